@@ -27,6 +27,7 @@
 #include "window/DetailRows.h"
 #include "window/MeasureWords.h"
 #include "window/PartSession.h"
+#include "window/FeatureWords.h"
 #include "window/PropertyLabels.h"
 #include "window/SidebarTools.h"
 
@@ -217,7 +218,7 @@ void PanelsFamily::ShowPropertiesOfHand() {
   const QJsonObject node = NodeAt(spec, address);
   const QString tip = QStringLiteral("Edit the selected feature parameters.");
   QTreeWidgetItem* feature =
-      DetailRow(tree, QStringLiteral("Feature"), node.isEmpty() ? QStringLiteral("N/A") : SolidRowName(node));
+      DetailRow(tree, QStringLiteral("Feature"), node.isEmpty() ? QStringLiteral("N/A") : FeatureNameAt(spec, address));
   feature->setToolTip(0, tip);
   feature->setToolTip(1, tip);
   feature->setForeground(1, node.isEmpty() ? DetailInk::Muted() : DetailInk::Light());

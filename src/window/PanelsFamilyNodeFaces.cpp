@@ -11,6 +11,7 @@
 #include "common/Figures.h"
 #include "engine/Engine.h"
 #include "project/SpecNames.h"
+#include "window/FeatureWords.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
 
@@ -56,7 +57,7 @@ void PanelsFamily::LightFacesOfNode(const QString& address) {
     SayFacesOfNode();
     return;
   }
-  const QString name = SolidRowName(NodeAt(window.PartSpec(), address));
+  const QString name = FeatureNameAt(window.PartSpec(), address);
   if (nodeFacesAsking && spec == nodeFacesAskedFor) {
     // The answer on its way serves this node too.
     window.NodeSaid() = name;
@@ -125,7 +126,7 @@ void PanelsFamily::SayFacesOfNode() {
   const QString address = heldNode;
   ViewportWidget* viewport = window.Viewport();
   const QJsonObject node = NodeAt(window.PartSpec(), address);
-  const QString rowName = SolidRowName(node);
+  const QString rowName = FeatureNameAt(window.PartSpec(), address);
   if (!nodeFacesWhy.isEmpty()) {
     window.NodeSaid() = QStringLiteral("%1  %2").arg(rowName, nodeFacesWhy);
     if (!window.NodeSaidQuiet()) window.SayEngine(window.NodeSaid(), true);

@@ -177,6 +177,29 @@ class MainWindowHandPanelsTest : public QObject {
     QCOMPARE(HandPanelsRow(tree, "Solver Output")->text(1), QStringLiteral("the hole leaves the part"));
   }
 
+  // The Feature row names the feature as the Model Tree does.
+  void theFeatureIsNamedAsTheTreeNamesIt_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the extrude") << "solid.a" << "Extrude1";
+    QTest::newRow("the cut") << "solid" << "Cut1";
+    QTest::newRow("no node") << "solid.c" << "N/A";
+  }
+  void theFeatureIsNamedAsTheTreeNamesIt() {
+    QFETCH(QString, address);
+    QFETCH(QString, name);
+    MainWindow window;
+    window.partInHand.spec = QJsonObject{
+        {"solid", QJsonObject{{"kind", "cut"},
+                              {"a", QJsonObject{{"kind", "pad"}, {"sketch", QJsonObject{}}, {"heightMm", 8}}},
+                              {"b", QJsonObject{{"kind", "cylinder"}, {"radiusMm", 5}, {"heightMm", 20}}}}}};
+    window.partInHand.nodeAddress = address;
+    QTreeWidget* tree = window.details;
+    tree->clear();
+    window.panels().ShowPropertiesOfHand();
+    QCOMPARE(HandPanelsRow(tree, "Feature")->text(1), name);
+  }
+
   // The feature's lengths are shown in the person's unit system, each row marked with the
   // system it shows so that an edit is read in the same unit; other figures stay.
   void lengthRowsInThePersonsUnits() {
