@@ -229,6 +229,29 @@ class MainWindowHandPanelsTest : public QObject {
   // The body block: the spec's material not among the names comes last and is current;
   // with no stored colour "Default" stays; no part shown reads "No". The controls are
   // still in their rows after the head pass has gathered the rows.
+  // The part's material reads as the materials lists name its card, never as a key.
+  void theMaterialReadsAsTheListsNameIt_data() {
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a grade on the shelf") << "S235JR" << "Steel S235JR (EN 10025-2)";
+    QTest::newRow("a grade's key") << "std:S355JR" << "Steel S355JR (EN 10025-2)";
+    QTest::newRow("a card of the library") << "Steel-S235" << "Steel-S235";
+  }
+  void theMaterialReadsAsTheListsNameIt() {
+    QFETCH(QString, card);
+    QFETCH(QString, shown);
+    MainWindow window;
+    window.runs().materialNamesAsked = true;  // no engine run from this test
+    window.runs().materialNames = {"Steel-S235", "S235JR"};
+    window.partInHand.lastAnswer = HandPanelsAnswer();
+    window.partInHand.spec = {{"name", "Plate"}, {"material", card}, {"solid", QJsonObject{{"kind", "box"}}}};
+    window.panels().ShowHandDetails();
+    auto* combo = qobject_cast<QComboBox*>(window.details->itemWidget(HandPanelsRow(window.details, "Material"), 1));
+    QVERIFY(combo);
+    QCOMPARE(combo->currentText(), shown);
+    QCOMPARE(combo->currentData().toString(), card);
+  }
+
   void bodyControlsSurviveTheHeadPass() {
     MainWindow window;
     window.runs().materialNamesAsked = true;  // no engine run from this test
