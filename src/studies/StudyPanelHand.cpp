@@ -7,6 +7,7 @@
 
 #include "common/Explain.h"
 #include "common/Figures.h"
+#include "studies/MaterialShelf.h"
 #include "studies/PanelControls.h"
 #include "studies/StudySetup.h"
 #include "studies/StudyStepsView.h"
@@ -106,7 +107,7 @@ QString StudyPanel::ContextLine() const {
   for (const QDoubleSpinBox* box : caseForces[0])
     if (box) force += box->value() * box->value();
   force = std::sqrt(force);
-  const QString chosen = MaterialChosenName();
+  const QString chosen = MaterialShownName(MaterialChosenName());
   if (loadFaceLabel.isEmpty() || fixedFaceLabel.isEmpty() || chosen.isEmpty() || !(force > 0)) return QString();
   return QStringLiteral("%1 at %2, fixed at %3, %4")
       .arg(FigureAt(force, QStringLiteral("N"), 3, Figures::Zeros::Trim), loadFaceLabel, fixedFaceLabel, chosen);

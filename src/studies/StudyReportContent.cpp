@@ -12,10 +12,6 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
-#include <algorithm>
-#include <cmath>
-#include <initializer_list>
-
 namespace {
 
 QJsonObject ObjectOf(const QJsonValue& value) {
@@ -83,22 +79,14 @@ QString Title(const QString& pattern, const QString& name) {
   return pattern.arg(name).left(64);
 }
 
-// The decimal places of a figure in the window's print form: a position to a thousandth
-// of a millimetre, as the study panels place it; any other figure to four significant
-// digits of the largest of the values it goes with, so that the three parts of a vector
-// share one resolution and a part below it prints 0, never as the solver's rounding
-// noise ("-3.553e-15"). The preferred decimals, when set, win.
-int ReportPlaces(std::initializer_list<double> values, const QString& unit) {
+// The decimal places of a figure in the window's print form, as the study panels give
+// a position or a force: three, and the places the shown unit needs (an inch, 25.4 mm,
+// takes two more), so that a figure below a thousandth prints 0, never as the solver's
+// rounding noise ("-3.553e-15"). The preferred decimals, when set, win.
+int ReportPlaces(const QString& unit) {
   const Figures::Setting& now = Figures::Now();
   if (now.decimals >= 0) return now.decimals;
-  const Figures::Converted shape = InReport(0, unit);
-  if (unit == QLatin1String("mm")) return 3 + shape.extraPlaces;
-  double largest = 0;
-  for (double value : values) {
-    const double shown = std::fabs(InReport(value, unit).value);
-    if (std::isfinite(shown)) largest = std::max(largest, shown);
-  }
-  return largest > 0 ? std::max(0, 3 - Figures::Internal::MagnitudeExponent(largest)) : 0;
+  return 3 + InReport(0, unit).extraPlaces;
 }
 
 QString ReportFigure(double value, const QString& unit, int places) {
@@ -106,7 +94,7 @@ QString ReportFigure(double value, const QString& unit, int places) {
 }
 
 QString ReportTriple(double x, double y, double z, const QString& unit) {
-  const int p = ReportPlaces({x, y, z}, unit);
+  const int p = ReportPlaces(unit);
   const auto one = [&unit, p](double v) { return Figures::Places(InReport(v, unit).value, p, Figures::Zeros::Trim); };
   return WithUnit(QStringLiteral("%1, %2, %3").arg(one(x), one(y), one(z)), unit);
 }
@@ -498,11 +486,7 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
     Add(results, QStringLiteral("Reaction force"),
         QStringLiteral("%1; equilibrium off %2")
             .arg(Vector(record.reactionForceN, QStringLiteral("N")),
-                 // The error is said to the resolution of the reaction it is the error of.
-                 ReportFigure(record.equilibriumOffN, QStringLiteral("N"),
-                              ReportPlaces({record.reactionForceN[0], record.reactionForceN[1],
-                                            record.reactionForceN[2]},
-                                           QStringLiteral("N")))),
+                 ReportFigure(record.equilibriumOffN, QStringLiteral("N"), ReportPlaces(QStringLiteral("N")))),
         QStringLiteral("reactionForceN"));
   if (record.hasModal) {
     const int r = record.modal.rigidModes;

@@ -355,6 +355,8 @@ class StudyPanelSubjectTest : public QObject {
     QTRY_COMPARE(chooser->currentData().toString(), chosen);
     if (chosen != "S275JR") return;
     QCOMPARE(chooser->currentText(), QString("Steel S275JR (EN 10025-2)"));
+    // The study's steps name the card as the chooser does.
+    QCOMPARE(panel.StepFactsNow(QString(), false).material, QString("Steel S275JR (EN 10025-2)"));
     QCOMPARE(chooser->findData("std:S275JR"), -1);
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.yield")->value(), 275.0);
     QCOMPARE(chooser->itemData(chooser->currentIndex(), Qt::ToolTipRole).toString(), QString("Steel; yield 275 MPa"));

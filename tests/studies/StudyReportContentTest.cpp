@@ -190,7 +190,7 @@ class StudyReportContentTest : public QObject {
                  "integration point | stress.vonMisesMaxMPa",
                  "Safety factor | 1.950, governed by Steel-S235 | stress.factorOfSafety",
                  "Peak displacement | 0.03512 mm at 40, 0, 5 mm | displacement.peakMagnitudeMm",
-                 "Reaction force | 0, 0, 104.9 N; equilibrium off 0 N | reactionForceN",
+                 "Reaction force | 0, 0, 104.905 N; equilibrium off 0.001 N | reactionForceN",
                  "Lowest mode | 150.5 Hz | modal.frequenciesHz",
              }));
     const QString sha =
@@ -303,9 +303,8 @@ class StudyReportContentTest : public QObject {
                                           << "-   the study worked out no peak displacement";
   }
 
-  // A solved figure prints as the panels print it: a position to a thousandth of a
-  // millimetre, a force to four significant digits of its largest part, and a figure
-  // below that resolution as 0, never as noise.
+  // A solved figure prints as the panels print it: a position or a force to a thousandth,
+  // and a figure below that resolution as 0, never as noise.
   void FiguresInThePanelsPrintForm_data() {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<bool>("thermal");
@@ -319,10 +318,10 @@ class StudyReportContentTest : public QObject {
                                      "equilibriumOffN", 3.694e-5);
     QTest::newRow("a reaction with noise") << reacted << false << "Reaction force"
                                            << "0, 0, 1000 N; equilibrium off 0 N";
-    QTest::newRow("a reaction to four places")
+    QTest::newRow("a reaction to a thousandth")
         << With(With(b, "reactionForceN", QJsonArray{0.12345, -2, 104.905}), "equilibriumOffN", 0.00126) << false
         << "Reaction force"
-        << "0.1, -2, 104.9 N; equilibrium off 0 N";
+        << "0.123, -2, 104.905 N; equilibrium off 0.001 N";
     const QJsonObject t = Object(QStringLiteral("plate.cadthermal.json"));
     QTest::newRow("a hot spot") << With(t, "temperature.peakAtMm", QJsonArray{34.5194416, 14, -1e-13}) << true
                                 << "Peak temperature" << "<peak>";
@@ -627,7 +626,7 @@ class StudyReportContentTest : public QObject {
     const StudyReportSheet stress = Stress(Object(QStringLiteral("bracket.cadstress.json")));
     QCOMPARE(stress.units, QStringLiteral("in, lbf, psi"));
     QCOMPARE(Value(stress, "Part and material", "Body 1 Yield strength"), QStringLiteral("34,084 psi"));
-    QCOMPARE(Value(stress, "Load case", "Force"), QStringLiteral("0, 0, -22.48 lbf on 12,345 nodes"));
+    QCOMPARE(Value(stress, "Load case", "Force"), QStringLiteral("0, 0, -22.481 lbf on 12,345 nodes"));
     QCOMPARE(Value(stress, "Results", "Peak von Mises stress (element)"),
              QStringLiteral("17,477 psi at 0, 0, 0.04921 in, highest value at an element integration point"));
   }

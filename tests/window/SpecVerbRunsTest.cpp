@@ -110,7 +110,7 @@ class SpecVerbRunsTest : public QObject {
     QCOMPARE(w.project().workingSet.items.at(0).kind, kind);
     const History::Act act = w.history->acts.at(w.history->acts.size() - 2);
     QCOMPARE(act.title, title);
-    QCOMPARE(act.detail, QStringLiteral("cad %1 wrote b1.%2.json").arg(verb, kind));
+    QCOMPARE(act.detail, QStringLiteral("The engine wrote b1.%1.json").arg(kind));
     QVERIFY(!act.undoable);
     QCOMPARE(loaded.size(), 1);
     QVERIFY(QFileInfo(record).isFile());
