@@ -148,8 +148,14 @@ int AddStandard(const QStringList& args, const QString& grade) {
                      {"densityKgM3", 7850},
                      {"youngsModulusMPa", 210000},
                      {"poissonsRatio", 0.3},
+                     {"shearModulusMPa", 81000},
                      {"yieldStrengthMPa", steel->yieldMPa},
-                     {"ultimateTensileMPa", steel->ultimateMPa}};
+                     {"ultimateTensileMPa", steel->ultimateMPa},
+                     // The grades differ in strength only: a heat study reads the same
+                     // structural steel as a stress study does.
+                     {"thermalConductivityWmK", 50},
+                     {"specificHeatJkgK", 460},
+                     {"thermalExpansionPerK", 1.2e-5}};
   QString why;
   if (!WriteOwn(card, why)) {
     Verbs::Say(why);

@@ -184,7 +184,7 @@ void FirstRunPage::DrawHome() {
                   QStringLiteral("Place a shape on the ground in a project.")),
             &FirstRunPage::NewPartWanted);
   ActionRow(start(QStringLiteral("Sketch a Part"), QStringLiteral("FirstRunNewSketch"),
-                  QStringLiteral("Draw a profile on XY, then Pad it.")),
+                  QStringLiteral("Draw a profile on XY, then Extrude it.")),
             &FirstRunPage::NewSketchWanted);
   ActionRow(start(QStringLiteral("Describe a Part"), QStringLiteral("FirstRunDescribe"),
                   QStringLiteral("Write what the part is; Assist builds it as editable features.")),

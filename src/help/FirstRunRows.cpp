@@ -83,7 +83,7 @@ QList<FirstRunRow> BuildFirstRunRows(SheetRows::ReadState doctorState, const Doc
   rows.append(FirstRunAction(QStringLiteral("open a part"), QStringLiteral("FirstRunOpenPart"),
                              QStringLiteral("Open Part..."),
                              QStringLiteral("Choose one mesh or one solid. An STL is read here; every other format is "
-                                            "opened by the engine and refuses in its own words when it cannot be.")));
+                                            "opened by the engine, which says why when it cannot open the file.")));
   FirstRunRow sample = FirstRunAction(QStringLiteral("the sample"), QStringLiteral("FirstRunSample"),
                                       QStringLiteral("Copy Sample..."),
                                       QStringLiteral("Three parts and two joints. Copied into a folder you choose, then "

@@ -67,6 +67,26 @@ QList<ModelRow> OutlinerPanel::TimelineNamed(const QList<ModelRow>& rows, const 
   return Name(rows, spec, counts);
 }
 
+namespace {
+
+QString OutlinerNameAtIn(const QList<ModelRow>& rows, const QString& address) {
+  for (const ModelRow& row : rows) {
+    if (row.kind == QLatin1String("solid") && row.address == address) return row.name;
+    const QString inside = OutlinerNameAtIn(row.children, address);
+    if (!inside.isEmpty()) return inside;
+  }
+  return QString();
+}
+
+}  // namespace
+
+QString OutlinerPanel::TimelineNameAt(const QJsonObject& spec, const QString& address) {
+  if (address.isEmpty()) return QString();
+  const QList<ModelRow> rows =
+      ModelRowsOfHistory(spec.value(QLatin1String("solid")).toObject(), QStringLiteral("solid"), QStringLiteral("solid"));
+  return OutlinerNameAtIn(TimelineNamed(rows, spec), address);
+}
+
 QIcon OutlinerPanel::KindGlyph(const QString& kind, int size) {
   const QPainterPath path = RowDrawing(kind.toLower());
   if (!path.isEmpty()) return ToolGlyphs::IconOf(path, QPainterPath(), size);

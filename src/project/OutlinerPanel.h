@@ -57,6 +57,10 @@ class OutlinerPanel : public QTreeWidget {
   // A copy of rows in which solid rows carry timeline names (Sketch1, Extrude1,
   // Fillet1) and a sketch row stands before every extrusion with its own sketch.
   static QList<ModelRow> TimelineNamed(const QList<ModelRow>& rows, const QJsonObject& spec);
+  // The tree's name of the spec node at a dotted address ("solid.of" gives "Extrude1"),
+  // so that every place which names one feature names it as the tree does; empty when
+  // no solid row stands at the address.
+  static QString TimelineNameAt(const QJsonObject& spec, const QString& address);
   static QIcon KindGlyph(const QString& kind, int size);
   static QIcon EyeIcon(bool shown);
   // The icon of a row's Name column, made once per glyph key.

@@ -1,6 +1,7 @@
 #include "records/StudySentences.h"
 
 #include "common/Figures.h"
+#include "studies/MaterialShelf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -176,7 +177,8 @@ QString StudyContextSaid(const StudyRecord& record) {
   for (const StudyCaseRow& row : record.cases)
     if (row.hasLoad) force = std::max(force, StudyContextLength(row.load.askedForceN));
   if (force > 0) {
-    const QString newtons = FigureTyped(force, QStringLiteral("N"));
+    // A force reads as the study panels and the load's glyph give it ("224.809 lbf").
+    const QString newtons = FigureAt(force, QStringLiteral("N"), 3, Figures::Zeros::Trim);
     const QString at = StudyContextFaces(record.load.named);
     parts << (!at.isEmpty()                 ? QStringLiteral("%1 at %2").arg(newtons, at)
               : record.load.nodeCount > 0 ? QStringLiteral("%1 on %2 nodes")
@@ -198,9 +200,11 @@ QString StudyContextSaid(const StudyRecord& record) {
   else if (record.restraint.nodeCount > 0)
     parts << QStringLiteral("fixed on %1 nodes").arg(Figures::Grouped(QString::number(record.restraint.nodeCount)));
   QStringList materials;
-  if (!record.material.name.isEmpty()) materials << record.material.name;
-  for (const StudyMaterialRow& row : record.materials)
-    if (!row.material.name.isEmpty() && !materials.contains(row.material.name)) materials << row.material.name;
+  if (!record.material.name.isEmpty()) materials << MaterialShownName(record.material.name);
+  for (const StudyMaterialRow& row : record.materials) {
+    const QString shown = MaterialShownName(row.material.name);
+    if (!row.material.name.isEmpty() && !materials.contains(shown)) materials << shown;
+  }
   if (!materials.isEmpty()) parts << materials.join(QStringLiteral(", "));
   return parts.join(QStringLiteral("; "));
 }

@@ -30,6 +30,8 @@
 #include <QList>
 #include <QPushButton>
 #include <QString>
+
+#include <optional>
 #include <QStringList>
 #include <QWidget>
 
@@ -361,6 +363,8 @@ class StudyPanel : public QWidget {
   QString libraryRefusal;
   QList<MaterialEntry> library;
   QString gradeBeingAdded;
+  // The body a grade being written is for, once the person gave it to one ("" the part).
+  std::optional<QString> gradeAssignedTo;
   bool customChosen = false;
 
   // Faces, supports and loads.

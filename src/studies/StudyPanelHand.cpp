@@ -7,6 +7,7 @@
 
 #include "common/Explain.h"
 #include "common/Figures.h"
+#include "studies/MaterialShelf.h"
 #include "studies/PanelControls.h"
 #include "studies/StudySetup.h"
 #include "studies/StudyStepsView.h"
@@ -106,7 +107,10 @@ QString StudyPanel::ContextLine() const {
   for (const QDoubleSpinBox* box : caseForces[0])
     if (box) force += box->value() * box->value();
   force = std::sqrt(force);
-  const QString chosen = MaterialChosenName();
+  // A card chosen reads as the list names it; a typed name stays as it was typed.
+  const QString named = MaterialChosenName();
+  const bool card = material && material->currentData().toString() == named;
+  const QString chosen = card ? MaterialShownName(named) : named;
   if (loadFaceLabel.isEmpty() || fixedFaceLabel.isEmpty() || chosen.isEmpty() || !(force > 0)) return QString();
   return QStringLiteral("%1 at %2, fixed at %3, %4")
       .arg(FigureAt(force, QStringLiteral("N"), 3, Figures::Zeros::Trim), loadFaceLabel, fixedFaceLabel, chosen);

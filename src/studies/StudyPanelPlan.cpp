@@ -10,6 +10,7 @@
 #include "common/Figures.h"
 #include "sheets/SheetRows.h"
 #include "studies/BodyMaterials.h"
+#include "studies/MaterialShelf.h"
 #include "studies/StudyStepsView.h"
 
 #include <QCheckBox>
@@ -315,7 +316,7 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   if (solids > 1 && bodies)
     facts.material = bodies->StepText();
   else if (!card.isEmpty())
-    facts.material = card.startsWith(QLatin1String("std:")) ? material->currentText() : card;
+    facts.material = MaterialShownName(card);
   else if (youngs && youngs->value() > 0)
     facts.material = QStringLiteral("typed, E %1, yield %2")
                          .arg(FigureTyped(youngs->value(), QStringLiteral("MPa")),

@@ -79,14 +79,33 @@ QString Title(const QString& pattern, const QString& name) {
   return pattern.arg(name).left(64);
 }
 
+// The decimal places of a figure in the window's print form, as the study panels give
+// a position or a force: three, and the places the shown unit needs (an inch, 25.4 mm,
+// takes two more), so that a figure below a thousandth prints 0, never as the solver's
+// rounding noise ("-3.553e-15"). The preferred decimals, when set, win.
+int ReportPlaces(const QString& unit) {
+  const Figures::Setting& now = Figures::Now();
+  if (now.decimals >= 0) return now.decimals;
+  return 3 + InReport(0, unit).extraPlaces;
+}
+
+QString ReportFigure(double value, const QString& unit, int places) {
+  return WithUnit(Figures::Places(InReport(value, unit).value, places, Figures::Zeros::Trim), unit);
+}
+
+QString ReportTriple(double x, double y, double z, const QString& unit) {
+  const int p = ReportPlaces(unit);
+  const auto one = [&unit, p](double v) { return Figures::Places(InReport(v, unit).value, p, Figures::Zeros::Trim); };
+  return WithUnit(QStringLiteral("%1, %2, %3").arg(one(x), one(y), one(z)), unit);
+}
+
 // A JSON array of three numbers as "x, y, z unit"; with an empty unit the text
 // keeps its closing blank, which Where trims where it needs to.
 QString Three(const QJsonValue& value, const QString& unit) {
   const QJsonArray array = value.toArray();
   if (!value.isArray() || array.size() != 3) return RecordFields::kNone;
-  return QStringLiteral("%1, %2, %3 %4")
-      .arg(TypedNumber(NumberOf(array.at(0)), unit), TypedNumber(NumberOf(array.at(1)), unit),
-           TypedNumber(NumberOf(array.at(2)), unit), UnitInReport(unit));
+  const QString text = ReportTriple(NumberOf(array.at(0)), NumberOf(array.at(1)), NumberOf(array.at(2)), unit);
+  return unit.isEmpty() ? text + u' ' : text;
 }
 
 QString Where(const QJsonObject& object) {
@@ -158,11 +177,7 @@ QString HeatSaid(const QJsonObject& object, const char* key, const QString& dire
 }
 
 QString Place(const StudyTriple& point) {
-  const QString mm = QStringLiteral("mm");
-  return QStringLiteral("%1, %2, %3 %4")
-      .arg(Figures::TrimZeros(Figures::Number(InReport(point[0], mm).value, 4)),
-           Figures::TrimZeros(Figures::Number(InReport(point[1], mm).value, 4)),
-           Figures::TrimZeros(Figures::Number(InReport(point[2], mm).value, 4)), UnitInReport(mm));
+  return ReportTriple(point[0], point[1], point[2], QStringLiteral("mm"));
 }
 
 QString Versions(const QJsonObject& record, const char* tool) {
@@ -304,9 +319,7 @@ void ThermalMaterialRows(const QJsonObject& m, const QString& prefix, const QStr
 }
 
 QString Vector(const StudyTriple& v, const QString& unit) {
-  return QStringLiteral("%1, %2, %3 %4")
-      .arg(Four(InReport(v[0], unit).value), Four(InReport(v[1], unit).value), Four(InReport(v[2], unit).value),
-           UnitInReport(unit));
+  return ReportTriple(v[0], v[1], v[2], unit);
 }
 
 QString WithPlace(bool has, const StudyTriple& point) {
@@ -472,7 +485,8 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
   if (record.hasReactionForceN)
     Add(results, QStringLiteral("Reaction force"),
         QStringLiteral("%1; equilibrium off %2")
-            .arg(Vector(record.reactionForceN, QStringLiteral("N")), Four(record.equilibriumOffN, QStringLiteral("N"))),
+            .arg(Vector(record.reactionForceN, QStringLiteral("N")),
+                 ReportFigure(record.equilibriumOffN, QStringLiteral("N"), ReportPlaces(QStringLiteral("N")))),
         QStringLiteral("reactionForceN"));
   if (record.hasModal) {
     const int r = record.modal.rigidModes;

@@ -274,6 +274,9 @@ class ThermalPanel : public QWidget {
   // The library and each card are asked for again later; only the latest ask's answer
   // is read.
   int libraryAsk = 0;
+  // An EN 10025-2 grade written on the shelf at the person's choice, chosen once the
+  // library is read again; empty when none is on its way.
+  QString gradeToChoose;
   bool sidesNamed = false;
   QList<QString> sideFaces[6];
   double sidePositions[6] = {0, 0, 0, 0, 0, 0};

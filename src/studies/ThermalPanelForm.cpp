@@ -307,6 +307,10 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
       QStringLiteral("steel is about 1.2e-5. It is what turns a temperature into a strain, and the engine refuses a "
                      "stress step without it. Zero writes none"));
 
+  // A material value nobody has given yet is absent, not a conductivity of zero.
+  for (QDoubleSpinBox* box : {conductivity, density, specificHeat, youngs, poisson, expansion})
+    box->setSpecialValueText(QStringLiteral("-"));
+
   // The two boundaries.
   const QString headingWhy[2] = {
       QStringLiteral("every study needs a Temperature or Convection boundary condition"),

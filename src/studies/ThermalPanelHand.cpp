@@ -32,10 +32,12 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 const char* const kThermalRoles[5] = {"hold", "power", "flux", "radiate", "film"};
+const char* const kThermalGrades[3] = {"S235JR", "S275JR", "S355JR"};
 
 // The typed flag of a material chooser's item: the values below are the study's own.
 constexpr int kThermalTypedRole = Qt::UserRole + 1;
@@ -350,6 +352,10 @@ void ThermalPanel::AskTheMaterialLibrary() {
         else
           library = read;
         NoteMaterialChoice();
+        const QString grade = std::exchange(gradeToChoose, QString());
+        const int found =
+            grade.isEmpty() ? -1 : material->findData(grade, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+        if (found >= 0) material->setCurrentIndex(found);
         NoteTheCost();
         NoteWhatCanBeRun();
       },
@@ -369,8 +375,22 @@ void ThermalPanel::NoteMaterialChoice() {
   const bool read = libraryAnswered && libraryRefusal.isEmpty();
   if (read) {
     shelf = ShelfFor(library, StudyNeeds::Thermal);
+    // The same EN 10025-2 steels the stress study offers, written as cards when chosen.
+    for (const char* grade : kThermalGrades) {
+      const QString name = QLatin1String(grade);
+      const bool carded = std::any_of(library.cbegin(), library.cend(),
+                                      [&name](const MaterialEntry& card) { return card.name == name; });
+      if (carded) continue;
+      const QString key = QStringLiteral("std:%1").arg(name);
+      material->addItem(MaterialShownName(name), key);
+      material->setItemData(material->count() - 1, false, kThermalTypedRole);
+      material->setItemData(material->count() - 1,
+                            QStringLiteral("EN 10025-2 structural steel; the card is written when chosen"),
+                            Qt::ToolTipRole);
+      if (key == kept) chosen = material->count() - 1;
+    }
     for (const MaterialEntry& card : shelf.usable) {
-      material->addItem(card.name, card.name);
+      material->addItem(MaterialShownName(card.name), card.name);
       const int at = material->count() - 1;
       material->setItemData(at, false, kThermalTypedRole);
       for (const MaterialFieldValue& field : card.fields) {
@@ -430,6 +450,28 @@ void ThermalPanel::MaterialPicked() {
     return;
   }
   const QString card = material->currentData().toString();
+  if (card.startsWith(QLatin1String("std:"))) {
+    const QString grade = card.mid(4);
+    cardBeingRead.clear();
+    reading = false;
+    materialName->clear();
+    materialLine->setText(QStringLiteral("Adding %1...").arg(grade));
+    materialLine->setVisible(true);
+    if (materialStatus) materialStatus->setVisible(true);
+    Engine::RunJsonAsync(
+        this, {QStringLiteral("materials"), QStringLiteral("add"), QStringLiteral("--standard"), grade},
+        [this, grade](const EngineReply& added) {
+          if (!added.ran || added.exitCode != 0) {
+            materialLine->setText(added.sentence());
+            return;
+          }
+          gradeToChoose = grade;
+          AskTheMaterialLibrary();
+        },
+        120000);
+    NoteWhatCanBeRun();
+    return;
+  }
   if (bodies) bodies->TakeCard(card);
   materialName->setText(card);
   materialName->setEnabled(false);

@@ -10,6 +10,7 @@
 
 #include "project/SpecEditor.h"
 #include "project/SpecNames.h"
+#include "window/FeatureWords.h"
 #include "sheets/RelationsSheet.h"
 
 #include <QDockWidget>
@@ -53,7 +54,7 @@ bool NodesFamily::EditNodeAt(const QString& address, const QString& kind, QStrin
         break;
       }
     }
-    window.ShowOnInfoLine(QStringLiteral("editing  %1  in Properties").arg(SolidRowName(node)));
+    window.ShowOnInfoLine(QStringLiteral("editing  %1  in Properties").arg(FeatureNameAt(window.PartInHand().spec, address)));
     reason.clear();
     return true;
   }

@@ -6,6 +6,7 @@
 #include "window/DirectFamily.h"
 #include "window/NodesContext.h"
 #include "window/PartOnSession.h"
+#include "window/FeatureWords.h"
 
 #include "common/FileNames.h"
 #include "engine/EngineSession.h"
@@ -61,7 +62,7 @@ bool NodesFamily::SetPartField(const QString& address, const QString& value, QSt
           carried.spec, DirectFamily::CarriedFieldSaid(address, trimmed, carried.carried), reason);
     }
   }
-  window.HandStepTitle() = QStringLiteral("%1 %2").arg(address.section(QLatin1Char('.'), -1), trimmed);
+  window.HandStepTitle() = FieldEditTitle(window.PartInHand().spec, address, trimmed, window.PartInHand().name);
   window.ClearHandRefusal();
   window.PartInHand().spec = QJsonObject();
   QPointer<NodesFamily> self(this);

@@ -22,11 +22,13 @@
 #include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
 #include "project/SpecNames.h"
+#include "studies/MaterialShelf.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DetailRows.h"
 #include "window/MeasureWords.h"
 #include "window/PartSession.h"
+#include "window/FeatureWords.h"
 #include "window/PropertyLabels.h"
 #include "window/SidebarTools.h"
 
@@ -217,7 +219,7 @@ void PanelsFamily::ShowPropertiesOfHand() {
   const QJsonObject node = NodeAt(spec, address);
   const QString tip = QStringLiteral("Edit the selected feature parameters.");
   QTreeWidgetItem* feature =
-      DetailRow(tree, QStringLiteral("Feature"), node.isEmpty() ? QStringLiteral("N/A") : SolidRowName(node));
+      DetailRow(tree, QStringLiteral("Feature"), node.isEmpty() ? QStringLiteral("N/A") : FeatureNameAt(spec, address));
   feature->setToolTip(0, tip);
   feature->setToolTip(1, tip);
   feature->setForeground(1, node.isEmpty() ? DetailInk::Muted() : DetailInk::Light());
@@ -307,11 +309,12 @@ void PanelsFamily::PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row) {
   material->setObjectName(QStringLiteral("PropertiesMaterial"));
   HandId(material, QStringLiteral("properties.material"));
   material->addItem(QStringLiteral("Not set"), QString());
-  for (const QString& name : std::as_const(window.runs().materialNames)) material->addItem(name, name);
+  // Each card reads as the study panels' materials lists name it.
+  for (const QString& name : std::as_const(window.runs().materialNames)) material->addItem(MaterialShownName(name), name);
   const QString specMaterial = RecordFields::Text(window.PartInHand().spec, "material");
   const auto exact = Qt::MatchExactly | Qt::MatchCaseSensitive;
   if (!specMaterial.isEmpty() && material->findData(specMaterial, Qt::UserRole, exact) < 0)
-    material->addItem(specMaterial, specMaterial);
+    material->addItem(MaterialShownName(specMaterial), specMaterial);
   material->setCurrentIndex(specMaterial.isEmpty() ? 0 : std::max(0, material->findData(specMaterial, Qt::UserRole, exact)));
   material->setToolTip(QStringLiteral("Material of the body; sets its mass"));
   HandPanelsTextBehind(row, material->currentText());

@@ -11,6 +11,7 @@
 #include "common/Figures.h"
 #include "engine/Engine.h"
 #include "project/SpecNames.h"
+#include "window/FeatureWords.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
 
@@ -56,7 +57,7 @@ void PanelsFamily::LightFacesOfNode(const QString& address) {
     SayFacesOfNode();
     return;
   }
-  const QString name = SolidRowName(NodeAt(window.PartSpec(), address));
+  const QString name = FeatureNameAt(window.PartSpec(), address);
   if (nodeFacesAsking && spec == nodeFacesAskedFor) {
     // The answer on its way serves this node too.
     window.NodeSaid() = name;
@@ -125,7 +126,7 @@ void PanelsFamily::SayFacesOfNode() {
   const QString address = heldNode;
   ViewportWidget* viewport = window.Viewport();
   const QJsonObject node = NodeAt(window.PartSpec(), address);
-  const QString rowName = SolidRowName(node);
+  const QString rowName = FeatureNameAt(window.PartSpec(), address);
   if (!nodeFacesWhy.isEmpty()) {
     window.NodeSaid() = QStringLiteral("%1  %2").arg(rowName, nodeFacesWhy);
     if (!window.NodeSaidQuiet()) window.SayEngine(window.NodeSaid(), true);
@@ -147,10 +148,12 @@ void PanelsFamily::SayFacesOfNode() {
   }
   if (missing > 0) {
     if (!window.Subshapes().isEmpty()) {
-      said += QStringLiteral("; %1 of them name no face of the part the session holds, so %2 not lit")
-                  .arg(QString::number(missing), missing == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
+      // Faces a later feature took away: the person sees fewer lit than the count says.
+      said += QStringLiteral("; %1 of them %2 no longer on the part, so %3 not highlighted")
+                  .arg(QString::number(missing), missing == 1 ? QStringLiteral("is") : QStringLiteral("are"),
+                       missing == 1 ? QStringLiteral("it is") : QStringLiteral("they are"));
     } else {
-      said += QStringLiteral("; the session has not named the part's faces yet, so none is lit");
+      said += QStringLiteral("; the part's faces are not known yet, so none is highlighted");
     }
   }
   if (viewport && !faces.isEmpty()) {

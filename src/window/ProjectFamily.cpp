@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -86,14 +87,44 @@ bool ProjectFamily::PartBeingWritten() const {
          (!partInHand.lastAnswer.isEmpty() && partInHand.spec.isEmpty());
 }
 
+namespace {
+
+// The act a run stands for in the History, in a designer's words: the engine's verb
+// ("cad sketch") stays in the project's own record of who produced the file.
+QString ProducedInWords(const QString& producedBy) {
+  static const QHash<QString, QString> words{
+      {QStringLiteral("cad build"), QStringLiteral("Build")},
+      {QStringLiteral("cad sketch"), QStringLiteral("Save sketch")},
+      {QStringLiteral("cad import"), QStringLiteral("Import")},
+      {QStringLiteral("cad mill"), QStringLiteral("Mill")},
+      {QStringLiteral("cad assemble"), QStringLiteral("Assemble")},
+      {QStringLiteral("cad section"), QStringLiteral("Section")},
+      {QStringLiteral("cad pattern"), QStringLiteral("Pattern")},
+      {QStringLiteral("cad sheet"), QStringLiteral("Drawing sheet")},
+      {QStringLiteral("cad sensitivity"), QStringLiteral("Sensitivity study")},
+      {QStringLiteral("cad sheetmetal"), QStringLiteral("Sheet metal")},
+      {QStringLiteral("cad draft"), QStringLiteral("Draft layout")},
+      {QStringLiteral("part export"), QStringLiteral("Export")},
+      {QStringLiteral("parts build"), QStringLiteral("Build parts")},
+      {QStringLiteral("rig edit"), QStringLiteral("Edit rig")},
+  };
+  const QString said = words.value(producedBy);
+  if (!said.isEmpty()) return said;
+  QString verb = producedBy.startsWith(QLatin1String("cad ")) ? producedBy.mid(4) : producedBy;
+  if (!verb.isEmpty()) verb[0] = verb.at(0).toUpper();
+  return verb;
+}
+
+}  // namespace
+
 void ProjectFamily::RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
                                   const QString& record, const QString& solid, const QString& producedBy,
                                   const QString& engine, const QString& wrote, const QString& whyKept) {
   History* history = window.TheHistory();
   if (!wrote.isEmpty()) {
     history->DidPermanently(
-        QStringLiteral("%1 %2").arg(producedBy, QFileInfo(spec.isEmpty() ? path : spec).fileName()),
-        QStringLiteral("%1 %2").arg(producedBy, wrote), whyKept);
+        QStringLiteral("%1 %2").arg(ProducedInWords(producedBy), QFileInfo(spec.isEmpty() ? path : spec).fileName()),
+        QStringLiteral("%1 %2").arg(QStringLiteral("The engine"), wrote), whyKept);
   }
   ProjectItem item;
   item.name = name;

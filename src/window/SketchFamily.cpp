@@ -450,6 +450,14 @@ void SketchFamily::TookSketchEdit() {
       word = kind == SketchEntityKind::Line     ? QStringLiteral("Line")
              : kind == SketchEntityKind::Circle ? QStringLiteral("Circle")
                                                 : QStringLiteral("Arc");
+      // A tool that draws several pieces at once names the act by what the person drew:
+      // a rectangle is four lines, and the History says Rectangle.
+      if (after.entities.size() > before.entities.size() + 1) {
+        const SketchTool tool = window.Viewport()->SketchToolNow();
+        if (tool == SketchTool::Rectangle) word = QStringLiteral("Rectangle");
+        if (tool == SketchTool::Polygon) word = QStringLiteral("Polygon");
+        if (tool == SketchTool::Slot) word = QStringLiteral("Slot");
+      }
     } else if (after.entities.size() < before.entities.size()) {
       word = QStringLiteral("Delete");
     } else if (after.constraints.size() > before.constraints.size()) {

@@ -195,7 +195,7 @@ class FirstRunPageTest : public QObject {
     Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
     const QList<QPair<QString, QString>> greyed{
         {"first-run.new-part", "Place a shape on the ground in a project."},
-        {"first-run.sketch-a-part", "Draw a profile on XY, then Pad it."},
+        {"first-run.sketch-a-part", "Draw a profile on XY, then Extrude it."},
         {"first-run.describe-a-part", "Write what the part is; Assist builds it as editable features."}};
     for (const auto& [hand, why] : greyed) {
       QPushButton* button = FirstRunPageHand<QPushButton>(page, hand);

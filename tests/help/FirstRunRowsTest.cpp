@@ -166,6 +166,8 @@ class FirstRunRowsTest : public QObject {
     const FirstRunRow part = FirstRunRowNamed(rows, QStringLiteral("FirstRunOpenPart"));
     QCOMPARE(part.name, QStringLiteral("open a part"));
     QCOMPARE(part.value, QStringLiteral("Open Part..."));
+    QCOMPARE(part.reason, QStringLiteral("Choose one mesh or one solid. An STL is read here; every other format is "
+                                         "opened by the engine, which says why when it cannot open the file."));
     const FirstRunRow none = FirstRunRowNamed(rows, QStringLiteral("firstrunopenpart"));
     QVERIFY(none.id.isEmpty() && none.name.isEmpty() && !none.acts && none.tone == 0);
   }

@@ -170,13 +170,13 @@ class StudySentencesTest : public QObject {
     named.restraint.nodeCount = 120;
     named.restraint.regions << region;
     named.materials[0].material.name = QStringLiteral("S235JR");
-    QTest::newRow("faces named") << named << 0 << "500 N at Face 5; fixed at Face 3; S235JR";
-    QTest::newRow("in inches") << named << 2 << "112.4 lbf at Face 5; fixed at Face 3; S235JR";
+    QTest::newRow("faces named") << named << 0 << "500 N at Face 5; fixed at Face 3; Steel S235JR (EN 10025-2)";
+    QTest::newRow("in inches") << named << 2 << "112.404 lbf at Face 5; fixed at Face 3; Steel S235JR (EN 10025-2)";
     StudyRecord counted = named;
     counted.load.named.clear();
     counted.restraint.regions[0].named.clear();
     counted.load.nodeCount = 12345;
-    QTest::newRow("only counts") << counted << 0 << "500 N on 12,345 nodes; fixed on 120 nodes; S235JR";
+    QTest::newRow("only counts") << counted << 0 << "500 N on 12,345 nodes; fixed on 120 nodes; Steel S235JR (EN 10025-2)";
     StudyRecord cases = counted;
     cases.load.askedForceN = {0, 0, -100};
     cases.cases[0].hasLoad = true;
@@ -186,7 +186,7 @@ class StudySentencesTest : public QObject {
     cases.load.pressure.named << three << five;
     cases.materials << cases.materials[0];
     QTest::newRow("largest case, a pressure, one material once")
-        << cases << 0 << "250 N on 12,345 nodes; 1.5 MPa at Face 3, Face 5; fixed on 120 nodes; S235JR";
+        << cases << 0 << "250 N on 12,345 nodes; 1.5 MPa at Face 3, Face 5; fixed on 120 nodes; Steel S235JR (EN 10025-2)";
   }
   void Context() {
     QFETCH(StudyRecord, record);

@@ -30,6 +30,21 @@ class MaterialShelfTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void namesAsTheListsShowThem_data() {
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a grade") << "S275JR" << "Steel S275JR (EN 10025-2)";
+    QTest::newRow("a grade not written yet") << "std:S235JR" << "Steel S235JR (EN 10025-2)";
+    QTest::newRow("another card") << "Steel-S235" << "Steel-S235";
+    QTest::newRow("not a grade") << "S460JR" << "S460JR";
+    QTest::newRow("a name that only holds one") << "S235JR2" << "S235JR2";
+  }
+  void namesAsTheListsShowThem() {
+    QFETCH(QString, card);
+    QFETCH(QString, shown);
+    QCOMPARE(MaterialShownName(card), shown);
+  }
+
   void anEmptyLibrary() {
     const MaterialShelf shelf = ShelfFor({}, StudyNeeds::Strength);
     QVERIFY(shelf.usable.isEmpty());

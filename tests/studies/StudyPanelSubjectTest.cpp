@@ -297,6 +297,36 @@ class StudyPanelSubjectTest : public QObject {
     QCOMPARE(reason, QString("Steel-S235 is not a structural material. Choose another material."));
   }
 
+  // A grade given to the part reaches it as the card it is written as, once written, and
+  // never as the chooser's key; a refused add gives it nothing.
+  void aGradeIsGivenAsItsCard_data() {
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("written") << false;
+    QTest::newRow("refused") << true;
+  }
+  void aGradeIsGivenAsItsCard() {
+    QFETCH(bool, refused);
+    QVERIFY(QDir(QDir(qEnvironmentVariable("KESK_HOME")).filePath("materials")).removeRecursively());
+    StudyPanel panel;
+    SubjectRead(panel);
+    std::unique_ptr<KeskTest::Env> fail;
+    if (refused) fail = std::make_unique<KeskTest::Env>("KESK_STANDIN_MATERIALS_ADD_FAIL", "no room");
+    QSignalSpy given(&panel, &StudyPanel::MaterialAssigned);
+    panel.MaterialForBody(0, "std:S275JR");
+    QCOMPARE(given.count(), 0);
+    auto* status = panel.findChild<QLabel*>("StudyMaterialLine");
+    QTRY_COMPARE(status->text(), refused ? QString("no room") : QString());
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+    QCoreApplication::processEvents();
+    if (refused) {
+      QCOMPARE(given.count(), 0);
+      return;
+    }
+    QTRY_COMPARE(given.count(), 1);
+    QCOMPARE(given.at(0).at(0).toString(), QString());
+    QCOMPARE(given.at(0).at(1).toString(), QString("S275JR"));
+  }
+
   // A steel the library lacks is written as a card and chosen; a refused add keeps the
   // chooser where it is; a list that fails after the add keeps the cards there were.
   void aStandardSteelIsAdded_data() {
@@ -325,6 +355,8 @@ class StudyPanelSubjectTest : public QObject {
     QTRY_COMPARE(chooser->currentData().toString(), chosen);
     if (chosen != "S275JR") return;
     QCOMPARE(chooser->currentText(), QString("Steel S275JR (EN 10025-2)"));
+    // The study's steps name the card as the chooser does.
+    QCOMPARE(panel.StepFactsNow(QString(), false).material, QString("Steel S275JR (EN 10025-2)"));
     QCOMPARE(chooser->findData("std:S275JR"), -1);
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.yield")->value(), 275.0);
     QCOMPARE(chooser->itemData(chooser->currentIndex(), Qt::ToolTipRole).toString(), QString("Steel; yield 275 MPa"));

@@ -164,7 +164,7 @@ class StudyReportContentTest : public QObject {
                  "Pressure | 1.5 MPa on Face3 (Plane, 66.5 mm\u00B2); Face9 (Cylinder, 58.75 mm\u00B2); 2 faces, 125.2 "
                  "mm\u00B2 | "
                  "load.pressure",
-                 "Force | 0, 0, -100.0 N on 12,345 nodes | load.askedForceN",
+                 "Force | 0, 0, -100 N on 12,345 nodes | load.askedForceN",
                  "Gravity | 0.5000 kg; weight 0, 0, -4.905 N | bodyLoads.gravity",
                  "As run | a static solve | askedFor",
                  " | three modes | ",
@@ -190,7 +190,7 @@ class StudyReportContentTest : public QObject {
                  "integration point | stress.vonMisesMaxMPa",
                  "Safety factor | 1.950, governed by Steel-S235 | stress.factorOfSafety",
                  "Peak displacement | 0.03512 mm at 40, 0, 5 mm | displacement.peakMagnitudeMm",
-                 "Reaction force | 0, 0, 104.9 N; equilibrium off 0.001000 N | reactionForceN",
+                 "Reaction force | 0, 0, 104.905 N; equilibrium off 0.001 N | reactionForceN",
                  "Lowest mode | 150.5 Hz | modal.frequenciesHz",
              }));
     const QString sha =
@@ -303,6 +303,41 @@ class StudyReportContentTest : public QObject {
                                           << "-   the study worked out no peak displacement";
   }
 
+  // A solved figure prints as the panels print it: a position or a force to a thousandth,
+  // and a figure below that resolution as 0, never as noise.
+  void FiguresInThePanelsPrintForm_data() {
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<bool>("thermal");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("value");
+    const QJsonObject b = Object(QStringLiteral("bracket.cadstress.json"));
+    QTest::newRow("a position with noise")
+        << With(b, "displacement.peakAtMm", QJsonArray{-35.4805584, -3.553e-15, 15}) << false << "Peak displacement"
+        << "0.03512 mm at -35.481, 0, 15 mm";
+    const QJsonObject reacted = With(With(b, "reactionForceN", QJsonArray{1.114e-10, -7.885e-11, 1000.0}),
+                                     "equilibriumOffN", 3.694e-5);
+    QTest::newRow("a reaction with noise") << reacted << false << "Reaction force"
+                                           << "0, 0, 1000 N; equilibrium off 0 N";
+    QTest::newRow("a reaction to a thousandth")
+        << With(With(b, "reactionForceN", QJsonArray{0.12345, -2, 104.905}), "equilibriumOffN", 0.00126) << false
+        << "Reaction force"
+        << "0.123, -2, 104.905 N; equilibrium off 0.001 N";
+    const QJsonObject t = Object(QStringLiteral("plate.cadthermal.json"));
+    QTest::newRow("a hot spot") << With(t, "temperature.peakAtMm", QJsonArray{34.5194416, 14, -1e-13}) << true
+                                << "Peak temperature" << "<peak>";
+  }
+  void FiguresInThePanelsPrintForm() {
+    QFETCH(QJsonObject, json);
+    QFETCH(bool, thermal);
+    QFETCH(QString, label);
+    QFETCH(QString, value);
+    const QString shown = Value(thermal ? Thermal(json) : Stress(json), "Results", label);
+    if (value == QLatin1String("<peak>"))
+      QVERIFY2(shown.contains(QStringLiteral(" at 34.519, 14, 0 mm")), qPrintable(shown));
+    else
+      QCOMPARE(shown, value);
+  }
+
   void StressEdges() {
     QFETCH(QJsonObject, json);
     QFETCH(QString, section);
@@ -357,7 +392,7 @@ class StudyReportContentTest : public QObject {
         rows.contains("Coupled load | 0, 0, -100 N and 0, 500, 0 N mm about 10, 0, 0 mm, on at 10, 0, 0 mm | "
                       "load.coupling"),
         qPrintable(rows.join('\n')));
-    QVERIFY(rows.contains("Case down | 0, 0, -100.0 N | cases"));
+    QVERIFY(rows.contains("Case down | 0, 0, -100 N | cases"));
     QVERIFY(rows.contains("Case spin only | no point load | cases"));
   }
 
@@ -585,13 +620,13 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(heat, "Load case", "Temperature"),
              QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; heat out -10.12 W"));
     QCOMPARE(Value(heat, "Results", "Peak temperature"),
-             QStringLiteral("203.9 \u00B0F at 0.1969, 0.03937, 0.07874 in; singular, grows with refinement"));
+             QStringLiteral("203.9 \u00B0F at 0.19685, 0.03937, 0.07874 in; singular, grows with refinement"));
     QCOMPARE(Value(heat, "Mesh", "Element size"), QStringLiteral("0.05906 in"));
     QCOMPARE(Value(heat, "Part and material", "Body 1 Density"), QStringLiteral("0.09754 lb/in\u00B3"));
     const StudyReportSheet stress = Stress(Object(QStringLiteral("bracket.cadstress.json")));
     QCOMPARE(stress.units, QStringLiteral("in, lbf, psi"));
     QCOMPARE(Value(stress, "Part and material", "Body 1 Yield strength"), QStringLiteral("34,084 psi"));
-    QCOMPARE(Value(stress, "Load case", "Force"), QStringLiteral("0, 0, -22.48 lbf on 12,345 nodes"));
+    QCOMPARE(Value(stress, "Load case", "Force"), QStringLiteral("0, 0, -22.481 lbf on 12,345 nodes"));
     QCOMPARE(Value(stress, "Results", "Peak von Mises stress (element)"),
              QStringLiteral("17,477 psi at 0, 0, 0.04921 in, highest value at an element integration point"));
   }

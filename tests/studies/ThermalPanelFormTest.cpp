@@ -121,6 +121,32 @@ class ThermalPanelFormTest : public QObject {
     if (!reason.isEmpty()) QCOMPARE(holder->toolTip(), reason);
   }
 
+  // A material value not given reads as absent; a given one reads as its figure.
+  void aMaterialValueNotGivenReadsAsAbsent_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<double>("given");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("conductivity") << "thermal.conductivity" << 45.0 << "45.0000";
+    QTest::newRow("density") << "thermal.density" << 7850.0 << "7850.000";
+    QTest::newRow("specific heat") << "thermal.specific-heat" << 460.0 << "460.000";
+    QTest::newRow("young's modulus") << "thermal.youngs" << 210000.0 << "210000.0";
+    QTest::newRow("poisson") << "thermal.poisson" << 0.3 << "0.300";
+    QTest::newRow("expansion") << "thermal.expansion" << 1.2e-5 << "0.000012000";
+  }
+  void aMaterialValueNotGivenReadsAsAbsent() {
+    QFETCH(QString, id);
+    QFETCH(double, given);
+    QFETCH(QString, shown);
+    ThermalPanel panel;
+    auto* box = StudiesKit::ByHand<QDoubleSpinBox>(panel, id);
+    QVERIFY(box);
+    QCOMPARE(box->text(), QStringLiteral("-"));
+    box->setValue(given);
+    QVERIFY2(box->text().startsWith(shown), qPrintable(box->text()));
+    box->setValue(0);
+    QCOMPARE(box->text(), QStringLiteral("-"));
+  }
+
   // In inches the temperatures read and take degrees Fahrenheit and the film its
   // inch unit; the study keeps degrees Celsius and W/m2/K.
   void figuresAreTypedInThePersonsUnits() {

@@ -65,10 +65,10 @@ class ThermalPanelHandTest : public QObject {
         << "ThermalExpansionRow" << "1e-5" << true << "" << "thermal.expansion" << "0.000010000" << "1e-05";
     QTest::newRow("a decimal comma is no number")
         << "ThermalDensityRow" << "7,85" << false << "ThermalDensityRow takes a number and 7,85 is not one"
-        << "thermal.density" << "0.000" << "0";
+        << "thermal.density" << "-" << "0";
     QTest::newRow("not a number at all")
         << "ThermalConductivity" << "nan" << false << "ThermalConductivity takes a number and nan is not one"
-        << "thermal.conductivity" << "0.0000" << "0";
+        << "thermal.conductivity" << "-" << "0";
     QTest::newRow("past the top, clamped")
         << "ThermalPoissonRow" << "0.6" << false
         << "ThermalPoissonRow takes 0 to 0.49 and 0.6 is outside it, so it was clamped to 0.49" << "thermal.poisson"

@@ -52,15 +52,34 @@ class ThermalPanelMaterialsTest : public QObject {
     QCOMPARE(panel.findChild<QLabel*>("ThermalMaterialLine")->text(), QString("Reading materials..."));
     QVERIFY(panel.UsableMaterials().isEmpty());
     QTRY_VERIFY(panel.LibraryAnswered());
-    QCOMPARE(MaterialsItems(panel), QString("Custom, Steel-S235, Stainless-304, Aluminium-6061-T6, Titanium-Ti6Al4V, "
-                                            "ABS, PLA @ "));
+    QCOMPARE(MaterialsItems(panel), QString("Custom, Steel S235JR (EN 10025-2), Steel S275JR (EN 10025-2), Steel S355JR "
+                                            "(EN 10025-2), Steel-S235, Stainless-304, Aluminium-6061-T6, "
+                                            "Titanium-Ti6Al4V, ABS, PLA @ "));
     auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.material");
     QCOMPARE(chooser->placeholderText(), QString("Select material..."));
     QCOMPARE(chooser->toolTip(), QString("6 materials shown; 2 left out: 1 hold no engineering data (Textile), 1 lack a "
                                          "conductivity; Edit Material adds one"));
-    QCOMPARE(chooser->itemData(3, Qt::ToolTipRole).toString(), QString("conductivity 167 W/m/K, Aluminium"));
+    QCOMPARE(chooser->itemData(6, Qt::ToolTipRole).toString(), QString("conductivity 167 W/m/K, Aluminium"));
     QVERIFY(panel.findChild<QLabel*>("ThermalMaterialLine")->isHidden());
-    QCOMPARE(panel.UsableMaterials().size(), 6);
+    QCOMPARE(panel.UsableMaterials().size(), 9);
+  }
+
+  // The stress study's EN 10025-2 steels are offered here too: one chosen is written as a
+  // card, chosen by its grade, and its conductivity read off that card.
+  void aStandardSteelIsAddedAndRead() {
+    QVERIFY(QDir(QDir(qEnvironmentVariable("KESK_HOME")).filePath("materials")).removeRecursively());
+    ThermalPanel panel;
+    panel.AskTheMaterialLibrary();
+    QTRY_VERIFY(panel.LibraryAnswered());
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.material");
+    chooser->setCurrentIndex(chooser->findData("std:S275JR"));
+    QCOMPARE(panel.findChild<QLabel*>("ThermalMaterialLine")->text(), QString("Adding S275JR..."));
+    QTRY_COMPARE(chooser->currentData().toString(), QString("S275JR"));
+    QCOMPARE(chooser->currentText(), QString("Steel S275JR (EN 10025-2)"));
+    QCOMPARE(chooser->findData("std:S275JR"), -1);
+    QTRY_VERIFY(!panel.ReadingCard());
+    QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->value(), 50.0);
+    QCOMPARE(StudiesKit::ByHand<QLineEdit>(panel, "thermal.material-name")->text(), QString("S275JR"));
   }
 
   void aLibraryThatFails() {

@@ -99,15 +99,16 @@ class MainWindowDirectFieldsTest : public QObject {
     QCOMPARE(FieldSets(log), QStringList());
   }
 
-  // The step's title names the field and the trimmed value.
+  // The step's title names the feature as the tree does, the field in words and the value
+  // with its unit.
   void StepTitle() {
     QTemporaryDir folder;
     MainWindow w;
     QVERIFY(DirectTestKit::OpenBox(w, folder));
     QString why;
     QVERIFY(w.nodes().SetPartField("solid.radiusMm", " 4 ", why));
-    QCOMPARE(w.steps().handStepTitle, QString("radiusMm 4"));
-    QTRY_COMPARE(w.steps().UndoTitleNow(), QString("radiusMm 4"));
+    QCOMPARE(w.steps().handStepTitle, QString("Box1 radius 4 mm"));
+    QTRY_COMPARE(w.steps().UndoTitleNow(), QString("Box1 radius 4 mm"));
   }
 
   // A plain number for a placement or size goes with what is built on the body.

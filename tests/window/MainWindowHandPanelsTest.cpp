@@ -197,6 +197,29 @@ class MainWindowHandPanelsTest : public QObject {
     QCOMPARE(HandPanelsRow(tree, "Surface area")->text(1), QString("1.473 in\u00B2"));
   }
 
+  // The Feature row names the feature as the Model Tree does.
+  void theFeatureIsNamedAsTheTreeNamesIt_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("the extrude") << "solid.a" << "Extrude1";
+    QTest::newRow("the cut") << "solid" << "Cut1";
+    QTest::newRow("no node") << "solid.c" << "N/A";
+  }
+  void theFeatureIsNamedAsTheTreeNamesIt() {
+    QFETCH(QString, address);
+    QFETCH(QString, name);
+    MainWindow window;
+    window.partInHand.spec = QJsonObject{
+        {"solid", QJsonObject{{"kind", "cut"},
+                              {"a", QJsonObject{{"kind", "pad"}, {"sketch", QJsonObject{}}, {"heightMm", 8}}},
+                              {"b", QJsonObject{{"kind", "cylinder"}, {"radiusMm", 5}, {"heightMm", 20}}}}}};
+    window.partInHand.nodeAddress = address;
+    QTreeWidget* tree = window.details;
+    tree->clear();
+    window.panels().ShowPropertiesOfHand();
+    QCOMPARE(HandPanelsRow(tree, "Feature")->text(1), name);
+  }
+
   // The feature's lengths are shown in the person's unit system, each row marked with the
   // system it shows so that an edit is read in the same unit; other figures stay.
   void lengthRowsInThePersonsUnits() {
@@ -226,6 +249,29 @@ class MainWindowHandPanelsTest : public QObject {
   // The body block: the spec's material not among the names comes last and is current;
   // with no stored colour "Default" stays; no part shown reads "No". The controls are
   // still in their rows after the head pass has gathered the rows.
+  // The part's material reads as the materials lists name its card, never as a key.
+  void theMaterialReadsAsTheListsNameIt_data() {
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a grade on the shelf") << "S235JR" << "Steel S235JR (EN 10025-2)";
+    QTest::newRow("a grade's key") << "std:S355JR" << "Steel S355JR (EN 10025-2)";
+    QTest::newRow("a card of the library") << "Steel-S235" << "Steel-S235";
+  }
+  void theMaterialReadsAsTheListsNameIt() {
+    QFETCH(QString, card);
+    QFETCH(QString, shown);
+    MainWindow window;
+    window.runs().materialNamesAsked = true;  // no engine run from this test
+    window.runs().materialNames = {"Steel-S235", "S235JR"};
+    window.partInHand.lastAnswer = HandPanelsAnswer();
+    window.partInHand.spec = {{"name", "Plate"}, {"material", card}, {"solid", QJsonObject{{"kind", "box"}}}};
+    window.panels().ShowHandDetails();
+    auto* combo = qobject_cast<QComboBox*>(window.details->itemWidget(HandPanelsRow(window.details, "Material"), 1));
+    QVERIFY(combo);
+    QCOMPARE(combo->currentText(), shown);
+    QCOMPARE(combo->currentData().toString(), card);
+  }
+
   void bodyControlsSurviveTheHeadPass() {
     MainWindow window;
     window.runs().materialNamesAsked = true;  // no engine run from this test

@@ -104,7 +104,7 @@ class MainWindowNodeFacesTest : public QObject {
     window.panels().LightFacesOfNode("solid");
     QTRY_VERIFY_WITH_TIMEOUT(!window.panels().nodeFacesAsking, 20000);
     QVERIFY2(window.panels().nodeFacesWhy.isEmpty(), qPrintable(window.panels().nodeFacesWhy));
-    QVERIFY2(window.voice().nodeSaid.startsWith("Box 20 x 10 x 5: 6 faces, 700.0 mm²;"), qPrintable(window.voice().nodeSaid));
+    QVERIFY2(window.voice().nodeSaid.startsWith("Box1: 6 faces, 700.0 mm²;"), qPrintable(window.voice().nodeSaid));
     QCOMPARE(window.panels().facesByNode.solids, 1);
     QCOMPARE(window.panels().facesByNode.faces, 6);
     QCOMPARE(window.panels().facesByNode.areaMm2, 700.0);

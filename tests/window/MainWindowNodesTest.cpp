@@ -64,7 +64,7 @@ class MainWindowNodesTest : public QObject {
     QCOMPARE(NodesSelection(window), QList<SelectionRef>{SelectionRef::TreeItem("solid.of")});
     QCOMPARE(window.details->currentItem(), window.details->topLevelItem(1));
     QCOMPARE(window.details->currentColumn(), 1);
-    QCOMPARE(window.voice().infoLineSaid, QString("editing  %1  in Properties").arg(SolidRowName(kNodesPad)));
+    QCOMPARE(window.voice().infoLineSaid, QString("editing  Extrude1  in Properties"));
     QVERIFY(window.specPage().specEditor->path.isEmpty());
   }
 

@@ -88,8 +88,8 @@ class MainWindowProjectTest : public QObject {
     window.project().RememberProduced("bracket", "part", second, spec, "", "", "cad build", "", "wrote a, b and c",
                             "it ran the CAD kernel");
     QCOMPARE(window.history->acts.size(), 3);
-    QCOMPARE(window.history->acts.at(1).title, QStringLiteral("cad build bracket.cadspec.json"));
-    QCOMPARE(window.history->acts.at(1).detail, QStringLiteral("cad build wrote a, b and c"));
+    QCOMPARE(window.history->acts.at(1).title, QStringLiteral("Build bracket.cadspec.json"));
+    QCOMPARE(window.history->acts.at(1).detail, QStringLiteral("The engine wrote a, b and c"));
     QCOMPARE(window.history->acts.at(1).whyNot, QStringLiteral("it ran the CAD kernel"));
     QVERIFY(!window.history->acts.at(1).undoable);
     QCOMPARE(window.history->acts.at(2).title, QStringLiteral("Update bracket in the project"));
@@ -112,6 +112,29 @@ class MainWindowProjectTest : public QObject {
 
   // A produced item reaches the assistant at once: its watched items and the subject
   // chosen in the model tree both carry it.
+  // The History names a run by what the person did, never by the engine's verb.
+  void NamesARunInTheHistory_data() {
+    QTest::addColumn<QString>("producedBy");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("sketch") << "cad sketch" << "NewSketch.sketch.json" << "Save sketch NewSketch.sketch.json";
+    QTest::newRow("import") << "cad import" << "plate.step" << "Import plate.step";
+    QTest::newRow("mill") << "cad mill" << "Part1.cadcam.json" << "Mill Part1.cadcam.json";
+    QTest::newRow("another verb") << "cad loft" << "loft.json" << "Loft loft.json";
+  }
+  void NamesARunInTheHistory() {
+    QFETCH(QString, producedBy);
+    QFETCH(QString, file);
+    QFETCH(QString, title);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(file);
+    WriteProjectFile(path, "{}");
+    MainWindow window;
+    window.project().RememberProduced("Part1", "part", path, path, "", "", producedBy, "", "wrote it", "kept");
+    QCOMPARE(window.history->acts.at(0).title, title);
+    QCOMPARE(window.history->acts.at(0).detail, QStringLiteral("The engine wrote it"));
+  }
+
   void TellsTheAssistantWhatWasProduced() {
     QTemporaryDir dir;
     WriteProjectFile(dir.filePath("bracket.step"), "solid");

@@ -166,6 +166,26 @@ class MainWindowSketchActsTest : public QObject {
     QVERIFY(w.viewport->SketchNow().entities.empty());
   }
 
+  // An act is named by what the person drew, though a tool draws several pieces at once.
+  void AnActIsNamedByWhatWasDrawn_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("line") << "line" << "Line in Bracket";
+    QTest::newRow("circle") << "circle" << "Circle in Bracket";
+    QTest::newRow("rectangle") << "rectangle" << "Rectangle in Bracket";
+    QTest::newRow("polygon") << "polygon" << "Polygon in Bracket";
+    QTest::newRow("slot") << "slot" << "Slot in Bracket";
+  }
+  void AnActIsNamedByWhatWasDrawn() {
+    QFETCH(QString, tool);
+    QFETCH(QString, title);
+    MainWindow w;
+    ActsSketch(w, "Bracket");
+    QString why;
+    QVERIFY2(w.sketch().SketchDraw(tool, 0, 0, 20, 10, why), qPrintable(why));
+    QCOMPARE(w.history->acts.last().title, title);
+  }
+
   // Each change is one act; undo and redo put the whole sketch back and record nothing.
   void EveryChangeIsOneAct() {
     MainWindow w;

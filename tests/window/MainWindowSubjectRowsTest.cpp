@@ -98,8 +98,8 @@ class MainWindowSubjectRowsTest : public QObject {
           QJsonObject{{"measured", QJsonObject{{"sizeMm", QJsonArray{largest / 2, largest, 1}}}}};
     }
     window.panels().SayFacesOfNode();
-    const QString row = SolidRowName(RowsHole(depth));
-    QCOMPARE(window.voice().nodeSaid, QStringLiteral("%1: M6 tapped, %2").arg(row, shown));
+    // The hole is named as the tree names it.
+    QCOMPARE(window.voice().nodeSaid, QStringLiteral("Hole1: M6 tapped, %1").arg(shown));
     QCOMPARE(window.lastMessage, window.voice().nodeSaid);
   }
 
@@ -107,9 +107,9 @@ class MainWindowSubjectRowsTest : public QObject {
     QTest::addColumn<int>("unnamed");
     QTest::addColumn<bool>("known");
     QTest::addColumn<QString>("tail");
-    QTest::newRow("one") << 1 << true << "; 1 of them name no face of the part the session holds, so it is not lit";
-    QTest::newRow("two") << 2 << true << "; 2 of them name no face of the part the session holds, so they are not lit";
-    QTest::newRow("faces not named yet") << 1 << false << "; the session has not named the part's faces yet, so none is lit";
+    QTest::newRow("one") << 1 << true << "; 1 of them is no longer on the part, so it is not highlighted";
+    QTest::newRow("two") << 2 << true << "; 2 of them are no longer on the part, so they are not highlighted";
+    QTest::newRow("faces not named yet") << 1 << false << "; the part's faces are not known yet, so none is highlighted";
   }
   void unnamedFaces() {
     QFETCH(int, unnamed);
@@ -119,7 +119,7 @@ class MainWindowSubjectRowsTest : public QObject {
     const QJsonObject hole = RowsHole(4);
     RowsPart(window, hole, unnamed, known);
     window.panels().SayFacesOfNode();
-    QCOMPARE(window.voice().nodeSaid, QStringLiteral("%1: M6 tapped, 4.000 mm%2").arg(SolidRowName(hole), tail));
+    QCOMPARE(window.voice().nodeSaid, QStringLiteral("Hole1: M6 tapped, 4.000 mm%1").arg(tail));
   }
 
   // A refused run is said once as a warning; a refresh after an edit keeps quiet and
@@ -131,7 +131,7 @@ class MainWindowSubjectRowsTest : public QObject {
     window.panels().nodeFacesWhy = "the faces run timed out";
     window.voice().nodeSaidQuiet = true;
     window.panels().SayFacesOfNode();
-    const QString said = QStringLiteral("%1  the faces run timed out").arg(SolidRowName(hole));
+    const QString said = QStringLiteral("Hole1  the faces run timed out");
     QCOMPARE(window.voice().nodeSaid, said);
     QVERIFY(window.lastMessage != said);
     QVERIFY(!window.voice().nodeSaidQuiet);

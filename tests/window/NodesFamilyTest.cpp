@@ -134,7 +134,7 @@ class NodesFamilyTest : public QObject {
     QVERIFY(!window.dock->isHidden());
     QCOMPARE(window.tree->currentItem(), window.tree->topLevelItem(1));
     QCOMPARE(window.tree->currentColumn(), 1);
-    QCOMPARE(window.infoLine, QStringList{QString("editing  %1  in Properties").arg(SolidRowName(kPad))});
+    QCOMPARE(window.infoLine, QStringList{QString("editing  Extrude1  in Properties")});
     QVERIFY(window.edited.isEmpty());
   }
 
@@ -265,7 +265,7 @@ class NodesFamilyTest : public QObject {
     NodesFamily nodes(window);
     QString why;
     QVERIFY(nodes.SetPartField("solid.depthMm", " 5 ", why));
-    QCOMPARE(window.title, QString("depthMm 5"));
+    QCOMPARE(window.title, QString("Hole1 depth 5 mm"));
     QCOMPARE(window.refusalsCleared, 1);
     QVERIFY(window.part.spec.isEmpty());
     if (replaced) window.session = SessionWithoutChild(&window.host, true);

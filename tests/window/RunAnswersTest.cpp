@@ -312,7 +312,7 @@ class RunAnswersTest : public QObject {
     QCOMPARE(QFileInfo(w.project().workingSet.items.at(0).path).fileName(), QStringLiteral("a.step"));
     QCOMPARE(w.project().workingSet.items.at(0).record, QString());
     QCOMPARE(w.history->acts.at(w.history->acts.size() - 2).detail,
-             QStringLiteral("cad section wrote cut.svg and cut.cadsection.json"));
+             QStringLiteral("The engine wrote cut.svg and cut.cadsection.json"));
     // Without its marker the reply is a refusal titled after the solid.
     w.TookPattern(ReplyOf(0, QJsonObject{{"name", "row"}}, "no copies"), QFileInfo(root.filePath("a.step")));
     QCOMPARE(w.lastMessage, QStringLiteral("no copies"));

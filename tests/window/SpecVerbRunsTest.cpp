@@ -67,12 +67,12 @@ class SpecVerbRunsTest : public QObject {
     QTest::addColumn<QString>("verb");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("title");  // the history act's title
-    QTest::newRow("drawing sheet") << "sheet" << "caddrawsheet" << "cad sheet b1.sheet.json";
-    QTest::newRow("sensitivity") << "sensitivity" << "cadsensitivity" << "cad sensitivity b1.sensitivity.json";
-    QTest::newRow("sheet metal") << "sheetmetal" << "cadsheetmetal" << "cad sheetmetal b1.sheetmetal.json";
-    QTest::newRow("surface") << "surface" << "cadsurface" << "cad surface b1.surface.json";
-    QTest::newRow("draft layout") << "draft" << "caddraft" << "cad draft b1.draft.json";
-    QTest::newRow("profile toolpath") << "mill" << "cadcam" << "cad mill b1.mill.json";
+    QTest::newRow("drawing sheet") << "sheet" << "caddrawsheet" << "Drawing sheet b1.sheet.json";
+    QTest::newRow("sensitivity") << "sensitivity" << "cadsensitivity" << "Sensitivity study b1.sensitivity.json";
+    QTest::newRow("sheet metal") << "sheetmetal" << "cadsheetmetal" << "Sheet metal b1.sheetmetal.json";
+    QTest::newRow("surface") << "surface" << "cadsurface" << "Surface b1.surface.json";
+    QTest::newRow("draft layout") << "draft" << "caddraft" << "Draft layout b1.draft.json";
+    QTest::newRow("profile toolpath") << "mill" << "cadcam" << "Mill b1.mill.json";
   }
   void EachVerbWritesItsSpecAndOpensItsRecord() {
     QFETCH(QString, verb);
@@ -110,7 +110,7 @@ class SpecVerbRunsTest : public QObject {
     QCOMPARE(w.project().workingSet.items.at(0).kind, kind);
     const History::Act act = w.history->acts.at(w.history->acts.size() - 2);
     QCOMPARE(act.title, title);
-    QCOMPARE(act.detail, QStringLiteral("cad %1 wrote b1.%2.json").arg(verb, kind));
+    QCOMPARE(act.detail, QStringLiteral("The engine wrote b1.%1.json").arg(kind));
     QVERIFY(!act.undoable);
     QCOMPARE(loaded.size(), 1);
     QVERIFY(QFileInfo(record).isFile());
