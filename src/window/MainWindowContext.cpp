@@ -881,7 +881,7 @@ void MainWindowContext::StopAssembling() { window.runs().assemblyRun.Stop(); }
 void MainWindowContext::RunRigDialog() { window.runs().RunRigDialog(); }
 void MainWindowContext::EditRigDialog() { window.bodies().EditRigDialog(); }
 QString MainWindowContext::WhyNoDrawingSheet() const { return window.openNow().WhyNoDrawingSheet(); }
-void MainWindowContext::OpenDrawingSheet() { window.exporter().OpenDrawingSheet(); }
+void MainWindowContext::OpenDrawingSheet(const QString& tick) { window.exporter().OpenDrawingSheet(tick); }
 void MainWindowContext::NewDraftLayoutDialog() { window.answers().NewDraftLayoutDialog(); }
 bool MainWindowContext::ShowConnectionsOfWhatIsOpen(QString& why) { return window.nodes().ShowConnectionsOfWhatIsOpen(why); }
 void MainWindowContext::DocumentDialog() { window.pages().DocumentDialog(); }

@@ -172,7 +172,7 @@ QString DrawSheetMaterialOf(RunsContext& window, const QString& path) {
 
 }  // namespace
 
-void RunsFamily::DrawSheetDialog() {
+void RunsFamily::DrawSheetDialog(const QString& tick) {
   const QString openPath = window.OpenPath();
   if (openPath.isEmpty()) return;
   const QFileInfo part(openPath);
@@ -187,7 +187,7 @@ void RunsFamily::DrawSheetDialog() {
   Engine::RunJsonAsyncIn(
       this, part.absolutePath(),
       {QStringLiteral("cad"), QStringLiteral("faces"), QStringLiteral("--of"), operand},
-      [self, path = openPath](const EngineReply& reply) {
+      [self, path = openPath, tick](const EngineReply& reply) {
         if (!self) return;
         QList<SheetEdge> edges;
         QString refused;
@@ -198,15 +198,26 @@ void RunsFamily::DrawSheetDialog() {
           refused = reply.sentence();
           self->window.SayEngine(refused, true);
         }
-        // The dialog offers a name under which no earlier sheet lies beside the part, and
-        // the part's material in its title block.
-        QJsonObject spec{
-            {QStringLiteral("name"),
-             FirstFreeName(QFileInfo(path).absolutePath(), SpecDialogName(QStringLiteral("sheet"), path),
-                           {QStringLiteral("%1.sheet.json"), QStringLiteral("%1.caddrawsheet.json")})}};
+        // The part's sheet drawn before comes back with its choices; a first sheet gets a
+        // name under which no earlier sheet lies beside the part. Either way the title
+        // block names the part's material as it is now.
+        QJsonObject spec = LastSheetSpecOf(path);
+        if (spec.isEmpty())
+          spec.insert(QStringLiteral("name"),
+                      FirstFreeName(QFileInfo(path).absolutePath(), SpecDialogName(QStringLiteral("sheet"), path),
+                                    {QStringLiteral("%1.sheet.json"), QStringLiteral("%1.caddrawsheet.json")}));
         const QString material = DrawSheetMaterialOf(self->window, path);
-        if (!material.isEmpty())
-          spec.insert(QStringLiteral("title"), QJsonObject{{QStringLiteral("material"), material}});
+        if (!material.isEmpty()) {
+          QJsonObject title = spec.value(QStringLiteral("title")).toObject();
+          title.insert(QStringLiteral("material"), material);
+          spec.insert(QStringLiteral("title"), title);
+        }
+        // A section or detail asked for starts from the sheet's own when it had one.
+        if (tick == QLatin1String("section") || tick == QLatin1String("detail")) {
+          if (!spec.value(tick).isObject()) spec.insert(tick, QJsonObject());
+        } else if (!tick.isEmpty()) {
+          spec.insert(tick, true);
+        }
         const bool accepted = self->window.AskForDrawingSheetOf(path, spec, edges, refused);
         if (accepted && self) self->window.DrawSheetOfPart(path, spec);
       },

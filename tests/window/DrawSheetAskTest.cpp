@@ -220,6 +220,59 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(runs.at(1).mid(0, 3), (QStringList{"cad", "sheet", "b1.sheet.json"}));
   }
 
+  // The part's sheet drawn before comes back at each opening, with its choices and its
+  // name, from Drawing Sheet... and from each entry that names a choice, which opens it
+  // with that choice ticked; a later sheet of another part beside it is not taken.
+  void DrawingEntriesReopenThePartsSheet_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("key");    // the spec's member the entry ticks; empty: none
+    QTest::addColumn<QJsonValue>("ticked");
+    QTest::newRow("Drawing Sheet...") << "part.drawing-sheet" << "" << QJsonValue();
+    QTest::newRow("Center Marks") << "drawing.center-marks" << "centreMarks" << QJsonValue(true);
+    QTest::newRow("Hidden Lines") << "drawing.hidden-lines" << "hiddenLines" << QJsonValue(true);
+    QTest::newRow("Section View") << "drawing.section-view" << "section"
+                                  << QJsonValue(QJsonObject{{"atMm", QJsonArray{1, 2, 3}}});
+    QTest::newRow("Detail View") << "drawing.detail-view" << "detail" << QJsonValue(QJsonObject());
+  }
+  void DrawingEntriesReopenThePartsSheet() {
+    QFETCH(QString, entry);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, ticked);
+    QTemporaryDir root;
+    WriteFileForRun(root.filePath("a.step"), DrawSheetBox());
+    MainWindow w;
+    w.nobodyHere = true;
+    const QJsonObject drawn{{"name", "b1"},          {"of", "a.step"},          {"sheet", "A4"},
+                            {"views", QJsonArray{"front"}}, {"hiddenLines", false}, {"centreMarks", false},
+                            {"section", QJsonObject{{"atMm", QJsonArray{1, 2, 3}}}},
+                            {"dimensions", QJsonArray{QJsonObject{{"view", "front"}, {"of", "edge:1"}, {"as", "length"}}}},
+                            {"template", true}};
+    w.askForDrawingSheet = [&](QWidget*, const QString&, QJsonObject& spec, const QList<SheetEdge>&, const QString&) {
+      spec = drawn;
+      return true;
+    };
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.openPath = root.filePath("a.step");
+    w.runs().DrawSheetDialog();
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(QFile::exists(root.filePath("b1.sheet.json")));
+    WriteFileForRun(root.filePath("other.sheet.json"),
+                    QJsonDocument(QJsonObject{{"name", "other"}, {"of", "other.step"}, {"sheet", "A0"}}).toJson());
+
+    QJsonObject asked;
+    w.askForDrawingSheet = [&](QWidget*, const QString&, QJsonObject& spec, const QList<SheetEdge>&, const QString&) {
+      asked = spec;
+      return false;
+    };
+    QAction* action = w.Command(entry);
+    QVERIFY(action && action->isEnabled());
+    action->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 30000);
+    QJsonObject wanted = drawn;
+    if (!key.isEmpty()) wanted.insert(key, ticked);
+    QVERIFY2(asked == wanted, qPrintable(QJsonDocument(asked).toJson(QJsonDocument::Compact)));
+  }
+
   // The menu's Drawing Sheet on a part in hand exports it first and asks the dialog for
   // the exported file, with its edges.
   void MenuEntryDrawsThePartInHand() {
