@@ -1,5 +1,6 @@
 #include "sheets/DrawingSheetPage.h"
 
+#include "common/SaveFileDialog.h"
 #include "common/Explain.h"
 #include "common/FileNames.h"
 #include "common/Figures.h"
@@ -27,7 +28,7 @@ QString DrawingFigure(double value, const char* unit) {
 
 QString DrawingAskSavePath(QWidget* parent, const QString& caption, const QString& proposed,
                            const QString& filter) {
-  return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+  return AskSaveFileName(parent, caption, proposed, filter);
 }
 
 }  // namespace
@@ -183,10 +184,11 @@ void DrawingSheetPage::ExportAs(const QString& format) {
                                 QStringLiteral("%1 (*.%2)").arg(format, word));
   if (path.isEmpty()) return;
   QString why;
+  // Said as a refusal, so that it never reads as an export done.
   if (view_->ExportDrawing(path, why))
     frame_.Info()->setText(QStringLiteral("Exported %1").arg(path));
   else
-    frame_.Info()->setText(why);
+    frame_.Info()->setText(QStringLiteral("Not exported: %1").arg(why));
 }
 
 void DrawingSheetPage::DrawSheetRows(const DrawingSheetRecord& r) {

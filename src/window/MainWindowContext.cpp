@@ -2,6 +2,7 @@
 // so that what a family may touch is listed in one place.
 
 #include "window/MainWindowContext.h"
+#include "common/SaveFileDialog.h"
 #include "window/FileMenuFamily.h"
 #include "window/SurfaceMenuFamily.h"
 #include "window/MenuBook.h"
@@ -530,7 +531,7 @@ bool MainWindowContext::EditSpecFile(const QString& path, const QString& why, QS
 }
 QString MainWindowContext::AskSaveFile(const QString& title, const QString& start, const QString& filter) {
   if (window.bar().menuAsk.save) return window.bar().menuAsk.save(title, start, filter);
-  return QFileDialog::getSaveFileName(&window, title, start, filter);
+  return AskSaveFileName(&window, title, start, filter);
 }
 void MainWindowContext::TookHandAnswer(const QJsonObject& answer, bool stepped) {
   window.handChain().TookHandAnswer(answer, stepped);

@@ -256,7 +256,9 @@ class DrawingSheetPageTest : public QObject {
 
     answer = beside.dir.filePath(QStringLiteral("out.png"));
     DrawingButton(page, QStringLiteral("drawing.export-pdf"))->click();
-    QCOMPARE(page.InfoLine(), QStringLiteral("Choose PDF, SVG or DXF."));
+    QCOMPARE(page.InfoLine(),
+             QStringLiteral("Not exported: out.png is not a PDF, SVG or DXF file: end its name in .pdf, .svg or .dxf."));
+    QVERIFY(!QFile::exists(answer));
 
     // Given a folder, the proposal lies in it.
     page.SetExportFolder([] { return QStringLiteral("/work/bench"); });
