@@ -3,6 +3,7 @@
 // dimensions on the part's listed edges with their tolerances and the parts list with
 // its balloons; the spec it writes and the asking that runs it.
 #include "forms/SpecActions.h"
+#include "common/WheelHold.h"
 #include "forms/SpecActionsKit.h"
 
 #include "cam/CamWorkspace.h"
@@ -46,6 +47,9 @@ const QString kSheetHand = QStringLiteral("drawing-sheet.%1");
 const QString kScaleTip = QStringLiteral("used when the scale is one I name");
 const QString kToleranceTip = QStringLiteral("used when Tolerance is set to this kind");
 const QString kStraightTip = QStringLiteral("a straight edge has a length and no radius");
+const QString kNoDimensionYet =
+    QStringLiteral("No dimension yet: the sheet draws the dimensions in this list. Choose a view, an edge and a kind, "
+                   "then press Add Dimension.");
 // The kinds of dimension the engine's sheet does not draw, kind to reason, kept on the
 // kind list so that the edge rule leaves them greyed.
 const char* const kKindsNotDrawn = "sheetKindsNotDrawn";
@@ -486,6 +490,16 @@ QPushButton* BuildSheetDimensions(SheetDialog& record, QWidget* page, QVBoxLayou
   record.dimensionList->setMaximumHeight(96);
   HandId(record.dimensionList, SheetHand(QStringLiteral("dimensions")));
   pageLayout->addWidget(record.dimensionList);
+  // Choosing an edge dimensions nothing by itself: while the list is empty, it says how
+  // a dimension gets onto the sheet.
+  auto* listSaid = new QLabel(kNoDimensionYet, page);
+  listSaid->setWordWrap(true);
+  HandId(listSaid, SheetHand(QStringLiteral("dimensions-said")));
+  pageLayout->addWidget(listSaid);
+  QListWidget* list = record.dimensionList;
+  const auto listRule = [list, listSaid] { listSaid->setVisible(list->count() == 0); };
+  QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, listSaid, listRule);
+  QObject::connect(list->model(), &QAbstractItemModel::rowsRemoved, listSaid, listRule);
   return add;
 }
 
@@ -900,6 +914,7 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   record.dialog->resize(600, 720);
   auto* outer = new QVBoxLayout(record.dialog);
   auto* scroll = new QScrollArea(record.dialog);
+  WheelOnlyWhenFocused(scroll);
   scroll->setWidgetResizable(true);
   auto* page = new QWidget;
   auto* pageLayout = new QVBoxLayout(page);
