@@ -3,6 +3,7 @@
 #include "common/RecordFields.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QJsonValue>
 
 const std::array<const char*, MaterialCard::kFigures> MaterialCard::kJsonName{
@@ -88,4 +89,11 @@ bool ReadMaterialEntries(const QJsonDocument& document, QList<MaterialEntry>& en
     if (!entry.name.isEmpty()) entries << entry;
   }
   return true;
+}
+
+QString MaterialCardShown(const QString& card) {
+  static const QRegularExpression kStructuralSteel(QStringLiteral("^(?:std:)?(S(?:235|275|355)JR)$"));
+  const QRegularExpressionMatch steel = kStructuralSteel.match(card);
+  if (steel.hasMatch()) return QStringLiteral("Steel %1 (EN 10025-2)").arg(steel.captured(1));
+  return card;
 }

@@ -16,6 +16,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -210,7 +211,28 @@ void DrawingSheetPage::DrawSheetRows(const DrawingSheetRecord& r) {
 }
 
 void DrawingSheetPage::DrawQualifications(const DrawingSheetRecord& r) {
-  frame_.DrawQualifications(DrawingSheetQualifications(r));
+  // Each line names the record's fields it reads; a designer reads them as what they
+  // are on the sheet.
+  static const QList<std::pair<QString, QString>> kFieldWords{
+      {QStringLiteral("dimensions[].valueMm, dimensions[].techDrawMm"),
+       QStringLiteral("each dimension on the solid and on its view")},
+      {QStringLiteral("dimensionsAbsent[]"), QStringLiteral("the dimensions under Not placed")},
+      {QStringLiteral("arrangement"), QStringLiteral("how the views are arranged")},
+      {QStringLiteral("dimensions[].fromMm, dimensions[].toMm"), QStringLiteral("the ends of each dimension line")},
+      {QStringLiteral("documentByteStable"), QStringLiteral("the FreeCAD page file")},
+      {QStringLiteral("svg.sha256, document.sha256"), QStringLiteral("the drawing's and the page file's digests")},
+      {QStringLiteral("titleBlock.part, number, material, finish, drawnBy"),
+       QStringLiteral("part, number, material, finish and drawn by in the title block")}};
+  QStringList lines = DrawingSheetQualifications(r);
+  for (QString& line : lines) {
+    const qsizetype feed = line.indexOf(u'\n');
+    QStringList head = line.left(feed).split(u'\t');
+    if (feed < 0 || head.size() != 3) continue;
+    for (const auto& [fields, words] : kFieldWords)
+      if (head[2] == fields) head[2] = words;
+    line = head.join(u'\t') + line.mid(feed);
+  }
+  frame_.DrawQualifications(lines);
 }
 
 void DrawingSheetPage::DrawEngineSays(const DrawingSheetRecord& r) {

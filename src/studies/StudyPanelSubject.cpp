@@ -251,21 +251,18 @@ void StudyPanel::NoteMaterialChoice() {
   MaterialShelf shelf;
   if (read) {
     shelf = ShelfFor(library, StudyNeeds::Strength);
-    static const QRegularExpression kGrade(QStringLiteral("^S(235|275|355)JR$"));
     for (const char* grade : kSubjectGrades) {
       const QString name = QLatin1String(grade);
       const bool carded = std::any_of(library.cbegin(), library.cend(),
                                       [&name](const MaterialEntry& card) { return card.name == name; });
       if (carded) continue;
-      material->addItem(QStringLiteral("Steel %1 (EN 10025-2)").arg(name), QStringLiteral("std:%1").arg(name));
+      material->addItem(MaterialCardShown(name), QStringLiteral("std:%1").arg(name));
       material->setItemData(material->count() - 1,
                             QStringLiteral("EN 10025-2 structural steel; the card is written when chosen"),
                             Qt::ToolTipRole);
     }
     for (const MaterialEntry& card : shelf.usable) {
-      material->addItem(kGrade.match(card.name).hasMatch() ? QStringLiteral("Steel %1 (EN 10025-2)").arg(card.name)
-                                                           : card.name,
-                        card.name);
+      material->addItem(MaterialCardShown(card.name), card.name);
       material->setItemData(material->count() - 1,
                             PlainTip(QStringLiteral("%1; yield %2")
                                          .arg(card.family, SubjectCardStress(card, "YieldStrength"))),
@@ -376,7 +373,10 @@ void StudyPanel::MaterialForBody(int row, const QString& card) {
   const int item = material->findData(card, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (item < 0) return;
   const bool listed = solids > 1 && bodies && row >= 0 && row < bodies->RowCount();
-  emit MaterialAssigned(listed ? bodies->RowAt(row).name : QString(), card);
+  // A standard steel offered before its card is written is the card of its grade's name
+  // once chosen, which is what the part's material names.
+  const QString named = card.startsWith(QLatin1String("std:")) ? card.mid(4) : card;
+  emit MaterialAssigned(listed ? bodies->RowAt(row).name : QString(), named);
   if (item == material->currentIndex()) {
     if (bodies) bodies->TakeCard(card);
   } else {

@@ -163,11 +163,12 @@ void RunsFamily::PatternDialog() {
 
 namespace {
 
-// The material of the part in hand when path is the file that part was exported to.
+// The material of the part in hand when path is the file that part was exported to,
+// named as a person reads its card.
 QString DrawSheetMaterialOf(RunsContext& window, const QString& path) {
   const PartOnSession& hand = window.PartInHand();
   if (hand.name.isEmpty() || QFileInfo(path).completeBaseName() != hand.name) return QString();
-  return hand.spec.value(QStringLiteral("material")).toString().trimmed();
+  return MaterialCardShown(hand.spec.value(QStringLiteral("material")).toString().trimmed());
 }
 
 }  // namespace

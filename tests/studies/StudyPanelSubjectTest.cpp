@@ -240,6 +240,12 @@ class StudyPanelSubjectTest : public QObject {
     QString reason;
     QVERIFY(panel.SetBodyMaterial("whatever", "Steel-S235", reason));
     QVERIFY(panel.PlanNow().materials.isEmpty());
+    // A standard steel chosen before its card is written is assigned as its card's name,
+    // which the part's material then holds, never the chooser's own key.
+    QSignalSpy assigned(&panel, &StudyPanel::MaterialAssigned);
+    panel.MaterialForBody(0, "std:S355JR");
+    QCOMPARE(assigned.size(), 1);
+    QCOMPARE(assigned[0], (QList<QVariant>{QString(), "S355JR"}));
   }
 
   // The library read: Custom, the steels the library lacks, then the cards that carry
