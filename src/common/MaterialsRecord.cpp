@@ -91,9 +91,24 @@ bool ReadMaterialEntries(const QJsonDocument& document, QList<MaterialEntry>& en
   return true;
 }
 
-QString MaterialCardShown(const QString& card) {
+namespace {
+
+// The grade of an EN 10025-2 structural steel card, carded or offered by its key; empty
+// for any other card.
+QString StructuralSteelGrade(const QString& card) {
   static const QRegularExpression kStructuralSteel(QStringLiteral("^(?:std:)?(S(?:235|275|355)JR)$"));
   const QRegularExpressionMatch steel = kStructuralSteel.match(card);
-  if (steel.hasMatch()) return QStringLiteral("Steel %1 (EN 10025-2)").arg(steel.captured(1));
-  return card;
+  return steel.hasMatch() ? steel.captured(1) : QString();
+}
+
+}  // namespace
+
+QString MaterialCardShown(const QString& card) {
+  const QString grade = StructuralSteelGrade(card);
+  return grade.isEmpty() ? card : QStringLiteral("Steel %1 (EN 10025-2)").arg(grade);
+}
+
+QString MaterialInTitleBlock(const QString& card) {
+  const QString grade = StructuralSteelGrade(card);
+  return grade.isEmpty() ? card : QStringLiteral("%1 EN 10025-2").arg(grade);
 }

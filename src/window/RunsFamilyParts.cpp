@@ -164,11 +164,11 @@ void RunsFamily::PatternDialog() {
 namespace {
 
 // The material of the part in hand when path is the file that part was exported to,
-// named as a person reads its card.
+// named as a title block names it.
 QString DrawSheetMaterialOf(RunsContext& window, const QString& path) {
   const PartOnSession& hand = window.PartInHand();
   if (hand.name.isEmpty() || QFileInfo(path).completeBaseName() != hand.name) return QString();
-  return MaterialCardShown(hand.spec.value(QStringLiteral("material")).toString().trimmed());
+  return MaterialInTitleBlock(hand.spec.value(QStringLiteral("material")).toString().trimmed());
 }
 
 }  // namespace

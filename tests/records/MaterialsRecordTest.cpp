@@ -116,6 +116,9 @@ class MaterialsRecordTest : public QObject {
     QFETCH(QString, card);
     QFETCH(QString, shown);
     QCOMPARE(MaterialCardShown(card), shown);
+    // A title block names the steel by grade and standard, whole in its cell.
+    QCOMPARE(MaterialInTitleBlock(card),
+             shown.startsWith("Steel S") ? shown.mid(6).remove('(').remove(')') : shown);
   }
 
   void ShelfThatIsNotAnArray() {
