@@ -42,18 +42,14 @@ QString SpecDialogName(const QString& kind, const QString& part);
 // holds one, in place of the dialog's own.
 
 // Runs the Drawing Sheet dialog modally for the part, with its listed edges (empty, with
-// the sentence that says why, when they could not be listed); the dialog starts with
-// every choice spec holds on entry (a sheet drawn before, or only a name and a title
-// field). On "Draw" replaces spec with the drawing sheet spec and returns true, else
-// leaves it and returns false. Given
-// a light, the asker shows each edge a dimension is chosen on with it, and the dialog
+// the sentence that says why, when they could not be listed); the dialog starts from its
+// own defaults with the name and title fields spec holds on entry, and the choices it ticks
+// ("hiddenLines", "centreMarks" true; "section", "detail" an object). On "Draw" replaces
+// spec with the drawing sheet spec and returns true, else leaves it and returns false.
+// Given a light, the asker shows each edge a dimension is chosen on with it, and the dialog
 // stands at the parent's right so that the part stays in sight.
 bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& spec, const QList<SheetEdge>& edges,
                         const QString& edgesRefused, const std::function<void(const SheetEdge&)>& light = {});
-
-// The drawing sheet spec written last beside the part for that part (its "of" the part's
-// file name), so that the part's sheet opens again with its choices; empty when none.
-QJsonObject LastSheetSpecOf(const QString& partPath);
 
 // Runs the Sheet Metal dialog modally; on "Fold" replaces spec with the sheet metal spec
 // and returns true, else leaves it and returns false.

@@ -18,13 +18,10 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDate>
-#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
-#include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -56,7 +53,6 @@ const char* const kKindsNotDrawn = "sheetKindsNotDrawn";
 // The item role of the edge lists that says the edge has a radius.
 constexpr int kEdgeRoundRole = Qt::UserRole + 1;
 constexpr int kMostRevisionRows = 8;
-constexpr qint64 kLargestSheetSpecBytes = 4 * 1024 * 1024;
 constexpr int kTemplateTimeoutMs = 30000;
 constexpr int kBomTimeoutMs = 120000;
 // The number of the latest ask, kept on the object that owns the runs: an answer to an
@@ -581,99 +577,24 @@ QJsonArray SheetPair(const QLineEdit* edit) {
   return pair;
 }
 
-// Numbers of a spec's array as the dialog's line edits hold them, "a,b[,c]".
-QString SheetNumbersText(const QJsonValue& value) {
-  QStringList parts;
-  for (const QJsonValue& number : value.toArray()) parts << QString::number(number.toDouble(), 'g', 17);
-  return parts.join(QLatin1Char(','));
-}
-
-// The dialog set to a spec it wrote before: every choice the spec names, the rest as the
-// dialog starts. A dimension's line names its edge as the listing does, or by its token
-// when the part no longer lists it.
-void FillSheetDialog(const SheetDialog& record, const QJsonObject& spec, const QList<SheetEdge>& edges) {
-  const auto has = [&spec](const char* key) { return spec.contains(QLatin1String(key)); };
-  const QString name = spec.value(QStringLiteral("name")).toString();
-  if (!name.isEmpty()) record.name->setText(name);
-  if (has("sheet")) {
-    const int sheet = record.sheet->findText(spec.value(QStringLiteral("sheet")).toString());
-    if (sheet >= 0) record.sheet->setCurrentIndex(sheet);
-  }
-  const QJsonValue scale = spec.value(QStringLiteral("scale"));
-  if (scale.isString() && scale.toString() == QLatin1String("fit")) {
-    record.scale->setCurrentIndex(0);
-  } else if (scale.isDouble()) {
-    record.scale->setCurrentIndex(1);
-    record.drawnAt->setValue(scale.toDouble());
-  }
-  if (spec.value(QStringLiteral("views")).isArray()) {
-    QStringList views;
-    for (const QJsonValue& view : spec.value(QStringLiteral("views")).toArray()) views << view.toString();
-    for (qsizetype i = 0; i < record.viewNames.size() && i < record.views.size(); ++i)
-      record.views.at(i)->setChecked(views.contains(record.viewNames.at(i)));
-  }
-  const QJsonObject title = spec.value(QStringLiteral("title")).toObject();
-  for (auto it = title.constBegin(); it != title.constEnd(); ++it)
+// The dialog set to what its caller offers: a name, title block fields (the part's
+// material), and the choices a Drawing entry ticks ("hiddenLines" or "centreMarks" true,
+// "section" or "detail" an object); everything else starts as the dialog's own.
+void OfferSheetDialogStart(const SheetDialog& record, const QJsonObject& spec) {
+  const QString offered = spec.value(QStringLiteral("name")).toString();
+  if (!offered.isEmpty()) record.name->setText(offered);
+  const QJsonObject known = spec.value(QStringLiteral("title")).toObject();
+  for (auto it = known.constBegin(); it != known.constEnd(); ++it)
     if (QLineEdit* field = record.titleFields.value(it.key()); field && !it.value().toString().trimmed().isEmpty())
       field->setText(it.value().toString().trimmed());
-  if (has("projection")) {
-    const int way = record.projection->findData(spec.value(QStringLiteral("projection")).toString());
-    if (way >= 0) record.projection->setCurrentIndex(way);
-  }
-  const QJsonArray revisions = spec.value(QStringLiteral("revisions")).toArray();
-  const QStringList columns{QStringLiteral("rev"), QStringLiteral("date"), QStringLiteral("description"),
-                            QStringLiteral("by")};
-  for (int row = 0; row < revisions.size() && row < kMostRevisionRows; ++row) {
-    if (row >= record.revisions->rowCount()) record.revisions->insertRow(row);
-    const QJsonObject revision = revisions.at(row).toObject();
-    for (int column = 0; column < 4; ++column)
-      record.revisions->setItem(row, column, new QTableWidgetItem(revision.value(columns.at(column)).toString()));
-  }
-  if (has("hiddenLines")) record.hiddenLines->setChecked(spec.value(QStringLiteral("hiddenLines")).toBool());
-  if (has("centreMarks")) record.centreMarks->setChecked(spec.value(QStringLiteral("centreMarks")).toBool());
-  if (spec.value(QStringLiteral("section")).isObject()) {
-    record.section->setChecked(true);
-    const QJsonObject section = spec.value(QStringLiteral("section")).toObject();
-    if (section.contains(QLatin1String("atMm")))
-      record.sectionPoint->setText(SheetNumbersText(section.value(QStringLiteral("atMm"))));
-    if (section.contains(QLatin1String("normal")))
-      record.sectionNormal->setText(SheetNumbersText(section.value(QStringLiteral("normal"))));
-    if (section.contains(QLatin1String("pageAtMm")))
-      record.sectionPage->setText(SheetNumbersText(section.value(QStringLiteral("pageAtMm"))));
-  }
-  if (spec.value(QStringLiteral("detail")).isObject()) {
-    record.detail->setChecked(true);
-    const QJsonObject detail = spec.value(QStringLiteral("detail")).toObject();
-    const int view = record.detailView->findText(detail.value(QStringLiteral("view")).toString());
-    if (view >= 0) record.detailView->setCurrentIndex(view);
-    if (detail.contains(QLatin1String("centreMm")))
-      record.detailCentre->setText(SheetNumbersText(detail.value(QStringLiteral("centreMm"))));
-    if (detail.contains(QLatin1String("pageAtMm")))
-      record.detailPage->setText(SheetNumbersText(detail.value(QStringLiteral("pageAtMm"))));
-    if (detail.value(QStringLiteral("radiusMm")).isDouble())
-      record.detailRadius->setValue(detail.value(QStringLiteral("radiusMm")).toDouble());
-    if (detail.value(QStringLiteral("magnification")).isDouble())
-      record.detailScale->setValue(detail.value(QStringLiteral("magnification")).toDouble());
-  }
-  const auto edgeShown = [&edges](const QString& token) {
-    for (const SheetEdge& edge : edges)
-      if (edge.token == token) return SheetEdgeRefShown(SheetEdgeSaid(edge));
-    return token;
+  const auto ticked = [&spec](const char* key) {
+    const QJsonValue value = spec.value(QLatin1String(key));
+    return value.toBool() || value.isObject();
   };
-  for (const QJsonValue& value : spec.value(QStringLiteral("dimensions")).toArray()) {
-    const QJsonObject dimension = value.toObject();
-    const QString as = dimension.value(QStringLiteral("as")).toString();
-    const int kind = record.dimensionAs->findData(as);
-    if (dimension.isEmpty() || kind < 0) continue;
-    record.dimensions->append(dimension);
-    const QString from = as == QLatin1String("position")
-                             ? QStringLiteral(" from %1").arg(edgeShown(dimension.value(QStringLiteral("b")).toString()))
-                             : QString();
-    record.dimensionList->addItem(QStringLiteral("%1 of %2%3 in %4")
-                                      .arg(record.dimensionAs->itemText(kind),
-                                           edgeShown(dimension.value(QStringLiteral("of")).toString()), from,
-                                           dimension.value(QStringLiteral("view")).toString()));
-  }
+  if (ticked("hiddenLines")) record.hiddenLines->setChecked(true);
+  if (ticked("centreMarks")) record.centreMarks->setChecked(true);
+  if (ticked("section")) record.section->setChecked(true);
+  if (ticked("detail")) record.detail->setChecked(true);
 }
 
 }  // namespace
@@ -861,9 +782,9 @@ bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& s
   const SheetDialog record = BuildSheetDialog(parent, partPath, edges, edgesRefused);
   // Deleted on both outcomes; a template or bill run still going ends with it unread.
   const std::unique_ptr<QDialog> owner(record.dialog);
-  // The dialog starts with what the caller knows: the part's sheet drawn before with its
-  // choices, or a free name and the part's material, which the silent template load keeps.
-  FillSheetDialog(record, spec, edges);
+  // The dialog starts afresh with what the caller offers (a free name, the part's material,
+  // an entry's choice), which the silent template load then keeps.
+  OfferSheetDialogStart(record, spec);
   LoadSheetTemplate(record, false);
   if (light && parent) {
     QComboBox* edge = record.dimensionEdge;
@@ -878,29 +799,6 @@ bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& s
   if (record.dialog->exec() != QDialog::Accepted) return false;
   spec = SheetSpecFrom(record, partPath);
   return true;
-}
-
-QJsonObject LastSheetSpecOf(const QString& partPath) {
-  const QFileInfo part(partPath);
-  QJsonObject last;
-  QDateTime lastWritten;
-  QString lastName;
-  const QFileInfoList specs =
-      QDir(part.absolutePath()).entryInfoList({QStringLiteral("*.sheet.json")}, QDir::Files | QDir::Readable);
-  for (const QFileInfo& spec : specs) {
-    // A spec is small; anything else of that name (a device, a huge file) is not one.
-    if (!spec.isFile() || spec.size() > kLargestSheetSpecBytes) continue;
-    QFile file(spec.absoluteFilePath());
-    if (!file.open(QIODevice::ReadOnly)) continue;
-    const QJsonDocument read = QJsonDocument::fromJson(file.readAll());
-    if (!read.isObject() || read.object().value(QStringLiteral("of")).toString() != part.fileName()) continue;
-    const QDateTime written = spec.lastModified();
-    if (!last.isEmpty() && (written < lastWritten || (written == lastWritten && spec.fileName() < lastName))) continue;
-    last = read.object();
-    lastWritten = written;
-    lastName = spec.fileName();
-  }
-  return last;
 }
 
 SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QList<SheetEdge>& edges,

@@ -58,7 +58,7 @@ class RunsFamily : public QObject {
   // drives the dialog here.
   std::function<bool(StandardPartChooser* chooser)> runStandardPartChooser;
   // Asks the engine for the open part's faces before the drawing sheet is made; the
-  // dialog opens on the part's sheet drawn before, with the spec's choice tick ticked.
+  // dialog opens afresh, with the spec's choice tick ticked.
   void DrawSheetDialog(const QString& tick = QString());
   // Asks the engine once for its material names; again only after a failed answer.
   void AskMaterialNames();

@@ -199,26 +199,19 @@ void RunsFamily::DrawSheetDialog(const QString& tick) {
           refused = reply.sentence();
           self->window.SayEngine(refused, true);
         }
-        // The part's sheet drawn before comes back with its choices; a first sheet gets a
-        // name under which no earlier sheet lies beside the part. Either way the title
-        // block names the part's material as it is now.
-        QJsonObject spec = LastSheetSpecOf(path);
-        if (spec.isEmpty())
-          spec.insert(QStringLiteral("name"),
-                      FirstFreeName(QFileInfo(path).absolutePath(), SpecDialogName(QStringLiteral("sheet"), path),
-                                    {QStringLiteral("%1.sheet.json"), QStringLiteral("%1.caddrawsheet.json")}));
+        // The dialog offers a name under which no earlier sheet lies beside the part, the
+        // part's material in its title block, and the choice the entry names ticked.
+        QJsonObject spec{
+            {QStringLiteral("name"),
+             FirstFreeName(QFileInfo(path).absolutePath(), SpecDialogName(QStringLiteral("sheet"), path),
+                           {QStringLiteral("%1.sheet.json"), QStringLiteral("%1.caddrawsheet.json")})}};
         const QString material = DrawSheetMaterialOf(self->window, path);
-        if (!material.isEmpty()) {
-          QJsonObject title = spec.value(QStringLiteral("title")).toObject();
-          title.insert(QStringLiteral("material"), material);
-          spec.insert(QStringLiteral("title"), title);
-        }
-        // A section or detail asked for starts from the sheet's own when it had one.
-        if (tick == QLatin1String("section") || tick == QLatin1String("detail")) {
-          if (!spec.value(tick).isObject()) spec.insert(tick, QJsonObject());
-        } else if (!tick.isEmpty()) {
+        if (!material.isEmpty())
+          spec.insert(QStringLiteral("title"), QJsonObject{{QStringLiteral("material"), material}});
+        if (tick == QLatin1String("section") || tick == QLatin1String("detail"))
+          spec.insert(tick, QJsonObject());
+        else if (!tick.isEmpty())
           spec.insert(tick, true);
-        }
         const bool accepted = self->window.AskForDrawingSheetOf(path, spec, edges, refused);
         if (accepted && self) self->window.DrawSheetOfPart(path, spec);
       },

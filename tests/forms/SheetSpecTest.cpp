@@ -4,10 +4,8 @@
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "forms/PartsList.h"
-#include "forms/SpecActions.h"
 #include "forms/SpecActionsKit.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
@@ -24,7 +22,6 @@
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -389,65 +386,6 @@ class SheetSpecTest : public QObject {
     QCOMPARE(record.dimensionAs->itemData(4, Qt::ToolTipRole).toString(), kind.arg("position of one edge from another"));
     // The spec a greyed box would have asked for is not written.
     QVERIFY(!SheetSpecFrom(record, "/p/plate.step").contains("section"));
-  }
-
-  // A sheet drawn before opens with every choice it was drawn with, and drawn again
-  // unchanged it writes the same spec; its dimensions stand in the list as they were
-  // added, an edge the part no longer lists by its token.
-  void SheetDrawnBeforeOpensWithItsChoices_data() {
-    QTest::addColumn<QString>("drawn");  // the spec drawn before, as JSON
-    QTest::addColumn<QStringList>("listed");
-    const QString title = QStringLiteral(R"("title": {"title": "bracket", "documentType": "DRW",
-        "issued": "2026-01-02", "sheetOf": "1/1")");
-    QTest::newRow("every choice")
-        << QString(R"({"name": "bracket sheet", "of": "bracket.step", "sheet": "A2", "scale": 2.5,
-                       "views": ["front", "iso"], %1, "material": "S235JR", "checkedBy": "B. Checker"},
-                       "projection": "third-angle", "template": true,
-                       "revisions": [{"rev": "A", "date": "2026-01-02", "description": "first", "by": "Ann"}],
-                       "hiddenLines": true, "centreMarks": true,
-                       "section": {"atMm": [1.5, 0, 7.25], "normal": [0, 0, 1], "pageAtMm": [80, 210]},
-                       "detail": {"view": "right", "centreMm": [3, 4], "radiusMm": 12.5, "magnification": 3,
-                                  "pageAtMm": [190, 205]},
-                       "dimensions": [{"view": "front", "of": "edge:a", "as": "length"},
-                                      {"view": "front", "of": "edge:b", "as": "diameter", "thread": "M8"},
-                                      {"view": "iso", "of": "edge:gone", "as": "position", "b": "edge:a"}]})")
-               .arg(title)
-        << QStringList{"Linear Dimension of Edge1 in front", "Diameter Dimension of Edge2 in front",
-                       "Position Dimension of edge:gone from Edge1 in iso"};
-    QTest::newRow("fitted, nothing more")
-        << QString(R"({"name": "s", "of": "bracket.step", "sheet": "A4", "scale": "fit", "views": ["top"],
-                       %1}, "projection": "first-angle", "template": true, "hiddenLines": false,
-                       "centreMarks": false})")
-               .arg(title)
-        << QStringList{};
-  }
-  void SheetDrawnBeforeOpensWithItsChoices() {
-    QFETCH(QString, drawn);
-    QFETCH(QStringList, listed);
-    QJsonObject spec = QJsonDocument::fromJson(drawn.toUtf8()).object();
-    QVERIFY(!spec.isEmpty());
-    const QJsonObject before = spec;
-    SheetEdge a, b;
-    a.token = "edge:a";
-    a.ref = "Edge1";
-    a.geometry = "Line";
-    a.sizeMm = 40;
-    b.token = "edge:b";
-    b.ref = "Edge2";
-    b.geometry = "Circle";
-    b.hasRadius = true;
-    b.radiusMm = 4;
-    QStringList shown;
-    QTimer::singleShot(0, this, [&] {
-      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-      if (!dialog) return;
-      auto* list = Hand<QListWidget>(dialog, "drawing-sheet.dimensions");
-      for (int i = 0; list && i < list->count(); ++i) shown << list->item(i)->text();
-      dialog->accept();
-    });
-    QVERIFY(AskForDrawingSheet(nullptr, "/p/bracket.step", spec, {a, b}, {}));
-    QCOMPARE(shown, listed);
-    QVERIFY2(spec == before, qPrintable(Compact(spec)));
   }
 
   // Deleted before its silent load answers, the dialog leaves nothing to answer to.

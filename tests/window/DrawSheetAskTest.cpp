@@ -220,35 +220,31 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(runs.at(1).mid(0, 3), (QStringList{"cad", "sheet", "b1.sheet.json"}));
   }
 
-  // The part's sheet drawn before comes back at each opening, with its choices and its
-  // name, from Drawing Sheet... and from each entry that names a choice, which opens it
-  // with that choice ticked; a later sheet of another part beside it is not taken.
-  void DrawingEntriesReopenThePartsSheet_data() {
+  // Each Drawing entry that names a choice opens the dialog with that choice ticked and a
+  // first sheet's free name; the dialog starts afresh, none of a sheet drawn before with
+  // every choice comes back.
+  void DrawingEntriesOpenTheSheetWithTheirChoice_data() {
     QTest::addColumn<QString>("entry");
-    QTest::addColumn<QString>("key");    // the spec's member the entry ticks; empty: none
-    QTest::addColumn<QJsonValue>("ticked");
-    QTest::newRow("Drawing Sheet...") << "part.drawing-sheet" << "" << QJsonValue();
-    QTest::newRow("Center Marks") << "drawing.center-marks" << "centreMarks" << QJsonValue(true);
-    QTest::newRow("Hidden Lines") << "drawing.hidden-lines" << "hiddenLines" << QJsonValue(true);
-    QTest::newRow("Section View") << "drawing.section-view" << "section"
-                                  << QJsonValue(QJsonObject{{"atMm", QJsonArray{1, 2, 3}}});
-    QTest::newRow("Detail View") << "drawing.detail-view" << "detail" << QJsonValue(QJsonObject());
+    QTest::addColumn<QStringList>("ticked");  // the hand ids of the boxes ticked on opening
+    QTest::newRow("Drawing Sheet...") << "part.drawing-sheet" << QStringList{};
+    QTest::newRow("Center Marks") << "drawing.center-marks" << QStringList{"drawing-sheet.center-marks"};
+    QTest::newRow("Hidden Lines") << "drawing.hidden-lines" << QStringList{"drawing-sheet.hidden-lines"};
+    QTest::newRow("Section View") << "drawing.section-view" << QStringList{"drawing-sheet.section"};
+    QTest::newRow("Detail View") << "drawing.detail-view" << QStringList{"drawing-sheet.detail"};
   }
-  void DrawingEntriesReopenThePartsSheet() {
+  void DrawingEntriesOpenTheSheetWithTheirChoice() {
     QFETCH(QString, entry);
-    QFETCH(QString, key);
-    QFETCH(QJsonValue, ticked);
+    QFETCH(QStringList, ticked);
     QTemporaryDir root;
     WriteFileForRun(root.filePath("a.step"), DrawSheetBox());
     MainWindow w;
     w.nobodyHere = true;
-    const QJsonObject drawn{{"name", "b1"},          {"of", "a.step"},          {"sheet", "A4"},
-                            {"views", QJsonArray{"front"}}, {"hiddenLines", false}, {"centreMarks", false},
-                            {"section", QJsonObject{{"atMm", QJsonArray{1, 2, 3}}}},
-                            {"dimensions", QJsonArray{QJsonObject{{"view", "front"}, {"of", "edge:1"}, {"as", "length"}}}},
-                            {"template", true}};
-    w.askForDrawingSheet = [&](QWidget*, const QString&, QJsonObject& spec, const QList<SheetEdge>&, const QString&) {
-      spec = drawn;
+    w.askForDrawingSheet = [](QWidget*, const QString&, QJsonObject& spec, const QList<SheetEdge>&, const QString&) {
+      spec = QJsonObject{{"name", "b1"},          {"of", "a.step"},          {"sheet", "A2"},
+                         {"views", QJsonArray{"front"}}, {"hiddenLines", true}, {"centreMarks", true},
+                         {"section", QJsonObject{{"atMm", QJsonArray{1, 2, 3}}}},
+                         {"detail", QJsonObject{{"view", "front"}}},
+                         {"template", true}};
       return true;
     };
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
@@ -256,21 +252,35 @@ class DrawSheetAskTest : public QObject {
     w.runs().DrawSheetDialog();
     QVERIFY(loaded.wait(30000));
     QVERIFY(QFile::exists(root.filePath("b1.sheet.json")));
-    WriteFileForRun(root.filePath("other.sheet.json"),
-                    QJsonDocument(QJsonObject{{"name", "other"}, {"of", "other.step"}, {"sheet", "A0"}}).toJson());
 
-    QJsonObject asked;
-    w.askForDrawingSheet = [&](QWidget*, const QString&, QJsonObject& spec, const QList<SheetEdge>&, const QString&) {
-      asked = spec;
-      return false;
+    // The real dialog, as the window would run it, read once it shows.
+    bool opened = false;
+    QString name;
+    QString sheet;
+    QStringList boxesTicked;
+    w.askForDrawingSheet = [&](QWidget*, const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
+                               const QString& refused) {
+      QTimer::singleShot(0, &w, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        name = KeskTest::WithHandId<QLineEdit>(dialog, "drawing-sheet.name")->text();
+        sheet = KeskTest::WithHandId<QComboBox>(dialog, "drawing-sheet.sheet")->currentText();
+        for (const char* box : {"drawing-sheet.center-marks", "drawing-sheet.hidden-lines",
+                                "drawing-sheet.section", "drawing-sheet.detail"})
+          if (KeskTest::WithHandId<QCheckBox>(dialog, box)->isChecked()) boxesTicked << box;
+        dialog->reject();
+      });
+      const bool drawn = AskForDrawingSheet(nullptr, part, spec, edges, refused);
+      opened = true;
+      return drawn;
     };
     QAction* action = w.Command(entry);
     QVERIFY(action && action->isEnabled());
     action->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 30000);
-    QJsonObject wanted = drawn;
-    if (!key.isEmpty()) wanted.insert(key, ticked);
-    QVERIFY2(asked == wanted, qPrintable(QJsonDocument(asked).toJson(QJsonDocument::Compact)));
+    QTRY_VERIFY_WITH_TIMEOUT(opened, 30000);
+    QCOMPARE(name, QString("asheet"));
+    QCOMPARE(sheet, QString("A3"));
+    QCOMPARE(boxesTicked, ticked);
   }
 
   // The menu's Drawing Sheet on a part in hand exports it first and asks the dialog for
