@@ -1,5 +1,6 @@
 #include "assist/AiSetupWizard.h"
 
+#include "common/WheelHold.h"
 #include "assist/AiModelsPage.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
@@ -104,6 +105,7 @@ AiSetupWizard::AiSetupWizard(QWidget* parent, const QString& project) : QWizard(
                   QStringLiteral("What this machine can use. Add what you want Kesk to use and press Test on it."));
   auto* sourcesLayout = new QVBoxLayout(sourcesPage);
   auto* scroll = new QScrollArea(sourcesPage);
+  WheelOnlyWhenFocused(scroll);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   sources = new AiModelsPage(scroll);

@@ -1,5 +1,6 @@
 #include "assist/AssistPage.h"
 
+#include "common/WheelHold.h"
 #include "assist/ActsColumn.h"
 #include "assist/AsksColumn.h"
 #include "assist/AssistCells.h"
@@ -36,6 +37,7 @@ constexpr int kSideWidth = 320;
 // styled again with all it holds.
 QScrollArea* AssistPageScrolled(QWidget* widget, QWidget* parent, const QString& name, QScrollArea* made = nullptr) {
   auto* area = made ? made : new QScrollArea(parent);
+  WheelOnlyWhenFocused(area);
   area->setObjectName(name);
   area->setWidgetResizable(true);
   area->setMinimumWidth(0);

@@ -1,5 +1,6 @@
 #include "assist/SlmHub.h"
 
+#include "common/WheelHold.h"
 #include "assist/AssistCells.h"
 #include "assist/SlmState.h"
 #include "common/Explain.h"
@@ -89,6 +90,7 @@ SlmHub::SlmHub(SlmState* shown, QWidget* parent) : QWidget(parent), state(shown)
   info->setStyleSheet(HubInk(kHubQuiet));
 
   scroll = new QScrollArea(this);
+  WheelOnlyWhenFocused(scroll);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   outer->addWidget(scroll, 1);

@@ -4,6 +4,7 @@
 // search, and Export G-code, which copies the engine's file as it is.
 #include "cam/CamWorkspace.h"
 
+#include "common/SaveFileDialog.h"
 #include "cam/CamWorkspaceControls.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -379,7 +380,7 @@ void CamWorkspace::ExportAsked() {
   const QString start = program.read ? program.gcodePath : QString();
   const QString filter = QStringLiteral("G-code (*.nc *.ngc *.gcode);;All Files (*)");
   const QString chosen =
-      askExportPath ? askExportPath(title, start, filter) : QFileDialog::getSaveFileName(this, title, start, filter);
+      askExportPath ? askExportPath(title, start, filter) : AskSaveFileName(this, title, start, filter);
   if (chosen.isEmpty()) return;
   QString why;
   ExportTo(chosen, why);

@@ -3,6 +3,7 @@
 #include "common/RecordFields.h"
 
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QJsonValue>
 
 const std::array<const char*, MaterialCard::kFigures> MaterialCard::kJsonName{
@@ -88,4 +89,26 @@ bool ReadMaterialEntries(const QJsonDocument& document, QList<MaterialEntry>& en
     if (!entry.name.isEmpty()) entries << entry;
   }
   return true;
+}
+
+namespace {
+
+// The grade of an EN 10025-2 structural steel card, carded or offered by its key; empty
+// for any other card.
+QString StructuralSteelGrade(const QString& card) {
+  static const QRegularExpression kStructuralSteel(QStringLiteral("^(?:std:)?(S(?:235|275|355)JR)$"));
+  const QRegularExpressionMatch steel = kStructuralSteel.match(card);
+  return steel.hasMatch() ? steel.captured(1) : QString();
+}
+
+}  // namespace
+
+QString MaterialCardShown(const QString& card) {
+  const QString grade = StructuralSteelGrade(card);
+  return grade.isEmpty() ? card : QStringLiteral("Steel %1 (EN 10025-2)").arg(grade);
+}
+
+QString MaterialInTitleBlock(const QString& card) {
+  const QString grade = StructuralSteelGrade(card);
+  return grade.isEmpty() ? card : QStringLiteral("%1 EN 10025-2").arg(grade);
 }

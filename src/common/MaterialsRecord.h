@@ -51,3 +51,13 @@ struct MaterialEntry {
 
 bool ReadMaterialCard(const QJsonObject& json, MaterialCard& card, QString& reason);
 bool ReadMaterialEntries(const QJsonDocument& document, QList<MaterialEntry>& entries, QString& reason);
+
+// The name a person reads for a material card: an EN 10025-2 structural steel (S235JR,
+// S275JR, S355JR), carded or offered to be ("std:S235JR"), as "Steel S235JR (EN 10025-2)";
+// any other card by its own name.
+QString MaterialCardShown(const QString& card);
+
+// The same card as a drawing's title block names a material: a structural steel by its
+// grade and standard, "S235JR EN 10025-2", short enough for the block's cell; any other
+// card by its own name.
+QString MaterialInTitleBlock(const QString& card);

@@ -1,5 +1,6 @@
 #include "forms/FeatureForm.h"
 
+#include "common/WheelHold.h"
 #include "common/HandId.h"
 #include "forms/FieldLabel.h"
 #include "forms/FormParts.h"
@@ -98,6 +99,7 @@ FeatureForm::FeatureForm(QWidget* parent, const QString& title, const QStringLis
   blurb->setStyleSheet(QStringLiteral("color: %1;").arg(QStringLiteral("#8a8f98")));
   paneLayout->addWidget(blurb);
   scroll = new QScrollArea(pane);
+  WheelOnlyWhenFocused(scroll);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   paneLayout->addWidget(scroll, 1);

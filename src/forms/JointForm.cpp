@@ -1,5 +1,6 @@
 #include "forms/JointForm.h"
 
+#include "common/WheelHold.h"
 #include "common/EngineWords.h"
 #include "common/FileNames.h"
 #include "common/Explain.h"
@@ -246,6 +247,7 @@ JointForm::JointForm(QWidget* parent, const QString& folderGiven, const QList<QS
 
   auto* layout = new QVBoxLayout(this);
   auto* rowsScroll = new QScrollArea(this);
+  WheelOnlyWhenFocused(rowsScroll);
   rowsScroll->setWidgetResizable(true);
   rowsScroll->setFrameShape(QFrame::NoFrame);
   rowsScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -262,6 +264,7 @@ JointForm::JointForm(QWidget* parent, const QString& folderGiven, const QList<QS
                              .arg(QStringLiteral("#0f0f0f"), QStringLiteral("#c0c0c0")));
   HandId(preview, QStringLiteral("new-joint.spec"));
   auto* previewScroll = new QScrollArea(this);
+  WheelOnlyWhenFocused(previewScroll);
   previewScroll->setWidgetResizable(true);
   previewScroll->setFrameShape(QFrame::NoFrame);
   previewScroll->setMinimumHeight(90);

@@ -1,5 +1,6 @@
 #include "forms/PartMaker.h"
 
+#include "common/WheelHold.h"
 #include "common/FileNames.h"
 
 #include "common/HandId.h"
@@ -55,6 +56,7 @@ PartMaker::PartMaker(QWidget* parent, const QString& folder) : QDialog(parent) {
   blurb->setWordWrap(true);
   blurb->setStyleSheet(QStringLiteral("color: %1;").arg(kPartMakerGrey.name()));
   scroll = new QScrollArea(pane);
+  WheelOnlyWhenFocused(scroll);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   paneLayout->addWidget(title);

@@ -42,9 +42,11 @@ QString SpecDialogName(const QString& kind, const QString& part);
 // holds one, in place of the dialog's own.
 
 // Runs the Drawing Sheet dialog modally for the part, with its listed edges (empty, with
-// the sentence that says why, when they could not be listed); on "Draw" replaces spec
-// with the drawing sheet spec and returns true, else leaves it and returns false. Given
-// a light, the asker shows each edge a dimension is chosen on with it, and the dialog
+// the sentence that says why, when they could not be listed); the dialog starts from its
+// own defaults with the name and title fields spec holds on entry, and the choices it ticks
+// ("hiddenLines", "centreMarks" true; "section", "detail" an object). On "Draw" replaces
+// spec with the drawing sheet spec and returns true, else leaves it and returns false.
+// Given a light, the asker shows each edge a dimension is chosen on with it, and the dialog
 // stands at the parent's right so that the part stays in sight.
 bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& spec, const QList<SheetEdge>& edges,
                         const QString& edgesRefused, const std::function<void(const SheetEdge&)>& light = {});

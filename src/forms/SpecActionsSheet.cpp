@@ -3,6 +3,7 @@
 // dimensions on the part's listed edges with their tolerances and the parts list with
 // its balloons; the spec it writes and the asking that runs it.
 #include "forms/SpecActions.h"
+#include "common/WheelHold.h"
 #include "forms/SpecActionsKit.h"
 
 #include "cam/CamWorkspace.h"
@@ -43,6 +44,9 @@ const QString kSheetHand = QStringLiteral("drawing-sheet.%1");
 const QString kScaleTip = QStringLiteral("used when the scale is one I name");
 const QString kToleranceTip = QStringLiteral("used when Tolerance is set to this kind");
 const QString kStraightTip = QStringLiteral("a straight edge has a length and no radius");
+const QString kNoDimensionYet =
+    QStringLiteral("No dimension yet: the sheet draws the dimensions in this list. Choose a view, an edge and a kind, "
+                   "then press Add Dimension.");
 // The kinds of dimension the engine's sheet does not draw, kind to reason, kept on the
 // kind list so that the edge rule leaves them greyed.
 const char* const kKindsNotDrawn = "sheetKindsNotDrawn";
@@ -482,6 +486,16 @@ QPushButton* BuildSheetDimensions(SheetDialog& record, QWidget* page, QVBoxLayou
   record.dimensionList->setMaximumHeight(96);
   HandId(record.dimensionList, SheetHand(QStringLiteral("dimensions")));
   pageLayout->addWidget(record.dimensionList);
+  // Choosing an edge dimensions nothing by itself: while the list is empty, it says how
+  // a dimension gets onto the sheet.
+  auto* listSaid = new QLabel(kNoDimensionYet, page);
+  listSaid->setWordWrap(true);
+  HandId(listSaid, SheetHand(QStringLiteral("dimensions-said")));
+  pageLayout->addWidget(listSaid);
+  QListWidget* list = record.dimensionList;
+  const auto listRule = [list, listSaid] { listSaid->setVisible(list->count() == 0); };
+  QObject::connect(list->model(), &QAbstractItemModel::rowsInserted, listSaid, listRule);
+  QObject::connect(list->model(), &QAbstractItemModel::rowsRemoved, listSaid, listRule);
   return add;
 }
 
@@ -561,6 +575,26 @@ QJsonArray SheetPair(const QLineEdit* edit) {
   QJsonArray pair = Triple(edit);
   pair.removeLast();
   return pair;
+}
+
+// The dialog set to what its caller offers: a name, title block fields (the part's
+// material), and the choices a Drawing entry ticks ("hiddenLines" or "centreMarks" true,
+// "section" or "detail" an object); everything else starts as the dialog's own.
+void OfferSheetDialogStart(const SheetDialog& record, const QJsonObject& spec) {
+  const QString offered = spec.value(QStringLiteral("name")).toString();
+  if (!offered.isEmpty()) record.name->setText(offered);
+  const QJsonObject known = spec.value(QStringLiteral("title")).toObject();
+  for (auto it = known.constBegin(); it != known.constEnd(); ++it)
+    if (QLineEdit* field = record.titleFields.value(it.key()); field && !it.value().toString().trimmed().isEmpty())
+      field->setText(it.value().toString().trimmed());
+  const auto ticked = [&spec](const char* key) {
+    const QJsonValue value = spec.value(QLatin1String(key));
+    return value.toBool() || value.isObject();
+  };
+  if (ticked("hiddenLines")) record.hiddenLines->setChecked(true);
+  if (ticked("centreMarks")) record.centreMarks->setChecked(true);
+  if (ticked("section")) record.section->setChecked(true);
+  if (ticked("detail")) record.detail->setChecked(true);
 }
 
 }  // namespace
@@ -748,14 +782,9 @@ bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& s
   const SheetDialog record = BuildSheetDialog(parent, partPath, edges, edgesRefused);
   // Deleted on both outcomes; a template or bill run still going ends with it unread.
   const std::unique_ptr<QDialog> owner(record.dialog);
-  const QString offered = spec.value(QStringLiteral("name")).toString();
-  if (!offered.isEmpty()) record.name->setText(offered);
-  // The title block starts with what the caller knows of the part (its material), which
-  // the silent template load then keeps.
-  const QJsonObject known = spec.value(QStringLiteral("title")).toObject();
-  for (auto it = known.constBegin(); it != known.constEnd(); ++it)
-    if (QLineEdit* field = record.titleFields.value(it.key()); field && !it.value().toString().trimmed().isEmpty())
-      field->setText(it.value().toString().trimmed());
+  // The dialog starts afresh with what the caller offers (a free name, the part's material,
+  // an entry's choice), which the silent template load then keeps.
+  OfferSheetDialogStart(record, spec);
   LoadSheetTemplate(record, false);
   if (light && parent) {
     QComboBox* edge = record.dimensionEdge;
@@ -783,6 +812,7 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   record.dialog->resize(600, 720);
   auto* outer = new QVBoxLayout(record.dialog);
   auto* scroll = new QScrollArea(record.dialog);
+  WheelOnlyWhenFocused(scroll);
   scroll->setWidgetResizable(true);
   auto* page = new QWidget;
   auto* pageLayout = new QVBoxLayout(page);

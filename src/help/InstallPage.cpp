@@ -1,5 +1,6 @@
 #include "help/InstallPage.h"
 
+#include "common/SaveFileDialog.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/Sidecar.h"
@@ -99,7 +100,7 @@ InstallPage::Waits InstallPage::CurrentWaits() { return InstallWaits(); }
 
 InstallPage::InstallPage(QWidget* parent) : QWidget(parent, Qt::Window) {
   ask.save = [](QWidget* over, const QString& caption, const QString& start, const QString& filter) {
-    return QFileDialog::getSaveFileName(over, caption, start, filter);
+    return AskSaveFileName(over, caption, start, filter);
   };
   ask.folder = [](QWidget* over, const QString& caption, const QString& start) {
     return QFileDialog::getExistingDirectory(over, caption, start, QFileDialog::ShowDirsOnly);

@@ -51,7 +51,7 @@ QJsonObject MetalObject(const QJsonObject& json, const char* name) {
   return json.value(QLatin1String(name)).toObject();
 }
 
-QString Line(const QString& topic, const QString& answer, const char* fields, const char* why) {
+QString SheetMetalLine(const QString& topic, const QString& answer, const char* fields, const char* why) {
   return QStringLiteral("%1\t%2\t%3\n%4").arg(topic, answer, QLatin1String(fields), QLatin1String(why));
 }
 
@@ -163,32 +163,32 @@ bool ReadSheetMetalRecord(const QJsonObject& json, SheetMetalRecord& record, QSt
 QStringList SheetMetalQualifications(const SheetMetalRecord& record) {
   QStringList lines;
   if (record.boundMm3 > 0)
-    lines << Line(QStringLiteral("the material"), QStringLiteral("two volumes"),
+    lines << SheetMetalLine(QStringLiteral("the material"), QStringLiteral("two volumes"),
                   "stretch.blankVolumeMm3, stretch.foldedVolumeMm3",
                   "the blank and the folded part differ in volume. The bound beside the difference is the closed "
                   "form for how much: a nought there would be claiming the material neither stretches nor thins");
   if (record.closedFormVolumeMm3 > 0)
-    lines << Line(QStringLiteral("the folded volume"), QStringLiteral("worked and measured"),
+    lines << SheetMetalLine(QStringLiteral("the folded volume"), QStringLiteral("worked and measured"),
                   "folded.closedFormVolumeMm3, folded.measured.volumeMm3",
                   "the seam's closed form and the kernel's measurement of the built solid are two fields, held to "
                   "the tolerance beside them. One figure alone could only check itself");
   const auto handbook = std::count_if(record.bends.begin(), record.bends.end(), ByHandbook);
   if (handbook > 0)
-    lines << Line(QStringLiteral("the k factors"), QStringLiteral("%1 from the handbook").arg(handbook),
+    lines << SheetMetalLine(QStringLiteral("the k factors"), QStringLiteral("%1 from the handbook").arg(handbook),
                   "bends[].kFactorFrom",
                   "the spec named no k for that many bends, so a handbook rule picked it; the rule is under Engine "
                   "says and the word beside each k says which of its two cases applied");
   if (!record.legsMm.isEmpty())
-    lines << Line(QStringLiteral("the legs"), QStringLiteral("tangent to tangent"), "legsMm",
+    lines << SheetMetalLine(QStringLiteral("the legs"), QStringLiteral("tangent to tangent"), "legsMm",
                   "each leg is the straight part between the tangent lines of its neighbouring bends. The allowance "
                   "formula needs no conversion with this definition; a length to the virtual sharp corner is a "
                   "different number");
   if (record.stepStampFlattened)
-    lines << Line(QStringLiteral("the step"), QStringLiteral("stamp flattened"), "stepStampFlattened",
+    lines << SheetMetalLine(QStringLiteral("the step"), QStringLiteral("stamp flattened"), "stepStampFlattened",
                   "the export stamp was flattened. Two runs of one strip write the same STEP bytes, so their digests "
                   "compare");
   if (!record.stepSha256.isEmpty())
-    lines << Line(QStringLiteral("digest"), QStringLiteral("as recorded"), "step.sha256",
+    lines << SheetMetalLine(QStringLiteral("digest"), QStringLiteral("as recorded"), "step.sha256",
                   "the digest is the one the run recorded, so it may be of a file that has since changed");
   return lines;
 }

@@ -1,7 +1,7 @@
 #include "records/StudySentences.h"
 
 #include "common/Figures.h"
-#include "studies/MaterialShelf.h"
+#include "common/MaterialsRecord.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,9 +200,9 @@ QString StudyContextSaid(const StudyRecord& record) {
   else if (record.restraint.nodeCount > 0)
     parts << QStringLiteral("fixed on %1 nodes").arg(Figures::Grouped(QString::number(record.restraint.nodeCount)));
   QStringList materials;
-  if (!record.material.name.isEmpty()) materials << MaterialShownName(record.material.name);
+  if (!record.material.name.isEmpty()) materials << MaterialCardShown(record.material.name);
   for (const StudyMaterialRow& row : record.materials) {
-    const QString shown = MaterialShownName(row.material.name);
+    const QString shown = MaterialCardShown(row.material.name);
     if (!row.material.name.isEmpty() && !materials.contains(shown)) materials << shown;
   }
   if (!materials.isEmpty()) parts << materials.join(QStringLiteral(", "));

@@ -1,5 +1,7 @@
 #include "settings/PreferencesWindow.h"
 
+#include "common/WheelHold.h"
+#include "common/SaveFileDialog.h"
 #include "assist/AiModelsPage.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
@@ -138,6 +140,7 @@ PreferencesWindow::PreferencesWindow(QWidget* parent) : QWidget(parent, Qt::Wind
   pageStack = new QStackedWidget(this);
   for (const QString& id : PageIds()) {
     auto* scroll = new QScrollArea(pageStack);
+    WheelOnlyWhenFocused(scroll);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(Build(id));
@@ -285,9 +288,9 @@ void PreferencesWindow::PressCancel() {
 }
 
 void PreferencesWindow::ExportChosen() {
-  const QString path = QFileDialog::getSaveFileName(
+  const QString path = AskSaveFileName(
       this, QStringLiteral("Export Preferences"), QDir::home().filePath(QStringLiteral("kesk-preferences.ini")),
-      kPreferencesFilter, nullptr, QFileDialog::DontUseNativeDialog);
+      kPreferencesFilter, QFileDialog::DontUseNativeDialog);
   if (path.isEmpty()) return;
   QString reason;
   if (!Preferences::The()->ExportTo(path, reason)) PreferencesWarn(this, QStringLiteral("Export Preferences"), reason);

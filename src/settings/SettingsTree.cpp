@@ -1,5 +1,6 @@
 #include "settings/SettingsTree.h"
 
+#include "common/WheelHold.h"
 #include "common/HandId.h"
 
 #include <QDockWidget>
@@ -100,6 +101,7 @@ SettingsTree::SettingsTree(QWidget* parent) : QWidget(parent) {
   column->addWidget(searchRow);
 
   scroll = new QScrollArea(right);
+  WheelOnlyWhenFocused(scroll);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

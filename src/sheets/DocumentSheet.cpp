@@ -1,5 +1,6 @@
 #include "sheets/DocumentSheet.h"
 
+#include "common/WheelHold.h"
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -94,6 +95,7 @@ DocumentSheet::DocumentSheet(QWidget* parent, const QString& folder) : QDialog(p
   layout->addLayout(form);
 
   auto* scroll = new QScrollArea(this);
+  WheelOnlyWhenFocused(scroll);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setWidgetResizable(true);
   body_ = new QWidget(scroll);

@@ -1,5 +1,6 @@
 #include "sheets/DrawingSheetPage.h"
 
+#include "common/SaveFileDialog.h"
 #include "common/Explain.h"
 #include "common/FileNames.h"
 #include "common/Figures.h"
@@ -15,6 +16,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -27,7 +29,7 @@ QString DrawingFigure(double value, const char* unit) {
 
 QString DrawingAskSavePath(QWidget* parent, const QString& caption, const QString& proposed,
                            const QString& filter) {
-  return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+  return AskSaveFileName(parent, caption, proposed, filter);
 }
 
 }  // namespace
@@ -183,10 +185,11 @@ void DrawingSheetPage::ExportAs(const QString& format) {
                                 QStringLiteral("%1 (*.%2)").arg(format, word));
   if (path.isEmpty()) return;
   QString why;
+  // Said as a refusal, so that it never reads as an export done.
   if (view_->ExportDrawing(path, why))
     frame_.Info()->setText(QStringLiteral("Exported %1").arg(path));
   else
-    frame_.Info()->setText(why);
+    frame_.Info()->setText(QStringLiteral("Not exported: %1").arg(why));
 }
 
 void DrawingSheetPage::DrawSheetRows(const DrawingSheetRecord& r) {
@@ -208,7 +211,28 @@ void DrawingSheetPage::DrawSheetRows(const DrawingSheetRecord& r) {
 }
 
 void DrawingSheetPage::DrawQualifications(const DrawingSheetRecord& r) {
-  frame_.DrawQualifications(DrawingSheetQualifications(r));
+  // Each line names the record's fields it reads; a designer reads them as what they
+  // are on the sheet.
+  static const QList<std::pair<QString, QString>> kFieldWords{
+      {QStringLiteral("dimensions[].valueMm, dimensions[].techDrawMm"),
+       QStringLiteral("each dimension on the solid and on its view")},
+      {QStringLiteral("dimensionsAbsent[]"), QStringLiteral("the dimensions under Not placed")},
+      {QStringLiteral("arrangement"), QStringLiteral("how the views are arranged")},
+      {QStringLiteral("dimensions[].fromMm, dimensions[].toMm"), QStringLiteral("the ends of each dimension line")},
+      {QStringLiteral("documentByteStable"), QStringLiteral("the FreeCAD page file")},
+      {QStringLiteral("svg.sha256, document.sha256"), QStringLiteral("the drawing's and the page file's digests")},
+      {QStringLiteral("titleBlock.part, number, material, finish, drawnBy"),
+       QStringLiteral("part, number, material, finish and drawn by in the title block")}};
+  QStringList lines = DrawingSheetQualifications(r);
+  for (QString& line : lines) {
+    const qsizetype feed = line.indexOf(u'\n');
+    QStringList head = line.left(feed).split(u'\t');
+    if (feed < 0 || head.size() != 3) continue;
+    for (const auto& [fields, words] : kFieldWords)
+      if (head[2] == fields) head[2] = words;
+    line = head.join(u'\t') + line.mid(feed);
+  }
+  frame_.DrawQualifications(lines);
 }
 
 void DrawingSheetPage::DrawEngineSays(const DrawingSheetRecord& r) {

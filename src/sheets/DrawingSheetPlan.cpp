@@ -298,7 +298,8 @@ bool SheetPlanView::ExportDrawing(const QString& path, QString& why) {
                       pageWidth, pageHeight, bytes, why))
       return false;
   } else if (suffix != QLatin1String("svg")) {
-    why = QStringLiteral("Choose PDF, SVG or DXF.");
+    why = QStringLiteral("%1 is not a PDF, SVG or DXF file: end its name in .pdf, .svg or .dxf.")
+              .arg(QFileInfo(path).fileName());
     return false;
   }
   return PlanWriteWhole(path, bytes, why);

@@ -1,5 +1,6 @@
 #include "sheets/MaterialsSheet.h"
 
+#include "common/WheelHold.h"
 #include "common/EngineWords.h"
 #include "common/Explain.h"
 #include "common/FigureBox.h"
@@ -173,6 +174,7 @@ MaterialsSheet::MaterialsSheet(QWidget* parent) : QWidget(parent) {
   rightLayout->setContentsMargins(0, 0, 0, 0);
   rightLayout->setSpacing(0);
   detailScroll_ = new QScrollArea(right);
+  WheelOnlyWhenFocused(detailScroll_);
   detailScroll_->setFrameShape(QFrame::NoFrame);
   detailScroll_->setWidgetResizable(true);
   detailContent_ = new QWidget(detailScroll_);

@@ -87,10 +87,3 @@ int MaterialShelf::Hidden() const {
   for (const QPair<QString, int>& group : leftOut) hidden += group.second;
   return hidden;
 }
-
-QString MaterialShownName(const QString& card) {
-  static const QRegularExpression grade(QStringLiteral("^S(235|275|355)JR$"));
-  const QString name = card.startsWith(QLatin1String("std:")) ? card.mid(4) : card;
-  return grade.match(name).hasMatch() ? QStringLiteral("Steel %1 (EN 10025-2)").arg(name) : card;
-}
-

@@ -29,8 +29,3 @@ struct MaterialShelf {
 // name before it), then each card to the shelf or to the group of what it lacks.
 MaterialShelf ShelfFor(const QList<MaterialEntry>& library, StudyNeeds needs);
 
-// A card's name as every materials list shows it: an EN 10025-2 grade, written on the
-// person's shelf when chosen, reads "Steel S235JR (EN 10025-2)", and so does the chooser's
-// key of a grade not written yet ("std:S235JR"); every other card reads as its name.
-QString MaterialShownName(const QString& card);
-

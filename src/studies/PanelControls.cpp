@@ -4,6 +4,7 @@
 #include "common/FigureBox.h"
 #include "common/HandId.h"
 #include "common/MaterialsRecord.h"
+#include "common/WheelHold.h"
 #include "engine/Engine.h"
 
 #include <QAbstractScrollArea>
@@ -31,56 +32,6 @@
 #include <cmath>
 
 namespace {
-
-// A control of a study panel that a wheel would change: a number box, a chooser, a
-// slider. A scroll bar is what the wheel is meant to move.
-bool PanelWheelControl(const QObject* watched) {
-  return qobject_cast<const QAbstractSpinBox*>(watched) || qobject_cast<const QComboBox*>(watched) ||
-         (qobject_cast<const QAbstractSlider*>(watched) && !qobject_cast<const QScrollBar*>(watched));
-}
-
-// Hands a wheel turned over an unfocused control to the scroll area around it, and
-// watches the controls made later under the panel as well.
-class WheelPassesUnfocused final : public QObject {
- public:
-  using QObject::QObject;
-
-  void Watch(QWidget* widget) {
-    widget->installEventFilter(this);
-    for (QWidget* below : widget->findChildren<QWidget*>()) below->installEventFilter(this);
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::ChildAdded) {
-      // A child is told to its parent before it is whole, so only its QObject part is
-      // used here; what it is, is asked when it is polished or wheeled.
-      QObject* child = static_cast<QChildEvent*>(event)->child();
-      if (child && child->isWidgetType()) Watch(static_cast<QWidget*>(child));
-      return false;
-    }
-    if (event->type() == QEvent::Polish) {
-      // The wheel gives the focus before any filter sees it, so the controls take it by
-      // a click or Tab only.
-      auto* control = static_cast<QWidget*>(watched);
-      if (PanelWheelControl(watched) && control->focusPolicy() == Qt::WheelFocus)
-        control->setFocusPolicy(Qt::StrongFocus);
-      return false;
-    }
-    if (event->type() != QEvent::Wheel || !PanelWheelControl(watched)) return false;
-    auto* control = static_cast<QWidget*>(watched);
-    if (control->hasFocus()) return false;
-    // Straight to the nearest scroll area, so the form scrolls however the wheel came
-    // (a wheel sent by a program does not travel up to the parents by itself).
-    for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {
-      if (auto* area = qobject_cast<QAbstractScrollArea*>(up)) {
-        QCoreApplication::sendEvent(area->viewport(), event);
-        break;
-      }
-    }
-    return true;
-  }
-};
 
 QString PanelNumber(double value, bool shortest) {
   return shortest ? QString::number(value, 'g', QLocale::FloatingPointShortest) : QStringLiteral("%1").arg(value);
@@ -213,11 +164,7 @@ void KeepRowsInView(QWidget* first, QWidget* last) {
 }
 
 void HoldWheelUntilFocused(QWidget* panel) {
-  if (!panel) return;
-  auto* filter = new WheelPassesUnfocused(panel);
-  for (QWidget* control : panel->findChildren<QWidget*>())
-    if (PanelWheelControl(control) && control->focusPolicy() == Qt::WheelFocus) control->setFocusPolicy(Qt::StrongFocus);
-  filter->Watch(panel);
+  WheelOnlyWhenFocused(panel);
 }
 
 bool Set(QWidget* panel, const QString& name, const QString& value, QString& reason, const Way& way) {

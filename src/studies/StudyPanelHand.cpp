@@ -110,7 +110,7 @@ QString StudyPanel::ContextLine() const {
   // A card chosen reads as the list names it; a typed name stays as it was typed.
   const QString named = MaterialChosenName();
   const bool card = material && material->currentData().toString() == named;
-  const QString chosen = card ? MaterialShownName(named) : named;
+  const QString chosen = card ? MaterialCardShown(named) : named;
   if (loadFaceLabel.isEmpty() || fixedFaceLabel.isEmpty() || chosen.isEmpty() || !(force > 0)) return QString();
   return QStringLiteral("%1 at %2, fixed at %3, %4")
       .arg(FigureAt(force, QStringLiteral("N"), 3, Figures::Zeros::Trim), loadFaceLabel, fixedFaceLabel, chosen);

@@ -316,7 +316,7 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   if (solids > 1 && bodies)
     facts.material = bodies->StepText();
   else if (!card.isEmpty())
-    facts.material = MaterialShownName(card);
+    facts.material = MaterialCardShown(card);
   else if (youngs && youngs->value() > 0)
     facts.material = QStringLiteral("typed, E %1, yield %2")
                          .arg(FigureTyped(youngs->value(), QStringLiteral("MPa")),

@@ -256,13 +256,13 @@ void StudyPanel::NoteMaterialChoice() {
       const bool carded = std::any_of(library.cbegin(), library.cend(),
                                       [&name](const MaterialEntry& card) { return card.name == name; });
       if (carded) continue;
-      material->addItem(MaterialShownName(name), QStringLiteral("std:%1").arg(name));
+      material->addItem(MaterialCardShown(name), QStringLiteral("std:%1").arg(name));
       material->setItemData(material->count() - 1,
                             QStringLiteral("EN 10025-2 structural steel; the card is written when chosen"),
                             Qt::ToolTipRole);
     }
     for (const MaterialEntry& card : shelf.usable) {
-      material->addItem(MaterialShownName(card.name), card.name);
+      material->addItem(MaterialCardShown(card.name), card.name);
       material->setItemData(material->count() - 1,
                             PlainTip(QStringLiteral("%1; yield %2")
                                          .arg(card.family, SubjectCardStress(card, "YieldStrength"))),

@@ -382,7 +382,7 @@ void ThermalPanel::NoteMaterialChoice() {
                                       [&name](const MaterialEntry& card) { return card.name == name; });
       if (carded) continue;
       const QString key = QStringLiteral("std:%1").arg(name);
-      material->addItem(MaterialShownName(name), key);
+      material->addItem(MaterialCardShown(name), key);
       material->setItemData(material->count() - 1, false, kThermalTypedRole);
       material->setItemData(material->count() - 1,
                             QStringLiteral("EN 10025-2 structural steel; the card is written when chosen"),
@@ -390,7 +390,7 @@ void ThermalPanel::NoteMaterialChoice() {
       if (key == kept) chosen = material->count() - 1;
     }
     for (const MaterialEntry& card : shelf.usable) {
-      material->addItem(MaterialShownName(card.name), card.name);
+      material->addItem(MaterialCardShown(card.name), card.name);
       const int at = material->count() - 1;
       material->setItemData(at, false, kThermalTypedRole);
       for (const MaterialFieldValue& field : card.fields) {

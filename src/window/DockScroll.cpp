@@ -1,4 +1,5 @@
 #include "window/DockScroll.h"
+#include "common/WheelHold.h"
 
 #include <QDockWidget>
 #include <QStyle>
@@ -7,6 +8,7 @@
 
 QScrollArea* DockScroll(QDockWidget* dock, const QString& name) {
   auto* scroll = new QScrollArea(dock);
+  WheelOnlyWhenFocused(scroll);
   scroll->setObjectName(name);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);

@@ -18,6 +18,8 @@ class DrawingMenuContext {
   virtual void OpenSettingsWindow(const QString& section, const QString& find) = 0;
   // Why the drawing sheet of the part in hand cannot open; empty when it can.
   virtual QString WhyNoDrawingSheet() const = 0;
-  virtual void OpenDrawingSheet() = 0;
+  // The part's drawing sheet, with the spec's choice tick ("centreMarks", "hiddenLines",
+  // "section" or "detail") ticked; none when empty.
+  virtual void OpenDrawingSheet(const QString& tick) = 0;
   virtual void NewDraftLayoutDialog() = 0;
 };

@@ -12,6 +12,8 @@
 #include <QMainWindow>
 #include <QMenuBar>
 
+#include <utility>
+
 DrawingMenuFamily::DrawingMenuFamily(DrawingMenuContext& window) : window(window) {}
 
 DrawingMenuFamily::~DrawingMenuFamily() = default;
@@ -21,7 +23,7 @@ void DrawingMenuFamily::BuildDrawingMenu() {
   const auto sheetWhy = [this] { return window.WhyNoDrawingSheet(); };
   QAction* sheet = menu->addAction(QStringLiteral("Drawing Sheet..."));
   HandId(sheet, QStringLiteral("part.drawing-sheet"));
-  connect(sheet, &QAction::triggered, this, [this] { window.OpenDrawingSheet(); });
+  connect(sheet, &QAction::triggered, this, [this] { window.OpenDrawingSheet(QString()); });
   // Kept in the why-not table by hand, as window.menus().MenuAct would, so that the refreshes grey it.
   window.menus().whyNots.insert(sheet, sheetWhy);
   connect(sheet, &QObject::destroyed, this, [this, sheet] { window.menus().whyNots.remove(sheet); });
@@ -29,10 +31,16 @@ void DrawingMenuFamily::BuildDrawingMenu() {
           [this] { window.OpenSettingsWindow(QStringLiteral("cad.draw"), QString()); }, {});
   window.menus().MenuAct(menu, QStringLiteral("New Draft Layout..."), QStringLiteral("file.new-draft-layout"),
           [this] { window.NewDraftLayoutDialog(); }, {});
-  for (const QString& label : {QStringLiteral("Section View"), QStringLiteral("Detail View"),
-                              QStringLiteral("Hidden Lines"), QStringLiteral("Center Marks")})
-    window.menus().MenuAct(menu, label, QStringLiteral("drawing.") + ModelHand::Slug(label), [this] { window.OpenDrawingSheet(); },
-            sheetWhy);
+  // Each opens the part's sheet with what it names ticked.
+  const QList<std::pair<QString, QString>> ticks{{QStringLiteral("Section View"), QStringLiteral("section")},
+                                                 {QStringLiteral("Detail View"), QStringLiteral("detail")},
+                                                 {QStringLiteral("Hidden Lines"), QStringLiteral("hiddenLines")},
+                                                 {QStringLiteral("Center Marks"), QStringLiteral("centreMarks")}};
+  for (const auto& [label, tick] : ticks) {
+    const QString ticked = tick;
+    window.menus().MenuAct(menu, label, QStringLiteral("drawing.") + ModelHand::Slug(label),
+                           [this, ticked] { window.OpenDrawingSheet(ticked); }, sheetWhy);
+  }
   menu->addSeparator();
   const QString noExtras = QStringLiteral("Not available: drawings have no parts list or tolerances yet.");
   for (const QString& label : {QStringLiteral("Tolerances"), QStringLiteral("Parts List")})

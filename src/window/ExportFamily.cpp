@@ -334,16 +334,16 @@ void ExportFamily::ExportHandPartNamed(const QString& typed) {
                      });
 }
 
-void ExportFamily::OpenDrawingSheet() {
+void ExportFamily::OpenDrawingSheet(const QString& tick) {
   EngineSession* session = window.Session();
   if (session && session->alive && !window.PartInHand().spec.value(QStringLiteral("solid")).toObject().isEmpty()) {
     QPointer<ExportFamily> self(this);
-    ExportHandPart([self](const QString&) {
-      if (self) self->window.runs().DrawSheetDialog();
+    ExportHandPart([self, tick](const QString&) {
+      if (self) self->window.runs().DrawSheetDialog(tick);
     });
     return;
   }
-  window.runs().DrawSheetDialog();
+  window.runs().DrawSheetDialog(tick);
 }
 
 void ExportFamily::ExportForStudyWhenNeeded() {

@@ -35,7 +35,7 @@ class ExportFamily : public QObject {
   // Writes the spec text, indented, beside the STEP; false with why, the file as it was.
   bool WriteSpecBesideStep(const QString& step, const QByteArray& specText, QString& why);
   // The Drawing Sheet command: a part with a solid is exported before the dialog opens.
-  void OpenDrawingSheet();
+  void OpenDrawingSheet(const QString& tick = QString());
   // A study workspace entered with a part in hand that is no file yet exports it.
   void ExportForStudyWhenNeeded();
 

@@ -2,6 +2,7 @@
 // so that what a family may touch is listed in one place.
 
 #include "window/MainWindowContext.h"
+#include "common/SaveFileDialog.h"
 #include "window/FileMenuFamily.h"
 #include "window/SurfaceMenuFamily.h"
 #include "window/MenuBook.h"
@@ -586,7 +587,7 @@ bool MainWindowContext::EditSpecFile(const QString& path, const QString& why, QS
 }
 QString MainWindowContext::AskSaveFile(const QString& title, const QString& start, const QString& filter) {
   if (window.bar().menuAsk.save) return window.bar().menuAsk.save(title, start, filter);
-  return QFileDialog::getSaveFileName(&window, title, start, filter);
+  return AskSaveFileName(&window, title, start, filter);
 }
 void MainWindowContext::TookHandAnswer(const QJsonObject& answer, bool stepped) {
   window.handChain().TookHandAnswer(answer, stepped);
@@ -937,7 +938,7 @@ void MainWindowContext::StopAssembling() { window.runs().assemblyRun.Stop(); }
 void MainWindowContext::RunRigDialog() { window.runs().RunRigDialog(); }
 void MainWindowContext::EditRigDialog() { window.bodies().EditRigDialog(); }
 QString MainWindowContext::WhyNoDrawingSheet() const { return window.openNow().WhyNoDrawingSheet(); }
-void MainWindowContext::OpenDrawingSheet() { window.exporter().OpenDrawingSheet(); }
+void MainWindowContext::OpenDrawingSheet(const QString& tick) { window.exporter().OpenDrawingSheet(tick); }
 void MainWindowContext::NewDraftLayoutDialog() { window.answers().NewDraftLayoutDialog(); }
 bool MainWindowContext::ShowConnectionsOfWhatIsOpen(QString& why) { return window.nodes().ShowConnectionsOfWhatIsOpen(why); }
 void MainWindowContext::DocumentDialog() { window.pages().DocumentDialog(); }

@@ -531,7 +531,7 @@ class MainWindowContext final : public WindowContext
   void RunRigDialog() override;
   void EditRigDialog() override;
   QString WhyNoDrawingSheet() const override;
-  void OpenDrawingSheet() override;
+  void OpenDrawingSheet(const QString& tick) override;
   void NewDraftLayoutDialog() override;
   bool ShowConnectionsOfWhatIsOpen(QString& why) override;
   void DocumentDialog() override;

@@ -2,6 +2,7 @@
 // the report of the record the study family holds, asking before one beside it goes.
 
 #include "window/MainWindow.h"
+#include "common/SaveFileDialog.h"
 #include "window/MenuBarFamily.h"
 #include "window/FileMenuFamily.h"
 
@@ -81,7 +82,7 @@ void MainWindow::BuildStudyReportActions(QMenu* menu) {
           const QString filter = QStringLiteral("PDF (*.pdf)");
           const QString start = StudyReportPathFor(record);
           const QString chosen = bar().menuAsk.save ? bar().menuAsk.save(title, start, filter)
-                                              : QFileDialog::getSaveFileName(this, title, start, filter);
+                                              : AskSaveFileName(this, title, start, filter);
           if (!chosen.isEmpty()) study().WriteStudyReport(chosen);
           return true;
         },

@@ -310,11 +310,11 @@ void PanelsFamily::PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row) {
   HandId(material, QStringLiteral("properties.material"));
   material->addItem(QStringLiteral("Not set"), QString());
   // Each card reads as the study panels' materials lists name it.
-  for (const QString& name : std::as_const(window.runs().materialNames)) material->addItem(MaterialShownName(name), name);
+  for (const QString& name : std::as_const(window.runs().materialNames)) material->addItem(MaterialCardShown(name), name);
   const QString specMaterial = RecordFields::Text(window.PartInHand().spec, "material");
   const auto exact = Qt::MatchExactly | Qt::MatchCaseSensitive;
   if (!specMaterial.isEmpty() && material->findData(specMaterial, Qt::UserRole, exact) < 0)
-    material->addItem(MaterialShownName(specMaterial), specMaterial);
+    material->addItem(MaterialCardShown(specMaterial), specMaterial);
   material->setCurrentIndex(specMaterial.isEmpty() ? 0 : std::max(0, material->findData(specMaterial, Qt::UserRole, exact)));
   material->setToolTip(QStringLiteral("Material of the body; sets its mass"));
   HandPanelsTextBehind(row, material->currentText());

@@ -57,8 +57,9 @@ class RunsFamily : public QObject {
   // Runs the Standard Part dialog; true when accepted. Null runs it modally; a test
   // drives the dialog here.
   std::function<bool(StandardPartChooser* chooser)> runStandardPartChooser;
-  // Asks the engine for the open part's faces before the drawing sheet is made.
-  void DrawSheetDialog();
+  // Asks the engine for the open part's faces before the drawing sheet is made; the
+  // dialog opens afresh, with the spec's choice tick ticked.
+  void DrawSheetDialog(const QString& tick = QString());
   // Asks the engine once for its material names; again only after a failed answer.
   void AskMaterialNames();
   QStringList materialNames;  // the engine's material names a body may take

@@ -163,16 +163,17 @@ void RunsFamily::PatternDialog() {
 
 namespace {
 
-// The material of the part in hand when path is the file that part was exported to.
+// The material of the part in hand when path is the file that part was exported to,
+// named as a title block names it.
 QString DrawSheetMaterialOf(RunsContext& window, const QString& path) {
   const PartOnSession& hand = window.PartInHand();
   if (hand.name.isEmpty() || QFileInfo(path).completeBaseName() != hand.name) return QString();
-  return hand.spec.value(QStringLiteral("material")).toString().trimmed();
+  return MaterialInTitleBlock(hand.spec.value(QStringLiteral("material")).toString().trimmed());
 }
 
 }  // namespace
 
-void RunsFamily::DrawSheetDialog() {
+void RunsFamily::DrawSheetDialog(const QString& tick) {
   const QString openPath = window.OpenPath();
   if (openPath.isEmpty()) return;
   const QFileInfo part(openPath);
@@ -187,7 +188,7 @@ void RunsFamily::DrawSheetDialog() {
   Engine::RunJsonAsyncIn(
       this, part.absolutePath(),
       {QStringLiteral("cad"), QStringLiteral("faces"), QStringLiteral("--of"), operand},
-      [self, path = openPath](const EngineReply& reply) {
+      [self, path = openPath, tick](const EngineReply& reply) {
         if (!self) return;
         QList<SheetEdge> edges;
         QString refused;
@@ -198,8 +199,8 @@ void RunsFamily::DrawSheetDialog() {
           refused = reply.sentence();
           self->window.SayEngine(refused, true);
         }
-        // The dialog offers a name under which no earlier sheet lies beside the part, and
-        // the part's material in its title block.
+        // The dialog offers a name under which no earlier sheet lies beside the part, the
+        // part's material in its title block, and the choice the entry names ticked.
         QJsonObject spec{
             {QStringLiteral("name"),
              FirstFreeName(QFileInfo(path).absolutePath(), SpecDialogName(QStringLiteral("sheet"), path),
@@ -207,6 +208,10 @@ void RunsFamily::DrawSheetDialog() {
         const QString material = DrawSheetMaterialOf(self->window, path);
         if (!material.isEmpty())
           spec.insert(QStringLiteral("title"), QJsonObject{{QStringLiteral("material"), material}});
+        if (tick == QLatin1String("section") || tick == QLatin1String("detail"))
+          spec.insert(tick, QJsonObject());
+        else if (!tick.isEmpty())
+          spec.insert(tick, true);
         const bool accepted = self->window.AskForDrawingSheetOf(path, spec, edges, refused);
         if (accepted && self) self->window.DrawSheetOfPart(path, spec);
       },

@@ -3,6 +3,7 @@
 // brings them in line with the viewport's sketch.
 
 #include "window/DocumentsFamily.h"
+#include "common/WheelHold.h"
 #include "window/MenuBook.h"
 #include "window/ProjectFamily.h"
 #include "window/SketchFamily.h"
@@ -74,6 +75,7 @@ void SketchFamily::BuildSketchDock() {
   sketchDock = new QDockWidget(QStringLiteral("Sketch"), &window.Host());
   sketchDock->setObjectName(QStringLiteral("SketchDock"));
   auto* scroll = new QScrollArea(sketchDock);
+  WheelOnlyWhenFocused(scroll);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setMinimumSize(0, 0);

@@ -15,6 +15,10 @@
 #include <QHeaderView>
 #include <QJsonArray>
 #include <QLabel>
+#include <QWheelEvent>
+#include <QScrollBar>
+#include <QScrollArea>
+#include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -441,10 +445,37 @@ class SheetDialogTest : public QObject {
     }
   }
 
+  // The wheel over the long form scrolls it: Page X, the sheet size and the scale
+  // factor stay as they are while the person scrolls past them.
+  void WheelScrollsTheFormPastItsBoxes() {
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    const SheetDialog& r = held.record;
+    r.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(r.dialog));
+    auto* scroll = r.dialog->findChild<QScrollArea*>();
+    QVERIFY(scroll && scroll->verticalScrollBar()->maximum() > 0);
+    for (QWidget* control : std::initializer_list<QWidget*>{r.dimensionX, r.sheet, r.drawnAt}) {
+      const QString before = SheetDialogShown(control);
+      const int top = scroll->verticalScrollBar()->value();
+      const QPointF at(4, 4);
+      QWheelEvent turn(at, control->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+      QApplication::sendEvent(control, &turn);
+      QCOMPARE(SheetDialogShown(control), before);
+      QVERIFY2(scroll->verticalScrollBar()->value() > top, qPrintable(KeskTest::HandIdOf(control)));
+      QCOMPARE(control->focusPolicy(), Qt::StrongFocus);
+    }
+  }
+
   void AddsAndRemovesDimensions() {
     SheetDialogHeld held("/p/a.step", SheetDialogEdges());
     const SheetDialog& r = held.record;
     QPushButton* add = held.Button("add-dimension");
+    // An edge chosen is not yet a dimension: the empty list says what puts one on the sheet.
+    auto* said = Hand<QLabel>(r.dimensionList->window(), "drawing-sheet.dimensions-said");
+    QVERIFY(said && !said->isHidden());
+    QCOMPARE(said->text(), QString("No dimension yet: the sheet draws the dimensions in this list. Choose a view, an "
+                                   "edge and a kind, then press Add Dimension."));
     r.thread->setText("  M8 x 1.25 ");
     r.dimensionX->setValue(300);
     add->click();  // linear on Edge1 in front: no thread, no atMm
@@ -469,6 +500,7 @@ class SheetDialogTest : public QObject {
              (QStringList{"Linear Dimension of Edge1 in front", "Diameter Dimension of Edge2 in front",
                           "Diameter Dimension of Edge2 in front", "Angular Dimension of Edge2 in top",
                           "Position Dimension of Edge2 from Edge3 in top"}));
+    QVERIFY(said->isHidden());
     QStringList made;
     for (const QJsonObject& dimension : *r.dimensions) made << FormsTestKit::Compact(dimension);
     QCOMPARE(made,
@@ -497,6 +529,7 @@ class SheetDialogTest : public QObject {
     remove->click();
     QVERIFY(copy.dimensions->isEmpty());
     QCOMPARE(r.dimensionList->count(), 0);
+    QVERIFY(!said->isHidden());
     remove->click();
     QCOMPARE(r.dimensionList->count(), 0);
   }

@@ -100,6 +100,27 @@ class MaterialsRecordTest : public QObject {
     QVERIFY(entries[1].fields.isEmpty() && entries[1].models.isEmpty());
   }
 
+  // A card as a person reads its name: the structural steels by their grade and standard,
+  // carded or still offered by their key; any other card as it is called.
+  void CardShownByName_data() {
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("carded steel") << "S235JR" << "Steel S235JR (EN 10025-2)";
+    QTest::newRow("steel offered by its key") << "std:S355JR" << "Steel S355JR (EN 10025-2)";
+    QTest::newRow("a card of its own name") << "Steel-S235" << "Steel-S235";
+    QTest::newRow("not a structural grade") << "std:S460JR" << "std:S460JR";
+    QTest::newRow("grade inside a longer name") << "S235JR-mine" << "S235JR-mine";
+    QTest::newRow("none") << "" << "";
+  }
+  void CardShownByName() {
+    QFETCH(QString, card);
+    QFETCH(QString, shown);
+    QCOMPARE(MaterialCardShown(card), shown);
+    // A title block names the steel by grade and standard, whole in its cell.
+    QCOMPARE(MaterialInTitleBlock(card),
+             shown.startsWith("Steel S") ? shown.mid(6).remove('(').remove(')') : shown);
+  }
+
   void ShelfThatIsNotAnArray() {
     QList<MaterialEntry> entries(1);
     QString reason;

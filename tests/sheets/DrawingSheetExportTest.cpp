@@ -78,8 +78,10 @@ class DrawingSheetExportTest : public QObject {
     QTest::addColumn<QString>("why");
     QTest::newRow("no drawing, even a png") << false << "out.png" << "The drawing SVG is unavailable.";
     QTest::newRow("no drawing, a pdf") << false << "out.pdf" << "The drawing SVG is unavailable.";
-    QTest::newRow("png") << true << "out.png" << "Choose PDF, SVG or DXF.";
-    QTest::newRow("no suffix") << true << "out" << "Choose PDF, SVG or DXF.";
+    QTest::newRow("png") << true << "out.png"
+                         << "out.png is not a PDF, SVG or DXF file: end its name in .pdf, .svg or .dxf.";
+    QTest::newRow("no suffix") << true << "out"
+                               << "out is not a PDF, SVG or DXF file: end its name in .pdf, .svg or .dxf.";
   }
   void RefusesBeforeWritingAnything() {
     QFETCH(bool, loaded);

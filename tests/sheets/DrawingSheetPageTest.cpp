@@ -102,6 +102,20 @@ class DrawingSheetPageTest : public QObject {
     QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetAskedFor1"))->text(), QStringLiteral("a front and a top view"));
   }
 
+  // What the window adds to the record says which parts of the sheet it reads in a
+  // designer's words, never by the record's field names.
+  void WhatTheWindowAddsNamesWhatItReads() {
+    DrawingSheetPage page(nullptr);
+    page.Show(DrawingSheetOf(DrawingBracketJson()), QString());
+    const QStringList adds = DrawingBlock(page, QStringLiteral("This window adds"));
+    QVERIFY(!adds.isEmpty());
+    for (const QString& line : adds)
+      for (const char* word : {"[]", "Mm", "sha256", "titleBlock", "drawnBy", "ByteStable"})
+        QVERIFY2(!line.contains(word), qPrintable(line));
+    QVERIFY2(adds.contains("the figures  1 measured twice  each dimension on the solid and on its view"),
+             qPrintable(adds.join('|')));
+  }
+
   void WithoutAFileThePageShowsTheLayoutPreview() {
     DrawingSheetPage page(nullptr);
     page.Show(DrawingSheetOf(DrawingBracketJson()), QString());
@@ -256,7 +270,9 @@ class DrawingSheetPageTest : public QObject {
 
     answer = beside.dir.filePath(QStringLiteral("out.png"));
     DrawingButton(page, QStringLiteral("drawing.export-pdf"))->click();
-    QCOMPARE(page.InfoLine(), QStringLiteral("Choose PDF, SVG or DXF."));
+    QCOMPARE(page.InfoLine(),
+             QStringLiteral("Not exported: out.png is not a PDF, SVG or DXF file: end its name in .pdf, .svg or .dxf."));
+    QVERIFY(!QFile::exists(answer));
 
     // Given a folder, the proposal lies in it.
     page.SetExportFolder([] { return QStringLiteral("/work/bench"); });

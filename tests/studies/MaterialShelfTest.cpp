@@ -42,7 +42,7 @@ class MaterialShelfTest : public QObject {
   void namesAsTheListsShowThem() {
     QFETCH(QString, card);
     QFETCH(QString, shown);
-    QCOMPARE(MaterialShownName(card), shown);
+    QCOMPARE(MaterialCardShown(card), shown);
   }
 
   void anEmptyLibrary() {

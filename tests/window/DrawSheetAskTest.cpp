@@ -220,6 +220,69 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(runs.at(1).mid(0, 3), (QStringList{"cad", "sheet", "b1.sheet.json"}));
   }
 
+  // Each Drawing entry that names a choice opens the dialog with that choice ticked and a
+  // first sheet's free name; the dialog starts afresh, none of a sheet drawn before with
+  // every choice comes back.
+  void DrawingEntriesOpenTheSheetWithTheirChoice_data() {
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QStringList>("ticked");  // the hand ids of the boxes ticked on opening
+    QTest::newRow("Drawing Sheet...") << "part.drawing-sheet" << QStringList{};
+    QTest::newRow("Center Marks") << "drawing.center-marks" << QStringList{"drawing-sheet.center-marks"};
+    QTest::newRow("Hidden Lines") << "drawing.hidden-lines" << QStringList{"drawing-sheet.hidden-lines"};
+    QTest::newRow("Section View") << "drawing.section-view" << QStringList{"drawing-sheet.section"};
+    QTest::newRow("Detail View") << "drawing.detail-view" << QStringList{"drawing-sheet.detail"};
+  }
+  void DrawingEntriesOpenTheSheetWithTheirChoice() {
+    QFETCH(QString, entry);
+    QFETCH(QStringList, ticked);
+    QTemporaryDir root;
+    WriteFileForRun(root.filePath("a.step"), DrawSheetBox());
+    MainWindow w;
+    w.nobodyHere = true;
+    w.askForDrawingSheet = [](QWidget*, const QString&, QJsonObject& spec, const QList<SheetEdge>&, const QString&) {
+      spec = QJsonObject{{"name", "b1"},          {"of", "a.step"},          {"sheet", "A2"},
+                         {"views", QJsonArray{"front"}}, {"hiddenLines", true}, {"centreMarks", true},
+                         {"section", QJsonObject{{"atMm", QJsonArray{1, 2, 3}}}},
+                         {"detail", QJsonObject{{"view", "front"}}},
+                         {"template", true}};
+      return true;
+    };
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.openPath = root.filePath("a.step");
+    w.runs().DrawSheetDialog();
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(QFile::exists(root.filePath("b1.sheet.json")));
+
+    // The real dialog, as the window would run it, read once it shows.
+    bool opened = false;
+    QString name;
+    QString sheet;
+    QStringList boxesTicked;
+    w.askForDrawingSheet = [&](QWidget*, const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
+                               const QString& refused) {
+      QTimer::singleShot(0, &w, [&] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        name = KeskTest::WithHandId<QLineEdit>(dialog, "drawing-sheet.name")->text();
+        sheet = KeskTest::WithHandId<QComboBox>(dialog, "drawing-sheet.sheet")->currentText();
+        for (const char* box : {"drawing-sheet.center-marks", "drawing-sheet.hidden-lines",
+                                "drawing-sheet.section", "drawing-sheet.detail"})
+          if (KeskTest::WithHandId<QCheckBox>(dialog, box)->isChecked()) boxesTicked << box;
+        dialog->reject();
+      });
+      const bool drawn = AskForDrawingSheet(nullptr, part, spec, edges, refused);
+      opened = true;
+      return drawn;
+    };
+    QAction* action = w.Command(entry);
+    QVERIFY(action && action->isEnabled());
+    action->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(opened, 30000);
+    QCOMPARE(name, QString("asheet"));
+    QCOMPARE(sheet, QString("A3"));
+    QCOMPARE(boxesTicked, ticked);
+  }
+
   // The menu's Drawing Sheet on a part in hand exports it first and asks the dialog for
   // the exported file, with its edges.
   void MenuEntryDrawsThePartInHand() {
