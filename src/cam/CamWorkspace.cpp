@@ -4,7 +4,9 @@
 #include "cam/CamWorkspace.h"
 
 #include "cam/CamWorkspaceControls.h"
+#include "common/FigureBox.h"
 #include "common/HandId.h"
+#include "common/Preferences.h"
 #include "common/Style.h"
 #include "project/SpecText.h"
 
@@ -122,9 +124,26 @@ CamWorkspace::CamWorkspace(QWidget* parent) : QWidget(parent) {
 
   SetPart(QString(), QString());
   ForgetProgram();
+
+  connect(Preferences::The(), &Preferences::Changed, this, [this](const QString& group) {
+    if (group == QLatin1String("units")) FollowUnits();
+  });
 }
 
 CamWorkspace::~CamWorkspace() = default;
+
+void CamWorkspace::FollowUnits() {
+  FigureBox::FollowUnitsUnder(this);
+  FillToolTable();
+  FillToolEditor();
+  FillToolChoice();
+  if (program.read) {
+    // The program is written again where the person had scrubbed it to.
+    const int at = Scrubbed();
+    FillProgram();
+    ScrubTo(at);
+  }
+}
 
 void CamWorkspace::ShowPage(const QString& id) {
   const qsizetype index = kCamPageIds.indexOf(id);
@@ -238,7 +257,7 @@ QWidget* CamWorkspace::BuildJob() {
   HandId(jobStockSize, QStringLiteral("cam.job.stock"));
   form->addRow(QStringLiteral("Stock size"), jobStockSize);
 
-  jobMargin = Millimetres(page, QStringLiteral("cam.job.margin"), 0, 1000, 1, QStringLiteral(" mm"), 3);
+  jobMargin = Millimetres(page, QStringLiteral("cam.job.margin"), 0, 1000, 1, QStringLiteral("mm"), 3);
   form->addRow(QStringLiteral("Stock margin"), WithReason(jobMargin, QStringLiteral("Added on every side")));
 
   jobOrigin = new QComboBox(page);
@@ -257,7 +276,7 @@ QWidget* CamWorkspace::BuildJob() {
   jobPost->addItems(Cam::Posts());
   form->addRow(QStringLiteral("Post processor"), jobPost);
 
-  jobRapid = Millimetres(page, QStringLiteral("cam.job.rapid"), 1, 100000, 3000, QStringLiteral(" mm/min"), 0);
+  jobRapid = Millimetres(page, QStringLiteral("cam.job.rapid"), 1, 100000, 3000, QStringLiteral("mm/min"), 0);
   form->addRow(QStringLiteral("Rapid"), WithReason(jobRapid, QStringLiteral("For cycle time only")));
 
   column->addStretch(1);

@@ -46,6 +46,9 @@ class CamWorkspace : public QWidget {
   ~CamWorkspace() override;
 
   // ---- the shell and the Job page ----
+  // Every page's boxes, lists and figures written again in the unit system now chosen;
+  // the boxes keep their values in millimetres.
+  void FollowUnits();
   void ShowPage(const QString& id);
   QString PageShown() const;
   QString StatusSaid() const;

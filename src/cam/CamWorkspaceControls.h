@@ -3,6 +3,7 @@
 // The small control builders that every page of the CAM workspace uses, and the one
 // way its pages write a file that people keep.
 
+#include "common/FigureBox.h"
 #include "common/HandId.h"
 
 #include <QColor>
@@ -23,15 +24,16 @@ inline QString Ink(const QColor& colour) {
   return QStringLiteral("color: %1;").arg(colour.name());
 }
 
-// A millimetre box; the range comes before the decimals, the decimals before the value,
-// so that neither rounds what follows.
+// A box of a length or a feed ("mm", "mm/min"): its value stays in millimetres while it
+// is shown and typed in the unit system chosen, with the unit after the number. The range
+// comes before the places, the places before the value, so that neither rounds what follows.
 inline QDoubleSpinBox* Millimetres(QWidget* parent, const QString& handId, double min, double max, double value,
-                                   const QString& suffix, int decimals) {
-  auto* box = new QDoubleSpinBox(parent);
+                                   const QString& unit, int decimals) {
+  auto* box = new FigureBox(unit, parent);
   HandId(box, handId);
   box->setRange(min, max);
-  box->setDecimals(decimals);
-  box->setSuffix(suffix);
+  box->SetPlaces(decimals);
+  box->SetUnitAfter(true);
   box->setValue(value);
   return box;
 }

@@ -151,7 +151,7 @@ QWidget* CamWorkspace::BuildOperations() {
   HandId(opHoles, QStringLiteral("cam.drill.holes"));
   opHoles->addItems({QStringLiteral("By diameter"), QStringLiteral("Picked holes")});
   opForm->addRow(QStringLiteral("Holes"), opHoles);
-  opHoleSize = Millimetres(page, QStringLiteral("cam.drill.hole-size"), 0.1, 200, 5, QStringLiteral(" mm"), 3);
+  opHoleSize = Millimetres(page, QStringLiteral("cam.drill.hole-size"), 0.1, 200, 5, QStringLiteral("mm"), 3);
   opForm->addRow(QStringLiteral("Hole size"), opHoleSize);
 
   pickedBox = new QWidget(page);
@@ -181,18 +181,18 @@ QWidget* CamWorkspace::BuildOperations() {
   opStepOver->setSuffix(QStringLiteral(" %"));
   opStepOver->setValue(50);
   opForm->addRow(QStringLiteral("Step over"), opStepOver);
-  opStepDown = Millimetres(page, QStringLiteral("cam.profile.step-down"), 0.01, 200, 2.5, QStringLiteral(" mm"), 3);
+  opStepDown = Millimetres(page, QStringLiteral("cam.profile.step-down"), 0.01, 200, 2.5, QStringLiteral("mm"), 3);
   opForm->addRow(QStringLiteral("Step down"), opStepDown);
   opPeck = new QCheckBox(QStringLiteral("Peck (G83)"), page);
   HandId(opPeck, QStringLiteral("cam.drill.peck"));
   opForm->addRow(opPeck);
-  opPeckDepth = Millimetres(page, QStringLiteral("cam.drill.peck-depth"), 0.01, 200, 2, QStringLiteral(" mm"), 3);
+  opPeckDepth = Millimetres(page, QStringLiteral("cam.drill.peck-depth"), 0.01, 200, 2, QStringLiteral("mm"), 3);
   opForm->addRow(QStringLiteral("Peck depth"), opPeckDepth);
   opStopShort = new QCheckBox(QStringLiteral("Stop above bottom"), page);
   HandId(opStopShort, QStringLiteral("cam.profile.stop-short"));
   opForm->addRow(opStopShort);
   opFinalDepth =
-      Millimetres(page, QStringLiteral("cam.profile.final-depth"), -10000, 10000, 0, QStringLiteral(" mm"), 3);
+      Millimetres(page, QStringLiteral("cam.profile.final-depth"), -10000, 10000, 0, QStringLiteral("mm"), 3);
   opForm->addRow(QStringLiteral("Final depth"), opFinalDepth);
 
   runButton = new QPushButton(QStringLiteral("Run Profile"), page);

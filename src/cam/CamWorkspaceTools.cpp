@@ -87,16 +87,16 @@ QWidget* CamWorkspace::BuildTools() {
   for (const Cam::ToolKind kind : {Cam::ToolKind::EndMill, Cam::ToolKind::Ball, Cam::ToolKind::Drill})
     toolKind->addItem(Cam::KindName(kind));
   form->addRow(QStringLiteral("Kind"), toolKind);
-  toolDiameter = Millimetres(page, QStringLiteral("cam.tool.diameter"), 0.1, 200, 6, QStringLiteral(" mm"), 3);
+  toolDiameter = Millimetres(page, QStringLiteral("cam.tool.diameter"), 0.1, 200, 6, QStringLiteral("mm"), 3);
   form->addRow(QStringLiteral("Diameter"), toolDiameter);
   toolFlutes = new QSpinBox(page);
   HandId(toolFlutes, QStringLiteral("cam.tool.flutes"));
   toolFlutes->setRange(1, 32);
   toolFlutes->setValue(1);
   form->addRow(QStringLiteral("Flutes"), toolFlutes);
-  toolFeed = Millimetres(page, QStringLiteral("cam.tool.feed"), 1, 100000, 600, QStringLiteral(" mm/min"), 0);
+  toolFeed = Millimetres(page, QStringLiteral("cam.tool.feed"), 1, 100000, 600, QStringLiteral("mm/min"), 0);
   form->addRow(QStringLiteral("Feed"), toolFeed);
-  toolPlunge = Millimetres(page, QStringLiteral("cam.tool.plunge"), 1, 100000, 200, QStringLiteral(" mm/min"), 0);
+  toolPlunge = Millimetres(page, QStringLiteral("cam.tool.plunge"), 1, 100000, 200, QStringLiteral("mm/min"), 0);
   form->addRow(QStringLiteral("Plunge"), toolPlunge);
   toolSpeed = new QSpinBox(page);
   HandId(toolSpeed, QStringLiteral("cam.tool.speed"));

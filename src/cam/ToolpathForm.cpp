@@ -2,6 +2,7 @@
 #include "cam/ToolpathForm.h"
 
 #include "cam/CamWorkspace.h"
+#include "common/FigureBox.h"
 #include "common/HandId.h"
 #include "common/Style.h"
 
@@ -37,12 +38,13 @@ struct ToolpathDialog {
   QComboBox* postChoice = nullptr;
 };
 
+// Shown and typed in the unit system chosen, kept in millimetres.
 QDoubleSpinBox* ToolpathLength(QWidget* parent, const QString& id, double low, double high, int decimals,
-                               const QString& suffix, double value) {
-  auto* box = new QDoubleSpinBox(parent);
+                               const QString& unit, double value) {
+  auto* box = new FigureBox(unit, parent);
   box->setRange(low, high);
-  box->setDecimals(decimals);
-  box->setSuffix(suffix);
+  box->SetPlaces(decimals);
+  box->SetUnitAfter(true);
   box->setValue(value);
   HandId(box, id);
   return box;
@@ -70,7 +72,7 @@ ToolpathDialog BuildToolpathDialog(QWidget* parent, const QString& partPath) {
   d.nameEdit = new QLineEdit(DialogStem(partPath, QStringLiteral("profile")), dialog);
   HandId(d.nameEdit, QStringLiteral("toolpath.name"));
   form->addRow(QStringLiteral("Name"), d.nameEdit);
-  const QString mm = QStringLiteral(" mm");
+  const QString mm = QStringLiteral("mm");
   d.diameterBox = ToolpathLength(dialog, QStringLiteral("toolpath.tool-diameter"), 0.1, 200, 3, mm, 6);
   form->addRow(QStringLiteral("End mill diameter"), d.diameterBox);
   d.stepDownBox = ToolpathLength(dialog, QStringLiteral("toolpath.step-down"), 0.01, 200, 3, mm, 2.5);
@@ -80,7 +82,7 @@ ToolpathDialog BuildToolpathDialog(QWidget* parent, const QString& partPath) {
   form->addRow(d.stopShortCheck);
   d.finalDepthBox = ToolpathLength(dialog, QStringLiteral("toolpath.final-depth"), -10000, 10000, 3, mm, 0);
   form->addRow(QStringLiteral("Final depth"), d.finalDepthBox);
-  const QString perMin = QStringLiteral(" mm/min");
+  const QString perMin = QStringLiteral("mm/min");
   d.feedBox = ToolpathLength(dialog, QStringLiteral("toolpath.feed"), 1, 100000, 0, perMin, 600);
   form->addRow(QStringLiteral("Feed"), d.feedBox);
   d.plungeBox = ToolpathLength(dialog, QStringLiteral("toolpath.plunge"), 1, 100000, 0, perMin, 200);

@@ -4,6 +4,7 @@
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "common/Preferences.h"
 #include "hand/ModelHand.h"
 #include "sheets/SheetRows.h"
 #include "sketch/SketchShapes.h"
@@ -211,6 +212,10 @@ QString PlainEngineSentence(const QString& sentence) {
 SketchPanel::SketchPanel(QWidget* parent) : QWidget(parent) {
   Build();
   NoteState();
+  // The constraint list's lengths in the units chosen now, not at the sketch's next change.
+  connect(Preferences::The(), &Preferences::Changed, this, [this](const QString& group) {
+    if (group == QLatin1String("units")) NoteWroteAndList();
+  });
 }
 
 SketchPanel::~SketchPanel() = default;

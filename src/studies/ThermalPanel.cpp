@@ -54,6 +54,7 @@ void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
 
 void ThermalPanel::Settle(const Settlement& settled) {
   settlement = settled;
+  solvedPeakShown.clear();
   emit Settled();
 }
 

@@ -301,6 +301,9 @@ class ThermalPanel : public QWidget {
   StudyStageBox* stageBox = nullptr;
   QString stage;
   Settlement settlement;
+  // The peak as a solved run's sentence wrote it, so that a new unit system rewrites it.
+  QString solvedPeakShown;
+  void SolvedSentenceFollowsUnits();
 
   // The form's widgets.
   QLabel* info = nullptr;

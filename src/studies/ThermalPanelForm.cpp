@@ -602,6 +602,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     NoteBoundary(0);
     NoteBoundary(1);
     Refresh();
+    SolvedSentenceFollowsUnits();
   });
 
   NoteBoundary(0);

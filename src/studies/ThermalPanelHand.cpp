@@ -763,16 +763,27 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
   }
   const QString took = SheetRows::Trimmed(double(ms) / 1000.0, 1);
   if (settlement.record.solved) {
+    solvedPeakShown = Figure(settlement.record.temperature.peakC, QStringLiteral("C"), 4);
     Settle(Solved, QStringLiteral("Solved: max %1, %2 nodes, %3 s")
-                       .arg(Figure(settlement.record.temperature.peakC, QStringLiteral("C"), 4),
-                            QString::number(settlement.record.meshNodes), took));
+                       .arg(solvedPeakShown, QString::number(settlement.record.meshNodes), took));
     return;
   }
   Settle(Failed,
          QStringLiteral("Heat solve failed (code %1, %2 s): see the record").arg(QString::number(reply.exitCode), took));
 }
 
+void ThermalPanel::SolvedSentenceFollowsUnits() {
+  if (settlement.outcome != Solved || solvedPeakShown.isEmpty() || !settlement.said.contains(solvedPeakShown)) return;
+  const QString peak = Figure(settlement.record.temperature.peakC, QStringLiteral("C"), 4);
+  settlement.said.replace(solvedPeakShown, peak);
+  solvedPeakShown = peak;
+  const QString words = WindowWords(settlement.said);
+  outcomeLine->setText(words);
+  outcomeLine->setToolTip(PlainTip(words));
+}
+
 void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
+  if (outcome != Solved) solvedPeakShown.clear();
   settlement.outcome = outcome;
   settlement.said = sentence;
   settlement.engineLines = progressLines;

@@ -9,6 +9,7 @@
 #include "assist/MacroRecorder.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "common/Preferences.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 
@@ -54,7 +55,39 @@ double DimensionBoxMillimetres(double typed, const QString& unit) {
 
 }  // namespace
 
-DimensionBoxFamily::DimensionBoxFamily(DimensionBoxContext& window) : window(window) {}
+DimensionBoxFamily::DimensionBoxFamily(DimensionBoxContext& window) : window(window) {
+  if (Preferences* preferences = Preferences::The())
+    connect(preferences, &Preferences::Changed, this, [this](const QString& group) {
+      if (group == QLatin1String("units")) FollowUnits();
+    });
+}
+
+void DimensionBoxFamily::NoteLengthShown(double mm, const QString& shown) {
+  dimensionLength = true;
+  dimensionShownMm = mm;
+  dimensionShownText = shown;
+  dimensionSystem = int(Figures::Now().system);
+}
+
+void DimensionBoxFamily::FollowUnits() {
+  auto* box = qobject_cast<QLineEdit*>(dimensionBox);
+  if (!box || box->isHidden() || !dimensionLength) return;
+  const Figures::System was = Figures::System(dimensionSystem);
+  double mm = dimensionShownMm;
+  const QString text = box->text().trimmed();
+  if (text != dimensionShownText) {
+    // A bare number typed over the figure is in the unit the box showed; any other text
+    // names its own unit and stays as typed.
+    bool number = false;
+    const double typed = text.toDouble(&number);
+    if (!DimensionPlainNumber().match(text).hasMatch() || !number) return;
+    mm = Figures::FromSystem(typed, QStringLiteral("mm"), was);
+  }
+  const QString shown = DimensionBoxLength(mm);
+  NoteLengthShown(mm, shown);
+  box->setText(shown);
+  box->setSelection(0, int(shown.section(u' ', 0, 0).size()));
+}
 
 DimensionBoxFamily::~DimensionBoxFamily() = default;
 
@@ -145,6 +178,8 @@ bool DimensionBoxFamily::OpenDimensionBox(const QString& kind, QString& why) {
                             : DimensionBoxLength(measure);
   const QString number = shown.section(u' ', 0, 0);
   box->setText(shown);
+  dimensionLength = false;
+  if (kind != QLatin1String("Angle")) NoteLengthShown(measure, shown);
   box->setToolTip(QStringLiteral("%1 of the picked %2; Return adds it, Escape puts this away")
                       .arg(kind, line ? QStringLiteral("line") : QStringLiteral("circle")));
   box->resize(box->width(), box->sizeHint().height());
@@ -186,6 +221,8 @@ bool DimensionBoxFamily::OpenFigureBox(int index, QString& reason) {
                                   : DimensionBoxLength(c.value);
   const QString number = shown.section(u' ', 0, 0);
   box->setText(shown);
+  dimensionLength = false;
+  if (!c.degrees) NoteLengthShown(c.value, shown);
   box->setToolTip(
       QStringLiteral(
           "the %1 held%2; type over it and press Return to move the drawing to it, Escape puts this away")

@@ -33,6 +33,9 @@ class DimensionBoxFamily : public QObject {
   // Types text into the open box and presses Return there.
   bool TypeInDimensionBox(const QString& text, QString& why);
   QString DimensionBoxSaid() const;
+  // The open box's length written again in the unit system now chosen: the figure it was
+  // opened with, or a bare number typed over it, read in the unit the box showed.
+  void FollowUnits();
 
   // Escape puts the box away, and so does leaving it once it had the focus.
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,4 +48,11 @@ class DimensionBoxFamily : public QObject {
  private:
   DimensionBoxContext& window;
   bool dimensionRetaking = false;  // the box is taken again with a converted value
+  // The length the open box shows (none for an angle), in millimetres, as written, and
+  // the unit system it was written in.
+  void NoteLengthShown(double mm, const QString& shown);
+  bool dimensionLength = false;
+  double dimensionShownMm = 0;
+  QString dimensionShownText;
+  int dimensionSystem = 0;
 };

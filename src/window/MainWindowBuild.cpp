@@ -130,13 +130,8 @@ void MainWindow::BuildViewport() {
   // 13. The column becomes the window's middle; the viewport's signals.
   setCentralWidget(centreColumn);
   connect(viewport, &ViewportWidget::FrameDrawn, this, &MainWindow::RefreshStatus);
-  connect(viewport, &ViewportWidget::GroundPointMoved, this, [this](bool on, Vec3 at) {
-    voice().cursorText = on ? QStringLiteral("Cursor  X %1  Y %2")
-                          .arg(FigureAt(at.x, QStringLiteral("mm"), 2, Figures::Zeros::Keep),
-                               FigureAt(at.y, QStringLiteral("mm"), 2, Figures::Zeros::Keep))
-                    : QStringLiteral("Cursor  X -  Y -");
-    voice().SayCursorSlot();
-  });
+  connect(viewport, &ViewportWidget::GroundPointMoved, this,
+          [this](bool on, Vec3 at) { voice().NoteGroundPoint(on, at.x, at.y); });
   connect(viewport, &ViewportWidget::SketchDrewNothing, this,
           [this](const QString& text) { SayEngine(text, true); });
   connect(viewport, &ViewportWidget::SketchShapeDrawn, this,

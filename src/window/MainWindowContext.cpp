@@ -115,6 +115,7 @@ void MainWindowContext::SayEngine(const QString& text, bool warning) { window.Sa
 void MainWindowContext::SayRefused(const QString& what, const QString& reason) { window.SayRefused(what, reason); }
 void MainWindowContext::ShowOnInfoLine(const QString& text) { window.ShowOnInfoLine(text); }
 void MainWindowContext::RefreshStatus() { window.RefreshStatus(); }
+void MainWindowContext::RedrawStudyFigures() { window.study().RedrawStudyFigures(); }
 void MainWindowContext::RedrawProperties() {
   // The part in hand owns the Properties while it has an answer; otherwise they show the
   // row chosen in the Model Tree, if any.

@@ -113,6 +113,7 @@ class MainWindowContext final : public WindowContext
   void ShowOnInfoLine(const QString& text) override;
   void RefreshStatus() override;
   void RedrawProperties() override;
+  void RedrawStudyFigures() override;
 
   ViewportWidget* Viewport() const override;
   Workspaces* TheWorkspaces() const override;

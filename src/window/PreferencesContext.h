@@ -31,6 +31,8 @@ class PreferencesContext {
   // The Properties drawn again from what they show, as choosing the same row again would
   // draw them: new units show in them at once.
   virtual void RedrawProperties() = 0;
+  // The studies' result lines, result panel and legend written again in new units.
+  virtual void RedrawStudyFigures() = 0;
   // The documents, whose record in front is reopened in new units.
   virtual DocumentsFamily& docs() = 0;
   virtual bool OpenRecordFileByKind(const QString& path, QString& why) = 0;

@@ -121,6 +121,7 @@ void PreferencesFamily::PreferencesGroupChanged(const QString& group) {
     if (ViewportWidget* viewport = window.Viewport()) viewport->update();
     window.RefreshStatus();
     window.RedrawProperties();
+    window.RedrawStudyFigures();
     const OpenDocument* front = window.docs().DocumentInFront();
     if (front && front->path.endsWith(QLatin1String(".json"))) {
       // The record's sheet shows its figures in the new units, in the same tab.

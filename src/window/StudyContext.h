@@ -35,6 +35,8 @@ class StudyContext {
 
   virtual QMainWindow& Host() = 0;
   virtual void SayEngine(const QString& text, bool warning) = 0;
+  // What the info line says now, as the window worded it.
+  virtual QString& LastMessage() = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
   virtual void ShowOnInfoLine(const QString& text) = 0;
   virtual ViewportWidget* Viewport() const = 0;

@@ -17,6 +17,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class OutlinerPanel;
 class PosePlayer;
 class QAction;
@@ -28,6 +30,7 @@ class ThermalSheet;
 class StudyContext;
 struct PartSubshape;
 struct StudyRecord;
+struct ThermalRecord;
 
 class StudyFamily : public QObject {
   Q_OBJECT
@@ -103,6 +106,15 @@ class StudyFamily : public QObject {
   QString thermalRecordPath;       // the thermal record shown last; empty when none
   int studyRecordOpenedLast = -1;  // the kind noted last; -1 none
   QJsonObject shownResultSpec;     // the part's spec the shown stress result was made on
+  // A new unit system: the result lines of both studies' steps, the result panel, the
+  // legend's line under it and a solve's sentence still on the info line written again
+  // from the records they were drawn from.
+  void RedrawStudyFigures();
+  std::shared_ptr<const StudyRecord> treeStress;  // the record behind the stress result lines
+  bool treeStressAnswered = false;
+  std::shared_ptr<const ThermalRecord> treeThermal;  // the solved record behind the thermal lines
+  QString thermalSolvedSaid;  // a thermal solve's sentence as said, and its peak as written in it
+  QString thermalSolvedPeak;
 
   // ---- The pose track beside a motion record, played in the viewport and the player
   //      under it (StudyFamilyPoses.cpp) ----

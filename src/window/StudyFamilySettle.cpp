@@ -50,6 +50,26 @@ void NoteThermalAnswerInTree(ThermalPanel* panel, const ThermalRecord* solved) {
   panel->StepsView()->SetResults(lines);
 }
 
+// The stress steps tree's result lines of a record; the nodal peak from the field drawn.
+QStringList StressResultLines(const StudyRecord& record, bool answered, const FieldRecord& fieldRecord) {
+  QStringList lines;
+  // A solve that did not stand names no figure: the steps say it is not solved.
+  if (!answered) return lines;
+  lines.append(QStringLiteral("Peak Von Mises Stress (Element)\t%1")
+                   .arg(Figure(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4)));
+  if (record.displacement.hasPeak)
+    lines.append(QStringLiteral("Displacement\tmax %1")
+                     .arg(Figure(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)));
+  if (record.stress.hasFactorOfSafety)
+    lines.append(QStringLiteral("Factor of Safety\tmin %1").arg(Figure(record.stress.factorOfSafety, QString(), 4)));
+  const int nodal = LastFieldColumnNamed(fieldRecord, QStringLiteral("vonMisesMPa"), false);
+  if (fieldRecord.read && nodal >= 0 && !fieldRecord.columns[nodal].hasCase) {
+    lines.prepend(QStringLiteral("Von Mises Stress (Nodal)\tmax %1")
+                      .arg(Figure(fieldRecord.columns[nodal].max, QStringLiteral("MPa"), 4)));
+  }
+  return lines;
+}
+
 }  // namespace
 
 void StudyFamily::BuildStudySheets() {
@@ -196,7 +216,32 @@ void StudyFamily::ThermalStudySettled() {
     ShowThermalSheet(true);
   }
   NoteThermalAnswerInTree(thermalPanel, outcome == ThermalPanel::Solved ? &record : nullptr);
+  treeThermal = outcome == ThermalPanel::Solved ? std::make_shared<const ThermalRecord>(record) : nullptr;
   window.SayEngine(settled.said, outcome != ThermalPanel::Solved);
+  // The solve's sentence writes its peak once; a new unit system rewrites that figure.
+  thermalSolvedSaid = outcome == ThermalPanel::Solved ? window.LastMessage() : QString();
+  thermalSolvedPeak =
+      outcome == ThermalPanel::Solved ? Figure(record.temperature.peakC, QStringLiteral("C"), 4) : QString();
+}
+
+void StudyFamily::RedrawStudyFigures() {
+  if (studyPanel.Made() && studyPanel.Made()->StepsView() && treeStress)
+    studyPanel.Made()->StepsView()->SetResults(StressResultLines(*treeStress, treeStressAnswered, window.ShownField()));
+  if (thermalPanel.Made() && treeThermal) NoteThermalAnswerInTree(thermalPanel.Made(), treeThermal.get());
+  if (ResultPanel* resultPanel = window.TheResultPanel()) {
+    const int kind = resultPanel->SlotInFront();
+    if (kind == 0 || kind == 1) resultPanel->ShowAgain(kind == 0 ? QStringLiteral("Strength") : QStringLiteral("Thermal"));
+  }
+  NoteResultContext();
+  if (!thermalSolvedSaid.isEmpty() && window.LastMessage() == thermalSolvedSaid &&
+      thermalSolvedSaid.contains(thermalSolvedPeak)) {
+    const QString peak = treeThermal ? Figure(treeThermal->temperature.peakC, QStringLiteral("C"), 4) : thermalSolvedPeak;
+    QString said = thermalSolvedSaid;
+    said.replace(thermalSolvedPeak, peak);
+    window.SayEngine(said, false);
+    thermalSolvedSaid = window.LastMessage();
+    thermalSolvedPeak = peak;
+  }
 }
 
 void StudyFamily::NoteStudyPick() {
@@ -234,20 +279,10 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   if (!studyPanel || !studyPanel->StepsView()) return;
   StudyStepsView* steps = studyPanel->StepsView();
   FieldRecord& fieldRecord = window.ShownField();
-  QStringList lines;
-  // A solve that did not stand names no figure: the steps say it is not solved.
-  if (answered) lines.append(QStringLiteral("Peak Von Mises Stress (Element)\t%1")
-                   .arg(Figure(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4)));
-  if (answered && record.displacement.hasPeak)
-    lines.append(QStringLiteral("Displacement\tmax %1")
-                     .arg(Figure(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)));
-  if (answered && record.stress.hasFactorOfSafety)
-    lines.append(QStringLiteral("Factor of Safety\tmin %1").arg(Figure(record.stress.factorOfSafety, QString(), 4)));
+  const QStringList lines = StressResultLines(record, answered, fieldRecord);
+  treeStress = std::make_shared<const StudyRecord>(record);
+  treeStressAnswered = answered;
   const int nodal = LastFieldColumnNamed(fieldRecord, QStringLiteral("vonMisesMPa"), false);
-  if (fieldRecord.read && nodal >= 0 && !fieldRecord.columns[nodal].hasCase) {
-    lines.prepend(QStringLiteral("Von Mises Stress (Nodal)\tmax %1")
-                      .arg(Figure(fieldRecord.columns[nodal].max, QStringLiteral("MPa"), 4)));
-  }
   // The one yield of a shown result: with two materials no column is added.
   if (fieldRecord.read && nodal >= 0) {
     AddFactorOfSafetyColumn(fieldRecord, StudyYieldMPa(record));

@@ -205,6 +205,8 @@ void VoiceFamily::NoteEngineRow() {
 
 void VoiceFamily::RefreshStatus() {
   ViewportWidget* const viewport = window.Viewport();
+  // The last point under the pointer in the units chosen now, wherever the pointer is.
+  if (groundPointOn) NoteGroundPoint(true, groundXMm, groundYMm);
   if (viewport && !viewport->verdict.canDraw) {
     // Nothing is drawn: the readouts say so; the info line keeps the verdict that
     // was put there when it arrived.
@@ -254,6 +256,17 @@ QString VoiceFamily::GridSaid() const {
   ViewportWidget* const viewport = window.Viewport();
   if (!viewport) return QString();
   return QStringLiteral("Grid  %1").arg(FigureAt(viewport->GridStepMm(), QStringLiteral("mm"), 2, Figures::Zeros::Keep));
+}
+
+void VoiceFamily::NoteGroundPoint(bool on, double xMm, double yMm) {
+  groundPointOn = on;
+  groundXMm = xMm;
+  groundYMm = yMm;
+  cursorText = on ? QStringLiteral("Cursor  X %1  Y %2")
+                        .arg(FigureAt(xMm, QStringLiteral("mm"), 2, Figures::Zeros::Keep),
+                             FigureAt(yMm, QStringLiteral("mm"), 2, Figures::Zeros::Keep))
+                  : QStringLiteral("Cursor  X -  Y -");
+  SayCursorSlot();
 }
 
 void VoiceFamily::SayCursorSlot() {

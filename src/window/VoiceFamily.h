@@ -96,6 +96,12 @@ class VoiceFamily : public QObject {
   // The pointer texts the viewport wiring keeps for the cursor slot.
   QString cursorText;
   QString probeText;
+  // The point under the pointer on the ground, kept in millimetres so that the slot says
+  // it again in the units chosen since; off: the pointer is not over the ground.
+  void NoteGroundPoint(bool on, double xMm, double yMm);
+  bool groundPointOn = false;
+  double groundXMm = 0;
+  double groundYMm = 0;
 
   // The info line worked out again for its new width.
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "common/Figures.h"
+#include "common/Preferences.h"
 #include "sketch/SketchPanel.h"
 
 #include <QAction>
@@ -326,6 +327,35 @@ class SketchPanelTest : public QObject {
     QTest::newRow("not finite") << std::numeric_limits<double>::quiet_NaN() << false << "- mm" << mm;
     QTest::newRow("inches") << 70.0 << false << "2.75591 in" << in;
     QTest::newRow("degrees in inches") << 2.5 << true << "2.5 deg" << in;
+  }
+
+  // A new unit system, chosen with the sketch open, rewrites the list's lengths at once;
+  // angles stay in degrees.
+  void ConstraintListFollowsANewUnitSystem_data() {
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("length");
+    QTest::newRow("inch, pound") << "in" << "2.75591 in";
+    QTest::newRow("metre") << "m" << "0.07 m";
+  }
+  void ConstraintListFollowsANewUnitSystem() {
+    QFETCH(QString, system);
+    QFETCH(QString, length);
+    struct Back {
+      ~Back() {
+        QString reason;
+        Preferences::The()->SetUnitSystem("mm", reason);
+      }
+    } back;
+    SketchPanel panel(nullptr);
+    Showing s = OpenOnPlane();
+    s.constraints = {Valued("c1", "Distance", 70, false), Valued("c2", "Angle", 30, true)};
+    panel.Show(s);
+    auto* list = Named<QTreeWidget>(panel, "SketchConstraints");
+    QCOMPARE(list->topLevelItem(0)->text(3), QString("70 mm"));
+    QString reason;
+    QVERIFY(Preferences::The()->SetUnitSystem(system, reason));
+    QCOMPARE(list->topLevelItem(0)->text(3), length);
+    QCOMPARE(list->topLevelItem(1)->text(3), QString("30 deg"));
   }
 
   void ConstraintValues() {

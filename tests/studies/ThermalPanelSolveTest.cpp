@@ -1,6 +1,8 @@
 #include "KeskTest.h"
 
 #include "StudiesTestKit.h"
+#include "common/Figures.h"
+#include "common/Preferences.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
 #include "studies/ThermalPanel.h"
@@ -163,6 +165,31 @@ class ThermalPanelSolveTest : public QObject {
     // A record that reads is kept, solved or not.
     QCOMPARE(panel.LastSettlement().record.isRead,
              outcome == int(ThermalPanel::Solved) || outcome == int(ThermalPanel::Failed));
+  }
+
+  // A unit system chosen after the solve rewrites the solved sentence's peak at once.
+  void theSolvedSentenceFollowsANewUnitSystem() {
+    struct Back {
+      ~Back() {
+        QString reason;
+        Preferences::The()->SetUnitSystem("mm", reason);
+      }
+    } back;
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));
+    QString why;
+    QVERIFY2(panel.Start(why), qPrintable(why));
+    QVERIFY(ThermalSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Solved));
+    const double peak = panel.LastSettlement().record.temperature.peakC;
+    auto* line = StudiesKit::ByHand<QLabel>(panel, "thermal.outcome");
+    QVERIFY2(line->text().startsWith(QString("Solved: max %1, ").arg(Figure(peak, "C", 4))), qPrintable(line->text()));
+    QVERIFY(Preferences::The()->SetUnitSystem("in", why));
+    const QString inF = QString("Solved: max %1, ").arg(Figure(peak, "C", 4));
+    QVERIFY(inF.contains("\u00B0F"));
+    QVERIFY2(line->text().startsWith(inF), qPrintable(line->text()));
+    QVERIFY2(panel.LastSettlement().said.startsWith(inF), qPrintable(panel.LastSettlement().said));
   }
 
   // Run Locally starts the same solve with the engine told to stay on this machine, and

@@ -4,6 +4,7 @@
 
 #include "commands/Feedback.h"
 #include "common/Figures.h"
+#include "common/Preferences.h"
 #include "project/History.h"
 #include "sketch/SketchPanel.h"
 #include "window/DimensionBoxFamily.h"
@@ -352,6 +353,44 @@ class MainWindowSketchEditTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, refused, 20000);
       QVERIFY(doc.constraints.empty());
     }
+  }
+
+  // A unit system chosen while the box is open writes its length again at once: the
+  // figure it opened with, or a bare number typed over it and read in the unit shown;
+  // a figure typed with its own unit, and an angle, stay as they are.
+  void OpenBoxFollowsANewUnitSystem_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("typed");  // empty: left as opened
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("inches");
+    QTest::newRow("as opened") << "Length" << QString() << "70.000 mm" << "2.75591 in";
+    QTest::newRow("bare number typed") << "Length" << "50.8" << "70.000 mm" << "2.00000 in";
+    QTest::newRow("its own unit typed") << "Length" << "3 cm" << "70.000 mm" << "3 cm";
+    QTest::newRow("angle") << "Angle" << QString() << "0.000 deg" << "0.000 deg";
+  }
+  void OpenBoxFollowsANewUnitSystem() {
+    QFETCH(QString, kind);
+    QFETCH(QString, typed);
+    QFETCH(QString, opened);
+    QFETCH(QString, inches);
+    MainWindow w;
+    struct Back {
+      ~Back() {
+        QString reason;
+        Preferences::The()->SetUnitSystem("mm", reason);
+      }
+    } back;
+    QString why;
+    QVERIFY(w.sketch().NewSketch("XY", why));
+    w.viewport->SketchNow().AddLine(SketchPointMm{0, 0}, SketchPointMm{70, 0});
+    w.viewport->SetSketchPicks({1});
+    w.sketch().NoteSketch();
+    QVERIFY2(w.dimensionBoxes().OpenDimensionBox(kind, why), qPrintable(why));
+    QCOMPARE(EditBox(w)->text(), opened);
+    if (!typed.isEmpty()) EditBox(w)->setText(typed);
+    QVERIFY(Preferences::The()->SetUnitSystem("in", why));
+    QCOMPARE(EditBox(w)->text(), inches);
+    QVERIFY(w.viewport->SketchNow().constraints.empty());
   }
 
   void AngleBoxTakesNoOtherUnit() {

@@ -5,7 +5,9 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "common/Figures.h"
 #include "window/PagesFamily.h"
+#include "window/PreferencesFamily.h"
 #include "window/VoiceFamily.h"
 
 #include <QDialog>
@@ -120,6 +122,35 @@ class MainWindowStatusBarTest : public QObject {
              qPrintable(window.viewport->drawingSaid));
     QCOMPARE(window.voice().engineRow->toolTip(), window.viewport->drawingSaid);
     QVERIFY(window.voice().machineItem->toolTip().contains(QStringLiteral("OpenGL asked for ")));
+  }
+
+  // The point last under the pointer is said in the units chosen since, though the
+  // pointer has left the view (the Home page in front, say) and moves no more.
+  void CursorFollowsANewUnitSystem_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("cursor");
+    QTest::newRow("inch, pound") << int(Figures::System::Inches) << "Cursor  X -0.8335 in  Y 0.5197 in";
+    QTest::newRow("metre") << int(Figures::System::Metres) << "Cursor  X -0.02117 m  Y 0.01320 m";
+    QTest::newRow("millimetre") << int(Figures::System::Millimetres) << "Cursor  X -21.17 mm  Y 13.20 mm";
+  }
+  void CursorFollowsANewUnitSystem() {
+    QFETCH(int, system);
+    QFETCH(QString, cursor);
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    MainWindow window;
+    QLabel* slot = window.findChild<QLabel*>(QStringLiteral("StatusCursor"));
+    QVERIFY(slot);
+    emit window.viewport->GroundPointMoved(true, Vec3{-21.17f, 13.2f, 0});
+    QCOMPARE(slot->text(), QStringLiteral("Cursor  X -21.17 mm  Y 13.20 mm"));
+    window.pages().ShowStartPage(true);
+    Figures::Now().system = Figures::System(system);
+    window.preferences().PreferencesGroupChanged(QStringLiteral("units"));
+    QCOMPARE(slot->text(), cursor);
+    emit window.viewport->GroundPointMoved(false, Vec3{});
+    window.preferences().PreferencesGroupChanged(QStringLiteral("units"));
+    QCOMPARE(slot->text(), QStringLiteral("Cursor  X -  Y -"));
   }
 
   // A window started as the program starts it, with the stand-in beside it and without

@@ -1,7 +1,9 @@
 #include "KeskTest.h"
 #include "ResultsTestKit.h"
 
+#include "common/Figures.h"
 #include "engine/EngineSession.h"
+#include "records/ThermalRecord.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
 #include "window/Workspaces.h"
@@ -12,6 +14,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/PreferencesFamily.h"
 #include "window/ResultPanelFamily.h"
 #include "window/VoiceFamily.h"
 #include "window/StudyFamily.h"
@@ -292,6 +295,76 @@ class MainWindowStudySettleTest : public QObject {
     else
       QCOMPARE(window.study().thermalSheet->WhatItSays(), sheet);
     QCOMPARE(fromResults(), results);
+  }
+
+  // A new unit system rewrites the figures of a result on show at once: the steps'
+  // result lines of both studies, the result panel, the legend's line under it, and the
+  // thermal solve's sentence while the info line still says it.
+  void newUnitsRewriteTheShownResults_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("stressLine");
+    QTest::addColumn<QString>("thermalLines");
+    QTest::addColumn<QString>("panelPeak");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("inch, pound") << int(Figures::System::Inches) << "Peak Von Mises Stress (Element)\t14,504 psi"
+                                 << "Max Temperature\t212.0 \u00B0F\nMin Temperature\t68.00 \u00B0F"
+                                 << "Max Temperature  212.0 \u00B0F" << "held at 68 \u00B0F"
+                                 << "Solved: max 212.0 \u00B0F, 12 nodes, 0.5 s";
+    QTest::newRow("metre") << int(Figures::System::Metres) << "Peak Von Mises Stress (Element)\t100.0 MPa"
+                           << "Max Temperature\t100.0 \u00B0C\nMin Temperature\t20.00 \u00B0C"
+                           << "Max Temperature  100.0 \u00B0C" << "held at 20 \u00B0C"
+                           << "Solved: max 100.0 \u00B0C, 12 nodes, 0.5 s";
+  }
+  void newUnitsRewriteTheShownResults() {
+    QFETCH(int, system);
+    QFETCH(QString, stressLine);
+    QFETCH(QString, thermalLines);
+    QFETCH(QString, panelPeak);
+    QFETCH(QString, context);
+    QFETCH(QString, said);
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    MainWindow window;
+    StudyPanel::Settlement stress;
+    stress.outcome = StudyPanel::Solved;
+    stress.said = "Solved.";
+    stress.runFolder = "/runs/6";
+    stress.record.name = "bracket";
+    stress.record.of.path = "bracket.step";
+    stress.record.stress.vonMisesMaxMPa = 100;
+    window.study().studyPanel->Settle(stress);
+    QCOMPARE(window.study().studyPanel->StepsView()->Results(),
+             QStringList{"Peak Von Mises Stress (Element)\t100.0 MPa"});
+    ThermalPanel::Settlement thermal;
+    thermal.outcome = ThermalPanel::Solved;
+    thermal.said = QString("Solved: max %1, 12 nodes, 0.5 s").arg(Figure(100, "C", 4));
+    thermal.runFolder = "/runs/7";
+    thermal.record.name = "fin";
+    thermal.record.solved = true;
+    thermal.record.temperature.peakC = 100;
+    thermal.record.temperature.minC = 20;
+    ThermalHold hold;
+    hold.temperatureC = 20;
+    thermal.record.holds.append(hold);
+    window.study().thermalPanel->Settle(thermal);
+    QCOMPARE(window.lastMessage, QString("Solved: max 100.0 \u00B0C, 12 nodes, 0.5 s"));
+
+    Figures::Now().system = Figures::System(system);
+    window.preferences().PreferencesGroupChanged("units");
+    QCOMPARE(window.study().studyPanel->StepsView()->Results(), QStringList{stressLine});
+    QCOMPARE(window.study().thermalPanel->StepsView()->Results().join(u'\n'), thermalLines);
+    const QStringList panel = window.resultPanels().resultPanel.Made()->WhatItSays();
+    QVERIFY2(panel.contains(panelPeak), qPrintable(panel.join(u'\n')));
+    QVERIFY2(window.viewport->legendContext.startsWith(context), qPrintable(window.viewport->legendContext));
+    QCOMPARE(window.lastMessage, said);
+    // Another sentence on the info line is left as it is.
+    window.SayEngine("Opened fin.", false);
+    Figures::Now().system = Figures::System::Millimetres;
+    window.preferences().PreferencesGroupChanged("units");
+    QCOMPARE(window.lastMessage, QString("Opened fin."));
+    QCOMPARE(window.study().thermalPanel->StepsView()->Results().value(0), QString("Max Temperature\t100.0 \u00B0C"));
   }
 
   // Loads changed in the panel reach the viewport only in the Strength workspace.

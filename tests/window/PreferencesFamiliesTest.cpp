@@ -78,6 +78,7 @@ class FakePrefsWindow final : public AutosaveContext, public PreferencesContext,
   ViewportWidget* Viewport() const override { return nullptr; }
   void RefreshStatus() override {}
   void RedrawProperties() override {}
+  void RedrawStudyFigures() override {}
   DocumentsFamily& docs() override { Reached("the documents"); }
   bool OpenRecordFileByKind(const QString&, QString&) override { Reached("a record opener"); }
   AutosaveFamily& autosave() override { return autosaveFamily; }
