@@ -258,8 +258,11 @@ void DimensionBoxFamily::TakeDimensionBox() {
   const QRegularExpressionMatch unitMatch = (angle ? degrees : lengths).match(rest);
   const QString typedUnit = unitMatch.hasMatch() ? unitMatch.captured(1) : QString();
   if (unitMatch.hasMatch()) rest.truncate(unitMatch.capturedStart());
+  // The figure as the box wrote it stands for the length it was written from: sent to be
+  // converted back, its rounded digits would move the drawing by a hair.
+  const bool asShown = !angle && dimensionLength && typed.trimmed() == dimensionShownText;
   static const QRegularExpression letters(QStringLiteral("[A-Za-z\"]"));
-  if (!angle && !DimensionPlainNumber().match(rest).hasMatch() && rest.contains(letters)) {
+  if (!asShown && !angle && !DimensionPlainNumber().match(rest).hasMatch() && rest.contains(letters)) {
     // Another unit: the engine converts it. The answer is for this opening only; one
     // that comes after the box was put away or opened again is dropped.
     const quint64 opening = dimensionOpened;
@@ -280,14 +283,14 @@ void DimensionBoxFamily::TakeDimensionBox() {
     });
     return;
   }
-  bool number = false;
-  const double typedValue = rest.toDouble(&number);
+  bool number = asShown;
+  const double typedValue = asShown ? dimensionShownMm : rest.toDouble(&number);
   box->hide();
   if (!number) {
     window.SayRefused(act, QStringLiteral("%1 is not a number.").arg(typed));
     return;
   }
-  const double value = angle ? typedValue : DimensionBoxMillimetres(typedValue, typedUnit);
+  const double value = angle || asShown ? typedValue : DimensionBoxMillimetres(typedValue, typedUnit);
   // A value the dimension cannot hold is refused rather than clamped unseen.
   const double low = angle ? -360 : 0.001;
   const double high = angle ? 360 : 100000;

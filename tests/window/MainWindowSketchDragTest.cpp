@@ -1,7 +1,9 @@
 #include "KeskTest.h"
+
 #include "SketchTestKit.h"
 
 #include "assist/MacroRecorder.h"
+#include "common/Figures.h"
 #include "project/History.h"
 #include "sketch/SketchPanel.h"
 #include "window/DimensionBoxFamily.h"
@@ -218,6 +220,31 @@ class MainWindowSketchDragTest : public QObject {
     QCOMPARE(w->lastMessage, QStringLiteral("Distance: 55 mm"));
     QVERIFY(Box()->isHidden());
     QCOMPARE(w->dimensionBoxes().dimensionRow, -1);
+  }
+
+  // In inches the box writes the held length rounded to its places; taken as written, it
+  // keeps the length it was written from rather than moving the drawing by the rounding.
+  void FigureBoxTakenAsShownKeepsItsLength() {
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    Figures::Now().system = Figures::System::Inches;
+    SketchDoc& doc = w->viewport->SketchNow();
+    doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{70, 0});
+    SketchConstraint distance{"", "Distance", {SketchRef{1, SketchAt::Whole}}};
+    distance.hasValue = true;
+    distance.value = 70;
+    doc.AddConstraint(distance);
+    w->viewport->SketchTouched();
+    w->viewport->update();
+    QPointF mark;
+    QString why;
+    QTRY_VERIFY2(w->viewport->SketchGlyphPixel("Distance", 1, mark, why), qPrintable(why));
+    QVERIFY2(w->dimensionBoxes().OpenFigureBox(0, why), qPrintable(why));
+    QCOMPARE(Box()->text(), QStringLiteral("2.75591 in"));
+    QVERIFY(w->dimensionBoxes().TypeInDimensionBox(Box()->text(), why));
+    QTRY_VERIFY(Box()->isHidden());
+    QCOMPARE(doc.constraints[0].value, 70.0);
   }
 
   // The box is put away, with nothing changed, when the focus leaves it.
