@@ -2,6 +2,7 @@
 
 #include "assist/AiModelsPage.h"
 #include "common/HandId.h"
+#include "common/ScreenFit.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "settings/MyServerPage.h"
@@ -184,7 +185,10 @@ PreferencesWindow* PreferencesWindow::OpenWindow(QWidget* parent, const QString&
     living->setAttribute(Qt::WA_DeleteOnClose, false);
   }
   // A window already on screen keeps the record it was shown with.
-  if (!living->isVisible()) living->TakeSnapshot();
+  if (!living->isVisible()) {
+    living->TakeSnapshot();
+    ScreenFit::CentreOverParent(living);
+  }
   living->show();
   living->raise();
   living->activateWindow();

@@ -169,6 +169,20 @@ class PreferencesWindowTest : public QObject {
     QCOMPARE(wanted.count(), 2);
   }
 
+  // It opens over the centre of the window it belongs to.
+  void itOpensOverItsWindow() {
+    KeyboardFake fake;
+    fake.Hand();
+    QWidget parent;
+    parent.setGeometry(250, 120, 1400, 860);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    PreferencesWindow* shown = PreferencesWindow::OpenWindow(&parent, QString());
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    const QPoint apart = shown->frameGeometry().center() - parent.frameGeometry().center();
+    QVERIFY2(apart.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(apart.x()).arg(apart.y())));
+  }
+
   void thereIsOneWindowTurnedToThePageAsked() {
     KeyboardFake fake;
     fake.Hand();

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -163,6 +164,39 @@ class MainWindowPartHistoryTest : public QObject {
     QWidget* filtered = ShowHistoryWindow(&parent, &history, "model");
     QCOMPARE(filtered->findChild<QTreeWidget*>("HistoryList")->topLevelItemCount(), 1);
     QCOMPARE(filtered->findChild<QLabel*>()->text(), QString("Actions this session  3        can be undone  2"));
+  }
+
+  // The window opens over the centre of the one it belongs to, not at the screen's
+  // corner over the panels, and leaves by its Close button or by Escape.
+  void HistoryWindowOpensOverItsWindowAndCloses_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("Close") << false;
+    QTest::newRow("Escape") << true;
+  }
+  void HistoryWindowOpensOverItsWindowAndCloses() {
+    QFETCH(bool, byEscape);
+    QWidget parent;
+    parent.setGeometry(300, 150, 1300, 800);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    History history(&parent);
+    QPointer<QWidget> shown = ShowHistoryWindow(&parent, &history, QString());
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    const QPoint apart = shown->frameGeometry().center() - parent.frameGeometry().center();
+    QVERIFY2(apart.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(apart.x()).arg(apart.y())));
+    QPushButton* close = nullptr;
+    for (QPushButton* button : shown->findChildren<QPushButton*>())
+      if (button->property("handId").toString() == QLatin1String("history.close")) close = button;
+    QVERIFY(close);
+    QCOMPARE(close->text(), QStringLiteral("Close"));
+    if (byEscape) {
+      shown->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(shown));
+      QTest::keyClick(shown->findChild<QTreeWidget*>("HistoryList"), Qt::Key_Escape);
+    } else {
+      close->click();
+    }
+    QTRY_VERIFY(!shown);
   }
 
   void HistoryWindowWithNothingShown() {
