@@ -348,6 +348,7 @@ int CadStress(const QStringList& args) {
   Verbs::Say(QStringLiteral("Meshing at %1 mm").arg(sizeMm));
   Verbs::Say(QStringLiteral("mesh done: 125 nodes"));
   Verbs::Say(QStringLiteral("Solving"));
+  Verbs::Say(QStringLiteral("Solver finished"));
   QJsonObject material = spec.value(QLatin1String("material")).toObject();
   if (!material.contains(QLatin1String("youngsModulusMPa"))) {
     material.insert(QStringLiteral("youngsModulusMPa"), 210000);
@@ -421,6 +422,7 @@ int CadThermal(const QStringList& args) {
   Verbs::Say(QStringLiteral("Meshing"));
   Verbs::Say(QStringLiteral("mesh done: 125 nodes"));
   Verbs::Say(QStringLiteral("Solving"));
+  Verbs::Say(QStringLiteral("Solver finished"));
   QJsonObject record{{"name", spec.value(QLatin1String("name")).toString()},
                      {"engine", "kesk thermal (stand-in)"},
                      {"of", QJsonObject{{"path", spec.value(QLatin1String("of")).toString()}}},
