@@ -348,7 +348,6 @@ int CadStress(const QStringList& args) {
   Verbs::Say(QStringLiteral("Meshing at %1 mm").arg(sizeMm));
   Verbs::Say(QStringLiteral("mesh done: 125 nodes"));
   Verbs::Say(QStringLiteral("Solving"));
-  Verbs::Say(QStringLiteral("Solver finished"));
   QJsonObject material = spec.value(QLatin1String("material")).toObject();
   if (!material.contains(QLatin1String("youngsModulusMPa"))) {
     material.insert(QStringLiteral("youngsModulusMPa"), 210000);

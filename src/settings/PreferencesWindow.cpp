@@ -187,6 +187,9 @@ PreferencesWindow* PreferencesWindow::OpenWindow(QWidget* parent, const QString&
   // A window already on screen keeps the record it was shown with.
   if (!living->isVisible()) {
     living->TakeSnapshot();
+    // Placed at the size its pages make it, before it shows.
+    living->ensurePolished();
+    if (QLayout* layout = living->layout()) layout->activate();
     ScreenFit::CentreOverParent(living);
   }
   living->show();

@@ -8,7 +8,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -176,14 +178,26 @@ class MainWindowPartHistoryTest : public QObject {
   void HistoryWindowOpensOverItsWindowAndCloses() {
     QFETCH(bool, byEscape);
     QWidget parent;
-    parent.setGeometry(300, 150, 1300, 800);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    parent.setGeometry(screen.adjusted(screen.width() / 8, screen.height() / 8, 0, 0));
     parent.show();
     QVERIFY(QTest::qWaitForWindowExposed(&parent));
     History history(&parent);
     QPointer<QWidget> shown = ShowHistoryWindow(&parent, &history, QString());
     QVERIFY(QTest::qWaitForWindowExposed(shown));
-    const QPoint apart = shown->frameGeometry().center() - parent.frameGeometry().center();
-    QVERIFY2(apart.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2").arg(apart.x()).arg(apart.y())));
+    // Along each side the screen has room for, the window's middle is the parent's (up
+    // to the frame, not known before it shows); along one it has not, it starts at the
+    // screen's edge.
+    const QRect placed = shown->frameGeometry();
+    const QPoint middle = parent.frameGeometry().center();
+    if (placed.width() <= screen.width())
+      QVERIFY2(qAbs(placed.center().x() - middle.x()) <= 4, qPrintable(QString::number(placed.center().x())));
+    else
+      QCOMPARE(placed.left(), screen.left());
+    if (placed.height() <= screen.height())
+      QVERIFY2(qAbs(placed.center().y() - middle.y()) <= 4, qPrintable(QString::number(placed.center().y())));
+    else
+      QCOMPARE(placed.top(), screen.top());
     QPushButton* close = nullptr;
     for (QPushButton* button : shown->findChildren<QPushButton*>())
       if (button->property("handId").toString() == QLatin1String("history.close")) close = button;
