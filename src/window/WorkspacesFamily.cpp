@@ -142,9 +142,10 @@ void WorkspacesFamily::NoteStudyView() {
   window.toolbar().NoteToolbarContext();
   study.NoteStudyMarks();
   ViewportWidget* viewport = window.Viewport();
-  if (viewport && name == QLatin1String("Model")) {
-    // Modelling shows the part itself: the solver mesh and a result field go, the
-    // field's column kept to be drawn again when the result's workspace comes back.
+  // Modelling and rendering show the part itself, in its own colours: the solver mesh
+  // and a result field go, the field's column kept to be drawn again when the result's
+  // workspace comes back.
+  if (viewport && (name == QLatin1String("Model") || name == QLatin1String("Media"))) {
     if (!viewport->SolverMeshLines().empty()) viewport->HideSolverMesh();
     if (viewport->column >= 0) {
       parkedFieldColumn = viewport->column;

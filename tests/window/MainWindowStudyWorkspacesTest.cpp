@@ -294,6 +294,26 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QCOMPARE(window.workspacesSide().parkedFieldColumn, back == QLatin1String("Strength") ? -1 : 1);
   }
 
+  // Rendering shows the part in its own colours as modelling does: a drawn field goes
+  // with its column kept, and the result's own workspace draws it again.
+  void renderingPutsTheFieldAwayUntilItsWorkspaceComesBack() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.viewport && window.resultPanels().resultPanel);
+    StudyWorkspacesArriveAt(window, "Strength");
+    const QByteArray bracket = HandChainFamily::SpecBytes(QJsonObject{{"name", "bracket"}});
+    QVERIFY(StudyWorkspacesShowResult(window, folder, "Strength", 1, bracket));
+    window.partInHand.spec = QJsonObject{{"name", "bracket"}};
+    QVERIFY(window.viewport->FieldShown());
+    StudyWorkspacesArriveAt(window, "Media");
+    QVERIFY(!window.viewport->FieldShown());
+    QCOMPARE(window.workspacesSide().parkedFieldColumn, 1);
+    StudyWorkspacesArriveAt(window, "Strength");
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.workspacesSide().parkedFieldColumn, -1);
+  }
+
   // The solver mesh drawn for a study goes too; a Model with nothing drawn parks nothing.
   void modelPutsTheSolverMeshAway() {
     QTemporaryDir folder;
