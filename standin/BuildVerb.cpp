@@ -14,6 +14,7 @@
 //   KESK_STANDIN_BUILD_STL_PATH     a text: the record's stl.path, whatever file it names or not
 //   KESK_STANDIN_MODEL              "boxes": builds the placeholder box of the spec (PartBoxes.h)
 
+#include "MaterialsOwn.h"
 #include "OcctPart.h"
 #include "PartBoxes.h"
 #include "PartPad.h"
@@ -35,7 +36,8 @@
 
 namespace {
 
-// Densities the stand-in knows; any other material name gets water's.
+// Densities the stand-in knows by name, then the material's card; water's for a name
+// neither knows.
 double DensityOf(const QString& material, QString& source) {
   const QString lower = material.toLower();
   if (lower.contains("steel")) {
@@ -46,6 +48,9 @@ double DensityOf(const QString& material, QString& source) {
     source = QStringLiteral("the stand-in's aluminium, 2700 kg/m3");
     return 2700;
   }
+  double carded = 0;
+  QString noCard;
+  if (MaterialsShelf::Density(material, carded, source, noCard)) return carded;
   source = QStringLiteral("the stand-in knows no density for %1 and took water's").arg(material);
   return 1000;
 }

@@ -43,4 +43,9 @@ namespace MaterialsShelf {
 // The shipped card called name, as `materials show` answers it (in RecordVerbs.cpp).
 bool Show(const QString& name, QJsonObject& card);
 
+// The density of the material a part names: its own card, a shipped card, or a standard
+// steel grade as the study panel names one ("std:S235JR"); false, with why, when no card
+// gives one. source says which card gave it.
+bool Density(const QString& name, double& kgM3, QString& source, QString& why);
+
 }  // namespace MaterialsShelf

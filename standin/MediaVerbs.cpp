@@ -290,7 +290,7 @@ int MediaTimelapse(const QStringList& args) {
     }
   }
   if (taken.isEmpty()) return MediaRefuse(QString("%1 holds no .png, .jpg or .jpeg frames").arg(dir.dirName()));
-  Verbs::Say(QString("collected %1 frames").arg(taken.size()));
+  Verbs::Say(QString("collected %1 %2").arg(taken.size()).arg(taken.size() == 1 ? "frame" : "frames"));
   // The frames are laid in the order of their times, a name breaking a tie.
   std::stable_sort(taken.begin(), taken.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   QList<qint64> moments;

@@ -1,6 +1,7 @@
 #include "PartPreview.h"
 
 #include "OcctPart.h"
+#include "MaterialsOwn.h"
 #include "PartBoxes.h"
 
 #include <QDir>
@@ -248,19 +249,49 @@ int NodesIn(const QJsonValue& value) {
 
 }  // namespace
 
+namespace {
+
+// The part's mass from the density of the material its spec names, beside the facts
+// measured; nothing when it names none or no card gives its density.
+void AddHandMass(const QJsonObject& spec, QJsonObject& facts) {
+  const QString material = spec.value("material").toString();
+  if (material.isEmpty()) return;
+  double density = 0;
+  QString source;
+  QString why;
+  const double volumeMm3 = facts.value("measured").toObject().value("volumeMm3").toDouble();
+  if (!MaterialsShelf::Density(material, density, source, why)) {
+    facts.insert("massWhy", why);
+    return;
+  }
+  if (!(volumeMm3 > 0)) {
+    facts.insert("massWhy", QStringLiteral("the part has no volume to weigh"));
+    return;
+  }
+  facts.insert("mass", QJsonObject{{"kg", density * volumeMm3 * 1e-9}, {"densityKgM3", density}, {"source", source}});
+}
+
+}  // namespace
+
 QJsonObject HandFacts(const QJsonObject& spec) {
-  if (PartBoxes::On()) return PartBoxes::HandFacts(spec);
-  const OcctPart::Model model = PreviewModel(spec);
-  QJsonObject measured = OcctPart::Measured(model);
-  measured.insert("engine", "Kesk stand-in engine");
-  const QByteArray compact = QJsonDocument(spec).toJson(QJsonDocument::Compact);
-  return QJsonObject{
-      {"name", spec.value("name").toString()},
-      {"measured", measured},
-      {"nodes", NodesIn(spec.value("solid"))},
-      {"faces", OcctPart::FaceCount(model)},
-      {"edges", OcctPart::EdgeCount(model)},
-      {"specSha256", QString::fromLatin1(QCryptographicHash::hash(compact, QCryptographicHash::Sha256).toHex())}};
+  QJsonObject facts;
+  if (PartBoxes::On()) {
+    facts = PartBoxes::HandFacts(spec);
+  } else {
+    const OcctPart::Model model = PreviewModel(spec);
+    QJsonObject measured = OcctPart::Measured(model);
+    measured.insert("engine", "Kesk stand-in engine");
+    const QByteArray compact = QJsonDocument(spec).toJson(QJsonDocument::Compact);
+    facts = QJsonObject{
+        {"name", spec.value("name").toString()},
+        {"measured", measured},
+        {"nodes", NodesIn(spec.value("solid"))},
+        {"faces", OcctPart::FaceCount(model)},
+        {"edges", OcctPart::EdgeCount(model)},
+        {"specSha256", QString::fromLatin1(QCryptographicHash::hash(compact, QCryptographicHash::Sha256).toHex())}};
+  }
+  AddHandMass(spec, facts);
+  return facts;
 }
 
 }  // namespace PartPreview

@@ -323,6 +323,31 @@ const Verbs::Registration materialsShow({"materials", "show"}, MaterialsShow);
 
 }  // namespace
 
+bool MaterialsShelf::Density(const QString& name, double& kgM3, QString& source, QString& why) {
+  QString card = name;
+  // The study panel's key of a standard grade names the card that grade is added as.
+  if (card.startsWith(QLatin1String("std:"))) card = card.mid(4);
+  QJsonObject shown;
+  if (MaterialsOwn::Show(card, shown) || MaterialsShelf::Show(card, shown)) {
+    const QJsonValue density = shown.value(QLatin1String("densityKgM3"));
+    if (!density.isDouble() || !(density.toDouble() > 0)) {
+      why = QStringLiteral("the material card %1 gives no density").arg(card);
+      return false;
+    }
+    kgM3 = density.toDouble();
+    source = QStringLiteral("the material card %1, %2 kg/m3").arg(card, QString::number(kgM3, 'g', 17));
+    return true;
+  }
+  for (const char* grade : {"S235JR", "S275JR", "S355JR"})
+    if (card == QLatin1String(grade)) {
+      kgM3 = 7850;
+      source = QStringLiteral("the structural steel %1, 7850 kg/m3").arg(card);
+      return true;
+    }
+  why = QStringLiteral("there is no material card called %1, so its density is not known").arg(card);
+  return false;
+}
+
 bool MaterialsShelf::Show(const QString& name, QJsonObject& card) {
   for (const Card& shipped : kShelf) {
     if (name != QLatin1String(shipped.name)) continue;

@@ -396,7 +396,10 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
   out.flush();
   Verbs::Say(QStringLiteral("Solving"));
   FeSolve::Results results;
-  if (!FeSolve::Run(mesh, deck, results, why)) {
+  const bool ran = FeSolve::Run(mesh, deck, results, why);
+  // The run's lines end where the run is, not at the step it began.
+  Verbs::Say(ran ? QStringLiteral("Solver finished") : QStringLiteral("Solver gave no solution"));
+  if (!ran) {
     // A solver that finds the system singular says what the supports leave free.
     if (!why.contains(QLatin1String("singular"), Qt::CaseInsensitive) &&
         !why.contains(QLatin1String("zero pivot"), Qt::CaseInsensitive))
@@ -858,7 +861,9 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   FeSolve::Results results;
   if (mismatch.isEmpty()) {
     Verbs::Say(QStringLiteral("Solving"));
-    if (!FeSolve::Run(mesh, deck, results, why)) return false;
+    const bool ran = FeSolve::Run(mesh, deck, results, why);
+    Verbs::Say(ran ? QStringLiteral("Solver finished") : QStringLiteral("Solver gave no solution"));
+    if (!ran) return false;
     if (results.temperature.size() != mesh.nodes.size()) {
       why = QStringLiteral("CalculiX wrote no temperatures");
       return false;

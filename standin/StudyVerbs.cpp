@@ -421,6 +421,7 @@ int CadThermal(const QStringList& args) {
   Verbs::Say(QStringLiteral("Meshing"));
   Verbs::Say(QStringLiteral("mesh done: 125 nodes"));
   Verbs::Say(QStringLiteral("Solving"));
+  Verbs::Say(QStringLiteral("Solver finished"));
   QJsonObject record{{"name", spec.value(QLatin1String("name")).toString()},
                      {"engine", "kesk thermal (stand-in)"},
                      {"of", QJsonObject{{"path", spec.value(QLatin1String("of")).toString()}}},

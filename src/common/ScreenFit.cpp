@@ -48,3 +48,20 @@ void ScreenFit::Fit(QWidget* window) {
   placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() - placed.height() + 1)));
   if (placed.topLeft() != window->frameGeometry().topLeft()) window->move(placed.topLeft());
 }
+
+void ScreenFit::CentreOverParent(QWidget* window) {
+  if (!window || !window->parentWidget()) return;
+  const QWidget* over = window->parentWidget()->window();
+  const QRect around = over->frameGeometry();
+  // The size the window will have: before it is shown, its frame is not known yet.
+  const QSize size = window->isVisible() ? window->frameGeometry().size() : window->size();
+  QRect placed(QPoint(0, 0), size);
+  placed.moveCenter(around.center());
+  QScreen* screen = over->screen();
+  if (screen) {
+    const QRect available = screen->availableGeometry();
+    placed.moveLeft(std::clamp(placed.left(), available.left(), std::max(available.left(), available.right() - placed.width() + 1)));
+    placed.moveTop(std::clamp(placed.top(), available.top(), std::max(available.top(), available.bottom() - placed.height() + 1)));
+  }
+  window->move(placed.topLeft());
+}

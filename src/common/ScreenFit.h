@@ -16,4 +16,8 @@ class ScreenFit : public QObject {
 
   // Holds one window to the free area of its screen, now and as it grows.
   static void Fit(QWidget* window);
+
+  // Places a window over the centre of the window it belongs to, as a dialog is placed,
+  // and within the screen; a window with no parent is left where it is.
+  static void CentreOverParent(QWidget* window);
 };

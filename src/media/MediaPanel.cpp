@@ -1,5 +1,7 @@
 #include "media/MediaPanel.h"
 
+#include "common/Figures.h"
+
 #include "common/AfterFirstPaint.h"
 #include "common/EngineWords.h"
 #include "common/Explain.h"
@@ -507,8 +509,9 @@ void MediaPanel::NoteTheFigures() {
   }
 
   if (shown.film.read) {
-    filmSaid->setText(QStringLiteral("%1 frames, %2 s played")
-                          .arg(QString::number(shown.film.frames), SheetRows::Trimmed(shown.film.playedSeconds, 3)));
+    filmSaid->setText(QStringLiteral("%1, %2 s played")
+                          .arg(Count(shown.film.frames, QStringLiteral("frame"), QString()),
+                               SheetRows::Trimmed(shown.film.playedSeconds, 3)));
     Reason(QStringLiteral("MediaFilmSaid"),
            QStringLiteral("the real span was %1 s and the played duration %2 s, shown as two rows")
                .arg(SheetRows::Trimmed(shown.film.spanSeconds, 0), SheetRows::Trimmed(shown.film.playedSeconds, 3)));
@@ -756,8 +759,9 @@ void MediaPanel::StreamedReply(bool loudness, const EngineReply& reply) {
         // The engine names the film by its file name in the folder it ran in.
         if (!film.dry && !film.output.isEmpty() && QFileInfo(film.output).fileName() == film.output)
           filmWritten = QDir(streamedIn).absoluteFilePath(film.output);
-        Settle(Done, QStringLiteral("film assembled (%1 frames; %2 s played; %3 s real)")
-                         .arg(QString::number(film.frames), SheetRows::Trimmed(film.playedSeconds, 3),
+        Settle(Done, QStringLiteral("film assembled (%1; %2 s played; %3 s real)")
+                         .arg(Count(film.frames, QStringLiteral("frame"), QString()),
+                              SheetRows::Trimmed(film.playedSeconds, 3),
                               SheetRows::Trimmed(film.spanSeconds, 0)));
         return;
       }

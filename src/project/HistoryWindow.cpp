@@ -1,12 +1,16 @@
 #include "project/HistoryWindow.h"
 
 #include "common/HandId.h"
+#include "common/ScreenFit.h"
 #include "project/History.h"
 
 #include <QColor>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
+#include <QShortcut>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
@@ -140,6 +144,20 @@ QWidget* ShowHistoryWindow(QWidget* parent, History* history, const QString& by,
   list->setRootIsDecorated(false);
   layout->addWidget(list, 1);
 
+  // A window over the work needs a way out that every desktop has: its own Close, and
+  // Escape.
+  auto* closeRow = new QHBoxLayout;
+  closeRow->addStretch(1);
+  auto* close = new QPushButton(QStringLiteral("Close"), window);
+  HandId(close, QStringLiteral("history.close"));
+  close->setDefault(true);
+  QObject::connect(close, &QPushButton::clicked, window, &QWidget::close);
+  closeRow->addWidget(close);
+  layout->addLayout(closeRow);
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+  escape->setContext(Qt::WindowShortcut);
+  QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
+
   HistoryWindowFill(window);
   list->header()->setStretchLastSection(false);
   list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -147,6 +165,7 @@ QWidget* ShowHistoryWindow(QWidget* parent, History* history, const QString& by,
   // An act undone, redone or recorded while the window is open is listed as it now stands.
   if (history) QObject::connect(history, &History::Changed, window, [window] { HistoryWindowFill(window); });
 
+  ScreenFit::CentreOverParent(window);
   window->show();
   return window;
 }

@@ -4,6 +4,7 @@
 #include "common/SaveFileDialog.h"
 #include "assist/AiModelsPage.h"
 #include "common/HandId.h"
+#include "common/ScreenFit.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "settings/MyServerPage.h"
@@ -187,7 +188,13 @@ PreferencesWindow* PreferencesWindow::OpenWindow(QWidget* parent, const QString&
     living->setAttribute(Qt::WA_DeleteOnClose, false);
   }
   // A window already on screen keeps the record it was shown with.
-  if (!living->isVisible()) living->TakeSnapshot();
+  if (!living->isVisible()) {
+    living->TakeSnapshot();
+    // Placed at the size its pages make it, before it shows.
+    living->ensurePolished();
+    if (QLayout* layout = living->layout()) layout->activate();
+    ScreenFit::CentreOverParent(living);
+  }
   living->show();
   living->raise();
   living->activateWindow();

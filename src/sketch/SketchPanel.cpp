@@ -37,6 +37,9 @@
 
 namespace {
 
+const QString kNothingPickedForAFigure =
+    QStringLiteral("nothing is picked in the viewport, so there is nothing to put a figure on");
+
 const QColor kMuted(138, 143, 152);
 const QColor kLight(192, 192, 192);
 const QColor kAlarm(239, 53, 53);
@@ -838,7 +841,7 @@ void SketchPanel::NoteCommands() {
       enabled = true;
       reason = QStringLiteral("gives the picked line a length of %1 mm").arg(value);
     } else if (s.picked.isEmpty()) {
-      reason = QStringLiteral("nothing is picked in the viewport, so there is nothing to put a figure on");
+      reason = kNothingPickedForAFigure;
     } else {
       reason = QStringLiteral("%1 things are picked; a figure goes on one line or one circle at a time")
                    .arg(QString::number(s.picked.size()));
@@ -864,7 +867,11 @@ void SketchPanel::NoteCommands() {
       std::string said;
       const bool can = SketchConstraintsFromPicks(s.doc, picks, kind, value, made, said);
       kinds_[i]->setEnabled(can);
-      Explained(kindBoxes_[i], kinds_[i], QString::fromStdString(said));
+      // With nothing picked every figure waits for the same thing, and says it in the
+      // Dimension's words, so that the Dimension menu and its button say it once.
+      const bool figure = kind == "Diameter" || kind == "DistanceX" || kind == "DistanceY" || kind == "Angle";
+      Explained(kindBoxes_[i], kinds_[i],
+                figure && s.picked.isEmpty() ? kNothingPickedForAFigure : QString::fromStdString(said));
     }
   }
 

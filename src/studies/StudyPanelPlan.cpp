@@ -284,7 +284,7 @@ void StudyPanel::NoteWhatCanBeRun() {
   Explain::For(runHolder, info,
                reason.isEmpty() ? QStringLiteral("writes the study beside the part and solves it") : CannotSolve(reason));
   solveButton->setText(QStringLiteral("Solve"));
-  ShowStudyProgress(cannotLine, partLine, solving, meshing, measuring, reason, clause);
+  ShowStudyProgress(cannotLine, partLine, solving, meshing, measuring, reason, clause, settlement.outcome == Solved);
   if (meshButton) {
     QString meshReason;
     if (solving)

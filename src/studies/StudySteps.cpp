@@ -131,12 +131,12 @@ void FitElementSizeToPart(QDoubleSpinBox* box, const double (&sizeMm)[3], bool l
 }
 
 void ShowStudyProgress(QLabel* progress, QLabel* status, bool solving, bool meshing, bool measuring,
-                       const QString& reason, const QString& shortReason) {
+                       const QString& reason, const QString& shortReason, bool solved) {
   if (!progress) return;
   const bool busy = solving || meshing || measuring;
   const QString required = QStringLiteral("Required: ");
   QString text;
-  if (busy)
+  if (busy || (solved && reason.isEmpty()))
     text.clear();
   else if (reason.isEmpty())
     text = QStringLiteral("Ready to solve");

@@ -68,6 +68,7 @@ double DefaultElementSizeMm(double a, double b, double c);
 void FitElementSizeToPart(QDoubleSpinBox* box, const double (&sizeMm)[3], bool leave, bool& fitting);
 
 // The one-line progress beside Solve: empty while anything runs, else ready or why not,
-// slate while something holds Solve.
+// slate while something holds Solve. Once the study is solved, the outcome under it says
+// so, and the line says nothing that reads as if it were not.
 void ShowStudyProgress(QLabel* progress, QLabel* status, bool solving, bool meshing, bool measuring,
-                       const QString& reason, const QString& shortReason);
+                       const QString& reason, const QString& shortReason, bool solved = false);

@@ -111,7 +111,8 @@ void ThermalPanel::NoteWhatCanBeRun() {
                                            ? QStringLiteral("writes the study beside the part and solves it")
                                            : ThermalCannotSolve(longReason));
   solveButton->setText(QStringLiteral("Solve"));
-  ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading, longReason, shortReason);
+  ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading, longReason, shortReason,
+                    settlement.outcome == Solved);
   if (stepsView && named) stepsView->SetStudyName(named->text());
   if (stepsView) stepsView->Show(ThermalSteps(StepFactsNow(running ? QString() : shortReason, running)));
   UpdateStage();

@@ -31,6 +31,11 @@ class EditMenuContext {
   virtual PartOnSession& PartInHand() = 0;
   // The node of the part whose faces the model tree lit; empty when none.
   virtual QString& HeldNode() = 0;
+  // What the status bar names as selected (faces, edges, items, a part); empty when
+  // nothing is. Select None is offered whenever it names something.
+  virtual QString SelectionNamed() const = 0;
+  // Lets go of the picked edges, lit and listed, and says the status anew.
+  virtual void ForgetPickedEdges() = 0;
   // The title the edit of the part on its way announces; empty for none.
   virtual QString& HandStepTitle() = 0;
   virtual void AskPartLoad(const QJsonObject& spec) = 0;

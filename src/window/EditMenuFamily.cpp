@@ -184,7 +184,9 @@ void EditMenuFamily::BuildEditMenu() {
       [this] { SelectNone(); },
       [this, sketching]() -> QString {
         const ViewportWidget* viewport = window.Viewport();
-        if (viewport && (viewport->SelectedPart() >= 0 || sketching())) return QString();
+        if (viewport && (viewport->SelectedPart() >= 0 || sketching() || !viewport->PickedFaces().isEmpty()))
+          return QString();
+        if (!window.SelectionNamed().isEmpty()) return QString();
         return QStringLiteral("nothing is selected in the viewport");
       });
   const auto facesWhy = [this]() -> QString {
@@ -229,6 +231,12 @@ void EditMenuFamily::BuildEditMenu() {
 void EditMenuFamily::SelectNone() {
   ViewportWidget* viewport = window.Viewport();
   if (viewport && viewport->Sketching()) viewport->ClearSketchSelection();
+  // Every pick goes: the faces and edges lit, as well as the part.
+  if (viewport) {
+    viewport->SelectFaces({});
+    viewport->LightFace(-1);
+  }
+  window.ForgetPickedEdges();
   if (viewport) viewport->SelectPart(-1);
   // The model tree's node whose faces are lit is forgotten with its lights, so that
   // neither the next edit nor an answer still on its way lights it again.

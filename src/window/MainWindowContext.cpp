@@ -1131,3 +1131,10 @@ ToolsMenuFamily& MainWindowContext::toolsMenu() { return window.toolsMenu(); }
 AiMenuFamily& MainWindowContext::aiMenu() { return window.aiMenu(); }
 WindowMenuFamily& MainWindowContext::windowMenus() { return window.windowMenus(); }
 HelpMenuFamily& MainWindowContext::helpMenu() { return window.helpMenu(); }
+
+void MainWindowContext::ForgetPickedEdges() {
+  window.selection().pickedEdge = -1;
+  window.selection().pickedEdges.clear();
+  if (window.viewport) window.viewport->LightEdge(-1, {});
+  window.RefreshStatus();
+}

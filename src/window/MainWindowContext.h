@@ -460,6 +460,7 @@ class MainWindowContext final : public WindowContext
   MeasuredBounds MeasuredBoundsOfWhatIsOpen() const override;
   QTreeWidget* DetailsTree() const override;
   QString SelectionNamed() const override;
+  void ForgetPickedEdges() override;
   void PlaceBodyControls() override;
   bool TechnicalOpen() const override;
   void ShowImportSheet(bool show) override;

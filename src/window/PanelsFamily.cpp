@@ -15,6 +15,7 @@
 #include "window/SelectionFamily.h"
 #include "window/SketchFamily.h"
 
+#include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/MaterialsRecord.h"
 #include "common/HandId.h"
@@ -160,9 +161,20 @@ void PanelsFamily::ShowHandDetails() {
   massHeading->setFlags(Qt::ItemIsEnabled);
   const QJsonObject measured = answer.value(QLatin1String("measured")).toObject();
   const QJsonObject mass = answer.value(QLatin1String("mass")).toObject();
-  HandDetailRow(QStringLiteral("mass"), mass.isEmpty() ? QStringLiteral("No material")
-                                                       : Figure(mass.value(QLatin1String("kg")).toDouble(),
-                                                                QStringLiteral("kg"), 4));
+  // A part with a material has the mass its density gives, or says why the engine gave
+  // none; only a part with no material says so.
+  const QString partMaterial = RecordFields::Text(window.PartInHand().spec, "material");
+  if (!mass.isEmpty()) {
+    HandDetailRow(QStringLiteral("mass"), Figure(mass.value(QLatin1String("kg")).toDouble(), QStringLiteral("kg"), 4))
+        ->setToolTip(1, PlainTip(RecordFields::Text(mass, "source")));
+  } else if (partMaterial.isEmpty()) {
+    HandDetailRow(QStringLiteral("mass"), QStringLiteral("No material"));
+  } else {
+    const QString massWhy = RecordFields::Text(answer, "massWhy");
+    HandDetailRow(QStringLiteral("mass"), RecordFields::kNone)
+        ->setToolTip(1, PlainTip(massWhy.isEmpty() ? QStringLiteral("The engine gave no mass for %1.").arg(partMaterial)
+                                                   : QStringLiteral("No mass: %1.").arg(massWhy)));
+  }
   HandDetailRow(QStringLiteral("basis"), QStringLiteral("preview"));
   HandDetailRow(QStringLiteral("engine"), measured.value(QLatin1String("engine")).toString());
   HandDetailRow(QStringLiteral("solids"), HandPanelsWhole(measured.value(QLatin1String("solids"))));

@@ -20,9 +20,15 @@ int PartsAmongRows(const QJsonArray& listed, int* rows) {
   for (const QJsonValue& row : listed) {
     const QString path = row.toObject().value(QStringLiteral("path")).toString();
     const QString lower = path.toLower();
-    if (lower.endsWith(QLatin1String(".step")) || lower.endsWith(QLatin1String(".stp")) ||
-        lower.endsWith(QLatin1String(".stl")))
-      parts.insert(path.left(path.lastIndexOf(u'.')));
+    if (!lower.endsWith(QLatin1String(".step")) && !lower.endsWith(QLatin1String(".stp")) &&
+        !lower.endsWith(QLatin1String(".stl")))
+      continue;
+    const QString stem = path.left(path.lastIndexOf(u'.'));
+    // A part's preview mesh and a sketch's outline are files of a part or a sketch, not
+    // parts of their own.
+    const QString lowerStem = stem.toLower();
+    if (lowerStem.endsWith(QLatin1String(".preview")) || lowerStem.endsWith(QLatin1String(".sketch"))) continue;
+    parts.insert(stem);
   }
   if (rows) *rows = static_cast<int>(listed.size());
   return static_cast<int>(parts.size());

@@ -155,6 +155,14 @@ void ProjectLifeFamily::AppendProjectRow(const QString& property, const QString&
 }
 
 bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
+  // The project open now is shown as it stands, edits and all: reading its file again
+  // would open a second tab for every part it has open already.
+  if (!window.project().workingSet.path.isEmpty() &&
+      ProjectLifeSameFolder(window.project().workingSet.path) == ProjectLifeSameFolder(file)) {
+    BringTheOpenProjectForward();
+    RememberLastProject(file);
+    return true;
+  }
   Project read;
   Project::ReadFault fault = Project::ReadFault::None;
   if (!read.Read(file, reason, &fault)) {
@@ -239,6 +247,27 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
   window.NoteProjectLoaded();
   OfferUnlistedParts();
   return true;
+}
+
+void ProjectLifeFamily::BringTheOpenProjectForward() {
+  window.ShowFirstRunPage(false);
+  DocumentsFamily& docs = window.docs();
+  if (docs.documents.isEmpty()) return;
+  // The tab of the item the project shows, else the tab in front, else its first tab.
+  int tab = docs.CurrentDocument();
+  const ProjectItem* shown = window.project().workingSet.Find(window.project().shownItemKey);
+  if (shown) {
+    const QString file = shown->absolutePath(window.project().workingSet.Directory());
+    for (int i = 0; i < docs.documents.size(); ++i)
+      if (docs.documents[i].name == shown->name ||
+          ProjectLifeSameFolder(docs.documents[i].path) == ProjectLifeSameFolder(file)) {
+        tab = i + 1;
+        break;
+      }
+  }
+  if (tab <= 0) tab = 1;
+  QString why;
+  if (!docs.SwitchToDocument(tab, why)) window.SayRefused(QStringLiteral("Showing the project"), why);
 }
 
 void ProjectLifeFamily::RememberLastProject(const QString& file) {

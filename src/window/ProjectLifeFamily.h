@@ -31,6 +31,9 @@ class ProjectLifeFamily : public QObject {
   void TakeSampleDialog();
   // Drops the last project's state when newFolder is another folder.
   void LeaveTheLastProject(const QString& newFolder);
+  // The project already open, opened again: its tabs as they are, the shown item's in
+  // front.
+  void BringTheOpenProjectForward();
   // "Projects/last" when the window may remember it, and first in the recent list.
   void RememberLastProject(const QString& file);
   // Appends a row to the Properties: grey or light grey value, the tip on both columns.
@@ -58,6 +61,8 @@ class ProjectLifeFamily : public QObject {
   void OpenPartItemsOf(const QString& shownKey);
   // Notes the item's solid as what is open when it is on disk, else nothing.
   void NoteItemSolidOpen(const ProjectItem& item);
+  // The tab of the part a milling job mills in front, begun when none is open.
+  bool BringTheMilledPartForward(const QString& job, QString& reason);
   void NoteWatched();
   void OpenShownPartOnKernel();
   void OpenShownPartOnKernelSoon();

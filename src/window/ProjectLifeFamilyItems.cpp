@@ -56,6 +56,12 @@ bool ProjectLifeFamily::ShowItem(const ProjectItem& item, QString& reason) {
   }
   // A scan opens as the scan workbench opens it, in its own tab.
   if (item.kind == QLatin1String("scan")) return window.OpenScanFile(file, reason);
+  // A milling job is shown over the part it mills, in that part's tab: a program is no
+  // part of its own.
+  if (item.kind == QLatin1String("cadcam")) {
+    if (!BringTheMilledPartForward(file, reason)) return false;
+    return window.ShowCamJob(file, reason);
+  }
   const QString kind = item.kind == QLatin1String("rig") ? QStringLiteral("rig run") : item.kind;
   if (!window.docs().BeginDocument(kind, item.name, file, reason)) return false;
   const QString fileName = QFileInfo(file).fileName();
@@ -94,8 +100,6 @@ bool ProjectLifeFamily::ShowItem(const ProjectItem& item, QString& reason) {
     return true;
   }
   if (item.kind == QLatin1String("sketch")) return window.sketch().OpenSketchFile(file, reason);
-  // A milling job opens as the job, never as a part to edit.
-  if (item.kind == QLatin1String("cadcam")) return window.ShowCamJob(file, reason);
   if (item.kind == QLatin1String("import")) {
     reason = QStringLiteral("%1 was imported from %2. Import it again to see the import results.")
                  .arg(item.name, fileName);
@@ -111,6 +115,29 @@ bool ProjectLifeFamily::ShowItem(const ProjectItem& item, QString& reason) {
   if (!OpenPart(file, reason)) return false;
   if (!item.solid.isEmpty()) NoteItemSolidOpen(item);
   return true;
+}
+
+bool ProjectLifeFamily::BringTheMilledPartForward(const QString& job, QString& reason) {
+  const Project& set = window.project().workingSet;
+  const QString of = ReadJsonObject(job).value(QLatin1String("of")).toObject().value(QLatin1String("path")).toString();
+  const QString milled = of.isEmpty() ? QString() : QDir(QFileInfo(job).absolutePath()).filePath(QFileInfo(of).fileName());
+  const ProjectItem* part = nullptr;
+  for (const ProjectItem& item : set.items)
+    if (item.kind == QLatin1String("part") && !item.solid.isEmpty() && !milled.isEmpty() &&
+        QDir::cleanPath(set.Resolve(item.solid)) == QDir::cleanPath(milled)) {
+      part = &item;
+      break;
+    }
+  DocumentsFamily& docs = window.docs();
+  if (!part) {
+    // A job whose part the project does not list is shown in the tab in front.
+    return true;
+  }
+  const QString partFile = part->absolutePath(set.Directory());
+  for (int i = 0; i < docs.documents.size(); ++i)
+    if (docs.documents[i].name == part->name || docs.documents[i].path == partFile)
+      return docs.SwitchToDocument(i + 1, reason);
+  return docs.BeginDocument(QStringLiteral("part"), part->name, partFile, reason);
 }
 
 void ProjectLifeFamily::NoteItemSolidOpen(const ProjectItem& item) {

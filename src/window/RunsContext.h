@@ -10,6 +10,7 @@
 
 class DocumentsFamily;
 class EngineSession;
+class ProjectFamily;
 class QFileInfo;
 class QJsonObject;
 class QLabel;
@@ -43,6 +44,7 @@ class RunsContext {
   // The assistant state, whose log of acts notes an assembly; null until built.
   virtual SlmState* Slm() const = 0;
   virtual DocumentsFamily& docs() = 0;
+  virtual ProjectFamily& project() = 0;
 
   // The Properties last spoke of a feature; the part in hand shown there again.
   virtual bool PropertiesShowFeature() const = 0;

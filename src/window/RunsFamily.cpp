@@ -8,9 +8,11 @@
 #include "common/Figures.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
+#include "project/Project.h"
 #include "project/ContentBrowser.h"
 #include "window/PartOnSession.h"
 #include "window/PartRevisionRules.h"
+#include "window/ProjectFamily.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -20,11 +22,20 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 
 namespace {
 
 constexpr int kBuildTimeoutMs = 120000;
 constexpr int kProjectFoldersTimeoutMs = 120000;
+
+// The parts a project lists: its solids and meshes, each name once.
+int RunsPartsOfProject(const Project& project) {
+  QSet<QString> names;
+  for (const ProjectItem& item : project.items)
+    if (item.kind == QLatin1String("part") || item.kind == QLatin1String("mesh")) names.insert(item.name);
+  return int(names.size());
+}
 
 }  // namespace
 
@@ -121,7 +132,11 @@ void RunsFamily::ReadProjectFolders(const std::function<void()>& then) {
                                       .value(QStringLiteral("rows"))
                                       .toArray();
         int rows = 0;
-        const int parts = PartRevisionRules::PartsAmongRows(listed, &rows);
+        int parts = PartRevisionRules::PartsAmongRows(listed, &rows);
+        // A project read from its file has the parts it lists, whatever else lies in
+        // its folder.
+        const Project& listedProject = w->project().workingSet;
+        if (!listedProject.path.isEmpty()) parts = RunsPartsOfProject(listedProject);
         w->SayReady(QStringLiteral("Ready  -  %1").arg(Count(parts, QStringLiteral("part"), QString())));
         // With no part files, a part open on its session keeps the info line.
         if (parts > 0 || !(w->Session() && w->Session()->alive))

@@ -18,6 +18,8 @@ class QMainWindow;
 class SamplesFamily;
 class SketchFamily;
 class SlmHubFamily;
+class PagesFamily;
+class RenderFamily;
 class StudyFamily;
 class TimelineFamily;
 class ToolRow;
@@ -65,6 +67,8 @@ class WorkspacesContext {
   virtual TimelineFamily& timeline() = 0;
   virtual SketchFamily& sketch() = 0;
   virtual StudyFamily& study() = 0;
+  virtual PagesFamily& pages() = 0;
+  virtual RenderFamily& render() = 0;
   virtual SamplesFamily& samples() = 0;
   virtual ToolbarFamily& toolbar() = 0;
   virtual SlmHubFamily& slmHub() = 0;

@@ -2,6 +2,8 @@
 // workspace label.
 
 #include "window/WorkspacesFamily.h"
+#include "window/RenderFamily.h"
+#include "window/PagesFamily.h"
 
 #include "window/AssistFamily.h"
 #include "window/CentreStack.h"
@@ -142,9 +144,10 @@ void WorkspacesFamily::NoteStudyView() {
   window.toolbar().NoteToolbarContext();
   study.NoteStudyMarks();
   ViewportWidget* viewport = window.Viewport();
-  if (viewport && name == QLatin1String("Model")) {
-    // Modelling shows the part itself: the solver mesh and a result field go, the
-    // field's column kept to be drawn again when the result's workspace comes back.
+  // Modelling and rendering show the part itself, in its own colours: the solver mesh
+  // and a result field go, the field's column kept to be drawn again when the result's
+  // workspace comes back.
+  if (viewport && (name == QLatin1String("Model") || name == QLatin1String("Media"))) {
     if (!viewport->SolverMeshLines().empty()) viewport->HideSolverMesh();
     if (viewport->column >= 0) {
       parkedFieldColumn = viewport->column;
@@ -163,6 +166,14 @@ void WorkspacesFamily::NoteStudyView() {
     }
     parkedFieldColumn = -1;
   }
+  // A workspace shows its own page: a render or a media page in the middle belongs to
+  // Media, and a drawing sheet to Model, so another workspace brings the view back.
+  PagesFamily& pages = window.pages();
+  const bool mediaPage = pages.OnAMediaPage() || window.render().RenderSheetShowing();
+  const bool drawingPage = pages.PageShowing(pages.drawingSheetPage);
+  if (!name.isEmpty() && ((mediaPage && name != QLatin1String("Media")) ||
+                          (drawingPage && name != QLatin1String("Model"))))
+    pages.ShowViewportPage();
   QDockWidget* studyDock = window.StudyDock(false);
   QDockWidget* thermalDock = window.StudyDock(true);
   if (name == QLatin1String("Strength") && studyDock && studyDock->isVisible()) studyDock->raise();

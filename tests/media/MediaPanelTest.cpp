@@ -609,6 +609,25 @@ class MediaPanelTest : public QObject {
     QCOMPARE(panel.shown.filmRefusal, QString());
   }
 
+  // A film of one frame says so in the singular, in the panel and in the engine's lines.
+  void AFilmOfOneFrameSaysOneFrame() {
+    QTemporaryDir dir;
+    const QString shots = dir.filePath("shots");
+    QVERIFY(QDir(dir.path()).mkdir("shots"));
+    MediaWrite(shots + "/f0.png", "png");
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    QString reason;
+    QVERIFY(panel.OpenFrames(shots, reason));
+    panel.dry->setChecked(true);
+    QVERIFY2(panel.StartFilm(reason), qPrintable(reason));
+    QTRY_VERIFY(panel.lastOutcome != MediaPanel::Running);
+    QCOMPARE(panel.lastOutcome, MediaPanel::Done);
+    QVERIFY2(panel.lastSentence.startsWith("film assembled (1 frame; "), qPrintable(panel.lastSentence));
+    QVERIFY2(panel.filmSaid->text().startsWith("1 frame, "), qPrintable(panel.filmSaid->text()));
+    QVERIFY2(panel.progressLines.contains("collected 1 frame"), qPrintable(panel.progressLines.join(" | ")));
+  }
+
   // Six frames a second apart but for one 30 s break, assembled by the real ffmpeg into
   // a film the media page shows as written; a dry run beside it writes nothing.
   void AssemblingAFilmWithFfmpeg() {

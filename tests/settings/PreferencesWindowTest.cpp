@@ -1,5 +1,8 @@
 #include "KeskTest.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "settings/PreferencesWindow.h"
 
 #include <QKeySequenceEdit>
@@ -167,6 +170,24 @@ class PreferencesWindowTest : public QObject {
     window.AskSetup();
     QCOMPARE(opened, 1);
     QCOMPARE(wanted.count(), 2);
+  }
+
+  // It opens over the centre of the window it belongs to.
+  void itOpensOverItsWindow() {
+    KeyboardFake fake;
+    fake.Hand();
+    QWidget parent;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    if (screen.width() < 1400 || screen.height() < 860) QSKIP("the screen is smaller than the window opened over it");
+    parent.setGeometry(screen.left() + 250, screen.top() + 120, 1100, 700);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    // A window left open by an earlier case would keep its place; this one opens anew.
+    delete PreferencesWindow::OpenWindow(nullptr, QString());
+    PreferencesWindow* shown = PreferencesWindow::OpenWindow(&parent, QString());
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    const QPoint apart = shown->frameGeometry().center() - parent.frameGeometry().center();
+    QVERIFY2(apart.manhattanLength() <= 8, qPrintable(QStringLiteral("%1, %2").arg(apart.x()).arg(apart.y())));
   }
 
   void thereIsOneWindowTurnedToThePageAsked() {

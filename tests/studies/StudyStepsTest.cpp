@@ -245,6 +245,22 @@ class StudyStepsTest : public QObject {
                                                << "#8a8f98";
     QTest::newRow("something runs") << true << "a study is running here" << "a study is running" << "" << "#c0c0c0";
   }
+  // Once solved, the outcome under Solve says so: the line over it does not say the
+  // study is ready to be solved, yet still says what holds a further solve.
+  void theProgressLineOnceSolved_data() {
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("nothing holds it") << "" << "";
+    QTest::newRow("a requirement since") << "Required: Fixed Support face" << "To solve, set the fixed support face.";
+  }
+  void theProgressLineOnceSolved() {
+    QFETCH(QString, reason);
+    QFETCH(QString, line);
+    QLabel progress;
+    ShowStudyProgress(&progress, nullptr, false, false, false, reason, reason, true);
+    QCOMPARE(progress.text(), line);
+  }
+
   void theProgressLine() {
     QFETCH(bool, busy);
     QFETCH(QString, reason);

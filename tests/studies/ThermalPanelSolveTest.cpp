@@ -192,6 +192,21 @@ class ThermalPanelSolveTest : public QObject {
     QVERIFY2(panel.LastSettlement().said.startsWith(inF), qPrintable(panel.LastSettlement().said));
   }
 
+  // A solved study says so once: no "Ready to solve" over the outcome, and the engine's
+  // lines end with the solver done, not with the step it began.
+  void aSolvedStudySaysItOnce() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));
+    QString why;
+    QVERIFY2(panel.Start(why), qPrintable(why));
+    QVERIFY(ThermalSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Solved));
+    QCOMPARE(StudiesKit::ByHand<QLabel>(panel, "thermal.cannot")->text(), QString());
+    QVERIFY(!panel.ProgressLines().isEmpty());
+    QCOMPARE(panel.ProgressLines().constLast(), QString("Solver finished"));
+  }
+
   // Run Locally starts the same solve with the engine told to stay on this machine, and
   // the window's project root is not moved to the part's folder for it.
   void runLocallyAndTheProjectRoot() {

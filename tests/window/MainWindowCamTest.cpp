@@ -1135,8 +1135,9 @@ class MainWindowCamTest : public QObject {
 
 
   // A job reopened with its project, as after a restart, is the job: the part it mills
-  // drawn with the toolpath over it and the program in the workspace. Its record is no
-  // part to edit, so no part session takes it, and nothing runs.
+  // drawn with the toolpath over it, in that part's one tab, and the program in the
+  // workspace. Its record is no part to edit, so no part session takes it, no tab is
+  // named after the program, and nothing runs.
   void AJobReopenedWithItsProjectIsTheJobWithNoRunGoing() {
     QTemporaryDir dir;
     const QString project = dir.filePath("proj");
@@ -1177,8 +1178,8 @@ class MainWindowCamTest : public QObject {
     QCoreApplication::processEvents();
     const OpenDocument* front = w.docs().DocumentInFront();
     QVERIFY(front);
-    QCOMPARE(front->kind, QStringLiteral("cadcam"));
-    QCOMPARE(front->title, QStringLiteral("b1"));
+    QCOMPARE(front->title, QStringLiteral("plate"));
+    QCOMPARE(w.docs().documents.size(), 1);
     QVERIFY(!w.cam().camJobDock->isHidden());
     QVERIFY2(w.cam().camWorkspace->program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
     QCOMPARE(w.cam().camWorkspace->program.recordPath, QDir(project).filePath("b1.cadcam.json"));

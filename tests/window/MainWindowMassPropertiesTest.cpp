@@ -1,4 +1,5 @@
 #include "DirectTestKit.h"
+#include "window/PanelsFamily.h"
 #include "window/PartCommandsFamily.h"
 
 #include "common/Figures.h"
@@ -7,6 +8,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -142,6 +144,37 @@ class MainWindowMassPropertiesTest : public QObject {
     QCOMPARE(close->property("handId").toString(), QString("mass-properties.close"));
     close->click();
     QTRY_VERIFY(!dialog);
+  }
+
+  // A part with a material weighs what its density gives, whether the material is a
+  // shelf card or a standard grade picked in a study; a material no card knows is a
+  // "-" with the reason, never "No material".
+  void APartWithAMaterialShowsItsMassInTheProperties_data() {
+    QTest::addColumn<QString>("material");
+    QTest::addColumn<QString>("mass");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("a shelf card") << "Steel-S235" << "0.007850 kg" << "the material card Steel-S235, 7850 kg/m3";
+    QTest::newRow("a standard grade from a study")
+        << "std:S235JR" << "0.007850 kg" << "the structural steel S235JR, 7850 kg/m3";
+    QTest::newRow("no card of that name")
+        << "Unobtainium" << "-"
+        << "No mass: there is no material card called Unobtainium, so its density is not known.";
+  }
+  void APartWithAMaterialShowsItsMassInTheProperties() {
+    QFETCH(QString, material);
+    QFETCH(QString, mass);
+    QFETCH(QString, tip);
+    QTemporaryDir folder;
+    MainWindow w;
+    QJsonObject spec = DirectTestKit::BoxSpec();
+    spec.insert("material", material);
+    QVERIFY(DirectTestKit::OpenBox(w, folder, spec));
+    w.panels().ShowHandDetails();
+    const QList<QTreeWidgetItem*> rows =
+        w.details->findItems(QStringLiteral("Mass"), Qt::MatchExactly | Qt::MatchRecursive, 0);
+    QVERIFY(!rows.isEmpty());
+    QCOMPARE(rows.first()->text(1), mass);
+    QCOMPARE(rows.first()->toolTip(1), tip);
   }
 
   // Each dialog keeps the figures it opened with: a later answer reaches only a new one.

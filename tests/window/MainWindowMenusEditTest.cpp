@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "DirectTestKit.h"
 #include "window/MenuBook.h"
 #include "MenusTestKit.h"
 
@@ -23,6 +24,7 @@
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using MenusTestKit::EntryById;
@@ -288,6 +290,35 @@ class MainWindowMenusEditTest : public QObject {
     QCOMPARE(w.viewport->SelectedPart(), -1);
   }
 
+  // Whatever the status bar names as selected, Select None is offered for, and takes
+  // away: faces picked in the viewport are a selection as a part is.
+  void SelectNoneIsOfferedForPickedFaces_data() {
+    QTest::addColumn<bool>("allFaces");
+    QTest::addColumn<QString>("selected");
+    QTest::newRow("every face") << true << "Selected  6 faces";
+    QTest::newRow("one face") << false << "Selected  Face 1";
+  }
+  void SelectNoneIsOfferedForPickedFaces() {
+    QFETCH(bool, allFaces);
+    QFETCH(QString, selected);
+    QTemporaryDir folder;
+    MainWindow w;
+    QVERIFY(DirectTestKit::OpenBox(w, folder));
+    w.viewport->SelectPart(-1);
+    w.viewport->SelectFaces(allFaces ? w.viewport->AllFaces() : QList<int>{1});
+    w.RefreshStatus();
+    QCOMPARE(w.voice().selectionLabel->text(), selected);
+    QMenu* edit = w.readouts().MenuNamed("Edit");
+    w.menus().NoteMenu(edit);
+    QAction* none = EntryById(&w, "edit.select-none");
+    QVERIFY2(none->isEnabled(), qPrintable(none->statusTip()));
+    none->trigger();
+    QVERIFY(w.viewport->PickedFaces().isEmpty());
+    QCOMPARE(w.viewport->LitFace(), -1);
+    w.RefreshStatus();
+    QCOMPARE(w.voice().selectionLabel->text(), QStringLiteral("Selected  -"));
+  }
+
   void EntriesInOrder() {
     MainWindow w;
     QStringList ids;
@@ -333,6 +364,8 @@ class EditMenuFakeWindow final : public EditMenuContext {
   bool RedoOne(QString&) override { return false; }
   void KeepUndoRedo(QAction*, QAction*) override {}
   void RefreshEditMenu() override {}
+  QString SelectionNamed() const override { return QString(); }
+  void ForgetPickedEdges() override {}
   void ShowHistoryWindow() override {}
   void OpenPreferencesWindow() override {}
   void OpenSettingsWindow(const QString&, const QString&) override {}

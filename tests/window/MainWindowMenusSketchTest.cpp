@@ -6,6 +6,8 @@
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "commands/ToolRow.h"
+#include "window/ToolRowsFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/SketchFamily.h"
 
@@ -59,6 +61,23 @@ class MainWindowMenusSketchTest : public QObject {
                            "sketch.modify.construction", "sketch.modify.mirror", "sketch.modify.fillet"})
       got << SketchReasonOf(w, id);
     QCOMPARE(got, reasons);
+  }
+
+  // With nothing picked, every figure waits for the same pick and says so in the same
+  // words: the Dimension button, whose reason gathers its members', says it once.
+  void NothingPickedIsSaidOnceForTheFigures() {
+    MainWindow w;
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    const QString once = "nothing is picked in the viewport, so there is nothing to put a figure on";
+    for (const char* id : {"sketch.dimension.length", "sketch.dimension.horizontal-distance",
+                           "sketch.dimension.vertical-distance", "sketch.dimension.diameter", "sketch.dimension.angle"})
+      QCOMPARE(SketchReasonOf(w, id), once);
+    w.toolRows().NoteToolRow();
+    const ToolRowButton* group = w.toolRows().toolRow->Find("Dimension");
+    QVERIFY(group);
+    QVERIFY(!group->ready);
+    QCOMPARE(group->why, once);
   }
 
   // The panel's reasons for a dimension, else the sketch's state alone.

@@ -8,7 +8,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -163,6 +166,51 @@ class MainWindowPartHistoryTest : public QObject {
     QWidget* filtered = ShowHistoryWindow(&parent, &history, "model");
     QCOMPARE(filtered->findChild<QTreeWidget*>("HistoryList")->topLevelItemCount(), 1);
     QCOMPARE(filtered->findChild<QLabel*>()->text(), QString("Actions this session  3        can be undone  2"));
+  }
+
+  // The window opens over the centre of the one it belongs to, not at the screen's
+  // corner over the panels, and leaves by its Close button or by Escape.
+  void HistoryWindowOpensOverItsWindowAndCloses_data() {
+    QTest::addColumn<bool>("byEscape");
+    QTest::newRow("Close") << false;
+    QTest::newRow("Escape") << true;
+  }
+  void HistoryWindowOpensOverItsWindowAndCloses() {
+    QFETCH(bool, byEscape);
+    QWidget parent;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    parent.setGeometry(screen.adjusted(screen.width() / 8, screen.height() / 8, 0, 0));
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    History history(&parent);
+    QPointer<QWidget> shown = ShowHistoryWindow(&parent, &history, QString());
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    // Along each side the screen has room for, the window's middle is the parent's (up
+    // to the frame, not known before it shows); along one it has not, it starts at the
+    // screen's edge.
+    const QRect placed = shown->frameGeometry();
+    const QPoint middle = parent.frameGeometry().center();
+    if (placed.width() <= screen.width())
+      QVERIFY2(qAbs(placed.center().x() - middle.x()) <= 4, qPrintable(QString::number(placed.center().x())));
+    else
+      QCOMPARE(placed.left(), screen.left());
+    if (placed.height() <= screen.height())
+      QVERIFY2(qAbs(placed.center().y() - middle.y()) <= 4, qPrintable(QString::number(placed.center().y())));
+    else
+      QCOMPARE(placed.top(), screen.top());
+    QPushButton* close = nullptr;
+    for (QPushButton* button : shown->findChildren<QPushButton*>())
+      if (button->property("handId").toString() == QLatin1String("history.close")) close = button;
+    QVERIFY(close);
+    QCOMPARE(close->text(), QStringLiteral("Close"));
+    if (byEscape) {
+      shown->activateWindow();
+      QVERIFY(QTest::qWaitForWindowActive(shown));
+      QTest::keyClick(shown->findChild<QTreeWidget*>("HistoryList"), Qt::Key_Escape);
+    } else {
+      close->click();
+    }
+    QTRY_VERIFY(!shown);
   }
 
   void HistoryWindowWithNothingShown() {

@@ -24,6 +24,7 @@
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
+#include "window/RunsFamily.h"
 #include "window/SketchFamily.h"
 #include "window/TasksFamily.h"
 #include "window/ToolRowsFamily.h"
@@ -959,6 +960,41 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(reopened.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
     QCOMPARE(LifeTabTitles(reopened), QStringList{"Bracket"});
     QCOMPARE(reopened.docs().documentTabs->Kind(1), QStringLiteral("part on the kernel"));
+  }
+
+  // Opening the project that is open, from the recent list or the Home page, shows it as
+  // it is: its one part in its one tab, in front, and the parts it lists counted.
+  void reopeningTheOpenProjectShowsItAsItIs_data() {
+    QTest::addColumn<bool>("fromHome");
+    QTest::newRow("from the tab in front") << false;
+    QTest::newRow("from the Home tab") << true;
+  }
+  void reopeningTheOpenProjectShowsItAsItIs() {
+    QFETCH(bool, fromHome);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath("plate.keskproj.json");
+    {
+      MainWindow window;
+      QString why;
+      QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+      window.projectLife().SaveProjectAt(target);
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    }
+    MainWindow reopened;
+    QString why;
+    QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
+    QVERIFY(DirectTestKit::Settled(reopened));
+    if (fromHome) QVERIFY2(reopened.docs().SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
+    QVERIFY(DirectTestKit::Settled(reopened));
+    QCOMPARE(LifeTabTitles(reopened), QStringList{"Bracket"});
+    QCOMPARE(reopened.docs().CurrentDocument(), 1);
+    QVERIFY(!reopened.project().unsaved);
+    reopened.runs().ReadProjectFolders(nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(reopened.voice().readySentence, QStringLiteral("Ready  -  1 part"), 20000);
   }
 
   // A drawn part saved and reopened is its files as written: opening a study workspace

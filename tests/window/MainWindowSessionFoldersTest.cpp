@@ -55,6 +55,11 @@ class MainWindowSessionFoldersTest : public QObject {
     QTest::newRow("two parts") << QStringList{"a.step", "b.stl", "c.txt"} << false << "Ready  -  2 parts"
                                << "2 parts in this project"
                                << "2 parts, a solid or a mesh each, among the 2 files listed in this project";
+    // The preview mesh beside a part and the outline a sketch writes are not parts.
+    QTest::newRow("a part with its preview and a sketch's outline")
+        << QStringList{"Part1.step", "Part1.stl", "Part1.preview.stl", "NewSketch.sketch.step"} << false
+        << "Ready  -  1 part" << "1 part in this project"
+        << "1 part, a solid or a mesh each, among the 4 files listed in this project";
     QTest::newRow("none while a part is open")
         << QStringList{} << true << "Ready  -  0 parts" << "Loading project"
         << "0 parts, a solid or a mesh each, among the 0 files listed in this project";

@@ -294,6 +294,60 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QCOMPARE(window.workspacesSide().parkedFieldColumn, back == QLatin1String("Strength") ? -1 : 1);
   }
 
+  // Rendering shows the part in its own colours as modelling does: a drawn field goes
+  // with its column kept, and the result's own workspace draws it again.
+  void renderingPutsTheFieldAwayUntilItsWorkspaceComesBack() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.viewport && window.resultPanels().resultPanel);
+    StudyWorkspacesArriveAt(window, "Strength");
+    const QByteArray bracket = HandChainFamily::SpecBytes(QJsonObject{{"name", "bracket"}});
+    QVERIFY(StudyWorkspacesShowResult(window, folder, "Strength", 1, bracket));
+    window.partInHand.spec = QJsonObject{{"name", "bracket"}};
+    QVERIFY(window.viewport->FieldShown());
+    StudyWorkspacesArriveAt(window, "Media");
+    QVERIFY(!window.viewport->FieldShown());
+    QCOMPARE(window.workspacesSide().parkedFieldColumn, 1);
+    StudyWorkspacesArriveAt(window, "Strength");
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.workspacesSide().parkedFieldColumn, -1);
+  }
+
+  // A workspace shows its own page: a media page in the middle is Media's and a drawing
+  // sheet Model's, so arriving anywhere else brings the view back; their own workspace
+  // keeps them in front.
+  void aWorkspaceShowsItsOwnPage_data() {
+    QTest::addColumn<bool>("drawing");
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("media page, Strength") << false << "Strength" << false;
+    QTest::newRow("media page, Model") << false << "Model" << false;
+    QTest::newRow("media page, Media") << false << "Media" << true;
+    QTest::newRow("drawing sheet, Thermal") << true << "Thermal" << false;
+    QTest::newRow("drawing sheet, Media") << true << "Media" << false;
+    QTest::newRow("drawing sheet, Model") << true << "Model" << true;
+  }
+  void aWorkspaceShowsItsOwnPage() {
+    QFETCH(bool, drawing);
+    QFETCH(QString, workspace);
+    QFETCH(bool, kept);
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.viewport);
+    if (drawing)
+      window.pages().ShowDrawingSheetPage(true);
+    else
+      window.pages().ShowMediaSheet(true);
+    const auto showing = [&window, drawing] {
+      return drawing ? window.pages().DrawingSheetPageShowing() : window.pages().MediaSheetShowing();
+    };
+    QVERIFY(showing());
+    StudyWorkspacesArriveAt(window, workspace);
+    QCOMPARE(showing(), kept);
+    if (!kept) QCOMPARE(window.pages().CentreSaid(), QStringLiteral("the viewport"));
+  }
+
   // The solver mesh drawn for a study goes too; a Model with nothing drawn parks nothing.
   void modelPutsTheSolverMeshAway() {
     QTemporaryDir folder;

@@ -35,7 +35,7 @@ class FakeRunsWindow final : public RunsContext {
  public:
   QMainWindow host;
   PartOnSession hand;
-  QString project;
+  QString projectRoot;
   QString open;
   FamilyTrail trail;
 
@@ -48,13 +48,14 @@ class FakeRunsWindow final : public RunsContext {
   }
   void SayReady(const QString& sentence) override { trail.Note(QStringLiteral("ready"), sentence); }
   QLabel* InfoLine() const override { return nullptr; }
-  QString ProjectRoot() const override { return project; }
+  QString ProjectRoot() const override { return projectRoot; }
   void NoteProjectLoaded() override { trail.Note(QStringLiteral("loaded")); }
   EngineSession* Session() const override { return nullptr; }
   PartOnSession& PartInHand() override { return hand; }
   QString OpenPath() const override { return open; }
   SlmState* Slm() const override { return nullptr; }
   DocumentsFamily& docs() override { NotAskedOfFake("the documents"); }
+  ProjectFamily& project() override { NotAskedOfFake("the project"); }
   bool PropertiesShowFeature() const override { return false; }
   void ShowHandDetails() override {}
   QStringList MaterialNamesOf(const QList<MaterialEntry>&) const override { return {}; }
@@ -182,7 +183,7 @@ class RunsFamilyTest : public QObject {
     QCOMPARE(window.trail.heard, QStringList{"said|No project open. Use File > Open Project.|warning"});
     // With a project, a name that leaves its folder is refused and counted as answered.
     window.trail.heard.clear();
-    window.project = QStringLiteral("/work/parts");
+    window.projectRoot = QStringLiteral("/work/parts");
     runs.BuildStandardPart(QStringLiteral("ISO 4762 M6x20"), QStringLiteral("../m6"));
     QCOMPARE(window.trail.heard.size(), 1);
     QVERIFY2(window.trail.heard.first().startsWith("refused|Build of ISO 4762 M6x20|"),

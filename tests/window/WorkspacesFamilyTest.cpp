@@ -75,6 +75,8 @@ class WorkspacesWindow final : public WorkspacesContext {
   TimelineFamily& timeline() override { WorkspacesUnreached("the timeline"); }
   SketchFamily& sketch() override { WorkspacesUnreached("the sketch"); }
   StudyFamily& study() override { WorkspacesUnreached("the study"); }
+  PagesFamily& pages() override { WorkspacesUnreached("the pages"); }
+  RenderFamily& render() override { WorkspacesUnreached("the render side"); }
   SamplesFamily& samples() override { WorkspacesUnreached("the samples"); }
   ToolbarFamily& toolbar() override { WorkspacesUnreached("the toolbar"); }
   SlmHubFamily& slmHub() override { WorkspacesUnreached("the SLM hub"); }
