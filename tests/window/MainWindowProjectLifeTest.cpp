@@ -972,7 +972,7 @@ class MainWindowProjectLifeTest : public QObject {
   void reopeningTheOpenProjectShowsItAsItIs() {
     QFETCH(bool, fromHome);
     QTemporaryDir dir;
-    const QString folder = dir.filePath("Untitled");
+    const QString folder = dir.filePath("Plate");
     QVERIFY(QDir().mkpath(folder));
     const QString target = QDir(folder).filePath("plate.keskproj.json");
     {
