@@ -8,11 +8,17 @@
 #include "viewport/ViewportPart.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QDataStream>
 #include <QFile>
 #include <QString>
 
+#include <algorithm>
+#include <string>
 #include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
 
 // A part of the given name drawn from mesh, its edges found with the crease angle and
 // weld step the view opens a mesh with.
@@ -56,4 +62,21 @@ bool BenchWriteSheetStl(const QString& path, int n, Height&& height) {
       tri(at(i, j), at(i + 1, j + 1), at(i, j + 1));
     }
   return out.status() == QDataStream::Ok;
+}
+
+// The floor of opening a mesh in the window: reading the file and welding its corners
+// with the view's crease angle and step, in milliseconds.
+inline double BenchReadAndWeldMs(const QString& path) {
+  QElapsedTimer clock;
+  clock.start();
+  Mesh mesh;
+  std::string why;
+  LoadMeshFromSTL(QFile::encodeName(path).toStdString(), mesh, why);
+  benchmark::DoNotOptimize(SmoothAndEdge(mesh, 25, 1e-4f));
+  return double(clock.nsecsElapsed()) / 1e6;
+}
+
+inline double BenchMedian(std::vector<double> times) {
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
 }

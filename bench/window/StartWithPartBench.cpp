@@ -36,21 +36,6 @@ double StartMilestoneMs(const QByteArray& said, const char* milestone) {
   return match.hasMatch() ? match.captured(1).toDouble() : -1;
 }
 
-double StartReadAndWeldMs(const QString& path) {
-  QElapsedTimer clock;
-  clock.start();
-  Mesh mesh;
-  std::string why;
-  LoadMeshFromSTL(QFile::encodeName(path).toStdString(), mesh, why);
-  benchmark::DoNotOptimize(SmoothAndEdge(mesh, 25, 1e-4f));
-  return double(clock.nsecsElapsed()) / 1e6;
-}
-
-double StartMedian(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 void WindowStartPart(benchmark::State& state) {
   BenchApp();
   QTemporaryDir folder;
@@ -65,7 +50,7 @@ void WindowStartPart(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<double> starts, floors;
     for (int round = 0; round < 5; ++round) {
-      floors.push_back(StartReadAndWeldMs(path));
+      floors.push_back(BenchReadAndWeldMs(path));
       const QString home = folder.filePath(QStringLiteral("home%1").arg(round));
       QByteArray said;
       BenchFirstPaintOf(program, {path}, home, QByteArray(), said,
@@ -78,7 +63,7 @@ void WindowStartPart(benchmark::State& state) {
       }
       starts.push_back(shown - mapped);
     }
-    const double start = StartMedian(starts), floor = StartMedian(floors);
+    const double start = BenchMedian(starts), floor = BenchMedian(floors);
     state.SetIterationTime(start / 1000);
     state.counters["start_ms"] = start;
     state.counters["floor_ms"] = floor;

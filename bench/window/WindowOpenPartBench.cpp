@@ -112,21 +112,6 @@ double OpenPartMs(MainWindow& w, qint64 triangles) {
   return came ? ms : -1;
 }
 
-double OpenPartFloorMs(const QString& path) {
-  QElapsedTimer clock;
-  clock.start();
-  Mesh mesh;
-  std::string why;
-  LoadMeshFromSTL(QFile::encodeName(path).toStdString(), mesh, why);
-  benchmark::DoNotOptimize(SmoothAndEdge(mesh, 25, 1e-4f));
-  return double(clock.nsecsElapsed()) / 1e6;
-}
-
-double OpenPartMedian(std::vector<double> times) {
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
-
 // Medians of five: each round a fresh window, opened twice, beside a read and weld.
 void WindowOpenPart(benchmark::State& state) {
   BenchApp();
@@ -136,7 +121,7 @@ void WindowOpenPart(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<double> colds, warms, floors;
     for (int round = 0; round < 5; ++round) {
-      floors.push_back(OpenPartFloorMs(path));
+      floors.push_back(BenchReadAndWeldMs(path));
       std::unique_ptr<MainWindow> w = OpenPartWindow(path);
       colds.push_back(OpenPartMs(*w, triangles));
       warms.push_back(OpenPartMs(*w, triangles));
@@ -146,7 +131,7 @@ void WindowOpenPart(benchmark::State& state) {
         return;
       }
     }
-    const double cold = OpenPartMedian(colds), warm = OpenPartMedian(warms), floor = OpenPartMedian(floors);
+    const double cold = BenchMedian(colds), warm = BenchMedian(warms), floor = BenchMedian(floors);
     state.SetIterationTime(cold / 1000);
     state.counters["cold_ms"] = cold;
     state.counters["warm_ms"] = warm;

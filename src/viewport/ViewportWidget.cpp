@@ -898,6 +898,23 @@ void ViewportWidget::SetLightingOn(QOpenGLShaderProgram& program, float ortho) {
   program.setUniformValue("uRimPower", 3.0f);
 }
 
+// The parts' corners and the numbers that make their triangles of them, in the layout
+// the part shader reads: a position, then a normal.
+void ViewportWidget::UploadPartArrays(const Vertex* vertices, std::size_t vertexCount, const quint32* numbers,
+                                      std::size_t numberCount) {
+  partArray.bind();
+  partBuffer.bind();
+  partBuffer.allocate(vertices, int(vertexCount * sizeof(Vertex)));
+  partIndexBuffer.bind();
+  partIndexBuffer.allocate(numbers, int(numberCount * sizeof(quint32)));
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
+  partArray.release();
+  partBuffer.release();
+}
+
 void ViewportWidget::UploadParts() {
   // Each mesh goes up once as its shared vertices and an index per corner: a third or
   // less of the vertices to shade and to hold than three of their own a triangle. A
@@ -927,17 +944,7 @@ void ViewportWidget::UploadParts() {
     const std::span<const std::uint32_t> numbers = only.mesh.vertices.Numbers();
     static_assert(sizeof(quint32) == sizeof(std::uint32_t));
     partVertexCount = int(numbers.size());
-    partArray.bind();
-    partBuffer.bind();
-    partBuffer.allocate(held.data(), int(held.size() * sizeof(Vertex)));
-    partIndexBuffer.bind();
-    partIndexBuffer.allocate(numbers.data(), int(numbers.size() * sizeof(std::uint32_t)));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
-    partArray.release();
-    partBuffer.release();
+    UploadPartArrays(held.data(), held.size(), numbers.data(), numbers.size());
     UploadEdges(std::move(lines));
     partsUploadNeeded = false;
     return;
@@ -1027,17 +1034,7 @@ void ViewportWidget::UploadParts() {
     gather();
   }
   partVertexCount = int(indices.size());
-  partArray.bind();
-  partBuffer.bind();
-  partBuffer.allocate(all.data(), int(all.size() * sizeof(Vertex)));
-  partIndexBuffer.bind();
-  partIndexBuffer.allocate(indices.data(), int(indices.size() * sizeof(quint32)));
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(12));
-  partArray.release();
-  partBuffer.release();
+  UploadPartArrays(all.data(), all.size(), indices.data(), indices.size());
   UploadEdges(std::move(lines));
   for (ViewportPart& part : parts) {
     if (part.holder >= 0 || !part.weld || part.mesh.vertices.IsCompact()) continue;

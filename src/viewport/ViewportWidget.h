@@ -449,6 +449,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
 
   // edges and line sets
   void UploadEdges(PartEdgeLines lines);
+  void UploadPartArrays(const Vertex* vertices, std::size_t vertexCount, const quint32* numbers,
+                        std::size_t numberCount);
   void DrawEdges(bool onlyLitFaces);
   void DrawEdgesOnGpu(const Mat4& view, const Mat4& projection);
   void DrawLineSet(const void* vertices, int count, float width, bool onTop);

@@ -49,6 +49,21 @@ class MainWindowSketchDragTest : public QObject {
 
   QLineEdit* Box() const { return qobject_cast<QLineEdit*>(w->dimensionBoxes().dimensionBox); }
 
+  // A line of the given length held by a distance, with the box opened on its mark.
+  void OpenOnAHeldLine(double lengthMm, QPointF& mark) {
+    SketchDoc& doc = w->viewport->SketchNow();
+    doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{lengthMm, 0});
+    SketchConstraint distance{"", "Distance", {SketchRef{1, SketchAt::Whole}}};
+    distance.hasValue = true;
+    distance.value = lengthMm;
+    doc.AddConstraint(distance);
+    w->viewport->SketchTouched();
+    w->viewport->update();
+    QString why;
+    QTRY_VERIFY2(w->viewport->SketchGlyphPixel("Distance", 1, mark, why), qPrintable(why));
+    QVERIFY2(w->dimensionBoxes().OpenFigureBox(0, why), qPrintable(why));
+  }
+
  private slots:
   void init() {
     w = new MainWindow;
@@ -192,17 +207,10 @@ class MainWindowSketchDragTest : public QObject {
   // value; what is typed moves the drawing.
   void FigureBoxOnADimension() {
     SketchDoc& doc = w->viewport->SketchNow();
-    doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{40, 0});
-    SketchConstraint distance{"", "Distance", {SketchRef{1, SketchAt::Whole}}};
-    distance.hasValue = true;
-    distance.value = 40;
-    doc.AddConstraint(distance);
-    w->viewport->SketchTouched();
-    w->viewport->update();
     QPointF mark;
+    OpenOnAHeldLine(40, mark);
+    if (QTest::currentTestFailed()) return;
     QString why;
-    QTRY_VERIFY2(w->viewport->SketchGlyphPixel("Distance", 1, mark, why), qPrintable(why));
-    QVERIFY2(w->dimensionBoxes().OpenFigureBox(0, why), qPrintable(why));
     QCOMPARE(Box()->text(), QStringLiteral("40.000 mm"));
     QCOMPARE(Box()->selectedText(), QStringLiteral("40.000"));
     QCOMPARE(Box()->toolTip(),
@@ -230,17 +238,10 @@ class MainWindowSketchDragTest : public QObject {
     } back;
     Figures::Now().system = Figures::System::Inches;
     SketchDoc& doc = w->viewport->SketchNow();
-    doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{70, 0});
-    SketchConstraint distance{"", "Distance", {SketchRef{1, SketchAt::Whole}}};
-    distance.hasValue = true;
-    distance.value = 70;
-    doc.AddConstraint(distance);
-    w->viewport->SketchTouched();
-    w->viewport->update();
     QPointF mark;
+    OpenOnAHeldLine(70, mark);
+    if (QTest::currentTestFailed()) return;
     QString why;
-    QTRY_VERIFY2(w->viewport->SketchGlyphPixel("Distance", 1, mark, why), qPrintable(why));
-    QVERIFY2(w->dimensionBoxes().OpenFigureBox(0, why), qPrintable(why));
     QCOMPARE(Box()->text(), QStringLiteral("2.75591 in"));
     QVERIFY(w->dimensionBoxes().TypeInDimensionBox(Box()->text(), why));
     QTRY_VERIFY(Box()->isHidden());
