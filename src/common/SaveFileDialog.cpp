@@ -14,7 +14,8 @@ QString WithFilterSuffix(const QString& path, const QString& filter) {
   static const QRegularExpression kBracketed(QStringLiteral("\\(([^)]*)\\)"));
   const QRegularExpressionMatch bracketed = kBracketed.match(filter);
   const QString patterns = bracketed.hasMatch() ? bracketed.captured(1) : filter;
-  static const QRegularExpression kEnding(QStringLiteral("^\\*\\.([A-Za-z0-9_+-]+)$"));
+  // An ending may have parts of its own, as a project's ".keskproj.json" has.
+  static const QRegularExpression kEnding(QStringLiteral("^\\*\\.([A-Za-z0-9_+-]+(?:\\.[A-Za-z0-9_+-]+)*)$"));
   for (const QString& pattern : patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
     const QRegularExpressionMatch ending = kEnding.match(pattern);
     if (ending.hasMatch()) return path + QLatin1Char('.') + ending.captured(1);

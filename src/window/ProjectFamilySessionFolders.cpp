@@ -4,9 +4,8 @@
 #include "window/ProjectFamily.h"
 #include "window/ProjectContext.h"
 
-#include "window/ProjectContext.h"
-
 #include "common/Preferences.h"
+#include "common/SaveFileDialog.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -28,6 +27,8 @@ QString ProjectFamily::ProposedProjectPath() const {
 }
 
 QString ProjectFamily::AskSaveProjectPath() {
-  return QFileDialog::getSaveFileName(&window.Host(), QStringLiteral("Save Project As"), ProposedProjectPath(),
-                                      QStringLiteral("Kesk projects (*.keskproj.json)"));
+  // A name typed bare is the project's file all the same: without its ending the open
+  // dialog's filter would never list it again.
+  return AskSaveFileName(&window.Host(), QStringLiteral("Save Project As"), ProposedProjectPath(),
+                         QStringLiteral("Kesk projects (*.keskproj.json)"));
 }

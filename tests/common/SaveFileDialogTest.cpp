@@ -20,6 +20,8 @@ class SaveFileDialogTest : public QObject {
     QTest::newRow("another ending kept for its refusal") << "/w/out.png" << "PDF (*.pdf)" << "/w/out.png";
     QTest::newRow("dotted folder, bare name") << "/w/v1.2/sheet" << "DXF (*.dxf)" << "/w/v1.2/sheet.dxf";
     QTest::newRow("all files") << "/w/notes" << "All Files (*)" << "/w/notes";
+    QTest::newRow("a two-part ending") << "/w/Plate/Plate" << "Kesk projects (*.keskproj.json)"
+                                       << "/w/Plate/Plate.keskproj.json";
     QTest::newRow("untitled filter") << "/w/a" << "*.json" << "/w/a.json";
     QTest::newRow("cancelled") << "" << "PDF (*.pdf)" << "";
   }
