@@ -517,6 +517,16 @@ void ThermalPanel::MaterialPicked() {
                                      "thermal")
                           .arg(card);
         }
+        // The card's other figures are shown as the card holds them, each box left empty
+        // ("-") where it holds none; the study itself reads the card by its name.
+        const QJsonObject held = cardWhy.isEmpty() ? reply.json.object() : QJsonObject();
+        const std::pair<QDoubleSpinBox*, const char*> shown[] = {{density, "densityKgM3"},
+                                                                {specificHeat, "specificHeatJkgK"},
+                                                                {youngs, "youngsModulusMPa"},
+                                                                {poisson, "poissonsRatio"},
+                                                                {expansion, "thermalExpansionPerK"}};
+        for (const auto& [box, key] : shown)
+          if (box) box->setValue(held.value(QLatin1String(key)).toDouble(0));
         if (!cardWhy.isEmpty()) conductivity->setValue(0);
         NoteTheCost();
         NoteWhatCanBeRun();

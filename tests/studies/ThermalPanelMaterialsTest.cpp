@@ -79,6 +79,10 @@ class ThermalPanelMaterialsTest : public QObject {
     QCOMPARE(chooser->findData("std:S275JR"), -1);
     QTRY_VERIFY(!panel.ReadingCard());
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->value(), 50.0);
+    // The card's other figures fill their boxes too, not left empty beside its conductivity.
+    QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.density")->value(), 7850.0);
+    QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.youngs")->value(), 210000.0);
+    QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.poisson")->value(), 0.3);
     QCOMPARE(StudiesKit::ByHand<QLineEdit>(panel, "thermal.material-name")->text(), QString("S275JR"));
   }
 
