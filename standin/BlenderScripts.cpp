@@ -6,15 +6,12 @@
 
 namespace BlenderRun {
 
-// The render: the parts imported from STL (millimetres, into Blender's metres), each in
-// its look; the camera at the job's place, or a named view fitted to the parts' box with
-// a 50 mm lens on a 36 mm sensor across the longer side; lights round the camera's view,
-// or a world; Cycles with a fixed seed and no adaptive sampling; an 8-bit PNG.
-QByteArray RenderScript() {
-  return QByteArrayLiteral(R"PY(import bpy, sys, json, math, os, time
-from mathutils import Vector, Matrix
-import addon_utils
+namespace {
 
+// What both scripts start with: how a refusal is said, an operator's error cut to its own
+// line, the job read from the file named after "--", STL import on, and an empty scene.
+QByteArray BlenderJobStart() {
+  return QByteArrayLiteral(R"PY(
 def refuse(sentence):
     print("KESK-REFUSED: " + sentence, flush=True)
     sys.exit(3)
@@ -27,10 +24,24 @@ def last_line(error):
     return lines[-1] if lines else type(error).__name__
 
 with open(sys.argv[sys.argv.index("--") + 1]) as f:
-    ask = json.load(f)
+    job = json.load(f)
 addon_utils.enable("io_mesh_stl", default_set=False)
 for o in list(bpy.data.objects):
     bpy.data.objects.remove(o, do_unlink=True)
+)PY");
+}
+
+}  // namespace
+
+// The render: the parts imported from STL (millimetres, into Blender's metres), each in
+// its look; the camera at the job's place, or a named view fitted to the parts' box with
+// a 50 mm lens on a 36 mm sensor across the longer side; lights round the camera's view,
+// or a world; Cycles with a fixed seed and no adaptive sampling; an 8-bit PNG.
+QByteArray RenderScript() {
+  return QByteArrayLiteral(R"PY(import bpy, sys, json, math, os, time
+from mathutils import Vector, Matrix
+import addon_utils
+)PY") + BlenderJobStart() + QByteArrayLiteral(R"PY(ask = job
 scene = bpy.context.scene
 mismatches = []
 
@@ -318,23 +329,7 @@ QByteArray MeshScript() {
   return QByteArrayLiteral(R"PY(import bpy, bmesh, sys, json
 from mathutils import Vector
 import addon_utils
-
-def refuse(sentence):
-    print("KESK-REFUSED: " + sentence, flush=True)
-    sys.exit(3)
-
-def last_line(error):
-    # An operator's error carries the whole traceback: the exception's own line says
-    # what went wrong, not the frames or where the operator was called.
-    lines = [line.strip() for line in str(error).splitlines()
-             if line.strip() and not line[0].isspace() and "Traceback" not in line and not line.startswith("Location:")]
-    return lines[-1] if lines else type(error).__name__
-
-with open(sys.argv[sys.argv.index("--") + 1]) as f:
-    job = json.load(f)
-addon_utils.enable("io_mesh_stl", default_set=False)
-for o in list(bpy.data.objects):
-    bpy.data.objects.remove(o, do_unlink=True)
+)PY") + BlenderJobStart() + QByteArrayLiteral(R"PY(
 
 def imported(path, shown):
     before = set(bpy.data.objects)

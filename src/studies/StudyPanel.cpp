@@ -76,20 +76,8 @@ QWidget* PanelHolder(QWidget* parent, const QString& objectName) {
 // person's unit system.
 QDoubleSpinBox* PanelNumber(QWidget* parent, const QString& id, const QString& objectName, double low, double high,
                             int decimals, double value, const QString& unit = QString()) {
-  QDoubleSpinBox* box = nullptr;
-  if (unit.isEmpty()) {
-    box = new QDoubleSpinBox(parent);
-    box->setRange(low, high);
-    box->setDecimals(decimals);
-  } else {
-    auto* figure = new FigureBox(unit, parent);
-    figure->setRange(low, high);
-    figure->SetPlaces(decimals);
-    box = figure;
-  }
-  HandId(box, id);
+  QDoubleSpinBox* box = PanelControls::NumberBox(parent, id, low, high, decimals, value, unit);
   if (!objectName.isEmpty()) box->setObjectName(objectName);
-  box->setValue(value);
   return box;
 }
 
