@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 #include "KeskTest.h"
+#include "DayPlate.h"
 
 #include "engine/Engine.h"
 #include "records/MeshEditRecord.h"
@@ -41,18 +42,7 @@ EngineReply RenderTestRun(const QString& folder, const QList<QString>& args) {
 // The plate of 70 x 28 x 15 mm with a 20 mm hole through it at (35, 14), built by the
 // engine into plate.step and plate.stl.
 bool RenderTestPlate(const QString& folder) {
-  QJsonArray entities;
-  const double corners[5][2] = {{0, 0}, {70, 0}, {70, 28}, {0, 28}, {0, 0}};
-  for (int i = 0; i < 4; ++i)
-    entities.append(QJsonObject{{"id", i + 1},
-                                {"kind", "line"},
-                                {"fromMm", QJsonArray{corners[i][0], corners[i][1]}},
-                                {"toMm", QJsonArray{corners[i + 1][0], corners[i + 1][1]}}});
-  entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
-  const QJsonObject part{{"name", "plate"},
-                         {"solid", QJsonObject{{"kind", "pad"},
-                                               {"heightMm", 15},
-                                               {"sketch", QJsonObject{{"plane", "XY"}, {"entities", entities}}}}}};
+  const QJsonObject part = DayPlatePart();
   return RenderTestWrite(QDir(folder).filePath("plate.json"), QJsonDocument(part).toJson()) &&
          RenderTestRun(folder, {"cad", "build", "plate.json", "--json"}).exitCode == 0;
 }

@@ -1,5 +1,6 @@
 #include "EngineTestSupport.h"
 #include "KeskTest.h"
+#include "DayPlate.h"
 
 #include "common/FieldRecord.h"
 #include "common/Sidecar.h"
@@ -270,18 +271,7 @@ class StandinStudyTest : public QObject {
   void ListedFacesOfAPlateAreLoaded() {
     QFETCH(bool, stale);
     QTemporaryDir folder;
-    QJsonArray entities;
-    const double corners[5][2] = {{0, 0}, {70, 0}, {70, 28}, {0, 28}, {0, 0}};
-    for (int i = 0; i < 4; ++i)
-      entities.append(QJsonObject{{"id", i + 1},
-                                  {"kind", "line"},
-                                  {"fromMm", QJsonArray{corners[i][0], corners[i][1]}},
-                                  {"toMm", QJsonArray{corners[i + 1][0], corners[i + 1][1]}}});
-    entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
-    const QJsonObject part{{"name", "plate"},
-                           {"solid", QJsonObject{{"kind", "pad"},
-                                                 {"heightMm", 15},
-                                                 {"sketch", QJsonObject{{"plane", "XY"}, {"entities", entities}}}}}};
+    const QJsonObject part = DayPlatePart();
     QVERIFY(StudyTestWrite(folder.filePath("plate.json"), QJsonDocument(part).toJson()));
     QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "plate.json", "--json"}).isEmpty());
     QString held, hole;
