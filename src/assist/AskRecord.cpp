@@ -74,6 +74,14 @@ AskChecked AskReadChecked(const QJsonValue& value, const QString& prefix, QStrin
   return checked;
 }
 
+// A whole number of pages, else -1: a count that is not whole, or below 0, was not
+// counted.
+int AskPages(const QJsonObject& object) {
+  int pages = 0;
+  const QJsonValue value = object.value(QLatin1String("pages"));
+  return value.isDouble() && RecordFields::WholeInt(value.toDouble(), pages) && pages >= 0 ? pages : -1;
+}
+
 QList<AskAttachment> AskReadAttachments(const QJsonValue& value, QStringList& notDrawn) {
   QList<AskAttachment> attachments;
   static const Keys known{"ref",  "name",  "sha256", "kept",   "kind",   "reader", "pages",
@@ -87,9 +95,7 @@ QList<AskAttachment> AskReadAttachments(const QJsonValue& value, QStringList& no
     attachment.kept = RecordFields::Text(object, "kept");
     attachment.kind = RecordFields::Text(object, "kind");
     attachment.reader = RecordFields::Text(object, "reader");
-    int pages = 0;
-    const QJsonValue pagesValue = object.value(QLatin1String("pages"));
-    attachment.pages = pagesValue.isDouble() && RecordFields::WholeInt(pagesValue.toDouble(), pages) ? pages : -1;
+    attachment.pages = AskPages(object);
     attachment.chars = RecordFields::Int(object, "chars");
     attachment.offered = RecordFields::Int(object, "offered");
     attachment.cut = RecordFields::Int(object, "cut");
@@ -207,14 +213,6 @@ void AskReadAskLine(const QJsonObject& line, AskExchange& exchange) {
   RecordFields::ExtraAlso(exchange.notDrawn, line, known);
 }
 
-
-// A whole number of pages, else -1: a count that is not whole, or below 0, was not
-// counted.
-int AskPages(const QJsonObject& object) {
-  int pages = 0;
-  const QJsonValue value = object.value(QLatin1String("pages"));
-  return value.isDouble() && RecordFields::WholeInt(value.toDouble(), pages) && pages >= 0 ? pages : -1;
-}
 
 // A byte count: any number, truncated toward zero; 0 for anything else and for a
 // number past the signed 64-bit range, which no file has.
