@@ -3,7 +3,7 @@
 // is no request, the first such one.
 
 #include "FuzzTarget.h"
-#include "assist/MacroFile.h"
+#include "documents/MacroFile.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

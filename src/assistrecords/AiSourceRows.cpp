@@ -1,8 +1,8 @@
-#include "assist/AiSourceRows.h"
+#include "assistrecords/AiSourceRows.h"
 
 #include "common/Figures.h"
 #include "engine/KeyStore.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 namespace AiSource {
 const QStringList kKinds{QStringLiteral("anthropic"),     QStringLiteral("openai"),     QStringLiteral("xai"),

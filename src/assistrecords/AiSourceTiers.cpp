@@ -1,4 +1,4 @@
-#include "assist/AiSourceTiers.h"
+#include "assistrecords/AiSourceTiers.h"
 
 #include <QJsonArray>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "assist/AskExchange.h"
+#include "assistrecords/AskExchange.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"

@@ -6,7 +6,7 @@
 // sources kept for a project and which model a task goes to. A member of the wrong
 // type reads as its default; members not known are listed in notDrawn, never dropped.
 
-#include "assist/AskExchange.h"
+#include "assistrecords/AskExchange.h"
 
 #include <QDateTime>
 #include <QJsonArray>

@@ -1,4 +1,4 @@
-#include "assist/AssistRecord.h"
+#include "assistrecords/AssistRecord.h"
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"

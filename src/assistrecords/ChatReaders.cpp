@@ -4,8 +4,8 @@
 // what a typed request asks for and what the design status answer says, the rules about
 // the text of an answer, and the conversation files tied to the ask history.
 
-#include "assist/ChatReaders.h"
-#include "assist/ChatRulesKit.h"
+#include "assistrecords/ChatReaders.h"
+#include "assistrecords/ChatRulesKit.h"
 
 #include "common/RecordFields.h"
 

@@ -7,7 +7,7 @@
 // includes this header, so the chat sees one set of rules. They never fail: missing or
 // mistyped JSON members read as empty, false or 0.
 
-#include "assist/AskExchange.h"
+#include "assistrecords/AskExchange.h"
 
 #include <QHash>
 #include <QJsonArray>

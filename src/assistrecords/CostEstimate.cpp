@@ -2,7 +2,7 @@
 // would cost, read into the estimate the assistant state keeps and written as the plain
 // text the hub shows.
 
-#include "assist/CostEstimate.h"
+#include "assistrecords/CostEstimate.h"
 
 #include "common/Figures.h"
 

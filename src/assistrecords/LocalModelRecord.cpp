@@ -1,4 +1,4 @@
-#include "assist/LocalModelRecord.h"
+#include "assistrecords/LocalModelRecord.h"
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"

@@ -1,4 +1,4 @@
-#include "assist/ModelsPageAnswers.h"
+#include "assistrecords/ModelsPageAnswers.h"
 
 #include "common/Figures.h"
 #include "engine/Engine.h"

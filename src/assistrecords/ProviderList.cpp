@@ -1,4 +1,4 @@
-#include "assist/ProviderList.h"
+#include "assistrecords/ProviderList.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

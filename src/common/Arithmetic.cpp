@@ -1,4 +1,4 @@
-#include "viewport/Arithmetic.h"
+#include "common/Arithmetic.h"
 
 #include <cfloat>
 #include <cmath>

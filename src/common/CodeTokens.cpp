@@ -1,4 +1,4 @@
-#include "project/CodeTokens.h"
+#include "common/CodeTokens.h"
 
 #include <QStringList>
 

@@ -1,4 +1,4 @@
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 
 #include "common/Sidecar.h"
 

@@ -1,6 +1,6 @@
-#include "project/FieldSpans.h"
+#include "common/FieldSpans.h"
 
-#include "project/CodeTokens.h"
+#include "common/CodeTokens.h"
 
 #include <QRegularExpression>
 #include <QStringView>

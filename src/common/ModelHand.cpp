@@ -3,7 +3,7 @@
 // line reader is fuzzed there), so it holds nothing that needs the window's code:
 // listening, serving and the ops live in the window's files.
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QAction>
 #include <QApplication>

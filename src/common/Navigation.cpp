@@ -1,4 +1,4 @@
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 
 #include <QKeySequence>
 #include <QSettings>

@@ -1,4 +1,4 @@
-#include "help/Samples.h"
+#include "common/Samples.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "window/Arrangement.h"
+#include "documents/Arrangement.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

@@ -1,4 +1,4 @@
-#include "assist/MacroFile.h"
+#include "documents/MacroFile.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -1,4 +1,4 @@
-#include "project/Project.h"
+#include "documents/Project.h"
 
 #include "common/Sidecar.h"
 

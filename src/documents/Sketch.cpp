@@ -1,4 +1,4 @@
-#include "sketch/Sketch.h"
+#include "documents/Sketch.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "sketch/SketchFile.h"
+#include "documents/SketchFile.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

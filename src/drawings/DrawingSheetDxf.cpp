@@ -1,4 +1,4 @@
-#include "sheets/DrawingSheetDxf.h"
+#include "drawings/DrawingSheetDxf.h"
 
 #include <QLineF>
 #include <QPainter>

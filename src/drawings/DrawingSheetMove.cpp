@@ -1,4 +1,4 @@
-#include "sheets/DrawingSheetMove.h"
+#include "drawings/DrawingSheetMove.h"
 
 #include <QDomDocument>
 #include <QDomElement>

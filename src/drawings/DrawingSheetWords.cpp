@@ -1,4 +1,4 @@
-#include "sheets/DrawingSheetWords.h"
+#include "drawings/DrawingSheetWords.h"
 
 #include <QDomDocument>
 #include <QDomElement>

@@ -1,4 +1,4 @@
-#include "forms/PartsList.h"
+#include "drawings/PartsList.h"
 
 #include <QJsonValue>
 

@@ -1,4 +1,4 @@
-#include "forms/SheetEdges.h"
+#include "drawings/SheetEdges.h"
 
 #include "common/Figures.h"
 #include "common/Sidecar.h"

@@ -1,4 +1,4 @@
-#include "help/InstallRecord.h"
+#include "engine/InstallRecord.h"
 
 #include <QDir>
 #include <QJsonArray>

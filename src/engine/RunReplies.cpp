@@ -1,4 +1,4 @@
-#include "window/RunReplies.h"
+#include "engine/RunReplies.h"
 
 #include "engine/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "help/UninstallPlan.h"
+#include "engine/UninstallPlan.h"
 
 #include <QDir>
 #include <QDirIterator>

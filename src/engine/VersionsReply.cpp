@@ -1,4 +1,4 @@
-#include "help/VersionsReply.h"
+#include "engine/VersionsReply.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

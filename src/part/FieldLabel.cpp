@@ -1,4 +1,4 @@
-#include "forms/FieldLabel.h"
+#include "part/FieldLabel.h"
 
 #include <QChar>
 #include <QHash>

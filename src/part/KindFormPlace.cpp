@@ -1,4 +1,4 @@
-#include "forms/KindFormPlace.h"
+#include "part/KindFormPlace.h"
 
 KindFormPlace::KindFormPlace() = default;
 KindFormPlace::KindFormPlace(const KindFormPlace& other) = default;

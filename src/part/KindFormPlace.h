@@ -1,6 +1,6 @@
 #pragma once
 
-#include "window/PartSession.h"
+#include "part/PartSession.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,4 +1,4 @@
-#include "window/PartSession.h"
+#include "part/PartSession.h"
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"

@@ -1,9 +1,9 @@
-#include "window/PropertyLabels.h"
+#include "part/PropertyLabels.h"
 
 #include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "common/Sidecar.h"
-#include "forms/FieldLabel.h"
+#include "part/FieldLabel.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
-#include "forms/FieldLabel.h"
-#include "window/PartSession.h"
+#include "part/FieldLabel.h"
+#include "part/PartSession.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "cam/CamJob.h"
+#include "records/CamJob.h"
 
 #include "common/Figures.h"
 #include "common/Sidecar.h"

@@ -5,7 +5,7 @@
 // milling record. Free functions with no window code, so the fuzz targets and the
 // base benchmarks read them without the window.
 
-#include "cam/Gcode.h"
+#include "records/Gcode.h"
 #include "records/CadCamRecord.h"
 
 #include <QJsonObject>

@@ -1,8 +1,8 @@
-#include "studies/ConditionCarry.h"
+#include "records/ConditionCarry.h"
 
 #include "common/Figures.h"
 #include "engine/Engine.h"
-#include "window/PartSession.h"
+#include "part/PartSession.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "cam/Gcode.h"
+#include "records/Gcode.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "studies/MaterialShelf.h"
+#include "records/MaterialShelf.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "studies/MeshAnswer.h"
+#include "records/MeshAnswer.h"
 
 #include "common/EngineWords.h"
 #include "common/FileNames.h"

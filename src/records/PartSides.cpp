@@ -1,4 +1,4 @@
-#include "studies/PartSides.h"
+#include "records/PartSides.h"
 
 #include "common/Explain.h"
 #include "common/Figures.h"

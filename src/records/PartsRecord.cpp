@@ -1,4 +1,4 @@
-#include "forms/PartsRecord.h"
+#include "records/PartsRecord.h"
 
 #include "engine/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "scan/ScanModel.h"
+#include "records/ScanModel.h"
 
 #include "common/Figures.h"
 

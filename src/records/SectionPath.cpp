@@ -1,4 +1,4 @@
-#include "sheets/SectionPath.h"
+#include "records/SectionPath.h"
 
 #include <QLocale>
 #include <QStringView>

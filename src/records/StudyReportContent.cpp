@@ -1,4 +1,4 @@
-#include "studies/StudyReportContent.h"
+#include "records/StudyReportContent.h"
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"

@@ -4,7 +4,7 @@
 // row cites the record member it shows, so that any figure in the report can be
 // found in the file that produced it.
 
-#include "studies/StudyReportSheet.h"
+#include "records/StudyReportSheet.h"
 
 #include <QByteArray>
 #include <QJsonObject>

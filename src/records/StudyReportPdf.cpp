@@ -1,4 +1,4 @@
-#include "studies/StudyReportPdf.h"
+#include "records/StudyReportPdf.h"
 
 #include <QColor>
 #include <QDir>

@@ -3,7 +3,7 @@
 // A study report laid out on framed A4 pages with its title block, written as a PDF
 // beside the record, and the same content as plain text lines.
 
-#include "studies/StudyReportSheet.h"
+#include "records/StudyReportSheet.h"
 
 #include <QImage>
 #include <QList>

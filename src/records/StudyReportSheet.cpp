@@ -1,4 +1,4 @@
-#include "studies/StudyReportSheet.h"
+#include "records/StudyReportSheet.h"
 
 #include "common/RecordFields.h"
 

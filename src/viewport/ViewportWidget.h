@@ -14,9 +14,9 @@
 #include "viewport/ViewportPart.h"
 #include "viewport/ViewportScan.h"
 #include "records/PosesRecord.h"
-#include "window/PartSession.h"
-#include "sketch/Sketch.h"
-#include "sketch/SketchFile.h"
+#include "part/PartSession.h"
+#include "documents/Sketch.h"
+#include "documents/SketchFile.h"
 
 #include <QElapsedTimer>
 #include <QHash>

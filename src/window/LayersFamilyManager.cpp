@@ -9,7 +9,7 @@
 
 #include "common/HandId.h"
 #include "project/History.h"
-#include "window/Arrangement.h"
+#include "documents/Arrangement.h"
 
 #include <QDialog>
 #include <QMainWindow>

@@ -9,9 +9,9 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "viewport/ViewportWidget.h"
-#include "window/Arrangement.h"
+#include "documents/Arrangement.h"
 #include "window/PartOnSession.h"
-#include "window/PartSession.h"
+#include "part/PartSession.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

@@ -7,7 +7,7 @@
 
 #include "common/Figures.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PropertyLabels.h"
+#include "part/PropertyLabels.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -9,7 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MeasureContext.h"
 #include "window/PartOnSession.h"
-#include "window/PartSession.h"
+#include "part/PartSession.h"
 #include "window/ProjectLifeFamily.h"
 
 #include <QDateTime>
