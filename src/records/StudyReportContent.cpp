@@ -14,15 +14,15 @@
 
 namespace {
 
-QJsonObject ObjectOf(const QJsonValue& value) {
+QJsonObject ReportObjectOf(const QJsonValue& value) {
   return value.isObject() ? value.toObject() : QJsonObject();
 }
 
-QJsonObject ObjectAt(const QJsonObject& object, const char* name) {
-  return ObjectOf(object.value(QLatin1String(name)));
+QJsonObject ReportObjectAt(const QJsonObject& object, const char* name) {
+  return ReportObjectOf(object.value(QLatin1String(name)));
 }
 
-QJsonArray ArrayAt(const QJsonObject& object, const char* name) {
+QJsonArray ReportArrayAt(const QJsonObject& object, const char* name) {
   const QJsonValue value = object.value(QLatin1String(name));
   return value.isArray() ? value.toArray() : QJsonArray();
 }
@@ -109,11 +109,11 @@ QString Three(const QJsonValue& value, const QString& unit) {
 }
 
 QString Where(const QJsonObject& object) {
-  const QJsonArray named = ArrayAt(object, "named");
+  const QJsonArray named = ReportArrayAt(object, "named");
   if (!named.isEmpty()) {
     QStringList parts;
     for (const QJsonValue& value : named) {
-      const QJsonObject face = ObjectOf(value);
+      const QJsonObject face = ReportObjectOf(value);
       parts << QStringLiteral("%1 (%2, %3)")
                    .arg(RecordFields::Text(face, "ref"), RecordFields::Text(face, "geometry"),
                         FourTrimmed(RecordFields::Num(face, "areaMm2"), QStringLiteral("mm2")));
@@ -181,7 +181,7 @@ QString Place(const StudyTriple& point) {
 }
 
 QString Versions(const QJsonObject& record, const char* tool) {
-  return RecordFields::Text(ObjectAt(ObjectAt(record, "ranOn"), "versions"), tool);
+  return RecordFields::Text(ReportObjectAt(ReportObjectAt(record, "ranOn"), "versions"), tool);
 }
 
 QString Sha256(const QByteArray& bytes) {
@@ -193,7 +193,7 @@ void Add(ReportSection& section, const QString& label, const QString& value, con
 }
 
 ReportSection MeshSection(const QJsonObject& record) {
-  const QJsonObject mesh = ObjectAt(record, "mesh");
+  const QJsonObject mesh = ReportObjectAt(record, "mesh");
   ReportSection section{QStringLiteral("Mesh"), {}};
   Add(section, QStringLiteral("Element type"), RecordFields::Text(mesh, "elementType"),
       QStringLiteral("mesh.elementType"));
@@ -238,7 +238,7 @@ ReportSection SolverSection(const QJsonObject& record, const QString& analysis, 
 
 // The asked-for lines read as one block: only the first carries a label and a path.
 void AskedRows(const QJsonObject& record, ReportSection& section) {
-  const QJsonArray asked = ArrayAt(record, "askedFor");
+  const QJsonArray asked = ReportArrayAt(record, "askedFor");
   for (qsizetype i = 0; i < asked.size(); ++i) {
     const QString text = asked.at(i).isString() ? asked.at(i).toString() : QString();
     if (i == 0)
@@ -255,7 +255,7 @@ void RecordSection(const QJsonObject& record, StudyReportSheet& sheet) {
   // A digest or a time the record does not carry has nothing to say: its row is left out.
   const QString spec = RecordFields::Text(record, "specSha256");
   if (!spec.isEmpty()) Add(section, QStringLiteral("Spec SHA-256"), spec, QStringLiteral("specSha256"));
-  const QString part = RecordFields::Text(ObjectAt(record, "of"), "sha256");
+  const QString part = RecordFields::Text(ReportObjectAt(record, "of"), "sha256");
   if (!part.isEmpty()) Add(section, QStringLiteral("Part SHA-256"), part, QStringLiteral("of.sha256"));
   if (!sheet.recordedAt.isEmpty())
     Add(section, QStringLiteral("Recorded at"), sheet.recordedAt, QStringLiteral("recordedAt"));
@@ -266,7 +266,7 @@ void RecordSection(const QJsonObject& record, StudyReportSheet& sheet) {
 }
 
 void PartRow(const QJsonObject& record, ReportSection& section) {
-  Add(section, QStringLiteral("Part"), RecordFields::Text(ObjectAt(record, "of"), "path"),
+  Add(section, QStringLiteral("Part"), RecordFields::Text(ReportObjectAt(record, "of"), "path"),
       QStringLiteral("of.path"));
 }
 
@@ -368,14 +368,14 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
 
   ReportSection part{QStringLiteral("Part and material"), {}};
   PartRow(json, part);
-  const QJsonObject material = ObjectAt(json, "material");
+  const QJsonObject material = ReportObjectAt(json, "material");
   if (!material.isEmpty()) {
     StressMaterialRows(material, QString(), QStringLiteral("material"), part);
     filled.material = RecordFields::Text(material, "name");
   } else {
-    const QJsonArray materials = ArrayAt(json, "materials");
+    const QJsonArray materials = ReportArrayAt(json, "materials");
     for (qsizetype i = 0; i < materials.size(); ++i)
-      StressMaterialRows(ObjectAt(ObjectOf(materials.at(i)), "material"),
+      StressMaterialRows(ReportObjectAt(ReportObjectOf(materials.at(i)), "material"),
                          QStringLiteral("Body %1 ").arg(i + 1),
                          QStringLiteral("materials[%1].material").arg(i), part);
     filled.material = QStringLiteral("%1 materials, see section 1").arg(materials.size());
@@ -383,14 +383,14 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
   filled.sections << part;
 
   ReportSection load{QStringLiteral("Load case"), {}};
-  const QJsonObject restraint = ObjectAt(json, "restraint");
-  const QJsonArray regions = ArrayAt(restraint, "regions");
+  const QJsonObject restraint = ReportObjectAt(json, "restraint");
+  const QJsonArray regions = ReportArrayAt(restraint, "regions");
   if (regions.isEmpty()) {
     Add(load, QStringLiteral("Support"), QStringLiteral("%1 held").arg(Nodes(restraint)),
         QStringLiteral("restraint.nodeCount"));
   } else {
     for (qsizetype i = 0; i < regions.size(); ++i) {
-      const QJsonObject region = ObjectOf(regions.at(i));
+      const QJsonObject region = ReportObjectOf(regions.at(i));
       Add(load, QStringLiteral("Support"),
           QStringLiteral("held in %1 on %2; %3")
               .arg(RecordFields::Sentences(region, "holds").join(QStringLiteral(", ")), Where(region),
@@ -399,16 +399,16 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
     }
   }
   if (record.hasLoad) {
-    const QJsonObject l = ObjectAt(json, "load");
+    const QJsonObject l = ReportObjectAt(json, "load");
     if (l.contains(QLatin1String("pressure"))) {
-      const QJsonObject p = ObjectAt(l, "pressure");
+      const QJsonObject p = ReportObjectAt(l, "pressure");
       Add(load, QStringLiteral("Pressure"),
           QStringLiteral("%1 on %2; %3")
               .arg(Typed(RecordFields::Num(p, "pressureMPa"), QStringLiteral("MPa")), Where(p), FacesAndArea(p)),
           QStringLiteral("load.pressure"));
     }
     if (l.contains(QLatin1String("coupling"))) {
-      const QJsonObject c = ObjectAt(l, "coupling");
+      const QJsonObject c = ReportObjectAt(l, "coupling");
       Add(load, QStringLiteral("Coupled load"),
           QStringLiteral("%1 and %2 about %3, on %4")
               .arg(Three(c.value(QLatin1String("forceN")), QStringLiteral("N")),
@@ -539,14 +539,14 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
 
   ReportSection part{QStringLiteral("Part and material"), {}};
   PartRow(json, part);
-  const QJsonObject material = ObjectAt(json, "material");
+  const QJsonObject material = ReportObjectAt(json, "material");
   if (!material.isEmpty()) {
     ThermalMaterialRows(material, QString(), QStringLiteral("material"), part);
     filled.material = RecordFields::Text(material, "name");
   } else {
-    const QJsonArray bodies = ArrayAt(json, "bodies");
+    const QJsonArray bodies = ReportArrayAt(json, "bodies");
     for (qsizetype i = 0; i < bodies.size(); ++i)
-      ThermalMaterialRows(ObjectAt(ObjectOf(bodies.at(i)), "material"), QStringLiteral("Body %1 ").arg(i + 1),
+      ThermalMaterialRows(ReportObjectAt(ReportObjectOf(bodies.at(i)), "material"), QStringLiteral("Body %1 ").arg(i + 1),
                           QStringLiteral("bodies[%1].material").arg(i), part);
     // A record that names no material still says so: a report without its material
     // row reads as a study without one.
@@ -555,7 +555,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
           QStringLiteral("material"));
     filled.material = bodies.isEmpty() ? QString()
                       : bodies.size() < 2
-                          ? RecordFields::Text(ObjectAt(ObjectOf(bodies.first()), "material"), "name")
+                          ? RecordFields::Text(ReportObjectAt(ReportObjectOf(bodies.first()), "material"), "name")
                           : QStringLiteral("%1 bodies, see section 1").arg(bodies.size());
   }
   filled.sections << part;
@@ -569,9 +569,9 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   };
   const QString celsius = QStringLiteral("C");
   ReportSection load{QStringLiteral("Load case"), {}};
-  const QJsonArray holds = ArrayAt(json, "holds");
+  const QJsonArray holds = ReportArrayAt(json, "holds");
   for (qsizetype i = 0; i < holds.size(); ++i) {
-    const QJsonObject h = ObjectOf(holds.at(i));
+    const QJsonObject h = ReportObjectOf(holds.at(i));
     // A held face counts its nodes; its faces and area are said only when the record has them.
     const QString covered = h.contains(QLatin1String("faces")) || h.contains(QLatin1String("areaMm2"))
                                 ? QStringLiteral("; %1").arg(FacesAndArea(h))
@@ -583,15 +583,15 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
         QStringLiteral("holds[%1]").arg(i));
   }
   if (record.hasPower) {
-    const QJsonObject w = ObjectAt(json, "power");
+    const QJsonObject w = ReportObjectAt(json, "power");
     Add(load, QStringLiteral("Heat flow"),
         QStringLiteral("%1 on %2; %3")
             .arg(typedOr(w, "askedW", QStringLiteral("W"), QStringLiteral("power")), WhereSaid(w), NodesSaid(w)),
         QStringLiteral("power"));
   }
-  const QJsonArray films = ArrayAt(json, "films");
+  const QJsonArray films = ReportArrayAt(json, "films");
   for (qsizetype i = 0; i < films.size(); ++i) {
-    const QJsonObject f = ObjectOf(films.at(i));
+    const QJsonObject f = ReportObjectOf(films.at(i));
     Add(load, QStringLiteral("Convection"),
         QStringLiteral("%1 to %2 on %3; %4; %5")
             .arg(typedOr(f, "filmWm2K", QStringLiteral("W/m2/K"), QStringLiteral("film coefficient")),
@@ -599,18 +599,18 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
                  FacesAndArea(f), HeatSaid(f, "heatInW", QStringLiteral("heat in"))),
         QStringLiteral("films[%1]").arg(i));
   }
-  const QJsonArray fluxes = ArrayAt(json, "fluxes");
+  const QJsonArray fluxes = ReportArrayAt(json, "fluxes");
   for (qsizetype i = 0; i < fluxes.size(); ++i) {
-    const QJsonObject x = ObjectOf(fluxes.at(i));
+    const QJsonObject x = ReportObjectOf(fluxes.at(i));
     Add(load, QStringLiteral("Heat flux"),
         QStringLiteral("%1 on %2; %3; %4")
             .arg(typedOr(x, "fluxWm2", QStringLiteral("W/m2"), QStringLiteral("flux")), WhereSaid(x),
                  FacesAndArea(x), HeatSaid(x, "heatInW", QStringLiteral("heat in"))),
         QStringLiteral("fluxes[%1]").arg(i));
   }
-  const QJsonArray radiations = ArrayAt(json, "radiations");
+  const QJsonArray radiations = ReportArrayAt(json, "radiations");
   for (qsizetype i = 0; i < radiations.size(); ++i) {
-    const QJsonObject r = ObjectOf(radiations.at(i));
+    const QJsonObject r = ReportObjectOf(radiations.at(i));
     Add(load, QStringLiteral("Radiation"),
         QStringLiteral("emissivity %1 to %2 on %3; %4; %5")
             .arg(typedOr(r, "emissivity", QString(), QStringLiteral("emissivity")),
@@ -635,7 +635,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
       record.engine);
 
   ReportSection results{QStringLiteral("Results"), {}};
-  const QJsonObject t = ObjectAt(json, "temperature");
+  const QJsonObject t = ReportObjectAt(json, "temperature");
   // Where a figure lies, when the record says.
   const auto at = [&t](const char* key) {
     const QJsonValue place = t.value(QLatin1String(key));
@@ -670,7 +670,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
         QStringLiteral("stress"));
   double displacement = 0;
   const QString displacementText =
-      RecordFields::MaybeNumber(ObjectAt(ObjectAt(json, "stress"), "displacement"), "peakMagnitudeMm",
+      RecordFields::MaybeNumber(ReportObjectAt(ReportObjectAt(json, "stress"), "displacement"), "peakMagnitudeMm",
                                 displacement)
           ? Four(displacement, QStringLiteral("mm"))
       : record.hasStress ? QStringLiteral("-   the stress step worked out no peak displacement")
@@ -687,7 +687,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
     filled.limits << QStringLiteral("material: %1").arg(ThermalMaterialQualification(record));
     filled.limits << QStringLiteral("yield: %1").arg(ThermalYieldQualification(record));
   }
-  for (const QJsonValue& mismatch : ArrayAt(json, "mismatches"))
+  for (const QJsonValue& mismatch : ReportArrayAt(json, "mismatches"))
     filled.limits << QStringLiteral("Engine: %1").arg(mismatch.isString() ? mismatch.toString() : QString());
 
   RecordSection(json, filled);
