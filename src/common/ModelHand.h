@@ -6,9 +6,9 @@
 // hand it the same requests. It finds controls by their hand ids, describes them,
 // reads the window and acts on controls as a person would.
 //
-// The families of the hand live in their own files:
-//   ModelHand.cpp            words, paths, tokens, a peer's lines, replies, refusals (built
-//                            into the base)
+// The families of the hand live in their own files, beside this header in common/ the
+// part the base needs and the rest in hand/:
+//   ModelHand.cpp            words, paths, tokens, a peer's lines, replies, refusals
 //   ModelHandServe.cpp       listening, peers, lines, deferred answers, dispatch
 //   ModelHandActs.cpp        the bookkeeping around each act and its signals
 //   ModelHandWindowOps.cpp   list, say, close and shot
