@@ -4,7 +4,7 @@
 
 #include "FuzzTarget.h"
 #include "records/ConditionCarry.h"
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

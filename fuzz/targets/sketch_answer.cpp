@@ -2,8 +2,8 @@
 // text, and handed to a sketch as a solve's answer is.
 
 #include "FuzzTarget.h"
-#include "documents/Sketch.h"
-#include "documents/SketchFile.h"
+#include "projectfiles/Sketch.h"
+#include "projectfiles/SketchFile.h"
 
 #include <QByteArray>
 #include <QJsonArray>

@@ -3,8 +3,8 @@
 // take whatever geometry a file can hold.
 
 #include "FuzzTarget.h"
-#include "documents/Sketch.h"
-#include "documents/SketchFile.h"
+#include "projectfiles/Sketch.h"
+#include "projectfiles/SketchFile.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

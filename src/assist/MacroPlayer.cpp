@@ -1,6 +1,6 @@
 #include "assist/MacroPlayer.h"
 
-#include "documents/MacroFile.h"
+#include "projectfiles/MacroFile.h"
 #include "common/Sidecar.h"
 #include "common/ModelHand.h"
 

@@ -1,6 +1,6 @@
 #include "assist/MacroRecorder.h"
 
-#include "documents/MacroFile.h"
+#include "projectfiles/MacroFile.h"
 #include "common/FileNames.h"
 #include "common/HandId.h"
 #include "common/Sidecar.h"

@@ -5,7 +5,7 @@
 // plain functions over plain values, holding no window code, so that the fuzz program
 // (which links the base layer only) can read the engine's answers through them.
 
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QJsonObject>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "common/ModelHand.h"
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>

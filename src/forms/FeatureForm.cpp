@@ -2,7 +2,7 @@
 
 #include "common/WheelHold.h"
 #include "common/HandId.h"
-#include "part/FieldLabel.h"
+#include "partfacts/FieldLabel.h"
 #include "forms/FormParts.h"
 #include "common/ModelHand.h"
 #include "project/SpecNames.h"

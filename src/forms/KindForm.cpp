@@ -2,7 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/HandId.h"
-#include "part/FieldLabel.h"
+#include "partfacts/FieldLabel.h"
 #include "forms/TypedValues.h"
 #include "common/ModelHand.h"
 

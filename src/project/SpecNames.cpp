@@ -2,8 +2,8 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
-#include "part/FieldLabel.h"
-#include "part/PartSession.h"
+#include "partfacts/FieldLabel.h"
+#include "partfacts/PartSession.h"
 
 #include <QSet>
 #include <QStringList>

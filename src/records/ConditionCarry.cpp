@@ -2,7 +2,7 @@
 
 #include "common/Figures.h"
 #include "engine/Engine.h"
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QDateTime>
 #include <QFileInfo>

@@ -14,9 +14,9 @@
 #include "viewport/ViewportPart.h"
 #include "viewport/ViewportScan.h"
 #include "records/PosesRecord.h"
-#include "part/PartSession.h"
-#include "documents/Sketch.h"
-#include "documents/SketchFile.h"
+#include "partfacts/PartSession.h"
+#include "projectfiles/Sketch.h"
+#include "projectfiles/SketchFile.h"
 
 #include <QElapsedTimer>
 #include <QHash>

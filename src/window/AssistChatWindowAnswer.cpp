@@ -13,7 +13,7 @@
 #include "window/VoiceFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/PartOnSession.h"
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"

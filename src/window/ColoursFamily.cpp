@@ -12,7 +12,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "common/ModelHand.h"
-#include "documents/Project.h"
+#include "projectfiles/Project.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"

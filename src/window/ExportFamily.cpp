@@ -6,7 +6,7 @@
 
 #include "window/ExportContext.h"
 #include "window/PartOnSession.h"
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/ProjectFamily.h"
 #include "window/RevisionsFamily.h"
 #include "window/RunsFamily.h"

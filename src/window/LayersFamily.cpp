@@ -12,9 +12,9 @@
 #include "common/Explain.h"
 #include "common/ModelHand.h"
 #include "project/History.h"
-#include "documents/Project.h"
+#include "projectfiles/Project.h"
 #include "viewport/ViewportWidget.h"
-#include "documents/Arrangement.h"
+#include "projectfiles/Arrangement.h"
 #include "window/PartOnSession.h"
 
 #include <QAction>

@@ -13,7 +13,7 @@
 #include "window/OffersFamily.h"
 #include "assist/AssistPage.h"
 #include "engine/EngineSession.h"
-#include "documents/Project.h"
+#include "projectfiles/Project.h"
 #include "project/SpecEditor.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/DocksFamily.h"

@@ -28,9 +28,9 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DetailRows.h"
 #include "window/MeasureWords.h"
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/FeatureWords.h"
-#include "part/PropertyLabels.h"
+#include "partfacts/PropertyLabels.h"
 #include "window/SidebarTools.h"
 
 #include <QCheckBox>

@@ -8,7 +8,7 @@
 #include "window/ProjectFamily.h"
 
 #include "common/Figures.h"
-#include "documents/Project.h"
+#include "projectfiles/Project.h"
 #include "window/DetailRows.h"
 
 #include <QFileInfo>

@@ -19,7 +19,7 @@
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
-#include "part/KindFormPlace.h"
+#include "partfacts/KindFormPlace.h"
 #include "forms/KindTable.h"
 #include "common/ModelHand.h"
 #include "window/CommandRegistry.h"

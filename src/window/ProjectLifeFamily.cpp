@@ -15,7 +15,7 @@
 #include "help/Kernel.h"
 #include "common/Samples.h"
 #include "project/History.h"
-#include "documents/Project.h"
+#include "projectfiles/Project.h"
 #include "records/RecordsOnDisk.h"
 #include "studies/RecordDock.h"
 #include "viewport/ViewportWidget.h"

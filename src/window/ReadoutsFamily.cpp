@@ -14,7 +14,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/CentreStack.h"
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/SelectionModel.h"
 
 #include <QAction>

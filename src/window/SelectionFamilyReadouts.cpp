@@ -8,7 +8,7 @@
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "project/OutlinerPanel.h"
-#include "documents/Project.h"
+#include "projectfiles/Project.h"
 #include "viewport/ViewportWidget.h"
 #include "common/DisplayNames.h"
 #include "window/MeasureContext.h"

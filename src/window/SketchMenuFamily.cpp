@@ -13,7 +13,7 @@
 #include "engine/EngineSession.h"
 #include "common/HandId.h"
 #include "common/ModelHand.h"
-#include "documents/Sketch.h"
+#include "projectfiles/Sketch.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 

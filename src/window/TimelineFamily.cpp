@@ -13,7 +13,7 @@
 #include "window/TasksFamily.h"
 #include "window/MainWindowPartHistory.h"
 #include "window/PartOnSession.h"
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/SketchFamily.h"
 #include "window/TimelineContext.h"
 

@@ -16,7 +16,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/ToolHubContext.h"
 #include "window/Workspaces.h"
 

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "common/ModelHand.h"
-#include "documents/Project.h"
+#include "projectfiles/Project.h"
 
 #include <QDataStream>
 #include <QDir>

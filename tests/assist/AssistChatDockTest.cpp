@@ -23,7 +23,7 @@
 #include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/TimelineFamily.h"
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/Workspaces.h"
 #include "window/WorkspacesFamily.h"
 

@@ -13,7 +13,7 @@
 #include "window/MainWindow.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>

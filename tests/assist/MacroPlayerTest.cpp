@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "documents/MacroFile.h"
+#include "projectfiles/MacroFile.h"
 #include "assist/MacroPlayer.h"
 #include "assist/MacroRecorder.h"
 #include "common/HandId.h"

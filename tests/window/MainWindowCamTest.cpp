@@ -28,7 +28,7 @@
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/RenderFamily.h"
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "engine/EngineSession.h"
 #include "window/Workspaces.h"
 #include "window/WorkspacesFamily.h"

@@ -8,7 +8,7 @@
 #include "common/ModelHand.h"
 #include "scan/ScanPanel.h"
 #include "sheets/SectionView.h"
-#include "documents/Sketch.h"
+#include "projectfiles/Sketch.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudySheet.h"
 #include "viewport/ViewportScan.h"

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,9 +1,9 @@
-#include "part/PropertyLabels.h"
+#include "partfacts/PropertyLabels.h"
 
 #include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "common/Sidecar.h"
-#include "part/FieldLabel.h"
+#include "partfacts/FieldLabel.h"
 
 #include <QDir>
 #include <QFileInfo>

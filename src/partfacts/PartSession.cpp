@@ -1,4 +1,4 @@
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"

@@ -5,7 +5,7 @@
 // with, and the sketch session's live state. Pure: no file is opened and no engine
 // run here. Holds nothing of the window, so the readers are fuzzed on their own.
 
-#include "documents/Sketch.h"
+#include "projectfiles/Sketch.h"
 
 #include <QJsonObject>
 #include <QString>

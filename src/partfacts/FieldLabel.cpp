@@ -1,4 +1,4 @@
-#include "part/FieldLabel.h"
+#include "partfacts/FieldLabel.h"
 
 #include <QChar>
 #include <QHash>

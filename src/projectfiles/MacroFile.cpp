@@ -1,4 +1,4 @@
-#include "documents/MacroFile.h"
+#include "projectfiles/MacroFile.h"
 
 #include <QJsonDocument>
 #include <QJsonParseError>

@@ -1,4 +1,4 @@
-#include "documents/Arrangement.h"
+#include "projectfiles/Arrangement.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

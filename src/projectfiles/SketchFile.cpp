@@ -1,4 +1,4 @@
-#include "documents/SketchFile.h"
+#include "projectfiles/SketchFile.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

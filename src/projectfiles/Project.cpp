@@ -1,4 +1,4 @@
-#include "documents/Project.h"
+#include "projectfiles/Project.h"
 
 #include "common/Sidecar.h"
 

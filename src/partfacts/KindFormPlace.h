@@ -1,6 +1,6 @@
 #pragma once
 
-#include "part/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

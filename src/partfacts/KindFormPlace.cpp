@@ -1,4 +1,4 @@
-#include "part/KindFormPlace.h"
+#include "partfacts/KindFormPlace.h"
 
 KindFormPlace::KindFormPlace() = default;
 KindFormPlace::KindFormPlace(const KindFormPlace& other) = default;

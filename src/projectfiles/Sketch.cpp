@@ -1,4 +1,4 @@
-#include "documents/Sketch.h"
+#include "projectfiles/Sketch.h"
 
 #include <algorithm>
 #include <cmath>
