@@ -82,9 +82,9 @@ function(kesk_moc_sees_new_files target)
   endif()
 endfunction()
 
-# The folders of each library and the base's services, from the layer table: its
-# "build kesk_base:" and "build kesk_window:" lines name layers, groups or folders, a
-# layer or group standing for its folders.
+# The folders of each library, from the layer table: its "build kesk_base:" and
+# "build kesk_window:" lines name layers, groups or folders, a layer or group standing
+# for its folders.
 # The folders that the words of a row name, a layer or a group standing for the folders
 # named before it; run in the reader's scope, where the names read so far are known.
 macro(kesk_layer_folders words_var folders_var)
@@ -104,7 +104,6 @@ function(kesk_read_layer_table table)
   set(names)
   set(base)
   set(window)
-  set(services)
   foreach(line ${lines})
     if(line MATCHES "^(group|layer) +([^ :]+) *:(.*)$")
       set(name ${CMAKE_MATCH_2})
@@ -121,8 +120,6 @@ function(kesk_read_layer_table table)
       else()
         set(window ${folders})
       endif()
-    elseif(line MATCHES "^service +([^ ]+) *$")
-      list(APPEND services ${CMAKE_MATCH_1}.cpp)
     endif()
   endforeach()
   if(NOT base OR NOT window)
@@ -130,7 +127,6 @@ function(kesk_read_layer_table table)
   endif()
   set(KESK_BASE_FOLDERS ${base} PARENT_SCOPE)
   set(KESK_WINDOW_FOLDERS ${window} PARENT_SCOPE)
-  set(KESK_BASE_SERVICES ${services} PARENT_SCOPE)
 endfunction()
 
 # kesk_unity(<target>): the product libraries are compiled a batch of sources at a time,

@@ -5,7 +5,7 @@
 // pass over the same lines with a hash set, in the same run, so that work growing with
 // files times exchanges shows at once.
 
-#include "assist/ChatReaders.h"
+#include "assistrecords/ChatReaders.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // the GUI thread when the engine's face listing answers: five roles carried over a
 // listing of 20,000 faces, against parsing the listing's JSON, which the panel does
 // once before them.
-#include "studies/ConditionCarry.h"
+#include "records/ConditionCarry.h"
 
 #include <QByteArray>
 #include <QJsonArray>

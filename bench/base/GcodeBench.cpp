@@ -3,7 +3,7 @@
 // million G0, G1 and G2 lines at fifteen flat levels, with a few G83 cycles, read
 // whole, against splitting the same bytes into lines; then the flat levels and the
 // time to the last move of that reading, which the page sums as it scrubs.
-#include "cam/Gcode.h"
+#include "records/Gcode.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,7 +2,7 @@
 // on the GUI thread when the mesh verb answers: a surface of 50,000 vertices and
 // 100,000 triangles (about 5 MB of JSON, as the engine writes it), against reading the
 // same bytes into memory.
-#include "studies/MeshAnswer.h"
+#include "records/MeshAnswer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // The part facts on the paths that run for every answer of the part session: reading
 // the subshape list, matching every feature-edge segment of the preview to a kernel
 // edge, and lighting the faces of a node.
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 // The part's listed edges read for the Drawing Sheet dialog, against parsing the same
 // answer's bytes: reading the edges should cost less than the parse that precedes it.
-#include "forms/SheetEdges.h"
+#include "drawings/SheetEdges.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

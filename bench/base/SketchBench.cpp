@@ -1,7 +1,7 @@
 // The sketch's hot paths: the snap that runs on every pointer move, the chain the
 // part commands sum a sketch up with, and the sketch file read and written whole.
-#include "sketch/Sketch.h"
-#include "sketch/SketchFile.h"
+#include "projectfiles/Sketch.h"
+#include "projectfiles/SketchFile.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

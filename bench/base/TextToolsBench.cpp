@@ -2,8 +2,8 @@
 // often: colouring every line (the highlighter's work when the view shows the file),
 // and finding a field near its end, each against QJsonDocument::fromJson of the same
 // bytes as the yardstick.
-#include "project/CodeTokens.h"
-#include "project/FieldSpans.h"
+#include "common/CodeTokens.h"
+#include "common/FieldSpans.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -1,8 +1,8 @@
 // The DXF export of a drawing sheet of 100,000 line segments, against the SVG renderer
 // drawing the same sheet into an image: the reference shows what walking the drawing
 // costs before anything is written as DXF.
-#include "sheets/DrawingSheetDxf.h"
-#include "sheets/DrawingSheetWords.h"
+#include "drawings/DrawingSheetDxf.h"
+#include "drawings/DrawingSheetWords.h"
 
 #include <QImage>
 #include <QPainter>

@@ -6,7 +6,7 @@
 
 #include "assist/MacroRecorder.h"
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -4,7 +4,7 @@
 // application-wide event filter on a storm of events sent to a widget.
 
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QApplication>
 #include <QEvent>

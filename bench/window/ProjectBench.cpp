@@ -1,7 +1,7 @@
 // The project file's costs on the GUI thread: a witness of the largest file that is
 // still hashed (64 MiB), against sha256sum of the same file, and a write of a working
 // set of twenty items, each with its main file and two used files.
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 
 #include <QFile>
 #include <QProcess>

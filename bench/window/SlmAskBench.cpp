@@ -6,7 +6,7 @@
 // feels as the window freezing. Then the ask history: AskRecord::ReadAsks over 10,000
 // lines against QJsonDocument::fromJson per line, the floor any reader of it stands on.
 
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 #include "assist/SlmState.h"
 #include "engine/Engine.h"
 

@@ -1,7 +1,7 @@
 // The study report's PDF: a long report (300 rows and a 1920 x 1080 picture), laid
 // out twice and written through a save file, against one PDF pass that draws only
 // the picture, the yardstick of what Qt's PDF writer itself costs.
-#include "studies/StudyReportPdf.h"
+#include "records/StudyReportPdf.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

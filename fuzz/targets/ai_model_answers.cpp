@@ -5,8 +5,8 @@
 // local model size gives its line, fit words and refusal.
 
 #include "FuzzTarget.h"
-#include "assist/AiSourceRows.h"
-#include "assist/AiSourceTiers.h"
+#include "assistrecords/AiSourceRows.h"
+#include "assistrecords/AiSourceTiers.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 // a shared project file is outside data.
 
 #include "FuzzTarget.h"
-#include "window/Arrangement.h"
+#include "projectfiles/Arrangement.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 // head words of every exchange are one of the known forms.
 
 #include "FuzzTarget.h"
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 // again read back as the same refusal.
 
 #include "FuzzTarget.h"
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 // counts that were not whole stay at their defaults.
 
 #include "FuzzTarget.h"
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 // flag and keeps every member at its default; every statistics element gives a row.
 
 #include "FuzzTarget.h"
-#include "assist/AssistRecord.h"
+#include "assistrecords/AssistRecord.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 // disagreements can always be listed.
 
 #include "FuzzTarget.h"
-#include "cam/CamJob.h"
+#include "records/CamJob.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>

@@ -3,7 +3,7 @@
 // caller's table as it was.
 
 #include "FuzzTarget.h"
-#include "cam/CamJob.h"
+#include "records/CamJob.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -3,8 +3,8 @@
 // the rest the listing's answer, whose "listed" array CarryFace walks.
 
 #include "FuzzTarget.h"
-#include "studies/ConditionCarry.h"
-#include "window/PartSession.h"
+#include "records/ConditionCarry.h"
+#include "partfacts/PartSession.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

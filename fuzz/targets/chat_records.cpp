@@ -6,7 +6,7 @@
 // refused with its sentence, never both.
 
 #include "FuzzTarget.h"
-#include "assist/ChatReaders.h"
+#include "assistrecords/ChatReaders.h"
 
 #include <QJsonDocument>
 #include <QSet>

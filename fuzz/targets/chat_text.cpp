@@ -6,7 +6,7 @@
 // for is one the rules name or one the answer names; a title is at most 60 characters.
 
 #include "FuzzTarget.h"
-#include "assist/ChatReaders.h"
+#include "assistrecords/ChatReaders.h"
 
 #include <QSet>
 #include <QStringList>

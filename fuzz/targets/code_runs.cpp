@@ -2,7 +2,7 @@
 // data, and the highlighter colours every line of it.
 
 #include "FuzzTarget.h"
-#include "project/CodeTokens.h"
+#include "common/CodeTokens.h"
 
 #include <QString>
 

@@ -4,7 +4,7 @@
 // every answer read and begins with the engine's summary.
 
 #include "FuzzTarget.h"
-#include "assist/CostEstimate.h"
+#include "assistrecords/CostEstimate.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 // XML, or nothing changes at all.
 
 #include "FuzzTarget.h"
-#include "sheets/DrawingSheetMove.h"
+#include "drawings/DrawingSheetMove.h"
 
 #include <QByteArray>
 #include <QDomDocument>

@@ -3,8 +3,8 @@
 // its value on the next, and ends with EOF; or the export refuses with its sentence.
 
 #include "FuzzTarget.h"
-#include "sheets/DrawingSheetDxf.h"
-#include "sheets/DrawingSheetWords.h"
+#include "drawings/DrawingSheetDxf.h"
+#include "drawings/DrawingSheetWords.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // faces as a part in hand and said for every address it names.
 
 #include "FuzzTarget.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QJsonDocument>
 

@@ -2,7 +2,7 @@
 // the engine's refusals. The first line of the input is the path, the rest the text.
 
 #include "FuzzTarget.h"
-#include "project/FieldSpans.h"
+#include "common/FieldSpans.h"
 
 #include <QString>
 

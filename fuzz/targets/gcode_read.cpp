@@ -4,7 +4,7 @@
 // level helpers run on it.
 
 #include "FuzzTarget.h"
-#include "cam/Gcode.h"
+#include "records/Gcode.h"
 
 #include <algorithm>
 #include <cmath>

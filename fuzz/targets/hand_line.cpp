@@ -4,7 +4,7 @@
 // many bytes arrive at a time, the rest is the peer's bytes.
 
 #include "FuzzTarget.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -2,7 +2,7 @@
 // any bytes written as the record beside a part, read by HoleCalloutsBeside.
 
 #include "FuzzTarget.h"
-#include "forms/SheetEdges.h"
+#include "drawings/SheetEdges.h"
 
 #include <QDir>
 #include <QFileInfo>

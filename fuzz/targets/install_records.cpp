@@ -4,7 +4,7 @@
 // sorted; the doctor counts no more findings than it holds; the bundle keeps its file.
 
 #include "FuzzTarget.h"
-#include "help/InstallRecord.h"
+#include "engine/InstallRecord.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

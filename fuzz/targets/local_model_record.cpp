@@ -5,7 +5,7 @@
 // of the state words with its progress within 0..1000.
 
 #include "FuzzTarget.h"
-#include "assist/LocalModelRecord.h"
+#include "assistrecords/LocalModelRecord.h"
 
 #include <QJsonDocument>
 

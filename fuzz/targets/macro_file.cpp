@@ -4,7 +4,7 @@
 // counts the same requests.
 
 #include "FuzzTarget.h"
-#include "assist/MacroFile.h"
+#include "projectfiles/MacroFile.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

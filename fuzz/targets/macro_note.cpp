@@ -3,7 +3,7 @@
 // is no request, the first such one.
 
 #include "FuzzTarget.h"
-#include "assist/MacroFile.h"
+#include "projectfiles/MacroFile.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 // in the run folder), read by ReadMeshAnswer.
 
 #include "FuzzTarget.h"
-#include "studies/MeshAnswer.h"
+#include "records/MeshAnswer.h"
 
 #include <QByteArray>
 #include <QFileInfo>

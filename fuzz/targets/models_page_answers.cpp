@@ -4,7 +4,7 @@
 // with the records: the summary counts the providers, those with a key and the plans.
 
 #include "FuzzTarget.h"
-#include "assist/ModelsPageAnswers.h"
+#include "assistrecords/ModelsPageAnswers.h"
 #include "engine/Engine.h"
 
 #include <QJsonDocument>

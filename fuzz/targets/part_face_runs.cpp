@@ -3,7 +3,7 @@
 
 #include "FuzzTarget.h"
 #include "common/RecordFields.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // A measurement answer of the part session, read strictly and shown as rows.
 
 #include "FuzzTarget.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QJsonDocument>
 

@@ -2,7 +2,7 @@
 // answer's array, then every token read back and the lookups the viewport runs.
 
 #include "FuzzTarget.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

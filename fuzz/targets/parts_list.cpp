@@ -3,7 +3,7 @@
 // quantity, and a material only as a string.
 
 #include "FuzzTarget.h"
-#include "forms/PartsList.h"
+#include "drawings/PartsList.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

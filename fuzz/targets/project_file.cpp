@@ -1,7 +1,7 @@
 // Project::Read on any bytes as a project file: a shared project file is outside data.
 
 #include "FuzzTarget.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 
 #include <QString>
 

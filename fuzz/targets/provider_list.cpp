@@ -3,7 +3,7 @@
 // three the log of acts may say (never a key itself).
 
 #include "FuzzTarget.h"
-#include "assist/ProviderList.h"
+#include "assistrecords/ProviderList.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 
 #include "FuzzTarget.h"
 #include "engine/Engine.h"
-#include "window/RunReplies.h"
+#include "engine/RunReplies.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 // The engine's sheet template answer, read into the report's title block.
 
 #include "FuzzTarget.h"
-#include "studies/StudyReportSheet.h"
+#include "records/StudyReportSheet.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

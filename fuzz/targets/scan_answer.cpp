@@ -4,7 +4,7 @@
 // a distance.
 
 #include "FuzzTarget.h"
-#include "scan/ScanModel.h"
+#include "records/ScanModel.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

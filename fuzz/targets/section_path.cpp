@@ -2,7 +2,7 @@
 // gives loops of finite points or one sentence and no loop, never half an outline.
 
 #include "FuzzTarget.h"
-#include "sheets/SectionPath.h"
+#include "records/SectionPath.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // box of session subshapes, as the edge light does.
 
 #include "FuzzTarget.h"
-#include "forms/SheetEdges.h"
+#include "drawings/SheetEdges.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

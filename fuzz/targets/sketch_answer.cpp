@@ -2,8 +2,8 @@
 // text, and handed to a sketch as a solve's answer is.
 
 #include "FuzzTarget.h"
-#include "sketch/Sketch.h"
-#include "sketch/SketchFile.h"
+#include "projectfiles/Sketch.h"
+#include "projectfiles/SketchFile.h"
 
 #include <QByteArray>
 #include <QJsonArray>

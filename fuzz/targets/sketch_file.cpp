@@ -3,8 +3,8 @@
 // take whatever geometry a file can hold.
 
 #include "FuzzTarget.h"
-#include "sketch/Sketch.h"
-#include "sketch/SketchFile.h"
+#include "projectfiles/Sketch.h"
+#include "projectfiles/SketchFile.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 // sorted, and the agreed count never exceeds the entries.
 
 #include "FuzzTarget.h"
-#include "forms/PartsRecord.h"
+#include "records/PartsRecord.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

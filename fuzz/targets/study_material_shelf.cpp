@@ -2,7 +2,7 @@
 // the cards read strictly, then sorted onto the shelf of each study's needs.
 
 #include "FuzzTarget.h"
-#include "studies/MaterialShelf.h"
+#include "records/MaterialShelf.h"
 
 #include <QJsonDocument>
 #include <QSet>

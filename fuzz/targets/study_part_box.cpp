@@ -3,7 +3,7 @@
 // measured line shows it.
 
 #include "FuzzTarget.h"
-#include "studies/PartSides.h"
+#include "records/PartSides.h"
 
 #include <QApplication>
 #include <QJsonDocument>

@@ -2,8 +2,8 @@
 // members straight from the record, and every report they make is laid out in lines.
 
 #include "FuzzTarget.h"
-#include "studies/StudyReportContent.h"
-#include "studies/StudyReportPdf.h"
+#include "records/StudyReportContent.h"
+#include "records/StudyReportPdf.h"
 
 #include <QByteArray>
 #include <QJsonDocument>

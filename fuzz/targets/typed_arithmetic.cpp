@@ -3,7 +3,7 @@
 // finite and read the same way again.
 
 #include "FuzzTarget.h"
-#include "viewport/Arithmetic.h"
+#include "common/Arithmetic.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // Kesk's is listed, and the result line always ends with "." or ":".
 
 #include "FuzzTarget.h"
-#include "help/UninstallPlan.h"
+#include "engine/UninstallPlan.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

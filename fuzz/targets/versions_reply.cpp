@@ -4,7 +4,7 @@
 // with a file; an unread list says why; what a download said is always a text.
 
 #include "FuzzTarget.h"
-#include "help/VersionsReply.h"
+#include "engine/VersionsReply.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

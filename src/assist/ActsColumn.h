@@ -4,7 +4,7 @@
 // this run, newest on top, at most 50 acts, with a door to the undo history filtered
 // to the model's acts. It lives in memory only.
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QDateTime>
 #include <QList>

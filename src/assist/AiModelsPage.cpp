@@ -1,7 +1,7 @@
 #include "assist/AiModelsPage.h"
 
 #include "assist/ChatRules.h"
-#include "assist/LocalModelRecord.h"
+#include "assistrecords/LocalModelRecord.h"
 #include "assist/LocalModelSetup.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"

@@ -8,8 +8,8 @@
 // Refresh and from the one local model setup; every draw rebuilds the sections from
 // the last good answer of each read and from the outcome line of each row.
 
-#include "assist/AiSourceRows.h"
-#include "assist/AiSourceTiers.h"
+#include "assistrecords/AiSourceRows.h"
+#include "assistrecords/AiSourceTiers.h"
 
 #include <QHash>
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "assist/AsksColumn.h"
 
 #include "assist/AnswerText.h"
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 #include "assist/AssistCells.h"
 #include "assist/SlmState.h"
 #include "common/Explain.h"

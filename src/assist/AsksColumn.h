@@ -6,9 +6,9 @@
 // question row and, under it, its answer or, for a plan line, the plan block and the
 // goal card on which the plan's open questions are answered and saved.
 
-#include "assist/AskExchange.h"
+#include "assistrecords/AskExchange.h"
 #include "goals/GoalRecord.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "assist/AsksColumn.h"
 
 #include "assist/AnswerText.h"
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 
 #include <QJsonObject>
 #include <QElapsedTimer>

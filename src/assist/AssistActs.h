@@ -3,4 +3,4 @@
 // One step an assistant's answer proposes (AskAction) lives with the exchange that
 // carries it; this header stays for the files that apply the steps.
 
-#include "assist/AskExchange.h"
+#include "assistrecords/AskExchange.h"

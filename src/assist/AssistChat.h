@@ -8,7 +8,7 @@
 // conversations and history, sending, the model picker, window events and the design
 // flow. The members are open so that the dock, the hand and the tests read them.
 
-#include "assist/AskExchange.h"
+#include "assistrecords/AskExchange.h"
 #include "assist/ChatRules.h"
 #include "assist/SlmState.h"
 #include "engine/Engine.h"

@@ -9,7 +9,7 @@
 // design builds (AssistChatDockBuild.cpp); the study that ends a build runs from
 // AssistChatStudy*.cpp.
 
-#include "assist/AskExchange.h"
+#include "assistrecords/AskExchange.h"
 #include "assist/AssistChatWindow.h"
 #include "assist/ChatRules.h"
 #include "common/LazyPanel.h"

@@ -11,7 +11,7 @@
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "forms/TimelineStrip.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "project/History.h"
 
 #include <QDateTime>

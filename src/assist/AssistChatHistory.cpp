@@ -3,7 +3,7 @@
 
 #include "assist/AssistChat.h"
 
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 #include "assist/AssistChatMessage.h"
 #include "common/HandId.h"
 #include "common/Style.h"

@@ -4,7 +4,7 @@
 
 #include "common/HandId.h"
 #include "common/Style.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -4,7 +4,7 @@
 
 #include "assist/AssistChat.h"
 
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 #include "assist/AssistChatInput.h"
 #include "assist/AssistChatMessage.h"
 

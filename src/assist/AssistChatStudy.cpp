@@ -6,9 +6,9 @@
 
 #include "assist/AssistChat.h"
 #include "engine/Engine.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "studies/StudyPanel.h"
-#include "studies/StudyReportPdf.h"
+#include "records/StudyReportPdf.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -9,8 +9,8 @@
 // review for the Ground column and describes itself to the model's hand.
 
 #include "assist/AssistActs.h"
-#include "assist/AssistRecord.h"
-#include "hand/ModelHand.h"
+#include "assistrecords/AssistRecord.h"
+#include "common/ModelHand.h"
 #include "records/ReviewAnswer.h"
 #include "sheets/SheetRows.h"
 

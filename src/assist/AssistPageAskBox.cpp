@@ -4,7 +4,7 @@
 
 #include "assist/AssistPage.h"
 
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 #include "assist/AsksColumn.h"
 #include "assist/AssistCells.h"
 #include "assist/GroundColumn.h"

@@ -3,10 +3,10 @@
 // answered.
 
 #include "assist/ChatRules.h"
-#include "assist/ChatRulesKit.h"
+#include "assistrecords/ChatRulesKit.h"
 
 #include "assist/AssistCells.h"
-#include "assist/LocalModelRecord.h"
+#include "assistrecords/LocalModelRecord.h"
 
 #include <QJsonArray>
 #include <QRegularExpression>

@@ -7,9 +7,9 @@
 // false or 0. The rules that read outside data live in ChatReaders (the base), which
 // this header brings in.
 
-#include "assist/AskExchange.h"
-#include "assist/ChatReaders.h"
-#include "assist/LocalModelRecord.h"
+#include "assistrecords/AskExchange.h"
+#include "assistrecords/ChatReaders.h"
+#include "assistrecords/LocalModelRecord.h"
 #include "assist/SlmState.h"
 
 #include <QJsonArray>

@@ -2,7 +2,7 @@
 // Reading the status answer and the intent of a typed request are in ChatReaders.cpp.
 
 #include "assist/ChatRules.h"
-#include "assist/ChatRulesKit.h"
+#include "assistrecords/ChatRulesKit.h"
 
 namespace ChatRules {
 

@@ -2,7 +2,7 @@
 // touches. The steps that rebuild a design's part are made in ChatReaders.cpp.
 
 #include "assist/ChatRules.h"
-#include "assist/ChatRulesKit.h"
+#include "assistrecords/ChatRulesKit.h"
 
 #include "common/RecordFields.h"
 

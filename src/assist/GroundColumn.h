@@ -6,7 +6,7 @@
 // turns on or off. The page asks it which paths go out as --source and --attach, which
 // names stand beside the ask box, and what the project file keeps of it.
 
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 #include "records/ReviewAnswer.h"
 #include "sheets/SheetRows.h"
 

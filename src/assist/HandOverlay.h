@@ -5,7 +5,7 @@
 // a caption at the viewport's top left saying who did what to which control. It never
 // takes the mouse or the focus.
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QList>
 #include <QPointF>

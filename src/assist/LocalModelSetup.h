@@ -5,7 +5,7 @@
 // pull verb, stops a download on request, and keeps all it learns in `inputs`, saying
 // every change with Changed.
 
-#include "assist/LocalModelRecord.h"
+#include "assistrecords/LocalModelRecord.h"
 #include "engine/Engine.h"
 
 #include <QObject>

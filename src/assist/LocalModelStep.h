@@ -6,7 +6,7 @@
 // model setup knows and draws itself again from scratch on every change of it, as a
 // column of facts (first run), a strip (assist page) or one card per size (models page).
 
-#include "assist/LocalModelRecord.h"
+#include "assistrecords/LocalModelRecord.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,8 +1,8 @@
 #include "assist/MacroPlayer.h"
 
-#include "assist/MacroFile.h"
+#include "projectfiles/MacroFile.h"
 #include "common/Sidecar.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QFileInfo>
 #include <QTimer>

@@ -1,10 +1,10 @@
 #include "assist/MacroRecorder.h"
 
-#include "assist/MacroFile.h"
+#include "projectfiles/MacroFile.h"
 #include "common/FileNames.h"
 #include "common/HandId.h"
 #include "common/Sidecar.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

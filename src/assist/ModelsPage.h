@@ -7,7 +7,7 @@
 // line, after each of which the page reads all four again. Explain asks the engine
 // which model it would choose for a job and shows its candidates.
 
-#include "assist/ModelsPageAnswers.h"
+#include "assistrecords/ModelsPageAnswers.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -2,7 +2,7 @@
 // job to a provider and model or let it go, and ask the engine which model it would
 // choose for a job. One busy flag covers them all; the controls say why they refuse.
 
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 #include "assist/ModelsPage.h"
 #include "assist/RouteExplainTable.h"
 #include "engine/Engine.h"

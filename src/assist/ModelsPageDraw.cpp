@@ -6,7 +6,7 @@
 #include "assist/RouteExplainTable.h"
 #include "common/HandId.h"
 #include "common/Style.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "sheets/SheetRows.h"
 
 #include <QFrame>

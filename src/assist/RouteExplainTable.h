@@ -6,7 +6,7 @@
 // hand; the table only announces the choice. It keeps the lines it says to the model's
 // hand, rebuilt by every Show.
 
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 
 #include <QList>
 #include <QString>

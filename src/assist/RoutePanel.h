@@ -6,8 +6,8 @@
 // It reads all of it from the Kesk command line and the newest routing-cost record,
 // keeps the answers, and redraws the whole column from them on every change.
 
-#include "assist/AskRecord.h"
-#include "assist/AssistRecord.h"
+#include "assistrecords/AskRecord.h"
+#include "assistrecords/AssistRecord.h"
 #include "sheets/SheetRows.h"
 
 #include <QJsonArray>

@@ -5,9 +5,9 @@
 // acts, the model providers the engine reported and what one cycle would cost. Views
 // read it and redraw on its signals; every change goes through its operations.
 
-#include "assist/AskExchange.h"
-#include "assist/CostEstimate.h"
-#include "assist/ProviderList.h"
+#include "assistrecords/AskExchange.h"
+#include "assistrecords/CostEstimate.h"
+#include "assistrecords/ProviderList.h"
 #include "engine/Engine.h"
 
 #include <QJsonArray>

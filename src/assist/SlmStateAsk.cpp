@@ -5,7 +5,7 @@
 
 #include "assist/SlmState.h"
 
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 #include "assist/AssistCells.h"
 
 #include "common/EngineWords.h"

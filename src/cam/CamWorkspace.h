@@ -5,7 +5,7 @@
 // line under them. The shell and the Job page live in CamWorkspace.cpp, each other page
 // in a source file of its own.
 
-#include "cam/CamJob.h"
+#include "records/CamJob.h"
 
 #include <QHash>
 #include <QJsonObject>

@@ -3,8 +3,8 @@
 #include "commands/ToolGlyphs.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
-#include "window/PartSession.h"
+#include "common/ModelHand.h"
+#include "partfacts/PartSession.h"
 
 #include <QAbstractButton>
 #include <QColor>

@@ -4,7 +4,7 @@
 #include "common/Preferences.h"
 #include "common/RecordFields.h"
 #include "common/Sidecar.h"
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

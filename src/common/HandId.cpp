@@ -1,6 +1,6 @@
 #include "common/HandId.h"
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QAbstractButton>
 #include <QHash>

@@ -2,8 +2,8 @@
 
 #include "common/Figures.h"
 #include "common/SettingsLock.h"
-#include "help/Samples.h"
-#include "viewport/Navigation.h"
+#include "common/Samples.h"
+#include "common/Navigation.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

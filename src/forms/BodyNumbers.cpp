@@ -2,8 +2,8 @@
 
 #include "common/Explain.h"
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
-#include "window/PartSession.h"
+#include "common/ModelHand.h"
+#include "partfacts/PartSession.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>

@@ -6,7 +6,7 @@
 // widgets; the dialog holds its controls and their rules, and tells its owner when a
 // value changed so that a preview can follow.
 
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QDialog>
 #include <QJsonObject>

@@ -2,9 +2,9 @@
 
 #include "common/WheelHold.h"
 #include "common/HandId.h"
-#include "forms/FieldLabel.h"
+#include "partfacts/FieldLabel.h"
 #include "forms/FormParts.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "project/SpecNames.h"
 
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "forms/KindForm.h"
-#include "forms/KindFormPlace.h"
+#include "partfacts/KindFormPlace.h"
 
 #include <QDialog>
 #include <QJsonObject>

@@ -2,9 +2,9 @@
 
 #include "common/Figures.h"
 #include "common/HandId.h"
-#include "forms/FieldLabel.h"
+#include "partfacts/FieldLabel.h"
 #include "forms/TypedValues.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QCheckBox>
 #include <QColor>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "forms/KindFormPlace.h"
+#include "partfacts/KindFormPlace.h"
 #include "forms/KindTable.h"
 
 #include <QJsonObject>

@@ -4,7 +4,7 @@
 #include "common/FileNames.h"
 
 #include "common/HandId.h"
-#include "forms/FieldLabel.h"
+#include "partfacts/FieldLabel.h"
 #include "forms/FormParts.h"
 #include "forms/KindForm.h"
 #include "forms/KindTable.h"

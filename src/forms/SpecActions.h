@@ -4,7 +4,7 @@
 // run by an asking function that replaces the caller's spec only when the dialog is
 // accepted, and read by one spec writer. Here the small pieces they share.
 
-#include "forms/SheetEdges.h"
+#include "drawings/SheetEdges.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

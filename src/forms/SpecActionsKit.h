@@ -3,7 +3,7 @@
 // The builders and spec writers of the spec dialogs, for their own sources and their
 // tests only: the window reaches the dialogs through SpecActions.h.
 
-#include "forms/SheetEdges.h"
+#include "drawings/SheetEdges.h"
 #include "forms/SpecActions.h"
 
 #include <QJsonArray>

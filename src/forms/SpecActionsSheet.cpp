@@ -11,7 +11,7 @@
 #include "common/HandId.h"
 #include "engine/Engine.h"
 #include "forms/FormParts.h"
-#include "forms/PartsList.h"
+#include "drawings/PartsList.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>

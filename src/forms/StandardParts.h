@@ -5,7 +5,7 @@
 // library compares with FreeCAD's own tables, and the name the built files take. It
 // builds nothing: the caller takes Designation and NameForFile when it is accepted.
 
-#include "forms/PartsRecord.h"
+#include "records/PartsRecord.h"
 
 #include <QDialog>
 #include <QList>

@@ -19,7 +19,7 @@
 #include "common/HandId.h"
 #include "engine/Engine.h"
 #include "goals/GoalPageParts.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 // ---- pieces shared by the page's sources ----
 

@@ -13,7 +13,7 @@
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "goals/GoalPage.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 namespace {
 

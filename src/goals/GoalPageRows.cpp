@@ -16,7 +16,7 @@
 #include "common/HandId.h"
 #include "goals/GoalPage.h"
 #include "goals/GoalPageParts.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "common/HandId.h"
 #include "common/TabAfterContent.h"
 #include "goals/GoalPage.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 namespace {
 

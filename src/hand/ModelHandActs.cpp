@@ -3,7 +3,7 @@
 // and Acting says if any act is under way, so that the overlay, the acts column, the
 // undo history, the macro recorder and the chat all see the same acts.
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"

@@ -2,7 +2,7 @@
 // it now), the rows of lists and trees, and the registry of drawing widgets whose points
 // the hand may name.
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -4,7 +4,7 @@
 // to exactly one control. The catalogue is cached until a hand id changes, a named
 // object goes, an action comes or goes, or a window is shown or hidden.
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QAbstractButton>
 #include <QAbstractSlider>

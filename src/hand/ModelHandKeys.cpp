@@ -3,7 +3,7 @@
 // then a window shortcut bound to the chord acts, and only when neither takes it does
 // the control get the key itself.
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // the timeline), and the mouse events that the pressing, selecting and wheel acts
 // deliver as well. The events go to the control at once; the system pointer never moves.
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QApplication>
 #include <QLocale>

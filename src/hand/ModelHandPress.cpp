@@ -2,7 +2,7 @@
 // in a line edit or a double click on a named row; one click on a named row to select
 // it, or on one cell of it; and filling the file chooser that such a press opened.
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

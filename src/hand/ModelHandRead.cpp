@@ -2,7 +2,7 @@
 // label, a list, a tree, an editor), gathered from the widgets inside it in the order
 // they were added. Reading presses, types and selects nothing.
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

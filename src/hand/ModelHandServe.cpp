@@ -2,7 +2,7 @@
 // send, the token check, answers given at once or from the event loop, and the table
 // that sends each op to its handler.
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QApplication>
 #include <QFile>

@@ -4,7 +4,7 @@
 // control shows it afterwards, so that a value the control altered or refused is never
 // reported as taken.
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QAbstractItemView>
 #include <QAbstractSlider>

@@ -2,7 +2,7 @@
 // control (the viewport zooms, lists and pages scroll), and the scrolling area around a
 // control set to a fraction of its length.
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QAbstractScrollArea>
 #include <QLocale>

@@ -2,7 +2,7 @@
 // windows), close (a dialog or another window by its title) and shot (the window as
 // drawn, written as a picture the peer can read). None of them is an act.
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QApplication>
 #include <QDialog>

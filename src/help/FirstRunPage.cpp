@@ -22,10 +22,10 @@
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "help/FirstRun.h"
-#include "help/Samples.h"
-#include "viewport/Navigation.h"
+#include "common/Samples.h"
+#include "common/Navigation.h"
 
 namespace {
 

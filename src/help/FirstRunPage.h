@@ -12,7 +12,7 @@
 #include <QWidget>
 
 #include "help/FirstRunRows.h"
-#include "help/InstallRecord.h"
+#include "engine/InstallRecord.h"
 #include "help/TenMinutes.h"
 #include "sheets/SheetRows.h"
 

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "help/Samples.h"
+#include "common/Samples.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include "help/InstallRecord.h"
+#include "engine/InstallRecord.h"
 #include "sheets/SheetRows.h"
 
 struct FirstRunRow {

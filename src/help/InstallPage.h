@@ -14,7 +14,7 @@
 
 #include <functional>
 
-#include "help/InstallRecord.h"
+#include "engine/InstallRecord.h"
 
 class QLabel;
 class QVBoxLayout;

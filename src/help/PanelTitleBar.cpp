@@ -3,7 +3,7 @@
 #include "commands/ToolGlyphs.h"
 #include "common/HandId.h"
 #include "common/LayoutStore.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "help/Manual.h"
 #include "help/PanelFold.h"
 #include "help/PanelHelp.h"

@@ -11,7 +11,7 @@
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "common/TabAfterContent.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "help/Manual.h"
 
 namespace {

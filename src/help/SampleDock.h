@@ -10,7 +10,7 @@
 #include <QStringList>
 
 #include "help/FirstRunRows.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 
 class QLabel;
 class QScrollArea;

@@ -8,7 +8,7 @@
 #include <QString>
 
 #include "help/FirstRunRows.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 
 class QSettings;
 

@@ -4,9 +4,9 @@
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/KeyStore.h"
-#include "help/InstallRecord.h"
-#include "help/Samples.h"
-#include "help/UninstallPlan.h"
+#include "engine/InstallRecord.h"
+#include "common/Samples.h"
+#include "engine/UninstallPlan.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

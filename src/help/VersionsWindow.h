@@ -5,7 +5,7 @@
 // file for this machine. The engine does all network work and checking; nothing is
 // ever installed. The window owns its runs: closing it ends them and drops the replies.
 
-#include "help/VersionsReply.h"
+#include "engine/VersionsReply.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,6 +1,6 @@
 #include "media/HandFilm.h"
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "common/RecordFields.h"
 #include "project/SpecNames.h"
 #include "records/AssemblyRecord.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QFileInfo>
 #include <QHash>

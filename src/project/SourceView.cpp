@@ -2,8 +2,8 @@
 
 #include "common/HandId.h"
 #include "common/Style.h"
-#include "project/CodeTokens.h"
-#include "project/FieldSpans.h"
+#include "common/CodeTokens.h"
+#include "common/FieldSpans.h"
 #include "project/SpecText.h"
 #include "sheets/SheetRows.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
-#include "forms/FieldLabel.h"
-#include "window/PartSession.h"
+#include "partfacts/FieldLabel.h"
+#include "partfacts/PartSession.h"
 
 #include <QSet>
 #include <QStringList>

@@ -4,7 +4,7 @@
 // G-code view: a line-number gutter, the band of the cursor's line and one coloured
 // band line, and a highlighter that colours the text by its kind.
 
-#include "project/CodeTokens.h"
+#include "common/CodeTokens.h"
 
 #include <QColor>
 #include <QPlainTextEdit>

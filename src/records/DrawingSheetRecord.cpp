@@ -3,7 +3,7 @@
 #include "common/Figures.h"
 #include "common/RecordFields.h"
 #include "records/ItemNames.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QJsonArray>
 #include <QJsonValue>

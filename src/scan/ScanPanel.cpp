@@ -2,7 +2,7 @@
 
 #include "common/Explain.h"
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "viewport/ViewportScan.h"
 
 #include <QColor>

@@ -9,7 +9,7 @@
 #include "common/Style.h"
 #include "settings/MyServerPage.h"
 #include "settings/PreferencesWindowKit.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -4,7 +4,7 @@
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
-#include "help/InstallRecord.h"
+#include "engine/InstallRecord.h"
 #include "settings/PreferencesWindow.h"
 #include "settings/PreferencesWindowKit.h"
 

@@ -1,5 +1,5 @@
 #include "common/Style.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "settings/PreferencesWindow.h"
 
 #include <QAbstractSpinBox>

@@ -3,7 +3,7 @@
 #include "common/Style.h"
 #include "settings/PreferencesWindow.h"
 #include "settings/PreferencesWindowKit.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 
 #include <QCheckBox>
 #include <QComboBox>

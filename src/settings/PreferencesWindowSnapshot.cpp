@@ -1,4 +1,4 @@
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "settings/PreferencesWindow.h"
 
 #include <QCheckBox>

@@ -7,7 +7,7 @@
 // row's pick button calls so that a face or edge picked in a main window's view fills
 // the row's field; the window that set it last answers.
 
-#include "help/InstallRecord.h"
+#include "engine/InstallRecord.h"
 
 #include <QElapsedTimer>
 #include <QList>

@@ -8,7 +8,7 @@
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "settings/SettingsTree.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 
 #include <QComboBox>
 #include <QDir>

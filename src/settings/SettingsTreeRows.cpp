@@ -2,7 +2,7 @@
 // the sentence on where a row's setting lives on the engine's side.
 
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "settings/SettingsTree.h"
 
 #include <QCheckBox>

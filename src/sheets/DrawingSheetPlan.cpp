@@ -1,10 +1,10 @@
 // SheetPlanView: the picture of a drawing sheet, its dimension drags, printing and export.
 
 #include "common/Sidecar.h"
-#include "sheets/DrawingSheetDxf.h"
-#include "sheets/DrawingSheetMove.h"
+#include "drawings/DrawingSheetDxf.h"
+#include "drawings/DrawingSheetMove.h"
 #include "sheets/DrawingSheetPage.h"
-#include "sheets/DrawingSheetWords.h"
+#include "drawings/DrawingSheetWords.h"
 
 #include <QFileInfo>
 #include <QMouseEvent>

@@ -8,7 +8,7 @@
 #include "common/HandId.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QApplication>
 #include <QDoubleSpinBox>

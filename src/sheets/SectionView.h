@@ -5,7 +5,7 @@
 // view, and under them in which frame and at what scale they are drawn. When there is
 // no outline it paints why. The figures come from the record, never from the drawing.
 
-#include "sheets/SectionPath.h"
+#include "records/SectionPath.h"
 
 #include <QJsonObject>
 #include <QList>

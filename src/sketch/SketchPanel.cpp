@@ -5,7 +5,7 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "sheets/SheetRows.h"
 #include "sketch/SketchShapes.h"
 

@@ -11,8 +11,8 @@
 // row, the menus and the model's hand reach them through Control, so that this
 // panel stays the one place that knows whether a command can run and why not.
 
-#include "sketch/Sketch.h"
-#include "sketch/SketchFile.h"
+#include "projectfiles/Sketch.h"
+#include "projectfiles/SketchFile.h"
 
 #include <QList>
 #include <QPair>

@@ -4,7 +4,7 @@
 // that hold it in that shape, added to the sketch at once, or a refusal in one
 // sentence that adds nothing. Lines and circles are added by the viewport directly.
 
-#include "sketch/Sketch.h"
+#include "projectfiles/Sketch.h"
 
 #include <string>
 #include <vector>

@@ -6,7 +6,7 @@
 #include "records/StudyRecord.h"
 #include "records/StudySentences.h"
 #include "records/ThermalRecord.h"
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 
 #include <QComboBox>
 #include <QFormLayout>

@@ -16,8 +16,8 @@
 #include "records/StudyConverge.h"
 #include "records/StudyPlan.h"
 #include "records/StudyRecord.h"
-#include "studies/MeshAnswer.h"
-#include "studies/PartSides.h"
+#include "records/MeshAnswer.h"
+#include "records/PartSides.h"
 #include "studies/StudySteps.h"
 #include "viewport/ViewportWidget.h"
 

@@ -7,7 +7,7 @@
 #include "studies/StudyPanel.h"
 
 #include "common/Style.h"
-#include "studies/ConditionCarry.h"
+#include "records/ConditionCarry.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

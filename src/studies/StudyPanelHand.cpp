@@ -7,7 +7,7 @@
 
 #include "common/Explain.h"
 #include "common/Figures.h"
-#include "studies/MaterialShelf.h"
+#include "records/MaterialShelf.h"
 #include "studies/PanelControls.h"
 #include "studies/StudySetup.h"
 #include "studies/StudyStepsView.h"

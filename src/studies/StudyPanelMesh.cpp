@@ -6,7 +6,7 @@
 
 #include "common/Explain.h"
 #include "common/HandId.h"
-#include "studies/ConditionCarry.h"
+#include "records/ConditionCarry.h"
 
 #include <QDateTime>
 #include <QDir>

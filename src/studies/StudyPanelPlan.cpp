@@ -10,7 +10,7 @@
 #include "common/Figures.h"
 #include "sheets/SheetRows.h"
 #include "studies/BodyMaterials.h"
-#include "studies/MaterialShelf.h"
+#include "records/MaterialShelf.h"
 #include "studies/StudyStepsView.h"
 
 #include <QCheckBox>

@@ -10,8 +10,8 @@
 #include "common/RecordFields.h"
 #include "common/Style.h"
 #include "studies/BodyMaterials.h"
-#include "studies/ConditionCarry.h"
-#include "studies/MaterialShelf.h"
+#include "records/ConditionCarry.h"
+#include "records/MaterialShelf.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

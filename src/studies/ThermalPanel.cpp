@@ -2,7 +2,7 @@
 
 #include "common/Style.h"
 #include "studies/BodyMaterials.h"
-#include "studies/ConditionCarry.h"
+#include "records/ConditionCarry.h"
 
 #include <QFileInfo>
 #include <QSpinBox>

@@ -11,7 +11,7 @@
 #include "engine/Engine.h"
 #include "records/ThermalPlan.h"
 #include "records/ThermalRecord.h"
-#include "studies/MeshAnswer.h"
+#include "records/MeshAnswer.h"
 #include "studies/StudySteps.h"
 
 #include <QComboBox>

@@ -6,8 +6,8 @@
 #include "studies/ThermalPanel.h"
 
 #include "common/Style.h"
-#include "studies/ConditionCarry.h"
-#include "studies/PartSides.h"
+#include "records/ConditionCarry.h"
+#include "records/PartSides.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

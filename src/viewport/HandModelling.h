@@ -7,7 +7,7 @@
 // read a flat face's outline. Nothing here keeps state or touches a window.
 
 #include "geometry/Mesh.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QColor>
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "viewport/TypedField.h"
 
-#include "viewport/Arithmetic.h"
+#include "common/Arithmetic.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "viewport/ViewportWidget.h"
 
 #include "common/Preferences.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 
 #include <QKeyEvent>
 #include <QNativeGestureEvent>

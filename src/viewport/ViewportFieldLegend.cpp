@@ -5,7 +5,7 @@
 
 #include "common/Figures.h"
 #include "geometry/Pick.h"
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -5,7 +5,7 @@
 #include "viewport/ViewportWidget.h"
 
 #include "common/Preferences.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 
 #include <QAbstractSpinBox>
 #include <QApplication>

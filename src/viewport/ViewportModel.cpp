@@ -6,7 +6,7 @@
 
 #include "common/HandId.h"
 #include "geometry/Pick.h"
-#include "viewport/Arithmetic.h"
+#include "common/Arithmetic.h"
 
 #include <QApplication>
 #include <QFrame>

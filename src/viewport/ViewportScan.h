@@ -4,7 +4,7 @@
 
 #include "geometry/Mesh.h"
 #include "geometry/ScanIndex.h"
-#include "scan/ScanModel.h"
+#include "records/ScanModel.h"
 
 #include <QList>
 #include <QString>

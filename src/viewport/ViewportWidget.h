@@ -14,9 +14,9 @@
 #include "viewport/ViewportPart.h"
 #include "viewport/ViewportScan.h"
 #include "records/PosesRecord.h"
-#include "window/PartSession.h"
-#include "sketch/Sketch.h"
-#include "sketch/SketchFile.h"
+#include "partfacts/PartSession.h"
+#include "projectfiles/Sketch.h"
+#include "projectfiles/SketchFile.h"
 
 #include <QElapsedTimer>
 #include <QHash>

@@ -15,7 +15,7 @@
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "goals/PlanDock.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "window/MainWindowMenusKit.h"
 #include "window/Workspaces.h"
 

@@ -10,7 +10,7 @@
 #include "window/StudyFamily.h"
 
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/Workspaces.h"

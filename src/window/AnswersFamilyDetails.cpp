@@ -8,7 +8,7 @@
 
 #include "project/OutlinerPanel.h"
 #include "window/DetailRows.h"
-#include "window/PropertyLabels.h"
+#include "partfacts/PropertyLabels.h"
 #include "window/SidebarTools.h"
 
 #include <QHash>

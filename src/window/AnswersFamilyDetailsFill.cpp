@@ -15,7 +15,7 @@
 #include "sheets/SectionView.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DetailRows.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QFileInfo>
 #include <QJsonArray>

@@ -13,7 +13,7 @@
 #include "forms/DraftLayoutForm.h"
 #include "forms/SpecActions.h"
 #include "window/MeasureWords.h"
-#include "window/RunReplies.h"
+#include "engine/RunReplies.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

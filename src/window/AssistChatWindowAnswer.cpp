@@ -5,7 +5,7 @@
 #include "window/DocumentsFamily.h"
 
 #include "assist/AssistPage.h"
-#include "assist/ChatReaders.h"
+#include "assistrecords/ChatReaders.h"
 #include "forms/TimelineStrip.h"
 #include "studies/StudyPanel.h"
 #include "window/AssistFamily.h"
@@ -13,7 +13,7 @@
 #include "window/VoiceFamily.h"
 #include "window/ReadoutsFamily.h"
 #include "window/PartOnSession.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"

@@ -8,7 +8,7 @@
 #include "window/PartOnSession.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/AssistFamily.h"
 #include "window/AssistContext.h"
 #include "window/StudyFamily.h"

@@ -12,7 +12,7 @@
 #include "common/Figures.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

@@ -14,11 +14,11 @@
 #include "forms/FeatureForm.h"
 #include "forms/KindTable.h"
 #include "forms/BodyNumbers.h"
-#include "sketch/Sketch.h"
+#include "projectfiles/Sketch.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/PropertyLabels.h"
+#include "partfacts/PropertyLabels.h"
 #include "window/SelectionModel.h"
 #include "window/TasksFamily.h"
 

@@ -18,7 +18,7 @@
 #include "commands/ToolRow.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"

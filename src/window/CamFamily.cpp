@@ -14,7 +14,7 @@
 #include "engine/Engine.h"
 #include "sheets/CadCamSheet.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/CamContext.h"
 #include "window/Workspaces.h"
 

@@ -5,11 +5,11 @@
 #include "window/CamMenuContext.h"
 #include "window/MenuBook.h"
 
-#include "cam/CamJob.h"
+#include "records/CamJob.h"
 #include "cam/CamWorkspace.h"
 #include "cam/ToolpathForm.h"
 #include "window/CamFamily.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QAction>
 #include <QActionGroup>

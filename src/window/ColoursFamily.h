@@ -4,7 +4,7 @@
 // the part in hand and the parts shown by name, carrying a colour over an edit of its
 // body, and colouring what is chosen as an undoable step.
 
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -7,7 +7,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DocksContext.h"
-#include "window/PropertyLabels.h"
+#include "partfacts/PropertyLabels.h"
 #include "window/SelectionModel.h"
 #include "window/SidebarTools.h"
 

@@ -10,7 +10,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DocksContext.h"
 #include "window/FieldProbe.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/PointFinder.h"
 #include "window/SelectionModel.h"
 #include "window/StudyFamily.h"

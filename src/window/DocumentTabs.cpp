@@ -1,8 +1,8 @@
 #include "window/DocumentTabs.h"
 
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
-#include "window/DisplayNames.h"
+#include "common/ModelHand.h"
+#include "common/DisplayNames.h"
 
 #include <QColor>
 #include <QHBoxLayout>

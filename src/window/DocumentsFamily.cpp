@@ -11,7 +11,7 @@
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "project/History.h"
 #include "window/DocumentTabs.h"
 #include "viewport/ViewportWidget.h"

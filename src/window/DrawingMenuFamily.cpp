@@ -5,7 +5,7 @@
 #include "window/MenuBook.h"
 
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QAction>
 #include <QMenu>

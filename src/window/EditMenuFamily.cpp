@@ -19,7 +19,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindowPartHistory.h"
 #include "window/PartOnSession.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -6,7 +6,7 @@
 
 #include "window/ExportContext.h"
 #include "window/PartOnSession.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/ProjectFamily.h"
 #include "window/RevisionsFamily.h"
 #include "window/RunsFamily.h"
@@ -16,7 +16,7 @@
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
-#include "window/RunReplies.h"
+#include "engine/RunReplies.h"
 #include "window/Workspaces.h"
 
 #include <QColor>

@@ -3,8 +3,8 @@
 #include "common/Figures.h"
 #include "project/OutlinerPanel.h"
 #include "project/SpecNames.h"
-#include "window/PartSession.h"
-#include "window/PropertyLabels.h"
+#include "partfacts/PartSession.h"
+#include "partfacts/PropertyLabels.h"
 
 QString FeatureNameAt(const QJsonObject& spec, const QString& address) {
   const QJsonObject node = NodeAt(spec, address);

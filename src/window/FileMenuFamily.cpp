@@ -18,8 +18,8 @@
 
 #include "common/HandId.h"
 #include "engine/Engine.h"
-#include "hand/ModelHand.h"
-#include "help/Samples.h"
+#include "common/ModelHand.h"
+#include "common/Samples.h"
 #include "sheets/DrawingSheetPage.h"
 
 #include <QAction>

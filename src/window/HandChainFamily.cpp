@@ -14,7 +14,7 @@
 #include "window/DocumentsFamily.h"
 #include "window/HandChainContext.h"
 #include "window/PartOnSession.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/PartSessionFamily.h"
 #include "window/ProjectFamily.h"
 #include "window/StepsFamily.h"

@@ -7,11 +7,11 @@
 
 #include "common/HandId.h"
 #include "engine/Engine.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "help/Notices.h"
 #include "help/UninstallDialog.h"
 #include "help/VersionsWindow.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

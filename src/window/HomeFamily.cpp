@@ -10,7 +10,7 @@
 #include "common/Preferences.h"
 #include "common/TabAfterContent.h"
 #include "engine/Engine.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 
 #include <QColor>
 #include <QDir>

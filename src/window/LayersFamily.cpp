@@ -10,11 +10,11 @@
 #include "window/LayersContext.h"
 
 #include "common/Explain.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "project/History.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "viewport/ViewportWidget.h"
-#include "window/Arrangement.h"
+#include "projectfiles/Arrangement.h"
 #include "window/PartOnSession.h"
 
 #include <QAction>

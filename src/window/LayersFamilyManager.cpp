@@ -9,7 +9,7 @@
 
 #include "common/HandId.h"
 #include "project/History.h"
-#include "window/Arrangement.h"
+#include "projectfiles/Arrangement.h"
 
 #include <QDialog>
 #include <QMainWindow>

@@ -9,9 +9,9 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "viewport/ViewportWidget.h"
-#include "window/Arrangement.h"
+#include "projectfiles/Arrangement.h"
 #include "window/PartOnSession.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

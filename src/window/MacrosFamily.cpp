@@ -5,7 +5,7 @@
 #include "assist/MacroPlayer.h"
 #include "assist/MacroRecorder.h"
 #include "assist/MacrosPage.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "common/AfterFirstPaint.h"
 #include "common/HandId.h"
 #include "common/TabAfterContent.h"

@@ -77,7 +77,7 @@
 #include "assist/AssistPage.h"
 #include "assist/MacroRecorder.h"
 #include "assist/SlmState.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include "commands/PlainText.h"
 #include "project/History.h"

@@ -20,10 +20,10 @@
 #include "commands/Subject.h"
 #include "common/FieldRecord.h"
 #include "common/LazyPanel.h"
-#include "window/Arrangement.h"
+#include "projectfiles/Arrangement.h"
 #include "window/CentreStack.h"
 #include "window/PartOnSession.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/WindowFamilies.h"
 
 #include <QElapsedTimer>

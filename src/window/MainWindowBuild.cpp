@@ -13,7 +13,7 @@
 #include "window/TryStripFamily.h"
 #include "common/AfterFirstPaint.h"
 #include "common/Figures.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "help/FirstRunPage.h"
 #include "window/HandChainFamily.h"
 #include "window/HomeFamily.h"

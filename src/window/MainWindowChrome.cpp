@@ -6,7 +6,7 @@
 
 #include "common/Explain.h"
 #include "help/Kernel.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QAction>

@@ -34,7 +34,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DockScroll.h"
 #include "window/PartRevisionRules.h"
-#include "window/PropertyLabels.h"
+#include "partfacts/PropertyLabels.h"
 #include "window/ReachOnShow.h"
 #include "window/SelectionModel.h"
 #include "window/SidebarTools.h"

@@ -5,7 +5,7 @@
 #include "window/WorkspacesFamily.h"
 
 #include "commands/Feedback.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 
 #include <QDir>
 

@@ -4,8 +4,8 @@
 // reads it before it points, clicks or drags: a plain view of the viewport's and the
 // window's state, and the JSON object made from it. Reading changes nothing.
 
-#include "sketch/Sketch.h"
-#include "window/PartSession.h"
+#include "projectfiles/Sketch.h"
+#include "partfacts/PartSession.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

@@ -24,7 +24,7 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DetailRows.h"
-#include "window/RunReplies.h"
+#include "engine/RunReplies.h"
 
 #include <QDir>
 #include <QFile>

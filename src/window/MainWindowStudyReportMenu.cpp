@@ -7,7 +7,7 @@
 #include "window/FileMenuFamily.h"
 
 #include "common/HandId.h"
-#include "studies/StudyReportPdf.h"
+#include "records/StudyReportPdf.h"
 #include "window/MenuBook.h"
 #include "window/StudyFamily.h"
 

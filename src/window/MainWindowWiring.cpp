@@ -13,7 +13,7 @@
 #include "assist/HandOverlay.h"
 #include "commands/Feedback.h"
 #include "commands/ToolRow.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "project/History.h"
 #include "viewport/NavCube.h"
 #include "viewport/ViewportWidget.h"

@@ -11,7 +11,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MeasureContext.h"
 #include "window/MeasureWords.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/SelectionFamily.h"
 
 #include <QJsonObject>

@@ -13,7 +13,7 @@
 
 #include "engine/EngineSession.h"
 #include "window/MeasureWords.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 class MeasureContext;
 class QJsonObject;

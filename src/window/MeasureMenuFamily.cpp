@@ -5,7 +5,7 @@
 #include "window/MeasureMenuContext.h"
 #include "window/MeasureFamily.h"
 #include "window/MenuBook.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include "viewport/ViewportWidget.h"
 

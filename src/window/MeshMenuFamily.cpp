@@ -7,7 +7,7 @@
 #include "window/AnalysisMenuFamily.h"
 #include "window/RenderFamily.h"
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QMenu>
 #include <QMainWindow>

@@ -15,7 +15,7 @@
 #include "common/Figures.h"
 #include "engine/EngineSession.h"
 #include "project/History.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MoveFamilyPlace.h"
 

@@ -23,14 +23,14 @@
 #include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
 #include "project/SpecNames.h"
-#include "studies/MaterialShelf.h"
+#include "records/MaterialShelf.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DetailRows.h"
 #include "window/MeasureWords.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/FeatureWords.h"
-#include "window/PropertyLabels.h"
+#include "partfacts/PropertyLabels.h"
 #include "window/SidebarTools.h"
 
 #include <QCheckBox>

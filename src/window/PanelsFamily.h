@@ -6,7 +6,7 @@
 // said; and the spec file behind the selection. It sees the window only through its
 // context.
 
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QByteArray>
 #include <QJsonObject>

@@ -13,7 +13,7 @@
 #include "project/SpecNames.h"
 #include "window/FeatureWords.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "window/ProjectFamily.h"
 
 #include "common/Figures.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "window/DetailRows.h"
 
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 
 #include "common/Figures.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PropertyLabels.h"
+#include "partfacts/PropertyLabels.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -19,9 +19,9 @@
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
-#include "forms/KindFormPlace.h"
+#include "partfacts/KindFormPlace.h"
 #include "forms/KindTable.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "window/CommandRegistry.h"
 
 #include <QAction>

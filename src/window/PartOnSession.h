@@ -3,7 +3,7 @@
 // The part in hand as the main window holds it beside its part session: a plain
 // value, copied whole when a document tab is parked or restored.
 
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QByteArray>
 #include <QJsonArray>

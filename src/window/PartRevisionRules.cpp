@@ -2,7 +2,7 @@
 
 #include "common/Figures.h"
 #include "project/SpecNames.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QAbstractScrollArea>
 #include <QFileInfo>

@@ -7,7 +7,7 @@
 
 #include "assist/AsksColumn.h"
 #include "assist/AssistPage.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "common/AfterFirstPaint.h"
 #include "common/Sidecar.h"
 #include "goals/GoalPage.h"

@@ -1,6 +1,6 @@
 #include "window/PointFinder.h"
 
-#include "sketch/Sketch.h"
+#include "projectfiles/Sketch.h"
 #include "viewport/ViewportWidget.h"
 
 ViewportPoints::~ViewportPoints() = default;

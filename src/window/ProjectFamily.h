@@ -5,7 +5,7 @@
 // the title and on the Save commands, and where the project's files are asked for and
 // saved.
 
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "project/RecordKindWords.h"
 
 #include <QList>

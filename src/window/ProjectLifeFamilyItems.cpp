@@ -14,7 +14,7 @@
 #include "common/QuietWork.h"
 #include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "records/RecordsOnDisk.h"
 #include "viewport/MeshReading.h"
 #include "viewport/ViewportWidget.h"

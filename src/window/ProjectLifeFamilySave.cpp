@@ -10,7 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "project/History.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "project/SpecEditor.h"
 #include "window/PartOnSession.h"
 #include "window/ProjectFamily.h"

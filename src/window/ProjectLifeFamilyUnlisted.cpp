@@ -4,7 +4,7 @@
 
 #include "window/ProjectLifeFamily.h"
 
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeContext.h"
 

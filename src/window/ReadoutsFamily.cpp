@@ -9,12 +9,12 @@
 #include "assist/HandOverlay.h"
 #include "assist/SlmPlanSheet.h"
 #include "commands/ToolRow.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "project/RecordDoors.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/CentreStack.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/SelectionModel.h"
 
 #include <QAction>

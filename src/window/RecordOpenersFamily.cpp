@@ -38,7 +38,7 @@
 #include "studies/StudyResultFigures.h"
 #include "studies/StudySheet.h"
 #include "window/ConvergenceBeside.h"
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 // sweep family
 #include "records/SweepRecord.h"
 #include "sheets/SweepSheet.h"

@@ -22,7 +22,7 @@
 #include "sheets/ThermalSheet.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 
 #include <QDockWidget>
 #include <QFileDialog>

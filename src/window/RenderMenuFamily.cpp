@@ -7,7 +7,7 @@
 
 #include "window/RenderFamily.h"
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindowMenusKit.h"
 #include "window/ToolbarFamily.h"

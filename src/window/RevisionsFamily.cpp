@@ -24,7 +24,7 @@
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartRevisionRules.h"
-#include "window/RunReplies.h"
+#include "engine/RunReplies.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -8,7 +8,7 @@
 #include "common/Figures.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "project/ContentBrowser.h"
 #include "window/PartOnSession.h"
 #include "window/PartRevisionRules.h"

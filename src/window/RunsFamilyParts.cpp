@@ -14,7 +14,7 @@
 #include "common/MaterialsRecord.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
-#include "forms/SheetEdges.h"
+#include "drawings/SheetEdges.h"
 #include "forms/PartActions.h"
 #include "forms/SpecActions.h"
 #include "forms/StandardParts.h"

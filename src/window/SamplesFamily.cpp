@@ -16,7 +16,7 @@
 #include "engine/Engine.h"
 #include "help/FirstRunPage.h"
 #include "help/SampleDock.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 #include "help/TenMinutes.h"
 #include "project/History.h"
 #include "studies/RecordDock.h"

@@ -15,7 +15,7 @@
 #include "engine/Engine.h"
 #include "help/FirstRunRows.h"
 #include "help/Manual.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 #include "window/SamplesFamily.h"
 #include "window/SamplesContext.h"
 

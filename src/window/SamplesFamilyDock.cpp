@@ -17,7 +17,7 @@
 #include "help/ManualDock.h"
 #include "help/PanelHelp.h"
 #include "help/SampleDock.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 #include "assist/TryStrip.h"
 #include "window/SamplesFamily.h"
 #include "window/SamplesContext.h"

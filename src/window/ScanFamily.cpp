@@ -8,7 +8,7 @@
 #include "engine/Engine.h"
 #include "geometry/ScanIndex.h"
 #include "geometry/Section.h"
-#include "scan/ScanModel.h"
+#include "records/ScanModel.h"
 #include "scan/ScanPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"

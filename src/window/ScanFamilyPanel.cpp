@@ -8,7 +8,7 @@
 #include "common/AfterFirstPaint.h"
 #include "common/Explain.h"
 #include "common/Figures.h"
-#include "scan/ScanModel.h"
+#include "records/ScanModel.h"
 #include "scan/ScanPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"

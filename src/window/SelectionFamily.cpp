@@ -11,7 +11,7 @@
 #include "window/MainToolbar.h"
 #include "window/MeasureContext.h"
 #include "window/MeasureFamily.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/ToolbarFamily.h"
 
 #include <QAction>

@@ -8,9 +8,9 @@
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "project/OutlinerPanel.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 #include "window/MeasureContext.h"
 
 #include <QFileInfo>

@@ -9,7 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MeasureContext.h"
 #include "window/PartOnSession.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/ProjectLifeFamily.h"
 
 #include <QDateTime>

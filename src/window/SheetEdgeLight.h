@@ -4,7 +4,7 @@
 // viewport, found among the subshapes of the part in hand; nothing once the window or
 // its viewport is gone.
 
-#include "forms/SheetEdges.h"
+#include "drawings/SheetEdges.h"
 
 #include <functional>
 

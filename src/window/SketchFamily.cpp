@@ -15,7 +15,7 @@
 #include "common/HandId.h"
 #include "engine/Engine.h"
 #include "project/History.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"

@@ -6,7 +6,7 @@
 
 #include "common/LazyPanel.h"
 #include "engine/EngineSession.h"
-#include "sketch/Sketch.h"
+#include "projectfiles/Sketch.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

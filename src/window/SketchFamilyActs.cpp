@@ -7,7 +7,7 @@
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "engine/Engine.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "sketch/SketchShapes.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"

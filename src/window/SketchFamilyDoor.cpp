@@ -8,7 +8,7 @@
 #include "commands/PlainText.h"
 #include "common/Figures.h"
 #include "engine/Engine.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"

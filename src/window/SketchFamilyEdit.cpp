@@ -7,7 +7,7 @@
 #include "window/DirectFamily.h"
 
 #include "engine/Engine.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"

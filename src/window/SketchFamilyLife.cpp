@@ -12,7 +12,7 @@
 #include "common/HandId.h"
 #include "engine/Engine.h"
 #include "project/OutlinerPanel.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/OneLayoutPass.h"

@@ -6,7 +6,7 @@
 #include "window/SketchFamily.h"
 
 #include "engine/Engine.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"

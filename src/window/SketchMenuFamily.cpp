@@ -12,8 +12,8 @@
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
-#include "sketch/Sketch.h"
+#include "common/ModelHand.h"
+#include "projectfiles/Sketch.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 

@@ -4,7 +4,7 @@
 // them: the walk of the face doors over the window's facts, and the checks a support
 // kind makes of the first face.
 
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QList>
 #include <QString>

@@ -6,7 +6,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/StudyFaceDoors.h"
 #include "window/StudyContext.h"
 #include "window/Workspaces.h"

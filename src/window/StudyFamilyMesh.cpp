@@ -4,7 +4,7 @@
 
 #include "window/StudyFamily.h"
 
-#include "studies/MeshAnswer.h"
+#include "records/MeshAnswer.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"

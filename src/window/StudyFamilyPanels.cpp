@@ -10,7 +10,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DockScroll.h"
 #include "window/PartRevisionRules.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/StudyContext.h"
 
 #include <QDockWidget>

@@ -7,8 +7,8 @@
 #include "records/StudyRecord.h"
 #include "records/StudySentences.h"
 #include "studies/StudyPanel.h"
-#include "studies/StudyReportContent.h"
-#include "studies/StudyReportPdf.h"
+#include "records/StudyReportContent.h"
+#include "records/StudyReportPdf.h"
 #include "viewport/ViewportWidget.h"
 #include "window/StudyContext.h"
 

@@ -12,7 +12,7 @@
 #include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/StudyContext.h"
 
 #include <QDir>

@@ -10,7 +10,7 @@
 #include "commands/ToolRow.h"
 #include "common/FieldRecord.h"
 #include "engine/EngineSession.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "sketch/SketchPanel.h"
 #include "sheets/ThermalSheet.h"
 #include "studies/StudySheet.h"
@@ -19,7 +19,7 @@
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>

@@ -11,7 +11,7 @@
 
 #include "common/FileNames.h"
 #include "forms/SurfaceForm.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QComboBox>
 #include <QMenu>

@@ -5,7 +5,7 @@
 
 #include "common/HandId.h"
 #include "engine/Engine.h"
-#include "help/InstallRecord.h"
+#include "engine/InstallRecord.h"
 #include "viewport/ViewportWidget.h"
 #include "window/SystemInfoFamily.h"
 #include "window/SystemInfoContext.h"

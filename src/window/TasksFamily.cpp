@@ -11,7 +11,7 @@
 #include "forms/KindTable.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/TasksContext.h"
 
 #include <QDialog>

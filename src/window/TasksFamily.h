@@ -5,7 +5,7 @@
 // on the part session; the place a form on the part in hand opens in; and the wait for
 // the engine's kind table.
 
-#include "forms/KindFormPlace.h"
+#include "partfacts/KindFormPlace.h"
 
 #include <QJsonObject>
 #include <QObject>

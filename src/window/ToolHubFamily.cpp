@@ -12,11 +12,11 @@
 #include "commands/ToolRow.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/ToolHubContext.h"
 #include "window/Workspaces.h"
 

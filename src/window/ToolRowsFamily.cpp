@@ -17,7 +17,7 @@
 #include "window/CentreStack.h"
 #include "common/FieldRecord.h"
 #include "window/ReachOnShow.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/ToolbarFamily.h"
 #include "window/Workspaces.h"
 

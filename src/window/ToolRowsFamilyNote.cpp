@@ -15,7 +15,7 @@
 #include "forms/KindTable.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QAction>
 #include <QDialog>

@@ -6,7 +6,7 @@
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
-#include "window/Arrangement.h"
+#include "projectfiles/Arrangement.h"
 #include "window/MainToolbar.h"
 #include "window/ToolbarContext.h"
 #include "window/Workspaces.h"

@@ -8,7 +8,7 @@
 
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/ToolbarContext.h"
 
 #include <QJsonObject>

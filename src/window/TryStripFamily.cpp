@@ -5,7 +5,7 @@
 #include "assist/AssistPage.h"
 #include "assist/SlmState.h"
 #include "common/HandId.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 #include "assist/TryStrip.h"
 #include "viewport/ViewportWidget.h"
 #include "window/CentreStack.h"

@@ -13,7 +13,7 @@
 
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/ToolHubFamily.h"

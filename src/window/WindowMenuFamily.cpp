@@ -9,7 +9,7 @@
 
 #include "commands/Feedback.h"
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "window/CommandRegistry.h"
 #include "window/Workspaces.h"
 

@@ -5,7 +5,7 @@
 
 #include "commands/ToolGlyphs.h"
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QAction>
 #include <QActionGroup>

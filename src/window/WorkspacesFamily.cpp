@@ -26,7 +26,7 @@
 #include "common/HandId.h"
 #include "common/RecordFields.h"
 #include "project/ContentBrowser.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QColor>

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
-#include "hand/ModelHand.h"
-#include "project/Project.h"
+#include "common/ModelHand.h"
+#include "projectfiles/Project.h"
 
 #include <QDataStream>
 #include <QDir>

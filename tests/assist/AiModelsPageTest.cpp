@@ -2,7 +2,7 @@
 
 #include "AiModelsTestKit.h"
 #include "assist/AiModelsPage.h"
-#include "assist/LocalModelRecord.h"
+#include "assistrecords/LocalModelRecord.h"
 #include "assist/LocalModelSetup.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
-#include "assist/AiSourceRows.h"
-#include "assist/AiSourceTiers.h"
+#include "assistrecords/AiSourceRows.h"
+#include "assistrecords/AiSourceTiers.h"
 #include "assist/ChatRules.h"
 #include "engine/KeyStore.h"
 

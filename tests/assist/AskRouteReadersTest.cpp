@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 
 #include <QJsonDocument>
 #include <QTest>

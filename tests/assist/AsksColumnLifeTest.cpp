@@ -2,7 +2,7 @@
 
 #include "HandTestKit.h"
 #include "assist/AnswerText.h"
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 #include "assist/AsksColumn.h"
 #include "assist/SlmState.h"
 #include "engine/EngineInternal.h"

@@ -7,7 +7,7 @@
 #include "assist/AssistPage.h"
 #include "assist/AssistChatText.h"
 #include "assist/AssistChatWindow.h"
-#include "assist/ChatReaders.h"
+#include "assistrecords/ChatReaders.h"
 #include "common/AfterFirstPaint.h"
 #include "common/ElidedButton.h"
 #include "common/Preferences.h"
@@ -23,7 +23,7 @@
 #include "window/PartSessionFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/TimelineFamily.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/Workspaces.h"
 #include "window/WorkspacesFamily.h"
 

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "assist/AssistChatMessage.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QApplication>
 #include <QClipboard>

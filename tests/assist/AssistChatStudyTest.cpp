@@ -6,14 +6,14 @@
 #include "assist/AssistChatText.h"
 #include "assist/AssistPage.h"
 #include "engine/EngineInternal.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "studies/StudyPanel.h"
 #include "window/MenuBarFamily.h"
 #include "window/AssistFamily.h"
 #include "window/MainWindow.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/StudyFamily.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QDir>
 #include <QDoubleSpinBox>

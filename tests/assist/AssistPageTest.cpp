@@ -2,7 +2,7 @@
 
 #include "assist/AsksColumn.h"
 #include "assist/AssistPage.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "assist/AssistRecord.h"
+#include "assistrecords/AssistRecord.h"
 
 #include <QDateTime>
 #include <QDir>

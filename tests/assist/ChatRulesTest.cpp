@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "assist/ChatRules.h"
-#include "assist/LocalModelRecord.h"
+#include "assistrecords/LocalModelRecord.h"
 
 #include <QDir>
 #include <QFile>

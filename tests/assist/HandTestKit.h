@@ -7,7 +7,7 @@
 #include "KeskTest.h"
 
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QApplication>
 #include <QDialog>

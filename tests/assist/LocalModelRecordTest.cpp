@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "assist/LocalModelRecord.h"
+#include "assistrecords/LocalModelRecord.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 #include "LocalModelTestKit.h"
 
-#include "assist/LocalModelRecord.h"
+#include "assistrecords/LocalModelRecord.h"
 
 #include <QtTest>
 

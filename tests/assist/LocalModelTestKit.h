@@ -2,7 +2,7 @@
 
 // What the local model tests share: the record types as test-table columns.
 
-#include "assist/LocalModelRecord.h"
+#include "assistrecords/LocalModelRecord.h"
 
 #include <QMetaType>
 

@@ -1,10 +1,10 @@
 #include "KeskTest.h"
 
-#include "assist/MacroFile.h"
+#include "projectfiles/MacroFile.h"
 #include "assist/MacroPlayer.h"
 #include "assist/MacroRecorder.h"
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 
 #include "assist/MacroRecorder.h"
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "window/MainWindow.h"
 
 #include <QDateTime>

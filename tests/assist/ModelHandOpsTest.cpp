@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

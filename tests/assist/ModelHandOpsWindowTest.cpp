@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"

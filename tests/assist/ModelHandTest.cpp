@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QBuffer>
 #include <QDir>

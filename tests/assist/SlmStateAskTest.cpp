@@ -2,7 +2,7 @@
 
 #include "SlmTestKit.h"
 
-#include "assist/AskRecord.h"
+#include "assistrecords/AskRecord.h"
 #include "assist/ChatRules.h"
 #include "assist/SlmState.h"
 

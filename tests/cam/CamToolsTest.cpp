@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "cam/CamJob.h"
+#include "records/CamJob.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

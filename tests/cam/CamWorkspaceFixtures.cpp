@@ -1,6 +1,6 @@
 #include "CamWorkspaceFixtures.h"
 
-#include "cam/Gcode.h"
+#include "records/Gcode.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 #include "CamWorkspaceFixtures.h"
 
-#include "cam/CamJob.h"
+#include "records/CamJob.h"
 #include "cam/CamWorkspace.h"
 #include "common/Figures.h"
 #include "common/Style.h"

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "cam/Gcode.h"
+#include "records/Gcode.h"
 
 #include <QStringList>
 #include <QTest>

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "commands/ToolRow.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QLabel>
 #include <QMenu>

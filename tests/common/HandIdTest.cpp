@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 #include "common/HandId.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>

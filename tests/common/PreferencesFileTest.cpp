@@ -3,7 +3,7 @@
 #include "PreferencesFixture.h"
 #include "common/Figures.h"
 #include "common/Preferences.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 // with its four straight edges, a second small flat face and a cylinder, all centred
 // inside that rectangle (so the centres span 30 by 40 by 0 mm).
 
-#include "forms/KindFormPlace.h"
-#include "window/PartSession.h"
+#include "partfacts/KindFormPlace.h"
+#include "partfacts/PartSession.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 
 #include "forms/FeatureForm.h"
 #include "forms/KindTable.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QJsonDocument>
 #include <QLabel>

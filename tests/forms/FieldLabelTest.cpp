@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "forms/FieldLabel.h"
+#include "partfacts/FieldLabel.h"
 
 #include <QTest>
 

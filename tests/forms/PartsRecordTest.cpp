@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "forms/PartsRecord.h"
+#include "records/PartsRecord.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 #include "FormsTestKit.h"
 #include "KeskTest.h"
 
-#include "forms/FieldLabel.h"
+#include "partfacts/FieldLabel.h"
 #include "forms/KindForm.h"
 #include "forms/KindTable.h"
 #include "forms/TypedValues.h"

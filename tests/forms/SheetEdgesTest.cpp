@@ -5,7 +5,7 @@
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
-#include "forms/SheetEdges.h"
+#include "drawings/SheetEdges.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
-#include "forms/PartsList.h"
+#include "drawings/PartsList.h"
 #include "forms/SpecActionsKit.h"
 
 #include <QCheckBox>

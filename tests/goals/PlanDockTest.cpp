@@ -2,7 +2,7 @@
 
 #include "goals/GoalPage.h"
 #include "goals/PlanDock.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 
 #include <QImage>
 #include <QLabel>

@@ -5,9 +5,9 @@
 #include "engine/EngineInternal.h"
 #include "assist/LocalModelStep.h"
 #include "help/FirstRunPage.h"
-#include "help/Samples.h"
-#include "hand/ModelHand.h"
-#include "viewport/Navigation.h"
+#include "common/Samples.h"
+#include "common/ModelHand.h"
+#include "common/Navigation.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "help/FirstRunRows.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 
 #include <QTest>
 

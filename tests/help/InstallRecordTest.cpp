@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "help/InstallRecord.h"
+#include "engine/InstallRecord.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
-#include "help/InstallRecord.h"
+#include "engine/InstallRecord.h"
 
 #include <QDir>
 #include <QFile>

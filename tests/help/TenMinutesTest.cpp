@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "help/Samples.h"
+#include "common/Samples.h"
 #include "help/TenMinutes.h"
 
 #include <QDateTime>

@@ -5,8 +5,8 @@
 #include "common/Preferences.h"
 #include "engine/KeyStore.h"
 #include "help/UninstallDialog.h"
-#include "help/Samples.h"
-#include "help/UninstallPlan.h"
+#include "common/Samples.h"
+#include "engine/UninstallPlan.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "help/UninstallPlan.h"
+#include "engine/UninstallPlan.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

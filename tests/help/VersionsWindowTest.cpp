@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
-#include "help/VersionsReply.h"
+#include "engine/VersionsReply.h"
 #include "help/VersionsWindow.h"
 
 #include <QCryptographicHash>

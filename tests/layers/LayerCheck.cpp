@@ -27,10 +27,8 @@ struct Table {
   std::map<std::string, std::vector<std::string>> groups;  // layers too
   std::vector<std::string> layers;                         // bottom up
   std::map<std::string, std::string> layerOf;              // folder -> its layer
-  std::set<std::string> services;                          // "folder/Name", no suffix
-  // folder, "@services" or "folder/File.cpp" (a row for that file alone) -> folders
+  // folder or "folder/File.cpp" (a row for that file alone) -> folders
   std::map<std::string, std::set<std::string>> rows;
-  std::map<std::string, bool> rowAllowsServices;
   std::set<std::string> noQt;
 };
 
@@ -86,14 +84,7 @@ bool ReadTable(const fs::path& path, Table& table, std::string& why) {
     if (line.empty() || line[0] == '#') continue;
     const auto colon = line.find(':');
     const std::string head = Trim(line.substr(0, colon));
-    if (line.rfind("service ", 0) == 0) {
-      const auto w = Words(line.substr(8));
-      if (w.size() != 1 || w[0].find('/') == std::string::npos) {
-        why = path.string() + ":" + std::to_string(number) + ": a service is named as folder/Name";
-        return false;
-      }
-      table.services.insert(w[0]);
-    } else if (colon == std::string::npos) {
+    if (colon == std::string::npos) {
       why = path.string() + ":" + std::to_string(number) + ": this line is not a row of the table";
       return false;
     } else if (head.rfind("group ", 0) == 0 || head.rfind("layer ", 0) == 0) {
@@ -124,15 +115,8 @@ bool ReadTable(const fs::path& path, Table& table, std::string& why) {
     const auto colon = line.find(':');
     const std::string key = Trim(line.substr(0, colon));
     auto& allowed = table.rows[key];
-    bool services = false;
-    for (const auto& word : Words(line.substr(colon + 1))) {
-      if (word == "@services") {
-        services = true;
-      } else {
-        for (const auto& folder : Expanded(table, {word})) allowed.insert(folder);
-      }
-    }
-    table.rowAllowsServices[key] = services;
+    for (const auto& word : Words(line.substr(colon + 1)))
+      for (const auto& folder : Expanded(table, {word})) allowed.insert(folder);
   }
   // What the build compiles must be folders the table knows.
   for (const auto& [n, line] : builds) {
@@ -145,13 +129,6 @@ bool ReadTable(const fs::path& path, Table& table, std::string& why) {
     }
   }
   return true;
-}
-
-std::string Stem(const std::string& relative) {
-  const auto dot = relative.rfind('.');
-  const auto slash = relative.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return relative;
-  return relative.substr(0, dot);
 }
 
 // The includes from one folder to another of its layer: the first of them, and how many.
@@ -265,10 +242,9 @@ int main(int argc, char** argv) {
     const auto slash = relative.find('/');
     if (slash == std::string::npos) continue;  // files at the top (none today) belong to no layer
     const std::string folder = relative.substr(0, slash);
-    const bool isService = table.services.count(Stem(relative)) > 0;
     const bool ownRow = table.rows.count(relative) > 0;
     if (ownRow) rowedFiles.insert(relative);
-    const std::string key = ownRow ? relative : isService ? "@services" : folder;
+    const std::string key = ownRow ? relative : folder;
     const auto row = table.rows.find(key);
     if (row == table.rows.end()) {
       std::cerr << relative << ": the folder " << folder << " has no row in the layer table\n";
@@ -293,8 +269,7 @@ int main(int argc, char** argv) {
       if (cut == std::string::npos) continue;  // beside the file itself ("X.moc", "Internal.h")
       ++includes;
       const std::string targetFolder = target.substr(0, cut);
-      // A service is the base's: including one draws no line to its folder.
-      if (!isService && targetFolder != folder && !table.services.count(Stem(target))) {
+      if (targetFolder != folder) {
         const auto a = table.layerOf.find(folder);
         const auto b = table.layerOf.find(targetFolder);
         if (a != table.layerOf.end() && b != table.layerOf.end() && a->second == b->second) {
@@ -303,11 +278,8 @@ int main(int argc, char** argv) {
         }
       }
       if (row->second.count(targetFolder)) continue;
-      if (table.rowAllowsServices[key] && table.services.count(Stem(target))) continue;
-      std::cerr << relative << ":" << number << ": #include \"" << target << "\": "
-                << (isService ? "a service of the base" : folder) << " may not include " << targetFolder
-                << (table.services.count(Stem(target)) ? "" : (table.rowAllowsServices[key] ? " (only its services)" : ""))
-                << (isService ? std::string() : Above(table, folder, targetFolder)) << "\n";
+      std::cerr << relative << ":" << number << ": #include \"" << target << "\": " << folder
+                << " may not include " << targetFolder << Above(table, folder, targetFolder) << "\n";
       ++faults;
     }
   }

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "geometry/Camera.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "media/HandFilm.h"
 #include "viewport/ViewportWidget.h"
 #include "window/HandFilmWindow.h"

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "project/FieldSpans.h"
+#include "common/FieldSpans.h"
 
 #include <QTest>
 

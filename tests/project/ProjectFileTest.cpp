@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 
 #include <QCryptographicHash>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "project/CodeTokens.h"
+#include "common/CodeTokens.h"
 #include "project/SpecText.h"
 
 #include <QFontMetrics>

@@ -3,7 +3,7 @@
 #include "common/FieldRecord.h"
 #include "common/Figures.h"
 #include "common/Preferences.h"
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 
 #include <QTemporaryDir>
 #include <QTest>

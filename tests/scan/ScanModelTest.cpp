@@ -3,7 +3,7 @@
 
 #include "geometry/Scan.h"
 #include "geometry/ScanIndex.h"
-#include "scan/ScanModel.h"
+#include "records/ScanModel.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

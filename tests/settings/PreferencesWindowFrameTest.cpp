@@ -2,7 +2,7 @@
 
 #include "common/Preferences.h"
 #include "settings/PreferencesWindow.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "help/Manual.h"
 #include "settings/PreferencesWindow.h"
 #include "settings/PreferencesWindowKit.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 
 #include <QCheckBox>
 #include <QComboBox>

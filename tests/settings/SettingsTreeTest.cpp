@@ -7,7 +7,7 @@
 #include "engine/EngineInternal.h"
 #include "render/RenderServerPage.h"
 #include "settings/SettingsTree.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 
 #include <QCheckBox>
 #include <QComboBox>

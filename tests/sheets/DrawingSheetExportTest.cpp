@@ -1,7 +1,7 @@
 #include "DrawingSheetTestKit.h"
 #include "KeskTest.h"
 
-#include "sheets/DrawingSheetDxf.h"
+#include "drawings/DrawingSheetDxf.h"
 #include "sheets/DrawingSheetPage.h"
 
 #include <QBuffer>

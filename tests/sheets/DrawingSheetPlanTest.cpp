@@ -1,7 +1,7 @@
 #include "DrawingSheetTestKit.h"
 #include "KeskTest.h"
 
-#include "sheets/DrawingSheetMove.h"
+#include "drawings/DrawingSheetMove.h"
 #include "sheets/DrawingSheetPage.h"
 
 #include <QDomDocument>

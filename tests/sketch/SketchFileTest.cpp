@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 #include "SketchTestSupport.h"
 
-#include "sketch/SketchFile.h"
+#include "projectfiles/SketchFile.h"
 
 #include <QFile>
 #include <QJsonArray>

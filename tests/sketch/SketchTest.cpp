@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 #include "SketchTestSupport.h"
 
-#include "sketch/Sketch.h"
+#include "projectfiles/Sketch.h"
 
 #include <QRandomGenerator>
 #include <QTest>

@@ -3,7 +3,7 @@
 // Small helpers shared by the sketch tests: points printed in failures, and
 // constraints written as one short line so that tables can state them exactly.
 
-#include "sketch/Sketch.h"
+#include "projectfiles/Sketch.h"
 
 #include <QLocale>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "studies/ConditionCarry.h"
+#include "records/ConditionCarry.h"
 
 #include <QDateTime>
 #include <QFile>

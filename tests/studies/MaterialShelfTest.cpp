@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "studies/MaterialShelf.h"
+#include "records/MaterialShelf.h"
 
 #include <QTest>
 

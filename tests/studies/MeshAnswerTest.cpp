@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "common/Figures.h"
-#include "studies/MeshAnswer.h"
+#include "records/MeshAnswer.h"
 
 #include <QDoubleSpinBox>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "common/Figures.h"
-#include "studies/PartSides.h"
+#include "records/PartSides.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

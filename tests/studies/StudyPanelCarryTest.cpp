@@ -2,7 +2,7 @@
 
 #include "StudiesTestKit.h"
 #include "engine/Engine.h"
-#include "studies/ConditionCarry.h"
+#include "records/ConditionCarry.h"
 #include "studies/StudyPanel.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "records/StudyRecord.h"
 #include "records/StudySentences.h"
 #include "records/ThermalRecord.h"
-#include "studies/StudyReportContent.h"
+#include "records/StudyReportContent.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
-#include "studies/StudyReportContent.h"
-#include "studies/StudyReportPdf.h"
+#include "records/StudyReportContent.h"
+#include "records/StudyReportPdf.h"
 
 #include <QDir>
 #include <QFile>

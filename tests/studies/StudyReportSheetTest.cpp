@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "engine/Engine.h"
-#include "studies/StudyReportSheet.h"
+#include "records/StudyReportSheet.h"
 
 #include <QJsonArray>
 #include <QTest>

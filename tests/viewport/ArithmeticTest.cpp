@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "viewport/Arithmetic.h"
+#include "common/Arithmetic.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 
 #include <QSettings>
 #include <QSignalSpy>

@@ -2,7 +2,7 @@
 #include "ViewportFixtures.h"
 
 #include "common/Figures.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 #include "viewport/TurnHandle.h"
 #include "viewport/ViewportWidget.h"
 

@@ -4,7 +4,7 @@
 #include "geometry/CornerWeld.h"
 #include "geometry/SmoothAndEdge.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QImage>
 #include <QSignalSpy>

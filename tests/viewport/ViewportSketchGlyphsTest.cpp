@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "common/Figures.h"
-#include "sketch/Sketch.h"
+#include "projectfiles/Sketch.h"
 #include "sketch/SketchShapes.h"
 #include "viewport/ViewportWidget.h"
 

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "window/Arrangement.h"
+#include "projectfiles/Arrangement.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -8,7 +8,7 @@
 // child whose answers a test writes itself.
 
 #include "engine/EngineSession.h"
-#include "sketch/Sketch.h"
+#include "projectfiles/Sketch.h"
 #include "window/MainWindow.h"
 #include "window/PartSessionFamily.h"
 

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "window/DocksFamily.h"
 #include "window/PanelHelpContext.h"
 #include "window/PanelHelpFamily.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/SidebarTools.h"
 
 #include <QDockWidget>

@@ -13,7 +13,7 @@
 #include "window/HandChainFamily.h"
 #include "window/PartOnSession.h"
 #include "window/RevisionsFamily.h"
-#include "window/RunReplies.h"
+#include "engine/RunReplies.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -9,7 +9,7 @@
 #include "window/HandChainContext.h"
 #include "window/HandChainFamily.h"
 #include "window/PartOnSession.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QAction>
 #include <QJsonObject>

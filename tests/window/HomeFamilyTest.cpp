@@ -7,7 +7,7 @@
 
 #include "common/Preferences.h"
 #include "engine/EngineInternal.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 #include "project/History.h"
 #include "project/SpecEditor.h"
 #include "window/CentreStack.h"

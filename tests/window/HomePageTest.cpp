@@ -2,7 +2,7 @@
 
 #include "common/Preferences.h"
 #include "engine/EngineInternal.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 #include "window/MainWindow.h"
 #include "window/HomeFamily.h"
 #include "window/PagesFamily.h"

@@ -2,7 +2,7 @@
 
 #include "BodiesTestKit.h"
 #include "forms/BodyNumbers.h"
-#include "sketch/Sketch.h"
+#include "projectfiles/Sketch.h"
 #include "viewport/ViewportWidget.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"

@@ -3,7 +3,7 @@
 #include "window/MenuBook.h"
 #include "StandinBoxes.h"
 
-#include "cam/CamJob.h"
+#include "records/CamJob.h"
 #include "cam/CamWorkspace.h"
 #include "media/MediaPanel.h"
 #include "render/MeshPanel.h"
@@ -28,7 +28,7 @@
 #include "window/ProjectFamily.h"
 #include "window/ProjectLifeFamily.h"
 #include "window/RenderFamily.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "engine/EngineSession.h"
 #include "window/Workspaces.h"
 #include "window/WorkspacesFamily.h"

@@ -4,7 +4,7 @@
 #include "engine/EngineSession.h"
 #include "commands/Feedback.h"
 #include "project/History.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"

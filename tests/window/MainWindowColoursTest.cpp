@@ -2,7 +2,7 @@
 #include "StandinBoxes.h"
 
 #include "BodiesTestKit.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportPart.h"
 #include "viewport/ViewportWidget.h"

@@ -4,7 +4,7 @@
 
 #include "assist/AssistPage.h"
 #include "engine/EngineInternal.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "media/MediaStrip.h"
 #include "project/History.h"
 #include "studies/PosePlayer.h"

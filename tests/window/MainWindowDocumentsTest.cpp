@@ -2,13 +2,13 @@
 
 #include "DocumentsTestKit.h"
 
-#include "cam/CamJob.h"
+#include "records/CamJob.h"
 #include "cam/CamWorkspace.h"
 #include "engine/EngineSession.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "scan/ScanPanel.h"
 #include "sheets/SectionView.h"
-#include "sketch/Sketch.h"
+#include "projectfiles/Sketch.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudySheet.h"
 #include "viewport/ViewportScan.h"

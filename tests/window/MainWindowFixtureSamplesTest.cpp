@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "engine/EngineInternal.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"

@@ -3,7 +3,7 @@
 #include "assist/HandOverlay.h"
 #include "commands/Feedback.h"
 #include "engine/EngineInternal.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"

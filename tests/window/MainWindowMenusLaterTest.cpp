@@ -5,7 +5,7 @@
 
 #include "assist/AssistPage.h"
 #include "assist/GroundColumn.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "assist/SlmState.h"
 #include "assist/AsksColumn.h"
 #include "common/FileNames.h"
@@ -13,7 +13,7 @@
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"

@@ -2,7 +2,7 @@
 #include "window/MenuBook.h"
 #include "MenusTestKit.h"
 
-#include "sketch/Sketch.h"
+#include "projectfiles/Sketch.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"

@@ -5,7 +5,7 @@
 #include "commands/ToolRow.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
-#include "forms/KindFormPlace.h"
+#include "partfacts/KindFormPlace.h"
 #include "forms/KindTable.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MenuBarFamily.h"

@@ -5,7 +5,7 @@
 #include "forms/KindForm.h"
 #include "forms/KindTable.h"
 #include "forms/PartMaker.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 #include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/RunsFamily.h"

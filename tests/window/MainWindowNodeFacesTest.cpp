@@ -7,7 +7,7 @@
 #include "window/VoiceFamily.h"
 #include "window/EditMenuFamily.h"
 #include "window/PanelsFamily.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -6,7 +6,7 @@
 #include "common/Preferences.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"

@@ -4,7 +4,7 @@
 #include "sheets/PhysicsSheet.h"
 #include "studies/PosePlayer.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/VoiceFamily.h"

@@ -5,7 +5,7 @@
 
 #include "KeskTest.h"
 
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "window/BodiesFamily.h"
 #include "window/ExportFamily.h"
 #include "window/HandChainFamily.h"

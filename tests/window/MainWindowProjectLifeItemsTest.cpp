@@ -9,7 +9,7 @@
 #include "project/ContentBrowser.h"
 #include "records/DrawingSheetRecord.h"
 #include "sheets/DrawingSheetPage.h"
-#include "sketch/SketchFile.h"
+#include "projectfiles/SketchFile.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MenuBarFamily.h"
 #include "window/MainWindow.h"

@@ -8,7 +8,7 @@
 #include "commands/PlainText.h"
 #include "geometry/Mesh.h"
 #include "help/FirstRun.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "viewport/ViewportWidget.h"
 #include "window/AssistFamily.h"
 #include "window/AutosaveFamily.h"

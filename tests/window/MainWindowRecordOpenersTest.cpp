@@ -3,7 +3,7 @@
 #include "../records/RecordTestKit.h"
 #include "records/StudyConverge.h"
 #include "window/ConvergenceBeside.h"
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 #include "sheets/DrawingSheetPage.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"

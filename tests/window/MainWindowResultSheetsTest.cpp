@@ -5,7 +5,7 @@
 #include "sheets/AssemblySheet.h"
 #include "sheets/RouteSheet.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"

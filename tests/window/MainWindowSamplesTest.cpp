@@ -4,7 +4,7 @@
 #include "help/Manual.h"
 #include "help/ManualDock.h"
 #include "help/SampleDock.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 #include "project/History.h"
 #include "window/GuideFamily.h"
 #include "window/MainWindow.h"

@@ -5,7 +5,7 @@
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "geometry/Pick.h"
-#include "scan/ScanModel.h"
+#include "records/ScanModel.h"
 #include "scan/ScanPanel.h"
 #include "sheets/SectionView.h"
 #include "viewport/ViewportScan.h"

@@ -3,7 +3,7 @@
 #include "common/Figures.h"
 #include "geometry/Gizmo.h"
 #include "geometry/Pick.h"
-#include "scan/ScanModel.h"
+#include "records/ScanModel.h"
 #include "scan/ScanPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"

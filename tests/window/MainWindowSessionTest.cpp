@@ -2,7 +2,7 @@
 
 #include "common/Preferences.h"
 #include "engine/EngineSession.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "window/MainWindow.h"
 #include "window/VoiceFamily.h"
 #include "window/DocumentsFamily.h"

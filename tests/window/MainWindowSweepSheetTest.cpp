@@ -3,7 +3,7 @@
 #include "../records/RecordTestKit.h"
 #include "project/RecordDoors.h"
 #include "sheets/SweepSheet.h"
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 #include "window/MainWindow.h"
 #include "window/PagesFamily.h"
 #include "window/RecordOpenersFamily.h"

@@ -6,7 +6,7 @@
 #include "forms/FeatureForm.h"
 #include "forms/KindForm.h"
 #include "forms/TimelineStrip.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "window/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/ExportFamily.h"

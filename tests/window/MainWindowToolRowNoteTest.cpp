@@ -12,7 +12,7 @@
 #include "window/AnswersFamily.h"
 #include "window/BodiesFamily.h"
 #include "window/MeasureFamily.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/PartSessionFamily.h"
 #include "window/FileMenuFamily.h"
 #include "window/SelectionFamily.h"

@@ -5,7 +5,7 @@
 #include "commands/ToolHub.h"
 #include "commands/ToolRow.h"
 #include "sketch/SketchPanel.h"
-#include "viewport/Navigation.h"
+#include "common/Navigation.h"
 #include "viewport/ViewportWidget.h"
 #include "window/CommandRegistry.h"
 #include "window/MainWindow.h"

@@ -16,7 +16,7 @@
 #include "window/ToolbarFamily.h"
 
 #include "engine/EngineSession.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QAction>
 #include <QDoubleSpinBox>

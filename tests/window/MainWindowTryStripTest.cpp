@@ -3,7 +3,7 @@
 #include "assist/AssistPage.h"
 #include "assist/SlmState.h"
 #include "engine/EngineInternal.h"
-#include "help/Samples.h"
+#include "common/Samples.h"
 #include "viewport/ViewportWidget.h"
 #include "studies/StudySheet.h"
 #include "window/AssistFamily.h"

@@ -4,7 +4,7 @@
 #include "common/AfterFirstPaint.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
-#include "hand/ModelHand.h"
+#include "common/ModelHand.h"
 #include "help/UninstallDialog.h"
 #include "window/MainWindow.h"
 #include "window/HelpMenuFamily.h"

@@ -7,7 +7,7 @@
 #include "sheets/VideoCutSheet.h"
 #include "sheets/VideoStillSheet.h"
 #include "studies/PosePlayer.h"
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 #include "window/MainWindow.h"
 #include "window/DocksFamily.h"
 #include "window/PagesFamily.h"

@@ -18,7 +18,7 @@
 #include "window/PointFinder.h"
 #include "window/SelectionModel.h"
 #include "viewport/HandModelling.h"
-#include "sketch/Sketch.h"
+#include "projectfiles/Sketch.h"
 
 #include <QJsonArray>
 

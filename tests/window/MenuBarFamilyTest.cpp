@@ -10,7 +10,7 @@
 #include "window/MenuBook.h"
 #include "window/MenuBookContext.h"
 #include "window/PartOnSession.h"
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 #include "window/SelectionFamily.h"
 
 #include <QAbstractButton>

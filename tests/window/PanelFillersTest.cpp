@@ -2,7 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/ImportRecord.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "window/MainWindow.h"
 #include "window/AnswersFamily.h"
 #include "window/ProjectFamily.h"

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 #include "GeometryMetaTypes.h"
 
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

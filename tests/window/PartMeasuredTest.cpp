@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QJsonDocument>
 #include <QTest>

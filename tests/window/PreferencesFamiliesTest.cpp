@@ -8,7 +8,7 @@
 
 #include "common/LayoutStore.h"
 #include "common/Preferences.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "window/AutosaveContext.h"
 #include "window/AutosaveFamily.h"
 #include "window/PartOnSession.h"

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "common/Figures.h"
-#include "window/PropertyLabels.h"
+#include "partfacts/PropertyLabels.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // corners as the field fixture's mesh), the field fixture copied beside a record, and
 // the faces table that makes its four triangles faces 1 to 4.
 
-#include "window/PartSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QByteArray>
 #include <QDataStream>

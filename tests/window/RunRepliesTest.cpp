@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "engine/Engine.h"
-#include "window/RunReplies.h"
+#include "engine/RunReplies.h"
 
 #include <QDateTime>
 #include <QFile>

@@ -8,7 +8,7 @@
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
-#include "forms/SheetEdges.h"
+#include "drawings/SheetEdges.h"
 #include "records/AssemblyRecord.h"
 #include "records/CadSectionRecord.h"
 #include "records/PartBuildRecord.h"

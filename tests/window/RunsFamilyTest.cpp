@@ -2,7 +2,7 @@
 
 #include "../records/RecordTestKit.h"
 #include "sheets/MeasureSheet.h"
-#include "window/DisplayNames.h"
+#include "common/DisplayNames.h"
 #include "window/PartOnSession.h"
 #include "window/RecordOpenersContext.h"
 #include "window/RecordOpenersFamily.h"

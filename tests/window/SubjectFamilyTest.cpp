@@ -5,7 +5,7 @@
 #include "FamilyFakes.h"
 
 #include "assist/SlmState.h"
-#include "project/Project.h"
+#include "projectfiles/Project.h"
 #include "window/SubjectContext.h"
 #include "window/SubjectFamily.h"
 

@@ -1,0 +1,315 @@
+#include "drawings/DrawingSheetDxf.h"
+
+#include <QLineF>
+#include <QPainter>
+#include <QPolygonF>
+#include <QSvgRenderer>
+#include <QTextItem>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Fixed notation with six decimals; a value that rounds to nothing is written without
+// a sign, so a flipped zero never reads as -0.000000.
+QString DxfFixed(double value, int decimals = 6) {
+  QString text = QString::number(value, 'f', decimals);
+  if (text.startsWith(u'-') && text.mid(1).count(u'0') == text.size() - 2) text.remove(0, 1);
+  return text;
+}
+
+// The transform's scale: the length of its first row.
+double DxfScaleOf(const QTransform& t) {
+  return std::sqrt(t.m11() * t.m11() + t.m12() * t.m12());
+}
+
+bool DxfPathIsCurved(const QPainterPath& path) {
+  for (int i = 0; i < path.elementCount(); ++i) {
+    if (path.elementAt(i).type == QPainterPath::CurveToElement) return true;
+  }
+  return false;
+}
+
+// A clipped polygon's pieces: each run of consecutive inside pieces stays one open
+// polyline, broken where the stroke leaves the clip.
+QList<QPolygonF> DxfClipPolygon(const QPolygonF& polygon, const QPainterPath& clip) {
+  QList<QPolygonF> runs;
+  QPolygonF run;
+  for (int i = 0; i + 1 < polygon.size(); ++i) {
+    for (const QLineF& piece : ClipSegment(polygon[i], polygon[i + 1], clip)) {
+      if (!run.isEmpty() && run.last() == piece.p1()) {
+        run << piece.p2();
+      } else {
+        if (run.size() > 1) runs << run;
+        run = QPolygonF{piece.p1(), piece.p2()};
+      }
+    }
+  }
+  if (run.size() > 1) runs << run;
+  return runs;
+}
+
+const char* const kDxfHeader =
+    "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n";
+
+}  // namespace
+
+QList<QLineF> ClipSegment(const QPointF& a, const QPointF& b, const QPainterPath& clip) {
+  QList<double> cuts{0.0, 1.0};
+  const QLineF segment(a, b);
+  for (const QPolygonF& edgeRing : clip.toSubpathPolygons()) {
+    for (int i = 0; i < edgeRing.size(); ++i) {
+      const QLineF edge(edgeRing[i], edgeRing[(i + 1) % edgeRing.size()]);
+      QPointF at;
+      if (segment.intersects(edge, &at) != QLineF::BoundedIntersection) continue;
+      const double dx = b.x() - a.x();
+      const double dy = b.y() - a.y();
+      const double t = std::abs(dx) >= std::abs(dy) ? (at.x() - a.x()) / dx : (at.y() - a.y()) / dy;
+      if (t > 0 && t < 1) cuts << t;
+    }
+  }
+  std::sort(cuts.begin(), cuts.end());
+  QList<QLineF> pieces;
+  for (int i = 0; i + 1 < cuts.size(); ++i) {
+    const double t0 = cuts[i];
+    const double t1 = cuts[i + 1];
+    if (t1 - t0 <= 0) continue;
+    if (!clip.contains(segment.pointAt((t0 + t1) / 2))) continue;
+    const QPointF from = t0 == 0 ? a : segment.pointAt(t0);
+    const QPointF to = t1 == 1 ? b : segment.pointAt(t1);
+    if (!pieces.isEmpty() && pieces.last().p2() == from)
+      pieces.last().setP2(to);
+    else
+      pieces << QLineF(from, to);
+  }
+  return pieces;
+}
+
+// ---- DxfPaintEngine ----
+
+DxfPaintEngine::DxfPaintEngine(double pageHeightMm)
+    : QPaintEngine(QPaintEngine::AllFeatures),
+      pageHeight_(pageHeightMm),
+      entities_(QStringLiteral("0\nSECTION\n2\nENTITIES\n")) {}
+
+DxfPaintEngine::~DxfPaintEngine() = default;
+
+bool DxfPaintEngine::begin(QPaintDevice*) {
+  return true;
+}
+
+bool DxfPaintEngine::end() {
+  return true;
+}
+
+QPaintEngine::Type DxfPaintEngine::type() const {
+  return QPaintEngine::User;
+}
+
+void DxfPaintEngine::updateState(const QPaintEngineState& state) {
+  const QPaintEngine::DirtyFlags dirty = state.state();
+  transform_ = state.transform();
+  pen_ = state.pen();
+  brush_ = state.brush();
+  if (dirty & QPaintEngine::DirtyClipPath) clip_ = transform_.map(state.clipPath());
+  // A clip region is not followed, and it also clears a clip path set with it.
+  if (dirty & QPaintEngine::DirtyClipRegion) clip_ = QPainterPath();
+  // Clipping switched off: nothing is cut any more.
+  if ((dirty & QPaintEngine::DirtyClipEnabled) && !state.isClipEnabled()) clip_ = QPainterPath();
+}
+
+QString DxfPaintEngine::lineType() {
+  if (pen_.style() == Qt::NoPen || pen_.style() == Qt::SolidLine) return QStringLiteral("CONTINUOUS");
+  const double width = std::max(pen_.widthF(), 0.001);
+  const double unit = DxfScaleOf(transform_) * width;
+  QList<double> pattern;
+  const QList<qreal> dashes = pen_.dashPattern();
+  for (int i = 0; i < dashes.size(); ++i) pattern << (i % 2 == 1 ? -dashes[i] * unit : dashes[i] * unit);
+  for (auto it = lineTypes_.constBegin(); it != lineTypes_.constEnd(); ++it) {
+    if (it.value() == pattern) return it.key();
+  }
+  const QString name = QStringLiteral("W%1").arg(lineTypes_.size() + 1);
+  lineTypes_.insert(name, pattern);
+  return name;
+}
+
+void DxfPaintEngine::drawPath(const QPainterPath& path) {
+  if (pen_.style() == Qt::NoPen) {
+    if (brush_.style() == Qt::NoBrush || brush_.color() == QColor(Qt::white)) return;
+  }
+  const QPainterPath mapped = transform_.map(path);
+  // Flattened at ten times the size, so curves get ten times finer segments.
+  QList<QPolygonF> polygons = mapped.toSubpathPolygons(QTransform::fromScale(10, 10));
+  for (QPolygonF& polygon : polygons) {
+    for (QPointF& point : polygon) point /= 10;
+  }
+  // Strokes are cut against the clip as lines: an open stroke stays open and gains no
+  // closing edge.
+  if (!clip_.isEmpty()) {
+    QList<QPolygonF> clipped;
+    for (const QPolygonF& polygon : polygons) clipped << DxfClipPolygon(polygon, clip_);
+    polygons = clipped;
+  }
+  const QString type = lineType();
+  if (DxfPathIsCurved(path)) {
+    WriteCurved(polygons, type);
+  } else {
+    WriteStraight(polygons,
+                  pen_.style() == Qt::SolidLine ? QStringLiteral("DRAWING") : QStringLiteral("HIDDEN"), type);
+  }
+}
+
+void DxfPaintEngine::WriteCurved(const QList<QPolygonF>& polygons, const QString& type) {
+  for (const QPolygonF& polygon : polygons) {
+    if (polygon.size() < 2) continue;
+    entities_ += QStringLiteral("0\nLWPOLYLINE\n100\nAcDbEntity\n8\nDRAWING\n6\n%1\n100\nAcDbPolyline\n90\n%2\n70\n128\n")
+                     .arg(type, QString::number(polygon.size()));
+    for (const QPointF& p : polygon) {
+      entities_ += QStringLiteral("10\n%1\n20\n%2\n").arg(DxfFixed(p.x()), DxfFixed(pageHeight_ - p.y()));
+    }
+  }
+}
+
+void DxfPaintEngine::WriteStraight(const QList<QPolygonF>& polygons, const QString& layer, const QString& type) {
+  for (const QPolygonF& polygon : polygons) {
+    for (int i = 0; i + 1 < polygon.size(); ++i) {
+      const QPointF a = polygon[i];
+      const QPointF b = polygon[i + 1];
+      if (QLineF(a, b).length() < 1e-7) continue;
+      entities_ += QStringLiteral("0\nLINE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbLine\n10\n%3\n20\n%4\n11\n%5\n21\n%6\n")
+                       .arg(layer, type, DxfFixed(a.x()), DxfFixed(pageHeight_ - a.y()), DxfFixed(b.x()),
+                            DxfFixed(pageHeight_ - b.y()));
+    }
+  }
+}
+
+void DxfPaintEngine::drawPolygon(const QPointF* points, int count, PolygonDrawMode mode) {
+  if (count <= 0) return;
+  QPainterPath path(points[0]);
+  for (int i = 1; i < count; ++i) path.lineTo(points[i]);
+  if (mode != QPaintEngine::PolylineMode) path.closeSubpath();
+  drawPath(path);
+}
+
+void DxfPaintEngine::drawEllipse(const QRectF& rect) {
+  const QPointF c = transform_.map(rect.center());
+  const QPointF a = transform_.map(QPointF(rect.right(), rect.center().y())) - c;
+  const QPointF b = transform_.map(QPointF(rect.center().x(), rect.bottom())) - c;
+  const double rx = std::hypot(a.x(), a.y());
+  const double ry = std::hypot(b.x(), b.y());
+  if (rx < 1e-9 || ry < 1e-9) return;
+  // An ellipse the painter neither strokes nor fills visibly is not there: the SVG
+  // renderer paints every shape once for its fill and once for its outline, and an
+  // unfilled circle would otherwise be written twice.
+  if (pen_.style() == Qt::NoPen && (brush_.style() == Qt::NoBrush || brush_.color() == QColor(Qt::white))) return;
+  const QString type = lineType();
+  if (std::abs(rx - ry) < 1e-6) {
+    entities_ += QStringLiteral("0\nCIRCLE\n100\nAcDbEntity\n8\nDRAWING\n6\n%1\n100\nAcDbCircle\n10\n%2\n20\n%3\n40\n%4\n")
+                     .arg(type, DxfFixed(c.x()), DxfFixed(pageHeight_ - c.y()), DxfFixed(rx));
+    return;
+  }
+  const QPointF major = ry <= rx ? a : b;
+  const double ratio = std::min(rx, ry) / std::max(rx, ry);
+  entities_ += QStringLiteral(
+                   "0\nELLIPSE\n100\nAcDbEntity\n8\nDRAWING\n6\n%1\n100\nAcDbEllipse\n10\n%2\n20\n%3\n11\n%4\n21\n%5\n"
+                   "40\n%6\n41\n0\n42\n6.283185307180\n")
+                   .arg(type, DxfFixed(c.x()), DxfFixed(pageHeight_ - c.y()), DxfFixed(major.x()),
+                        DxfFixed(-major.y()), DxfFixed(ratio, 9));
+}
+
+void DxfPaintEngine::drawPixmap(const QRectF&, const QPixmap&, const QRectF&) {
+  raster_ = true;
+}
+
+void DxfPaintEngine::drawTextItem(const QPointF& point, const QTextItem& item) {
+  const QPointF q = transform_.map(point);
+  QString text = item.text();
+  for (QChar& ch : text) {
+    if (ch == u'\n' || ch == u'\r' || ch == QChar::LineSeparator || ch == QChar::ParagraphSeparator) ch = u' ';
+  }
+  // A font given in points has no pixel size; it is taken at the size it resolves to
+  // on this 96 dpi device.
+  const QFont font = item.font();
+  const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
+  double height = pixels * DxfScaleOf(transform_);
+  if (!(height > 0.5)) height = 0.5;
+  entities_ += QStringLiteral("0\nTEXT\n100\nAcDbEntity\n8\nANNOTATION\n100\nAcDbText\n10\n%1\n20\n%2\n40\n%3\n1\n%4\n50\n0\n")
+                   .arg(DxfFixed(q.x()), DxfFixed(pageHeight_ - q.y()), DxfFixed(height), text);
+}
+
+QByteArray DxfPaintEngine::FileText() const {
+  QString tables = QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n%1\n")
+                       .arg(lineTypes_.size());
+  for (auto it = lineTypes_.constBegin(); it != lineTypes_.constEnd(); ++it) {
+    double length = 0;
+    for (double element : it.value()) length += std::abs(element);
+    tables += QStringLiteral(
+                  "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\n%1\n70\n0\n3\nDrawing line "
+                  "pattern\n72\n65\n73\n%2\n40\n%3\n")
+                  .arg(it.key(), QString::number(it.value().size()), DxfFixed(length));
+    for (double element : it.value()) tables += QStringLiteral("49\n%1\n74\n0\n").arg(DxfFixed(element));
+  }
+  tables += QStringLiteral("0\nENDTAB\n0\nENDSEC\n");
+  return (QString::fromLatin1(kDxfHeader) + tables + entities_ + QStringLiteral("0\nENDSEC\n0\nEOF\n")).toUtf8();
+}
+
+// ---- DxfDevice ----
+
+DxfDevice::DxfDevice(double widthMm, double heightMm)
+    : engine_(std::make_unique<DxfPaintEngine>(heightMm)),
+      width_(static_cast<int>(std::lround(widthMm))),
+      height_(static_cast<int>(std::lround(heightMm))) {}
+
+DxfDevice::~DxfDevice() = default;
+
+QPaintEngine* DxfDevice::paintEngine() const {
+  return engine_.get();
+}
+
+int DxfDevice::metric(PaintDeviceMetric metric) const {
+  switch (metric) {
+    case PdmWidth:
+    case PdmWidthMM:
+      return width_;
+    case PdmHeight:
+    case PdmHeightMM:
+      return height_;
+    case PdmNumColors:
+      return 0;
+    case PdmDepth:
+      return 32;
+    case PdmDpiX:
+    case PdmDpiY:
+    case PdmPhysicalDpiX:
+    case PdmPhysicalDpiY:
+      return 96;
+    case PdmDevicePixelRatio:
+      return 1;
+    case PdmDevicePixelRatioScaled:
+      return 65536;
+    default:
+      return 0;
+  }
+}
+
+bool DrawingAsDxf(QSvgRenderer& renderer, double widthMm, double heightMm, QByteArray& bytes, QString& why) {
+  return DrawingAsDxf([&renderer](QPainter& painter, const QRectF& page) { renderer.render(&painter, page); }, widthMm,
+                      heightMm, bytes, why);
+}
+
+bool DrawingAsDxf(const std::function<void(QPainter&, const QRectF&)>& paint, double widthMm, double heightMm,
+                  QByteArray& bytes, QString& why) {
+  DxfDevice device(widthMm, heightMm);
+  {
+    QPainter painter(&device);
+    paint(painter, QRectF(0, 0, widthMm, heightMm));
+    painter.end();
+  }
+  if (device.Engine().Raster()) {
+    why = QStringLiteral("This drawing contains a raster image; DXF export requires vector geometry.");
+    return false;
+  }
+  bytes = device.Engine().FileText();
+  return true;
+}

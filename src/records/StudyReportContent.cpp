@@ -1,0 +1,724 @@
+#include "records/StudyReportContent.h"
+
+#include "common/Figures.h"
+#include "common/RecordFields.h"
+#include "records/StudyRecord.h"
+#include "records/StudySentences.h"
+#include "records/ThermalRecord.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonValue>
+
+namespace {
+
+QJsonObject ReportObjectOf(const QJsonValue& value) {
+  return value.isObject() ? value.toObject() : QJsonObject();
+}
+
+QJsonObject ReportObjectAt(const QJsonObject& object, const char* name) {
+  return ReportObjectOf(object.value(QLatin1String(name)));
+}
+
+QJsonArray ReportArrayAt(const QJsonObject& object, const char* name) {
+  const QJsonValue value = object.value(QLatin1String(name));
+  return value.isArray() ? value.toArray() : QJsonArray();
+}
+
+double NumberOf(const QJsonValue& value) {
+  return value.isDouble() ? value.toDouble() : 0.0;
+}
+
+// A report follows the person's unit system like every figure the window shows; its
+// units are written in print form (mm², kg/m³), as the window writes them.
+Figures::Converted InReport(double value, const QString& unit) {
+  return Figures::InSystem(value, unit, Figures::Now().system);
+}
+
+QString UnitInReport(const QString& unit) {
+  return Figures::InPrint(Figures::DisplayUnit(InReport(0, unit).unit));
+}
+
+QString WithUnit(const QString& number, const QString& unit) {
+  const QString shown = UnitInReport(unit);
+  return shown.isEmpty() ? number : QStringLiteral("%1 %2").arg(number, shown);
+}
+
+// A value as typed, in the shortest form that reads back exactly; once converted to
+// another system it is no longer what was typed, and four digits say it.
+QString TypedNumber(double value, const QString& unit) {
+  const Figures::Converted c = InReport(value, unit);
+  if (c.unit == unit && c.value == value) return Figures::Shortest(value);
+  return Figures::TrimZeros(Figures::Number(c.value, 4));
+}
+
+QString Typed(double value, const QString& unit) {
+  return WithUnit(TypedNumber(value, unit), unit);
+}
+
+QString Shortest(double value) {
+  return Figures::Shortest(value);
+}
+
+QString Four(double value) {
+  return Figures::Number(value, 4);
+}
+
+// A solved figure to four digits, in the person's units.
+QString Four(double value, const QString& unit) {
+  return WithUnit(Figures::Number(InReport(value, unit).value, 4), unit);
+}
+
+QString FourTrimmed(double value, const QString& unit) {
+  return WithUnit(Figures::TrimZeros(Figures::Number(InReport(value, unit).value, 4)), unit);
+}
+
+QString Title(const QString& pattern, const QString& name) {
+  return pattern.arg(name).left(64);
+}
+
+// The decimal places of a figure in the window's print form, as the study panels give
+// a position or a force: three, and the places the shown unit needs (an inch, 25.4 mm,
+// takes two more), so that a figure below a thousandth prints 0, never as the solver's
+// rounding noise ("-3.553e-15"). The preferred decimals, when set, win.
+int ReportPlaces(const QString& unit) {
+  const Figures::Setting& now = Figures::Now();
+  if (now.decimals >= 0) return now.decimals;
+  return 3 + InReport(0, unit).extraPlaces;
+}
+
+QString ReportFigure(double value, const QString& unit, int places) {
+  return WithUnit(Figures::Places(InReport(value, unit).value, places, Figures::Zeros::Trim), unit);
+}
+
+QString ReportTriple(double x, double y, double z, const QString& unit) {
+  const int p = ReportPlaces(unit);
+  const auto one = [&unit, p](double v) { return Figures::Places(InReport(v, unit).value, p, Figures::Zeros::Trim); };
+  return WithUnit(QStringLiteral("%1, %2, %3").arg(one(x), one(y), one(z)), unit);
+}
+
+// A JSON array of three numbers as "x, y, z unit"; with an empty unit the text
+// keeps its closing blank, which Where trims where it needs to.
+QString Three(const QJsonValue& value, const QString& unit) {
+  const QJsonArray array = value.toArray();
+  if (!value.isArray() || array.size() != 3) return RecordFields::kNone;
+  const QString text = ReportTriple(NumberOf(array.at(0)), NumberOf(array.at(1)), NumberOf(array.at(2)), unit);
+  return unit.isEmpty() ? text + u' ' : text;
+}
+
+QString Where(const QJsonObject& object) {
+  const QJsonArray named = ReportArrayAt(object, "named");
+  if (!named.isEmpty()) {
+    QStringList parts;
+    for (const QJsonValue& value : named) {
+      const QJsonObject face = ReportObjectOf(value);
+      parts << QStringLiteral("%1 (%2, %3)")
+                   .arg(RecordFields::Text(face, "ref"), RecordFields::Text(face, "geometry"),
+                        FourTrimmed(RecordFields::Num(face, "areaMm2"), QStringLiteral("mm2")));
+    }
+    return parts.join(QStringLiteral("; "));
+  }
+  const QJsonValue at = object.value(QLatin1String("atMm"));
+  const QJsonValue normal = object.value(QLatin1String("normal"));
+  if (object.contains(QLatin1String("atMm")) && object.contains(QLatin1String("normal"))) {
+    bool facing = false;
+    for (const QJsonValue& component : normal.toArray())
+      facing = facing || (component.isDouble() && component.toDouble() != 0);
+    if (facing)
+      return QStringLiteral("the plane at %1 facing %2")
+          .arg(Three(at, QStringLiteral("mm")), Three(normal, QString()).trimmed());
+  }
+  if (object.contains(QLatin1String("atMm")))
+    return QStringLiteral("at %1").arg(Three(at, QStringLiteral("mm")));
+  return RecordFields::kNone;
+}
+
+// Where a condition sits, or that the record does not say.
+QString WhereSaid(const QJsonObject& object) {
+  const QString where = Where(object);
+  return where == RecordFields::kNone ? QStringLiteral("faces the record does not name") : where;
+}
+
+QString Nodes(const QJsonObject& object) {
+  const int n = RecordFields::Int(object, "nodeCount");
+  return QStringLiteral("%1 %2").arg(Figures::Grouped(QString::number(n)),
+                                     n == 1 ? QStringLiteral("node") : QStringLiteral("nodes"));
+}
+
+// A condition's node count, or that the record does not give one.
+QString NodesSaid(const QJsonObject& object) {
+  double n = 0;
+  return RecordFields::MaybeNumber(object, "nodeCount", n) ? Nodes(object)
+                                                           : QStringLiteral("node count not in the record");
+}
+
+// How many element faces a condition covers and their area, each said absent on its own.
+QString FacesAndArea(const QJsonObject& object) {
+  double faces = 0, area = 0;
+  const bool hasFaces = RecordFields::MaybeNumber(object, "faces", faces);
+  const bool hasArea = RecordFields::MaybeNumber(object, "areaMm2", area);
+  if (!hasFaces && !hasArea) return QStringLiteral("faces and area not in the record");
+  const int n = RecordFields::Int(object, "faces");
+  const QString counted =
+      hasFaces ? QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? QStringLiteral("face") : QStringLiteral("faces"))
+               : QStringLiteral("face count not in the record");
+  return QStringLiteral("%1, %2").arg(counted, hasArea ? Four(area, QStringLiteral("mm2"))
+                                                      : QStringLiteral("area not in the record"));
+}
+
+// "heat in 4.000 W", or that the record does not say the heat through it.
+QString HeatSaid(const QJsonObject& object, const char* key, const QString& direction) {
+  double watts = 0;
+  if (!RecordFields::MaybeNumber(object, key, watts))
+    return QStringLiteral("%1 not in the record").arg(direction);
+  return QStringLiteral("%1 %2").arg(direction, Four(watts, QStringLiteral("W")));
+}
+
+QString Place(const StudyTriple& point) {
+  return ReportTriple(point[0], point[1], point[2], QStringLiteral("mm"));
+}
+
+QString Versions(const QJsonObject& record, const char* tool) {
+  return RecordFields::Text(ReportObjectAt(ReportObjectAt(record, "ranOn"), "versions"), tool);
+}
+
+QString Sha256(const QByteArray& bytes) {
+  return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+void Add(ReportSection& section, const QString& label, const QString& value, const QString& path) {
+  section.rows << ReportRow{label, value, path};
+}
+
+ReportSection MeshSection(const QJsonObject& record) {
+  const QJsonObject mesh = ReportObjectAt(record, "mesh");
+  ReportSection section{QStringLiteral("Mesh"), {}};
+  Add(section, QStringLiteral("Element type"), RecordFields::Text(mesh, "elementType"),
+      QStringLiteral("mesh.elementType"));
+  const int order = RecordFields::Int(mesh, "order");
+  Add(section, QStringLiteral("Element order"),
+      order == 1   ? QStringLiteral("1, linear")
+      : order == 2 ? QStringLiteral("2, quadratic")
+                   : QString::number(order),
+      QStringLiteral("mesh.order"));
+  Add(section, QStringLiteral("Element size"),
+      Typed(RecordFields::Num(mesh, "sizeMm"), QStringLiteral("mm")),
+      QStringLiteral("mesh.sizeMm"));
+  double smallest = 0;
+  if (RecordFields::MaybeNumber(mesh, "minSizeMm", smallest))
+    Add(section, QStringLiteral("Smallest element"), Typed(smallest, QStringLiteral("mm")),
+        QStringLiteral("mesh.minSizeMm"));
+  Add(section, QStringLiteral("Nodes"), QString::number(RecordFields::Int(mesh, "nodes")),
+      QStringLiteral("mesh.nodes"));
+  Add(section, QStringLiteral("Elements"), QString::number(RecordFields::Int(mesh, "elements")),
+      QStringLiteral("mesh.elements"));
+  Add(section, QStringLiteral("Bodies"), QString::number(RecordFields::Int(mesh, "bodies")),
+      QStringLiteral("mesh.bodies"));
+  return section;
+}
+
+ReportSection SolverSection(const QJsonObject& record, const QString& analysis, const QString& engine) {
+  ReportSection section{QStringLiteral("Solver"), {}};
+  const QString ccx = Versions(record, "ccx");
+  const QString gmsh = Versions(record, "gmsh");
+  Add(section, QStringLiteral("Solver"),
+      ccx.isEmpty() ? QStringLiteral("CalculiX, version not in the record")
+                    : QStringLiteral("CalculiX %1").arg(ccx),
+      QStringLiteral("ranOn.versions.ccx"));
+  Add(section, QStringLiteral("Mesher"),
+      gmsh.isEmpty() ? QStringLiteral("gmsh, version not in the record")
+                     : QStringLiteral("gmsh %1").arg(gmsh),
+      QStringLiteral("ranOn.versions.gmsh"));
+  Add(section, QStringLiteral("Analysis"), analysis, QString());
+  Add(section, QStringLiteral("Engine"), engine, QStringLiteral("engine"));
+  return section;
+}
+
+// The asked-for lines read as one block: only the first carries a label and a path.
+void AskedRows(const QJsonObject& record, ReportSection& section) {
+  const QJsonArray asked = ReportArrayAt(record, "askedFor");
+  for (qsizetype i = 0; i < asked.size(); ++i) {
+    const QString text = asked.at(i).isString() ? asked.at(i).toString() : QString();
+    if (i == 0)
+      Add(section, QStringLiteral("As run"), text, QStringLiteral("askedFor"));
+    else
+      Add(section, QString(), text, QString());
+  }
+}
+
+void RecordSection(const QJsonObject& record, StudyReportSheet& sheet) {
+  ReportSection section{QStringLiteral("Record"), {}};
+  Add(section, QStringLiteral("Record file"), sheet.recordFile, QString());
+  Add(section, QStringLiteral("Record SHA-256"), sheet.recordSha256, QString());
+  // A digest or a time the record does not carry has nothing to say: its row is left out.
+  const QString spec = RecordFields::Text(record, "specSha256");
+  if (!spec.isEmpty()) Add(section, QStringLiteral("Spec SHA-256"), spec, QStringLiteral("specSha256"));
+  const QString part = RecordFields::Text(ReportObjectAt(record, "of"), "sha256");
+  if (!part.isEmpty()) Add(section, QStringLiteral("Part SHA-256"), part, QStringLiteral("of.sha256"));
+  if (!sheet.recordedAt.isEmpty())
+    Add(section, QStringLiteral("Recorded at"), sheet.recordedAt, QStringLiteral("recordedAt"));
+  Add(section, QStringLiteral("Solved"),
+      RecordFields::Bool(record, "solved") ? QStringLiteral("yes") : QStringLiteral("no"),
+      QStringLiteral("solved"));
+  sheet.sections << section;
+}
+
+void PartRow(const QJsonObject& record, ReportSection& section) {
+  Add(section, QStringLiteral("Part"), RecordFields::Text(ReportObjectAt(record, "of"), "path"),
+      QStringLiteral("of.path"));
+}
+
+// A record that names its material may still not say which library it came from; a
+// named card was read all the same, so the row claims nothing about it.
+const QString kReportNoSource = QStringLiteral("not in the record: it does not say where the material came from");
+
+void NameRows(const QJsonObject& m, const QString& prefix, const QString& base, const QString& noSource,
+              ReportSection& section) {
+  const QString name = RecordFields::Text(m, "name");
+  const QString source = RecordFields::Text(m, "source");
+  Add(section, prefix + QStringLiteral("Material"),
+      name.isEmpty() ? QStringLiteral("typed in by hand, no material card") : name, base + QStringLiteral(".name"));
+  Add(section, prefix + QStringLiteral("Material source"), source.isEmpty() ? noSource : source,
+      base + QStringLiteral(".source"));
+}
+
+// A row only when the member is a number.
+void NumberRow(const QJsonObject& m, const char* key, const QString& label, const QString& unit,
+               const QString& base, ReportSection& section) {
+  double value = 0;
+  if (RecordFields::MaybeNumber(m, key, value))
+    Add(section, label, Typed(value, unit), base + u'.' + QString::fromLatin1(key));
+}
+
+void StressMaterialRows(const QJsonObject& m, const QString& prefix, const QString& base,
+                        ReportSection& section) {
+  NameRows(m, prefix, base, kReportNoSource, section);
+  Add(section, prefix + QStringLiteral("Young's modulus"),
+      Typed(RecordFields::Num(m, "youngsModulusMPa"), QStringLiteral("MPa")),
+      base + QStringLiteral(".youngsModulusMPa"));
+  Add(section, prefix + QStringLiteral("Poisson's ratio"), Shortest(RecordFields::Num(m, "poissonsRatio")),
+      base + QStringLiteral(".poissonsRatio"));
+  double yield = 0;
+  Add(section, prefix + QStringLiteral("Yield strength"),
+      RecordFields::MaybeNumber(m, "yieldMPa", yield) ? Typed(yield, QStringLiteral("MPa"))
+                                                      : QStringLiteral("-   the material states no yield"),
+      base + QStringLiteral(".yieldMPa"));
+  NumberRow(m, "densityKgM3", prefix + QStringLiteral("Density"), QStringLiteral("kg/m3"), base, section);
+}
+
+void ThermalMaterialRows(const QJsonObject& m, const QString& prefix, const QString& base,
+                         ReportSection& section) {
+  NameRows(m, prefix, base, kReportNoSource, section);
+  NumberRow(m, "conductivityWmK", prefix + QStringLiteral("Conductivity"), QStringLiteral("W/m/K"), base,
+            section);
+  NumberRow(m, "densityKgM3", prefix + QStringLiteral("Density"), QStringLiteral("kg/m3"), base, section);
+  NumberRow(m, "specificHeatJkgK", prefix + QStringLiteral("Specific heat"), QStringLiteral("J/kg/K"), base,
+            section);
+}
+
+QString Vector(const StudyTriple& v, const QString& unit) {
+  return ReportTriple(v[0], v[1], v[2], unit);
+}
+
+QString WithPlace(bool has, const StudyTriple& point) {
+  return has ? QStringLiteral(" at %1").arg(Place(point)) : QString();
+}
+
+// A qualification is "subject\tfinding\tpath" on its first line and its explanation
+// on the lines after it.
+QString QualificationLine(const QString& qualification) {
+  QStringList lines = qualification.split(u'\n');
+  const QStringList head = lines.takeFirst().split(u'\t');
+  return QStringLiteral("%1: %2; %3 [%4]")
+      .arg(head.value(0), head.value(1), lines.join(u'\n'), head.value(2));
+}
+
+void Start(StudyReportSheet& sheet, const QString& study, const QString& name, const QString& titlePattern,
+           const QString& units, const QByteArray& bytes, const QString& recordedAt,
+           const ReportTemplate& reportTemplate, const QString& dateOfIssue, const QString& path) {
+  sheet = StudyReportSheet();
+  sheet.study = study;
+  sheet.name = name;
+  sheet.title = Title(titlePattern, name);
+  sheet.units = units;
+  sheet.recordSha256 = Sha256(bytes);
+  sheet.recordedAt = recordedAt;
+  TitleCells(reportTemplate, dateOfIssue, path, sheet);
+}
+
+}  // namespace
+
+bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QString& path,
+                      const ReportTemplate& reportTemplate, const QString& dateOfIssue,
+                      StudyReportSheet& sheet, QString& error) {
+  StudyRecord record;
+  QString why;
+  if (!ReadStudyRecord(json, record, why)) {
+    error = why;
+    return false;
+  }
+  StudyReportSheet filled;
+  Start(filled, QStringLiteral("Strength"), record.name, QStringLiteral("Strength study %1"),
+        QStringLiteral("%1, %2, %3")
+            .arg(UnitInReport(QStringLiteral("mm")), UnitInReport(QStringLiteral("N")),
+                 UnitInReport(QStringLiteral("MPa"))),
+        bytes, record.recordedAt, reportTemplate, dateOfIssue, path);
+
+  ReportSection part{QStringLiteral("Part and material"), {}};
+  PartRow(json, part);
+  const QJsonObject material = ReportObjectAt(json, "material");
+  if (!material.isEmpty()) {
+    StressMaterialRows(material, QString(), QStringLiteral("material"), part);
+    filled.material = RecordFields::Text(material, "name");
+  } else {
+    const QJsonArray materials = ReportArrayAt(json, "materials");
+    for (qsizetype i = 0; i < materials.size(); ++i)
+      StressMaterialRows(ReportObjectAt(ReportObjectOf(materials.at(i)), "material"),
+                         QStringLiteral("Body %1 ").arg(i + 1),
+                         QStringLiteral("materials[%1].material").arg(i), part);
+    filled.material = QStringLiteral("%1 materials, see section 1").arg(materials.size());
+  }
+  filled.sections << part;
+
+  ReportSection load{QStringLiteral("Load case"), {}};
+  const QJsonObject restraint = ReportObjectAt(json, "restraint");
+  const QJsonArray regions = ReportArrayAt(restraint, "regions");
+  if (regions.isEmpty()) {
+    Add(load, QStringLiteral("Support"), QStringLiteral("%1 held").arg(Nodes(restraint)),
+        QStringLiteral("restraint.nodeCount"));
+  } else {
+    for (qsizetype i = 0; i < regions.size(); ++i) {
+      const QJsonObject region = ReportObjectOf(regions.at(i));
+      Add(load, QStringLiteral("Support"),
+          QStringLiteral("held in %1 on %2; %3")
+              .arg(RecordFields::Sentences(region, "holds").join(QStringLiteral(", ")), Where(region),
+                   Nodes(region)),
+          QStringLiteral("restraint.regions[%1]").arg(i));
+    }
+  }
+  if (record.hasLoad) {
+    const QJsonObject l = ReportObjectAt(json, "load");
+    if (l.contains(QLatin1String("pressure"))) {
+      const QJsonObject p = ReportObjectAt(l, "pressure");
+      Add(load, QStringLiteral("Pressure"),
+          QStringLiteral("%1 on %2; %3")
+              .arg(Typed(RecordFields::Num(p, "pressureMPa"), QStringLiteral("MPa")), Where(p), FacesAndArea(p)),
+          QStringLiteral("load.pressure"));
+    }
+    if (l.contains(QLatin1String("coupling"))) {
+      const QJsonObject c = ReportObjectAt(l, "coupling");
+      Add(load, QStringLiteral("Coupled load"),
+          QStringLiteral("%1 and %2 about %3, on %4")
+              .arg(Three(c.value(QLatin1String("forceN")), QStringLiteral("N")),
+                   Three(c.value(QLatin1String("momentNmm")), QStringLiteral("N mm")),
+                   Three(c.value(QLatin1String("refMm")), QStringLiteral("mm")), Where(c)),
+          QStringLiteral("load.coupling"));
+    }
+    const QJsonValue asked = l.value(QLatin1String("askedForceN"));
+    const QJsonArray force = asked.toArray();
+    const QString askedText =
+        asked.isArray() && force.size() == 3
+            ? Vector({NumberOf(force.at(0)), NumberOf(force.at(1)), NumberOf(force.at(2))}, QStringLiteral("N"))
+            : RecordFields::kNone;
+    Add(load, QStringLiteral("Force"), QStringLiteral("%1 on %2").arg(askedText, Nodes(l)),
+        QStringLiteral("load.askedForceN"));
+  }
+  if (record.hasBodyLoads) {
+    const auto& body = record.bodyLoads;
+    if (body.hasGravity)
+      Add(load, QStringLiteral("Gravity"),
+          QStringLiteral("%1; weight %2")
+              .arg(Four(body.gravity.massKg, QStringLiteral("kg")), body.gravity.hasWeightN
+                                                  ? Vector(body.gravity.weightN, QStringLiteral("N"))
+                                                  : RecordFields::kNone),
+          QStringLiteral("bodyLoads.gravity"));
+    if (body.hasSpin)
+      Add(load, QStringLiteral("Spin"), QStringLiteral("%1 rad/s").arg(Shortest(body.spin.radPerS)),
+          QStringLiteral("bodyLoads.spin"));
+  }
+  if (record.cases.size() > 1) {
+    for (const StudyCaseRow& row : record.cases)
+      Add(load, QStringLiteral("Case %1").arg(row.name),
+          row.hasLoad ? Vector(row.load.askedForceN, QStringLiteral("N")) : QStringLiteral("no point load"),
+          QStringLiteral("cases"));
+  }
+  if (!record.hasLoad && !record.hasBodyLoads)
+    Add(load, QStringLiteral("Load"), QStringLiteral("none: nothing pushes the part"),
+        QStringLiteral("load"));
+  AskedRows(json, load);
+  filled.sections << load;
+
+  filled.sections << MeshSection(json);
+  filled.sections << SolverSection(json,
+                                   record.hasPlastic ? QStringLiteral("static, elastic-plastic")
+                                                     : QStringLiteral("static, linear elastic, small strain"),
+                                   record.engine);
+
+  ReportSection results{QStringLiteral("Results"), {}};
+  if (record.hasLoad || record.hasBodyLoads) {
+    Add(results, QStringLiteral("Peak von Mises stress (element)"),
+        QStringLiteral("%1%2, highest value at an element integration point")
+            .arg(Four(record.stress.vonMisesMaxMPa, QStringLiteral("MPa")),
+                 WithPlace(record.stress.hasPeakAtMm, record.stress.peakAtMm)),
+        QStringLiteral("stress.vonMisesMaxMPa"));
+    Add(results, QStringLiteral("Safety factor"),
+        record.stress.hasFactorOfSafety
+            ? QStringLiteral("%1%2").arg(
+                  Four(record.stress.factorOfSafety),
+                  record.stress.governedBy.isEmpty()
+                      ? QString()
+                      : QStringLiteral(", governed by %1").arg(record.stress.governedBy))
+            : QStringLiteral("-   the study worked out no safety factor"),
+        QStringLiteral("stress.factorOfSafety"));
+  } else {
+    Add(results, QStringLiteral("Peak stress"), QStringLiteral("-   nothing pushes this part"),
+        QStringLiteral("stress.vonMisesMaxMPa"));
+  }
+  const auto& shift = record.displacement;
+  Add(results, QStringLiteral("Peak displacement"),
+      shift.hasPeak ? QStringLiteral("%1%2").arg(Four(shift.peakMagnitudeMm, QStringLiteral("mm")),
+                                                    WithPlace(shift.hasPeakAtMm, shift.peakAtMm))
+                    : QStringLiteral("-   the study worked out no peak displacement"),
+      QStringLiteral("displacement.peakMagnitudeMm"));
+  if (record.hasReactionForceN)
+    Add(results, QStringLiteral("Reaction force"),
+        QStringLiteral("%1; equilibrium off %2")
+            .arg(Vector(record.reactionForceN, QStringLiteral("N")),
+                 ReportFigure(record.equilibriumOffN, QStringLiteral("N"), ReportPlaces(QStringLiteral("N")))),
+        QStringLiteral("reactionForceN"));
+  if (record.hasModal) {
+    const int r = record.modal.rigidModes;
+    if (r >= 0 && r < record.modal.frequenciesHz.size())
+      Add(results, QStringLiteral("Lowest mode"),
+          QStringLiteral("%1 Hz").arg(Four(record.modal.frequenciesHz.at(r))),
+          QStringLiteral("modal.frequenciesHz"));
+  }
+  if (record.hasFatigue)
+    Add(results, QStringLiteral("Fatigue factor, Goodman"), Four(record.fatigue.goodman.factorOfSafety),
+        QStringLiteral("fatigue.goodman.factorOfSafety"));
+  filled.sections << results;
+
+  filled.limits << StudyLimitsSaid(record);
+  for (const QString& qualification : WindowQualifications(record))
+    filled.limits << QualificationLine(qualification);
+  filled.limits << QStringLiteral("displacement: %1")
+                       .arg(record.hasPlastic ? StudyDisplacementIsPlastic() : StudyDisplacementIsElastic());
+  if (record.hasBuckling) filled.limits << QStringLiteral("buckling: %1").arg(StudyBucklingIsAnEigenvalue());
+  if (record.hasContact) filled.limits << QStringLiteral("contact: %1").arg(StudyContactIsSmallSliding());
+  if (record.hasFatigue) filled.limits << QStringLiteral("fatigue: %1").arg(StudyFatigueIs());
+  if (record.hasVessel) filled.limits << QStringLiteral("vessel: %1").arg(StudyVesselIs());
+  if (record.hasHarmonic) filled.limits << QStringLiteral("harmonic: %1").arg(StudyHarmonicIs());
+  if (record.hasPlastic) filled.limits << QStringLiteral("plasticity: %1").arg(StudyPlasticIs());
+  if (record.hasBodyLoads) filled.limits << QStringLiteral("body loads: %1").arg(StudyBodyLoadsAreStatic());
+  if (record.hasModal) filled.limits << QStringLiteral("modes: %1").arg(StudyModesAreUndampedLinear());
+  for (const QString& mismatch : record.mismatches)
+    filled.limits << QStringLiteral("Engine: %1").arg(mismatch);
+
+  RecordSection(json, filled);
+  sheet = filled;
+  return true;
+}
+
+bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const QString& path,
+                       const ReportTemplate& reportTemplate, const QString& dateOfIssue,
+                       StudyReportSheet& sheet, QString& error) {
+  ThermalRecord record;
+  QString why;
+  if (!ReadCadThermalRecord(json, record, why)) {
+    error = why;
+    return false;
+  }
+  StudyReportSheet filled;
+  Start(filled, QStringLiteral("Thermal"), record.name, QStringLiteral("Thermal study %1"),
+        QStringLiteral("%1, %2, %3")
+            .arg(UnitInReport(QStringLiteral("mm")), UnitInReport(QStringLiteral("W")),
+                 UnitInReport(QStringLiteral("C"))),
+        bytes, record.recordedAt, reportTemplate, dateOfIssue, path);
+
+  ReportSection part{QStringLiteral("Part and material"), {}};
+  PartRow(json, part);
+  const QJsonObject material = ReportObjectAt(json, "material");
+  if (!material.isEmpty()) {
+    ThermalMaterialRows(material, QString(), QStringLiteral("material"), part);
+    filled.material = RecordFields::Text(material, "name");
+  } else {
+    const QJsonArray bodies = ReportArrayAt(json, "bodies");
+    for (qsizetype i = 0; i < bodies.size(); ++i)
+      ThermalMaterialRows(ReportObjectAt(ReportObjectOf(bodies.at(i)), "material"), QStringLiteral("Body %1 ").arg(i + 1),
+                          QStringLiteral("bodies[%1].material").arg(i), part);
+    // A record that names no material still says so: a report without its material
+    // row reads as a study without one.
+    if (bodies.isEmpty())
+      Add(part, QStringLiteral("Material"), QStringLiteral("not in the record: it names no material"),
+          QStringLiteral("material"));
+    filled.material = bodies.isEmpty() ? QString()
+                      : bodies.size() < 2
+                          ? RecordFields::Text(ReportObjectAt(ReportObjectOf(bodies.first()), "material"), "name")
+                          : QStringLiteral("%1 bodies, see section 1").arg(bodies.size());
+  }
+  filled.sections << part;
+
+  // Every figure of a condition is the record's own: one it does not carry is said to be
+  // missing, never written as 0.
+  const auto typedOr = [](const QJsonObject& object, const char* key, const QString& unit, const QString& what) {
+    double value = 0;
+    return RecordFields::MaybeNumber(object, key, value) ? Typed(value, unit)
+                                                         : QStringLiteral("%1 not in the record").arg(what);
+  };
+  const QString celsius = QStringLiteral("C");
+  ReportSection load{QStringLiteral("Load case"), {}};
+  const QJsonArray holds = ReportArrayAt(json, "holds");
+  for (qsizetype i = 0; i < holds.size(); ++i) {
+    const QJsonObject h = ReportObjectOf(holds.at(i));
+    // A held face counts its nodes; its faces and area are said only when the record has them.
+    const QString covered = h.contains(QLatin1String("faces")) || h.contains(QLatin1String("areaMm2"))
+                                ? QStringLiteral("; %1").arg(FacesAndArea(h))
+                                : QString();
+    Add(load, QStringLiteral("Temperature"),
+        QStringLiteral("%1 on %2; %3%4; %5")
+            .arg(typedOr(h, "temperatureC", celsius, QStringLiteral("temperature")), WhereSaid(h), NodesSaid(h),
+                 covered, HeatSaid(h, "heatOutW", QStringLiteral("heat out"))),
+        QStringLiteral("holds[%1]").arg(i));
+  }
+  if (record.hasPower) {
+    const QJsonObject w = ReportObjectAt(json, "power");
+    Add(load, QStringLiteral("Heat flow"),
+        QStringLiteral("%1 on %2; %3")
+            .arg(typedOr(w, "askedW", QStringLiteral("W"), QStringLiteral("power")), WhereSaid(w), NodesSaid(w)),
+        QStringLiteral("power"));
+  }
+  const QJsonArray films = ReportArrayAt(json, "films");
+  for (qsizetype i = 0; i < films.size(); ++i) {
+    const QJsonObject f = ReportObjectOf(films.at(i));
+    Add(load, QStringLiteral("Convection"),
+        QStringLiteral("%1 to %2 on %3; %4; %5")
+            .arg(typedOr(f, "filmWm2K", QStringLiteral("W/m2/K"), QStringLiteral("film coefficient")),
+                 typedOr(f, "ambientC", celsius, QStringLiteral("ambient temperature")), WhereSaid(f),
+                 FacesAndArea(f), HeatSaid(f, "heatInW", QStringLiteral("heat in"))),
+        QStringLiteral("films[%1]").arg(i));
+  }
+  const QJsonArray fluxes = ReportArrayAt(json, "fluxes");
+  for (qsizetype i = 0; i < fluxes.size(); ++i) {
+    const QJsonObject x = ReportObjectOf(fluxes.at(i));
+    Add(load, QStringLiteral("Heat flux"),
+        QStringLiteral("%1 on %2; %3; %4")
+            .arg(typedOr(x, "fluxWm2", QStringLiteral("W/m2"), QStringLiteral("flux")), WhereSaid(x),
+                 FacesAndArea(x), HeatSaid(x, "heatInW", QStringLiteral("heat in"))),
+        QStringLiteral("fluxes[%1]").arg(i));
+  }
+  const QJsonArray radiations = ReportArrayAt(json, "radiations");
+  for (qsizetype i = 0; i < radiations.size(); ++i) {
+    const QJsonObject r = ReportObjectOf(radiations.at(i));
+    Add(load, QStringLiteral("Radiation"),
+        QStringLiteral("emissivity %1 to %2 on %3; %4; %5")
+            .arg(typedOr(r, "emissivity", QString(), QStringLiteral("emissivity")),
+                 typedOr(r, "surroundC", celsius, QStringLiteral("surrounding temperature")), WhereSaid(r),
+                 FacesAndArea(r), HeatSaid(r, "heatInW", QStringLiteral("heat in"))),
+        QStringLiteral("radiations[%1]").arg(i));
+  }
+  if (record.hasTransient)
+    Add(load, QStringLiteral("Time"),
+        QStringLiteral("%1 s in steps of %2 s from %3")
+            .arg(Shortest(record.seconds), Shortest(record.stepSeconds), Typed(record.initialC, celsius)),
+        QStringLiteral("transient"));
+  if (load.rows.isEmpty())
+    Add(load, QStringLiteral("Boundaries"), QStringLiteral("none in the record"), QString());
+  AskedRows(json, load);
+  filled.sections << load;
+
+  filled.sections << MeshSection(json);
+  filled.sections << SolverSection(
+      json,
+      record.hasTransient ? QStringLiteral("transient conduction") : QStringLiteral("steady conduction"),
+      record.engine);
+
+  ReportSection results{QStringLiteral("Results"), {}};
+  const QJsonObject t = ReportObjectAt(json, "temperature");
+  // Where a figure lies, when the record says.
+  const auto at = [&t](const char* key) {
+    const QJsonValue place = t.value(QLatin1String(key));
+    return place.isArray() && place.toArray().size() == 3
+               ? QStringLiteral(" at %1").arg(Three(place, QStringLiteral("mm")))
+               : QStringLiteral(", where is not in the record");
+  };
+  Add(results, QStringLiteral("Peak temperature"),
+      QStringLiteral("%1%2; %3")
+          .arg(Four(record.temperature.peakC, celsius), at("peakAtMm"), ThermalPeakQualifier(record.temperature)),
+      QStringLiteral("temperature.peakC"));
+  Add(results, QStringLiteral("Lowest temperature"),
+      QStringLiteral("%1%2").arg(Four(record.temperature.minC, celsius), at("minAtMm")),
+      QStringLiteral("temperature.minC"));
+  Add(results, QStringLiteral("Mean temperature"),
+      record.temperature.hasMeanC ? Four(record.temperature.meanC, celsius)
+                                  : QStringLiteral("-   the study worked out no mean temperature"),
+      QStringLiteral("temperature.meanC"));
+  Add(results, QStringLiteral("Heat balance off"),
+      record.hasBalanceOffW ? Four(record.balanceOffW, QStringLiteral("W"))
+      : record.hasTransient ? QStringLiteral("-   a study in time stores heat, so heat in and out need not balance")
+                            : QStringLiteral("-   the record states no heat balance"),
+      QStringLiteral("balanceOffW"));
+  if (record.hasFactorOfSafety)
+    Add(results, QStringLiteral("Safety factor"),
+        ThermalFactorOfSafetyValueText(record.factorOfSafetyAtTemperature),
+        QStringLiteral("stress.factorOfSafetyAtTemperature"));
+  else
+    Add(results, QStringLiteral("Safety factor"),
+        record.hasStress ? QStringLiteral("-   no material states its yield strength when hot")
+                         : QStringLiteral("-   a heat-only study works out no stress"),
+        QStringLiteral("stress"));
+  double displacement = 0;
+  const QString displacementText =
+      RecordFields::MaybeNumber(ReportObjectAt(ReportObjectAt(json, "stress"), "displacement"), "peakMagnitudeMm",
+                                displacement)
+          ? Four(displacement, QStringLiteral("mm"))
+      : record.hasStress ? QStringLiteral("-   the stress step worked out no peak displacement")
+                         : QStringLiteral("-   a heat-only study works out no displacement");
+  Add(results, QStringLiteral("Displacement"), displacementText, QStringLiteral("stress.displacement"));
+  filled.sections << results;
+
+  filled.limits << ThermalLimitsSaid(record);
+  filled.limits << QStringLiteral("peak temperature: %1").arg(ThermalPeakQualifier(record.temperature));
+  filled.limits << QStringLiteral("melting point: %1: %2").arg(ThermalMeltingValue(), ThermalMeltingReason());
+  filled.limits << QStringLiteral("conductivity: %1").arg(ThermalConductivityQualification(record));
+  filled.limits << QStringLiteral("time: %1").arg(ThermalTransientQualification(record));
+  if (record.hasStress) {
+    filled.limits << QStringLiteral("material: %1").arg(ThermalMaterialQualification(record));
+    filled.limits << QStringLiteral("yield: %1").arg(ThermalYieldQualification(record));
+  }
+  for (const QJsonValue& mismatch : ReportArrayAt(json, "mismatches"))
+    filled.limits << QStringLiteral("Engine: %1").arg(mismatch.isString() ? mismatch.toString() : QString());
+
+  RecordSection(json, filled);
+  sheet = filled;
+  return true;
+}
+
+bool StudyReportFromFile(const QString& path, const ReportTemplate& reportTemplate,
+                         const QString& dateOfIssue, StudyReportSheet& sheet, QString& error) {
+  const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    error = QStringLiteral("%1 could not be opened: %2").arg(name, file.errorString());
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  QJsonParseError parsed;
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &parsed);
+  if (parsed.error != QJsonParseError::NoError) {
+    error = QStringLiteral("%1 could not be read: %2").arg(name, parsed.errorString());
+    return false;
+  }
+  if (!document.isObject()) {
+    // The parser found nothing wrong, so its own description would say so.
+    error = QStringLiteral("%1 could not be read: %2").arg(name, QStringLiteral("it holds no JSON object"));
+    return false;
+  }
+  if (path.endsWith(QLatin1String(".cadthermal.json")))
+    return ThermalReportFrom(document.object(), bytes, path, reportTemplate, dateOfIssue, sheet, error);
+  if (path.endsWith(QLatin1String(".cadstress.json")))
+    return StressReportFrom(document.object(), bytes, path, reportTemplate, dateOfIssue, sheet, error);
+  error = QStringLiteral("%1 is not a stress or thermal result.").arg(name);
+  return false;
+}
