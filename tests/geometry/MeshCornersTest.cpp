@@ -54,7 +54,7 @@ Mesh MeshNamed(const QByteArray& name) {
   AddTriangle(mesh, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
   AddTriangle(mesh, {0, 0, 0}, {0, 1, 0}, {-1, 0, 0});
   AddTriangle(mesh, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});  // the first again, which shares
-  std::vector<Vertex>& corners = mesh.vertices.Flat();
+  FlatCorners& corners = mesh.vertices.Flat();
   corners[6].position.x = -0.0f;  // the same point as corner 0, but for its sign
   corners[7].normal.z = std::nanf("");
   corners[4].normal.z = std::nanf("");
