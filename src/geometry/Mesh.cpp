@@ -245,7 +245,7 @@ size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box
 // fileFacets is how many whole facets the file can hold, which bounds the reservation
 // of a file cut short of its count.
 bool ReadBinary(std::ifstream& in, uint32_t count, uint64_t fileFacets, Mesh& mesh, std::string& reason) {
-  std::vector<Vertex>& vertices = mesh.vertices.Flat();
+  FlatCorners& vertices = mesh.vertices.Flat();
   // The exact size: every facet becomes three vertices, and nothing else is kept.
   FreshMemory::Reserve(vertices, size_t(std::min<uint64_t>(count, fileFacets)) * 3);
   if (count == 0) return true;
@@ -260,10 +260,9 @@ bool ReadBinary(std::ifstream& in, uint32_t count, uint64_t fileFacets, Mesh& me
     in.read(reinterpret_cast<char*>(buffer.get()), std::streamsize(ask * kFacetBytes));
     const size_t got = size_t(in.gcount()) / kFacetBytes;
     // The chunk's vertices are written in place, into room opened for the whole chunk at
-    // once (its zeroing stays in the cache for the writes that follow): a vector grown
-    // vertex by vertex checks its room and moves its end at every one, and one filled
-    // from a stage copies vertex by vertex, since a vertex with its zeroed members is
-    // not a trivial type.
+    // once and left unzeroed by the flat corners' allocator: a vector grown vertex by
+    // vertex checks its room and moves its end at every one. The room past the facets
+    // turned is cut off at once, so that no unwritten vertex stays in the mesh.
     const size_t was = vertices.size();
     vertices.resize(was + 3 * got);
     const size_t sound = ConvertFacets(buffer.get(), got, vertices.data() + was, box, oddNormals);
@@ -400,7 +399,7 @@ float NextNumber(const char*& p, const char* end) {
 // False with the reason when a facet ends without exactly three vertices or a vertex
 // is not a point. Only the first five words of a line count; the ASCII format never
 // needs more.
-bool AsciiLine(const char* p, const char* end, AsciiState& s, std::vector<Vertex>& vertices, Box& box,
+bool AsciiLine(const char* p, const char* end, AsciiState& s, FlatCorners& vertices, Box& box,
                std::string& reason) {
   ++s.line;
   p = SkipBlanks(p, end);
@@ -456,7 +455,7 @@ bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& re
   AsciiState state;
   Box box(mesh);
   // A written facet takes well over 150 bytes; capacity never touched costs nothing.
-  std::vector<Vertex>& vertices = mesh.vertices.Flat();
+  FlatCorners& vertices = mesh.vertices.Flat();
   FreshMemory::Reserve(vertices, size_t(std::min<uint64_t>(fileSize / 150, 1u << 26)) * 3);
   // Never more than the file needs, and small enough to stay in the cache.
   const size_t bufferSize = size_t(std::min<uint64_t>(fileSize + 1, 1 << 16));

@@ -10,8 +10,41 @@
 #include <memory>
 #include <span>
 #include <stdexcept>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+// The allocator of a flat set of corners. Room opened without a value (resize(n),
+// emplace_back()) is left as the allocation found it rather than zeroed: the binary STL
+// reader opens room for a chunk and then writes every vertex of it, and zeroing the room
+// first took a third of its time. A corner is a plain aggregate of numbers, which begins
+// to live in the memory it is written to. Everything that grows a set with a value (push_back,
+// insert, resize(n, v), a copy) writes it as std::allocator does; MeshCorners itself only
+// ever opens room with a value, so room left unwritten is the business of the one who
+// opens it, and must be written or cut off before anything reads it.
+template <class T>
+struct UnzeroedAllocator : std::allocator<T> {
+  template <class U>
+  struct rebind {
+    using other = UnzeroedAllocator<U>;
+  };
+  UnzeroedAllocator() = default;
+  template <class U>
+  UnzeroedAllocator(const UnzeroedAllocator<U>&) noexcept {}
+
+  template <class U>
+  void construct(U*) noexcept {
+    static_assert(std::is_trivially_copyable_v<U> && std::is_trivially_destructible_v<U>,
+                  "only plain numbers may be left unwritten");
+  }
+  template <class U, class... Args>
+  void construct(U* p, Args&&... args) {
+    std::construct_at(p, std::forward<Args>(args)...);
+  }
+};
+
+// The corners of a flat set, a vertex a corner.
+using FlatCorners = std::vector<Vertex, UnzeroedAllocator<Vertex>>;
 
 // The corners of a mesh's triangles, read as a vector of vertices, one a corner, and
 // held in one of two forms. Flat: a vertex a corner, where a mesh is built and edited.
@@ -89,8 +122,10 @@ class MeshCorners {
 
   MeshCorners() = default;
   MeshCorners(std::initializer_list<Vertex> corners) : flat_(corners) {}
-  MeshCorners(std::vector<Vertex> corners)
+  MeshCorners(FlatCorners corners)
       : flat_(std::move(corners)) {}  // NOLINT: reads as the vector it was
+  MeshCorners(const std::vector<Vertex>& corners)
+      : flat_(corners.begin(), corners.end()) {}  // NOLINT: reads as the vector it was
   MeshCorners(const MeshCorners&) = default;
   MeshCorners& operator=(const MeshCorners&) = default;
   // A moved-from set is empty and flat.
@@ -112,7 +147,7 @@ class MeshCorners {
   }
   MeshCorners& operator=(std::initializer_list<Vertex> corners) {
     Drop();
-    flat_ = corners;
+    flat_.assign(corners);
     return *this;
   }
 
@@ -147,12 +182,13 @@ class MeshCorners {
   // Edits: the set is flat afterwards, corner for corner what it read before.
   void push_back(const Vertex& v) { Flat().push_back(v); }
   void reserve(std::size_t n) { Flat().reserve(n); }
-  void resize(std::size_t n) { Flat().resize(n); }
+  // Room opened here is zeroed corners, as a vector's would be.
+  void resize(std::size_t n) { Flat().resize(n, Vertex{}); }
   void clear() {
     Drop();
     flat_.clear();
   }
-  std::vector<Vertex>& Flat() {
+  FlatCorners& Flat() {
     if (at_) Expand();
     return flat_;
   }
@@ -174,13 +210,13 @@ class MeshCorners {
   // written through Held(): for a set remade vertex by vertex from another.
   void ShapeLike(const MeshCorners& o) {
     if (o.at_) {
-      std::vector<Vertex>().swap(flat_);
+      FlatCorners().swap(flat_);
       index_ = o.index_;
       at_ = o.at_;
       shared_.resize(o.shared_.size());
     } else {
       Drop();
-      flat_.resize(o.flat_.size());
+      flat_.resize(o.flat_.size(), Vertex{});
     }
   }
   // Makes a flat set compact with a weld of it: number[c] is corner c's vertex, first[v]
@@ -194,7 +230,7 @@ class MeshCorners {
     shared_ = std::move(held);
     index_ = std::make_shared<const std::vector<std::uint32_t>>(std::move(number));
     at_ = index_->data();
-    std::vector<Vertex>().swap(flat_);
+    FlatCorners().swap(flat_);
   }
   // What the set holds in memory now, in bytes; the numbers counted whole even where shared.
   std::size_t HeldBytes() const {
@@ -204,7 +240,7 @@ class MeshCorners {
 
  private:
   void Expand() {
-    std::vector<Vertex> flat;
+    FlatCorners flat;
     flat.reserve(index_->size());
     for (const std::uint32_t v : *index_) flat.push_back(shared_[v]);
     Drop();
@@ -216,7 +252,7 @@ class MeshCorners {
     at_ = nullptr;
   }
 
-  std::vector<Vertex> flat_;
+  FlatCorners flat_;
   std::vector<Vertex> shared_;
   std::shared_ptr<const std::vector<std::uint32_t>> index_;
   const std::uint32_t* at_ = nullptr;  // index_'s numbers, or null while flat

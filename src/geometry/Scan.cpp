@@ -440,7 +440,7 @@ void FromIndexed(const std::vector<Vec3>& positions, const std::vector<int>& ind
   mesh.vertices.clear();
   // The flat vertices and the box in locals: written through the mesh, every vertex would
   // ask again which form its corners are in and reload the box it may have overwritten.
-  std::vector<Vertex>& vertices = mesh.vertices.Flat();
+  FlatCorners& vertices = mesh.vertices.Flat();
   FreshMemory::Reserve(vertices, indices.size());
   Vec3 lo{1e30f, 1e30f, 1e30f};
   Vec3 hi{-1e30f, -1e30f, -1e30f};

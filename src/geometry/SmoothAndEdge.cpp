@@ -69,7 +69,7 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
   }
   const auto started = std::chrono::steady_clock::now();
   // The normals are rewritten corner by corner, so the corners are made flat to begin with.
-  std::vector<Vertex>& flat = mesh.vertices.Flat();
+  FlatCorners& flat = mesh.vertices.Flat();
   const size_t faces = flat.size() / 3;
   const size_t corners = faces * 3;
   const size_t tableSize = TableSize(faces);

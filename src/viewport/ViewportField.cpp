@@ -242,7 +242,7 @@ void ViewportWidget::ApplyDeformation() {
   drawn.boxMin = {1e30f, 1e30f, 1e30f};
   drawn.boxMax = {-1e30f, -1e30f, -1e30f};
   const float f = float(factor);
-  std::vector<Vertex>& corners = drawn.vertices.Flat();
+  FlatCorners& corners = drawn.vertices.Flat();
   for (size_t i = 0; i < corners.size(); ++i) {
     const int node = drawnNodes[qsizetype(i)];
     Vec3& p = corners[i].position;

@@ -54,7 +54,7 @@ Mesh MeshNamed(const QByteArray& name) {
   AddTriangle(mesh, {1, 0, 0}, {1, 1, 0}, {0, 1, 0});
   AddTriangle(mesh, {0, 0, 0}, {0, 1, 0}, {-1, 0, 0});
   AddTriangle(mesh, {0, 0, 0}, {1, 0, 0}, {0, 1, 0});  // the first again, which shares
-  std::vector<Vertex>& corners = mesh.vertices.Flat();
+  FlatCorners& corners = mesh.vertices.Flat();
   corners[6].position.x = -0.0f;  // the same point as corner 0, but for its sign
   corners[7].normal.z = std::nanf("");
   corners[4].normal.z = std::nanf("");
@@ -186,6 +186,26 @@ class MeshCornersTest : public QObject {
     QVERIFY(compact.vertices == flat.vertices);
     if (edit == "turn") QVERIFY(SameBits(compact.vertices[0], turned(sphere.vertices[0])));
     if (edit == "flat write") QCOMPARE(compact.vertices[10].position.x, sphere.vertices[10].position.x + 1);
+  }
+
+  // Room a set opens itself reads as zeroed corners, even where the memory under it held
+  // corners before (a set cut down and grown again in its own capacity).
+  void roomASetOpensIsZeroed() {
+    const Vertex zero{};
+    const Mesh sphere = MeshNamed("smoothed sphere");
+    Mesh grown = sphere;
+    const size_t n = grown.vertices.size();
+    grown.vertices.resize(n - 30);
+    grown.vertices.resize(n);
+    for (size_t c = n - 30; c < n; ++c) QCOMPARE(grown.vertices[c], zero);
+    QCOMPARE(grown.vertices[n - 31], sphere.vertices[n - 31]);
+
+    Mesh shaped = sphere;
+    const size_t held = shaped.vertices.Flat().capacity();
+    shaped.vertices.resize(0);
+    shaped.vertices.ShapeLike(sphere.vertices);
+    QCOMPARE(shaped.vertices.Flat().capacity(), held);
+    for (size_t c = 0; c < n; ++c) QCOMPARE(shaped.vertices[c], zero);
   }
 
   // Copies of a compact set share its numbers and stand apart in their vertices; a set
