@@ -1,25 +1,25 @@
 // The chat dock's questions answered from the window's members. The dock is the
 // window's child and owns this answer, so the window outlives every question.
 
-#include "window/AssistChatWindowAnswer.h"
-#include "window/DocumentsFamily.h"
+#include "window/assistant/AssistChatWindowAnswer.h"
+#include "window/documents/DocumentsFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/ChatReaders.h"
 #include "forms/TimelineStrip.h"
 #include "studies/StudyPanel.h"
-#include "window/AssistFamily.h"
+#include "window/assistant/AssistFamily.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/ReadoutsFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
-#include "window/PartSessionFamily.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/StudyFamily.h"
-#include "window/TimelineFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/part/TimelineFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 AssistChatWindowAnswer::AssistChatWindowAnswer(MainWindow& window) : window(window) {
   connect(&window, &MainWindow::ProjectLoaded, this, &AssistChatWindow::ProjectLoaded);

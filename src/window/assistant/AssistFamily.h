@@ -4,7 +4,7 @@
 // right-side dock beside whatever the centre shows, and the steps the assistant
 // proposes carried out on the part session and on the Strength and Thermal panels.
 
-#include "window/AssistPageLater.h"
+#include "window/assistant/AssistPageLater.h"
 
 #include <QJsonObject>
 #include <QObject>

@@ -8,9 +8,9 @@
 #include "assist/AssistPage.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
-#include "window/AssistFamily.h"
+#include "window/assistant/AssistFamily.h"
 #include "window/PartOnSession.h"
-#include "window/AssistContext.h"
+#include "window/assistant/AssistContext.h"
 
 #include <QCoreApplication>
 #include <QDir>

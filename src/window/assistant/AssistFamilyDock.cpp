@@ -5,9 +5,9 @@
 #include "common/HandId.h"
 #include "window/CentreStack.h"
 #include "common/LayoutStore.h"
-#include "window/AssistFamily.h"
+#include "window/assistant/AssistFamily.h"
 #include "window/ReachOnShow.h"
-#include "window/AssistContext.h"
+#include "window/assistant/AssistContext.h"
 #include "window/WindowEvents.h"
 #include "window/Workspaces.h"
 

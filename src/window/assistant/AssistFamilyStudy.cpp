@@ -2,16 +2,16 @@
 // step carried out on the Strength and Thermal panels the way a person would, after the
 // part in hand was exported so that the panels study it as it now stands.
 
-#include "window/AssistFamilyStudy.h"
+#include "window/assistant/AssistFamilyStudy.h"
 
 #include "common/Figures.h"
 #include "window/PartOnSession.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/PartSession.h"
-#include "window/AssistFamily.h"
-#include "window/AssistContext.h"
-#include "window/StudyFamily.h"
+#include "window/assistant/AssistFamily.h"
+#include "window/assistant/AssistContext.h"
+#include "window/workbenches/StudyFamily.h"
 #include "window/Workspaces.h"
 
 #include <QJsonArray>

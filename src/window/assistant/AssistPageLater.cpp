@@ -1,4 +1,4 @@
-#include "window/AssistPageLater.h"
+#include "window/assistant/AssistPageLater.h"
 
 #include "assist/AssistPage.h"
 

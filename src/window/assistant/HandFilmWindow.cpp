@@ -1,8 +1,8 @@
-#include "window/HandFilmWindow.h"
+#include "window/assistant/HandFilmWindow.h"
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/ReadoutsFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
 
 HandFilmWindow HandFilmWindowOf(MainWindow* window) {
   const QPointer<MainWindow> held(window);

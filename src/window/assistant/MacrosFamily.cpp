@@ -11,8 +11,8 @@
 #include "common/TabAfterContent.h"
 #include "common/Preferences.h"
 #include "window/CentreStack.h"
-#include "window/MacrosFamily.h"
-#include "window/MacrosContext.h"
+#include "window/assistant/MacrosFamily.h"
+#include "window/assistant/MacrosContext.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
-#include "window/OffersFamily.h"
+#include "window/assistant/OffersFamily.h"
 
 #include "assist/AiSetupWizard.h"
 #include "common/Preferences.h"
-#include "window/OffersContext.h"
+#include "window/assistant/OffersContext.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -2,8 +2,8 @@
 // to that project.
 #include "assist/AiModelsPage.h"
 #include "settings/PreferencesWindow.h"
-#include "window/OffersFamily.h"
-#include "window/OffersContext.h"
+#include "window/assistant/OffersFamily.h"
+#include "window/assistant/OffersContext.h"
 
 #include <QMainWindow>
 

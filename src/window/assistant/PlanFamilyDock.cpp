@@ -1,6 +1,6 @@
 #include "goals/PlanDock.h"
-#include "window/PlanFamily.h"
-#include "window/PlanContext.h"
+#include "window/assistant/PlanFamily.h"
+#include "window/assistant/PlanContext.h"
 
 #include <QMainWindow>
 

@@ -15,12 +15,12 @@
 #include "goals/PlanDock.h"
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DocumentsFamily.h"
-#include "window/AssistFamily.h"
-#include "window/PlanFamily.h"
-#include "window/OffersFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/PlanContext.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/assistant/AssistFamily.h"
+#include "window/assistant/PlanFamily.h"
+#include "window/assistant/OffersFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/assistant/PlanContext.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,5 +1,5 @@
 // The main window's side of the assistant hub and the SLM dock.
-#include "window/SlmHubFamily.h"
+#include "window/assistant/SlmHubFamily.h"
 
 #include "assist/SlmHub.h"
 #include "assist/SlmPlanSheet.h"
@@ -7,7 +7,7 @@
 #include "common/AfterFirstPaint.h"
 #include "window/CentreStack.h"
 #include "window/ReachOnShow.h"
-#include "window/SlmHubContext.h"
+#include "window/assistant/SlmHubContext.h"
 
 #include <QAbstractButton>
 #include <QDockWidget>

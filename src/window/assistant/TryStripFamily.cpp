@@ -9,9 +9,9 @@
 #include "assist/TryStrip.h"
 #include "viewport/ViewportWidget.h"
 #include "window/CentreStack.h"
-#include "window/SamplesFamily.h"
-#include "window/TryStripFamily.h"
-#include "window/TryStripContext.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/assistant/TryStripFamily.h"
+#include "window/assistant/TryStripContext.h"
 #include "window/WindowEvents.h"
 
 #include <QColor>

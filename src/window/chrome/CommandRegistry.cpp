@@ -1,4 +1,4 @@
-#include "window/CommandRegistry.h"
+#include "window/chrome/CommandRegistry.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,8 +1,8 @@
-#include "window/MainToolbar.h"
+#include "window/chrome/MainToolbar.h"
 
 #include "common/Explain.h"
 #include "common/HandId.h"
-#include "window/ToolbarGlyphs.h"
+#include "window/chrome/ToolbarGlyphs.h"
 
 #include <QAction>
 #include <QContextMenuEvent>

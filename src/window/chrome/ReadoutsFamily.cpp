@@ -1,9 +1,9 @@
 // The window read back for the model's hand.
 
-#include "window/ReadoutsFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
 
-#include "window/ReadoutsContext.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/chrome/ReadoutsContext.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/HandOverlay.h"
@@ -15,7 +15,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/CentreStack.h"
 #include "window/PartSession.h"
-#include "window/SelectionModel.h"
+#include "window/part/SelectionModel.h"
 
 #include <QAction>
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "sketch/SketchShapes.h"
 #include "viewport/ViewportWidget.h"
-#include "window/ReadoutsContext.h"
-#include "window/ReadoutsFamily.h"
+#include "window/chrome/ReadoutsContext.h"
+#include "window/chrome/ReadoutsFamily.h"
 
 #include <QJsonArray>
 

@@ -1,14 +1,14 @@
 // The tool row of the window: making and wiring it, the one dispatcher of its commands,
 // its toggles, views and pick filters, the workspace rows and the sketch row.
 
-#include "window/ToolRowsFamily.h"
-#include "window/PartMenuFamily.h"
-#include "window/ViewMenuFamily.h"
-#include "window/AnalysisMenuFamily.h"
-#include "window/DimensionBoxFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/taskmenus/PartMenuFamily.h"
+#include "window/menus/ViewMenuFamily.h"
+#include "window/taskmenus/AnalysisMenuFamily.h"
+#include "window/modelling/DimensionBoxFamily.h"
 
-#include "window/StudyFamily.h"
-#include "window/ToolRowsContext.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/chrome/ToolRowsContext.h"
 
 #include "commands/ToolRow.h"
 #include "sketch/SketchPanel.h"
@@ -18,7 +18,7 @@
 #include "common/FieldRecord.h"
 #include "window/ReachOnShow.h"
 #include "window/PartSession.h"
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
 #include "common/AfterFirstPaint.h"

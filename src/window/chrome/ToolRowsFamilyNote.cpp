@@ -1,14 +1,14 @@
 // Which tool row buttons can act in the window's state of the moment, each refused one
 // with the sentence that says why.
 
-#include "window/ToolRowsFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 
-#include "window/BodiesFamily.h"
-#include "window/SelectionFamily.h"
-#include "window/MeasureFamily.h"
-#include "window/SketchFamily.h"
-#include "window/StudyFamily.h"
-#include "window/ToolRowsContext.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/modelling/MeasureFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/chrome/ToolRowsContext.h"
 
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"

@@ -1,11 +1,11 @@
 // The main toolbar's action table: its commands and choices by command id, found
 // and pressed by id.
 
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include "common/HandId.h"
-#include "window/MainToolbar.h"
-#include "window/ToolbarContext.h"
+#include "window/chrome/MainToolbar.h"
+#include "window/chrome/ToolbarContext.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -9,7 +9,7 @@
 // It sees the window through its context only; what its commands do are the window's
 // operations it is handed as ToolbarActs.
 
-#include "window/ToolbarActs.h"
+#include "window/chrome/ToolbarActs.h"
 
 #include <QHash>
 #include <QObject>

@@ -2,9 +2,9 @@
 // choices that hang from some of them, the two snap-step fields, and the connections
 // that keep the toolbar in step with the viewport, the tool row, the undo history and
 // the workspaces.
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
-#include "window/RenderFamily.h"
+#include "window/workbenches/RenderFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
@@ -14,10 +14,10 @@
 #include "viewport/ViewportWidget.h"
 #include "window/Arrangement.h"
 #include "window/CentreStack.h"
-#include "window/MainToolbar.h"
+#include "window/chrome/MainToolbar.h"
 #include "window/PartSession.h"
-#include "window/ToolbarGlyphs.h"
-#include "window/ToolbarContext.h"
+#include "window/chrome/ToolbarGlyphs.h"
+#include "window/chrome/ToolbarContext.h"
 #include "window/Workspaces.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // The main toolbar's commands put into the menu bar, so that a command both offer is
 // one action with one state: a menu's own entry for a toolbar command gives its place
 // to the toolbar's action, and the toolbar's other groups become submenus.
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
-#include "window/ToolbarContext.h"
+#include "window/chrome/ToolbarContext.h"
 
 #include <QAction>
 #include <QMainWindow>

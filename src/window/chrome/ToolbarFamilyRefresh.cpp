@@ -2,13 +2,13 @@
 // which choices are checked, the current values shown as text and the glyphs of the
 // filter, region and crossing buttons; and the groups the context hides.
 
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
 #include "window/Arrangement.h"
-#include "window/MainToolbar.h"
-#include "window/ToolbarContext.h"
+#include "window/chrome/MainToolbar.h"
+#include "window/chrome/ToolbarContext.h"
 #include "window/Workspaces.h"
 
 #include <QAction>

@@ -1,9 +1,9 @@
 // The command search: every visible menu entry, found by a few words of its name or
 // of the menus it sits under, pressed from a popup over the window.
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include "commands/CommandPalette.h"
-#include "window/ToolbarContext.h"
+#include "window/chrome/ToolbarContext.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -2,14 +2,14 @@
 // selection, a turn or a scale is not possible, the part in hand and what is selected.
 // The queries change nothing.
 
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include "window/PartOnSession.h"
 
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
-#include "window/ToolbarContext.h"
+#include "window/chrome/ToolbarContext.h"
 
 #include <QJsonObject>
 #include <QWidget>

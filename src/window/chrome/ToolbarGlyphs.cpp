@@ -1,4 +1,4 @@
-#include "window/ToolbarGlyphs.h"
+#include "window/chrome/ToolbarGlyphs.h"
 
 #include "commands/ToolGlyphs.h"
 

@@ -1,10 +1,10 @@
-#include "window/VoiceFamily.h"
+#include "window/chrome/VoiceFamily.h"
 
-#include "window/ProjectFamily.h"
-#include "window/SelectionFamily.h"
-#include "window/VoiceContext.h"
-#include "window/AnswersFamily.h"
-#include "window/PagesFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/chrome/VoiceContext.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/docks/PagesFamily.h"
 
 #include "common/Explain.h"
 

@@ -1,6 +1,6 @@
-#include "window/VoiceFamily.h"
+#include "window/chrome/VoiceFamily.h"
 
-#include "window/VoiceContext.h"
+#include "window/chrome/VoiceContext.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"

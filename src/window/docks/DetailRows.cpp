@@ -1,4 +1,4 @@
-#include "window/DetailRows.h"
+#include "window/docks/DetailRows.h"
 
 #include "common/Figures.h"
 

@@ -1,4 +1,4 @@
-#include "window/DockScroll.h"
+#include "window/docks/DockScroll.h"
 #include "common/WheelHold.h"
 
 #include <QDockWidget>

@@ -1,15 +1,15 @@
 // The docks' side of the window: the model tree's eye column and its Space key, the
 // Properties' edits and the rows they follow, and the panels tabbed into the tree column.
-#include "window/DocksFamily.h"
+#include "window/docks/DocksFamily.h"
 
 #include "assist/MacroRecorder.h"
 #include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DocksContext.h"
+#include "window/docks/DocksContext.h"
 #include "window/PropertyLabels.h"
-#include "window/SelectionModel.h"
-#include "window/SidebarTools.h"
+#include "window/part/SelectionModel.h"
+#include "window/docks/SidebarTools.h"
 
 #include <QAbstractItemModel>
 #include <QColor>

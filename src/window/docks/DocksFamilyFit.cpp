@@ -1,8 +1,8 @@
 // The docks kept inside the screen: a panel opened into a column that has no height
 // left for it joins the tabs of the tallest panel of that column.
-#include "window/DocksFamily.h"
+#include "window/docks/DocksFamily.h"
 
-#include "window/DocksContext.h"
+#include "window/docks/DocksContext.h"
 #include "window/Workspaces.h"
 
 #include <QAction>

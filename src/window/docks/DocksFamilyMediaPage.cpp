@@ -1,10 +1,10 @@
 // The media page's side of the window: the page shows the media panel's state each time
 // the panel announces a change.
 
-#include "window/DocksFamily.h"
+#include "window/docks/DocksFamily.h"
 
-#include "window/DocksContext.h"
-#include "window/MediaStripFamily.h"
+#include "window/docks/DocksContext.h"
+#include "window/workbenches/MediaStripFamily.h"
 
 #include "media/MediaPanel.h"
 #include "media/MediaSheet.h"

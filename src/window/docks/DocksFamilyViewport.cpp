@@ -1,6 +1,6 @@
 // The viewport's picks told to the rest of the window: the info line, the panels, the
 // selection, the model tree, the measure tool and the result probe.
-#include "window/DocksFamily.h"
+#include "window/docks/DocksFamily.h"
 
 #include "common/Figures.h"
 #include "studies/ResultPanel.h"
@@ -8,12 +8,12 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DocksContext.h"
-#include "window/FieldProbe.h"
+#include "window/docks/DocksContext.h"
+#include "window/docks/FieldProbe.h"
 #include "window/PartSession.h"
-#include "window/PointFinder.h"
-#include "window/SelectionModel.h"
-#include "window/StudyFamily.h"
+#include "window/docks/PointFinder.h"
+#include "window/part/SelectionModel.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QJsonObject>
 #include <QMainWindow>

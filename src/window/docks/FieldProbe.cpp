@@ -1,4 +1,4 @@
-#include "window/FieldProbe.h"
+#include "window/docks/FieldProbe.h"
 
 #include "common/Figures.h"
 

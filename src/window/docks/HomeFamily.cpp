@@ -1,8 +1,8 @@
-#include "window/HomeFamily.h"
+#include "window/docks/HomeFamily.h"
 
 #include "window/CentreStack.h"
-#include "window/HomeContext.h"
-#include "window/SketchFamily.h"
+#include "window/docks/HomeContext.h"
+#include "window/modelling/SketchFamily.h"
 
 #include "commands/ToolGlyphs.h"
 #include "common/FlowLayout.h"

@@ -1,11 +1,11 @@
-#include "window/PagesFamily.h"
+#include "window/docks/PagesFamily.h"
 
-#include "window/MeasureFamily.h"
-#include "window/PagesContext.h"
-#include "window/ProjectFamily.h"
-#include "window/RecordDoorsFamily.h"
-#include "window/RecordOpenersFamily.h"
-#include "window/StudyFamily.h"
+#include "window/modelling/MeasureFamily.h"
+#include "window/docks/PagesContext.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/RecordDoorsFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "studies/RecordDock.h"
 #include "studies/StudyPanel.h"
@@ -42,7 +42,7 @@
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
 #include "window/OneLayoutPass.h"
-#include "window/RecordDigests.h"
+#include "window/docks/RecordDigests.h"
 
 #include <QColor>
 #include <QDir>

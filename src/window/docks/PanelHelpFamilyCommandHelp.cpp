@@ -1,9 +1,9 @@
 // Command tooltips and help for the hovered command.
-#include "window/PanelHelpFamily.h"
+#include "window/docks/PanelHelpFamily.h"
 
 #include "common/Preferences.h"
 #include "help/Manual.h"
-#include "window/PanelHelpContext.h"
+#include "window/docks/PanelHelpContext.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,11 +4,11 @@
 // mode hid is shown again, and nothing else. Escape leaves the nearest mode of all,
 // from a handle drag under way out to the panel modes, and only then reaches the
 // viewport's own selection.
-#include "window/PanelHelpFamily.h"
+#include "window/docks/PanelHelpFamily.h"
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PanelHelpContext.h"
+#include "window/docks/PanelHelpContext.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -3,17 +3,17 @@
 // kernel's facts and timings. Every fill starts from an empty tree; the head pass
 // gathers the rows under their headings afterwards.
 
-#include "window/PanelsFamily.h"
+#include "window/docks/PanelsFamily.h"
 
-#include "window/PanelsContext.h"
-#include "window/ColoursFamily.h"
+#include "window/docks/PanelsContext.h"
+#include "window/part/ColoursFamily.h"
 #include "window/PartOnSession.h"
-#include "window/HandChainFamily.h"
-#include "window/MeasureFamily.h"
-#include "window/ReadoutsFamily.h"
-#include "window/RunsFamily.h"
-#include "window/SelectionFamily.h"
-#include "window/SketchFamily.h"
+#include "window/part/HandChainFamily.h"
+#include "window/modelling/MeasureFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include "common/Explain.h"
 #include "common/Figures.h"
@@ -26,12 +26,12 @@
 #include "studies/MaterialShelf.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DetailRows.h"
-#include "window/MeasureWords.h"
+#include "window/docks/DetailRows.h"
+#include "window/modelling/MeasureWords.h"
 #include "window/PartSession.h"
-#include "window/FeatureWords.h"
+#include "window/part/FeatureWords.h"
 #include "window/PropertyLabels.h"
-#include "window/SidebarTools.h"
+#include "window/docks/SidebarTools.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,16 +2,16 @@
 // spec (compared as compact JSON bytes), kept while the spec stays, asked again when it
 // changed while the question was out.
 
-#include "window/PanelsFamily.h"
+#include "window/docks/PanelsFamily.h"
 
-#include "window/PanelsContext.h"
+#include "window/docks/PanelsContext.h"
 #include "window/PartOnSession.h"
 
 #include "common/FieldRecord.h"
 #include "common/Figures.h"
 #include "engine/Engine.h"
 #include "project/SpecNames.h"
-#include "window/FeatureWords.h"
+#include "window/part/FeatureWords.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
 

@@ -2,9 +2,9 @@
 // runs, for tools that drive the window by coordinates: the viewport decides what the
 // click picks.
 
-#include "window/PanelsFamily.h"
+#include "window/docks/PanelsFamily.h"
 
-#include "window/PanelsContext.h"
+#include "window/docks/PanelsContext.h"
 #include "window/PartOnSession.h"
 
 #include "viewport/ViewportWidget.h"

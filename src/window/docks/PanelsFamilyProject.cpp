@@ -2,14 +2,14 @@
 // project lives and who wrote it, its items with what produced them, and the parts a
 // person moved away from where the solver put them.
 
-#include "window/PanelsFamily.h"
+#include "window/docks/PanelsFamily.h"
 
-#include "window/PanelsContext.h"
-#include "window/ProjectFamily.h"
+#include "window/docks/PanelsContext.h"
+#include "window/documents/ProjectFamily.h"
 
 #include "common/Figures.h"
 #include "project/Project.h"
-#include "window/DetailRows.h"
+#include "window/docks/DetailRows.h"
 
 #include <QFileInfo>
 #include <QTreeWidget>

@@ -1,9 +1,9 @@
 // The Properties rows the fillers share, and the handlers of the body rows' controls.
 
-#include "window/PanelsFamily.h"
+#include "window/docks/PanelsFamily.h"
 
-#include "window/ColoursFamily.h"
-#include "window/PanelsContext.h"
+#include "window/part/ColoursFamily.h"
+#include "window/docks/PanelsContext.h"
 
 #include "common/Figures.h"
 #include "viewport/ViewportWidget.h"

@@ -2,10 +2,10 @@
 // found through the project's items or the open assembly's own spec; the spec editor
 // opened on it; and the Tools menu's "Edit Part" kept in step with the selection.
 
-#include "window/PanelsFamily.h"
+#include "window/docks/PanelsFamily.h"
 
-#include "window/PanelsContext.h"
-#include "window/ProjectFamily.h"
+#include "window/docks/PanelsContext.h"
+#include "window/documents/ProjectFamily.h"
 
 #include "viewport/ViewportWidget.h"
 

@@ -1,4 +1,4 @@
-#include "window/PointFinder.h"
+#include "window/docks/PointFinder.h"
 
 #include "sketch/Sketch.h"
 #include "viewport/ViewportWidget.h"

@@ -2,14 +2,14 @@
 // Projects submenu, the commands' shortcuts in the layout settings, and the windows the
 // menus open over the window.
 
-#include "window/PreferencesFamily.h"
+#include "window/docks/PreferencesFamily.h"
 
-#include "window/AutosaveFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/MenuBook.h"
-#include "window/OffersFamily.h"
-#include "window/PreferencesContext.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/documents/AutosaveFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/menus/MenuBook.h"
+#include "window/assistant/OffersFamily.h"
+#include "window/docks/PreferencesContext.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include "common/LayoutStore.h"
 #include "common/Preferences.h"

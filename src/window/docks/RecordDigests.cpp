@@ -1,4 +1,4 @@
-#include "window/RecordDigests.h"
+#include "window/docks/RecordDigests.h"
 
 #include "common/Explain.h"
 

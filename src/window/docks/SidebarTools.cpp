@@ -1,4 +1,4 @@
-#include "window/SidebarTools.h"
+#include "window/docks/SidebarTools.h"
 
 #include "common/Figures.h"
 #include "common/HandId.h"

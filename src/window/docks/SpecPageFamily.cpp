@@ -1,7 +1,7 @@
-#include "window/SpecPageFamily.h"
+#include "window/docks/SpecPageFamily.h"
 
 #include "window/CentreStack.h"
-#include "window/SpecPageContext.h"
+#include "window/docks/SpecPageContext.h"
 
 #include "project/History.h"
 #include "project/SpecEditor.h"

@@ -7,8 +7,8 @@
 #include "engine/Engine.h"
 #include "help/InstallRecord.h"
 #include "viewport/ViewportWidget.h"
-#include "window/SystemInfoFamily.h"
-#include "window/SystemInfoContext.h"
+#include "window/docks/SystemInfoFamily.h"
+#include "window/docks/SystemInfoContext.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -2,11 +2,11 @@
 // set is written beside its project file and noted under this process; a later start
 // offers the newest copy that a window which no longer runs left behind.
 
-#include "window/AutosaveFamily.h"
+#include "window/documents/AutosaveFamily.h"
 
-#include "window/AutosaveContext.h"
-#include "window/ProjectFamily.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/documents/AutosaveContext.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/Figures.h"

@@ -1,4 +1,4 @@
-#include "window/ConvergenceBeside.h"
+#include "window/documents/ConvergenceBeside.h"
 
 #include "common/Sidecar.h"
 #include "records/StudyConverge.h"

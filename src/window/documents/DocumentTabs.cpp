@@ -1,4 +1,4 @@
-#include "window/DocumentTabs.h"
+#include "window/documents/DocumentTabs.h"
 
 #include "common/HandId.h"
 #include "hand/ModelHand.h"

@@ -4,21 +4,21 @@
 // edits that no save holds. What the window shows is parked and put back by the window
 // itself (MainWindowDocumentsPark.cpp).
 
-#include "window/DocumentsFamily.h"
-#include "window/SketchFamily.h"
-#include "window/StudyFamily.h"
-#include "window/TimelineFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/part/TimelineFamily.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "hand/ModelHand.h"
 #include "project/History.h"
-#include "window/DocumentTabs.h"
+#include "window/documents/DocumentTabs.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PartRevisionRules.h"
-#include "window/SketchFamily.h"
-#include "window/StudyFamily.h"
-#include "window/DocumentsContext.h"
+#include "window/part/PartRevisionRules.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/documents/DocumentsContext.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,14 +2,14 @@
 // build record), the family writes the spec beside it and records the files in the
 // project. Every other use of the part as a file goes through ExportHandPart.
 
-#include "window/ExportFamily.h"
+#include "window/documents/ExportFamily.h"
 
-#include "window/ExportContext.h"
+#include "window/documents/ExportContext.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
-#include "window/ProjectFamily.h"
-#include "window/RevisionsFamily.h"
-#include "window/RunsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/RevisionsFamily.h"
+#include "window/workbenches/RunsFamily.h"
 
 #include "common/FileNames.h"
 #include "common/ImportRecord.h"

@@ -1,12 +1,12 @@
-#include "window/FirstRunFamily.h"
+#include "window/documents/FirstRunFamily.h"
 
 #include <QStackedWidget>
 
 #include "common/AfterFirstPaint.h"
 #include "help/FirstRunPage.h"
 #include "window/CentreStack.h"
-#include "window/OffersFamily.h"
-#include "window/FirstRunContext.h"
+#include "window/assistant/OffersFamily.h"
+#include "window/documents/FirstRunContext.h"
 
 FirstRunFamily::FirstRunFamily(FirstRunContext& window) : window(window) {}
 

@@ -2,13 +2,13 @@
 // joints work on, the commands that follow it, choosing a STEP file as what is open, an
 // opened part file in the panels, and a spec file opened for editing.
 
-#include "window/ToolRowsFamily.h"
-#include "window/OpenNowFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/documents/OpenNowFamily.h"
 
-#include "window/CamFamily.h"
-#include "window/OpenNowContext.h"
+#include "window/workbenches/CamFamily.h"
+#include "window/documents/OpenNowContext.h"
 #include "window/PartOnSession.h"
-#include "window/StudyFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"

@@ -2,12 +2,12 @@
 // undoable acts, the unsaved mark is worked out from what is in force, and the state
 // is shown on the status bar, in the title and on the Save commands.
 
-#include "window/ProjectFamily.h"
+#include "window/documents/ProjectFamily.h"
 
-#include "window/MacrosFamily.h"
+#include "window/assistant/MacrosFamily.h"
 #include "window/PartOnSession.h"
-#include "window/RecordKinds.h"
-#include "window/ProjectContext.h"
+#include "window/documents/RecordKinds.h"
+#include "window/documents/ProjectContext.h"
 
 #include "common/Explain.h"
 #include "engine/EngineSession.h"

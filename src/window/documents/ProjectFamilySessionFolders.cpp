@@ -1,8 +1,8 @@
 // Where the project's files are asked for and saved: the folder a file dialog starts
 // in, and where a project without a file is proposed to be saved.
 
-#include "window/ProjectFamily.h"
-#include "window/ProjectContext.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectContext.h"
 
 #include "common/Preferences.h"
 #include "common/SaveFileDialog.h"

@@ -2,10 +2,10 @@
 // dialog or as a copy of the shipped sample; and leaving the last project behind
 // when the new one lies in another folder.
 
-#include "window/RunsFamily.h"
-#include "window/StepsFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/LayoutStore.h"
@@ -19,14 +19,14 @@
 #include "records/RecordsOnDisk.h"
 #include "studies/RecordDock.h"
 #include "viewport/ViewportWidget.h"
-#include "window/AssistFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/LayersFamily.h"
+#include "window/assistant/AssistFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/part/LayersFamily.h"
 #include "window/PartOnSession.h"
-#include "window/ProjectFamily.h"
-#include "window/ProjectLifeContext.h"
-#include "window/SamplesFamily.h"
-#include "window/StudyFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeContext.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QDir>
 #include <QDockWidget>

@@ -1,14 +1,14 @@
 // The assist page as the project's life reaches it, and Describe a Part: a new part
 // with an example description waiting in the assist page's question field.
 
-#include "window/ProjectLifeFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include "assist/AssistPage.h"
-#include "window/AssistFamily.h"
+#include "window/assistant/AssistFamily.h"
 #include "window/CentreStack.h"
-#include "window/GuideFamily.h"
+#include "window/assistant/GuideFamily.h"
 #include "window/PartOnSession.h"
-#include "window/ProjectLifeContext.h"
+#include "window/documents/ProjectLifeContext.h"
 
 AssistPage* ProjectLifeFamily::TheAssistPage() const {
   return window.assistSide().assistLater.page;

@@ -2,12 +2,12 @@
 // a spec goes to the part session, a mesh or an assembly record is drawn and a mesh
 // opened so is kept in the project.
 
-#include "window/AnswersFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/SketchFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include "assist/SlmState.h"
 #include "common/ImportRecord.h"
@@ -18,12 +18,12 @@
 #include "records/RecordsOnDisk.h"
 #include "viewport/MeshReading.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DocumentsFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/PartOnSession.h"
-#include "window/ProjectFamily.h"
-#include "window/ProjectLifeContext.h"
-#include "window/SketchFamily.h"
-#include "window/ToolbarFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeContext.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -2,16 +2,16 @@
 // result" and the leaving of a project all end here. And the wiring of the project's
 // life made with the window.
 
-#include "window/ProjectLifeFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include "assist/AssistPage.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/AssistFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/ProjectLifeContext.h"
-#include "window/StudyFamily.h"
+#include "window/assistant/AssistFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeContext.h"
+#include "window/workbenches/StudyFamily.h"
 
 bool ProjectLifeFamily::PutTheResultDown(QString& reason) {
   const bool fieldDrawn = window.Viewport() && window.Viewport()->FieldShown();

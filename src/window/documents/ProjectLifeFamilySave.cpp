@@ -1,7 +1,7 @@
 // Saving the working set to its project file, waiting while the part in hand is
 // being written, and the one question about unsaved work before the window drops it.
 
-#include "window/ProjectLifeFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/FileNames.h"
@@ -13,9 +13,9 @@
 #include "project/Project.h"
 #include "project/SpecEditor.h"
 #include "window/PartOnSession.h"
-#include "window/ProjectFamily.h"
-#include "window/ProjectLifeContext.h"
-#include "window/SketchFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeContext.h"
+#include "window/modelling/SketchFamily.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

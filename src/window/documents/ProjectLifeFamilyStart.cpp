@@ -2,14 +2,14 @@
 // opened here, the path named on the command line (a project, an assembly record, or a
 // part as Open Part opens it), or else the project open last.
 
-#include "window/ProjectLifeFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include "common/ImportRecord.h"
 #include "common/LayoutStore.h"
 #include "help/FirstRun.h"
 #include "help/Kernel.h"
-#include "window/ProjectFamily.h"
-#include "window/ProjectLifeContext.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeContext.h"
 
 #include <QDir>
 #include <QFileInfo>

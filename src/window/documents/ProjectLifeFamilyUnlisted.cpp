@@ -2,11 +2,11 @@
 // written (its STEP and its spec beside it) before the project file that names it, and
 // a window lost between the two leaves it so. Opening the project offers them.
 
-#include "window/ProjectLifeFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include "project/Project.h"
-#include "window/ProjectFamily.h"
-#include "window/ProjectLifeContext.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeContext.h"
 
 #include <QDir>
 #include <QFileInfo>

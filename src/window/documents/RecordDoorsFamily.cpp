@@ -2,14 +2,14 @@
 // on show, and a refusal of the person's editor is kept and shown under every page's
 // doors until the editor opens a record again.
 
-#include "window/RecordDoorsFamily.h"
+#include "window/documents/RecordDoorsFamily.h"
 
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "project/RecordDoors.h"
 #include "sheets/ReviewPage.h"  // review family
 #include "window/CentreStack.h"
-#include "window/RecordDoorsContext.h"
+#include "window/documents/RecordDoorsContext.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
-#include "window/RecordKinds.h"
+#include "window/documents/RecordKinds.h"
 
-#include "window/RecordOpenersFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
 
 const QList<RecordDoor>& RecordDoorTable() {
   // Latin-1 texts. The last column names the page a kind shows on; an opener whose

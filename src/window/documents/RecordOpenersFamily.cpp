@@ -1,10 +1,10 @@
 // The record openers by kind and their open-record dialogs: a record file read
 // strictly onto the page of its kind, or the reader's refusal shown there.
 
-#include "window/RecordOpenersFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/RecordOpenersContext.h"
-#include "window/StudyFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/RecordOpenersContext.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "common/FieldRecord.h"
 #include "common/Sidecar.h"
@@ -37,14 +37,14 @@
 #include "studies/StudyPanel.h"
 #include "studies/StudyResultFigures.h"
 #include "studies/StudySheet.h"
-#include "window/ConvergenceBeside.h"
+#include "window/documents/ConvergenceBeside.h"
 #include "window/DisplayNames.h"
 // sweep family
 #include "records/SweepRecord.h"
 #include "sheets/SweepSheet.h"
 // video
 #include "records/StripRecord.h"
-#include "window/MediaStripFamily.h"
+#include "window/workbenches/MediaStripFamily.h"
 #include "records/VideoRecords.h"
 #include "sheets/VideoCutSheet.h"
 #include "sheets/VideoStillSheet.h"

@@ -3,12 +3,12 @@
 // thermal, route, assembly and media openers with their dialogs. A step whose page,
 // panel or dialog has not joined the window refuses in words under its own title.
 
-#include "window/RecordOpenersFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/RecordKinds.h"
-#include "window/RecordOpenersContext.h"
-#include "window/StudyFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/RecordKinds.h"
+#include "window/documents/RecordOpenersContext.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "media/MediaPanel.h"
 // asmroute: the assembly and route openers

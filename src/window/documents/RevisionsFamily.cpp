@@ -4,17 +4,17 @@
 // part's project item with a sentence on what changed. A STEP an earlier build left
 // beside the spec is taken as the part's export while it still fits.
 
-#include "window/RevisionsFamily.h"
+#include "window/documents/RevisionsFamily.h"
 
-#include "window/DocumentsFamily.h"
-#include "window/ExportContext.h"
-#include "window/ExportFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ExportContext.h"
+#include "window/documents/ExportFamily.h"
 #include "window/PartOnSession.h"
-#include "window/PartSessionFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/StepsFamily.h"
-#include "window/StudyFamily.h"
-#include "window/TimelineFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/part/TimelineFamily.h"
 
 #include "common/Explain.h"
 #include "common/FieldRecord.h"
@@ -23,7 +23,7 @@
 #include "help/Kernel.h"
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PartRevisionRules.h"
+#include "window/part/PartRevisionRules.h"
 #include "window/RunReplies.h"
 
 #include <QCryptographicHash>

@@ -21,10 +21,10 @@
 #include "project/History.h"
 #include "studies/RecordDock.h"
 #include "viewport/ViewportWidget.h"
-#include "window/ProjectFamily.h"
-#include "window/StudyFamily.h"
-#include "window/SamplesFamily.h"
-#include "window/SamplesContext.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/documents/SamplesContext.h"
 
 SamplesFamily::SamplesFamily(SamplesContext& window) : window(window) {}
 

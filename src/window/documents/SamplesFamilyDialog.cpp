@@ -16,8 +16,8 @@
 #include "help/FirstRunRows.h"
 #include "help/Manual.h"
 #include "help/Samples.h"
-#include "window/SamplesFamily.h"
-#include "window/SamplesContext.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/documents/SamplesContext.h"
 
 void SamplesFamily::OpenSampleDialog() {
   // Only the samples that ship beside the program are listed: one that is not there

@@ -19,8 +19,8 @@
 #include "help/SampleDock.h"
 #include "help/Samples.h"
 #include "assist/TryStrip.h"
-#include "window/SamplesFamily.h"
-#include "window/SamplesContext.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/documents/SamplesContext.h"
 #include "window/Workspaces.h"
 
 namespace {

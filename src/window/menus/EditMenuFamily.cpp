@@ -1,13 +1,13 @@
 // The Edit menu: undo and redo, the history of acts, cut, copy, paste and delete of a
 // node of the part held on the part session, the selection commands over the faces in
 // the viewport, and the two settings windows.
-#include "window/BodiesFamily.h"
-#include "window/PanelsFamily.h"
-#include "window/EditMenuFamily.h"
-#include "window/HandChainFamily.h"
-#include "window/MenuBook.h"
-#include "window/EditMenuContext.h"
-#include "window/StepsFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/docks/PanelsFamily.h"
+#include "window/menus/EditMenuFamily.h"
+#include "window/part/HandChainFamily.h"
+#include "window/menus/MenuBook.h"
+#include "window/menus/EditMenuContext.h"
+#include "window/part/StepsFamily.h"
 
 #include "common/HandId.h"
 

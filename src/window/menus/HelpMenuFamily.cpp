@@ -1,9 +1,9 @@
 // The Help menu: the manual and its chapters, the mouse controls in force, where the
 // engines come from, notices and versions, the About window and the uninstall window.
-#include "window/HelpMenuFamily.h"
-#include "window/HelpMenuContext.h"
-#include "window/SamplesFamily.h"
-#include "window/MenuBook.h"
+#include "window/menus/HelpMenuFamily.h"
+#include "window/menus/HelpMenuContext.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/menus/MenuBook.h"
 
 #include "common/HandId.h"
 #include "engine/Engine.h"

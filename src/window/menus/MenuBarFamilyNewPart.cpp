@@ -1,10 +1,10 @@
 // New Part from Shape: the New Part dialog on the project's folder, and the build of
 // the spec it writes.
-#include "window/MenuBarFamily.h"
-#include "window/MenuBarContext.h"
-#include "window/RunsFamily.h"
-#include "window/PartSessionFamily.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/menus/MenuBarContext.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include "forms/PartMaker.h"
 

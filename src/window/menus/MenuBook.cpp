@@ -1,13 +1,13 @@
 // The menu bar's book of commands: the adding methods and their why-not table, the
 // refreshes that grey, explain and hide entries, the label index, the row walk and the
 // lookups by id.
-#include "window/MenuBook.h"
+#include "window/menus/MenuBook.h"
 
 #include "common/HandId.h"
-#include "window/CommandRegistry.h"
+#include "window/chrome/CommandRegistry.h"
 #include "window/MainWindowMenusKit.h"
 #include "window/WindowBuilding.h"
-#include "window/MenuBookContext.h"
+#include "window/menus/MenuBookContext.h"
 
 #include <QAction>
 #include <QMainWindow>

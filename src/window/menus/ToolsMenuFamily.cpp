@@ -1,15 +1,15 @@
 // The Tools menu: command search, measuring and comparing, joints, documents, verify
 // and review, the selected part's spec, macros and the installation.
-#include "window/ToolsMenuFamily.h"
-#include "window/ToolsMenuContext.h"
-#include "window/MenuBook.h"
-#include "window/PartCommandsFamily.h"
-#include "window/MacrosFamily.h"
-#include "window/OffersFamily.h"
+#include "window/menus/ToolsMenuFamily.h"
+#include "window/menus/ToolsMenuContext.h"
+#include "window/menus/MenuBook.h"
+#include "window/part/PartCommandsFamily.h"
+#include "window/assistant/MacrosFamily.h"
+#include "window/assistant/OffersFamily.h"
 
 #include "common/HandId.h"
 #include "help/InstallPage.h"
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QAction>
 #include <QKeySequence>

@@ -1,13 +1,13 @@
 // The View menu: standard views, projection, framing and zoom, draw style, what the
 // viewport shows, the pick filter, hiding parts, grid snap, the hand overlay, the tool
 // hub and full screen.
-#include "window/VoiceFamily.h"
-#include "window/SelectionFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/ViewMenuFamily.h"
-#include "window/ViewMenuContext.h"
-#include "window/MoveFamily.h"
-#include "window/MenuBook.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/menus/ViewMenuFamily.h"
+#include "window/menus/ViewMenuContext.h"
+#include "window/modelling/MoveFamily.h"
+#include "window/menus/MenuBook.h"
 
 #include "assist/HandOverlay.h"
 
@@ -15,8 +15,8 @@
 #include "common/HandId.h"
 #include "hand/ModelHand.h"
 #include "viewport/ViewportWidget.h"
-#include "window/CommandRegistry.h"
-#include "window/ToolHubFamily.h"
+#include "window/chrome/CommandRegistry.h"
+#include "window/modelling/ToolHubFamily.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,16 +1,16 @@
 // The Window menu, made again each time it opens: the panels, the workspaces, the
 // documents, the Messages window and the layout commands.
-#include "window/PanelHelpFamily.h"
-#include "window/ReadoutsFamily.h"
-#include "window/WindowMenuFamily.h"
-#include "window/WindowMenuContext.h"
-#include "window/DocumentsFamily.h"
+#include "window/docks/PanelHelpFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/menus/WindowMenuFamily.h"
+#include "window/menus/WindowMenuContext.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/MainWindowMenusKit.h"
 
 #include "commands/Feedback.h"
 #include "common/HandId.h"
 #include "hand/ModelHand.h"
-#include "window/CommandRegistry.h"
+#include "window/chrome/CommandRegistry.h"
 #include "window/Workspaces.h"
 
 #include <QAction>

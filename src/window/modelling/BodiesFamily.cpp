@@ -2,11 +2,11 @@
 // that end in it (placing by a click, at a pixel, by numbers, from the open sketch),
 // with the sentence said once a placed body is shown; and dropping one body onto another.
 
-#include "window/BodiesFamily.h"
-#include "window/BodiesContext.h"
-#include "window/DocumentsFamily.h"
-#include "window/HandChainFamily.h"
-#include "window/SketchFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/BodiesContext.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/part/HandChainFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -19,8 +19,8 @@
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
 #include "window/PropertyLabels.h"
-#include "window/SelectionModel.h"
-#include "window/TasksFamily.h"
+#include "window/part/SelectionModel.h"
+#include "window/part/TasksFamily.h"
 
 #include <QJsonArray>
 #include <QMainWindow>

@@ -2,17 +2,17 @@
 // Tasks panel, the live preview of the extrusion on the part session, and what OK and
 // Cancel leave behind. The pad node and the candidate spec are the dialog's own.
 
-#include "window/BodiesFamily.h"
-#include "window/BodiesContext.h"
-#include "window/DirectFamily.h"
-#include "window/DocumentsFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/BodiesContext.h"
+#include "window/modelling/DirectFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/PartOnSession.h"
-#include "window/HandChainFamily.h"
-#include "window/SketchFamily.h"
-#include "window/StepsFamily.h"
-#include "window/TasksFamily.h"
+#include "window/part/HandChainFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/part/TasksFamily.h"
 #include "window/WindowEvents.h"
-#include "window/ToolRowsFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 
 #include "engine/EngineSession.h"
 #include "forms/ExtrudeDialog.h"

@@ -3,11 +3,11 @@
 // the form's node on the part session. A hole's form also follows face picks in the
 // viewport, so that a click on a flat face places the hole there.
 
-#include "window/BodiesFamily.h"
-#include "window/BodiesContext.h"
-#include "window/MoveFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/BodiesContext.h"
+#include "window/modelling/MoveFamily.h"
 #include "window/PartOnSession.h"
-#include "window/TasksFamily.h"
+#include "window/part/TasksFamily.h"
 
 #include "forms/FeatureForm.h"
 #include "forms/KindForm.h"

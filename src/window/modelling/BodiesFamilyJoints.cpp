@@ -1,8 +1,8 @@
 // A new joint of a kind: the part files a joint can connect, the joint form opened on
 // them with the parts picked in the content browser, and the assembly it wrote solved.
 
-#include "window/BodiesFamily.h"
-#include "window/BodiesContext.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/BodiesContext.h"
 
 #include "forms/JointForm.h"
 #include "project/ContentBrowser.h"

@@ -1,8 +1,8 @@
 // A solver mesh drawn in the viewport as a user step: undo hides it, redo shows the
 // same mesh again from the step's own copy.
 
-#include "window/BodiesFamily.h"
-#include "window/BodiesContext.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/BodiesContext.h"
 
 #include "common/FieldRecord.h"
 #include "viewport/ViewportWidget.h"

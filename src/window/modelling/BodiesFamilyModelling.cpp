@@ -3,10 +3,10 @@
 // end of a push/pull drag, the wheel glide, body colours painted again after a project
 // load, and the study panels' meshes drawn once the docks are built.
 
-#include "window/BodiesFamily.h"
-#include "window/BodiesContext.h"
-#include "window/ColoursFamily.h"
-#include "window/DirectFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/BodiesContext.h"
+#include "window/part/ColoursFamily.h"
+#include "window/modelling/DirectFamily.h"
 #include "window/PartOnSession.h"
 #include "window/WindowEvents.h"
 

@@ -2,17 +2,17 @@
 // grouping into the top level and named submenus, the menu built from it, and the two
 // text operations that read and choose the same entries without a menu.
 
-#include "window/VoiceFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/MoveFamily.h"
-#include "window/DirectFamily.h"
-#include "window/PanelHelpFamily.h"
-#include "window/BodiesFamily.h"
-#include "window/BodiesContext.h"
-#include "window/PartMenuFamily.h"
-#include "window/ColoursFamily.h"
-#include "window/DirectFamily.h"
-#include "window/MoveFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/modelling/MoveFamily.h"
+#include "window/modelling/DirectFamily.h"
+#include "window/docks/PanelHelpFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/BodiesContext.h"
+#include "window/taskmenus/PartMenuFamily.h"
+#include "window/part/ColoursFamily.h"
+#include "window/modelling/DirectFamily.h"
+#include "window/modelling/MoveFamily.h"
 #include "window/PartOnSession.h"
 
 #include "commands/ToolRow.h"

@@ -3,9 +3,9 @@
 // rig in the old one's folder and leaves the old one alone. The window remembers the
 // new rig as a produced item and, when asked, runs it at once.
 
-#include "window/BodiesFamily.h"
-#include "window/BodiesContext.h"
-#include "window/ProjectFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/BodiesContext.h"
+#include "window/documents/ProjectFamily.h"
 
 #include "engine/Engine.h"
 #include "forms/RigEditForm.h"

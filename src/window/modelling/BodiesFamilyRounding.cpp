@@ -2,18 +2,18 @@
 // chamfer node that wraps the solid, the request and the sentence after it, and the
 // task dialog that previews the rounding while its size changes.
 
-#include "window/BodiesFamily.h"
-#include "window/BodiesContext.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/BodiesContext.h"
 #include "window/PartOnSession.h"
-#include "window/HandChainFamily.h"
-#include "window/TasksFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/part/HandChainFamily.h"
+#include "window/part/TasksFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
-#include "window/PartRevisionRules.h"
+#include "window/part/PartRevisionRules.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>

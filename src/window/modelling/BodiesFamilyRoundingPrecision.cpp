@@ -2,10 +2,10 @@
 // of the part (with a tolerance that a retry raises), and for a fillet or chamfer of the
 // picked edges with the finer choices the rounding dialog leaves out.
 
-#include "window/BodiesFamily.h"
-#include "window/BodiesContext.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/BodiesContext.h"
 #include "window/PartOnSession.h"
-#include "window/PreviewTool.h"
+#include "window/modelling/PreviewTool.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"

@@ -1,10 +1,10 @@
 // The sketch dimension box: opened over the picked element or a dimension's glyph,
 // taken with Return, put away with Escape or by leaving it.
 
-#include "window/DimensionBoxFamily.h"
+#include "window/modelling/DimensionBoxFamily.h"
 
-#include "window/DimensionBoxContext.h"
-#include "window/SketchFamily.h"
+#include "window/modelling/DimensionBoxContext.h"
+#include "window/modelling/SketchFamily.h"
 
 #include "assist/MacroRecorder.h"
 #include "common/Figures.h"

@@ -29,7 +29,7 @@ class DirectContext {
   virtual PartOnSession& PartInHand() = 0;
   // The tool row told that what is open has changed.
   virtual void NoteToolRow() = 0;
-  // The preview tools the families share (window/PreviewTool.h): the panel with its
+  // The preview tools the families share (window/modelling/PreviewTool.h): the panel with its
   // rows, its report and its Apply and Cancel; the change step; whether the tool still
   // matches the part in hand; and a preview answer taken (0: a good preview of the
   // current values, its candidate taken; 1: refused; 2: nothing taken).

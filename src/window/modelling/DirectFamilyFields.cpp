@@ -1,9 +1,9 @@
 // What a field set with its dependants carried says, and dragging the viewport's move
 // handle along an axis as a pointer would.
 
-#include "window/DirectFamily.h"
+#include "window/modelling/DirectFamily.h"
 
-#include "window/DirectContext.h"
+#include "window/modelling/DirectContext.h"
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"

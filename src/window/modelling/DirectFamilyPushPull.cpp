@@ -3,10 +3,10 @@
 // padded or pocketed, or a direct offset of a face with holes). Also the reading of a
 // typed length, at once for a plain number, else by the engine.
 
-#include "window/DirectFamily.h"
+#include "window/modelling/DirectFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/DirectContext.h"
+#include "window/modelling/DirectContext.h"
 
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"

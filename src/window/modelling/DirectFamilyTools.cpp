@@ -2,11 +2,11 @@
 // or blend two faces, as preview tools. Each preview asks the part session to wrap
 // the part's solid in a direct-edit node; Apply loads the last good candidate.
 
-#include "window/DirectFamily.h"
+#include "window/modelling/DirectFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/PreviewTool.h"
-#include "window/DirectContext.h"
+#include "window/modelling/PreviewTool.h"
+#include "window/modelling/DirectContext.h"
 
 #include "common/Figures.h"
 #include "common/HandId.h"

@@ -2,17 +2,17 @@
 // what the info line says of them, the Measure tool's two picks, the part session's
 // measurement of them, and the readout cells of an edge the engine cannot name.
 
-#include "window/MeasureFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/modelling/MeasureFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MeasureContext.h"
-#include "window/MeasureWords.h"
+#include "window/modelling/MeasureContext.h"
+#include "window/modelling/MeasureWords.h"
 #include "window/PartSession.h"
-#include "window/SelectionFamily.h"
+#include "window/part/SelectionFamily.h"
 
 #include <QJsonObject>
 #include <QLabel>

@@ -12,7 +12,7 @@
 #include <memory>
 
 #include "engine/EngineSession.h"
-#include "window/MeasureWords.h"
+#include "window/modelling/MeasureWords.h"
 #include "window/PartSession.h"
 
 class MeasureContext;
@@ -63,7 +63,7 @@ class MeasureFamily : public QObject {
   QString measureNote;
   QString roundingRadiusText;  // the last fillet radius or chamfer distance given, trimmed; empty when none
 
-  // Preview tools over the viewport (window/PreviewTool.h).
+  // Preview tools over the viewport (window/modelling/PreviewTool.h).
   int previewToolDebounceMs = 180;  // a burst of changes sends one preview this long after the last
   std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth);
   void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix);

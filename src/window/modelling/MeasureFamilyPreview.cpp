@@ -3,11 +3,11 @@
 // answer (older answers dropped by their sequence); whether the tool still matches the
 // part in hand; and what Apply and closing do.
 
-#include "window/MeasureFamily.h"
+#include "window/modelling/MeasureFamily.h"
 
-#include "window/MeasureContext.h"
+#include "window/modelling/MeasureContext.h"
 #include "window/PartOnSession.h"
-#include "window/PreviewTool.h"
+#include "window/modelling/PreviewTool.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"

@@ -2,17 +2,17 @@
 // or centre of each meets that of a target part, as one undoable act; and mirroring
 // handed to the tool row's mirror feature.
 
-#include "window/MoveFamily.h"
+#include "window/modelling/MoveFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/MoveContext.h"
+#include "window/modelling/MoveContext.h"
 
 #include "commands/ToolRow.h"
 #include "common/HandId.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
-#include "window/ToolWindow.h"
-#include "window/ToolbarFamily.h"
+#include "window/modelling/ToolWindow.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -2,12 +2,12 @@
 // by typed values, by the handle or from one picked point to another. The parts follow
 // the form live; OK keeps the move as one step, Cancel puts every part back.
 
-#include "window/MoveFamily.h"
+#include "window/modelling/MoveFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/ToolbarFamily.h"
-#include "window/MoveContext.h"
-#include "window/TasksFamily.h"
+#include "window/chrome/ToolbarFamily.h"
+#include "window/modelling/MoveContext.h"
+#include "window/part/TasksFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -16,7 +16,7 @@
 #include "viewport/MoveForm.h"
 #include "viewport/TurnHandle.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MoveFamilyPlace.h"
+#include "window/modelling/MoveFamilyPlace.h"
 
 #include <QAction>
 #include <QDockWidget>

@@ -3,21 +3,21 @@
 // viewport as hand-set placements of the project with one undoable act; and the texts of
 // positions and turns for the engine and for people.
 
-#include "window/MoveFamily.h"
+#include "window/modelling/MoveFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/ToolbarFamily.h"
-#include "window/MoveContext.h"
+#include "window/chrome/ToolbarFamily.h"
+#include "window/modelling/MoveContext.h"
 
-#include "window/PartRevisionRules.h"
-#include "window/ProjectFamily.h"
+#include "window/part/PartRevisionRules.h"
+#include "window/documents/ProjectFamily.h"
 
 #include "common/Figures.h"
 #include "engine/EngineSession.h"
 #include "project/History.h"
 #include "project/Project.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MoveFamilyPlace.h"
+#include "window/modelling/MoveFamilyPlace.h"
 
 #include <QJsonArray>
 #include <QPointer>

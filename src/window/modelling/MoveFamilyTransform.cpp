@@ -2,18 +2,18 @@
 // snap settings handed to the viewport and the sketch, and the ring and scale drags of
 // the viewport's handle made lasting on the part in hand or on the parts shown.
 
-#include "window/MoveFamily.h"
+#include "window/modelling/MoveFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/ToolbarFamily.h"
-#include "window/MoveContext.h"
+#include "window/chrome/ToolbarFamily.h"
+#include "window/modelling/MoveContext.h"
 
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"
 #include "viewport/HandModelling.h"
 #include "viewport/MoveForm.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MoveFamilyPlace.h"
+#include "window/modelling/MoveFamilyPlace.h"
 
 #include <QJsonArray>
 #include <QPointer>

@@ -2,19 +2,19 @@
 // hand through its part session or on the parts selected in the viewport. Typed values
 // stay in double precision until they are written for the engine.
 
-#include "window/MoveFamily.h"
+#include "window/modelling/MoveFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/MoveContext.h"
+#include "window/modelling/MoveContext.h"
 
 #include "common/HandId.h"
 #include "project/History.h"
 #include "viewport/HandModelling.h"
 #include "viewport/TurnHandle.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MoveFamilyPlace.h"
-#include "window/ToolWindow.h"
-#include "window/ToolbarFamily.h"
+#include "window/modelling/MoveFamilyPlace.h"
+#include "window/modelling/ToolWindow.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QComboBox>
 #include <QDialog>

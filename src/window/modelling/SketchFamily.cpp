@@ -2,11 +2,11 @@
 // sketch corner over the viewport, the window's sketch state and the one refresh that
 // brings them in line with the viewport's sketch.
 
-#include "window/DocumentsFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "common/WheelHold.h"
-#include "window/MenuBook.h"
-#include "window/ProjectFamily.h"
-#include "window/SketchFamily.h"
+#include "window/menus/MenuBook.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -20,8 +20,8 @@
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
 #include "window/ReachOnShow.h"
-#include "window/ToolbarFamily.h"
-#include "window/SketchContext.h"
+#include "window/chrome/ToolbarFamily.h"
+#include "window/modelling/SketchContext.h"
 
 #include <QAction>
 #include <QColor>

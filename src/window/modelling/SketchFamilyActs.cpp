@@ -2,7 +2,7 @@
 // dimension's value, deleting geometry or constraints, and drawing or picking by
 // sketch coordinates for whoever drives the window by name.
 
-#include "window/SketchFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -11,7 +11,7 @@
 #include "sketch/SketchShapes.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/SketchContext.h"
+#include "window/modelling/SketchContext.h"
 
 #include <QCoreApplication>
 #include <QMainWindow>

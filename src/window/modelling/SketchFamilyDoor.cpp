@@ -2,7 +2,7 @@
 // face's frame, and a sketch session of the engine's own solves it. Each solve sends
 // only what that session does not hold yet.
 
-#include "window/SketchFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -12,7 +12,7 @@
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/SketchContext.h"
+#include "window/modelling/SketchContext.h"
 
 #include <QAction>
 #include <QDockWidget>

@@ -3,15 +3,15 @@
 // by the sketch's road (its session on a face, the sketch verb on a plane) and puts
 // the whole sketch it answers in place of its own.
 
-#include "window/SketchFamily.h"
-#include "window/DirectFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/modelling/DirectFamily.h"
 
 #include "engine/Engine.h"
 #include "project/Project.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/SketchContext.h"
+#include "window/modelling/SketchContext.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // picked face, closing, finishing and cancelling with their questions, keeping the
 // sketch as the next extrusion's profile, and a pad or pocket on the face.
 
-#include "window/ProjectFamily.h"
-#include "window/SketchFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
@@ -17,9 +17,9 @@
 #include "viewport/ViewportWidget.h"
 #include "window/OneLayoutPass.h"
 #include "window/PartOnSession.h"
-#include "window/TimelineFamily.h"
-#include "window/ToolbarFamily.h"
-#include "window/SketchContext.h"
+#include "window/part/TimelineFamily.h"
+#include "window/chrome/ToolbarFamily.h"
+#include "window/modelling/SketchContext.h"
 #include "window/WindowEvents.h"
 
 #include <QAction>

@@ -2,15 +2,15 @@
 // a scratch file, saving it into the project with its record and STEP part, and
 // opening a sketch file.
 
-#include "window/ProjectFamily.h"
-#include "window/SketchFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include "engine/Engine.h"
 #include "project/Project.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/SketchContext.h"
+#include "window/modelling/SketchContext.h"
 
 #include <QAction>
 #include <QDir>

@@ -3,7 +3,7 @@
 // with the reason it cannot act now. It shows in the Assemble workspace only, and only
 // while the person wants it.
 
-#include "window/ToolHubFamily.h"
+#include "window/modelling/ToolHubFamily.h"
 
 #include "window/PartOnSession.h"
 
@@ -17,7 +17,7 @@
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
-#include "window/ToolHubContext.h"
+#include "window/modelling/ToolHubContext.h"
 #include "window/Workspaces.h"
 
 #include <QAction>

@@ -1,4 +1,4 @@
-#include "window/ToolWindow.h"
+#include "window/modelling/ToolWindow.h"
 
 #include "common/HandId.h"
 

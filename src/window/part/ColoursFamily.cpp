@@ -3,8 +3,8 @@
 // there are several) and the parts shown by name, carrying a colour over an edit of its
 // body, and colouring what is chosen as an undoable step.
 
-#include "window/ProjectFamily.h"
-#include "window/ColoursFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/part/ColoursFamily.h"
 
 #include "commands/ContextEntry.h"
 #include "common/Explain.h"
@@ -16,7 +16,7 @@
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/ColoursContext.h"
+#include "window/part/ColoursContext.h"
 
 #include <QColor>
 #include <QFile>

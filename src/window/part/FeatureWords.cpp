@@ -1,4 +1,4 @@
-#include "window/FeatureWords.h"
+#include "window/part/FeatureWords.h"
 
 #include "common/Figures.h"
 #include "project/OutlinerPanel.h"

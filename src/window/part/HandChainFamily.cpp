@@ -3,22 +3,22 @@
 // subshapes, each started by the answer to the one before; the common handling of an
 // answer or a refusal of an edit; and the live preview of the spec editor's text.
 
-#include "window/HandChainFamily.h"
+#include "window/part/HandChainFamily.h"
 
 #include "common/Figures.h"
 #include "engine/EngineSession.h"
 #include "geometry/Mesh.h"
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
-#include "window/ColoursFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/HandChainContext.h"
+#include "window/part/ColoursFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/part/HandChainContext.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
-#include "window/PartSessionFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/StepsFamily.h"
-#include "window/TimelineFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/part/TimelineFamily.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,13 +2,13 @@
 // session's state: none, starting, ready, or ended. Any of them may not be built yet;
 // then its step is skipped.
 
-#include "window/HandChainFamily.h"
-#include "window/VoiceFamily.h"
+#include "window/part/HandChainFamily.h"
+#include "window/chrome/VoiceFamily.h"
 
 #include "common/Figures.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
-#include "window/HandChainContext.h"
+#include "window/part/HandChainContext.h"
 #include "window/PartOnSession.h"
 
 #include <QAction>

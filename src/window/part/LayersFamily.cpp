@@ -4,10 +4,10 @@
 // them: selecting what a set or a layer names, the toolbar's two choice menus and the
 // arrangement taken from a project that was opened.
 
-#include "window/LayersFamily.h"
+#include "window/part/LayersFamily.h"
 
-#include "window/ToolbarFamily.h"
-#include "window/LayersContext.h"
+#include "window/chrome/ToolbarFamily.h"
+#include "window/part/LayersContext.h"
 
 #include "common/Explain.h"
 #include "hand/ModelHand.h"

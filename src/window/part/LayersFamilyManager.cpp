@@ -3,9 +3,9 @@
 // the window's own layer commands, so it is recorded, applied and said there; the
 // table follows the undo history and so shows undo and redo at once.
 
-#include "window/LayersFamily.h"
+#include "window/part/LayersFamily.h"
 
-#include "window/LayersContext.h"
+#include "window/part/LayersContext.h"
 
 #include "common/HandId.h"
 #include "project/History.h"

@@ -2,9 +2,9 @@
 // now, filtered by typed text, and the chosen rows selected through the window's
 // members.
 
-#include "window/LayersFamily.h"
+#include "window/part/LayersFamily.h"
 
-#include "window/LayersContext.h"
+#include "window/part/LayersContext.h"
 
 #include "common/Figures.h"
 #include "common/HandId.h"

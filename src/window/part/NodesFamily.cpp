@@ -2,15 +2,15 @@
 // its faces lit), or edited, in the Properties when the part in hand holds it, else in
 // its spec file; and the joints of what is open.
 
-#include "window/NodesFamily.h"
+#include "window/part/NodesFamily.h"
 
-#include "window/NodesContext.h"
+#include "window/part/NodesContext.h"
 #include "window/PartOnSession.h"
-#include "window/SelectionModel.h"
+#include "window/part/SelectionModel.h"
 
 #include "project/SpecEditor.h"
 #include "project/SpecNames.h"
-#include "window/FeatureWords.h"
+#include "window/part/FeatureWords.h"
 #include "sheets/RelationsSheet.h"
 
 #include <QDockWidget>

@@ -1,12 +1,12 @@
 // Setting one field of the part in hand by its spec address, a length with a unit read
 // by the engine first and a placement or size carried with what is built on it.
 
-#include "window/NodesFamily.h"
+#include "window/part/NodesFamily.h"
 
-#include "window/DirectFamily.h"
-#include "window/NodesContext.h"
+#include "window/modelling/DirectFamily.h"
+#include "window/part/NodesContext.h"
 #include "window/PartOnSession.h"
-#include "window/FeatureWords.h"
+#include "window/part/FeatureWords.h"
 
 #include "common/FileNames.h"
 #include "engine/EngineSession.h"

@@ -1,15 +1,15 @@
 // The Construct dialog: one datum added to the part in hand from typed numbers or from
 // faces and edges picked beforehand. The engine judges the datum; the dialog only
 // checks that the picks fit the construction and that typed numbers read.
-#include "window/PartCommandsFamily.h"
+#include "window/part/PartCommandsFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/PartCommandsContext.h"
+#include "window/part/PartCommandsContext.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MoveFamilyPlace.h"
+#include "window/modelling/MoveFamilyPlace.h"
 
 #include <QComboBox>
 #include <QDialog>

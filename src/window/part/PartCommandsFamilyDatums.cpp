@@ -1,10 +1,10 @@
 // Datums of the part in hand: planes, axes, points and coordinate systems that the
 // engine keeps in the part's spec. The window keeps only the engine's last list of
 // them, to draw them, to name new ones and to sketch on a datum plane.
-#include "window/PartCommandsFamily.h"
+#include "window/part/PartCommandsFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/PartCommandsContext.h"
+#include "window/part/PartCommandsContext.h"
 
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"

@@ -1,10 +1,10 @@
 // The Mass Properties dialog: the figures the engine measured on the part in hand, as
 // the last answer of a load or edit gave them, converted into the person's units. The
 // window measures nothing itself.
-#include "window/PartCommandsFamily.h"
+#include "window/part/PartCommandsFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/PartCommandsContext.h"
+#include "window/part/PartCommandsContext.h"
 
 #include "common/Figures.h"
 #include "common/HandId.h"

@@ -1,10 +1,10 @@
 // Parameters of the part in hand: named values that feature fields take as $name. The
 // engine keeps and resolves them; the window lists, sets and removes them with one
 // part session request and shows them in the Change Parameters dialog.
-#include "window/PartCommandsFamily.h"
+#include "window/part/PartCommandsFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/PartCommandsContext.h"
+#include "window/part/PartCommandsContext.h"
 #include "window/WindowEvents.h"
 
 #include "common/Figures.h"

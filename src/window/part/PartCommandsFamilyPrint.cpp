@@ -1,9 +1,9 @@
 // Printing what the window shows: the drawing sheet when it is in front with a drawing,
 // otherwise the viewport as drawn on screen.
-#include "window/PartCommandsFamily.h"
+#include "window/part/PartCommandsFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/PartCommandsContext.h"
+#include "window/part/PartCommandsContext.h"
 
 #include "sheets/DrawingSheetPage.h"
 #include "viewport/ViewportWidget.h"

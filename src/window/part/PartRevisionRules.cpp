@@ -1,4 +1,4 @@
-#include "window/PartRevisionRules.h"
+#include "window/part/PartRevisionRules.h"
 
 #include "common/Figures.h"
 #include "project/SpecNames.h"

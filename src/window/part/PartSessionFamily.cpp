@@ -2,7 +2,7 @@
 // it alive, reloading its part after the engine let the kernel go for idleness,
 // closing, killing, and the names new parts and projects get.
 
-#include "window/PartSessionFamily.h"
+#include "window/part/PartSessionFamily.h"
 
 #include "common/Figures.h"
 #include "common/ImportRecord.h"
@@ -12,12 +12,12 @@
 #include "help/Kernel.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DocumentsFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/PartOnSession.h"
-#include "window/PartSessionContext.h"
-#include "window/ProjectFamily.h"
-#include "window/SketchFamily.h"
-#include "window/TimelineFamily.h"
+#include "window/part/PartSessionContext.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/TimelineFamily.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,16 +3,16 @@
 // pick-mode keys, and region selection: arming a drag, its shape, window or crossing,
 // and what a finished region of parts or edges took.
 
-#include "window/SelectionFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainToolbar.h"
-#include "window/MeasureContext.h"
-#include "window/MeasureFamily.h"
+#include "window/chrome/MainToolbar.h"
+#include "window/modelling/MeasureContext.h"
+#include "window/modelling/MeasureFamily.h"
 #include "window/PartSession.h"
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QAction>
 #include <QRect>

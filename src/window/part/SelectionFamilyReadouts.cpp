@@ -2,8 +2,8 @@
 // pressed and read back by name, the mark of the present pick and the label of a
 // region of faces.
 
-#include "window/SelectionFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -11,7 +11,7 @@
 #include "project/Project.h"
 #include "viewport/ViewportWidget.h"
 #include "window/DisplayNames.h"
-#include "window/MeasureContext.h"
+#include "window/modelling/MeasureContext.h"
 
 #include <QFileInfo>
 #include <QSize>

@@ -2,15 +2,15 @@
 // small record naming the part, the rectangle and each face under it, and a picture of
 // the rectangle, both written into the project's assist attachments.
 
-#include "window/SelectionFamily.h"
+#include "window/part/SelectionFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/RecordFields.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MeasureContext.h"
+#include "window/modelling/MeasureContext.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,11 +1,11 @@
 // The keyboard shortcuts window: every key that does something in the window, read
 // afresh from the live actions, with the viewport's own keys, and a search box.
 
-#include "window/SelectionFamily.h"
+#include "window/part/SelectionFamily.h"
 
 #include "common/HandId.h"
-#include "window/MeasureContext.h"
-#include "window/ToolbarFamily.h"
+#include "window/modelling/MeasureContext.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QAction>
 #include <QDialog>

@@ -1,4 +1,4 @@
-#include "window/SelectionModel.h"
+#include "window/part/SelectionModel.h"
 
 #include <QStringList>
 

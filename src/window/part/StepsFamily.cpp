@@ -2,12 +2,12 @@
 // the part session's own edit history travelled by "part.undo" and "part.redo", and
 // Edit > Undo and Redo, which try the user steps, then the session, then the history.
 
-#include "window/StepsFamily.h"
+#include "window/part/StepsFamily.h"
 
 #include "window/PartOnSession.h"
-#include "window/ProjectFamily.h"
-#include "window/StepsContext.h"
-#include "window/TimelineFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/part/StepsContext.h"
+#include "window/part/TimelineFamily.h"
 
 #include "engine/EngineSession.h"
 #include "project/History.h"

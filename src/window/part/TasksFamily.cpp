@@ -3,7 +3,7 @@
 // the part session and the end of a preview; the place a form on the part in hand
 // opens in; and the wait for the engine's kind table.
 
-#include "window/TasksFamily.h"
+#include "window/part/TasksFamily.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
@@ -12,7 +12,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
-#include "window/TasksContext.h"
+#include "window/part/TasksContext.h"
 
 #include <QDialog>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The feature timeline under the viewport: what the strip is given, rolling the part
 // back and forward through the part session, the step menu, and editing a step in
 // the form it was made with.
-#include "window/TimelineFamily.h"
+#include "window/part/TimelineFamily.h"
 
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
@@ -10,12 +10,12 @@
 #include "forms/TimelineStrip.h"
 #include "hand/ModelHand.h"
 #include "project/SpecNames.h"
-#include "window/TasksFamily.h"
+#include "window/part/TasksFamily.h"
 #include "window/MainWindowPartHistory.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
-#include "window/SketchFamily.h"
-#include "window/TimelineContext.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/TimelineContext.h"
 
 #include <QAction>
 #include <QJsonArray>

@@ -1,14 +1,14 @@
 // The AI menu: the way into the assistant (the Assist workspace, a question or goal,
 // attachments, the plan panel, the SLM hub and its estimate, the model settings) and
 // the switch that lets the assistant drive the window.
-#include "window/AiMenuFamily.h"
-#include "window/AiMenuContext.h"
-#include "window/PagesFamily.h"
-#include "window/PlanFamily.h"
-#include "window/MenuBook.h"
+#include "window/taskmenus/AiMenuFamily.h"
+#include "window/taskmenus/AiMenuContext.h"
+#include "window/docks/PagesFamily.h"
+#include "window/assistant/PlanFamily.h"
+#include "window/menus/MenuBook.h"
 
-#include "window/ProjectLifeFamily.h"
-#include "window/SlmHubFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/assistant/SlmHubFamily.h"
 
 #include "assist/AssistPage.h"
 #include "assist/SlmState.h"

@@ -1,13 +1,13 @@
 // The Analysis and Results menus: the Strength and Thermal workspaces, the named rows
 // of the two study panels, their Solve buttons, the sensitivity, tolerance stack and
 // materials commands; the result tools of the tool row and the study report.
-#include "window/AnswersFamily.h"
-#include "window/PagesFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/AnalysisMenuFamily.h"
-#include "window/MenuBook.h"
-#include "window/AnalysisMenuContext.h"
-#include "window/StudyFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/taskmenus/AnalysisMenuFamily.h"
+#include "window/menus/MenuBook.h"
+#include "window/taskmenus/AnalysisMenuContext.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "common/HandId.h"
 #include "hand/ModelHand.h"

@@ -1,11 +1,11 @@
 // The Assembly menu: the joint form for any joint or one kind, assembling with or
 // without the rig, stopping a running assembly, and the engine settings of the bill of
 // materials and the wire route.
-#include "window/BodiesFamily.h"
-#include "window/RunsFamily.h"
-#include "window/AssemblyMenuFamily.h"
-#include "window/AssemblyMenuContext.h"
-#include "window/MenuBook.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/taskmenus/AssemblyMenuFamily.h"
+#include "window/taskmenus/AssemblyMenuContext.h"
+#include "window/menus/MenuBook.h"
 
 #include <QKeySequence>
 #include <QMenu>

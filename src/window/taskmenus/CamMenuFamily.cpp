@@ -1,14 +1,14 @@
 // The CAM menu: the CAM job, its pages and operations, the profile toolpath and the
 // G-code, and what milling does not offer; the Profile Toolpath dialog.
-#include "window/AnswersFamily.h"
-#include "window/CamMenuFamily.h"
-#include "window/CamMenuContext.h"
-#include "window/MenuBook.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/taskmenus/CamMenuFamily.h"
+#include "window/taskmenus/CamMenuContext.h"
+#include "window/menus/MenuBook.h"
 
 #include "cam/CamJob.h"
 #include "cam/CamWorkspace.h"
 #include "cam/ToolpathForm.h"
-#include "window/CamFamily.h"
+#include "window/workbenches/CamFamily.h"
 #include "hand/ModelHand.h"
 
 #include <QAction>

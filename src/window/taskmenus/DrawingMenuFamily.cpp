@@ -1,8 +1,8 @@
 // The Drawing menu: the drawing sheet of the part in hand under its own name and the
 // names of the views it draws, the drawing verb's settings and a new draft layout.
-#include "window/DrawingMenuFamily.h"
-#include "window/DrawingMenuContext.h"
-#include "window/MenuBook.h"
+#include "window/taskmenus/DrawingMenuFamily.h"
+#include "window/taskmenus/DrawingMenuContext.h"
+#include "window/menus/MenuBook.h"
 
 #include "common/HandId.h"
 #include "hand/ModelHand.h"

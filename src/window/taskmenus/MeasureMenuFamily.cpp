@@ -1,10 +1,10 @@
 // The Measure menu: each entry starts the Measure tool for one kind of measurement on
 // the part in hand, or copies the last measurement; the menu also gives the tool row's
 // Measure button its service.
-#include "window/MeasureMenuFamily.h"
-#include "window/MeasureMenuContext.h"
-#include "window/MeasureFamily.h"
-#include "window/MenuBook.h"
+#include "window/taskmenus/MeasureMenuFamily.h"
+#include "window/taskmenus/MeasureMenuContext.h"
+#include "window/modelling/MeasureFamily.h"
+#include "window/menus/MenuBook.h"
 #include "window/PartSession.h"
 
 #include "viewport/ViewportWidget.h"

@@ -1,8 +1,8 @@
 // The Media menu: the Media workspace, the engine settings of the media verbs,
 // loudness, a directory of frames into a film, and stopping what the media panel runs.
-#include "window/MediaMenuFamily.h"
-#include "window/MediaMenuContext.h"
-#include "window/MenuBook.h"
+#include "window/taskmenus/MediaMenuFamily.h"
+#include "window/taskmenus/MediaMenuContext.h"
+#include "window/menus/MenuBook.h"
 
 #include "media/MediaPanel.h"
 #include "window/MainWindowMenusKit.h"

@@ -1,11 +1,11 @@
 // The Mesh menu: the study panels' mesh rows and the stress verb's meshing settings,
 // the mesh-edit panel and its operations, and what meshes cannot do yet.
-#include "window/MeshMenuFamily.h"
-#include "window/MeshMenuContext.h"
-#include "window/MenuBook.h"
+#include "window/taskmenus/MeshMenuFamily.h"
+#include "window/taskmenus/MeshMenuContext.h"
+#include "window/menus/MenuBook.h"
 
-#include "window/AnalysisMenuFamily.h"
-#include "window/RenderFamily.h"
+#include "window/taskmenus/AnalysisMenuFamily.h"
+#include "window/workbenches/RenderFamily.h"
 
 #include "hand/ModelHand.h"
 

@@ -1,9 +1,9 @@
 // The Motion menu: running and editing rigs, the engine settings of the simulation,
 // sweep and film verbs, and the playback of the pose track beside the open record.
-#include "window/MotionMenuFamily.h"
-#include "window/MotionMenuContext.h"
-#include "window/MenuBook.h"
-#include "window/StudyFamily.h"
+#include "window/taskmenus/MotionMenuFamily.h"
+#include "window/taskmenus/MotionMenuContext.h"
+#include "window/menus/MenuBook.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QKeySequence>
 #include <QMenu>

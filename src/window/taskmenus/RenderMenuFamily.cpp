@@ -1,16 +1,16 @@
 // The Render menu: the render panel, starting and stopping a render, the panel's
 // camera, lighting and look chosen from the menu, the render server settings and
 // looking for Blender again.
-#include "window/RenderMenuFamily.h"
-#include "window/RenderMenuContext.h"
-#include "window/MenuBook.h"
+#include "window/taskmenus/RenderMenuFamily.h"
+#include "window/taskmenus/RenderMenuContext.h"
+#include "window/menus/MenuBook.h"
 
-#include "window/RenderFamily.h"
+#include "window/workbenches/RenderFamily.h"
 
 #include "hand/ModelHand.h"
 #include "render/RenderPanel.h"
 #include "window/MainWindowMenusKit.h"
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QActionGroup>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // The Sketch menu: starting, opening, saving and closing sketches, the sketch panel's
 // tools, constraints and dimensions, the sketch edits, the snaps, solving, moving the
 // sketch to another main plane and looking at it.
-#include "window/ToolRowsFamily.h"
-#include "window/SketchMenuFamily.h"
-#include "window/MenuBook.h"
-#include "window/SketchMenuContext.h"
-#include "window/PartCommandsFamily.h"
-#include "window/SketchFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/taskmenus/SketchMenuFamily.h"
+#include "window/menus/MenuBook.h"
+#include "window/taskmenus/SketchMenuContext.h"
+#include "window/part/PartCommandsFamily.h"
+#include "window/modelling/SketchFamily.h"
 #include "window/MainWindowMenusKit.h"
 
 #include "commands/ToolRow.h"

@@ -1,13 +1,13 @@
 // The Surface menu: the New Surface form in its three ways of making a surface, the
 // scan workbench's commands by name, and what surfaces cannot do; with the check that
 // keeps a typed surface name inside its folder.
-#include "window/AnswersFamily.h"
-#include "window/SurfaceMenuFamily.h"
-#include "window/SurfaceMenuContext.h"
-#include "window/MenuBook.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/taskmenus/SurfaceMenuFamily.h"
+#include "window/taskmenus/SurfaceMenuContext.h"
+#include "window/menus/MenuBook.h"
 
 #include "scan/ScanPanel.h"
-#include "window/ScanFamily.h"
+#include "window/workbenches/ScanFamily.h"
 
 #include "common/FileNames.h"
 #include "forms/SurfaceForm.h"

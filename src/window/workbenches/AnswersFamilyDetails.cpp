@@ -3,13 +3,13 @@
 // moves the technical rows into one Technical group at the end and gathers the rows
 // that follow a heading under it.
 
-#include "window/AnswersFamily.h"
-#include "window/AnswersContext.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/workbenches/AnswersContext.h"
 
 #include "project/OutlinerPanel.h"
-#include "window/DetailRows.h"
+#include "window/docks/DetailRows.h"
 #include "window/PropertyLabels.h"
-#include "window/SidebarTools.h"
+#include "window/docks/SidebarTools.h"
 
 #include <QHash>
 #include <QSet>

@@ -2,10 +2,10 @@
 // and patterned: every row of the Model Tree and the Properties, in their order. The
 // head pass arranges the Properties after each of them.
 
-#include "window/AnswersFamily.h"
-#include "window/AnswersContext.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/workbenches/AnswersContext.h"
 #include "window/PartOnSession.h"
-#include "window/PagesFamily.h"
+#include "window/docks/PagesFamily.h"
 
 #include "common/Figures.h"
 #include "common/ImportRecord.h"
@@ -14,7 +14,7 @@
 #include "sheets/ImportSheet.h"
 #include "sheets/SectionView.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DetailRows.h"
+#include "window/docks/DetailRows.h"
 #include "window/PartSession.h"
 
 #include <QFileInfo>

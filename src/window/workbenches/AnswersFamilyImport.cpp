@@ -1,12 +1,12 @@
 // Importing a file through the engine, the import's answer, and the question, asked
 // once per window, of which file suffixes the engine imports.
-#include "window/VoiceFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/AnswersFamily.h"
-#include "window/AnswersContext.h"
-#include "window/DocumentsFamily.h"
-#include "window/OpenNowFamily.h"
-#include "window/ProjectFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/workbenches/AnswersContext.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/OpenNowFamily.h"
+#include "window/documents/ProjectFamily.h"
 
 #include "common/AfterFirstPaint.h"
 #include "common/ImportRecord.h"

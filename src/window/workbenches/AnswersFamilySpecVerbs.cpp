@@ -3,16 +3,16 @@
 // opened on its sheet and remembered as a file the project produced. Six verbs pass
 // through the one run routine.
 
-#include "window/AnswersFamily.h"
-#include "window/AnswersContext.h"
-#include "window/SurfaceMenuFamily.h"
-#include "window/ProjectFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/workbenches/AnswersContext.h"
+#include "window/taskmenus/SurfaceMenuFamily.h"
+#include "window/documents/ProjectFamily.h"
 
 #include "common/FileNames.h"
 #include "engine/Engine.h"
 #include "forms/DraftLayoutForm.h"
 #include "forms/SpecActions.h"
-#include "window/MeasureWords.h"
+#include "window/modelling/MeasureWords.h"
 #include "window/RunReplies.h"
 
 #include <QCoreApplication>

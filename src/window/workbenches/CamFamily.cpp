@@ -3,7 +3,7 @@
 // opened in, the part and engine handed to the workspace, picks turned into names for
 // the operation, and one milling run from its spec file to the program it posted.
 
-#include "window/CamFamily.h"
+#include "window/workbenches/CamFamily.h"
 
 #include "studies/PanelControls.h"
 #include "cam/CamWorkspace.h"
@@ -15,7 +15,7 @@
 #include "sheets/CadCamSheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
-#include "window/CamContext.h"
+#include "window/workbenches/CamContext.h"
 #include "window/Workspaces.h"
 
 #include <QAction>

@@ -2,11 +2,11 @@
 // an opened media record names and that record's marks, and shown only while a media
 // page is in front and the strip holds a read record.
 
-#include "window/MediaStripFamily.h"
+#include "window/workbenches/MediaStripFamily.h"
 
 #include "window/CentreStack.h"
-#include "window/MediaStripContext.h"
-#include "window/StudyFamily.h"
+#include "window/workbenches/MediaStripContext.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "media/MediaStrip.h"
 

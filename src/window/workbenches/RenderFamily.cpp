@@ -1,13 +1,13 @@
 // The main window's side of rendering: the Render dock and its panel, the render page
 // in the centre stack with its Back button, the panel kept on the document in front,
 // what the viewport shows for a render, and render records opened from disk.
-#include "window/RenderFamily.h"
+#include "window/workbenches/RenderFamily.h"
 
-#include "window/RenderContext.h"
+#include "window/workbenches/RenderContext.h"
 #include "window/WindowEvents.h"
 #include "window/CentreStack.h"
 
-#include "window/SlmHubFamily.h"
+#include "window/assistant/SlmHubFamily.h"
 
 #include "studies/PanelControls.h"
 #include "common/HandId.h"

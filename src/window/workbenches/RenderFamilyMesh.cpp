@@ -2,13 +2,13 @@
 // page of the centre stack with its Back button, opening a mesh edit record left on
 // disk, and the Mesh menu's choice of an operation on the panel.
 
-#include "window/RenderFamily.h"
+#include "window/workbenches/RenderFamily.h"
 
 #include "window/CentreStack.h"
-#include "window/RenderContext.h"
+#include "window/workbenches/RenderContext.h"
 #include "window/WindowEvents.h"
 
-#include "window/SlmHubFamily.h"
+#include "window/assistant/SlmHubFamily.h"
 
 #include "studies/PanelControls.h"
 #include "common/HandId.h"

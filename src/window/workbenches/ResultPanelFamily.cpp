@@ -1,6 +1,6 @@
-#include "window/ResultPanelFamily.h"
-#include "window/ResultPanelContext.h"
-#include "window/StudyFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/workbenches/ResultPanelContext.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "common/AfterFirstPaint.h"
 #include "common/TabAfterContent.h"

@@ -1,14 +1,14 @@
 // The result panel's Animate and Export Video: playing the shown result's animation in
 // the viewport, and writing it as a video, drawn either by the engine through Blender
 // or by an off-screen viewport of this window (ResultVideoFamilyViewport.cpp).
-#include "window/ResultVideoFamily.h"
+#include "window/workbenches/ResultVideoFamily.h"
 
 #include "media/ViewportVideo.h"
 #include "render/BlenderDoor.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/StudyFamily.h"
-#include "window/ResultVideoContext.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/workbenches/ResultVideoContext.h"
 
 #include <QDir>
 #include <QFileInfo>

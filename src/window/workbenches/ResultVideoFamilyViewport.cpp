@@ -2,14 +2,14 @@
 // gets a copy of what the window's viewport shows, plays the result's animation with
 // its clock held, and the viewport video writer steps, encodes and records its frames
 // beside the field file.
-#include "window/ResultVideoFamily.h"
+#include "window/workbenches/ResultVideoFamily.h"
 
 #include "common/Sidecar.h"
 #include "media/ViewportVideo.h"
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/StudyFamily.h"
-#include "window/ResultVideoContext.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/workbenches/ResultVideoContext.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 // The part build run: Build on a part spec starts the engine's build verb in the spec's
 // own folder as a busy document job, and the window's answer shows the built part.
 
-#include "window/RunsFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/RunsContext.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/workbenches/RunsContext.h"
 
 #include "common/Figures.h"
 #include "engine/Engine.h"
@@ -11,8 +11,8 @@
 #include "project/Project.h"
 #include "project/ContentBrowser.h"
 #include "window/PartOnSession.h"
-#include "window/PartRevisionRules.h"
-#include "window/ProjectFamily.h"
+#include "window/part/PartRevisionRules.h"
+#include "window/documents/ProjectFamily.h"
 
 #include <QDir>
 #include <QFileDialog>

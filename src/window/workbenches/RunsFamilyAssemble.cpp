@@ -3,9 +3,9 @@
 // once, here or on this machine when asked. Both are document jobs run in the spec's
 // own folder; the window's answers fill the model tree and the Properties panel.
 
-#include "window/RunsFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/RunsContext.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/workbenches/RunsContext.h"
 
 #include "assist/SlmState.h"
 #include "engine/Engine.h"

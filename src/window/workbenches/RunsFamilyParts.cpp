@@ -5,10 +5,10 @@
 // standard part, section and pattern fill the side panels and remember what the engine
 // wrote.
 
-#include "window/RunsFamily.h"
-#include "window/DocumentsFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/PartOnSession.h"
-#include "window/RunsContext.h"
+#include "window/workbenches/RunsContext.h"
 
 #include "common/FileNames.h"
 #include "common/MaterialsRecord.h"

@@ -2,7 +2,7 @@
 // scan verb run in a private folder, and the answers taken into the open scan as a
 // curve or a surface.
 
-#include "window/ScanFamily.h"
+#include "window/workbenches/ScanFamily.h"
 
 #include "common/Figures.h"
 #include "engine/Engine.h"
@@ -12,7 +12,7 @@
 #include "scan/ScanPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
-#include "window/ScanContext.h"
+#include "window/workbenches/ScanContext.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // commands' reasons, its mirrors in the tool row, the scan's rows in the model tree, and
 // a scan imported as a document of its own.
 
-#include "window/ScanFamily.h"
+#include "window/workbenches/ScanFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/AfterFirstPaint.h"
@@ -12,8 +12,8 @@
 #include "scan/ScanPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
-#include "window/ProjectFamily.h"
-#include "window/ScanContext.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/workbenches/ScanContext.h"
 
 #include <QAbstractItemModel>
 #include <QFileInfo>

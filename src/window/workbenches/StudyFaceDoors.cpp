@@ -1,4 +1,4 @@
-#include "window/StudyFaceDoors.h"
+#include "window/workbenches/StudyFaceDoors.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "window/StudyFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "studies/RecordDock.h"
 #include "viewport/ViewportWidget.h"
-#include "window/StudyContext.h"
+#include "window/workbenches/StudyContext.h"
 #include "window/Workspaces.h"
 
 // The tool row's ways into the results family: drawing a result column and giving

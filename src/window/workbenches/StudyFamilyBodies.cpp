@@ -3,7 +3,7 @@
 // material the stress panel assigns written into the part's spec when it is the part's
 // one material.
 
-#include "window/StudyFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
@@ -11,7 +11,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/PartOnSession.h"
-#include "window/StudyContext.h"
+#include "window/workbenches/StudyContext.h"
 
 #include <QComboBox>
 

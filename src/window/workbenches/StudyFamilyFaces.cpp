@@ -1,4 +1,4 @@
-#include "window/StudyFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -7,8 +7,8 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
-#include "window/StudyFaceDoors.h"
-#include "window/StudyContext.h"
+#include "window/workbenches/StudyFaceDoors.h"
+#include "window/workbenches/StudyContext.h"
 #include "window/Workspaces.h"
 
 #include <array>

@@ -1,4 +1,4 @@
-#include "window/StudyFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "common/Sidecar.h"
 #include "engine/EngineSession.h"
@@ -7,7 +7,7 @@
 #include "sheets/ThermalSheet.h"
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
-#include "window/StudyContext.h"
+#include "window/workbenches/StudyContext.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,13 +2,13 @@
 // panel (or the mesh of a thermal result on show), and each new mesh a panel makes
 // drawn as the overlay, said on the info line and kept as an undoable step.
 
-#include "window/StudyFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "studies/MeshAnswer.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/StudyContext.h"
+#include "window/workbenches/StudyContext.h"
 
 void StudyFamily::WireStudyMeshPanels() {
   if (studyPanel)

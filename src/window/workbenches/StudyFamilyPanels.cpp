@@ -1,17 +1,17 @@
 // The stress and thermal panels made in their docks the first time anything reaches
 // for them, with everything they answer to wired at once.
 
-#include "window/StudyFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "commands/ToolRow.h"
 #include "project/OutlinerPanel.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DockScroll.h"
-#include "window/PartRevisionRules.h"
+#include "window/docks/DockScroll.h"
+#include "window/part/PartRevisionRules.h"
 #include "window/PartSession.h"
-#include "window/StudyContext.h"
+#include "window/workbenches/StudyContext.h"
 
 #include <QDockWidget>
 #include <QPushButton>

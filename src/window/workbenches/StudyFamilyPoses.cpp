@@ -1,9 +1,9 @@
-#include "window/StudyFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "common/Sidecar.h"
 #include "studies/PosePlayer.h"
 #include "viewport/ViewportWidget.h"
-#include "window/StudyContext.h"
+#include "window/workbenches/StudyContext.h"
 
 #include <QVBoxLayout>
 

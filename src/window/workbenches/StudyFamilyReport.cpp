@@ -1,4 +1,4 @@
-#include "window/StudyFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "common/Figures.h"
 
@@ -10,7 +10,7 @@
 #include "studies/StudyReportContent.h"
 #include "studies/StudyReportPdf.h"
 #include "viewport/ViewportWidget.h"
-#include "window/StudyContext.h"
+#include "window/workbenches/StudyContext.h"
 
 #include <QAction>
 #include <QDate>

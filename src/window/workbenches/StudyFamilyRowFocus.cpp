@@ -2,10 +2,10 @@
 // workspace, its dock, the row scrolled into view, marked for a while and focused, so
 // that the panel's info line shows the row's reason.
 
-#include "window/StudyFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "studies/StudyPanel.h"
-#include "window/StudyContext.h"
+#include "window/workbenches/StudyContext.h"
 #include "window/Workspaces.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "window/StudyFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -13,7 +13,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartSession.h"
-#include "window/StudyContext.h"
+#include "window/workbenches/StudyContext.h"
 
 #include <QDir>
 #include <QFileInfo>

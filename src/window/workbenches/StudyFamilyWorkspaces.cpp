@@ -1,9 +1,9 @@
-#include "window/StudyFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
-#include "window/StudyContext.h"
+#include "window/workbenches/StudyContext.h"
 
 // Each study's result stays on its own workspace: a stress field is never left drawn on
 // the Thermal workspace nor a temperature field on the Strength one. The other study's

@@ -3,14 +3,14 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/AssistFamily.h"
+#include "window/assistant/AssistFamily.h"
 #include "window/MainWindow.h"
-#include "window/NodesFamily.h"
-#include "window/AssistFamilyStudy.h"
-#include "window/PartSessionFamily.h"
-#include "window/StudyFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/WorkspacesFamily.h"
+#include "window/part/NodesFamily.h"
+#include "window/assistant/AssistFamilyStudy.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QComboBox>
 #include <QDir>

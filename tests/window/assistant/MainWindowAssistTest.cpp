@@ -4,15 +4,15 @@
 #include "assist/AsksColumn.h"
 #include "assist/AssistActs.h"
 #include "assist/AssistPage.h"
-#include "window/AssistFamily.h"
-#include "window/HandChainFamily.h"
+#include "window/assistant/AssistFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/PartSessionFamily.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -8,11 +8,11 @@
 #include "goals/PlanDock.h"
 #include "settings/PreferencesWindow.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/PlanFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/assistant/PlanFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QDir>
 #include <QLabel>

@@ -7,13 +7,13 @@
 #include "project/History.h"
 #include "project/SpecEditor.h"
 #include "window/MainWindow.h"
-#include "window/SpecPageFamily.h"
-#include "window/PagesFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/PlanFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/WorkspacesFamily.h"
+#include "window/docks/SpecPageFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/assistant/PlanFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QDir>
 #include <QFile>

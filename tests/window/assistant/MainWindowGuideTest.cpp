@@ -6,16 +6,16 @@
 #include "viewport/ViewportWidget.h"
 #include "engine/EngineSession.h"
 #include "window/CentreStack.h"
-#include "window/GuideContext.h"
-#include "window/GuideFamily.h"
+#include "window/assistant/GuideContext.h"
+#include "window/assistant/GuideFamily.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/ReadoutsFamily.h"
-#include "window/StudyFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/workbenches/StudyFamily.h"
 #include "window/PartOnSession.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "engine/EngineInternal.h"
 #include "window/CentreStack.h"
 #include "window/MainWindow.h"
-#include "window/MacrosFamily.h"
+#include "window/assistant/MacrosFamily.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
-#include "window/DocumentsFamily.h"
-#include "window/HomeFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/docks/HomeFamily.h"
 
 #include "assist/AiSetupWizard.h"
 #include "common/Preferences.h"
@@ -8,11 +8,11 @@
 #include "engine/EngineSession.h"
 #include "help/Samples.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/OffersFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/assistant/OffersFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QAbstractButton>
 #include <QApplication>

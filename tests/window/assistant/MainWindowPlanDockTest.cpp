@@ -6,12 +6,12 @@
 #include "goals/GoalPage.h"
 #include "goals/PlanDock.h"
 #include "window/MainWindow.h"
-#include "window/ResultPanelFamily.h"
-#include "window/PlanFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/SketchFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/assistant/PlanFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/modelling/SketchFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QDir>
 #include <QDockWidget>

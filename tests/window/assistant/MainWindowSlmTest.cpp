@@ -7,8 +7,8 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/SlmHubFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/assistant/SlmHubFamily.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "window/CommandRegistry.h"
+#include "window/chrome/CommandRegistry.h"
 
 #include <QAction>
 #include <QSignalSpy>

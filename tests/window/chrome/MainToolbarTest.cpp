@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
-#include "window/MainToolbar.h"
-#include "window/ToolbarGlyphs.h"
+#include "window/chrome/MainToolbar.h"
+#include "window/chrome/ToolbarGlyphs.h"
 
 #include <QAction>
 #include <QLabel>

@@ -2,11 +2,11 @@
 
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MenuBarFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/ReadoutsFamily.h"
-#include "window/FileMenuFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/menus/FileMenuFamily.h"
 
 #include <QAction>
 #include <QDockWidget>

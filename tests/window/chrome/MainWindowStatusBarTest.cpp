@@ -6,9 +6,9 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "common/Figures.h"
-#include "window/PagesFamily.h"
-#include "window/PreferencesFamily.h"
-#include "window/VoiceFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/docks/PreferencesFamily.h"
+#include "window/chrome/VoiceFamily.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

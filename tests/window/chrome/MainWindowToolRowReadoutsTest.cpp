@@ -2,11 +2,11 @@
 
 #include "commands/ToolRow.h"
 #include "window/MainWindow.h"
-#include "window/AnswersFamily.h"
-#include "window/PagesFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/ReadoutsFamily.h"
-#include "window/FileMenuFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/menus/FileMenuFamily.h"
 
 #include <QPointer>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "KeskTest.h"
-#include "window/MenuBook.h"
+#include "window/menus/MenuBook.h"
 
 #include "window/MainWindow.h"
-#include "window/ReadoutsFamily.h"
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QAction>
 #include <QMenu>

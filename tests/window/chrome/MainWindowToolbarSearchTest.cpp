@@ -3,7 +3,7 @@
 
 #include "commands/CommandPalette.h"
 #include "window/MainWindow.h"
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QAction>
 #include <QDockWidget>

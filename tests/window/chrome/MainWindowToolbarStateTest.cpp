@@ -4,14 +4,14 @@
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MoveFamily.h"
-#include "window/MainToolbar.h"
+#include "window/modelling/MoveFamily.h"
+#include "window/chrome/MainToolbar.h"
 #include "window/MainWindow.h"
-#include "window/SubjectFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/ToolbarFamily.h"
+#include "window/part/SubjectFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 #include "KeskTest.h"
 
-#include "window/MainToolbar.h"
+#include "window/chrome/MainToolbar.h"
 #include "window/MainWindow.h"
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QAction>
 #include <QMenu>

@@ -7,11 +7,11 @@
 #include "sheets/ImportSheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/SelectionFamily.h"
-#include "window/ReadoutsFamily.h"
-#include "window/WorkspacesFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QJsonObject>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
-#include "window/ReadoutsContext.h"
-#include "window/ReadoutsFamily.h"
+#include "window/chrome/ReadoutsContext.h"
+#include "window/chrome/ReadoutsFamily.h"
 
 #include <QDockWidget>
 #include <QJsonObject>

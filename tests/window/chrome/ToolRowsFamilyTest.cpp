@@ -2,8 +2,8 @@
 
 #include "common/FieldRecord.h"
 #include "window/PartOnSession.h"
-#include "window/ToolRowsContext.h"
-#include "window/ToolRowsFamily.h"
+#include "window/chrome/ToolRowsContext.h"
+#include "window/chrome/ToolRowsFamily.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "commands/ToolGlyphs.h"
-#include "window/ToolbarGlyphs.h"
+#include "window/chrome/ToolbarGlyphs.h"
 
 #include <QImage>
 #include <QtTest>

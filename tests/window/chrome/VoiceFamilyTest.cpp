@@ -3,8 +3,8 @@
 #include "commands/Feedback.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
-#include "window/VoiceContext.h"
-#include "window/VoiceFamily.h"
+#include "window/chrome/VoiceContext.h"
+#include "window/chrome/VoiceFamily.h"
 
 #include <QLabel>
 #include <QMainWindow>

@@ -2,8 +2,8 @@
 
 #include "common/RecordFields.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesContext.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesContext.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QDockWidget>
 #include <QLabel>

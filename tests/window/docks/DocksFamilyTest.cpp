@@ -4,12 +4,12 @@
 #include "common/Figures.h"
 
 #include "viewport/ViewportWidget.h"
-#include "window/DocksContext.h"
-#include "window/DocksFamily.h"
-#include "window/PanelHelpContext.h"
-#include "window/PanelHelpFamily.h"
+#include "window/docks/DocksContext.h"
+#include "window/docks/DocksFamily.h"
+#include "window/docks/PanelHelpContext.h"
+#include "window/docks/PanelHelpFamily.h"
 #include "window/PartSession.h"
-#include "window/SidebarTools.h"
+#include "window/docks/SidebarTools.h"
 
 #include <QDockWidget>
 #include <QMainWindow>

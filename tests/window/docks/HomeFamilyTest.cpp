@@ -11,10 +11,10 @@
 #include "project/History.h"
 #include "project/SpecEditor.h"
 #include "window/CentreStack.h"
-#include "window/HomeContext.h"
-#include "window/HomeFamily.h"
-#include "window/SpecPageContext.h"
-#include "window/SpecPageFamily.h"
+#include "window/docks/HomeContext.h"
+#include "window/docks/HomeFamily.h"
+#include "window/docks/SpecPageContext.h"
+#include "window/docks/SpecPageFamily.h"
 
 #include <QDir>
 #include <QDockWidget>

@@ -4,9 +4,9 @@
 #include "engine/EngineInternal.h"
 #include "help/Samples.h"
 #include "window/MainWindow.h"
-#include "window/HomeFamily.h"
-#include "window/PagesFamily.h"
-#include "window/SketchFamily.h"
+#include "window/docks/HomeFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -5,10 +5,10 @@
 #include "media/MediaPanel.h"
 #include "project/RecordDoors.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/DocksFamily.h"
-#include "window/PagesFamily.h"
-#include "window/RecordOpenersFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/docks/DocksFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
 
 #include <QCheckBox>
 #include <QDir>

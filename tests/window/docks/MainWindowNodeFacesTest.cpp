@@ -2,11 +2,11 @@
 
 #include "engine/Engine.h"
 #include "viewport/ViewportWidget.h"
-#include "window/HandChainFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/EditMenuFamily.h"
-#include "window/PanelsFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/menus/EditMenuFamily.h"
+#include "window/docks/PanelsFamily.h"
 #include "window/PartSession.h"
 
 #include <QJsonArray>

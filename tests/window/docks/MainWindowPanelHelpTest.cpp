@@ -4,9 +4,9 @@
 #include "engine/EngineInternal.h"
 #include "help/PanelHelp.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/PanelHelpFamily.h"
-#include "window/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/docks/PanelHelpFamily.h"
+#include "window/docks/PagesFamily.h"
 #include "window/Workspaces.h"
 
 #include <QAction>

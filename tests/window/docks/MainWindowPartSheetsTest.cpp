@@ -8,7 +8,7 @@
 #include "sheets/CadDraftSheet.h"
 #include "sheets/SheetMetalPage.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
+#include "window/docks/PagesFamily.h"
 
 #include <QLayout>
 #include <QStackedWidget>

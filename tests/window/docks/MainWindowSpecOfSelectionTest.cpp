@@ -1,8 +1,8 @@
 #include "KeskTest.h"
 
 #include "window/MainWindow.h"
-#include "window/PanelsFamily.h"
-#include "window/ProjectFamily.h"
+#include "window/docks/PanelsFamily.h"
+#include "window/documents/ProjectFamily.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,14 +1,15 @@
 #include "KeskTest.h"
 
 #include "commands/Feedback.h"
+#include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MenuBarFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/SystemInfoContext.h"
-#include "window/SystemInfoFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/docks/SystemInfoContext.h"
+#include "window/docks/SystemInfoFamily.h"
 
 #include <QAction>
 #include <QClipboard>

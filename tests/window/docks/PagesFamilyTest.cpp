@@ -6,8 +6,8 @@
 
 #include "common/LazyPanel.h"
 #include "window/CentreStack.h"
-#include "window/PagesContext.h"
-#include "window/PagesFamily.h"
+#include "window/docks/PagesContext.h"
+#include "window/docks/PagesFamily.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "KeskTest.h"
 #include "FamilyFakes.h"
 
-#include "window/PanelsContext.h"
-#include "window/PanelsFamily.h"
+#include "window/docks/PanelsContext.h"
+#include "window/docks/PanelsFamily.h"
 #include "window/PartOnSession.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 #include "ScanTestKit.h"
 
 #include "viewport/ViewportWidget.h"
-#include "window/PointFinder.h"
+#include "window/docks/PointFinder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "window/PointFinder.h"
+#include "window/docks/PointFinder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -9,13 +9,13 @@
 #include "common/LayoutStore.h"
 #include "common/Preferences.h"
 #include "project/Project.h"
-#include "window/AutosaveContext.h"
-#include "window/AutosaveFamily.h"
+#include "window/documents/AutosaveContext.h"
+#include "window/documents/AutosaveFamily.h"
 #include "window/PartOnSession.h"
-#include "window/PreferencesContext.h"
-#include "window/PreferencesFamily.h"
-#include "window/ProjectContext.h"
-#include "window/ProjectFamily.h"
+#include "window/docks/PreferencesContext.h"
+#include "window/docks/PreferencesFamily.h"
+#include "window/documents/ProjectContext.h"
+#include "window/documents/ProjectFamily.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "window/RecordDigests.h"
+#include "window/docks/RecordDigests.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "window/SidebarTools.h"
+#include "window/docks/SidebarTools.h"
 
 #include <QHeaderView>
 #include <QLineEdit>

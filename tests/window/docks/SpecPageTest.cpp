@@ -4,9 +4,9 @@
 #include "project/History.h"
 #include "project/SpecEditor.h"
 #include "window/MainWindow.h"
-#include "window/SpecPageFamily.h"
-#include "window/PagesFamily.h"
-#include "window/VoiceFamily.h"
+#include "window/docks/SpecPageFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "window/DocumentTabs.h"
+#include "window/documents/DocumentTabs.h"
 
 #include <QPointer>
 #include <QSignalSpy>

@@ -8,11 +8,11 @@
 #include "FamilyFakes.h"
 
 #include "engine/EngineSession.h"
-#include "window/ExportContext.h"
-#include "window/ExportFamily.h"
-#include "window/HandChainFamily.h"
+#include "window/documents/ExportContext.h"
+#include "window/documents/ExportFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/PartOnSession.h"
-#include "window/RevisionsFamily.h"
+#include "window/documents/RevisionsFamily.h"
 #include "window/RunReplies.h"
 
 #include <QCryptographicHash>

@@ -5,14 +5,14 @@
 #include "geometry/Mesh.h"
 #include "records/CadBuildRecord.h"
 #include "window/MainWindow.h"
-#include "window/ExportFamily.h"
-#include "window/HandChainFamily.h"
-#include "window/PartSessionFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/VoiceFamily.h"
+#include "window/documents/ExportFamily.h"
+#include "window/part/HandChainFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/chrome/VoiceFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QApplication>
 #include <QDialog>

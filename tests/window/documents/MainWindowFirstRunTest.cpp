@@ -3,12 +3,12 @@
 #include "engine/EngineInternal.h"
 #include "help/FirstRunPage.h"
 #include "viewport/ViewportWidget.h"
-#include "window/FirstRunFamily.h"
-#include "window/GuideFamily.h"
+#include "window/documents/FirstRunFamily.h"
+#include "window/assistant/GuideFamily.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
+#include "window/docks/PagesFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QSettings>
 #include <QStackedWidget>

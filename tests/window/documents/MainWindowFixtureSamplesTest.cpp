@@ -4,8 +4,8 @@
 #include "help/Samples.h"
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/SamplesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/documents/SamplesFamily.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -2,12 +2,12 @@
 
 #include "engine/EngineSession.h"
 #include "project/SpecEditor.h"
-#include "window/CommandRegistry.h"
+#include "window/chrome/CommandRegistry.h"
 #include "window/MainWindow.h"
-#include "window/SpecPageFamily.h"
-#include "window/PagesFamily.h"
-#include "window/OpenNowFamily.h"
-#include "window/PartSessionFamily.h"
+#include "window/docks/SpecPageFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/OpenNowFamily.h"
+#include "window/part/PartSessionFamily.h"
 
 #include <QAction>
 #include <QFile>

@@ -6,11 +6,11 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/RecordOpenersFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/StudyFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QDir>
 #include <QFile>

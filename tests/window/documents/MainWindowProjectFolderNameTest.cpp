@@ -6,13 +6,13 @@
 #include "KeskTest.h"
 
 #include "project/Project.h"
-#include "window/BodiesFamily.h"
-#include "window/ExportFamily.h"
-#include "window/HandChainFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/documents/ExportFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/PartSessionFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,9 +6,9 @@
 #include "assist/SlmState.h"
 #include "project/History.h"
 #include "window/MainWindow.h"
-#include "window/SubjectFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/ProjectFamily.h"
+#include "window/part/SubjectFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/documents/ProjectFamily.h"
 
 #include <QAction>
 #include <QDir>

@@ -2,19 +2,19 @@
 
 #include "../records/RecordTestKit.h"
 #include "records/StudyConverge.h"
-#include "window/ConvergenceBeside.h"
+#include "window/documents/ConvergenceBeside.h"
 #include "window/DisplayNames.h"
 #include "sheets/DrawingSheetPage.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudySheet.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/RecordOpenersFamily.h"
-#include "window/ResultPanelFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/StudyFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QDir>
 #include <QFileInfo>

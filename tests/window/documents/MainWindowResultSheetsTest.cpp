@@ -7,9 +7,9 @@
 #include "viewport/ViewportWidget.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/RecordOpenersFamily.h"
-#include "window/DocumentsFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/documents/DocumentsFamily.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,8 +5,8 @@
 #include "sheets/CadBuildPage.h"
 #include "sheets/ReviewPage.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/RecordOpenersFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
 
 #include <QAction>
 #include <QFile>

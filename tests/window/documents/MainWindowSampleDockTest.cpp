@@ -4,10 +4,10 @@
 #include "help/ManualDock.h"
 #include "help/SampleDock.h"
 #include "window/MainWindow.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/SamplesFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/documents/SamplesFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QDir>

@@ -6,15 +6,15 @@
 #include "help/SampleDock.h"
 #include "help/Samples.h"
 #include "project/History.h"
-#include "window/GuideFamily.h"
+#include "window/assistant/GuideFamily.h"
 #include "window/MainWindow.h"
 #include "engine/EngineSession.h"
-#include "window/ResultPanelFamily.h"
-#include "window/PagesFamily.h"
-#include "window/SamplesFamily.h"
-#include "window/ProjectFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/documents/ProjectFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QApplication>

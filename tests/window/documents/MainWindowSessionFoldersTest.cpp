@@ -4,11 +4,11 @@
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/RunsFamily.h"
-#include "window/PartRevisionRules.h"
-#include "window/PartSessionFamily.h"
-#include "window/ProjectFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/part/PartRevisionRules.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectFamily.h"
 
 #include <QDir>
 #include <QFile>

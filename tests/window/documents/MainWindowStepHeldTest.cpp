@@ -8,12 +8,12 @@
 #include "DirectTestKit.h"
 
 #include "engine/EngineSession.h"
-#include "window/DocumentsFamily.h"
-#include "window/ExportFamily.h"
-#include "window/HandChainFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ExportFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,8 +5,8 @@
 #include "sheets/SweepSheet.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/RecordOpenersFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
 
 #include <QFile>
 #include <QJsonArray>

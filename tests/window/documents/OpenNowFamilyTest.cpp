@@ -8,8 +8,8 @@
 #include "common/RecordFields.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
-#include "window/OpenNowContext.h"
-#include "window/OpenNowFamily.h"
+#include "window/documents/OpenNowContext.h"
+#include "window/documents/OpenNowFamily.h"
 #include "window/PartOnSession.h"
 
 #include <QDir>

@@ -8,8 +8,8 @@
 #include "common/Preferences.h"
 #include "engine/EngineSession.h"
 #include "window/PartOnSession.h"
-#include "window/ProjectLifeContext.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/documents/ProjectLifeContext.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include <QDir>
 #include <QFile>

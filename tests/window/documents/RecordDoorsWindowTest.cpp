@@ -3,8 +3,8 @@
 #include "engine/EngineInternal.h"
 #include "project/RecordDoors.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/RecordDoorsFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/documents/RecordDoorsFamily.h"
 
 #include <QFile>
 #include <QPushButton>

@@ -5,12 +5,12 @@
 #include "sheets/ThermalSheet.h"
 #include "studies/RecordDock.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/RecordOpenersFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/RenderFamily.h"
-#include "window/StudyFamily.h"
-#include "window/RecordKinds.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/workbenches/RenderFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/documents/RecordKinds.h"
 
 #include <QApplication>
 #include <QDir>

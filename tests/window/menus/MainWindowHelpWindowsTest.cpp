@@ -5,7 +5,7 @@
 #include "help/Kernel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
+#include "window/docks/PagesFamily.h"
 
 #include <QAction>
 #include <QLabel>

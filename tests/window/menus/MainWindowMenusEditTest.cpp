@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 #include "DirectTestKit.h"
-#include "window/MenuBook.h"
+#include "window/menus/MenuBook.h"
 #include "MenusTestKit.h"
 
 #include "engine/EngineSession.h"
@@ -8,11 +8,11 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/StepsFamily.h"
-#include "window/ReadoutsFamily.h"
-#include "window/EditMenuContext.h"
-#include "window/EditMenuFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/menus/EditMenuContext.h"
+#include "window/menus/EditMenuFamily.h"
 #include "window/PartOnSession.h"
 
 #include <QAction>

@@ -1,16 +1,16 @@
 #include "KeskTest.h"
 #include "DirectTestKit.h"
-#include "window/MenuBarFamily.h"
-#include "window/MenuBook.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/menus/MenuBook.h"
 #include "MenusTestKit.h"
 
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/AnswersFamily.h"
-#include "window/FileMenuFamily.h"
-#include "window/PagesFamily.h"
-#include "window/DocumentsFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/menus/FileMenuFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QAction>

@@ -6,10 +6,10 @@
 #include "forms/KindTable.h"
 #include "forms/PartMaker.h"
 #include "help/Samples.h"
-#include "window/MenuBarFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
-#include "window/RunsFamily.h"
-#include "window/ProjectFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/documents/ProjectFamily.h"
 
 #include <QApplication>
 #include <QDir>

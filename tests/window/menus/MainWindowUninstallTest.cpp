@@ -7,7 +7,7 @@
 #include "hand/ModelHand.h"
 #include "help/UninstallDialog.h"
 #include "window/MainWindow.h"
-#include "window/HelpMenuFamily.h"
+#include "window/menus/HelpMenuFamily.h"
 
 #include <QAction>
 #include <QApplication>

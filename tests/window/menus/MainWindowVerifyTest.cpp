@@ -5,7 +5,7 @@
 #include "engine/EngineInternal.h"
 #include "sheets/VerifyPage.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
+#include "window/docks/PagesFamily.h"
 
 #include <QAction>
 #include <QPushButton>

@@ -1,17 +1,17 @@
 #include "KeskTest.h"
 
 #include "sketch/SketchPanel.h"
-#include "window/MeasureContext.h"
-#include "window/MeasureFamily.h"
-#include "window/MeasureMenuContext.h"
-#include "window/MeasureMenuFamily.h"
-#include "window/MenuBarContext.h"
-#include "window/MenuBarFamily.h"
-#include "window/MenuBook.h"
-#include "window/MenuBookContext.h"
+#include "window/modelling/MeasureContext.h"
+#include "window/modelling/MeasureFamily.h"
+#include "window/taskmenus/MeasureMenuContext.h"
+#include "window/taskmenus/MeasureMenuFamily.h"
+#include "window/menus/MenuBarContext.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/menus/MenuBook.h"
+#include "window/menus/MenuBookContext.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
-#include "window/SelectionFamily.h"
+#include "window/part/SelectionFamily.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,8 +1,8 @@
 #include "KeskTest.h"
 
 #include "window/MainWindowMenusKit.h"
-#include "window/MenuBook.h"
-#include "window/MenuBookContext.h"
+#include "window/menus/MenuBook.h"
+#include "window/menus/MenuBookContext.h"
 
 #include <QAction>
 #include <QMainWindow>

@@ -2,8 +2,8 @@
 
 #include "common/FieldRecord.h"
 #include "forms/JointForm.h"
-#include "window/BodiesContext.h"
-#include "window/BodiesFamily.h"
+#include "window/modelling/BodiesContext.h"
+#include "window/modelling/BodiesFamily.h"
 #include "window/PartOnSession.h"
 #include "window/WindowEvents.h"
 

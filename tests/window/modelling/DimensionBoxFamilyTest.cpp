@@ -4,8 +4,8 @@
 #include "FamilyFakes.h"
 #include "KeskTest.h"
 
-#include "window/DimensionBoxContext.h"
-#include "window/DimensionBoxFamily.h"
+#include "window/modelling/DimensionBoxContext.h"
+#include "window/modelling/DimensionBoxFamily.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -4,8 +4,8 @@
 #include "MoveTestKit.h"
 #include "commands/ToolRow.h"
 #include "project/History.h"
-#include "window/MoveFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/modelling/MoveFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -4,10 +4,10 @@
 #include "forms/BodyNumbers.h"
 #include "sketch/Sketch.h"
 #include "viewport/ViewportWidget.h"
-#include "window/HandChainFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/BodiesFamily.h"
-#include "window/SelectionModel.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/part/SelectionModel.h"
 
 #include <QDoubleSpinBox>
 #include <QJsonArray>

@@ -5,10 +5,10 @@
 
 #include "BodiesTestKit.h"
 #include "viewport/ViewportWidget.h"
-#include "window/BodiesFamily.h"
+#include "window/modelling/BodiesFamily.h"
 #include "window/MainWindow.h"
-#include "window/MenuBarFamily.h"
-#include "window/StepsFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/part/StepsFamily.h"
 
 #include <QAction>
 #include <QJsonArray>

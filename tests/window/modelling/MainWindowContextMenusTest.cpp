@@ -5,14 +5,14 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/BodiesFamily.h"
-#include "window/PagesFamily.h"
-#include "window/MeasureFamily.h"
-#include "window/PartMenuFamily.h"
-#include "window/MoveFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/modelling/MeasureFamily.h"
+#include "window/taskmenus/PartMenuFamily.h"
+#include "window/modelling/MoveFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QClipboard>
 #include <QDialog>

@@ -1,10 +1,10 @@
 #include "DirectTestKit.h"
-#include "window/StepsFamily.h"
+#include "window/part/StepsFamily.h"
 
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DirectFamily.h"
-#include "window/NodesFamily.h"
+#include "window/modelling/DirectFamily.h"
+#include "window/part/NodesFamily.h"
 
 #include <vector>
 

@@ -2,12 +2,12 @@
 #include "StandinBoxes.h"
 
 #include "engine/EngineSession.h"
-#include "window/HandChainFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/MeasureFamily.h"
-#include "window/PartSessionFamily.h"
-#include "window/PreviewTool.h"
-#include "window/StepsFamily.h"
+#include "window/modelling/MeasureFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/modelling/PreviewTool.h"
+#include "window/part/StepsFamily.h"
 
 #include <QDialog>
 #include <QDoubleSpinBox>

@@ -1,9 +1,9 @@
 #include "DirectTestKit.h"
-#include "window/MeasureFamily.h"
+#include "window/modelling/MeasureFamily.h"
 #include "StandinBoxes.h"
 
 #include "viewport/ViewportWidget.h"
-#include "window/DirectFamily.h"
+#include "window/modelling/DirectFamily.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -7,12 +7,12 @@
 #include "forms/FeatureForm.h"
 #include "forms/KindForm.h"
 #include "forms/KindTable.h"
-#include "window/HandChainFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/BodiesFamily.h"
-#include "window/MoveFamily.h"
-#include "window/TasksFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/MoveFamily.h"
+#include "window/part/TasksFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 
 #include <QDockWidget>
 #include <QEvent>

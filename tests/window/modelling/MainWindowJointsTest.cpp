@@ -4,7 +4,7 @@
 #include "project/ContentBrowser.h"
 #include "records/JointRules.h"
 #include "window/MainWindow.h"
-#include "window/BodiesFamily.h"
+#include "window/modelling/BodiesFamily.h"
 
 #include <QComboBox>
 #include <QDir>

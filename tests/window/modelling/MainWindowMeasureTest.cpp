@@ -5,11 +5,11 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/SelectionFamily.h"
-#include "window/MeasureFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/PartSessionFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/modelling/MeasureFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/part/PartSessionFamily.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -4,13 +4,13 @@
 #include "settings/SettingsTree.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
-#include "window/BodiesFamily.h"
-#include "window/DirectFamily.h"
-#include "window/HandChainFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/DirectFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/ProjectFamily.h"
-#include "window/StudyFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 
 #include <QJsonArray>
 #include <QLineEdit>

@@ -4,10 +4,10 @@
 #include "commands/Feedback.h"
 #include "engine/EngineSession.h"
 #include "project/History.h"
-#include "window/MoveFamily.h"
-#include "window/MoveFamilyPlace.h"
-#include "window/PartSessionFamily.h"
-#include "window/ProjectFamily.h"
+#include "window/modelling/MoveFamily.h"
+#include "window/modelling/MoveFamilyPlace.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectFamily.h"
 
 #include <QJsonArray>
 

@@ -1,14 +1,14 @@
 #include "KeskTest.h"
-#include "window/VoiceFamily.h"
+#include "window/chrome/VoiceFamily.h"
 
 #include "GeometryMetaTypes.h"
 #include "MoveTestKit.h"
 #include "commands/ToolRow.h"
 #include "project/History.h"
-#include "window/MoveFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/modelling/MoveFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 #include "viewport/MoveForm.h"
-#include "window/MoveFamilyPlace.h"
+#include "window/modelling/MoveFamilyPlace.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "DirectTestKit.h"
-#include "window/VoiceFamily.h"
+#include "window/chrome/VoiceFamily.h"
 #include "StandinBoxes.h"
-#include "window/HandChainFamily.h"
+#include "window/part/HandChainFamily.h"
 
 #include "viewport/ViewportWidget.h"
-#include "window/DirectFamily.h"
+#include "window/modelling/DirectFamily.h"
 
 #include <QLineEdit>
 

@@ -3,11 +3,11 @@
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "forms/RigEditForm.h"
-#include "window/MenuBarFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/BodiesFamily.h"
-#include "window/ProjectFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/documents/ProjectFamily.h"
 
 #include <QApplication>
 #include <QCheckBox>

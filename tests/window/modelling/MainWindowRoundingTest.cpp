@@ -3,13 +3,13 @@
 
 #include "BodiesTestKit.h"
 #include "common/Figures.h"
-#include "window/HandChainFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/BodiesFamily.h"
-#include "window/MeasureFamily.h"
-#include "window/SelectionFamily.h"
-#include "window/StepsFamily.h"
-#include "window/TasksFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/MeasureFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/part/TasksFamily.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -2,10 +2,11 @@
 #include "SketchTestKit.h"
 
 #include "project/History.h"
-#include "window/DocumentsFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "sketch/SketchPanel.h"
-#include "window/PartSessionFamily.h"
-#include "window/TasksFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/part/TasksFamily.h"
 
 #include <QDockWidget>
 #include <QJsonArray>
@@ -316,4 +317,3 @@ class MainWindowSketchActsTest : public QObject {
 
 KESK_TEST(MainWindowSketchActsTest)
 #include "MainWindowSketchActsTest.moc"
-#include "window/SketchFamily.h"

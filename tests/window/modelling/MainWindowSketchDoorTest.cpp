@@ -202,5 +202,5 @@ class MainWindowSketchDoorTest : public QObject {
 
 KESK_TEST(MainWindowSketchDoorTest)
 #include "MainWindowSketchDoorTest.moc"
-#include "window/PartSessionFamily.h"
-#include "window/SketchFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/modelling/SketchFamily.h"

@@ -6,7 +6,7 @@
 #include "common/Figures.h"
 #include "project/History.h"
 #include "sketch/SketchPanel.h"
-#include "window/DimensionBoxFamily.h"
+#include "window/modelling/DimensionBoxFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -292,4 +292,4 @@ class MainWindowSketchDragTest : public QObject {
 
 KESK_GL_ALONE_TEST(MainWindowSketchDragTest)
 #include "MainWindowSketchDragTest.moc"
-#include "window/SketchFamily.h"
+#include "window/modelling/SketchFamily.h"

@@ -7,7 +7,7 @@
 #include "common/Preferences.h"
 #include "project/History.h"
 #include "sketch/SketchPanel.h"
-#include "window/DimensionBoxFamily.h"
+#include "window/modelling/DimensionBoxFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -446,5 +446,5 @@ class MainWindowSketchEditTest : public QObject {
 
 KESK_TEST(MainWindowSketchEditTest)
 #include "MainWindowSketchEditTest.moc"
-#include "window/MenuBarFamily.h"
-#include "window/SketchFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/modelling/SketchFamily.h"

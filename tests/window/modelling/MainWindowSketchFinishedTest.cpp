@@ -7,10 +7,10 @@
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/BodiesFamily.h"
-#include "window/PartSessionFamily.h"
-#include "window/SketchFamily.h"
-#include "window/TasksFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/TasksFamily.h"
 
 #include <QDockWidget>
 #include <QImage>

@@ -4,8 +4,8 @@
 #include "commands/Feedback.h"
 #include "engine/Engine.h"
 #include "sketch/SketchPanel.h"
-#include "window/ProjectFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -521,4 +521,4 @@ class MainWindowSketchRunsTest : public QObject {
 
 KESK_TEST(MainWindowSketchRunsTest)
 #include "MainWindowSketchRunsTest.moc"
-#include "window/SketchFamily.h"
+#include "window/modelling/SketchFamily.h"

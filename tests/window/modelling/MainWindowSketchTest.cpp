@@ -1,11 +1,11 @@
 #include "KeskTest.h"
-#include "window/SketchMenuFamily.h"
+#include "window/taskmenus/SketchMenuFamily.h"
 #include "MenusTestKit.h"
 #include "SketchTestKit.h"
 
 #include "sketch/SketchPanel.h"
-#include "window/ProjectFamily.h"
-#include "window/TasksFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/part/TasksFamily.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -340,4 +340,4 @@ class MainWindowSketchTest : public QObject {
 
 KESK_TEST(MainWindowSketchTest)
 #include "MainWindowSketchTest.moc"
-#include "window/SketchFamily.h"
+#include "window/modelling/SketchFamily.h"

@@ -6,11 +6,11 @@
 #include "viewport/ViewportPart.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/ViewMenuFamily.h"
-#include "window/ToolHubFamily.h"
-#include "window/WorkspacesFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/menus/ViewMenuFamily.h"
+#include "window/modelling/ToolHubFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QJsonArray>

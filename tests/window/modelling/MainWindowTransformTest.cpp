@@ -1,13 +1,13 @@
 #include "KeskTest.h"
-#include "window/VoiceFamily.h"
-#include "window/StepsFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/part/StepsFamily.h"
 #include "StandinBoxes.h"
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include "MoveTestKit.h"
 #include "project/History.h"
-#include "window/MoveFamily.h"
-#include "window/MoveFamilyPlace.h"
+#include "window/modelling/MoveFamily.h"
+#include "window/modelling/MoveFamilyPlace.h"
 
 #include <QJsonArray>
 

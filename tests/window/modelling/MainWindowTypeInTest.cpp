@@ -1,11 +1,11 @@
 #include "KeskTest.h"
-#include "window/StepsFamily.h"
+#include "window/part/StepsFamily.h"
 
 #include "GeometryMetaTypes.h"
 #include "MoveTestKit.h"
 #include "project/History.h"
-#include "window/MoveFamily.h"
-#include "window/MoveFamilyPlace.h"
+#include "window/modelling/MoveFamily.h"
+#include "window/modelling/MoveFamilyPlace.h"
 
 #include <QComboBox>
 #include <QDialog>

@@ -2,12 +2,12 @@
 
 #include "commands/ToolRow.h"
 #include "project/History.h"
-#include "window/MeasureContext.h"
-#include "window/MeasureFamily.h"
+#include "window/modelling/MeasureContext.h"
+#include "window/modelling/MeasureFamily.h"
 #include "window/PartOnSession.h"
-#include "window/SelectionFamily.h"
-#include "window/StepsContext.h"
-#include "window/StepsFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/part/StepsContext.h"
+#include "window/part/StepsFamily.h"
 
 #include <QDateTime>
 #include <QJsonObject>

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "window/FeatureWords.h"
+#include "window/part/FeatureWords.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

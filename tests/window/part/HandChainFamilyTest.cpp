@@ -6,8 +6,8 @@
 #include "FamilyFakes.h"
 
 #include "engine/EngineSession.h"
-#include "window/HandChainContext.h"
-#include "window/HandChainFamily.h"
+#include "window/part/HandChainContext.h"
+#include "window/part/HandChainFamily.h"
 #include "window/PartOnSession.h"
 #include "window/PartSession.h"
 

@@ -1,10 +1,10 @@
 #include "KeskTest.h"
 
 #include "project/History.h"
-#include "window/MenuBarFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
-#include "window/StepsFamily.h"
-#include "window/LayersFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/part/LayersFamily.h"
 
 #include <QDialog>
 #include <QLabel>

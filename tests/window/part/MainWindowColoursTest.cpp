@@ -6,14 +6,14 @@
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportPart.h"
 #include "viewport/ViewportWidget.h"
-#include "window/PanelsFamily.h"
-#include "window/ColoursContext.h"
-#include "window/ColoursFamily.h"
-#include "window/HandChainFamily.h"
+#include "window/docks/PanelsFamily.h"
+#include "window/part/ColoursContext.h"
+#include "window/part/ColoursFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/PartOnSession.h"
-#include "window/ProjectFamily.h"
-#include "window/StepsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/part/StepsFamily.h"
 
 #include <QJsonArray>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "DirectTestKit.h"
-#include "window/SelectionFamily.h"
-#include "window/PartCommandsFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/part/PartCommandsFamily.h"
 
 #include "viewport/ViewportWidget.h"
 

@@ -1,7 +1,7 @@
 #include "DirectTestKit.h"
-#include "window/SketchMenuFamily.h"
-#include "window/HandChainFamily.h"
-#include "window/PartCommandsFamily.h"
+#include "window/taskmenus/SketchMenuFamily.h"
+#include "window/part/HandChainFamily.h"
+#include "window/part/PartCommandsFamily.h"
 
 #include "viewport/ViewportWidget.h"
 
@@ -167,4 +167,4 @@ class MainWindowDatumsTest : public QObject {
 
 KESK_TEST(MainWindowDatumsTest)
 #include "MainWindowDatumsTest.moc"
-#include "window/SketchFamily.h"
+#include "window/modelling/SketchFamily.h"

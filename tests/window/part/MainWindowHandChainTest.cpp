@@ -3,14 +3,14 @@
 #include "engine/EngineSession.h"
 #include "project/SpecEditor.h"
 #include "viewport/ViewportWidget.h"
-#include "window/CommandRegistry.h"
-#include "window/VoiceFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/HandChainFamily.h"
+#include "window/chrome/CommandRegistry.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/ExportFamily.h"
-#include "window/SpecPageFamily.h"
-#include "window/PartSessionFamily.h"
+#include "window/documents/ExportFamily.h"
+#include "window/docks/SpecPageFamily.h"
+#include "window/part/PartSessionFamily.h"
 
 #include <QAction>
 #include <QDir>

@@ -1,13 +1,13 @@
 #include "KeskTest.h"
 
 #include "project/History.h"
-#include "window/MenuBarFamily.h"
-#include "window/LayersFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/part/LayersFamily.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/ToolbarFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QAction>
 #include <QJsonArray>

@@ -1,6 +1,6 @@
 #include "DirectTestKit.h"
-#include "window/PanelsFamily.h"
-#include "window/PartCommandsFamily.h"
+#include "window/docks/PanelsFamily.h"
+#include "window/part/PartCommandsFamily.h"
 
 #include "common/Figures.h"
 

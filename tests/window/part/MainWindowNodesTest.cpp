@@ -5,11 +5,11 @@
 #include "project/SpecNames.h"
 #include "sheets/RelationsSheet.h"
 #include "window/MainWindow.h"
-#include "window/NodesFamily.h"
-#include "window/SpecPageFamily.h"
-#include "window/PagesFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/SelectionModel.h"
+#include "window/part/NodesFamily.h"
+#include "window/docks/SpecPageFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/part/SelectionModel.h"
 
 #include "engine/Engine.h"
 

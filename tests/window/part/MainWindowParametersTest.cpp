@@ -1,6 +1,6 @@
 #include "DirectTestKit.h"
-#include "window/HandChainFamily.h"
-#include "window/PartCommandsFamily.h"
+#include "window/part/HandChainFamily.h"
+#include "window/part/PartCommandsFamily.h"
 
 #include <QDialog>
 #include <QLabel>

@@ -4,13 +4,13 @@
 #include "sheets/DrawingSheetPage.h"
 
 #include "viewport/ViewportWidget.h"
-#include "window/MenuBarFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/RecordOpenersFamily.h"
-#include "window/FileMenuFamily.h"
-#include "window/PartCommandsFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/menus/FileMenuFamily.h"
+#include "window/part/PartCommandsFamily.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "assist/AssistPage.h"
 #include "assist/GroundColumn.h"
 #include "window/MainWindow.h"
-#include "window/SelectionFamily.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include <QDir>
 #include <QFile>

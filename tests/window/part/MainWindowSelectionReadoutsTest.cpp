@@ -5,9 +5,9 @@
 #include "engine/EngineInternal.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/SelectionFamily.h"
-#include "window/ProjectFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/documents/ProjectFamily.h"
 
 #include <QDir>
 #include <QTemporaryDir>

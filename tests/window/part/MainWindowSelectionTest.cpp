@@ -5,12 +5,12 @@
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MainToolbar.h"
+#include "window/chrome/MainToolbar.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/SelectionFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/ToolbarFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QAction>
 #include <QJsonObject>

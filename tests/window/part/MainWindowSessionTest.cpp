@@ -4,10 +4,10 @@
 #include "engine/EngineSession.h"
 #include "project/Project.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/PartSessionFamily.h"
-#include "window/ProjectFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectFamily.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,10 +5,10 @@
 #include "project/SpecNames.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/PanelsFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/StudyFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/docks/PanelsFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QJsonArray>
 #include <QLabel>

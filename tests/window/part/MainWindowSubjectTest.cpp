@@ -10,13 +10,13 @@
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/SubjectFamily.h"
-#include "window/PagesFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/StudyFamily.h"
-#include "window/SketchFamily.h"
+#include "window/part/SubjectFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/modelling/SketchFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QFile>
 #include <QJsonArray>

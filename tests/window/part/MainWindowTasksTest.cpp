@@ -4,8 +4,8 @@
 #include "forms/FeatureForm.h"
 #include "forms/KindTable.h"
 #include "window/MainWindow.h"
-#include "window/BodiesFamily.h"
-#include "window/TasksFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/part/TasksFamily.h"
 
 #include <QDialog>
 #include <QDockWidget>

@@ -2,12 +2,12 @@
 
 #include "engine/EngineSession.h"
 #include "project/History.h"
-#include "window/MenuBarFamily.h"
-#include "window/HandChainFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/PartSessionFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/StepsFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/part/StepsFamily.h"
 
 #include <QFile>
 #include <QJsonArray>

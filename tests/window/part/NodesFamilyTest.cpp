@@ -7,10 +7,10 @@
 
 #include "project/SpecNames.h"
 #include "sheets/RelationsSheet.h"
-#include "window/NodesContext.h"
-#include "window/NodesFamily.h"
+#include "window/part/NodesContext.h"
+#include "window/part/NodesFamily.h"
 #include "window/PartOnSession.h"
-#include "window/SelectionModel.h"
+#include "window/part/SelectionModel.h"
 
 #include <QDockWidget>
 #include <QJsonObject>

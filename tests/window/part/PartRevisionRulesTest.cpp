@@ -1,7 +1,7 @@
 #include "KeskTest.h"
 
 #include "project/SpecNames.h"
-#include "window/PartRevisionRules.h"
+#include "window/part/PartRevisionRules.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -9,8 +9,8 @@
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
 #include "window/PartOnSession.h"
-#include "window/PartSessionContext.h"
-#include "window/PartSessionFamily.h"
+#include "window/part/PartSessionContext.h"
+#include "window/part/PartSessionFamily.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/LayersFamily.h"
+#include "window/part/LayersFamily.h"
 
 #include <QDialog>
 #include <QLabel>

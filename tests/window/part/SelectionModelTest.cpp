@@ -1,6 +1,6 @@
 #include "KeskTest.h"
 
-#include "window/SelectionModel.h"
+#include "window/part/SelectionModel.h"
 
 #include <QSignalSpy>
 #include <QtTest>

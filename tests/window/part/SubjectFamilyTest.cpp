@@ -6,8 +6,8 @@
 
 #include "assist/SlmState.h"
 #include "project/Project.h"
-#include "window/SubjectContext.h"
-#include "window/SubjectFamily.h"
+#include "window/part/SubjectContext.h"
+#include "window/part/SubjectFamily.h"
 
 #include <QMainWindow>
 #include <QTreeWidget>

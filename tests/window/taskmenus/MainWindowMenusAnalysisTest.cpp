@@ -1,10 +1,10 @@
 #include "KeskTest.h"
-#include "window/MenuBook.h"
+#include "window/menus/MenuBook.h"
 #include "MenusTestKit.h"
 
 #include "window/MainWindow.h"
-#include "window/ReadoutsFamily.h"
-#include "window/AnalysisMenuFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/taskmenus/AnalysisMenuFamily.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 #include "KeskTest.h"
-#include "window/MenuBook.h"
+#include "window/menus/MenuBook.h"
 #include "MenusTestKit.h"
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/MeasureFamily.h"
+#include "window/modelling/MeasureFamily.h"
 
 #include <QAction>
 #include <QClipboard>

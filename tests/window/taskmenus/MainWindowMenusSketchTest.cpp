@@ -1,5 +1,5 @@
 #include "KeskTest.h"
-#include "window/MenuBook.h"
+#include "window/menus/MenuBook.h"
 #include "MenusTestKit.h"
 
 #include "sketch/Sketch.h"
@@ -7,9 +7,9 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "commands/ToolRow.h"
-#include "window/ToolRowsFamily.h"
-#include "window/ReadoutsFamily.h"
-#include "window/SketchFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,9 +1,9 @@
 #include "RunAnswersTestKit.h"
 
 #include "common/FileNames.h"
-#include "window/AnswersContext.h"
-#include "window/AnswersFamily.h"
-#include "window/MeasureWords.h"
+#include "window/workbenches/AnswersContext.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/modelling/MeasureWords.h"
 #include "window/PartOnSession.h"
 
 #include <QDir>

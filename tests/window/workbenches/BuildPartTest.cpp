@@ -8,9 +8,9 @@
 #include "records/CadBuildRecord.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/RunsFamily.h"
-#include "window/DocumentsFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/documents/DocumentsFamily.h"
 
 #include <QApplication>
 #include <QDialog>

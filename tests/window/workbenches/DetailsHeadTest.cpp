@@ -2,9 +2,9 @@
 
 #include "project/OutlinerPanel.h"
 #include "window/MainWindow.h"
-#include "window/DocksFamily.h"
-#include "window/AnswersFamily.h"
-#include "window/SidebarTools.h"
+#include "window/docks/DocksFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/docks/SidebarTools.h"
 
 #include <QtTest>
 

@@ -5,10 +5,10 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/ResultPanelFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/ResultVideoFamily.h"
-#include "window/StudyFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/ResultVideoFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QDir>
 #include <QFile>

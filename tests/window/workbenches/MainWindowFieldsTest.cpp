@@ -5,8 +5,8 @@
 #include "common/Sidecar.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/ToolRowsFamily.h"
-#include "window/StudyFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

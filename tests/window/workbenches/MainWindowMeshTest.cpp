@@ -4,9 +4,9 @@
 #include "render/MeshPanel.h"
 #include "render/MeshSheet.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/RenderFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/workbenches/RenderFamily.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -8,11 +8,11 @@
 #include "studies/StudySheet.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
-#include "window/ResultPanelFamily.h"
-#include "window/PagesFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/ReadoutsFamily.h"
-#include "window/StudyFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QDockWidget>
 #include <QScrollArea>

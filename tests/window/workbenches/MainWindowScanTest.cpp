@@ -1,5 +1,5 @@
 #include "RunAnswersTestKit.h"
-#include "window/MenuBook.h"
+#include "window/menus/MenuBook.h"
 #include "ScanTestKit.h"
 
 #include "commands/ToolRow.h"
@@ -11,12 +11,12 @@
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/ProjectFamily.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/ScanFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/workbenches/ScanFamily.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

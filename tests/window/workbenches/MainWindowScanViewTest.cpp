@@ -7,9 +7,9 @@
 #include "scan/ScanPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MenuBarFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
-#include "window/ScanFamily.h"
+#include "window/workbenches/ScanFamily.h"
 
 #include <QMouseEvent>
 #include <QPushButton>

@@ -4,10 +4,10 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
-#include "window/DocksFamily.h"
-#include "window/StudyFamily.h"
+#include "window/docks/DocksFamily.h"
+#include "window/workbenches/StudyFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -5,9 +5,9 @@
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/ResultPanelFamily.h"
-#include "window/StudyFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

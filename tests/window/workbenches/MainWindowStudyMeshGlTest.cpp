@@ -3,9 +3,9 @@
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/StepsFamily.h"
-#include "window/StudyFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QDoubleSpinBox>
 #include <QFile>

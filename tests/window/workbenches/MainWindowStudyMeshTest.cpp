@@ -5,10 +5,10 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/BodiesFamily.h"
-#include "window/StepsFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/StudyFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QComboBox>
 #include <QDir>

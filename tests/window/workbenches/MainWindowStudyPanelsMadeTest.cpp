@@ -4,9 +4,9 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
-#include "window/ToolRowsFamily.h"
-#include "window/AnalysisMenuFamily.h"
-#include "window/StudyFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/taskmenus/AnalysisMenuFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QDockWidget>
 #include <QPushButton>

@@ -3,8 +3,8 @@
 #include "studies/PosePlayer.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/MotionMenuFamily.h"
-#include "window/StudyFamily.h"
+#include "window/taskmenus/MotionMenuFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QDir>
 #include <QFile>

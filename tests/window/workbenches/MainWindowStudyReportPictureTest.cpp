@@ -9,15 +9,15 @@
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/ExportFamily.h"
-#include "window/BodiesFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/PartSessionFamily.h"
-#include "window/StudyFamily.h"
-#include "window/SketchFamily.h"
-#include "window/TasksFamily.h"
+#include "window/documents/ExportFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/TasksFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QComboBox>

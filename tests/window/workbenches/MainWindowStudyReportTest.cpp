@@ -1,12 +1,12 @@
 #include "KeskTest.h"
 #include "common/Figures.h"
 
-#include "window/MenuBarFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/StudyFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/StudyFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QDir>

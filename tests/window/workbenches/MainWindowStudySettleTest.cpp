@@ -14,11 +14,11 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/PreferencesFamily.h"
-#include "window/ResultPanelFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/StudyFamily.h"
-#include "window/WorkspacesFamily.h"
+#include "window/docks/PreferencesFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QDir>
 #include <QJsonObject>

@@ -4,10 +4,10 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/ToolRowsFamily.h"
-#include "window/StudyFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/workbenches/StudyFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QJsonArray>
 #include <QTemporaryDir>

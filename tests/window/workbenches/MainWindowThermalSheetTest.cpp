@@ -10,10 +10,10 @@
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/ResultPanelFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/RecordOpenersFamily.h"
-#include "window/StudyFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/workbenches/StudyFamily.h"
 #include "common/Sidecar.h"
 
 #include <QFile>

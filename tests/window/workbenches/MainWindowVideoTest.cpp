@@ -1,5 +1,5 @@
 #include "KeskTest.h"
-#include "window/MediaStripFamily.h"
+#include "window/workbenches/MediaStripFamily.h"
 
 #include "../records/RecordTestKit.h"
 #include "media/MediaPanel.h"
@@ -9,10 +9,10 @@
 #include "studies/PosePlayer.h"
 #include "window/DisplayNames.h"
 #include "window/MainWindow.h"
-#include "window/DocksFamily.h"
-#include "window/PagesFamily.h"
-#include "window/RecordOpenersFamily.h"
-#include "window/StudyFamily.h"
+#include "window/docks/DocksFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QDir>
 #include <QFile>

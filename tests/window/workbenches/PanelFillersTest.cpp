@@ -4,9 +4,9 @@
 #include "common/ImportRecord.h"
 #include "project/Project.h"
 #include "window/MainWindow.h"
-#include "window/AnswersFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include <QStackedWidget>
 #include <QTemporaryDir>

@@ -2,10 +2,10 @@
 
 #include "forms/StandardParts.h"
 #include "window/MainWindow.h"
-#include "window/RunsFamily.h"
-#include "window/OpenNowFamily.h"
-#include "window/PartMenuFamily.h"
-#include "window/ProjectFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/documents/OpenNowFamily.h"
+#include "window/taskmenus/PartMenuFamily.h"
+#include "window/documents/ProjectFamily.h"
 
 #include <QAction>
 #include <QApplication>

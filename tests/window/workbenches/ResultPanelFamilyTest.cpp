@@ -5,8 +5,8 @@
 #include "FamilyFakes.h"
 
 #include "studies/ResultPanel.h"
-#include "window/ResultPanelContext.h"
-#include "window/ResultPanelFamily.h"
+#include "window/workbenches/ResultPanelContext.h"
+#include "window/workbenches/ResultPanelFamily.h"
 
 #include <QDockWidget>
 #include <QMainWindow>

@@ -4,12 +4,12 @@
 #include "project/History.h"
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/AnswersFamily.h"
-#include "window/PagesFamily.h"
-#include "window/RunsFamily.h"
-#include "window/FileMenuFamily.h"
-#include "window/ProjectFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/menus/FileMenuFamily.h"
+#include "window/documents/ProjectFamily.h"
 
 #include <QDataStream>
 #include <QSignalSpy>

@@ -14,10 +14,10 @@
 #include "records/PartBuildRecord.h"
 #include "sheets/SectionView.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/RunsFamily.h"
-#include "window/DocumentsFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/documents/DocumentsFamily.h"
 
 #include <QDir>
 #include <QEvent>

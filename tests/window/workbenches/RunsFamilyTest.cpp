@@ -4,10 +4,10 @@
 #include "sheets/MeasureSheet.h"
 #include "window/DisplayNames.h"
 #include "window/PartOnSession.h"
-#include "window/RecordOpenersContext.h"
-#include "window/RecordOpenersFamily.h"
-#include "window/RunsContext.h"
-#include "window/RunsFamily.h"
+#include "window/documents/RecordOpenersContext.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/workbenches/RunsContext.h"
+#include "window/workbenches/RunsFamily.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -3,11 +3,11 @@
 #include "forms/SpecActions.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/AnswersFamily.h"
-#include "window/PagesFamily.h"
-#include "window/RunsFamily.h"
-#include "window/OpenNowFamily.h"
-#include "window/AnalysisMenuFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/documents/OpenNowFamily.h"
+#include "window/taskmenus/AnalysisMenuFamily.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,14 +6,14 @@
 #include "project/History.h"
 #include "sheets/SectionView.h"
 #include "StandinBoxes.h"
-#include "window/MenuBarFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
-#include "window/ExportFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/AnswersFamily.h"
-#include "window/SurfaceMenuFamily.h"
-#include "window/PagesFamily.h"
-#include "window/ProjectFamily.h"
+#include "window/documents/ExportFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/taskmenus/SurfaceMenuFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/ProjectFamily.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

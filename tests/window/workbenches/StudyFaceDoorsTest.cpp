@@ -4,10 +4,10 @@
 #include "commands/PlainText.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/ToolRowsFamily.h"
-#include "window/StudyFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/workbenches/StudyFamily.h"
 #include "commands/PlainText.h"
-#include "window/StudyFaceDoors.h"
+#include "window/workbenches/StudyFaceDoors.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
