@@ -4,7 +4,7 @@
 // stay cheap with 5,000 parts on screen.
 
 #include "window/MainWindow.h"
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include "viewport/ViewportWidget.h"
 

@@ -4,8 +4,8 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/BodiesFamily.h"
-#include "window/SelectionFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/part/SelectionFamily.h"
 
 #include <QJsonObject>
 

@@ -3,7 +3,7 @@
 // and technical rows are moved into their group.
 
 #include "window/MainWindow.h"
-#include "window/AnswersFamily.h"
+#include "window/workbenches/AnswersFamily.h"
 
 #include <QTreeWidget>
 

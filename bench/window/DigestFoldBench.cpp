@@ -1,6 +1,6 @@
 // Folding the digests of a record page of 5,000 labels (a tenth of them digest rows,
 // a tenth holding a digest in their text): one application should fit in a 16 ms frame.
-#include "window/RecordDigests.h"
+#include "window/docks/RecordDigests.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

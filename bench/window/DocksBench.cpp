@@ -3,9 +3,9 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/DocksFamily.h"
-#include "window/PagesFamily.h"
-#include "window/ReadoutsFamily.h"
+#include "window/docks/DocksFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,9 +3,9 @@
 // application. Each should stay within a few microseconds; an empty slot call in the
 // same run is the yardstick.
 
-#include "window/GuideFamily.h"
+#include "window/assistant/GuideFamily.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
+#include "window/docks/PagesFamily.h"
 
 #include <QApplication>
 #include <QHelpEvent>

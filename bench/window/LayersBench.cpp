@@ -3,7 +3,7 @@
 // a part in hand with many faces, as each typed letter does.
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/LayersFamily.h"
+#include "window/part/LayersFamily.h"
 
 #include <QDialog>
 #include <QLineEdit>

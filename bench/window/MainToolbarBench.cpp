@@ -2,8 +2,8 @@
 // toolbar command, and each change reaches its button through Sync. Beside it, the
 // same number of bare QAction::setEnabled calls, and a refresh of as many registered
 // commands in the window's command registry.
-#include "window/CommandRegistry.h"
-#include "window/MainToolbar.h"
+#include "window/chrome/CommandRegistry.h"
+#include "window/chrome/MainToolbar.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // every menu as though it were shown and lists every entry.
 
 #include "window/MainWindow.h"
-#include "window/MenuBook.h"
+#include "window/menus/MenuBook.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -5,7 +5,7 @@
 
 #include "project/ContentBrowser.h"
 #include "project/OutlinerPanel.h"
-#include "window/RecordKinds.h"
+#include "window/documents/RecordKinds.h"
 
 #include <QApplication>
 #include <QDir>

@@ -4,8 +4,8 @@
 // peak memory each adds is counted as "peak MB".
 
 #include "window/MainWindow.h"
-#include "window/ExportFamily.h"
-#include "window/RevisionsFamily.h"
+#include "window/documents/ExportFamily.h"
+#include "window/documents/RevisionsFamily.h"
 
 #include <QCryptographicHash>
 #include <QDir>

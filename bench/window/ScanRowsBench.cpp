@@ -6,7 +6,7 @@
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/ScanFamily.h"
+#include "window/workbenches/ScanFamily.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/SketchFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include <benchmark/benchmark.h>
 #include "BenchApp.h"

@@ -2,10 +2,10 @@
 // pass with a part of many named subshapes and a live session; and the spec comparison
 // the faces of a chosen node make, on a large spec.
 #include "engine/EngineSession.h"
-#include "window/HandChainFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/SelectionFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -3,7 +3,7 @@
 // costs one ShowFor; on the row the window builds, every waiting part of it made.
 #include "commands/ToolRow.h"
 #include "window/MainWindow.h"
-#include "window/ToolRowsFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 
 #include <benchmark/benchmark.h>
 

@@ -2,9 +2,9 @@
 // and placed on the toolbar, over two parts with one selected; beside it the same
 // number of bare QAction::setEnabled calls.
 #include "viewport/ViewportWidget.h"
-#include "window/MainToolbar.h"
+#include "window/chrome/MainToolbar.h"
 #include "window/MainWindow.h"
-#include "window/ToolbarFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QAction>
 #include <QApplication>

@@ -10,9 +10,9 @@
 #include "media/HandFilm.h"
 #include "media/ViewportVideo.h"
 #include "viewport/ViewportWidget.h"
-#include "window/HandFilmWindow.h"
+#include "window/assistant/HandFilmWindow.h"
 #include "window/MainWindow.h"
-#include "window/ReadoutsFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
 
 #include <QApplication>
 #include <QDir>

@@ -15,9 +15,9 @@
 #include "geometry/Mesh.h"
 #include "geometry/SmoothAndEdge.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MenuBarFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

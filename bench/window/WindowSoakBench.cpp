@@ -11,13 +11,13 @@
 #include "forms/ExtrudeDialog.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/BodiesFamily.h"
-#include "window/PagesFamily.h"
-#include "window/StepsFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/PartSessionFamily.h"
-#include "window/SketchFamily.h"
-#include "window/TasksFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/TasksFamily.h"
 #include "window/Workspaces.h"
 
 #include <QApplication>
@@ -41,7 +41,7 @@
 #include <vector>
 
 #include "BenchApp.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 namespace {
 

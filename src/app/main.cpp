@@ -16,11 +16,11 @@
 #include "viewport/MeshReading.h"
 #include "common/Navigation.h"
 #include "viewport/ViewportWidget.h"
-#include "window/AutosaveFamily.h"
+#include "window/documents/AutosaveFamily.h"
 #include "window/MainWindow.h"
-#include "window/OffersFamily.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/ReadoutsFamily.h"
+#include "window/assistant/OffersFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
 #include "window/ShowPlainSurface.h"
 
 #include <QApplication>

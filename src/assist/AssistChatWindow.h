@@ -6,7 +6,7 @@
 // the window to do. The dock holds this and nothing of the window, so that the chat
 // may be built, and tested, with any window that answers it.
 //
-// The main window answers it (window/AssistChatWindowAnswer.h).
+// The main window answers it (window/assistant/AssistChatWindowAnswer.h).
 
 #include <QList>
 #include <QObject>

@@ -1,8 +1,8 @@
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/MenuBarFamily.h"
-#include "window/MenuBook.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/menus/MenuBook.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include "common/Explain.h"
 #include "help/Kernel.h"

@@ -1,8 +1,8 @@
 // A new empty part, and the window marked as having nobody at it.
 #include "window/MainWindow.h"
-#include "window/PartSessionFamily.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/WorkspacesFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include "commands/Feedback.h"
 #include "common/Samples.h"

@@ -1,11 +1,11 @@
 #include "window/MainWindow.h"
-#include "window/DocksFamily.h"
+#include "window/docks/DocksFamily.h"
 
 #include "common/AfterFirstPaint.h"
 #include "viewport/ViewportWidget.h"
-#include "window/ProjectLifeFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QApplication>
 #include <QChildEvent>

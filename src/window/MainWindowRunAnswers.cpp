@@ -5,14 +5,14 @@
 // refused for its remote host can be run again on this machine.
 
 #include "window/MainWindow.h"
-#include "window/MenuBarFamily.h"
-#include "window/AnswersFamily.h"
-#include "window/PagesFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/OpenNowFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/RecordOpenersFamily.h"
-#include "window/RunsFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/OpenNowFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/workbenches/RunsFamily.h"
 
 #include "assist/SlmState.h"
 #include "common/Figures.h"
@@ -23,7 +23,7 @@
 #include "engine/Engine.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/DetailRows.h"
+#include "window/docks/DetailRows.h"
 #include "engine/RunReplies.h"
 
 #include <QDir>

@@ -3,13 +3,13 @@
 
 #include "window/MainWindow.h"
 #include "common/SaveFileDialog.h"
-#include "window/MenuBarFamily.h"
-#include "window/FileMenuFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/menus/FileMenuFamily.h"
 
 #include "common/HandId.h"
 #include "records/StudyReportPdf.h"
-#include "window/MenuBook.h"
-#include "window/StudyFamily.h"
+#include "window/menus/MenuBook.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QAction>
 #include <QFileDialog>

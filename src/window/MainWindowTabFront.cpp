@@ -13,14 +13,14 @@
 #include "scan/ScanPanel.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
-#include "window/CamFamily.h"
+#include "window/workbenches/CamFamily.h"
 #include "window/MainWindow.h"
-#include "window/ToolRowsFamily.h"
-#include "window/DocumentsFamily.h"
-#include "window/OpenNowFamily.h"
-#include "window/ProjectFamily.h"
-#include "window/RenderFamily.h"
-#include "window/ScanFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/OpenNowFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/workbenches/RenderFamily.h"
+#include "window/workbenches/ScanFamily.h"
 
 #include <QDir>
 #include <QDockWidget>

@@ -1,8 +1,8 @@
 // The window's own version, from the build: the one number of this program that does not
 // come from the engine; with it the build's date and time and the maker's support address,
 // which the build also names.
-#include "window/HelpMenuFamily.h"
-#include "window/SystemInfoFamily.h"
+#include "window/menus/HelpMenuFamily.h"
+#include "window/docks/SystemInfoFamily.h"
 
 #ifndef KESK_VERSION
 #error "the build names the version (KESK_VERSION)"

@@ -16,16 +16,16 @@
 #include "engine/EngineSession.h"
 #include "forms/TimelineStrip.h"
 #include "project/History.h"
-#include "window/CommandRegistry.h"
-#include "window/AssistFamily.h"
+#include "window/chrome/CommandRegistry.h"
+#include "window/assistant/AssistFamily.h"
 #include "window/MainWindow.h"
-#include "window/ReadoutsFamily.h"
-#include "window/PartSessionFamily.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/TimelineFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/part/TimelineFamily.h"
 #include "partfacts/PartSession.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QApplication>

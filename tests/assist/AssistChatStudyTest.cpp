@@ -8,11 +8,11 @@
 #include "engine/EngineInternal.h"
 #include "common/ModelHand.h"
 #include "studies/StudyPanel.h"
-#include "window/MenuBarFamily.h"
-#include "window/AssistFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/assistant/AssistFamily.h"
 #include "window/MainWindow.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/StudyFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/workbenches/StudyFamily.h"
 #include "partfacts/PartSession.h"
 
 #include <QDir>

@@ -3,10 +3,10 @@
 #include "common/ModelHand.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/StudyFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/workbenches/StudyFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "commands/ToolRow.h"
 #include "help/Manual.h"
-#include "window/HelpMenuFamily.h"
+#include "window/menus/HelpMenuFamily.h"
 #include "window/Workspaces.h"
 
 #include <QDir>

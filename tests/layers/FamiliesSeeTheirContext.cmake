@@ -1,7 +1,8 @@
 # A family of the main window sees the window only through its own context: none of
 # its files, nor any context but the window's own answer to them all, may include the
-# window itself or the contexts' aggregate. Run with -DWINDOW=<src/window>.
-file(GLOB files "${WINDOW}/*Family*.cpp" "${WINDOW}/*Family*.h" "${WINDOW}/*Context.h" "${WINDOW}/*Context*.cpp")
+# window itself or the contexts' aggregate. Every room of the window is read, at any
+# depth. Run with -DWINDOW=<src/window>.
+file(GLOB_RECURSE files "${WINDOW}/*Family*.cpp" "${WINDOW}/*Family*.h" "${WINDOW}/*Context.h" "${WINDOW}/*Context*.cpp")
 set(broken 0)
 foreach(file IN LISTS files)
   get_filename_component(name "${file}" NAME)

@@ -131,6 +131,16 @@ bool ReadTable(const fs::path& path, Table& table, std::string& why) {
   return true;
 }
 
+// The folder of a file or an include: its path up to the file, so that a room
+// ("window/menus/X.h") is a folder of its own; empty for a file at the top.
+std::string FolderOf(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash);
+}
+
+// The folder that the rule on rings sees: a room is one with the folder that holds it.
+std::string RingFolder(const std::string& folder) { return folder.substr(0, folder.find('/')); }
+
 // The includes from one folder to another of its layer: the first of them, and how many.
 struct Arrow {
   std::string first;
@@ -187,10 +197,12 @@ int ReportCycles(const Table& table, const Arrows& arrows) {
   };
   for (const auto& layer : table.layers)
     for (const auto& folder : table.groups.at(layer))
-      if (!index.count(folder)) visit(folder);
+      if (!index.count(RingFolder(folder))) visit(RingFolder(folder));
   for (auto& ring : rings) {
     std::sort(ring.begin(), ring.end());
-    std::cerr << "the folders " << Listed(ring) << " of the layer " << table.layerOf.at(ring.front())
+    const auto layer = table.layerOf.find(ring.front());
+    std::cerr << "the folders " << Listed(ring) << " of the layer "
+              << (layer == table.layerOf.end() ? std::string("?") : layer->second)
               << " include each other in a cycle:\n";
     const std::set<std::string> in(ring.begin(), ring.end());
     for (const auto& [ends, arrow] : arrows) {
@@ -239,9 +251,8 @@ int main(int argc, char** argv) {
   Arrows arrows;
   for (const auto& file : files) {
     const std::string relative = fs::relative(file, root).generic_string();
-    const auto slash = relative.find('/');
-    if (slash == std::string::npos) continue;  // files at the top (none today) belong to no layer
-    const std::string folder = relative.substr(0, slash);
+    const std::string folder = FolderOf(relative);
+    if (folder.empty()) continue;  // files at the top (none today) belong to no layer
     const bool ownRow = table.rows.count(relative) > 0;
     if (ownRow) rowedFiles.insert(relative);
     const std::string key = ownRow ? relative : folder;
@@ -265,15 +276,14 @@ int main(int argc, char** argv) {
       }
       if (!std::regex_search(line, m, quoted)) continue;
       const std::string target = m[1];
-      const auto cut = target.find('/');
-      if (cut == std::string::npos) continue;  // beside the file itself ("X.moc", "Internal.h")
+      const std::string targetFolder = FolderOf(target);
+      if (targetFolder.empty()) continue;  // beside the file itself ("X.moc", "Internal.h")
       ++includes;
-      const std::string targetFolder = target.substr(0, cut);
-      if (targetFolder != folder) {
+      if (RingFolder(targetFolder) != RingFolder(folder)) {
         const auto a = table.layerOf.find(folder);
         const auto b = table.layerOf.find(targetFolder);
         if (a != table.layerOf.end() && b != table.layerOf.end() && a->second == b->second) {
-          auto& arrow = arrows[{folder, targetFolder}];
+          auto& arrow = arrows[{RingFolder(folder), RingFolder(targetFolder)}];
           if (arrow.count++ == 0) arrow.first = relative + ":" + std::to_string(number) + ": #include \"" + target + "\"";
         }
       }
@@ -286,7 +296,8 @@ int main(int argc, char** argv) {
   // A row for one file is a passing exception: once the file is gone, so must the row be.
   int staleRows = 0;
   for (const auto& file : table.rows) {
-    if (file.first.find('/') != std::string::npos && !rowedFiles.count(file.first)) {
+    const bool isFolder = table.layerOf.count(file.first) > 0;  // a room ("window/menus")
+    if (file.first.find('/') != std::string::npos && !isFolder && !rowedFiles.count(file.first)) {
       std::cerr << file.first << ": the layer table has a row for this file, but there is no such file\n";
       ++staleRows;
     }

@@ -4,9 +4,9 @@
 #include "common/ModelHand.h"
 #include "media/HandFilm.h"
 #include "viewport/ViewportWidget.h"
-#include "window/HandFilmWindow.h"
+#include "window/assistant/HandFilmWindow.h"
 #include "window/MainWindow.h"
-#include "window/ReadoutsFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 
 #include "engine/Engine.h"
 #include "project/ContentBrowser.h"
-#include "window/RecordKinds.h"
+#include "window/documents/RecordKinds.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "records/StudySentences.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudyResultFigures.h"
-#include "window/FieldProbe.h"
+#include "window/docks/FieldProbe.h"
 
 #include <QtTest>
 

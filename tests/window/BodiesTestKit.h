@@ -10,7 +10,7 @@
 #include "engine/EngineSession.h"
 #include "projectfiles/Sketch.h"
 #include "window/MainWindow.h"
-#include "window/PartSessionFamily.h"
+#include "window/part/PartSessionFamily.h"
 
 #include <QFile>
 #include <QJsonDocument>

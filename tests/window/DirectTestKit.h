@@ -8,7 +8,7 @@
 
 #include "engine/EngineSession.h"
 #include "window/MainWindow.h"
-#include "window/PartSessionFamily.h"
+#include "window/part/PartSessionFamily.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -3,7 +3,7 @@
 // What the tests of the window's document tabs share.
 
 #include "window/MainWindow.h"
-#include "window/DocumentsFamily.h"
+#include "window/documents/DocumentsFamily.h"
 
 #include <QStringList>
 

@@ -5,12 +5,12 @@
 #include "sheets/DrawingSheetPage.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/VoiceFamily.h"
-#include "window/RunsFamily.h"
-#include "window/RecordOpenersFamily.h"
-#include "window/PartSessionFamily.h"
-#include "window/NodesFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/part/NodesFamily.h"
 #include "window/SheetEdgeLight.h"
 
 #include <QCheckBox>

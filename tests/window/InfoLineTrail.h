@@ -4,7 +4,7 @@
 // one it shows, and a later sentence may build on an earlier one.
 
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
+#include "window/chrome/VoiceFamily.h"
 
 #include <QEvent>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "KeskTest.h"
-#include "window/MenuBarFamily.h"
-#include "window/MediaStripFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/workbenches/MediaStripFamily.h"
 
 #include "assist/AssistPage.h"
 #include "engine/EngineInternal.h"
@@ -8,24 +8,25 @@
 #include "media/MediaStrip.h"
 #include "project/History.h"
 #include "studies/PosePlayer.h"
-#include "window/AssistFamily.h"
+#include "window/assistant/AssistFamily.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/AnswersFamily.h"
-#include "window/PagesFamily.h"
-#include "window/ReadoutsFamily.h"
-#include "window/ProjectLifeFamily.h"
-#include "window/FileMenuFamily.h"
-#include "window/SlmHubFamily.h"
-#include "window/StudyFamily.h"
-#include "window/SketchFamily.h"
-#include "window/ToolRowsFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/menus/FileMenuFamily.h"
+#include "window/assistant/SlmHubFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QDir>
+#include <QDirIterator>
 #include <QDockWidget>
 #include <QEvent>
 #include <QFileInfo>
@@ -57,9 +58,11 @@ class MainWindowCompositionTest : public QObject {
     static const QRegularExpression called(
         QStringLiteral("\\b(?:CallService|call)\\(QStringLiteral\\(\"([A-Za-z]+)\"\\)"));
     QStringList named;
-    const QDir sources(QStringLiteral(KESK_SOURCE_DIR "/src/window"));
-    for (const QString& name : sources.entryList({QStringLiteral("*.cpp")}, QDir::Files, QDir::Name)) {
-      QFile file(sources.filePath(name));
+    // The window's code in every room as well as at its top.
+    QDirIterator sources(QStringLiteral(KESK_SOURCE_DIR "/src/window"), {QStringLiteral("*.cpp")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+    while (sources.hasNext()) {
+      QFile file(sources.next());
       QVERIFY(file.open(QIODevice::ReadOnly));
       const QString text = QString::fromUtf8(file.readAll());
       for (auto it = called.globalMatch(text); it.hasNext();) {

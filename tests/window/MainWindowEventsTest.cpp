@@ -1,8 +1,8 @@
 #include "KeskTest.h"
 
 #include "window/MainWindow.h"
-#include "window/DimensionBoxFamily.h"
-#include "window/WorkspacesFamily.h"
+#include "window/modelling/DimensionBoxFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QDockWidget>
 #include <QKeyEvent>

@@ -7,9 +7,9 @@
 #include "project/History.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/VoiceFamily.h"
-#include "window/ReadoutsFamily.h"
-#include "window/ViewMenuFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/menus/ViewMenuFamily.h"
 
 #include <QAction>
 #include <QJsonObject>

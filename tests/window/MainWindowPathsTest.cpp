@@ -1,5 +1,5 @@
 #include "KeskTest.h"
-#include "window/MenuBook.h"
+#include "window/menus/MenuBook.h"
 
 #include "settings/SettingsTreeSections.h"
 #include "window/MainWindow.h"

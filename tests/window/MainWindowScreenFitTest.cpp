@@ -6,15 +6,15 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/MenuBarFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
-#include "window/PagesFamily.h"
-#include "window/ToolRowsFamily.h"
-#include "window/ReadoutsFamily.h"
-#include "window/StudyFamily.h"
-#include "window/SketchFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/modelling/SketchFamily.h"
 #include "window/Workspaces.h"
-#include "window/WorkspacesFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QAbstractButton>
 #include <QDockWidget>

@@ -3,8 +3,8 @@
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
-#include "window/SelectionFamily.h"
-#include "window/ToolbarFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QAction>
 #include <QDialog>

@@ -7,8 +7,8 @@
 
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/PartSessionFamily.h"
-#include "window/ToolbarFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/chrome/ToolbarFamily.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,0 +1,315 @@
+#include "window/chrome/VoiceFamily.h"
+
+#include "window/documents/ProjectFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/chrome/VoiceContext.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/docks/PagesFamily.h"
+
+#include "common/Explain.h"
+
+#include "commands/Feedback.h"
+#include "commands/PlainText.h"
+#include "common/EngineWords.h"
+#include "engine/Engine.h"
+#include "engine/EngineSession.h"
+#include "common/Figures.h"
+#include "common/RecordFields.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLayout>
+#include <QMainWindow>
+#include <QEvent>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+namespace {
+
+const QColor kGrey(138, 143, 152);
+const QColor kLightGrey(192, 192, 192);
+
+// Labels refreshed after every frame: an unchanged text costs no relayout.
+void SetTextIfNew(QLabel* label, const QString& text) {
+  if (label && label->text() != text) label->setText(text);
+}
+
+void SetStyleIfNew(QLabel* label, const QString& sheet) {
+  if (label && label->styleSheet() != sheet) label->setStyleSheet(sheet);
+}
+
+// The Properties row that holds the reason an act was not done, in a designer's words.
+const QString kVoiceRefusedRow = QStringLiteral("Not done");
+
+QTreeWidgetItem* RefusedRow(QTreeWidget* tree) {
+  for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) {
+    if (tree->topLevelItem(i)->text(0) == kVoiceRefusedRow) return tree->topLevelItem(i);
+  }
+  auto* row = new QTreeWidgetItem(QStringList{kVoiceRefusedRow});
+  tree->insertTopLevelItem(0, row);
+  return row;
+}
+
+void SayOnRow(QTreeWidgetItem* row, const QString& text) {
+  row->setText(1, text);
+  row->setToolTip(1, PlainTip(text));
+  row->setForeground(0, kGrey);
+  row->setForeground(1, kGrey);
+}
+
+}  // namespace
+
+VoiceFamily::VoiceFamily(VoiceContext& window) : window(window) {}
+
+bool VoiceFamily::eventFilter(QObject* watched, QEvent* event) {
+  // Worked out again from what was said, so that what belongs to that sentence stays.
+  if (event->type() == QEvent::Resize && infoLine && watched == infoLine) ShowOnInfoLine(infoLineSaid);
+  return QObject::eventFilter(watched, event);
+}
+
+QString VoiceFamily::Ellipsised(const QString& text, int limit) {
+  if (text.size() <= limit) return text;
+  if (limit <= 0) return {};
+  qsizetype keep = limit - 1;
+  // Counting QChars, a character outside the basic plane is two of them: never keep
+  // half of one.
+  if (keep > 0 && text.at(keep - 1).isHighSurrogate()) --keep;
+  return text.left(keep) + QChar(0x2026);
+}
+
+void VoiceFamily::SayEngine(const QString& text, bool warning) {
+  if (!infoLine) return;
+  const QString said = WindowWords(text);
+  window.LastMessage() = said;
+  lastWarning = warning;
+  const qsizetype feed = said.indexOf(QLatin1Char('\n'));
+  QString first = feed < 0 ? said : said.left(feed);
+  if (!warning) first = Ellipsised(first, 140);
+  ShowOnInfoLine(first);
+  infoLine->setStyleSheet(QString());
+  if (warning) Feedback::For(&window.Host())->Note(Feedback::Warning, first, said);
+  if (window.Host().statusBar()->layout()) window.Host().statusBar()->layout()->activate();
+}
+
+void VoiceFamily::ShowOnInfoLine(const QString& text) {
+  if (!infoLine) return;
+  if (refusalRowUp && !sayingRefusal && window.LastMessage() != refusalMessage) DropRefusedRow();
+  // The status refresh puts the same sentence back after every frame: when nothing it
+  // depends on changed and the label still shows it, there is nothing to work out.
+  const int width = infoLine->width();
+  if (text == infoLineSaid && lastWarning == infoLineWarning && width == infoLineWidth &&
+      infoLine->font() == infoLineFont && infoLine->text() == shownText && !shownText.isNull()) {
+    return;
+  }
+  infoLineSaid = text;
+  infoLineWarning = lastWarning;
+  infoLineWidth = width;
+  infoLineFont = infoLine->font();
+  personText = PlainText::ForPerson(text, lastWarning, text == infoLineNamesFor ? infoLineNames : QStringList());
+  const QString tip = !infoLineTipFor.isEmpty() && text == infoLineTipFor ? infoLineTip : PlainTip(personText);
+  if (infoLine->toolTip() != tip) infoLine->setToolTip(tip);
+  const int room = width - 12;
+  shownText = room > 0 ? infoLine->fontMetrics().elidedText(personText, Qt::ElideRight, room) : personText;
+  SetTextIfNew(infoLine, shownText);
+}
+
+void VoiceFamily::TipOnInfoLine(const QString& sentence, const QString& tip) {
+  infoLineTipFor = sentence;
+  infoLineTip = tip;
+  if (infoLine && infoLineSaid == sentence) infoLine->setToolTip(tip);
+}
+
+void VoiceFamily::NameOnInfoLine(const QString& sentence, const QStringList& names) {
+  infoLineNamesFor = sentence;
+  infoLineNames = names;
+  if (!infoLine || infoLineSaid != sentence) return;
+  // Shown already without its names: the line is worked out again.
+  shownText = QString();
+  ShowOnInfoLine(sentence);
+}
+
+void VoiceFamily::HoldOnInfoLine(const QString& text) {
+  window.LastMessage() = text;
+  lastWarning = false;
+  if (infoLine) infoLine->setStyleSheet(QString());
+  ShowOnInfoLine(text);
+}
+
+void VoiceFamily::HoldNodeSaid() {
+  if (!nodeSaidQuiet) HoldOnInfoLine(nodeSaid);
+}
+
+void VoiceFamily::SayRefused(const QString& what, const QString& reason) {
+  const QString person = PlainText::ForPerson(reason, true);
+  // The section sheet draws the refused act too.
+  window.SayRefusedOnSection(what, person);
+  QTreeWidget* tree = window.PropertiesTree();
+  if (tree) SayOnRow(RefusedRow(tree), person);
+  // The whole reason goes to the voice, which keeps it for the Messages window.
+  sayingRefusal = true;
+  SayEngine(reason, true);
+  sayingRefusal = false;
+  refusalRowUp = tree != nullptr;
+  refusalRowText = person;
+  refusalMessage = window.LastMessage();
+}
+
+void VoiceFamily::DropRefusedRow() {
+  refusalRowUp = false;
+  QTreeWidget* tree = window.PropertiesTree();
+  if (!tree) return;
+  bool dropped = false;
+  for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) {
+    const QTreeWidgetItem* row = tree->topLevelItem(i);
+    if (row->text(0) != kVoiceRefusedRow || row->text(1) != refusalRowText) continue;
+    delete tree->takeTopLevelItem(i);
+    dropped = true;
+  }
+  // A panel that held nothing but the refusal says why it is empty again.
+  if (dropped && tree == window.DetailsTree() && tree->topLevelItemCount() == 0) window.NoteDetailsHead();
+}
+
+void VoiceFamily::SayReady(const QString& sentence) {
+  ViewportWidget* const viewport = window.Viewport();
+  readySentence = sentence;
+  if (!engineRow) return;
+  NoteEngineRow();
+  if (!viewport) {
+    engineRow->setToolTip(QString());
+  } else if (viewport->verdict.canDraw) {
+    engineRow->setToolTip(viewport->drawingSaid);
+  } else {
+    SayEngine(QStringLiteral("Graphics unavailable. Update the graphics driver."), true);
+    engineRow->setToolTip(QStringLiteral("%1\n\n%2\n\n%3").arg(viewport->verdict.Say(), viewport->drawingSaid, readySentence));
+  }
+  // The geometry item's tool tip carries the engine row's.
+  NoteMachineItem();
+}
+
+void VoiceFamily::NoteEngineRow() {
+  if (!engineRow) return;
+  const EngineSession* part = window.Session();
+  const QString engine = part && !part->ready.isEmpty() ? part->EngineNamed() : QString();
+  const bool found = !Engine::Locate().isEmpty();
+  const QString text = !engine.isEmpty()
+                           ? QStringLiteral("Engine  %1").arg(engine)
+                           : QStringLiteral("Solver  %1").arg(found ? QStringLiteral("ready") : QStringLiteral("Not found"));
+  SetTextIfNew(engineRow, text);
+  // The colour says whether the command line is there, whoever answered last.
+  SetStyleIfNew(engineRow, QStringLiteral("font-size: 11px; color: %1;").arg((found ? kLightGrey : kGrey).name()));
+  NoteMachineItem();
+}
+
+void VoiceFamily::RefreshStatus() {
+  ViewportWidget* const viewport = window.Viewport();
+  // The last point under the pointer in the units chosen now, wherever the pointer is.
+  if (groundPointOn) NoteGroundPoint(true, groundXMm, groundYMm);
+  if (viewport && !viewport->verdict.canDraw) {
+    // Nothing is drawn: the readouts say so; the info line keeps the verdict that
+    // was put there when it arrived.
+    SetTextIfNew(sceneLabel, QStringLiteral("nothing drawn"));
+    SetStyleIfNew(sceneLabel, QStringLiteral("color: %1;").arg(kGrey.name()));
+    if (sceneLabel) {
+      const QString tip = PlainTip(viewport->verdict.Say());
+      if (sceneLabel->toolTip() != tip) sceneLabel->setToolTip(tip);
+    }
+    SetTextIfNew(frameTimeLabel, QString());
+    NoteMachineItem();
+    return;
+  }
+  QString summary = QStringLiteral("No part");
+  if (!window.selection().statusNote.isEmpty()) {
+    // A note of what a region took stands in for the part's name while it is set.
+    summary = window.selection().statusNote;
+  } else if (viewport) {
+    summary = viewport->PartName();
+    if (summary.isEmpty()) {
+      const qsizetype count = qsizetype(viewport->Parts().size());
+      summary = count == 1   ? viewport->PartNameAt(0)
+                : count == 0 ? QStringLiteral("No part")
+                             : QStringLiteral("%1 parts").arg(count);
+    }
+  }
+  const QString line = window.LastMessage().isEmpty() ? summary : window.LastMessage();
+  ShowOnInfoLine(line);
+  if (infoLine && infoLine->property("idle").toString() != line) infoLine->setProperty("idle", line);
+  const qint64 triangles = viewport ? viewport->TriangleCount() : 0;
+  SetTextIfNew(sceneLabel, triangles != 0 ? QStringLiteral("%1 triangles").arg(quint64(triangles)) : QString());
+  // A viewport that draws again (a new context) leaves no trace of the refusal.
+  SetStyleIfNew(sceneLabel, QStringLiteral("font-size: 11px; color: %1;").arg(kLightGrey.name()));
+  if (sceneLabel && !sceneLabel->toolTip().isEmpty()) sceneLabel->setToolTip(QString());
+  // No frame drawn yet, no time to show.
+  const double frameMs = viewport ? viewport->FrameMs() : 0;
+  SetTextIfNew(frameTimeLabel, frameMs > 0 ? QStringLiteral("%1 ms").arg(Figures::Places(frameMs, 2, Figures::Zeros::Keep))
+                                           : QString());
+  NoteMachineItem();
+  if (viewport) SetTextIfNew(gridLabel, GridSaid());
+  const QString selected = window.selection().SelectionNamed();
+  SetTextIfNew(selectionLabel,
+               QStringLiteral("Selected  %1").arg(selected.isEmpty() ? RecordFields::kNone : selected));
+}
+
+QString VoiceFamily::GridSaid() const {
+  ViewportWidget* const viewport = window.Viewport();
+  if (!viewport) return QString();
+  return QStringLiteral("Grid  %1").arg(FigureAt(viewport->GridStepMm(), QStringLiteral("mm"), 2, Figures::Zeros::Keep));
+}
+
+void VoiceFamily::NoteGroundPoint(bool on, double xMm, double yMm) {
+  groundPointOn = on;
+  groundXMm = xMm;
+  groundYMm = yMm;
+  cursorText = on ? QStringLiteral("Cursor  X %1  Y %2")
+                        .arg(FigureAt(xMm, QStringLiteral("mm"), 2, Figures::Zeros::Keep),
+                             FigureAt(yMm, QStringLiteral("mm"), 2, Figures::Zeros::Keep))
+                  : QStringLiteral("Cursor  X -  Y -");
+  SayCursorSlot();
+}
+
+void VoiceFamily::SayCursorSlot() {
+  if (!cursorSlot) return;
+  SetTextIfNew(cursorSlot, !probeText.isEmpty()   ? probeText
+                           : !cursorText.isEmpty() ? cursorText
+                                                   : QStringLiteral("Cursor  X -  Y -"));
+}
+
+void VoiceFamily::NoteTitle() {
+  // A project saved to a file goes by the name its file was given, as any document does;
+  // a folder with no project file yet goes by the folder's name.
+  if (!window.project().workingSet.path.isEmpty()) {
+    const QString named = QFileInfo(window.project().workingSet.path).fileName().section(QLatin1Char('.'), 0, 0);
+    window.Host().setWindowTitle(QStringLiteral("%1  -  %2[*]").arg(QStringLiteral("Kesk"), named));
+  } else if (!window.ProjectRoot().isEmpty()) {
+    const QString folder = QDir(window.ProjectRoot()).dirName();
+    window.Host().setWindowTitle(QStringLiteral("%1  -  %2[*]").arg(QStringLiteral("Kesk"), folder));
+  } else {
+    window.Host().setWindowTitle(QStringLiteral("%1[*]").arg(QStringLiteral("Kesk")));
+  }
+}
+
+QString VoiceFamily::ShellSays() const {
+  return QStringLiteral("dazovived on Qt %1").arg(QStringLiteral(QT_VERSION_STR));
+}
+
+QString VoiceFamily::StatusInfoSaid() const {
+  return infoLine ? shownText : QString();
+}
+
+QJsonObject VoiceFamily::HandSaid() const {
+  return QJsonObject{{QStringLiteral("line"), infoLine ? personText : QString()},
+                     {QStringLiteral("whole"), infoLine ? infoLine->toolTip() : QString()},
+                     {QStringLiteral("next"), nextStepHint ? nextStepHint->text() : QString()}};
+}
+
+QStringList VoiceFamily::StatusBarWhole() const {
+  QStringList whole;
+  for (const QLabel* label : {cursorSlot, gridLabel, selectionLabel, engineRow, kernelRow, sceneLabel,
+                              frameTimeLabel, projectLabel, workspaceLabel}) {
+    if (label) whole << label->text();
+  }
+  if (machineItem) whole << machineItem->toolTip();
+  return whole;
+}

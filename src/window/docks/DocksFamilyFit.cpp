@@ -1,0 +1,114 @@
+// The docks kept inside the screen: a panel opened into a column that has no height
+// left for it joins the tabs of the tallest panel of that column.
+#include "window/docks/DocksFamily.h"
+
+#include "window/docks/DocksContext.h"
+#include "window/Workspaces.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QScreen>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kDockFitTitleRoom = 40;
+
+// Docked in a side column and shown (in front or behind a tab).
+bool DockFitSideShown(const QMainWindow* window, const QDockWidget* dock) {
+  if (!dock || dock->isFloating() || !dock->toggleViewAction()->isChecked()) return false;
+  const Qt::DockWidgetArea area = window->dockWidgetArea(const_cast<QDockWidget*>(dock));
+  return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea;
+}
+
+// The shown docks that share a tab group with dock, dock itself among them.
+QList<QDockWidget*> DockFitGroup(const QMainWindow* window, QDockWidget* dock) {
+  QList<QDockWidget*> group{dock};
+  for (QDockWidget* other : window->tabifiedDockWidgets(dock))
+    if (DockFitSideShown(window, other)) group << other;
+  return group;
+}
+
+// A tab group is as tall as its tallest page.
+int DockFitGroupHeight(const QList<QDockWidget*>& group) {
+  int most = 0;
+  for (const QDockWidget* dock : group) most = std::max(most, dock->minimumSizeHint().height());
+  return most;
+}
+
+}  // namespace
+
+void DocksFamily::WatchDockFit(QDockWidget* dock) {
+  if (!dock || dock->property("keskFitWatched").toBool()) return;
+  dock->setProperty("keskFitWatched", true);
+  connect(dock, &QDockWidget::visibilityChanged, this,
+          [this, guarded = QPointer<QDockWidget>(dock)](bool visible) {
+            if (!visible || !guarded) return;
+            dockFitShown.removeAll(guarded);
+            dockFitShown.append(guarded);
+            // At once, before the window takes the new least size from its layout, unless a
+            // workspace is being laid out: that one is fitted when it is done.
+            const Workspaces* workspaces = window.TheWorkspaces();
+            if (!workspaces || !workspaces->applying) KeepDocksOnScreen();
+            if (dockFitPending) return;
+            dockFitPending = true;
+            QTimer::singleShot(0, this, [this] {
+              dockFitPending = false;
+              KeepDocksOnScreen();
+            });
+          });
+}
+
+void DocksFamily::KeepDocksOnScreen() {
+  QMainWindow& main = window.Host();
+  if (!main.isVisible() || main.isMinimized() || !main.screen()) return;
+  // Until a window manager has framed the window its title bar is not counted in the
+  // frame: room is kept for one all the same.
+  const int frame = std::max(main.frameGeometry().height() - main.geometry().height(), kDockFitTitleRoom);
+  const int room = main.screen()->availableGeometry().height() - frame;
+  bool moved = false;
+  for (int step = 0; step < 32 && main.minimumSizeHint().height() > room; ++step) {
+    // The dock to move: the latest shown first, then the shortest that stands alone.
+    QList<QDockWidget*> movers;
+    for (auto at = dockFitShown.crbegin(); at != dockFitShown.crend(); ++at)
+      if (*at) movers << at->data();
+    QList<QDockWidget*> alone;
+    for (QDockWidget* dock : window.Panels())
+      if (!movers.contains(dock)) alone << dock;
+    std::stable_sort(alone.begin(), alone.end(), [](const QDockWidget* a, const QDockWidget* b) {
+      return a->minimumSizeHint().height() < b->minimumSizeHint().height();
+    });
+    movers << alone;
+    QDockWidget* mover = nullptr;
+    QDockWidget* host = nullptr;
+    for (QDockWidget* candidate : std::as_const(movers)) {
+      // One that is already a tab takes no height of its own.
+      if (!DockFitSideShown(&main, candidate) || DockFitGroup(&main, candidate).size() > 1) continue;
+      int tallest = -1;
+      for (QDockWidget* other : window.Panels()) {
+        if (other == candidate || !DockFitSideShown(&main, other) ||
+            main.dockWidgetArea(other) != main.dockWidgetArea(candidate))
+          continue;
+        const int height = DockFitGroupHeight(DockFitGroup(&main, other));
+        if (height > tallest) {
+          tallest = height;
+          host = other;
+        }
+      }
+      if (host) {
+        mover = candidate;
+        break;
+      }
+    }
+    if (!mover) break;
+    main.tabifyDockWidget(host, mover);
+    moved = true;
+  }
+  // The panel the person opened last is the one in front.
+  if (moved && !dockFitShown.isEmpty() && dockFitShown.last()) dockFitShown.last()->raise();
+  dockFitShown.clear();
+  if (moved) window.FitWindowOnce();
+}

@@ -1,0 +1,225 @@
+// The viewport's picks told to the rest of the window: the info line, the panels, the
+// selection, the model tree, the measure tool and the result probe.
+#include "window/docks/DocksFamily.h"
+
+#include "common/Figures.h"
+#include "studies/ResultPanel.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
+#include "viewport/HandModelling.h"
+#include "viewport/ViewportWidget.h"
+#include "window/docks/DocksContext.h"
+#include "window/docks/FieldProbe.h"
+#include "partfacts/PartSession.h"
+#include "window/docks/PointFinder.h"
+#include "window/part/SelectionModel.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QTreeWidget>
+
+#include <cmath>
+
+namespace {
+
+// The decimal places of an area: fewer as the figure grows.
+int AreaPlaces(double magnitude) {
+  const double a = std::fabs(magnitude);
+  if (a >= 1000) return 0;
+  if (a >= 100) return 1;
+  if (a >= 10) return 2;
+  return 3;
+}
+
+// A face of solid `solid` picked with a study workspace in front picks that body in the
+// workspace's panel when the panel lists several; true when the panel took it.
+bool WiringPicksStudyBody(const QString& workspace, StudyPanel* stress, ThermalPanel* heat, int solid) {
+  if (solid < 1) return false;
+  QString reason;
+  if (workspace == QLatin1String("Thermal"))
+    return heat && heat->BodiesListed() > 1 && heat->PickBody(solid, reason);
+  if (workspace == QLatin1String("Strength"))
+    return stress && stress->BodiesListed() > 1 && stress->PickBody(solid, reason);
+  return false;
+}
+
+QTreeWidgetItem* FindNamed(QTreeWidgetItem* item, const QString& name) {
+  if (item->text(0) == name) return item;
+  for (int i = 0; i < item->childCount(); ++i) {
+    if (QTreeWidgetItem* found = FindNamed(item->child(i), name)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void DocksFamily::WireViewport() {
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport) return;
+  connect(viewport, &ViewportWidget::DrawingChecked, this,
+          [this](bool canDraw) { window.ViewportVerdictArrived(canDraw); });
+  connect(viewport, &ViewportWidget::FacePicked, this, &DocksFamily::TookFacePick);
+  connect(viewport, &ViewportWidget::VertexPicked, this, &DocksFamily::TookVertexPick);
+  connect(viewport, &ViewportWidget::FieldProbed, this,
+          [this](bool over, int vertex, double) { TookFieldProbe(over, vertex); });
+  connect(viewport, &ViewportWidget::PartSelected, this, &DocksFamily::TookPartSelected);
+  connect(viewport, &ViewportWidget::SelectionCleared, this, &DocksFamily::TookSelectionCleared);
+  connect(viewport, &ViewportWidget::PartMoved, this, &DocksFamily::TookPartMoved);
+  connect(viewport, &ViewportWidget::EdgePicked, this, [this](int edge, bool nearEdge, const QString& kind) {
+    window.TookEdgePick(edge, nearEdge, kind);
+  });
+  connect(viewport, &ViewportWidget::RegionPicked, this,
+          [this](const QRect& rect, const QList<int>& faces) { window.TookRegionPick(rect, faces); });
+  connect(viewport, &ViewportWidget::PlaceFinished, this, &DocksFamily::TookPlaceFinished);
+  connect(viewport, &ViewportWidget::PlaceRefused, this, [this](const QString& text) {
+    if (ViewportWidget* shown = window.Viewport()) shown->DisarmPlacement();
+    window.SayEngine(text, true);
+  });
+  // The view buttons and the cube follow the viewport's size.
+  viewport->installEventFilter(&window.Host());
+}
+
+void DocksFamily::TookFacePick(int face, int triangle) {
+  ViewportWidget* viewport = window.Viewport();
+  QString& lastMessage = window.LastMessage();
+  const QList<PartSubshape>& subshapes = window.Subshapes();
+  window.SetPickedVertex(-1);
+  if (face < 1) {
+    lastMessage = QStringLiteral("triangle  %1  face  N/A").arg(triangle);
+    window.ShowOnInfoLine(lastMessage);
+    window.ShowHandInPanels();
+    // A click beside the part takes the face and the vertex picked before away, and
+    // with them what the tool row could do on them.
+    window.NoteToolRow();
+    return;
+  }
+  SelectionModel::For(&window.Host())
+      ->Apply(SelectionRef::Face(window.HandPartName(), face), SelectionModel::Pick::Replace);
+  const QString token = TokenOfFace(subshapes, face);
+  const PartSubshape* subshape = FaceByIndex(subshapes, face);
+  QString sentence;
+  if (subshape) {
+    const Figures::Converted area =
+        Figures::InSystem(subshape->sizeMm, QStringLiteral("mm2"), Figures::Now().system);
+    sentence = Figures::InPrint(QStringLiteral("Face: %1")
+                                    .arg(FigureAt(subshape->sizeMm, QStringLiteral("mm2"),
+                                                  AreaPlaces(area.value), Figures::Zeros::Keep)));
+  } else {
+    sentence = QStringLiteral("Face %1").arg(face);
+  }
+  lastMessage = sentence;
+  window.ShowOnInfoLine(lastMessage);
+  const QString workspace = window.CurrentWorkspace();
+  if (subshape && WiringPicksStudyBody(workspace, window.study().studyPanel, window.study().thermalPanel,
+                                       subshape->solidIndex)) {
+    lastMessage = QStringLiteral("%1  Solid%2 in the %3 panel")
+                      .arg(sentence, QString::number(subshape->solidIndex), workspace);
+    window.ShowOnInfoLine(lastMessage);
+  }
+  // The info line's tooltip is renewed as soon as it shows a sentence; the pick's
+  // triangle and token go on the viewport instead.
+  if (viewport) {
+    viewport->setToolTip(QStringLiteral("Triangle %1, face %2, %3")
+                             .arg(QString::number(triangle), QString::number(face),
+                                  token.isEmpty() ? QStringLiteral("N/A") : token));
+  }
+  window.ShowHandInPanels();
+  window.NoteToolRow();
+  window.RefreshStatus();
+  if (!token.isEmpty()) {
+    if (QTreeWidget* tree = window.PropertiesTree()) {
+      auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("Picked face"), sentence});
+      row->setToolTip(1, token);
+      tree->addTopLevelItem(row);
+    }
+  }
+  if (viewport && viewport->measureArmed && subshape) {
+    PartSubshape picked = *subshape;
+    if (viewport->PickFilterNow() == ViewportWidget::PickFilter::Body && subshape->solidIndex > 0) {
+      picked.kind = QStringLiteral("solid");
+      picked.pickedFace = subshape->index;
+      picked.index = subshape->solidIndex;
+      picked.token = QStringLiteral("Solid%1").arg(subshape->solidIndex);
+    }
+    window.TookMeasurePick(picked, (viewport->PickModifiers() & Qt::AltModifier) != 0);
+  }
+}
+
+void DocksFamily::TookVertexPick(int vertex) {
+  window.ForgetEdgePick();
+  window.SetPickedVertex(vertex);
+  ViewportWidget* viewport = window.Viewport();
+  if (viewport) {
+    viewport->LightFace(-1);
+    viewport->LightFaceAlso(-1);
+    // Lit even when the part's facts name no such vertex.
+    viewport->LightVertex(vertex, -1);
+  }
+  for (const PartSubshape& each : window.Subshapes()) {
+    if (each.kind != QLatin1String("vertex") || each.index != vertex) continue;
+    window.LastMessage() =
+        QStringLiteral("Vertex %1  %2")
+            .arg(QString::number(vertex),
+                 FigureJoined3(each.centreMm[0], each.centreMm[1], each.centreMm[2], QStringLiteral(", "),
+                               QStringLiteral("mm"), 3, Figures::Zeros::Keep));
+    window.ShowOnInfoLine(window.LastMessage());
+    if (viewport && viewport->measureArmed) window.TookMeasurePick(each, false);
+  }
+  window.ShowHandInPanels();
+  window.NoteToolRow();
+}
+
+void DocksFamily::TookFieldProbe(bool over, int vertex) {
+  const QString sentence = over && probeSentenceAt ? probeSentenceAt(vertex) : QString();
+  const ProbeReading reading =
+      ReadProbe(over, vertex, sentence, window.ShownField(), window.ShownFieldColumn(), window.ProbeYield());
+  window.ProbeText() = reading.sentence;
+  window.SayCursorSlot();
+  if (ResultPanel* resultPanel = window.TheResultPanel())
+    resultPanel->SetProbe(reading.node, reading.position, reading.value);
+}
+
+void DocksFamily::TookPartSelected(int index, const QString& name) {
+  Q_UNUSED(index);
+  SelectionModel::For(&window.Host())->Apply(SelectionRef::Body(name), SelectionModel::Pick::Replace);
+  if (QTreeWidget* tree = window.ModelTree()) {
+    ViewportWidget* viewport = window.Viewport();
+    QTreeWidgetItem* found = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount() && !found; ++i)
+      found = FindNamed(tree->topLevelItem(i), name);
+    if (!found && tree->topLevelItemCount() == 1 && viewport && viewport->Parts().size() == 1) {
+      found = tree->topLevelItem(0);
+    }
+    if (found) tree->setCurrentItem(found);
+  }
+  window.NoteSubject(name, QStringLiteral("the viewport"));
+}
+
+void DocksFamily::TookSelectionCleared() {
+  if (QTreeWidget* tree = window.ModelTree()) tree->setCurrentItem(nullptr);
+  SelectionModel::For(&window.Host())->Clear();
+  window.NoteSubjectNow();
+}
+
+void DocksFamily::TookPlaceFinished(const Placement& placed) {
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport) return;
+  viewport->DisarmPlacement();
+  // A body drawn over parts already shown lands beside them instead.
+  bool moved = false;
+  const QJsonObject node = viewport->ClearOfParts(placed, moved).Node();
+  QString reason;
+  if (window.PlaceBody(node, reason)) {
+    window.SayWherePlaced(node);
+  } else {
+    window.SayEngine(reason, true);
+  }
+}
+
+void DocksFamily::TookPartMoved() {
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport || viewport->SelectedPart() < 0) return;
+  const QString name = viewport->PartName();
+  if (!name.isEmpty()) window.ShowPartInPanels(name);
+}

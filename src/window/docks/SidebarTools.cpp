@@ -1,0 +1,166 @@
+#include "window/docks/SidebarTools.h"
+
+#include "common/Figures.h"
+#include "common/HandId.h"
+
+#include <QAbstractItemModel>
+#include <QColor>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPen>
+#include <QPointer>
+#include <QTimer>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace SidebarTools {
+
+namespace {
+
+bool IsHeading(const QModelIndex& index) {
+  return index.siblingAtColumn(0).data(PropertyHeadingRole).toBool();
+}
+
+QString NameOfRow(const QModelIndex& index) {
+  return index.siblingAtColumn(0).data(Qt::DisplayRole).toString();
+}
+
+}  // namespace
+
+QString UnitOfName(const QString& name) {
+  const qsizetype at = name.lastIndexOf(QStringLiteral(", "));
+  if (at < 0) return {};
+  const QString unit = name.mid(at + 2);
+  if (unit.isEmpty() || unit.size() > 8 || unit.contains(QLatin1Char(' '))) return {};
+  return unit;
+}
+
+PropertyDelegate::PropertyDelegate(QTreeView* tree) : QStyledItemDelegate(tree), tree(tree) {}
+
+PropertyDelegate::~PropertyDelegate() = default;
+
+QString PropertyDelegate::displayText(const QVariant& value, const QLocale& locale) const {
+  return Figures::InPrint(QStyledItemDelegate::displayText(value, locale));
+}
+
+void PropertyDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+  QStyledItemDelegate::initStyleOption(option, index);
+  const QString unit = UnitOfName(NameOfRow(index));
+  if (unit.isEmpty() || IsHeading(index)) return;
+  if (index.column() == 0) {
+    option->text.chop(unit.size() + 2);
+  } else if (!option->text.isEmpty()) {
+    // The shown text is already in print form ("mm2" as "mm²"): a value that carries
+    // the unit in either form is not given it twice.
+    const QString printed = Figures::InPrint(QStringLiteral("1 ") + unit).mid(2);
+    if (!option->text.endsWith(unit) && !option->text.endsWith(printed)) option->text += QLatin1Char(' ') + printed;
+  }
+  if (index.column() == 1 && (index.flags() & Qt::ItemIsEditable)) option->rect.adjust(6, 0, -6, 0);
+}
+
+QSize PropertyDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  const int columnWidth = tree ? tree->columnWidth(index.column()) : option.rect.width();
+  if (IsHeading(index)) return {columnWidth, 26};
+  QStyleOptionViewItem copy = option;
+  initStyleOption(&copy, index);
+  // A name below a group stands indented by one step a level: it has that much less room
+  // to wrap in, and measured at the full width its last line would be cut short.
+  int indent = 0;
+  if (tree && index.column() == 0)
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent()) indent += tree->indentation();
+  const int width = std::max(columnWidth - 28 - indent, 60);
+  const QRect bounds = copy.fontMetrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap, copy.text);
+  return {width, std::max(bounds.height() + 8, 26)};
+}
+
+QWidget* PropertyDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                        const QModelIndex& index) const {
+  if (index.column() != 1) return nullptr;
+  return QStyledItemDelegate::createEditor(parent, option, index);
+}
+
+void PropertyDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+  if (IsHeading(index)) {
+    painter->fillRect(option.rect, QColor(0x2f, 0x2f, 0x2f));
+    QStyleOptionViewItem copy = option;
+    initStyleOption(&copy, index);
+    copy.font.setWeight(QFont::Bold);
+    const QColor ink(0xc8, 0xc8, 0xc8);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      copy.palette.setBrush(group, QPalette::Text, ink);
+      copy.palette.setBrush(group, QPalette::HighlightedText, ink);
+    }
+    copy.state &= ~QStyle::State_Selected;
+    copy.backgroundBrush = QBrush();
+    // The copy already went through initStyleOption; the base draws it as it is.
+    QStyledItemDelegate::paint(painter, copy, index.siblingAtColumn(index.column()));
+    return;
+  }
+  if (index.column() == 1 && (index.flags() & Qt::ItemIsEditable)) {
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    const QRectF box(option.rect.x() + 1.5, option.rect.y() + 2.5, option.rect.width() - 6.0,
+                     option.rect.height() - 5.0);
+    painter->setPen(QPen(QColor(0x38, 0x38, 0x38), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+    painter->setBrush(QColor(0x0f, 0x0f, 0x0f));
+    painter->drawRoundedRect(box, 2, 2);
+    painter->restore();
+  }
+  QStyledItemDelegate::paint(painter, option, index);
+}
+
+bool FilterItem(QTreeWidgetItem* item, const QString& text) {
+  const bool matches =
+      text.isEmpty() ||
+      QStringLiteral("%1 %2").arg(item->text(0), item->text(1)).contains(text, Qt::CaseInsensitive);
+  bool childShown = false;
+  for (int i = 0; i < item->childCount(); ++i) {
+    // Every child is visited, so that each one's own shown state is set.
+    if (FilterItem(item->child(i), text)) childShown = true;
+  }
+  const bool shown = matches || childShown;
+  item->setHidden(!shown);
+  if (!text.isEmpty() && shown && item->childCount() > 0) item->setExpanded(true);
+  return shown;
+}
+
+QWidget* Searchable(QTreeWidget* tree, const QString& placeholder, const QString& handId,
+                    std::function<void(const QString&)> filter, QWidget* madeIn) {
+  QWidget* box = madeIn && tree->parentWidget() == madeIn && !madeIn->layout() ? madeIn : new QWidget(tree->parentWidget());
+  auto* layout = new QVBoxLayout(box);
+  layout->setContentsMargins(4, 4, 4, 4);
+  layout->setSpacing(4);
+  auto* search = new QLineEdit(box);
+  search->setPlaceholderText(placeholder);
+  search->setClearButtonEnabled(true);
+  search->setAccessibleName(placeholder);
+  HandId(search, handId);
+  layout->addWidget(search, 0);
+  layout->addWidget(tree, 1);
+  // The tree comes after the search box among the box's children, as a tree moved in would.
+  if (box == madeIn) tree->raise();
+
+  QPointer<QTreeWidget> guarded(tree);
+  auto run = [guarded, filter](const QString& text) {
+    if (filter) {
+      filter(text);
+      return;
+    }
+    if (!guarded) return;
+    for (int i = 0; i < guarded->topLevelItemCount(); ++i) FilterItem(guarded->topLevelItem(i), text);
+  };
+  QObject::connect(search, &QLineEdit::textChanged, box, run);
+  // A refilled tree is filtered again with the text the box holds then.
+  QObject::connect(tree->model(), &QAbstractItemModel::modelReset, box, [box, search, run] {
+    QTimer::singleShot(0, box, [search, run] { run(search->text()); });
+  });
+  return box;
+}
+
+}  // namespace SidebarTools

@@ -1,0 +1,102 @@
+#include "window/docks/SpecPageFamily.h"
+
+#include "window/CentreStack.h"
+#include "window/docks/SpecPageContext.h"
+
+#include "project/History.h"
+#include "project/SpecEditor.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStackedWidget>
+
+namespace {
+
+// Writes text to path as UTF-8, but only while the file still holds expected: an edit
+// made outside the window since is refused, never overwritten.
+bool PutBack(const QString& path, const QString& expected, const QString& text, QString& why) {
+  QFile now(path);
+  if (!now.open(QIODevice::ReadOnly)) {
+    why = QStringLiteral("it cannot be read now (%1)").arg(now.errorString());
+    return false;
+  }
+  const QString held = QString::fromUtf8(now.readAll());
+  now.close();
+  if (held != expected) {
+    why = QStringLiteral("it was changed outside the editor since");
+    return false;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    why = file.errorString();
+    return false;
+  }
+  const QByteArray bytes = text.toUtf8();
+  if (file.write(bytes) != bytes.size() || !file.commit()) {
+    why = file.errorString();
+    file.cancelWriting();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+SpecPageFamily::SpecPageFamily(SpecPageContext& window) : window(window) {}
+
+SpecPageFamily::~SpecPageFamily() = default;
+
+void SpecPageFamily::BuildSpecPage(QWidget* parent) {
+  specEditor = new SpecEditor(parent);
+  specEditor->setObjectName(QStringLiteral("SpecEditor"));
+  window.SpecCentrePage().index = window.Centre()->addWidget(specEditor);
+  connect(specEditor, &SpecEditor::Saved, this, &SpecPageFamily::SpecSaved);
+  connect(specEditor, &SpecEditor::BuildAsked, this, &SpecPageFamily::SpecRunAsked);
+  // Every settled text is previewed live on the part session.
+  connect(specEditor, &SpecEditor::TextSettled, this,
+          [this](const QString& path, const QString& text) { window.PreviewEditedSpec(path, text); });
+}
+
+void SpecPageFamily::SpecSaved(const QString& path, const QString& before) {
+  const QString name = QFileInfo(path).fileName();
+  const QString saved = specEditor ? specEditor->Text() : QString();
+  const qsizetype savedBytes = saved.toUtf8().size();
+  // Puts `text` back in the file where `expected` should stand, then shows it in the
+  // editor. Edits on screen that are not saved are never thrown away by it.
+  auto putBack = [this, path](const QString& act, const QString& expected, const QString& text, const QString& note) {
+    QString why;
+    if (specEditor && specEditor->dirty) {
+      why = QStringLiteral("the editor holds edits of %1 that are not saved; save them first")
+                .arg(QFileInfo(specEditor->path).fileName());
+    }
+    if (!why.isEmpty() || !PutBack(path, expected, text, why)) {
+      window.SayEngine(QStringLiteral("%1 left %2 as it is: %3").arg(act, path, why), true);
+      return false;
+    }
+    if (specEditor && !specEditor->Open(path, note, why)) window.SayEngine(why, true);
+    return true;
+  };
+  if (History* history = window.TheHistory()) {
+    history->Did(
+        QStringLiteral("Save %1").arg(name),
+        QStringLiteral("%1 was written from the editor, %2 bytes over %3").arg(name).arg(savedBytes).arg(before.toUtf8().size()),
+        [this, putBack, path, before, saved] {
+          const bool showing = specEditor && specEditor->path == QFileInfo(path).absoluteFilePath();
+          return putBack(QStringLiteral("Undo"), saved, before, showing ? QStringLiteral("put back by Undo") : QString());
+        },
+        [putBack, before, saved] { return putBack(QStringLiteral("Redo"), before, saved, QStringLiteral("put back by Redo")); });
+  }
+  window.SayEngine(QStringLiteral("Saved %1, %2 bytes").arg(name).arg(savedBytes), false);
+}
+
+void SpecPageFamily::SpecRunAsked(const QString& path, const QString& verb) {
+  // The page is left first, whatever the run then does; each run says its own outcome.
+  window.ShowSpecEditor(false);
+  if (verb == QLatin1String("cad assemble"))
+    window.Assemble(path, false);
+  else if (verb == QLatin1String("simulate"))
+    window.RunRig(path, false);
+  else
+    window.BuildPart(path);
+}

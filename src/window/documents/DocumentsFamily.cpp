@@ -1,0 +1,403 @@
+// The window's documents: one tab each in the strip below the centre pages, begun by
+// whatever opens or runs something in the middle, switched and closed from the strip,
+// marked busy while a run works for them and unsaved while a part on the kernel holds
+// edits that no save holds. What the window shows is parked and put back by the window
+// itself (MainWindowDocumentsPark.cpp).
+
+#include "window/documents/DocumentsFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/part/TimelineFamily.h"
+
+#include "common/HandId.h"
+#include "engine/EngineSession.h"
+#include "common/ModelHand.h"
+#include "project/History.h"
+#include "window/documents/DocumentTabs.h"
+#include "viewport/ViewportWidget.h"
+#include "window/part/PartRevisionRules.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/documents/DocumentsContext.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeWidgetItem>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kDocumentsPartOnKernel = QStringLiteral("part on the kernel");
+
+QString DocumentsNoTab(int tab, int count) {
+  return QStringLiteral("Tab %1 does not exist. Tabs: 0 to %2.").arg(QString::number(tab), QString::number(count - 1));
+}
+
+QString DocumentsBusy(const OpenDocument& document) {
+  return QStringLiteral("%1 is busy (%2). Wait for it to finish.").arg(document.title, document.busyWhy);
+}
+
+// The history's name for a document: ids are never given twice in a window's life.
+QString DocumentsActsOn(int id) { return QStringLiteral("document %1").arg(id); }
+
+// Whether a document that shows a part from its files is the part about to be opened on
+// the kernel in folder under name.
+bool DocumentsSamePart(const OpenDocument& document, const QString& name, const QString& folder) {
+  if (document.kind != QLatin1String("part") || document.busy || document.name != name) return false;
+  return QDir::cleanPath(QFileInfo(document.path).absolutePath()) ==
+         QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+}  // namespace
+
+DocumentsFamily::DocumentsFamily(DocumentsContext& window) : window(window) {}
+
+void DocumentsFamily::BuildDocumentTabs(QVBoxLayout* column) {
+  documentTabs = new DocumentTabs(column->parentWidget());
+  HandId(documentTabs, QStringLiteral("documents"));
+  column->addWidget(documentTabs);
+  // The hand reads the strip as the documents' own lines, one per tab.
+  HandPointerOn(documentTabs, HandPointer{{}, {}, [this] {
+                  return QJsonObject{{QStringLiteral("tabs"), QJsonArray::fromStringList(DocumentsSaid())}};
+                }});
+  // The title is taken before the act: a closed tab has none afterwards.
+  connect(documentTabs, &DocumentTabs::Chosen, this, [this](int tab) {
+    const QString title = documentTabs ? documentTabs->Title(tab) : QString();
+    QString why;
+    if (!SwitchToDocument(tab, why)) window.SayRefused(QStringLiteral("Switching to %1").arg(title), why);
+  });
+  connect(documentTabs, &DocumentTabs::CloseWanted, this, [this](int tab) {
+    const QString title = documentTabs ? documentTabs->Title(tab) : QString();
+    QString why;
+    if (!CloseDocument(tab, why, false)) window.SayRefused(QStringLiteral("Closing %1").arg(title), why);
+  });
+}
+
+int DocumentsFamily::CurrentDocument() const { return documentTabs ? documentTabs->current : 0; }
+
+int DocumentsFamily::DocumentCount() const { return documentTabs ? documentTabs->Count() : 0; }
+
+OpenDocument* DocumentsFamily::DocumentInFront() {
+  const int tab = CurrentDocument();
+  return tab >= 1 && tab <= documents.size() ? &documents[tab - 1] : nullptr;
+}
+
+const OpenDocument* DocumentsFamily::DocumentInFront() const {
+  const int tab = CurrentDocument();
+  return tab >= 1 && tab <= documents.size() ? &documents[tab - 1] : nullptr;
+}
+
+QString DocumentsFamily::ActsOnDocumentInFront() const {
+  const OpenDocument* front = DocumentInFront();
+  return front ? DocumentsActsOn(front->id) : QString();
+}
+
+bool DocumentsFamily::CanLeaveDocument(QString& why) const {
+  if (window.sketch().SketchOpen()) {
+    why = QStringLiteral("A sketch is open. Finish or discard it first.");
+    return false;
+  }
+  const OpenDocument* front = DocumentInFront();
+  if (!front) return true;
+  if (front->busy) {
+    why = DocumentsBusy(*front);
+    return false;
+  }
+  // An answer on its way belongs to the part in front: parked, the part would miss it.
+  const EngineSession* session = window.Session();
+  const int running = session ? int(session->waiting.size()) : 0;
+  if (running > 0) {
+    why = QStringLiteral("%1 has %2 operation(s) running. Wait for them to finish.")
+              .arg(front->title, QString::number(running));
+    return false;
+  }
+  return true;
+}
+
+bool DocumentsFamily::DocumentUnsaved(const OpenDocument& record, const PartOnSession& session) {
+  return record.kind == kDocumentsPartOnKernel && record.savedAt >= 0 && session.historyAt != record.savedAt;
+}
+
+bool DocumentsFamily::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
+  beganDocument = lastDocumentId;
+  if (!documentTabs) return true;
+  // A restored study opens its own record again in its own tab.
+  if (reopeningStudy) return true;
+  if (restartingPart) {
+    if (OpenDocument* front = DocumentInFront()) {
+      beganDocument = front->id;
+      // The empty part it gets back is the state it was opened in.
+      front->savedAt = -1;
+    }
+    return true;
+  }
+  if (window.sketch().SketchOpen()) window.sketch().FinishSketch();
+  if (!CanLeaveDocument(why)) return false;
+
+  // A part shown from its files and then opened on the kernel is one part: its session
+  // takes over the tab in front rather than opening a second tab beside it.
+  OpenDocument* front = kind == kDocumentsPartOnKernel ? DocumentInFront() : nullptr;
+  if (front && DocumentsSamePart(*front, name, path)) {
+    front->kind = kind;
+    front->path = path;
+    documentTabs->tabs[CurrentDocument()].kind = kind;
+    documentTabs->Paint(CurrentDocument());
+    beganDocument = front->id;
+    return true;
+  }
+
+  // The same thing, if it is free and holds nothing unsaved, comes to the front again;
+  // an edited part is never reused, so a second document is begun beside it.
+  for (int i = 0; i < documents.size(); ++i) {
+    const OpenDocument& document = documents[i];
+    if (document.kind != kind || document.path != path || document.name != name || document.busy) continue;
+    const bool front = i + 1 == CurrentDocument();
+    if (DocumentUnsaved(document, front ? window.PartInHand() : document.partSession)) continue;
+    const int id = document.id;
+    if (!front && !SwitchToDocument(i + 1, why)) return false;
+    beganDocument = id;
+    return true;
+  }
+
+  ParkCurrentDocument();
+  QStringList titles;
+  for (const OpenDocument& document : std::as_const(documents)) titles << document.title;
+  OpenDocument document;
+  document.id = ++lastDocumentId;
+  document.kind = kind;
+  document.name = name;
+  document.path = path;
+  document.title = PartRevisionRules::DocumentTitle(kind, name, path, titles);
+  documents.append(document);
+  documentTabs->Add(document.title, kind);
+  beganDocument = document.id;
+  window.PutDownResultOfAnotherDocument();
+  return true;
+}
+
+bool DocumentsFamily::BeginDocument(const QString& kind, const QString& name, const QString& path) {
+  QString why;
+  if (BeginDocument(kind, name, path, why)) return true;
+  window.SayRefused(QStringLiteral("Opening %1").arg(name), why);
+  return false;
+}
+
+void DocumentsFamily::DocumentBusy(int id, bool busy, const QString& what) {
+  for (OpenDocument& document : documents) {
+    if (document.id != id) continue;
+    document.busy = busy;
+    document.busyWhy = busy ? what : QString();
+    return;
+  }
+}
+
+const OpenDocument* DocumentsFamily::DocumentById(int id) const {
+  for (const OpenDocument& document : documents)
+    if (document.id == id) return &document;
+  return nullptr;
+}
+
+int DocumentsFamily::TabOfDocument(int id) const {
+  for (int i = 0; i < documents.size(); ++i)
+    if (documents[i].id == id) return i + 1;
+  return -1;
+}
+
+QStringList DocumentsFamily::DocumentsSaid() const {
+  if (!documentTabs) return {QStringLiteral("no document tabs: this window has no middle")};
+  QStringList lines = documentTabs->Said();
+  const int front = CurrentDocument();
+  for (int i = 1; i < lines.size() && i <= documents.size(); ++i) {
+    const OpenDocument& document = documents[i - 1];
+    if (document.busy) lines[i] += QStringLiteral("\tbusy: %1").arg(document.busyWhy);
+    if (document.kind == kDocumentsPartOnKernel) {
+      // Where the part's history stands, and where it was last saved.
+      const int at = i == front ? window.PartInHand().historyAt : document.partSession.historyAt;
+      lines[i] += QStringLiteral("\thistory %1, saved at %2").arg(QString::number(at), QString::number(document.savedAt));
+    }
+  }
+  return lines;
+}
+
+void DocumentsFamily::NoteDocumentState() {
+  OpenDocument* front = documentTabs ? DocumentInFront() : nullptr;
+  if (!front) return;
+  // The state in which a part was opened counts as saved.
+  const PartOnSession& hand = window.PartInHand();
+  if (front->savedAt < 0 && !hand.lastAnswer.isEmpty()) front->savedAt = hand.historyAt;
+  documentTabs->SetUnsaved(CurrentDocument(), DocumentUnsaved(*front, hand));
+}
+
+bool DocumentsFamily::SwitchToDocument(int tab, QString& why) {
+  if (!documentTabs) {
+    why = QStringLiteral("No document tabs.");
+    return false;
+  }
+  if (tab < 0 || tab >= DocumentCount()) {
+    why = DocumentsNoTab(tab, DocumentCount());
+    return false;
+  }
+  if (tab == CurrentDocument()) return true;
+  if (window.sketch().SketchOpen()) window.sketch().FinishSketch();
+  if (!CanLeaveDocument(why)) return false;
+  ParkCurrentDocument();
+  documentTabs->SetCurrent(tab);
+  if (tab > 0)
+    RestoreDocument(tab);
+  else
+    window.ShowHomePage();
+  window.PutDownResultOfAnotherDocument();
+  return true;
+}
+
+void DocumentsFamily::RemoveDocumentAt(int tab) {
+  if (tab < 1 || tab > documents.size()) return;
+  OpenDocument record = documents.takeAt(tab - 1);
+  if (documentTabs) documentTabs->Remove(tab);
+  // What the record owned goes with it: its session child on the next turn, its rows now.
+  window.CloseSessionOf(record, false);
+  // The acts done on the part can no longer act, and let go of what they kept for it.
+  if (History* history = window.TheHistory()) history->LetGo(DocumentsActsOn(record.id));
+  qDeleteAll(record.detailsRows);
+  record.detailsRows.clear();
+}
+
+bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion) {
+  if (!documentTabs) {
+    why = QStringLiteral("No document tabs.");
+    return false;
+  }
+  if (tab == 0) {
+    why = QStringLiteral("Home cannot be closed.");
+    return false;
+  }
+  if (tab < 0 || tab > documents.size()) {
+    why = DocumentsNoTab(tab, DocumentCount());
+    return false;
+  }
+  bool front = tab == CurrentDocument();
+  if (front && !CanLeaveDocument(why)) return false;
+  const OpenDocument document = documents[tab - 1];
+  if (document.busy) {
+    why = DocumentsBusy(document);
+    return false;
+  }
+  const PartOnSession& hand = front ? window.PartInHand() : document.partSession;
+  // A part drawn in the tab that no file holds yet is unsaved whatever its history says.
+  const bool drawnUnwritten = front && window.HandDrawnUnwritten();
+  bool remove = withoutQuestion || !(DocumentUnsaved(document, hand) || drawnUnwritten);
+
+  if (!remove) {
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Document"),
+                    QStringLiteral("Unsaved edits on %1").arg(document.title), QMessageBox::NoButton, &window.Host());
+    box.setObjectName(QStringLiteral("UnsavedDocumentBox"));
+    box.setTextFormat(Qt::PlainText);
+    // A part that no export or revision has saved since it was opened was last saved
+    // when it was opened, whatever number the engine gave that state.
+    const bool opened = document.savedAt <= 0 || !hand.exported;
+    box.setInformativeText(
+        drawnUnwritten
+            ? QStringLiteral("%1 is drawn in this window and no file holds it yet. Save writes the part and its "
+                             "spec into the project folder; Discard closes the tab without saving.")
+                  .arg(document.title)
+            : QStringLiteral("Edit %1 of %2. Last saved at %3. Save exports the part as STEP; Discard closes the "
+                             "tab without saving.")
+                  .arg(QString::number(hand.historyAt), QString::number(hand.historyOf),
+                       opened ? QStringLiteral("it was opened") : QStringLiteral("the last export")));
+    QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    HandId(save, QStringLiteral("documents.close.save"));
+    HandId(discard, QStringLiteral("documents.close.discard"));
+    HandId(cancel, QStringLiteral("documents.close.cancel"));
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    box.exec();
+    // The question ran the event loop: the tab is found again by its document.
+    const int at = TabOfDocument(document.id);
+    if (box.clickedButton() == save) {
+      if (at < 1) return true;
+      if (at != CurrentDocument() && !SwitchToDocument(at, why)) return false;
+      QPointer<DocumentsFamily> self(this);
+      const int id = document.id;
+      window.SaveHandPart([self, id](bool keptWhole) {
+        if (!self) return;
+        DocumentsFamily* f = self;
+        const int closing = f->TabOfDocument(id);
+        if (closing < 1) return;
+        // A save that kept less than the part (the STEP without its spec) is no save to
+        // close on: the tab stays and the question comes again, once this answer is done.
+        if (closing == f->CurrentDocument() && !keptWhole) {
+          QTimer::singleShot(0, f, [self, id] {
+            const int again = self ? self->TabOfDocument(id) : -1;
+            if (again < 1) return;
+            QString refused;
+            if (!self->CloseDocument(again, refused, false) && refused != QLatin1String("Cancelled"))
+              self->window.SayRefused(QStringLiteral("Closing the document"), refused);
+          });
+          return;
+        }
+        if (closing == f->CurrentDocument()) {
+          f->documents[closing - 1].savedAt = f->window.PartInHand().historyAt;
+          f->NoteDocumentState();
+        }
+        QString refused;
+        if (!f->CloseDocument(closing, refused, true))
+          f->window.SayRefused(QStringLiteral("Closing the document"), refused);
+      });
+      return true;
+    }
+    if (box.clickedButton() != discard) {
+      why = QStringLiteral("Cancelled");
+      return false;
+    }
+    if (at < 1) return true;
+    tab = at;
+    front = tab == CurrentDocument();
+  }
+
+  if (front) ParkCurrentDocument();
+  RemoveDocumentAt(tab);
+  if (front) {
+    const int before = tab - 1;
+    documentTabs->SetCurrent(before);
+    if (before > 0)
+      RestoreDocument(before);
+    else
+      window.ShowHomePage();
+  }
+  if (document.kind == QLatin1String("study") && (!window.Viewport() || !window.Viewport()->FieldShown()))
+    window.study().ForgetTheResult(QStringLiteral("no result open: the last one was closed, and the part is back"));
+  return true;
+}
+
+QString DocumentsFamily::FrontDocumentPath() const {
+  const int front = CurrentDocument();
+  if (front >= 1 && front <= documents.size()) return documents[front - 1].path;
+  return QString();
+}
+
+void DocumentsFamily::ParkCurrentDocument() {
+  if (OpenDocument* front = DocumentInFront()) window.ParkWindowInto(*front);
+}
+
+void DocumentsFamily::RestoreDocument(int tab) {
+  if (tab < 1 || tab > documents.size()) return;
+  window.PutBackFrom(documents[tab - 1]);
+}
+
+void DocumentsFamily::CloseEveryDocument() {
+  for (OpenDocument& document : documents) {
+    window.CloseSessionOf(document, true);
+    qDeleteAll(document.detailsRows);
+    document.detailsRows.clear();
+  }
+  documents.clear();
+}

@@ -1,0 +1,288 @@
+// The window's project state: files that engine runs produce join the working set as
+// undoable acts, the unsaved mark is worked out from what is in force, and the state
+// is shown on the status bar, in the title and on the Save commands.
+
+#include "window/documents/ProjectFamily.h"
+
+#include "window/assistant/MacrosFamily.h"
+#include "window/PartOnSession.h"
+#include "window/documents/RecordKinds.h"
+#include "window/documents/ProjectContext.h"
+
+#include "common/Explain.h"
+#include "engine/EngineSession.h"
+#include "help/Kernel.h"
+#include "project/History.h"
+#include "records/RecordsOnDisk.h"
+
+#include <QAction>
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+const QColor kStateGrey(138, 143, 152);
+const QColor kStateLightGrey(192, 192, 192);
+
+QAction* SaveCommandIn(const QList<QAction*>& actions, const QString& id) {
+  for (QAction* action : actions) {
+    if (action->property("handId").toString() == id) return action;
+    if (QMenu* menu = action->menu()) {
+      if (QAction* found = SaveCommandIn(menu->actions(), id)) return found;
+    }
+  }
+  return nullptr;
+}
+
+void SetCommandTip(QAction* action, const QString& tip) {
+  action->setStatusTip(tip);
+  action->setToolTip(tip);
+}
+
+}  // namespace
+
+ProjectFamily::ProjectFamily(ProjectContext& window) : window(window) {}
+
+ProjectFamily::~ProjectFamily() = default;
+
+QList<RecordKindWords> ProjectFamily::RecordKindsThisWindowKnows() const { return RecordKindTable(); }
+
+QStringList ProjectFamily::DependenciesOf(const QString& kind, const QString& source, const QString& record) const {
+  QStringList files;
+  if (!source.isEmpty()) files.append(source);
+  if (record.isEmpty()) return files;
+  const QJsonObject read = RecordOnDisk(record);
+  const QDir folder = QFileInfo(record).absoluteDir();
+  if (kind == QLatin1String("assembly")) {
+    for (const QJsonValue& value : read.value(QLatin1String("parts")).toArray()) {
+      const QString path = value.toObject().value(QLatin1String("path")).toString();
+      if (path.isEmpty()) continue;
+      const QString part = QDir::cleanPath(folder.filePath(path));
+      files.append(part);
+      const QFileInfo info(part);
+      const QString mesh = QDir(info.path()).filePath(info.completeBaseName() + QStringLiteral(".stl"));
+      if (QFileInfo::exists(mesh)) files.append(mesh);
+    }
+  } else if (kind == QLatin1String("section") || kind == QLatin1String("pattern")) {
+    const QString of = read.value(QLatin1String("of")).toObject().value(QLatin1String("path")).toString();
+    if (!of.isEmpty()) files.append(QDir::cleanPath(folder.filePath(of)));
+  }
+  return files;
+}
+
+bool ProjectFamily::PartBeingWritten() const {
+  const EngineSession* session = window.Session();
+  if (!session || !session->alive) return false;
+  const PartOnSession& partInHand = window.PartInHand();
+  return partInHand.committing || window.ExportBusy() ||
+         (!partInHand.lastAnswer.isEmpty() && partInHand.spec.isEmpty());
+}
+
+namespace {
+
+// The act a run stands for in the History, in a designer's words: the engine's verb
+// ("cad sketch") stays in the project's own record of who produced the file.
+QString ProducedInWords(const QString& producedBy) {
+  static const QHash<QString, QString> words{
+      {QStringLiteral("cad build"), QStringLiteral("Build")},
+      {QStringLiteral("cad sketch"), QStringLiteral("Save sketch")},
+      {QStringLiteral("cad import"), QStringLiteral("Import")},
+      {QStringLiteral("cad mill"), QStringLiteral("Mill")},
+      {QStringLiteral("cad assemble"), QStringLiteral("Assemble")},
+      {QStringLiteral("cad section"), QStringLiteral("Section")},
+      {QStringLiteral("cad pattern"), QStringLiteral("Pattern")},
+      {QStringLiteral("cad sheet"), QStringLiteral("Drawing sheet")},
+      {QStringLiteral("cad sensitivity"), QStringLiteral("Sensitivity study")},
+      {QStringLiteral("cad sheetmetal"), QStringLiteral("Sheet metal")},
+      {QStringLiteral("cad draft"), QStringLiteral("Draft layout")},
+      {QStringLiteral("part export"), QStringLiteral("Export")},
+      {QStringLiteral("parts build"), QStringLiteral("Build parts")},
+      {QStringLiteral("rig edit"), QStringLiteral("Edit rig")},
+  };
+  const QString said = words.value(producedBy);
+  if (!said.isEmpty()) return said;
+  QString verb = producedBy.startsWith(QLatin1String("cad ")) ? producedBy.mid(4) : producedBy;
+  if (!verb.isEmpty()) verb[0] = verb.at(0).toUpper();
+  return verb;
+}
+
+}  // namespace
+
+void ProjectFamily::RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
+                                  const QString& record, const QString& solid, const QString& producedBy,
+                                  const QString& engine, const QString& wrote, const QString& whyKept) {
+  History* history = window.TheHistory();
+  if (!wrote.isEmpty()) {
+    history->DidPermanently(
+        QStringLiteral("%1 %2").arg(ProducedInWords(producedBy), QFileInfo(spec.isEmpty() ? path : spec).fileName()),
+        QStringLiteral("%1 %2").arg(QStringLiteral("The engine"), wrote), whyKept);
+  }
+  ProjectItem item;
+  item.name = name;
+  item.kind = kind;
+  item.path = workingSet.Stow(path);
+  item.spec = workingSet.Stow(spec);
+  item.record = workingSet.Stow(record);
+  item.solid = workingSet.Stow(solid);
+  item.producedBy = producedBy;
+  item.engine = engine;
+  item.witness = Witness::Of(path);
+  Kernel::NoteAnswer(engine, record, producedBy);
+  for (const QString& file : DependenciesOf(kind, spec, record)) {
+    if (!QFileInfo::exists(file)) continue;
+    const QString stowed = workingSet.Stow(file);
+    bool known = false;
+    for (const Used& use : item.uses) known = known || use.path == stowed;
+    if (!known) item.uses.append({stowed, Witness::Of(file)});
+  }
+
+  const QString key = item.key();
+  const int at = workingSet.IndexOf(key);
+  const bool existed = at >= 0;
+  const ProjectItem before = existed ? workingSet.items.at(at) : ProjectItem();
+  workingSet.Add(item);
+  shownItemKey = key;
+  workingSet.open = key;
+
+  const QString fileName = QFileInfo(path).fileName();
+  const QString title = existed ? QStringLiteral("Update %1 in the project").arg(name) : QStringLiteral("Add %1").arg(name);
+  const QString detail =
+      existed ? QStringLiteral("%1 replaced the entry already in this project's list, pointing it at %2").arg(name, fileName)
+              : QStringLiteral("%1 was added to this project's list, pointing at %2").arg(name, fileName);
+  const ProjectItem added = workingSet.items.value(workingSet.IndexOf(key));
+  history->Did(
+      title, detail,
+      [this, existed, before, key] {
+        if (existed)
+          workingSet.Add(before);
+        else
+          workingSet.Remove(key);
+        MarkChanged();
+        return true;
+      },
+      [this, added] {
+        workingSet.Add(added);
+        MarkChanged();
+        return true;
+      });
+  // The assistant's subject and watched items follow the list the item joined.
+  window.RefreshSubject();
+  window.NoteWatched();
+  MarkChanged();
+}
+
+void ProjectFamily::NoteSavedPoint() {
+  const History* history = window.TheHistory();
+  savedMark = history ? static_cast<int>(history->acts.size() - history->redoStack.size()) : 0;
+  savedActs = history ? history->InForce() : QList<quint64>();
+  savedSet = workingSet;
+  unsaved = false;
+  NoteProjectState();
+}
+
+void ProjectFamily::MarkChanged() {
+  // Saved only when the same acts are in force as at the last open or save and the
+  // working set keeps what it kept then: a count of acts alone would take a new act
+  // after an undo for the saved one, and would miss changes that record no act.
+  const History* history = window.TheHistory();
+  const QList<quint64> inForce = history ? history->InForce() : QList<quint64>();
+  const bool same = inForce == savedActs && workingSet.items == savedSet.items &&
+                    workingSet.placements == savedSet.placements && workingSet.arrangement == savedSet.arrangement &&
+                    workingSet.colours == savedSet.colours && workingSet.assist == savedSet.assist;
+  unsaved = !same;
+  NoteProjectState();
+}
+
+void ProjectFamily::NoteProjectState() {
+  const QString projectRoot = window.ProjectRoot();
+  const QString folderName = projectRoot.isEmpty() ? QString() : QDir(projectRoot).dirName();
+  window.NoteProjectChrome();
+
+  const bool hasContent =
+      !workingSet.items.isEmpty() || !workingSet.placements.isEmpty() || !workingSet.arrangement.isEmpty();
+  if (QLabel* projectLabel = window.ProjectLabel()) {
+    QString said;
+    QColor colour = kStateGrey;
+    QString tip;
+    const QString fileName = QFileInfo(workingSet.path).fileName();
+    if (!workingSet.path.isEmpty() && unsaved) {
+      said = QStringLiteral("Project  %1  unsaved").arg(fileName);
+      tip = QStringLiteral("%1: unsaved changes").arg(workingSet.path);
+    } else if (!workingSet.path.isEmpty()) {
+      said = QStringLiteral("Project  %1").arg(fileName);
+      colour = kStateLightGrey;
+      tip = workingSet.path;
+    } else if (hasContent) {
+      said = QStringLiteral("Project  Unsaved");
+      tip = QStringLiteral("Unsaved work. Use Save Project As to save it.");
+    } else if (!projectRoot.isEmpty()) {
+      said = QStringLiteral("Project  none");
+      tip = QStringLiteral("there is no project file in %1").arg(folderName);
+    } else {
+      said = QStringLiteral("Project  none");
+      tip = QStringLiteral("no project is open in this window");
+    }
+    projectLabel->setTextFormat(Qt::PlainText);
+    projectLabel->setText(said);
+    projectLabel->setStyleSheet(QStringLiteral("font-size: 11px; color: %1;").arg(colour.name()));
+    projectLabel->setToolTip(PlainTip(tip));
+  }
+
+  const QMenuBar* bar = qobject_cast<QMenuBar*>(window.Host().menuWidget());
+  const QList<QAction*> menus = bar ? bar->actions() : QList<QAction*>();
+  if (QAction* standard = SaveCommandIn(menus, QStringLiteral("part.standard-part"))) {
+    const QString engine = window.EnginePath();
+    if (engine.isEmpty()) {
+      standard->setEnabled(false);
+      SetCommandTip(standard, QStringLiteral("the Kesk command line is not beside this window"));
+    } else if (projectRoot.isEmpty()) {
+      standard->setEnabled(false);
+      SetCommandTip(standard, QStringLiteral("No project open. Use File > Open Project."));
+    } else {
+      standard->setEnabled(true);
+      SetCommandTip(standard, QString());
+    }
+  }
+
+  const bool writing = PartBeingWritten();
+  const EngineSession* session = window.Session();
+  const bool inHand = session && session->alive && !window.PartInHand().spec.isEmpty();
+  const bool waiting = !pendingSaveTarget.isEmpty();
+  const bool work = inHand || hasContent;
+  if (QAction* save = SaveCommandIn(menus, QStringLiteral("file.save-project"))) {
+    save->setText(QStringLiteral("Save"));
+    if (waiting) {
+      save->setEnabled(false);
+      SetCommandTip(save, QStringLiteral("Waiting for the part to finish saving."));
+    } else if (writing) {
+      save->setEnabled(true);
+      SetCommandTip(save, QStringLiteral("Saving the part."));
+    } else if (work) {
+      save->setEnabled(true);
+      SetCommandTip(save, workingSet.path.isEmpty() || unsaved ? QString() : QStringLiteral("No changes since the last save"));
+    } else {
+      save->setEnabled(false);
+      SetCommandTip(save, QStringLiteral("Nothing in this project to save yet"));
+    }
+  }
+  if (QAction* saveAs = SaveCommandIn(menus, QStringLiteral("file.save-project-as"))) {
+    saveAs->setText(QStringLiteral("Save As..."));
+    const bool enabled = !waiting && (writing || work);
+    saveAs->setEnabled(enabled);
+    if (enabled)
+      SetCommandTip(saveAs, writing ? QStringLiteral("Saving the part.") : QString());
+    else
+      SetCommandTip(saveAs, waiting ? QStringLiteral("Waiting for the part to finish saving.")
+                             : QStringLiteral("Nothing in this project to save yet"));
+  }
+  window.macros().NoteMacrosProject();
+}

@@ -1,0 +1,341 @@
+// Taking up a project: from a folder, from a project file, through the Open Project
+// dialog or as a copy of the shipped sample; and leaving the last project behind
+// when the new one lies in another folder.
+
+#include "window/workbenches/RunsFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+
+#include "assist/AssistPage.h"
+#include "common/LayoutStore.h"
+#include "common/Preferences.h"
+#include "engine/Engine.h"
+#include "help/FirstRun.h"
+#include "help/Kernel.h"
+#include "common/Samples.h"
+#include "project/History.h"
+#include "projectfiles/Project.h"
+#include "records/RecordsOnDisk.h"
+#include "studies/RecordDock.h"
+#include "viewport/ViewportWidget.h"
+#include "window/assistant/AssistFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/part/LayersFamily.h"
+#include "window/PartOnSession.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeContext.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QSettings>
+#include <QTimer>
+#include <QTreeWidget>
+
+namespace {
+
+const QColor kProjectLifeGrey(138, 143, 152);
+const QColor kProjectLifeLightGrey(192, 192, 192);
+const QString kOpeningProjectFile = QStringLiteral("Opening the project file");
+
+// One folder whatever form it was given in: relative or absolute, with or without
+// "." and ".." steps.
+QString ProjectLifeSameFolder(const QString& folder) {
+  return QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+}
+
+// The project a refused file would have been, by name and folder: the name its file
+// gives it, the folder with the home folder written "~".
+QString ProjectRefusedForPerson(const QString& file, Project::ReadFault fault) {
+  const QFileInfo info(file);
+  QString name = info.fileName();
+  for (const char* suffix : {".keskproj.json", ".json"}) {
+    if (name.endsWith(QLatin1String(suffix))) {
+      name.chop(qsizetype(qstrlen(suffix)));
+      break;
+    }
+  }
+  QString folder = QDir::toNativeSeparators(info.absolutePath());
+  const QString home = QDir::toNativeSeparators(QDir::homePath());
+  if (home.size() > 1 && (folder == home || folder.startsWith(home + QDir::separator())))
+    folder = QLatin1Char('~') + folder.mid(home.size());
+  switch (fault) {
+    case Project::ReadFault::Unreadable:
+      return QStringLiteral("The project %1 in %2 could not be opened: its file cannot be read.").arg(name, folder);
+    case Project::ReadFault::NotJson:
+      return QStringLiteral("The project %1 in %2 could not be opened: its file is damaged or is not a project file.")
+          .arg(name, folder);
+    case Project::ReadFault::NotProject:
+      return QStringLiteral("The project %1 in %2 could not be opened: its file holds something other than a Kesk "
+                            "project.")
+          .arg(name, folder);
+    case Project::ReadFault::UnknownFormat:
+      return QStringLiteral("The project %1 in %2 could not be opened: its file does not say which Kesk wrote it.")
+          .arg(name, folder);
+    case Project::ReadFault::NewerFormat:
+      return QStringLiteral("The project %1 in %2 was saved by a newer Kesk; update Kesk to open it.").arg(name, folder);
+    case Project::ReadFault::None:
+      break;
+  }
+  return QStringLiteral("The project %1 in %2 could not be opened.").arg(name, folder);
+}
+
+}  // namespace
+
+void ProjectLifeFamily::LoadProject(const QString& folder) {
+  const QStringList files = QDir(folder).entryList({QStringLiteral("*.keskproj.json")},
+                                                   QDir::Files | QDir::CaseSensitive, QDir::Name);
+  // A folder with one project file is that project: the file is read before anything of
+  // the open project is let go, so a file that does not read leaves the window as it was.
+  if (files.size() == 1) {
+    QString reason;
+    if (!OpenProjectFile(QDir(folder).filePath(files.first()), reason))
+      window.SayRefused(kOpeningProjectFile, reason);
+    return;
+  }
+  if (!KeepWorkFirst()) return;
+  FirstRun::Note();
+  window.ShowFirstRunPage(false);
+  LeaveTheLastProject(folder);
+  window.SetProjectRoot(folder);
+  // The Assist page speaks of this folder from now on, with no work of the project left
+  // before it.
+  window.assistSide().assistLater.Read(window.ProjectRoot(), window.project().workingSet.assist);
+  Engine::SetProjectRoot(folder);
+  window.project().NoteProjectState();
+
+  if (files.size() > 1) {
+    window.SayRefused(
+        kOpeningProjectFile,
+        QStringLiteral("%1 contains %2 project files: %3. Open one from the Content Browser.")
+            .arg(QDir(folder).dirName(), QString::number(files.size()), files.join(QStringLiteral(", "))));
+  } else {
+    if (window.RemembersLast())
+      LayoutStore().setValue(QStringLiteral("Projects/last"), QFileInfo(folder).absoluteFilePath());
+    const QString asked = window.project().pendingAssembly;
+    window.project().pendingAssembly.clear();
+    QString assembly;
+    if (!asked.isEmpty() &&
+        ProjectLifeSameFolder(QFileInfo(asked).absolutePath()) == ProjectLifeSameFolder(folder))
+      assembly = asked;
+    else
+      assembly = TopAssemblyRecordIn(folder);
+    if (!assembly.isEmpty()) {
+      window.ReadProjectFolders([this, assembly] {
+        QString why;
+        reopening = true;
+        const bool drawn = window.Viewport() && window.Viewport()->OpenPart(assembly, why);
+        reopening = false;
+        if (!drawn && !why.isEmpty())
+          window.SayRefused(QStringLiteral("Opening %1").arg(QFileInfo(assembly).fileName()), why);
+        window.SetWorkspace(QStringLiteral("Assemble"));
+        QTimer::singleShot(frameAfterOpenMs, this, [this] {
+          if (window.Viewport()) window.Viewport()->FrameAll();
+        });
+      });
+      return;
+    }
+  }
+  window.ReadProjectFolders(nullptr);
+}
+
+void ProjectLifeFamily::AppendProjectRow(const QString& property, const QString& value, const QString& tip,
+                                         bool light) {
+  QTreeWidget* tree = window.PropertiesTree();
+  if (!tree) return;
+  auto* row = new QTreeWidgetItem(tree, {property, value});
+  row->setToolTip(0, tip);
+  row->setToolTip(1, tip);
+  row->setForeground(1, light ? kProjectLifeLightGrey : kProjectLifeGrey);
+}
+
+bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
+  // The project open now is shown as it stands, edits and all: reading its file again
+  // would open a second tab for every part it has open already.
+  if (!window.project().workingSet.path.isEmpty() &&
+      ProjectLifeSameFolder(window.project().workingSet.path) == ProjectLifeSameFolder(file)) {
+    BringTheOpenProjectForward();
+    RememberLastProject(file);
+    return true;
+  }
+  Project read;
+  Project::ReadFault fault = Project::ReadFault::None;
+  if (!read.Read(file, reason, &fault)) {
+    // The first line is what the info line says: which project, where, and why in a
+    // person's words; the file's own account follows for the Messages window.
+    reason = ProjectRefusedForPerson(file, fault) + QLatin1Char('\n') + reason;
+    return false;
+  }
+  if (!KeepWorkFirst()) {
+    reason = QStringLiteral("Unsaved changes. Save or discard them before opening a project.");
+    return false;
+  }
+  FirstRun::Note();
+  window.ShowFirstRunPage(false);
+  LeaveTheLastProject(read.Directory());
+  window.project().workingSet = read;
+  window.SetProjectRoot(read.Directory());
+  // A page not made yet is read when it is.
+  window.assistSide().assistLater.Read(window.ProjectRoot(), window.project().workingSet.assist);
+  Engine::SetProjectRoot(window.ProjectRoot());
+
+  const QString fileName = QFileInfo(file).fileName();
+  window.TheHistory()->Forget();
+  window.ForgetUserSteps();
+  window.TheHistory()->DidPermanently(
+      QStringLiteral("Open %1").arg(fileName),
+      QStringLiteral("read %1: %2 items, %3 placements, written %4 by %5")
+          .arg(fileName, QString::number(window.project().workingSet.items.size()),
+               QString::number(window.project().workingSet.placements.size()),
+               window.project().workingSet.writtenAt, window.project().workingSet.writtenBy),
+      QStringLiteral("reading a file changes nothing, so there is nothing to take back"));
+  const QList<StaleNote> notes = window.project().workingSet.CheckAgainstDisk();
+  for (const ProjectItem& item : std::as_const(window.project().workingSet.items))
+    Kernel::NoteAnswer(item.engine, window.project().workingSet.Resolve(item.record), item.producedBy);
+
+  window.project().shownItemKey.clear();
+  QString why;
+  const ProjectItem* open = window.project().workingSet.Find(window.project().workingSet.open);
+  OpenPartItemsOf(open ? open->key() : QString());
+  open = window.project().workingSet.Find(window.project().workingSet.open);
+  if (open) {
+    const ProjectItem shown = *open;
+    if (ShowItem(shown, why)) window.project().shownItemKey = shown.key();
+  } else if (!window.project().workingSet.items.isEmpty()) {
+    why = QStringLiteral("this project names no item as the one that was open, so nothing was drawn");
+  }
+
+  int restored = 0;
+  QStringList lost;
+  for (const PlacedPart& placed : window.project().workingSet.PlacementsFor(window.project().shownItemKey)) {
+    const int index = window.Viewport() ? window.Viewport()->IndexOfPart(placed.part) : -1;
+    if (index < 0) {
+      lost << QStringLiteral("%1 is not a part of what is on screen").arg(placed.part);
+      continue;
+    }
+    window.Viewport()->SetPlacement(index, placed.atMm);
+    if (Length(placed.rotateDeg) > 0) window.Viewport()->SetTurn(index, placed.rotateDeg);
+    ++restored;
+  }
+
+  window.layers().TookArrangementFromProject();
+  window.project().NoteSavedPoint();
+  // The rows of a shown item stay, and the project's follow them.
+  window.ShowProjectInPanels(notes, !window.project().shownItemKey.isEmpty());
+  if (!why.isEmpty()) AppendProjectRow(QStringLiteral("Not shown"), QStringLiteral("-"), why, false);
+  if (restored > 0) {
+    const QString plural = restored == 1 ? QString() : QStringLiteral("s");
+    AppendProjectRow(
+        QStringLiteral("Positions restored"),
+        QStringLiteral("%1 part%2").arg(QString::number(restored), plural),
+        QStringLiteral("%1 part%2 restored to their saved position").arg(QString::number(restored), plural),
+        true);
+  }
+  for (const QString& message : std::as_const(lost))
+    AppendProjectRow(QStringLiteral("Position lost"), message.section(QLatin1Char(' '), 0, 0), message,
+                     false);
+
+  window.ReadProjectFolders(nullptr);
+  RememberLastProject(file);
+  NoteWatched();
+  OpenShownPartOnKernelSoon();
+  window.NoteProjectLoaded();
+  OfferUnlistedParts();
+  return true;
+}
+
+void ProjectLifeFamily::BringTheOpenProjectForward() {
+  window.ShowFirstRunPage(false);
+  DocumentsFamily& docs = window.docs();
+  if (docs.documents.isEmpty()) return;
+  // The tab of the item the project shows, else the tab in front, else its first tab.
+  int tab = docs.CurrentDocument();
+  const ProjectItem* shown = window.project().workingSet.Find(window.project().shownItemKey);
+  if (shown) {
+    const QString file = shown->absolutePath(window.project().workingSet.Directory());
+    for (int i = 0; i < docs.documents.size(); ++i)
+      if (docs.documents[i].name == shown->name ||
+          ProjectLifeSameFolder(docs.documents[i].path) == ProjectLifeSameFolder(file)) {
+        tab = i + 1;
+        break;
+      }
+  }
+  if (tab <= 0) tab = 1;
+  QString why;
+  if (!docs.SwitchToDocument(tab, why)) window.SayRefused(QStringLiteral("Showing the project"), why);
+}
+
+void ProjectLifeFamily::RememberLastProject(const QString& file) {
+  // A window that start-up did not make its main window touches neither the layout
+  // settings nor the recent list.
+  if (file.isEmpty() || !window.RemembersLast()) return;
+  LayoutStore().setValue(QStringLiteral("Projects/last"), QFileInfo(file).absoluteFilePath());
+  Preferences::The()->NoteRecent(file);
+}
+
+void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
+  if (window.ProjectRoot().isEmpty() ||
+      ProjectLifeSameFolder(window.ProjectRoot()) == ProjectLifeSameFolder(newFolder))
+    return;
+  window.project().workingSet = Project();
+  window.TheHistory()->Forget();
+  window.ForgetUserSteps();
+  window.project().NoteSavedPoint();
+  window.project().savedMark = 0;
+
+  // The old project's result goes, its tab or its field first; then the record sheets
+  // that showed it (the study results each workspace brings back go with it).
+  QString resultWhy;
+  PutTheResultDown(resultWhy);
+  window.study().ForgetTheResult(QStringLiteral("no result open: another project was opened"));
+  if (window.Viewport()) window.Viewport()->HideField();
+  if (window.ResultDock()) window.ResultDock()->hide();
+  if (window.ResultsDock()) window.ResultsDock()->hide();
+
+  // Every document tab goes, newest first; an unsaved part asks its own question, and a
+  // tab that stays is left as it is. A Save answers at once and closes its tab once the
+  // part is written, so the tabs are counted down rather than until none is left.
+  for (int tab = int(window.docs().documents.size()); tab >= 1; --tab) {
+    QString why;
+    window.docs().CloseDocument(tab, why, false);
+  }
+  window.samples().LeaveTheLastSample(newFolder);
+  window.NoteToolRow();
+  window.project().NoteProjectState();
+  window.NoteToolRow();
+}
+
+void ProjectLifeFamily::OpenProjectDialog() {
+  const QString start =
+      window.ProjectRoot().isEmpty() ? Preferences::The()->ProjectFolder() : window.ProjectRoot();
+  const QString chosen =
+      QFileDialog::getExistingDirectory(&window.Host(), QStringLiteral("Open Project"), start);
+  if (!chosen.isEmpty()) LoadProject(chosen);
+}
+
+void ProjectLifeFamily::TakeSampleDialog() {
+  const QString chosen = QFileDialog::getExistingDirectory(
+      &window.Host(), QStringLiteral("Copy the Sample Into"), QDir::homePath());
+  if (chosen.isEmpty()) return;
+  QString copiedTo;
+  QString why;
+  if (!CopyFirstRunSample(chosen, copiedTo, why)) {
+    window.SayRefused(QStringLiteral("Copying the sample"), why);
+    return;
+  }
+  window.TheHistory()->DidPermanently(
+      QStringLiteral("Copy the sample into %1").arg(QDir(copiedTo).dirName()),
+      QStringLiteral("the gantry sample was copied from %1 to %2")
+          .arg(QDir::cleanPath(FirstRunSampleDir()), copiedTo),
+      QStringLiteral("copying files changes nothing in this window, so there is nothing to take back"));
+  LoadProject(copiedTo);
+}
+
+ProjectLifeFamily::ProjectLifeFamily(ProjectLifeContext& window) : window(window) {}
+
+ProjectLifeFamily::~ProjectLifeFamily() = default;

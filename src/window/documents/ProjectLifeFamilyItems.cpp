@@ -1,0 +1,329 @@
+// Showing a project item by its kind, and opening a part file by hand: a STEP file or
+// a spec goes to the part session, a mesh or an assembly record is drawn and a mesh
+// opened so is kept in the project.
+
+#include "window/workbenches/AnswersFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+
+#include "assist/SlmState.h"
+#include "common/ImportRecord.h"
+#include "common/QuietWork.h"
+#include "engine/EngineSession.h"
+#include "project/OutlinerPanel.h"
+#include "projectfiles/Project.h"
+#include "records/RecordsOnDisk.h"
+#include "viewport/MeshReading.h"
+#include "viewport/ViewportWidget.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/PartOnSession.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeContext.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/chrome/ToolbarFamily.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <optional>
+
+namespace {
+
+// Clears the flag on every way out of ShowItem.
+struct ShowingItemFlag {
+  explicit ShowingItemFlag(bool& flag) : flag(flag) { flag = true; }
+  ~ShowingItemFlag() { flag = false; }
+  bool& flag;
+};
+
+}  // namespace
+
+bool ProjectLifeFamily::ShowItem(const ProjectItem& item, QString& reason) {
+  ShowingItemFlag showing(showingItem);
+  const QString file = item.absolutePath(window.project().workingSet.Directory());
+  if (file.isEmpty() || !QFileInfo::exists(file)) {
+    reason = QStringLiteral("%1 points at %2, which is not on disk").arg(item.name, file);
+    return false;
+  }
+  // A scan opens as the scan workbench opens it, in its own tab.
+  if (item.kind == QLatin1String("scan")) return window.OpenScanFile(file, reason);
+  // A milling job is shown over the part it mills, in that part's tab: a program is no
+  // part of its own.
+  if (item.kind == QLatin1String("cadcam")) {
+    if (!BringTheMilledPartForward(file, reason)) return false;
+    return window.ShowCamJob(file, reason);
+  }
+  const QString kind = item.kind == QLatin1String("rig") ? QStringLiteral("rig run") : item.kind;
+  if (!window.docs().BeginDocument(kind, item.name, file, reason)) return false;
+  const QString fileName = QFileInfo(file).fileName();
+  const QString folder = QFileInfo(file).absolutePath();
+
+  if (item.kind == QLatin1String("assembly")) {
+    const QJsonObject record = RecordOnDisk(file);
+    if (record.isEmpty()) {
+      reason = QStringLiteral("%1 did not read as an assembly record").arg(fileName);
+      return false;
+    }
+    if (!window.Viewport()) {
+      reason = QStringLiteral("%1 cannot be drawn: this window has no viewport").arg(fileName);
+      return false;
+    }
+    if (!window.Viewport()->ShowAssembly(record, folder, reason)) return false;
+    if (auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree()))
+      tree->Show(record, folder, QJsonObject());
+    window.ShowStartPage(false);
+    window.ShowSectionSheet(false);
+    NoteItemSolidOpen(item);
+    return true;
+  }
+  if (item.kind == QLatin1String("section") || item.kind == QLatin1String("pattern")) {
+    const QJsonObject record = RecordOnDisk(file);
+    if (record.isEmpty()) {
+      reason = QStringLiteral("%1 did not read as a %2 record").arg(fileName, item.kind);
+      return false;
+    }
+    if (item.kind == QLatin1String("section")) {
+      window.ShowSectionInPanels(record, folder);
+    } else {
+      window.ShowPatternInPanels(record, folder);
+      NoteItemSolidOpen(item);
+    }
+    return true;
+  }
+  if (item.kind == QLatin1String("sketch")) return window.sketch().OpenSketchFile(file, reason);
+  if (item.kind == QLatin1String("import")) {
+    reason = QStringLiteral("%1 was imported from %2. Import it again to see the import results.")
+                 .arg(item.name, fileName);
+    return false;
+  }
+  if (item.kind == QLatin1String("rig")) {
+    reason = QStringLiteral("%1 is a rig with no results. Use Motion > Run Rig.").arg(item.name);
+    return false;
+  }
+  if (item.kind == QLatin1String("part") && !item.record.isEmpty() &&
+      QFileInfo::exists(window.project().workingSet.Resolve(item.record)))
+    return ShowPartItem(item, reason);
+  if (!OpenPart(file, reason)) return false;
+  if (!item.solid.isEmpty()) NoteItemSolidOpen(item);
+  return true;
+}
+
+bool ProjectLifeFamily::BringTheMilledPartForward(const QString& job, QString& reason) {
+  const Project& set = window.project().workingSet;
+  const QString of = ReadJsonObject(job).value(QLatin1String("of")).toObject().value(QLatin1String("path")).toString();
+  const QString milled = of.isEmpty() ? QString() : QDir(QFileInfo(job).absolutePath()).filePath(QFileInfo(of).fileName());
+  const ProjectItem* part = nullptr;
+  for (const ProjectItem& item : set.items)
+    if (item.kind == QLatin1String("part") && !item.solid.isEmpty() && !milled.isEmpty() &&
+        QDir::cleanPath(set.Resolve(item.solid)) == QDir::cleanPath(milled)) {
+      part = &item;
+      break;
+    }
+  DocumentsFamily& docs = window.docs();
+  if (!part) {
+    // A job whose part the project does not list is shown in the tab in front.
+    return true;
+  }
+  const QString partFile = part->absolutePath(set.Directory());
+  for (int i = 0; i < docs.documents.size(); ++i)
+    if (docs.documents[i].name == part->name || docs.documents[i].path == partFile)
+      return docs.SwitchToDocument(i + 1, reason);
+  return docs.BeginDocument(QStringLiteral("part"), part->name, partFile, reason);
+}
+
+void ProjectLifeFamily::NoteItemSolidOpen(const ProjectItem& item) {
+  const QString solid = item.solid.isEmpty() ? QString() : window.project().workingSet.Resolve(item.solid);
+  window.NoteWhatIsOpen(!solid.isEmpty() && QFileInfo::exists(solid) ? solid : QString(), QString());
+}
+
+bool ProjectLifeFamily::ShowPartItem(const ProjectItem& item, QString& reason) {
+  const QString folder = window.project().workingSet.Directory();
+  const QString file = item.absolutePath(folder);
+  const QString recordFile =
+      item.record.isEmpty() ? QString() : window.project().workingSet.Resolve(item.record);
+  const QJsonObject record = recordFile.isEmpty() ? QJsonObject() : ReadJsonObject(recordFile);
+  if (!OpenPart(file, reason)) return false;
+  if (!record.isEmpty()) {
+    const QString specFile = item.spec.isEmpty() ? QString() : window.project().workingSet.Resolve(item.spec);
+    window.ShowBuildInPanels(record, file, specFile.isEmpty() ? QJsonObject() : ReadJsonObject(specFile));
+    QTreeWidget* properties = window.PropertiesTree();
+    if (!item.revisions.isEmpty() && properties) {
+      const PartRevision& last = item.revisions.last();
+      auto* row = new QTreeWidgetItem(
+          properties, {QStringLiteral("revision"),
+                       QStringLiteral("%1 of %2")
+                           .arg(QString::number(last.revision), QString::number(item.revisions.size()))});
+      row->setToolTip(1, last.what);
+    }
+  }
+  if (!item.solid.isEmpty()) NoteItemSolidOpen(item);
+  if (auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree())) {
+    tree->expandAll();
+    tree->FoldOrigins();
+  }
+  return true;
+}
+
+void ProjectLifeFamily::OpenPartItemsOf(const QString& shownKey) {
+  openingProjectItems = true;
+  ShowingItemFlag showing(showingItem);
+  const QString folder = window.project().workingSet.Directory();
+  // A copy: showing an item may record what it opened in the working set.
+  const QList<ProjectItem> items = window.project().workingSet.items;
+  for (const ProjectItem& item : items) {
+    if (item.key() == shownKey) continue;
+    const QString file = item.absolutePath(folder);
+    if (file.isEmpty() || !QFileInfo::exists(file)) continue;
+    QString why;
+    // The scans the project keeps come back in their tabs as its parts do.
+    if (item.kind == QLatin1String("scan")) {
+      if (!window.OpenScanFile(file, why)) window.SayEngine(why, true);
+      continue;
+    }
+    if (item.kind != QLatin1String("part")) continue;
+    if (!window.docs().BeginDocument(QStringLiteral("part"), item.name, file, why)) continue;
+    if (!ShowPartItem(item, why)) window.SayEngine(why, true);
+  }
+  openingProjectItems = false;
+}
+
+void ProjectLifeFamily::NoteWatched() {
+  if (!window.Slm()) return;
+  QList<SlmWatch> watched;
+  for (const ProjectItem& item : std::as_const(window.project().workingSet.items)) {
+    SlmWatch watch;
+    watch.name = item.name;
+    watch.kind = item.kind;
+    watch.record = item.record.isEmpty() ? QStringLiteral("no record beside it")
+                                         : QStringLiteral("record %1").arg(QFileInfo(item.record).fileName());
+    watch.madeBy =
+        QStringLiteral("made by %1%2")
+            .arg(item.producedBy.isEmpty() ? QStringLiteral("this window") : item.producedBy,
+                 item.engine.isEmpty() ? QString() : QStringLiteral(", signed %1").arg(item.engine));
+    watched << watch;
+  }
+  window.Slm()->SetWatched(watched);
+}
+
+void ProjectLifeFamily::OpenShownPartOnKernelSoon() {
+  QTimer::singleShot(0, this, [this] { OpenShownPartOnKernel(); });
+}
+
+void ProjectLifeFamily::OpenShownPartOnKernel() {
+  if (window.toolbar().LivePartInHand() || window.project().workingSet.path.isEmpty()) return;
+  const QString projectFile = QDir::cleanPath(QFileInfo(window.project().workingSet.path).absoluteFilePath());
+  if (projectFile == kernelOpenedFor) return;
+  const ProjectItem* candidate = window.project().workingSet.Find(window.project().workingSet.open);
+  // A milling job that was open comes back in front as the job: a part opened to edit
+  // now would take the front, and hold it while the part loads.
+  if (candidate && candidate->kind == QLatin1String("cadcam")) return;
+  if (!candidate || candidate->kind != QLatin1String("part")) {
+    candidate = nullptr;
+    for (const ProjectItem& item : std::as_const(window.project().workingSet.items))
+      if (item.kind == QLatin1String("part")) {
+        candidate = &item;
+        break;
+      }
+  }
+  if (!candidate) return;
+  const QString spec =
+      candidate->spec.isEmpty() ? QString() : window.project().workingSet.Resolve(candidate->spec);
+  const QString solid =
+      candidate->solid.isEmpty() ? QString() : window.project().workingSet.Resolve(candidate->solid);
+  QString file;
+  if (!spec.isEmpty() && QFileInfo::exists(spec))
+    file = spec;
+  else if (!solid.isEmpty() && QFileInfo::exists(solid))
+    file = solid;
+  if (file.isEmpty()) return;
+  kernelOpenedFor = projectFile;
+  window.HandmakePart(file);
+}
+
+bool ProjectLifeFamily::OpenPart(const QString& file, QString& reason) {
+  const QFileInfo info(file);
+  const OpenPartReader reader = ReaderForOpenPart(file);
+  if (reader == OpenPartReader::Step || reader == OpenPartReader::Spec) {
+    if (!info.isFile()) {
+      reason = QStringLiteral("%1 could not be opened for reading").arg(info.fileName());
+      return false;
+    }
+    window.HandmakePart(file);
+    return true;
+  }
+  const bool assembly = info.fileName().endsWith(QLatin1String(".cadasm.json"));
+  // A large mesh is read while its tab is begun and the view gets ready to draw it.
+  std::optional<MeshReadAhead> readAhead;
+  if (!assembly) readAhead.emplace(file);
+  const int documentsBefore = int(window.docs().documents.size());
+  if (!showingItem && !reopening &&
+      !window.docs().BeginDocument(assembly ? QStringLiteral("assembly") : QStringLiteral("part"),
+                                   info.fileName(), file, reason))
+    return false;
+  if (!window.Viewport()) {
+    reason = QStringLiteral("%1 cannot be drawn: this window has no viewport").arg(info.fileName());
+    return false;
+  }
+  // The project's note of a large mesh hashes the whole file. The hash runs aside at the
+  // least share of the processor, so that it takes what the mesh's reading and first
+  // frame leave idle, not a core from them; the note below waits for it.
+  QFuture<Witness> witnessed;
+  if (!showingItem && info.size() >= kMeshReadAsideBytes)
+    witnessed = QuietlyRun([file] { return Witness::Of(file); });
+  // A large mesh is read aside: its tab shows the view meanwhile, which says what it
+  // reads, and the view's first drawing is made ready while the file is read.
+  if (info.size() >= kMeshReadAsideBytes) window.ShowStartPage(false);
+  const QPointer<ProjectLifeFamily> self(this);
+  const bool opened = window.Viewport()->OpenPart(file, reason);
+  if (!self) return false;
+  if (!opened) {
+    // A file that does not read leaves no tab of its own behind: the one before it is
+    // back in front.
+    if (int(window.docs().documents.size()) > documentsBefore &&
+        window.docs().beganDocument == window.docs().documents.constLast().id) {
+      QString closing;
+      window.docs().CloseDocument(int(window.docs().documents.size()), closing, true);
+    }
+    return false;
+  }
+  window.NoteToolRow();
+  window.ShowPartInPanels(file);
+  window.ShowStartPage(false);
+  window.ShowSectionSheet(false);
+  const QString step = QDir(info.absolutePath()).filePath(info.completeBaseName() + QStringLiteral(".step"));
+  const QString solid = QFileInfo::exists(step) ? step : QString();
+  if (!showingItem) {
+    // The part's first frame, the panels already showing it, is drawn while the hash is
+    // waited for; the window may be closed meanwhile, and then nothing of it is touched.
+    if (witnessed.isValid()) WaitWhileAnswering(witnessed);
+    if (!self) return true;
+    window.project().RememberProduced(info.completeBaseName(), QStringLiteral("mesh"),
+                                      info.absoluteFilePath(), QString(), QString(), solid,
+                                      QStringLiteral("opened"), QString(), QString(), QString());
+  }
+  return true;
+}
+
+void ProjectLifeFamily::OpenPartDialog() {
+  const QString title = QStringLiteral("Open Part");
+  const QString filter =
+      QStringLiteral("Parts (*.stl *.STL *.step *.STEP *.stp *.STP *.json *.JSON);;All files (*)");
+  // The parts a person opens are in the project, not wherever the program was started.
+  const QString start = window.project().FileDialogFolder();
+  const QString chosen = window.AskOpenFileName(title, start, filter);
+  if (chosen.isEmpty()) return;
+  QString reason;
+  if (OpenPart(chosen, reason)) return;
+  // The info line and Messages say what the box says.
+  window.SayRefused(QStringLiteral("Opening %1").arg(QFileInfo(chosen).fileName()), reason);
+  QMessageBox::warning(&window.Host(), QStringLiteral("Kesk"), reason, QMessageBox::Ok);
+}

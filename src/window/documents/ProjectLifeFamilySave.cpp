@@ -1,0 +1,364 @@
+// Saving the working set to its project file, waiting while the part in hand is
+// being written, and the one question about unsaved work before the window drops it.
+
+#include "window/documents/ProjectLifeFamily.h"
+
+#include "assist/AssistPage.h"
+#include "common/FileNames.h"
+#include "common/LayoutStore.h"
+#include "common/Preferences.h"
+#include "engine/Engine.h"
+#include "engine/EngineSession.h"
+#include "project/History.h"
+#include "projectfiles/Project.h"
+#include "project/SpecEditor.h"
+#include "window/PartOnSession.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeContext.h"
+#include "window/modelling/SketchFamily.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTimer>
+
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+const QString kSaveWarningTitle = QStringLiteral("Kesk");
+
+bool ProjectLifeHasContent(const Project& project, const AssistPage* assist) {
+  if (!project.items.isEmpty() || !project.placements.isEmpty() || !project.arrangement.isEmpty())
+    return true;
+  // A question being written on the assist page is work the project keeps too.
+  return assist && assist->HasWork();
+}
+
+// The names the window gives a new project's folder before the person names the project.
+const QRegularExpression& ProjectLifeUntitled() {
+  static const QRegularExpression untitled(QStringLiteral("^Untitled( [1-9][0-9]*)?$"));
+  return untitled;
+}
+
+QString ProjectLifePlural(qsizetype n) {
+  return n == 1 ? QString() : QStringLiteral("s");
+}
+
+}  // namespace
+
+bool ProjectLifeFamily::SaveProject(QString& reason) {
+  if (!ProjectLifeHasContent(window.project().workingSet, TheAssistPage())) {
+    reason = QStringLiteral("Project is empty. Create or open a part first.");
+    return false;
+  }
+  if (!window.project().workingSet.path.isEmpty())
+    return SaveProjectAs(window.project().workingSet.path, reason);
+  if (!window.ProjectRoot().isEmpty()) {
+    const QString folder = QDir(window.ProjectRoot()).dirName();
+    return SaveProjectAs(QDir(window.ProjectRoot()).filePath(folder + QStringLiteral(".keskproj.json")),
+                         reason);
+  }
+  reason = QStringLiteral("No project folder. Use Save Project As.");
+  return false;
+}
+
+bool ProjectLifeFamily::SaveProjectAs(const QString& file, QString& reason) {
+  return SaveProjectTo(file, false, reason);
+}
+
+bool ProjectLifeFamily::PartOnItsWay() const {
+  if (!window.Session() || !window.Session()->alive) return false;
+  const PartOnSession& hand = window.PartInHand();
+  // An empty part on its session, opened from no file and with nothing loaded on it, has
+  // nothing to write; any other part without its spec in hand is on its way.
+  const bool emptyPart = hand.spec.isEmpty() && hand.specFile.isEmpty() && hand.lastAnswer.isEmpty();
+  return hand.committing || window.ExportBusy() || (hand.spec.isEmpty() && !emptyPart);
+}
+
+bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriting, QString& reason) {
+  if (!evenWhileWriting && PartOnItsWay()) {
+    reason = QStringLiteral("Writing the latest part; wait for it to finish before saving the project.");
+    return false;
+  }
+  if (!ProjectLifeHasContent(window.project().workingSet, TheAssistPage())) {
+    reason = QStringLiteral("there is nothing in this project to save: open or build something first");
+    return false;
+  }
+  const QString file = NameTheFolderAtFirstSave(chosen);
+  if (window.project().workingSet.name.isEmpty())
+    window.project().workingSet.name = QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
+  window.project().workingSet.open = window.project().shownItemKey;
+  if (const AssistPage* assist = TheAssistPage()) window.project().workingSet.assist = assist->SaveState();
+  if (!window.project().workingSet.Write(file, window.ShellSays(), reason)) return false;
+  if (window.ProjectRoot().isEmpty()) {
+    window.SetProjectRoot(QFileInfo(file).absolutePath());
+    Engine::SetProjectRoot(window.ProjectRoot());
+  }
+  window.project().NoteSavedPoint();
+  RememberLastProject(file);
+  ForgetOwnAutosave();
+  window.SayEngine(QStringLiteral("Saved %1").arg(QFileInfo(file).fileName()), false);
+  return true;
+}
+
+QString ProjectLifeFamily::NameTheFolderAtFirstSave(const QString& file) {
+  if (!window.project().workingSet.path.isEmpty() || window.ProjectRoot().isEmpty()) return file;
+  const QFileInfo target(file);
+  const QString root = QDir::cleanPath(QFileInfo(window.ProjectRoot()).absoluteFilePath());
+  if (QDir::cleanPath(target.absolutePath()) != root) return file;
+  const QDir folder(root);
+  if (!ProjectLifeUntitled().match(folder.dirName()).hasMatch()) return file;
+  const QString name = target.fileName().section(QLatin1Char('.'), 0, 0);
+  QString why;
+  if (name == folder.dirName() || !FileNameIsSafe(name, why)) return file;
+  QDir parent(root);
+  if (!parent.cdUp()) return file;
+  // Never over or into another folder: one project to a folder, and whatever is there stays.
+  const QString free = FirstFreeName(parent.absolutePath(), name, {QStringLiteral("%1")});
+  if (free.isEmpty()) return file;
+  const QString moved = parent.filePath(free);
+  if (!QDir().rename(root, moved)) return file;
+  window.ProjectFolderMoved(root, moved);
+  return QDir(moved).filePath(target.fileName());
+}
+
+void ProjectLifeFamily::SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved) {
+  if (PartOnItsWay()) {
+    if (!window.project().pendingSaveTarget.isEmpty()) return;
+    QString chosen = !target.isEmpty() ? target : window.project().workingSet.path;
+    if (chosen.isEmpty()) chosen = window.project().AskSaveProjectPath();
+    if (chosen.isEmpty()) return;
+    window.project().pendingSaveTarget = chosen;
+    saveWaitWhenSaved = std::move(whenSaved);
+    window.SayEngine(QStringLiteral("Waiting for %1 to finish saving.").arg(window.PartInHand().name), false);
+    if (!saveWaitTimer) {
+      saveWaitTimer = new QTimer(this);
+      saveWaitTimer->setInterval(250);
+      connect(saveWaitTimer, &QTimer::timeout, this, &ProjectLifeFamily::SaveWaitTick);
+    }
+    saveWaitStartedMs = QDateTime::currentMSecsSinceEpoch();
+    saveWaitTimer->start();
+    window.project().NoteProjectState();
+    return;
+  }
+  // A project saved before the latest edit of the part reached its file would point at
+  // an older part: write the part first, then the project that names it.
+  if (!window.ExportBusy() && !window.PartInHand().committing && window.HandUnwritten()) {
+    QString chosen = !target.isEmpty() ? target : window.project().workingSet.path;
+    if (chosen.isEmpty()) chosen = window.project().AskSaveProjectPath();
+    if (chosen.isEmpty()) return;
+    QPointer<ProjectLifeFamily> self(this);
+    window.ExportHandPart([self, chosen, whenSaved](const QString&) {
+      if (!self) return;
+      QString why;
+      if (!self->SaveProjectAs(chosen, why)) {
+        // A part kept as a solid only is not yet an item of the project, which then has
+        // nothing else to save: what waited hears that the part is not whole instead.
+        if (whenSaved && self->window.HandUnwritten()) {
+          whenSaved(false);
+          return;
+        }
+        QMessageBox::warning(&self->window.Host(), kSaveWarningTitle, why, QMessageBox::Ok);
+        return;
+      }
+      // An export that kept the solid without its spec left the part's history in no
+      // file: what waited for the save is told the save was not whole.
+      if (whenSaved) whenSaved(!self->window.HandUnwritten());
+    });
+    return;
+  }
+  QString reason;
+  if (target.isEmpty()) {
+    if (window.project().workingSet.path.isEmpty()) {
+      SaveProjectAsDialog();
+      return;
+    }
+    if (!SaveProject(reason))
+      QMessageBox::warning(&window.Host(), kSaveWarningTitle, reason, QMessageBox::Ok);
+    return;
+  }
+  if (!SaveProjectAs(target, reason)) {
+    QMessageBox::warning(&window.Host(), kSaveWarningTitle, reason, QMessageBox::Ok);
+    return;
+  }
+  if (whenSaved) whenSaved(true);
+}
+
+void ProjectLifeFamily::SaveWaitTick() {
+  const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - saveWaitStartedMs;
+  const bool ranOut = elapsed > saveWaitLimitMs;
+  if (PartOnItsWay() && !ranOut) return;
+  saveWaitTimer->stop();
+  const QString target = window.project().pendingSaveTarget;
+  window.project().pendingSaveTarget.clear();
+  std::function<void(bool whole)> whenSaved = std::exchange(saveWaitWhenSaved, {});
+  window.project().NoteProjectState();
+  if (!ranOut) {
+    SaveProjectAt(target, std::move(whenSaved));
+    return;
+  }
+  // The part's last file on disk is what the project points at: say so only once the
+  // project file holds it.
+  QString reason;
+  if (SaveProjectTo(target, true, reason)) {
+    window.SayEngine(QStringLiteral("%1 still saving after 120 s. Saved the last version on disk.")
+                         .arg(window.PartInHand().name),
+                     true);
+    if (whenSaved) whenSaved(true);
+  } else {
+    QMessageBox::warning(&window.Host(), kSaveWarningTitle, reason, QMessageBox::Ok);
+  }
+}
+
+void ProjectLifeFamily::SaveProjectDialog() {
+  SaveProjectAt(QString());
+}
+
+void ProjectLifeFamily::SaveProjectAsDialog() {
+  const QString path = window.project().AskSaveProjectPath();
+  if (path.isEmpty()) return;
+  // The save behind File > Save waits for the part, or writes it first, as this one must.
+  SaveProjectAt(path);
+}
+
+void ProjectLifeFamily::ForgetOwnAutosave() {
+  Preferences::The()->ForgetAutosave(QCoreApplication::applicationPid());
+}
+
+bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved) {
+  // The spec editor's text is work no file holds as much as the project's.
+  const bool editorDirty = window.TheSpecEditor() && window.TheSpecEditor()->dirty;
+  // So is a part in hand whose file does not hold it as it stands, a part drawn here
+  // that no file holds yet above all.
+  const bool handUnwritten = window.HandUnwritten();
+  // And the sketch on screen, until Save Sketch has written it.
+  const int sketchPieces = window.sketch().SketchPiecesUnwritten();
+  if (!window.project().unsaved && !editorDirty && !handUnwritten && sketchPieces == 0) return true;
+  const qsizetype items = window.project().workingSet.items.size();
+  const qsizetype acts = window.TheHistory() ? window.TheHistory()->acts.size() : 0;
+  if (window.NobodyHere()) {
+    std::fprintf(
+        stderr,
+        "nothing was written on the way out: %d item(s) and %d act(s) in this window are in no file. Only a "
+        "person at the window can answer that.\n",
+        int(items), int(acts));
+    std::fflush(stderr);
+    return true;
+  }
+  // A project folder with no file yet is saved into a file named after the folder
+  // without a question, as Save does there: the line says so rather than promise one.
+  const QString file =
+      !window.project().workingSet.path.isEmpty() ? window.project().workingSet.path
+      : !window.ProjectRoot().isEmpty()
+          ? QDir(window.ProjectRoot())
+                .filePath(QDir(window.ProjectRoot()).dirName() + QStringLiteral(".keskproj.json"))
+          : QString();
+  const QString where =
+      file.isEmpty()
+          ? QStringLiteral("Saving will ask where to put a project file, because none has been chosen yet.")
+          : QStringLiteral("Saving writes %1, in %2.")
+                .arg(QFileInfo(file).fileName(), QFileInfo(file).absoluteDir().dirName());
+  // Save writes the sketch as Save Sketch does, so that leaving the window never takes
+  // the sketch with it.
+  const QString sketchLine =
+      sketchPieces > 0
+          ? QStringLiteral("\nThe sketch on screen holds %1 piece%2 of geometry that no file holds. Save writes it "
+                           "first, as Save Sketch in the Sketch panel does, through the engine.")
+                .arg(QString::number(sketchPieces), ProjectLifePlural(sketchPieces))
+          : QString();
+  const QString editorLine =
+      editorDirty ? QStringLiteral(
+                        "\nThe spec editor holds changes to %1 that are not on disk; Save writes them too.")
+                        .arg(QFileInfo(window.TheSpecEditor()->path).fileName())
+                  : QString();
+  // A part opened from a file is no drawing that no file holds: what is unwritten is its
+  // edits since.
+  const QString handLine =
+      window.HandDrawnUnwritten()
+          ? QStringLiteral(
+                "\n%1 is drawn in this window and no file holds it yet; Save writes it into the project.")
+                .arg(window.PartInHand().name)
+      : handUnwritten && !window.PartInHand().specFile.isEmpty()
+          ? QStringLiteral("\n%1 has edits that %2 does not hold yet; Save writes them.")
+                .arg(window.PartInHand().name, QFileInfo(window.PartInHand().specFile).fileName())
+          : QString();
+  const AssistPage* assist = TheAssistPage();
+  const QString assistLine =
+      assist && assist->HasWork()
+          ? QStringLiteral("\nThe Assist conversation and source choices will also be saved.")
+          : QString();
+  QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Work"),
+                  QStringLiteral("Unsaved work in this window"),
+                  QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window.Host());
+  box.setObjectName(QStringLiteral("UnsavedWorkBox"));
+  box.setTextFormat(Qt::PlainText);
+  box.setInformativeText(QStringLiteral("%1 item%2 and %3 action%4 in this project.\n%5")
+                             .arg(QString::number(items), ProjectLifePlural(items), QString::number(acts),
+                                  ProjectLifePlural(acts), where + sketchLine + editorLine + handLine + assistLine));
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  const int answer = box.exec();
+  if (answer == QMessageBox::Discard) {
+    window.project().NoteSavedPoint();
+    return true;
+  }
+  if (answer != QMessageBox::Save) return false;
+  if (sketchPieces > 0) {
+    // The sketch is written through the engine, whose answer adds it to the project: the
+    // rest is saved once that answer is in, and what was asked goes ahead only then.
+    const QPointer<ProjectLifeFamily> self(this);
+    window.sketch().SaveSketchOnceQuiet([self, onceSaved](bool written, const QString& why) {
+      if (!self) return;
+      if (!written) {
+        QMessageBox::warning(&self->window.Host(), kSaveWarningTitle,
+                             QStringLiteral("The sketch could not be saved: %1").arg(why),
+                             QMessageBox::Ok);
+        return;
+      }
+      if (self->SaveWorkBeforeLeaving(onceSaved) && onceSaved) onceSaved(true);
+    });
+    return false;
+  }
+  return SaveWorkBeforeLeaving(std::move(onceSaved));
+}
+
+bool ProjectLifeFamily::SaveWorkBeforeLeaving(std::function<void(bool whole)> onceSaved) {
+  SpecEditor* editor = window.TheSpecEditor();
+  if (editor && editor->dirty) {
+    QString why;
+    if (!editor->Save(why)) {
+      QMessageBox::warning(&window.Host(), kSaveWarningTitle, why, QMessageBox::Ok);
+      return false;
+    }
+  }
+  if (window.HandUnwritten() || PartOnItsWay()) {
+    // The part is written first and the project naming it after, which takes the
+    // engine's answer (or waits for the part being written now): what was asked goes
+    // ahead only once both hold the part whole.
+    QString target = window.project().workingSet.path;
+    if (target.isEmpty() && !window.ProjectRoot().isEmpty())
+      target = QDir(window.ProjectRoot())
+                   .filePath(QDir(window.ProjectRoot()).dirName() + QStringLiteral(".keskproj.json"));
+    if (target.isEmpty()) target = window.project().AskSaveProjectPath();
+    if (!target.isEmpty()) SaveProjectAt(target, std::move(onceSaved));
+    return false;
+  }
+  if (!window.project().unsaved) return true;
+  if (!window.project().workingSet.path.isEmpty() || !window.ProjectRoot().isEmpty()) {
+    QString reason;
+    if (SaveProject(reason)) return true;
+    QMessageBox::warning(&window.Host(), kSaveWarningTitle, reason, QMessageBox::Ok);
+    return false;
+  }
+  SaveProjectAsDialog();
+  return !window.project().unsaved;
+}

@@ -1,0 +1,391 @@
+// The record openers by kind and their open-record dialogs: a record file read
+// strictly onto the page of its kind, or the reader's refusal shown there.
+
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/RecordOpenersContext.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include "common/FieldRecord.h"
+#include "common/Sidecar.h"
+#include "records/CadBuildRecord.h"
+#include "records/CadCamRecord.h"
+#include "records/CadDraftRecord.h"
+#include "records/CadSectionRecord.h"
+#include "records/CadSurfaceRecord.h"
+#include "records/DrawingSheetRecord.h"
+#include "records/MeasureRecord.h"
+#include "records/PartBuildRecord.h"
+#include "records/PhysicsRecord.h"  // physics family
+#include "records/SensitivityRecord.h"
+#include "records/SheetMetalRecord.h"
+#include "records/StudyConverge.h"
+#include "records/StudyRecord.h"
+#include "records/StudySentences.h"
+#include "sheets/CadBuildPage.h"
+#include "sheets/CadCamSheet.h"
+#include "sheets/CadDraftSheet.h"
+#include "sheets/CadSectionPage.h"
+#include "sheets/CadSurfaceSheet.h"
+#include "sheets/DrawingSheetPage.h"
+#include "sheets/MeasureSheet.h"
+#include "sheets/PartBuildSheet.h"
+#include "sheets/PhysicsSheet.h"  // physics family
+#include "sheets/SensitivityPage.h"
+#include "sheets/SheetMetalPage.h"
+#include "studies/ResultPanel.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudyResultFigures.h"
+#include "studies/StudySheet.h"
+#include "window/documents/ConvergenceBeside.h"
+#include "common/DisplayNames.h"
+// sweep family
+#include "records/SweepRecord.h"
+#include "sheets/SweepSheet.h"
+// video
+#include "records/StripRecord.h"
+#include "window/workbenches/MediaStripFamily.h"
+#include "records/VideoRecords.h"
+#include "sheets/VideoCutSheet.h"
+#include "sheets/VideoStillSheet.h"
+
+#include <QFileDialog>
+#include <QMainWindow>
+#include <QRegularExpression>
+#include <QFileInfo>  // physics family
+
+namespace {
+
+// The reading and showing of one kind: a fresh record per call, its strict reader,
+// then the page's Show, with the record file's path for the pages that look beside it.
+template <typename Record, typename Page>
+std::function<bool(const QJsonObject&, QString&)> OpenerReads(Page* page, const QString& path,
+                                                              bool (*reader)(const QJsonObject&, Record&, QString&)) {
+  return [page, path, reader](const QJsonObject& object, QString& why) {
+    Record record;
+    if (!reader(object, record, why)) return false;
+    if constexpr (requires(Page* p, const Record& r, const QString& s) { p->Show(r, s); })
+      page->Show(record, path);
+    else
+      page->Show(record);
+    return true;
+  };
+}
+
+template <typename Page>
+std::function<void(const QString&, const QString&)> OpenerRefuses(Page* page) {
+  return [page](const QString& heading, const QString& why) { page->SayRefused(heading, why); };
+}
+
+}  // namespace
+
+RecordOpenersFamily::RecordOpenersFamily(RecordOpenersContext& window) : window(window) {}
+
+QString RecordOpenersFamily::OpenedName(const QString& path) {
+  // The display name keeps the kind of a record it does not know ("Part1 sheet.caddrawsheet"):
+  // the page that opens the record says its kind, and the line names the record alone.
+  static const QRegularExpression kKindLeft(QStringLiteral("\\.[a-z][a-z0-9]*$"));
+  QString name = DisplayNames::Of(path);
+  if (path.endsWith(QLatin1String(".json"))) name.remove(kKindLeft);
+  return name;
+}
+
+void RecordOpenersFamily::OpenOnPage(QWidget* page, const QString& path, const QString& heading,
+                            const std::function<bool(const QJsonObject&, QString&)>& read,
+                            const std::function<void(const QString&, const QString&)>& refuse,
+                            void (RecordOpenersContext::*bring)(bool)) {
+  if (!page) return;
+  QJsonObject object;
+  QString why;
+  if (!Sidecar::OpenObject(path, object, why) || !read(object, why)) {
+    refuse(heading, why);
+    (window.*bring)(true);
+    return;
+  }
+  (window.*bring)(true);
+  window.NoteRecordOpen(path);
+  window.SayEngine(QStringLiteral("Opened %1").arg(OpenedName(path)), false);
+}
+
+void RecordOpenersFamily::OpenMeasureRecordFile(const QString& path) {
+  OpenOnPage(measureSheet, path, QStringLiteral("Opening measurement"),
+             OpenerReads(measureSheet.Get(), path, &ReadRuzEzidoraRecord), OpenerRefuses(measureSheet.Get()),
+             &RecordOpenersContext::ShowMeasureSheet);
+}
+
+void RecordOpenersFamily::OpenPartBuildRecordFile(const QString& path) {
+  OpenOnPage(partBuildSheet, path, QStringLiteral("Opening part results"),
+             OpenerReads(partBuildSheet.Get(), path, &ReadPartBuildRecord), OpenerRefuses(partBuildSheet.Get()),
+             &RecordOpenersContext::ShowPartBuildSheet);
+}
+
+void RecordOpenersFamily::OpenCadCamRecordFile(const QString& path) {
+  CadCamSheet* sheet = window.TheCadCamSheet();
+  OpenOnPage(sheet, path, QStringLiteral("Opening milling results"), OpenerReads(sheet, path, &ReadCadCamRecord),
+             OpenerRefuses(sheet),
+             &RecordOpenersContext::ShowCadCamSheet);
+}
+
+void RecordOpenersFamily::OpenCadSurfaceRecordFile(const QString& path) {
+  OpenOnPage(cadSurfaceSheet, path, QStringLiteral("Opening surface results"),
+             OpenerReads(cadSurfaceSheet.Get(), path, &ReadCadSurfaceRecord), OpenerRefuses(cadSurfaceSheet.Get()),
+             &RecordOpenersContext::ShowCadSurfaceSheet);
+}
+
+void RecordOpenersFamily::OpenCadDraftRecordFile(const QString& path) {
+  CadDraftSheet* sheet = window.TheCadDraftSheet();
+  OpenOnPage(sheet, path, QStringLiteral("Opening layout"), OpenerReads(sheet, path, &ReadCadDraftRecord),
+             OpenerRefuses(sheet),
+             &RecordOpenersContext::ShowCadDraftSheet);
+}
+
+void RecordOpenersFamily::OpenDrawingSheetRecordFile(const QString& path) {
+  OpenOnPage(drawingSheet, path, QStringLiteral("Opening drawing"),
+             OpenerReads(drawingSheet.Get(), path, &ReadDrawingSheetRecord), OpenerRefuses(drawingSheet.Get()),
+             &RecordOpenersContext::ShowDrawingSheetPage);
+}
+
+void RecordOpenersFamily::OpenSheetMetalRecordFile(const QString& path) {
+  SheetMetalPage* sheet = window.TheSheetMetalSheet();
+  OpenOnPage(sheet, path, QStringLiteral("Opening sheet metal results"), OpenerReads(sheet, path, &ReadSheetMetalRecord),
+             OpenerRefuses(sheet),
+             &RecordOpenersContext::ShowSheetMetalPage);
+}
+
+void RecordOpenersFamily::OpenCadBuildRecordFile(const QString& path) {
+  OpenOnPage(cadBuildSheet, path, QStringLiteral("Opening build results"),
+             OpenerReads(cadBuildSheet.Get(), path, &ReadCadBuildRecord), OpenerRefuses(cadBuildSheet.Get()),
+             &RecordOpenersContext::ShowCadBuildPage);
+}
+
+void RecordOpenersFamily::OpenSensitivityRecordFile(const QString& path) {
+  OpenOnPage(sensitivitySheet, path, QStringLiteral("Opening sensitivity results"),
+             OpenerReads(sensitivitySheet.Get(), path, &ReadSensitivityRecord), OpenerRefuses(sensitivitySheet.Get()),
+             &RecordOpenersContext::ShowSensitivityPage);
+}
+
+void RecordOpenersFamily::OpenCadSectionRecordFile(const QString& path) {
+  OpenOnPage(cadSectionSheet, path, QStringLiteral("Opening section"),
+             OpenerReads(cadSectionSheet.Get(), path, &ReadCadSectionRecord), OpenerRefuses(cadSectionSheet.Get()),
+             &RecordOpenersContext::ShowCadSectionPage);
+}
+
+// physics: a rig run record on its sheet, with the pose track its record names read
+// from beside it; picking the track's row plays it, or says why it cannot.
+QWidget* RecordOpenersFamily::BuildPhysicsSheet(QWidget* holder) {
+  auto* sheet = new PhysicsSheet(holder);
+  physicsSheet = sheet;
+  connect(sheet, &PhysicsSheet::PosesPicked, this, [this] {
+    QString why;
+    if (!window.study().PlayOpenPoses(why)) window.SayRefused(QStringLiteral("Playing the run"), why);
+  });
+  return sheet;
+}
+
+void RecordOpenersFamily::OpenPhysicsRecordFile(const QString& path) {
+  if (!physicsSheet) return;
+  const QString heading = QStringLiteral("Opening physics results");
+  if (!window.docs().BeginDocument(QStringLiteral("rig run"), QFileInfo(path).fileName(), path)) return;
+  QJsonObject object;
+  QString why;
+  PhysicsRecord record;
+  if (!Sidecar::OpenObject(path, object, why) || !ReadPhysicsRecord(object, record, why)) {
+    physicsSheet->SayRefused(heading, why);
+    window.ShowPhysicsSheet(true);
+    return;
+  }
+  window.study().ReadPosesBeside(QFileInfo(path).absolutePath(), record.hasPoses, record.poses);
+  physicsSheet->Show(record, window.study().posesRecord, window.study().posesReason);
+  window.ShowPhysicsSheet(true);
+  window.NoteRecordOpen(path);
+  window.SayEngine(QStringLiteral("Opened %1").arg(OpenedName(path)), false);
+}
+
+// video: a still or cut record on its sheet, and the strip it names armed with its
+// marks. A record the reader refuses forgets the strip; a file that does not open
+// leaves it as it was.
+namespace {
+
+template <typename Record, typename Sheet>
+void OpenVideoRecord(RecordOpenersContext& window, Sheet* sheet, const QString& path, const QString& heading,
+                     bool (*reader)(const QJsonObject&, Record&, QString&), StripMarks (*marksOf)(const Record&),
+                     void (RecordOpenersContext::*bring)(bool)) {
+  if (!sheet) return;
+  QJsonObject object;
+  QString why;
+  if (!Sidecar::OpenObject(path, object, why)) {
+    sheet->SayRefused(heading, why);
+    (window.*bring)(true);
+    return;
+  }
+  Record record;
+  if (!reader(object, record, why)) {
+    window.strip().ForgetStrip();
+    sheet->SayRefused(heading, why);
+    (window.*bring)(true);
+    return;
+  }
+  sheet->Show(record);
+  window.strip().ArmStripFor(path, object, marksOf(record));
+  (window.*bring)(true);
+  window.NoteRecordOpen(path);
+  window.SayEngine(QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(path)), false);
+}
+
+}  // namespace
+
+void RecordOpenersFamily::OpenVideoStillRecordFile(const QString& path) {
+  OpenVideoRecord(window, videoStillSheet.Get(), path, QStringLiteral("Opening still"), &ReadVideoStillRecord,
+                  &StripMarksOfStill, &RecordOpenersContext::ShowVideoStillSheet);
+}
+
+void RecordOpenersFamily::OpenVideoCutRecordFile(const QString& path) {
+  OpenVideoRecord(window, videoCutSheet.Get(), path, QStringLiteral("Opening cut"), &ReadVideoCutRecord, &StripMarksOfCut,
+                  &RecordOpenersContext::ShowVideoCutSheet);
+}
+
+void RecordOpenersFamily::OpenSweepRecordFile(const QString& path) {
+  OpenOnPage(sweepSheet, path, QStringLiteral("Opening sweep results"), OpenerReads(sweepSheet.Get(), path, &ReadSweepRecord),
+             OpenerRefuses(sweepSheet.Get()), &RecordOpenersContext::ShowSweepSheet);
+}
+
+// A stress record opened as a study document: the panel takes its facts, the
+// convergence series it names is read from beside it, its field is drawn on the part,
+// and the result panel, the model tree and the stress sheet show it.
+void RecordOpenersFamily::OpenStudyRecordFile(const QString& path) {
+  if (!window.study().studySheet) return;
+  const QString heading = QStringLiteral("Opening stress results");
+  if (!window.docs().BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
+  QJsonObject object;
+  QString why;
+  StudyRecord record;
+  if (!Sidecar::OpenObject(path, object, why) || !ReadStudyRecord(object, record, why)) {
+    window.study().studySheet->SayRefused(heading, why);
+    window.study().ShowStudySheet(true);
+    return;
+  }
+  if (window.study().studyPanel) window.study().studyPanel->ShowOpenedRecord(record);
+  // A series missing or unreadable never stops the opening: the sheet says why.
+  StudyConverge series;
+  QString seriesWhy;
+  const bool haveSeries = ReadConvergenceBeside(path, object, series, seriesWhy);
+  window.study().shownStudyKind = QStringLiteral("Strength");
+  const QFileInfo file(path);
+  // A record that says its solve did not stand is never drawn as an answer.
+  window.study().ReadFieldBeside(file.absolutePath(), record.of.path, record.solved && record.hasField, record.field);
+  window.study().NoteStudyRecordOpen(0, file.absoluteFilePath());
+  ResultPanel* resultPanel = window.TheResultPanel();
+  PinTwoPeaks(record, window.ShownField(), resultPanel, window.Viewport());
+  window.SetProbeYield(StudyYieldMPa(record));
+  if (resultPanel) {
+    resultPanel->SetNotes(NotesOf(record, series, haveSeries));
+    const int notesCount = int(EngineCaveats(record, series, haveSeries).size() + WindowQualifications(record).size());
+    if (record.solved)
+      resultPanel->ShowStudy(record, notesCount);
+    else
+      resultPanel->ShowNotSolved(record, notesCount);
+  }
+  window.study().NoteStudyAnswerInTree(record, record.solved);
+  if (resultPanel) resultPanel->NoteRevision(window.RevisionSaid(record.of.sha256));
+  window.ShowResultPanel();
+  window.study().studySheet->Show(record, series, haveSeries, seriesWhy, window.ShownField(), window.study().fieldReason);
+  window.study().ShowStudySheet(true);
+  window.NoteRecordOpen(path);
+  window.SayEngine(QStringLiteral("Opened %1").arg(OpenedName(path)), false);
+}
+
+void RecordOpenersFamily::AskAndOpen(const QString& title, const QString& filter,
+                            void (RecordOpenersFamily::*opener)(const QString&)) {
+  QWidget* parent = &window.Host();
+  const QString folder = window.ProjectRoot();
+  const QString path = askRecordFile ? askRecordFile(parent, title, folder, filter)
+                                     : QFileDialog::getOpenFileName(parent, title, folder, filter);
+  if (path.isEmpty()) return;
+  (this->*opener)(path);
+}
+
+void RecordOpenersFamily::PhysicsDialog() {
+  AskAndOpen(QStringLiteral("Open a physics record"), QStringLiteral("Physics records (*.physics.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenPhysicsRecordFile);
+}
+
+void RecordOpenersFamily::MeasureDialog() {
+  AskAndOpen(QStringLiteral("Open a measurement record"),
+             QStringLiteral("Measurement records (*.ruzezidora.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenMeasureRecordFile);
+}
+
+void RecordOpenersFamily::VideoStillDialog() {
+  AskAndOpen(QStringLiteral("Open a still record"), QStringLiteral("Still records (*.videostill.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenVideoStillRecordFile);
+}
+
+void RecordOpenersFamily::VideoCutDialog() {
+  AskAndOpen(QStringLiteral("Open a cut record"), QStringLiteral("Cut records (*.videocut.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenVideoCutRecordFile);
+}
+
+void RecordOpenersFamily::PartBuildDialog() {
+  AskAndOpen(QStringLiteral("Open a part record"), QStringLiteral("Part records (*.partbuild.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenPartBuildRecordFile);
+}
+
+void RecordOpenersFamily::CadCamDialog() {
+  AskAndOpen(QStringLiteral("Open a milling record"), QStringLiteral("Milling records (*.cadcam.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenCadCamRecordFile);
+}
+
+void RecordOpenersFamily::CadSurfaceDialog() {
+  AskAndOpen(QStringLiteral("Open a surface record"),
+             QStringLiteral("Surface records (*.cadsurface.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenCadSurfaceRecordFile);
+}
+
+void RecordOpenersFamily::CadDraftDialog() {
+  AskAndOpen(QStringLiteral("Open a layout record"), QStringLiteral("Layout records (*.caddraft.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenCadDraftRecordFile);
+}
+
+void RecordOpenersFamily::DrawingSheetDialog() {
+  AskAndOpen(QStringLiteral("Open a drawing sheet record"),
+             QStringLiteral("Drawing sheet records (*.caddrawsheet.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenDrawingSheetRecordFile);
+}
+
+void RecordOpenersFamily::SheetMetalDialog() {
+  AskAndOpen(QStringLiteral("Open a sheet metal record"),
+             QStringLiteral("Sheet metal records (*.cadsheetmetal.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenSheetMetalRecordFile);
+}
+
+void RecordOpenersFamily::CadBuildDialog() {
+  AskAndOpen(QStringLiteral("Open a build record"), QStringLiteral("Build records (*.cadbuild.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenCadBuildRecordFile);
+}
+
+void RecordOpenersFamily::SensitivityDialog() {
+  AskAndOpen(QStringLiteral("Open a sensitivity record"),
+             QStringLiteral("Sensitivity records (*.cadsensitivity.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenSensitivityRecordFile);
+}
+
+void RecordOpenersFamily::CadSectionDialog() {
+  AskAndOpen(QStringLiteral("Open a section record"),
+             QStringLiteral("Section records (*.cadsection.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenCadSectionRecordFile);
+}
+
+void RecordOpenersFamily::SweepDialog() {
+  AskAndOpen(QStringLiteral("Open a sweep record"), QStringLiteral("Sweep records (*.sweep.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenSweepRecordFile);
+}
+
+void RecordOpenersFamily::StudyRecordDialog() {
+  AskAndOpen(QStringLiteral("Open a stress record"), QStringLiteral("Stress records (*.cadstress.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenStudyRecordFile);
+}
+
+void RecordOpenersFamily::AssemblyDialog() {
+  AskAndOpen(QStringLiteral("Open an assembly record"),
+             QStringLiteral("Assembly records (*.cadasm.json);;All Files (*)"), &RecordOpenersFamily::OpenAssemblyRecordFile);
+}

@@ -1,0 +1,282 @@
+// The shipped samples as the open project: copying and opening one, building or
+// assembling its copy, running its verb, reading its answer, and the presses of the
+// Sample dock and of the first-run page's tour.
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <functional>
+
+#include "common/EngineWords.h"
+#include "common/Sidecar.h"
+#include "engine/Engine.h"
+#include "help/FirstRunPage.h"
+#include "help/SampleDock.h"
+#include "common/Samples.h"
+#include "help/TenMinutes.h"
+#include "project/History.h"
+#include "studies/RecordDock.h"
+#include "viewport/ViewportWidget.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/documents/SamplesContext.h"
+
+SamplesFamily::SamplesFamily(SamplesContext& window) : window(window) {}
+
+SamplesFamily::~SamplesFamily() = default;
+
+QString SamplesFamily::SampleFolderFor(const Sample& sample) const {
+  if (sample.id == currentSampleId && !currentSampleFolder.isEmpty()) return currentSampleFolder;
+  return Samples::CopyDir(sample, Samples::CopyParent());
+}
+
+void SamplesFamily::GiveBuildVerdict(const Sample& sample) {
+  if (Samples::NeedsBuild(sample, currentSampleFolder)) {
+    sampleSaid = QStringLiteral("Not built: the kernel's sentence is on the sheet");
+    sampleWarned = true;
+  } else {
+    sampleSaid = QStringLiteral("Built");
+    sampleWarned = false;
+    QString why;
+    if (!window.SaveProject(why)) sampleSaid += QStringLiteral("; the project was not saved: %1").arg(why);
+    if (!sample.assembly) window.OpenShownPartOnKernelSoon();
+  }
+  NoteSampleState();
+}
+
+TenMinutesFacts SamplesFamily::TenMinutesNow() const {
+  TenMinutesFacts facts = TenMinutes::Now(Samples::CopyParent());
+  facts.engineFound = !Engine::Locate().isEmpty();
+  facts.running = sampleRunning;
+  return facts;
+}
+
+void SamplesFamily::NoteSampleState() {
+  const TenMinutesFacts facts = TenMinutesNow();
+  if (FirstRunPage* page = window.TheFirstRunPage()) page->NoteTenMinutes(facts);
+  const Sample* sample = Samples::Find(currentSampleId);
+  if (!sampleDock || !sample) return;
+  const QList<FirstRunRow> rows =
+      sample->id == QLatin1String("bracket")
+          ? TenMinuteRows(facts)
+          : SampleActionRows(*sample, currentSampleFolder, facts.engineFound, sampleRunning);
+  sampleDock->Show(*sample, currentSampleFolder, rows, sampleSaid, sampleWarned);
+}
+
+void SamplesFamily::OpenSample(const QString& id) {
+  const Sample* sample = Samples::Find(id);
+  if (!sample) {
+    window.SayRefused(QStringLiteral("Opening a sample"), QStringLiteral("there is no sample called %1").arg(id));
+    return;
+  }
+  const QString subject = QStringLiteral("Opening %1").arg(sample->title);
+  if (sampleRunning) {
+    window.SayRefused(subject,
+               QStringLiteral("a sample's verb is running now; opening another would move the project out from under it"));
+    return;
+  }
+  QString copyDir;
+  bool copied = false;
+  QString why;
+  if (!Samples::Copy(*sample, Samples::CopyParent(), copyDir, copied, why)) {
+    window.SayRefused(subject, why);
+    return;
+  }
+  if (copied && window.TheHistory()) {
+    // The copy changes nothing in the open project: a project that was saved stays
+    // saved, so leaving it asks no question about work that is not there.
+    const bool wasUnsaved = window.Unsaved();
+    window.TheHistory()->DidPermanently(
+        QStringLiteral("Copy the %1 sample").arg(sample->title),
+        QStringLiteral("the %1 sample's specs and README were copied into %2")
+            .arg(sample->title, QDir::toNativeSeparators(copyDir)),
+        QStringLiteral("copying files changes nothing in this window, so there is nothing to take back"));
+    if (!wasUnsaved) window.NoteSavedPoint();
+  }
+  const qsizetype projectFiles =
+      QDir(copyDir).entryList({QStringLiteral("*.keskproj.json")}, QDir::Files, QDir::Unsorted).size();
+
+  window.PutTheResultAway(QStringLiteral("no result open: a sample was opened"));
+
+  window.LoadProject(copyDir);
+  if (QDir::cleanPath(copyDir) != QDir::cleanPath(window.ProjectRoot())) {
+    window.SayRefused(subject, QStringLiteral("the project open now was kept, so the sample was copied and not opened"));
+    return;
+  }
+
+  currentSampleId = sample->id;
+  currentSampleFolder = copyDir;
+  sampleSaid.clear();
+  sampleWarned = false;
+  NoteReadingPanelWanted(QStringLiteral("SampleDock"), true);
+  if (sampleDock) {
+    sampleDock->show();
+    sampleDock->raise();
+    window.Host().resizeDocks({sampleDock}, {380}, Qt::Horizontal);
+    window.Host().resizeDocks({sampleDock}, {window.Host().height() / 2}, Qt::Vertical);
+  }
+
+  if (!sample->readyRecord.isEmpty()) {
+    QString opened;
+    if (window.OpenRecordFileByKind(QDir(copyDir).filePath(sample->readyRecord), opened)) {
+      sampleSaid = QStringLiteral("Opened %1").arg(sample->title);
+      sampleWarned = false;
+    } else {
+      sampleSaid = opened;
+      sampleWarned = true;
+    }
+    NoteSampleState();
+    return;
+  }
+  if (projectFiles > 0 && !Samples::NeedsBuild(*sample, copyDir)) {
+    sampleSaid = QStringLiteral("Reopened %1").arg(QDir(copyDir).dirName());
+    NoteSampleState();
+    if (!sample->assembly) window.OpenShownPartOnKernelSoon();
+    return;
+  }
+
+  sampleRunning = true;
+  sampleSaid = QStringLiteral("Building");
+  NoteSampleState();
+  const QString spec = QDir(copyDir).filePath(sample->mainFile);
+  const QString sampleId = sample->id;
+  const bool assembly = sample->assembly;
+  window.WhenProjectLoaded(this, [this, spec, sampleId, assembly] {
+    if (!assembly) {
+      const int before = window.BuildsAnswered();
+      window.BuildPart(spec);
+      auto* wait = new QTimer(this);
+      wait->setInterval(sampleBuildPollMs);
+      connect(wait, &QTimer::timeout, this, [this, wait, before, sampleId] {
+        if (window.BuildsAnswered() <= before) return;
+        wait->stop();
+        wait->deleteLater();
+        sampleRunning = false;
+        if (const Sample* found = Samples::Find(sampleId)) GiveBuildVerdict(*found);
+      });
+      wait->start();
+      return;
+    }
+    const std::function<bool()> stopWaiting = window.WhenProjectLoaded(this, [this, sampleId] {
+      sampleRunning = false;
+      if (const Sample* found = Samples::Find(sampleId)) GiveBuildVerdict(*found);
+    });
+    window.Assemble(spec, true);
+    // Refused before it ran: no answer will announce itself, so the wait ends here
+    // rather than holding every sample back until some other project loads.
+    if (!window.AssemblyRunning() && stopWaiting()) {
+      sampleRunning = false;
+      if (const Sample* found = Samples::Find(sampleId)) GiveBuildVerdict(*found);
+    }
+  });
+}
+
+void SamplesFamily::RunSample(const QString& id) {
+  const Sample* sample = Samples::Find(id);
+  if (!sample) return;
+  const QString folder = SampleFolderFor(*sample);
+  if (sampleRunning) {
+    window.SayRefused(QStringLiteral("%1 of %2").arg(sample->stepButton, sample->title),
+               QStringLiteral("A sample is already running."));
+    return;
+  }
+  // The assemblies that ship their answer have no verb: starting the engine bare would
+  // run nothing and say nothing.
+  if (sample->stepArgs.isEmpty()) {
+    window.SayRefused(QStringLiteral("Running %1").arg(sample->title),
+               QStringLiteral("the %1 sample opens its shipped record and has no verb to run").arg(sample->title));
+    return;
+  }
+  sampleRunning = true;
+  sampleSaid = QStringLiteral("Running");
+  sampleWarned = false;
+  NoteSampleState();
+
+  const QString answerPath = QDir(folder).filePath(sample->answer);
+  const QDateTime started = QDateTime::currentDateTime().addSecs(-1);
+  window.SayEngine(sampleSaid, false);
+  QStringList args = sample->stepArgs;
+  args << QStringLiteral("--json");
+  // The verb runs in the copy folder without moving the project root, so that nothing
+  // else started meanwhile runs in the wrong folder.
+  const QString answerName = sample->answer;
+  Engine::RunJsonAsyncIn(
+      this, folder, args,
+      [this, answerPath, answerName, started](const EngineReply& reply) {
+        sampleRunning = false;
+        const QFileInfo answer(answerPath);
+        // A run answers only when it ended well and left a fresh record that reads whole:
+        // a record written by a run that then failed or ran out of time is no answer.
+        QString failure;
+        QJsonObject record;
+        if (!reply.ran || reply.exitCode != 0 || !answer.exists() || answer.lastModified() < started)
+          failure = reply.sentence();
+        else
+          Sidecar::OpenObject(answerPath, record, failure);
+        if (!failure.isEmpty()) {
+          sampleSaid = WindowWords(failure);
+          sampleWarned = true;
+          window.SayEngine(sampleSaid, true);
+          NoteSampleState();
+          return;
+        }
+        QJsonObject object = reply.json.object();
+        if (object.contains(QStringLiteral("run"))) object = object.value(QStringLiteral("run")).toObject();
+        const QString engine = object.value(QStringLiteral("engine")).toString();
+        QStringList mismatches;
+        for (const QJsonValue& value : object.value(QStringLiteral("mismatches")).toArray())
+          mismatches << value.toString();
+        sampleSaid = mismatches.isEmpty() ? QStringLiteral("Answered") : mismatches.join(QStringLiteral("; "));
+        sampleWarned = !mismatches.isEmpty();
+        QStringList said = QStringList{engine} + mismatches;
+        said.removeAll(QString());
+        window.SayEngine(said.isEmpty() ? QStringLiteral("answered  %1").arg(answerName) : said.join(QStringLiteral("; ")),
+                  false);
+        NoteSampleState();
+      },
+      sampleVerbWaitMs);
+}
+
+void SamplesFamily::ReadSampleAnswer(const Sample& sample) { ReadSampleAnswer(sample.id); }
+
+void SamplesFamily::ReadSampleAnswer(const QString& id) {
+  const Sample* sample = Samples::Find(id);
+  if (!sample) return;
+  const QString folder = SampleFolderFor(*sample);
+  const QString answerPath = QDir(folder).filePath(sample->answer);
+  const QString subject = QStringLiteral("Reading the answer");
+  if (!QFileInfo::exists(answerPath)) {
+    window.SayRefused(subject, QStringLiteral("%1 is not in %2: the %3 has not answered there yet")
+                            .arg(sample->answer, QDir::toNativeSeparators(folder), sample->step));
+    return;
+  }
+  if (answerPath.endsWith(QStringLiteral(".render.json"))) {
+    window.OpenRenderRecordFile(answerPath);
+  } else {
+    QString why;
+    if (!window.OpenRecordFileByKind(answerPath, why)) {
+      window.SayRefused(subject, why);
+      return;
+    }
+  }
+  if (sample->id == QLatin1String("bracket")) TenMinutes::NoteRead(answerPath);
+  NoteSampleState();
+}
+
+void SamplesFamily::SampleStep(const QString& step) {
+  if (step == QLatin1String("TenMinutesOpen"))
+    OpenSample(QStringLiteral("bracket"));
+  else if (step == QLatin1String("TenMinutesRun"))
+    RunSample(QStringLiteral("bracket"));
+  else if (step == QLatin1String("TenMinutesRead"))
+    ReadSampleAnswer(QStringLiteral("bracket"));
+  else if (step == QLatin1String("SampleRun"))
+    RunSample(currentSampleId);
+  else if (step == QLatin1String("SampleRead"))
+    ReadSampleAnswer(currentSampleId);
+}

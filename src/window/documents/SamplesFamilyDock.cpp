@@ -1,0 +1,262 @@
+// The two reading panels, the Sample dock and the Manual dock: building them with their
+// keys, opening the manual at a place, the left column's width before the manual took
+// it, the panels the person wants put back after each layout, and a project that is a
+// sample's copy recognised when it is loaded.
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QDir>
+#include <QPointer>
+#include <QSettings>
+#include <QTimer>
+#include <QToolButton>
+
+#include "common/AfterFirstPaint.h"
+#include "help/FirstRunPage.h"
+#include "help/Manual.h"
+#include "help/ManualDock.h"
+#include "help/PanelHelp.h"
+#include "help/SampleDock.h"
+#include "common/Samples.h"
+#include "assist/TryStrip.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/documents/SamplesContext.h"
+#include "window/Workspaces.h"
+
+namespace {
+
+constexpr int kManualWidth = 560;
+constexpr int kColumnFallbackWidth = 300;
+const QString kManualDockName = QStringLiteral("ManualDock");
+const QString kSampleDockName = QStringLiteral("SampleDock");
+const QString kColumnBeforeManual = QStringLiteral("ReadingPanels/columnBeforeManual");
+const QString kOpeningTheManual = QStringLiteral("Opening the manual");
+
+QSettings ReadingStore() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout"));
+}
+
+QString ReadingKey(const QString& name) { return QStringLiteral("ReadingPanels/%1/shown").arg(name); }
+
+}  // namespace
+
+void SamplesFamily::BuildSampleDocks() {
+  // The reading docks stand in their places from the start; what they hold is made when
+  // they first show or are given something to hold, when a layout is kept (a hidden
+  // dock's contents are kept in it too), or once the window has drawn.
+  QMainWindow& host = window.Host();
+  sampleDock = new SampleDock(&host, SampleDock::Body::WhenReached);
+  host.addDockWidget(Qt::LeftDockWidgetArea, sampleDock);
+  sampleDock->hide();
+  connect(sampleDock, &SampleDock::Pressed, this, &SamplesFamily::SampleStep);
+
+  manualDock = new ManualDock(&host, ManualDock::Body::WhenReached);
+  host.addDockWidget(Qt::LeftDockWidgetArea, manualDock);
+  manualDock->hide();
+  if (Workspaces* workspaces = window.TheWorkspaces())
+    connect(workspaces, &Workspaces::AboutToKeep, this, [this] {
+      if (sampleDock) sampleDock->MakeBody();
+      if (manualDock) manualDock->MakeBody();
+    });
+  AfterFirstPaint(&host, [dock = QPointer<SampleDock>(sampleDock)] {
+    if (dock) dock->MakeBody();
+  });
+  AfterFirstPaint(&host, [dock = QPointer<ManualDock>(manualDock)] {
+    if (dock) dock->MakeBody();
+  });
+
+  const QList<std::pair<QDockWidget*, QKeySequence>> keys = {{manualDock, QKeySequence(Qt::Key_F1)},
+                                                             {sampleDock, QKeySequence(Qt::SHIFT | Qt::Key_F1)}};
+  for (const auto& [dock, key] : keys) {
+    QAction* toggle = dock->toggleViewAction();
+    toggle->setShortcut(key);
+    toggle->setShortcutContext(Qt::WindowShortcut);
+    host.addAction(toggle);
+    const QString name = dock->objectName();
+    connect(toggle, &QAction::triggered, this, [this, name](bool checked) { ToggleReadingPanel(name, checked); });
+  }
+
+  if (FirstRunPage* firstRun = window.TheFirstRunPage()) {
+    connect(firstRun, &FirstRunPage::SampleOpenWanted, this, [this](const QString& id) {
+      if (id == TryIt::SampleId())
+        emit TryWanted();
+      else
+        OpenSample(id);
+    });
+    connect(firstRun, &FirstRunPage::TenMinutesWanted, this, &SamplesFamily::SampleStep);
+  }
+
+  InstallPanelHelp(
+      &host,
+      [family = QPointer<SamplesFamily>(this)](const QString& panel) {
+        if (family) family->OpenPanelHelp(panel);
+      },
+      nullptr);
+}
+
+void SamplesFamily::LeaveTheLastSample(const QString& newFolder) {
+  if (!sampleDock) return;
+  if (QDir::cleanPath(currentSampleFolder) == QDir::cleanPath(newFolder)) return;
+  sampleDock->hide();
+  currentSampleId.clear();
+  currentSampleFolder.clear();
+}
+
+void SamplesFamily::OpenPanelHelp(const QString& panel) {
+  const Manual::PanelHelp* row = Manual::HelpFor(panel);
+  if (!row) {
+    window.SayRefused(kOpeningTheManual,
+               QStringLiteral("%1 has no section of the manual named for it, so nothing was opened").arg(panel));
+    return;
+  }
+  QString why;
+  if (!ShowManualAt(QString::fromLatin1(row->chapter), QString::fromUtf8(row->heading), why))
+    window.SayRefused(kOpeningTheManual, why);
+}
+
+void SamplesFamily::NoteReadingPanelWanted(const QString& name, bool wanted) {
+  QSettings store = ReadingStore();
+  store.setValue(ReadingKey(name), wanted);
+}
+
+void SamplesFamily::ToggleReadingPanel(const QString& name, bool checked) {
+  const bool manual = name == kManualDockName;
+  if (manual && window.HelpForHoveredCommand()) return;
+  NoteReadingPanelWanted(name, checked);
+  if (!manual || !manualDock) return;
+  if (!checked) {
+    GiveBackManualColumn();
+    return;
+  }
+  for (QWidget* at = QApplication::focusWidget(); at; at = at->parentWidget()) {
+    auto* dock = qobject_cast<QDockWidget*>(at);
+    if (!dock) continue;
+    if (dock != manualDock) {
+      if (auto* help = dock->findChild<QToolButton*>(QStringLiteral("PanelHelpButton"))) {
+        help->click();
+        return;
+      }
+    }
+    break;
+  }
+  if (manualDock->shownChapter.isEmpty()) {
+    QString why;
+    if (!ShowManualAt(QStringLiteral("README.md"), QString(), why)) window.SayRefused(kOpeningTheManual, why);
+    return;
+  }
+  // The key shows the dock at whatever width the column had, often too narrow to read
+  // a chapter; it gets the manual's own width like every other way of opening it.
+  window.Host().resizeDocks({manualDock}, {kManualWidth}, Qt::Horizontal);
+  window.Host().resizeDocks({manualDock}, {3 * window.Host().height() / 5}, Qt::Vertical);
+}
+
+QDockWidget* SamplesFamily::LeftColumnDock(bool overSample) const {
+  const QMainWindow& host = window.Host();
+  for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (dock == manualDock || (overSample && dock == sampleDock)) continue;
+    if (dock->isVisible() && !dock->isFloating() && host.dockWidgetArea(dock) == Qt::LeftDockWidgetArea) return dock;
+  }
+  return nullptr;
+}
+
+bool SamplesFamily::ShowManualAt(const QString& file, const QString& heading, QString& why) {
+  if (!manualDock) return false;
+  NoteReadingPanelWanted(kManualDockName, true);
+  if (manualDock->isHidden()) {
+    QDockWidget* column = LeftColumnDock(true);
+    if (column && column->width() != kManualWidth) {
+      QSettings store = ReadingStore();
+      store.setValue(kColumnBeforeManual, column->width());
+    }
+  }
+  if (sampleDock && sampleDock->isVisible() && manualDock->isHidden())
+    window.Host().tabifyDockWidget(sampleDock, manualDock);
+  manualDock->show();
+  manualDock->raise();
+  window.Host().resizeDocks({manualDock}, {kManualWidth}, Qt::Horizontal);
+  window.Host().resizeDocks({manualDock}, {3 * window.Host().height() / 5}, Qt::Vertical);
+  return manualDock->Open(file, heading, why);
+}
+
+void SamplesFamily::GiveBackManualColumn() {
+  if (!manualDock) return;
+  int width = ReadingStore().value(kColumnBeforeManual, 0).toInt();
+  if (width <= 0 || width == kManualWidth) width = kColumnFallbackWidth;
+  if (QDockWidget* column = LeftColumnDock(false)) window.Host().resizeDocks({column}, {width}, Qt::Horizontal);
+}
+
+void SamplesFamily::KeepReadingPanels() {
+  if (manualDock) {
+    const bool wanted = ReadingStore().value(ReadingKey(kManualDockName), false).toBool();
+    if (manualDock->isHidden() == wanted) manualDock->setVisible(wanted);
+    if (!wanted) {
+      const auto giveBackWhenWidened = [this] {
+        QDockWidget* column = LeftColumnDock(false);
+        if (column && column->width() == kManualWidth) GiveBackManualColumn();
+      };
+      giveBackWhenWidened();
+      QTimer::singleShot(0, this, [this, giveBackWhenWidened] {
+        if (manualDock && manualDock->isHidden()) giveBackWhenWidened();
+      });
+    }
+  }
+  if (sampleDock) {
+    const bool wanted = ReadingStore().value(ReadingKey(kSampleDockName), true).toBool();
+    if (!wanted && !sampleDock->isHidden()) sampleDock->hide();
+  }
+}
+
+void SamplesFamily::NoteSampleDockAfterLayout() {
+  if (!sampleDock) return;
+  if (!currentSampleId.isEmpty()) {
+    if (!Samples::Find(currentSampleId)) {
+      sampleDock->hide();
+      KeepReadingPanels();
+      return;
+    }
+    NoteSampleState();
+  } else {
+    const QString projectRoot = window.ProjectRoot();
+    if (projectRoot.isEmpty()) {
+      sampleDock->hide();
+      KeepReadingPanels();
+      return;
+    }
+    const QString folder = QDir::cleanPath(projectRoot);
+    const QString parent = Samples::CopyParent();
+    const Sample* match = nullptr;
+    for (const Sample& sample : Samples::Catalog()) {
+      if (QDir::cleanPath(Samples::CopyDir(sample, parent)) == folder) {
+        match = &sample;
+        break;
+      }
+    }
+    if (!match) {
+      sampleDock->hide();
+      KeepReadingPanels();
+      return;
+    }
+    currentSampleId = match->id;
+    currentSampleFolder = projectRoot;
+    sampleSaid = QStringLiteral("Reopened %1").arg(QDir(folder).dirName());
+    sampleWarned = false;
+    NoteSampleState();
+    sampleDock->show();
+    sampleDock->raise();
+  }
+  KeepReadingPanels();
+
+  const Sample* sample = Samples::Find(currentSampleId);
+  const bool study = sample && sample->step.endsWith(QStringLiteral("study"));
+  if (!study) return;
+  const QString workspace = window.CurrentWorkspace();
+  if (workspace == QLatin1String("Strength") || workspace == QLatin1String("Thermal")) {
+    if (sampleDockSetAside) {
+      sampleDockSetAside = false;
+      sampleDock->show();
+    }
+  } else if (!sampleDock->isHidden()) {
+    sampleDockSetAside = true;
+    sampleDock->hide();
+  }
+}

@@ -1,0 +1,48 @@
+// New Part from Shape: the New Part dialog on the project's folder, and the build of
+// the spec it writes.
+#include "window/menus/MenuBarFamily.h"
+#include "window/menus/MenuBarContext.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+
+#include "forms/PartMaker.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMainWindow>
+
+void MenuBarFamily::NewPartDialog() {
+  const QString act = QStringLiteral("New Part from Shape...");
+  QString folder = window.ProjectRoot();
+  if (window.FolderIsASample(folder)) {
+    // A new part goes into a new untitled project, never into a sample's folder.
+    QString why;
+    const QString untitled = window.partSession().NewUntitledProject(why);
+    if (untitled.isEmpty()) {
+      window.SayRefused(act, why);
+      return;
+    }
+    window.projectLife().LoadProject(untitled);
+    const QString root = window.ProjectRoot();
+    if (root.isEmpty() || QDir::cleanPath(root) != QDir::cleanPath(untitled)) {
+      // The unsaved-work question was cancelled, or the load refused: the folder made
+      // for nothing goes again while it is still empty.
+      QDir().rmdir(untitled);
+      window.SayRefused(act,
+                 QStringLiteral("No new part was started: %1 is still open, and a sample's folder takes no "
+                                "new parts.")
+                     .arg(QDir(folder).dirName()));
+      return;
+    }
+    folder = root;
+  }
+  if (folder.isEmpty()) {
+    const QString built = QDir::cleanPath(
+        QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../Content/Built")));
+    folder = QFileInfo(built).isDir() ? built : QDir::currentPath();
+  }
+  PartMaker maker(&window.Host(), folder);
+  if (maker.exec() == QDialog::Accepted && !maker.written.isEmpty()) window.runs().BuildPart(maker.written);
+}

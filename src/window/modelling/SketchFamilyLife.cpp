@@ -1,0 +1,425 @@
+// Entering and leaving sketch mode: a new sketch on a main plane, a sketch on the
+// picked face, closing, finishing and cancelling with their questions, keeping the
+// sketch as the next extrusion's profile, and a pad or pocket on the face.
+
+#include "window/documents/ProjectFamily.h"
+#include "window/modelling/SketchFamily.h"
+
+#include "commands/Feedback.h"
+#include "commands/PlainText.h"
+#include "commands/ToolRow.h"
+#include "common/Figures.h"
+#include "common/HandId.h"
+#include "engine/Engine.h"
+#include "project/OutlinerPanel.h"
+#include "projectfiles/Project.h"
+#include "sketch/SketchPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/OneLayoutPass.h"
+#include "window/PartOnSession.h"
+#include "window/part/TimelineFamily.h"
+#include "window/chrome/ToolbarFamily.h"
+#include "window/modelling/SketchContext.h"
+#include "window/WindowEvents.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+QString SketchLifePlural(qsizetype n) { return n == 1 ? QString() : QStringLiteral("s"); }
+
+const char* const kSketchLifeNoKernel = "no part is open for editing in this window";
+const char* const kSketchLifeNoPart = "No part is open. Start one with File > New Part (Ctrl+N), then Create Sketch.";
+const char* const kSketchLifeEmpty = "The sketch is empty. Draw a closed profile first.";
+
+// Why the part session cannot take a face sketch's request; empty when it can.
+QString SketchLifeWhyNoKernel(const EngineSession* session) {
+  if (!session) return QString::fromLatin1(kSketchLifeNoKernel);
+  if (!session->alive) return session->reason.isEmpty() ? QString::fromLatin1(kSketchLifeNoKernel) : session->reason;
+  return QString();
+}
+
+// Exact comparison, a NaN counting as a difference.
+bool SketchLifeSameNumber(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a == b; }
+
+}  // namespace
+
+int SketchFamily::AskUnsavedSketch() {
+  if (!SketchOpen() || window.Viewport()->SketchNow().entities.empty() || !featureMade.isEmpty() ||
+      !SketchUnsaved())
+    return -1;
+  // One question at a time: a second ask while it is open counts as Cancel.
+  if (sketchAsking) return 2;
+  const QScopedValueRollback<bool> asking(sketchAsking, true);
+  const SketchDoc& doc = window.Viewport()->SketchNow();
+  const qsizetype entities = qsizetype(doc.entities.size());
+  const qsizetype constraints = qsizetype(doc.constraints.size());
+  QMessageBox box(&window.Host());
+  box.setWindowTitle(QStringLiteral("Unsaved Sketch"));
+  box.setText(QStringLiteral("Unsaved work in this sketch"));
+  box.setInformativeText(QStringLiteral("%1 piece%2 of geometry and %3 constraint%4 are on screen and nowhere else.%5")
+                             .arg(QString::number(entities), SketchLifePlural(entities), QString::number(constraints),
+                                  SketchLifePlural(constraints), QString()));
+  QPushButton* save = box.addButton(QStringLiteral("Save Sketch"), QMessageBox::AcceptRole);
+  HandId(save, QStringLiteral("sketch.finish.save"));
+  QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+  HandId(discard, QStringLiteral("sketch.finish.discard"));
+  QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+  HandId(cancel, QStringLiteral("sketch.finish.cancel"));
+  box.setDefaultButton(save);
+  box.exec();
+  if (box.clickedButton() == discard) return 1;
+  if (box.clickedButton() != save) return 2;
+  QString reason;
+  if (!SaveSketch(reason)) window.SayRefused(QStringLiteral("Save Sketch"), reason);
+  return 0;
+}
+
+bool SketchFamily::NewSketch(const QString& plane, QString& reason) {
+  SketchPlane named = SketchPlane::XY;
+  if (!SketchDoc::PlaneNamed(plane.toStdString(), named)) {
+    reason = QStringLiteral("Plane %1 not found. Pick XY, XZ or YZ.").arg(plane);
+    return false;
+  }
+  if (!window.Viewport()) {
+    reason = QStringLiteral("there is no viewport in this window to draw a sketch in");
+    return false;
+  }
+  // Drawn work that no save holds is not replaced without asking.
+  const int unsaved = AskUnsavedSketch();
+  if (unsaved == 0 || unsaved == 2) {
+    reason = QStringLiteral("the sketch on screen holds work no save has written, so no new sketch was started");
+    return false;
+  }
+  window.Viewport()->KeepViewForSketch();
+  window.Viewport()->StartSketch(named);
+  window.Viewport()->SetSketchTool(SketchTool::Line);
+  window.Viewport()->FrameSketchView();
+  sketchBaseline = window.Viewport()->SketchNow();
+  sketchAtEntry = sketchBaseline;
+  sketchSavedHeld = false;
+  if (sketchPanel) {
+    const QString base =
+        window.Session() && window.Session()->alive
+            ? NextSketchName()
+            : QStringLiteral("%1Sketch")
+                  .arg(window.WorkingSet().name.isEmpty() ? QStringLiteral("New") : window.WorkingSet().name);
+    QString candidate = base;
+    if (!window.ProjectRoot().isEmpty()) {
+      const QDir folder(window.ProjectRoot());
+      for (int i = 2; i <= 999; ++i) {
+        if (!QFileInfo::exists(folder.filePath(candidate + QStringLiteral(".sketch.json"))) &&
+            !QFileInfo::exists(folder.filePath(candidate + QStringLiteral(".cadsketch.json"))))
+          break;
+        candidate = base + QString::number(i);
+      }
+    }
+    sketchPanel->SetName(candidate);
+  }
+  sketchSolverNote.clear();
+  sketchWrotePath.clear();
+  sketchStepPath.clear();
+  sketchVolumeMm3 = -1;
+  sketchFilePath.clear();
+
+  BringSketchForward();
+  window.SayEngine(QStringLiteral("%1 on %2")
+                       .arg(sketchPanel ? sketchPanel->WantedName() : QStringLiteral("Sketch"),
+                            QString::fromStdString(SketchDoc::PlaneName(named))),
+                   false);
+  NoteSketch();
+  window.toolbar().NoteMainToolbar();
+  return true;
+}
+
+bool SketchFamily::SketchOnPickedFace(QString& reason) {
+  reason = SketchLifeWhyNoKernel(window.Session());
+  if (!reason.isEmpty()) return false;
+  const int face = window.Viewport() ? window.Viewport()->LitFace() : -1;
+  if (face <= 0 && window.PickedVertex() <= 0) {
+    reason = ToolRow::WhyNoSketchFace();
+    return false;
+  }
+  QString token = TokenOfFace(window.Subshapes(), face);
+  if (window.PickedVertex() > 0)
+    for (const PartSubshape& s : window.Subshapes())
+      if (s.kind == QLatin1String("vertex") && s.index == window.PickedVertex()) token = s.token;
+  if (token.isEmpty()) {
+    reason = QStringLiteral("the faces of this part are still being read, so face %1 has no name to sketch on; pick "
+                            "it again in a moment")
+                 .arg(face);
+    return false;
+  }
+  const QString name = NextSketchName();
+  featureMade.clear();
+  featureSaid.clear();
+  sketchFaceRefusal.clear();
+  sketchFaceRefused.clear();
+  AskSketchOpen(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
+                            {QStringLiteral("how"), QStringLiteral("open")},
+                            {QStringLiteral("face"), token},
+                            {QStringLiteral("sketch"), name}},
+                token, name);
+  return true;
+}
+
+void SketchFamily::CloseSketch() {
+  if (!SketchOpen()) return;
+  const QSize kept = window.Host().size();
+  const SketchDoc& doc = window.Viewport()->SketchNow();
+  if (doc.onFace && window.Session() && window.Session()->alive && !doc.partSketchName.empty())
+    window.Session()->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.sketch")},
+                                      {QStringLiteral("how"), QStringLiteral("close")},
+                                      {QStringLiteral("sketch"), QString::fromStdString(doc.partSketchName)}},
+                          [](const EngineSession::Answer&) {});
+  CloseSketchDoor(DoorDelete::Later);
+  featureMade.clear();
+  featureSaid.clear();
+  window.Viewport()->StopSketch();
+  if (sketchDock) sketchDock->hide();
+  if (!window.Viewport()->RestoreViewAfterSketch()) window.Viewport()->FrameAll();
+  if (QAction* close = window.MenuItem(QStringLiteral("Close Sketch"))) close->setEnabled(false);
+  window.SayEngine(QStringLiteral("Sketch closed"), false);
+  window.toolbar().NoteMainToolbar();
+  NoteSketch();
+  HoldWindowSize(kept);
+}
+
+void SketchFamily::FinishSketch(bool keep) {
+  if (!SketchOpen()) return;
+  if (window.Session() && window.Session()->alive) {
+    QString reason;
+    if (window.Viewport()->SketchNow().entities.empty() || KeepSketchAsProfile(reason)) {
+      CloseSketch();
+      return;
+    }
+  }
+  // Finish keeps what was drawn: work no save holds is saved as Save Sketch saves it,
+  // and the sketch closes once that save is written. The question is left for leaving
+  // a sketch some other way, and for a sketch that cannot be saved here.
+  if (keep && !window.Viewport()->SketchNow().entities.empty() && featureMade.isEmpty() && SketchUnsaved() &&
+      !window.ProjectRoot().isEmpty()) {
+    QString reason;
+    if (SaveSketch(reason)) {
+      const QPointer<SketchFamily> self(this);
+      connect(&window.Events(), &WindowEvents::ProjectLoaded, this,
+          [self] {
+            if (self && self->SketchOpen() && !self->SketchUnsaved() && !self->sketchWrotePath.isEmpty())
+              self->CloseSketch();
+          },
+          Qt::SingleShotConnection);
+      return;
+    }
+    window.SayRefused(QStringLiteral("Finish Sketch"), reason);
+  }
+  const int answer = AskUnsavedSketch();
+  if (answer == 0 || answer == 2) return;
+  CloseSketch();
+}
+
+void SketchFamily::CancelSketch() {
+  if (!SketchOpen()) return;
+  if (SketchChangedSinceEntry()) {
+    QString name = sketchPanel ? sketchPanel->WantedName() : QString();
+    if (name.isEmpty()) name = QStringLiteral("the sketch");
+    QMessageBox box(&window.Host());
+    box.setWindowTitle(QStringLiteral("Cancel Sketch"));
+    box.setText(QStringLiteral("Discard changes to %1?").arg(name));
+    box.setTextFormat(Qt::PlainText);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    HandId(discard, QStringLiteral("sketch.cancel.discard"));
+    QPushButton* keep = box.addButton(QStringLiteral("Keep Editing"), QMessageBox::RejectRole);
+    HandId(keep, QStringLiteral("sketch.cancel.keep"));
+    box.setDefaultButton(keep);
+    if (sketchAsking) return;
+    const QScopedValueRollback<bool> asking(sketchAsking, true);
+    box.exec();
+    if (box.clickedButton() != discard) return;
+  }
+  CloseSketch();
+}
+
+void SketchFamily::EscapeSketch() {
+  if (!SketchOpen()) return;
+  if (window.Viewport()->SketchNow().entities.empty())
+    CancelSketch();
+  else
+    FinishSketch();
+}
+
+bool SketchFamily::KeepSketchAsProfile(QString& reason) {
+  if (!SketchOpen()) {
+    reason = QStringLiteral("No sketch is open.");
+    return false;
+  }
+  if (!window.Session() || !window.Session()->alive) {
+    reason = QString::fromLatin1(kSketchLifeNoPart);
+    return false;
+  }
+  const SketchDoc& doc = window.Viewport()->SketchNow();
+  if (doc.entities.empty()) {
+    reason = QString::fromLatin1(kSketchLifeEmpty);
+    return false;
+  }
+  const QString name = sketchPanel ? sketchPanel->WantedName() : NextSketchName();
+  QJsonObject profile = SketchToJson(doc, name, SketchSolid{});
+  profile.remove(QStringLiteral("solid"));
+  profile.remove(QStringLiteral("name"));
+  profile.remove(QStringLiteral("constraints"));
+  if (doc.onFace) profile.insert(QStringLiteral("plane"), PadPlaneOfFrame(doc.frame));
+  keptProfile = profile;
+  keptProfileName = name;
+  keptProfileOnFace = doc.onFace;
+  keptProfilePlace =
+      doc.onFace ? SubshapeNamed(window.Subshapes(), QString::fromStdString(doc.faceToken))
+                 : QStringLiteral("%1 plane").arg(QString::fromStdString(SketchDoc::PlaneName(doc.plane)));
+  window.Viewport()->KeepFinishedSketch(doc);
+  CloseSketch();
+  NoteKeptProfile();
+  window.SayEngine(QStringLiteral("%1 finished").arg(name), false);
+  return true;
+}
+
+void SketchFamily::NoteKeptProfile() {
+  if (window.Viewport()) window.Viewport()->ShowFinishedSketch(!keptProfile.isEmpty());
+  if (auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree())) tree->ShowKeptSketch(KeptSketchListed());
+  window.timeline().NoteTimeline();
+}
+
+QString SketchFamily::KeptSketchListed() const {
+  return keptProfile.isEmpty() || window.KeptProfileInHand() ? QString() : keptProfileName;
+}
+
+namespace {
+
+// A sketch begun with no part, from the start page, becomes the part when it is
+// extruded, as its Save Sketch makes it; there is nothing yet to cut from.
+bool SketchLifeMakesThePart(SketchContext& window, const SketchFamily& family) {
+  return (!window.Session() || !window.Session()->alive) && family.SketchOpen() &&
+         !window.Viewport()->SketchNow().onFace && !window.Viewport()->SketchNow().entities.empty();
+}
+
+}  // namespace
+
+bool SketchFamily::ExtrudeFromSketch(bool cut, QString& why) {
+  if (!cut && SketchLifeMakesThePart(window, *this)) {
+    if (sketchPanel) sketchPanel->SetPadForSave(true);
+    return SaveSketch(why);
+  }
+  // Leaving the sketch brings the timeline back under the view as the task panel opens
+  // beside it: the middle is laid out once for both.
+  const OneLayoutPass once(window.CentreLayout());
+  if (SketchOpen() && !KeepSketchAsProfile(why)) return false;
+  return window.ExtrudeSketch(why, cut, QString(), QString());
+}
+
+QString SketchFamily::WhyNoExtrudeFromSketch(bool cut) const {
+  if (!cut && SketchLifeMakesThePart(window, *this)) return QString();
+  if (!window.Session() || !window.Session()->alive) return QString::fromLatin1(kSketchLifeNoPart);
+  if (SketchOpen() && window.Viewport()->SketchNow().entities.empty())
+    return QString::fromLatin1(kSketchLifeEmpty);
+  if (!SketchOpen() && keptProfile.isEmpty())
+    return QStringLiteral("No sketch to extrude. Draw a closed profile with Create Sketch first.");
+  return QString();
+}
+
+bool SketchFamily::PadPickedSketch(const QString& how, double depthMm, QString& reason) {
+  const bool open = SketchOpen();
+  if (open && !window.Viewport()->SketchNow().onFace && how == QLatin1String("pad")) {
+    if (sketchPanel) sketchPanel->SetPadForSave(true);
+    return SaveSketch(reason);
+  }
+  if (!open || !window.Viewport()->SketchNow().onFace) {
+    reason = QStringLiteral("No sketch on a face. Open a sketch on a face first.");
+    return false;
+  }
+  reason = SketchLifeWhyNoKernel(window.Session());
+  if (!reason.isEmpty()) return false;
+  if (sketchSolving || window.Viewport()->SketchWasTouched() ||
+      (sketchSolveTimer && sketchSolveTimer->isActive())) {
+    reason = QStringLiteral("Solving sketch...");
+    return false;
+  }
+  if (sketchSessionEntities.isEmpty()) {
+    reason = QStringLiteral("Sketch not solved. Solve the sketch first.");
+    return false;
+  }
+  featureRunning = true;
+  featureMade.clear();
+  featureSaid.clear();
+  NoteSketch();
+  QJsonObject request{
+      {QStringLiteral("op"), QStringLiteral("part.sketch")},
+      {QStringLiteral("how"), how},
+      {QStringLiteral("sketch"), QString::fromStdString(window.Viewport()->SketchNow().partSketchName)},
+      {QStringLiteral("entities"), sketchSessionEntities},
+      {QStringLiteral("depthMm"), depthMm}};
+  if (sketchPanel && sketchPanel->ReverseWanted()) request.insert(QStringLiteral("reversed"), true);
+  if (sketchPanel && sketchPanel->SymmetricWanted()) request.insert(QStringLiteral("symmetric"), true);
+  const QPointer<SketchFamily> self(this);
+  window.Session()->Ask(request, [self, how](const EngineSession::Answer& answer) {
+    if (!self) return;
+    SketchFamily* w = self;
+    w->featureRunning = false;
+    if (!answer.done) {
+      w->featureSaid = answer.reason;
+      const QString reworded = PlainText::ForPerson(answer.reason, true);
+      if (reworded != answer.reason)
+        Feedback::For(&w->window.Host())->Note(Feedback::Warning, reworded, answer.reason);
+      w->window.TookHandRefusal(reworded);
+      w->NoteSketch();
+      return;
+    }
+    const QJsonObject& done = answer.answer;
+    w->window.TookHandAnswer(done, true);
+    const QJsonObject measured = done.value(QLatin1String("measured")).toObject();
+    const QString made =
+        QStringLiteral("%1 %2 deep: %3 in %4, %5, %6")
+            .arg(how,
+                 FigureAt(done.value(QLatin1String("depthMm")).toDouble(), QStringLiteral("mm"), 3,
+                          Figures::Zeros::Trim),
+                 Figure(measured.value(QLatin1String("volumeMm3")).toDouble(), QStringLiteral("mm3"), 4),
+                 Count(measured.value(QLatin1String("solids")).toInteger(), QStringLiteral("solid"), QString()),
+                 Count(done.value(QLatin1String("faces")).toInteger(), QStringLiteral("face"), QString()),
+                 Count(done.value(QLatin1String("nodes")).toInteger(), QStringLiteral("node"), QString()));
+    w->featureMade = made;
+    w->window.SayEngine(made, false);
+    if (w->SketchOpen()) {
+      w->CloseSketch();
+      w->featureMade = made;
+      w->window.SayEngine(made, false);
+    }
+    w->NoteSketch();
+    w->window.AskPartPreview({});
+    w->window.AskPartSpec([w] { w->window.ShowHandInPanels(); });
+  });
+  return true;
+}
+
+bool SketchFamily::SketchChangedSinceEntry() const {
+  if (!SketchOpen()) return false;
+  const SketchDoc& now = window.Viewport()->SketchNow();
+  if (now.entities.size() != sketchAtEntry.entities.size() ||
+      now.constraints.size() != sketchAtEntry.constraints.size())
+    return true;
+  for (size_t i = 0; i < now.entities.size(); ++i) {
+    const SketchEntity& a = now.entities[i];
+    const SketchEntity& b = sketchAtEntry.entities[i];
+    if (a.kind != b.kind || !SketchLifeSameNumber(a.from.u, b.from.u) || !SketchLifeSameNumber(a.from.v, b.from.v) ||
+        !SketchLifeSameNumber(a.to.u, b.to.u) || !SketchLifeSameNumber(a.to.v, b.to.v) ||
+        !SketchLifeSameNumber(a.radius, b.radius))
+      return true;
+  }
+  return false;
+}

@@ -1,0 +1,394 @@
+// The sketch on a main plane through the engine's one-shot sketch verb: solving it from
+// a scratch file, saving it into the project with its record and STEP part, and
+// opening a sketch file.
+
+#include "window/documents/ProjectFamily.h"
+#include "window/modelling/SketchFamily.h"
+
+#include "engine/Engine.h"
+#include "projectfiles/Project.h"
+#include "sketch/SketchPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/PartOnSession.h"
+#include "window/modelling/SketchContext.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QMainWindow>
+#include <QPointer>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr int kSketchVerbMs = 120000;
+
+// Writes the object as indented JSON through a save file, so a failed write leaves
+// the old file whole; false with the system's error text.
+bool WriteSketchJson(const QString& path, const QJsonObject& object, QString& error) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    error = file.errorString();
+    return false;
+  }
+  const QByteArray bytes = QJsonDocument(object).toJson(QJsonDocument::Indented);
+  if (file.write(bytes) != bytes.size()) {
+    error = file.errorString();
+    file.cancelWriting();
+    return false;
+  }
+  if (!file.commit()) {
+    error = file.errorString();
+    return false;
+  }
+  return true;
+}
+
+// True when path, and what it leads to when it exists, lie directly in folder.
+bool SketchPathInFolder(const QString& path, const QString& folder) {
+  const QString root = QDir(folder).canonicalPath();
+  if (root.isEmpty()) return false;
+  const QFileInfo info(path);
+  if (QDir(info.absolutePath()).canonicalPath() != root) return false;
+  if (!info.exists() && !info.isSymLink()) return true;
+  const QString target = info.canonicalFilePath();
+  return !target.isEmpty() && QFileInfo(target).absolutePath() == root;
+}
+
+// The sketch's own work: geometry and constraints, with the solver's names left out.
+bool SketchSameWork(const SketchDoc& a, const SketchDoc& b) {
+  if (a.plane != b.plane || a.entities != b.entities || a.constraints.size() != b.constraints.size()) return false;
+  for (size_t i = 0; i < a.constraints.size(); ++i) {
+    SketchConstraint left = a.constraints[i];
+    SketchConstraint right = b.constraints[i];
+    left.name.clear();
+    right.name.clear();
+    if (left != right) return false;
+  }
+  return true;
+}
+
+QString SketchPlural(qsizetype n) { return n == 1 ? QString() : QStringLiteral("s"); }
+
+}  // namespace
+
+bool SketchFamily::SketchUnsaved() const {
+  if (!SketchOpen()) return false;
+  return !sketchSavedHeld || !SketchSameWork(sketchSaved, window.Viewport()->SketchNow());
+}
+
+int SketchFamily::SketchPiecesUnwritten() const {
+  if (!SketchOpen() || !window.Viewport() || !SketchUnsaved()) return 0;
+  return int(window.Viewport()->SketchNow().entities.size());
+}
+
+void SketchFamily::SaveSketchOnceQuiet(std::function<void(bool written, const QString& why)> then) {
+  if (!then) return;
+  if (sketchSolving) {
+    // Every answer about the sketch ends with NoteSketch, which starts the save then.
+    saveOnceQuiet.push_back(std::move(then));
+    return;
+  }
+  QString why;
+  if (!SaveSketch(why)) {
+    then(false, why);
+    return;
+  }
+  const QPointer<SketchFamily> self(this);
+  AfterSketchSave([self, then](bool written) {
+    then(written, written || !self ? QString() : self->sketchSolverNote);
+  });
+}
+
+void SketchFamily::AfterSketchSave(std::function<void(bool written)> then) {
+  if (!then) return;
+  if (!sketchSaving) {
+    then(false);
+    return;
+  }
+  afterSketchSave.push_back(std::move(then));
+}
+
+bool SketchFamily::SolveSketch(QString& why) {
+  if (!SketchOpen()) {
+    why = QStringLiteral("No sketch is active.");
+    return false;
+  }
+  if (window.Viewport()->SketchNow().entities.empty()) {
+    why = QStringLiteral("Nothing drawn. Draw geometry first.");
+    return false;
+  }
+  if (sketchSolving) {
+    why = QStringLiteral("Solving sketch...");
+    return false;
+  }
+  if (sketchSolveTimer) sketchSolveTimer->stop();
+  if (window.Viewport()->SketchNow().onFace) return SolveSketchThroughDoor(why);
+
+  auto scratch = std::make_shared<QTemporaryDir>();
+  QString error;
+  if (!scratch->isValid() ||
+      !WriteSketchJson(scratch->filePath(QStringLiteral("sketch.sketch.json")),
+                       SketchToJson(window.Viewport()->SketchNow(), QStringLiteral("sketch"), SketchSolid{}),
+                       error)) {
+    why = QStringLiteral("Sketch could not be solved. Check the free disk space.");
+    return false;
+  }
+  // Raised before the run starts: an outcome known at once may be answered inside it.
+  sketchSolving = true;
+  sketchSolverNote.clear();
+  NoteSketch();
+  const QPointer<SketchFamily> self(this);
+  Engine::RunJsonAsyncIn(
+      this, scratch->path(), {QStringLiteral("cad"), QStringLiteral("sketch"), QStringLiteral("sketch.sketch.json")},
+      [self, scratch](const EngineReply& reply) mutable {
+        scratch.reset();
+        if (!self) return;
+        SketchFamily* w = self;
+        w->sketchSolving = false;
+        const QJsonObject object = reply.json.object();
+        if (object.isEmpty()) {
+          w->sketchSolverNote = reply.sentence();
+          w->window.SayEngine(w->sketchSolverNote, true);
+          w->NoteSketch();
+          return;
+        }
+        SketchSolution solution;
+        std::vector<SketchEntity> entities;
+        std::vector<std::string> names;
+        QString reason;
+        if (!SketchRecordRead(object, solution, entities, names, reason)) {
+          w->sketchSolverNote = reason;
+          w->NoteSketch();
+          return;
+        }
+        if (w->window.Viewport()) {
+          int missing = 0;
+          w->window.Viewport()->SketchNow().TakeSolvedGeometry(entities, missing);
+          w->window.Viewport()->SketchNow().TakeConstraintNames(names);
+          w->window.Viewport()->SetSketchSolution(solution);
+        }
+        QString outcome;
+        if (!solution.conflicting.isEmpty() || !solution.redundant.isEmpty())
+          outcome = QStringLiteral("Over defined: remove a conflicting constraint");
+        else if (solution.fullyConstrained)
+          outcome = QStringLiteral("Fully defined");
+        else
+          outcome = QStringLiteral("Under defined: %1 %2")
+                        .arg(QString::number(solution.dof), solution.dof == 1 ? QStringLiteral("degree of freedom")
+                                                                             : QStringLiteral("degrees of freedom"));
+        w->window.SayEngine(outcome, false);
+        w->NoteSketch();
+        if (w->sketchSolveAgain) {
+          w->sketchSolveAgain = false;
+          w->AskSolveSoon();
+        }
+      },
+      kSketchVerbMs);
+  NoteSketch();
+  return true;
+}
+
+bool SketchFamily::SaveSketch(QString& why) {
+  if (!SketchOpen()) {
+    why = QStringLiteral("no sketch is open, so there is nothing to save");
+    return false;
+  }
+  if (window.Viewport()->SketchNow().entities.empty()) {
+    why = QStringLiteral("nothing is drawn yet, so there is nothing to save");
+    return false;
+  }
+  const QString name = sketchPanel ? sketchPanel->WantedName().trimmed() : QString();
+  if (name.isEmpty()) {
+    why = QStringLiteral("this sketch has no name yet, and the three files it writes are named after it");
+    return false;
+  }
+  // The name becomes three file names and an operand of the engine: it is checked
+  // here, whoever asks for the save.
+  if (!SketchSaveNameOk(name, why)) return false;
+  if (window.ProjectRoot().isEmpty()) {
+    why = QStringLiteral(
+        "no project is open, so there is no directory to write into; this window does not ask for a file name");
+    return false;
+  }
+  // Two runs on the same files would leave the record of whichever ended last.
+  if (sketchSolving) {
+    why = QStringLiteral("the kernel is busy with this sketch now");
+    return false;
+  }
+  const SketchSolid solid{sketchPanel->PadWanted(), sketchPanel->PadMm()};
+  const QString fileName = name + QStringLiteral(".sketch.json");
+  const QString path = QDir(window.ProjectRoot()).filePath(fileName);
+  if (!SketchPathInFolder(path, window.ProjectRoot())) {
+    why = QStringLiteral("%1 would not open for writing: %2")
+              .arg(path, QStringLiteral("it leads outside the project folder"));
+    return false;
+  }
+  QString operand;
+  if (!Engine::Operand(fileName, operand, why)) return false;
+  QString error;
+  const SketchDoc written = window.Viewport()->SketchNow();
+  if (!WriteSketchJson(path, SketchToJson(written, name, solid), error)) {
+    why = QStringLiteral("%1 would not open for writing: %2").arg(path, error);
+    return false;
+  }
+  sketchSaved = written;
+  sketchSavedHeld = true;
+  sketchSolving = true;
+  sketchSaving = true;
+  sketchSolverNote.clear();
+  NoteSketch();
+  window.SayEngine(QStringLiteral("writing %1 through the sketch solver").arg(fileName), false);
+  const QPointer<SketchFamily> self(this);
+  const QString folder = window.ProjectRoot();
+  Engine::RunJsonAsyncIn(
+      this, folder, {QStringLiteral("cad"), QStringLiteral("sketch"), operand},
+      [self, name, path, folder, solid](const EngineReply& reply) {
+        if (!self) return;
+        SketchFamily* w = self;
+        w->sketchSolving = false;
+        w->sketchSaving = false;
+        // Whoever waits for this save hears how it went once everything it did is done.
+        struct Told {
+          QPointer<SketchFamily> family;
+          bool written = false;
+          ~Told() {
+            if (!family) return;
+            const auto waiting = std::exchange(family->afterSketchSave, {});
+            for (const auto& then : waiting) then(written);
+          }
+        } told{self};
+        const QJsonObject object = reply.json.object();
+        if (object.isEmpty()) {
+          w->sketchSolverNote = reply.sentence();
+          w->window.SayRefused(QStringLiteral("Saving %1").arg(name), w->sketchSolverNote);
+          w->NoteSketch();
+          w->window.NoteProjectLoaded();
+          return;
+        }
+        told.written = true;
+        SketchSolution solution;
+        std::vector<SketchEntity> entities;
+        std::vector<std::string> names;
+        QString reason;
+        const bool read = SketchRecordRead(object, solution, entities, names, reason);
+        if (read) {
+          if (w->window.Viewport()) {
+            int missing = 0;
+            w->window.Viewport()->SketchNow().TakeSolvedGeometry(entities, missing);
+            w->window.Viewport()->SketchNow().TakeConstraintNames(names);
+            w->window.Viewport()->SetSketchSolution(solution);
+            // The verb wrote the solved sketch: that is what the save now holds.
+            if (w->SketchOpen()) w->sketchSaved = w->window.Viewport()->SketchNow();
+          }
+        } else {
+          w->sketchSolverNote = reason;
+        }
+        w->sketchWrotePath = object.value(QLatin1String("sketch")).toObject().value(QLatin1String("path")).toString();
+        w->sketchStepPath = object.value(QLatin1String("step")).toObject().value(QLatin1String("path")).toString();
+        const QJsonValue measured = object.value(QLatin1String("measured"));
+        w->sketchVolumeMm3 =
+            measured.isObject() ? measured.toObject().value(QLatin1String("volumeMm3")).toDouble(0) : -1;
+        w->sketchFilePath = path;
+        const QJsonArray mismatches = object.value(QLatin1String("mismatches")).toArray();
+        if (!mismatches.isEmpty()) {
+          QStringList lines;
+          for (const QJsonValue& each : mismatches) lines << each.toString();
+          w->window.SayRefused(QStringLiteral("Checks on %1").arg(name), lines.join(u'\n'));
+        }
+        const QString recordName = name + QStringLiteral(".cadsketch.json");
+        const QString recordPath = QDir(folder).filePath(recordName);
+        const QString stepPath = w->sketchStepPath.isEmpty() ? QString() : QDir(folder).filePath(w->sketchStepPath);
+        if (!w->window.ReopeningItems()) {
+          const QString sketchFile = QFileInfo(path).fileName();
+          const QString wrote = stepPath.isEmpty()
+                                    ? QStringLiteral("wrote %1 and %2").arg(sketchFile, recordName)
+                                    : QStringLiteral("wrote %1, %2 and %3")
+                                          .arg(sketchFile, QFileInfo(stepPath).fileName(), recordName);
+          w->window.RememberProduced(
+              name, QStringLiteral("sketch"), path, path,
+              QFileInfo(recordPath).isFile() ? recordPath : QString(), stepPath, QStringLiteral("cad sketch"),
+              object.value(QLatin1String("engine")).toString(), wrote,
+              QStringLiteral("it ran the CAD kernel and wrote the sketch, the part and the record; "
+                             "this window will not delete files the kernel wrote"));
+        }
+        w->window.SayEngine(
+            QStringLiteral("%1; wrote %2%3")
+                .arg(read ? solution.said : QString(), w->sketchWrotePath,
+                     w->sketchStepPath.isEmpty() ? QString()
+                                                 : QStringLiteral(" and %1").arg(w->sketchStepPath)),
+            false);
+        w->NoteSketch();
+        w->window.NoteProjectLoaded();
+        if (solid.pad && !w->sketchStepPath.isEmpty() && !w->window.ReopeningItems())
+          w->window.OpenPaddedSketchOnKernel(name, solid.heightMm);
+      },
+      kSketchVerbMs);
+  NoteSketch();
+  return true;
+}
+
+bool SketchFamily::OpenSketchFile(const QString& path, QString& why) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    why = QStringLiteral("%1 would not open: %2").arg(path, file.errorString());
+    return false;
+  }
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+  file.close();
+  if (!document.isObject()) {
+    why = QStringLiteral("%1 did not read as a sketch: %2").arg(QFileInfo(path).fileName(), error.errorString());
+    return false;
+  }
+  SketchDoc read;
+  QString name;
+  SketchSolid solid;
+  if (!SketchFromJson(document.object(), read, name, solid, why)) return false;
+  if (!window.Viewport()) {
+    why = QStringLiteral("there is no viewport in this window to draw the sketch in");
+    return false;
+  }
+  // Drawn work that no save holds is not replaced without asking.
+  const int unsaved = AskUnsavedSketch();
+  if (unsaved == 0 || unsaved == 2) {
+    why = QStringLiteral("the sketch on screen holds work no save has written, so %1 was not opened over it")
+              .arg(QFileInfo(path).fileName());
+    return false;
+  }
+  sketchFilePath = path;
+  window.Viewport()->KeepViewForSketch();
+  window.Viewport()->StartSketch(read.plane);
+  window.Viewport()->SketchNow().Adopt(read.plane, read.entities, read.constraints);
+  sketchAtEntry = window.Viewport()->SketchNow();
+  window.Viewport()->SetSketchTool(SketchTool::Select);
+  sketchBaseline = window.Viewport()->SketchNow();
+  sketchSaved = window.Viewport()->SketchNow();
+  sketchSavedHeld = true;
+  sketchOwnChange = true;
+  window.Viewport()->SketchTouched();
+  sketchOwnChange = false;
+  sketchSolverNote.clear();
+  sketchWrotePath.clear();
+  sketchStepPath.clear();
+  sketchVolumeMm3 = -1;
+  if (sketchPanel) sketchPanel->SetName(name);
+  window.Viewport()->FrameSketchView();
+
+  BringSketchForward();
+  const qsizetype entities = qsizetype(read.entities.size());
+  const qsizetype constraints = qsizetype(read.constraints.size());
+  window.SayEngine(QStringLiteral("Opened %1: %2 piece%3 of geometry and %4 constraint%5")
+                       .arg(QFileInfo(path).fileName().section(u'.', 0, 0), QString::number(entities),
+                            SketchPlural(entities), QString::number(constraints), SketchPlural(constraints)),
+                   false);
+  NoteSketch();
+  return true;
+}

@@ -1,0 +1,323 @@
+// The part session of the main window: opening one in a folder for a part, keeping
+// it alive, reloading its part after the engine let the kernel go for idleness,
+// closing, killing, and the names new parts and projects get.
+
+#include "window/part/PartSessionFamily.h"
+
+#include "common/Figures.h"
+#include "common/ImportRecord.h"
+#include "common/Preferences.h"
+#include "engine/Engine.h"
+#include "engine/EngineSession.h"
+#include "help/Kernel.h"
+#include "project/OutlinerPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/PartOnSession.h"
+#include "window/part/PartSessionContext.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/TimelineFamily.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QLabel>
+#include <QMainWindow>
+
+#include <csignal>
+#include <memory>
+
+namespace {
+
+bool MacroSessionQuiet(const EngineSession* s) { return !s || (s->waiting.isEmpty() && s->held.isEmpty()); }
+
+// The request the engine link sends when no other came for this long; the keep-alive
+// in seconds is what the geometry row's tooltip says.
+constexpr int kPartSessionKeepAliveMs = 100000;
+
+}  // namespace
+
+PartOnSession* PartSessionFamily::PartHeldBy(const EngineSession* s) {
+  if (!s) return nullptr;
+  if (window.PartSessionDoor() == s) return &window.PartInHand();
+  PartOnSession* held = nullptr;
+  // The last document that holds it, when several do.
+  for (OpenDocument& document : window.docs().documents)
+    if (document.sessionChild == s) held = &document.partSession;
+  return held;
+}
+
+bool PartSessionFamily::StartPartSessionIn(const QString& folder, const QString& name) {
+  // A part opened anew is built to its end.
+  window.timeline().roll.rolledBack = false;
+  window.timeline().roll.whole = QJsonObject();
+  window.timeline().roll.address.clear();
+  QString why;
+  // A new tab parks the document that was in front with its session, its part and its
+  // last message; the parked session goes on running.
+  if (!window.docs().BeginDocument(QStringLiteral("part on the kernel"), name, folder, why)) {
+    window.SayRefused(QStringLiteral("Opening %1").arg(name), why);
+    return false;
+  }
+  StopPartSession();
+
+  window.PartInHand() = PartOnSession();
+  window.LastMessage().clear();
+  window.PartInHand().name = name;
+  window.PartInHand().folder = folder;
+  if (window.Viewport()) window.Viewport()->LightFace(-1);
+
+  const QString rootBefore = Engine::ProjectRoot();
+  Engine::SetProjectRoot(folder);
+  EngineSession* opened = Engine::OpenSession(&window.Host(), {QStringLiteral("cad"), QStringLiteral("part"),
+                                                     QStringLiteral("--session")});
+  Engine::SetProjectRoot(rootBefore);
+  window.PartSessionDoor() = opened;
+
+  opened->KeepAlive(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.spec")}}, kPartSessionKeepAliveMs);
+
+  // The engine link asks for the reload request when it starts the kernel again, and
+  // hands its answer here: the part is said to be back only once the engine says so.
+  QPointer<PartSessionFamily> self(this);
+  QPointer<EngineSession> guarded(opened);
+  auto reloading = std::make_shared<QString>();
+  opened->ReviveAfterIdle(
+      [self, guarded, reloading]() -> QJsonObject {
+        if (!self || !guarded) return {};
+        const PartOnSession* part = self->PartHeldBy(guarded);
+        if (!part || part->spec.isEmpty()) return {};
+        *reloading = part->name;
+        return QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")},
+                           {QStringLiteral("spec"), part->spec}};
+      },
+      [self, reloading](const EngineSession::Answer& answer) {
+        if (!self || reloading->isEmpty()) return;
+        if (answer.done)
+          self->window.SayEngine(QStringLiteral("%1 reloaded").arg(*reloading), false);
+        else
+          self->window.SayEngine(
+              QStringLiteral("%1 could not be reloaded: %2").arg(*reloading, answer.reason), true);
+      });
+
+  connect(opened, &EngineSession::Ready, this, [this, guarded] {
+    if (!guarded || window.PartSessionDoor() != guarded) return;
+    const QString engine = guarded->EngineNamed();
+    if (!engine.isEmpty())
+      Kernel::NoteAnswer(engine, QString(), QStringLiteral("the part open on the kernel"));
+    window.NoteKernelRow();
+  });
+  connect(opened, &EngineSession::Ended, this, [this, guarded](const QString& reason) {
+    if (guarded && window.PartSessionDoor() != guarded) {
+      for (OpenDocument& document : window.docs().documents)
+        if (document.sessionChild == guarded) document.engineSaid = reason;
+      return;
+    }
+    window.NoteKernelRow();
+    window.LastMessage() = reason;
+    if (window.InfoLine()) {
+      window.ShowOnInfoLine(reason);
+      window.InfoLine()->setToolTip(reason);
+    }
+  });
+  return true;
+}
+
+void PartSessionFamily::StopPartSession() {
+  CloseDoor(window.PartSessionDoor(), DoorDelete::Later);
+}
+
+void PartSessionFamily::CloseDoor(QPointer<EngineSession>& door, DoorDelete how) {
+  EngineSession* closing = door;
+  if (!closing) return;
+  door = nullptr;
+  // Cut first: neither this family's handlers nor the window's run for a session it
+  // closes itself.
+  disconnect(closing, nullptr, this, nullptr);
+  disconnect(closing, nullptr, &window.Host(), nullptr);
+  closing->ReviveAfterIdle({}, {});
+  closing->Stop();
+  closing->Abandon(QStringLiteral("this window closed the session while it was being asked"));
+  if (how == DoorDelete::Now)
+    delete closing;
+  else
+    closing->deleteLater();
+}
+
+bool PartSessionFamily::KillKernel(QString& why) {
+  if (!window.PartSessionDoor() || !window.PartSessionDoor()->alive) {
+    why = QStringLiteral("No part open.");
+    return false;
+  }
+  // Asked at this moment: only a live kernel under this session's own child is named.
+  const qint64 pid = window.PartSessionDoor()->KernelPid();
+  if (pid <= 0) {
+    why = QStringLiteral("Geometry service not running.");
+    return false;
+  }
+  if (::kill(static_cast<pid_t>(pid), SIGKILL) != 0) {
+    why = QStringLiteral("Geometry service (process %1) could not be stopped.").arg(pid);
+    return false;
+  }
+  return true;
+}
+
+bool PartSessionFamily::BeginHandSession(const QFileInfo& file, const QString& name) {
+  const QString partName = name.isEmpty() ? file.completeBaseName() : name;
+  if (!StartPartSessionIn(file.absolutePath(), partName)) return false;
+  window.PartInHand().specFile = file.absoluteFilePath();
+  window.SayEngine(QStringLiteral("Opening ") + file.fileName(), false);
+  window.NoteKernelRow();
+  return true;
+}
+
+void PartSessionFamily::OpenEmptySession(const QString& folder, const QString& name) {
+  const QString partName = name.isEmpty() ? NextPartName() : name;
+  const QString partFolder = folder.isEmpty() ? QDir::currentPath() : folder;
+  if (!StartPartSessionIn(partFolder, partName)) return;
+  window.ShowStartPage(false);
+  window.ShowSectionSheet(false);
+  if (auto* tree = qobject_cast<OutlinerPanel*>(window.Outliner())) {
+    tree->ShowEmptyPart(window.PartInHand().name);
+    tree->ShowKeptSketch(window.sketch().KeptSketchListed());
+  }
+  window.SayEngine(QStringLiteral("%1: no features yet").arg(window.PartInHand().name), false);
+  window.NoteKernelRow();
+}
+
+bool PartSessionFamily::SessionForNewBody(QString& why) {
+  if (window.PartSessionDoor() && window.PartSessionDoor()->alive) return true;
+  if (window.PartSessionDoor() && !window.PartSessionDoor()->reason.isEmpty()) {
+    why = window.PartSessionDoor()->reason;
+    return false;
+  }
+  if (!window.ProjectRoot().isEmpty()) {
+    OpenEmptySession(window.ProjectRoot(), QStringLiteral("part"));
+    return true;
+  }
+  why = QStringLiteral("No project open. Use File > Open Project.");
+  return false;
+}
+
+QString PartSessionFamily::NextPartName() const {
+  const QDir folder(window.ProjectRoot());
+  for (int n = 1;; ++n) {
+    const QString candidate = QStringLiteral("Part%1").arg(n);
+    if (window.project().workingSet.Find(QStringLiteral("part:") + candidate)) continue;
+    if (!window.ProjectRoot().isEmpty()) {
+      // A part's spec counts as much as its produced files.
+      const bool taken = QFileInfo::exists(folder.filePath(candidate + QStringLiteral(".step"))) ||
+                         QFileInfo::exists(folder.filePath(candidate + QStringLiteral(".json"))) ||
+                         QFileInfo::exists(folder.filePath(candidate + QStringLiteral(".cadspec.json")));
+      if (taken) continue;
+    }
+    return candidate;
+  }
+}
+
+QString PartSessionFamily::NewUntitledProject(QString& why) const {
+  const QString projects = Preferences::The()->ProjectFolderOrDefault();
+  if (!QDir().mkpath(projects)) {
+    why = QStringLiteral("The projects folder %1 could not be made.").arg(QDir::toNativeSeparators(projects));
+    return QString();
+  }
+  const QDir within(projects);
+  QString candidate = within.filePath(QStringLiteral("Untitled"));
+  for (int n = 2; QFileInfo::exists(candidate); ++n) candidate = within.filePath(QStringLiteral("Untitled %1").arg(n));
+  if (!QDir().mkdir(candidate)) {
+    why = QStringLiteral("The project folder %1 could not be made.").arg(QDir::toNativeSeparators(candidate));
+    return QString();
+  }
+  return candidate;
+}
+
+void PartSessionFamily::HandmakePart(const QString& path) {
+  const QFileInfo file(path);
+  const QString title = QStringLiteral("Opening %1").arg(file.fileName());
+  const QString unreadable = QStringLiteral("%1 could not be opened for reading").arg(PathForEvidence(path));
+  if (ReaderForOpenPart(path) == OpenPartReader::Step) {
+    if (!file.isFile()) {
+      window.SayRefused(title, unreadable);
+      return;
+    }
+    if (BeginHandSession(file, QString())) window.AskPartLoadStep(file.fileName());
+    return;
+  }
+  QFile spec(path);
+  if (!spec.open(QIODevice::ReadOnly)) {
+    window.SayRefused(title, unreadable);
+    return;
+  }
+  QJsonParseError error;
+  const QJsonDocument document = QJsonDocument::fromJson(spec.readAll(), &error);
+  spec.close();
+  if (!document.isObject()) {
+    // Text that parses as some other JSON value has no parse error of its own.
+    const QString said = error.error == QJsonParseError::NoError ? QStringLiteral("not one JSON object")
+                                                                  : error.errorString();
+    window.SayRefused(title, QStringLiteral("%1 could not be read (byte %2: %3).")
+                          .arg(file.fileName(), QString::number(error.offset), said));
+    return;
+  }
+  const QJsonObject object = document.object();
+  if (BeginHandSession(file, object.value(QStringLiteral("name")).toString())) window.AskPartLoad(object);
+}
+
+void PartSessionFamily::OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) {
+  if (window.ProjectRoot().isEmpty()) return;
+  const QString fileName = sketch + QStringLiteral(".sketch.json");
+  const QString sketchPath = QDir(window.ProjectRoot()).filePath(fileName);
+  if (!QFileInfo(sketchPath).isFile()) return;
+  // A sketch still open in the viewport is put down before its pad opens.
+  window.sketch().CloseSketch();
+  const QString name = NextPartName();
+  if (!StartPartSessionIn(window.ProjectRoot(), name)) return;
+  window.PartInHand().specFile = sketchPath;
+  window.PartInHand().paddedSketch = sketch;
+  window.PartInHand().padHeightMm = heightMm;
+  window.FrameOnNextPreview();
+  window.SayEngine(QStringLiteral("Opening %1 as a %2 mm pad").arg(fileName, Figures::Shortest(heightMm)),
+                   false);
+  window.NoteKernelRow();
+  window.AskPartLoad(QJsonObject{{QStringLiteral("name"), name},
+                          {QStringLiteral("solid"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("pad")},
+                                                               {QStringLiteral("sketch"), fileName},
+                                                               {QStringLiteral("heightMm"), heightMm}}}});
+}
+
+void PartSessionFamily::RestartKernel() {
+  if (window.PartInHand().specFile.isEmpty()) return;
+  if (window.PartInHand().paddedSketch.isEmpty()) {
+    HandmakePart(window.PartInHand().specFile);
+    return;
+  }
+  // A padded part is not its sketch file: it comes back from the spec the session last
+  // handed over, or is padded again when it never handed one over.
+  const PartOnSession before = window.PartInHand();
+  if (before.spec.isEmpty()) {
+    OpenPaddedSketchOnKernel(before.paddedSketch, before.padHeightMm);
+    return;
+  }
+  if (!StartPartSessionIn(before.folder, before.name)) return;
+  window.PartInHand().specFile = before.specFile;
+  window.PartInHand().paddedSketch = before.paddedSketch;
+  window.PartInHand().padHeightMm = before.padHeightMm;
+  window.SayEngine(QStringLiteral("Opening ") + before.name, false);
+  window.NoteKernelRow();
+  window.AskPartLoad(before.spec);
+}
+
+bool PartSessionFamily::EngineIdle() const {
+  if (Engine::VerbsRunning() > 0) return false;
+  if (!MacroSessionQuiet(window.PartSessionDoor())) return false;
+  if (!MacroSessionQuiet(window.sketch().sketchSession)) return false;
+  for (const OpenDocument& document : window.docs().documents)
+    if (!MacroSessionQuiet(document.sessionChild)) return false;
+  return !window.ExportBusy() && !window.sketch().sketchSolving;
+}
+
+PartSessionFamily::PartSessionFamily(PartSessionContext& window) : window(window) {}
+
+PartSessionFamily::~PartSessionFamily() = default;

@@ -1,0 +1,115 @@
+// What is selected put into words, a part selected by its name, the pick filter
+// pressed and read back by name, the mark of the present pick and the label of a
+// region of faces.
+
+#include "window/part/SelectionFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+
+#include "commands/ToolRow.h"
+#include "common/Figures.h"
+#include "project/OutlinerPanel.h"
+#include "projectfiles/Project.h"
+#include "viewport/ViewportWidget.h"
+#include "common/DisplayNames.h"
+#include "window/modelling/MeasureContext.h"
+
+#include <QFileInfo>
+#include <QSize>
+
+QString SelectionFamily::SelectionNamed() const {
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport) return QString();
+  // One picked edge has no reading of its own: the face or the part says more.
+  if (pickedEdges.size() > 1 && pickedEdge > 0)
+    return Count(pickedEdges.size(), QStringLiteral("edge"), QString());
+  const QList<int> faces = viewport->PickedFaces();
+  if (faces.size() > 1) return Count(faces.size(), QStringLiteral("face"), QString());
+  if (const auto* tree = qobject_cast<const OutlinerPanel*>(window.Outliner())) {
+    const qsizetype chosen = tree->ChosenAddresses().size();
+    if (chosen > 1) return Count(chosen, QStringLiteral("item"), QString());
+  }
+  if (viewport->LitFace() > 0) return QStringLiteral("Face %1").arg(viewport->LitFace());
+  if (viewport->SelectedPart() < 0) return QString();
+  const QString group = viewport->SelectedGroup();
+  return DisplayNames::Of(group.isEmpty() ? viewport->PartName() : group);
+}
+
+bool SelectionFamily::SelectPartNamed(const QString& name, QString& reason) {
+  ViewportWidget* viewport = window.Viewport();
+  const QString refused =
+      QStringLiteral("nothing called %1 is in the viewport, so it could not be selected").arg(name);
+  if (!viewport) {
+    reason = refused;
+    return false;
+  }
+  const int shown = viewport->IndexOfPart(name);
+  if (shown >= 0) {
+    viewport->SelectPart(shown);
+    return true;
+  }
+
+  // A project item stands for the shown part whose file is the item's own, however
+  // either path was written.
+  QStringList shownPaths;
+  for (int index = 0;; ++index) {
+    const QString partName = viewport->PartNameAt(index);
+    if (partName.isEmpty()) break;
+    shownPaths << QFileInfo(partName).absoluteFilePath();
+  }
+  for (const ProjectItem& item : window.WorkingSet().items) {
+    if (item.name != name) continue;
+    for (const QString& file : {item.path, item.solid}) {
+      if (file.isEmpty()) continue;
+      const qsizetype found =
+          shownPaths.indexOf(QFileInfo(window.WorkingSet().Resolve(file)).absoluteFilePath());
+      if (found >= 0) {
+        viewport->SelectPart(int(found));
+        return true;
+      }
+    }
+  }
+
+  QList<int> members;
+  const QStringList names = viewport->PartNames();
+  const QString prefix = name + QLatin1Char('/');
+  for (int index = 0; index < names.size(); ++index)
+    if (names.at(index).startsWith(prefix)) members << index;
+  if (!members.isEmpty()) {
+    viewport->SelectGroup(name, members);
+    return true;
+  }
+  reason = refused;
+  return false;
+}
+
+bool SelectionFamily::UsePickFilter(const QString& name, QString& reason) {
+  if (window.TheToolRow() && name == QLatin1String("Any")) {
+    // No button bears Any: releasing the button that is down sends it.
+    const QString down = window.TheToolRow()->FilterSaid();
+    if (down != QLatin1String("Any")) window.TheToolRow()->PressView(down);
+    return true;
+  }
+  if (window.TheToolRow() && window.TheToolRow()->PressView(name)) return true;
+  reason = QStringLiteral("there is no view bar button called %1; the filter is Vertex, Edge, Face, Body")
+               .arg(name);
+  return false;
+}
+
+QString SelectionFamily::PickFilterSaid() const {
+  return window.TheToolRow() ? window.TheToolRow()->FilterSaid() : QString();
+}
+
+QString SelectionFamily::PickMarkNow() const {
+  return QStringLiteral("%1|%2").arg(QString::number(window.Viewport() ? window.Viewport()->LitFace() : -1),
+                                     QString::number(pickedEdge));
+}
+
+QString SelectionFamily::RegionLabel(const QString& part, const QList<int>& faces, const QSize& region) {
+  if (faces.isEmpty()) return QString();
+  QStringList names;
+  for (int face : faces) names << QStringLiteral("F%1").arg(face);
+  return QStringLiteral("%1 %2 of %3 (region %4 x %5 px)")
+      .arg(faces.size() == 1 ? QStringLiteral("Face") : QStringLiteral("Faces"),
+           names.join(QStringLiteral(", ")), part, QString::number(region.width()),
+           QString::number(region.height()));
+}

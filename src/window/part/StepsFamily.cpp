@@ -1,0 +1,362 @@
+// The person's Undo and Redo: the user steps (one per act, whatever took part in it),
+// the part session's own edit history travelled by "part.undo" and "part.redo", and
+// Edit > Undo and Redo, which try the user steps, then the session, then the history.
+
+#include "window/part/StepsFamily.h"
+
+#include "window/PartOnSession.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/part/StepsContext.h"
+#include "window/part/TimelineFamily.h"
+
+#include "engine/EngineSession.h"
+#include "project/History.h"
+#include "project/HistoryWindow.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QPointer>
+
+#include <utility>
+
+namespace {
+
+// Why the part session cannot take a request: its end sentence, else that none is open.
+QString UndoSessionGone(const EngineSession* session) {
+  if (session && !session->reason.isEmpty()) return session->reason;
+  return QStringLiteral("No part open.");
+}
+
+// Why a hand step is not travelled: the session's history no longer stands where the step left it.
+QString UndoHandStepMovedOn(const QString& title, const QString& part, bool back) {
+  return back ? QStringLiteral(
+                    "%1 cannot be taken back: %2 was changed on its session since, and Undo there "
+                    "would take back that change instead.")
+                    .arg(title, part)
+              : QStringLiteral(
+                    "%1 cannot be done again: %2 was changed on its session since, and Redo there "
+                    "would do another change.")
+                    .arg(title, part);
+}
+
+}  // namespace
+
+StepsFamily::StepsFamily(StepsContext& window) : window(window) {}
+
+StepsFamily::~StepsFamily() = default;
+
+void StepsFamily::PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
+                               std::function<bool(QString&)> redo) {
+  UserStep step;
+  step.title = title;
+  step.absorbsActs = absorbsActs;
+  step.madeAtMs = StepClockMs();
+  if (const History* history = window.TheHistory()) step.by = history->by;
+  step.undo = std::move(undo);
+  step.redo = std::move(redo);
+  userUndo.append(std::move(step));
+  userRedo.clear();
+  window.RefreshEditMenu();
+  emit StepsChanged();
+}
+
+bool StepsFamily::UndoUserStep(QString& why) {
+  History* history = window.TheHistory();
+  if (userUndo.isEmpty()) return false;
+  UserStep step = userUndo.takeLast();
+  replayingStep = true;
+  const bool ok = step.undo(why);
+  if (ok && history) {
+    for (int i = 0; i < step.foldedActs; ++i) history->Undo();
+  }
+  replayingStep = false;
+  actsSeen = history ? int(history->undoStack.size()) : 0;
+  redoActsSeen = history ? int(history->redoStack.size()) : 0;
+  if (!ok) {
+    userUndo.append(std::move(step));
+    return false;
+  }
+  const QString title = step.title;
+  userRedo.append(std::move(step));
+  window.SayEngine(QStringLiteral("Undo %1").arg(title), false);
+  window.RefreshEditMenu();
+  emit StepsChanged();
+  return true;
+}
+
+bool StepsFamily::RedoUserStep(QString& why) {
+  History* history = window.TheHistory();
+  if (userRedo.isEmpty()) return false;
+  UserStep step = userRedo.takeLast();
+  replayingStep = true;
+  const bool ok = step.redo(why);
+  if (ok && history) {
+    for (int i = 0; i < step.foldedActs; ++i) history->Redo();
+  }
+  replayingStep = false;
+  actsSeen = history ? int(history->undoStack.size()) : 0;
+  redoActsSeen = history ? int(history->redoStack.size()) : 0;
+  if (!ok) {
+    userRedo.append(std::move(step));
+    return false;
+  }
+  const QString title = step.title;
+  userUndo.append(std::move(step));
+  window.SayEngine(QStringLiteral("Redo %1").arg(title), false);
+  window.RefreshEditMenu();
+  emit StepsChanged();
+  return true;
+}
+
+void StepsFamily::ForgetUserSteps() {
+  History* history = window.TheHistory();
+  userUndo.clear();
+  userRedo.clear();
+  actsSeen = history ? int(history->undoStack.size()) : 0;
+  redoActsSeen = history ? int(history->redoStack.size()) : 0;
+  window.RefreshEditMenu();
+  emit StepsChanged();
+}
+
+qint64 StepsFamily::StepClockMs() const {
+  return stepClock ? stepClock() : QDateTime::currentMSecsSinceEpoch();
+}
+
+bool StepsFamily::NewestStepInFlight() const {
+  if (userUndo.isEmpty() || !userUndo.last().absorbsActs) return false;
+  return window.PartInHand().committing || handBuildAnswering;
+}
+
+void StepsFamily::NoteHistoryStep() {
+  History* history = window.TheHistory();
+  if (replayingStep || !history) return;
+  // An act recorded meanwhile emptied the history's redo stack: the steps taken back
+  // would be done again without their acts, so none can be offered any more.
+  const int redoActs = int(history->redoStack.size());
+  if (redoActs < redoActsSeen && !userRedo.isEmpty()) {
+    userRedo.clear();
+    window.RefreshEditMenu();
+    emit StepsChanged();
+  }
+  redoActsSeen = redoActs;
+  const int acts = int(history->undoStack.size());
+  // Fewer acts: they were taken back or forgotten, which is no new step.
+  if (acts <= actsSeen) {
+    actsSeen = acts;
+    return;
+  }
+  const int added = acts - actsSeen;
+  actsSeen = acts;
+  const QString title = history->NextUndoTitle();
+  // An "Add" or an "Update" goes with the step just before it, or with a hand edit whose
+  // build is still on its way; any other act only with a hand edit made just before (the
+  // acts that edit set off). An item added an hour after a colour change is an act of
+  // its own, never taken back with the colour.
+  bool fold = !userUndo.isEmpty();
+  if (fold) {
+    const UserStep& newest = userUndo.last();
+    const bool recent = StepClockMs() - newest.madeAtMs <= kFoldActsMs;
+    if (title.startsWith(QLatin1String("Update ")) || title.startsWith(QLatin1String("Add ")))
+      fold = recent || NewestStepInFlight();
+    else
+      fold = newest.absorbsActs && recent;
+  }
+  if (fold) {
+    userUndo.last().foldedActs += added;
+    return;
+  }
+  const QPointer<History> acting(history);
+  for (int i = 0; i < added; ++i) {
+    // An act whose own step refuses (its file changed since) is not taken back, and the
+    // person is told so rather than shown a success.
+    PushUserStep(
+        title, false,
+        [this, acting, title](QString& why) {
+          if (!acting || !acting->Undo()) {
+            why = QStringLiteral("%1 could not be taken back.").arg(title);
+            return false;
+          }
+          window.project().MarkChanged();
+          return true;
+        },
+        [this, acting, title](QString& why) {
+          if (!acting || !acting->Redo()) {
+            why = QStringLiteral("%1 could not be done again.").arg(title);
+            return false;
+          }
+          window.project().MarkChanged();
+          return true;
+        });
+    userUndo.last().mirrorsAct = true;
+  }
+}
+
+QString StepsFamily::UndoTitleNow() const {
+  return userUndo.isEmpty() ? QString() : userUndo.last().title;
+}
+
+QString StepsFamily::RedoTitleNow() const {
+  return userRedo.isEmpty() ? QString() : userRedo.last().title;
+}
+
+void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
+  if (replayingHand) {
+    replayingHand = false;
+    handStepTitle.clear();
+    window.timeline().rollPending = false;
+    return;
+  }
+  // Only an edit that moved the history forward to its end is the person's new act; the
+  // first answer of a session only loads the part.
+  if (!(at == of && at > oldAt && oldOf > 0)) {
+    handStepTitle.clear();
+    window.timeline().rollPending = false;
+    return;
+  }
+  // The timeline's marker travels with the step: back to where it stood before the
+  // edit, forward to where the edit left it.
+  const TimelineFamily::RollState rollThen =
+      window.timeline().rollPending ? window.timeline().rollBefore : window.timeline().roll;
+  const TimelineFamily::RollState rollNow = window.timeline().roll;
+  window.timeline().rollPending = false;
+  const QString title =
+      handStepTitle.isEmpty() ? QStringLiteral("Edit %1").arg(window.PartName()) : handStepTitle;
+  handStepTitle.clear();
+  // The step belongs to the part whose session made it: with another part in front, its
+  // session's own history is not this step's to travel.
+  const QPointer<EngineSession> made = window.Session();
+  const QString part = window.PartName();
+  const auto travel = [this, made, part, title, at, rollThen, rollNow](bool back, QString& why) {
+    if (window.Session() != made) {
+      why = made ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(part)
+                 : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(part);
+      return false;
+    }
+    // The session takes back whatever it did last. When that is not this step's edit (the
+    // session moved on with no step of the person's, or has not answered the last travel
+    // yet), it would take back something else.
+    if (window.PartInHand().historyAt != (back ? at : at - 1)) {
+      why = replayingHand
+                ? QStringLiteral("%1 is still answering the last Undo or Redo; try again once it has.")
+                      .arg(part)
+                : UndoHandStepMovedOn(title, part, back);
+      return false;
+    }
+    replayingHand = true;
+    if (back ? UndoHandEdit(why) : RedoHandEdit(why)) {
+      window.timeline().PutRoll(back ? rollThen : rollNow);
+      return true;
+    }
+    replayingHand = false;
+    return false;
+  };
+  PushUserStep(
+      title, true, [travel](QString& why) { return travel(true, why); },
+      [travel](QString& why) { return travel(false, why); });
+}
+
+bool StepsFamily::TravelHandHistory(const QString& op, QString& reason) {
+  if (!window.Session() || !window.Session()->alive) {
+    reason = UndoSessionGone(window.Session());
+    return false;
+  }
+  window.ClearHandRefusal();
+  window.PartInHand().spec = QJsonObject();
+  window.project().NoteProjectState();
+  QPointer<StepsFamily> self(this);
+  QPointer<EngineSession> asked(window.Session());
+  window.Session()->Ask(QJsonObject{{QStringLiteral("op"), op}},
+                        [self, asked](const EngineSession::Answer& answer) {
+                          // An answer for a session no longer in front belongs to no part here.
+                          if (!self || !self->window.Session() || self->window.Session() != asked) return;
+                          if (!answer.done) {
+                            // A refused travel is no replay whose answer is still to come.
+                            self->replayingHand = false;
+                            self->window.TookHandRefusal(answer.reason);
+                            return;
+                          }
+                          self->window.TookHandAnswer(answer.answer);
+                          self->window.AskPartSpec([self] {
+                            if (self) self->window.AskPartPreview();
+                          });
+                        });
+  return true;
+}
+
+bool StepsFamily::UndoHandEdit(QString& reason) {
+  return TravelHandHistory(QStringLiteral("part.undo"), reason);
+}
+
+bool StepsFamily::RedoHandEdit(QString& reason) {
+  return TravelHandHistory(QStringLiteral("part.redo"), reason);
+}
+
+bool StepsFamily::UndoOne(QString& reason) {
+  History* history = window.TheHistory();
+  if (!userUndo.isEmpty()) return UndoUserStep(reason);
+  if (window.Session() && window.Session()->alive && window.PartInHand().historyOf > 1 &&
+      window.PartInHand().historyAt > 1)
+    return UndoHandEdit(reason);
+  if (history && !history->undoStack.isEmpty()) {
+    const QString title = history->NextUndoTitle();
+    if (history->Undo()) {
+      window.project().MarkChanged();
+      window.SayEngine(QStringLiteral("Undo: %1").arg(title), false);
+      return true;
+    }
+    // The act's own step refused (its file changed meanwhile): not a success.
+    reason = QStringLiteral("%1 could not be taken back.").arg(title);
+    return false;
+  }
+  reason = history ? history->UndoLabel() : QStringLiteral("Undo  -  nothing to undo yet");
+  return false;
+}
+
+bool StepsFamily::RedoOne(QString& reason) {
+  History* history = window.TheHistory();
+  if (!userRedo.isEmpty()) return RedoUserStep(reason);
+  if (window.Session() && window.Session()->alive &&
+      window.PartInHand().historyAt < window.PartInHand().historyOf)
+    return RedoHandEdit(reason);
+  if (history && !history->redoStack.isEmpty()) {
+    const QString title = history->NextRedoTitle();
+    if (history->Redo()) {
+      window.project().MarkChanged();
+      window.SayEngine(QStringLiteral("Redo: %1").arg(title), false);
+      return true;
+    }
+    // The act's own step refused (its file changed meanwhile): not a success.
+    reason = QStringLiteral("%1 could not be done again.").arg(title);
+    return false;
+  }
+  reason = history ? history->RedoLabel() : QStringLiteral("Redo  -  nothing to redo yet");
+  return false;
+}
+
+QList<HistoryStepRow> StepsFamily::HistoryRows() const {
+  QList<HistoryStepRow> rows;
+  const auto add = [&rows](const UserStep& step, bool undone) {
+    if (step.mirrorsAct) return;
+    HistoryStepRow row;
+    row.title = step.title;
+    row.time = QDateTime::fromMSecsSinceEpoch(step.madeAtMs);
+    row.by = step.by;
+    row.undone = undone;
+    rows << row;
+  };
+  for (const UserStep& step : userUndo) add(step, false);
+  // The steps taken back, oldest first as they were made: the last taken back is the
+  // oldest of them.
+  for (qsizetype i = userRedo.size() - 1; i >= 0; --i) add(userRedo.at(i), true);
+  return rows;
+}
+
+void StepsFamily::ShowHistoryWindow() {
+  const QPointer<StepsFamily> self(this);
+  QWidget* shown = ::ShowHistoryWindow(&window.Host(), window.TheHistory(), QString(), [self] {
+    return self ? self->HistoryRows() : QList<HistoryStepRow>();
+  });
+  const QPointer<QWidget> open(shown);
+  connect(this, &StepsFamily::StepsChanged, shown, [open] { RefillHistoryWindow(open); });
+}

@@ -1,0 +1,58 @@
+// The Motion menu: running and editing rigs, the engine settings of the simulation,
+// sweep and film verbs, and the playback of the pose track beside the open record.
+#include "window/taskmenus/MotionMenuFamily.h"
+#include "window/taskmenus/MotionMenuContext.h"
+#include "window/menus/MenuBook.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include <QKeySequence>
+#include <QMenu>
+#include <QMainWindow>
+#include <QMenuBar>
+
+MotionMenuFamily::MotionMenuFamily(MotionMenuContext& window) : window(window) {}
+
+MotionMenuFamily::~MotionMenuFamily() = default;
+
+QString MotionMenuFamily::WhyNoPosesOpen() const {
+  if (window.study().posesBesideOpen) return QString();
+  if (!window.study().posesBesideWhy.isEmpty()) return window.study().posesBesideWhy;
+  return QStringLiteral("no run with poses beside it is open");
+}
+
+void MotionMenuFamily::BuildMotionMenu() {
+  QMenu* menu = window.Host().menuBar()->addMenu(QStringLiteral("M&otion"));
+  window.menus().MenuAct(menu, QStringLiteral("Run Rig..."), QStringLiteral("file.run-rig"), [this] { window.RunRigDialog(); }, {})
+      ->setShortcut(QKeySequence(QStringLiteral("Ctrl+R")));
+  window.menus().MenuAct(menu, QStringLiteral("Drives and Limits..."), QStringLiteral("file.edit-rig"), [this] { window.EditRigDialog(); },
+          {});
+  window.menus().MenuAct(menu, QStringLiteral("Simulation Settings..."), QStringLiteral("motion.simulation-settings"),
+          [this] { window.OpenSettingsWindow(QStringLiteral("phys.simulate"), QString()); }, {});
+  window.menus().MenuAct(menu, QStringLiteral("Sweep..."), QStringLiteral("motion.sweep"),
+          [this] { window.OpenSettingsWindow(QStringLiteral("phys.sweep"), QString()); }, {});
+  window.menus().MenuAct(menu, QStringLiteral("Film..."), QStringLiteral("motion.film"),
+          [this] { window.OpenSettingsWindow(QStringLiteral("phys.film"), QString()); }, {});
+  menu->addSeparator();
+
+  QMenu* playback = menu->addMenu(QStringLiteral("Playback"));
+  // Each poses entry holds its own copy of the why-not.
+  window.menus().MenuTry(
+      playback, QStringLiteral("Play"), QStringLiteral("motion.play"), QStringLiteral("Playing the run"),
+      [this](QString& why) { return window.study().PlayOpenPoses(why); }, [this] { return WhyNoPosesOpen(); });
+  // There is no pose player in this window yet, so nothing is ever playing: Pause is
+  // greyed and, run by its shortcut regardless, does nothing.
+  window.menus().MenuAct(playback, QStringLiteral("Pause"), QStringLiteral("motion.pause"), [] {},
+          [] { return QStringLiteral("nothing is playing"); });
+  window.menus().MenuTry(
+      playback, QStringLiteral("First Frame"), QStringLiteral("motion.first-frame"), QStringLiteral("Showing a frame"),
+      [this](QString& why) { return window.study().ShowPoseFrameOfOpen(0, why); }, [this] { return WhyNoPosesOpen(); });
+  window.menus().MenuTry(
+      playback, QStringLiteral("Last Frame"), QStringLiteral("motion.last-frame"), QStringLiteral("Showing a frame"),
+      [this](QString& why) { return window.study().ShowPoseFrameOfOpen(qMax(0, window.study().posesBesideFrames - 1), why); },
+      [this] { return WhyNoPosesOpen(); });
+  menu->addSeparator();
+  window.menus().MenuGap(menu, QStringLiteral("Tendons and Sensors"), QStringLiteral("motion.tendons-and-sensors"),
+          QStringLiteral("Not available: a rig has bodies, joints, drives and limits only."));
+  window.menus().MenuGap(menu, QStringLiteral("Contact Pairs"), QStringLiteral("motion.contact-pairs"),
+          QStringLiteral("Not available: every pair of bodies in a rig collides."));
+}

@@ -1,0 +1,237 @@
+// Importing a file through the engine, the import's answer, and the question, asked
+// once per window, of which file suffixes the engine imports.
+#include "window/chrome/VoiceFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/workbenches/AnswersContext.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/OpenNowFamily.h"
+#include "window/documents/ProjectFamily.h"
+
+#include "common/AfterFirstPaint.h"
+#include "common/ImportRecord.h"
+#include "common/Sidecar.h"
+#include "engine/Engine.h"
+#include "sheets/ImportSheet.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTemporaryDir>
+
+namespace {
+
+constexpr int kImportTimeoutMs = 300000;
+constexpr int kFormatsQuestionTimeoutMs = 30000;
+
+}  // namespace
+
+void AnswersFamily::ImportFile(const QString& path) {
+  const QFileInfo file(path);
+  if (!file.exists()) {
+    window.SayRefused(QStringLiteral("Import"), QStringLiteral("File not found. Check the location."));
+    window.NoteProjectLoaded();
+    return;
+  }
+  const QPointer<AnswersFamily> self(this);
+  QString operand;
+  QString why;
+  // The import is a document of its own, begun now so that the part of the tab in front
+  // stays in its tab and what is said of the import is said in the import's tab.
+  if (!Engine::Operand(file.fileName(), operand, why) ||
+      !window.docs().BeginDocument(QStringLiteral("import"), file.completeBaseName(), file.absoluteFilePath(), why)) {
+    window.SayRefused(QStringLiteral("Import of %1").arg(file.fileName()), why);
+    window.NoteProjectLoaded();
+    return;
+  }
+  const int document = window.docs().beganDocument;
+  window.docs().DocumentBusy(document, true, QStringLiteral("importing"));
+  window.SayEngine(QStringLiteral("Opening ") + file.fileName(), false);
+  Engine::RunJsonAsyncIn(
+      this, file.absolutePath(), {QStringLiteral("cad"), QStringLiteral("import"), operand},
+      [self, file, document](const EngineReply& reply) {
+        if (!self) return;
+        self->window.docs().DocumentBusy(document, false, QString());
+        self->TookImport(reply, file);
+      },
+      kImportTimeoutMs);
+}
+
+void AnswersFamily::ImportDialog() {
+  const QString caption = QStringLiteral("Import  -  %1").arg(importFormatsSaid);
+  const QString filter = ImportFileFilter(importFormats);
+  const QString path = window.AskOpenFileName(caption, window.ProjectRoot(), filter);
+  if (!path.isEmpty()) ImportFile(path);
+}
+
+namespace {
+
+// A refused import leaves no tab of its own behind, as a file Open Part cannot read
+// leaves none: the tab before it comes back to the front as it was, its tree and
+// Properties included, and then the refusal is said as any other.
+void ImportCloseItsTab(AnswersContext& window, const QString& path) {
+  for (int i = 0; i < window.docs().documents.size(); ++i) {
+    const OpenDocument& document = window.docs().documents.at(i);
+    if (document.kind != QLatin1String("import") || document.path != path) continue;
+    QString closing;
+    window.docs().CloseDocument(i + 1, closing, true);
+    return;
+  }
+}
+
+}  // namespace
+
+void AnswersFamily::TookImport(const EngineReply& reply, const QFileInfo& file) {
+  const QString title = QStringLiteral("Import of %1").arg(file.fileName());
+  if (!reply.ran || reply.exitCode != 0) {
+    ImportCloseItsTab(window, file.absoluteFilePath());
+    window.SayRefused(title, reply.sentence());
+    window.NoteProjectLoaded();
+    return;
+  }
+  ImportRecord record;
+  QString reason;
+  if (!ReadImportRecord(reply.json.object(), record, reason)) {
+    ImportCloseItsTab(window, file.absoluteFilePath());
+    window.SayRefused(title, QStringLiteral("%1. The import result could not be read.").arg(reason));
+    window.NoteProjectLoaded();
+    return;
+  }
+  const QString path = file.absoluteFilePath();
+  QString state;
+  QString why;
+  ViewportWidget* viewport = window.Viewport();
+  if (ImportCanBeDrawn(path, state, why)) {
+    if (viewport && !viewport->OpenPart(path, why)) {
+      // A mesh file of a size the window reads, whose triangles do not read, is no mesh
+      // to keep, whatever the engine made of it.
+      if (file.isFile() && file.size() <= Sidecar::kMaxBytes) {
+        ImportCloseItsTab(window, path);
+        window.SayRefused(title, why);
+        window.NoteProjectLoaded();
+        return;
+      }
+      state = QStringLiteral("not drawn, %1").arg(why);
+    }
+  } else if (viewport) {
+    viewport->ClearParts();
+  }
+  const QString solid = SolidOfImport(path);
+  if (!window.ReopeningItems())
+    window.project().RememberProduced(file.completeBaseName(), QStringLiteral("import"), path, QString(), QString(), solid,
+                     QStringLiteral("cad import"), record.engine, QString(), QString());
+  if (!solid.isEmpty()) {
+    window.NoteWhatIsOpen(solid, QString());
+  } else {
+    window.NoteWhatIsOpen(QString(),
+                   QStringLiteral("%1 opened, and that seam places STEP solids only").arg(file.fileName()));
+  }
+  ShowImportInPanels(record, path, state);
+  const int n = static_cast<int>(record.cautions.size());
+  if (n > 0) {
+    window.SayEngine(QStringLiteral("%1 opened by %2, %3 caution%4")
+                  .arg(file.fileName(), record.engine, QString::number(n),
+                       n == 1 ? QString() : QStringLiteral("s")),
+              true);
+  } else {
+    window.SayEngine(QStringLiteral("%1 opened by %2, nothing wrong reported").arg(file.fileName(), record.engine),
+                     false);
+  }
+  window.NoteProjectLoaded();
+}
+
+void AnswersFamily::AskEngineWhatItOpens() {
+  importFormats = ImportFormatsThisWindowKnows();
+  importFormatsSaid = QStringLiteral("finding which formats Kesk opens");
+  importFormatsSettled = false;
+  NoteWhatCanBeImported();
+  auto giveUp = [this](const QString& said) {
+    importFormatsSettled = true;
+    importFormatsSaid = said;
+    NoteWhatCanBeImported();
+  };
+  if (Engine::Locate().isEmpty()) {
+    giveUp(QStringLiteral("the Kesk command line is not beside this window or in a source tree above it. No "
+                          "file can be opened here"));
+    return;
+  }
+  importQuestionFolder.reset();
+  importQuestionFolder = std::make_unique<QTemporaryDir>();
+  if (!importQuestionFolder->isValid()) {
+    const QString error = importQuestionFolder->errorString();
+    importQuestionFolder.reset();
+    giveUp(QStringLiteral("the engine could not be asked which formats it opens: no temporary directory could be "
+                          "made (%1); this list is the window's built-in copy")
+               .arg(error));
+    return;
+  }
+  QFile question(QDir(importQuestionFolder->path()).filePath(QStringLiteral("ask.keskformats")));
+  if (!question.open(QIODevice::WriteOnly) || question.write("?") != 1) {
+    const QString error = question.errorString();
+    importQuestionFolder.reset();
+    giveUp(QStringLiteral("the engine could not be asked which formats it opens, because the question could not "
+                          "be written to disk (%1); this list is the window's built-in copy")
+               .arg(error));
+    return;
+  }
+  question.close();
+  // Asked once the window is on screen, so that the child does not share the processor
+  // with its first frame; a question asked again meanwhile has a folder of its own.
+  const QString folder = importQuestionFolder->path();
+  const QPointer<AnswersFamily> family(this);
+  AfterFirstPaint(&window.Host(), [family, folder] {
+    if (!family) return;
+    AnswersFamily* const self = family;
+    if (!self->importQuestionFolder || self->importQuestionFolder->path() != folder) return;
+    Engine::RunJsonAsyncIn(
+        self, folder, {QStringLiteral("cad"), QStringLiteral("import"), QStringLiteral("ask.keskformats")},
+        [family](const EngineReply& reply) {
+          if (family) family->TookImportFormats(reply);
+        },
+        kFormatsQuestionTimeoutMs);
+  });
+}
+
+void AnswersFamily::TookImportFormats(const EngineReply& reply) {
+  // The engine refuses the question file; its refusal is the answer, whatever the code.
+  const QString sentence = reply.sentence();
+  const QStringList formats = ParseImportFormats(sentence);
+  if (!formats.isEmpty()) {
+    importFormats = formats;
+    importFormatsSaid = QStringLiteral("Opens %1 formats: %2")
+                            .arg(QString::number(formats.size()), formats.join(QStringLiteral(", ")));
+  } else {
+    importFormats = ImportFormatsThisWindowKnows();
+    importFormatsSaid = QStringLiteral("Opens the usual formats; which ones this installation opens could not be "
+                                       "read: %1")
+                            .arg(window.Ellipsised(sentence.section(QLatin1Char('\n'), 0, 0), 160));
+  }
+  importFormatsSettled = true;
+  importQuestionFolder.reset();
+  NoteWhatCanBeImported();
+}
+
+void AnswersFamily::NoteWhatCanBeImported() {
+  QAction* importAction = window.ImportAction();
+  if (!importAction) return;
+  importAction->setText(QStringLiteral("Import..."));
+  importAction->setToolTip(importFormatsSaid);
+  if (Engine::Locate().isEmpty()) {
+    importAction->setEnabled(false);
+    importAction->setStatusTip(QStringLiteral("Kesk command line not found. Reinstall Kesk."));
+  } else if (!importFormatsSettled) {
+    importAction->setEnabled(false);
+    importAction->setStatusTip(QStringLiteral("Loading formats..."));
+  } else {
+    importAction->setEnabled(true);
+    importAction->setStatusTip(QString());
+  }
+  // The tool row's Import button mirrors the entry.
+  window.NoteToolRow();
+}
+

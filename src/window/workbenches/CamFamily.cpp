@@ -1,0 +1,306 @@
+// The main window's side of machining a part: the CAM dock that holds the CAM
+// workspace and its Open CAM Job entry, the dock kept with the arrangement it was
+// opened in, the part and engine handed to the workspace, picks turned into names for
+// the operation, and one milling run from its spec file to the program it posted.
+
+#include "window/workbenches/CamFamily.h"
+
+#include "studies/PanelControls.h"
+#include "cam/CamWorkspace.h"
+#include "common/AfterFirstPaint.h"
+#include "common/FileNames.h"
+#include "common/Figures.h"
+#include "common/HandId.h"
+#include "engine/Engine.h"
+#include "sheets/CadCamSheet.h"
+#include "viewport/ViewportWidget.h"
+#include "partfacts/PartSession.h"
+#include "window/workbenches/CamContext.h"
+#include "window/Workspaces.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QSaveFile>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kCamMillTimeoutMs = 600000;
+
+const QString& CamNoPartOpen() {
+  static const QString sentence = QStringLiteral("No solid part is open");
+  return sentence;
+}
+
+// A face or an edge as the job's list says it to a person: its number, its shape and
+// its size ("Face 7: round wall, 20 mm across"), never the engine's token.
+QString CamPickSaid(const PartSubshape& shape) {
+  const bool face = shape.kind == QLatin1String("face");
+  const QString named = QStringLiteral("%1 %2").arg(face ? QStringLiteral("Face") : QStringLiteral("Edge"),
+                                                    QString::number(shape.index));
+  const QString across = FigureAt(2 * shape.radiusMm, QStringLiteral("mm"), 3, Figures::Zeros::Trim);
+  const QString length = FigureAt(shape.sizeMm, QStringLiteral("mm"), 3, Figures::Zeros::Trim);
+  QString what;
+  if (shape.geometry.isEmpty())
+    return named;
+  if (face && shape.geometry == QLatin1String("Plane"))
+    what = Figures::InPrint(
+        QStringLiteral("flat, %1").arg(FigureAt(shape.sizeMm, QStringLiteral("mm2"), 1, Figures::Zeros::Trim)));
+  else if (face && shape.geometry == QLatin1String("Cylinder") && shape.hasRadius)
+    what = QStringLiteral("round wall, %1 across").arg(across);
+  else if (face)
+    what = QStringLiteral("%1 face").arg(shape.geometry.toLower());
+  else if (shape.geometry == QLatin1String("Line"))
+    what = QStringLiteral("straight, %1").arg(length);
+  else if (shape.geometry == QLatin1String("Circle") && shape.hasRadius)
+    what = QStringLiteral("circle, %1 across").arg(across);
+  else
+    what = QStringLiteral("%1 edge, %2").arg(shape.geometry.toLower(), length);
+  return QStringLiteral("%1: %2").arg(named, what);
+}
+
+// The engine's sentence with each face or edge it names by token named as the part's
+// own face or edge.
+QString CamSentenceNamed(QString sentence, const QList<PartSubshape>& subshapes) {
+  for (const PartSubshape& shape : subshapes)
+    if (!shape.token.isEmpty() && shape.kind != QLatin1String("vertex") && sentence.contains(shape.token))
+      sentence.replace(shape.token, QStringLiteral("%1 %2").arg(shape.kind == QLatin1String("face") ? QStringLiteral("Face")
+                                                                                                    : QStringLiteral("Edge"),
+                                                                QString::number(shape.index)));
+  return sentence;
+}
+
+}  // namespace
+
+CamFamily::CamFamily(CamContext& window) : window(window) {}
+
+void CamFamily::BuildCamDock(QMenu* menu) {
+  if (camJobDock) return;
+  // The dock is made now, for the arrangements and saved layouts that place it, and its
+  // workspace when first wanted or once the window has drawn: most sessions never mill,
+  // and the workspace's pages take longer to build than all the menus together.
+  QMainWindow& host = window.Host();
+  auto* dock = new QDockWidget(QStringLiteral("CAM"), &host);
+  dock->setObjectName(QStringLiteral("CamDock"));
+  host.addDockWidget(Qt::RightDockWidgetArea, dock);
+  dock->hide();
+  camJobDock = dock;
+
+  connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (!camJobDock) return;
+    if (visible) EnsureCamWorkspace();
+    // Only a closed dock takes its toolpath along; one merely covered by a tabbed dock
+    // keeps it drawn.
+    if (ViewportWidget* viewport = window.Viewport(); !visible && camJobDock->isHidden() && viewport)
+      viewport->ClearToolpath();
+    // Whether the person has the job open in its own arrangement: another arrangement
+    // being put in place shows and hides docks by its own saved state, which says
+    // nothing of that.
+    const Workspaces* workspaces = window.TheWorkspaces();
+    if (!workspaces || workspaces->current == camArrangement) camOpenHere = !camJobDock->isHidden();
+  });
+  if (Workspaces* workspaces = window.TheWorkspaces())
+    connect(workspaces, &Workspaces::Changed, this, &CamFamily::FollowCamArrangement);
+
+  QAction* open = menu->addAction(QStringLiteral("Open CAM Job"));
+  HandId(open, QStringLiteral("part.cam-job"));
+  openCamJobAction = open;
+  connect(open, &QAction::triggered, this, &CamFamily::OpenCamJob);
+  AfterFirstPaint(&host, [self = QPointer<CamFamily>(this)] {
+    if (self) self->EnsureCamWorkspace();
+  });
+}
+
+CamWorkspace* CamFamily::EnsureCamWorkspace() {
+  if (camWorkspace || !camJobDock) return camWorkspace;
+  // Made in the dock itself: a finished workspace handed to it would be restyled whole
+  // by the move under the program's style sheet.
+  auto* workspace = new CamWorkspace(camJobDock);
+  camWorkspace = workspace;
+  workspace->viewport = window.Viewport();
+  // Scrolling the job's form past a number box never changes a depth or a feed.
+  PanelControls::HoldWheelUntilFocused(workspace);
+  camJobDock->setWidget(workspace);
+  if (camJobDock->isVisible()) workspace->show();
+  connect(workspace, &CamWorkspace::RunAsked, this, &CamFamily::RunCamSpec);
+  connect(workspace, &CamWorkspace::PickAsked, this, [this, workspace] {
+    const QList<PartSubshape>& subshapes = window.Subshapes();
+    const ViewportWidget* viewport = window.Viewport();
+    const int pickedEdge = window.PickedEdge();
+    QString face;
+    if (viewport && viewport->LitFace() > 0) face = TokenOfFace(subshapes, viewport->LitFace());
+    const PartSubshape* edge = pickedEdge > 0 ? EdgeByIndex(subshapes, pickedEdge) : nullptr;
+    if (!face.isEmpty()) {
+      workspace->AddPicked(face, CamPickSaid(*FaceByIndex(subshapes, viewport->LitFace())));
+    } else if (edge) {
+      workspace->AddPicked(edge->token, CamPickSaid(*edge));
+    } else {
+      workspace->NothingPicked(subshapes.isEmpty()
+                                   ? QStringLiteral("the part is not open in a live session, so no face has a name yet")
+                                   : QStringLiteral("nothing is picked in the viewport"));
+    }
+  });
+  // Made late, it takes up the part the window last told the job of: the part open
+  // then, and the reason the Open CAM Job entry gives while it is greyed.
+  if (openCamJobAction) {
+    const QString why = openCamJobAction->isEnabled() ? QString() : openCamJobAction->statusTip();
+    workspace->SetEngineAvailable(!Engine::Locate().isEmpty(),
+                                  QStringLiteral("the Kesk command line is not beside this window"));
+    workspace->SetPart(window.OpenPath(), why);
+  }
+  return workspace;
+}
+
+void CamFamily::OpenCamJob() {
+  if (!camJobDock) return;
+  // Made before the dock shows, so that it is laid out with the dock's first showing.
+  CamWorkspace* workspace = EnsureCamWorkspace();
+  const bool wasVisible = camJobDock->isVisible();
+  if (const Workspaces* workspaces = window.TheWorkspaces()) camArrangement = workspaces->current;
+  camHiddenBySwitch = false;
+  camJobDock->show();
+  camJobDock->raise();
+  if (!wasVisible) {
+    QMainWindow& host = window.Host();
+    QDockWidget* planDock = window.PlanDockWidget();
+    if (planDock && !planDock->isFloating()) host.splitDockWidget(camJobDock, planDock, Qt::Horizontal);
+    const int wanted = workspace ? workspace->WidthWanted() : host.width() / 2;
+    host.resizeDocks({camJobDock.data()}, {std::min(wanted, host.width() / 2)}, Qt::Horizontal);
+  }
+  const QString openPath = window.OpenPath();
+  NoteCamPart(openPath, openPath.isEmpty() ? CamNoPartOpen() : QString());
+  if (!workspace) return;
+  if (workspace->program.read)
+    workspace->ScrubTo(workspace->Scrubbed());
+  else
+    workspace->ShowPage(QStringLiteral("job"));
+}
+
+void CamFamily::NoteCamPart(const QString& part, const QString& why) {
+  const bool found = !Engine::Locate().isEmpty();
+  if (openCamJobAction) {
+    const bool can = !part.isEmpty() && found;
+    openCamJobAction->setEnabled(can);
+    openCamJobAction->setToolTip(can ? QString() : why);
+    openCamJobAction->setStatusTip(can ? QString() : why);
+  }
+  if (!camWorkspace) return;
+  camWorkspace->SetEngineAvailable(found, QStringLiteral("the Kesk command line is not beside this window"));
+  camWorkspace->SetPart(part, why);
+}
+
+void CamFamily::FollowCamArrangement() {
+  const Workspaces* workspaces = window.TheWorkspaces();
+  if (!camJobDock || camArrangement.isEmpty() || !workspaces) return;
+  if (workspaces->current == camArrangement) {
+    if (camHiddenBySwitch) {
+      camHiddenBySwitch = false;
+      OpenCamJob();
+    }
+    return;
+  }
+  // The arrangement just put in place may have hidden the dock already by its saved
+  // state; the job was open all the same and comes back with its own arrangement.
+  if (camJobDock->isVisible() || camOpenHere) {
+    camHiddenBySwitch = true;
+    camJobDock->hide();
+  }
+}
+
+bool CamFamily::OpenCamProgram(const QString& record) {
+  CamWorkspace* workspace = EnsureCamWorkspace();
+  if (!workspace) return false;
+  if (camJobDock && !camJobDock->isVisible()) OpenCamJob();
+  const bool loaded = workspace->ShowProgram(record);
+  if (CadCamSheet* sheet = window.TheCadCamSheet(); loaded && sheet) sheet->Show(workspace->program.record);
+  window.SayEngine(workspace->StatusSaid(), !loaded);
+  return loaded;
+}
+
+void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
+  const QString folder = QFileInfo(part).absolutePath();
+  const QString name = spec.value(QLatin1String("name")).toString();
+  const QString specName = QStringLiteral("%1.mill.json").arg(name);
+  const auto refuse = [this](const QString& why) {
+    if (CamWorkspace* workspace = EnsureCamWorkspace()) workspace->Refused(why);
+  };
+  // The name is typed by a person or set by the model's hand, and becomes three files
+  // in the part's folder: each must stay one file there.
+  QString why;
+  QString specPath;
+  QString programPath;
+  QString recordPath;
+  if (!FileNameIsSafe(name, why) || !FileInFolder(folder, specName, specPath, why) ||
+      !FileInFolder(folder, QStringLiteral("%1.nc").arg(name), programPath, why) ||
+      !FileInFolder(folder, QStringLiteral("%1.cadcam.json").arg(name), recordPath, why)) {
+    refuse(why);
+    return;
+  }
+  QString operand;
+  if (!Engine::Operand(specName, operand, why)) {
+    refuse(why);
+    return;
+  }
+  // Written whole or not at all: a failed write keeps the spec that was there.
+  QSaveFile file(specPath);
+  const QByteArray bytes = QJsonDocument(spec).toJson(QJsonDocument::Indented);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    refuse(QStringLiteral("Cannot save %1: %2").arg(specName, file.errorString()));
+    return;
+  }
+
+  const QString said = QStringLiteral("running kesk cad mill %1").arg(specName);
+  window.SayEngine(said, false);
+  if (CamWorkspace* workspace = EnsureCamWorkspace()) workspace->Running(said);
+  // The program's toolpath is drawn over the part in front when it comes: its tab
+  // stays in front until then.
+  const int document = window.DocumentInFrontId();
+  if (document > 0) window.DocumentBusy(document, true, QStringLiteral("milling"));
+  // The run goes in the part's folder on its own; the window's project root stays
+  // the project's, so verbs started meanwhile still run where they belong.
+  QPointer<CamFamily> self(this);
+  Engine::RunJsonAsyncIn(
+      this, folder, {QStringLiteral("cad"), QStringLiteral("mill"), operand, QStringLiteral("--json")},
+      [self, name, specPath, recordPath, document](const EngineReply& reply) {
+        if (!self) return;
+        CamFamily* cam = self;
+        CamContext& window = cam->window;
+        if (document > 0) window.DocumentBusy(document, false, QString());
+        if (CamWorkspace* workspace = cam->EnsureCamWorkspace()) workspace->RunEnded();
+        // The engine link reads the answer only after exit code 0; exit code 2 also
+        // carries one, read here.
+        QJsonObject answer;
+        if (reply.json.isObject())
+          answer = reply.json.object();
+        else if (const QJsonDocument read = QJsonDocument::fromJson(reply.out.toUtf8()); read.isObject())
+          answer = read.object();
+        const bool accepted = reply.ran && (reply.exitCode & ~2) == 0 && answer.contains(QLatin1String("gcode"));
+        if (accepted) {
+          if (cam->OpenCamProgram(recordPath) && !window.ReopeningItems()) {
+            window.RememberProduced(
+                name, QStringLiteral("cadcam"), recordPath, specPath, recordPath, QString(), QStringLiteral("cad mill"),
+                answer.value(QLatin1String("engine")).toString(),
+                QStringLiteral("wrote %1.nc and %1.cadcam.json").arg(name),
+                QStringLiteral("it ran the CAD kernel and wrote a program and a record; this window will not delete "
+                               "files the kernel wrote"));
+          }
+        } else {
+          const QString sentence = CamSentenceNamed(reply.sentence(), window.Subshapes());
+          if (CamWorkspace* workspace = cam->EnsureCamWorkspace()) workspace->Refused(sentence);
+          window.SayEngine(sentence, true);
+        }
+        window.NoteProjectLoaded();
+      },
+      kCamMillTimeoutMs);
+}
+
+QString CamFamily::WhyNoCamJob() const {
+  if (!openCamJobAction) return QStringLiteral("the CAM dock is not built");
+  return openCamJobAction->isEnabled() ? QString() : openCamJobAction->statusTip();
+}

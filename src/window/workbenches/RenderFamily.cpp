@@ -1,0 +1,191 @@
+// The main window's side of rendering: the Render dock and its panel, the render page
+// in the centre stack with its Back button, the panel kept on the document in front,
+// what the viewport shows for a render, and render records opened from disk.
+#include "window/workbenches/RenderFamily.h"
+
+#include "window/workbenches/RenderContext.h"
+#include "window/WindowEvents.h"
+#include "window/CentreStack.h"
+
+#include "window/assistant/SlmHubFamily.h"
+
+#include "studies/PanelControls.h"
+#include "common/HandId.h"
+#include "geometry/Camera.h"
+#include "records/RenderRecord.h"
+#include "render/BlenderState.h"
+#include "render/RenderPanel.h"
+#include "render/RenderSheet.h"
+#include "render/RenderSpec.h"
+#include "viewport/ViewportWidget.h"
+
+#include <QAction>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QMainWindow>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// A record file larger than this is no render record and is not read.
+constexpr qint64 kRenderRecordFileCap = qint64(64) << 20;
+
+}  // namespace
+
+RenderFamily::RenderFamily(RenderContext& window) : window(window) {}
+
+RenderFamily::~RenderFamily() = default;
+
+void RenderFamily::BuildRenderDocks() {
+  // The dock is made now and its panel when it is first wanted: most sessions never
+  // render, and the panel's rows are a tenth of the window to build.
+  renderDock = new QDockWidget(QStringLiteral("Render"), &window.Host());
+  renderDock->setObjectName(QStringLiteral("RenderDock"));
+  window.Host().addDockWidget(Qt::LeftDockWidgetArea, renderDock);
+  renderDock->hide();
+  connect(renderDock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (!visible) return;
+    if (RenderPanel* panel = MadeRenderPanel()) panel->AskBlenderOnce();
+  });
+  // Shown from the Window menu, the dock would take a third of the left column beside the
+  // tree and the properties, too little for its rows: it joins the tree's tabs instead,
+  // as when the Render menu opens it.
+  connect(renderDock->toggleViewAction(), &QAction::triggered, this, [this](bool shown) {
+    if (shown) ShowRenderPanel();
+  });
+
+  // The render page keeps its place from the start; its sheet is made in it when the page
+  // is first reached, or once the window has drawn.
+  if (CentreStack* centreStack = window.Centre()) {
+    renderPageIndex = centreStack->AddLater([this](QWidget* page) {
+      auto* sheet = new RenderSheet(page);
+      renderSheet = sheet;
+      HandId(sheet, QStringLiteral("render-sheet"));
+      window.AddRecordPage(sheet, QStringLiteral("RenderBackButton"), QStringLiteral("render.back-to-the-viewport"), false,
+                    [this] { ShowRenderSheet(false); });
+    });
+    renderSheet.make = [this] {
+      if (CentreStack* stack = window.Centre()) stack->Fill(renderPageIndex);
+    };
+  }
+
+  connect(&window.Events(), &WindowEvents::SubjectChanged, this, [this] { FollowThePartInFront(); });
+  BuildMeshDocks();
+}
+
+RenderPanel* RenderFamily::MadeRenderPanel() {
+  if (renderPanel || !renderDock) return renderPanel;
+  renderPanel = new RenderPanel(renderDock);
+  renderPanel->viewNow = [this] { return ViewNowForRender(); };
+  PanelControls::HoldWheelUntilFocused(renderPanel);
+  RenderPanel* panel = renderPanel;
+  // What the engine says about Blender is asked when the dock is first shown, and
+  // again on the panel's Refresh; the panel reads the window's one view of it from then.
+  panel->askBlender = [panel] {
+    BlenderState* state = BlenderState::The();
+    const bool following = panel->blender == state;
+    panel->Follow(state);
+    // A view made just now has its questions out already: asking again would start a
+    // second set of engine children for the same answers.
+    if (following || state->pending == 0) state->Ask();
+  };
+  renderDock->setWidget(panel);
+  connect(panel, &RenderPanel::Changed, this, [this] {
+    if (renderSheet && renderPanel) renderSheet->Show(renderPanel->shown);
+  });
+  connect(panel, &RenderPanel::Settled, this, [this] {
+    ShowRenderSheet(true);
+    // A refusal said before this render, such as Blender not yet answered, gives way.
+    if (renderPanel && renderPanel->lastOutcome == 2) window.ShowOnInfoLine(renderPanel->outcomeLine->text());
+  });
+  // Made late, it takes up the document in front as it would have followed it.
+  panel->FollowFront(window.FileOfThePartInFront());
+  return panel;
+}
+
+void RenderFamily::FollowThePartInFront() {
+  if (renderPanel) renderPanel->FollowFront(window.FileOfThePartInFront());
+}
+
+void RenderFamily::ShowRenderPanel() {
+  if (!renderDock) return;
+  if (RenderPanel* panel = MadeRenderPanel()) {
+    panel->FollowFront(window.FileOfThePartInFront());
+    panel->AskBlenderOnce();
+  }
+  window.TabIntoTreeColumn(renderDock);
+}
+
+void RenderFamily::ShowRenderSheet(bool show) {
+  CentreStack* centreStack = window.Centre();
+  if (!centreStack || renderPageIndex < 0) return;
+  if (show) {
+    window.LeaveSlmHub();
+    if (centreStack->currentIndex() != renderPageIndex) {
+      renderReturnIndex = centreStack->currentIndex();
+      centreStack->setCurrentIndex(renderPageIndex);
+    }
+    return;
+  }
+  if (centreStack->currentIndex() == renderPageIndex) centreStack->setCurrentIndex(renderReturnIndex);
+}
+
+bool RenderFamily::RenderSheetShowing() const {
+  const CentreStack* centreStack = window.Centre();
+  return centreStack && renderPageIndex >= 0 && centreStack->currentIndex() == renderPageIndex;
+}
+
+bool RenderFamily::PictureKnown() const { return renderSheet.Made() && renderSheet->pictureShown; }
+
+RenderViewNow RenderFamily::ViewNowForRender() const {
+  RenderViewNow now;
+  const ViewportWidget* viewport = window.Viewport();
+  if (!viewport) return now;
+  const Camera& camera = viewport->CameraNow();
+  const Vec3 eye = camera.EyePosition();
+  now.hasCamera = true;
+  now.eyeMm = {eye.x, eye.y, eye.z};
+  now.targetMm = {camera.target.x, camera.target.y, camera.target.z};
+  now.fovDeg = camera.fovDeg;
+  now.orthographic = camera.orthographic;
+  now.halfHeightMm = camera.HalfHeightMm();
+  now.frontPath = window.FileOfThePartInFront();
+  now.triangles = viewport->TriangleCount();
+  return now;
+}
+
+void RenderFamily::OpenRenderRecordFile(const QString& path) {
+  const QFileInfo info(path);
+  RenderShown shown;
+  shown.folder = info.absolutePath();
+  shown.recordPath = info.absoluteFilePath();
+  QString why;
+  QJsonObject record;
+  QFile file(path);
+  if (!info.isFile() || info.size() > kRenderRecordFileCap || !file.open(QIODevice::ReadOnly)) {
+    why = QStringLiteral("%1 could not be opened here").arg(info.fileName());
+  } else {
+    record = QJsonDocument::fromJson(file.readAll()).object();
+    if (!ReadRenderRecord(record, shown.facts, why)) shown.facts = RenderFacts();
+  }
+  if (!why.isEmpty()) {
+    shown.verdict = QStringLiteral("Record not readable");
+    shown.reason = why;
+  } else {
+    QString subject;
+    if (shown.facts.ofGiven)
+      subject = shown.facts.ofPath;
+    else if (!shown.facts.parts.isEmpty())
+      subject = shown.facts.parts.first().path;
+    if (!subject.isEmpty()) shown.subject = QFileInfo(QDir(shown.folder), subject).absoluteFilePath();
+  }
+  if (renderSheet) renderSheet->Show(shown);
+  ShowRenderSheet(true);
+}

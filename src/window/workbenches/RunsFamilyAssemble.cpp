@@ -1,0 +1,109 @@
+// The assembly and rig runs: an assembly spec solved by the streamed assembly verb,
+// one at a time, its lines on the info line as they come; a rig spec's physics run
+// once, here or on this machine when asked. Both are document jobs run in the spec's
+// own folder; the window's answers fill the model tree and the Properties panel.
+
+#include "window/workbenches/RunsFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/workbenches/RunsContext.h"
+
+#include "assist/SlmState.h"
+#include "engine/Engine.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QPointer>
+
+namespace {
+
+// The spec as the engine's operand and its document begun and marked busy; false
+// once the refusal has been said.
+bool BeginAssemblyRun(RunsContext& w, const QString& title, const QString& kind, const QString& busy,
+                      const QFileInfo& spec, QString& operand, int& document) {
+  QString why;
+  if (!Engine::Operand(spec.fileName(), operand, why)) {
+    w.SayRefused(title, why);
+    return false;
+  }
+  if (!w.docs().BeginDocument(kind, spec.completeBaseName(), spec.filePath())) return false;
+  document = w.docs().beganDocument;
+  w.docs().DocumentBusy(document, true, busy);
+  return true;
+}
+
+constexpr int kAssembleTimeoutMs = 300000;
+constexpr int kRigTimeoutMs = 300000;
+
+}  // namespace
+
+void RunsFamily::Assemble(const QString& specPath, bool rig) {
+  const QString title = QStringLiteral("Assemble");
+  if (assemblyRun.Alive()) {
+    window.SayRefused(title, QStringLiteral("Assembly is being solved. Use Assembly > Stop Assembling first."));
+    return;
+  }
+  const QFileInfo spec(specPath);
+  QString operand;
+  int document = 0;
+  if (!BeginAssemblyRun(window, title, QStringLiteral("assembly"), QStringLiteral("assembling"), spec, operand, document))
+    return;
+  window.SayEngine(QStringLiteral("Assembling %1").arg(spec.fileName()), false);
+  // The assistant's log of acts notes the run; its answer closes the act.
+  SlmState* slm = window.Slm();
+  const int act = slm ? slm->Began({QStringLiteral("cad"), QStringLiteral("assemble"), spec.fileName()},
+                                   QStringLiteral("Assembly > Assemble...  (Ctrl+Shift+B)"), QStringLiteral("you"))
+                      : -1;
+  QStringList args{QStringLiteral("cad"), QStringLiteral("assemble"), operand};
+  if (rig) args << QStringLiteral("--rig");
+  args << QStringLiteral("--json");
+  QPointer<RunsFamily> self(this);
+  assemblyRun = Engine::RunStreamingIn(
+      this, spec.absolutePath(), args,
+      [self](const QString& line) {
+        if (self) self->window.SayEngine(line, false);
+      },
+      [self, spec, document, act, rig](const EngineReply& reply) {
+        if (self) self->window.TookAssembly(reply, spec, act, rig, document);
+      },
+      kAssembleTimeoutMs);
+}
+
+void RunsFamily::AssembleDialog() {
+  const QString chosen = QFileDialog::getOpenFileName(&window.Host(), QStringLiteral("Assemble"), window.ProjectRoot(),
+                                                      QStringLiteral("Assembly specs (*.json)"));
+  if (!chosen.isEmpty()) Assemble(chosen, false);
+}
+
+void RunsFamily::AssembleWithRigDialog() {
+  const QString chosen = QFileDialog::getOpenFileName(&window.Host(), QStringLiteral("Assemble with Rig"), window.ProjectRoot(),
+                                                      QStringLiteral("Assembly specs (*.json)"));
+  if (!chosen.isEmpty()) Assemble(chosen, true);
+}
+
+void RunsFamily::RunRig(const QString& specPath, bool local) {
+  const QString title = QStringLiteral("Run Rig");
+  const QFileInfo spec(specPath);
+  QString operand;
+  int document = 0;
+  if (!BeginAssemblyRun(window, title, QStringLiteral("rig run"), QStringLiteral("running the rig"), spec, operand,
+                        document))
+    return;
+  window.SayEngine(QStringLiteral("running %1").arg(spec.fileName()), false);
+  QStringList args{QStringLiteral("simulate"), operand};
+  if (local) args << QStringLiteral("--host") << QStringLiteral("local");
+  QPointer<RunsFamily> self(this);
+  Engine::RunJsonAsyncIn(
+      this, spec.absolutePath(), args,
+      [self, spec, document](const EngineReply& reply) {
+        if (self) self->window.TookRigRun(reply, spec, document);
+      },
+      kRigTimeoutMs);
+}
+
+void RunsFamily::RunRigDialog() {
+  const QString chosen = QFileDialog::getOpenFileName(&window.Host(), QStringLiteral("Run Rig"), window.ProjectRoot(),
+                                                      QStringLiteral("Rig specs (*.json)"));
+  if (!chosen.isEmpty()) RunRig(chosen, false);
+}
+

@@ -1,0 +1,243 @@
+// The one-shot runs that make a part or prepare one: a standard part built into the
+// project folder, a section or a pattern of the open part, the open part's faces
+// before a drawing sheet, and the engine's material names. Each runs in its own
+// folder and leaves the engine's project root alone. The window's answers to the
+// standard part, section and pattern fill the side panels and remember what the engine
+// wrote.
+
+#include "window/workbenches/RunsFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/PartOnSession.h"
+#include "window/workbenches/RunsContext.h"
+
+#include "common/FileNames.h"
+#include "common/MaterialsRecord.h"
+#include "engine/Engine.h"
+#include "engine/EngineSession.h"
+#include "drawings/SheetEdges.h"
+#include "forms/PartActions.h"
+#include "forms/SpecActions.h"
+#include "forms/StandardParts.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QMainWindow>
+#include <QPointer>
+
+namespace {
+
+constexpr int kStandardPartTimeoutMs = 120000;
+constexpr int kSectionTimeoutMs = 300000;
+constexpr int kPatternTimeoutMs = 300000;
+constexpr int kFacesTimeoutMs = 120000;
+constexpr int kMaterialNamesTimeoutMs = 120000;
+
+// The name a section or pattern asks the engine to write its record under, when the
+// dialog gave one ("--name" and the name); it becomes a file name in the part's folder.
+bool PartRunNameIsSafe(const QStringList& extra, QString& why) {
+  for (int i = 0; i < extra.size(); ++i) {
+    if (extra.at(i) != QLatin1String("--name")) continue;
+    if (!FileNameIsSafe(extra.value(i + 1), why)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// ---- Standard part ----
+
+void RunsFamily::BuildStandardPart(const QString& designation, const QString& name) {
+  if (designation.isEmpty() || name.isEmpty()) return;
+  const QString projectRoot = window.ProjectRoot();
+  if (projectRoot.isEmpty()) {
+    window.SayEngine(QStringLiteral("No project open. Use File > Open Project."), true);
+    return;
+  }
+  const QString title = QStringLiteral("Build of %1").arg(designation);
+  // The name becomes a document path in the project and the name of the files the
+  // engine writes there: one file name inside the project folder.
+  QString documentPath;
+  QString why;
+  if (!FileInFolder(projectRoot, name, documentPath, why)) {
+    window.SayRefused(title, why);
+    ++buildsAnswered;
+    return;
+  }
+  if (!window.docs().BeginDocument(QStringLiteral("part"), name, documentPath)) {
+    ++buildsAnswered;
+    return;
+  }
+  const int document = window.docs().beganDocument;
+  window.docs().DocumentBusy(document, true, QStringLiteral("building"));
+  window.SayEngine(QStringLiteral("Building %1").arg(designation), false);
+  QPointer<RunsFamily> self(this);
+  Engine::RunJsonAsyncIn(
+      this, projectRoot,
+      {QStringLiteral("parts"), QStringLiteral("build"), designation, QStringLiteral("--out"),
+       QStringLiteral("."), QStringLiteral("--name"), name},
+      [self, designation, name, folder = projectRoot, document](const EngineReply& reply) {
+        if (self) self->window.TookStandardPart(reply, designation, name, folder, document);
+      },
+      kStandardPartTimeoutMs);
+}
+
+void RunsFamily::StandardPartDialog() {
+  StandardPartChooser chooser(&window.Host());
+  const bool accepted =
+      runStandardPartChooser ? runStandardPartChooser(&chooser) : chooser.exec() == QDialog::Accepted;
+  if (accepted) BuildStandardPart(chooser.Designation(), chooser.NameForFile());
+}
+
+// ---- Section and pattern ----
+
+namespace {
+
+struct PartRunWords {
+  const char* saying;   // the info line, before the part's file name
+  const char* verb;     // the second word after "cad"
+  int timeoutMs;
+};
+
+const PartRunWords kSectionWords{"Sectioning ", "section", kSectionTimeoutMs};
+const PartRunWords kPatternWords{"Patterning ", "pattern", kPatternTimeoutMs};
+
+// The run's children and its answer belong to owner, whose context takes the answer.
+void StartPartRun(QObject* owner, RunsContext& window, const PartRunWords& words, const QString& partPath,
+                  const QStringList& extra, bool section) {
+  const QFileInfo part(partPath);
+  const QString title =
+      (section ? QStringLiteral("Section of %1") : QStringLiteral("Pattern of %1")).arg(part.fileName());
+  QString operand;
+  QString why;
+  if (!Engine::Operand(part.fileName(), operand, why) || !PartRunNameIsSafe(extra, why)) {
+    window.SayRefused(title, why);
+    return;
+  }
+  window.SayEngine(QLatin1String(words.saying) + part.fileName(), false);
+  QPointer<QObject> self(owner);
+  RunsContext* answer = &window;
+  Engine::RunJsonAsyncIn(
+      owner, part.absolutePath(),
+      QStringList{QStringLiteral("cad"), QLatin1String(words.verb), operand} + extra,
+      [self, answer, part, section](const EngineReply& reply) {
+        if (!self) return;
+        if (section)
+          answer->TookSection(reply, part);
+        else
+          answer->TookPattern(reply, part);
+      },
+      words.timeoutMs);
+}
+
+}  // namespace
+
+void RunsFamily::SectionPart(const QString& partPath, const QStringList& extra) {
+  StartPartRun(this, window, kSectionWords, partPath, extra, true);
+}
+
+void RunsFamily::PatternPart(const QString& partPath, const QStringList& extra) {
+  StartPartRun(this, window, kPatternWords, partPath, extra, false);
+}
+
+void RunsFamily::SectionDialog() {
+  const QString part = window.OpenPath();
+  if (part.isEmpty()) return;
+  QList<QString> args;
+  QWidget* parent = &window.Host();
+  const bool accepted =
+      askForSectionPlane ? askForSectionPlane(parent, part, args) : AskForSectionPlane(parent, part, args);
+  if (accepted) SectionPart(part, args);
+}
+
+void RunsFamily::PatternDialog() {
+  const QString part = window.OpenPath();
+  if (part.isEmpty()) return;
+  QList<QString> args;
+  QWidget* parent = &window.Host();
+  const bool accepted =
+      askForPatternRule ? askForPatternRule(parent, part, args) : AskForPatternRule(parent, part, args);
+  if (accepted) PatternPart(part, args);
+}
+
+// ---- The drawing sheet's faces and the material names ----
+
+namespace {
+
+// The material of the part in hand when path is the file that part was exported to,
+// named as a title block names it.
+QString DrawSheetMaterialOf(RunsContext& window, const QString& path) {
+  const PartOnSession& hand = window.PartInHand();
+  if (hand.name.isEmpty() || QFileInfo(path).completeBaseName() != hand.name) return QString();
+  return MaterialInTitleBlock(hand.spec.value(QStringLiteral("material")).toString().trimmed());
+}
+
+}  // namespace
+
+void RunsFamily::DrawSheetDialog(const QString& tick) {
+  const QString openPath = window.OpenPath();
+  if (openPath.isEmpty()) return;
+  const QFileInfo part(openPath);
+  QString operand;
+  QString why;
+  if (!Engine::Operand(part.fileName(), operand, why)) {
+    window.SayRefused(QStringLiteral("Drawing Sheet"), why);
+    return;
+  }
+  window.SayEngine(QStringLiteral("Finding faces of %1").arg(part.fileName()), false);
+  QPointer<RunsFamily> self(this);
+  Engine::RunJsonAsyncIn(
+      this, part.absolutePath(),
+      {QStringLiteral("cad"), QStringLiteral("faces"), QStringLiteral("--of"), operand},
+      [self, path = openPath, tick](const EngineReply& reply) {
+        if (!self) return;
+        QList<SheetEdge> edges;
+        QString refused;
+        if (reply.ran && reply.exitCode == 0) {
+          edges = SheetEdgesFrom(reply.json.object());
+          self->window.SayEngine(QStringLiteral("edges  %1").arg(edges.size()), false);
+        } else {
+          refused = reply.sentence();
+          self->window.SayEngine(refused, true);
+        }
+        // The dialog offers a name under which no earlier sheet lies beside the part, the
+        // part's material in its title block, and the choice the entry names ticked.
+        QJsonObject spec{
+            {QStringLiteral("name"),
+             FirstFreeName(QFileInfo(path).absolutePath(), SpecDialogName(QStringLiteral("sheet"), path),
+                           {QStringLiteral("%1.sheet.json"), QStringLiteral("%1.caddrawsheet.json")})}};
+        const QString material = DrawSheetMaterialOf(self->window, path);
+        if (!material.isEmpty())
+          spec.insert(QStringLiteral("title"), QJsonObject{{QStringLiteral("material"), material}});
+        if (tick == QLatin1String("section") || tick == QLatin1String("detail"))
+          spec.insert(tick, QJsonObject());
+        else if (!tick.isEmpty())
+          spec.insert(tick, true);
+        const bool accepted = self->window.AskForDrawingSheetOf(path, spec, edges, refused);
+        if (accepted && self) self->window.DrawSheetOfPart(path, spec);
+      },
+      kFacesTimeoutMs);
+}
+
+void RunsFamily::AskMaterialNames() {
+  if (materialNamesAsked) return;
+  materialNamesAsked = true;
+  QPointer<RunsFamily> self(this);
+  Engine::RunJsonAsync(
+      this, {QStringLiteral("materials"), QStringLiteral("list")},
+      [self](const EngineReply& reply) {
+        if (!self) return;
+        QList<MaterialEntry> entries;
+        QString why;
+        if (!reply.ran || reply.exitCode != 0 || !ReadMaterialEntries(reply.json, entries, why)) {
+          // Asked again next time; the names already known stay.
+          self->materialNamesAsked = false;
+          return;
+        }
+        const QStringList names = self->window.MaterialNamesOf(entries);
+        self->materialNames = names;
+        // An open material chooser gets the names.
+        RunsContext& window = self->window;
+        if (!window.PropertiesShowFeature() && window.Session() && window.Session()->alive) window.ShowHandDetails();
+      },
+      kMaterialNamesTimeoutMs);
+}

@@ -1,0 +1,173 @@
+#include "window/workbenches/StudyFamily.h"
+
+#include "commands/ToolRow.h"
+#include "common/Figures.h"
+#include "engine/EngineSession.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "partfacts/PartSession.h"
+#include "window/workbenches/StudyFaceDoors.h"
+#include "window/workbenches/StudyContext.h"
+#include "window/Workspaces.h"
+
+#include <array>
+
+// The window's side of giving picked faces a study role: the face doors, the picked
+// faces as the doors and the tool row name them, and the adding itself.
+
+namespace {
+
+FaceDoorFacts StudyDoorFactsOf(const QString& locate, const EngineSession* session, bool exporting,
+                               int picked, const QList<PartSubshape>& subshapes) {
+  FaceDoorFacts facts;
+  facts.engineFound = !locate.isEmpty();
+  facts.sessionAlive = session && session->alive;
+  if (session && !session->alive) facts.sessionEnded = session->reason;
+  facts.exportRunning = exporting;
+  facts.pickedFace = picked;
+  if (picked >= 1) facts.faceToken = TokenOfFace(subshapes, picked);
+  return facts;
+}
+
+}  // namespace
+
+QString StudyFamily::WhyNoFaceDoor(const QString& task) const {
+  const ViewportWidget* viewport = window.Viewport();
+  FaceDoorFacts facts = StudyDoorFactsOf(window.EnginePath(), window.Session(), window.ExportBusy(),
+                                         viewport ? viewport->LitFace() : -1, window.Subshapes());
+  facts.panel = studyPanel.Available();
+  facts.panelMissing = QStringLiteral("this window has no Strength panel");
+  facts.solveRunning = studyPanel.Made() && studyPanel.Made()->SolveRunning();
+  facts.noFaceReason = task == QLatin1String("restraint") ? ToolRow::WhyNoRestrainHere()
+                       : task == QLatin1String("load")    ? ToolRow::WhyNoLoadHere()
+                                                          : ToolRow::WhyNoPressureHere();
+  return FaceDoorSaid(facts);
+}
+
+QString StudyFamily::WhyNoThermalFaceDoor(const QString& role) const {
+  const ViewportWidget* viewport = window.Viewport();
+  FaceDoorFacts facts = StudyDoorFactsOf(window.EnginePath(), window.Session(), window.ExportBusy(),
+                                         viewport ? viewport->LitFace() : -1, window.Subshapes());
+  facts.panel = thermalPanel.Available();
+  facts.panelMissing = QStringLiteral("this window has no Thermal panel");
+  facts.solveRunning = thermalPanel.Made() && thermalPanel.Made()->SolveRunning();
+  facts.noFaceReason = ToolRow::WhyNoHeatHere(ThermalRoleTitle(role));
+  return FaceDoorSaid(facts);
+}
+
+const PartSubshape* StudyFamily::PickedFaceForDoor(QString& label, QString& reason) const {
+  const ViewportWidget* viewport = window.Viewport();
+  const int number = viewport ? viewport->LitFace() : -1;
+  const PartSubshape* face = FaceByIndex(window.Subshapes(), number);
+  if (!face) {
+    reason = QStringLiteral("face %1 is not in the list the session named").arg(number);
+    return nullptr;
+  }
+  label = QStringLiteral("Face%1 %2 %3").arg(QString::number(number), face->geometry,
+                                              Figure(face->sizeMm, QStringLiteral("mm2"), 4));
+  return face;
+}
+
+QStringList StudyFamily::PickedFaceTokens() const {
+  QStringList tokens;
+  const ViewportWidget* viewport = window.Viewport();
+  if (!viewport) return tokens;
+  for (const int number : viewport->PickedFaces()) {
+    const QString token = TokenOfFace(window.Subshapes(), number);
+    if (!token.isEmpty() && !tokens.contains(token)) tokens.append(token);
+  }
+  return tokens;
+}
+
+const PartSubshape* StudyFamily::PickedFacesForDoor(QString& label, QString& tokens, QString& reason) const {
+  const PartSubshape* face = PickedFaceForDoor(label, reason);
+  if (face) tokens = face->token;
+  const QStringList all = PickedFaceTokens();
+  if (all.size() > 1) {
+    tokens = all.join(QLatin1Char('\n'));
+    label = QStringLiteral("%1 faces").arg(all.size());
+  }
+  return face;
+}
+
+bool StudyFamily::AddPickedFacesToStudy(const QString& task, QString& reason, const QString& kind) {
+  reason = WhyNoFaceDoor(task);
+  if (!reason.isEmpty()) return false;
+  QList<PartSubshape> kept;
+  const ViewportWidget* viewport = window.Viewport();
+  if (!StudyFacesForKind(viewport ? viewport->PickedFaces() : QList<int>(), window.Subshapes(), kind, kept, reason))
+    return false;
+  QList<StudyPanel::PickedFace> faces;
+  for (const PartSubshape& each : kept) {
+    StudyPanel::PickedFace face;
+    face.token = each.token;
+    face.name = StudyFaceDisplayName(each);
+    face.geometry = each.geometry;
+    face.size = each.sizeMm;
+    face.centre = each.centreMm;
+    if (each.hasAxis && each.geometry == QLatin1String("Plane")) {
+      face.planar = true;
+      face.normal = each.axis;
+    }
+    face.index = each.index;
+    face.solid = each.solidIndex;
+    faces.append(face);
+  }
+  const QString label = StudyTaskLabel(task);
+  if (Workspaces* workspaces = window.TheWorkspaces(); workspaces && Workspace() != QLatin1String("Strength"))
+    workspaces->SwitchTo(QStringLiteral("Strength"));
+  // The faces go to the study once the part as it now stands is exported, so that the
+  // study's part and its face tokens agree.
+  const PartSubshape first = kept.first();
+  window.ExportHandPart([this, task, kind, label, faces, first](const QString&) {
+    if (!studyPanel) return;
+    QString refused;
+    if (!studyPanel->AddFaces(task, faces, refused)) {
+      window.SayRefused(label, refused);
+      return;
+    }
+    if (task == QLatin1String("restraint") && kind != QLatin1String("fixed"))
+      studyPanel->SetSupportKind(kind, first.axis, first.centreMm);
+    window.ShowOnInfoLine(QStringLiteral("%1: %2").arg(
+        label, faces.size() == 1 ? faces.first().name : QStringLiteral("%1 faces").arg(faces.size())));
+    NoteStudyGlyphs();
+    window.NoteSubjectNow();
+  });
+  return true;
+}
+
+bool StudyFamily::OpenStudyFaceTask(const QString& task, QString& reason) {
+  return AddPickedFacesToStudy(task, reason, QStringLiteral("fixed"));
+}
+
+bool StudyFamily::TakeFaceIntoStudy(const QString& task, QString& reason, const QString& kind) {
+  return AddPickedFacesToStudy(task, reason, kind);
+}
+
+bool StudyFamily::TakeFaceIntoThermal(const QString& role, QString& why) {
+  why = WhyNoThermalFaceDoor(role);
+  if (!why.isEmpty()) return false;
+  QString label;
+  QString tokens;
+  const PartSubshape* face = PickedFacesForDoor(label, tokens, why);
+  if (!face) return false;
+  const std::array<double, 3> point = face->centreMm;
+  const std::array<double, 3> normal = face->hasAxis ? face->axis : std::array<double, 3>{0, 0, 1};
+  if (Workspaces* workspaces = window.TheWorkspaces(); workspaces && Workspace() != QLatin1String("Thermal"))
+    workspaces->SwitchTo(QStringLiteral("Thermal"));
+  // The face goes to the study once the part as it now stands is exported, so that the
+  // study's part and its face tokens agree.
+  window.ExportHandPart([this, role, label, tokens, point, normal](const QString&) {
+    if (!thermalPanel) return;
+    QString reason;
+    if (!thermalPanel->TakeFace(role, tokens, label, point, normal, reason)) {
+      window.SayRefused(QStringLiteral("Taking the picked face as the %1").arg(role), reason);
+      return;
+    }
+    FocusStudyRow(QStringLiteral("Thermal/%1").arg(role.left(1).toUpper() + role.mid(1)));
+    window.KeepOnInfoLine(QStringLiteral("%1  %2  in the Thermal panel").arg(ThermalRoleTitle(role), label));
+    window.NoteToolRow();
+  });
+  return true;
+}

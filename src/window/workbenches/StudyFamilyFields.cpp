@@ -1,0 +1,149 @@
+#include "window/workbenches/StudyFamily.h"
+
+#include "common/Sidecar.h"
+#include "engine/EngineSession.h"
+#include "studies/RecordDock.h"
+#include "studies/ResultPanel.h"
+#include "sheets/ThermalSheet.h"
+#include "studies/StudySheet.h"
+#include "viewport/ViewportWidget.h"
+#include "window/workbenches/StudyContext.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+// The field sidecar beside the study record shown last: read into the window, drawn on
+// the part column by column, and forgotten with the result.
+
+namespace {
+
+// The mesh file of a part: its complete base name with ".stl" in its folder, kept only
+// when a regular file sits there.
+QString FieldsPartMeshBeside(const QString& folder, const QString& partPath) {
+  if (partPath.isEmpty()) return QString();
+  const QFileInfo part(QDir(folder).filePath(partPath));
+  const QFileInfo mesh(part.dir().filePath(part.completeBaseName() + QStringLiteral(".stl")));
+  return mesh.isFile() ? mesh.absoluteFilePath() : QString();
+}
+
+}  // namespace
+
+void StudyFamily::ReadFieldBeside(const QString& folder, const QString& partPath, bool hasField,
+                                 const QString& fieldFile) {
+  ViewportWidget* viewport = window.Viewport();
+  FieldRecord& fieldRecord = window.ShownField();
+  fieldPickMark = window.PickMarkNow();
+  fieldRecord = FieldRecord();
+  fieldReason.clear();
+  fieldMeshPath.clear();
+  fieldPath.clear();
+  if (viewport) viewport->HideField();
+  window.ShownFieldColumn() = -1;
+  const EngineSession* session = window.Session();
+  const bool live = session && session->alive;
+  const QJsonObject& partSpec = window.PartSpec();
+  fieldSpecStamp = live && !partSpec.isEmpty() ? window.SpecBytes(partSpec) : QByteArray();
+  if (!hasField) {
+    window.NoteResultStrip();
+    return;
+  }
+  // The record names its own sidecar: only a regular file inside the record's folder is
+  // read, so a name that leads elsewhere reads nothing and says why.
+  QString sidecar;
+  QString why;
+  if (!Sidecar::Inside(folder, fieldFile, sidecar, why)) {
+    fieldReason = why;
+  } else {
+    fieldPath = QFileInfo(sidecar).absoluteFilePath();
+    if (!ReadFieldRecordFile(sidecar, fieldRecord, why)) fieldReason = why;
+  }
+  fieldMeshPath = FieldsPartMeshBeside(folder, partPath);
+  if (fieldRecord.read && !fieldRecord.columns.isEmpty() && viewport) {
+    QString refused;
+    if (viewport->ShowField(fieldRecord, 0, refused)) {
+      window.ShownFieldColumn() = 0;
+    } else {
+      window.SayEngine(refused, true);
+    }
+    if (viewport->Parts().empty() && !fieldMeshPath.isEmpty() && !viewport->OpenPart(fieldMeshPath, refused))
+      window.SayEngine(refused, true);
+  }
+  window.NoteResultStrip();
+}
+
+bool StudyFamily::PickFieldColumn(int column, QString& reason) {
+  ViewportWidget* viewport = window.Viewport();
+  const FieldRecord& fieldRecord = window.ShownField();
+  if (!viewport) {
+    reason = QStringLiteral("viewport  none");
+    return false;
+  }
+  if (!fieldRecord.read) {
+    reason = fieldReason.isEmpty() ? QStringLiteral("field  -") : fieldReason;
+    return false;
+  }
+  if (viewport->Parts().empty() && !fieldMeshPath.isEmpty()) {
+    QString refused;
+    if (!viewport->OpenPart(fieldMeshPath, refused)) window.SayEngine(refused, true);
+  }
+  if (!viewport->ShowField(fieldRecord, column, reason)) return false;
+  window.ShownFieldColumn() = column;
+  window.ShowViewportPage();
+  window.NoteResultStrip();
+  return true;
+}
+
+bool StudyFamily::PickFieldNamed(const QString& name, QString& reason) {
+  const FieldRecord& fieldRecord = window.ShownField();
+  const int column = fieldRecord.ColumnNamed(name);
+  if (column >= 0) return PickFieldColumn(column, reason);
+  QStringList names;
+  for (const FieldColumn& each : fieldRecord.columns) names.append(each.name);
+  reason = QStringLiteral("field  %1  fields  %2")
+               .arg(name, names.isEmpty() ? QStringLiteral("-") : names.join(QStringLiteral(", ")));
+  return false;
+}
+
+void StudyFamily::ShowStudySheet(bool show) {
+  RecordDock* resultsDock = window.ResultsDock();
+  if (!resultsDock || studySheetPage < 0) return;
+  if (show) {
+    window.LeaveSlmHub();
+    window.ShowViewportPage();
+    resultsDock->ShowPage(studySheetPage);
+  } else if (resultsDock->Showing(studySheetPage)) {
+    resultsDock->hide();
+  }
+  window.NoteSubjectNow();
+}
+
+void StudyFamily::ShowThermalSheet(bool show) {
+  RecordDock* resultsDock = window.ResultsDock();
+  if (!resultsDock || thermalSheetPage < 0) return;
+  if (show) {
+    window.LeaveSlmHub();
+    window.ShowViewportPage();
+    resultsDock->ShowPage(thermalSheetPage);
+  } else if (resultsDock->Showing(thermalSheetPage)) {
+    resultsDock->hide();
+  }
+  window.NoteSubjectNow();
+}
+
+void StudyFamily::ForgetTheResult(const QString& reason) {
+  if (studySheet) studySheet->SayNoRecordYet();
+  if (thermalSheet) thermalSheet->SayNoRecordYet();
+  window.ShownField() = FieldRecord();
+  fieldReason.clear();
+  fieldMeshPath.clear();
+  fieldPath.clear();
+  if (!shownStudyKind.isEmpty()) shownStudyKind.clear();
+  if (!stressRecordPath.isEmpty()) stressRecordPath.clear();
+  if (!thermalRecordPath.isEmpty()) thermalRecordPath.clear();
+  NoteStudyReport();
+  ShowStudySheet(false);
+  ShowThermalSheet(false);
+  if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->ShowNothing(reason);
+  NoteResultContext();
+  window.NoteResultStrip();
+}

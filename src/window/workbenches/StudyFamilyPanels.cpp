@@ -1,0 +1,84 @@
+// The stress and thermal panels made in their docks the first time anything reaches
+// for them, with everything they answer to wired at once.
+
+#include "window/workbenches/StudyFamily.h"
+
+#include "commands/ToolRow.h"
+#include "project/OutlinerPanel.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/docks/DockScroll.h"
+#include "window/part/PartRevisionRules.h"
+#include "partfacts/PartSession.h"
+#include "window/workbenches/StudyContext.h"
+
+#include <QDockWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+void StudyFamily::EnsureStudyPanels() {
+  QDockWidget* studyDock = window.StudyDock(false);
+  QDockWidget* thermalDock = window.StudyDock(true);
+  StudyPanel* stress = nullptr;
+  ThermalPanel* heat = nullptr;
+  if (studyDock && !studyPanel.Reached()) {
+    stress = ScrollingDock<StudyPanel>(studyDock, QStringLiteral("StudyScroll"));
+    studyPanel = stress;
+  }
+  if (thermalDock && !thermalPanel.Reached()) {
+    heat = ScrollingDock<ThermalPanel>(thermalDock, QStringLiteral("ThermalScroll"));
+    thermalPanel = heat;
+  }
+  if (!stress && !heat) return;
+  for (QDockWidget* dock : {stress ? studyDock : nullptr, heat ? thermalDock : nullptr}) {
+    if (!dock) continue;
+    PartRevisionRules::HoldFromScrollingSideways(dock);
+    // A dock already showing shows its panel at once, not on a later turn.
+    if (dock->isVisible() && dock->widget()) dock->widget()->show();
+  }
+  if (stress) {
+    connect(stress, &StudyPanel::Settled, this, &StudyFamily::StudySettled);
+    if (window.Viewport()) {
+      connect(stress, &StudyPanel::LoadsChanged, this, &StudyFamily::NoteStudyGlyphs);
+      connect(stress, &StudyPanel::FacesWanted, this, [this](const QString& task) {
+        QString reason;
+        if (!AddPickedFacesToStudy(task, reason, QStringLiteral("fixed")))
+          window.SayRefused(QStringLiteral("Add Selected Faces"), reason);
+      });
+      connect(stress, &StudyPanel::BodyChosenInPanel, this, [this](int body) {
+        QList<int> faces;
+        if (body >= 1) {
+          for (const PartSubshape& each : window.Subshapes())
+            if (each.kind == QLatin1String("face") && each.solidIndex == body) faces.append(each.index);
+        }
+        if (ViewportWidget* viewport = window.Viewport()) viewport->SetStudyBodyFaces(faces);
+      });
+    }
+    // "Browse..." beside the material opens the library's sheet.
+    connect(stress, &StudyPanel::MaterialsWanted, this, [this] { window.ShowMaterialsSheet(true); });
+  }
+  if (heat) {
+    connect(heat, &ThermalPanel::Settled, this, &StudyFamily::ThermalStudySettled);
+    // "Browse..." opens the library's sheet, narrowed to the cards with thermal data.
+    connect(heat, &ThermalPanel::MaterialsWanted, this, [this] { window.ShowMaterialsSheet(true); });
+  }
+  WireStudyBodies(qobject_cast<OutlinerPanel*>(window.ModelTree()));
+  WireStudyMeshPanels();
+  // The tool row's Solve and Stop of each study stand in their places already; a row
+  // made later mirrors the panels' own.
+  if (ToolRow* made = window.ToolRowMade()) {
+    const auto bind = [made](const QString& id, QWidget* panel, const QString& child) {
+      QWidget* row = panel ? panel->findChild<QWidget*>(child) : nullptr;
+      auto* button = qobject_cast<QPushButton*>(row);
+      if (!button && row) button = row->findChild<QPushButton*>();
+      if (button) made->BindMirror(id, button, button->parentWidget());
+    };
+    bind(QStringLiteral("Strength/Run"), stress, QStringLiteral("StudyRun"));
+    bind(QStringLiteral("Strength/Give Up"), stress, QStringLiteral("StudyStop"));
+    bind(QStringLiteral("Thermal/Run"), heat, QStringLiteral("ThermalRun"));
+    bind(QStringLiteral("Thermal/Give Up"), heat, QStringLiteral("ThermalStop"));
+  }
+  // A face picked before the panel was there is the panel's pick now.
+  if (stress && window.Viewport() && window.Viewport()->LitFace() >= 1) NoteStudyPick();
+}

@@ -1,0 +1,315 @@
+#include "window/workbenches/StudyFamily.h"
+
+#include "common/Figures.h"
+#include "common/HandId.h"
+#include "records/StudySentences.h"
+#include "sheets/ThermalSheet.h"
+#include "studies/RecordDock.h"
+#include "studies/ResultPanel.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudyResultFigures.h"
+#include "studies/StudySheet.h"
+#include "studies/StudyStepsView.h"
+#include "studies/ThermalPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "partfacts/PartSession.h"
+#include "window/workbenches/StudyContext.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+// The results pages of the stress and thermal studies in the Results dock, and what the
+// window shows when a solve settles.
+
+namespace {
+
+// The folder a settled record lies in: the run folder, else the folder of its part.
+QString SettledRecordFolder(const QString& runFolder, const QString& partPath) {
+  if (!runFolder.isEmpty()) return runFolder;
+  return QFileInfo(partPath).absolutePath();
+}
+
+// A failed run shows what the engine printed, else the panel's own sentence.
+QString SettledFailureText(const QStringList& engineLines, const QString& said) {
+  return engineLines.isEmpty() ? said : engineLines.join(QLatin1Char('\n'));
+}
+
+// The thermal steps tree's result lines.
+void NoteThermalAnswerInTree(ThermalPanel* panel, const ThermalRecord* solved) {
+  if (!panel || !panel->StepsView()) return;
+  // Only a solved record has temperatures to name; any other ending leaves the study
+  // not solved, whatever an earlier run had shown.
+  QStringList lines;
+  if (solved) {
+    const QString celsius = QStringLiteral("C");
+    lines.append(QStringLiteral("Max Temperature\t%1").arg(Figure(solved->temperature.peakC, celsius, 4)));
+    lines.append(QStringLiteral("Min Temperature\t%1").arg(Figure(solved->temperature.minC, celsius, 4)));
+  }
+  panel->StepsView()->SetResults(lines);
+}
+
+// The stress steps tree's result lines of a record; the nodal peak from the field drawn.
+QStringList StressResultLines(const StudyRecord& record, bool answered, const FieldRecord& fieldRecord) {
+  QStringList lines;
+  // A solve that did not stand names no figure: the steps say it is not solved.
+  if (!answered) return lines;
+  lines.append(QStringLiteral("Peak Von Mises Stress (Element)\t%1")
+                   .arg(Figure(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4)));
+  if (record.displacement.hasPeak)
+    lines.append(QStringLiteral("Displacement\tmax %1")
+                     .arg(Figure(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)));
+  if (record.stress.hasFactorOfSafety)
+    lines.append(QStringLiteral("Factor of Safety\tmin %1").arg(Figure(record.stress.factorOfSafety, QString(), 4)));
+  const int nodal = LastFieldColumnNamed(fieldRecord, QStringLiteral("vonMisesMPa"), false);
+  if (fieldRecord.read && nodal >= 0 && !fieldRecord.columns[nodal].hasCase) {
+    lines.prepend(QStringLiteral("Von Mises Stress (Nodal)\tmax %1")
+                      .arg(Figure(fieldRecord.columns[nodal].max, QStringLiteral("MPa"), 4)));
+  }
+  return lines;
+}
+
+}  // namespace
+
+void StudyFamily::BuildStudySheets() {
+  RecordDock* resultsDock = window.ResultsDock();
+  if (!resultsDock) return;
+  // The stress sheet's page: the sheet over a bar that holds its info strip.
+  auto* studyPage = new QWidget(resultsDock->PageParent());
+  auto* studyLayout = new QVBoxLayout(studyPage);
+  studyLayout->setContentsMargins(0, 0, 0, 0);
+  studyLayout->setSpacing(0);
+  studySheet = new StudySheet(studyPage);
+  studyLayout->addWidget(studySheet, 1);
+  auto* studyBar = new QWidget(studyPage);
+  auto* studyBarLayout = new QHBoxLayout(studyBar);
+  studyBarLayout->setContentsMargins(8, 4, 8, 4);
+  if (QWidget* strip = studySheet->TakeStrip()) {
+    strip->setParent(studyBar);
+    studyBarLayout->addWidget(strip, 1);
+  } else {
+    studyBarLayout->addStretch(1);
+  }
+  studyLayout->addWidget(studyBar, 0);
+  studySheetPage = resultsDock->AddPage(studyPage);
+  connect(studySheet, &StudySheet::FieldPicked, this, [this](int column) {
+    QString why;
+    if (!PickFieldColumn(column, why)) window.SayEngine(why, true);
+  });
+  // The thermal sheet's page, built the same way.
+  auto* thermalPage = new QWidget(resultsDock->PageParent());
+  auto* thermalLayout = new QVBoxLayout(thermalPage);
+  thermalLayout->setContentsMargins(0, 0, 0, 0);
+  thermalLayout->setSpacing(0);
+  thermalSheet = new ThermalSheet(thermalPage);
+  HandId(thermalSheet, QStringLiteral("thermal-sheet"));
+  thermalLayout->addWidget(thermalSheet, 1);
+  auto* thermalBar = new QWidget(thermalPage);
+  auto* thermalBarLayout = new QHBoxLayout(thermalBar);
+  thermalBarLayout->setContentsMargins(8, 4, 8, 4);
+  if (QWidget* strip = thermalSheet->TakeStrip()) {
+    strip->setParent(thermalBar);
+    thermalBarLayout->addWidget(strip, 1);
+  } else {
+    thermalBarLayout->addStretch(1);
+  }
+  thermalLayout->addWidget(thermalBar, 0);
+  thermalSheetPage = resultsDock->AddPage(thermalPage);
+  connect(thermalSheet, &ThermalSheet::FieldPicked, this, [this](int column) {
+    QString why;
+    if (!PickFieldColumn(column, why)) window.SayEngine(why, true);
+  });
+}
+
+void StudyFamily::NoteStudyRecordOpen(int kind, const QString& path) {
+  if (kind != 0 && kind != 1) return;
+  (kind == 0 ? stressRecordPath : thermalRecordPath) = path;
+  studyRecordOpenedLast = kind;
+  NoteStudyReport();
+}
+
+void StudyFamily::StudySettled() {
+  if (!studyPanel || !studySheet) return;
+  const StudyPanel::Settlement& settled = studyPanel->LastSettlement();
+  const int outcome = settled.outcome;
+  if (outcome < StudyPanel::Running || outcome > StudyPanel::Unreadable) return;
+  if (outcome == StudyPanel::Running) {
+    window.SayEngine(settled.said, false);
+    return;
+  }
+  const StudyRecord& record = settled.record;
+  if (outcome == StudyPanel::Solved || outcome == StudyPanel::Failed) {
+    const QString folder = SettledRecordFolder(settled.runFolder, record.of.path);
+    shownStudyKind = QStringLiteral("Strength");
+    // A record that says its solve did not stand is never drawn as an answer.
+    const bool answered = outcome == StudyPanel::Solved;
+    ReadFieldBeside(folder, record.of.path, answered && record.hasField, record.field);
+    NoteStudyRecordOpen(0, QDir(folder).filePath(record.name + QStringLiteral(".cadstress.json")));
+    ResultPanel* resultPanel = window.TheResultPanel();
+    PinTwoPeaks(record, window.ShownField(), resultPanel, window.Viewport());
+    window.SetProbeYield(StudyYieldMPa(record));
+    const QStringList notes = NotesOf(record, settled.converge, settled.convergenceRun);
+    if (resultPanel) {
+      resultPanel->SetNotes(notes);
+      const int notesCount = int(EngineCaveats(record, settled.converge, settled.convergenceRun).size() +
+                                 WindowQualifications(record).size());
+      if (answered)
+        resultPanel->ShowStudy(record, notesCount);
+      else
+        resultPanel->ShowNotSolved(record, notesCount);
+    }
+    NoteStudyAnswerInTree(record, answered);
+    if (resultPanel) resultPanel->NoteRevision(window.RevisionSaid(record.of.sha256));
+    window.ShowResultPanel();
+    studySheet->Show(record, settled.converge, settled.convergenceRun, settled.convergenceWhy, window.ShownField(),
+                     fieldReason);
+    if (outcome == StudyPanel::Failed) ShowStudySheet(true);
+  } else {
+    if (outcome == StudyPanel::Refused) {
+      studySheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
+    } else if (outcome == StudyPanel::Stopped || outcome == StudyPanel::RanOut) {
+      studySheet->SayStopped(outcome == StudyPanel::Stopped ? QStringLiteral("Study stopped")
+                                                             : QStringLiteral("This window stopped this study"),
+                             settled.said, settled.engineLines);
+    } else {
+      studySheet->SayRefused(QStringLiteral("Results could not be read"), settled.said);
+    }
+    ShowStudySheet(true);
+  }
+  window.SayEngine(settled.said, outcome != StudyPanel::Solved);
+}
+
+void StudyFamily::ThermalStudySettled() {
+  if (!thermalPanel || !thermalSheet) return;
+  const ThermalPanel::Settlement& settled = thermalPanel->LastSettlement();
+  const int outcome = settled.outcome;
+  if (outcome < ThermalPanel::Solving || outcome > ThermalPanel::Unreadable) return;
+  if (outcome == ThermalPanel::Solving) {
+    window.SayEngine(settled.said, false);
+    return;
+  }
+  const ThermalRecord& record = settled.record;
+  if (outcome == ThermalPanel::Solved || outcome == ThermalPanel::Failed) {
+    const QString folder = SettledRecordFolder(settled.runFolder, record.ofPath);
+    shownStudyKind = QStringLiteral("Thermal");
+    ReadFieldBeside(folder, record.ofPath, record.hasField, record.field);
+    NoteStudyRecordOpen(1, QDir(folder).filePath(record.name + QStringLiteral(".cadthermal.json")));
+    if (ResultPanel* resultPanel = window.TheResultPanel()) {
+      resultPanel->ShowThermal(record);
+      resultPanel->NoteRevision(window.RevisionSaid(record.ofSha256));
+    }
+    NoteResultContext();
+    window.ShowResultPanel();
+    thermalSheet->Show(record, window.ShownField(), fieldReason);
+    if (outcome == ThermalPanel::Failed) ShowThermalSheet(true);
+  } else {
+    if (outcome == ThermalPanel::Refused) {
+      thermalSheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
+    } else if (outcome == ThermalPanel::Stopped) {
+      thermalSheet->SayStopped(QStringLiteral("Study stopped"), settled.said);
+    } else if (outcome == ThermalPanel::TimedOut) {
+      thermalSheet->SayStopped(QStringLiteral("This window stopped this study"), settled.said);
+    } else {
+      thermalSheet->SayRefused(QStringLiteral("Results could not be read"), settled.said);
+    }
+    ShowThermalSheet(true);
+  }
+  NoteThermalAnswerInTree(thermalPanel, outcome == ThermalPanel::Solved ? &record : nullptr);
+  treeThermal = outcome == ThermalPanel::Solved ? std::make_shared<const ThermalRecord>(record) : nullptr;
+  window.SayEngine(settled.said, outcome != ThermalPanel::Solved);
+  // The solve's sentence writes its peak once; a new unit system rewrites that figure.
+  thermalSolvedSaid = outcome == ThermalPanel::Solved ? window.LastMessage() : QString();
+  thermalSolvedPeak =
+      outcome == ThermalPanel::Solved ? Figure(record.temperature.peakC, QStringLiteral("C"), 4) : QString();
+}
+
+void StudyFamily::RedrawStudyFigures() {
+  if (studyPanel.Made() && studyPanel.Made()->StepsView() && treeStress)
+    studyPanel.Made()->StepsView()->SetResults(StressResultLines(*treeStress, treeStressAnswered, window.ShownField()));
+  if (thermalPanel.Made() && treeThermal) NoteThermalAnswerInTree(thermalPanel.Made(), treeThermal.get());
+  if (ResultPanel* resultPanel = window.TheResultPanel()) {
+    const int kind = resultPanel->SlotInFront();
+    if (kind == 0 || kind == 1) resultPanel->ShowAgain(kind == 0 ? QStringLiteral("Strength") : QStringLiteral("Thermal"));
+  }
+  NoteResultContext();
+  if (!thermalSolvedSaid.isEmpty() && window.LastMessage() == thermalSolvedSaid &&
+      thermalSolvedSaid.contains(thermalSolvedPeak)) {
+    const QString peak = treeThermal ? Figure(treeThermal->temperature.peakC, QStringLiteral("C"), 4) : thermalSolvedPeak;
+    QString said = thermalSolvedSaid;
+    said.replace(thermalSolvedPeak, peak);
+    window.SayEngine(said, false);
+    thermalSolvedSaid = window.LastMessage();
+    thermalSolvedPeak = peak;
+  }
+}
+
+void StudyFamily::NoteStudyPick() {
+  ViewportWidget* viewport = window.Viewport();
+  if (!studyPanel || !viewport) return;
+  const QString reason = WhyNoFaceDoor(QStringLiteral("restraint"));
+  studyPanel->SetPickState(reason.isEmpty(), reason);
+  const PartSubshape* face = FaceByIndex(window.Subshapes(), viewport->LitFace());
+  if (face && face->solidIndex >= 1) studyPanel->SelectBodySolid(face->solidIndex);
+}
+
+void StudyFamily::NoteStudyGlyphs() {
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport || !studyPanel.Available()) return;
+  // A panel not made yet holds no loads to draw.
+  const StudyPanel* panel = studyPanel.Made();
+  viewport->SetStudyGlyphs(panel && Workspace() == QLatin1String("Strength") ? panel->Glyphs()
+                                                                                    : QList<StudyGlyph>());
+}
+
+void StudyFamily::NoteStudyMarks() {
+  if (ViewportWidget* viewport = window.Viewport()) viewport->SetStudyMarks({});
+  NoteStudyGlyphs();
+}
+
+void StudyFamily::NoteStudyOutOfDate() {
+  if (shownResultSpec.isEmpty() || window.PartSpec().isEmpty()) return;
+  if (!studyPanel || !studyPanel->StepsView()) return;
+  const bool stale = shownResultSpec != window.PartSpec();
+  studyPanel->StepsView()->SetOutOfDate(stale);
+  if (stale) window.SayEngine(QStringLiteral("Study1: Out of date - Solve again"), false);
+}
+
+void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered) {
+  if (!studyPanel || !studyPanel->StepsView()) return;
+  StudyStepsView* steps = studyPanel->StepsView();
+  FieldRecord& fieldRecord = window.ShownField();
+  const QStringList lines = StressResultLines(record, answered, fieldRecord);
+  treeStress = std::make_shared<const StudyRecord>(record);
+  treeStressAnswered = answered;
+  const int nodal = LastFieldColumnNamed(fieldRecord, QStringLiteral("vonMisesMPa"), false);
+  // The one yield of a shown result: with two materials no column is added.
+  if (fieldRecord.read && nodal >= 0) {
+    AddFactorOfSafetyColumn(fieldRecord, StudyYieldMPa(record));
+    QString refused;
+    PickFieldColumn(nodal, refused);
+  }
+  window.NoteResultStrip();
+  steps->picked = [this](const QString& title) {
+    const FieldRecord& field = window.ShownField();
+    for (int i = 0; i < field.columns.size(); ++i) {
+      if (FieldDisplayName(field.columns[i].name) != title) continue;
+      QString reason;
+      if (!PickFieldColumn(i, reason)) window.SayRefused(title, reason);
+      return;
+    }
+  };
+  steps->SetResults(lines);
+  steps->SetOutOfDate(false);
+  shownResultSpec = window.PartSpec();
+  if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(StudyContextSaid(record));
+  NoteResultContext();
+}
+
+void StudyFamily::NoteResultContext() {
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport) return;
+  const ResultPanel* resultPanel = window.TheResultPanel();
+  viewport->legendContext = resultPanel ? resultPanel->ContextSaid() : QString();
+  viewport->update();
+}

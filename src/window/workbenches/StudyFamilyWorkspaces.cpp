@@ -1,0 +1,108 @@
+#include "window/workbenches/StudyFamily.h"
+
+#include "studies/ResultPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/PartOnSession.h"
+#include "window/workbenches/StudyContext.h"
+
+// Each study's result stays on its own workspace: a stress field is never left drawn on
+// the Thermal workspace nor a temperature field on the Strength one. The other study's
+// result is put aside on arrival and brought back when its own workspace is next applied.
+
+namespace {
+
+// The word a study's result goes by in the panel's sentence.
+QString StudyWorkspaceWord(bool strength) {
+  return strength ? QStringLiteral("stress") : QStringLiteral("heat");
+}
+
+}  // namespace
+
+void StudyFamily::KeepEachStudyToItsWorkspace() {
+  const QString own = Workspace();
+  const QString strengthName = QStringLiteral("Strength");
+  const QString thermalName = QStringLiteral("Thermal");
+  if (own != strengthName && own != thermalName) return;
+  const bool onStrength = own == strengthName;
+  const QString other = onStrength ? thermalName : strengthName;
+  ParkedStudy& ownKept = onStrength ? parkedStrength : parkedThermal;
+  ParkedStudy& otherKept = onStrength ? parkedThermal : parkedStrength;
+
+  ViewportWidget* viewport = window.Viewport();
+  FieldRecord& fieldRecord = window.ShownField();
+  int& fieldColumnShown = window.ShownFieldColumn();
+
+  // The other study's result goes aside.
+  const bool otherField = viewport && viewport->FieldShown() && shownStudyKind == other;
+  const bool otherSheet = SheetShowing(onStrength ? thermalSheetPage : studySheetPage);
+  if (otherField || otherSheet) {
+    otherKept.parked = true;
+    otherKept.fieldShown = otherField;
+    otherKept.sheetShown = otherSheet;
+    otherKept.field = fieldRecord;
+    otherKept.column = viewport ? viewport->column : -1;
+    otherKept.fieldPath = fieldPath;
+    otherKept.fieldWhy = fieldReason;
+    otherKept.specBytes = fieldSpecStamp;
+    if (otherField) {
+      viewport->HideField();
+      fieldRecord = FieldRecord();
+      fieldReason.clear();
+      fieldPath.clear();
+      fieldColumnShown = -1;
+      shownStudyKind.clear();
+    }
+    if (otherSheet) {
+      if (onStrength) {
+        ShowThermalSheet(false);
+      } else {
+        ShowStudySheet(false);
+      }
+    }
+    if (ResultPanel* resultPanel = window.TheResultPanel())
+      resultPanel->ShowNothing(QStringLiteral("no %1 result open here: the %2 answer is kept on the %3 workspace")
+                                   .arg(StudyWorkspaceWord(onStrength), StudyWorkspaceWord(!onStrength), other));
+  }
+
+  // This workspace's own result comes back, unless it is on show already.
+  const bool ownDrawn = viewport && viewport->FieldShown() && shownStudyKind == own;
+  if (!ownDrawn && ownKept.parked) {
+    if (ownKept.fieldShown && viewport) {
+      fieldRecord = ownKept.field;
+      fieldReason = ownKept.fieldWhy;
+      fieldPath = ownKept.fieldPath;
+      fieldSpecStamp = ownKept.specBytes;
+      shownStudyKind = own;
+      const int column = ownKept.column < 0 ? 0 : ownKept.column;
+      QString refused;
+      if (viewport->ShowField(fieldRecord, column, refused)) {
+        fieldColumnShown = column;
+      } else {
+        window.SayEngine(refused, true);
+      }
+    }
+    if (ownKept.sheetShown) {
+      if (onStrength) {
+        ShowStudySheet(true);
+      } else {
+        ShowThermalSheet(true);
+      }
+    }
+    if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->ShowAgain(own);
+    ownKept = ParkedStudy();
+  }
+
+  NoteResultContext();
+  window.NoteResultStrip();
+  window.NoteToolRow();
+  NoteStudyReport();
+}
+
+void StudyFamily::ForgetKeptStudiesOffTheSpec() {
+  const QJsonObject& spec = window.PartInHand().spec;
+  if (spec.isEmpty()) return;
+  const QByteArray inHand = window.SpecBytes(spec);
+  for (ParkedStudy* kept : {&parkedStrength, &parkedThermal}) {
+    if (kept->parked && !kept->specBytes.isEmpty() && kept->specBytes != inHand) *kept = ParkedStudy();
+  }
+}

@@ -1,0 +1,455 @@
+#include "KeskTest.h"
+
+#include "commands/Feedback.h"
+#include "engine/EngineInternal.h"
+#include "studies/StudyPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "engine/EngineSession.h"
+#include "window/CentreStack.h"
+#include "window/assistant/GuideContext.h"
+#include "window/assistant/GuideFamily.h"
+#include "window/MainWindow.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/PartOnSession.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QSettings>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+using KeskTest::HandIdOf;
+
+QPushButton* GuideButtonWithId(MainWindow& w, const QString& id) {
+  for (QPushButton* button : w.guide().guideStrip->findChildren<QPushButton*>())
+    if (HandIdOf(button) == id) return button;
+  return nullptr;
+}
+
+// What the guide reads of a window, set by the test: a plain main window with a centre
+// stack whose first page is a bare viewport, the part in hand with a session or none,
+// the study's readiness, the task form's title; and what the guide asked of it.
+class GuideFakeWindow : public GuideContext {
+ public:
+  GuideFakeWindow() {
+    centre = new CentreStack(&host);
+    viewport = new ViewportWidget(centre);
+    centre->addWidget(viewport);
+    hint = new QLabel(&host);
+  }
+  QMainWindow& Host() override { return host; }
+  void SayEngine(const QString& text, bool) override { said << text; }
+  ViewportWidget* Viewport() const override { return viewport; }
+  CentreStack* Centre() const override { return centre; }
+  EngineSession* Session() const override { return session.get(); }
+  PartOnSession& PartInHand() override { return partInHand; }
+  QString ProjectRoot() const override { return projectRoot; }
+  QString CurrentWorkspace() const override { return workspace; }
+  ToolbarFamily& toolbar() override { qFatal("the guide's menus are not built on this window"); }
+  void SetWorkspace(const QString& name) override { workspace = name; }
+  bool OnHomePage() const override { return onHome; }
+  QStringList StudyStepsSaid() const override { return {}; }
+  bool StudyReportReady() const override { return reportReady; }
+  bool ReportWritten() const override { return reportWritten; }
+  void ForgetReportWritten() override { reportWritten = false; }
+  QString TaskTitle() const override { return taskTitle; }
+  QLabel* NextStepHint() const override { return hint; }
+  bool HomeProjectOpen(const QString& what) override {
+    asked << what;
+    return homeOpens;
+  }
+  bool FolderIsASample(const QString& folder) const override { return !folder.isEmpty() && samples.contains(folder); }
+  QString NewUntitledProject(QString& why) const override {
+    if (untitled.isEmpty()) why = QStringLiteral("The projects folder could not be made.");
+    return untitled;
+  }
+  void LoadProject(const QString& folder) override {
+    loaded << folder;
+    if (loadOpens) projectRoot = folder;
+  }
+  void SayRefused(const QString& what, const QString& reason) override { said << what + QStringLiteral(": ") + reason; }
+  QString NextPartName() const override { return QStringLiteral("Part1"); }
+  void OpenEmptySession(const QString& folder, const QString& name) override {
+    opened << folder + QStringLiteral("/") + name;
+    partInHand.name = name;
+    partInHand.folder = landsIn.isEmpty() ? folder : landsIn;
+  }
+  QMenu* MenuNamed(const QString&) const override { return nullptr; }
+  QString EscapeNearest() override { return {}; }
+  SystemInfoFamily& systemInfo() override { qFatal("the guide's menus are not built on this window"); }
+
+  QMainWindow host;
+  CentreStack* centre = nullptr;
+  ViewportWidget* viewport = nullptr;
+  QLabel* hint = nullptr;
+  std::unique_ptr<EngineSession> session;
+  PartOnSession partInHand;
+  QString projectRoot;
+  QString workspace = QStringLiteral("Assist");
+  QString taskTitle;
+  QString landsIn;  // where an opened part lands when not in the folder asked
+  bool onHome = false;
+  bool reportReady = false;
+  bool reportWritten = false;
+  bool homeOpens = true;
+  QStringList samples;  // the folders that are samples
+  QString untitled;     // the folder a new untitled project gets
+  bool loadOpens = true;
+  QStringList loaded;
+  QStringList said;
+  QStringList asked;
+  QStringList opened;
+};
+
+}  // namespace
+
+class MainWindowGuideTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    LayoutStore().remove(QStringLiteral("Guide"));
+    LayoutStore().sync();
+  }
+
+  // The strip never shows by itself; Getting Started makes an empty part, whose Model
+  // step is the one to do now and says how, and the strip follows the centre page.
+  void GettingStartedShowsTheStripOnTheViewportOnly() {
+    QTemporaryDir dir;
+    MainWindow w;
+    QVERIFY(w.guide().guideStrip);
+    QVERIFY(w.guide().guideStrip->isHidden());
+    QVERIFY(w.guide().GuideStripSaid().isEmpty());
+    w.projectRoot = dir.path();
+    w.study().reportWritten = true;
+    w.guide().FirstPartGuided();
+    QVERIFY(!w.study().reportWritten);
+    QVERIFY(!w.partInHand.name.isEmpty());
+    w.pages().ShowViewportPage();
+    w.guide().NoteGuide();
+    QVERIFY(!w.guide().guideStrip->isHidden());
+    QCOMPARE(w.guide().GuideStripSaid(),
+             (QStringList{"now\t1  Model", "to do\t2  Study", "to do\t3  Report",
+                          "line\tModel: Create Sketch on XY, draw a closed profile, then Extrude it"}));
+    QCOMPARE(w.guide().guideSteps[0]->toolTip(), QStringLiteral("now"));
+    QCOMPARE(w.guide().guideSteps[0]->styleSheet(),
+             QStringLiteral("color: #0070e0; font-weight: 600; background: transparent; border: 0;"));
+    // Once the part holds a solid, the strip goes on to the study and says how.
+    w.partInHand.spec = QJsonObject{{"name", w.partInHand.name},
+                                    {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    w.guide().NoteGuide();
+    QCOMPARE(w.guide().GuideStripSaid(),
+             (QStringList{"done\t1  Model", "now\t2  Study", "to do\t3  Report",
+                          "line\tStudy: in Simulation, pick a face for Fixed and one for Force, then Solve"}));
+
+    // The line follows what the viewport waits for, on the strip and in the status bar.
+    w.viewport->ArmPlacement(QStringLiteral("box"), 10.0f);
+    QTRY_COMPARE(w.guide().GuideStripSaid().value(3), QStringLiteral("line\tClick to place   Esc: cancel"));
+    QCOMPARE(w.voice().nextStepHint->text(), QStringLiteral("Click to place   Esc: cancel"));
+    QVERIFY(!w.voice().nextStepHint->isHidden());
+
+    // The start page hides the strip and silences the hint, whatever the viewport waits for.
+    w.pages().ShowStartPage(true);
+    w.guide().NoteGuide();
+    QVERIFY(w.guide().guideStrip->isHidden());
+    QVERIFY(w.voice().nextStepHint->isHidden());
+    QCOMPARE(w.guide().NextStepSaid(), QString());
+  }
+
+  // In the Strength workspace the line follows the stress panel's steps, the first one
+  // still to be done deciding; elsewhere the panel's steps are not read.
+  void TheStudyStepFollowsTheStressPanel() {
+    QTemporaryDir dir;
+    const QString part = QDir(dir.path()).filePath(QStringLiteral("plate.step"));
+    QFile file(part);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n");
+    file.close();
+    MainWindow w;
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
+    w.pages().ShowViewportPage();
+    QCOMPARE(w.guide().GuideFacts().studySteps, w.study().studyPanel->StepsSaid());
+    QCOMPARE(w.guide().NextStepSaid(), QStringLiteral("Simulation: no solid in the part"));
+    w.study().studyPanel->SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->Measured(), 20000);
+    QCOMPARE(w.guide().GuideFacts().studySteps, w.study().studyPanel->StepsSaid());
+    QCOMPARE(w.guide().NextStepSaid(), QStringLiteral("Material: select a body"));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
+    QVERIFY(w.guide().GuideFacts().studySteps.isEmpty());
+  }
+
+  // The part Getting Started makes goes into the open project: the window says so, on
+  // the status line and in the message log.
+  void GettingStartedSaysWhereItsPartWent() {
+    QTemporaryDir dir;
+    const QString bench = QDir(dir.path()).filePath(QStringLiteral("bench"));
+    QVERIFY(QDir().mkpath(bench));
+    MainWindow w;
+    w.projectRoot = bench;
+    w.guide().FirstPartGuided();
+    const QString said = QStringLiteral("Getting Started added the empty part Part1 to the project bench");
+    QCOMPARE(w.partInHand.name, QStringLiteral("Part1"));
+    QCOMPARE(w.lastMessage, said);
+    QCOMPARE(w.voice().personText, said);
+    QCOMPARE(Feedback::For(&w)->entries.back().text, said);
+    QCOMPARE(Feedback::For(&w)->entries.back().level, Feedback::Info);
+  }
+
+  void CloseAndHideForGood() {
+    QTemporaryDir dir;
+    {
+      MainWindow w;
+      w.projectRoot = dir.path();
+      w.guide().FirstPartGuided();
+      w.pages().ShowViewportPage();
+      w.guide().NoteGuide();
+      QVERIFY(!w.guide().guideStrip->isHidden());
+      GuideButtonWithId(w, QStringLiteral("guide.close"))->click();
+      QVERIFY(w.guide().guideStrip->isHidden());
+      QVERIFY(!LayoutStore().contains(QStringLiteral("Guide/hidden")));
+
+      w.guide().guideWanted = true;
+      w.guide().NoteGuide();
+      QVERIFY(!w.guide().guideStrip->isHidden());
+      GuideButtonWithId(w, QStringLiteral("guide.hide-for-good"))->click();
+      QVERIFY(w.guide().guideStrip->isHidden());
+      QCOMPARE(LayoutStore().value(QStringLiteral("Guide/hidden")).toBool(), true);
+    }
+    // A later window remembers; only Getting Started brings the strip back.
+    MainWindow later;
+    QVERIFY(later.guide().guideHiddenForGood);
+    later.projectRoot = dir.path();
+    later.pages().ShowViewportPage();
+    later.guide().guideWanted = true;
+    later.guide().NoteGuide();
+    QVERIFY(later.guide().guideStrip->isHidden());
+    later.guide().FirstPartGuided();
+    later.pages().ShowViewportPage();
+    later.guide().NoteGuide();
+    QVERIFY(!later.guide().guideStrip->isHidden());
+    QVERIFY(!LayoutStore().contains(QStringLiteral("Guide/hidden")));
+  }
+
+  void HelpMenuEntriesBeforeAbout() {
+    MainWindow w;
+    QMenu* help = w.readouts().MenuNamed(QStringLiteral("Help"));
+    QVERIFY(help);
+    QVERIFY(help->toolTipsVisible());
+    QStringList ids;
+    for (QAction* entry : help->actions()) ids << HandIdOf(entry);
+    const int about = ids.indexOf(QStringLiteral("help.about"));
+    QVERIFY(about >= 4);
+    QCOMPARE(ids.mid(about - 4, 5),
+             (QStringList{"help.getting-started", "help.release-notes", "help.report-a-problem",
+                          "help.save-system-info", "help.about"}));
+    const QList<QAction*> entries = help->actions();
+    QCOMPARE(entries.at(about - 4)->toolTip(),
+             QStringLiteral("A new part with the Model, Study and Report steps marked"));
+    QCOMPARE(entries.at(about - 1)->text(), QStringLiteral("Save System Info..."));
+    QCOMPARE(entries.at(about - 1)->toolTip(),
+             QStringLiteral("Version, system, GPU and engines as a text file. No project content, no keys"));
+  }
+};
+
+// The guide on a window of its own: the strip's steps and line and the status bar's hint
+// follow what the window says of itself, without the main window behind them.
+class GuideFamilyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    LayoutStore().remove(QStringLiteral("Guide"));
+    LayoutStore().sync();
+  }
+
+  // Each step is done, now or to do by the part in hand and the study's report, and the
+  // line names the first step to do unless the window waits for something of its own.
+  void StepsFollowThePartAndTheStudy_data() {
+    QTest::addColumn<bool>("session");
+    QTest::addColumn<bool>("solid");
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QString>("task");
+    QTest::addColumn<QStringList>("strip");
+    QTest::addColumn<QString>("hint");
+    const QString model = QStringLiteral("line\tModel: Create Sketch on XY, draw a closed profile, then Extrude it");
+    QTest::newRow("no part session") << false << true << false << false << ""
+                                     << QStringList{"now\t1  Model", "to do\t2  Study", "to do\t3  Report", model}
+                                     << "";
+    QTest::newRow("an empty part") << true << false << false << false << ""
+                                   << QStringList{"now\t1  Model", "to do\t2  Study", "to do\t3  Report", model}
+                                   << "";
+    QTest::newRow("a modelled part")
+        << true << true << false << false << ""
+        << QStringList{"done\t1  Model", "now\t2  Study", "to do\t3  Report",
+                       "line\tStudy: in Simulation, pick a face for Fixed and one for Force, then Solve"}
+        << "";
+    QTest::newRow("a study to report")
+        << true << true << true << false << ""
+        << QStringList{"done\t1  Model", "done\t2  Study", "now\t3  Report",
+                       "line\tReport: press Report in Simulation to write the study report"}
+        << "";
+    QTest::newRow("all done") << true << true << true << true << ""
+                              << QStringList{"done\t1  Model", "done\t2  Study", "done\t3  Report",
+                                             "line\tDone: the part is modelled, studied and reported"}
+                              << "";
+    QTest::newRow("a task form open")
+        << true << true << false << false << "Fillet"
+        << QStringList{"done\t1  Model", "now\t2  Study", "to do\t3  Report", "line\tFillet   Enter: OK   Esc: cancel"}
+        << "Fillet   Enter: OK   Esc: cancel";
+  }
+  void StepsFollowThePartAndTheStudy() {
+    QFETCH(bool, session);
+    QFETCH(bool, solid);
+    QFETCH(bool, ready);
+    QFETCH(bool, written);
+    QFETCH(QString, task);
+    QFETCH(QStringList, strip);
+    QFETCH(QString, hint);
+    GuideFakeWindow window;
+    if (session) window.session = std::make_unique<EngineSession>(nullptr);
+    window.partInHand.name = QStringLiteral("bracket");
+    window.partInHand.spec = QJsonObject{
+        {"name", "bracket"},
+        {"solid", solid ? QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}} : QJsonObject()}};
+    window.reportReady = ready;
+    window.reportWritten = written;
+    window.taskTitle = task;
+    GuideFamily guide(window);
+    auto* column = new QVBoxLayout(new QWidget(&window.host));
+    guide.BuildGuideStrip(column);
+    guide.guideWanted = true;
+    guide.NoteGuide();
+    QCOMPARE(guide.GuideStripSaid(), strip);
+    QCOMPARE(window.hint->text(), hint);
+    QCOMPARE(window.hint->isHidden(), hint.isEmpty());
+  }
+
+  // The strip shows only while it is wanted, not hidden for good, and the viewport is the
+  // centre page; the home page also silences the hint, whatever waits.
+  void TheStripShowsOnTheViewportOnly() {
+    GuideFakeWindow window;
+    GuideFamily guide(window);
+    auto* column = new QVBoxLayout(new QWidget(&window.host));
+    guide.BuildGuideStrip(column);
+    guide.NoteGuide();
+    QVERIFY(guide.guideStrip->isHidden());  // never by itself
+    guide.guideWanted = true;
+    guide.NoteGuide();
+    QVERIFY(!guide.guideStrip->isHidden());
+
+    auto* other = new QWidget(window.centre);
+    window.centre->addWidget(other);
+    window.centre->setCurrentWidget(other);
+    guide.NoteGuide();
+    QVERIFY(guide.guideStrip->isHidden());
+    QVERIFY(guide.GuideStripSaid().isEmpty());
+
+    window.centre->setCurrentWidget(window.viewport);
+    window.taskTitle = QStringLiteral("Fillet");
+    guide.NoteGuide();
+    QVERIFY(!guide.guideStrip->isHidden());
+    QVERIFY(!window.hint->isHidden());
+    window.onHome = true;
+    guide.NoteGuide();
+    QVERIFY(guide.guideStrip->isHidden());
+    QVERIFY(window.hint->isHidden());
+    QCOMPARE(guide.NextStepSaid(), QString());
+
+    window.onHome = false;
+    guide.guideHiddenForGood = true;
+    guide.NoteGuide();
+    QVERIFY(guide.guideStrip->isHidden());
+  }
+
+  // Getting Started opens a new empty part in the home project, says where it went when
+  // it went there, begins the report afresh in the Model workspace and brings the strip
+  // back; without a home project it does nothing.
+  void GettingStartedOnTheHomeProject() {
+    GuideFakeWindow window;
+    window.projectRoot = QStringLiteral("/srv/al/bench");
+    window.reportWritten = true;
+    GuideFamily guide(window);
+    guide.guideHiddenForGood = true;
+    window.homeOpens = false;
+    guide.FirstPartGuided();
+    QCOMPARE(window.asked, QStringList{"Getting Started"});
+    QVERIFY(window.opened.isEmpty());
+    QCOMPARE(window.workspace, QStringLiteral("Assist"));
+    QVERIFY(window.reportWritten);
+    QVERIFY(!guide.guideWanted);
+
+    window.homeOpens = true;
+    guide.FirstPartGuided();
+    QCOMPARE(window.opened, QStringList{"/srv/al/bench/Part1"});
+    QCOMPARE(window.said, QStringList{"Getting Started added the empty part Part1 to the project bench"});
+    QCOMPARE(window.workspace, QStringLiteral("Model"));
+    QVERIFY(!window.reportWritten);
+    QVERIFY(guide.guideWanted);
+    QVERIFY(!guide.guideHiddenForGood);
+
+    // A part that did not land in the project is not said to have.
+    window.said.clear();
+    window.landsIn = QStringLiteral("/srv/al/elsewhere");
+    guide.FirstPartGuided();
+    QCOMPARE(window.opened.size(), 2);
+    QVERIFY(window.said.isEmpty());
+  }
+
+  // Getting Started never adds to a sample: with one open it starts in a new project of
+  // the person's, and when that cannot be had it starts nowhere.
+  void GettingStartedLeavesASampleAlone_data() {
+    QTest::addColumn<QString>("untitled");
+    QTest::addColumn<bool>("loadOpens");
+    QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("a new project") << "/home/al/Kesk Projects/Untitled" << true
+                                   << QStringList{"/home/al/Kesk Projects/Untitled/Part1"}
+                                   << QStringList{"Getting Started added the empty part Part1 to the project Untitled"};
+    QTest::newRow("no folder for one") << "" << true << QStringList{}
+                                       << QStringList{"Getting Started: The projects folder could not be made."};
+    QTest::newRow("the new one not opened") << "/home/al/Kesk Projects/Untitled" << false << QStringList{}
+                                            << QStringList{};
+  }
+  void GettingStartedLeavesASampleAlone() {
+    QFETCH(QString, untitled);
+    QFETCH(bool, loadOpens);
+    QFETCH(QStringList, opened);
+    QFETCH(QStringList, said);
+    GuideFakeWindow window;
+    window.projectRoot = QStringLiteral("/opt/kesk/Content/Samples/con-rod");
+    window.samples << window.projectRoot;
+    window.untitled = untitled;
+    window.loadOpens = loadOpens;
+    GuideFamily guide(window);
+    guide.FirstPartGuided();
+    QVERIFY(window.asked.isEmpty());
+    QCOMPARE(window.loaded, untitled.isEmpty() ? QStringList{} : QStringList{untitled});
+    QCOMPARE(window.opened, opened);
+    QCOMPARE(window.said, said);
+    QCOMPARE(guide.guideWanted, !opened.isEmpty());
+  }
+};
+
+KESK_TEST(MainWindowGuideTest)
+KESK_TEST(GuideFamilyTest)
+#include "MainWindowGuideTest.moc"

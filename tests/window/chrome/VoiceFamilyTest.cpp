@@ -1,0 +1,207 @@
+#include "KeskTest.h"
+
+#include "commands/Feedback.h"
+#include "engine/EngineInternal.h"
+#include "engine/EngineSession.h"
+#include "window/chrome/VoiceContext.h"
+#include "window/chrome/VoiceFamily.h"
+
+#include <QLabel>
+#include <QMainWindow>
+#include <QResizeEvent>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+
+// The voice and its status bar built on a bare main window with two plain trees: no
+// viewport, no part session, no project. What it asks of the window is written down.
+
+namespace {
+
+[[noreturn]] void VoiceUnreached(const char* what) {
+  qFatal("the voice asked the window for %s, which this behaviour never needs", what);
+}
+
+class VoiceWindow final : public VoiceContext {
+ public:
+  VoiceWindow() : voice(*this) {
+    properties->addTopLevelItem(new QTreeWidgetItem(QStringList{"Part", "bracket"}));
+    model->addTopLevelItem(new QTreeWidgetItem(QStringList{"bracket"}));
+    voice.BuildStatusBar();
+  }
+
+  QMainWindow& Host() override { return host; }
+  ViewportWidget* Viewport() const override { return nullptr; }
+  EngineSession* Session() const override { return session; }
+  SelectionFamily& selection() override { VoiceUnreached("its selection"); }
+  ProjectFamily& project() override { VoiceUnreached("its project"); }
+  QString ProjectRoot() const override { return {}; }
+  QString& LastMessage() override { return lastMessage; }
+  QTreeWidget* PropertiesTree() const override { return properties; }
+  QTreeWidget* DetailsTree() const override { return properties; }
+  QTreeWidget* ModelTree() const override { return model; }
+  void NoteDetailsHead() override { asked << QStringLiteral("details head"); }
+  void SayRefusedOnSection(const QString& what, const QString& reason) override {
+    asked << QStringLiteral("section: %1: %2").arg(what, reason);
+  }
+  void NoteKernelRow() override { asked << QStringLiteral("kernel row"); }
+  void RefreshWorkspaceLabel() override { asked << QStringLiteral("workspace label"); }
+
+  QStringList PropertiesRows() const {
+    QStringList rows;
+    for (int i = 0; i < properties->topLevelItemCount(); ++i)
+      rows << properties->topLevelItem(i)->text(0) + QLatin1Char('\t') + properties->topLevelItem(i)->text(1);
+    return rows;
+  }
+
+  QMainWindow host;
+  QTreeWidget* properties = new QTreeWidget(&host);
+  QTreeWidget* model = new QTreeWidget(&host);
+  EngineSession* session = nullptr;
+  QString lastMessage;
+  QStringList asked;
+  // Last: it goes before the window it speaks on.
+  VoiceFamily voice;
+};
+
+}  // namespace
+
+class VoiceFamilyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void cleanupTestCase() { Engine::Internal::SetProgramFolder(QString()); }
+
+  // The bar is the window's: its items are the window's children in the window's own
+  // status bar, and the rows kept by the window are asked for once each.
+  void StatusBarIsBuiltOnTheWindow() {
+    VoiceWindow window;
+    QCOMPARE(window.asked, (QStringList{"workspace label", "kernel row"}));
+    for (QWidget* item : {static_cast<QWidget*>(window.voice.infoLine), static_cast<QWidget*>(window.voice.cursorSlot),
+                          static_cast<QWidget*>(window.voice.messagesButton), window.voice.busyMark}) {
+      QVERIFY(item);
+      QCOMPARE(item->window(), &window.host);
+    }
+    QCOMPARE(window.voice.infoLine->parentWidget(), window.host.statusBar());
+    QCOMPARE(window.voice.StatusInfoSaid(), QStringLiteral("Ready"));
+    QCOMPARE(window.voice.readySentence, QStringLiteral("Ready"));
+    QCOMPARE(window.voice.engineRow->toolTip(), QString());
+    // A warning reaches the window's own message log, and the bar's button counts it.
+    QVERIFY(window.voice.messagesButton->isHidden());
+    window.voice.SayEngine(QStringLiteral("The mesh could not be written"), true);
+    QCOMPARE(Feedback::For(&window.host)->entries.size(), 1);
+    QCOMPARE(window.voice.messagesButton->text(), QStringLiteral("Messages: 1"));
+    QVERIFY(!window.voice.messagesButton->isHidden());
+  }
+
+  // What is said is kept as the window's last message, whole; the line shows its
+  // first line for a person, and shows it again when the line is resized.
+  void SayingWritesTheWindowsLastMessage() {
+    VoiceWindow window;
+    const QString sentence = QStringLiteral("The part was rebuilt with every feature in place and measured again");
+    window.voice.infoLine->resize(12, 20);
+    window.voice.SayEngine(sentence + QStringLiteral("\nsecond line"), false);
+    QCOMPARE(window.lastMessage, sentence + QStringLiteral("\nsecond line"));
+    QCOMPARE(window.voice.personText, sentence);
+    window.voice.infoLine->resize(80, 20);
+    QResizeEvent resized(QSize(80, 20), QSize(12, 20));
+    QCoreApplication::sendEvent(window.voice.infoLine, &resized);
+    QVERIFY(window.voice.StatusInfoSaid().endsWith(QChar(0x2026)));
+    QCOMPARE(window.voice.infoLine->text(), window.voice.StatusInfoSaid());
+    window.voice.HoldOnInfoLine(QStringLiteral("Pad: 6 faces"));
+    QCOMPARE(window.lastMessage, QStringLiteral("Pad: 6 faces"));
+    QVERIFY(!window.voice.lastWarning);
+  }
+
+  // A file name the window put into its sentence as the person's own stays on the line,
+  // named before or after the sentence is shown and when the line is resized, also where
+  // the machinery after it is cut; the same name in another sentence is left out.
+  void TheLineKeepsTheNamesItsSentenceGives_data() {
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<bool>("namedFirst");
+    QTest::addColumn<QString>("shown");
+    const QString unchanged =
+        QStringLiteral("plate.step is already this part, unchanged since it was exported, so it was not written again");
+    QTest::newRow("named, then shown") << unchanged << true << unchanged;
+    QTest::newRow("shown, then named") << unchanged << false << unchanged;
+    QTest::newRow("machinery after the name")
+        << QStringLiteral("plate.step was not written again: the kernel said so") << true
+        << QStringLiteral("plate.step was not written again");
+  }
+  void TheLineKeepsTheNamesItsSentenceGives() {
+    QFETCH(QString, sentence);
+    QFETCH(bool, namedFirst);
+    QFETCH(QString, shown);
+    VoiceWindow window;
+    window.voice.infoLine->resize(1200, 20);
+    if (namedFirst) window.voice.NameOnInfoLine(sentence, {QStringLiteral("plate.step")});
+    window.voice.HoldOnInfoLine(sentence);
+    if (!namedFirst) {
+      QCOMPARE(window.voice.infoLine->text(), QString());
+      window.voice.NameOnInfoLine(sentence, {QStringLiteral("plate.step")});
+    }
+    QCOMPARE(window.voice.personText, shown);
+    QCOMPARE(window.voice.infoLine->text(), shown);
+    QCOMPARE(window.voice.infoLine->toolTip(), shown);
+    window.voice.infoLine->resize(1300, 20);
+    QResizeEvent resized(QSize(1300, 20), QSize(1200, 20));
+    QCoreApplication::sendEvent(window.voice.infoLine, &resized);
+    QCOMPARE(window.voice.infoLine->text(), shown);
+
+    window.voice.HoldOnInfoLine(QStringLiteral("plate.step was opened"));
+    QCOMPARE(window.voice.infoLine->text(), QString());
+  }
+
+  // A refusal is drawn on the section sheet too and put on the Properties panel; the
+  // next thing said takes the row away, and only a panel the row alone filled has its
+  // head put back.
+  void RefusalRowLeavesWithTheNextWord_data() {
+    QTest::addColumn<bool>("alone");
+    QTest::addColumn<QStringList>("rowsAfter");
+    QTest::addColumn<QStringList>("askedAfter");
+    QTest::newRow("beside other rows") << false << QStringList{"Part\tbracket"} << QStringList{};
+    QTest::newRow("alone on the panel") << true << QStringList{} << QStringList{"details head"};
+  }
+  void RefusalRowLeavesWithTheNextWord() {
+    QFETCH(bool, alone);
+    QFETCH(QStringList, rowsAfter);
+    QFETCH(QStringList, askedAfter);
+    VoiceWindow window;
+    if (alone) window.properties->clear();
+    window.asked.clear();
+    window.voice.SayRefused(QStringLiteral("Opening results"), QStringLiteral("The record could not be read: study.json"));
+    QCOMPARE(window.asked, QStringList{"section: Opening results: The record could not be read."});
+    QCOMPARE(window.PropertiesRows().first(), QStringLiteral("Not done\tThe record could not be read."));
+    QCOMPARE(window.lastMessage, QStringLiteral("The record could not be read: study.json"));
+    QVERIFY(window.voice.lastWarning);
+    // Showing the refusal again keeps the row.
+    window.voice.ShowOnInfoLine(window.lastMessage);
+    QCOMPARE(window.PropertiesRows().first(), QStringLiteral("Not done\tThe record could not be read."));
+    window.asked.clear();
+    window.voice.SayEngine(QStringLiteral("Saved bracket"), false);
+    QCOMPARE(window.PropertiesRows(), rowsAfter);
+    QCOMPARE(window.asked, askedAfter);
+  }
+
+  void GeometryItemFollowsTheSession() {
+    VoiceWindow window;
+    QVERIFY(window.voice.machineItem->isHidden());
+    EngineSession part(nullptr);
+    window.session = &part;
+    window.voice.NoteMachineItem();
+    QCOMPARE(window.voice.machineItem->text(), QStringLiteral("Geometry&nbsp;&nbsp;starting"));
+    part.alive = false;
+    part.reason = QStringLiteral("The engine stopped the part after 10 minutes idle");
+    window.voice.NoteMachineItem();
+    window.voice.NoteMachineItem();
+    QCOMPARE(window.voice.machineItem->text(), QStringLiteral("Geometry&nbsp;&nbsp;stopped"));
+    QVERIFY(window.voice.machineItem->toolTip().contains(part.reason));
+    QCOMPARE(Feedback::For(&window.host)->entries.size(), 1);
+    window.session = nullptr;
+  }
+};
+
+KESK_TEST(VoiceFamilyTest)
+#include "VoiceFamilyTest.moc"

@@ -1,0 +1,551 @@
+#include "KeskTest.h"
+
+#include "assist/AssistChatDock.h"
+#include "commands/Feedback.h"
+#include "engine/EngineInternal.h"
+#include "engine/EngineSession.h"
+#include "goals/PlanDock.h"
+#include "help/ManualDock.h"
+#include "help/SampleDock.h"
+#include "project/ContentBrowser.h"
+#include "project/OutlinerPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/docks/DocksFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/modelling/MeasureFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/assistant/PlanFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/SelectionModel.h"
+#include "window/docks/SidebarTools.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <QDockWidget>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
+#include <QDir>
+#include <QtTest>
+
+#include <algorithm>
+#include <functional>
+
+#include <vector>
+
+namespace {
+
+// Parts named as given, the ones in hidden hidden.
+void GiveParts(ViewportWidget& viewport, const QStringList& names, const QStringList& hidden = {}) {
+  std::vector<ViewportPart> parts;
+  for (const QString& name : names) {
+    ViewportPart part;
+    part.name = name;
+    part.hidden = hidden.contains(name);
+    parts.push_back(std::move(part));
+  }
+  viewport.TakeParts(std::move(parts));
+}
+
+QStringList HiddenParts(const ViewportWidget& viewport) {
+  QStringList names;
+  for (const ViewportPart& part : viewport.Parts()) {
+    if (part.hidden) names << part.name;
+  }
+  return names;
+}
+
+// A model tree whose rows carry their visibility key in column 1.
+QTreeWidget* ModelTreeIn(MainWindow& window) {
+  auto* tree = new QTreeWidget(&window);
+  tree->setColumnCount(2);
+  tree->setProperty("handId", QStringLiteral("outliner.rows"));
+  window.docks().WireModelTree(tree);
+  window.docks().visibilityKeyOf = [](QTreeWidgetItem* item) { return item->text(1); };
+  return tree;
+}
+
+}  // namespace
+
+class MainWindowDocksTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void EighteenDocksInTheirOrder() {
+    MainWindow w;
+    struct Want {
+      const char* title;
+      const char* name;
+      Qt::DockWidgetArea area;
+      bool shown;
+    };
+    const Want wanted[] = {
+        {"Model Tree", "OutlinerDock", Qt::RightDockWidgetArea, true},
+        {"Properties", "DetailsDock", Qt::RightDockWidgetArea, true},
+        {"Content", "ContentDock", Qt::BottomDockWidgetArea, true},
+        {"SLM", "SlmPanelDock", Qt::RightDockWidgetArea, true},
+        {"Simulation", "StudyDock", Qt::RightDockWidgetArea, false},
+        {"Thermal", "ThermalDock", Qt::RightDockWidgetArea, false},
+        {"Media", "MediaDock", Qt::RightDockWidgetArea, false},
+        {"Results", "RecordDock", Qt::BottomDockWidgetArea, false},
+        {"Sketch", "SketchDock", Qt::LeftDockWidgetArea, false},
+        {"Render", "RenderDock", Qt::LeftDockWidgetArea, false},
+        {"Mesh", "MeshDock", Qt::LeftDockWidgetArea, false},
+        {"Plan", "PlanDock", Qt::RightDockWidgetArea, false},
+        {"Result", "ResultDock", Qt::LeftDockWidgetArea, false},
+        {"Assist", "AssistDock", Qt::RightDockWidgetArea, false},
+        // The Assistant chat dock and the reading panels join after the workspaces are
+        // made, which leave them alone.
+        {"Assistant", "AssistChatDock", Qt::RightDockWidgetArea, false},
+        {"Sample", "SampleDock", Qt::LeftDockWidgetArea, false},
+        {"Manual", "ManualDock", Qt::LeftDockWidgetArea, false},
+        // The CAM dock comes with the CAM menu, hidden until a job is opened.
+        {"CAM", "CamDock", Qt::RightDockWidgetArea, false},
+    };
+    // The window starts on Home, which keeps only the model tree and the Properties.
+    QCOMPARE(w.contentDock->isHidden(), true);
+    QCOMPARE(w.outlinerDock->isHidden(), false);
+    w.pages().ShowViewportPage();
+    const QList<QDockWidget*> docks = w.readouts().Panels();
+    QCOMPARE(docks.size(), 18);
+    for (int i = 0; i < 18; ++i) {
+      QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
+      QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
+      QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);
+      QCOMPARE(docks[i]->isHidden(), !wanted[i].shown);
+      // Nothing is tabbed until a workspace arranges the docks.
+      QVERIFY(w.tabifiedDockWidgets(docks[i]).isEmpty());
+    }
+    QCOMPARE(w.outlinerDock->minimumWidth(), 260);
+    QCOMPARE(w.detailsDock->minimumWidth(), 260);
+
+    QTreeWidget* details = w.details;
+    QCOMPARE(details->property("handId").toString(), QStringLiteral("properties.rows"));
+    QCOMPARE(details->headerItem()->text(0), QStringLiteral("Property"));
+    QCOMPARE(details->headerItem()->text(1), QStringLiteral("Value"));
+    QCOMPARE(details->columnWidth(0), 128);
+    QVERIFY(qobject_cast<SidebarTools::PropertyDelegate*>(details->itemDelegate()));
+    QCOMPARE(details->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(w.contentList->property("handId").toString(), QStringLiteral("content.flat-list"));
+    QCOMPARE(w.contentList->viewMode(), QListView::IconMode);
+    QCOMPARE(w.contentList->iconSize(), QSize(64, 64));
+    QVERIFY(w.mediaDock->findChild<QWidget*>(QStringLiteral("MediaScroll")));
+    // The Details head is written once, on the turn after the build.
+    QTRY_COMPARE(w.answers().detailsHeadRuns, 1);
+  }
+
+  void VisibilityQuery_data() {
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<int>("state");
+    const QStringList none;
+    QTest::newRow("Gear: Gear and Gear/Pin shown") << none << "Gear" << 1;
+    QTest::newRow("Gear/Pin hidden gives mixed") << QStringList{"Gear/Pin"} << "Gear" << 2;
+    QTest::newRow("Gearbox alone is not Gear's") << QStringList{"Gearbox"} << "Gear" << 1;
+    QTest::newRow("all of Gear hidden") << QStringList{"Gear", "Gear/Pin", "Gear/Pin/Head"} << "Gear" << 0;
+    QTest::newRow("star: all") << QStringList{"Gearbox"} << "*" << 2;
+    QTest::newRow("star: all hidden") << QStringList{"Gear", "Gear/Pin", "Gearbox", "Gear-2", "Gear/Pin/Head", "Shaft"}
+                                      << "*" << 0;
+    QTest::newRow("a sub-key") << QStringList{"Gear/Pin/Head"} << "Gear/Pin" << 2;
+    QTest::newRow("Gear-2 sorts between and is not Gear's") << QStringList{"Gear-2"} << "Gear" << 1;
+    QTest::newRow("empty key") << none << "" << -1;
+    QTest::newRow("no match") << none << "Wheel" << -1;
+    QTest::newRow("case counts") << none << "gear" << -1;
+    QTest::newRow("a prefix without the slash") << none << "Gea" << -1;
+  }
+
+  void VisibilityQuery() {
+    QFETCH(QStringList, hidden);
+    QFETCH(QString, key);
+    QFETCH(int, state);
+    MainWindow w;
+    GiveParts(*w.viewport, {"Gear", "Gear/Pin", "Gearbox", "Gear-2", "Gear/Pin/Head", "Shaft"}, hidden);
+    QCOMPARE(w.docks().VisibilityOf(key), state);
+    // The eye column's pass answers the same from its index of names.
+    int inPass = -5;
+    w.docks().refreshEyes = [&w, &key, &inPass] { inPass = w.docks().VisibilityOf(key); };
+    w.docks().RefreshEyesNow();
+    QCOMPARE(inPass, state);
+    QVERIFY(w.docks().eyeIndex.empty());
+  }
+
+  void SetterIsQuietAndKeepsTheBlockingState() {
+    MainWindow w;
+    GiveParts(*w.viewport, {"Gear", "Gear/Pin", "Gearbox"});
+    QSignalSpy changed(w.viewport.data(), &ViewportWidget::VisibilityChanged);
+    w.docks().SetHidden(QStringLiteral("Gear"), true);
+    QCOMPARE(HiddenParts(*w.viewport), (QStringList{"Gear", "Gear/Pin"}));
+    QCOMPARE(changed.count(), 0);
+    QVERIFY(!w.viewport->signalsBlocked());
+    w.viewport->blockSignals(true);
+    w.docks().SetHidden(QStringLiteral("*"), false);
+    QVERIFY(w.viewport->signalsBlocked());
+    QVERIFY(HiddenParts(*w.viewport).isEmpty());
+  }
+
+  void SpaceOnATreeRow_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("hiddenBefore");
+    QTest::addColumn<QStringList>("hiddenAfter");
+    QTest::newRow("mixed row hides all") << "Gear" << QStringList{"Gear/Pin"} << QStringList{"Gear", "Gear/Pin"};
+    QTest::newRow("hidden row shows all") << "Gear" << QStringList{"Gear", "Gear/Pin"} << QStringList{};
+    QTest::newRow("shown row hides") << "Gear" << QStringList{} << QStringList{"Gear", "Gear/Pin"};
+    QTest::newRow("whole part") << "*" << QStringList{"Shaft"} << QStringList{"Gear", "Gear/Pin", "Shaft"};
+  }
+
+  void SpaceOnATreeRow() {
+    QFETCH(QString, key);
+    QFETCH(QStringList, hiddenBefore);
+    QFETCH(QStringList, hiddenAfter);
+    MainWindow w;
+    GiveParts(*w.viewport, {"Gear", "Gear/Pin", "Shaft"}, hiddenBefore);
+    QTreeWidget* tree = ModelTreeIn(w);
+    int refreshed = 0;
+    w.docks().refreshEyes = [&refreshed] { ++refreshed; };
+    auto* row = new QTreeWidgetItem(tree, QStringList{QStringLiteral("row"), key});
+    tree->setCurrentItem(row);
+    w.docks().ToggleVisibility();
+    QCOMPARE(HiddenParts(*w.viewport), hiddenAfter);
+    QCOMPARE(refreshed, 1);
+  }
+
+  void SpaceWithoutARowTogglesTheSelectedPartOrNothing() {
+    MainWindow w;
+    GiveParts(*w.viewport, {"Gear", "Shaft"});
+    QTreeWidget* tree = ModelTreeIn(w);
+    w.docks().ToggleVisibility();
+    QVERIFY(HiddenParts(*w.viewport).isEmpty());
+    // A row with no body of its own, or one whose key names no part, passes Space on.
+    auto* empty = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Notes"), QString()});
+    auto* stray = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Gone"), QStringLiteral("Wheel")});
+    tree->setCurrentItem(empty);
+    w.docks().ToggleVisibility();
+    tree->setCurrentItem(stray);
+    w.docks().ToggleVisibility();
+    QVERIFY(HiddenParts(*w.viewport).isEmpty());
+    w.viewport->SelectPart(1);
+    w.docks().ToggleVisibility();
+    QCOMPARE(HiddenParts(*w.viewport), QStringList{"Shaft"});
+    w.docks().ToggleVisibility();
+    QVERIFY(HiddenParts(*w.viewport).isEmpty());
+  }
+
+  void AHundredInsertedRowsRefreshTheEyesOnce() {
+    MainWindow w;
+    QTreeWidget* tree = ModelTreeIn(w);
+    int refreshed = 0;
+    w.docks().refreshEyes = [&refreshed] { ++refreshed; };
+    for (int i = 0; i < 100; ++i) new QTreeWidgetItem(tree, QStringList{QString::number(i)});
+    QCOMPARE(tree->property("visibilityPending").toBool(), true);
+    QTRY_COMPARE(tree->property("visibilityPending").toBool(), false);
+    QCOMPARE(refreshed, 1);
+    // A later burst gets its own refresh.
+    new QTreeWidgetItem(tree, QStringList{QStringLiteral("late")});
+    QTRY_COMPARE(refreshed, 2);
+  }
+
+  void ABurstOfPropertyRowsWritesTheHeadOnce() {
+    MainWindow w;
+    QTRY_COMPARE(w.answers().detailsHeadRuns, 1);
+    for (int i = 0; i < 50; ++i) w.details->addTopLevelItem(new QTreeWidgetItem(QStringList{QString::number(i)}));
+    w.details->clear();
+    QTRY_COMPARE(w.answers().detailsHeadRuns, 2);
+    QCoreApplication::processEvents();
+    QCOMPARE(w.answers().detailsHeadRuns, 2);
+  }
+
+  void TechnicalGroupOpenFlag() {
+    MainWindow w;
+    auto* technical = new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Technical")});
+    technical->setData(0, PropertyTechnicalRole, true);
+    new QTreeWidgetItem(technical, QStringList{QStringLiteral("Kernel"), QStringLiteral("x")});
+    auto* general = new QTreeWidgetItem(w.details, QStringList{QStringLiteral("General")});
+    new QTreeWidgetItem(general, QStringList{QStringLiteral("Name"), QStringLiteral("x")});
+    w.details->expandItem(technical);
+    QVERIFY(w.technicalOpen);
+    w.details->expandItem(general);
+    w.details->collapseItem(general);
+    QVERIFY(w.technicalOpen);
+    w.details->collapseItem(technical);
+    QVERIFY(!w.technicalOpen);
+  }
+
+  void TreeAndContentRequestsSay_data() {
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("choose in viewport") << "choose"
+                                        << "nothing called Pin is in the viewport, so it could not be selected";
+    QTest::newRow("open a record") << "record" << "study.json cannot be opened here.";
+    QTest::newRow("a refused open") << "refused" << "The record is not in the project.";
+    QTest::newRow("sketch on a plane") << "sketch" << "NewSketch on XZ";
+    QTest::newRow("edit a node") << "edit" << "No part selected. Select a part in the viewport or the Model Tree.";
+    QTest::newRow("results from the browser") << "results" << "r.json cannot be opened here.";
+    // The person's line names the project and its folder; the file's own account follows.
+    QTest::newRow("project file") << "project"
+                                  << QStringLiteral("The project p.kesk in %1 could not be opened: its file cannot be "
+                                                    "read.\np.kesk could not be opened: No such file or directory")
+                                         .arg(QDir::toNativeSeparators(QDir::currentPath()));
+    QTest::newRow("editor") << "editor" << "there is no file at s.json, so nothing was opened in the editor";
+    QTest::newRow("build") << "build" << "s\tpart\tcurrent\tsaved\tdocuments.s\tbusy: building";
+  }
+
+  // The Content dock's browser makes its folder tree and tiles only when first reached;
+  // a dock then shown on screen is laid out with them, as large as a dock whose browser
+  // made them before, and a layout kept before then is the layout kept with them.
+  void theContentBrowserIsMadeWhenReached() {
+    MainWindow before;
+    ContentBrowser::For(before.contentList)->MakeBody();
+    MainWindow late;
+    auto* browser = late.findChild<ContentBrowser*>();
+    QVERIFY(browser && !browser->folderTree.Made() && !browser->fileList.Made());
+    for (MainWindow* window : {&before, &late}) {
+      window->resize(1500, 900);
+      window->show();
+      QVERIFY(QTest::qWaitForWindowExposed(window));
+      window->contentDock->show();
+    }
+    QVERIFY(browser->folderTree.Made() && browser->fileList.Made());
+    QTRY_COMPARE(late.contentDock->size(), before.contentDock->size());
+
+    MainWindow kept;
+    QString reason;
+    QVERIFY2(kept.workspacesSide().workspaces->SaveAs(QStringLiteral("Kept early"), reason),
+             qPrintable(reason));
+    QVERIFY(ContentBrowser::For(kept.contentList)->folderTree.Made());
+    QCOMPARE(kept.workspacesSide().workspaces->Find(QStringLiteral("Kept early"))->docks, kept.saveState(0));
+  }
+
+  // The docks' contents made late take their places in the Tab order as made with the
+  // window, whichever is reached first: the Tab order is the same made in one order or
+  // in the other.
+  void theContentsMadeLateKeepTheirPlacesInTheTabOrder() {
+    const auto makeAll = [](MainWindow& w, bool reversed) {
+      QList<std::function<void()>> reach{
+          [&w] { ContentBrowser::For(w.contentList)->MakeBody(); },
+          [&w] { w.plans().planDock->page.Get(); },
+          [&w] { w.resultPanels().resultPanel.Get(); },
+          [&w] { w.findChild<AssistChatDock*>()->chat.Get(); },
+          [&w] { w.samples().sampleDock->MakeBody(); },
+          [&w] { w.samples().manualDock->MakeBody(); },
+      };
+      if (reversed) std::reverse(reach.begin(), reach.end());
+      for (const auto& each : reach) each();
+    };
+    const auto tabOrder = [](MainWindow& w) {
+      QStringList order;
+      for (QWidget* at = w.nextInFocusChain(); at && at != &w; at = at->nextInFocusChain()) {
+        if (at->focusPolicy() == Qt::NoFocus) continue;
+        QStringList path;
+        for (QWidget* up = at; up && up != &w; up = up->parentWidget())
+          path.prepend(QStringLiteral("%1:%2").arg(QString::fromLatin1(up->metaObject()->className()), up->objectName()));
+        order << path.join('/');
+      }
+      return order;
+    };
+    MainWindow first;
+    makeAll(first, false);
+    MainWindow second;
+    makeAll(second, true);
+    const QStringList one = tabOrder(first);
+    const QStringList other = tabOrder(second);
+    QCOMPARE(one.size(), other.size());
+    for (qsizetype i = 0; i < one.size(); ++i) QCOMPARE(other.at(i), one.at(i));
+  }
+
+  void TreeAndContentRequestsSay() {
+    QFETCH(QString, request);
+    QFETCH(QString, said);
+    MainWindow w;
+    auto* tree = qobject_cast<OutlinerPanel*>(w.outliner);
+    auto* browser = w.findChild<ContentBrowser*>();
+    QVERIFY(tree && browser);
+    QCOMPARE(w.contentDock->widget(), browser);
+    if (request == QLatin1String("choose")) emit tree->ChoseInViewport(QStringLiteral("Pin"));
+    if (request == QLatin1String("record")) emit tree->OpenRecord(QStringLiteral("study.json"));
+    if (request == QLatin1String("refused")) emit tree->OpenRefused(said);
+    if (request == QLatin1String("sketch")) {
+      // The sketch starts on the plane: nothing is refused.
+      emit tree->SketchOnPlaneWanted(QStringLiteral("XZ"));
+      QVERIFY(w.sketch().SketchOpen());
+      QCOMPARE(w.lastMessage, said);
+      return;
+    }
+    if (request == QLatin1String("edit")) emit tree->EditNodeWanted(QStringLiteral("solid.a"), QStringLiteral("box"));
+    if (request == QLatin1String("results")) emit browser->RecordRequested(QStringLiteral("r.json"));
+    if (request == QLatin1String("project")) emit browser->ProjectRequested(QStringLiteral("p.kesk"));
+    if (request == QLatin1String("editor")) emit browser->EditRequested(QStringLiteral("s.json"));
+    if (request == QLatin1String("build")) {
+      // A build asked for from the browser starts at once, as a busy document.
+      emit browser->BuildRequested(QStringLiteral("s.json"));
+      QVERIFY2(w.docs().DocumentsSaid().contains(said), qPrintable(w.docs().DocumentsSaid().join(" | ")));
+      return;
+    }
+    QVERIFY(!Feedback::For(&w)->entries.isEmpty());
+    QCOMPARE(Feedback::For(&w)->entries.back().detail, said);
+  }
+
+  void APartTheBrowserCannotOpenIsLoggedWhileNobodyIsHere() {
+    MainWindow w;
+    w.NobodyIsHere();
+    emit w.findChild<ContentBrowser*>()->OpenRequested(QStringLiteral("gear.stl"));
+    const Feedback::Entry& last = Feedback::For(&w)->entries.back();
+    QCOMPARE(last.level, Feedback::Error);
+    // The log keeps the sentence whole, the file it names with it.
+    QVERIFY2(last.text.startsWith(QStringLiteral("could not open ")) && last.text.endsWith(QStringLiteral("gear.stl")),
+             qPrintable(last.text));
+  }
+
+  void TheModelTreeAsksTheWindowForItsEyes() {
+    MainWindow w;
+    GiveParts(*w.viewport, {"Gear", "Gear/Pin"}, {"Gear/Pin"});
+    auto* tree = qobject_cast<OutlinerPanel*>(w.outliner);
+    QCOMPARE(tree->visibilityOf(QStringLiteral("Gear")), 2);
+    tree->setHidden(QStringLiteral("Gear"), false);
+    QVERIFY(HiddenParts(*w.viewport).isEmpty());
+    QCOMPARE(tree->property("handId").toString(), QStringLiteral("outliner.rows"));
+    QCOMPARE(w.outlinerDock->findChild<QLineEdit*>()->property("handId").toString(),
+             QStringLiteral("outliner.search"));
+  }
+
+  void PlacementDetails() {
+    MainWindow w;
+    new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Before"), QStringLiteral("kept")});
+    ModelRow bare;
+    bare.name = QStringLiteral("Pin");
+    bare.kind = QStringLiteral("part");
+    QVERIFY(!w.docks().ShowPlacementDetailsFor(bare, QString()));
+    QCOMPARE(w.readouts().DetailsSaid(), QStringList{"Before\tkept"});
+
+    ModelRow sub;
+    sub.name = QStringLiteral("Gearbox");
+    sub.kind = QStringLiteral("assembly");
+    sub.facts = {QStringLiteral("Placed at\t0, 0, 5 mm\tabove the base")};
+    QVERIFY(w.docks().ShowPlacementDetailsFor(sub, QString()));
+    const QStringList said = w.readouts().DetailsSaid();
+    QCOMPARE(said.first(), QStringLiteral("Sub-assembly\tGearbox"));
+    QCOMPARE(said.at(1), QStringLiteral("Placed at\t0, 0, 5 mm\tabove the base"));
+    QVERIFY(said.contains(QStringLiteral("Material\teach part carries its own")));
+    QCOMPARE(w.details->topLevelItem(0)->flags(), Qt::ItemIsEnabled);
+    QCOMPARE(w.details->topLevelItem(1)->flags(), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    QCOMPARE(w.details->topLevelItem(1)->toolTip(1), QStringLiteral("0, 0, 5 mm\tabove the base"));
+    QVERIFY(!w.fillingDetails);
+  }
+
+  void PropertyEdits_data() {
+    QTest::addColumn<bool>("filling");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<bool>("radius");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a field refused is said") << false << 1 << "solid.sizeMm[0]" << false
+                                             << "No part open.";
+    // The radius is kept for the next rounding; nothing is said.
+    QTest::newRow("the radius row") << false << 1 << "" << true << "";
+    QTest::newRow("no field: nothing") << false << 1 << "" << false << "";
+    QTest::newRow("while filling: nothing") << true << 1 << "solid.sizeMm[0]" << false << "";
+    QTest::newRow("column 0: nothing") << false << 0 << "solid.sizeMm[0]" << false << "";
+  }
+
+  void PropertyEdits() {
+    QFETCH(bool, filling);
+    QFETCH(int, column);
+    QFETCH(QString, field);
+    QFETCH(bool, radius);
+    QFETCH(QString, said);
+    MainWindow w;
+    w.fillingDetails = true;
+    auto* row = new QTreeWidgetItem(w.details, QStringList{QStringLiteral("Width, mm"), QStringLiteral("10")});
+    row->setData(1, PropertyFieldRole, field);
+    row->setData(1, PropertyRadiusRole, radius);
+    row->setFlags(row->flags() | Qt::ItemIsEditable);
+    w.fillingDetails = filling;
+    w.lastMessage.clear();
+    row->setText(column, QStringLiteral("12"));
+    QCOMPARE(w.lastMessage, said);
+    if (radius && !filling && column == 1) QCOMPARE(w.measure().roundingRadiusText, QStringLiteral("12"));
+    w.docks().DetailsItemChanged(nullptr, 1);
+  }
+
+  // A part or body row chooses its body in the window's selection; other rows leave it.
+  void ModelTreeRowsChooseTheirBody() {
+    MainWindow w;
+    auto* panel = qobject_cast<OutlinerPanel*>(w.outliner);
+    QVERIFY(panel);
+    panel->ShowEmptyPart(QStringLiteral("Bracket"));
+    QTreeWidgetItem* part = panel->topLevelItem(0);
+    QVERIFY(part && part->childCount() > 0);
+    const QList<SelectionRef> picked{SelectionRef::Face(QStringLiteral("Other"), 2)};
+    SelectionModel::For(&w)->Replace(picked);
+    panel->setCurrentItem(part->child(0));
+    QCOMPARE(SelectionModel::For(&w)->Selection(), picked);
+    panel->setCurrentItem(part);
+    QCOMPARE(SelectionModel::For(&w)->Selection(), QList<SelectionRef>{SelectionRef::Body(QStringLiteral("Bracket"))});
+  }
+
+  void PropertiesSpeakOfAFeature_data() {
+    QTest::addColumn<QStringList>("chosen");
+    QTest::addColumn<bool>("feature");
+    QTest::newRow("one node of the part") << QStringList{"tree:solid.a"} << true;
+    QTest::newRow("the whole solid") << QStringList{"tree:solid"} << true;
+    QTest::newRow("a tree item the part lacks") << QStringList{"tree:solid.c"} << false;
+    QTest::newRow("two nodes") << QStringList{"tree:solid.a", "tree:solid.b"} << false;
+    QTest::newRow("a body") << QStringList{"body:solid.a"} << false;
+    QTest::newRow("nothing") << QStringList{} << false;
+  }
+
+  void PropertiesSpeakOfAFeature() {
+    QFETCH(QStringList, chosen);
+    QFETCH(bool, feature);
+    MainWindow w;
+    const QJsonObject box{{"kind", "box"}, {"sizeMm", QJsonArray{10, 10, 10}}};
+    w.partSpec = QJsonObject{
+        {"solid", QJsonObject{{"kind", "union"}, {"a", box}, {"b", box}}}};
+    QList<SelectionRef> refs;
+    for (const QString& each : chosen) {
+      const QString address = each.section(QLatin1Char(':'), 1);
+      refs << (each.startsWith(QLatin1String("tree:")) ? SelectionRef::TreeItem(address) : SelectionRef::Body(address));
+    }
+    SelectionModel::For(&w)->Replace(refs);
+    QCOMPARE(w.readouts().PropertiesShowFeature(), feature);
+  }
+
+  // The Properties are asked again only on a live part, and only when the selection
+  // turns them between a feature and the part.
+  void PropertiesFollowTheSelectionOnALivePart() {
+    QTemporaryDir folder;
+    MainWindow w;
+    const QJsonObject box{{"kind", "box"}, {"sizeMm", QJsonArray{10, 10, 10}}};
+    w.partSpec = QJsonObject{{"solid", box}};
+    SelectionModel* model = SelectionModel::For(&w);
+    model->Replace({SelectionRef::TreeItem(QStringLiteral("solid"))});
+    QCOMPARE(w.detailsShowFeature, false);  // no part session
+
+    QVERIFY(w.partSession().StartPartSessionIn(folder.path(), QStringLiteral("bracket")));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.session->ready.isEmpty(), 30000);
+    w.partSpec = QJsonObject{{"solid", box}};
+    model->Clear();
+    QCOMPARE(w.detailsShowFeature, false);
+    model->Replace({SelectionRef::TreeItem(QStringLiteral("solid"))});
+    QCOMPARE(w.detailsShowFeature, true);
+    model->Replace({SelectionRef::Body(QStringLiteral("bracket"))});
+    QCOMPARE(w.detailsShowFeature, false);
+  }
+};
+
+KESK_GL_TEST(MainWindowDocksTest)
+#include "MainWindowDocksTest.moc"

@@ -1,0 +1,151 @@
+#include "KeskTest.h"
+
+#include "FfmpegTestKit.h"
+#include "engine/EngineInternal.h"
+#include "media/MediaPanel.h"
+#include "window/MainWindow.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/docks/DocksFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QScrollArea>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class MainWindowMediaTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void PanelSitsInItsDockAndOpensAFile() {
+    QTemporaryDir dir;
+    {
+      QFile song(dir.filePath("song.wav"));
+      QVERIFY(song.open(QIODevice::WriteOnly));
+      song.write("RIFF");
+    }
+    MainWindow w;
+    w.NobodyIsHere();
+    QVERIFY(w.docks().mediaPanel);
+    QCOMPARE(w.docks().mediaPanel->objectName(), QString("MediaPanel"));
+    auto* scroll = w.mediaDock->findChild<QScrollArea*>(QStringLiteral("MediaScroll"));
+    QVERIFY(scroll);
+    QCOMPARE(scroll->widget(), static_cast<QWidget*>(w.docks().mediaPanel));
+    QVERIFY(w.mediaDock->isHidden());
+
+    w.openers().OpenMediaFile(dir.filePath("none.wav"));
+    QCOMPARE(w.voice().infoLineSaid, QString("none.wav is not a file on this machine, so nothing was handed to the media reader"));
+    QVERIFY(!w.pages().MediaSheetShowing());
+
+    w.openers().OpenMediaFile(dir.filePath("song.wav"));
+    QCOMPARE(w.voice().infoLineSaid, QString("Opened Song.wav"));
+    QVERIFY(!w.mediaDock->isHidden());
+    QVERIFY(w.pages().MediaSheetShowing());
+    QTRY_VERIFY(w.docks().mediaPanel->shown.facts.read);
+  }
+
+  // The panel is made when first reached: its dock shown (here in a window not shown
+  // yet) has it in place, in the dock's scroll area, before anyone sees the dock.
+  void ThePanelIsMadeWhenItsDockShows() {
+    MainWindow w;
+    QVERIFY(!w.docks().mediaPanel.Made());
+    auto* scroll = w.mediaDock->findChild<QScrollArea*>(QStringLiteral("MediaScroll"));
+    QVERIFY(scroll);
+    QVERIFY(!scroll->widget());
+    w.mediaDock->show();
+    QVERIFY(w.docks().mediaPanel.Made());
+    QCOMPARE(scroll->widget(), static_cast<QWidget*>(w.docks().mediaPanel.Made()));
+    QVERIFY(w.docks().mediaPanel.Made()->isVisibleTo(&w));
+  }
+
+  void AnEndedRunBringsTheMediaPageForward() {
+    MainWindow w;
+    w.NobodyIsHere();
+    w.pages().ShowViewportPage();
+    QVERIFY(!w.pages().MediaSheetShowing());
+    w.docks().mediaPanel->Settle(MediaPanel::Running, QStringLiteral("measuring loudness (a.wav)"));
+    QVERIFY(!w.pages().MediaSheetShowing());
+    w.docks().mediaPanel->Settle(MediaPanel::Refused, QStringLiteral("No file chosen"));
+    QVERIFY(w.pages().MediaSheetShowing());
+  }
+
+  // A run that ended takes the info line from whatever was said before it, a render's
+  // outcome among them: the film assembled is said, and so is a film not assembled.
+  void AnEndedRunIsSaidOnTheInfoLine_data() {
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("assembled") << int(MediaPanel::Done) << "film assembled (12 frames; 0.5 s played; 11 s real)"
+                               << "Film assembled (12 frames; 0.5 s played; 11 s real)" << false;
+    QTest::newRow("not assembled") << int(MediaPanel::Refused) << "film not assembled" << "Film not assembled" << true;
+  }
+  void AnEndedRunIsSaidOnTheInfoLine() {
+    QFETCH(int, outcome);
+    QFETCH(QString, sentence);
+    QFETCH(QString, said);
+    QFETCH(bool, warned);
+    MainWindow w;
+    w.NobodyIsHere();
+    w.SayEngine(QStringLiteral("rendered in 0.042 s on this machine"), false);
+    w.docks().mediaPanel->Settle(MediaPanel::Running, QStringLiteral("assembling film (frames)"));
+    QCOMPARE(w.lastMessage, QStringLiteral("rendered in 0.042 s on this machine"));
+    w.docks().mediaPanel->Settle(MediaPanel::Outcome(outcome), sentence);
+    QCOMPARE(w.lastMessage, said);
+    QCOMPARE(w.voice().lastWarning, warned);
+  }
+
+  // A film is the project's media: it is written into the project's folder wherever its
+  // frames are, and the info line names it with its folder. With no project open it goes
+  // beside its frames, as before.
+  void AFilmGoesIntoTheProject_data() {
+    QTest::addColumn<bool>("project");
+    QTest::addColumn<QString>("framesAt");
+    QTest::newRow("frames outside the project") << true << "outside";
+    QTest::newRow("frames in a folder of the project") << true << "Plate/renders";
+    QTest::newRow("no project open") << false << "outside";
+  }
+  void AFilmGoesIntoTheProject() {
+    QFETCH(bool, project);
+    QFETCH(QString, framesAt);
+    QTemporaryDir dir;
+    const QString root = dir.filePath("Plate");
+    QVERIFY(QDir().mkpath(root));
+    const QString shots = QDir(dir.filePath(framesAt)).filePath("shots");
+    QVERIFY(QDir().mkpath(shots));
+    for (const char* name : {"a.png", "b.png"}) {
+      QFile frame(QDir(shots).filePath(name));
+      QVERIFY(frame.open(QIODevice::WriteOnly));
+      frame.write("png");
+    }
+    KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", WriteTestFfmpeg(dir, QString(), 0, false).toUtf8());
+    MainWindow w;
+    w.NobodyIsHere();
+    if (project) w.projectRoot = root;
+    MediaPanel* panel = w.docks().mediaPanel.Get();
+    QVERIFY(panel);
+    QString reason;
+    QVERIFY2(panel->OpenFrames(shots, reason), qPrintable(reason));
+    QVERIFY2(panel->StartFilm(reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->lastOutcome != MediaPanel::Running, 60000);
+    QVERIFY2(panel->lastOutcome == MediaPanel::Done, qPrintable(panel->shown.filmRefusal));
+
+    const QString folder = project ? root : QFileInfo(shots).absolutePath();
+    const QString film = QDir(folder).filePath("shots.mp4");
+    QVERIFY(QFileInfo(film).isFile());
+    QVERIFY(QFileInfo(film + ".timelapse.json").isFile());
+    QCOMPARE(panel->filmWritten, film);
+    if (project) QVERIFY(!QFileInfo::exists(QDir(QFileInfo(shots).absolutePath()).filePath("shots.mp4")));
+    QCOMPARE(w.lastMessage, QStringLiteral("Film assembled (2 frames; 0.167 s played; 0 s real): shots.mp4 written in %1")
+                                .arg(project ? QStringLiteral("the project folder Plate") : QFileInfo(folder).fileName()));
+    QVERIFY(!w.voice().lastWarning);
+  }
+};
+
+KESK_GL_TEST(MainWindowMediaTest)
+#include "MainWindowMediaTest.moc"

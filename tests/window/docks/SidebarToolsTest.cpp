@@ -1,0 +1,229 @@
+#include "KeskTest.h"
+
+#include "window/docks/SidebarTools.h"
+
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// The delegate's option for one cell, as it would be drawn.
+QStyleOptionViewItem OptionOf(const SidebarTools::PropertyDelegate& delegate, QTreeWidget& tree,
+                              const QModelIndex& index) {
+  QStyleOptionViewItem option;
+  option.initFrom(tree.viewport());
+  option.rect = QRect(0, 0, tree.columnWidth(index.column()), 26);
+  delegate.initStyleOption(&option, index);
+  return option;
+}
+
+QTreeWidgetItem* Row(QTreeWidgetItem* parent, const QString& name, const QString& value) {
+  auto* row = new QTreeWidgetItem(parent, QStringList{name, value});
+  return row;
+}
+
+}  // namespace
+
+class SidebarToolsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void UnitsMoveFromNameToValue_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shownName");
+    QTest::addColumn<QString>("shownValue");
+    QTest::newRow("unit moved") << "Length, mm" << "12.5" << "Length" << "12.5 mm";
+    QTest::newRow("value already carries it") << "Length, mm" << "12.5 mm" << "Length" << "12.5 mm";
+    QTest::newRow("a suffix with blanks") << "Tolerance, parts per million" << "3"
+                                          << "Tolerance, parts per million" << "3";
+    QTest::newRow("a note") << "Note, see the assembly spec" << "x" << "Note, see the assembly spec" << "x";
+    QTest::newRow("eight characters") << "Flow, abcdefgh" << "2" << "Flow" << "2 abcdefgh";
+    QTest::newRow("nine characters") << "Flow, abcdefghi" << "2" << "Flow, abcdefghi" << "2";
+    QTest::newRow("empty value stays empty") << "Mass, kg" << "" << "Mass" << "";
+    QTest::newRow("squared unit in print") << "Area, mm2" << "4" << "Area" << QString::fromUtf8("4 mm\u00B2");
+    QTest::newRow("squared value not given it twice") << "Area, mm2" << "4 mm2" << "Area"
+                                                      << QString::fromUtf8("4 mm\u00B2");
+  }
+
+  void UnitsMoveFromNameToValue() {
+    QFETCH(QString, name);
+    QFETCH(QString, value);
+    QFETCH(QString, shownName);
+    QFETCH(QString, shownValue);
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    SidebarTools::PropertyDelegate delegate(&tree);
+    auto* row = new QTreeWidgetItem(QStringList{name, value});
+    tree.addTopLevelItem(row);
+    QCOMPARE(OptionOf(delegate, tree, tree.model()->index(0, 0)).text, shownName);
+    QCOMPARE(OptionOf(delegate, tree, tree.model()->index(0, 1)).text, shownValue);
+  }
+
+  void HeadingRowsKeepTheirTextAndHeight() {
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    tree.setColumnWidth(0, 150);
+    SidebarTools::PropertyDelegate delegate(&tree);
+    auto* heading = new QTreeWidgetItem(QStringList{QStringLiteral("Mass Properties, kg"), QString()});
+    heading->setData(0, PropertyHeadingRole, true);
+    heading->setText(0, QStringLiteral("Mass Properties, kg with a very long heading that would wrap many times"));
+    auto* plain = new QTreeWidgetItem(QStringList{QStringLiteral("Mass"), QStringLiteral("1")});
+    tree.addTopLevelItems({heading, plain});
+    const QModelIndex head = tree.model()->index(0, 0);
+    QCOMPARE(delegate.sizeHint(OptionOf(delegate, tree, head), head), QSize(150, 26));
+    QCOMPARE(OptionOf(delegate, tree, head).text, heading->text(0));
+    const QModelIndex mass = tree.model()->index(1, 0);
+    QVERIFY(delegate.sizeHint(OptionOf(delegate, tree, mass), mass).height() >= 26);
+  }
+
+  void TextWrapsInTheColumnLessItsMargin_data() {
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("depth");
+    QTest::addColumn<int>("wrap");
+    QTest::newRow("80 wide wraps in 60, not 52") << 80 << 0 << 60;
+    QTest::newRow("40 wide still 60") << 40 << 0 << 60;
+    QTest::newRow("200 wide wraps in 172") << 200 << 0 << 172;
+    // A name under two groups starts two indentation steps in.
+    QTest::newRow("200 wide, two levels down, wraps in 132") << 200 << 2 << 132;
+    QTest::newRow("128 wide, one level down, wraps in 80") << 128 << 1 << 80;
+    QTest::newRow("100 wide, two levels down, still 60") << 100 << 2 << 60;
+  }
+
+  void TextWrapsInTheColumnLessItsMargin() {
+    QFETCH(int, column);
+    QFETCH(int, depth);
+    QFETCH(int, wrap);
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    tree.setColumnWidth(0, column);
+    tree.setIndentation(20);
+    SidebarTools::PropertyDelegate delegate(&tree);
+    const QString words = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    QTreeWidgetItem* row = new QTreeWidgetItem(QStringList{words, QString()});
+    tree.addTopLevelItem(row);
+    for (int level = 0; level < depth; ++level) row = new QTreeWidgetItem(row, QStringList{words, QString()});
+    const QModelIndex index = tree.indexFromItem(row, 0);
+    const QStyleOptionViewItem option = OptionOf(delegate, tree, index);
+    const QSize hint = delegate.sizeHint(option, index);
+    const QRect wrapped = option.fontMetrics.boundingRect(QRect(0, 0, wrap, 10000), Qt::TextWordWrap, words);
+    QCOMPARE(hint.width(), wrap);
+    QCOMPARE(hint.height(), std::max(wrapped.height() + 8, 26));
+  }
+
+  void OnlyTheValueColumnGetsAnEditor() {
+    QTreeWidget tree;
+    tree.setColumnCount(2);
+    SidebarTools::PropertyDelegate delegate(&tree);
+    auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("Width, mm"), QStringLiteral("10")});
+    row->setFlags(row->flags() | Qt::ItemIsEditable);
+    tree.addTopLevelItem(row);
+    QStyleOptionViewItem option;
+    std::unique_ptr<QWidget> name(delegate.createEditor(tree.viewport(), option, tree.model()->index(0, 0)));
+    std::unique_ptr<QWidget> value(delegate.createEditor(tree.viewport(), option, tree.model()->index(0, 1)));
+    QVERIFY(!name);
+    QVERIFY(value);
+    // The editable value is drawn inside its framed box.
+    QStyleOptionViewItem framed;
+    framed.rect = QRect(0, 0, 100, 26);
+    delegate.initStyleOption(&framed, tree.model()->index(0, 1));
+    QCOMPARE(framed.rect, QRect(6, 0, 88, 26));
+  }
+
+  void SearchShowsMatchesAndTheirParents() {
+    QWidget holder;
+    auto* tree = new QTreeWidget(&holder);
+    tree->setColumnCount(2);
+    QWidget* box = SidebarTools::Searchable(tree, QStringLiteral("Search properties"),
+                                            QStringLiteral("properties.search"), {});
+    auto* search = box->findChild<QLineEdit*>();
+    QVERIFY(search);
+    QCOMPARE(search->placeholderText(), QStringLiteral("Search properties"));
+    QCOMPARE(search->property("handId").toString(), QStringLiteral("properties.search"));
+    QCOMPARE(tree->parentWidget(), box);
+
+    auto* part = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Part"), QString()});
+    auto* fasteners = Row(part, QStringLiteral("Fasteners"), QString());
+    auto* bolt = Row(fasteners, QStringLiteral("Standard part"), QStringLiteral("M6 Bolt"));
+    auto* boltChild = Row(bolt, QStringLiteral("Thread"), QStringLiteral("coarse"));
+    auto* mass = Row(part, QStringLiteral("Mass"), QStringLiteral("1.2 kg"));
+    auto* other = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Study"), QStringLiteral("none")});
+
+    search->setText(QStringLiteral("bolt"));
+    QVERIFY(!part->isHidden() && !fasteners->isHidden() && !bolt->isHidden());
+    QVERIFY(part->isExpanded() && fasteners->isExpanded());
+    QVERIFY(boltChild->isHidden());
+    QVERIFY(mass->isHidden() && other->isHidden());
+
+    // Across the two columns, ignoring case.
+    search->setText(QStringLiteral("mass 1"));
+    QVERIFY(!mass->isHidden());
+    QVERIFY(bolt->isHidden() && fasteners->isHidden());
+
+    search->clear();
+    for (QTreeWidgetItem* each : {part, fasteners, bolt, boltChild, mass, other}) QVERIFY(!each->isHidden());
+  }
+
+  void RefillAfterResetIsFilteredAgainButInsertedRowsAreNot() {
+    QWidget holder;
+    auto* tree = new QTreeWidget(&holder);
+    tree->setColumnCount(2);
+    QWidget* box = SidebarTools::Searchable(tree, QStringLiteral("Search"), QStringLiteral("x.search"), {});
+    auto* search = box->findChild<QLineEdit*>();
+    search->setText(QStringLiteral("bolt"));
+
+    auto* inserted = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Mass"), QStringLiteral("2 kg")});
+    QCoreApplication::processEvents();
+    QVERIFY(!inserted->isHidden());
+
+    tree->clear();
+    auto* refilled = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Mass"), QStringLiteral("2 kg")});
+    auto* bolt = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Bolt"), QStringLiteral("M6")});
+    QTRY_VERIFY(refilled->isHidden());
+    QVERIFY(!bolt->isHidden());
+  }
+
+  void AGivenFilterTakesTheText() {
+    QWidget holder;
+    auto* tree = new QTreeWidget(&holder);
+    QStringList heard;
+    QWidget* box = SidebarTools::Searchable(tree, QStringLiteral("Search parts and features"),
+                                            QStringLiteral("outliner.search"),
+                                            [&heard](const QString& text) { heard << text; });
+    auto* row = new QTreeWidgetItem(tree, QStringList{QStringLiteral("Gear")});
+    box->findChild<QLineEdit*>()->setText(QStringLiteral("pin"));
+    QCOMPARE(heard, QStringList{QStringLiteral("pin")});
+    QVERIFY(!row->isHidden());
+  }
+
+  // A tree made in a bare box of its own stays there: the box becomes the search box,
+  // holding the search before the tree as one the tree moves into does. A box that has
+  // a layout already is left alone.
+  void ABareBoxTheTreeWasMadeInIsTheSearchBox() {
+    QWidget holder;
+    auto* bare = new QWidget(&holder);
+    auto* tree = new QTreeWidget(bare);
+    QWidget* box = SidebarTools::Searchable(tree, QStringLiteral("Search"), QStringLiteral("x.search"), {}, bare);
+    QCOMPARE(box, bare);
+    QCOMPARE(tree->parentWidget(), bare);
+    auto* search = box->findChild<QLineEdit*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(search);
+    QVERIFY(box->children().indexOf(search) < box->children().indexOf(tree));
+    QCOMPARE(box->layout()->indexOf(search), 0);
+    QCOMPARE(box->layout()->indexOf(tree), 1);
+
+    auto* laidOut = new QWidget(&holder);
+    new QVBoxLayout(laidOut);
+    auto* other = new QTreeWidget(laidOut);
+    QWidget* otherBox = SidebarTools::Searchable(other, QStringLiteral("Search"), QStringLiteral("y.search"), {}, laidOut);
+    QVERIFY(otherBox != laidOut);
+    QCOMPARE(other->parentWidget(), otherBox);
+  }
+};
+
+KESK_TEST(SidebarToolsTest)
+#include "SidebarToolsTest.moc"

@@ -1,0 +1,784 @@
+#include "KeskTest.h"
+
+#include "DocumentsTestKit.h"
+
+#include "records/CamJob.h"
+#include "cam/CamWorkspace.h"
+#include "engine/EngineSession.h"
+#include "common/ModelHand.h"
+#include "scan/ScanPanel.h"
+#include "sheets/SectionView.h"
+#include "projectfiles/Sketch.h"
+#include "studies/ResultPanel.h"
+#include "studies/StudySheet.h"
+#include "viewport/ViewportScan.h"
+#include "viewport/ViewportWidget.h"
+#include "window/workbenches/CamFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/menus/FileMenuFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/DocumentTabs.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/part/HandChainFamily.h"
+#include "window/MainWindow.h"
+#include "window/documents/RevisionsFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/documents/OpenNowFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/workbenches/ScanFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDockWidget>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <memory>
+
+namespace {
+
+// Sets a stand-in switch for the sessions a test opens, and takes it back.
+class DocumentsEnv {
+ public:
+  DocumentsEnv(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
+  ~DocumentsEnv() { qunsetenv(name); }
+  DocumentsEnv(const DocumentsEnv&) = delete;
+  DocumentsEnv& operator=(const DocumentsEnv&) = delete;
+
+ private:
+  const char* name;
+};
+
+// Answers the next modal message box with the button of that label, keeping its texts.
+void AnswerDocumentBox(const QString& label, QString* text, QString* informative) {
+  QTimer::singleShot(0, [label, text, informative] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (text) *text = box->text();
+    if (informative) *informative = box->informativeText();
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text().remove(QLatin1Char('&')) == label) {
+        button->click();
+        return;
+      }
+    }
+    box->reject();
+  });
+}
+
+// Answers the modal message boxes as they come, each with the next label of labels,
+// keeping the text of each box answered.
+void AnswerDocumentBoxesInTurn(QObject* owner, const QStringList& labels, QStringList* texts) {
+  auto* watch = new QTimer(owner);
+  watch->setInterval(10);
+  auto left = std::make_shared<QStringList>(labels);
+  QObject::connect(watch, &QTimer::timeout, watch, [watch, left, texts] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible() || left->isEmpty()) return;
+    texts->append(box->text());
+    const QString label = left->takeFirst();
+    for (QAbstractButton* button : box->buttons()) {
+      if (button->text().remove(QLatin1Char('&')) == label) {
+        button->click();
+        break;
+      }
+    }
+    if (left->isEmpty()) watch->deleteLater();
+  });
+  watch->start();
+}
+
+// Three part tabs a, b and c, with c in front.
+void OpenThreeDocuments(MainWindow& window) {
+  for (const QString name : {"a", "b", "c"}) QVERIFY(window.docs().BeginDocument("part", name, "/parts/" + name));
+}
+
+// The part on the kernel of tab, parked on a live session of its own (no child), saved
+// at savedAt and now at history position at of 5.
+QPointer<EngineSession> ParkKernelPart(MainWindow& window, int tab, int savedAt, int at) {
+  OpenDocument& document = window.docs().documents[tab - 1];
+  auto* session = new EngineSession(&window);
+  session->alive = true;
+  document.kind = "part on the kernel";
+  document.sessionChild = session;
+  document.partSession.name = document.name;
+  document.partSession.spec = QJsonObject{{"name", document.name}};
+  document.partSession.historyAt = at;
+  document.partSession.historyOf = 5;
+  document.savedAt = savedAt;
+  return session;
+}
+
+const QTreeWidget* DocumentsTree(const MainWindow& window) {
+  return window.outlinerDock ? window.outlinerDock->findChild<QTreeWidget*>() : nullptr;
+}
+
+// The top-level rows, an open one marked with "+".
+QStringList DocumentsRows(const QTreeWidget* tree) {
+  QStringList rows;
+  for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = tree->topLevelItem(i);
+    rows << (row->isExpanded() ? "+" : "") + row->text(0);
+  }
+  return rows;
+}
+
+void WriteDocumentsSpec(const QString& path, const QJsonObject& spec) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(QJsonDocument(spec).toJson());
+}
+
+QJsonObject DocumentsBox(const QString& name, double height) {
+  return QJsonObject{{"name", name}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, height}}}}};
+}
+
+// Opens the spec on the stand-in part session as a new tab and waits for its whole chain.
+bool OpenDocumentsPart(MainWindow& window, const QString& path) {
+  QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+  window.partSession().HandmakePart(path);
+  return loaded.wait(20000) && window.session && window.session->waiting.isEmpty();
+}
+
+// An edit on the session in hand that moves its history past where it was saved.
+bool EditDocumentsPart(MainWindow& window, const QJsonObject& spec) {
+  bool edited = false;
+  window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
+                      [&window, &edited](const EngineSession::Answer& answer) {
+                        window.handChain().TookHandAnswer(answer.answer);
+                        edited = true;
+                      });
+  if (!QTest::qWaitFor([&edited] { return edited; }, 20000)) return false;
+  window.partInHand.spec = spec;
+  return window.docs().documentTabs->Unsaved(window.docs().CurrentDocument());
+}
+
+
+
+void WriteDocumentsFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+}
+
+// A closed box mesh, sizes in mm, as an ASCII STL.
+QByteArray DocumentsBoxStl(double x, double y, double z) {
+  const double v[8][3] = {{0, 0, 0}, {x, 0, 0}, {x, y, 0}, {0, y, 0}, {0, 0, z}, {x, 0, z}, {x, y, z}, {0, y, z}};
+  const int faces[12][3] = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                            {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+  QByteArray text = "solid box\n";
+  for (const auto& face : faces) {
+    text += "facet normal 0 0 0\nouter loop\n";
+    for (int corner : face)
+      text += QStringLiteral("vertex %1 %2 %3\n").arg(v[corner][0]).arg(v[corner][1]).arg(v[corner][2]).toUtf8();
+    text += "endloop\nendfacet\n";
+  }
+  return text + "endsolid box\n";
+}
+
+// A plate tab: its mesh drawn, its STEP the open solid, and a profile milled on it
+// through the stand-in, so that its toolpath is drawn over it.
+bool OpenMilledPlate(MainWindow& window, const QTemporaryDir& dir) {
+  const QString step = dir.filePath("plate.step");
+  WriteDocumentsFile(step, "ISO-10303-21;\n/* a box of 80 x 40 x 12 mm */\n");
+  WriteDocumentsFile(dir.filePath("plate.stl"), DocumentsBoxStl(80, 40, 12));
+  QString why;
+  if (!window.docs().BeginDocument("part", "plate", step, why) ||
+      !window.viewport->OpenPart(dir.filePath("plate.stl"), why))
+    return false;
+  window.openNow().NoteWhatIsOpen(step, QString());
+  window.cam().OpenCamJob();
+  Cam::MillAsk ask;
+  ask.name = "p1";
+  ask.of = "plate.step";
+  QSignalSpy milled(&window, &MainWindow::ProjectLoaded);
+  window.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
+  return milled.wait(30000) && window.cam().camWorkspace->program.read && !window.viewport->ToolpathVertices().empty();
+}
+
+}  // namespace
+
+class MainWindowDocumentsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void refusalsLeaveTheTabsAsTheyWere_data() {
+    QTest::addColumn<bool>("close");
+    QTest::addColumn<int>("tab");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("close home") << true << 0 << "Home cannot be closed.";
+    QTest::newRow("close past the end") << true << 4 << "Tab 4 does not exist. Tabs: 0 to 3.";
+    QTest::newRow("close below home") << true << -1 << "Tab -1 does not exist. Tabs: 0 to 3.";
+    QTest::newRow("switch past the end") << false << 5 << "Tab 5 does not exist. Tabs: 0 to 3.";
+    QTest::newRow("close a busy tab") << true << 2 << "b is busy (building). Wait for it to finish.";
+  }
+
+  void refusalsLeaveTheTabsAsTheyWere() {
+    QFETCH(bool, close);
+    QFETCH(int, tab);
+    QFETCH(QString, why);
+    MainWindow window;
+    OpenThreeDocuments(window);
+    window.docs().DocumentBusy(window.docs().documents[1].id, true, "building");
+    QString said;
+    QVERIFY(close ? !window.docs().CloseDocument(tab, said, false) : !window.docs().SwitchToDocument(tab, said));
+    QCOMPARE(said, why);
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"a", "b", "c"}));
+    QCOMPARE(window.docs().CurrentDocument(), 3);
+    QCOMPARE(window.docs().documentTabs->Count(), 4);
+  }
+
+  // The same thing comes to the front again only while it is free and holds nothing
+  // unsaved; otherwise a second document is begun beside it.
+  void beginningReusesOnlyAFreeSavedDocument_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("behind");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<int>("savedAt");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<int>("current");
+    QTest::newRow("in front") << "part" << false << false << -1 << 0 << QStringList{"gear"} << 1;
+    QTest::newRow("behind another tab") << "part" << true << false << -1 << 0 << QStringList{"gear", "other"} << 1;
+    QTest::newRow("busy behind") << "part" << true << true << -1 << 0 << QStringList{"gear", "other", "gear built"}
+                                 << 3;
+    QTest::newRow("kernel part saved") << "part on the kernel" << false << false << 2 << 2 << QStringList{"gear"} << 1;
+    QTest::newRow("kernel part never answered") << "part on the kernel" << true << false << -1 << 4
+                                                << QStringList{"gear", "other"} << 1;
+    QTest::newRow("kernel part unsaved") << "part on the kernel" << false << false << 2 << 3
+                                         << QStringList{"gear", "gear (editable)"} << 2;
+    QTest::newRow("kernel part unsaved behind")
+        << "part on the kernel" << true << false << 1 << 2 << QStringList{"gear", "other", "gear (editable)"} << 3;
+  }
+
+  void beginningReusesOnlyAFreeSavedDocument() {
+    QFETCH(QString, kind);
+    QFETCH(bool, behind);
+    QFETCH(bool, busy);
+    QFETCH(int, savedAt);
+    QFETCH(int, at);
+    QFETCH(QStringList, titles);
+    QFETCH(int, current);
+    MainWindow window;
+    QVERIFY(window.docs().BeginDocument(kind, "gear", "/p/gear"));
+    const int first = window.docs().beganDocument;
+    window.docs().documents[0].savedAt = savedAt;
+    window.partInHand.historyAt = at;
+    if (behind) {
+      QVERIFY(window.docs().BeginDocument("part", "other", "/p/other"));
+      window.docs().documents[0].partSession.historyAt = at;
+    }
+    window.docs().DocumentBusy(first, busy, "building");
+    QVERIFY(window.docs().BeginDocument(kind, "gear", "/p/gear"));
+    QStringList shown;
+    for (const OpenDocument& document : window.docs().documents) shown << document.title;
+    QCOMPARE(shown, titles);
+    QCOMPARE(window.docs().CurrentDocument(), current);
+    QCOMPARE(window.docs().beganDocument, window.docs().documents[current - 1].id);
+    QCOMPARE(window.docs().lastDocumentId, int(titles.size()));
+  }
+
+  // The document in front is left only with no sketch open, when it is free and when
+  // its part session answered everything; the first of these that fails is said.
+  void leavingIsCheckedInOrder_data() {
+    QTest::addColumn<bool>("sketch");
+    QTest::addColumn<bool>("busy");
+    QTest::addColumn<int>("running");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("sketch kept and busy") << true << true << 0 << "A sketch is open. Finish or discard it first.";
+    QTest::newRow("busy and running") << false << true << 2 << "gear is busy (meshing). Wait for it to finish.";
+    QTest::newRow("running") << false << false << 2 << "gear has 2 operation(s) running. Wait for them to finish.";
+    QTest::newRow("free") << false << false << 0 << "";
+  }
+
+  void leavingIsCheckedInOrder() {
+    QFETCH(bool, sketch);
+    QFETCH(bool, busy);
+    QFETCH(int, running);
+    QFETCH(QString, why);
+    MainWindow window;
+    QVERIFY(window.docs().BeginDocument("part on the kernel", "gear", "/p"));
+    window.docs().DocumentBusy(window.docs().beganDocument, busy, "meshing");
+    auto* held = new EngineSession(&window);
+    for (int i = 0; i < running; ++i) held->waiting.append({i + 1, 0, {}});
+    if (running > 0) window.session = held;
+    if (sketch) {
+      window.viewport->StartSketch(SketchPlane::XY);
+      SketchEntity line;
+      line.kind = SketchEntityKind::Line;
+      line.from = {0, 0};
+      line.to = {10, 0};
+      window.viewport->SketchNow().entities = {line};
+    }
+    QString said;
+    QCOMPARE(window.docs().CanLeaveDocument(said), why.isEmpty());
+    QCOMPARE(said, why);
+    // A refused leave keeps the tab and its session where they were; a sketch whose
+    // question the person cancels stays open.
+    AnswerDocumentBox("Cancel", nullptr, nullptr);
+    said.clear();
+    QCOMPARE(window.docs().BeginDocument("part", "other", "/p/other", said), why.isEmpty());
+    QCOMPARE(said, why);
+    QCOMPARE(window.docs().documents.size(), why.isEmpty() ? 2 : 1);
+    QCOMPARE(window.docs().CurrentDocument(), why.isEmpty() ? 2 : 1);
+    QCOMPARE(window.sketch().SketchOpen(), sketch);
+    held->waiting.clear();
+  }
+
+  // Each tab keeps its own session and part while another, or Home, is in front.
+  void switchingParksAndRestoresTheParts() {
+    MainWindow window;
+    OpenThreeDocuments(window);
+    const QPointer<EngineSession> first = ParkKernelPart(window, 1, -1, 3);
+    auto* own = new EngineSession(&window);
+    window.session = own;
+    window.partInHand.name = "c";
+    window.lastMessage = "c said";
+    QString why;
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(window.docs().CurrentDocument(), 1);
+    QCOMPARE(window.session.data(), first.data());
+    QCOMPARE(window.partInHand.name, QStringLiteral("a"));
+    QCOMPARE(window.partName, QStringLiteral("a"));
+    QCOMPARE(window.docs().documents[2].sessionChild.data(), own);
+    QCOMPARE(window.docs().documents[2].engineSaid, QStringLiteral("c said"));
+    QVERIFY(window.docs().documents[0].sessionChild.isNull());
+
+    QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+    QCOMPARE(window.docs().CurrentDocument(), 0);
+    QVERIFY(window.session.isNull());
+    QVERIFY(window.partInHand.name.isEmpty());
+    QCOMPARE(window.openPathWhy, QStringLiteral("Home is in front: pick a document tab or open one"));
+    QVERIFY(window.pages().OnHomePage());
+
+    QVERIFY2(window.docs().SwitchToDocument(3, why), qPrintable(why));
+    QCOMPARE(window.session.data(), own);
+    QCOMPARE(window.partInHand.name, QStringLiteral("c"));
+    QCOMPARE(window.lastMessage, QStringLiteral("c said"));
+    // The tab in front is already there: nothing is parked.
+    QVERIFY(window.docs().SwitchToDocument(3, why));
+    QCOMPARE(window.session.data(), own);
+  }
+
+  // Two parts on the stand-in's part session: each tab brings back its own viewport,
+  // model tree and Details rows, and the window does not react to the rows moving.
+  void eachTabBringsBackItsViewTreeAndDetails() {
+    QTemporaryDir dir;
+    const QString alphaPath = dir.filePath("alpha.cadspec.json");
+    const QString betaPath = dir.filePath("beta.cadspec.json");
+    WriteDocumentsSpec(alphaPath, DocumentsBox("alpha", 5));
+    WriteDocumentsSpec(betaPath, DocumentsBox("beta", 9));
+    MainWindow window;
+    QVERIFY(OpenDocumentsPart(window, alphaPath));
+    // The Details head groups the rows once they are in.
+    QCoreApplication::processEvents();
+    const QString alphaName = window.viewport->PartNameAt(0);
+    const QStringList alphaTree = DocumentsRows(DocumentsTree(window));
+    QStringList alphaDetails = DocumentsRows(window.details);
+    window.viewport->LightFace(2);
+    QVERIFY(!alphaName.isEmpty());
+    QVERIFY(alphaDetails.size() > 1);
+    // A row the person shut stays shut, and one left open stays open.
+    window.details->topLevelItem(1)->setExpanded(!window.details->topLevelItem(1)->isExpanded());
+    alphaDetails = DocumentsRows(window.details);
+    QVERIFY(alphaDetails.join("").contains("+"));
+    QPointer<EngineSession> alpha = window.session;
+
+    QVERIFY(OpenDocumentsPart(window, betaPath));
+    QCoreApplication::processEvents();
+    QCOMPARE(window.docs().CurrentDocument(), 2);
+    QCOMPARE(window.docs().documents[0].kind, QStringLiteral("part on the kernel"));
+    QCOMPARE(window.docs().documents[0].sessionChild.data(), alpha.data());
+    QCOMPARE(window.viewport->Parts().size(), size_t(1));
+    QVERIFY(window.viewport->PartNameAt(0) != alphaName);
+    const QString betaName = window.viewport->PartNameAt(0);
+    const QStringList betaTree = DocumentsRows(DocumentsTree(window));
+    const QStringList betaDetails = DocumentsRows(window.details);
+    QVERIFY(betaTree != alphaTree);
+
+    bool reacted = false;
+    connect(window.details, &QTreeWidget::itemChanged, &window, [&window, &reacted] { reacted = !window.fillingDetails; });
+    QString why;
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCoreApplication::processEvents();
+    QCOMPARE(window.viewport->Parts().size(), size_t(1));
+    QCOMPARE(window.viewport->PartNameAt(0), alphaName);
+    QCOMPARE(window.viewport->LitFace(), 2);
+    QCOMPARE(DocumentsRows(DocumentsTree(window)), alphaTree);
+    QCOMPARE(DocumentsRows(window.details), alphaDetails);
+    QCOMPARE(window.session.data(), alpha.data());
+    QCOMPARE(window.partInHand.name, QStringLiteral("alpha"));
+    QCOMPARE(window.docs().documents[1].detailsRows.size(), betaDetails.size());
+
+    QVERIFY2(window.docs().SwitchToDocument(2, why), qPrintable(why));
+    QCoreApplication::processEvents();
+    QCOMPARE(window.viewport->PartNameAt(0), betaName);
+    QCOMPARE(DocumentsRows(DocumentsTree(window)), betaTree);
+    QCOMPARE(DocumentsRows(window.details), betaDetails);
+    QVERIFY(window.docs().documents[1].detailsRows.isEmpty());
+    QVERIFY(!reacted);
+    // The strip's lines, with the history of each part on the kernel after them.
+    QCOMPARE(window.docs().DocumentsSaid(),
+             (QStringList{"Home\tthe page this window opened on\topen\tsaved\tdocuments.home",
+                          "alpha\tpart on the kernel\topen\tsaved\tdocuments.alpha\thistory 1, saved at 1",
+                          "beta\tpart on the kernel\tcurrent\tsaved\tdocuments.beta\thistory 1, saved at 1"}));
+  }
+
+
+  // What the viewport draws over a part and the panel over a scan belong to the tab
+  // that made them: the plate's toolpath, the scan with its curve and the scan panel
+  // come and go with their tabs, and Home shows neither.
+  void theOverlaysAndTheScanPanelFollowTheTabInFront() {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.nobodyHere = true;
+    QVERIFY(OpenMilledPlate(window, dir));
+    const size_t toolpath = window.viewport->ToolpathVertices().size();
+    WriteDocumentsFile(dir.filePath("scan.stl"), DocumentsBoxStl(30, 30, 5));
+    QString why;
+    QVERIFY2(window.scan().ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
+    window.viewport->ScanDocNow()->curves.append(ScanCurve());
+    QCOMPARE(window.docs().CurrentDocument(), 2);
+    QVERIFY(window.viewport->ToolpathVertices().empty());
+    QVERIFY(!window.scan().scanPanel->isHidden());
+    // The CAM job is the plate's, not the scan's.
+    QVERIFY(window.cam().camWorkspace->partPath.isEmpty());
+    QVERIFY(!window.cam().camWorkspace->program.read);
+
+    struct Seen {
+      int tab;
+      QString part;  // the file of the part drawn, empty for none
+      bool toolpath;
+      qsizetype scanCurves;  // -1 without a scan
+    };
+    const QList<Seen> walk{{1, dir.filePath("plate.stl"), true, -1},
+                           {2, QString(), false, 1},
+                           {0, QString(), false, -1},
+                           {1, dir.filePath("plate.stl"), true, -1}};
+    for (const Seen& seen : walk) {
+      QVERIFY2(window.docs().SwitchToDocument(seen.tab, why), qPrintable(why));
+      const QString tab = QStringLiteral("tab %1").arg(seen.tab);
+      QCOMPARE(window.viewport->Parts().empty() ? QString() : window.viewport->PartNameAt(0), seen.part);
+      QVERIFY2(window.viewport->ToolpathVertices().size() == (seen.toolpath ? toolpath : 0), qPrintable(tab));
+      const ScanDoc* scan = window.viewport->ScanDocNow();
+      QCOMPARE(scan ? scan->curves.size() : -1, seen.scanCurves);
+      QCOMPARE(window.scan().scanPanel->isHidden(), seen.scanCurves < 0);
+    }
+    // The plate's job is still its own when it comes back.
+    QVERIFY(window.cam().camWorkspace->program.read);
+    QCOMPARE(QFileInfo(window.cam().camWorkspace->program.recordPath).fileName(), QStringLiteral("p1.cadcam.json"));
+  }
+
+  // A mesh imported while a part is in front opens in a tab of its own; the part stays
+  // in its tab with what was said of it, and the same file imported again comes back in
+  // the same tab.
+  void anImportOpensInATabOfItsOwn() {
+    QTemporaryDir dir;
+    WriteDocumentsFile(dir.filePath("plate.stl"), DocumentsBoxStl(80, 40, 12));
+    WriteDocumentsFile(dir.filePath("block.stl"), DocumentsBoxStl(30, 20, 10));
+    MainWindow window;
+    window.nobodyHere = true;
+    QString why;
+    QVERIFY(window.docs().BeginDocument("part", "plate", dir.filePath("plate.stl")));
+    QVERIFY(window.viewport->OpenPart(dir.filePath("plate.stl"), why));
+    window.SayEngine("plate drawn", false);
+    for (int time = 0; time < 2; ++time) {
+      QSignalSpy imported(&window, &MainWindow::ProjectLoaded);
+      window.answers().ImportFile(dir.filePath("block.stl"));
+      QVERIFY(imported.wait(20000));
+      QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"plate", "block"}));
+      QCOMPARE(window.docs().CurrentDocument(), 2);
+      QCOMPARE(window.viewport->PartNameAt(0), dir.filePath("block.stl"));
+      QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+      QCOMPARE(window.viewport->Parts().size(), size_t(1));
+      QCOMPARE(window.viewport->PartNameAt(0), dir.filePath("plate.stl"));
+      QCOMPARE(window.lastMessage, QStringLiteral("plate drawn"));
+    }
+  }
+
+  // Pressing a tab switches through the window; a refused switch is said under the
+  // tab's title and leaves the strip's look on the tab in front.
+  void theStripsPressesAreTheWindowsSwitchesAndCloses() {
+    MainWindow window;
+    OpenThreeDocuments(window);
+    window.docs().DocumentBusy(window.docs().documents[2].id, true, "building");
+    window.docs().documentTabs->tabs[1].button->click();
+    QCOMPARE(window.docs().CurrentDocument(), 3);
+    QVERIFY(!window.docs().documentTabs->tabs[1].button->isChecked());
+    QVERIFY(window.docs().documentTabs->tabs[3].button->isChecked());
+    QCOMPARE(window.sectionView->Title(), QStringLiteral("Switching to a"));
+    QCOMPARE(window.lastMessage, QStringLiteral("c is busy (building). Wait for it to finish."));
+    window.docs().DocumentBusy(window.docs().documents[2].id, false, QString());
+    window.docs().documentTabs->tabs[1].button->click();
+    QCOMPARE(window.docs().CurrentDocument(), 1);
+    window.docs().documentTabs->tabs[2].closeButton->click();
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"a", "c"}));
+    QCOMPARE(window.docs().CurrentDocument(), 1);
+    window.docs().DocumentBusy(window.docs().documents[0].id, true, "building");
+    window.docs().documentTabs->tabs[1].closeButton->click();
+    QCOMPARE(window.sectionView->Title(), QStringLiteral("Closing a"));
+    QCOMPARE(window.docs().documentTabs->Count(), 3);
+  }
+
+  // Only a part on the kernel whose history moved since its save asks.
+  void closingAsksOnlyAboutAnUnsavedPart_data() {
+    QTest::addColumn<int>("savedAt");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<bool>("exported");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QString>("informative");
+    const QString opened = "Edit 3 of 5. Last saved at it was opened. Save exports the part as STEP; Discard closes "
+                           "the tab without saving.";
+    QTest::newRow("saved") << 3 << 3 << false << "Cancel" << true << "";
+    QTest::newRow("never answered") << -1 << 3 << false << "Cancel" << true << "";
+    QTest::newRow("unsaved, cancel") << 0 << 3 << false << "Cancel" << false << opened;
+    QTest::newRow("unsaved, discard") << 1 << 3 << false << "Discard" << true << opened;
+    QTest::newRow("exported, then edited")
+        << 2 << 3 << true << "Cancel" << false
+        << "Edit 3 of 5. Last saved at the last export. Save exports the part as STEP; Discard closes the tab without "
+           "saving.";
+  }
+
+  void closingAsksOnlyAboutAnUnsavedPart() {
+    QFETCH(int, savedAt);
+    QFETCH(int, at);
+    QFETCH(bool, exported);
+    QFETCH(QString, button);
+    QFETCH(bool, closed);
+    QFETCH(QString, informative);
+    MainWindow window;
+    OpenThreeDocuments(window);
+    const QPointer<EngineSession> first = ParkKernelPart(window, 1, savedAt, at);
+    window.docs().documents[0].partSession.exported = exported;
+    QString text;
+    QString shown;
+    AnswerDocumentBox(button, &text, &shown);
+    QString said;
+    QCOMPARE(window.docs().CloseDocument(1, said, false), closed);
+    QCOMPARE(said, closed ? QString() : QStringLiteral("Cancelled"));
+    QCOMPARE(text, informative.isEmpty() ? QString() : QStringLiteral("Unsaved edits on a"));
+    QCOMPARE(shown, informative);
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), closed ? (QStringList{"b", "c"}) : (QStringList{"a", "b", "c"}));
+    // A tab closed behind the one in front leaves that one in front.
+    QCOMPARE(window.docs().CurrentDocument(), closed ? 2 : 3);
+    QCOMPARE(window.docs().documentTabs->Title(window.docs().CurrentDocument()), QStringLiteral("c"));
+    if (closed) {
+      QTRY_VERIFY(first.isNull());
+    } else {
+      QVERIFY(!first.isNull());
+    }
+  }
+
+  // The tab before a closed front tab comes to the front, Home after the first.
+  void closingTheFrontTabShowsTheOneBefore() {
+    MainWindow window;
+    OpenThreeDocuments(window);
+    const QPointer<EngineSession> own = new EngineSession(&window);
+    window.session = own;
+    window.partInHand.name = "c";
+    new QTreeWidgetItem(window.details, QStringList{"c's row"});
+    QString why;
+    QVERIFY2(window.docs().CloseDocument(3, why, false), qPrintable(why));
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"a", "b"}));
+    QCOMPARE(window.docs().CurrentDocument(), 2);
+    QVERIFY(window.partInHand.name.isEmpty());
+    QVERIFY(!DocumentsRows(window.details).contains("c's row"));
+    QTRY_VERIFY(own.isNull());
+    QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
+    QCOMPARE(window.docs().CurrentDocument(), 1);
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), QStringList{"b"});
+    QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
+    QCOMPARE(window.docs().CurrentDocument(), 0);
+    QCOMPARE(window.openPathWhy, QStringLiteral("Home is in front: pick a document tab or open one"));
+  }
+
+  // A study tab: its title carries the study word, closing it puts its result down,
+  // and coming back to it opens its record again in the same tab.
+  void aStudyTabKeepsItsRecordAndClosingForgetsTheResult() {
+    MainWindow window;
+    QVERIFY(window.docs().BeginDocument("study", "bracket.cadstress.json", "/p/bracket.cadstress.json"));
+    QCOMPARE(window.docs().documents[0].title, QStringLiteral("bracket stress"));
+    QVERIFY(window.docs().BeginDocument("part", "gear", "/p/gear.stl"));
+    QString why;
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(window.docs().documents.size(), 2);
+    QVERIFY(!window.docs().reopeningStudy);
+    // Its record is opened again in the same tab; this one is not on disk, so the sheet
+    // says why under the opener's heading.
+    QVERIFY2(window.study().studySheet->WhatItSays().startsWith(QStringLiteral("Opening stress results")),
+             qPrintable(window.study().studySheet->WhatItSays()));
+
+    window.study().shownStudyKind = "Strength";
+    QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
+    QVERIFY(window.study().shownStudyKind.isEmpty());
+    QVERIFY(window.resultPanels().resultPanel->WhatItSays().contains("no result open: the last one was closed, and the part is back"));
+    QCOMPARE(window.docs().CurrentDocument(), 0);
+  }
+
+  // A parked page other than Home, the viewport and the first-run page comes back.
+  void theCentrePageComesBackUnlessItIsAStartPage_data() {
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("back");
+    QTest::newRow("section sheet") << "section" << true;
+    QTest::newRow("start page") << "start" << false;
+    QTest::newRow("first-run page") << "first-run" << false;
+  }
+
+  void theCentrePageComesBackUnlessItIsAStartPage() {
+    QFETCH(QString, page);
+    QFETCH(bool, back);
+    MainWindow window;
+    QVERIFY(window.docs().BeginDocument("part", "a", "/p/a"));
+    const int index = page == "section"  ? window.pages().sectionPage.index
+                      : page == "start" ? 0
+                                        : window.pages().firstRunPage.index;
+    window.centreStack->setCurrentIndex(index);
+    QVERIFY(window.docs().BeginDocument("part", "b", "/p/b"));
+    QCOMPARE(window.docs().documents[0].page, index);
+    QString why;
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(window.centreStack->currentIndex(), back ? index : 1);
+  }
+
+  // Leaving for another folder closes every tab; an unsaved part asks, and a cancelled
+  // one stays.
+  void leavingTheProjectAsksAboutAnUnsavedTab() {
+    QTemporaryDir dir;
+    QDir().mkpath(dir.filePath("one"));
+    QDir().mkpath(dir.filePath("two"));
+    MainWindow window;
+    window.projectRoot = dir.filePath("one");
+    OpenThreeDocuments(window);
+    ParkKernelPart(window, 2, 1, 3);
+    QString text;
+    AnswerDocumentBox("Cancel", &text, nullptr);
+    window.projectLife().LeaveTheLastProject(dir.filePath("two"));
+    QCOMPARE(text, QStringLiteral("Unsaved edits on b"));
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"b"}));
+    QCOMPARE(window.docs().CurrentDocument(), 1);
+  }
+
+  // Save writes the part through the engine first; its tab closes once the file is in.
+  // While a build of the part runs its tab is not closed at all, and the build saves it.
+  void saveExportsThePartThenClosesItsTab_data() {
+    QTest::addColumn<bool>("building");
+    QTest::newRow("nothing building") << false;
+    QTest::newRow("while a build runs") << true;
+  }
+
+  void saveExportsThePartThenClosesItsTab() {
+    QFETCH(bool, building);
+    QTemporaryDir dir;
+    DocumentsEnv slow("KESK_STANDIN_EXPORT_MS", "300");
+    const QString specPath = dir.filePath("bracket.cadspec.json");
+    WriteDocumentsSpec(specPath, DocumentsBox("bracket", 5));
+    MainWindow window;
+    QVERIFY(OpenDocumentsPart(window, specPath));
+    QCOMPARE(window.docs().CurrentDocument(), 1);
+    const QJsonObject changed = DocumentsBox("bracket", 8);
+    QVERIFY(EditDocumentsPart(window, changed));
+    const QPointer<EngineSession> held = window.session.data();
+    QString why;
+    if (building) {
+      window.revisions().CommitHandRevision(false, {});
+      QVERIFY(!window.docs().CloseDocument(1, why, false));
+      QCOMPARE(why, QStringLiteral("bracket has 1 operation(s) running. Wait for them to finish."));
+      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
+      QVERIFY(!window.docs().documentTabs->Unsaved(1));
+      QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
+    } else {
+      AnswerDocumentBox("Save", nullptr, nullptr);
+      QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
+      QCOMPARE(window.docs().documents.size(), 1);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documents.isEmpty(), 20000);
+    QCOMPARE(window.docs().CurrentDocument(), 0);
+    QTRY_VERIFY(held.isNull());
+    QFile beside(specPath);
+    QVERIFY(beside.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(beside.readAll()).object(), changed);
+  }
+
+  // A save that kept the solid but not the spec beside it is no save: the tab stays open
+  // and the question is asked again, and the file of another part beside it is kept.
+  void aSaveThatKeptOnlyTheSolidAsksAgain() {
+    QTemporaryDir dir;
+    const QByteArray foreign = "{\"name\": \"plate\", \"kept\": \"by hand\"}\n";
+    {
+      QFile beside(dir.filePath("plate.cadspec.json"));
+      QVERIFY(beside.open(QIODevice::WriteOnly));
+      beside.write(foreign);
+    }
+    MainWindow window;
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    QVERIFY(window.partSession().StartPartSessionIn(dir.path(), "plate"));
+    window.handChain().AskPartLoad(DocumentsBox("plate", 5));
+    QVERIFY(loaded.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(window.session->waiting.isEmpty(), 20000);
+    QVERIFY(EditDocumentsPart(window, DocumentsBox("plate", 8)));
+
+    QStringList asked;
+    AnswerDocumentBoxesInTurn(&window, {"Save", "Cancel"}, &asked);
+    QString why;
+    QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 2, 20000);
+    QCOMPARE(asked, (QStringList{"Unsaved edits on plate", "Unsaved edits on plate"}));
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), QStringList{"plate"});
+    QVERIFY(window.docs().documentTabs->Unsaved(1));
+    QCOMPARE(window.lastMessage, QStringLiteral("Saved plate as a solid only; its history was not kept: "
+                                                "plate.cadspec.json already holds the spec of another part and "
+                                                "was left as it was"));
+    QFile beside(dir.filePath("plate.cadspec.json"));
+    QVERIFY(beside.open(QIODevice::ReadOnly));
+    QCOMPARE(beside.readAll(), foreign);
+  }
+
+  // Busy documents say so in their own line of the hand's lines; without a strip the
+  // window has no tabs to say or to switch.
+  void theLinesForTheHand() {
+    MainWindow window;
+    OpenThreeDocuments(window);
+    window.docs().DocumentBusy(window.docs().documents[1].id, true, "building");
+    const QStringList lines = window.docs().DocumentsSaid();
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines[1], QStringLiteral("a\tpart\topen\tsaved\tdocuments.a"));
+    QCOMPARE(lines[2], QStringLiteral("b\tpart\topen\tsaved\tdocuments.b\tbusy: building"));
+    QCOMPARE(lines[3], QStringLiteral("c\tpart\tcurrent\tsaved\tdocuments.c"));
+    window.docs().DocumentBusy(99, true, "ghost");
+    QCOMPARE(window.docs().DocumentsSaid(), lines);
+    // The hand reads the strip as these lines.
+    window.show();
+    const QJsonObject read = window.hand->AnswerAs("model", QJsonObject{{"op", "read"}, {"id", "documents"}});
+    QVERIFY2(read.value("ok").toBool(), qPrintable(read.value("refused").toString()));
+    QCOMPARE(read.value("shows").toObject().value("tabs").toArray(), QJsonArray::fromStringList(lines));
+
+    delete window.docs().documentTabs.data();
+    QCOMPARE(window.docs().DocumentsSaid(), QStringList{"no document tabs: this window has no middle"});
+    QString why;
+    QVERIFY(!window.docs().SwitchToDocument(0, why));
+    QCOMPARE(why, QStringLiteral("No document tabs."));
+    QVERIFY(!window.docs().CloseDocument(1, why, false));
+    QCOMPARE(why, QStringLiteral("No document tabs."));
+    QVERIFY(window.docs().BeginDocument("part", "d", "/parts/d"));
+    QCOMPARE(window.docs().beganDocument, 3);
+    QCOMPARE(window.docs().documents.size(), 3);
+  }
+};
+
+KESK_GL_TEST(MainWindowDocumentsTest)
+#include "MainWindowDocumentsTest.moc"

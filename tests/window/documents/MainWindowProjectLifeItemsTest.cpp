@@ -1,0 +1,346 @@
+#include "KeskTest.h"
+
+#include "DocumentsTestKit.h"
+#include "../records/RecordTestKit.h"
+
+#include "assist/SlmState.h"
+#include "commands/Feedback.h"
+#include "common/Preferences.h"
+#include "project/ContentBrowser.h"
+#include "records/DrawingSheetRecord.h"
+#include "sheets/DrawingSheetPage.h"
+#include "projectfiles/SketchFile.h"
+#include "viewport/ViewportWidget.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/MainWindow.h"
+#include "window/docks/PreferencesFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/Workspaces.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QMenu>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+void WriteItemsFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(bytes);
+}
+
+void WriteItemsMesh(const QString& path) {
+  WriteItemsFile(path,
+                 "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+                 "endloop\nendfacet\nendsolid t\n");
+}
+
+ProjectItem ItemsItem(const QString& name, const QString& kind, const QString& path) {
+  ProjectItem item;
+  item.name = name;
+  item.kind = kind;
+  item.path = path;
+  return item;
+}
+
+QString WriteItemsProject(const QString& folder, const QList<ProjectItem>& items, const QString& open) {
+  Project project;
+  project.items = items;
+  project.open = open;
+  const QString file = QDir(folder).filePath("items.keskproj.json");
+  QString why;
+  if (!project.Write(file, QStringLiteral("test"), why)) qFatal("cannot write project: %s", qPrintable(why));
+  return file;
+}
+
+Project ReadItemsProject(const QString& file) {
+  Project project;
+  QString why;
+  if (!project.Read(file, why)) qFatal("cannot read project: %s", qPrintable(why));
+  return project;
+}
+
+QStringList ItemsSaid(MainWindow& window) {
+  QStringList said;
+  for (const Feedback::Entry& entry : Feedback::For(&window)->entries) said << entry.text + " | " + entry.detail;
+  return said;
+}
+
+}  // namespace
+
+class MainWindowProjectLifeItemsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void openingAProjectGivesEveryOtherPartOnDiskATab() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("plates");
+    for (const char* name : {"a.stl", "b.stl", "m.stl", "c.stl"}) WriteItemsMesh(QDir(folder).filePath(name));
+    const QString file = WriteItemsProject(folder,
+                                           {ItemsItem("a", "part", "a.stl"), ItemsItem("gone", "part", "gone.stl"),
+                                            ItemsItem("m", "mesh", "m.stl"), ItemsItem("b", "part", "b.stl"),
+                                            ItemsItem("c", "part", "c.stl")},
+                                           "part:b");
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    // The other part items in the project's order, then the one that was open.
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), QStringList({"a", "c", "b"}));
+    QCOMPARE(window.project().shownItemKey, QStringLiteral("part:b"));
+    QVERIFY(!window.projectLife().openingProjectItems);
+    QVERIFY(!window.projectLife().showingItem);
+    // Tabs of items are not new items of the project.
+    QCOMPARE(window.project().workingSet.items.size(), 5);
+    QVERIFY(!window.project().unsaved);
+  }
+
+  void aPartWithARecordShowsItsLastRevision() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bracket");
+    WriteItemsMesh(QDir(folder).filePath("bracket.stl"));
+    WriteItemsFile(QDir(folder).filePath("bracket.cadbuild.json"), R"({"name": "bracket", "measured": {}})");
+    ProjectItem item = ItemsItem("bracket", "part", "bracket.stl");
+    item.record = "bracket.cadbuild.json";
+    PartRevision first;
+    first.revision = 1;
+    first.what = "first cut";
+    PartRevision second;
+    second.revision = 2;
+    second.what = "holes added";
+    item.revisions = {first, second};
+    const QString file = WriteItemsProject(folder, {item}, "part:bracket");
+    MainWindow window;
+    window.project().workingSet = ReadItemsProject(file);
+    QString why;
+    QVERIFY2(window.projectLife().ShowItem(window.project().workingSet.items.first(), why), qPrintable(why));
+    QTreeWidget* properties = window.details;
+    QVERIFY(properties);
+    QTreeWidgetItem* revision = nullptr;
+    for (int i = 0; i < properties->topLevelItemCount(); ++i)
+      if (properties->topLevelItem(i)->text(0) == QLatin1String("revision")) revision = properties->topLevelItem(i);
+    QVERIFY(revision);
+    QCOMPARE(revision->text(1), QStringLiteral("2 of 2"));
+    QCOMPARE(revision->toolTip(1), QStringLiteral("holes added"));
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), QStringList({"bracket"}));
+  }
+
+  // A sketch item opens as the sketch on screen; one that does not read is refused.
+  void aSketchItemOpensAsTheSketch() {
+    QTemporaryDir dir;
+    SketchDoc doc;
+    doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
+    WriteItemsFile(dir.filePath("Plate.sketch.json"), QJsonDocument(SketchToJson(doc, "Plate", SketchSolid{})).toJson());
+    WriteItemsFile(dir.filePath("Bad.sketch.json"), "[1, 2]");
+    MainWindow window;
+    QString why;
+    QVERIFY2(
+        window.projectLife().ShowItem(ItemsItem("Plate", "sketch", dir.filePath("Plate.sketch.json")), why),
+        qPrintable(why));
+    QVERIFY(window.sketch().SketchOpen());
+    QCOMPARE(window.viewport->SketchNow().entities, doc.entities);
+    window.sketch().FinishSketch();
+    QVERIFY(!window.projectLife().ShowItem(ItemsItem("Bad", "sketch", dir.filePath("Bad.sketch.json")), why));
+    QCOMPARE(why, QStringLiteral("Bad.sketch.json did not read as a sketch: no error occurred"));
+  }
+
+  void theAssistantIsToldTheItems_data() {
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("producedBy");
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("recordNote");
+    QTest::addColumn<QString>("madeNote");
+    QTest::newRow("a record in a folder") << "parts/bracket.cadbuild.json"
+                                          << "cad build" << ""
+                                          << "record bracket.cadbuild.json"
+                                          << "made by cad build";
+    QTest::newRow("nothing known") << ""
+                                   << "" << ""
+                                   << "no record beside it"
+                                   << "made by this window";
+    QTest::newRow("producer and engine") << ""
+                                         << "cad build"
+                                         << "kesk 2.1"
+                                         << "no record beside it"
+                                         << "made by cad build, signed kesk 2.1";
+  }
+
+  void theAssistantIsToldTheItems() {
+    QFETCH(QString, record);
+    QFETCH(QString, producedBy);
+    QFETCH(QString, engine);
+    QFETCH(QString, recordNote);
+    QFETCH(QString, madeNote);
+    MainWindow window;
+    window.slm = new SlmState(&window);
+    ProjectItem item = ItemsItem("bracket", "part", "bracket.stl");
+    item.record = record;
+    item.producedBy = producedBy;
+    item.engine = engine;
+    window.project().workingSet.items = {item};
+    QSignalSpy changed(window.slm, &SlmState::Changed);
+    window.projectLife().NoteWatched();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(window.slm->Watched(), QList<SlmWatch>({{"bracket", "part", recordNote, madeNote}}));
+  }
+
+  void anEmptyProjectTellsAnEmptyList() {
+    MainWindow window;
+    window.projectLife().NoteWatched();  // no assistant state: nothing to tell
+    window.slm = new SlmState(&window);
+    window.projectLife().NoteWatched();
+    QVERIFY(window.slm->Watched().isEmpty());
+    QVERIFY(window.slm->ProjectOpen());
+  }
+
+  void theShownPartGoesToThePartSessionOnce_data() {
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("chosen");  // the file handed to the part session, or empty
+    QTest::newRow("the open part's spec") << "part:a"
+                                          << "a.json";
+    QTest::newRow("the first part when a mesh was open") << "mesh:m"
+                                                         << "b.json";
+    QTest::newRow("a part with neither spec nor solid on disk") << "part:c"
+                                                                << "";
+  }
+
+  void theShownPartGoesToThePartSessionOnce() {
+    QFETCH(QString, open);
+    QFETCH(QString, chosen);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("specs");
+    // Not JSON objects: the part session refuses them at once, naming the file.
+    WriteItemsFile(QDir(folder).filePath("a.json"), "[]");
+    WriteItemsFile(QDir(folder).filePath("b.json"), "[]");
+    ProjectItem a = ItemsItem("a", "part", "a.stl");
+    a.spec = "a.json";
+    ProjectItem b = ItemsItem("b", "part", "b.stl");
+    b.spec = "b.json";
+    ProjectItem c = ItemsItem("c", "part", "c.stl");
+    c.spec = "c.json";
+    c.solid = "c.step";
+    const QList<ProjectItem> items = open == QLatin1String("part:c")
+                                         ? QList<ProjectItem>{c, a}
+                                         : QList<ProjectItem>{ItemsItem("m", "mesh", "m.stl"), b, a};
+    const QString file = WriteItemsProject(folder, items, open);
+    MainWindow window;
+    window.project().workingSet = ReadItemsProject(file);
+    window.projectLife().OpenShownPartOnKernel();
+    const QStringList said = ItemsSaid(window);
+    if (chosen.isEmpty()) {
+      QCOMPARE(window.projectLife().kernelOpenedFor, QString());
+      QVERIFY2(said.filter(".json").isEmpty(), qPrintable(said.join('\n')));
+      return;
+    }
+    QCOMPARE(window.projectLife().kernelOpenedFor, QDir::cleanPath(file));
+    const QString refusal = QStringLiteral("%1 could not be read (byte 0: not one JSON object).").arg(chosen);
+    QVERIFY2(said.filter(refusal).size() == 1, qPrintable(said.join('\n')));
+    // Once per project: a second call hands nothing more.
+    window.projectLife().OpenShownPartOnKernel();
+    QCOMPARE(ItemsSaid(window), said);
+  }
+
+  void openingAProjectNotesTheFirstRunOver() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("empty");
+    QDir().mkpath(folder);
+    MainWindow window;
+    LayoutStore().remove("FirstRun/projectOpened");
+    LayoutStore().sync();
+    window.projectLife().LoadProject(folder);
+    LayoutStore().sync();
+    QVERIFY(LayoutStore().value("FirstRun/projectOpened").toBool());
+  }
+
+  void theContentBrowserShowsTheOpenedFolder() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bench");
+    WriteItemsMesh(QDir(folder).filePath("plate.stl"));
+    WriteItemsMesh(QDir(folder).filePath("parts/leg.stl"));
+    MainWindow window;
+    auto* browser = window.findChild<ContentBrowser*>();
+    QVERIFY(browser);
+    window.projectLife().LoadProject(folder);
+    QTRY_COMPARE(browser->projectFolder, folder);
+    QStringList paths;
+    for (const ContentBrowser::File& row : std::as_const(browser->fileRows)) paths << row.path;
+    paths.sort();
+    QCOMPARE(paths, QStringList({"parts/leg.stl", "plate.stl"}));
+  }
+
+  // Opening a part and exporting a drawing start in the project, else in the folder for
+  // new projects; only without either in the folder the program was started in.
+  void theFileDialogsStartInTheProject_data() {
+    QTest::addColumn<QString>("project");   // relative; empty for none open
+    QTest::addColumn<QString>("projects");  // the folder for new projects, relative; empty for none
+    QTest::addColumn<QString>("start");     // relative; empty for the working folder
+    QTest::newRow("a project is open") << "bench" << "Projects" << "bench";
+    QTest::newRow("no project, a folder for new ones") << "" << "Projects" << "Projects";
+    QTest::newRow("neither") << "" << "" << "";
+  }
+  void theFileDialogsStartInTheProject() {
+    QFETCH(QString, project);
+    QFETCH(QString, projects);
+    QFETCH(QString, start);
+    QTemporaryDir dir;
+    Preferences::The()->SetProjectFolder(projects.isEmpty() ? QString() : dir.filePath(projects));
+    MainWindow window;
+    window.projectRoot = project.isEmpty() ? QString() : dir.filePath(project);
+    const QString expected = start.isEmpty() ? QDir::currentPath() : dir.filePath(start);
+
+    QString openedIn;
+    window.bar().menuAsk.open = [&openedIn](const QString&, const QString& from, const QString&) {
+      openedIn = from;
+      return QString();
+    };
+    window.projectLife().OpenPartDialog();
+    QCOMPARE(openedIn, expected);
+
+    DrawingSheetRecord sheet;
+    QString why;
+    QVERIFY2(ReadDrawingSheetRecord(RecordTestKit::Fixture("bracket.caddrawsheet.json"), sheet, why),
+             qPrintable(why));
+    window.openers().drawingSheet->Show(sheet, QString());
+    QString proposed;
+    window.openers().drawingSheet->SetAskPath([&proposed](QWidget*, const QString&, const QString& file, const QString&) {
+      proposed = file;
+      return QString();
+    });
+    window.openers().drawingSheet->ExportAs(QStringLiteral("PDF"));
+    QCOMPARE(proposed, QDir(expected).filePath(QStringLiteral("bracket-sheet.pdf")));
+    Preferences::The()->SetProjectFolder(QString());
+  }
+
+  void theKeyboardRowsLeaveOutTheRecentEntries() {
+    MainWindow window;
+    Preferences::The()->NoteRecent(QDir::home().filePath("a.keskproj.json"));
+    window.preferences().FillRecentMenu();
+    QVERIFY(window.preferences().recentMenu);
+    QVERIFY(!window.preferences().recentMenu->actions().isEmpty());
+    QCOMPARE(window.preferences().SetCommandShortcut("file.open-sample", QKeySequence("Ctrl+Alt+F9")), QString());
+    const QList<PreferencesFamily::KeyRow> rows = window.preferences().KeyboardRows();
+    QStringList ids;
+    for (const PreferencesFamily::KeyRow& row : rows) ids << row.id;
+    QVERIFY(!ids.isEmpty());
+    QCOMPARE(ids.filter(QRegularExpression("^file\\.recent\\.")), QStringList());
+    QCOMPARE(ids.removeDuplicates(), 0);
+    const qsizetype sample = ids.indexOf("file.open-sample");
+    QVERIFY(sample >= 0);
+    QCOMPARE(rows.at(sample).label, QStringLiteral("Open Sample"));
+    QCOMPARE(rows.at(sample).menuPath, QStringLiteral("File"));
+    QCOMPARE(rows.at(sample).shortcut, QKeySequence("Ctrl+Alt+F9"));
+  }
+};
+
+KESK_GL_TEST(MainWindowProjectLifeItemsTest)
+#include "MainWindowProjectLifeItemsTest.moc"

@@ -1,0 +1,1166 @@
+#include "KeskTest.h"
+
+#include "DirectTestKit.h"
+#include "SketchTestKit.h"
+
+#include "commands/Feedback.h"
+#include "common/Preferences.h"
+#include "engine/EngineSession.h"
+#include "forms/ExtrudeDialog.h"
+#include "project/History.h"
+#include "project/SpecEditor.h"
+#include "viewport/MeshReading.h"
+#include "viewport/ViewportWidget.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/documents/DocumentTabs.h"
+#include "window/MainWindow.h"
+#include "window/documents/ExportFamily.h"
+#include "window/docks/SpecPageFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/menus/FileMenuFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/TasksFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageBox>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstring>
+
+#include <unistd.h>
+
+namespace {
+
+void WriteLifeFile(const QString& path, const QByteArray& bytes) {
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+  file.write(bytes);
+}
+
+// One triangle as an ASCII STL: a mesh the viewport draws.
+void WriteLifeMesh(const QString& path) {
+  WriteLifeFile(path,
+                "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+                "endloop\nendfacet\nfacet normal 0 0 1\nouter loop\nvertex 10 0 0\nvertex 10 10 0\n"
+                "vertex 0 10 0\nendloop\nendfacet\nendsolid t\n");
+}
+
+ProjectItem LifeItem(const QString& name, const QString& kind, const QString& path) {
+  ProjectItem item;
+  item.name = name;
+  item.kind = kind;
+  item.path = path;
+  return item;
+}
+
+// Writes a project file into folder holding items, open naming the shown item.
+QString WriteLifeProject(const QString& folder, const QString& fileName, const QList<ProjectItem>& items,
+                         const QString& open, const QList<PlacedPart>& placements = {}) {
+  Project project;
+  project.items = items;
+  project.open = open;
+  project.placements = placements;
+  const QString file = QDir(folder).filePath(fileName);
+  QString why;
+  if (!project.Write(file, QStringLiteral("test"), why)) qFatal("cannot write project: %s", qPrintable(why));
+  return file;
+}
+
+QStringList PropertyRows(MainWindow& window) {
+  QStringList rows;
+  QTreeWidget* tree = window.details;
+  for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* row = tree->topLevelItem(i);
+    rows << QStringLiteral("%1|%2|%3").arg(row->text(0), row->text(1), row->toolTip(1));
+  }
+  return rows;
+}
+
+QStringList Warnings(MainWindow& window) {
+  QStringList said;
+  for (const Feedback::Entry& entry : Feedback::For(&window)->entries) said << entry.detail;
+  return said;
+}
+
+// Answers the next modal message box with button, keeping its informative text.
+void AnswerBox(QMessageBox::StandardButton button, QString* informative) {
+  QTimer::singleShot(0, [button, informative] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    if (informative) *informative = box->informativeText();
+    box->button(button)->click();
+  });
+}
+
+// A window holding one unsaved mesh item in folder.
+void GiveUnsavedWork(MainWindow& window, const QString& folder) {
+  const QString mesh = QDir(folder).filePath("plate.stl");
+  WriteLifeMesh(mesh);
+  window.projectRoot = folder;
+  window.project().RememberProduced("plate", "mesh", mesh, "", "", "", "opened", "", "", "");
+  QVERIFY(window.project().unsaved);
+}
+
+
+// A binary STL with a right facet count and random finite floats up to 1e25: bytes that
+// pass for a mesh file but hold no triangles of any part.
+void WriteLifeGarbageMesh(const QString& path) {
+  const quint32 facets = 20;
+  QByteArray bytes(80, 'x');
+  for (int shift = 0; shift < 32; shift += 8) bytes.append(char((facets >> shift) & 0xff));
+  QRandomGenerator random(139);
+  for (quint32 f = 0; f < facets; ++f) {
+    for (int k = 0; k < 12; ++k) {
+      const float value = float((random.generateDouble() * 2 - 1) * 1e25);
+      quint32 bits = 0;
+      std::memcpy(&bits, &value, sizeof bits);
+      for (int shift = 0; shift < 32; shift += 8) bytes.append(char((bits >> shift) & 0xff));
+    }
+    bytes.append(2, '\0');
+  }
+  WriteLifeFile(path, bytes);
+}
+
+// A binary STL of a strip of facets large enough to be read aside while the window
+// answers.
+void WriteLifeLargeMesh(const QString& path, quint32 facets) {
+  QByteArray bytes(80, 's');
+  auto put = [&bytes](quint32 bits) {
+    for (int shift = 0; shift < 32; shift += 8) bytes.append(char((bits >> shift) & 0xff));
+  };
+  auto number = [&put](float value) {
+    quint32 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    put(bits);
+  };
+  put(facets);
+  for (quint32 f = 0; f < facets; ++f) {
+    const float x = float(f % 1000), y = float(f / 1000);
+    for (const float v : {0.f, 0.f, 1.f, x, y, 0.f, x + 1, y, 0.f, x, y + 1, 0.f}) number(v);
+    bytes.append(2, '\0');
+  }
+  WriteLifeFile(path, bytes);
+}
+
+// A new project in folder, as New Part makes one, and a part drawn in it: a 40 x 20
+// rectangle sketched on XY and extruded, as a person draws a first part.
+bool LifeDrawBracket(MainWindow& window, const QString& folder, QString& why) {
+  window.bodies().extrudePreviewWaitMs = 1;
+  window.projectLife().LoadProject(folder);
+  window.partSession().OpenEmptySession(window.projectRoot, "Bracket");
+  if (!QTest::qWaitFor([&window] { return window.session && window.session->alive; }, 20000)) return false;
+  if (!window.sketch().NewSketch("XY", why)) return false;
+  SketchDrawLine(window, 0, 0, 40, 0);
+  SketchDrawLine(window, 40, 0, 40, 20);
+  SketchDrawLine(window, 40, 20, 0, 20);
+  SketchDrawLine(window, 0, 20, 0, 0);
+  if (!window.sketch().ExtrudeFromSketch(false, why)) return false;
+  auto* extrude = window.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(window.tasks().taskPanel->widget()) : nullptr;
+  if (!extrude) return false;
+  extrude->ok->click();
+  const bool padded = QTest::qWaitFor(
+      [&window] {
+        return window.partInHand.spec.value("solid").toObject().value("kind").toString() == "pad";
+      },
+      20000);
+  return padded && DirectTestKit::Settled(window);
+}
+
+// Answers the next file dialog with file, as a person types it into the name box.
+void LifeAnswerFileDialog(QObject* owner, const QString& file) {
+  auto* poll = new QTimer(owner);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, file] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll->stop();
+    poll->deleteLater();
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(file);
+    else
+      dialog->selectFile(file);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  poll->start(10);
+}
+
+// Closes every message box that comes up while owner lives, keeping what each said.
+void LifeKeepBoxesSaid(QObject* owner, QStringList* said) {
+  auto* poll = new QTimer(owner);
+  QObject::connect(poll, &QTimer::timeout, poll, [said] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    *said << box->text();
+    box->reject();
+  });
+  poll->start(10);
+}
+
+// Answers each message box that comes up while owner lives with the next of answers,
+// by its button's text, keeping what each asked; boxes past the answers are cancelled.
+void LifeAnswerBoxesInTurn(QObject* owner, const QStringList& answers, QStringList* asked) {
+  auto* poll = new QTimer(owner);
+  QObject::connect(poll, &QTimer::timeout, poll, [answers, asked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    const QString answer = answers.value(asked->size(), QStringLiteral("Cancel"));
+    *asked << box->text();
+    for (QAbstractButton* button : box->buttons())
+      if (button->text().remove(QLatin1Char('&')) == answer) {
+        button->click();
+        return;
+      }
+    box->reject();
+  });
+  poll->start(10);
+}
+
+QStringList LifeTabTitles(MainWindow& window) {
+  QStringList titles;
+  for (int tab = 1; tab < window.docs().DocumentCount(); ++tab) titles << window.docs().documentTabs->Title(tab);
+  return titles;
+}
+
+}  // namespace
+
+class MainWindowProjectLifeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aFolderWithTwoProjectFilesOpensNeitherButBecomesTheFolder() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bench");
+    QDir().mkpath(folder);
+    WriteLifeProject(folder, "a.keskproj.json", {}, "");
+    WriteLifeProject(folder, "b.keskproj.json", {}, "");
+    MainWindow window;
+    window.projectLife().LoadProject(folder);
+    QCOMPARE(window.projectRoot, folder);
+    QVERIFY(window.project().workingSet.path.isEmpty());
+    QVERIFY(
+        Warnings(window).contains(QStringLiteral("bench contains 2 project files: a.keskproj.json, "
+                                                 "b.keskproj.json. Open one from the Content Browser.")));
+  }
+
+  void anAssemblyOnlyFolderIsRememberedAndItsTopRecordOpened_data() {
+    QTest::addColumn<QString>("asked");  // the assembly a caller asked for, relative to the temporary folder
+    QTest::addColumn<QString>("drawn");  // the part name the opened record draws
+    QTest::newRow("the top record") << ""
+                                    << "arm";
+    QTest::newRow("the asked record of this folder") << "rig/side.cadasm.json"
+                                                     << "leg";
+    QTest::newRow("an asked record of another folder is ignored") << "other/side.cadasm.json"
+                                                                  << "arm";
+  }
+
+  void anAssemblyOnlyFolderIsRememberedAndItsTopRecordOpened() {
+    QFETCH(QString, asked);
+    QFETCH(QString, drawn);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("rig");
+    WriteLifeMesh(folder + "/arm.stl");
+    // The top record is the one no other names; sub.cadasm.json is named by top.
+    WriteLifeFile(folder + "/sub.cadasm.json", R"({"parts":[{"name":"arm","path":"arm.stl"}]})");
+    WriteLifeFile(folder + "/top.cadasm.json",
+                  R"({"parts":[{"name":"arm","path":"arm.stl"},{"name":"sub","path":"sub.cadasm.json"}]})");
+    WriteLifeFile(folder + "/side.cadasm.json", R"({"parts":[{"name":"leg","path":"arm.stl"}]})");
+    WriteLifeFile(dir.filePath("other/side.cadasm.json"),
+                  R"({"parts":[{"name":"leg","path":"../rig/arm.stl"}]})");
+    // Named after the folder: the top record whatever its size.
+    QVERIFY(QFile::rename(folder + "/top.cadasm.json", folder + "/rig.cadasm.json"));
+    MainWindow window;
+    window.remembersLast = true;
+    window.projectLife().frameAfterOpenMs = 0;
+    window.project().pendingAssembly = asked.isEmpty() ? QString() : dir.filePath(asked);
+    const QStringList recentBefore = Preferences::The()->Recent();
+    window.projectLife().LoadProject(folder);
+    QCOMPARE(window.projectRoot, folder);
+    QVERIFY(window.project().pendingAssembly.isEmpty());
+    QCOMPARE(LayoutStore().value("Projects/last").toString(), QFileInfo(folder).absoluteFilePath());
+    QCOMPARE(Preferences::The()->Recent(), recentBefore);
+    const auto workspaceNow = [&window] {
+      const WorkspacesFamily& spaces = window.workspacesSide();
+      return spaces.workspaces && spaces.workspaces->started ? spaces.workspaces->current : spaces.pendingWorkspace;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(workspaceNow(), QStringLiteral("Assemble"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(window.viewport && !window.viewport->Parts().empty(), 20000);
+    QCOMPARE(QString(window.viewport->Parts().front().name).section('/', -1), drawn);
+  }
+
+  void openingAProjectFileRestoresAndReportsWhatItCouldNot_data() {
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<bool>("withItems");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<int>("itemRowsKept");
+    const QString lostTip = QStringLiteral("bolt 12 is not a part of what is on screen");
+    QTest::newRow("shown, one placed, one lost")
+        << "mesh:plate" << true
+        << QStringList{"Positions restored|1 part|1 part restored to their saved position",
+                       "Position lost|bolt|" + lostTip}
+        << 6;
+    QTest::newRow("open names no item")
+        << "mesh:gone" << true
+        << QStringList{
+               "Not shown|-|this project names no item as the one that was open, so nothing was drawn"}
+        << 0;
+    QTest::newRow("no items") << "" << false << QStringList{} << 0;
+  }
+
+  void openingAProjectFileRestoresAndReportsWhatItCouldNot() {
+    QFETCH(QString, open);
+    QFETCH(bool, withItems);
+    QFETCH(QStringList, rows);
+    QFETCH(int, itemRowsKept);
+    QTemporaryDir dir;
+    const QString mesh = dir.filePath("plate.stl");
+    WriteLifeMesh(mesh);
+    PlacedPart placed;
+    placed.item = "mesh:plate";
+    placed.part = mesh;
+    placed.atMm = Vec3{5, 6, 7};
+    PlacedPart lost = placed;
+    lost.part = "bolt 12";
+    const QList<ProjectItem> items =
+        withItems ? QList<ProjectItem>{LifeItem("plate", "mesh", "plate.stl")} : QList<ProjectItem>{};
+    const QString file = WriteLifeProject(dir.path(), "plate.keskproj.json", items, open, {placed, lost});
+
+    MainWindow window;
+    QString reason;
+    QVERIFY2(window.projectLife().OpenProjectFile(file, reason), qPrintable(reason));
+    // The project's own rows, after the rows of the item shown, and what the opening
+    // could not restore after them.
+    const auto both = [](const QString& label, const QString& value) {
+      return QStringLiteral("%1|%2|%2").arg(label, value);
+    };
+    const QString count = QString::number(items.size());
+    QStringList expected{both("Project", "plate.keskproj.json"), both("Location", dir.path()),
+                         both("Written at", window.project().workingSet.writtenAt), both("Written by", "test"),
+                         both("Items", count)};
+    if (withItems)
+      expected << both("Checked", "1 of 1 items on disk as this file was written")
+               << "plate|mesh, plate.stl, from Kesk|No solver recorded for this item";
+    for (const QString& part : {mesh, QStringLiteral("bolt 12")})
+      expected << QStringLiteral("Moved manually|%1   at 5.0, 6.0, 7.0 mm   solver 0.0, 0.0, 0.0 mm   moved 10.5 mm|"
+                                 "%1 sits where a person put it, 10.5 mm from where the solver put it")
+                      .arg(part);
+    expected << rows;
+    const QStringList shown = PropertyRows(window);
+    QCOMPARE(shown.mid(itemRowsKept), expected);
+    if (itemRowsKept > 0) QCOMPARE(shown.first(), QStringLiteral("Name|plate.stl|"));
+    QCOMPARE(window.projectRoot, dir.path());
+    QCOMPARE(window.project().workingSet.path, file);
+    QVERIFY(!window.project().unsaved);
+    // The one act is the open, and nothing can be taken back.
+    QCOMPARE(window.history->acts.size(), 1);
+    QCOMPARE(window.history->acts.first().title, QStringLiteral("Open plate.keskproj.json"));
+    QVERIFY(!window.history->acts.first().undoable);
+    QVERIFY(!window.history->Undo());
+    // A window that start-up did not make its main window remembers nothing of it; the
+    // main window puts it first in the recent list and keeps it as the project open last.
+    QVERIFY(!Preferences::The()->Recent().contains(file));
+    QVERIFY(LayoutStore().value("Projects/last").toString() != file);
+    window.remembersLast = true;
+    window.projectLife().RememberLastProject(file);
+    QCOMPARE(Preferences::The()->Recent().value(0), file);
+    QCOMPARE(LayoutStore().value("Projects/last").toString(), file);
+    if (open == "mesh:plate") {
+      QCOMPARE(window.project().shownItemKey, QStringLiteral("mesh:plate"));
+      const int index = window.viewport->IndexOfPart(mesh);
+      QVERIFY(index >= 0);
+      QCOMPARE(window.viewport->PlacementOf(index), (Vec3{5, 6, 7}));
+      // Shown as an item: no second item for the mesh.
+      QCOMPARE(window.project().workingSet.items.size(), 1);
+    }
+  }
+
+  // Opened as a file or as the folder that holds it, a project file that does not read
+  // leaves the open project, the title and the info line's sentence whole, and says on
+  // the info line which project it was, where, and why; the Messages window holds the
+  // file's own account in full.
+  void anUnreadableProjectFileLeavesTheWindowAsItWas_data() {
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("why");       // the person's reason, after "The project bad in <folder>"
+    QTest::addColumn<QString>("account");   // the file's own; "%1" stands for the file
+    QTest::newRow("the file") << false << QByteArray("not json")
+                              << " could not be opened: its file is damaged or is not a project file."
+                              << "%1 is not JSON this window can read: illegal value at character 1";
+    QTest::newRow("its folder") << true << QByteArray("not json")
+                                << " could not be opened: its file is damaged or is not a project file."
+                                << "%1 is not JSON this window can read: illegal value at character 1";
+    QTest::newRow("another program's file")
+        << false << QByteArray(R"({"name": "plate"})")
+        << " could not be opened: its file holds something other than a Kesk project."
+        << "%1 is JSON but not a Kesk project: it has no keskProject field, so this window has no reason to "
+           "believe it wrote it";
+    QTest::newRow("a newer Kesk's") << true << QByteArray(R"({"keskProject": 7})")
+                                    << " was saved by a newer Kesk; update Kesk to open it."
+                                    << "%1 was written in format 7 and this window reads format 1, so it was not "
+                                       "opened; a newer build of Kesk wrote it";
+  }
+  void anUnreadableProjectFileLeavesTheWindowAsItWas() {
+    QFETCH(bool, folder);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, why);
+    QFETCH(QString, account);
+    QTemporaryDir dir;
+    const QString bad = dir.filePath("bad.keskproj.json");
+    WriteLifeFile(bad, bytes);
+    MainWindow window;
+    window.projectRoot = "/elsewhere";
+    const QString title = window.windowTitle();
+    const QString person = QStringLiteral("The project bad in %1").arg(dir.path()) + why;
+    const QString expected = person + QLatin1Char('\n') + account.arg(bad);
+    if (folder) {
+      window.projectLife().LoadProject(dir.path());
+    } else {
+      QString reason;
+      QVERIFY(!window.projectLife().OpenProjectFile(bad, reason));
+      QCOMPARE(reason, expected);
+      window.SayRefused(QStringLiteral("Opening the project file"), reason);
+    }
+    QVERIFY(window.voice().lastWarning);
+    QCOMPARE(window.voice().personText, person);
+    QVERIFY2(window.lastMessage.endsWith(expected), qPrintable(window.lastMessage));
+    // The Messages window shows the whole of it, wrapped rather than cut.
+    QDialog* messages = Feedback::For(&window)->ShowList(&window);
+    auto* list = messages->findChild<QTreeWidget*>(QStringLiteral("MessagesList"));
+    QVERIFY(list);
+    QVERIFY(list->topLevelItem(0)->text(0).endsWith(expected));
+    QVERIFY(list->wordWrap());
+    QCOMPARE(list->textElideMode(), Qt::ElideNone);
+    messages->close();
+    QCOMPARE(window.projectRoot, QStringLiteral("/elsewhere"));
+    QCOMPARE(window.windowTitle(), title);
+    QVERIFY(window.project().workingSet.path.isEmpty());
+  }
+
+  // A part written and not yet listed, as a window killed before the project's save
+  // leaves it, is offered when the project opens; Add to Project lists it as its export
+  // would have, and the item shown stays shown.
+  void aPartInTheFolderButNotInTheProjectIsOffered_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QStringList>("paths");
+    QTest::newRow("a part's STEP, spec and mesh")
+        << QStringList{"Part2.step", "Part2.cadspec.json", "Part2.stl"}
+        << "Part2 is in the folder but not in the project." << QStringList{"Part2.stl"};
+    QTest::newRow("two parts") << QStringList{"Part3.step", "Part3.cadspec.json", "Part2.cadspec.json", "Part2.step"}
+                               << "Part2, Part3 are in the folder but not in the project."
+                               << QStringList{"Part2.step", "Part3.step"};
+    QTest::newRow("a STEP alone") << QStringList{"Part2.step"} << "" << QStringList{};
+    QTest::newRow("a spec alone") << QStringList{"Part2.cadspec.json"} << "" << QStringList{};
+    QTest::newRow("a listed part's files") << QStringList{"Part1.step", "Part1.cadspec.json"} << ""
+                                           << QStringList{};
+    QTest::newRow("named like a listed item") << QStringList{"Bolt.step", "Bolt.cadspec.json"} << ""
+                                              << QStringList{};
+  }
+  void aPartInTheFolderButNotInTheProjectIsOffered() {
+    QFETCH(QStringList, files);
+    QFETCH(QString, said);
+    QFETCH(QStringList, paths);
+    QTemporaryDir dir;
+    WriteLifeMesh(dir.filePath("plate.stl"));
+    for (const QString& file : files)
+      WriteLifeFile(dir.filePath(file), file.endsWith(".json") ? QByteArray("{\"name\": \"part\"}") : QByteArray("x"));
+    ProjectItem listed = LifeItem("Part1", "mesh", "plate.stl");
+    listed.spec = "Part1.cadspec.json";
+    ProjectItem bolt = LifeItem("Bolt", "part", "bolt/Bolt.step");
+    const QString file =
+        WriteLifeProject(dir.path(), "plate.keskproj.json", {LifeItem("plate", "mesh", "plate.stl"), listed, bolt},
+                         "mesh:plate");
+    MainWindow window;
+    QString reason;
+    QVERIFY2(window.projectLife().OpenProjectFile(file, reason), qPrintable(reason));
+    auto* box = window.findChild<QMessageBox*>("UnlistedPartsBox");
+    if (said.isEmpty()) {
+      QVERIFY(!box);
+      return;
+    }
+    QVERIFY(box);
+    QCOMPARE(box->windowTitle(), QStringLiteral("Parts Not in the Project"));
+    QCOMPARE(box->text(), said);
+    QCOMPARE(box->buttons().size(), 2);
+    QAbstractButton* add = nullptr;
+    for (QAbstractButton* button : box->buttons())
+      if (KeskTest::HandIdOf(button) == "unlisted.add") add = button;
+    QVERIFY(add && add->text() == "Add to Project");
+    add->click();
+    QTRY_COMPARE(window.project().workingSet.items.size(), 3 + paths.size());
+    for (int i = 0; i < paths.size(); ++i) {
+      const QString name = QFileInfo(paths[i]).completeBaseName();
+      const ProjectItem* item = window.project().workingSet.Find("part:" + name);
+      QVERIFY(item);
+      QCOMPARE(item->path, paths[i]);
+      QCOMPARE(item->spec, name + ".cadspec.json");
+      QCOMPARE(item->solid, name + ".step");
+      QCOMPARE(item->producedBy, QStringLiteral("part export"));
+    }
+    QCOMPARE(window.project().shownItemKey, QStringLiteral("mesh:plate"));
+    QCOMPARE(window.project().workingSet.open, QStringLiteral("mesh:plate"));
+    QVERIFY(window.project().unsaved);
+    QVERIFY(window.history->acts.last().undoable);
+    // Kept by the save, they are offered no more.
+    QVERIFY2(window.projectLife().SaveProjectAs(file, reason), qPrintable(reason));
+    QVERIFY2(window.projectLife().OpenProjectFile(file, reason), qPrintable(reason));
+    QVERIFY(window.projectLife().UnlistedParts().isEmpty());
+    QTRY_VERIFY(!window.findChild<QMessageBox*>("UnlistedPartsBox"));
+  }
+
+  void reopeningTheSameFolderKeepsTabsAndAnotherClosesThem() {
+    QTemporaryDir dir;
+    const QString first = dir.filePath("one");
+    const QString second = dir.filePath("two");
+    QDir().mkpath(first);
+    QDir().mkpath(second);
+    const QString file = WriteLifeProject(first, "one.keskproj.json", {}, "");
+    MainWindow window;
+    QString reason;
+    QVERIFY(window.projectLife().OpenProjectFile(file, reason));
+    window.docs().BeginDocument("part", "a", "/a");
+    window.docs().BeginDocument("part", "b", "/b");
+    // A relative spelling of the same folder is the same folder.
+    QDir::setCurrent(dir.path());
+    QVERIFY(window.projectLife().OpenProjectFile("one/./one.keskproj.json", reason));
+    QCOMPARE(window.docs().documents.size(), 2);
+    window.projectLife().LoadProject(second);
+    QVERIFY(window.docs().documents.isEmpty());
+    QCOMPARE(window.docs().CurrentDocument(), 0);
+    QVERIFY(window.project().workingSet.path.isEmpty());
+    QCOMPARE(window.project().savedMark, 0);
+  }
+
+  void aRefusedItemNamesItsReason_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing") << "mesh"
+                             << "gone.stl" << QByteArray()
+                             << "thing points at %D/gone.stl, which is not on disk";
+    QTest::newRow("rig") << "rig"
+                         << "r.json" << QByteArray("{}")
+                         << "thing is a rig with no results. Use Motion > Run Rig.";
+    QTest::newRow("import") << "import"
+                            << "i.step" << QByteArray("x")
+                            << "thing was imported from i.step. Import it again to see the import results.";
+    QTest::newRow("not an assembly") << "assembly"
+                                     << "a.cadasm.json" << QByteArray("[1]")
+                                     << "a.cadasm.json did not read as an assembly record";
+  }
+
+  void aRefusedItemNamesItsReason() {
+    QFETCH(QString, kind);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    if (!bytes.isEmpty()) WriteLifeFile(dir.filePath(path), bytes);
+    MainWindow window;
+    window.project().workingSet.path = dir.filePath("p.keskproj.json");
+    QString why;
+    QVERIFY(!window.projectLife().ShowItem(LifeItem("thing", kind, path), why));
+    QCOMPARE(why, reason.replace("%D", dir.path()));
+    QVERIFY(!window.projectLife().showingItem);
+  }
+
+  void aMeshOpenedByHandIsKeptWithTheStepBesideIt() {
+    QTemporaryDir dir;
+    WriteLifeMesh(dir.filePath("a.b.stl"));
+    WriteLifeFile(dir.filePath("a.b.step"), "ISO-10303-21;");
+    MainWindow window;
+    window.project().workingSet.path = dir.filePath("p.keskproj.json");
+    QString why;
+    QVERIFY2(window.projectLife().OpenPart(dir.filePath("a.b.stl"), why), qPrintable(why));
+    const ProjectItem* item = window.project().workingSet.Find("mesh:a.b");
+    QVERIFY(item);
+    QCOMPARE(item->solid, QStringLiteral("a.b.step"));
+    QCOMPARE(item->producedBy, QStringLiteral("opened"));
+    QVERIFY(window.projectLife().OpenPart(dir.filePath("a.b.stl"), why));
+    QCOMPARE(window.project().workingSet.items.size(), 1);
+    QCOMPARE(window.history->acts.last().title, QStringLiteral("Update a.b in the project"));
+  }
+
+  // A large mesh's hash is made aside while it is read and drawn; the project's note of
+  // it is made only once the hash is, so that no one reads the item without it.
+  void aLargeMeshIsKeptWithItsHash() {
+    QTemporaryDir dir;
+    const QString mesh = dir.filePath("sheet.stl");
+    WriteLifeLargeMesh(mesh, 90000);
+    QFile file(mesh);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.size() >= kMeshReadAsideBytes);
+    MainWindow window;
+    window.project().workingSet.path = dir.filePath("p.keskproj.json");
+    QString why;
+    QVERIFY2(window.projectLife().OpenPart(mesh, why), qPrintable(why));
+    const ProjectItem* item = window.project().workingSet.Find("mesh:sheet");
+    QVERIFY(item);
+    QCOMPARE(item->witness.bytes, bytes.size());
+    QCOMPARE(item->witness.sha256, QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
+    QCOMPARE(window.viewport->TriangleCount(), 90000);
+  }
+
+  void savingRefusesAnEmptyProject() {
+    MainWindow window;
+    QString reason;
+    QVERIFY(!window.projectLife().SaveProject(reason));
+    QCOMPARE(reason, QStringLiteral("Project is empty. Create or open a part first."));
+    QVERIFY(!window.projectLife().SaveProjectAs("/tmp/x.keskproj.json", reason));
+    QCOMPARE(reason,
+             QStringLiteral("there is nothing in this project to save: open or build something first"));
+  }
+
+  void savingAsElsewhereNamesTheProjectAndKeepsTheFolder() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("work");
+    QDir().mkpath(folder);
+    MainWindow window;
+    GiveUnsavedWork(window, folder);
+    QString reason;
+    const QString file = dir.filePath("a.b.keskproj.json");
+    QVERIFY2(window.projectLife().SaveProjectAs(file, reason), qPrintable(reason));
+    QCOMPARE(window.project().workingSet.name, QStringLiteral("a"));
+    QCOMPARE(window.projectRoot, folder);
+    QVERIFY(!window.project().unsaved);
+    QVERIFY(QFile::exists(file));
+    QCOMPARE(window.project().workingSet.open, QStringLiteral("mesh:plate"));
+  }
+
+  void aRefusedWriteKeepsTheWorkUnsavedAndTheOldFile() {
+    QTemporaryDir dir;
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    QString reason;
+    QVERIFY(QDir().mkpath(dir.filePath("taken.keskproj.json")));
+    QVERIFY(!window.projectLife().SaveProjectAs(dir.filePath("taken.keskproj.json"), reason));
+    QVERIFY(!reason.isEmpty());
+    QVERIFY(window.project().unsaved);
+    QVERIFY(QFileInfo(dir.filePath("taken.keskproj.json")).isDir());
+  }
+
+  void theUnsavedWorkQuestion_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<bool>("unsavedAfter");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << true << false;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false << false;
+    QTest::newRow("save") << int(QMessageBox::Save) << true << false << true;
+  }
+
+  void theUnsavedWorkQuestion() {
+    QFETCH(int, button);
+    QFETCH(bool, answer);
+    QFETCH(bool, unsavedAfter);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("desk");
+    QDir().mkpath(folder);
+    MainWindow window;
+    GiveUnsavedWork(window, folder);
+    QString informative;
+    AnswerBox(QMessageBox::StandardButton(button), &informative);
+    QCOMPARE(window.projectLife().KeepWorkFirst(), answer);
+    QCOMPARE(informative,
+             QStringLiteral("1 item and 1 action in this project.\nSaving writes desk.keskproj.json, in desk."));
+    QCOMPARE(window.project().unsaved, unsavedAfter);
+    QCOMPARE(QFile::exists(folder + "/desk.keskproj.json"), written);
+  }
+
+  // Only the spec editor holds changes: the question is still asked, and Save writes
+  // the editor's text before anything else.
+  void theSpecEditorAloneIsWorkToAskAbout() {
+    QTemporaryDir dir;
+    const QString spec = dir.filePath("bracket.cadspec.json");
+    WriteLifeFile(spec, "{}");
+    MainWindow window;
+    SpecEditor editor(&window);
+    QString why;
+    QVERIFY2(editor.Open(spec, QStringLiteral("test"), why), qPrintable(why));
+    editor.Type(QStringLiteral("{\"name\": \"bracket\"}"));
+    QVERIFY(editor.dirty);
+    window.specPage().specEditor = &editor;
+    QString informative;
+    AnswerBox(QMessageBox::Save, &informative);
+    QVERIFY(window.projectLife().KeepWorkFirst());
+    QVERIFY(
+        informative.endsWith(QStringLiteral("\nThe spec editor holds changes to bracket.cadspec.json that "
+                                            "are not on disk; Save writes them too.")));
+    QVERIFY(!editor.dirty);
+    QFile written(spec);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QByteArray("{\"name\": \"bracket\"}"));
+    window.specPage().specEditor = nullptr;
+  }
+
+  // A sketch on screen that no file holds is work the question asks about, even when
+  // nothing else is unsaved: Cancel keeps the window with the sketch, Discard closes it
+  // writing nothing, and Save writes the sketch and then the project naming it before
+  // the window closes.
+  void closingWithASketchOpen_data() {
+    QTest::addColumn<int>("button");
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("written");
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << false;
+    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false;
+    QTest::newRow("save") << int(QMessageBox::Save) << true << true;
+  }
+  void closingWithASketchOpen() {
+    QFETCH(int, button);
+    QFETCH(bool, closes);
+    QFETCH(bool, written);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("plate");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow window;
+    window.projectRoot = folder;
+    window.partSession().OpenEmptySession(folder, "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, -35, -14, 35, -14);
+    SketchDrawLine(window, 35, -14, 35, 14);
+    SketchDrawLine(window, 35, 14, -35, 14);
+    SketchDrawLine(window, -35, 14, -35, -14);
+    // Nothing but the sketch is unsaved.
+    window.project().NoteSavedPoint();
+    QVERIFY(!window.project().unsaved);
+    window.show();
+    QString informative;
+    AnswerBox(QMessageBox::StandardButton(button), &informative);
+    window.close();
+    QCOMPARE(informative,
+             QStringLiteral("0 items and 4 actions in this project.\nSaving writes plate.keskproj.json, in plate.\n"
+                            "The sketch on screen holds 4 pieces of geometry that no file holds. Save writes it "
+                            "first, as Save Sketch in the Sketch panel does, through the engine."));
+    if (closes)
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+    else
+      QVERIFY(window.isVisible());
+    if (!closes) QVERIFY(window.sketch().SketchOpen());
+    QCOMPARE(QFile::exists(folder + "/Sketch1.sketch.json"), written);
+    QCOMPARE(QFile::exists(folder + "/plate.keskproj.json"), written);
+    if (!written) return;
+    QFile project(folder + "/plate.keskproj.json");
+    QVERIFY(project.open(QIODevice::ReadOnly));
+    QStringList keys;
+    for (const QJsonValue& item : QJsonDocument::fromJson(project.readAll()).object().value("items").toArray())
+      keys << item.toObject().value("kind").toString() + ":" + item.toObject().value("name").toString();
+    QVERIFY2(keys.contains("sketch:Sketch1"), qPrintable(keys.join(", ")));
+    QVERIFY(!window.project().unsaved);
+  }
+
+  // A part named in words keeps one spelling in its folder: its preview and its export
+  // are all spelled as the person named it.
+  void aPartNamedInWordsHasOneSpellingInItsFolder() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QJsonObject spec = DirectTestKit::BoxSpec();
+    spec.insert("name", "Side bracket");
+    QVERIFY(DirectTestKit::OpenBox(window, folder, spec));
+    window.exporter().ExportHandPart({});
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(folder.filePath("Side bracket.step")), 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QStringList spelled;
+    for (const QString& name : QDir(folder.path()).entryList(QDir::Files))
+      if (name.startsWith("Side")) spelled << name.section('.', 0, 0);
+    spelled.removeDuplicates();
+    QCOMPARE(spelled, QStringList{"Side bracket"});
+    QVERIFY(QFile::exists(folder.filePath("Side bracket.preview.stl")));
+  }
+
+  // An empty part open on its session has nothing to write, so it holds no save back.
+  void anEmptyPartInHandLetsTheProjectSave() {
+    QTemporaryDir dir;
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    window.partSession().OpenEmptySession(dir.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.projectLife().SaveProjectAs(dir.filePath("desk.keskproj.json"), why), qPrintable(why));
+    QVERIFY(!window.project().unsaved);
+  }
+
+  void closingWithCancelKeepsTheWindow() {
+    QTemporaryDir dir;
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    AnswerBox(QMessageBox::Cancel, nullptr);
+    QCloseEvent event;
+    QApplication::sendEvent(&window, &event);
+    QVERIFY(!event.isAccepted());
+    QVERIFY(window.project().unsaved);
+  }
+
+  void nobodyAtTheWindowIsToldOnStandardError() {
+    QTemporaryDir dir;
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    window.nobodyHere = true;
+    const QString captured = dir.filePath("stderr.txt");
+    fflush(stderr);
+    const int saved = dup(2);
+    FILE* sink = fopen(qPrintable(captured), "w");
+    dup2(fileno(sink), 2);
+    const bool answer = window.projectLife().KeepWorkFirst();
+    fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    fclose(sink);
+    QVERIFY(answer);
+    QVERIFY(window.project().unsaved);
+    QFile read(captured);
+    QVERIFY(read.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(read.readAll()),
+             QStringLiteral(
+                 "nothing was written on the way out: 1 item(s) and 1 act(s) in this window are in no file. "
+                 "Only a person at the window can answer that.\n"));
+  }
+
+  void aSaveThatOutwaitsTheExportWritesTheLastFileThenSaysSo() {
+    QTemporaryDir dir;
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    EngineSession part(nullptr);
+    part.alive = true;
+    window.session = &part;
+    window.exporter().exportBusy = true;
+    window.partInHand.name = "gear";
+    window.projectLife().saveWaitLimitMs = 0;
+    const QString target = dir.filePath("gear.keskproj.json");
+    window.projectLife().SaveProjectAt(target);
+    QCOMPARE(window.project().pendingSaveTarget, target);
+    QCOMPARE(window.lastMessage, QStringLiteral("Waiting for gear to finish saving."));
+    // A second save while one waits changes nothing.
+    window.projectLife().SaveProjectAt(dir.filePath("other.keskproj.json"));
+    QCOMPARE(window.project().pendingSaveTarget, target);
+    QTRY_VERIFY(window.project().pendingSaveTarget.isEmpty());
+    QVERIFY(QFile::exists(target));
+    QVERIFY(!window.project().unsaved);
+    QCOMPARE(window.lastMessage,
+             QStringLiteral("gear still saving after 120 s. Saved the last version on disk."));
+    window.session = nullptr;
+  }
+
+  // A file that passes for a binary STL but does not read as a mesh is refused with one
+  // sentence, which the info line and Messages both say, and nothing joins the project
+  // or stays open in a tab: through Open Part and through File > Import alike.
+  void aFileThatIsNoMeshIsRefusedAndNotKept_data() {
+    QTest::addColumn<bool>("import");
+    QTest::newRow("Open Part") << false;
+    QTest::newRow("Import") << true;
+  }
+  void aFileThatIsNoMeshIsRefusedAndNotKept() {
+    QFETCH(bool, import);
+    QTemporaryDir dir;
+    const QString mesh = dir.filePath("bracket.stl");
+    WriteLifeGarbageMesh(mesh);
+    MainWindow window;
+    window.projectLife().LoadProject(dir.path());
+    QStringList boxes;
+    LifeKeepBoxesSaid(&window, &boxes);
+    if (import) {
+      // Loading the folder may still say it is loaded while the import runs: the import's
+      // own answer is its warning.
+      window.answers().ImportFile(mesh);
+      QTRY_VERIFY(!Warnings(window).isEmpty());
+    } else {
+      window.bar().menuAsk.open = [mesh](const QString&, const QString&, const QString&) { return mesh; };
+      window.projectLife().OpenPartDialog();
+    }
+    const QString said = Warnings(window).value(Warnings(window).size() - 1);
+    QVERIFY2(said.startsWith("the file does not read as a mesh: binary STL facet 1 of 20 has corner 1 at ("),
+             qPrintable(said));
+    QCOMPARE(window.voice().personText, said);
+    if (!import) QCOMPARE(boxes, QStringList{said});
+    QCOMPARE(window.project().workingSet.items.size(), 0);
+    QCOMPARE(LifeTabTitles(window), QStringList());
+    QVERIFY(!window.project().unsaved);
+  }
+
+  // The first save of a part drawn in the window writes the part (its spec, with the
+  // sketch in it, and the files its project item points at) and the project naming it,
+  // from Save and from Save As alike. Reopened, the window is titled with the project's
+  // name and the part is one tab, open for editing.
+  void aDrawnPartIsSavedAndReopenedAsOnePart_data() {
+    QTest::addColumn<bool>("saveAs");
+    QTest::newRow("File > Save") << false;
+    QTest::newRow("File > Save As") << true;
+  }
+  void aDrawnPartIsSavedAndReopenedAsOnePart() {
+    QFETCH(bool, saveAs);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString chosen = QDir(folder).filePath("bracket.keskproj.json");
+    // The untitled folder takes the project's name as it is first saved.
+    const QString named = dir.filePath("bracket");
+    const QString target = QDir(named).filePath("bracket.keskproj.json");
+    {
+      MainWindow window;
+      QString why;
+      QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+      LifeAnswerFileDialog(&window, chosen);
+      QStringList boxes;
+      LifeKeepBoxesSaid(&window, &boxes);
+      if (saveAs)
+        window.projectLife().SaveProjectAsDialog();
+      else
+        window.projectLife().SaveProjectDialog();
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) || !boxes.isEmpty(), 20000);
+      QCOMPARE(boxes.join(" | "), QString());
+      QVERIFY(!window.project().unsaved);
+      QCOMPARE(window.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
+    }
+    Project saved;
+    QString why;
+    QVERIFY2(saved.Read(target, why), qPrintable(why));
+    QCOMPARE(saved.items.size(), 1);
+    const ProjectItem item = saved.items.first();
+    QCOMPARE(item.name, QStringLiteral("Bracket"));
+    QCOMPARE(item.kind, QStringLiteral("part"));
+    QVERIFY(QFile::exists(item.absolutePath(named)));
+    QFile spec(saved.Resolve(item.spec));
+    QVERIFY2(spec.open(QIODevice::ReadOnly), qPrintable(spec.fileName()));
+    const QJsonObject pad = QJsonDocument::fromJson(spec.readAll()).object().value("solid").toObject();
+    QCOMPARE(pad.value("kind").toString(), QStringLiteral("pad"));
+    QCOMPARE(pad.value("sketch").toObject().value("entities").toArray().size(), 4);
+
+    MainWindow reopened;
+    QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
+    QCOMPARE(reopened.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
+    QCOMPARE(LifeTabTitles(reopened), QStringList{"Bracket"});
+    QCOMPARE(reopened.docs().documentTabs->Kind(1), QStringLiteral("part on the kernel"));
+  }
+
+  // Opening the project that is open, from the recent list or the Home page, shows it as
+  // it is: its one part in its one tab, in front, and the parts it lists counted.
+  void reopeningTheOpenProjectShowsItAsItIs_data() {
+    QTest::addColumn<bool>("fromHome");
+    QTest::newRow("from the tab in front") << false;
+    QTest::newRow("from the Home tab") << true;
+  }
+  void reopeningTheOpenProjectShowsItAsItIs() {
+    QFETCH(bool, fromHome);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Plate");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath("plate.keskproj.json");
+    {
+      MainWindow window;
+      QString why;
+      QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+      window.projectLife().SaveProjectAt(target);
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    }
+    MainWindow reopened;
+    QString why;
+    QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
+    QVERIFY(DirectTestKit::Settled(reopened));
+    if (fromHome) QVERIFY2(reopened.docs().SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
+    QVERIFY(DirectTestKit::Settled(reopened));
+    QCOMPARE(LifeTabTitles(reopened), QStringList{"Bracket"});
+    QCOMPARE(reopened.docs().CurrentDocument(), 1);
+    QVERIFY(!reopened.project().unsaved);
+    reopened.runs().ReadProjectFolders(nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(reopened.voice().readySentence, QStringLiteral("Ready  -  1 part"), 20000);
+  }
+
+  // A drawn part saved and reopened is its files as written: opening a study workspace
+  // on it builds nothing again, and nothing the person did not change marks the project.
+  void aReopenedDrawnPartIsStudiedWithoutARebuild() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString named = dir.filePath("plate");
+    const QString target = QDir(named).filePath("plate.keskproj.json");
+    {
+      MainWindow window;
+      QString why;
+      QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+      window.projectLife().SaveProjectAt(QDir(folder).filePath("plate.keskproj.json"));
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    }
+    const QString step = QDir(named).filePath("Bracket.step");
+    QVERIFY(QFile::exists(step));
+    const QDateTime written = QFileInfo(step).lastModified();
+    const QString log = dir.filePath("requests.log");
+    SketchEnv logged("KESK_STANDIN_LOG", log.toUtf8());
+    MainWindow reopened;
+    QString why;
+    QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
+    QVERIFY(DirectTestKit::Settled(reopened));
+    QVERIFY(!reopened.project().unsaved);
+    // The part's files on disk are the part in hand.
+    QCOMPARE(QFileInfo(reopened.exporter().HandExportCurrent()).fileName(), QStringLiteral("Bracket.step"));
+    reopened.toolRows().ToolRowCommand(QStringLiteral("Strength"));
+    QTRY_COMPARE(reopened.workspacesSide().CurrentWorkspace(), QStringLiteral("Strength"));
+    QVERIFY(DirectTestKit::Settled(reopened));
+    QVERIFY(!reopened.project().unsaved);
+    QVERIFY(!reopened.isWindowModified());
+    QVERIFY(!SketchLoggedOps(log).contains("part.export"));
+    QCOMPARE(QFileInfo(step).lastModified(), written);
+  }
+
+  // Closing the window or the part's tab with a part drawn in it that no file holds yet
+  // asks first, and Save writes the part, its spec with the sketch in it, before the
+  // window or the tab goes. A save that could keep only the solid (its spec's name is
+  // another part's file) keeps the window and the tab open.
+  void closingWithADrawnPartWritesItFirst_data() {
+    QTest::addColumn<bool>("tab");
+    QTest::addColumn<bool>("specTaken");
+    QTest::newRow("the window") << false << false;
+    QTest::newRow("the window, the spec's name taken") << false << true;
+    QTest::newRow("the tab") << true << false;
+    QTest::newRow("the tab, the spec's name taken") << true << true;
+  }
+  void closingWithADrawnPartWritesItFirst() {
+    QFETCH(bool, tab);
+    QFETCH(bool, specTaken);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString specPath = QDir(folder).filePath("Bracket.cadspec.json");
+    const QByteArray foreign = "{\"name\": \"plate\", \"kept\": \"by hand\"}\n";
+    if (specTaken) WriteLifeFile(specPath, foreign);
+    MainWindow window;
+    window.resize(1200, 800);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString why;
+    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+    QStringList asked;
+    LifeAnswerBoxesInTurn(&window, {"Save", "Cancel"}, &asked);
+    const QString question = tab ? QStringLiteral("Unsaved edits on Bracket") : QStringLiteral("Unsaved work in this window");
+    if (tab) {
+      QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
+    } else {
+      window.close();
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.isEmpty(), 20000);
+    QCOMPARE(asked.first(), question);
+    if (specTaken) {
+      // The question comes again for the tab; the window stays and says why.
+      if (tab)
+        QTRY_COMPARE_WITH_TIMEOUT(asked.size(), 2, 20000);
+      else
+        QTRY_COMPARE_WITH_TIMEOUT(window.lastMessage,
+                                  QStringLiteral("The window stays open: Bracket was saved as a solid only, and its "
+                                                 "history is in no file yet"),
+                                  20000);
+      QCoreApplication::processEvents();
+      QVERIFY(window.isVisible());
+      QCOMPARE(LifeTabTitles(window), QStringList{"Bracket"});
+      QFile beside(specPath);
+      QVERIFY(beside.open(QIODevice::ReadOnly));
+      QCOMPARE(beside.readAll(), foreign);
+      return;
+    }
+    if (tab)
+      QTRY_COMPARE_WITH_TIMEOUT(LifeTabTitles(window), QStringList(), 20000);
+    else
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
+    QCOMPARE(asked.size(), 1);
+    QFile spec(specPath);
+    QVERIFY2(spec.open(QIODevice::ReadOnly), qPrintable(window.lastMessage));
+    const QJsonObject pad = QJsonDocument::fromJson(spec.readAll()).object().value("solid").toObject();
+    QCOMPARE(pad.value("kind").toString(), QStringLiteral("pad"));
+    QCOMPARE(pad.value("sketch").toObject().value("entities").toArray().size(), 4);
+    if (tab) return;
+    Project saved;
+    QVERIFY2(saved.Read(QDir(folder).filePath("Untitled.keskproj.json"), why), qPrintable(why));
+    QCOMPARE(saved.items.size(), 1);
+    QCOMPARE(saved.Resolve(saved.items.first().spec), specPath);
+  }
+
+  // A save from the menu writes the part in hand first when its spec changed since its
+  // file was written, and writes the project only after that export; an unchanged part
+  // is saved at once without asking the engine for anything.
+  void aSaveExportsAChangedPartFirst() {
+    QTemporaryDir dir;
+    const QString log = dir.filePath("requests.log");
+    qputenv("KESK_STANDIN_LOG", log.toUtf8());
+    const QJsonObject opened{{"name", "bracket"},
+                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    const QString specPath = dir.filePath("bracket.cadspec.json");
+    WriteLifeFile(specPath, QJsonDocument(opened).toJson());
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.partSession().HandmakePart(specPath);
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(!window.partInHand.spec.isEmpty());
+    QFile::remove(log);
+
+    const QString target = dir.filePath("desk.keskproj.json");
+    window.projectLife().SaveProjectAt(target);
+    QVERIFY(QFile::exists(target));
+    QVERIFY(!window.project().unsaved);
+    QVERIFY(!QFile::exists(log));
+
+    QJsonObject changed = opened;
+    changed["solid"] = QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 10, 5}}};
+    window.partInHand.spec = changed;
+    window.partInHand.source = QJsonObject();
+    window.project().MarkChanged();
+    QFile::remove(target);
+    window.projectLife().SaveProjectAt(target);
+    // The project waits for the export it asked for.
+    QVERIFY(window.project().PartBeingWritten());
+    QVERIFY(!QFile::exists(target));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target), 20000);
+    qunsetenv("KESK_STANDIN_LOG");
+    QVERIFY(!window.project().unsaved);
+    QCOMPARE(window.partInHand.loadedBytes, QJsonDocument(changed).toJson(QJsonDocument::Compact));
+    QFile beside(specPath);
+    QVERIFY(beside.open(QIODevice::ReadOnly));
+    QCOMPARE(QJsonDocument::fromJson(beside.readAll()).object(), changed);
+    QFile requests(log);
+    QVERIFY(requests.open(QIODevice::ReadOnly));
+    QStringList ops;
+    for (const QByteArray& line : requests.readAll().split('\n'))
+      if (!line.trimmed().isEmpty()) ops << QJsonDocument::fromJson(line).object().value("op").toString();
+    QCOMPARE(ops, QStringList{"part.export"});
+    Project saved;
+    QString why;
+    QVERIFY2(saved.Read(target, why), qPrintable(why));
+    QStringList names;
+    for (const ProjectItem& item : saved.items) names << item.name;
+    QVERIFY2(names.contains("bracket"), qPrintable(names.join(",")));
+  }
+};
+
+KESK_GL_TEST(MainWindowProjectLifeTest)
+#include "MainWindowProjectLifeTest.moc"

@@ -1,0 +1,357 @@
+#include "KeskTest.h"
+
+#include "../records/RecordTestKit.h"
+#include "records/StudyConverge.h"
+#include "window/documents/ConvergenceBeside.h"
+#include "common/DisplayNames.h"
+#include "sheets/DrawingSheetPage.h"
+#include "studies/RecordDock.h"
+#include "studies/ResultPanel.h"
+#include "studies/StudySheet.h"
+#include "window/MainWindow.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QFile>
+#include <QJsonDocument>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+using RecordOpener = void (RecordOpenersFamily::*)(const QString&);
+
+// The page's refusal row's value; empty when the page shows no refusal.
+QString OpenerRefusalOn(MainWindow& w, const QString& prefix) {
+  QWidget* row = w.findChild<QWidget*>(prefix + QStringLiteral("Refused"));
+  if (!row) return QString();
+  const QList<QLabel*> cells = row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+  return cells.size() < 2 ? QString() : cells[1]->text();
+}
+
+// The Results dock brought forward with the stress sheet on top (the window is not shown).
+bool OpenerStudySheetForward(MainWindow& w) {
+  return !w.resultsDock->isHidden() && w.resultsDock->CurrentPage() == w.study().studySheetPage;
+}
+
+// What the window said last, on its info line.
+QString OpenerLastSaid(MainWindow& w) {
+  return w.lastMessage;
+}
+
+bool OpenerCopyFixture(const QString& name, const QString& to) {
+  const QJsonDocument document = RecordTestKit::FixtureDocument(name);
+  QFile file(to);
+  return file.open(QIODevice::WriteOnly) && file.write(document.toJson()) > 0;
+}
+
+}  // namespace
+
+class MainWindowRecordOpenersTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void OpensEachKindOntoItsPage_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("fixture");
+    QTest::addColumn<QString>("other");  // a record of another kind, which the reader refuses
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QString>("heading");
+    const struct {
+      const char* kind;
+      const char* fixture;
+      const char* other;
+      const char* prefix;
+      const char* heading;
+    } kinds[] = {
+        {"measure", "bracket.ruzezidora.json", "plate.caddraft.json", "Measure", "Opening measurement"},
+        {"part build", "m6.partbuild.json", "plate.caddraft.json", "PartBuild", "Opening part results"},
+        {"milling", "plate.cadcam.json", "bracket.cadbuild.json", "CadCam", "Opening milling results"},
+        {"surface", "panel.cadsurface.json", "plate.caddraft.json", "CadSurface", "Opening surface results"},
+        {"layout", "plate.caddraft.json", "plate.cadcam.json", "CadDraft", "Opening layout"},
+        {"drawing", "bracket.caddrawsheet.json", "plate.caddraft.json", "DrawingSheet", "Opening drawing"},
+        {"sheet metal", "bracket.cadsheetmetal.json", "plate.caddraft.json", "SheetMetal",
+         "Opening sheet metal results"},
+        {"build", "bracket.cadbuild.json", "plate.caddraft.json", "CadBuild", "Opening build results"},
+        {"sensitivity", "bracket.cadsensitivity.json", "plate.caddraft.json", "Sensitivity",
+         "Opening sensitivity results"},
+        {"section", "shaft.cadsection.json", "plate.caddraft.json", "CadSection", "Opening section"},
+        {"physics", "gantry.physics.json", "plate.caddraft.json", "Physics", "Opening physics results"},
+    };
+    for (const auto& k : kinds) {
+      QTest::newRow(k.kind) << QString::fromLatin1(k.kind)
+                            << QString::fromLatin1(k.fixture) << QString::fromLatin1(k.other)
+                            << QString::fromLatin1(k.prefix) << QString::fromLatin1(k.heading);
+    }
+  }
+  void OpensEachKindOntoItsPage() {
+    QFETCH(QString, kind);
+    QFETCH(QString, fixture);
+    QFETCH(QString, other);
+    QFETCH(QString, prefix);
+    QFETCH(QString, heading);
+    const QMap<QString, RecordOpener> openers{
+        {"measure", &RecordOpenersFamily::OpenMeasureRecordFile},
+        {"part build", &RecordOpenersFamily::OpenPartBuildRecordFile},
+        {"milling", &RecordOpenersFamily::OpenCadCamRecordFile},
+        {"surface", &RecordOpenersFamily::OpenCadSurfaceRecordFile},
+        {"layout", &RecordOpenersFamily::OpenCadDraftRecordFile},
+        {"drawing", &RecordOpenersFamily::OpenDrawingSheetRecordFile},
+        {"sheet metal", &RecordOpenersFamily::OpenSheetMetalRecordFile},
+        {"build", &RecordOpenersFamily::OpenCadBuildRecordFile},
+        {"sensitivity", &RecordOpenersFamily::OpenSensitivityRecordFile},
+        {"section", &RecordOpenersFamily::OpenCadSectionRecordFile},
+        {"physics", &RecordOpenersFamily::OpenPhysicsRecordFile},
+    };
+    const RecordOpener open = openers.value(kind);
+    QTemporaryDir dir;
+    MainWindow w;
+    const int viewport = w.centreStack->currentIndex();
+
+    // Good: the page comes forward with the record and no refusal; "Opened" and the
+    // display name, never the path.
+    const QString good = dir.filePath(fixture);
+    QVERIFY(OpenerCopyFixture(fixture, good));
+    (w.openers().*open)(good);
+    const int page = w.centreStack->currentIndex();
+    QVERIFY(page != viewport);
+    QCOMPARE(OpenerRefusalOn(w, prefix), QString());
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(good)));
+    QVERIFY(!OpenerLastSaid(w).contains(dir.path()));
+
+    // Missing, not JSON, another kind: the same page, the refusal on it, nothing said.
+    const QString said = OpenerLastSaid(w);
+    const QString notJson = dir.filePath(QStringLiteral("text.json"));
+    QFile text(notJson);
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("this is not JSON");
+    text.close();
+    const QString wrong = dir.filePath(QStringLiteral("wrong.json"));
+    QVERIFY(OpenerCopyFixture(other, wrong));
+    const QList<QPair<QString, QString>> refusals{
+        {dir.filePath(QStringLiteral("missing.json")), QStringLiteral("missing.json  unopened  because  ")},
+        {notJson, QStringLiteral("text.json  not JSON  because  ")},
+        {wrong, QString()},
+    };
+    for (const auto& [path, starts] : refusals) {
+      w.centreStack->setCurrentIndex(viewport);
+      (w.openers().*open)(path);
+      QCOMPARE(w.centreStack->currentIndex(), page);
+      const QString refusal = OpenerRefusalOn(w, prefix);
+      QVERIFY2(!refusal.isEmpty(), qPrintable(path));
+      QVERIFY2(refusal.startsWith(starts), qPrintable(refusal));
+      // A physics record begins a tab of its own, which starts with nothing said.
+      QCOMPARE(OpenerLastSaid(w), kind == QLatin1String("physics") ? QString() : said);
+    }
+    bool headed = false;
+    for (const QLabel* label : w.findChildren<QLabel*>()) headed = headed || label->text() == heading;
+    QVERIFY2(headed, qPrintable(heading));
+  }
+
+  // A stress record opens as a study document on the stress sheet, with the series it
+  // names read from beside it and its field drawn; a series named out of the record's
+  // folder is the series' reason and the opening goes on; a record that does not read
+  // is refused on the sheet.
+  void OpensAStressRecordAsAStudy() {
+    QTemporaryDir top;
+    QVERIFY(QDir(top.path()).mkpath(QStringLiteral("study")));
+    const QDir dir(top.filePath(QStringLiteral("study")));
+    const QString record = dir.filePath(QStringLiteral("bracket.cadstress.json"));
+    QVERIFY(OpenerCopyFixture(QStringLiteral("study/full.cadstress.json"), record));
+    QVERIFY(OpenerCopyFixture(QStringLiteral("study/three-meshes.cadconverge.json"),
+                              dir.filePath(QStringLiteral("bracket.cadconverge.json"))));
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/bracket.stress.field.json"),
+                        dir.filePath(QStringLiteral("bracket.stress.field.json"))));
+    MainWindow w;
+    w.nobodyHere = true;
+    // What File > Open Record does with the file chosen.
+    w.openers().OpenChosenRecord(record);
+    QVERIFY(OpenerStudySheetForward(w));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(record)));
+    QVERIFY(!w.voice().lastWarning);
+    QCOMPARE(w.docs().documents.last().kind, QStringLiteral("study"));
+    QCOMPARE(w.docs().documents.last().path, record);
+    QCOMPARE(w.study().shownStudyKind, QStringLiteral("Strength"));
+    QCOMPARE(w.study().stressRecordPath, record);
+    QCOMPARE(w.probeYieldMPa, 0.0);  // two materials: no one yield stands for the part
+    QVERIFY(w.fieldRecord.read);
+    const QString said = w.study().studySheet->WhatItSays();
+    QVERIFY2(said.startsWith(QStringLiteral("Summary\nPeak Von Mises Stress (Element)  120.5 MPa, worst load case\n")),
+             qPrintable(said));
+    QVERIFY(said.contains(QStringLiteral("\nConvergence Study:  kesk converge 0.9\n")));
+    QVERIFY(said.contains(QStringLiteral("\nDetails\n")));
+    QVERIFY(w.study().studySheet->body->findChild<QWidget*>(QStringLiteral("StudyField1")));
+    QVERIFY(w.study().studySheet->body->findChild<QWidget*>(QStringLiteral("StudyHarmonicPlot")));
+    QVERIFY(!w.study().studySheet->body->findChild<QWidget*>(QStringLiteral("StudySeriesMissing")));
+
+    // The series named out of the record's folder is not read; the record still opens.
+    QVERIFY(OpenerCopyFixture(QStringLiteral("study/three-meshes.cadconverge.json"),
+                              top.filePath(QStringLiteral("outside.cadconverge.json"))));
+    QJsonObject leading = RecordTestKit::Fixture(QStringLiteral("study/full.cadstress.json"));
+    leading = RecordTestKit::With(leading, QStringLiteral("convergence.record"),
+                                  QStringLiteral("../outside.cadconverge.json"));
+    const QString led = dir.filePath(QStringLiteral("led.cadstress.json"));
+    QFile ledFile(led);
+    QVERIFY(ledFile.open(QIODevice::WriteOnly));
+    ledFile.write(QJsonDocument(leading).toJson());
+    ledFile.close();
+    w.openers().OpenStudyRecordFile(led);
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(led)));
+    const QString missing = w.study().studySheet->WhatItSays();
+    QVERIFY2(missing.contains(QStringLiteral("\nConvergence  Not available: ../outside.cadconverge.json lies outside ")),
+             qPrintable(missing));
+    QVERIFY(!missing.contains(QStringLiteral("Convergence Study:")));
+    QCOMPARE(w.study().stressRecordPath, led);
+
+    // Not JSON, and a record the reader refuses: the sheet says so under its heading.
+    const QString text = dir.filePath(QStringLiteral("text.cadstress.json"));
+    QFile textFile(text);
+    QVERIFY(textFile.open(QIODevice::WriteOnly));
+    textFile.write("not a record");
+    textFile.close();
+    const QString unnamed = dir.filePath(QStringLiteral("unnamed.cadstress.json"));
+    QFile unnamedFile(unnamed);
+    QVERIFY(unnamedFile.open(QIODevice::WriteOnly));
+    unnamedFile.write("{}");
+    unnamedFile.close();
+    const QList<QPair<QString, QString>> refusals{
+        {text, QStringLiteral("Opening stress results\nrefused  text.cadstress.json  not JSON  because  ")},
+        {unnamed, QStringLiteral("Opening stress results\nrefused  the study record carries no name, ")},
+    };
+    for (const auto& [path, starts] : refusals) {
+      w.lastMessage.clear();
+      w.resultsDock->hide();
+      w.openers().OpenStudyRecordFile(path);
+      QVERIFY(OpenerStudySheetForward(w));
+      QVERIFY2(w.study().studySheet->WhatItSays().startsWith(starts), qPrintable(w.study().studySheet->WhatItSays()));
+      QVERIFY(!w.study().studySheet->HoldsResult());
+      QCOMPARE(OpenerLastSaid(w), QString());
+    }
+    // Each refused record was begun in a tab of its own, so the study of led waits in its
+    // tab and the report follows no record in front.
+    QVERIFY(w.study().stressRecordPath.isEmpty());
+  }
+
+  // A stress record that says its solve did not stand opens on the stress sheet with
+  // its sentences, and is not drawn: its field stays off the part and the result panel
+  // says why in place of its figures. Solved, the same record's field is drawn.
+  void AStressRecordNotSolvedIsNotDrawn_data() {
+    QTest::addColumn<bool>("solved");
+    QTest::newRow("solved") << true;
+    QTest::newRow("not solved") << false;
+  }
+  void AStressRecordNotSolvedIsNotDrawn() {
+    QFETCH(bool, solved);
+    const QString free = QStringLiteral("the supports hold x only, so the part is free to move in y and z: hold it "
+                                        "in those too");
+    QTemporaryDir dir;
+    QJsonObject object = RecordTestKit::Fixture(QStringLiteral("study/full.cadstress.json"));
+    object = RecordTestKit::With(object, QStringLiteral("solved"), solved);
+    object = RecordTestKit::With(object, QStringLiteral("mismatches"), QJsonArray{free});
+    const QString path = QDir(dir.path()).filePath(QStringLiteral("bracket.cadstress.json"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(object).toJson());
+    file.close();
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/bracket.stress.field.json"),
+                        QDir(dir.path()).filePath(QStringLiteral("bracket.stress.field.json"))));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.openers().OpenStudyRecordFile(path);
+    QVERIFY(OpenerStudySheetForward(w));
+    QCOMPARE(w.fieldRecord.read, solved);
+    const QStringList lines = w.resultPanels().resultPanel.Made()->WhatItSays();
+    QCOMPARE(lines.mid(1, 2) == (QStringList{QStringLiteral("Not solved"), free}), !solved);
+    QCOMPARE(lines.filter(QStringLiteral("Von Mises")).isEmpty(), !solved);
+    QVERIFY(w.study().studySheet->WhatItSays().contains(free));
+  }
+
+  void DialogsAskInTheProjectFolderAndOpenWhatWasChosen() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.projectRoot = dir.path();
+    QStringList asked;
+    QString answer;
+    w.openers().askRecordFile = [&](QWidget*, const QString& title, const QString& folder, const QString& filter) {
+      asked << title << folder << filter;
+      return answer;
+    };
+    const QString before = OpenerLastSaid(w);
+    w.openers().DrawingSheetDialog();
+    QCOMPARE(asked, (QStringList{"Open a drawing sheet record", dir.path(),
+                                 "Drawing sheet records (*.caddrawsheet.json);;All Files (*)"}));
+    QCOMPARE(OpenerLastSaid(w), before);  // cancelled: no opener ran
+
+    answer = dir.filePath(QStringLiteral("bracket.caddrawsheet.json"));
+    QVERIFY(OpenerCopyFixture(QStringLiteral("bracket.caddrawsheet.json"), answer));
+    w.openers().DrawingSheetDialog();
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(answer)));
+    QVERIFY(w.pages().DrawingSheetPageShowing());
+
+    // Opened by its kind, the record reaches the same page.
+    w.pages().ShowDrawingSheetPage(false);
+    w.lastMessage.clear();
+    QString reason;
+    QVERIFY(w.openers().OpenRecordFileByKind(answer, reason));
+    QVERIFY(w.pages().DrawingSheetPageShowing());
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(answer)));
+    QVERIFY(w.openers().drawingSheet->DrawingView());
+  }
+
+  // The stress record's convergence series is read only from a regular file inside the
+  // record's own folder; otherwise the reason says why nothing was read.
+  void ConvergenceIsReadOnlyBesideTheRecord_data() {
+    QTest::addColumn<QJsonValue>("convergence");
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<QString>("reason");  // its start
+    QTest::newRow("none") << QJsonValue() << false << "";
+    QTest::newRow("beside") << QJsonValue(QJsonObject{{"record", "bracket.cadconverge.json"}}) << true << "";
+    QTest::newRow("missing") << QJsonValue(QJsonObject{{"record", "gone.cadconverge.json"}}) << false
+                             << "gone.cadconverge.json could not be opened: ";
+    QTest::newRow("a folder") << QJsonValue(QJsonObject{{"record", "sub"}}) << false << "sub could not be opened: ";
+    QTest::newRow("not JSON") << QJsonValue(QJsonObject{{"record", "text.cadconverge.json"}}) << false
+                              << "text.cadconverge.json is not JSON";
+    QTest::newRow("leading out") << QJsonValue(QJsonObject{{"record", "../outside.cadconverge.json"}}) << false
+                                 << "../outside.cadconverge.json lies outside ";
+  }
+  void ConvergenceIsReadOnlyBesideTheRecord() {
+    QFETCH(QJsonValue, convergence);
+    QFETCH(bool, read);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("study/sub")));
+    const QString folder = dir.filePath(QStringLiteral("study"));
+    QVERIFY(OpenerCopyFixture(QStringLiteral("study/three-meshes.cadconverge.json"),
+                              folder + QStringLiteral("/bracket.cadconverge.json")));
+    // The same series one folder up, where a name leading out would find it.
+    QVERIFY(OpenerCopyFixture(QStringLiteral("study/three-meshes.cadconverge.json"),
+                              dir.filePath(QStringLiteral("outside.cadconverge.json"))));
+    QFile text(folder + QStringLiteral("/text.cadconverge.json"));
+    QVERIFY(text.open(QIODevice::WriteOnly));
+    text.write("not json at all");
+    text.close();
+    QJsonObject record;
+    if (!convergence.isUndefined() && !convergence.isNull()) record.insert(QStringLiteral("convergence"), convergence);
+    StudyConverge series;
+    series.name = QStringLiteral("left over");
+    QString said = QStringLiteral("left over");
+    QCOMPARE(ReadConvergenceBeside(folder + QStringLiteral("/bracket.cadstress.json"), record, series, said),
+             read);
+    QVERIFY2(reason.isEmpty() ? said.isEmpty() : said.startsWith(reason), qPrintable(said));
+    QCOMPARE(series.meshes.size(), read ? 3 : 0);
+    if (!read) QCOMPARE(series.name, QString());
+  }
+};
+
+KESK_TEST(MainWindowRecordOpenersTest)
+#include "MainWindowRecordOpenersTest.moc"

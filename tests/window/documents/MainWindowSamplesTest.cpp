@@ -1,0 +1,450 @@
+#include "KeskTest.h"
+
+#include "engine/EngineInternal.h"
+#include "help/Manual.h"
+#include "help/ManualDock.h"
+#include "help/SampleDock.h"
+#include "common/Samples.h"
+#include "project/History.h"
+#include "window/assistant/GuideFamily.h"
+#include "window/MainWindow.h"
+#include "engine/EngineSession.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLayout>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void SamplesWinWrite(const QString& path, const QByteArray& bytes) {
+  QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// Ships a listed sample beside the test's own program folder: its main file and README.
+void SamplesWinShip(const QString& program, const QString& id, const QByteArray& main = "{}") {
+  const Sample* sample = Samples::Find(id);
+  QVERIFY(sample);
+  const QString folder = QDir(program).filePath("../Content/Samples/" + id);
+  SamplesWinWrite(folder + "/" + sample->mainFile, main);
+  SamplesWinWrite(folder + "/README.md", "# " + sample->title.toUtf8() + "\n\nA sample.\n");
+}
+
+// A record cut off while it was written.
+const QByteArray kSamplesWinTorn = R"({"name": "rod-compression-tension", "solved": tr)";
+
+QSettings SamplesWinLayout() {
+  return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout"));
+}
+
+}  // namespace
+
+class MainWindowSamplesTest : public QObject {
+  Q_OBJECT
+
+  QTemporaryDir dir;
+  QString program;
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    program = dir.filePath("app/bin");
+    QVERIFY(QDir().mkpath(program));
+    Samples::Internal::SetProgramFolder(program);
+    Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
+  }
+  void cleanup() {
+    QDir(dir.filePath("app")).removeRecursively();
+    QDir(Samples::CopyParent()).removeRecursively();
+    SamplesWinLayout().clear();
+  }
+
+  void openingRefuses_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("running");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("unknown") << "nope" << false << "there is no sample called nope";
+    QTest::newRow("a verb runs") << "cnc" << true
+                                 << "a sample's verb is running now; opening another would move the project out from "
+                                    "under it";
+    QTest::newRow("not shipped") << "v6" << false << "V6 Engine sample not found. Reinstall Kesk.";
+  }
+  void openingRefuses() {
+    QFETCH(QString, id);
+    QFETCH(bool, running);
+    QFETCH(QString, why);
+    SamplesWinShip(program, "cnc");
+    MainWindow w;
+    w.samples().sampleRunning = running;
+    w.samples().OpenSample(id);
+    QCOMPARE(w.lastMessage, why);
+    QVERIFY(w.samples().currentSampleId.isEmpty());
+    QVERIFY(w.samples().sampleDock->isHidden());
+    QVERIFY(!QFileInfo::exists(Samples::CopyParent() + "/" + id));
+  }
+
+  // A sample with a ready record opens it without a build, and the copy is one act of
+  // the history that leaves a saved window saved.
+  void aReadyRecordOpensWithoutABuild() {
+    SamplesWinShip(program, "cnc");
+    MainWindow w;
+    QVERIFY(!w.project().unsaved);
+    w.samples().OpenSample("cnc");
+    const QString copy = Samples::CopyParent() + "/cnc";
+    QCOMPARE(w.projectRoot, copy);
+    QCOMPARE(w.samples().currentSampleId, QStringLiteral("cnc"));
+    QCOMPARE(w.samples().currentSampleFolder, copy);
+    QVERIFY(QFileInfo::exists(copy + "/README.md"));
+    QVERIFY(!w.samples().sampleDock->isHidden());
+    QVERIFY(!w.samples().sampleRunning);
+    QVERIFY(SamplesWinLayout().value("ReadingPanels/SampleDock/shown").toBool());
+    QCOMPARE(w.history->acts.size(), 1);
+    QCOMPARE(w.history->acts.first().title, QStringLiteral("Copy the CNC Machining Centre sample"));
+    QVERIFY(!w.history->acts.first().undoable);
+    QVERIFY(!w.project().unsaved);
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Opened CNC Machining Centre"));
+    QVERIFY(!w.samples().sampleWarned);
+    QVERIFY(w.samples().sampleDock->WhatItSays().contains("said  Opened CNC Machining Centre"));
+
+    // The second opening finds the copy and adds nothing to the history.
+    w.samples().OpenSample("cnc");
+    QCOMPARE(w.history->acts.size(), 1);
+  }
+
+  // Getting Started over a sample starts in a new project of the person's: the sample's
+  // folder keeps exactly the files it had, and the part goes into the new project.
+  void gettingStartedLeavesTheSampleAsItWas() {
+    SamplesWinShip(program, "cnc");
+    MainWindow w;
+    w.samples().OpenSample("cnc");
+    const QString copy = Samples::CopyParent() + "/cnc";
+    QCOMPARE(w.projectRoot, copy);
+    const auto listing = [](const QString& folder) {
+      QStringList files;
+      QDirIterator walk(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+      while (walk.hasNext()) {
+        const QFileInfo file(walk.next());
+        files << QStringLiteral("%1 %2").arg(QDir(folder).relativeFilePath(file.filePath())).arg(file.size());
+      }
+      files.sort();
+      return files;
+    };
+    const QStringList before = listing(copy);
+    w.guide().FirstPartGuided();
+    QVERIFY(QDir::cleanPath(w.projectRoot) != QDir::cleanPath(copy));
+    QCOMPARE(QDir(w.projectRoot).dirName(), QStringLiteral("Untitled"));
+    QCOMPARE(w.partInHand.folder, w.projectRoot);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QCOMPARE(w.lastMessage, QStringLiteral("Getting Started added the empty part Part1 to the project Untitled"));
+    QCOMPARE(listing(copy), before);
+  }
+
+  // A copy that holds its project file is reopened when built, and built otherwise.
+  void aCopyWithItsProjectIsReopenedOrBuilt_data() {
+    QTest::addColumn<bool>("built");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("built") << true << "Reopened con-rod";
+    QTest::newRow("not built") << false << "Built";
+  }
+  void aCopyWithItsProjectIsReopenedOrBuilt() {
+    QFETCH(bool, built);
+    QFETCH(QString, said);
+    SamplesWinShip(program, "con-rod");
+    const QString copy = Samples::CopyParent() + "/con-rod";
+    SamplesWinWrite(copy + "/con-rod.keskproj.json", R"({"keskProject": 1})");
+    SamplesWinWrite(copy + "/con-rod.json", R"({"name": "con-rod", "solid": {"kind": "box", "sizeMm": [80, 20, 8]}})");
+    if (built) SamplesWinWrite(copy + "/con-rod.cadbuild.json", "{}");
+    MainWindow w;
+    w.samples().sampleBuildPollMs = 5;
+    w.samples().OpenSample("con-rod");
+    QCOMPARE(w.projectRoot, copy);
+    for (const History::Act& act : w.history->acts) QVERIFY(!act.title.startsWith("Copy the"));  // nothing copied
+    QTRY_VERIFY(!w.samples().sampleRunning);
+    QCOMPARE(w.samples().sampleSaid, said);
+    QVERIFY(!w.samples().sampleWarned);
+    QVERIFY(QFileInfo::exists(copy + "/con-rod.cadbuild.json"));
+  }
+
+  // A part whose build is refused ends the wait and says it was not built.
+  void aPartThatDoesNotBuildSaysSo() {
+    SamplesWinShip(program, "con-rod", "not a spec");
+    MainWindow w;
+    w.samples().sampleBuildPollMs = 5;
+    w.samples().OpenSample("con-rod");
+    QVERIFY(w.samples().sampleRunning);
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Building"));
+    QTRY_VERIFY(!w.samples().sampleRunning);
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Not built: the kernel's sentence is on the sheet"));
+    QVERIFY(w.samples().sampleWarned);
+    // Running on a copy that is not built is not offered.
+    QVERIFY(w.samples().sampleDock->WhatItSays().contains("stress study  Solve  greyed"));
+  }
+
+  void runningASample_data() {
+    QTest::addColumn<QByteArray>("refuse");   // the stand-in's refusal, or empty
+    QTest::addColumn<QByteArray>("instead");  // how the stand-in's solve answers, or empty
+    QTest::addColumn<QString>("left");        // the answer file before the run: "", "old", "fresh", "torn"
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<bool>("warned");
+    const QByteArray refused("no solver here");
+    QTest::newRow("answered") << QByteArray() << QByteArray() << "" << "Answered" << false;
+    QTest::newRow("the engine refuses") << refused << QByteArray() << "" << "no solver here" << true;
+    QTest::newRow("an old answer does not count") << refused << QByteArray() << "old" << "no solver here" << true;
+    // A fresh record is no answer of a run that failed, nor one that does not read whole.
+    QTest::newRow("a failed run's fresh record does not count")
+        << refused << QByteArray() << "fresh" << "no solver here" << true;
+    QJsonParseError torn{};
+    QJsonDocument::fromJson(kSamplesWinTorn, &torn);
+    QTest::newRow("a record that does not read whole does not count")
+        << QByteArray() << QByteArray("unreadable") << "torn"
+        << "rod-compression-tension.cadstress.json  not JSON  because  " + torn.errorString() << true;
+  }
+  void runningASample() {
+    QFETCH(QByteArray, refuse);
+    QFETCH(QByteArray, instead);
+    QFETCH(QString, left);
+    QFETCH(QString, said);
+    QFETCH(bool, warned);
+    QTemporaryDir copy;
+    SamplesWinWrite(copy.filePath("rod-compression-tension.cadstress.spec.json"), R"({"name":"rod-compression-tension"})");
+    const QString answer = copy.filePath("rod-compression-tension.cadstress.json");
+    if (!left.isEmpty()) SamplesWinWrite(answer, left == "torn" ? kSamplesWinTorn : QByteArray("{}"));
+    if (left == "old") {
+      QFile old(answer);
+      QVERIFY(old.open(QIODevice::ReadWrite));
+      QVERIFY(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    KeskTest::Env env("KESK_STANDIN_RUNS_REFUSE", refuse);
+    KeskTest::Env answering("KESK_STANDIN_STUDY_ANSWER", instead);
+    MainWindow w;
+    const QString root = Engine::ProjectRoot();
+    w.samples().currentSampleId = "con-rod";
+    w.samples().currentSampleFolder = copy.path();
+    w.samples().RunSample("con-rod");
+    QVERIFY(w.samples().sampleRunning);
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Running"));
+    // One verb at a time.
+    w.samples().RunSample("con-rod");
+    QCOMPARE(w.lastMessage, QStringLiteral("A sample is already running."));
+    QTRY_VERIFY(!w.samples().sampleRunning);
+    QCOMPARE(w.samples().sampleSaid, said);
+    QCOMPARE(w.samples().sampleWarned, warned);
+    QCOMPARE(w.lastMessage, warned ? said : QStringLiteral("kesk stress (stand-in)"));
+    QCOMPARE(Engine::ProjectRoot(), root);
+    if (!warned) QVERIFY(QFileInfo(answer).lastModified() > QDateTime::currentDateTime().addSecs(-60));
+  }
+
+  void aSampleWithoutAVerbIsNotRun() {
+    MainWindow w;
+    w.samples().RunSample("v6");
+    QCOMPARE(w.lastMessage, QStringLiteral("the V6 Engine sample opens its shipped record and has no verb to run"));
+    QVERIFY(!w.samples().sampleRunning);
+  }
+
+  void readingAnAnswerThatIsNotThere() {
+    MainWindow w;
+    w.samples().SampleStep("TenMinutesRead");
+    const QString folder = QDir::toNativeSeparators(Samples::CopyParent() + "/bracket");
+    QCOMPARE(w.lastMessage,
+             QStringLiteral("bracket-side-load.cadstress.json is not in %1: the stress study has not answered there yet")
+                 .arg(folder));
+  }
+
+  // A loaded folder that is a sample's copy makes that sample current.
+  void aLoadedCopyIsRecognised() {
+    const Sample* gantry = Samples::Find("gantry");
+    const QString copy = Samples::CopyDir(*gantry, Samples::CopyParent());
+    QVERIFY(QDir().mkpath(copy));
+    MainWindow w;
+    w.projectRoot = copy + "/";
+    w.samples().NoteSampleDockAfterLayout();
+    QCOMPARE(w.samples().currentSampleId, QStringLiteral("gantry"));
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Reopened gantry"));
+    QVERIFY(!w.samples().sampleDock->isHidden());
+  }
+
+  void aStudySampleFollowsTheStudyWorkspaces() {
+    MainWindow w;
+    w.pages().ShowViewportPage();
+    w.workspacesSide().workspaces->Start(QString());
+    w.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
+    w.samples().currentSampleId = "heatsink";
+    w.samples().currentSampleFolder = dir.filePath("heatsink");
+    w.samples().sampleDock->show();
+    w.workspacesSide().SetWorkspace(QStringLiteral("Model"));
+    // Whatever the workspace's own layout did with it, a study sample's dock goes.
+    w.samples().sampleDock->show();
+    emit w.workspacesSide().workspaces->Applied(-1);
+    QVERIFY(w.samples().sampleDock->isHidden());
+    QVERIFY(w.samples().sampleDockSetAside);
+    w.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
+    QVERIFY(!w.samples().sampleDock->isHidden());
+    QVERIFY(!w.samples().sampleDockSetAside);
+  }
+
+  void theManualOpensAtAPanelsSection() {
+    MainWindow w;
+    QVERIFY(w.samples().manualDock->isHidden());
+    w.samples().OpenPanelHelp("SampleDock");
+    QVERIFY(!w.samples().manualDock->isHidden());
+    QCOMPARE(w.samples().manualDock->shownChapter, QStringLiteral("01-a-part.md"));
+    QCOMPARE(w.samples().manualDock->shownHeading, QStringLiteral("1.2 Building a part"));
+    QVERIFY(w.samples().manualDock->headingReached);
+    QVERIFY(SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
+    w.samples().OpenPanelHelp("NoSuchDock");
+    QCOMPARE(w.lastMessage, QStringLiteral("NoSuchDock has no section of the manual named for it, so nothing was opened"));
+  }
+
+  void cancellingTheDialogOpensNothing() {
+    SamplesWinShip(program, "cnc");
+    MainWindow w;
+    w.samples().OpenSampleDialog();
+    auto* dialog = w.findChild<QDialog*>();
+    QVERIFY(dialog);
+    auto* list = dialog->findChild<QListWidget*>();
+    list->setCurrentRow(0);
+    auto* box = dialog->findChild<QDialogButtonBox*>();
+    QPushButton* cancel = box->button(QDialogButtonBox::Cancel);
+    QVERIFY(!KeskTest::HandIdOf(cancel).isEmpty());
+    cancel->click();
+    QVERIFY(KeskTest::HandIdOf(cancel).isEmpty());
+    QVERIFY(KeskTest::HandIdOf(list).isEmpty());
+    QCoreApplication::processEvents();
+    QVERIFY(w.samples().currentSampleId.isEmpty());
+    QVERIFY(!QFileInfo::exists(Samples::CopyParent() + "/cnc"));
+  }
+
+  void theDialogOpensTheChosenSampleAfterClosing() {
+    SamplesWinShip(program, "cnc");
+    MainWindow w;
+    w.samples().OpenSampleDialog();
+    auto* dialog = w.findChild<QDialog*>();
+    QVERIFY(dialog);
+    auto* list = dialog->findChild<QListWidget*>();
+    // Only the shipped sample is listed, so the first row can be opened at once.
+    QCOMPARE(list->count(), 1);
+    QCOMPARE(list->item(0)->text(), QStringLiteral("CNC Machining Centre"));
+    QCOMPARE(list->item(0)->toolTip(), QStringLiteral("Assembly, 1016 parts. Copied into Kesk Samples/cnc and built."));
+    QPushButton* open = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (KeskTest::HandIdOf(button) == "samples.open") open = button;
+    QVERIFY(open);
+    QVERIFY(open->isEnabled());
+    open->click();
+    QVERIFY(KeskTest::HandIdOf(list).isEmpty());
+    QVERIFY(w.samples().currentSampleId.isEmpty());
+    QTRY_COMPARE(w.samples().currentSampleId, QStringLiteral("cnc"));
+  }
+
+  // With no sample beside the program the dialog lists none and says why Open is greyed.
+  void theDialogOffersNoSampleThatIsNotThere() {
+    MainWindow w;
+    w.samples().OpenSampleDialog();
+    auto* dialog = w.findChild<QDialog*>();
+    QVERIFY(dialog);
+    QCOMPARE(dialog->findChild<QListWidget*>()->count(), 0);
+    QPushButton* open = nullptr;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (KeskTest::HandIdOf(button) == "samples.open") open = button;
+    QVERIFY(open);
+    QVERIFY(!open->isEnabled());
+    QCOMPARE(open->property("handWhy").toString(),
+             QStringLiteral("No samples are installed beside this copy of Kesk, so there is none to open."));
+    dialog->reject();
+  }
+};
+
+// The reading panels' keys and widths need the window on screen, with its viewport.
+class MainWindowReadingPanelsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
+  }
+  void cleanup() {
+    QDir(Samples::CopyParent()).removeRecursively();
+    SamplesWinLayout().clear();
+  }
+
+  // Closed with its key, the Sample dock stays closed after the next layout.
+  void theSampleDockKeyIsRemembered() {
+    const QString copy = Samples::CopyDir(*Samples::Find("gantry"), Samples::CopyParent());
+    QVERIFY(QDir().mkpath(copy));
+    MainWindow w;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.pages().ShowViewportPage();
+    w.projectRoot = copy;
+    w.samples().NoteSampleDockAfterLayout();
+    QTRY_VERIFY(w.samples().sampleDock->isVisible());
+    w.samples().sampleDock->toggleViewAction()->trigger();
+    QVERIFY(w.samples().sampleDock->isHidden());
+    QCOMPARE(SamplesWinLayout().value("ReadingPanels/SampleDock/shown").toBool(), false);
+    w.samples().NoteSampleDockAfterLayout();
+    QVERIFY(w.samples().sampleDock->isHidden());
+  }
+
+  // The key shows the manual wide enough to read, at the chapter it holds.
+  void theKeyOpensTheManualWideEnoughToRead() {
+    MainWindow w;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.pages().ShowViewportPage();
+    w.samples().manualDock->toggleViewAction()->trigger();
+    QVERIFY(!w.samples().manualDock->isHidden());
+    QCOMPARE(w.samples().manualDock->shownChapter, QStringLiteral("README.md"));
+    QTRY_COMPARE(w.samples().manualDock->width(), 560);
+    QVERIFY(SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
+  }
+
+  // The manual widens the left column; closing it gives the column its width back.
+  void theManualGivesTheColumnBack() {
+    MainWindow w;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.resultPanels().resultDock->show();
+    QTRY_VERIFY(w.resultPanels().resultDock->isVisible());
+    w.layout()->activate();
+    const int column = w.resultPanels().resultDock->width();
+    QVERIFY(column != 560);
+    QString why;
+    QVERIFY2(w.samples().ShowManualAt("README.md", QString(), why), qPrintable(why));
+    QCOMPARE(SamplesWinLayout().value("ReadingPanels/columnBeforeManual").toInt(), column);
+    QTRY_COMPARE(w.samples().manualDock->width(), 560);
+    w.samples().manualDock->toggleViewAction()->trigger();
+    QVERIFY(w.samples().manualDock->isHidden());
+    QVERIFY(!SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
+    QTRY_COMPARE(w.resultPanels().resultDock->width(), column);
+  }
+
+};
+
+KESK_TEST(MainWindowSamplesTest)
+KESK_GL_TEST(MainWindowReadingPanelsTest)
+#include "MainWindowSamplesTest.moc"

@@ -1,0 +1,123 @@
+#include "KeskTest.h"
+
+#include "common/Preferences.h"
+#include "engine/Engine.h"
+#include "engine/EngineSession.h"
+#include "window/MainWindow.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/part/PartRevisionRules.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectFamily.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+void TouchFoldersFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(path));
+}
+
+}  // namespace
+
+class MainWindowSessionFoldersTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void PartsAmongRows() {
+    QJsonArray listed;
+    for (const char* path : {"a.step", "a.stl", "sub/B.STP", "notes.txt"}) listed.append(QJsonObject{{"path", path}});
+    int rows = 0;
+    QCOMPARE(PartRevisionRules::PartsAmongRows(listed, &rows), 2);
+    QCOMPARE(rows, 4);
+    QCOMPARE(PartRevisionRules::PartsAmongRows(QJsonArray()), 0);
+  }
+
+  // The engine's part list gives the ready sentence, the part files and the tooltip,
+  // and then always runs, refused or not.
+  void ProjectFoldersAreCounted_data() {
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<bool>("livePart");
+    QTest::addColumn<QString>("ready");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("one part in two files")
+        << QStringList{"a.step", "a.stl"} << false << "Ready  -  1 part" << "1 part in this project"
+        << "1 part, a solid or a mesh each, among the 2 files listed in this project";
+    QTest::newRow("two parts") << QStringList{"a.step", "b.stl", "c.txt"} << false << "Ready  -  2 parts"
+                               << "2 parts in this project"
+                               << "2 parts, a solid or a mesh each, among the 2 files listed in this project";
+    // The preview mesh beside a part and the outline a sketch writes are not parts.
+    QTest::newRow("a part with its preview and a sketch's outline")
+        << QStringList{"Part1.step", "Part1.stl", "Part1.preview.stl", "NewSketch.sketch.step"} << false
+        << "Ready  -  1 part" << "1 part in this project"
+        << "1 part, a solid or a mesh each, among the 4 files listed in this project";
+    QTest::newRow("none while a part is open")
+        << QStringList{} << true << "Ready  -  0 parts" << "Loading project"
+        << "0 parts, a solid or a mesh each, among the 0 files listed in this project";
+  }
+  void ProjectFoldersAreCounted() {
+    QFETCH(QStringList, files);
+    QFETCH(bool, livePart);
+    QFETCH(QString, ready);
+    QFETCH(QString, said);
+    QFETCH(QString, tip);
+    QTemporaryDir folder;
+    for (const QString& file : files) TouchFoldersFile(folder.filePath(file));
+    Engine::SetProjectRoot(folder.path());
+    MainWindow window;
+    window.projectRoot = folder.path();
+    if (livePart) QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    bool ran = false;
+    window.runs().ReadProjectFolders([&] { ran = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 20000);
+    QCOMPARE(loaded.count(), 1);
+    QCOMPARE(window.voice().readySentence, ready);
+    QCOMPARE(window.lastMessage, said);
+    QCOMPARE(window.voice().infoLine->toolTip(), tip);
+    Engine::SetProjectRoot(QString());
+  }
+
+  void RefusedListStillRunsOn() {
+    QTemporaryDir folder;
+    qputenv("KESK_STANDIN_BOM_REFUSE", "the part list is locked");
+    Engine::SetProjectRoot(folder.path());
+    MainWindow window;
+    window.projectRoot = folder.path();
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    bool ran = false;
+    window.runs().ReadProjectFolders([&] { ran = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(ran, 20000);
+    qunsetenv("KESK_STANDIN_BOM_REFUSE");
+    Engine::SetProjectRoot(QString());
+    QCOMPARE(loaded.count(), 1);
+    QVERIFY2(window.lastMessage.contains("the part list is locked"), qPrintable(window.lastMessage));
+    QVERIFY(window.voice().lastWarning);
+  }
+
+  void SavePathIsProposed() {
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath("brackets"));
+    MainWindow window;
+    window.projectRoot = home.filePath("brackets");
+    QCOMPARE(window.project().ProposedProjectPath(), home.filePath("brackets/brackets.keskproj.json"));
+    window.project().workingSet.name = "Gearbox";
+    QCOMPARE(window.project().ProposedProjectPath(), home.filePath("brackets/Gearbox.keskproj.json"));
+    window.projectRoot.clear();
+    window.project().workingSet.name.clear();
+    Preferences::The()->SetProjectFolder(home.filePath("projects"));
+    QCOMPARE(window.project().ProposedProjectPath(), home.filePath("projects/projects.keskproj.json"));
+  }
+};
+
+KESK_TEST(MainWindowSessionFoldersTest)
+#include "MainWindowSessionFoldersTest.moc"

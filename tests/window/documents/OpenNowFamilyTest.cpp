@@ -1,0 +1,204 @@
+// What is open, on a context of its own with no window: choosing a STEP file, why a
+// drawing sheet cannot be made, a part file described in the panels, and the spec
+// editor's refusals.
+
+#include "KeskTest.h"
+#include "FamilyFakes.h"
+
+#include "common/RecordFields.h"
+#include "engine/Engine.h"
+#include "engine/EngineSession.h"
+#include "window/documents/OpenNowContext.h"
+#include "window/documents/OpenNowFamily.h"
+#include "window/PartOnSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// Keeps what is open and answers the part in hand and two bare trees; no command,
+// dock, viewport or editor is built, and the families stop the test when reached.
+class FakeOpenWindow final : public OpenNowContext {
+ public:
+  QStringList said;
+  QString open;
+  QString openWhy;
+  std::unique_ptr<EngineSession> session;
+  PartOnSession part;
+  QTreeWidget* model = nullptr;
+  QTreeWidget* properties = nullptr;
+
+  void SayEngine(const QString& text, bool) override { said << text; }
+  QString OpenPath() const override { return open; }
+  void SetOpenPath(const QString& path, const QString& whyNone) override {
+    open = path;
+    openWhy = whyNone;
+  }
+  EngineSession* Session() const override { return session.get(); }
+  PartOnSession& PartInHand() override { return part; }
+  QAction* Command(const QString&) const override { return nullptr; }
+  ToolRow* TheToolRow() override { return nullptr; }
+  QDockWidget* StudyDock(bool) const override { return nullptr; }
+  ViewportWidget* Viewport() const override { return nullptr; }
+  QTreeWidget* ModelTree() const override { return model; }
+  QTreeWidget* PropertiesTree() const override { return properties; }
+  SpecEditor* TheSpecEditor() const override { return nullptr; }
+  void ShowSpecEditor(bool) override { Reached("the spec editor"); }
+  void RenderFollowsThePartInFront() override {}
+  StudyFamily& study() override { Reached("the study"); }
+  CamFamily& cam() override { Reached("the milling"); }
+
+ private:
+  [[noreturn]] static void Reached(const char* what) {
+    FamilyFakes::Reached("what is open", what);
+  }
+};
+
+}  // namespace
+
+class OpenNowFamilyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QVERIFY2(!Engine::Locate().isEmpty(), "the stand-in engine is not beside the tests");
+  }
+
+  void onlyASTEPFileOnDiskIsChosenAsWhatIsOpen_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("onDisk");
+    QTest::addColumn<QString>("why");  // "%1" the path given, "%2" its file name
+    QTest::newRow("not on disk") << "gone.step" << false << "%1 not found.";
+    QTest::newRow("a mesh") << "plate.stl" << true << "%2 is not a STEP file. Select a STEP file.";
+    QTest::newRow("a STEP file") << "plate.step" << true << "";
+    QTest::newRow("a STEP file, its suffix in capitals") << "PLATE.STP" << true << "";
+    QTest::newRow("a compressed STEP file") << "plate.stpz" << true << "";
+  }
+
+  void onlyASTEPFileOnDiskIsChosenAsWhatIsOpen() {
+    QFETCH(QString, name);
+    QFETCH(bool, onDisk);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(name);
+    if (onDisk) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("ISO-10303-21;\n");
+    }
+    FakeOpenWindow window;
+    window.open = QStringLiteral("before.step");
+    OpenNowFamily openNow(window);
+    QString said;
+    QCOMPARE(openNow.SelectSolid(path, said), why.isEmpty());
+    QCOMPARE(said, QString(why).replace("%1", path).replace("%2", name));
+    QCOMPARE(window.open, why.isEmpty() ? QFileInfo(path).absoluteFilePath() : QStringLiteral("before.step"));
+    QVERIFY(window.openWhy.isEmpty());
+  }
+
+  // The drawing is made from the live part in hand while it has a solid, else from
+  // what is open.
+  void aDrawingSheetNeedsALiveSolidOrWhatIsOpen_data() {
+    QTest::addColumn<bool>("live");
+    QTest::addColumn<bool>("solid");
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("nothing") << false << false << ""
+                             << "No solid part is open";
+    QTest::newRow("a live part with no solid yet") << true << false << ""
+                                                   << "No solid part is open";
+    QTest::newRow("an ended part's solid") << false << true << ""
+                                           << "No solid part is open";
+    QTest::newRow("a live part's solid") << true << true << ""
+                                         << "";
+    QTest::newRow("a file is open") << false << false << "plate.step"
+                                    << "";
+  }
+
+  void aDrawingSheetNeedsALiveSolidOrWhatIsOpen() {
+    QFETCH(bool, live);
+    QFETCH(bool, solid);
+    QFETCH(QString, open);
+    QFETCH(QString, why);
+    FakeOpenWindow window;
+    window.session = std::make_unique<EngineSession>(nullptr);
+    window.session->alive = live;
+    if (solid) window.part.spec = QJsonObject{{"solid", QJsonObject{{"kind", "box"}}}};
+    window.open = open;
+    OpenNowFamily openNow(window);
+    QCOMPARE(openNow.WhyNoDrawingSheet(), why);
+  }
+
+  // A part named by the viewport need not be a file: its location and size are then
+  // not known rather than made up.
+  void aPartFileIsDescribedInTheModelTreeAndProperties_data() {
+    QTest::addColumn<bool>("onDisk");
+    QTest::newRow("on disk") << true;
+    QTest::newRow("named by the viewport only") << false;
+  }
+
+  void aPartFileIsDescribedInTheModelTreeAndProperties() {
+    QFETCH(bool, onDisk);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plate.stl");
+    if (onDisk) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(QByteArray(3 * 1024, ' '));
+    }
+    QTreeWidget model;
+    QTreeWidget properties;
+    new QTreeWidgetItem(&properties, {"left over", "from before"});
+    FakeOpenWindow window;
+    window.model = &model;
+    window.properties = &properties;
+    OpenNowFamily openNow(window);
+    openNow.ShowPartInPanels(path);
+
+    QCOMPARE(model.topLevelItemCount(), 1);
+    QCOMPARE(model.topLevelItem(0)->text(0), QStringLiteral("plate.stl"));
+    QCOMPARE(model.topLevelItem(0)->text(1), QStringLiteral("opened"));
+    QStringList rows;
+    for (int i = 0; i < properties.topLevelItemCount(); ++i) rows << properties.topLevelItem(i)->text(0);
+    QCOMPARE(rows, (QStringList{"Name", "Location", "Triangles", "Size", "Position", "Snap"}));
+    QCOMPARE(properties.topLevelItem(0)->text(1), QStringLiteral("plate.stl"));
+    QCOMPARE(properties.topLevelItem(1)->text(1),
+             onDisk ? QFileInfo(path).absoluteFilePath() : RecordFields::kNone);
+    QCOMPARE(properties.topLevelItem(2)->text(1), QStringLiteral("0"));
+    QCOMPARE(properties.topLevelItem(3)->text(1), onDisk ? QStringLiteral("3 KB") : RecordFields::kNone);
+    QCOMPARE(properties.topLevelItem(5)->text(1), QStringLiteral("off"));
+  }
+
+  void aSpecFileTheEditorCannotTakeIsRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a sketch")
+        << "plate.sketch.json"
+        << "plate.sketch.json is a sketch, and sketches open in the sketcher, which this "
+           "window does not have yet.";
+    QTest::newRow("no editor in this window") << "plate.cadspec.json"
+                                              << "Editor not available.";
+  }
+
+  void aSpecFileTheEditorCannotTakeIsRefused() {
+    QFETCH(QString, name);
+    QFETCH(QString, why);
+    FakeOpenWindow window;
+    OpenNowFamily openNow(window);
+    QString reason;
+    QVERIFY(!openNow.EditSpecFile(QDir::temp().filePath(name), QStringLiteral("a test"), reason));
+    QCOMPARE(reason, why);
+    QVERIFY(window.said.isEmpty());
+  }
+};
+
+KESK_TEST(OpenNowFamilyTest)
+#include "OpenNowFamilyTest.moc"

@@ -1,0 +1,101 @@
+#include "KeskTest.h"
+
+#include "engine/Engine.h"
+#include "engine/EngineInternal.h"
+#include "forms/KindForm.h"
+#include "forms/KindTable.h"
+#include "forms/PartMaker.h"
+#include "common/Samples.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/MainWindow.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/documents/ProjectFamily.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+// File > New Part from Shape...: the New Part dialog on the project's folder, then the
+// build of the spec it wrote.
+class MainWindowNewPartTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void cleanup() { Engine::SetProjectRoot(QString()); }
+
+  void buildsTheSpecItWrote() {
+    QTemporaryDir project;
+    MainWindow w;
+    w.projectRoot = project.path();
+    Engine::SetProjectRoot(project.path());
+    QString folderShown;
+    bool pressed = false;
+    QTimer::singleShot(0, &w, [&] {
+      auto* maker = qobject_cast<PartMaker*>(QApplication::activeModalWidget());
+      QVERIFY(maker);
+      for (QLineEdit* edit : maker->findChildren<QLineEdit*>()) {
+        if (edit->property("handId").toString() == "new-part.written-into") folderShown = edit->text();
+        if (edit->property("handId").toString() == "new-part.name") edit->setText("plate");
+      }
+      QVERIFY(KindTable::Shared().WaitRead(20000));
+      QTRY_VERIFY(maker->ChooseKind("box"));
+      QString why;
+      pressed = maker->Press(why);
+      QVERIFY2(pressed, qPrintable(why));
+    });
+    w.bar().NewPartDialog();
+    QVERIFY(pressed);
+    QCOMPARE(folderShown, project.path());
+    const QString spec = QDir(project.path()).filePath("plate.json");
+    QCOMPARE(QJsonDocument::fromJson([&] {
+               QFile file(spec);
+               return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+             }())
+                 .object()
+                 .value("name")
+                 .toString(),
+             QString("plate"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
+    QVERIFY(QFileInfo::exists(QDir(project.path()).filePath("plate.cadbuild.json")));
+  }
+
+  void cancelledOnASampleStartsNothing() {
+    QVERIFY(!Samples::Catalog().isEmpty());
+    const QString sample = Samples::CopyDir(Samples::Catalog().first(), Samples::CopyParent());
+    MainWindow w;
+    w.projectRoot = sample;
+    w.project().unsaved = true;
+    bool asked = false;
+    QTimer::singleShot(0, &w, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(box);
+      QCOMPARE(box->objectName(), QString("UnsavedWorkBox"));
+      asked = true;
+      box->button(QMessageBox::Cancel)->click();
+    });
+    w.bar().NewPartDialog();
+    QVERIFY(asked);
+    QCOMPARE(w.projectRoot, sample);
+    QCOMPARE(w.lastMessage,
+             QString("No new part was started: %1 is still open, and a sample's folder takes no new "
+                     "parts.")
+                 .arg(QDir(sample).dirName()));
+    // The untitled folder made for the new part is gone again.
+    const QDir projects(QDir::home().filePath("Documents/Kesk Projects"));
+    QVERIFY(projects.exists());
+    QCOMPARE(projects.entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+  }
+};
+
+KESK_GL_TEST(MainWindowNewPartTest)
+
+#include "MainWindowNewPartTest.moc"

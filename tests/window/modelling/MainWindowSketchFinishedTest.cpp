@@ -1,0 +1,134 @@
+#include "KeskTest.h"
+#include "SketchTestKit.h"
+
+#include "forms/ExtrudeDialog.h"
+#include "geometry/Pick.h"
+#include "project/ModelRows.h"
+#include "project/OutlinerPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/TasksFamily.h"
+
+#include <QDockWidget>
+#include <QImage>
+#include <QPushButton>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+namespace {
+
+// The names of the rows under the model tree's part row, in order.
+QStringList FinishedSketchTreeNames(MainWindow& w) {
+  QStringList names;
+  auto* tree = qobject_cast<OutlinerPanel*>(w.outliner);
+  if (!tree || tree->topLevelItemCount() == 0) return names;
+  const QTreeWidgetItem* part = tree->topLevelItem(0);
+  for (int i = 0; i < part->childCount(); ++i) names << part->child(i)->text(0);
+  return names;
+}
+
+// Whether the sketch's blue lies within a pixel of where a world point is drawn.
+bool FinishedSketchBlueAt(const ViewportWidget& view, const QImage& image, const Vec3& world) {
+  float x = 0, y = 0;
+  if (!Pick::ToScreenPx(world, view.ViewProjectionNow(), float(view.width()), float(view.height()), x, y))
+    return false;
+  const qreal ratio = image.devicePixelRatio();
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const QColor c = image.pixelColor(int(x * ratio) + dx, int(y * ratio) + dy);
+      if (std::abs(c.red() - 14) < 30 && std::abs(c.green() - 134) < 30 && c.blue() > 220) return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+// A sketch finished on a part stays in sight until an extrusion takes it: listed in the
+// model tree and drawn in the viewport, on the stand-in's part session.
+class MainWindowSketchFinishedTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QSurfaceFormat format;
+    format.setVersion(3, 3);
+    format.setProfile(QSurfaceFormat::CoreProfile);
+    format.setDepthBufferSize(24);
+    format.setSamples(0);
+    QSurfaceFormat::setDefaultFormat(format);
+  }
+
+  void aFinishedSketchIsListedAndDrawnUntilExtruded_data() {
+    QTest::addColumn<bool>("extruded");
+    QTest::newRow("the extrusion taken") << true;
+    QTest::newRow("the extrusion cancelled") << false;
+  }
+
+  void aFinishedSketchIsListedAndDrawnUntilExtruded() {
+    QFETCH(bool, extruded);
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.bodies().extrudePreviewWaitMs = 1;
+    w.partSession().OpenEmptySession(folder.path(), "Bracket");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(w, 0, 0, 40, 0);
+    SketchDrawLine(w, 40, 0, 40, 20);
+    SketchDrawLine(w, 40, 20, 0, 20);
+    SketchDrawLine(w, 0, 20, 0, 0);
+    w.sketch().FinishSketch();
+    QVERIFY(!w.sketch().SketchOpen());
+
+    // The tree lists it under the part with the sketch glyph and says what it waits for.
+    QCOMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1"}));
+    auto* tree = qobject_cast<OutlinerPanel*>(w.outliner);
+    const QTreeWidgetItem* row = tree->topLevelItem(0)->child(1);
+    QCOMPARE(tree->RowOf(row).kind, QString("sketchref"));
+    ModelRow sketchRow;
+    sketchRow.kind = "sketchref";
+    QCOMPARE(row->icon(0).cacheKey(), OutlinerPanel::RowIcon(sketchRow).cacheKey());
+    QVERIFY2(row->toolTip(0).contains("Finished; Extrude takes its profile"), qPrintable(row->toolTip(0)));
+
+    // The view draws its profile on the XY plane, and Frame All takes it in.
+    w.viewport->FrameAll();
+    QImage image = w.viewport->grabFramebuffer();
+    QVERIFY(FinishedSketchBlueAt(*w.viewport, image, {20, 0, 0}));
+    QVERIFY(FinishedSketchBlueAt(*w.viewport, image, {40, 10, 0}));
+    QVERIFY(!FinishedSketchBlueAt(*w.viewport, image, {20, 10, 0}));
+
+    QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    auto* dialog = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
+    QVERIFY(dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"),
+                              20000);
+    // The preview's extrusion carries the sketch: it is listed once, as its profile.
+    QTRY_COMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1", "Extrude1"}));
+
+    if (extruded) {
+      dialog->ok->click();
+      QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("kind").toString(),
+                                QString("pad"), 20000);
+      QTRY_COMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1", "Extrude1"}));
+      QVERIFY(w.viewport->FinishedSketchLines().empty());
+    } else {
+      dialog->reject();
+      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.spec.value("solid").toObject().isEmpty(),
+                               20000);
+      QCOMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1"}));
+      QVERIFY(w.viewport->FinishedSketchShown());
+    }
+  }
+};
+
+KESK_GL_TEST(MainWindowSketchFinishedTest)
+#include "MainWindowSketchFinishedTest.moc"

@@ -1,0 +1,348 @@
+#include "KeskTest.h"
+
+#include "commands/ToolRow.h"
+#include "project/History.h"
+#include "window/modelling/MeasureContext.h"
+#include "window/modelling/MeasureFamily.h"
+#include "window/PartOnSession.h"
+#include "window/part/SelectionFamily.h"
+#include "window/part/StepsContext.h"
+#include "window/part/StepsFamily.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMainWindow>
+#include <QRect>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <memory>
+
+// The selection, the Measure tool and the person's steps, each built on a small window
+// of its own: no viewport, no tool row, no session; what they say and what they ask of
+// the window is written down.
+
+namespace {
+
+[[noreturn]] void MeasureFamiliesUnreached(const char* what) {
+  qFatal("the family asked the window for %s, which this behaviour never needs", what);
+}
+
+// A part whose edges are: 3 named (30 mm), 4 unnamed (20 mm), 5 and 6 named and as long
+// as 4 give or take 0.05 mm, 7 named and 25 mm long.
+QList<PartSubshape> MeasureFamiliesEdges() {
+  const auto edge = [](int index, const char* token, double mm) {
+    PartSubshape s;
+    s.kind = QStringLiteral("edge");
+    s.index = index;
+    s.geometry = QStringLiteral("Line");
+    s.token = QString::fromLatin1(token);
+    s.sizeMm = mm;
+    return s;
+  };
+  return {edge(3, "E3", 30), edge(4, "", 20), edge(5, "E5", 20.05), edge(6, "E6", 19.95), edge(7, "E7", 25)};
+}
+
+class PickWindow final : public MeasureContext {
+ public:
+  PickWindow() : picks(*this), tool(*this) {}
+
+  QMainWindow& Host() override { MeasureFamiliesUnreached("its host"); }
+  void SayEngine(const QString& text, bool warning) override { said << (warning ? "! " : "") + text; }
+  void ShowOnInfoLine(const QString& text) override { infoLine << text; }
+  void RefreshStatus() override {}
+  QLabel* InfoLine() const override { return nullptr; }
+  QString& LastMessage() override { return lastMessage; }
+  ViewportWidget* Viewport() const override { return nullptr; }
+  ToolRow* TheToolRow() override { return nullptr; }
+  void AddToolRowService(const QString&, std::function<bool(const QStringList&, QString&)>) override {}
+  void NoteToolRow() override {}
+  ToolbarFamily& toolbar() override { MeasureFamiliesUnreached("its toolbar"); }
+  EngineSession* Session() const override { return nullptr; }
+  PartOnSession& PartInHand() override { return part; }
+  QByteArray SpecBytes(const QJsonObject&) const override { return {}; }
+  const QList<PartSubshape>& Subshapes() const override { return subshapes; }
+  QString ProjectRoot() const override { return {}; }
+  Project& WorkingSet() override { MeasureFamiliesUnreached("its project"); }
+  void SetPickedVertex(int vertex) override { pickedVertex = vertex; }
+  void TookHandAnswer(const QJsonObject&, bool) override {}
+  void TookHandRefusal(const QString&) override {}
+  void AskPartSpec(const std::function<void()>&) override {}
+  void AskPartPreview(const std::function<void()>&) override {}
+  void ShowHandInPanels() override { ++panelsShown; }
+  void ShowHandDetails() override {}
+  void NoteKernelRow() override {}
+  QTreeWidget* Outliner() const override { return nullptr; }
+  AssistPage* TheAssistPage() const override { return nullptr; }
+  SelectionFamily& selection() override { return picks; }
+  MeasureFamily& measure() override { return tool; }
+
+  QList<PartSubshape> subshapes = MeasureFamiliesEdges();
+  PartOnSession part;
+  QStringList said;
+  QStringList infoLine;
+  QString lastMessage;
+  int pickedVertex = 9;
+  int panelsShown = 0;
+  SelectionFamily picks;
+  MeasureFamily tool;
+};
+
+class StepsWindow final : public StepsContext {
+ public:
+  StepsWindow() : steps(*this) {
+    steps.stepClock = [this] { return nowMs; };
+  }
+
+  QMainWindow& Host() override { return host; }
+  void SayEngine(const QString& text, bool warning) override { said << (warning ? "! " : "") + text; }
+  History* TheHistory() const override { return history.get(); }
+  EngineSession* Session() const override { return nullptr; }
+  PartOnSession& PartInHand() override { return part; }
+  ProjectFamily& project() override { MeasureFamiliesUnreached("its project"); }
+  TimelineFamily& timeline() override { MeasureFamiliesUnreached("its timeline"); }
+  void TookHandAnswer(const QJsonObject&, bool) override {}
+  void TookHandRefusal(const QString&) override {}
+  void ClearHandRefusal() override {}
+  void AskPartSpec(const std::function<void()>&) override {}
+  void AskPartPreview(const std::function<void()>&) override {}
+  void RefreshEditMenu() override { ++menuRefreshed; }
+  QString PartName() const override { return QStringLiteral("bracket"); }
+
+  // An act recorded on the history now, as the project records its own.
+  void Act(const QString& title) {
+    history->Did(
+        title, QString(), [] { return true; }, [] { return true; });
+    steps.NoteHistoryStep();
+  }
+
+  QMainWindow host;
+  std::unique_ptr<History> history = std::make_unique<History>(nullptr);
+  qint64 nowMs = 1000;
+  PartOnSession part;
+  QStringList said;
+  int menuRefreshed = 0;
+  StepsFamily steps;
+};
+
+}  // namespace
+
+class MeasureFamiliesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // An edge picked with no keys held: a named edge alone, an unnamed one with every edge
+  // as long as it, a drawn line that is no edge of the part, or nothing at all.
+  void edgePickTakesWhatTheEngineCanName_data() {
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<bool>("onDrawnEdge");
+    QTest::addColumn<int>("picked");
+    QTest::addColumn<QList<int>>("taken");
+    QTest::addColumn<QString>("unnamedKind");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("named") << 3 << true << 3 << QList<int>{3} << ""
+                           << "Edge: Line 30.0000 mm";
+    QTest::newRow("unnamed takes its like") << 4 << true << 4 << QList<int>{4, 5, 6} << ""
+                                            << "Edges: 3 x Line 20.0000 mm";
+    QTest::newRow("drawn, no edge of the part") << -1 << true << -1 << QList<int>{} << "seam"
+                                                << "picked  seam  edge  -  takes  -";
+    QTest::newRow("beside every edge") << 12 << false << -1 << QList<int>{} << ""
+                                       << "";
+  }
+  void edgePickTakesWhatTheEngineCanName() {
+    QFETCH(int, edge);
+    QFETCH(bool, onDrawnEdge);
+    QFETCH(int, picked);
+    QFETCH(QList<int>, taken);
+    QFETCH(QString, unnamedKind);
+    QFETCH(QString, sentence);
+    PickWindow window;
+    window.picks.pickedEdges = {7};
+    window.tool.TookEdgePickHeld(edge, onDrawnEdge, QStringLiteral("seam"), Qt::ShiftModifier);
+    QCOMPARE(window.picks.pickedEdge, picked);
+    QCOMPARE(window.picks.pickedEdges, taken);
+    QCOMPARE(window.tool.unnamedEdgeKind, unnamedKind);
+    QCOMPARE(window.lastMessage, sentence);
+    QCOMPARE(window.tool.EdgeNotNamedSaid(), unnamedKind.isEmpty() ? QString() : sentence);
+    QCOMPARE(window.pickedVertex, -1);
+    QCOMPARE(window.panelsShown, 1);
+    QVERIFY(window.said.isEmpty());
+  }
+
+  // With Measure armed, an edge pick is its first pick; with no part session the measure
+  // is refused in the voice and the pick stays held.
+  void measuringWithoutASessionSaysWhy() {
+    PickWindow window;
+    window.tool.measureOn = true;
+    window.tool.TookEdgePickHeld(7, true, QString(), Qt::NoModifier);
+    QVERIFY(window.tool.measureFirstHeld);
+    QCOMPARE(window.tool.measureFirst.token, QStringLiteral("E7"));
+    QVERIFY(!window.tool.measuredOk);
+    QCOMPARE(window.tool.measureNote, ToolRow::WhyNoMeasurePart());
+    QCOMPARE(window.said, QStringList{"! " + ToolRow::WhyNoMeasurePart()});
+    QCOMPARE(window.tool.MeasurePicksSaid(), (QStringList{"a\tE7", "b\t-"}));
+  }
+
+  // The Region tool and Measure take turns, and the region keeps only edges the engine
+  // can name.
+  void regionStandsMeasureDownAndKeepsNamedEdges() {
+    PickWindow window;
+    window.tool.ArmMeasure(true);
+    QVERIFY(window.tool.measureOn);
+    window.picks.ArmRegion(true);
+    QVERIFY(window.picks.regionArmed);
+    QVERIFY(!window.tool.measureOn);
+    QCOMPARE(window.infoLine.last(), QStringLiteral("Region  on  drag a rectangle over the faces to take"));
+    const qsizetype lines = window.infoLine.size();
+    window.picks.ArmRegion(true);
+    QCOMPARE(window.infoLine.size(), lines);
+
+    window.picks.TookEdgesRegion({4, 7, 9, 3}, QRect(0, 0, 40, 25));
+    QCOMPARE(window.picks.pickedEdge, 7);
+    QCOMPARE(window.picks.pickedEdges, (QList<int>{7, 3}));
+    QCOMPARE(window.picks.statusNote, QStringLiteral("Region  2 edges  a fillet here rounds these 2 edges"));
+    window.picks.TookEdgesRegion({4, 9}, QRect(0, 0, 40, 25));
+    QCOMPARE(window.picks.pickedEdge, -1);
+    QVERIFY(window.picks.pickedEdges.isEmpty());
+    QCOMPARE(window.said.last(),
+             QStringLiteral("! Region  40 x 25 px  0 edges  no named edge lies wholly inside it"));
+  }
+
+  // Whether a history act folds into the newest step: any act soon after a hand edit,
+  // an "Add" or "Update" soon after any step or while a hand edit's build is on its way,
+  // nothing else.
+  void historyActsFoldIntoTheirStep_data() {
+    QTest::addColumn<bool>("handEdit");
+    QTest::addColumn<bool>("committing");
+    QTest::addColumn<qint64>("afterMs");
+    QTest::addColumn<QString>("act");
+    QTest::addColumn<bool>("folds");
+    const qint64 soon = StepsFamily::kFoldActsMs;
+    QTest::newRow("hand edit, any act soon") << true << false << soon << "Move bracket" << true;
+    QTest::newRow("hand edit, act late") << true << false << soon + 1 << "Move bracket" << false;
+    QTest::newRow("colour, add soon") << false << false << qint64(100) << "Add bolt" << true;
+    QTest::newRow("colour, add an hour later") << false << false << qint64(3600000) << "Add bolt" << false;
+    QTest::newRow("colour, other act soon") << false << false << qint64(100) << "Move bracket" << false;
+    QTest::newRow("hand edit building, update late")
+        << true << true << qint64(60000) << "Update bracket" << true;
+    QTest::newRow("colour while building, update late")
+        << false << true << qint64(60000) << "Update bracket" << false;
+  }
+  void historyActsFoldIntoTheirStep() {
+    QFETCH(bool, handEdit);
+    QFETCH(bool, committing);
+    QFETCH(qint64, afterMs);
+    QFETCH(QString, act);
+    QFETCH(bool, folds);
+    StepsWindow window;
+    int undone = 0;
+    window.steps.PushUserStep(
+        QStringLiteral("Colour bracket"), handEdit,
+        [&undone](QString&) {
+          ++undone;
+          return true;
+        },
+        [](QString&) { return true; });
+    window.part.committing = committing;
+    window.nowMs += afterMs;
+    window.Act(act);
+    QCOMPARE(window.steps.userUndo.size(), qsizetype(folds ? 1 : 2));
+    QCOMPARE(window.steps.userUndo.first().foldedActs, folds ? 1 : 0);
+    QCOMPARE(window.steps.UndoTitleNow(), folds ? QStringLiteral("Colour bracket") : act);
+    if (!folds) return;
+    // The folded act goes back with its step, in one Undo.
+    QString why;
+    QVERIFY(window.steps.UndoOne(why));
+    QCOMPARE(undone, 1);
+    QVERIFY(window.history->undoStack.isEmpty());
+    QCOMPARE(window.history->redoStack.size(), qsizetype(1));
+    QCOMPARE(window.said.last(), QStringLiteral("Undo Colour bracket"));
+  }
+
+  // Undo and Redo travel the steps newest first; a step that refuses stays where it was,
+  // and a new step forgets what was taken back.
+  void stepsTravelInOrderAndRefusalsStay() {
+    StepsWindow window;
+    bool refuse = false;
+    QStringList done;
+    for (const QString& title : {QStringLiteral("First"), QStringLiteral("Second")}) {
+      window.steps.PushUserStep(
+          title, false,
+          [&, title](QString& why) {
+            if (refuse)
+              why = title + QStringLiteral(" is stuck");
+            else
+              done << "undo " + title;
+            return !refuse;
+          },
+          [&, title](QString&) {
+            done << "redo " + title;
+            return true;
+          });
+    }
+    QString why;
+    refuse = true;
+    QVERIFY(!window.steps.UndoOne(why));
+    QCOMPARE(why, QStringLiteral("Second is stuck"));
+    QCOMPARE(window.steps.UndoTitleNow(), QStringLiteral("Second"));
+    QCOMPARE(window.steps.RedoTitleNow(), QString());
+    refuse = false;
+    QVERIFY(window.steps.UndoOne(why));
+    QVERIFY(window.steps.UndoOne(why));
+    QVERIFY(window.steps.RedoOne(why));
+    QCOMPARE(done, (QStringList{"undo Second", "undo First", "redo First"}));
+    QCOMPARE(window.said, (QStringList{"Undo Second", "Undo First", "Redo First"}));
+    QCOMPARE(window.steps.RedoTitleNow(), QStringLiteral("Second"));
+    const int refreshed = window.menuRefreshed;
+    window.steps.PushUserStep(
+        QStringLiteral("Third"), false, [](QString&) { return true; }, [](QString&) { return true; });
+    QCOMPARE(window.steps.RedoTitleNow(), QString());
+    QVERIFY(window.menuRefreshed > refreshed);
+    // With no step and nothing on the history, Undo says why in the history's words.
+    window.steps.ForgetUserSteps();
+    QVERIFY(!window.steps.UndoOne(why));
+    QCOMPARE(why, window.history->UndoLabel());
+  }
+
+  // The History window lists what Undo reaches: the history's acts and the steps that
+  // have no act of their own (a part's edit on its session), never an act twice, and it
+  // follows Undo and Redo while it is open.
+  void historyWindowListsEveryStepUndoReaches() {
+    StepsWindow window;
+    // The history stamps its acts with the clock; the steps are made after them.
+    window.nowMs = QDateTime::currentMSecsSinceEpoch();
+    window.Act(QStringLiteral("Line in Sketch1"));
+    window.nowMs += 5000;
+    window.steps.PushUserStep(
+        QStringLiteral("Extrude"), true, [](QString&) { return true; }, [](QString&) { return true; });
+    window.nowMs += 5000;
+    window.history->by = QStringLiteral("model");
+    window.steps.PushUserStep(
+        QStringLiteral("Fillet"), true, [](QString&) { return true; }, [](QString&) { return true; });
+    window.steps.ShowHistoryWindow();
+    auto* shown = window.host.findChild<QWidget*>(QStringLiteral("HistoryWindow"));
+    QVERIFY(shown);
+    auto* list = shown->findChild<QTreeWidget*>(QStringLiteral("HistoryList"));
+    auto* counts = shown->findChild<QLabel*>(QStringLiteral("HistoryCounts"));
+    QVERIFY(list && counts);
+    const auto rows = [list] {
+      QStringList out;
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        out << QStringLiteral("%1 | %2 | %3")
+                   .arg(list->topLevelItem(i)->text(0), list->topLevelItem(i)->text(2), list->topLevelItem(i)->text(3));
+      return out;
+    };
+    QCOMPARE(rows(), (QStringList{"Fillet | Assist | Yes", "Extrude | You | Yes", "Line in Sketch1 | You | Yes"}));
+    QCOMPARE(counts->text(), QStringLiteral("Actions this session  3        can be undone  3"));
+    QString why;
+    QVERIFY(window.steps.UndoOne(why));
+    QVERIFY(window.steps.UndoOne(why));
+    QCOMPARE(rows(), (QStringList{"Fillet | Assist | Undone", "Extrude | You | Undone", "Line in Sketch1 | You | Yes"}));
+    QVERIFY(window.steps.RedoOne(why));
+    QCOMPARE(rows(), (QStringList{"Fillet | Assist | Undone", "Extrude | You | Yes", "Line in Sketch1 | You | Yes"}));
+  }
+};
+
+KESK_TEST(MeasureFamiliesTest)
+#include "MeasureFamiliesTest.moc"

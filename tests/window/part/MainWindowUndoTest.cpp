@@ -1,0 +1,436 @@
+#include "KeskTest.h"
+
+#include "engine/EngineSession.h"
+#include "project/History.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/part/HandChainFamily.h"
+#include "window/MainWindow.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/part/StepsFamily.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class UndoEnv {
+ public:
+  UndoEnv(const char* name, const QByteArray& value) : name(name) { qputenv(name, value); }
+  ~UndoEnv() { qunsetenv(name); }
+  UndoEnv(const UndoEnv&) = delete;
+  UndoEnv& operator=(const UndoEnv&) = delete;
+
+ private:
+  const char* name;
+};
+
+const QJsonObject kUndoSpec{{"name", "bracket"},
+                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+
+// The ops the stand-in took, in order.
+QStringList UndoOps(const QString& log) {
+  QStringList ops;
+  QFile file(log);
+  if (!file.open(QIODevice::ReadOnly)) return ops;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (!line.trimmed().isEmpty()) ops << QJsonDocument::fromJson(line).object().value("op").toString();
+  }
+  return ops;
+}
+
+// Opens the bracket on a part session and waits until the whole chain is through.
+bool OpenUndoBracket(MainWindow& window, const QTemporaryDir& folder) {
+  const QString path = folder.filePath("bracket.cadspec.json");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(QJsonDocument(kUndoSpec).toJson());
+  file.close();
+  QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+  window.partSession().HandmakePart(path);
+  return loaded.wait(20000) && window.session && window.session->alive;
+}
+
+// A step that counts its calls and refuses while told to.
+struct CountedStep {
+  int undos = 0;
+  int redos = 0;
+  bool refuse = false;
+};
+
+void PushCountedStep(MainWindow& window, const QString& title, CountedStep* counted) {
+  window.steps().PushUserStep(
+      title, false,
+      [counted](QString& why) {
+        if (counted->refuse) {
+          why = "the file changed meanwhile";
+          return false;
+        }
+        ++counted->undos;
+        return true;
+      },
+      [counted](QString& why) {
+        if (counted->refuse) {
+          why = "the file changed meanwhile";
+          return false;
+        }
+        ++counted->redos;
+        return true;
+      });
+}
+
+}  // namespace
+
+class MainWindowUndoTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Steps move between the lists, a refused step stays where it was, and a new step
+  // empties what could be redone.
+  void UserStepsMoveBetweenTheLists() {
+    MainWindow window;
+    CountedStep first;
+    CountedStep second;
+    PushCountedStep(window, "Colour bracket red", &first);
+    PushCountedStep(window, "Mesh", &second);
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Mesh"));
+
+    QString why;
+    QVERIFY(window.steps().UndoUserStep(why));
+    QCOMPARE(second.undos, 1);
+    QCOMPARE(first.undos, 0);
+    QCOMPARE(window.lastMessage, QString("Undo Mesh"));
+    QCOMPARE(window.steps().RedoTitleNow(), QString("Mesh"));
+
+    first.refuse = true;
+    QVERIFY(!window.steps().UndoUserStep(why));
+    QCOMPARE(why, QString("the file changed meanwhile"));
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Colour bracket red"));
+    QCOMPARE(window.steps().RedoTitleNow(), QString("Mesh"));
+
+    QVERIFY(window.steps().RedoUserStep(why));
+    QCOMPARE(second.redos, 1);
+    QCOMPARE(window.lastMessage, QString("Redo Mesh"));
+    QVERIFY(window.steps().userRedo.isEmpty());
+
+    QVERIFY(window.steps().UndoUserStep(why));
+    CountedStep third;
+    PushCountedStep(window, "Colour bracket none", &third);
+    why = "untouched";
+    QVERIFY(!window.steps().RedoUserStep(why));
+    QCOMPARE(why, QString("untouched"));
+    QCOMPARE(second.redos, 1);
+  }
+
+  // Edit > Undo and Redo choose by the user steps, then the session's history position,
+  // then the window's history of acts.
+  void EditUndoRedoRouting_data() {
+    QTest::addColumn<bool>("undo");
+    QTest::addColumn<bool>("userStep");
+    QTest::addColumn<int>("at");
+    QTest::addColumn<int>("of");
+    QTest::addColumn<QString>("goesTo");
+    QTest::newRow("undo at 1 of 3 falls to the history") << true << false << 1 << 3 << "history";
+    QTest::newRow("undo at 2 of 3 goes to the session") << true << false << 2 << 3 << "part.undo";
+    QTest::newRow("undo at 2 of 2 goes to the session") << true << false << 2 << 2 << "part.undo";
+    QTest::newRow("undo with a user step takes it first") << true << true << 2 << 3 << "user";
+    QTest::newRow("redo at 1 of 3 goes to the session") << false << false << 1 << 3 << "part.redo";
+    QTest::newRow("redo at 3 of 3 falls to the history") << false << false << 3 << 3 << "history";
+    QTest::newRow("redo with a user step takes it first") << false << true << 1 << 3 << "user";
+  }
+  void EditUndoRedoRouting() {
+    QFETCH(bool, undo);
+    QFETCH(bool, userStep);
+    QFETCH(int, at);
+    QFETCH(int, of);
+    QFETCH(QString, goesTo);
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    UndoEnv logged("KESK_STANDIN_LOG", log.toUtf8());
+    MainWindow window;
+    QVERIFY(OpenUndoBracket(window, folder));
+    const int requestsBefore = int(UndoOps(log).size());
+
+    int actUndone = 0;
+    int actRedone = 0;
+    window.history->Did("Rename bracket", "", [&actUndone] { return ++actUndone > 0; },
+                        [&actRedone] { return ++actRedone > 0; });
+    if (!undo) QVERIFY(window.history->Undo());
+    actUndone = 0;
+    // The act above is mirrored as a user step; the routing below is of a window whose
+    // user steps were forgotten (a project opened) with the act still in the history.
+    window.steps().ForgetUserSteps();
+    CountedStep counted;
+    if (userStep) {
+      PushCountedStep(window, "Colour bracket red", &counted);
+      if (!undo) {
+        QString ignored;
+        QVERIFY(window.steps().UndoUserStep(ignored));
+        counted.undos = 0;
+      }
+    }
+    window.partInHand.historyAt = at;
+    window.partInHand.historyOf = of;
+
+    QString why;
+    QVERIFY(undo ? window.steps().UndoOne(why) : window.steps().RedoOne(why));
+    if (goesTo == "user") {
+      QCOMPARE(undo ? counted.undos : counted.redos, 1);
+    } else if (goesTo == "history") {
+      QCOMPARE(undo ? actUndone : actRedone, 1);
+      QCOMPARE(window.lastMessage, QString(undo ? "Undo: Rename bracket" : "Redo: Rename bracket"));
+      // Taking back the only act since the open leaves the project as it was opened.
+      QCOMPARE(window.project().unsaved, !undo);
+    } else {
+      QTRY_COMPARE(UndoOps(log).mid(requestsBefore).value(0), goesTo);
+    }
+    if (goesTo != "history") QCOMPARE(undo ? actUndone : actRedone, 0);
+    if (goesTo != "part.undo" && goesTo != "part.redo") {
+      // Nothing went to the session: the spec it handed back is still held.
+      QCOMPARE(window.partInHand.spec, kUndoSpec);
+    }
+  }
+
+  // The history's acts become the person's steps, or fold into the step they belong to:
+  // any act within 1499 ms of a hand edit, an "Add" or "Update" within 1499 ms of any
+  // step or while the hand edit's build is on its way; never an hour later.
+  void HistoryActsBecomeSteps_data() {
+    QTest::addColumn<QString>("before");  // "", "colour", "hand", "hand building"
+    QTest::addColumn<qint64>("laterMs");  // from the step to the acts
+    QTest::addColumn<QStringList>("acts");
+    QTest::addColumn<QStringList>("steps");  // titles, oldest first
+    QTest::addColumn<int>("folded");         // acts folded into the newest step
+    QTest::newRow("two acts, two steps") << "" << qint64(0) << QStringList{"Rename a", "Rename b"}
+                                         << QStringList{"Rename a", "Rename b"} << 0;
+    QTest::newRow("an Add alone is a step") << "" << qint64(0) << QStringList{"Add layer"} << QStringList{"Add layer"}
+                                            << 0;
+    QTest::newRow("an Add goes with the colour") << "colour" << qint64(0) << QStringList{"Add layer", "Update layer"}
+                                                 << QStringList{"Colour"} << 2;
+    QTest::newRow("an Add 1499 ms after the colour")
+        << "colour" << qint64(1499) << QStringList{"Add layer"} << QStringList{"Colour"} << 1;
+    QTest::newRow("an Add 1500 ms after the colour")
+        << "colour" << qint64(1500) << QStringList{"Add layer"} << QStringList{"Colour", "Add layer"} << 0;
+    QTest::newRow("an Add an hour after the colour")
+        << "colour" << qint64(3600000) << QStringList{"Add layer"} << QStringList{"Colour", "Add layer"} << 0;
+    QTest::newRow("another act right after a colour")
+        << "colour" << qint64(0) << QStringList{"Rename a"} << QStringList{"Colour", "Rename a"} << 0;
+    QTest::newRow("any act 1499 ms after a hand edit")
+        << "hand" << qint64(1499) << QStringList{"Rename a"} << QStringList{"Edit bracket"} << 1;
+    QTest::newRow("an act 1500 ms after a hand edit")
+        << "hand" << qint64(1500) << QStringList{"Rename a"} << QStringList{"Edit bracket", "Rename a"} << 0;
+    QTest::newRow("an Update an hour after a hand edit")
+        << "hand" << qint64(3600000) << QStringList{"Update bracket in the project"}
+        << QStringList{"Edit bracket", "Update bracket in the project"} << 0;
+    QTest::newRow("an Update while the hand edit builds")
+        << "hand building" << qint64(3600000) << QStringList{"Update bracket in the project"}
+        << QStringList{"Edit bracket"} << 1;
+    QTest::newRow("another act while the hand edit builds")
+        << "hand building" << qint64(3600000) << QStringList{"Rename a"} << QStringList{"Edit bracket", "Rename a"}
+        << 0;
+  }
+  void HistoryActsBecomeSteps() {
+    QFETCH(QString, before);
+    QFETCH(qint64, laterMs);
+    QFETCH(QStringList, acts);
+    QFETCH(QStringList, steps);
+    QFETCH(int, folded);
+    MainWindow window;
+    qint64 now = 1700000000000;
+    window.steps().stepClock = [&now] { return now; };
+    CountedStep counted;
+    if (before == "colour") PushCountedStep(window, "Colour", &counted);
+    if (before.startsWith("hand"))
+      window.steps().PushUserStep(
+          "Edit bracket", true, [](QString&) { return true; }, [](QString&) { return true; });
+    window.partInHand.committing = before == "hand building";
+    now += laterMs;
+    int undone = 0;
+    for (const QString& act : acts)
+      window.history->Did(act, "", [&undone] { return ++undone > 0; }, [] { return true; });
+    QStringList titles;
+    for (const auto& step : window.steps().userUndo) titles << step.title;
+    QCOMPARE(titles, steps);
+    QCOMPARE(window.steps().userUndo.last().foldedActs, folded);
+    window.partInHand.committing = false;
+    // Undo takes back the newest step with every act folded into it.
+    QString why;
+    QVERIFY(window.steps().UndoOne(why));
+    QCOMPARE(undone, folded > 0 ? folded : 1);
+    QCOMPARE(window.history->undoStack.size(), qsizetype(acts.size() - (folded > 0 ? folded : 1)));
+    // Nothing new since: no step is made of the undo's own change.
+    QCOMPARE(window.steps().userUndo.size(), qsizetype(steps.size() - 1));
+    window.steps().ForgetUserSteps();
+    window.steps().NoteHistoryStep();
+    QVERIFY(window.steps().userUndo.isEmpty());
+  }
+
+  // An act recorded for good empties the history's redo stack: a step taken back whose
+  // acts went with it is no longer offered, while one that needs no act still is.
+  void AnActRecordedForGoodEndsWhatCouldBeRedone() {
+    MainWindow window;
+    int redone = 0;
+    window.history->Did("Rename a", "", [] { return true; }, [&redone] { return ++redone > 0; });
+    QString why;
+    QVERIFY(window.steps().UndoOne(why));
+    QCOMPARE(window.steps().RedoTitleNow(), QString("Rename a"));
+    QCOMPARE(window.bar().redoAction->text(), QString("Redo Rename a"));
+    window.history->DidPermanently("cad build bracket.cadspec.json", "wrote three files", "they are kept");
+    QCOMPARE(window.steps().RedoTitleNow(), QString());
+    QCOMPARE(window.bar().redoAction->text(), QString("Redo"));
+    QVERIFY(!window.bar().redoAction->isEnabled());
+    QVERIFY(!window.steps().RedoOne(why));
+    QCOMPARE(why, QString("Redo  -  nothing to redo yet"));
+    QCOMPARE(redone, 0);
+
+    CountedStep colour;
+    PushCountedStep(window, "Colour bracket red", &colour);
+    QVERIFY(window.steps().UndoOne(why));
+    window.history->DidPermanently("cad build bracket.cadspec.json", "wrote three files", "they are kept");
+    QCOMPARE(window.steps().RedoTitleNow(), QString("Colour bracket red"));
+    QVERIFY(window.steps().RedoOne(why));
+    QCOMPARE(colour.redos, 1);
+  }
+
+  // With nothing anywhere, the reason is the Edit menu's label; with the session gone,
+  // the hand's own travels say why.
+  void NothingToUndoOrRedo() {
+    MainWindow window;
+    QString why;
+    QVERIFY(!window.steps().UndoOne(why));
+    QCOMPARE(why, QString("Undo  -  nothing to undo yet"));
+    QVERIFY(!window.steps().RedoOne(why));
+    QCOMPARE(why, QString("Redo  -  nothing to redo yet"));
+    QVERIFY(!window.steps().UndoHandEdit(why));
+    QCOMPARE(why, QString("No part open."));
+  }
+
+  void EndedSessionGivesItsSentence() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(OpenUndoBracket(window, folder));
+    window.session->alive = false;
+    window.session->reason = "the part session stopped: the kernel crashed";
+    QString why;
+    QVERIFY(!window.steps().UndoHandEdit(why));
+    QCOMPARE(why, QString("the part session stopped: the kernel crashed"));
+    window.session->reason.clear();
+    QVERIFY(!window.steps().RedoHandEdit(why));
+    QCOMPARE(why, QString("No part open."));
+  }
+
+  // A hand step stays with its part: with another part in front it refuses and stays.
+  void HandStepRefusesForAnotherPart() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(OpenUndoBracket(window, folder));
+    window.handChain().TookHandAnswer(QJsonObject{{"history", QJsonObject{{"at", 2}, {"of", 2}}}});
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Edit bracket"));
+    QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "other"));
+    QString why;
+    QVERIFY(!window.steps().UndoOne(why));
+    QCOMPARE(why, QString("bracket is not the part in front; bring its tab to the front first."));
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Edit bracket"));
+    QVERIFY(!window.steps().replayingHand);
+  }
+
+  // A hand step travels the session only while the session stands where the step left it.
+  // The spec editor's live preview loads its text there without a step of its own, so
+  // Undo would take back the preview: the step refuses, says why, and stays.
+  void HandStepRefusesOnceTheSessionMovedOn() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    UndoEnv logged("KESK_STANDIN_LOG", log.toUtf8());
+    MainWindow window;
+    QVERIFY(OpenUndoBracket(window, folder));
+    window.steps().handStepTitle = "Round bracket";
+    QPointer<MainWindow> guard(&window);
+    bool answered = false;
+    const QJsonObject wrap{{"kind", "fillet"}, {"radiusMm", 1}, {"edges", QJsonArray{1}}, {"of", QJsonObject{{"kind", "$here"}}}};
+    window.session->Ask(
+        QJsonObject{{"op", "part.node"}, {"address", "solid"}, {"how", "wrap"}, {"node", wrap}},
+        [guard, &answered](const EngineSession::Answer& answer) {
+          if (guard && answer.done) guard->handChain().TookHandAnswer(answer.answer);
+          answered = true;
+        });
+    QTRY_VERIFY(answered);
+    QCOMPARE(window.partInHand.historyAt, 2);
+
+    QJsonObject longer = kUndoSpec;
+    longer.insert("solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 10, 5}}});
+    window.handChain().PreviewEditedSpec(
+        folder.filePath("bracket.cadspec.json"),
+        QString::fromUtf8(QJsonDocument(longer).toJson(QJsonDocument::Compact)));
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyAt, 3, 20000);
+    QTRY_VERIFY(!window.handChain().editPreviewBusy);
+    QCOMPARE(window.steps().userUndo.size(), qsizetype(1));
+
+    QString why;
+    QVERIFY(!window.steps().UndoOne(why));
+    QCOMPARE(why, QString("Round bracket cannot be taken back: bracket was changed on its session since, and Undo "
+                          "there would take back that change instead."));
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Round bracket"));
+    QCOMPARE(window.bar().undoAction->text(), QString("Undo Round bracket"));
+    QVERIFY(!window.steps().replayingHand);
+    QVERIFY(!UndoOps(log).contains("part.undo"));
+  }
+
+  // An edit on the session becomes one user step; Undo sends the session back and its
+  // answer makes no new step; Redo brings the edit again.
+  void HandEditIsUndoneAndRedoneOnTheSession() {
+    QTemporaryDir folder;
+    const QString log = folder.filePath("requests.log");
+    UndoEnv logged("KESK_STANDIN_LOG", log.toUtf8());
+    MainWindow window;
+    QVERIFY(OpenUndoBracket(window, folder));
+    QVERIFY(window.steps().userUndo.isEmpty());
+
+    window.steps().handStepTitle = "Round bracket";
+    QPointer<MainWindow> guard(&window);
+    bool answered = false;
+    const QJsonObject wrap{
+        {"kind", "fillet"}, {"radiusMm", 1}, {"edges", QJsonArray{1}}, {"of", QJsonObject{{"kind", "$here"}}}};
+    window.session->Ask(
+        QJsonObject{{"op", "part.node"}, {"address", "solid"}, {"how", "wrap"}, {"node", wrap}},
+        [guard, &answered](const EngineSession::Answer& answer) {
+          if (guard && answer.done) guard->handChain().TookHandAnswer(answer.answer);
+          answered = true;
+        });
+    QTRY_VERIFY(answered);
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Round bracket"));
+    QVERIFY(window.steps().handStepTitle.isEmpty());
+
+    QString why;
+    QVERIFY(window.steps().UndoOne(why));
+    QCOMPARE(window.lastMessage, QString("Undo Round bracket"));
+    QTRY_COMPARE(window.partInHand.spec, kUndoSpec);
+    QCOMPARE(window.partInHand.historyAt, 1);
+    QCOMPARE(window.partInHand.historyOf, 2);
+    QVERIFY(window.steps().userUndo.isEmpty());
+    QCOMPARE(window.steps().RedoTitleNow(), QString("Round bracket"));
+
+    QVERIFY(window.steps().RedoOne(why));
+    QTRY_COMPARE(window.partInHand.historyAt, 2);
+    QTRY_COMPARE(window.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("fillet"));
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Round bracket"));
+    QVERIFY(window.steps().userRedo.isEmpty());
+
+    // The naming of faces that follows every drawing of the part is the chain's own.
+    // The redo's chain goes on after the spec has come back: wait for its last request.
+    const auto opsSoFar = [&log] {
+      QStringList ops = UndoOps(log);
+      ops.removeAll("part.subshapes");
+      return ops.mid(ops.indexOf("part.node")).join(' ');
+    };
+    // The redone edit differs from the spec file, so it is written back and built.
+    QTRY_COMPARE(opsSoFar(),
+                 QString("part.node part.undo part.spec part.preview part.redo part.spec part.preview part.export"));
+  }
+};
+
+KESK_TEST(MainWindowUndoTest)
+#include "MainWindowUndoTest.moc"

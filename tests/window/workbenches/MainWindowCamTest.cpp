@@ -1,0 +1,1226 @@
+#include "RunAnswersTestKit.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/menus/MenuBook.h"
+#include "StandinBoxes.h"
+
+#include "records/CamJob.h"
+#include "cam/CamWorkspace.h"
+#include "media/MediaPanel.h"
+#include "render/MeshPanel.h"
+#include "render/RenderPanel.h"
+#include "common/FileNames.h"
+#include "goals/PlanDock.h"
+#include "project/History.h"
+#include "sheets/SectionView.h"
+#include "viewport/ViewportWidget.h"
+#include "window/workbenches/CamFamily.h"
+#include "window/MainWindow.h"
+#include "window/documents/ExportFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/docks/DocksFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/part/SelectionFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/OpenNowFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/assistant/PlanFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/workbenches/RenderFamily.h"
+#include "partfacts/PartSession.h"
+#include "engine/EngineSession.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
+
+#include <QComboBox>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QWheelEvent>
+#include <QJsonArray>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <optional>
+
+using namespace RunAnswersKit;
+
+namespace {
+
+// The working folders of the logged runs whose arguments begin with the words.
+QStringList CamRunFolders(const QStringList& words) {
+  QStringList folders;
+  QFile file(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QString::fromLatin1(RunLog())));
+  if (!file.open(QIODevice::ReadOnly)) return folders;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    const QJsonObject run = QJsonDocument::fromJson(line).object();
+    QStringList args;
+    for (const QJsonValue& v : run.value("args").toArray()) args << v.toString();
+    if (args.mid(0, words.size()) == words) folders << run.value("cwd").toString();
+  }
+  return folders;
+}
+
+// A project folder with a box part in a folder of its own below it.
+struct CamProject {
+  QTemporaryDir root;
+  QString project;
+  QString folder;
+  QString part;
+  CamProject() {
+    project = root.filePath("proj");
+    folder = QDir(project).filePath("parts");
+    part = QDir(folder).filePath("box.step");
+    WriteFileForRun(part, "ISO-10303-21;\n/* a box of 80 x 40 x 12 mm */\n");
+  }
+  QStringList Files() const {
+    QStringList files = QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    files.sort();
+    return files;
+  }
+};
+
+QJsonObject CamSpecFor(const QString& name, Cam::OpKind op, bool peck = false) {
+  Cam::MillAsk ask;
+  ask.name = name;
+  ask.of = QStringLiteral("box.step");
+  ask.op = op;
+  if (op == Cam::OpKind::Drilling) ask.tool.kind = Cam::ToolKind::Drill;
+  if (op == Cam::OpKind::PocketShape) ask.faces = {QStringLiteral("Face6")};
+  ask.peck = peck;
+  QString why;
+  const QJsonObject spec = Cam::MillSpec(ask, why);
+  if (spec.isEmpty()) qFatal("no spec: %s", qPrintable(why));
+  return spec;
+}
+
+// The 70 x 28 x 15 mm plate with a 20 mm hole through it at (35, 14), padded from its
+// sketch, beside the box.
+QString WritePlate(const CamProject& p) {
+  QJsonArray entities;
+  const QList<std::array<double, 2>> corners{{0, 0}, {70, 0}, {70, 28}, {0, 28}};
+  for (int i = 0; i < 4; ++i)
+    entities.append(QJsonObject{{"id", i + 1},
+                                {"kind", "line"},
+                                {"fromMm", QJsonArray{corners[i][0], corners[i][1]}},
+                                {"toMm", QJsonArray{corners[(i + 1) % 4][0], corners[(i + 1) % 4][1]}}});
+  entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
+  WriteFileForRun(QDir(p.folder).filePath("plate.sketch.json"),
+                  QJsonDocument(QJsonObject{{"name", "profile"}, {"plane", "XY"}, {"entities", entities},
+                                            {"constraints", QJsonArray()}})
+                      .toJson());
+  const QString part = QDir(p.folder).filePath("plate.cadspec.json");
+  WriteFileForRun(part, QJsonDocument(QJsonObject{{"name", "plate"},
+                                                  {"solid", QJsonObject{{"kind", "pad"},
+                                                                        {"sketch", "plate.sketch.json"},
+                                                                        {"heightMm", 15}}}})
+                            .toJson());
+  return part;
+}
+
+// The plate with, besides its 20 mm hole, a 6 mm hole through it at (10, 14) and one
+// 9 mm deep at (60, 14): as the stand-in lists its faces, Face7 is the 6 mm hole's
+// wall, Face8 the 20 mm hole's and Face9 the blind one's.
+QString WriteDrilledPlate(const CamProject& p) {
+  WritePlate(p);
+  QFile sketch(QDir(p.folder).filePath("plate.sketch.json"));
+  if (!sketch.open(QIODevice::ReadOnly)) qFatal("no plate sketch");
+  QJsonObject drawn = QJsonDocument::fromJson(sketch.readAll()).object();
+  QJsonArray entities = drawn.value("entities").toArray();
+  entities.append(QJsonObject{{"id", 6}, {"kind", "circle"}, {"centreMm", QJsonArray{10, 14}}, {"radiusMm", 3}});
+  drawn.insert("entities", entities);
+  WriteFileForRun(QDir(p.folder).filePath("drilled.sketch.json"), QJsonDocument(drawn).toJson());
+  const QString part = QDir(p.folder).filePath("drilled.cadspec.json");
+  WriteFileForRun(part, R"({"name": "drilled", "solid": {"kind": "cut",
+      "a": {"kind": "pad", "sketch": "drilled.sketch.json", "heightMm": 15},
+      "b": {"kind": "cylinder", "radiusMm": 3, "heightMm": 10, "atMm": [60, 14, 6]}}})");
+  return part;
+}
+
+// The points a move passes, an arc's every half degree.
+QList<std::array<double, 3>> MovePoints(const Gcode::Move& move) {
+  QList<std::array<double, 3>> points{move.to};
+  if (!move.arc) return points;
+  const double from = std::atan2(move.from[1] - move.centreY, move.from[0] - move.centreX);
+  const int steps = std::max(2, int(std::fabs(move.sweepRad) / (M_PI / 360)));
+  for (int i = 1; i < steps; ++i) {
+    const double a = from + move.sweepRad * i / steps;
+    points.append({move.centreX + move.radiusMm * std::cos(a), move.centreY + move.radiusMm * std::sin(a), move.to[2]});
+  }
+  return points;
+}
+
+// A window with the box part open and the CAM job opened, shown at a known size.
+void OpenCamWindow(MainWindow& w, const CamProject& p) {
+  w.nobodyHere = true;
+  w.resize(1600, 1000);
+  w.show();
+  if (!QTest::qWaitForWindowExposed(&w)) qFatal("the window never showed");
+  Engine::SetProjectRoot(p.project);
+  w.projectRoot = p.project;
+  w.openNow().NoteWhatIsOpen(p.part, QString());
+  w.cam().OpenCamJob();
+  // The menus follow the job as they would when opened.
+  w.menus().NoteCommands();
+}
+
+}  // namespace
+
+class MainWindowCamTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { UseStandIn(); }
+  void cleanup() {
+    for (const char* name : {"KESK_STANDIN_RUN_LOG", "KESK_STANDIN_SPEC_EXIT", "KESK_STANDIN_MILL_NO_GCODE",
+                             "KESK_STANDIN_MILL_DIGEST_OFF", "KESK_STANDIN_RUN_SLEEP_MS", "KESK_STANDIN_RUN_ONLY"})
+      qunsetenv(name);
+    Engine::SetProjectRoot(QString());
+  }
+
+  // Scrolling a panel past a number box or chooser never changes it: they take the
+  // focus by a click or Tab only, and a wheel over an unfocused one leaves its value.
+  void PanelsHoldTheWheelUntilFocused_data() {
+    QTest::addColumn<QString>("panel");
+    for (const char* name : {"CAM", "Render", "Mesh", "Media"}) QTest::newRow(name) << QString(name);
+  }
+  void PanelsHoldTheWheelUntilFocused() {
+    QFETCH(QString, panel);
+    MainWindow w;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QWidget* shown = panel == "CAM"      ? static_cast<QWidget*>(w.cam().EnsureCamWorkspace())
+                     : panel == "Render" ? static_cast<QWidget*>(w.render().MadeRenderPanel())
+                     : panel == "Mesh"   ? static_cast<QWidget*>(w.render().MadeMeshPanel())
+                                         : static_cast<QWidget*>(w.docks().mediaPanel);
+    QVERIFY(shown);
+    const QList<QAbstractSpinBox*> boxes = shown->findChildren<QAbstractSpinBox*>();
+    QVERIFY(!boxes.isEmpty());
+    for (QWidget* control : shown->findChildren<QWidget*>())
+      if (qobject_cast<QAbstractSpinBox*>(control) || qobject_cast<QComboBox*>(control))
+        QVERIFY2(control->focusPolicy() != Qt::WheelFocus, qPrintable(control->objectName()));
+    if (panel != "CAM") return;
+    w.cam().camJobDock->show();
+    QDoubleSpinBox* box = nullptr;
+    for (QDoubleSpinBox* each : shown->findChildren<QDoubleSpinBox*>())
+      if (each->isVisible() && each->isEnabled() && each->value() < each->maximum()) box = each;
+    QVERIFY(box);
+    const double before = box->value();
+    const QPointF at(box->width() / 2.0, box->height() / 2.0);
+    QWheelEvent wheel(at, box->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(box, &wheel);
+    QCOMPARE(box->value(), before);
+  }
+
+  // Each operation posts a program that this window reads as its record says, and the
+  // record joins the project; the run goes in the part's folder and leaves the root.
+  void ARunPostsAProgramThatAgreesWithItsRecord_data() {
+    QTest::addColumn<int>("op");
+    QTest::addColumn<bool>("peck");
+    QTest::addColumn<QString>("word");  // a word the program must hold
+    QTest::newRow("profile") << int(Cam::OpKind::Profile) << false << "G1 X83.0000 Y0.0000";
+    QTest::newRow("pocket") << int(Cam::OpKind::PocketShape) << false << "G2 ";
+    QTest::newRow("face") << int(Cam::OpKind::Face) << false << "G1 X83.0000";
+    QTest::newRow("drilling") << int(Cam::OpKind::Drilling) << false << "G81 ";
+    QTest::newRow("pecking") << int(Cam::OpKind::Drilling) << true << "G83 ";
+  }
+  void ARunPostsAProgramThatAgreesWithItsRecord() {
+    QFETCH(int, op);
+    QFETCH(bool, peck);
+    QFETCH(QString, word);
+    // The box has no hole to pocket or drill: the window's reading of a pocket and a
+    // drilling is pinned on the placeholder's full circles and four holes.
+    std::optional<StandinBoxes> boxes;
+    if (Cam::OpKind(op) == Cam::OpKind::PocketShape || Cam::OpKind(op) == Cam::OpKind::Drilling) boxes.emplace();
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    const QJsonObject spec = CamSpecFor("b1", Cam::OpKind(op), peck);
+    emit w.cam().camWorkspace->RunAsked(p.part, spec);
+    QCOMPARE(w.lastMessage, QStringLiteral("running kesk cad mill b1.mill.json"));
+    QVERIFY(!w.voice().lastWarning);
+    QCOMPARE(w.cam().camWorkspace->StatusSaid(), QStringLiteral("running kesk cad mill b1.mill.json"));
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(loaded.size(), 1);
+
+    QFile written(QDir(p.folder).filePath("b1.mill.json"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QJsonDocument(spec).toJson(QJsonDocument::Indented));
+    QCOMPARE(RunsOf("cad"), (QList<QStringList>{{"cad", "mill", "b1.mill.json", "--json"}}));
+    QCOMPARE(CamRunFolders({"cad", "mill"}), QStringList{QFileInfo(p.folder).absoluteFilePath()});
+    QCOMPARE(Engine::ProjectRoot(), p.project);
+
+    const Cam::Program& program = w.cam().camWorkspace->program;
+    QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
+    QCOMPARE(Cam::ParseDisagreements(program), QStringList());
+    QVERIFY2(program.gcodeText.contains(word), qPrintable(program.gcodeText));
+    QCOMPARE(program.record.movesTotal, qint64(program.scan.moves.size()));
+    QVERIFY(program.scan.moves.size() > 4);
+    QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("program"));
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+
+    QCOMPARE(w.project().workingSet.items.size(), 1);
+    const ProjectItem& item = w.project().workingSet.items.at(0);
+    QCOMPARE(item.name, QStringLiteral("b1"));
+    QCOMPARE(item.kind, QStringLiteral("cadcam"));
+    const QString record = QDir(p.folder).filePath("b1.cadcam.json");
+    QCOMPARE(item.absolutePath(p.project), record);
+    QCOMPARE(QDir(p.project).absoluteFilePath(item.spec), QDir(p.folder).filePath("b1.mill.json"));
+    QCOMPARE(QDir(p.project).absoluteFilePath(item.record), record);
+    QCOMPARE(item.solid, QString());
+    QCOMPARE(item.producedBy, QStringLiteral("cad mill"));
+    QCOMPARE(item.engine, QStringLiteral("stand-in cad mill"));
+    const History::Act act = w.history->acts.at(w.history->acts.size() - 2);
+    QCOMPARE(act.title, QStringLiteral("Mill b1.mill.json"));
+    QCOMPARE(act.detail, QStringLiteral("The engine wrote b1.nc and b1.cadcam.json"));
+    QVERIFY(!act.undoable);
+    QCOMPARE(p.Files(), (QStringList{"b1.cadcam.json", "b1.mill.json", "b1.nc", "box.step"}));
+  }
+
+  // The plate with the hole milled with a 6 mm end mill: the profile runs 3 mm off the
+  // plate's outline all the way round at every pass, an inside profile 3 mm inside the
+  // hole, a pocket clears the hole from its middle out and keeps 3 mm inside its wall,
+  // and a tool wider than the hole is refused.
+  void ThePlateIsMilledRoundItsOutlineAndItsHole_data() {
+    QTest::addColumn<int>("op");
+    QTest::addColumn<QString>("side");
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<QString>("refusal");  // empty: the run posts a program
+    QTest::newRow("profile") << int(Cam::OpKind::Profile) << "outside" << 6.0 << "";
+    QTest::newRow("inside profile") << int(Cam::OpKind::Profile) << "inside" << 6.0 << "";
+    QTest::newRow("pocket") << int(Cam::OpKind::PocketShape) << "outside" << 6.0 << "";
+    QTest::newRow("pocket, tool wider than the hole")
+        << int(Cam::OpKind::PocketShape) << "outside" << 22.0
+        << "the 22 mm tool does not fit the hole 20 mm across at Z12.5, so the pocket cannot cut it";
+    QTest::newRow("inside profile, tool wider than the hole")
+        << int(Cam::OpKind::Profile) << "inside" << 20.5
+        << "the 20.5 mm tool does not fit the hole 20 mm across at Z12.5, so the profile cannot cut it";
+  }
+  void ThePlateIsMilledRoundItsOutlineAndItsHole() {
+    QFETCH(int, op);
+    QFETCH(QString, side);
+    QFETCH(double, diameter);
+    QFETCH(QString, refusal);
+    CamProject p;
+    const QString plate = WritePlate(p);
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    Cam::MillAsk ask;
+    ask.name = QStringLiteral("plate1");
+    ask.of = QStringLiteral("plate.cadspec.json");
+    ask.op = Cam::OpKind(op);
+    ask.side = side;
+    ask.tool.diameterMm = diameter;
+    if (ask.op == Cam::OpKind::PocketShape) ask.faces = {QStringLiteral("Face7")};  // the hole's wall
+    QString why;
+    w.cam().RunCamSpec(plate, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    const Cam::Program& program = w.cam().camWorkspace->program;
+    if (!refusal.isEmpty()) {
+      QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
+      QVERIFY(w.voice().lastWarning);
+      QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("plate1.nc")));
+      QCOMPARE(w.project().workingSet.items.size(), 0);
+      return;
+    }
+    QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
+    QCOMPARE(Cam::ParseDisagreements(program), QStringList());
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+
+    // Each cutting move at a level, point by point, against the plate's outline and hole.
+    const double r = diameter / 2;
+    QMap<double, double> lengthAt;  // the travel at each level
+    QMap<double, double> nearestAt, furthestAt;  // from the hole's centre
+    for (const Gcode::Move& move : program.scan.moves) {
+      if (move.rapid || move.from[2] != move.to[2]) continue;
+      const double z = move.to[2];
+      lengthAt[z] += move.lengthMm;
+      for (const std::array<double, 3>& at : MovePoints(move)) {
+        const double fromHole = std::hypot(at[0] - 35, at[1] - 14);
+        nearestAt[z] = nearestAt.contains(z) ? std::min(nearestAt[z], fromHole) : fromHole;
+        furthestAt[z] = std::max(furthestAt.value(z), fromHole);
+        if (ask.op == Cam::OpKind::Profile && side == QLatin1String("outside")) {
+          const double dx = std::max({0.0 - at[0], 0.0, at[0] - 70});
+          const double dy = std::max({0.0 - at[1], 0.0, at[1] - 28});
+          QVERIFY2(std::fabs(std::hypot(dx, dy) - r) < 1e-3,
+                   qPrintable(QStringLiteral("%1, %2 at Z%3, line %4").arg(at[0]).arg(at[1]).arg(z).arg(move.line)));
+        } else {
+          QVERIFY2(fromHole < 10 - r + 1e-3, qPrintable(QStringLiteral("%1, %2 at Z%3").arg(at[0]).arg(at[1]).arg(z)));
+        }
+      }
+    }
+    // Six passes of 2.5 mm down to the bottom.
+    QCOMPARE(lengthAt.keys(), (QList<double>{0, 2.5, 5, 7.5, 10, 12.5}));
+    QCOMPARE(program.record.levelsMm, (QList<double>{12.5, 10, 7.5, 5, 2.5, 0}));
+    for (const double z : lengthAt.keys()) {
+      if (ask.op == Cam::OpKind::Profile && side == QLatin1String("outside")) {
+        // Once round: the sides and a quarter circle at each corner.
+        QVERIFY2(std::fabs(lengthAt[z] - (2 * (70 + 28) + 2 * M_PI * r)) < 1e-3, qPrintable(QString::number(lengthAt[z])));
+      } else {
+        // The outer ring keeps the tool's radius inside the wall; a pocket reaches the
+        // middle, an inside profile is that one ring.
+        QVERIFY(std::fabs(furthestAt[z] - (10 - r)) < 1e-3);
+        if (ask.op == Cam::OpKind::PocketShape)
+          QVERIFY2(nearestAt[z] <= r, qPrintable(QString::number(nearestAt[z])));
+        else
+          QVERIFY(std::fabs(nearestAt[z] - (10 - r)) < 1e-3);
+      }
+    }
+    QVERIFY(program.record.hasClearance);
+    QCOMPARE(program.record.wantedMm, r);
+    QVERIFY(program.record.worstErrorMm < 1e-3);
+    QVERIFY(program.record.checkedPoints > 0);
+    QCOMPARE((QList<double>(std::begin(program.record.partMm), std::end(program.record.partMm))),
+             (QList<double>{0, 0, 0, 70, 28, 15}));
+  }
+
+  // Two operations on the plate as a person runs them from the Operations page: the
+  // whole-part profile outside says it leaves the hole, the second operation's program
+  // gets a name of its own beside the first, and running under a name whose program is
+  // there replaces it only when the person says so.
+  void TwoOperationsKeepTwoPrograms() {
+    CamProject p;
+    const QString plate = WritePlate(p);
+    MainWindow w;
+    OpenCamWindow(w, p);
+    w.openNow().NoteWhatIsOpen(plate, QString());
+    CamWorkspace& job = *w.cam().camWorkspace;
+    QStringList asked;
+    bool replace = false;
+    job.askReplaceProgram = [&](const QString& program, const QString& operation) {
+      asked << program + " by " + operation;
+      return replace;
+    };
+    const auto run = [&] {
+      QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+      job.runButton->click();
+      return loaded.wait(30000);
+    };
+    const QString folder = p.folder;
+    const auto bytes = [folder](const QString& name) {
+      QFile file(QDir(folder).filePath(name + ".nc"));
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QVERIFY(job.ChooseOperation(Cam::OpKind::Profile));
+    QVERIFY(job.pickedNote->text().startsWith("None: the whole part, round its outline only. Its holes are left: "
+                                              "a Profile with Side Inside cuts them"));
+    // The part's stem and the operation's word, as a first program is named.
+    const QString first = job.opName->text();
+    QCOMPARE(first, QString("platecadspecprofile"));
+    QVERIFY(run());
+    QVERIFY2(job.program.read, qPrintable(job.StatusSaid()));
+    const QByteArray outline = bytes(first);
+    QVERIFY(outline.contains("G1 X-3.0000 Y28.0000"));
+
+    // The next operation, the hole's inside profile, is named after the first.
+    QCOMPARE(job.opName->text(), first + "2");
+    job.opSide->setCurrentIndex(1);
+    QCOMPARE(job.pickedNote->text(), QString("None: round every hole of the part"));
+    QVERIFY(run());
+    QVERIFY2(job.program.read, qPrintable(job.StatusSaid()));
+    QCOMPARE(bytes(first), outline);
+    const QByteArray hole = bytes(first + "2");
+    QVERIFY(!hole.isEmpty() && hole != outline);
+    QStringList items;
+    for (const ProjectItem& item : w.project().workingSet.items) items << item.name;
+    QCOMPARE(items, (QStringList{first, first + "2"}));
+    QCOMPARE(asked, QStringList());
+
+    // Run again under the first name: asked, kept, and nothing run; then replaced.
+    job.opName->setText(first);
+    const qsizetype runs = RunsOf("cad").size();
+    job.runButton->click();
+    QCOMPARE(asked, QStringList{first + ".nc by Profile"});
+    QCOMPARE(RunsOf("cad").size(), runs);
+    QCOMPARE(job.StatusSaid(),
+             "Not run: " + first + ".nc is kept. Give this operation a name of its own to keep both programs.");
+    QCOMPARE(bytes(first), outline);
+    replace = true;
+    QVERIFY(run());
+    QCOMPARE(asked.size(), 2);
+    QCOMPARE(bytes(first), hole);
+  }
+
+  // The engine's refusal that names a face by its token reaches the person naming the
+  // part's own face.
+  void ARefusalNamesTheFaceAsThePartDoes() {
+    CamProject p;
+    const QString plate = WritePlate(p);
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy opened(&w, &MainWindow::ProjectLoaded);
+    w.partSession().HandmakePart(plate);
+    QVERIFY(opened.wait(20000));
+    QTRY_VERIFY(!w.subshapes.isEmpty());
+    const auto top = std::find_if(w.subshapes.begin(), w.subshapes.end(), [](const PartSubshape& s) {
+      return s.kind == QLatin1String("face") && s.geometry == QLatin1String("Plane") && s.hasAxis && s.axis[2] > 0.5;
+    });
+    QVERIFY(top != w.subshapes.end() && top->token.startsWith("face:Plane:"));
+    Cam::MillAsk ask;
+    ask.name = QStringLiteral("plate1");
+    ask.of = QStringLiteral("plate.cadspec.json");
+    ask.op = Cam::OpKind::Drilling;
+    ask.tool.kind = Cam::ToolKind::Drill;
+    ask.byDiameter = false;
+    ask.faces = {top->token};
+    QString why;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(plate, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(w.cam().camWorkspace->StatusSaid(),
+             QStringLiteral("the face Face %1 is not the wall of a round hole a drill can go down along Z").arg(top->index));
+    QVERIFY(!w.lastMessage.contains("face:"));
+  }
+
+  // The drilling goes down the part's own holes, each at its centre to its own depth:
+  // those of the diameter asked, the picked ones, or, naming none, each the drill fits,
+  // the others said as mismatches; a hole asked for that the drill does not fit, or a
+  // diameter the drill does not make, is refused and nothing is posted.
+  void ThePlateIsDrilledAtItsOwnHoles_data() {
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<double>("drill");
+    QTest::addColumn<QString>("picked");  // a hole's wall; empty: by diameter
+    QTest::addColumn<double>("size");     // the diameter asked; 0: the spec names none
+    QTest::addColumn<bool>("peck");
+    QTest::addColumn<QString>("holes");   // "x y z" of each hole in the order drilled
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<QStringList>("mismatches");
+    const QString both = QStringLiteral("10 14 0, 60 14 6");
+    QTest::newRow("the two 6 mm holes") << "drilled" << 6.0 << "" << 6.0 << false << both << "" << QStringList();
+    QTest::newRow("pecked") << "drilled" << 6.0 << "" << 6.0 << true << both << "" << QStringList();
+    QTest::newRow("within the fit") << "drilled" << 6.04 << "" << 6.0 << false << both << "" << QStringList();
+    QTest::newRow("the blind hole picked") << "drilled" << 6.0 << "Face9" << 0.0 << false << "60 14 6" << ""
+                                           << QStringList();
+    QTest::newRow("the 20 mm hole by a 20 mm drill")
+        << "plate" << 20.0 << "" << 20.0 << false << "35 14 0" << "" << QStringList();
+    QTest::newRow("every hole the drill fits")
+        << "drilled" << 6.0 << "" << 0.0 << false << both << ""
+        << QStringList{"the hole 20 mm across at X35 Y14 was not drilled: the 6 mm drill does not fit it"};
+    QTest::newRow("a 6 mm drill by 6 mm on the 20 mm hole")
+        << "plate" << 6.0 << "" << 6.0 << false << ""
+        << "the part has no hole 6 mm across to drill; its holes are 20 mm across" << QStringList();
+    QTest::newRow("the 20 mm hole picked for a 6 mm drill")
+        << "drilled" << 6.0 << "Face8" << 0.0 << false << ""
+        << "the 6 mm drill does not fit the hole 20 mm across at X35 Y14, so the drill cannot make it" << QStringList();
+    QTest::newRow("20 mm holes asked of a 6 mm drill")
+        << "drilled" << 6.0 << "" << 20.0 << false << "" << "the 6 mm drill cannot make holes 20 mm across"
+        << QStringList();
+    QTest::newRow("a face that is no hole") << "drilled" << 6.0 << "Face1" << 0.0 << false << ""
+                                            << "the face Face1 is not the wall of a round hole a drill can go down along Z"
+                                            << QStringList();
+  }
+  void ThePlateIsDrilledAtItsOwnHoles() {
+    QFETCH(QString, part);
+    QFETCH(double, drill);
+    QFETCH(QString, picked);
+    QFETCH(double, size);
+    QFETCH(bool, peck);
+    QFETCH(QString, holes);
+    QFETCH(QString, refusal);
+    QFETCH(QStringList, mismatches);
+    CamProject p;
+    const QString file = part == QLatin1String("plate") ? WritePlate(p) : WriteDrilledPlate(p);
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    Cam::MillAsk ask;
+    ask.name = QStringLiteral("holes1");
+    ask.of = QFileInfo(file).fileName();
+    ask.op = Cam::OpKind::Drilling;
+    ask.tool.kind = Cam::ToolKind::Drill;
+    ask.tool.diameterMm = drill;
+    ask.byDiameter = picked.isEmpty();
+    ask.holeDiameterMm = size;
+    if (!picked.isEmpty()) ask.faces = {picked};
+    ask.peck = peck;
+    ask.peckMm = 4;
+    QString why;
+    QJsonObject spec = Cam::MillSpec(ask, why);
+    QVERIFY2(!spec.isEmpty(), qPrintable(why));
+    if (size == 0 && picked.isEmpty()) {
+      QJsonObject operation = spec.value("operation").toObject();
+      operation.remove("holeDiameterMm");
+      spec.insert("operation", operation);
+    }
+    w.cam().RunCamSpec(file, spec);
+    QVERIFY(loaded.wait(30000));
+    if (!refusal.isEmpty()) {
+      QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
+      QVERIFY(w.voice().lastWarning);
+      QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("holes1.nc")));
+      QCOMPARE(w.project().workingSet.items.size(), 0);
+      return;
+    }
+    const Cam::Program& program = w.cam().camWorkspace->program;
+    QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
+    QCOMPARE(Cam::ParseDisagreements(program), QStringList());
+    // Where each cutting move down ends: the holes' centres at their depths, every one
+    // from the top of the part, no other place cut.
+    QStringList reached;
+    for (const Gcode::Move& move : program.scan.moves) {
+      if (move.rapid) continue;
+      QCOMPARE(move.from[0], move.to[0]);
+      QCOMPARE(move.from[1], move.to[1]);
+      QVERIFY(move.to[2] < move.from[2]);
+      const QString at = QStringLiteral("%1 %2").arg(move.to[0]).arg(move.to[1]);
+      if (!reached.isEmpty() && reached.last().startsWith(at + ' '))
+        reached.last() = at + QStringLiteral(" %1").arg(move.to[2]);
+      else
+        reached << at + QStringLiteral(" %1").arg(move.to[2]);
+    }
+    QCOMPARE(reached.join(QStringLiteral(", ")), holes);
+    const int count = int(reached.size());
+    QCOMPARE(program.scan.cycles, count);
+    QCOMPARE(program.record.drillPoints, count);
+    QCOMPARE(program.record.drillHoles, count);
+    QCOMPARE(program.record.cannedG81, peck ? 0 : count);
+    QCOMPARE(program.record.cannedG83, peck ? count : 0);
+    // A peck of 4 mm comes back up between its pecks: more cutting moves than holes.
+    QCOMPARE(program.scan.cutMoves > count, peck);
+    QCOMPARE(program.record.mismatches, mismatches);
+    // Each hole's wall stands the drill's radius off its axis, within the fit.
+    QVERIFY(program.record.hasClearance);
+    QCOMPARE(program.record.checkedPoints, count);
+    QVERIFY(std::fabs(program.record.minMm - drill / 2) <= 0.025 + 1e-9);
+    QVERIFY(program.record.worstErrorMm <= program.record.toleranceMm);
+  }
+
+  // Each outline is offset on its own, so a path that would come nearer a neighbouring
+  // outline than the tool's radius is refused: two blocks 4 mm apart profiled with a
+  // 6 mm tool, a pocket whose rings would run over a pin standing in it. A tool that
+  // passes between keeps its radius off both.
+  void APathIntoANeighbouringOutlineIsRefused_data() {
+    QTest::addColumn<QString>("solid");
+    QTest::addColumn<int>("op");
+    QTest::addColumn<double>("diameter");
+    QTest::addColumn<QString>("refusal");
+    const QString blocks = QStringLiteral(R"({"kind": "fuse", "a": {"kind": "box", "sizeMm": [20, 20, 10]},
+        "b": {"kind": "box", "sizeMm": [20, 20, 10], "atMm": [24, 0, 0]}})");
+    QTest::newRow("blocks 4 mm apart, a 6 mm tool")
+        << blocks << int(Cam::OpKind::Profile) << 6.0
+        << "at Z7.5 the 6 mm tool's profile round one outline of the part comes within a tool's radius of another "
+           "near X22.121 Y22.121, and would cut into it";
+    QTest::newRow("blocks 4 mm apart, a 3 mm tool") << blocks << int(Cam::OpKind::Profile) << 3.0 << "";
+    QTest::newRow("a pin in the pocket")
+        << QStringLiteral(R"({"kind": "fuse", "a": {"kind": "cut", "a": {"kind": "box", "sizeMm": [40, 40, 10]},
+               "b": {"kind": "cylinder", "radiusMm": 12, "heightMm": 10, "atMm": [20, 20, 4]}},
+               "b": {"kind": "cylinder", "radiusMm": 3, "heightMm": 6, "atMm": [20, 20, 4]}})")
+        << int(Cam::OpKind::PocketShape) << 6.0
+        << "at Z7.5 the 6 mm tool's pocket round one outline of the part comes within a tool's radius of another "
+           "near X23 Y20, and would cut into it";
+  }
+  void APathIntoANeighbouringOutlineIsRefused() {
+    QFETCH(QString, solid);
+    QFETCH(int, op);
+    QFETCH(double, diameter);
+    QFETCH(QString, refusal);
+    CamProject p;
+    const QString part = QDir(p.folder).filePath("near.cadspec.json");
+    WriteFileForRun(part, QStringLiteral(R"({"name": "near", "solid": %1})").arg(solid).toUtf8());
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    Cam::MillAsk ask;
+    ask.name = QStringLiteral("near1");
+    ask.of = QStringLiteral("near.cadspec.json");
+    ask.op = Cam::OpKind(op);
+    ask.tool.diameterMm = diameter;
+    if (ask.op == Cam::OpKind::PocketShape) ask.faces = {QStringLiteral("Face3")};  // the pocket's wall
+    QString why;
+    w.cam().RunCamSpec(part, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    if (!refusal.isEmpty()) {
+      QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
+      QVERIFY(!QFileInfo::exists(QDir(p.folder).filePath("near1.nc")));
+      return;
+    }
+    const Cam::Program& program = w.cam().camWorkspace->program;
+    QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
+    QCOMPARE(Cam::ParseDisagreements(program), QStringList());
+    // Every point cut keeps the tool's radius off both blocks.
+    for (const Gcode::Move& move : program.scan.moves) {
+      if (move.rapid || move.from[2] != move.to[2]) continue;
+      for (const std::array<double, 3>& at : MovePoints(move)) {
+        double nearest = 1e9;
+        for (const double x0 : {0.0, 24.0}) {
+          const double dx = std::max({x0 - at[0], 0.0, at[0] - x0 - 20});
+          const double dy = std::max({0.0 - at[1], 0.0, at[1] - 20});
+          nearest = std::min(nearest, std::hypot(dx, dy));
+        }
+        QVERIFY2(nearest > diameter / 2 - 1e-3, qPrintable(QStringLiteral("%1, %2").arg(at[0]).arg(at[1])));
+      }
+    }
+    QVERIFY(program.record.minMm > diameter / 2 - 1e-3);
+  }
+
+  // A blind pocket 30 x 20 mm and 6 mm deep in a 60 x 40 x 10 mm block, named by its
+  // floor, a wall or the top face round it, is cleared down to its floor at 4 mm, a
+  // tool's radius inside its walls; the bottom face bounds no pocket.
+  void ABlindPocketIsClearedDownToItsFloor_data() {
+    QTest::addColumn<QString>("face");  // as the stand-in lists the block's faces
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("floor") << "Face11" << "";
+    QTest::newRow("wall") << "Face8" << "";
+    QTest::newRow("top face") << "Face3" << "";
+    QTest::newRow("bottom face") << "Face5"
+                                 << "the pocket's faces Face5 bound no hole of the part, so there is nothing to clear";
+  }
+  void ABlindPocketIsClearedDownToItsFloor() {
+    QFETCH(QString, face);
+    QFETCH(QString, refusal);
+    CamProject p;
+    const QString block = QDir(p.folder).filePath("block.cadspec.json");
+    WriteFileForRun(block, R"({"name": "block", "solid": {"kind": "cut",
+        "a": {"kind": "box", "sizeMm": [60, 40, 10]},
+        "b": {"kind": "box", "sizeMm": [30, 20, 10], "atMm": [15, 10, 4]}}})");
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    Cam::MillAsk ask;
+    ask.name = QStringLiteral("block1");
+    ask.of = QStringLiteral("block.cadspec.json");
+    ask.op = Cam::OpKind::PocketShape;
+    ask.faces = {face};
+    QString why;
+    w.cam().RunCamSpec(block, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    const Cam::Program& program = w.cam().camWorkspace->program;
+    if (!refusal.isEmpty()) {
+      QCOMPARE(w.cam().camWorkspace->StatusSaid(), refusal);
+      QVERIFY(!program.read);
+      return;
+    }
+    QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
+    QCOMPARE(Cam::ParseDisagreements(program), QStringList());
+    QCOMPARE(program.record.levelsMm, (QList<double>{7.5, 5, 4}));
+    QCOMPARE(program.record.deepestCutMm, 4.0);
+    double innermost = 1e9;
+    for (const Gcode::Move& move : program.scan.moves) {
+      if (move.rapid || move.from[2] != move.to[2]) continue;
+      const std::array<double, 3>& at = move.to;
+      QVERIFY2(at[0] >= 18 - 1e-6 && at[0] <= 42 + 1e-6 && at[1] >= 13 - 1e-6 && at[1] <= 27 + 1e-6,
+               qPrintable(QStringLiteral("%1, %2 at Z%3").arg(at[0]).arg(at[1]).arg(at[2])));
+      innermost = std::min(innermost, std::fabs(at[1] - 20));
+    }
+    // The ring nearest the middle leaves nothing the tool's radius does not reach.
+    QVERIFY2(innermost <= 3, qPrintable(QString::number(innermost)));
+  }
+
+  // Exit code 2 carries an answer as well as 0 does; every other code, and an answer
+  // without a program, is a failure said on the status line and as a warning.
+  void OnlyAnAnswerWithAProgramUnderZeroOrTwoIsTaken_data() {
+    QTest::addColumn<QByteArray>("exit");  // empty: 0
+    QTest::addColumn<bool>("noGcode");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("exit 2") << QByteArray("2") << false << true;
+    QTest::newRow("exit 1") << QByteArray("1") << false << false;
+    QTest::newRow("exit 3") << QByteArray("3") << false << false;
+    QTest::newRow("no gcode") << QByteArray() << true << false;
+  }
+  void OnlyAnAnswerWithAProgramUnderZeroOrTwoIsTaken() {
+    QFETCH(QByteArray, exit);
+    QFETCH(bool, noGcode);
+    QFETCH(bool, taken);
+    if (!exit.isEmpty()) qputenv("KESK_STANDIN_SPEC_EXIT", exit);
+    if (noGcode) qputenv("KESK_STANDIN_MILL_NO_GCODE", "1");
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(loaded.size(), 1);
+    QCOMPARE(w.cam().camWorkspace->program.read, taken);
+    QCOMPARE(w.project().workingSet.items.size(), taken ? 1 : 0);
+    QCOMPARE(w.voice().lastWarning, !taken);
+    if (!taken) {
+      // The sentence of the reply: here the answer the engine printed.
+      QVERIFY2(w.lastMessage.startsWith("{\"engine\":\"stand-in cad mill\""), qPrintable(w.lastMessage));
+      QCOMPARE(w.cam().camWorkspace->StatusSaid(), w.lastMessage);
+    }
+  }
+
+  void AProgramOffItsDigestIsShownAsADisagreement() {
+    qputenv("KESK_STANDIN_MILL_DIGEST_OFF", "1");
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(w.cam().camWorkspace->program.read);
+    const QStringList said = Cam::ParseDisagreements(w.cam().camWorkspace->program);
+    QCOMPARE(said.size(), 1);
+    QVERIFY(said.first().startsWith("the g-code on disk is not the file the record hashed"));
+    QVERIFY(w.cam().camWorkspace->programAgree->text().contains(said.first()));
+    QVERIFY(w.cam().camWorkspace->programAgree->styleSheet().contains("#ef3535"));
+  }
+
+  // The run goes in the part's folder by itself: the root stays the project's, and a
+  // verb started meanwhile runs in the project.
+  void ASlowRunLeavesTheProjectRootAlone() {
+    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+    qputenv("KESK_STANDIN_RUN_ONLY", "cad mill");
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QCOMPARE(Engine::ProjectRoot(), p.project);
+    bool doctorDone = false;
+    Engine::RunJsonAsync(&w, {QStringLiteral("doctor")}, [&doctorDone](const EngineReply&) { doctorDone = true; },
+                         30000);
+    QTRY_VERIFY_WITH_TIMEOUT(doctorDone, 30000);
+    QVERIFY(loaded.isEmpty());
+    QCOMPARE(CamRunFolders({"doctor"}).last(), p.project);
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(w.cam().camWorkspace->program.read);
+    QCOMPARE(Engine::ProjectRoot(), p.project);
+  }
+
+  // While a run goes, opening the job again, a CAM page from the menu or the part
+  // itself leaves Run off, so that no second run of the same name writes the same
+  // files; its reply gives Run back.
+  void RunStaysOffWhileARunGoes() {
+    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+    qputenv("KESK_STANDIN_RUN_ONLY", "cad mill");
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    QSignalSpy asked(w.cam().camWorkspace, &CamWorkspace::RunAsked);
+    w.cam().camWorkspace->runButton->click();
+    QCOMPARE(asked.count(), 1);
+    QVERIFY(!w.cam().camWorkspace->runButton->isEnabled());
+    w.cam().OpenCamJob();
+    w.Command(QStringLiteral("cam.page.operations"))->trigger();
+    w.openNow().NoteWhatIsOpen(p.part, QString());
+    QVERIFY(!w.cam().camWorkspace->runButton->isEnabled());
+    QCOMPARE(w.cam().camWorkspace->runButton->toolTip(), QString("an operation is running"));
+    w.cam().camWorkspace->runButton->click();
+    w.cam().camWorkspace->RunOperation();
+    QCOMPARE(asked.count(), 1);
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(w.cam().camWorkspace->program.read);
+    QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
+    QVERIFY(w.cam().camWorkspace->runButton->isEnabled());
+  }
+
+  // The toolpath of a run is drawn over the part it mills: the part's tab stays in front
+  // until the program is in, and then it may be left.
+  void AMillingRunKeepsItsPartsTabInFront() {
+    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "400");
+    qputenv("KESK_STANDIN_RUN_ONLY", "cad mill");
+    CamProject p;
+    MainWindow w;
+    QVERIFY(w.docs().BeginDocument("part", "box", p.part));
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QString why;
+    QVERIFY(!w.docs().SwitchToDocument(0, why));
+    QCOMPARE(why, QStringLiteral("box is busy (milling). Wait for it to finish."));
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+    QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY(w.viewport->ToolpathVertices().empty());
+  }
+
+  // A name that is not one file of the part's folder writes nothing and runs nothing.
+  void ARefusedNameWritesAndRunsNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("climbs out") << "../x";
+    QTest::newRow("reads as an option") << "-x";
+    QTest::newRow("holds a folder") << "a/b";
+  }
+  void ARefusedNameWritesAndRunsNothing() {
+    QFETCH(QString, name);
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    QString rule;
+    QVERIFY(!FileNameIsSafe(name, rule));
+    QJsonObject spec = CamSpecFor("b1", Cam::OpKind::Profile);
+    spec.insert("name", name);
+    w.cam().RunCamSpec(p.part, spec);
+    QCOMPARE(w.cam().camWorkspace->StatusSaid(), rule);
+    QVERIFY(RunsOf("cad").isEmpty());
+    QCOMPARE(QDir(p.root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"proj"});
+    QCOMPARE(p.Files(), QStringList{"box.step"});
+    QVERIFY(loaded.isEmpty());
+  }
+
+  void ASpecThatCannotBeSavedKeepsWhatStoodThere() {
+    CamProject p;
+    WriteFileForRun(QDir(p.folder).filePath("b1.mill.json/keep"), "kept");
+    MainWindow w;
+    OpenCamWindow(w, p);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY2(w.cam().camWorkspace->StatusSaid().startsWith("Cannot save b1.mill.json: "),
+             qPrintable(w.cam().camWorkspace->StatusSaid()));
+    QFile kept(QDir(p.folder).filePath("b1.mill.json/keep"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+    QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  // The dock: sized once when it comes, shown for a program, its toolpath gone only
+  // when it is closed, and kept with the arrangement it was opened in.
+  // The workspace is made once the window has drawn, and takes up what the job was told
+  // before it existed: the part open, or why none is, as one there from the start shows.
+  void TheWorkspaceMadeLateShowsWhatTheJobWasTold_data() {
+    QTest::addColumn<bool>("partOpen");
+    QTest::newRow("a part open") << true;
+    QTest::newRow("Home in front") << false;
+  }
+  void TheWorkspaceMadeLateShowsWhatTheJobWasTold() {
+    QFETCH(bool, partOpen);
+    CamProject p;
+    const QString part = p.part;
+    const auto tell = [part, partOpen](MainWindow& w) {
+      w.openNow().NoteWhatIsOpen(part, QString());
+      if (!partOpen)
+        w.openNow().NoteWhatIsOpen(QString(),
+                                   QStringLiteral("Home is in front: pick a document tab or open one"));
+    };
+    MainWindow early;
+    QVERIFY(early.cam().EnsureCamWorkspace());
+    tell(early);
+    MainWindow late;
+    QVERIFY(late.cam().camJobDock);
+    QVERIFY(!late.cam().camWorkspace);
+    tell(late);
+    QTRY_VERIFY(late.cam().camWorkspace);
+    QCOMPARE(late.cam().camJobDock->widget(), late.cam().camWorkspace);
+    const CamWorkspace& made = *late.cam().camWorkspace;
+    const CamWorkspace& there = *early.cam().camWorkspace;
+    QCOMPARE(made.partPath, partOpen ? p.part : QString());
+    QCOMPARE(made.WhatItSays(), there.WhatItSays());
+    QCOMPARE(made.jobPartLine->text(), there.jobPartLine->text());
+    QCOMPARE(made.runButton->isEnabled(), there.runButton->isEnabled());
+    QCOMPARE(made.runButton->toolTip(), there.runButton->toolTip());
+    QCOMPARE(made.opName->text(), there.opName->text());
+  }
+
+  void TheDockIsSizedWhenItComesAndNotAgain() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QVERIFY(w.cam().camJobDock->isVisible());
+    QCOMPARE(w.cam().camJobDock->objectName(), QStringLiteral("CamDock"));
+    QCOMPARE(w.cam().camJobDock->windowTitle(), QStringLiteral("CAM"));
+    QCOMPARE(w.dockWidgetArea(w.cam().camJobDock), Qt::RightDockWidgetArea);
+    QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("job"));
+    QCoreApplication::processEvents();
+    const int wanted = std::min(w.cam().camWorkspace->WidthWanted(), w.width() / 2);
+    QVERIFY2(std::abs(w.cam().camJobDock->width() - wanted) <= 8, qPrintable(QString::number(w.cam().camJobDock->width())));
+    w.resizeDocks({w.cam().camJobDock.data()}, {wanted + 120}, Qt::Horizontal);
+    QCoreApplication::processEvents();
+    const int widened = w.cam().camJobDock->width();
+    QVERIFY(std::abs(widened - wanted) > 60);
+    w.cam().OpenCamJob();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.cam().camJobDock->width(), widened);
+  }
+
+  void AProgramShowsTheHiddenDockAndClosingTakesTheToolpath() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    w.cam().camJobDock->close();
+    QCoreApplication::processEvents();
+    QVERIFY(w.viewport->ToolpathVertices().empty());
+
+    QVERIFY(w.cam().OpenCamProgram(QDir(p.folder).filePath("b1.cadcam.json")));
+    QVERIFY(w.cam().camJobDock->isVisible());
+    QVERIFY(!w.voice().lastWarning);
+    QCOMPARE(w.lastMessage, w.cam().camWorkspace->StatusSaid());
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+    // Opened again with a program, the job keeps the page it shows.
+    w.cam().camWorkspace->ShowPage(QStringLiteral("tools"));
+    w.cam().OpenCamJob();
+    QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("tools"));
+
+    // Covered by a tabbed dock, the toolpath stays.
+    QVERIFY(w.plans().planDock);
+    w.plans().planDock->show();
+    w.tabifyDockWidget(w.cam().camJobDock, w.plans().planDock);
+    w.plans().planDock->raise();
+    QCoreApplication::processEvents();
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+
+    // A record that cannot be read is said as a warning.
+    QVERIFY(!w.cam().OpenCamProgram(QDir(p.folder).filePath("none.cadcam.json")));
+    QVERIFY(w.voice().lastWarning);
+    QCOMPARE(w.lastMessage, w.cam().camWorkspace->StatusSaid());
+  }
+
+  void TheDockFollowsTheArrangementItWasOpenedIn() {
+    CamProject p;
+    MainWindow w;
+    QVERIFY(w.workspacesSide().workspaces);
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
+    OpenCamWindow(w, p);
+    QCOMPARE(w.cam().camArrangement, QStringLiteral("Model"));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
+    QVERIFY(w.cam().camJobDock->isHidden());
+    QVERIFY(w.cam().camHiddenBySwitch);
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    QVERIFY(!w.cam().camHiddenBySwitch);
+    // Closed by hand, it does not come back with its arrangement.
+    w.cam().camJobDock->close();
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
+    QVERIFY(w.cam().camJobDock->isHidden());
+  }
+
+  // A pick names the lit face before the picked edge, else says why nothing was added.
+  void APickNamesTheFaceBeforeTheEdge_data() {
+    QTest::addColumn<int>("face");
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<bool>("session");  // the part session lists subshapes
+    QTest::addColumn<QStringList>("picked");
+    QTest::addColumn<QString>("shown");  // the list's line, in a person's words
+    QTest::addColumn<QString>("note");
+    QTest::newRow("face and edge") << 2 << 3 << true << QStringList{"face:2"} << "Face 2: round wall, 20 mm across"
+                                   << "";
+    QTest::newRow("a flat face") << 1 << 3 << true << QStringList{"face:1"} << "Face 1: flat, 1645.8 mm\u00b2" << "";
+    QTest::newRow("edge alone") << -1 << 3 << true << QStringList{"edge:3"} << "Edge 3: straight, 70 mm" << "";
+    QTest::newRow("a round edge") << -1 << 2 << true << QStringList{"edge:2"} << "Edge 2: circle, 20 mm across"
+                                  << "";
+    QTest::newRow("nothing picked") << -1 << -1 << true << QStringList() << "" << "nothing is picked in the viewport";
+    QTest::newRow("no session") << 2 << 3 << false << QStringList() << ""
+                                << "the part is not open in a live session, so no face has a name yet";
+  }
+  void APickNamesTheFaceBeforeTheEdge() {
+    QFETCH(int, face);
+    QFETCH(int, edge);
+    QFETCH(bool, session);
+    QFETCH(QStringList, picked);
+    QFETCH(QString, shown);
+    QFETCH(QString, note);
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    if (session) {
+      // A flat face, the hole's wall and a third; a straight edge, the hole's rim and a
+      // third, each named by the session's token.
+      for (const char* kind : {"face", "edge"}) {
+        for (int n = 1; n <= 3; ++n) {
+          PartSubshape s;
+          s.kind = QString::fromLatin1(kind);
+          s.index = n;
+          s.token = s.kind + ":" + QString::number(n);
+          const bool face = s.kind == QLatin1String("face");
+          s.geometry = n == 1 ? (face ? "Plane" : "Circle") : n == 2 ? (face ? "Cylinder" : "Circle") : (face ? "Cone" : "Line");
+          s.sizeMm = face ? 1645.84 : 70;
+          s.hasRadius = s.geometry != QLatin1String("Plane") && s.geometry != QLatin1String("Line");
+          s.radiusMm = 10;
+          w.subshapes << s;
+        }
+      }
+    }
+    QList<PartFaceRun> runs;
+    for (int n = 1; n <= 3; ++n) runs.append({n, n - 1, 1});
+    w.viewport->TakeFaceRuns(runs);
+    w.viewport->LightFace(face);
+    w.selection().pickedEdge = edge;
+    emit w.cam().camWorkspace->PickAsked();
+    QCOMPARE(w.cam().camWorkspace->Picked(), picked);
+    QListWidget* list = w.cam().camWorkspace->pickedList;
+    QCOMPARE(list->count() > 0 ? list->item(0)->text() : QString(), shown);
+    if (!note.isEmpty()) QCOMPARE(w.cam().camWorkspace->pickedNote->text(), QStringLiteral("Not added: ") + note);
+  }
+
+  // The CAM menu's entries act on the job: pages ticked by the page shown, operations
+  // chosen on the Operations page, the program exported where the person says.
+  void TheCamMenuTicksThePageShown() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QAction* tools = w.Command(QStringLiteral("cam.page.tools"));
+    QVERIFY(tools && tools->isEnabled());
+    tools->trigger();
+    QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("tools"));
+    QMenu* menu = w.readouts().MenuNamed(QStringLiteral("CAM"));
+    emit menu->aboutToShow();
+    QStringList ticked;
+    for (const char* id : {"cam.page.job", "cam.page.tools", "cam.page.operations", "cam.page.program"})
+      if (w.Command(QString::fromLatin1(id))->isChecked()) ticked << QString::fromLatin1(id);
+    QCOMPARE(ticked, QStringList{"cam.page.tools"});
+    w.cam().camJobDock->close();
+    emit menu->aboutToShow();
+    QVERIFY(!tools->isChecked());
+  }
+
+  void AnOperationIsChosenThroughTheMenu() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    w.Command(QStringLiteral("cam.operation.drilling"))->trigger();
+    QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("operations"));
+    QCOMPARE(w.cam().camWorkspace->opKind, Cam::OpKind::Drilling);
+    QVERIFY(!w.voice().lastWarning);
+  }
+
+  void AnOperationTheJobDoesNotTakeIsRefused() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    // Greyed on the job's operation tree, Face cannot be chosen.
+    QTreeWidgetItem* face = nullptr;
+    for (QTreeWidgetItemIterator it(w.cam().camWorkspace->operationTree); *it; ++it)
+      if ((*it)->text(0) == QLatin1String("Face")) face = *it;
+    QVERIFY(face);
+    face->setDisabled(true);
+    w.Command(QStringLiteral("cam.operation.face"))->trigger();
+    QCOMPARE(w.lastMessage, QStringLiteral("the CAM job did not take Face"));
+    QVERIFY(w.voice().lastWarning);
+    QCOMPARE(w.sectionView->Title(), QStringLiteral("Choosing Face"));
+    QCOMPARE(w.cam().camWorkspace->opKind, Cam::OpKind::Profile);
+  }
+
+  void ExportGcodeWritesWhereThePersonSays() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QStringList asked;
+    QString chosen;
+    w.bar().menuAsk.save = [&asked, &chosen](const QString& title, const QString& start, const QString& filter) {
+      asked = QStringList{title, start, filter};
+      return chosen;
+    };
+    QAction* exportEntry = w.Command(QStringLiteral("cam.export-g-code"));
+    // Cancelled: nothing is said.
+    w.lastMessage.clear();
+    exportEntry->trigger();
+    QCOMPARE(asked, (QStringList{"Export G-code", p.project, "G-code (*.nc *.ngc *.gcode)"}));
+    QCOMPARE(w.lastMessage, QString());
+    // Before a run: the workspace's refusal.
+    chosen = QDir(p.root.path()).filePath("out.nc");
+    exportEntry->trigger();
+    QVERIFY(w.voice().lastWarning);
+    QCOMPARE(w.sectionView->Title(), QStringLiteral("Exporting the program"));
+    QCOMPARE(w.lastMessage, w.cam().camWorkspace->exportSaid->text());
+    QVERIFY(!QFileInfo::exists(chosen));
+
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    exportEntry->trigger();
+    QFile out(chosen);
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QFile posted(QDir(p.folder).filePath("b1.nc"));
+    QVERIFY(posted.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), posted.readAll());
+  }
+
+
+  // A job reopened with its project, as after a restart, is the job: the part it mills
+  // drawn with the toolpath over it, in that part's one tab, and the program in the
+  // workspace. Its record is no part to edit, so no part session takes it, no tab is
+  // named after the program, and nothing runs.
+  void AJobReopenedWithItsProjectIsTheJobWithNoRunGoing() {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("proj");
+    QDir().mkpath(project);
+    const QString spec = QDir(project).filePath("plate.cadspec.json");
+    WriteFileForRun(spec, QJsonDocument(QJsonObject{{"name", "plate"},
+                                                    {"solid", QJsonObject{{"kind", "box"},
+                                                                          {"sizeMm", QJsonArray{80, 40, 12}}}}})
+                              .toJson());
+    const QString file = QDir(project).filePath("proj.keskproj.json");
+    QString why;
+    {
+      MainWindow first;
+      first.nobodyHere = true;
+      Engine::SetProjectRoot(project);
+      first.projectRoot = project;
+      QSignalSpy loaded(&first, &MainWindow::ProjectLoaded);
+      first.partSession().HandmakePart(spec);
+      QVERIFY(loaded.wait(20000));
+      QTRY_VERIFY_WITH_TIMEOUT(first.session && first.session->waiting.isEmpty(), 20000);
+      QString step;
+      first.exporter().ExportHandPart([&step](const QString& path) { step = path; });
+      QTRY_VERIFY_WITH_TIMEOUT(!step.isEmpty(), 20000);
+      first.cam().OpenCamJob();
+      Cam::MillAsk ask;
+      ask.name = "b1";
+      ask.of = "plate.step";
+      loaded.clear();
+      first.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
+      QVERIFY(loaded.wait(30000));
+      QCOMPARE(first.project().shownItemKey, QStringLiteral("cadcam:b1"));
+      QVERIFY2(first.projectLife().SaveProjectAs(file, why), qPrintable(why));
+    }
+    MainWindow w;
+    w.nobodyHere = true;
+    QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    // The turn of the event loop on which a part would be opened to edit.
+    QCoreApplication::processEvents();
+    const OpenDocument* front = w.docs().DocumentInFront();
+    QVERIFY(front);
+    QCOMPARE(front->title, QStringLiteral("plate"));
+    QCOMPARE(w.docs().documents.size(), 1);
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    QVERIFY2(w.cam().camWorkspace->program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
+    QCOMPARE(w.cam().camWorkspace->program.recordPath, QDir(project).filePath("b1.cadcam.json"));
+    QCOMPARE(w.cam().camWorkspace->partPath, QDir(project).filePath("plate.step"));
+    QVERIFY(!w.cam().camWorkspace->runGoing);
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+    QCOMPARE(w.viewport->PartNameAt(0), QDir(project).filePath("plate.stl"));
+    QVERIFY2(w.docs().CanLeaveDocument(why), qPrintable(why));
+    for (const OpenDocument& document : w.docs().documents)
+      QVERIFY2(!document.title.contains("b1 ("), qPrintable(document.title));
+  }
+
+  // Profile Toolpath... asks for the spec and runs it beside the open part.
+  void ProfileToolpathPostsThroughTheMillingVerb() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    QString askedFor;
+    w.cam().askToolpath = [&askedFor](const QString& part, QJsonObject& spec) {
+      askedFor = part;
+      spec = QJsonObject{{"name", "boxprofile"}, {"of", "box.step"}, {"post", "grbl"}};
+      return true;
+    };
+    w.Command(QStringLiteral("part.profile-toolpath"))->trigger();
+    QCOMPARE(askedFor, p.part);
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
+    QList<QStringList> mills;
+    for (const QStringList& run : RunsOf("cad"))
+      if (run.value(1) == QLatin1String("mill")) mills << run;
+    QCOMPARE(mills, (QList<QStringList>{{"cad", "mill", "boxprofile.mill.json", "--json"}}));
+    QVERIFY(QFileInfo(QDir(p.folder).filePath("boxprofile.nc")).isFile());
+    QVERIFY(w.pages().CadCamSheetShowing());
+
+    // Cancelled, nothing runs.
+    w.cam().askToolpath = [](const QString&, QJsonObject&) { return false; };
+    w.Command(QStringLiteral("part.profile-toolpath"))->trigger();
+    QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
+  }
+};
+
+KESK_GL_TEST(MainWindowCamTest)
+#include "MainWindowCamTest.moc"

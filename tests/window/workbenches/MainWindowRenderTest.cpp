@@ -1,0 +1,391 @@
+#include "KeskTest.h"
+#include "RenderTestKit.h"
+
+#include "engine/EngineInternal.h"
+#include "commands/Feedback.h"
+#include "render/BlenderState.h"
+#include "render/RenderPanel.h"
+#include "render/RenderSheet.h"
+#include "render/RenderSpec.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/docks/DocksFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/taskmenus/RenderMenuFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ExportFamily.h"
+#include "window/part/HandChainFamily.h"
+#include "window/documents/OpenNowFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/workbenches/RenderFamily.h"
+#include "window/chrome/ToolbarFamily.h"
+#include "window/workbenches/ScanFamily.h"
+
+#include <QAction>
+#include <QDir>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+void MainWindowRenderWrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+QPushButton* MainWindowRenderBack(MainWindow& w) {
+  return w.centreStack->widget(w.render().renderPageIndex)->findChild<QPushButton*>("RenderBackButton");
+}
+
+}  // namespace
+
+class MainWindowRenderTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    // The stand-in plays Blender only when asked to, and these tests render on it.
+    qputenv("KESK_STANDIN_BLENDER", "standin");
+  }
+
+  void TheDockAndThePageAreBuiltHidden() {
+    MainWindow w;
+    QCOMPARE(w.render().renderDock->windowTitle(), QString("Render"));
+    QCOMPARE(w.render().renderDock->objectName(), QString("RenderDock"));
+    QCOMPARE(w.dockWidgetArea(w.render().renderDock), Qt::LeftDockWidgetArea);
+    QVERIFY(w.render().renderDock->isHidden());
+    // The panel is made when first wanted, once, into the dock, which stays hidden.
+    QVERIFY(!w.render().renderPanel);
+    QVERIFY(!w.render().renderDock->widget());
+    QWidget* panel = w.renderMenu().RenderPanelNow();
+    QVERIFY(panel);
+    QCOMPARE(panel, w.render().renderPanel.data());
+    QCOMPARE(w.render().renderDock->widget(), panel);
+    QCOMPARE(w.renderMenu().RenderPanelNow(), panel);
+    QVERIFY(w.render().renderDock->isHidden());
+    QVERIFY(w.render().renderPageIndex > 1);
+    QCOMPARE(KeskTest::HandIdOf(w.render().renderSheet), QString("render-sheet"));
+    QPushButton* back = MainWindowRenderBack(w);
+    QVERIFY(back);
+    QCOMPARE(back->text(), QString("Back"));
+    QCOMPARE(KeskTest::HandIdOf(back), QString("render.back-to-the-viewport"));
+    QVERIFY(!w.render().PictureKnown());
+  }
+
+  void ThePageRemembersWhereItWasBroughtForwardFrom() {
+    MainWindow w;
+    w.pages().ShowViewportPage();
+    QCOMPARE(w.centreStack->currentIndex(), 1);
+    w.render().ShowRenderSheet(true);
+    QVERIFY(w.render().RenderSheetShowing());
+    // Brought forward again, it keeps the page it came from.
+    w.render().ShowRenderSheet(true);
+    QCOMPARE(w.render().renderReturnIndex, 1);
+    MainWindowRenderBack(w)->click();
+    QCOMPARE(w.centreStack->currentIndex(), 1);
+    // Back on a page that is not in front changes nothing.
+    w.centreStack->setCurrentIndex(0);
+    MainWindowRenderBack(w)->click();
+    QCOMPARE(w.centreStack->currentIndex(), 0);
+    w.render().ShowRenderSheet(true);
+    w.render().ShowRenderSheet(false);
+    QCOMPARE(w.centreStack->currentIndex(), 0);
+  }
+
+  void WhatTheViewportShowsForARender() {
+    MainWindow w;
+    QVERIFY(w.viewport);
+    Camera& camera = w.viewport->CameraNow();
+    camera.target = {1, 2, 3};
+    camera.fovDeg = 40;
+    camera.orthographic = false;
+    const RenderViewNow now = w.render().ViewNowForRender();
+    QVERIFY(now.hasCamera);
+    const Vec3 eye = camera.EyePosition();
+    QCOMPARE(now.eyeMm, (std::array<double, 3>{eye.x, eye.y, eye.z}));
+    QCOMPARE(now.targetMm, (std::array<double, 3>{1, 2, 3}));
+    QCOMPARE(now.fovDeg, 40.0);
+    QVERIFY(!now.orthographic);
+    QCOMPARE(now.halfHeightMm, double(camera.HalfHeightMm()));
+    QCOMPARE(now.frontPath, QString());
+    QCOMPARE(now.triangles, qint64(0));
+    QCOMPARE(w.docs().FrontDocumentPath(), QString());
+    QVERIFY(w.render().MadeRenderPanel()->viewNow);
+    QCOMPARE(w.render().renderPanel->viewNow().targetMm, now.targetMm);
+  }
+
+  void ARenderRecordOpensOnThePage_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("subject");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("relative of") << QJsonDocument(RenderTestKit::GoodRecord()).toJson() << "bracket.step"
+                                 << QStringList();
+    QJsonObject parts = RenderTestKit::GoodRecord();
+    parts.insert("of", QJsonObject());
+    QJsonArray list = parts.value("parts").toArray();
+    QJsonObject first = list[0].toObject();
+    first.insert("path", "sub/arm.stl");
+    list[0] = first;
+    parts.insert("parts", list);
+    QTest::newRow("first part") << QJsonDocument(parts).toJson() << "sub/arm.stl" << QStringList();
+    QTest::newRow("not json") << QByteArray("{oops") << ""
+                              << QStringList{"Render", "subject  none", "Record not readable",
+                                             "the render record names no render or no engine"};
+  }
+  void ARenderRecordOpensOnThePage() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, subject);
+    QFETCH(QStringList, said);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("bracket.render.json");
+    MainWindowRenderWrite(path, bytes);
+    MainWindow w;
+    w.pages().ShowViewportPage();
+    w.render().OpenRenderRecordFile(path);
+    QVERIFY(w.render().RenderSheetShowing());
+    QCOMPARE(w.render().renderReturnIndex, 1);
+    if (!said.isEmpty()) {
+      QCOMPARE(w.render().renderSheet->said, said);
+      return;
+    }
+    QCOMPARE(w.render().renderSheet->said[1], QString("subject  %1").arg(QFileInfo(subject).fileName()));
+    // The record's image is not beside it: the page says so and goes on.
+    QCOMPARE(w.render().renderSheet->said[2], QString("picture  not readable"));
+  }
+
+  void AFileThatCannotBeOpenedIsSaidOnThePage() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    // A render record chosen among records of any kind comes here, not to a refusal.
+    w.openers().OpenChosenRecord(dir.filePath("gone.render.json"));
+    QVERIFY(w.render().RenderSheetShowing());
+    QCOMPARE(w.lastMessage, QString());
+    QCOMPARE(w.render().renderSheet->said, (QStringList{"Render", "subject  none", "Record not readable",
+                                               "gone.render.json could not be opened here"}));
+  }
+
+  // The part in view is the render's subject, also after a scan of another tab was: a
+  // part built from its spec, or open to edit with its STEP exported, renders as that
+  // STEP from the view the viewport shows.
+  void ThePartInFrontIsTheDefaultSubject_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a part built from its spec") << "part";
+    QTest::newRow("a part open to edit") << "part on the kernel";
+    QTest::newRow("a study's result") << "study";
+  }
+  void ThePartInFrontIsTheDefaultSubject() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QByteArray mesh = "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
+                            "endloop\nendfacet\nendsolid t\n";
+    MainWindowRenderWrite(dir.filePath("plate.stl"), mesh);
+    MainWindowRenderWrite(dir.filePath("scan.stl"), mesh);
+    MainWindowRenderWrite(dir.filePath("plate.json"), R"({"name": "plate"})");
+    MainWindowRenderWrite(dir.filePath("plate.step"), "ISO-10303-21;\n");
+    MainWindowRenderWrite(dir.filePath("pull.cadstress.json"), R"({"of": {"path": "plate.step"}})");
+    MainWindow w;
+    w.nobodyHere = true;
+    QString why;
+    const QString opened = kind == "part"    ? dir.filePath("plate.json")
+                           : kind == "study" ? dir.filePath("pull.cadstress.json")
+                                             : dir.path();
+    QVERIFY(w.docs().BeginDocument(kind, "plate", opened, why));
+    QVERIFY(w.viewport->OpenPart(dir.filePath("plate.stl"), why));
+    if (kind == "part on the kernel") w.openNow().NoteWhatIsOpen(dir.filePath("plate.step"), QString());
+    QVERIFY2(w.scan().ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
+    w.render().ShowRenderPanel();
+    QCOMPARE(w.render().renderPanel->shown.subject, dir.filePath("scan.stl"));
+
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(w.render().renderPanel->shown.subject, dir.filePath("plate.step"));
+    RenderAsk ask;
+    QVERIFY2(w.render().renderPanel->ComposeAsk(ask, why), qPrintable(why));
+    QCOMPARE(ask.of, QStringLiteral("plate.step"));
+  }
+
+  // A part opened from its STEP file is on screen as that file, however it was opened and
+  // whether the panel was made before or after: the render's subject is the STEP and the
+  // current view is a view of it. Once the part is edited it is no longer that file.
+  void APartOpenedFromItsStepIsTheSubject_data() {
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("panelFirst");
+    QTest::newRow("named on the command line") << "command line" << false;
+    QTest::newRow("File > Open Part, panel shown before") << "open part" << true;
+    QTest::newRow("Part > Editing > Open for Editing") << "open for editing" << false;
+  }
+  void APartOpenedFromItsStepIsTheSubject() {
+    QFETCH(QString, how);
+    QFETCH(bool, panelFirst);
+    QTemporaryDir dir;
+    const QString step = dir.filePath("plate.step");
+    MainWindowRenderWrite(step, "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of 70 x 28 x 15 mm'),"
+                                "'2;1');\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
+    MainWindow w;
+    w.nobodyHere = true;
+    w.pages().ShowViewportPage();
+    if (panelFirst) w.render().ShowRenderPanel();
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    QString why;
+    if (how == "command line")
+      QVERIFY2(w.projectLife().OpenPath(step, why), qPrintable(why));
+    else if (how == "open part")
+      QVERIFY2(w.projectLife().OpenPart(step, why), qPrintable(why));
+    else
+      w.partSession().HandmakePart(step);
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(w.viewport->TriangleCount() > 0);
+    if (!panelFirst) w.render().ShowRenderPanel();
+    RenderPanel* panel = w.render().renderPanel;
+    QCOMPARE(panel->shown.subject, step);
+    QCOMPARE(panel->viewBox->currentIndex(), 0);
+    RenderAsk ask;
+    QVERIFY2(panel->ComposeAsk(ask, why), qPrintable(why));
+    QCOMPARE(ask.of, QString("plate.step"));
+    QVERIFY(!ask.fromView);
+
+    // An edit since the part was opened: the view no longer shows the file.
+    loaded.clear();
+    MainWindow* window = &w;
+    w.handChain().AskHandEdit(QJsonObject{{"op", "part.set"}, {"address", "name"}, {"value", "edited"}},
+                              [window](const QJsonObject&) {
+                                window->handChain().AskPartSpec([window] { window->handChain().PreviewAgain(); });
+                              });
+    QVERIFY(loaded.wait(20000));
+    QCOMPARE(w.partInHand.spec.value("name").toString(), QString("edited"));
+    QVERIFY(!panel->ComposeAsk(ask, why));
+    QVERIFY2(why.startsWith("the viewport does not show the subject"), qPrintable(why));
+  }
+
+  // A STEP noted as what is open (an export, a part found to be its file) is taken up by
+  // the open panel at once, with no change of the subject to wait for.
+  void TheOpenPanelFollowsWhatIsOpen() {
+    QTemporaryDir dir;
+    MainWindowRenderWrite(dir.filePath("plate.step"), "ISO-10303-21;\n");
+    MainWindow w;
+    w.render().ShowRenderPanel();
+    QCOMPARE(w.render().renderPanel->shown.subject, QString());
+    w.openNow().NoteWhatIsOpen(dir.filePath("plate.step"), QString());
+    QCOMPARE(w.render().renderPanel->shown.subject, dir.filePath("plate.step"));
+  }
+
+  // Render pressed before the engine has said whether Blender is here renders once it
+  // has, where it was refused as not yet known.
+  void APressBeforeBlenderIsKnownRendersOnceItIs() {
+    QTemporaryDir dir;
+    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
+    MainWindow w;
+    w.pages().ShowViewportPage();
+    w.render().ShowRenderPanel();
+    BlenderState fresh(nullptr);
+    w.render().renderPanel->Follow(&fresh);
+    fresh.Ask();
+    QVERIFY(fresh.pending > 0);
+    QString why;
+    QVERIFY(w.render().renderPanel->Choose(dir.filePath("p.stl"), why));
+    w.render().renderPanel->viewBox->setCurrentIndex(1);
+    w.render().renderPanel->widthBox->setValue(40);
+    w.render().renderPanel->heightBox->setValue(30);
+    QSignalSpy settled(w.render().renderPanel.data(), &RenderPanel::Settled);
+    QVERIFY2(w.toolbar().StartRenderNow(why), qPrintable(why));
+    // A second press while it waits asks for the same one render.
+    QVERIFY2(w.toolbar().StartRenderNow(why), qPrintable(why));
+    QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    QCOMPARE(settled.count(), 1);
+    QCOMPARE(w.render().renderPanel->lastOutcome, 2);
+    for (const Feedback::Entry& entry : Feedback::For(&w)->entries)
+      QVERIFY2(!entry.text.contains("One render runs at a time") && !entry.detail.contains("One render runs at a time"),
+               qPrintable(entry.text));
+    w.render().renderPanel->Follow(BlenderState::The());
+  }
+
+  void ThePanelDrivesThePage() {
+    QTemporaryDir dir;
+    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
+    MainWindow w;
+    w.pages().ShowViewportPage();
+    w.render().ShowRenderPanel();
+    // Showing the dock asks the engine about Blender; the stand-in names itself. From
+    // then on the panel reads the window's one view of Blender.
+    QCOMPARE(w.render().renderPanel->blender, BlenderState::The());
+    QTRY_VERIFY(w.render().renderPanel->blender->found && w.render().renderPanel->blender->pending == 0);
+    QString why;
+    QVERIFY(w.render().renderPanel->Choose(dir.filePath("p.stl"), why));
+    QCOMPARE(w.render().renderSheet->said, (QStringList{"Render", "subject  p.stl", "record  None"}));
+    QVERIFY(!w.render().RenderSheetShowing());
+    w.render().renderPanel->viewBox->setCurrentIndex(1);
+    w.render().renderPanel->widthBox->setValue(40);
+    w.render().renderPanel->heightBox->setValue(30);
+    QSignalSpy settled(w.render().renderPanel.data(), &RenderPanel::Settled);
+    // A refusal of an earlier press stays on the info line only until a render lands.
+    w.ShowOnInfoLine("The engine has not answered whether Blender is on this machine yet.");
+    w.render().renderPanel->renderButton->click();
+    QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    QVERIFY2(w.voice().infoLine->text().startsWith("rendered in "), qPrintable(w.voice().infoLine->text()));
+    QVERIFY(w.render().RenderSheetShowing());
+    QCOMPARE(w.render().renderSheet->said[2], QString("picture drawn: 40 x 30 px"));
+    QVERIFY(w.render().PictureKnown());
+  }
+};
+
+// The dock placement needs a window on a screen, with the viewport's OpenGL.
+class MainWindowRenderDockTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    // The stand-in plays Blender only when asked to, and these tests render on it.
+    qputenv("KESK_STANDIN_BLENDER", "standin");
+  }
+
+  void TheDockTabsIntoTheTreeColumnOnlyOnTheLeft() {
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    // With the tree dock on the right the render dock is shown where it is.
+    w.addDockWidget(Qt::RightDockWidgetArea, w.outlinerDock);
+    w.outlinerDock->show();
+    w.render().ShowRenderPanel();
+    QCOMPARE(w.dockWidgetArea(w.render().renderDock), Qt::LeftDockWidgetArea);
+    QVERIFY(w.render().renderDock->isVisible());
+    QVERIFY(!w.tabifiedDockWidgets(w.outlinerDock).contains(w.render().renderDock));
+    w.addDockWidget(Qt::LeftDockWidgetArea, w.outlinerDock);
+    w.outlinerDock->show();
+    w.docks().TabIntoTreeColumn(w.render().renderDock);
+    QVERIFY(w.tabifiedDockWidgets(w.outlinerDock).contains(w.render().renderDock));
+  }
+
+  // From the Window menu, the Render and Mesh docks join the tree's tabs rather than
+  // squeezing a third of the column between the tree and the properties.
+  void TheWindowMenuTogglesTabIntoTheTreeColumn() {
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.addDockWidget(Qt::LeftDockWidgetArea, w.outlinerDock);
+    w.outlinerDock->show();
+    for (QDockWidget* dock : {static_cast<QDockWidget*>(w.render().renderDock), static_cast<QDockWidget*>(w.render().meshDock)}) {
+      QVERIFY(!dock->isVisible());
+      dock->toggleViewAction()->trigger();
+      QVERIFY(dock->isVisible());
+      QVERIFY2(w.tabifiedDockWidgets(w.outlinerDock).contains(dock), qPrintable(dock->objectName()));
+    }
+  }
+};
+
+KESK_TEST(MainWindowRenderTest)
+KESK_GL_TEST(MainWindowRenderDockTest)
+#include "MainWindowRenderTest.moc"

@@ -1,0 +1,944 @@
+#include "RunAnswersTestKit.h"
+#include "window/menus/MenuBook.h"
+#include "ScanTestKit.h"
+
+#include "commands/ToolRow.h"
+#include "common/Figures.h"
+#include "geometry/Pick.h"
+#include "records/ScanModel.h"
+#include "scan/ScanPanel.h"
+#include "sheets/SectionView.h"
+#include "viewport/ViewportScan.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/workbenches/ScanFamily.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTreeWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace RunAnswersKit;
+
+namespace {
+
+// A flat square scan of two triangles, 40 mm a side, at height 0.
+QString WriteScanVerbSquare(const QTemporaryDir& dir, const QString& name) {
+  const QString path = dir.filePath(name);
+  WriteFileForRun(path,
+                  "solid square\n"
+                  "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 40 0 0\nvertex 40 40 0\nendloop\nendfacet\n"
+                  "facet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 40 40 0\nvertex 0 40 0\nendloop\nendfacet\n"
+                  "endsolid square\n");
+  return path;
+}
+
+// The requests the stand-in read, one object a line.
+QList<QJsonObject> ScanVerbRequests() {
+  QList<QJsonObject> requests;
+  QFile file(QDir(qEnvironmentVariable("KESK_HOME")).filePath("scan-requests.log"));
+  if (!file.open(QIODevice::ReadOnly)) return requests;
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (!line.isEmpty()) requests << QJsonDocument::fromJson(line).object();
+  return requests;
+}
+
+// Three strips of scan side by side across y, 10, 40 and 15 mm wide, each 40 mm long in x.
+QString WriteScanVerbStrips(const QTemporaryDir& dir) {
+  const QString path = dir.filePath("strips.obj");
+  QByteArray text;
+  int first = 1;
+  for (const auto& [y0, y1] : {std::pair{0, 10}, std::pair{20, 60}, std::pair{70, 85}}) {
+    text += QStringLiteral("v 0 %1 0\nv 40 %1 0\nv 40 %2 0\nv 0 %2 0\nf %3 %4 %5\nf %3 %5 %6\n")
+                .arg(y0)
+                .arg(y1)
+                .arg(first)
+                .arg(first + 1)
+                .arg(first + 2)
+                .arg(first + 3)
+                .toUtf8();
+    first += 4;
+  }
+  WriteFileForRun(path, text);
+  return path;
+}
+
+// A left-button press and release on the view at the pixel of a world point, as the
+// viewport takes them for Curve on Scan.
+void ScanVerbPickAt(ViewportWidget& view, const Vec3& world) {
+  float x = -1, y = -1;
+  Pick::ToScreenPx(world, view.ViewProjectionNow(), float(view.width()), float(view.height()), x, y);
+  const QPointF at(x, y);
+  QMouseEvent press(QEvent::MouseButtonPress, at, view.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  view.ScanPress(&press);
+  QMouseEvent release(QEvent::MouseButtonRelease, at, view.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+  view.ScanRelease(&release);
+}
+
+QJsonObject ScanVerbCurveRequest() {
+  QJsonArray points;
+  for (int i = 0; i < 6; ++i) points.append(QJsonArray{2.0 * i, 10.0, 0.0});
+  return QJsonObject{{"op", "curve"}, {"name", "curve-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}};
+}
+
+// A window with the square scan open and a scan panel over its viewport.
+struct ScanVerbWindow {
+  QTemporaryDir dir;
+  MainWindow w;
+  ScanVerbWindow() {
+    w.nobodyHere = true;
+    QString why;
+    if (!w.viewport->LoadScan(WriteScanVerbSquare(dir, "square.stl"), why)) qFatal("%s", qPrintable(why));
+    if (!w.scan().scanPanel) qFatal("the window built no scan panel");
+  }
+  ScanDoc* Doc() { return w.viewport->ScanDocNow(); }
+  // Runs the request and takes its answer as the commands do.
+  void Run(const QJsonObject& request, const QString& label, int index = -1) {
+    const QString op = request.value("op").toString();
+    MainWindow* window = &w;
+    w.scan().RunScanVerb(request, label, false, [window, op, label, index](const QJsonObject& answer) {
+      if (op == QLatin1String("curve"))
+        window->scan().TakeScanCurve(answer, label);
+      else
+        window->scan().TakeScanSurface(answer, label, index);
+    });
+  }
+};
+
+}  // namespace
+
+class MainWindowScanTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    UseStandIn();
+    qputenv("KESK_STANDIN_SCAN_LOG", "scan-requests.log");
+    QFile::remove(QDir(qEnvironmentVariable("KESK_HOME")).filePath("scan-requests.log"));
+  }
+  void cleanup() {
+    for (const char* name : {"KESK_STANDIN_RUN_LOG", "KESK_STANDIN_SCAN_LOG", "KESK_STANDIN_SCAN_SHORT_POLE",
+                             "KESK_STANDIN_SCAN_ARRAY", "KESK_STANDIN_SCAN_SAMPLES_OFF", "KESK_STANDIN_RUN_STDERR", "KESK_STANDIN_RUN_EXIT",
+                             "KESK_STANDIN_RUN_ONLY", "KESK_STANDIN_RUN_SLEEP_MS"})
+      qunsetenv(name);
+  }
+
+  // A curve request goes as it was asked, from a private folder that is gone after the
+  // reply, and its answer becomes the scan's first curve.
+  void ACurveAnswerBecomesTheScansCurve() {
+    ScanVerbWindow s;
+    const QJsonObject request = ScanVerbCurveRequest();
+    s.Run(request, "Curve on Scan");
+    QCOMPARE(s.w.scan().scanRunsInFlight, 1);
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Curve on Scan  asking the kernel"));
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+
+    QCOMPARE(ScanVerbRequests(), QList<QJsonObject>{request});
+    const QList<QStringList> runs = RunsOf("cad");
+    QCOMPARE(runs.size(), 1);
+    QCOMPARE(runs.first().mid(0, 2), (QStringList{"cad", "scan"}));
+    const QString requestFile = runs.first().value(2);
+    QVERIFY(QFileInfo(requestFile).isAbsolute());
+    QCOMPARE(QFileInfo(requestFile).fileName(), QStringLiteral("scan.json"));
+    QCOMPARE(runs.first().mid(3), QStringList{"--json"});
+    QVERIFY(!QFileInfo::exists(QFileInfo(requestFile).absolutePath()));
+
+    QCOMPARE(s.Doc()->curves.size(), 1);
+    const ScanCurve& curve = s.Doc()->curves.first();
+    QCOMPARE(curve.name, QStringLiteral("Curve 1"));
+    QCOMPARE(s.Doc()->nextCurve, 2);
+    QCOMPARE(curve.madeBy, QStringLiteral("Curve on Scan"));
+    QVERIFY(curve.ticked);
+    QCOMPARE(curve.nurbs.poles.size(), size_t(6));
+    QVERIFY(curve.kernelGapMm >= 0 && curve.kernelGapMm < 1e-9);
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Curve on Scan  Curve 1  6 control points  %1  max %2  tol %3 met")
+                                        .arg(Figure(10, "mm", 4), Figure(0, "mm", 4), Figure(0.1, "mm", 4)));
+    QCOMPARE(s.w.scan().scanPanel->CurveRows(), QStringList{"ticked Curve 1"});
+  }
+
+  // Surfaces: a new one is numbered and appended, a rebuild keeps the name and tick of
+  // the one it replaces, and the outcome line holds only the parts the answer gives.
+  void SurfaceAnswersAreAddedOrPutInPlace_data() {
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("surfaces");  // after the answer
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("tail");  // what follows the area
+    QTest::addColumn<QString>("line");  // the info line after the answer
+    QTest::newRow("fit") << "fit" << "Fit Surface" << -1 << 2 << "Surface 2"
+                         << QStringLiteral("  max %1  mean %1  tol %2 met  G2 inside the one patch")
+                                .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4))
+                         << "Surface 2 made (Fit Surface)";
+    QTest::newRow("loft") << "loft" << "Loft" << -1 << 2 << "Surface 2" << "" << "Surface 2 made (Loft)";
+    QTest::newRow("rebuild in place") << "rebuild" << "Increase Control Points" << 0 << 1 << "Surface 1"
+                                      << QStringLiteral("  max %1  mean %1  tol %2 met  moved %1")
+                                             .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4))
+                                      << "Surface 1 rebuilt";
+    QTest::newRow("rebuild past the list") << "rebuild" << "Increase Control Points" << 7 << 2 << "Surface 2"
+                                           << QStringLiteral("  max %1  mean %1  tol %2 met  moved %1")
+                                                  .arg(Figure(0, "mm", 4), Figure(0.1, "mm", 4))
+                                           << "Surface 2 made (Increase Control Points)";
+  }
+  void SurfaceAnswersAreAddedOrPutInPlace() {
+    QFETCH(QString, op);
+    QFETCH(QString, label);
+    QFETCH(int, index);
+    QFETCH(int, surfaces);
+    QFETCH(QString, name);
+    QFETCH(QString, tail);
+    QFETCH(QString, line);
+    ScanVerbWindow s;
+    // A first surface, unticked, to fit over and to rebuild.
+    QJsonArray points;
+    for (int i = 0; i < 16; ++i) points.append(QJsonArray{double(i % 4) * 10, double(i / 4) * 10, 0.0});
+    s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
+          "Fit Surface");
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QCOMPARE(s.Doc()->surfaces.size(), 1);
+    s.Doc()->surfaces[0].ticked = false;
+    // What was said before the answer no longer holds once it is in.
+    s.w.SayEngine(QStringLiteral("Curve 2 made (Section Curve)"), false);
+
+    QJsonObject request{{"op", op}, {"name", "surface-2"}};
+    if (op == "fit") request.insert("pointsMm", points);
+    if (op == "fit" || op == "rebuild") request.insert("toleranceMm", 0.1);
+    if (op == "loft")
+      request.insert("curves", QJsonArray{QJsonObject{{"poles", QJsonArray{QJsonArray{0, 0, 0}, QJsonArray{30, 0, 0}}}},
+                                          QJsonObject{{"poles", QJsonArray{QJsonArray{0, 30, 0}, QJsonArray{30, 30, 0}}}}});
+    if (op == "rebuild") {
+      request.insert("surface", ScanModel::SurfaceToJson(s.Doc()->surfaces[0].nurbs));
+      request.insert("change", "increase");
+    }
+    s.Run(request, label, index);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QCOMPARE(int(s.Doc()->surfaces.size()), surfaces);
+    const int at = index == 0 ? 0 : surfaces - 1;
+    const ScanSurface& made = s.Doc()->surfaces.at(at);
+    QCOMPARE(made.name, name);
+    QCOMPARE(made.madeBy, label);
+    QCOMPARE(made.ticked, index != 0);
+    QCOMPARE(s.w.viewport->ScanCurrent(), at);
+    QVERIFY(made.kernelGapMm >= 0 && made.kernelGapMm < 1e-9);
+    const int each = op == "rebuild" ? 3 : 2;
+    QCOMPARE(made.nurbs.uCount, each);
+    QCOMPARE(s.Doc()->nextSurface, surfaces + 1);
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("%1  %2  %3x%3 control points  area %4")
+                                            .arg(label, name, QString::number(each), Figure(900, "mm2", 4)) +
+                                        tail);
+    QCOMPARE(s.w.lastMessage, line);
+  }
+
+  // The two ways the engine refuses, and a curve that cannot be read: said under the
+  // command, with nothing added and no number used.
+  void RefusedAnswersAddNothing_data() {
+    QTest::addColumn<QByteArray>("variables");  // NAME=value;...
+    QTest::addColumn<QString>("said");
+    QTest::newRow("exit 2 with a sentence")
+        << QByteArray("KESK_STANDIN_RUN_ONLY=cad scan;KESK_STANDIN_RUN_STDERR=the points lie on one line;"
+                      "KESK_STANDIN_RUN_EXIT=2")
+        << "Curve on Scan  refused: the points lie on one line";
+    QTest::newRow("an array") << QByteArray("KESK_STANDIN_SCAN_ARRAY=1")
+                              << "Curve on Scan  refused: cad scan answered with something that is not an object";
+    QTest::newRow("a pole of two numbers")
+        << QByteArray("KESK_STANDIN_SCAN_SHORT_POLE=1")
+        << "Curve on Scan  a control point of the curve is not three numbers";
+  }
+  void RefusedAnswersAddNothing() {
+    QFETCH(QByteArray, variables);
+    QFETCH(QString, said);
+    for (const QByteArray& each : variables.split(';'))
+      qputenv(each.left(each.indexOf('=')).constData(), each.mid(each.indexOf('=') + 1));
+    ScanVerbWindow s;
+    s.Run(ScanVerbCurveRequest(), "Curve on Scan");
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QCOMPARE(s.w.scan().scanPanel->Said(), said);
+    QVERIFY(s.Doc()->curves.isEmpty());
+    QCOMPARE(s.Doc()->nextCurve, 1);
+    // The info line says the refusal too, whatever was said before the answer.
+    QCOMPARE(s.w.lastMessage, said.contains("refused: ") ? said.section("refused: ", 1) : said.section("  ", 1));
+    QVERIFY(s.w.voice().lastWarning);
+    QCOMPARE(s.w.sectionView->Title(), QStringLiteral("Curve on Scan"));
+  }
+
+  void NoFolderNoRun() {
+    QTemporaryDir dir;
+    WriteFileForRun(dir.filePath("not-a-folder"), "x");
+    ScanVerbWindow s;
+    const QByteArray kept = qgetenv("TMPDIR");
+    qputenv("TMPDIR", dir.filePath("not-a-folder").toUtf8());
+    s.Run(ScanVerbCurveRequest(), "Curve on Scan");
+    qputenv("TMPDIR", kept);
+    QCOMPARE(s.w.lastMessage, QStringLiteral("this window could not make a folder for the request"));
+    QCOMPARE(s.w.sectionView->Title(), QStringLiteral("Curve on Scan"));
+    QCOMPARE(s.w.scan().scanRunsInFlight, 0);
+    QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  void TwoRunsAreCountedUntilBothAreAnswered() {
+    ScanVerbWindow s;
+    QList<int> countsAtAnswers;
+    MainWindow* window = &s.w;
+    for (int run = 0; run < 2; ++run)
+      s.w.scan().RunScanVerb(ScanVerbCurveRequest(), "Curve on Scan", false, [window, &countsAtAnswers](const QJsonObject&) {
+        countsAtAnswers << window->scan().scanRunsInFlight;
+      });
+    QCOMPARE(s.w.scan().scanRunsInFlight, 2);
+    QTRY_COMPARE_WITH_TIMEOUT(countsAtAnswers.size(), 2, 30000);
+    QCOMPARE(countsAtAnswers, (QList<int>{1, 0}));
+  }
+
+  // An answer asked for one scan is never put into another: closed, or replaced by a
+  // new import of the same file, the scan takes nothing and nothing is said.
+  void AnAnswerForAScanNoLongerOpenIsDropped_data() {
+    QTest::addColumn<bool>("reopen");
+    QTest::newRow("closed") << false;
+    QTest::newRow("replaced by another import") << true;
+  }
+  void AnAnswerForAScanNoLongerOpenIsDropped() {
+    QFETCH(bool, reopen);
+    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "400");
+    ScanVerbWindow s;
+    s.Run(ScanVerbCurveRequest(), "Curve on Scan");
+    s.w.viewport->CloseScan();
+    QString why;
+    if (reopen) QVERIFY(s.w.viewport->LoadScan(s.dir.filePath("square.stl"), why));
+    s.w.lastMessage.clear();
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Curve on Scan  asking the kernel"));
+    QCOMPARE(s.w.lastMessage, QString());
+    if (reopen) {
+      QVERIFY(s.Doc()->curves.isEmpty());
+      QCOMPARE(s.Doc()->nextCurve, 1);
+    } else {
+      QVERIFY(!s.Doc());
+    }
+  }
+
+  // The picks are joined by points laid on the scan at most 2 mm apart, and a long
+  // curve is thinned to 4000 points, the first pick kept.
+  void CurveOnScanLaysThePicksOntoTheScan_data() {
+    QTest::addColumn<double>("side");  // of the square scan sheet, mm
+    QTest::addColumn<double>("from");  // x of the first pick along y = side / 2
+    QTest::addColumn<double>("to");
+    QTest::addColumn<int>("points");
+    QTest::newRow("two picks 9.9 mm apart") << 40.0 << 15.0 << 24.9 << 6;
+    QTest::newRow("two picks 9 m apart") << 10000.0 << 500.0 << 9500.0 << 4000;
+  }
+  void CurveOnScanLaysThePicksOntoTheScan() {
+    QFETCH(double, side);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(int, points);
+    ScanVerbWindow s;
+    const QString sheet = s.dir.filePath("sheet.obj");
+    QVERIFY(ScanTestKit::WriteScanSheet(sheet, 0, 0, side, side, 0));
+    QString why;
+    QVERIFY2(s.w.viewport->LoadScan(sheet, why), qPrintable(why));
+    s.w.viewport->resize(400, 300);
+    s.w.viewport->PutEyeOn({0, 0, 1});
+    s.w.viewport->FrameAll();
+    s.w.viewport->SetScanTool(ViewportWidget::ScanTool::CurveOnScan);
+    ScanVerbPickAt(*s.w.viewport, {float(from), float(side / 2), 0});
+    ScanVerbPickAt(*s.w.viewport, {float(to), float(side / 2), 0});
+    const QList<Vec3> picks = s.w.viewport->ScanPicks();
+    QCOMPARE(picks.size(), 2);
+    QVERIFY(std::abs((picks[1] - picks[0]).length() - (to - from)) < 1e-2 * std::max(1.0, side / 1000));
+    s.w.scan().FinishCurveOnScan();
+    QVERIFY(s.w.viewport->ScanPicks().isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    const QJsonArray sent = ScanVerbRequests().value(0).value("pointsMm").toArray();
+    QCOMPARE(int(sent.size()), points);
+    QVERIFY(std::abs(sent.first().toArray().at(0).toDouble() - double(picks[0].x)) < 1e-3);
+    for (const QJsonValue& point : sent) QVERIFY(std::abs(point.toArray().at(2).toDouble()) < 1e-3);
+    QCOMPARE(s.Doc()->curves.size(), 1);
+  }
+
+  // Curve on Scan takes the picks away first, so a refused one loses them.
+  void CurveOnScanNeedsTwoPicks() {
+    ScanVerbWindow s;
+    s.w.viewport->SetScanTool(ViewportWidget::ScanTool::CurveOnScan);
+    s.w.scan().FinishCurveOnScan();
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Curve on Scan  0 points picked; a curve takes two or more"));
+    QCOMPARE(s.w.viewport->ScanToolNow(), ViewportWidget::ScanTool::None);
+    QCOMPARE(s.w.scan().scanRunsInFlight, 0);
+    QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  // A section through the scan sends its longest polyline; one that misses is refused
+  // with the axis in lower case.
+  // A section that misses, then one that cuts: the curve made takes the info line, so
+  // the miss is no longer said once a curve stands on the scan.
+  void ACurveMadeTakesTheMissesPlace() {
+    ScanVerbWindow s;
+    auto* axis = s.w.scan().scanPanel->findChild<QComboBox*>();
+    QVERIFY(axis);
+    axis->setCurrentText("X");
+    QDoubleSpinBox* offset = nullptr;
+    for (QDoubleSpinBox* box : s.w.scan().scanPanel->findChildren<QDoubleSpinBox*>())
+      if (box->suffix() == QLatin1String(" mm") && box->decimals() == 2) offset = box;
+    QVERIFY(offset);
+    offset->setValue(100);
+    s.w.scan().SectionCurveNow();
+    QVERIFY(s.w.lastMessage.endsWith(QLatin1String("does not cut the scan")));
+    offset->setValue(20);
+    s.w.scan().SectionCurveNow();
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QCOMPARE(s.Doc()->curves.size(), 1);
+    QCOMPARE(s.w.lastMessage, QStringLiteral("Curve 1 made (Section Curve)"));
+  }
+
+  void SectionCurveCutsTheScanOrSaysItMisses_data() {
+    QTest::addColumn<bool>("strips");  // the three strips in place of the square
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<QString>("said");  // empty: sent
+    QTest::newRow("through the scan") << false << 20.0 << "";
+    QTest::newRow("through three strips") << true << 20.0 << "";
+    QTest::newRow("past the scan") << false << 100.0
+                                   << QStringLiteral("Section Curve  the plane x = %1 does not cut the scan")
+                                          .arg(Figure(100, "mm", 4));
+  }
+  void SectionCurveCutsTheScanOrSaysItMisses() {
+    QFETCH(bool, strips);
+    QFETCH(double, offset);
+    QFETCH(QString, said);
+    ScanVerbWindow s;
+    QString why;
+    if (strips) QVERIFY2(s.w.viewport->LoadScan(WriteScanVerbStrips(s.dir), why), qPrintable(why));
+    auto* axis = s.w.scan().scanPanel->findChild<QComboBox*>();
+    QVERIFY(axis);
+    axis->setCurrentText("X");
+    QCOMPARE(s.w.scan().scanPanel->SectionAxis(), QStringLiteral("X"));
+    for (QDoubleSpinBox* box : s.w.scan().scanPanel->findChildren<QDoubleSpinBox*>())
+      if (box->suffix() == QLatin1String(" mm") && box->decimals() == 2) box->setValue(offset);
+    QCOMPARE(s.w.scan().scanPanel->SectionOffsetMm(), offset);
+    s.w.scan().SectionCurveNow();
+    if (!said.isEmpty()) {
+      QCOMPARE(s.w.scan().scanPanel->Said(), said);
+      QCOMPARE(s.w.lastMessage, said.section("  ", 1));
+      QVERIFY(RunsOf("cad").isEmpty());
+      return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    const QList<QJsonObject> requests = ScanVerbRequests();
+    QCOMPARE(requests.size(), 1);
+    QCOMPARE(requests.first().value("name").toString(), QStringLiteral("curve-1"));
+    // Only the longest polyline goes: with the strips, the one across the widest strip.
+    double low = 1e9, high = -1e9;
+    for (const QJsonValue& point : requests.first().value("pointsMm").toArray()) {
+      QCOMPARE(point.toArray().at(0).toDouble(), 20.0);
+      low = std::min(low, point.toArray().at(1).toDouble());
+      high = std::max(high, point.toArray().at(1).toDouble());
+    }
+    QCOMPARE(low, strips ? 20.0 : 0.0);
+    QCOMPARE(high, strips ? 60.0 : 40.0);
+    QCOMPARE(s.Doc()->curves.size(), 1);
+    QCOMPARE(s.Doc()->curves.first().madeBy, QStringLiteral("Section Curve"));
+  }
+
+  void AFitRectangleWithFewPointsIsRefused() {
+    ScanVerbWindow s;
+    s.w.viewport->SetScanTool(ViewportWidget::ScanTool::FitSurface);
+    const QRect everything(-100000, -100000, 200000, 200000);
+    const int inside = int(s.w.viewport->ScanPointsInRect(everything).size());
+    QVERIFY(inside <= 15);
+    s.w.scan().FitRegion(everything);
+    const QString reason =
+        QStringLiteral("the rectangle holds %1 points of the scan, and a surface is fitted to 16 or more").arg(inside);
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Fit Surface  ") + reason);
+    QCOMPARE(s.w.lastMessage, reason);
+    QCOMPARE(s.w.viewport->ScanToolNow(), ViewportWidget::ScanTool::None);
+    QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  // Loft and Fit Surface from curves send the ticked curves in list order; only the fit
+  // carries a tolerance.
+  void TickedCurvesAreSentInListOrder_data() {
+    QTest::addColumn<bool>("loft");
+    QTest::newRow("loft") << true;
+    QTest::newRow("fit") << false;
+  }
+  void TickedCurvesAreSentInListOrder() {
+    QFETCH(bool, loft);
+    ScanVerbWindow s;
+    for (int i = 0; i < 5; ++i) {
+      ScanCurve curve;
+      curve.name = QStringLiteral("Curve %1").arg(i + 1);
+      curve.nurbs.degree = 1;
+      curve.nurbs.poles = {P3{0, 10.0 * i, 0}, P3{30, 10.0 * i, 0}};
+      curve.nurbs.knots = {0, 1};
+      curve.nurbs.mults = {2, 2};
+      curve.ticked = i != 1 && i != 3;
+      s.Doc()->curves.append(curve);
+    }
+    if (loft)
+      s.w.scan().LoftTickedCurves();
+    else
+      s.w.scan().FitTickedCurves();
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    const QJsonObject request = ScanVerbRequests().value(0);
+    QCOMPARE(request.value("op").toString(), loft ? QStringLiteral("loft") : QStringLiteral("fit"));
+    QCOMPARE(request.value("name").toString(), QStringLiteral("surface-1"));
+    QCOMPARE(request.contains("toleranceMm"), !loft);
+    QJsonArray wanted;
+    for (int i : {0, 2, 4}) wanted.append(ScanModel::CurveToJson(s.Doc()->curves.at(i).nurbs));
+    QCOMPARE(request.value("curves").toArray(), wanted);
+    QCOMPARE(s.Doc()->surfaces.size(), 1);
+    QCOMPARE(s.Doc()->surfaces.first().madeBy, loft ? QStringLiteral("Loft") : QStringLiteral("Fit Surface"));
+  }
+
+  // A rebuild is sent by the surface's name as the engine knows it and put back where
+  // it was; the moved net's answer only checks the net.
+  void RebuildAndMovedNet() {
+    ScanVerbWindow s;
+    QJsonArray points;
+    for (int i = 0; i < 16; ++i) points.append(QJsonArray{double(i % 4) * 10, double(i / 4) * 10, 0.0});
+    s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
+          "Fit Surface");
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    s.Doc()->surfaces[0].name = QStringLiteral("Surface 12");
+    s.w.viewport->SetScanCurrent(-1);
+    s.w.scan().RebuildCurrent(true);
+    QCOMPARE(s.w.scan().scanRunsInFlight, 0);
+    s.w.viewport->SetScanCurrent(0);
+    s.w.scan().RebuildCurrent(true);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QJsonObject sent = ScanVerbRequests().last();
+    QCOMPARE(sent.value("name").toString(), QStringLiteral("surface-12"));
+    QCOMPARE(sent.value("change").toString(), QStringLiteral("increase"));
+    QCOMPARE(s.Doc()->surfaces.size(), 1);
+    QCOMPARE(s.Doc()->surfaces[0].name, QStringLiteral("Surface 12"));
+    QCOMPARE(s.Doc()->surfaces[0].madeBy, QStringLiteral("Rebuild"));
+    QCOMPARE(s.Doc()->surfaces[0].nurbs.uCount, 3);
+
+    // A control point lifted by hand stays lifted whatever the engine answers.
+    s.Doc()->surfaces[0].nurbs.poles[4].z = 5;
+    s.Doc()->surfaces[0].areaMm2 = 1;
+    s.w.scan().SendMovedNet(0);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    sent = ScanVerbRequests().last();
+    QCOMPARE(sent.value("op").toString(), QStringLiteral("poles"));
+    QCOMPARE(sent.value("name").toString(), QStringLiteral("surface-12"));
+    const ScanSurface& moved = s.Doc()->surfaces[0];
+    QCOMPARE(moved.nurbs.poles[4].z, 5.0);
+    QCOMPARE(moved.areaMm2, 900.0);
+    QVERIFY(moved.kernelGapMm > 0);
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Control Points  Surface 12  valid face  area %1  kernel gap %2")
+                                        .arg(Figure(900, "mm2", 4), Figure(moved.kernelGapMm, "mm", 3)));
+    QCOMPARE(s.w.lastMessage, QStringLiteral("Surface 12 checked: its control points make a valid face"));
+  }
+
+  // Sew body names: characters a file name should not hold become "-", a taken name
+  // moves on to the next number, and the number always shows within 32 characters.
+  void SewBodyNames_data() {
+    QTest::addColumn<QString>("scan");
+    QTest::addColumn<QStringList>("taken");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("number");
+    QTest::newRow("blanks and brackets") << "part A (rev).stl" << QStringList() << "part-A--rev--body-1" << 1;
+    QTest::newRow("taken by a step") << "part A (rev).stl" << QStringList{"part-A--rev--body-1.sewn.step"}
+                                     << "part-A--rev--body-2" << 2;
+    QTest::newRow("taken by a record") << "p.stl" << QStringList{"p-body-1.cadscan.json", "p-body-2.sewn.step"}
+                                       << "p-body-3" << 3;
+    QTest::newRow("forty letters") << QString(40, QLatin1Char('a')) + ".stl" << QStringList()
+                                   << QString(25, QLatin1Char('a')) + "-body-1" << 1;
+    QTest::newRow("a base that fills the name")
+        << QString(26, QLatin1Char('b')) + ".ply" << QStringList{QString(25, QLatin1Char('b')) + "-body-1.sewn.step"}
+        << QString(25, QLatin1Char('b')) + "-body-2" << 2;
+  }
+  void SewBodyNames() {
+    QFETCH(QString, scan);
+    QFETCH(QStringList, taken);
+    QFETCH(QString, name);
+    QFETCH(int, number);
+    QTemporaryDir folder;
+    for (const QString& file : taken) WriteFileForRun(folder.filePath(file), "x");
+    MainWindow w;
+    QCOMPARE(w.scan().SewBodyName(scan, folder.path()), name);
+    QVERIFY(name.size() <= 32);
+    QCOMPARE(w.scan().sewNumber, number);
+  }
+
+  void SewWritesTheBodyInTheFolderForNewThings() {
+    ScanVerbWindow s;
+    QTemporaryDir project;
+    s.w.projectRoot = project.path();
+    QJsonArray points;
+    for (int i = 0; i < 16; ++i) points.append(QJsonArray{double(i % 4) * 10, double(i / 4) * 10, 0.0});
+    s.Run(QJsonObject{{"op", "fit"}, {"name", "surface-1"}, {"pointsMm", points}, {"toleranceMm", 0.1}},
+          "Fit Surface");
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    s.w.scan().SewTickedSurfaces();
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    const QJsonObject sent = ScanVerbRequests().last();
+    QCOMPARE(sent.value("name").toString(), QStringLiteral("square-body-1"));
+    QCOMPARE(sent.value("surfaces").toArray().size(), 1);
+    QVERIFY(QFileInfo(project.filePath("square-body-1.sewn.step")).isFile());
+    QVERIFY(QFileInfo(project.filePath("square-body-1.cadscan.json")).isFile());
+    QVERIFY(s.Doc()->sewn);
+    QCOMPARE(s.Doc()->sewnStepPath, project.filePath("square-body-1.sewn.step"));
+    QCOMPARE(s.w.scan().scanPanel->Said(), QStringLiteral("Sew  1 faces  1 shell  4 free edges  open, no solid  STEP "
+                                                   "square-body-1.sewn.step"));
+    QCOMPARE(s.w.lastMessage, QStringLiteral("Sewn into square-body-1.sewn.step, an open shell and no solid"));
+  }
+
+  // The reasons of the greyed commands, the first that applies winning.
+  void NotingThePanelGivesEachCommandItsReason_data() {
+    QTest::addColumn<QString>("setup");  // words: scan, curves=N (ticked), surfaces=N (3x3 poles of degree 1),
+                                         // tight (2x2 poles), current=N, busy
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("reason");
+    const QString noScan = "no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file";
+    const QString busy = "the kernel is still answering the last request";
+    const QString noSurface = "there is no surface yet; Fit Surface or Loft makes one";
+    QTest::newRow("import without a scan") << "" << "Import Scan" << "";
+    QTest::newRow("close without a scan") << "" << "Close Scan" << noScan;
+    QTest::newRow("curve without a scan") << "" << "Curve on Scan" << noScan;
+    QTest::newRow("curve") << "scan" << "Curve on Scan" << "";
+    QTest::newRow("curve while busy") << "scan busy" << "Curve on Scan" << busy;
+    QTest::newRow("import while busy") << "scan busy" << "Import Scan" << "";
+    QTest::newRow("loft with none") << "scan" << "Loft"
+                                    << "Loft runs through two or more ticked curves, and 0 are ticked";
+    QTest::newRow("loft with one") << "scan curves=1" << "Loft"
+                                   << "Loft runs through two or more ticked curves, and 1 is ticked";
+    QTest::newRow("loft while busy") << "scan curves=2 busy" << "Loft" << busy;
+    QTest::newRow("sew with none") << "scan" << "Sew" << "Sew joins the ticked surfaces, and none is ticked";
+    QTest::newRow("control points with none") << "scan" << "Control Points" << noSurface;
+    QTest::newRow("control points while busy") << "scan surfaces=1 busy" << "Control Points" << "";
+    QTest::newRow("zebra with none") << "scan" << "Zebra" << noSurface;
+    QTest::newRow("increase with none current") << "scan surfaces=2" << "Increase Control Points"
+                                                << "no surface is current; click one in the Surfaces list";
+    QTest::newRow("increase while busy") << "scan surfaces=2 current=1 busy" << "Increase Control Points" << busy;
+    QTest::newRow("decrease at the fewest")
+        << "scan surfaces=1 tight current=0" << "Decrease Control Points"
+        << "Surface 1 has 2 by 2 control points, the fewest a degree 1 by 1 surface can have";
+    QTest::newRow("decrease above the fewest") << "scan surfaces=1 current=0" << "Decrease Control Points" << "";
+  }
+  void NotingThePanelGivesEachCommandItsReason() {
+    QFETCH(QString, setup);
+    QFETCH(QString, command);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    MainWindow w;
+    const QStringList words = setup.split(' ', Qt::SkipEmptyParts);
+    QString why;
+    if (words.contains("scan")) QVERIFY(w.viewport->LoadScan(WriteScanVerbSquare(dir, "square.stl"), why));
+    for (const QString& word : words) {
+      const int n = word.section('=', 1).toInt();
+      if (word.startsWith("curves="))
+        for (int i = 0; i < n; ++i) w.viewport->ScanDocNow()->curves.append(ScanCurve());
+      if (word.startsWith("surfaces="))
+        for (int i = 0; i < n; ++i) {
+          ScanSurface surface;
+          surface.name = QStringLiteral("Surface %1").arg(i + 1);
+          surface.nurbs.uDegree = surface.nurbs.vDegree = 1;
+          surface.nurbs.uCount = surface.nurbs.vCount = words.contains("tight") ? 2 : 3;
+          w.viewport->ScanDocNow()->surfaces.append(surface);
+        }
+      if (word.startsWith("current=")) w.viewport->SetScanCurrent(n);
+    }
+    if (words.contains("busy")) w.scan().scanRunsInFlight = 1;
+    w.scan().NoteScanPanel();
+    QCOMPARE(w.scan().scanPanel->CanAct(command), reason.isEmpty());
+    QCOMPARE(w.scan().scanPanel->ReasonOf(command), reason);
+    QCOMPARE(w.scan().scanPanel->isHidden(), !words.contains("scan"));
+    // The Surface menu greys its entry with the same reason, and a press by name gives it.
+    QString pressed;
+    if (!reason.isEmpty()) {
+      QVERIFY(!w.scan().PressScan(command, pressed));
+      QCOMPARE(pressed, reason);
+    }
+  }
+
+  void PressingByNameNeedsACommandOfThePanel() {
+    MainWindow w;
+    QString why;
+    QVERIFY(!w.scan().PressScan("Extrude", why));
+    QCOMPARE(why, QStringLiteral("the scan panel has no Extrude"));
+    QAction* entry = w.Command(QStringLiteral("surface.sew"));
+    QVERIFY(entry);
+    w.menus().NoteCommands();
+    QVERIFY(!entry->isEnabled());
+    QCOMPARE(entry->statusTip(),
+             QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file"));
+  }
+
+  // The panel over the viewport waits for a scan: until then the tool row's mirrors and
+  // the Surface menu say what its buttons would, and the import that opens a scan makes
+  // it, shown, with the row bound to its buttons.
+  void PanelMadeWhenAScanOpens() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    ToolRow* row = w.toolRows().toolRow;
+    QVERIFY(row);
+    QVERIFY(!w.scan().scanPanel.Made() && !w.viewport->findChild<ScanPanel*>());
+    const QString noScan =
+        QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
+    w.scan().NoteScanPanel();
+    w.menus().NoteCommands();
+    QVERIFY(!row->Find("Scan/Loft")->ready);
+    QCOMPARE(row->Find("Scan/Loft")->why, noScan);
+    QVERIFY(!row->Find("Scan/Increase Control Points")->ready);
+    QCOMPARE(row->Find("Scan/Increase Control Points")->why, noScan);
+    QVERIFY(row->Find("Scan/Import Scan")->ready);
+    QVERIFY(row->Find("Scan/Import Into")->ready);
+    QCOMPARE(row->Find("Scan/Rebuild")->members,
+             (QStringList{"Scan/Increase Control Points", "Scan/Decrease Control Points"}));
+    QAction* sew = w.Command(QStringLiteral("surface.sew"));
+    QVERIFY(sew && !sew->isEnabled());
+    QCOMPARE(sew->statusTip(), noScan);
+    QCOMPARE(w.scan().ScanSaid(), QString());
+    QVERIFY(!w.scan().scanPanel.Made());
+
+    QString why;
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "square.stl"), why), qPrintable(why));
+    ScanPanel* panel = w.scan().scanPanel.Made();
+    QVERIFY(panel && panel->parentWidget() == w.viewport);
+    QVERIFY(!panel->isHidden());
+    QCOMPARE(w.scan().ScanSaid(), QStringLiteral("square.stl  2 triangles"));
+    for (const QString& name : ScanPanel::Commands())
+      QCOMPARE(row->Find(QStringLiteral("Scan/%1").arg(name))->sourceButton.data(),
+               static_cast<QAbstractButton*>(panel->ButtonOf(name)));
+    QCOMPARE(row->Find("Scan/Import Into")->sourceButton.data(),
+             static_cast<QAbstractButton*>(panel->ButtonOf("Import Scan")));
+    QCOMPARE(row->Find("Scan/Loft")->why, QStringLiteral("Loft runs through two or more ticked curves, and 0 are ticked"));
+    QVERIFY(row->Find("Scan/Curve on Scan")->ready);
+    // A rebuild chosen from its group presses the panel's own button.
+    QSignalSpy pressed(panel, &ScanPanel::Pressed);
+    panel->Note("Increase Control Points", true, QString());
+    row->NoteMirrors();
+    row->Find("Scan/Increase Control Points")->item->trigger();
+    QCOMPARE(pressed.count(), 1);
+    QCOMPARE(pressed.at(0).at(0).toString(), QStringLiteral("Increase Control Points"));
+  }
+
+  // With no scan opened, the panel is made hidden once the loop turns, its buttons
+  // noted as the row's mirrors were.
+  void PanelMadeOnceTheLoopTurns() {
+    MainWindow w;
+    QVERIFY(!w.scan().scanPanel.Made());
+    QTRY_VERIFY(w.scan().scanPanel.Made());
+    ScanPanel* panel = w.scan().scanPanel.Made();
+    QVERIFY(panel->isHidden());
+    QVERIFY(panel->CanAct("Import Scan"));
+    QVERIFY(!panel->CanAct("Sew"));
+    QCOMPARE(panel->ReasonOf("Sew"), w.toolRows().toolRow->Find("Scan/Sew")->why);
+    QCOMPARE(w.toolRows().toolRow->Find("Scan/Sew")->sourceButton.data(), static_cast<QAbstractButton*>(panel->ButtonOf("Sew")));
+  }
+
+  // An import opens the scan on a page of its own with every mode unpressed; a folder
+  // is refused.
+  void ImportingAScan() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    QString why;
+    QVERIFY(!w.scan().ImportScanFile(dir.path(), why));
+    QCOMPARE(why, QStringLiteral("%1 is not a file this window can read").arg(dir.path()));
+    const QString path = WriteScanVerbSquare(dir, "square.stl");
+    QVERIFY2(w.scan().ImportScanFile(path, why), qPrintable(why));
+    QCOMPARE(w.scan().ScanSaid(), QStringLiteral("square.stl  2 triangles"));
+    QVERIFY(!w.scan().scanPanel->isHidden());
+    QVERIFY(w.scan().scanPanel->CanAct("Curve on Scan"));
+    // A mode pressed on the first scan is let go, without its command running.
+    w.scan().scanPanel->Click("Curve on Scan");
+    QCOMPARE(w.viewport->ScanToolNow(), ViewportWidget::ScanTool::CurveOnScan);
+    QVERIFY2(w.scan().ImportScanFile(path, why), qPrintable(why));
+    QCOMPARE(w.scan().ScanSaid(), QStringLiteral("square.stl  2 triangles"));
+    QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  // A scan imported into a project is one of its items: the project file keeps it, and
+  // the project opened again opens its tab again, whether it was the one in front or
+  // not, with no new act for the opening.
+  void AScanIsKeptWithItsProjectAndReopened_data() {
+    QTest::addColumn<bool>("inFront");
+    QTest::newRow("the scan in front") << true;
+    QTest::newRow("a part in front") << false;
+  }
+  void AScanIsKeptWithItsProjectAndReopened() {
+    QFETCH(bool, inFront);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString scan = WriteScanVerbSquare(dir, "square.stl");
+    const QString file = QDir(folder).filePath("bench.keskproj.json");
+    {
+      MainWindow w;
+      w.nobodyHere = true;
+      w.projectLife().LoadProject(folder);
+      QString why;
+      QVERIFY2(w.scan().ImportScanFile(scan, why), qPrintable(why));
+      QVERIFY(w.project().unsaved);
+      QVERIFY(w.project().workingSet.Find("scan:square"));
+      if (!inFront) {
+        const QString mesh = QDir(folder).filePath("plate.stl");
+        QFile::copy(scan, mesh);
+        w.project().RememberProduced("plate", "mesh", mesh, "", "", "", "opened", "", "", "");
+      }
+      QVERIFY2(w.projectLife().SaveProject(why), qPrintable(why));
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QStringList scans;
+    for (const OpenDocument& document : again.docs().documents)
+      if (document.kind == QLatin1String("scan")) scans << document.title;
+    QCOMPARE(scans, QStringList{"square.stl"});
+    QVERIFY(!again.project().unsaved);
+    QCOMPARE(again.project().workingSet.items.size(), inFront ? 1 : 2);
+  }
+
+  // A scan's tab waits for the kernel's answer about its scan: it is not left until the
+  // curve is in, and it comes back with the curve.
+  void TheScansTabWaitsForItsAnswer() {
+    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "400");
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    QString why;
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "square.stl"), why), qPrintable(why));
+    MainWindow* window = &w;
+    w.scan().RunScanVerb(ScanVerbCurveRequest(), "Curve on Scan", false,
+                  [window](const QJsonObject& answer) { window->scan().TakeScanCurve(answer, "Curve on Scan"); });
+    QVERIFY(!w.docs().SwitchToDocument(0, why));
+    QCOMPARE(why, QStringLiteral("square.stl is busy (the kernel is answering about the scan). Wait for it to finish."));
+    QTRY_COMPARE_WITH_TIMEOUT(w.scan().scanRunsInFlight, 0, 30000);
+    QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY(!w.viewport->ScanDocNow());
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(w.viewport->ScanDocNow()->curves.size(), 1);
+  }
+
+  // The model tree holds the scan's rows, marked to be found again, and gets them back
+  // once after the tree refills itself.
+  void TheScanRowsStandInTheModelTree() {
+    ScanVerbWindow s;
+    QTreeWidget* tree = s.w.outliner;
+    QVERIFY(tree);
+    ScanCurve curve;
+    curve.name = "Curve 1";
+    curve.madeBy = "Curve on Scan";
+    curve.nurbs.degree = 1;
+    curve.nurbs.poles = {P3{0, 0, 0}, P3{10, 0, 0}};
+    curve.lengthMm = 10;
+    s.Doc()->curves.append(curve);
+    s.w.scan().PutScanRows();
+    s.w.scan().PutScanRows();
+    QList<QTreeWidgetItem*> scans;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->data(0, Qt::UserRole + 42).toBool()) scans << tree->topLevelItem(i);
+    QCOMPARE(scans.size(), 1);
+    QTreeWidgetItem* scan = scans.first();
+    QCOMPARE(scan->text(0), QStringLiteral("Scan"));
+    QCOMPARE(scan->data(1, Qt::UserRole + 7).toString(),
+             QStringLiteral("reference, not editable: square.stl, 2 triangles"));
+    QVERIFY(scan->isExpanded());
+    QCOMPARE(scan->childCount(), 2);
+    QCOMPARE(scan->child(0)->data(3, Qt::UserRole + 20).toString(), QStringLiteral("Mesh"));
+    QCOMPARE(scan->child(0)->data(1, Qt::UserRole + 7).toString(),
+             QStringLiteral("2 triangles, %1").arg(FigureJoined3(40, 40, 0, " x ", "mm", 3, Figures::Zeros::Trim)));
+    QCOMPARE(scan->child(1)->data(1, Qt::UserRole + 7).toString(),
+             QStringLiteral("Curve on Scan: B-spline, degree 1, 2 control points, %1").arg(Figure(10, "mm", 4)));
+
+    tree->clear();
+    QTRY_VERIFY_WITH_TIMEOUT(tree->topLevelItemCount() == 1, 5000);
+    QVERIFY(tree->topLevelItem(0)->data(0, Qt::UserRole + 42).toBool());
+    // Lengths put again follow a change of units.
+    Figures::Now().system = Figures::System::Inches;
+    s.w.scan().PutScanRows();
+    const QString inInches = tree->topLevelItem(0)->child(1)->data(1, Qt::UserRole + 7).toString();
+    const QString wanted = QStringLiteral("Curve on Scan: B-spline, degree 1, 2 control points, %1").arg(Figure(10, "mm", 4));
+    Figures::Now().system = Figures::System::Millimetres;
+    QCOMPARE(inInches, wanted);
+    QVERIFY(inInches.endsWith(" in"));
+    s.w.viewport->CloseScan();
+    s.w.scan().PutScanRows();
+    QCOMPARE(tree->topLevelItemCount(), 0);
+  }
+
+  // Modes: Fit Surface with three ticked curves fits through them at once and lets go;
+  // a look lets the other looks go and shows its legend.
+  void TogglesOfThePanel() {
+    ScanVerbWindow s;
+    for (int i = 0; i < 3; ++i) {
+      ScanCurve curve;
+      curve.name = QStringLiteral("Curve %1").arg(i + 1);
+      curve.nurbs.degree = 1;
+      curve.nurbs.poles = {P3{0, 10.0 * i, 0}, P3{30, 10.0 * i, 0}};
+      curve.nurbs.knots = {0, 1};
+      curve.nurbs.mults = {2, 2};
+      s.Doc()->curves.append(curve);
+    }
+    s.w.scan().NoteScanPanel();
+    s.w.scan().scanPanel->Click("Fit Surface");
+    QCOMPARE(s.w.scan().scanRunsInFlight, 1);
+    QCOMPARE(s.w.viewport->ScanToolNow(), ViewportWidget::ScanTool::None);
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QCOMPARE(ScanVerbRequests().last().value("curves").toArray().size(), 3);
+    QCOMPARE(s.Doc()->surfaces.size(), 1);
+
+    s.w.scan().NoteScanPanel();
+    s.w.scan().scanPanel->Click("Deviation");
+    s.w.scan().scanPanel->Click("Zebra");
+    QCOMPARE(s.w.viewport->ScanLookNow(), ViewportWidget::ScanLook::Zebra);
+    QStringList legend;
+    for (const QString& line : s.w.viewport->ScanLegendSaid()) legend << QString(line).replace('\t', ' ');
+    QCOMPARE(s.w.scan().ScanSaid(), legend.join("  "));
+    s.w.scan().scanPanel->Click("Zebra");
+    QCOMPARE(s.w.viewport->ScanLookNow(), ViewportWidget::ScanLook::Plain);
+    QCOMPARE(s.w.scan().ScanSaid(), QString());
+  }
+
+  // The tool row's scan entries mirror the panel's buttons and follow their state.
+  void TheToolRowMirrorsThePanel() {
+    ScanVerbWindow s;
+    ToolRow* row = s.w.toolRows().toolRow;
+    QVERIFY(row);
+    for (const QString& name : ScanPanel::Commands()) {
+      const QString id = QStringLiteral("Scan/%1").arg(name);
+      const ToolRowButton* entry = row->Find(id);
+      QVERIFY2(entry, qPrintable(id));
+      QCOMPARE(entry->label, name);
+      QCOMPARE(entry->sourceButton.data(), static_cast<QAbstractButton*>(s.w.scan().scanPanel->ButtonOf(name)));
+    }
+    QCOMPARE(row->Find("Scan/Increase Control Points")->group, QStringLiteral("Scan/Rebuild"));
+    QVERIFY(row->Find("Scan/Rebuild")->split);
+    QCOMPARE(row->Find("Scan/Rebuild")->members,
+             (QStringList{"Scan/Increase Control Points", "Scan/Decrease Control Points"}));
+    QVERIFY(row->Find("Scan/Close Scan")->listOnly);
+    const ToolRowButton* into = row->Find("Scan/Import Into");
+    QVERIFY(into && into->listOnly);
+    QCOMPARE(into->kinds, (QList<SubjectKind>{SubjectKind::Nothing, SubjectKind::Part, SubjectKind::Body}));
+    QCOMPARE(row->Find("Scan/Loft")->kinds, QList<SubjectKind>{SubjectKind::Scan});
+    // The row takes the panel's state: Loft greyed with its reason, Curve on Scan open.
+    s.w.scan().NoteScanPanel();
+    QVERIFY(!row->Find("Scan/Loft")->ready);
+    QCOMPARE(row->Find("Scan/Loft")->why, QStringLiteral("Loft runs through two or more ticked curves, and 0 are ticked"));
+    QVERIFY(row->Find("Scan/Curve on Scan")->ready);
+  }
+
+  void ACurveTheKernelSamplesOffItShowsTheGap() {
+    qputenv("KESK_STANDIN_SCAN_SAMPLES_OFF", "1");
+    ScanVerbWindow s;
+    s.Run(ScanVerbCurveRequest(), "Curve on Scan");
+    QTRY_COMPARE_WITH_TIMEOUT(s.w.scan().scanRunsInFlight, 0, 30000);
+    QCOMPARE(s.Doc()->curves.size(), 1);
+    QVERIFY(std::abs(s.Doc()->curves.first().kernelGapMm - 0.5) < 1e-9);
+  }
+};
+
+KESK_TEST(MainWindowScanTest)
+#include "MainWindowScanTest.moc"

@@ -1,0 +1,225 @@
+#include "RunAnswersTestKit.h"
+
+#include "common/Figures.h"
+#include "geometry/Gizmo.h"
+#include "geometry/Pick.h"
+#include "records/ScanModel.h"
+#include "scan/ScanPanel.h"
+#include "viewport/ViewportScan.h"
+#include "viewport/ViewportWidget.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/MainWindow.h"
+#include "window/workbenches/ScanFamily.h"
+
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace RunAnswersKit;
+
+namespace {
+
+// The requests the stand-in read, one object a line.
+QList<QJsonObject> ScanViewRequests() {
+  QList<QJsonObject> requests;
+  QFile file(QDir(qEnvironmentVariable("KESK_HOME")).filePath("scan-view-requests.log"));
+  if (!file.open(QIODevice::ReadOnly)) return requests;
+  for (const QByteArray& line : file.readAll().split('\n'))
+    if (!line.isEmpty()) requests << QJsonDocument::fromJson(line).object();
+  return requests;
+}
+
+Vec3 ScanViewPoint(const QJsonValue& value) {
+  const QJsonArray p = value.toArray();
+  return {float(p.at(0).toDouble()), float(p.at(1).toDouble()), float(p.at(2).toDouble())};
+}
+
+// Keeps a picture for a person to look at when KESK_SHOTS names a folder.
+void ScanViewKeep(QWidget* window, const QString& name) {
+  const QString folder = qEnvironmentVariable("KESK_SHOTS");
+  if (!folder.isEmpty()) window->grab().save(QDir(folder).filePath(name + ".png"));
+}
+
+}  // namespace
+
+// The scan workbench on a shown window with a real OpenGL view: a fixture scan imported
+// through the panel, a curve clicked onto it, a surface fitted to a dragged rectangle,
+// the zebra look, and a control point dragged on its handle.
+class MainWindowScanViewTest : public QObject {
+  Q_OBJECT
+
+  MainWindow* w = nullptr;
+
+  // The pixel of a world point in the view; fails the test when it is off the view or
+  // under the scan panel, where a person could not click it.
+  QPointF PixelOf(const Vec3& world) const {
+    float x = -1, y = -1;
+    ViewportWidget* view = w->viewport;
+    if (!Pick::ToScreenPx(world, view->ViewProjectionNow(), float(view->width()), float(view->height()), x, y))
+      qFatal("the point is behind the eye");
+    return {x, y};
+  }
+  bool Clickable(const QPointF& at) const {
+    return w->viewport->rect().contains(at.toPoint()) && !w->scan().scanPanel->geometry().contains(at.toPoint());
+  }
+
+  // One left-button event at a pixel, which may lie between whole pixels.
+  void Send(QEvent::Type type, const QPointF& at) {
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, at, w->viewport->mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(w->viewport, &event);
+  }
+  void Drag(const QPointF& from, const QPointF& to) {
+    Send(QEvent::MouseButtonPress, from);
+    for (int step = 1; step <= 4; ++step) Send(QEvent::MouseMove, from + (to - from) * step / 4.0);
+    Send(QEvent::MouseButtonRelease, to);
+  }
+  void Press(const QString& command) {
+    QPushButton* button = w->scan().scanPanel->ButtonOf(command);
+    QVERIFY2(button && button->isVisible(), qPrintable(command));
+    QTest::mouseClick(button, Qt::LeftButton);
+  }
+  void WaitForTheKernel() { QTRY_COMPARE_WITH_TIMEOUT(w->scan().scanRunsInFlight, 0, 30000); }
+
+ private slots:
+  void init() {
+    UseStandIn();
+    qputenv("KESK_STANDIN_SCAN_LOG", "scan-view-requests.log");
+    QFile::remove(QDir(qEnvironmentVariable("KESK_HOME")).filePath("scan-view-requests.log"));
+    w = new MainWindow;
+    w->nobodyHere = true;
+    w->resize(1280, 860);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QTRY_VERIFY2(w->viewport->verdict.canDraw, qPrintable(w->viewport->drawingSaid));
+  }
+  void cleanup() {
+    delete w;
+    w = nullptr;
+    qunsetenv("KESK_STANDIN_SCAN_LOG");
+    qunsetenv("KESK_STANDIN_RUN_LOG");
+  }
+
+  void AScanWorkedOnByPointer() {
+    // Import Scan asks for the file and opens it with its panel over the view.
+    const QString fixture = QStringLiteral(KESK_FIXTURES "/scan/dome.obj");
+    w->bar().menuAsk.open = [fixture](const QString&, const QString&, const QString&) { return fixture; };
+    QVERIFY(w->scan().scanPanel);
+    QVERIFY(w->scan().scanPanel->isHidden());
+    QTest::mouseClick(w->scan().scanPanel->ButtonOf("Import Scan"), Qt::LeftButton);
+    QCOMPARE(w->scan().ScanSaid(), QStringLiteral("dome.obj  128 triangles"));
+    QTRY_VERIFY(w->scan().scanPanel->isVisible());
+    w->viewport->PutEyeOn({0, 0, 1});
+
+    // Curve on Scan: three clicks on the scan, then the button once more.
+    Press("Curve on Scan");
+    QCOMPARE(w->viewport->ScanToolNow(), ViewportWidget::ScanTool::CurveOnScan);
+    const QList<Vec3> aims{{20, 30, 0}, {40, 40, 0}, {60, 30, 0}};
+    QList<QPointF> clicks;
+    for (const Vec3& aim : aims) {
+      const Vec3 onTop{aim.x, aim.y, 6.0f - ((aim.x - 40) * (aim.x - 40) + (aim.y - 40) * (aim.y - 40)) / 800.0f};
+      clicks << PixelOf(onTop);
+      QVERIFY2(Clickable(clicks.last()), "a pick lies off the view or under the panel");
+    }
+    for (const QPointF& at : clicks) QTest::mouseClick(w->viewport, Qt::LeftButton, {}, at.toPoint());
+    QCOMPARE(w->viewport->ScanPicks().size(), 3);
+    const QList<Vec3> picks = w->viewport->ScanPicks();
+    Press("Curve on Scan");
+    QCOMPARE(w->viewport->ScanToolNow(), ViewportWidget::ScanTool::None);
+    QVERIFY(w->viewport->ScanPicks().isEmpty());
+    WaitForTheKernel();
+    QCOMPARE(w->viewport->ScanDocNow()->curves.size(), 1);
+    QJsonObject sent = ScanViewRequests().last();
+    QCOMPARE(sent.value("op").toString(), QStringLiteral("curve"));
+    const QJsonArray laid = sent.value("pointsMm").toArray();
+    // The picks are joined by points laid on the scan every 2 mm or less.
+    QVERIFY(laid.size() > 20);
+    QVERIFY((ScanViewPoint(laid.first()) - picks.first()).length() < 1e-3f);
+    QVERIFY((ScanViewPoint(laid.last()) - picks.last()).length() < 1e-3f);
+    for (qsizetype i = 1; i < laid.size(); ++i)
+      QVERIFY((ScanViewPoint(laid.at(i)) - ScanViewPoint(laid.at(i - 1))).length() <= 2.01f);
+    QVERIFY2(w->scan().ScanSaid().startsWith("Curve on Scan  Curve 1  "), qPrintable(w->scan().ScanSaid()));
+    ScanViewKeep(w, "scan-curve");
+
+    // Fit Surface with one ticked curve waits for a rectangle over the scan.
+    Press("Fit Surface");
+    QCOMPARE(w->viewport->ScanToolNow(), ViewportWidget::ScanTool::FitSurface);
+    const QPointF from = PixelOf({15, 15, 3}), to = PixelOf({65, 65, 3});
+    QVERIFY(Clickable(from) && Clickable(to));
+    Drag(from, to);
+    QCOMPARE(w->viewport->ScanToolNow(), ViewportWidget::ScanTool::None);
+    QVERIFY(!w->scan().scanPanel->ButtonOf("Fit Surface")->isChecked());
+    WaitForTheKernel();
+    sent = ScanViewRequests().last();
+    QCOMPARE(sent.value("op").toString(), QStringLiteral("fit"));
+    // The points 20 to 60 mm each way: five rows of five.
+    QCOMPARE(sent.value("pointsMm").toArray().size(), 25);
+    for (const QJsonValue& point : sent.value("pointsMm").toArray()) {
+      const Vec3 p = ScanViewPoint(point);
+      QVERIFY(p.x > 15 && p.x < 65 && p.y > 15 && p.y < 65);
+    }
+    QCOMPARE(w->viewport->ScanDocNow()->surfaces.size(), 1);
+    QVERIFY2(w->scan().ScanSaid().startsWith("Fit Surface  Surface 1  "), qPrintable(w->scan().ScanSaid()));
+
+    // Zebra puts its legend on the result line.
+    Press("Zebra");
+    QCOMPARE(w->viewport->ScanLookNow(), ViewportWidget::ScanLook::Zebra);
+    QStringList legend;
+    for (const QString& line : w->viewport->ScanLegendSaid()) legend << QString(line).replace('\t', ' ');
+    QVERIFY(!legend.isEmpty());
+    QCOMPARE(w->scan().ScanSaid(), legend.join("  "));
+    QTRY_VERIFY(w->viewport->FrameMs() > 0);
+    ScanViewKeep(w, "scan-zebra");
+    Press("Zebra");
+    QCOMPARE(w->viewport->ScanLookNow(), ViewportWidget::ScanLook::Plain);
+
+    // Control Points: a corner of the net chosen and dragged along its x arrow.
+    Press("Control Points");
+    QCOMPARE(w->viewport->ScanCurrent(), 0);
+    const NurbsSurface before = w->viewport->ScanDocNow()->surfaces.at(0).nurbs;
+    QString why;
+    int u = -1, v = -1;
+    QPointF corner;
+    for (int i = 0; i < before.uCount && u < 0; ++i)
+      for (int j = 0; j < before.vCount && u < 0; ++j)
+        if (w->viewport->PolePixel(i, j, corner, why) && Clickable(corner) && Clickable(corner + QPointF(80, 0))) {
+          u = i;
+          v = j;
+        }
+    QVERIFY2(u >= 0, "no control point lies where it can be clicked");
+    QSignalSpy chosen(w->viewport, &ViewportWidget::PoleChosen);
+    QTest::mouseClick(w->viewport, Qt::LeftButton, {}, corner.toPoint());
+    QCOMPARE(chosen.count(), 1);
+    QPointF grip, drop;
+    QVERIFY2(w->viewport->PoleAxisPixel(GizmoAxis::X, 0, grip, why), qPrintable(why));
+    QVERIFY2(w->viewport->PoleAxisPixel(GizmoAxis::X, 40, drop, why), qPrintable(why));
+    QSignalSpy moved(w->viewport, &ViewportWidget::PoleMoved);
+    Drag(grip, drop);
+    QCOMPARE(moved.count(), 1);
+    QCOMPARE(w->scan().scanRunsInFlight, 1);
+    const size_t at = size_t(u) * size_t(before.vCount) + size_t(v);
+    const P3 dragged = w->viewport->ScanDocNow()->surfaces.at(0).nurbs.poles.at(at);
+    QVERIFY(dragged.x > before.poles.at(at).x + 0.5);
+    WaitForTheKernel();
+    sent = ScanViewRequests().last();
+    QCOMPARE(sent.value("op").toString(), QStringLiteral("poles"));
+    NurbsSurface asked;
+    QCOMPARE(ScanModel::SurfaceFromJson(sent.value("surface").toObject(), asked), QString());
+    QCOMPARE(asked.poles.at(at).x, dragged.x);
+    // The answer checks the moved net and leaves it where the pointer put it.
+    const ScanSurface& kept = w->viewport->ScanDocNow()->surfaces.at(0);
+    QCOMPARE(kept.nurbs.poles.at(at).x, dragged.x);
+    QVERIFY(kept.kernelGapMm >= 0);
+    QCOMPARE(w->scan().ScanSaid(), QStringLiteral("Control Points  Surface 1  valid face  area %1  kernel gap %2")
+                                .arg(Figure(kept.areaMm2, "mm2", 4), Figure(kept.kernelGapMm, "mm", 3)));
+    ScanViewKeep(w, "scan-control-point");
+  }
+};
+
+KESK_GL_TEST(MainWindowScanViewTest)
+#include "MainWindowScanViewTest.moc"

@@ -1,0 +1,152 @@
+#include "KeskTest.h"
+
+#include "project/OutlinerPanel.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
+#include "window/MainWindow.h"
+#include "window/docks/DocksFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTreeWidgetItem>
+#include <QtTest>
+
+namespace {
+
+// The row of the tree's Bodies with that name, or null.
+QTreeWidgetItem* StudyBodiesTreeRow(OutlinerPanel& tree, const QString& name) {
+  for (int i = 0; i < tree.topLevelItemCount(); ++i) {
+    QTreeWidgetItem* head = tree.topLevelItem(i);
+    if (head->text(0) != QLatin1String("Bodies")) continue;
+    for (int c = 0; c < head->childCount(); ++c)
+      if (head->child(c)->text(0) == name) return head->child(c);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// The study panels' bodies and the model tree.
+class MainWindowStudyBodiesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // A body chosen in the tree goes to the panel of the workspace in front, and what it
+  // answers is said on the info line.
+  void aBodyChosenInTheTreeIsPickedInThePanelInFront_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::newRow("Strength") << "Strength";
+    QTest::newRow("Thermal") << "Thermal";
+  }
+  void aBodyChosenInTheTreeIsPickedInThePanelInFront() {
+    QFETCH(QString, workspace);
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo(workspace);
+    auto* tree = qobject_cast<OutlinerPanel*>(window.outliner);
+    QVERIFY(tree);
+    QString expected;
+    if (workspace == QLatin1String("Strength"))
+      QVERIFY(!window.study().studyPanel->PickBody(2, expected));
+    else
+      QVERIFY(!window.study().thermalPanel->PickBody(2, expected));
+    QVERIFY(!expected.isEmpty());
+    window.lastMessage.clear();
+    emit tree->BodyChosen(2);
+    QCOMPARE(window.lastMessage, expected);
+  }
+
+  // A part of two bodies open in the workspace in front: the panel lists them, the tree
+  // shows them under Bodies, and the body chosen there is the panel's body of the
+  // material chooser, said on the info line.
+  void aBodyOfTwoChosenInTheTreeIsPicked_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("chooser");
+    QTest::newRow("Strength") << "Strength" << "study.material-body";
+    QTest::newRow("Thermal") << "Thermal" << "thermal.material-body";
+  }
+  void aBodyOfTwoChosenInTheTreeIsPicked() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, chooser);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pair.step"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ISO-10303-21; a box of 20 x 10 x 5 mm a box of 20 x 10 x 5 mm\n");
+    file.close();
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo(workspace);
+    QCOMPARE(window.workspacesSide().CurrentWorkspace(), workspace);
+    // As the panel of the workspace studies what is open once it can be seen.
+    if (workspace == QLatin1String("Strength"))
+      window.study().studyPanel->SetSubject(path, QString());
+    else
+      window.study().thermalPanel->SetSubject(path, QString());
+    auto* tree = qobject_cast<OutlinerPanel*>(window.outliner);
+    QVERIFY(tree);
+    QTRY_VERIFY_WITH_TIMEOUT(StudyBodiesTreeRow(*tree, QStringLiteral("Solid2")), 30000);
+    QVERIFY(StudyBodiesTreeRow(*tree, QStringLiteral("Solid1")));
+    QComboBox* bodies = nullptr;
+    for (QComboBox* box : window.findChildren<QComboBox*>())
+      if (box->property("handId").toString() == chooser) bodies = box;
+    QVERIFY(bodies);
+    QCOMPARE(bodies->count(), 2);
+    QCOMPARE(bodies->currentIndex(), 0);
+
+    tree->setCurrentItem(StudyBodiesTreeRow(*tree, QStringLiteral("Solid2")));
+    QCOMPARE(window.lastMessage, QStringLiteral("Solid2  picked for its material"));
+    QCOMPARE(bodies->currentIndex(), 1);
+  }
+
+  // A face picked in the viewport picks its solid in the panel of the study workspace in
+  // front when that panel lists several bodies, and says so after the face; a pick the
+  // panel refuses, or one in another workspace, says the face alone.
+  void aFacePickedPicksItsBody_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<int>("solid");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("row");  // the body row chosen in the panels afterwards
+    const QString face = QString::fromUtf8("Face: 12.50 mm\u00B2");
+    QTest::newRow("Strength") << "Strength" << 2 << face + "  Solid2 in the Strength panel" << 1;
+    QTest::newRow("Thermal") << "Thermal" << 2 << face + "  Solid2 in the Thermal panel" << 1;
+    QTest::newRow("a solid not listed") << "Thermal" << 5 << face << 0;
+    QTest::newRow("no study in front") << "Model" << 2 << face << 0;
+  }
+  void aFacePickedPicksItsBody() {
+    QFETCH(QString, workspace);
+    QFETCH(int, solid);
+    QFETCH(QString, said);
+    QFETCH(int, row);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("pair.step"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ISO-10303-21; a box of 20 x 10 x 5 mm a box of 20 x 10 x 5 mm\n");
+    file.close();
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo(workspace);
+    window.study().studyPanel->SetSubject(path, QString());
+    window.study().thermalPanel->SetSubject(path, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->BodiesListed() == 2 && window.study().thermalPanel->BodiesListed() == 2, 30000);
+    PartSubshape face;
+    face.kind = QStringLiteral("face");
+    face.index = 7;
+    face.sizeMm = 12.5;
+    face.token = QStringLiteral("face:Plane:12.5:0,0,0:0,0,1:-:7");
+    face.solidIndex = solid;
+    face.geometry = QStringLiteral("Plane");
+    window.subshapes = {face};
+    window.docks().TookFacePick(7, 3);
+    QCOMPARE(window.lastMessage, said);
+    const QString chooser = workspace == QLatin1String("Strength") ? "study.material-body" : "thermal.material-body";
+    for (QComboBox* box : window.findChildren<QComboBox*>())
+      if (box->property("handId").toString() == chooser) QCOMPARE(box->currentIndex(), row);
+  }
+};
+
+KESK_TEST(MainWindowStudyBodiesTest)
+
+#include "MainWindowStudyBodiesTest.moc"

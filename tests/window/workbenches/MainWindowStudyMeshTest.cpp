@@ -1,0 +1,251 @@
+#include "KeskTest.h"
+
+#include "commands/ToolRow.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+template <typename Control>
+Control* StudyMeshControl(const QWidget& panel, const QString& id) {
+  for (Control* each : panel.findChildren<Control*>())
+    if (KeskTest::HandIdOf(each) == id) return each;
+  return nullptr;
+}
+
+// A STEP file as the stand-in writes it: its mesh verb meshes the box it describes.
+bool StudyMeshPart(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+         file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n") > 0;
+}
+
+// A field record of two triangles sharing an edge, read.
+FieldRecord StudyMeshTwoTriangles() {
+  FieldRecord mesh;
+  mesh.vertices = {0, 0, 0, 10, 0, 0, 0, 10, 0, 10, 10, 0};
+  mesh.triangles = {0, 1, 2, 1, 3, 2};
+  mesh.read = true;
+  return mesh;
+}
+
+}  // namespace
+
+// The study panels' meshes drawn in the viewport: asked through ShowStudyMesh, drawn on
+// each MeshMade, said on the info line, and undone and redone as user steps.
+class MainWindowStudyMeshTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // These tests pin the placeholder study's own figures and sentences, so the stand-in
+  // answers with it in place of meshing and solving with gmsh and CalculiX.
+  void initTestCase() { qputenv("KESK_STANDIN_STUDY_SOLVER", "placeholder"); }
+  void cleanupTestCase() { qunsetenv("KESK_STANDIN_STUDY_SOLVER"); }
+  void theStressMeshIsDrawnOnceAndUndone() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudyMeshPart(part));
+    MainWindow window;
+    QVERIFY(window.viewport && window.study().studyPanel);
+    // The panel connections are made from the event loop, after the docks.
+    QCoreApplication::processEvents();
+    window.study().studyPanel->SetSubject(part, QString());
+    StudyMeshControl<QDoubleSpinBox>(*window.study().studyPanel, "study.element-size")->setValue(5);
+    QSignalSpy made(window.study().studyPanel, &StudyPanel::MeshMade);
+    QString why;
+    QVERIFY(window.study().ShowStudyMesh(false, why));
+    QCOMPARE(window.lastMessage, QString("Generating mesh..."));
+    // A second ask while meshing is refused, and connects nothing twice.
+    QVERIFY(!window.study().ShowStudyMesh(false, why));
+    QCOMPARE(why, QString("gmsh is meshing the part now"));
+    QVERIFY(made.wait(20000));
+    QCOMPARE(window.lastMessage, QString("Mesh: 135 nodes, 48 elements"));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
+    QCOMPARE(window.steps().userUndo.size(), 1);
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Mesh"));
+
+    QVERIFY(window.steps().UndoUserStep(why));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
+    QVERIFY(window.steps().RedoUserStep(why));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
+
+    // A size that no longer matches clears the overlay and says so; no step for it.
+    StudyMeshControl<QDoubleSpinBox>(*window.study().studyPanel, "study.element-size")->setValue(3);
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
+    QCOMPARE(window.lastMessage, QString("Mesh out of date."));
+    QCOMPARE(window.steps().userUndo.size(), 1);
+    // Back to the size it was made at: drawn again, a step again.
+    StudyMeshControl<QDoubleSpinBox>(*window.study().studyPanel, "study.element-size")->setValue(5);
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 56);
+    QCOMPARE(window.steps().userUndo.size(), 2);
+  }
+
+  // Without the placeholder the mesh is gmsh's: the info line gives its counts and the
+  // viewport draws its closed skin, every edge shared by two triangles.
+  void theMeshDrawnIsGmshsOwn() {
+    struct Real {
+      Real() { qunsetenv("KESK_STANDIN_STUDY_SOLVER"); }
+      ~Real() { qputenv("KESK_STANDIN_STUDY_SOLVER", "placeholder"); }
+    } real;
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudyMeshPart(part));
+    MainWindow window;
+    QCoreApplication::processEvents();
+    window.study().studyPanel->SetSubject(part, QString());
+    StudyMeshControl<QDoubleSpinBox>(*window.study().studyPanel, "study.element-size")->setValue(2);
+    QSignalSpy made(window.study().studyPanel, &StudyPanel::MeshMade);
+    QString why;
+    QVERIFY(window.study().ShowStudyMesh(false, why));
+    QVERIFY(made.wait(20000));
+    const QStringList surfaces = QDir(folder.path()).entryList({"*.mesh-surface.json"});
+    QCOMPARE(surfaces.size(), 1);
+    QFile file(folder.filePath(surfaces.first()));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonArray triangles = QJsonDocument::fromJson(file.readAll()).object().value("triangles").toArray();
+    QCOMPARE(window.viewport->SolverMeshTriangles(), int(triangles.size() / 3));
+    QMap<QPair<int, int>, int> edges;
+    for (qsizetype t = 0; t < triangles.size(); t += 3)
+      for (int c = 0; c < 3; ++c) {
+        const int a = triangles[t + c].toInt(), b = triangles[t + (c + 1) % 3].toInt();
+        ++edges[qMakePair(std::min(a, b), std::max(a, b))];
+      }
+    for (auto it = edges.constBegin(); it != edges.constEnd(); ++it) QCOMPARE(it.value(), 2);
+    static const QRegularExpression counts(QStringLiteral("^Mesh: ([0-9,]+) nodes, ([0-9,]+) elements$"));
+    QVERIFY2(counts.match(window.lastMessage).hasMatch(), qPrintable(window.lastMessage));
+  }
+
+  // A failed meshing is reported even though nothing is drawn, never as out of date.
+  void aFailedMeshIsRefused() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QCoreApplication::processEvents();
+    window.viewport->ShowSolverMesh(StudyMeshTwoTriangles());
+    window.study().studyPanel->SetSubject(folder.filePath("gone.step"), QString());
+    QSignalSpy made(window.study().studyPanel, &StudyPanel::MeshMade);
+    QString why;
+    QVERIFY(window.study().ShowStudyMesh(false, why));
+    QVERIFY(made.wait(20000));
+    QVERIFY(!window.study().studyPanel->MeshWhy().isEmpty());
+    QCOMPARE(window.lastMessage, window.study().studyPanel->MeshWhy());
+    QVERIFY(window.lastMessage.contains("gone.step"));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
+    QVERIFY(window.steps().userUndo.isEmpty());
+  }
+
+  // The panels' own refusals come back as the reason.
+  void refusalsOfThePanels() {
+    MainWindow window;
+    QString why;
+    QVERIFY(!window.study().ShowStudyMesh(false, why));
+    QCOMPARE(why, QString("No part open; Mesh meshes the selection"));
+    // The tool row's Mesh asks the same panel.
+    emit window.toolRows().toolRow->Chose("Strength/Mesh");
+    QCOMPARE(window.lastMessage, QString("No part open; Mesh meshes the selection"));
+    window.study().thermalPanel->SetSubject(QString(), "Two parts are selected");
+    QVERIFY(!window.study().ShowStudyMesh(true, why));
+    QCOMPARE(why, QString("Two parts are selected; Mesh meshes the selection"));
+    QVERIFY(window.steps().userUndo.isEmpty());
+  }
+
+  void theThermalMeshAndItsSolve() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudyMeshPart(part));
+    MainWindow window;
+    QCoreApplication::processEvents();
+    window.study().thermalPanel->SetSubject(part, QString());
+    StudyMeshControl<QComboBox>(*window.study().thermalPanel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
+    StudyMeshControl<QDoubleSpinBox>(*window.study().thermalPanel, "thermal.conductivity")->setValue(45);
+    StudyMeshControl<QDoubleSpinBox>(*window.study().thermalPanel, "thermal.element-size")->setValue(10);
+    QSignalSpy made(window.study().thermalPanel, &ThermalPanel::MeshMade);
+    QString why;
+    QVERIFY(window.study().ShowStudyMesh(true, why));
+    QCOMPARE(window.lastMessage, QString("Meshing the part..."));
+    QVERIFY(made.wait(20000));
+    // The thermal sentence is said whole, element code and all.
+    QCOMPARE(window.lastMessage, "Solve mesh: " + window.study().thermalPanel->MeshSaid());
+    QVERIFY(window.lastMessage.contains("C3D10"));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 2 * 2 * 2 + 2 * 2 * 2 + 2 * 2);
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Mesh"));
+
+    // Only the start of a solve hides the mesh.
+    ThermalPanel::Settlement settled;
+    settled.outcome = ThermalPanel::Solved;
+    window.study().thermalPanel->Settle(settled);
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 20);
+    settled.outcome = ThermalPanel::Solving;
+    window.study().thermalPanel->Settle(settled);
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
+  }
+
+  // A mesh made before anyone asked through the window is drawn too: the panel was
+  // connected once the docks were built, and only once.
+  void thePanelIsConnectedOnce() {
+    MainWindow window;
+    QCoreApplication::processEvents();
+    window.study().WireStudyMeshPanels();
+    emit window.study().studyPanel->MeshMade();
+    // No mesh on hand and none failed: nothing drawn, nothing said, no step.
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
+    QVERIFY(window.steps().userUndo.isEmpty());
+    window.bodies().NoteMeshStep(StudyMeshTwoTriangles());
+    QCOMPARE(window.steps().userUndo.size(), 1);
+    window.bodies().NoteMeshStep(FieldRecord());
+    QCOMPARE(window.steps().userUndo.size(), 1);
+    QString why;
+    QVERIFY(window.steps().RedoUserStep(why) == false);
+    QVERIFY(window.steps().UndoUserStep(why));
+    QVERIFY(window.steps().RedoUserStep(why));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 2);
+  }
+
+  // The thermal panel's own Mesh button, with nothing asked through the window: its mesh
+  // is drawn and said all the same.
+  void theThermalPanelsOwnMeshIsDrawn() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudyMeshPart(part));
+    MainWindow window;
+    QCoreApplication::processEvents();
+    window.study().thermalPanel->SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    StudyMeshControl<QComboBox>(*window.study().thermalPanel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
+    StudyMeshControl<QDoubleSpinBox>(*window.study().thermalPanel, "thermal.conductivity")->setValue(45);
+    StudyMeshControl<QDoubleSpinBox>(*window.study().thermalPanel, "thermal.element-size")->setValue(10);
+    QSignalSpy made(window.study().thermalPanel, &ThermalPanel::MeshMade);
+    QString why;
+    QVERIFY2(window.study().thermalPanel->StartMesh(why), qPrintable(why));
+    QVERIFY(made.wait(20000));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 20);
+    QCOMPARE(window.lastMessage, "Solve mesh: " + window.study().thermalPanel->MeshSaid());
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Mesh"));
+  }
+
+  void theWheelGlides() {
+    MainWindow window;
+    QVERIFY(window.viewport->GlideOn());
+  }
+};
+
+KESK_TEST(MainWindowStudyMeshTest)
+#include "MainWindowStudyMeshTest.moc"

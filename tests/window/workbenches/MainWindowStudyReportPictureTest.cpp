@@ -1,0 +1,250 @@
+#include "KeskTest.h"
+#include "DirectTestKit.h"
+#include "ResultsTestKit.h"
+#include "SketchTestKit.h"
+
+#include "commands/ToolRow.h"
+#include "forms/ExtrudeDialog.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudySheet.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/documents/ExportFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/TasksFamily.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+template <typename Control>
+Control* ReportByHand(const QWidget& panel, const QString& id) {
+  for (Control* each : panel.findChildren<Control*>())
+    if (KeskTest::HandIdOf(each) == id) return each;
+  return nullptr;
+}
+
+}  // namespace
+
+// The picture of the part in a study report: taken from the viewport with the drawn
+// field's legend, or the reason there is none in the figure's place; and the whole road
+// to such a report from a sketch, on the real tools.
+class MainWindowStudyReportPictureTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pictureOrItsReason_data() {
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("figure");
+    QTest::newRow("drawn") << "bracket.cadstress.json"
+                           << "drawn"
+                           << "Figure 1\tthe result as drawn in the viewport";
+    QTest::newRow("the other kind drawn") << "plate.cadthermal.json"
+                                          << "drawn"
+                                          << "Figure 1\tno picture: the part on screen does not show this "
+                                             "heat result; it is drawn on the Thermal "
+                                             "workspace";
+    QTest::newRow("field unread, its reason") << "bracket.cadstress.json"
+                                              << "unread with a reason"
+                                              << "Figure 1\tno picture: field  b.field.json  unopened";
+    QTest::newRow("field unread")
+        << "bracket.cadstress.json"
+        << "unread"
+        << "Figure 1\tno picture: the record's field file is not open, so nothing is drawn "
+           "on the part";
+    QTest::newRow("nothing drawn")
+        << "bracket.cadstress.json"
+        << "hidden"
+        << "Figure 1\tno picture: no result is drawn on the part now; choose one under "
+           "Results";
+  }
+
+  void pictureOrItsReason() {
+    QFETCH(QString, record);
+    QFETCH(QString, state);
+    QFETCH(QString, figure);
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
+    const QString recordPath = folder.filePath(record);
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/") + record, recordPath));
+    MainWindow window;
+    window.NobodyIsHere();
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.study().ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+    QVERIFY2(window.fieldRecord.read, qPrintable(window.study().fieldReason));
+    QString reason;
+    QVERIFY2(window.study().PickFieldNamed("vonMisesMPa", reason), qPrintable(reason));
+    window.study().shownStudyKind = "Strength";
+    if (state.startsWith("unread")) window.fieldRecord = FieldRecord();
+    if (state == "unread with a reason") window.study().fieldReason = "field  b.field.json  unopened";
+    if (state == "hidden") window.viewport->HideField();
+    window.study().NoteStudyRecordOpen(record.endsWith(".cadstress.json") ? 0 : 1, recordPath);
+    const QStringList legend = window.viewport->FieldLegendSaid();
+    window.study().WriteStudyReport(folder.filePath("r.pdf"));
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
+                              30000);
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
+    const QStringList& lines = window.study().lastReportLines;
+    QVERIFY2(lines.contains(figure), qPrintable(lines.join('\n')));
+    QStringList shownLegend;
+    for (const QString& line : lines)
+      if (line.startsWith("Legend\t")) shownLegend << line;
+    if (state != "drawn" || record != "bracket.cadstress.json") {
+      QVERIFY(shownLegend.isEmpty());
+      return;
+    }
+    // The legend keeps the field, its unit and the three figures, named for people; the
+    // steps between the ends are left out.
+    QCOMPARE(legend.value(0), QString("field\tVon Mises Stress (Nodal)"));
+    QCOMPARE(shownLegend,
+             (QStringList{"Legend\tResult  Von Mises Stress (Nodal)", "Legend\tUnit  MPa",
+                          "Legend\tMax  220.3 MPa", "Legend\tMin  -1.500 MPa", "Legend\tMean  80.00 MPa"}));
+  }
+
+  // A new user's road with the real tools: a plate sketched with a hole, extruded,
+  // studied in aluminium held at one end and pushed at the other, solved, drawn on the
+  // part and reported with the mesh's node count and the card's modulus.
+  void aSketchedPlateIsStudiedAndReported() {
+    // The workspaces' own layouts, not those the tests before left.
+    LayoutStore().clear();
+    QTemporaryDir folder;
+    MainWindow w;
+    w.NobodyIsHere();
+    w.show();
+    w.bodies().extrudePreviewWaitMs = 1;
+    w.partSession().OpenEmptySession(folder.path(), "Plate");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(w, 0, 0, 70, 0);
+    SketchDrawLine(w, 70, 0, 70, 28);
+    SketchDrawLine(w, 70, 28, 0, 28);
+    SketchDrawLine(w, 0, 28, 0, 0);
+    w.viewport->SketchNow().AddCircle(SketchPointMm{35, 14}, 10, false);
+    w.viewport->SketchTouched();
+    QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    auto* extrude = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
+    QVERIFY(extrude);
+    extrude->distance->setValue(15);
+    extrude->ok->click();
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.lastAnswer.value("measured").toObject().value("sizeMm").toArray(),
+                              (QJsonArray{70, 28, 15}), 30000);
+    // The session done with the extrusion, as a person's next click finds it.
+    QVERIFY(DirectTestKit::Settled(w));
+    const double volume = w.partInHand.lastAnswer.value("measured").toObject().value("volumeMm3").toDouble();
+    QVERIFY2(std::abs(volume - (70 * 28 - M_PI * 100) * 15) < 1e-3, qPrintable(QString::number(volume)));
+
+    // The Simulation workspace, from the tool row's Study menu: the part as it stands is
+    // exported first, and the study measures it before anything else is set.
+    emit w.toolRows().toolRow->Chose("Strength");
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !w.exporter().exportedStep.isEmpty() && w.workspacesSide().CurrentWorkspace() == "Strength", 30000);
+    QCOMPARE(w.openPath, w.exporter().exportedStep);
+    StudyPanel* panel = w.study().studyPanel;
+    QTRY_VERIFY2_WITH_TIMEOUT(panel->Measured() && !panel->ReadingSubject(),
+                              qPrintable(panel->StepsSaid().join('\n') + " / " + w.lastMessage), 30000);
+    auto* material = ReportByHand<QComboBox>(*panel, "study.material");
+    const auto* materialLine = panel->findChild<QLabel*>("StudyMaterialLine");
+    QTRY_VERIFY2_WITH_TIMEOUT(material->findText("Aluminium-6061-T6") >= 0, qPrintable(materialLine->text()),
+                              30000);
+    // As a person picks it from the list.
+    const int aluminium = material->findText("Aluminium-6061-T6");
+    material->setCurrentIndex(aluminium);
+    emit material->activated(aluminium);
+    // The plate's two end faces: held at x = 0, pushed at x = 70.
+    int left = -1;
+    int right = -1;
+    const auto ends = [&w, &left, &right] {
+      for (const PartSubshape& face : w.subshapes) {
+        if (face.kind != "face" || face.geometry != "Plane" || !face.hasAxis) continue;
+        if (std::abs(face.centreMm[0]) < 1e-6 && std::abs(face.axis[0] + 1) < 1e-6) left = face.index;
+        if (std::abs(face.centreMm[0] - 70) < 1e-6 && std::abs(face.axis[0] - 1) < 1e-6) right = face.index;
+      }
+      return left >= 1 && right >= 1;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(ends(), 30000);
+    const auto give = [&w, panel](const QString& command, const QString& group, int face) {
+      w.toolRows().ToolRowCommand(command);
+      w.viewport->SelectFaces({face});
+      auto* add = ReportByHand<QPushButton>(*panel, "study." + group + ".add");
+      QTRY_VERIFY_WITH_TIMEOUT(add && add->isEnabled(), 30000);
+      add->click();
+    };
+    give("Fixed Support", "fixed", left);
+    QTRY_VERIFY2_WITH_TIMEOUT(panel->SetupSaid().join('\n').contains("Fixed Support\tready"),
+                              qPrintable(panel->SetupSaid().join('\n')), 30000);
+    give("Force", "force", right);
+    QTRY_VERIFY2_WITH_TIMEOUT(panel->SetupSaid().join('\n').contains("Force\tneeds input"),
+                              qPrintable(panel->SetupSaid().join('\n')), 30000);
+    auto* force = ReportByHand<QDoubleSpinBox>(*panel, "study.force-value");
+    QVERIFY(force);
+    force->setValue(100);
+    auto* direction = ReportByHand<QComboBox>(*panel, "study.force-direction");
+    direction->setCurrentText("-Z");
+    QTRY_VERIFY2_WITH_TIMEOUT(panel->SetupSaid().join('\n').contains("Force\tready"),
+                              qPrintable(panel->SetupSaid().join('\n')), 30000);
+
+    auto* solve = ReportByHand<QPushButton>(*panel, "study.run");
+    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(panel->StepsSaid().join('\n')), 30000);
+    solve->click();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        panel->OutcomeNow() != StudyPanel::Running && panel->OutcomeNow() != StudyPanel::NotRun, 120000);
+    QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+    const StudyRecord& record = panel->LastSettlement().record;
+    QVERIFY(record.mesh.nodes > 0);
+    QFile written(w.study().stressRecordPath);
+    QVERIFY2(written.open(QIODevice::ReadOnly), qPrintable(w.study().stressRecordPath));
+    QCOMPARE(
+        QJsonDocument::fromJson(written.readAll()).object().value("mesh").toObject().value("nodes").toInt(),
+        record.mesh.nodes);
+    // The colour map is on the part.
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+    QVERIFY(!w.viewport->FieldShown()->values.isEmpty());
+    // The results sheet states the mesh's own nodes.
+    const QString sheet = w.study().studySheet->WhatItSays();
+    QVERIFY2(
+        sheet.contains(QString("%1 nodes, %2 elements").arg(record.mesh.nodes).arg(record.mesh.elements)),
+        qPrintable(sheet));
+
+    w.study().reportWritten = false;
+    w.study().studyReportAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(w.study().reportWritten, 60000);
+    QVERIFY2(w.study().lastReportLines.contains(QString("Nodes\t%1").arg(record.mesh.nodes)),
+             qPrintable(w.study().lastReportLines.join('\n')));
+    QVERIFY2(w.study().lastReportLines.contains("Figure 1\tthe result as drawn in the viewport"),
+             qPrintable(w.study().lastReportLines.join('\n')));
+    QProcess text;
+    text.start("pdftotext", {"-layout", w.study().lastReportPath, "-"});
+    QVERIFY(text.waitForFinished(60000));
+    const QString said = QString::fromUtf8(text.readAllStandardOutput()).simplified();
+    QVERIFY2(said.contains(QString("Nodes %1").arg(record.mesh.nodes)), qPrintable(said));
+    QVERIFY2(said.contains("Aluminium-6061-T6") && said.contains("68900 MPa") && !said.contains("210000"),
+             qPrintable(said));
+  }
+};
+
+KESK_GL_TEST(MainWindowStudyReportPictureTest)
+#include "MainWindowStudyReportPictureTest.moc"

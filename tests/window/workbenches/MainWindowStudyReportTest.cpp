@@ -1,0 +1,364 @@
+#include "KeskTest.h"
+#include "common/Figures.h"
+
+#include "window/menus/MenuBarFamily.h"
+#include "window/MainWindow.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The study report commands: which record they report on, greyed with the reason when
+// there is none, and the PDF written with the engine's template or without it.
+class MainWindowStudyReportTest : public QObject {
+  Q_OBJECT
+
+  static QString CopyStudyFixture(const QTemporaryDir& folder, const QString& name) {
+    const QString path = folder.filePath(name);
+    return QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/") + name, path) ? path : QString();
+  }
+
+ private slots:
+  void whichRecord_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("stress");   // "", "on disk" or "gone"
+    QTest::addColumn<QString>("thermal");  // the same
+    QTest::addColumn<int>("last");         // kind noted last, -1 none
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("record");  // "stress", "thermal" or ""
+    QTest::newRow("nothing yet") << "Model"
+                                 << ""
+                                 << "" << -1 << "No results. Solve a study or open a result file."
+                                 << "";
+    QTest::newRow("model follows the kind noted last") << "Model"
+                                                       << "on disk"
+                                                       << "on disk" << 1 << ""
+                                                       << "thermal";
+    QTest::newRow("strength with only a thermal record")
+        << "Strength"
+        << ""
+        << "on disk" << 1 << "No stress results. Solve the study or open a result file."
+        << "";
+    QTest::newRow("thermal with only a stress record")
+        << "Thermal"
+        << "on disk"
+        << "" << 0 << "No heat results. Solve the study or open a result file."
+        << "";
+    QTest::newRow("strength over the kind noted last") << "Strength"
+                                                       << "on disk"
+                                                       << "on disk" << 1 << ""
+                                                       << "stress";
+    QTest::newRow("record gone from disk")
+        << "Strength"
+        << "gone"
+        << "" << 0 << "bracket.cadstress.json is not on disk now, so there is no record to report."
+        << "";
+  }
+
+  void whichRecord() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, stress);
+    QFETCH(QString, thermal);
+    QFETCH(int, last);
+    QFETCH(QString, reason);
+    QFETCH(QString, record);
+    QTemporaryDir folder;
+    const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
+    const QString thermalPath = CopyStudyFixture(folder, "plate.cadthermal.json");
+    QVERIFY(!stressPath.isEmpty() && !thermalPath.isEmpty());
+    MainWindow window;
+    window.workspacesSide().workspaces->Start(QString());
+    window.workspacesSide().SetWorkspace(workspace);
+    // The kind noted last is noted last.
+    const int first = last == 0 ? 1 : 0;
+    for (const int kind : {first, last}) {
+      const QString& state = kind == 0 ? stress : thermal;
+      if (state.isEmpty()) continue;
+      window.study().NoteStudyRecordOpen(kind, kind == 0 ? stressPath : thermalPath);
+    }
+    if (stress == "gone") QVERIFY(QFile::remove(stressPath));
+    window.study().NoteStudyReport();
+    QString why = "stale";
+    const QString chosen = window.study().StudyReportRecord(why);
+    QCOMPARE(why, reason);
+    QCOMPARE(chosen, record == "stress" ? stressPath : record == "thermal" ? thermalPath : QString());
+    for (QAction* action : {window.study().studyReportAction, window.study().studyReportPdfAction}) {
+      QVERIFY(action);
+      QCOMPARE(action->isEnabled(), reason.isEmpty());
+      // An action without a tooltip of its own shows its label.
+      if (!reason.isEmpty()) QCOMPARE(action->toolTip(), reason);
+      QCOMPARE(action->statusTip(), reason);
+    }
+  }
+
+  // Forgetting the result greys the commands again.
+  void forgettingTheResultGreysTheCommands() {
+    QTemporaryDir folder;
+    const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
+    MainWindow window;
+    window.study().NoteStudyRecordOpen(0, stressPath);
+    QVERIFY(window.study().studyReportAction->isEnabled());
+    window.study().ForgetTheResult("no result open: gone");
+    QVERIFY(!window.study().studyReportAction->isEnabled());
+    QCOMPARE(window.study().studyReportAction->toolTip(),
+             QString("No stress results. Solve the study or open a result file."));
+  }
+
+  void refusedWithoutARecord() {
+    MainWindow window;
+    window.workspacesSide().workspaces->Start(QString());
+    window.workspacesSide().SetWorkspace("Model");
+    window.study().WriteStudyReport(QDir::temp().filePath("never.report.pdf"));
+    QCOMPARE(window.lastMessage, QString("No results. Solve a study or open a result file."));
+    QVERIFY(window.voice().lastWarning);
+    QVERIFY(!window.study().reportWritten);
+  }
+
+  // The report of a stress record beside it, with the engine's template: a stress
+  // front section, and the figure's place says why no picture was taken.
+  void writesTheStressReportBesideItsRecord() {
+    QTemporaryDir folder;
+    const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
+    MainWindow window;
+    window.NobodyIsHere();
+    window.study().NoteStudyRecordOpen(0, stressPath);
+    window.study().studyReportAction->trigger();
+    QCOMPARE(window.lastMessage, QString("Writing report..."));
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
+                              30000);
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
+    const QString pdf = folder.filePath("bracket.stress.report.pdf");
+    QCOMPARE(window.study().lastReportPath, pdf);
+    QFile written(pdf);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(written.read(5) == "%PDF-");
+    const QRegularExpressionMatch said =
+        QRegularExpression("^Report saved: bracket\\.stress\\.report\\.pdf, (\\d+) page(s?)$")
+            .match(window.lastMessage);
+    QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
+    QCOMPARE(said.captured(2).isEmpty(), said.captured(1) == "1");
+    QVERIFY(!window.voice().lastWarning);
+    const QStringList& lines = window.study().lastReportLines;
+    const qsizetype front = lines.indexOf("1  Static Stress: bracket");
+    QVERIFY2(front >= 0, qPrintable(lines.join('\n')));
+    QCOMPARE(lines.value(front + 1), QString("Study\tbracket (Static Stress)"));
+    QVERIFY(lines.contains(
+        "Figure 1\tno picture: the part on screen does not show this stress result; it is drawn "
+        "on the Strength workspace"));
+    // The front section moves the part's materials to the second section, and the title
+    // block says so in the written PDF.
+    QVERIFY2(lines.contains("Material\t2 materials, see section 2"), qPrintable(lines.join('\n')));
+    if (!QStandardPaths::findExecutable("pdftotext").isEmpty()) {
+      QProcess text;
+      text.start("pdftotext", {"-layout", pdf, "-"});
+      QVERIFY(text.waitForFinished(60000));
+      const QString said = QString::fromUtf8(text.readAllStandardOutput());
+      QVERIFY2(said.contains("2 materials, see section 2") && !said.contains("see section 1"), qPrintable(said));
+    }
+  }
+
+  // The stress and the thermal report of one part are two files, and a report already
+  // there is replaced only when the person says so; with nobody to ask it is kept.
+  void eachStudyKeepsItsReportAndAReplaceIsAsked() {
+    QTemporaryDir folder;
+    const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
+    const QString thermalPath = folder.filePath("bracket.cadthermal.json");
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"), thermalPath));
+    MainWindow window;
+    window.NobodyIsHere();
+    QStringList asked;
+    QString answer;
+    window.bar().menuAsk.item = [&asked, &answer](const QString& title, const QString& label, const QStringList& items,
+                                            QString& chosen) {
+      asked << QStringList{title, label, items.join(',')}.join('|');
+      chosen = answer;
+      return !answer.isEmpty();
+    };
+    const auto report = [&window](int kind, const QString& record) {
+      window.study().NoteStudyRecordOpen(kind, record);
+      window.study().reportWritten = false;
+      window.lastMessage = "before";
+      window.study().studyReportAction->trigger();
+      if (window.lastMessage == "before") return;
+      QTRY_VERIFY_WITH_TIMEOUT(window.lastMessage != "Writing report...", 30000);
+    };
+    report(0, stressPath);
+    report(1, thermalPath);
+    const QString stressPdf = folder.filePath("bracket.stress.report.pdf");
+    const QString thermalPdf = folder.filePath("bracket.thermal.report.pdf");
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
+    QCOMPARE(QDir(folder.path()).entryList({"*.pdf"}),
+             (QStringList{"bracket.stress.report.pdf", "bracket.thermal.report.pdf"}));
+    QVERIFY(asked.isEmpty());
+    QFile thermal(thermalPdf);
+    QVERIFY(thermal.open(QIODevice::ReadOnly));
+    const QByteArray first = thermal.readAll();
+    thermal.close();
+    QVERIFY(first.startsWith("%PDF-"));
+    // Kept: nothing is written or said.
+    QVERIFY(QFile::resize(stressPdf, 7));
+    answer = "Keep It";
+    report(0, stressPath);
+    QCOMPARE(asked, QStringList{"Replace Report|bracket.stress.report.pdf is there already, from an earlier report of "
+                                "this study. Replace it with a new report?|Replace,Keep It"});
+    QCOMPARE(window.lastMessage, QString("before"));
+    QCOMPARE(QFileInfo(stressPdf).size(), 7);
+    // Replaced.
+    answer = "Replace";
+    report(0, stressPath);
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
+    QVERIFY(QFileInfo(stressPdf).size() > 7);
+    // Nobody to ask: kept, and said why.
+    window.bar().menuAsk.item = nullptr;
+    QVERIFY(QFile::resize(thermalPdf, 7));
+    report(1, thermalPath);
+    QVERIFY(!window.study().reportWritten);
+    QCOMPARE(QFileInfo(thermalPdf).size(), 7);
+    QCOMPARE(window.lastMessage, QString("bracket.thermal.report.pdf is there already and nobody is at the window to "
+                                         "say it may be replaced, so it was kept"));
+  }
+
+  // A thermal record that names no material is reported with the material of the spec
+  // it was solved from, in its section and the title block, or says it names none.
+  void aThermalReportSaysItsMaterial_data() {
+    QTest::addColumn<QByteArray>("spec");  // beside the record; empty: none
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QStringList>("rows");
+    const int mm = int(Figures::System::Millimetres);
+    QTest::newRow("a card") << QByteArray(R"({"name": "plate", "material": {"name": "Aluminium-6061-T6"}})") << mm
+                            << QStringList{"Material\tAluminium-6061-T6",
+                                           "Material source\tthe study's spec, plate.thermalstudy.json; the record "
+                                           "names no material"};
+    QTest::newRow("a card per body")
+        << QByteArray(R"({"name": "plate", "materials": [{"insideMm": [1, 1, 1], "material": {"name": "Copper"}},
+                       {"insideMm": [9, 1, 1], "material": {"name": "Al-6061"}}]})")
+        << mm << QStringList{"Body 1 Material\tCopper", "Body 2 Material\tAl-6061", "Material\t2 bodies, see section 1"};
+    QTest::newRow("typed") << QByteArray(R"({"name": "plate", "material": {"conductivityWmK": 167}})") << mm
+                           << QStringList{"Material\ttyped in the spec, no card", "Conductivity\t167 W/m/K"};
+    QTest::newRow("typed, in inches") << QByteArray(R"({"name": "plate", "material": {"conductivityWmK": 167}})")
+                                      << int(Figures::System::Inches)
+                                      << QStringList{"Conductivity\t2.357 W/in/\u00B0F"};
+    QTest::newRow("no spec") << QByteArray() << mm << QStringList{"Material\tnot in the record: it names no material"};
+  }
+  void aThermalReportSaysItsMaterial() {
+    QFETCH(QByteArray, spec);
+    QFETCH(int, system);
+    QFETCH(QStringList, rows);
+    Figures::Now().system = Figures::System(system);
+    QTemporaryDir folder;
+    QFile fixture(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QJsonObject record = QJsonDocument::fromJson(fixture.readAll()).object();
+    // As the stand-in writes it: no bodies and no material.
+    record["bodies"] = QJsonArray();
+    const QString recordPath = folder.filePath("plate.cadthermal.json");
+    QFile written(recordPath);
+    QVERIFY(written.open(QIODevice::WriteOnly));
+    written.write(QJsonDocument(record).toJson());
+    written.close();
+    if (!spec.isEmpty()) {
+      QFile specFile(folder.filePath("plate.thermalstudy.json"));
+      QVERIFY(specFile.open(QIODevice::WriteOnly));
+      specFile.write(spec);
+    }
+    MainWindow window;
+    window.NobodyIsHere();
+    window.study().NoteStudyRecordOpen(1, recordPath);
+    window.study().WriteStudyReport(folder.filePath("out.pdf"));
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage), 30000);
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
+    const QString lines = window.study().lastReportLines.join('\n');
+    Figures::Now() = Figures::Setting();
+    for (const QString& row : rows) QVERIFY2(window.study().lastReportLines.contains(row), qPrintable(row + "\n" + lines));
+  }
+
+  // With someone at the window the report is opened in the desktop's viewer; when no
+  // viewer opens it, the person is told it was saved and where it is.
+  void theViewerOpensTheReportOrItsPlaceIsSaid_data() {
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("a viewer opens it") << true;
+    QTest::newRow("no viewer opens it") << false;
+  }
+  void theViewerOpensTheReportOrItsPlaceIsSaid() {
+    QFETCH(bool, opens);
+    QTemporaryDir folder;
+    const QString thermalPath = CopyStudyFixture(folder, "plate.cadthermal.json");
+    MainWindow window;
+    window.study().NoteStudyRecordOpen(1, thermalPath);
+    QStringList viewed;
+    window.bar().menuAsk.view = [&viewed, opens](const QString& path) {
+      viewed << path;
+      return opens;
+    };
+    const QString pdf = folder.filePath("plate.report.pdf");
+    window.study().WriteStudyReport(pdf);
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
+                              30000);
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
+    QCOMPARE(viewed, QStringList{pdf});
+    const QRegularExpressionMatch said =
+        QRegularExpression("^Report saved: plate\\.report\\.pdf, \\d+ pages?(.*)$").match(window.lastMessage);
+    QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
+    QCOMPARE(said.captured(1),
+             opens ? QString() : QString("; it could not be opened, and is at %1").arg(QDir::toNativeSeparators(pdf)));
+    QCOMPARE(window.voice().lastWarning, !opens);
+  }
+
+  // A template run that fails still writes the report, and says why as a warning.
+  void aRefusedTemplateStillWritesTheReport() {
+    QTemporaryDir folder;
+    const QString thermalPath = CopyStudyFixture(folder, "plate.cadthermal.json");
+    MainWindow window;
+    window.NobodyIsHere();
+    window.study().NoteStudyRecordOpen(1, thermalPath);
+    qputenv("KESK_STANDIN_TEMPLATE_REFUSE", "the company template is locked");
+    window.study().WriteStudyReport(folder.filePath("out.pdf"));
+    QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
+                              30000);
+    qunsetenv("KESK_STANDIN_TEMPLATE_REFUSE");
+    QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
+    QVERIFY(QFile::exists(folder.filePath("out.pdf")));
+    QVERIFY2(window.lastMessage.startsWith("Report saved: out.pdf, "), qPrintable(window.lastMessage));
+    QVERIFY2(window.lastMessage.contains("; drawing template not read: ") &&
+                 window.lastMessage.contains("the company template is locked"),
+             qPrintable(window.lastMessage));
+    QVERIFY(window.voice().lastWarning);
+    // A thermal report has no stress front section, and its bodies stay in the first.
+    QVERIFY(!window.study().lastReportLines.join('\n').contains("Static Stress"));
+    QVERIFY(window.study().lastReportLines.contains("Material\t2 bodies, see section 1"));
+  }
+
+  // The export command asks where; cancelled, nothing is written or said.
+  void exportAsksWhereAndACancelWritesNothing() {
+    QTemporaryDir folder;
+    const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
+    MainWindow window;
+    window.NobodyIsHere();
+    window.study().NoteStudyRecordOpen(0, stressPath);
+    QString asked;
+    window.bar().menuAsk.save = [&asked](const QString& title, const QString& start, const QString& filter) {
+      asked = QStringList{title, start, filter}.join('|');
+      return QString();
+    };
+    const QString before = window.lastMessage;
+    window.study().studyReportPdfAction->trigger();
+    QCOMPARE(asked, QString("Export Study Report|%1|PDF (*.pdf)").arg(folder.filePath("bracket.stress.report.pdf")));
+    QCOMPARE(window.lastMessage, before);
+    QVERIFY(QDir(folder.path()).entryList({"*.pdf"}).isEmpty());
+  }
+};
+
+KESK_TEST(MainWindowStudyReportTest)
+#include "MainWindowStudyReportTest.moc"

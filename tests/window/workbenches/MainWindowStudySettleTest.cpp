@@ -1,0 +1,445 @@
+#include "KeskTest.h"
+#include "ResultsTestKit.h"
+
+#include "common/Figures.h"
+#include "engine/EngineSession.h"
+#include "records/ThermalRecord.h"
+#include "studies/RecordDock.h"
+#include "studies/ResultPanel.h"
+#include "window/Workspaces.h"
+#include "studies/StudyPanel.h"
+#include "sheets/ThermalSheet.h"
+#include "studies/StudySheet.h"
+#include "studies/StudyStepsView.h"
+#include "studies/ThermalPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/docks/PreferencesFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// What the window shows when the stress or thermal panel settles, and the result lines
+// it writes into the study's steps.
+class MainWindowStudySettleTest : public QObject {
+  Q_OBJECT
+
+  static bool SheetForward(MainWindow& window, int page) {
+    return !window.resultsDock->isHidden() && window.resultsDock->CurrentPage() == page;
+  }
+
+ private slots:
+  void stressOutcomes_data() {
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QStringList>("engineLines");
+    QTest::addColumn<QString>("said");  // what the sheet says; a shown record only its first line
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("solved") << 2 << QStringList() << "Summary" << false << false;
+    QTest::newRow("answered, failed") << 3 << QStringList() << "Summary" << true << true;
+    QTest::newRow("failed, silent engine") << 4 << QStringList()
+                                           << "Solve failed\nrefused  said it\nsolved  nothing\nResults File  None"
+                                           << true << true;
+    QTest::newRow("failed, engine lines") << 4 << QStringList{"one", "two"}
+                                          << "Solve failed\nrefused  one\ntwo\nsolved  nothing\nResults File  None"
+                                          << true << true;
+    QTest::newRow("stopped") << 5 << QStringList{"late"}
+                             << "Study stopped\nstopped  said it\nSolver Messages  1\nlate\nResult  None" << true
+                             << true;
+    QTest::newRow("stopped at the limit")
+        << 6 << QStringList() << "This window stopped this study\nstopped  said it\nSolver Messages  None\nResult  None"
+        << true << true;
+    QTest::newRow("unreadable") << 7 << QStringList{"x"}
+                                << "Results could not be read\nrefused  said it\nsolved  nothing\nResults File  None"
+                                << true << true;
+  }
+
+  void stressOutcomes() {
+    QFETCH(int, outcome);
+    QFETCH(QStringList, engineLines);
+    QFETCH(QString, said);
+    QFETCH(bool, forward);
+    QFETCH(bool, warning);
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(window.study().studyPanel && window.study().studySheet && window.resultsDock);
+    StudyPanel::Settlement settled;
+    settled.outcome = outcome;
+    settled.said = "said it";
+    settled.engineLines = engineLines;
+    settled.record.name = "bracket";
+    settled.record.of.path = folder.filePath("parts/bracket.step");
+    window.study().studyPanel->Settle(settled);
+    const bool shown = outcome <= 3;
+    if (shown)
+      QCOMPARE(window.study().studySheet->WhatItSays().section(u'\n', 0, 0), said);
+    else
+      QCOMPARE(window.study().studySheet->WhatItSays(), said);
+    QCOMPARE(SheetForward(window, window.study().studySheetPage), forward);
+    QCOMPARE(window.lastMessage, QString("said it"));
+    QCOMPARE(window.voice().lastWarning, warning);
+    QCOMPARE(window.study().shownStudyKind, shown ? QString("Strength") : QString());
+    // Without a run folder the record lies beside its part.
+    QCOMPARE(window.study().stressRecordPath, shown ? folder.filePath("parts/bracket.cadstress.json") : QString());
+  }
+
+  // A record that says its solve did not stand is never drawn as an answer, though it
+  // names a field and carries figures: no field on the part, no figure in the result
+  // panel or the study's steps, and the record's own sentences said in their place,
+  // with nothing to animate or film. Solved, the same record is drawn.
+  void aSolveThatDidNotStandIsNoAnswer_data() {
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QStringList>("mismatches");
+    QTest::addColumn<QStringList>("said");  // the result panel's lines after its title; empty: the figures
+    const QString free = "the supports hold x only, so the part is free to move in y and z: hold it in those too";
+    QTest::newRow("solved") << int(StudyPanel::Solved) << QStringList() << QStringList();
+    QTest::newRow("not solved, and why") << int(StudyPanel::Failed) << QStringList{free}
+                                         << QStringList{"Not solved", free};
+    QTest::newRow("not solved, not said why") << int(StudyPanel::Failed) << QStringList()
+                                              << QStringList{"Not solved", "The record says its solve did not stand."};
+  }
+  void aSolveThatDidNotStandIsNoAnswer() {
+    QFETCH(int, outcome);
+    QFETCH(QStringList, mismatches);
+    QFETCH(QStringList, said);
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    MainWindow window;
+    StudyPanel::Settlement settled;
+    settled.outcome = outcome;
+    settled.said = "said it";
+    settled.runFolder = folder.path();
+    StudyRecord& record = settled.record;
+    record.name = "bracket";
+    record.of.path = "bracket.step";
+    record.solved = outcome == StudyPanel::Solved;
+    record.mismatches = mismatches;
+    record.hasField = true;
+    record.field = "bracket.stress.field.json";
+    record.hasLoad = true;
+    record.load.askedForceN = {0, 0, -50};
+    record.stress.vonMisesMaxMPa = 100;
+    record.displacement.hasPeak = true;
+    record.displacement.peakMagnitudeMm = 2.5e9;
+    window.study().studyPanel->Settle(settled);
+    const ResultPanel* panel = window.resultPanels().resultPanel.Made();
+    QVERIFY(panel);
+    const QStringList lines = panel->WhatItSays();
+    if (said.isEmpty()) {
+      QVERIFY(window.fieldRecord.read);
+      QVERIFY(window.viewport->FieldShown());
+      QVERIFY2(lines.contains("Peak Von Mises Stress (Element)  100.0 MPa"), qPrintable(lines.join('\n')));
+      QVERIFY(!window.study().studyPanel->StepsView()->Results().isEmpty());
+      return;
+    }
+    QVERIFY(!window.fieldRecord.read);
+    QVERIFY(!window.viewport->FieldShown());
+    QCOMPARE(lines.mid(1, said.size()), said);
+    QVERIFY2(lines.filter("Von Mises").isEmpty() && lines.filter("Displacement").isEmpty(),
+             qPrintable(lines.join('\n')));
+    QVERIFY(lines.contains("Animate  Export Video  greyed"));
+    QCOMPARE(window.study().studyPanel->StepsView()->Results(), QStringList());
+    QVERIFY(SheetForward(window, window.study().studySheetPage));
+    // Shown again from its workspace, it is still no answer.
+    QVERIFY(window.resultPanels().resultPanel.Made()->ShowAgain("Strength"));
+    QCOMPARE(panel->WhatItSays().mid(1, said.size()), said);
+  }
+
+  void runningAndUnknownOutcomesShowNothing() {
+    MainWindow window;
+    StudyPanel::Settlement settled;
+    settled.outcome = 1;
+    settled.said = "Solving...";
+    window.study().studyPanel->Settle(settled);
+    QCOMPARE(window.lastMessage, QString("Solving..."));
+    QVERIFY(!window.voice().lastWarning);
+    QCOMPARE(window.study().studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
+    settled.outcome = 8;
+    settled.said = "never";
+    window.study().studyPanel->Settle(settled);
+    QCOMPARE(window.lastMessage, QString("Solving..."));
+    QCOMPARE(window.study().studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
+  }
+
+  // A solved result with a field: the nodal peak leads the result lines, the factor of
+  // safety column is added once (capped, 15 at or below 0), and a chosen row draws.
+  void resultLinesAndTheSafetyColumn() {
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    MainWindow window;
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.runFolder = folder.path();
+    settled.record.name = "bracket";
+    settled.record.of.path = "bracket.step";
+    settled.record.hasField = true;
+    settled.record.field = "bracket.stress.field.json";
+    settled.record.stress.vonMisesMaxMPa = 100;
+    settled.record.stress.hasFactorOfSafety = true;
+    settled.record.stress.factorOfSafety = 2;
+    window.study().studyPanel->Settle(settled);
+    QCOMPARE(window.study().stressRecordPath, QDir(folder.path()).filePath("bracket.cadstress.json"));
+    QCOMPARE(window.probeYieldMPa, 200.0);
+    QCOMPARE(window.study().studyPanel->StepsView()->Results(),
+             (QStringList{"Von Mises Stress (Nodal)\tmax 220.3 MPa", "Peak Von Mises Stress (Element)\t100.0 MPa",
+                          "Factor of Safety\tmin 2.000"}));
+    QCOMPARE(window.fieldRecord.columns.size(), 3);
+    const FieldColumn& safety = window.fieldRecord.columns[2];
+    QCOMPARE(safety.name, QString("factorOfSafety"));
+    QCOMPARE(safety.values.size(), 4);
+    QCOMPARE(safety.values[0], 200 / 220.25);
+    QCOMPARE(safety.values[1], 15.0);
+    QCOMPARE(safety.values[3], 15.0);
+    QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
+    // Noting the same result again finds the column there.
+    window.study().NoteStudyAnswerInTree(settled.record);
+    QCOMPARE(window.fieldRecord.columns.size(), 3);
+    window.study().studyPanel->StepsView()->picked("Displacement");
+    QCOMPARE(window.viewport->FieldShown()->name, QString("displacementMm"));
+
+    // The result made on another spec is out of date.
+    window.partSpec = QJsonObject{{"kind", "part"}};
+    window.study().shownResultSpec = QJsonObject{{"kind", "older"}};
+    window.study().NoteStudyOutOfDate();
+    QVERIFY(window.study().studyPanel->StepsView()->OutOfDate());
+    QCOMPARE(window.lastMessage, QString("Study1: Out of date - Solve again"));
+    window.study().shownResultSpec = window.partSpec;
+    window.study().NoteStudyOutOfDate();
+    QVERIFY(!window.study().studyPanel->StepsView()->OutOfDate());
+
+    window.study().ForgetTheResult("gone");
+    QCOMPARE(window.study().studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
+    QCOMPARE(window.study().shownStudyKind, QString());
+  }
+
+  void thermalOutcomesAndTheOtherPage() {
+    MainWindow window;
+    QVERIFY(window.study().thermalPanel && window.study().thermalSheet);
+    ThermalPanel::Settlement settled;
+    settled.outcome = ThermalPanel::Refused;
+    settled.said = "No mesh.";
+    window.study().thermalPanel->Settle(settled);
+    QCOMPARE(window.study().thermalSheet->WhatItSays(), QString("Solve failed\nSolve Failed  No mesh."));
+    QVERIFY(!window.study().thermalSheet->recordShown);
+    QVERIFY(SheetForward(window, window.study().thermalSheetPage));
+    QVERIFY(window.voice().lastWarning);
+    // Hiding the stress page leaves the dock on the thermal page.
+    window.study().ShowStudySheet(false);
+    QVERIFY(!window.resultsDock->isHidden());
+    settled.outcome = ThermalPanel::Solved;
+    settled.said = "Solved.";
+    settled.runFolder = "/runs/7";
+    settled.record.name = "fin";
+    window.study().thermalPanel->Settle(settled);
+    QVERIFY(window.study().thermalSheet->recordShown);
+    QVERIFY(window.study().thermalSheet->WhatItSays().split(u'\n').contains("Name  fin"));
+    QCOMPARE(window.study().shownStudyKind, QString("Thermal"));
+    QCOMPARE(window.study().thermalRecordPath, QString("/runs/7/fin.cadthermal.json"));
+    QVERIFY(!window.voice().lastWarning);
+  }
+
+  // Each thermal ending on the results page and in the study's steps, after a solved run
+  // had named its temperatures there: only a solved record keeps a Results block, and a
+  // run this window stopped is said as stopped, not as a failed solve.
+  void thermalEndings_data() {
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("sheet");    // what the page says; a shown record only its first line
+    QTest::addColumn<QString>("results");  // the steps tree from its Results row on
+    const QString notSolved = QStringLiteral("Results\tNot solved");
+    QTest::newRow("solved") << int(ThermalPanel::Solved) << "Summary"
+                            << "Results\t\nMax Temperature\t61.25 \u00B0C\nMin Temperature\t20.00 \u00B0C";
+    QTest::newRow("failed") << int(ThermalPanel::Failed) << "Summary" << notSolved;
+    QTest::newRow("refused") << int(ThermalPanel::Refused) << "Solve failed\nSolve Failed  said it" << notSolved;
+    QTest::newRow("stopped") << int(ThermalPanel::Stopped) << "Study stopped\nStopped  said it" << notSolved;
+    QTest::newRow("stopped at the limit") << int(ThermalPanel::TimedOut)
+                                          << "This window stopped this study\nStopped  said it" << notSolved;
+    QTest::newRow("unreadable") << int(ThermalPanel::Unreadable) << "Results could not be read\nSolve Failed  said it"
+                                << notSolved;
+  }
+  void thermalEndings() {
+    QFETCH(int, outcome);
+    QFETCH(QString, sheet);
+    QFETCH(QString, results);
+    MainWindow window;
+    QVERIFY(window.study().thermalPanel && window.study().thermalPanel->StepsView());
+    const auto fromResults = [&window] {
+      const QStringList tree = window.study().thermalPanel->StepsView()->TreeSaid();
+      qsizetype at = 0;
+      while (at < tree.size() && !tree[at].startsWith("Results\t")) ++at;
+      return tree.mid(at).join(u'\n');
+    };
+    ThermalPanel::Settlement settled;
+    settled.outcome = ThermalPanel::Solved;
+    settled.said = "Solved.";
+    settled.runFolder = "/runs/7";
+    settled.record.name = "fin";
+    settled.record.solved = true;
+    settled.record.temperature.peakC = 61.25;
+    settled.record.temperature.minC = 20;
+    window.study().thermalPanel->Settle(settled);
+    QCOMPARE(fromResults(), QString("Results\t\nMax Temperature\t61.25 \u00B0C\nMin Temperature\t20.00 \u00B0C"));
+    settled.outcome = outcome;
+    settled.said = "said it";
+    window.study().thermalPanel->Settle(settled);
+    if (outcome <= ThermalPanel::Failed)
+      QCOMPARE(window.study().thermalSheet->WhatItSays().section(u'\n', 0, 0), sheet);
+    else
+      QCOMPARE(window.study().thermalSheet->WhatItSays(), sheet);
+    QCOMPARE(fromResults(), results);
+  }
+
+  // A new unit system rewrites the figures of a result on show at once: the steps'
+  // result lines of both studies, the result panel, the legend's line under it, and the
+  // thermal solve's sentence while the info line still says it.
+  void newUnitsRewriteTheShownResults_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("stressLine");
+    QTest::addColumn<QString>("thermalLines");
+    QTest::addColumn<QString>("panelPeak");
+    QTest::addColumn<QString>("context");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("inch, pound") << int(Figures::System::Inches) << "Peak Von Mises Stress (Element)\t14,504 psi"
+                                 << "Max Temperature\t212.0 \u00B0F\nMin Temperature\t68.00 \u00B0F"
+                                 << "Max Temperature  212.0 \u00B0F" << "held at 68 \u00B0F"
+                                 << "Solved: max 212.0 \u00B0F, 12 nodes, 0.5 s";
+    QTest::newRow("metre") << int(Figures::System::Metres) << "Peak Von Mises Stress (Element)\t100.0 MPa"
+                           << "Max Temperature\t100.0 \u00B0C\nMin Temperature\t20.00 \u00B0C"
+                           << "Max Temperature  100.0 \u00B0C" << "held at 20 \u00B0C"
+                           << "Solved: max 100.0 \u00B0C, 12 nodes, 0.5 s";
+  }
+  void newUnitsRewriteTheShownResults() {
+    QFETCH(int, system);
+    QFETCH(QString, stressLine);
+    QFETCH(QString, thermalLines);
+    QFETCH(QString, panelPeak);
+    QFETCH(QString, context);
+    QFETCH(QString, said);
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    MainWindow window;
+    StudyPanel::Settlement stress;
+    stress.outcome = StudyPanel::Solved;
+    stress.said = "Solved.";
+    stress.runFolder = "/runs/6";
+    stress.record.name = "bracket";
+    stress.record.of.path = "bracket.step";
+    stress.record.stress.vonMisesMaxMPa = 100;
+    window.study().studyPanel->Settle(stress);
+    QCOMPARE(window.study().studyPanel->StepsView()->Results(),
+             QStringList{"Peak Von Mises Stress (Element)\t100.0 MPa"});
+    ThermalPanel::Settlement thermal;
+    thermal.outcome = ThermalPanel::Solved;
+    thermal.said = QString("Solved: max %1, 12 nodes, 0.5 s").arg(Figure(100, "C", 4));
+    thermal.runFolder = "/runs/7";
+    thermal.record.name = "fin";
+    thermal.record.solved = true;
+    thermal.record.temperature.peakC = 100;
+    thermal.record.temperature.minC = 20;
+    ThermalHold hold;
+    hold.temperatureC = 20;
+    thermal.record.holds.append(hold);
+    window.study().thermalPanel->Settle(thermal);
+    QCOMPARE(window.lastMessage, QString("Solved: max 100.0 \u00B0C, 12 nodes, 0.5 s"));
+
+    Figures::Now().system = Figures::System(system);
+    window.preferences().PreferencesGroupChanged("units");
+    QCOMPARE(window.study().studyPanel->StepsView()->Results(), QStringList{stressLine});
+    QCOMPARE(window.study().thermalPanel->StepsView()->Results().join(u'\n'), thermalLines);
+    const QStringList panel = window.resultPanels().resultPanel.Made()->WhatItSays();
+    QVERIFY2(panel.contains(panelPeak), qPrintable(panel.join(u'\n')));
+    QVERIFY2(window.viewport->legendContext.startsWith(context), qPrintable(window.viewport->legendContext));
+    QCOMPARE(window.lastMessage, said);
+    // Another sentence on the info line is left as it is.
+    window.SayEngine("Opened fin.", false);
+    Figures::Now().system = Figures::System::Millimetres;
+    window.preferences().PreferencesGroupChanged("units");
+    QCOMPARE(window.lastMessage, QString("Opened fin."));
+    QCOMPARE(window.study().thermalPanel->StepsView()->Results().value(0), QString("Max Temperature\t100.0 \u00B0C"));
+  }
+
+  // Loads changed in the panel reach the viewport only in the Strength workspace.
+  void glyphsFollowTheWorkspace() {
+    MainWindow window;
+    window.study().studyPanel->SetSubject("/p/a.step", QString());
+    StudyPanel::PickedFace face;
+    face.token = "t";
+    face.name = "Face 3";
+    face.index = 3;
+    QString reason;
+    window.workspacesSide().workspaces->Start(QString());
+    window.workspacesSide().SetWorkspace("Strength");
+    QVERIFY(window.study().studyPanel->AddFaces("restraint", {face}, reason));
+    QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 1);
+    window.workspacesSide().SetWorkspace("Thermal");
+    QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 0);
+    window.workspacesSide().SetWorkspace("Strength");
+    QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 1);
+  }
+
+  // The kind of support is checked against the first picked face before anything is
+  // exported.
+  void supportKindsRefuseTheWrongFace_data() {
+    QTest::addColumn<QString>("geometry");
+    QTest::addColumn<double>("axisZ");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("pin on a cone") << "Cone" << 1.0 << "pin" << "Pin Support needs a cylindrical face, such as a bore.";
+    QTest::newRow("pin tilted") << "Cylinder" << 0.98 << "pin" << "Pin Support needs a face square to X, Y or Z.";
+    QTest::newRow("frictionless on a cylinder") << "Cylinder" << 1.0 << "frictionless"
+                                                << "Frictionless Support needs a flat face.";
+  }
+
+  void supportKindsRefuseTheWrongFace() {
+    QFETCH(QString, geometry);
+    QFETCH(double, axisZ);
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("t.stl")));
+    MainWindow window;
+    window.locateEngine = [] { return QStringLiteral("/opt/kesk/kesk"); };
+    auto* live = new EngineSession(&window);
+    live->alive = true;
+    window.session = live;
+    QString reason;
+    QVERIFY2(window.viewport->ShowPreview(folder.filePath("t.stl"), "t", ResultsTetraRuns(), reason),
+             qPrintable(reason));
+    PartSubshape face = ResultsFace(2, geometry, "f2", 12.5, 0);
+    face.hasAxis = true;
+    face.axis = {std::sqrt(1 - axisZ * axisZ), 0, axisZ};
+    window.subshapes = {face};
+    QVERIFY(!window.study().TakeFaceIntoStudy("restraint", reason, kind));
+    QCOMPARE(reason, QString("Select a face first."));
+    window.viewport->SelectFaces({2});
+    QVERIFY(!window.study().TakeFaceIntoStudy("restraint", reason, kind));
+    QCOMPARE(reason, why);
+    QVERIFY(window.study().studyPanel->FacesOf("restraint").isEmpty());
+    // A running solve closes the door on a picked face.
+    StudyPanel::Settlement running;
+    running.outcome = StudyPanel::Running;
+    window.study().studyPanel->Settle(running);
+    QCOMPARE(window.study().WhyNoFaceDoor("restraint"), QString("a study is running, and its setup is not changed under it"));
+  }
+
+  // With its panels the window's doors go on to the part session.
+  void doorsWithThePanels() {
+    MainWindow window;
+    window.locateEngine = [] { return QStringLiteral("/opt/kesk/kesk"); };
+    const QString noPart = "no part is open for editing in this window, so there are no faces to pick for the study";
+    QCOMPARE(window.study().WhyNoFaceDoor("load"), noPart);
+    QCOMPARE(window.study().WhyNoThermalFaceDoor("hold"), noPart);
+  }
+};
+
+KESK_GL_TEST(MainWindowStudySettleTest)
+#include "MainWindowStudySettleTest.moc"

@@ -1,0 +1,403 @@
+#include "KeskTest.h"
+#include "ResultsTestKit.h"
+
+#include "common/FieldRecord.h"
+#include "common/Sidecar.h"
+#include "records/ThermalRecord.h"
+#include "studies/RecordDock.h"
+#include "studies/ResultPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/part/HandChainFamily.h"
+#include "window/MainWindow.h"
+#include "window/documents/RevisionsFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
+
+#include <QFileInfo>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A study's result stays on its own workspace: arriving at the other study's workspace
+// puts it aside, and arriving back brings the same field, column and sheet again.
+
+namespace {
+
+// Makes name the current workspace and announces it applied, as a switch does.
+void StudyWorkspacesArriveAt(MainWindow& window, const QString& name) {
+  window.workspacesSide().workspaces->current = name;
+  emit window.workspacesSide().workspaces->Applied(0);
+}
+
+// Reads the field fixture into the window as study's result, drawn at column, with its
+// results sheet showing and solved on spec.
+bool StudyWorkspacesShowResult(MainWindow& window, const QTemporaryDir& folder, const QString& study, int column,
+                               const QByteArray& spec) {
+  if (!ResultsWriteTetraStl(folder.filePath("bracket.stl")) || !ResultsCopyField(folder.filePath("b.field.json")))
+    return false;
+  window.study().ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+  QString reason;
+  if (!window.fieldRecord.read || !window.study().PickFieldColumn(column, reason)) return false;
+  window.study().shownStudyKind = study;
+  window.study().fieldSpecStamp = spec;
+  if (study == QLatin1String("Strength")) {
+    window.study().ShowStudySheet(true);
+    return window.pages().StudySheetShowing();
+  }
+  window.study().ShowThermalSheet(true);
+  return window.pages().ThermalSheetShowing();
+}
+
+// The plate's thermal record put on the result panel, so that the panel has a thermal
+// result to show again.
+bool StudyWorkspacesPanelShowsHeat(MainWindow& window) {
+  QJsonObject json;
+  QString why;
+  ThermalRecord record;
+  if (!Sidecar::OpenObject(KESK_FIXTURES "/studies/plate.cadthermal.json", json, why) ||
+      !ReadCadThermalRecord(json, record, why))
+    return false;
+  window.resultPanels().resultPanel->ShowThermal(record);
+  return true;
+}
+
+bool StudyWorkspacesSheetShowing(const MainWindow& window, const QString& study) {
+  return study == QLatin1String("Strength") ? window.pages().StudySheetShowing() : window.pages().ThermalSheetShowing();
+}
+
+}  // namespace
+
+class MainWindowStudyWorkspacesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void resultGoesAsideAndComesBack_data() {
+    QTest::addColumn<QString>("study");
+    QTest::addColumn<QString>("elsewhere");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("stress aside on Thermal")
+        << "Strength" << "Thermal" << "no heat result open here: the stress answer is kept on the Strength workspace";
+    QTest::newRow("heat aside on Strength")
+        << "Thermal" << "Strength" << "no stress result open here: the heat answer is kept on the Thermal workspace";
+  }
+  void resultGoesAsideAndComesBack() {
+    QFETCH(QString, study);
+    QFETCH(QString, elsewhere);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.viewport && window.resultPanels().resultPanel);
+    StudyWorkspacesArriveAt(window, study);
+    QVERIFY(StudyWorkspacesShowResult(window, folder, study, 1, "spec-A"));
+    const QString path = window.study().fieldPath;
+    QVERIFY(!path.isEmpty());
+
+    StudyWorkspacesArriveAt(window, elsewhere);
+    QVERIFY(!window.viewport->FieldShown());
+    QVERIFY(!window.fieldRecord.read);
+    QCOMPARE(window.study().fieldPath, QString());
+    QCOMPARE(window.study().shownStudyKind, QString());
+    QCOMPARE(window.study().fieldSpecStamp, QByteArray("spec-A"));
+    QVERIFY(!StudyWorkspacesSheetShowing(window, study));
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays().mid(0, 2), QStringList({"Result", said}));
+    const StudyFamily::ParkedStudy& kept = study == "Strength" ? window.study().parkedStrength : window.study().parkedThermal;
+    QVERIFY(kept.parked && kept.fieldShown && kept.sheetShown);
+    QCOMPARE(kept.column, 1);
+    QCOMPARE(kept.fieldPath, path);
+    QCOMPARE(kept.field.columns.size(), 2);
+
+    // A second arrival finds nothing of the other study on show and keeps the record.
+    StudyWorkspacesArriveAt(window, elsewhere);
+    QVERIFY(kept.parked);
+
+    StudyWorkspacesArriveAt(window, study);
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
+    QCOMPARE(window.fieldColumnShown, 1);
+    QCOMPARE(window.study().shownStudyKind, study);
+    QCOMPARE(window.study().fieldPath, path);
+    QCOMPARE(window.study().fieldSpecStamp, QByteArray("spec-A"));
+    QVERIFY(StudyWorkspacesSheetShowing(window, study));
+    QVERIFY(!kept.parked && !kept.fieldShown && !kept.sheetShown);
+    QCOMPARE(kept.column, -1);
+    QVERIFY(kept.field.columns.isEmpty());
+    QCOMPARE(kept.specBytes, QByteArray());
+  }
+
+  // Only the two study workspaces move results; on its own workspace a drawn result and
+  // an earlier kept one both stay as they are.
+  void resultStaysPut_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::newRow("Assemble") << "Assemble";
+    QTest::newRow("no workspace name") << "";
+    QTest::newRow("own workspace") << "Strength";
+  }
+  void resultStaysPut() {
+    QFETCH(QString, workspace);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.viewport && window.resultPanels().resultPanel);
+    QVERIFY(StudyWorkspacesShowResult(window, folder, "Strength", 1, "spec-A"));
+    window.study().parkedStrength.parked = true;
+    window.study().parkedStrength.fieldShown = true;
+    window.study().parkedStrength.column = 0;
+    const QStringList said = window.resultPanels().resultPanel->WhatItSays();
+
+    StudyWorkspacesArriveAt(window, workspace);
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
+    QCOMPARE(window.study().shownStudyKind, QString("Strength"));
+    QVERIFY(window.fieldRecord.read);
+    QVERIFY(window.pages().StudySheetShowing());
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays(), said);
+    QVERIFY(window.study().parkedStrength.parked);
+    QCOMPARE(window.study().parkedStrength.column, 0);
+    QVERIFY(!window.study().parkedThermal.parked);
+  }
+
+  // The viewport refusing to draw the kept field again is said as a warning; the sheet
+  // and the result panel come back all the same.
+  void refusedRedrawStillBringsBackSheetAndPanel() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.viewport && window.resultPanels().resultPanel);
+    StudyWorkspacesArriveAt(window, "Thermal");
+    QVERIFY(StudyWorkspacesShowResult(window, folder, "Thermal", 1, "spec-A"));
+    QVERIFY(StudyWorkspacesPanelShowsHeat(window));
+    const QStringList said = window.resultPanels().resultPanel->WhatItSays();
+    StudyWorkspacesArriveAt(window, "Strength");
+    QVERIFY(window.study().parkedThermal.parked);
+    window.study().parkedThermal.column = 5;
+    window.lastMessage.clear();
+    window.voice().lastWarning = false;
+
+    StudyWorkspacesArriveAt(window, "Thermal");
+    QVERIFY(window.voice().lastWarning);
+    QCOMPARE(window.lastMessage, QString("column  5  fields  2"));
+    QVERIFY(!window.viewport->FieldShown());
+    QVERIFY(window.pages().ThermalSheetShowing());
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays(), said);
+    QVERIFY(!window.study().parkedThermal.parked);
+  }
+
+  // Without a viewport only the sheet and the result panel go aside and come back.
+  void withoutAViewportTheSheetAndPanelMove() {
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.resultPanels().resultPanel);
+    delete window.viewport.data();
+    QVERIFY(!window.viewport);
+    StudyWorkspacesArriveAt(window, "Thermal");
+    window.study().ShowThermalSheet(true);
+    QVERIFY(StudyWorkspacesPanelShowsHeat(window));
+    const QStringList said = window.resultPanels().resultPanel->WhatItSays();
+
+    StudyWorkspacesArriveAt(window, "Strength");
+    const StudyFamily::ParkedStudy& kept = window.study().parkedThermal;
+    QVERIFY(kept.parked && kept.sheetShown && !kept.fieldShown);
+    QCOMPARE(kept.column, -1);
+    QVERIFY(!window.pages().ThermalSheetShowing());
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays().value(1),
+             QString("no stress result open here: the heat answer is kept on the Thermal workspace"));
+
+    StudyWorkspacesArriveAt(window, "Thermal");
+    QVERIFY(window.pages().ThermalSheetShowing());
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays(), said);
+    QVERIFY(!kept.parked);
+  }
+
+  // With nothing to put aside or bring back a study workspace only refreshes what hangs
+  // on the shown result; any other workspace does not even that.
+  void nothingToMoveOnlyRefreshes_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<bool>("refreshed");
+    QTest::newRow("Thermal") << "Thermal" << true;
+    QTest::newRow("Strength") << "Strength" << true;
+    QTest::newRow("Assemble") << "Assemble" << false;
+    QTest::newRow("Model") << "Model" << false;
+  }
+  void nothingToMoveOnlyRefreshes() {
+    QFETCH(QString, workspace);
+    QFETCH(bool, refreshed);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.viewport && window.resultPanels().resultPanel);
+    QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
+    QString why;
+    FieldRecord field;
+    QVERIFY(ReadFieldRecordFile(folder.filePath("b.field.json"), field, why));
+    // Taken in without the refreshes, so that only a refresh lists its columns.
+    window.fieldRecord = field;
+    QVERIFY(window.toolRows().resultColumns.isEmpty());
+    const QStringList said = window.resultPanels().resultPanel->WhatItSays();
+    window.workspacesSide().workspaces->current = workspace;
+    window.study().KeepEachStudyToItsWorkspace();
+    QCOMPARE(!window.toolRows().resultColumns.isEmpty(), refreshed);
+    QVERIFY(!window.study().parkedStrength.parked && !window.study().parkedThermal.parked);
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays(), said);
+    QVERIFY(window.fieldRecord.read);
+  }
+
+  // Modelling shows the part itself: arriving at Model puts a drawn field away and keeps
+  // its column; the result's own workspace draws that column again, unless the part was
+  // changed in between. The sheet, the panel and a record kept by the other study's
+  // workspace are not Model's business.
+  void modelPutsTheFieldAwayUntilItsWorkspaceComesBack_data() {
+    QTest::addColumn<QString>("back");
+    QTest::addColumn<QByteArray>("readOn");
+    QTest::addColumn<bool>("drawn");
+    const QByteArray bracket = HandChainFamily::SpecBytes(QJsonObject{{"name", "bracket"}});
+    QTest::newRow("own workspace, same part") << "Strength" << bracket << true;
+    QTest::newRow("own workspace, part edited")
+        << "Strength" << HandChainFamily::SpecBytes(QJsonObject{{"name", "older"}}) << false;
+    QTest::newRow("another workspace") << "Assemble" << bracket << false;
+  }
+  void modelPutsTheFieldAwayUntilItsWorkspaceComesBack() {
+    QFETCH(QString, back);
+    QFETCH(QByteArray, readOn);
+    QFETCH(bool, drawn);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.viewport && window.resultPanels().resultPanel);
+    StudyWorkspacesArriveAt(window, "Strength");
+    QVERIFY(StudyWorkspacesShowResult(window, folder, "Strength", 1, readOn));
+    window.partInHand.spec = QJsonObject{{"name", "bracket"}};
+    window.study().parkedThermal.parked = true;
+    const QStringList said = window.resultPanels().resultPanel->WhatItSays();
+
+    StudyWorkspacesArriveAt(window, "Model");
+    QVERIFY(!window.viewport->FieldShown());
+    QCOMPARE(window.workspacesSide().parkedFieldColumn, 1);
+    QVERIFY(window.fieldRecord.read);
+    QCOMPARE(window.study().shownStudyKind, QString("Strength"));
+    QVERIFY(window.pages().StudySheetShowing());
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays(), said);
+    QVERIFY(window.study().parkedThermal.parked);
+
+    StudyWorkspacesArriveAt(window, back);
+    QCOMPARE(window.viewport->FieldShown() != nullptr, drawn);
+    if (drawn) {
+      QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
+      QCOMPARE(window.fieldColumnShown, 1);
+    }
+    // Drawn or not, the column is let go once its workspace is back; elsewhere it waits.
+    QCOMPARE(window.workspacesSide().parkedFieldColumn, back == QLatin1String("Strength") ? -1 : 1);
+  }
+
+  // Rendering shows the part in its own colours as modelling does: a drawn field goes
+  // with its column kept, and the result's own workspace draws it again.
+  void renderingPutsTheFieldAwayUntilItsWorkspaceComesBack() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.viewport && window.resultPanels().resultPanel);
+    StudyWorkspacesArriveAt(window, "Strength");
+    const QByteArray bracket = HandChainFamily::SpecBytes(QJsonObject{{"name", "bracket"}});
+    QVERIFY(StudyWorkspacesShowResult(window, folder, "Strength", 1, bracket));
+    window.partInHand.spec = QJsonObject{{"name", "bracket"}};
+    QVERIFY(window.viewport->FieldShown());
+    StudyWorkspacesArriveAt(window, "Media");
+    QVERIFY(!window.viewport->FieldShown());
+    QCOMPARE(window.workspacesSide().parkedFieldColumn, 1);
+    StudyWorkspacesArriveAt(window, "Strength");
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.workspacesSide().parkedFieldColumn, -1);
+  }
+
+  // A workspace shows its own page: a media page in the middle is Media's and a drawing
+  // sheet Model's, so arriving anywhere else brings the view back; their own workspace
+  // keeps them in front.
+  void aWorkspaceShowsItsOwnPage_data() {
+    QTest::addColumn<bool>("drawing");
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("media page, Strength") << false << "Strength" << false;
+    QTest::newRow("media page, Model") << false << "Model" << false;
+    QTest::newRow("media page, Media") << false << "Media" << true;
+    QTest::newRow("drawing sheet, Thermal") << true << "Thermal" << false;
+    QTest::newRow("drawing sheet, Media") << true << "Media" << false;
+    QTest::newRow("drawing sheet, Model") << true << "Model" << true;
+  }
+  void aWorkspaceShowsItsOwnPage() {
+    QFETCH(bool, drawing);
+    QFETCH(QString, workspace);
+    QFETCH(bool, kept);
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.viewport);
+    if (drawing)
+      window.pages().ShowDrawingSheetPage(true);
+    else
+      window.pages().ShowMediaSheet(true);
+    const auto showing = [&window, drawing] {
+      return drawing ? window.pages().DrawingSheetPageShowing() : window.pages().MediaSheetShowing();
+    };
+    QVERIFY(showing());
+    StudyWorkspacesArriveAt(window, workspace);
+    QCOMPARE(showing(), kept);
+    if (!kept) QCOMPARE(window.pages().CentreSaid(), QStringLiteral("the viewport"));
+  }
+
+  // The solver mesh drawn for a study goes too; a Model with nothing drawn parks nothing.
+  void modelPutsTheSolverMeshAway() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
+    window.study().ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+    QVERIFY(window.fieldRecord.read);
+    window.viewport->HideField();
+    window.viewport->ShowSolverMesh(window.fieldRecord);
+    QVERIFY(!window.viewport->SolverMeshLines().empty());
+    StudyWorkspacesArriveAt(window, "Model");
+    QVERIFY(window.viewport->SolverMeshLines().empty());
+    QCOMPARE(window.workspacesSide().parkedFieldColumn, -1);
+  }
+
+  // A kept result solved on another spec than the one in hand no longer fits and is
+  // forgotten; one without spec bytes, or with no spec in hand, is left kept.
+  void keptResultOnAnOlderSpecIsForgotten_data() {
+    QTest::addColumn<QByteArray>("keptOn");
+    QTest::addColumn<bool>("specInHand");
+    QTest::addColumn<bool>("stillKept");
+    QTest::newRow("older spec") << QByteArray(R"({"name":"old"})") << true << false;
+    QTest::newRow("same spec") << QByteArray(R"({"name":"bracket"})") << true << true;
+    QTest::newRow("no spec bytes kept") << QByteArray() << true << true;
+    QTest::newRow("no spec in hand") << QByteArray(R"({"name":"old"})") << false << true;
+  }
+  void keptResultOnAnOlderSpecIsForgotten() {
+    QFETCH(QByteArray, keptOn);
+    QFETCH(bool, specInHand);
+    QFETCH(bool, stillKept);
+    MainWindow window;
+    if (specInHand) window.partInHand.spec = QJsonObject{{"name", "bracket"}};
+    QCOMPARE(HandChainFamily::SpecBytes(QJsonObject{{"name", "bracket"}}),
+             QByteArray(R"({"name":"bracket"})"));
+    for (StudyFamily::ParkedStudy* kept : {&window.study().parkedStrength, &window.study().parkedThermal}) {
+      kept->parked = true;
+      kept->sheetShown = true;
+      kept->fieldPath = "/tmp/b.field.json";
+      kept->specBytes = keptOn;
+    }
+    window.revisions().FieldStillFits();
+    for (const StudyFamily::ParkedStudy* kept : {&window.study().parkedStrength, &window.study().parkedThermal}) {
+      QCOMPARE(kept->parked, stillKept);
+      QCOMPARE(kept->sheetShown, stillKept);
+      QCOMPARE(kept->fieldPath, stillKept ? QString("/tmp/b.field.json") : QString());
+      QCOMPARE(kept->specBytes, stillKept ? keptOn : QByteArray());
+    }
+  }
+};
+
+KESK_GL_TEST(MainWindowStudyWorkspacesTest)
+#include "MainWindowStudyWorkspacesTest.moc"

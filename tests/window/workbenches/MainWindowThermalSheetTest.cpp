@@ -1,0 +1,213 @@
+#include "KeskTest.h"
+#include "ResultsTestKit.h"
+
+#include "records/StudyRecord.h"
+#include "records/StudySentences.h"
+#include "records/ThermalRecord.h"
+#include "sheets/ThermalSheet.h"
+#include "studies/RecordDock.h"
+#include "studies/ResultPanel.h"
+#include "studies/StudyPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/workbenches/StudyFamily.h"
+#include "common/Sidecar.h"
+
+#include <QFile>
+#include <QHBoxLayout>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// The thermal results sheet in the window: its page and strip in the Results dock, the
+// record file opener, and a clicked field row colouring the part.
+
+namespace {
+
+bool ThermalWindowSheetForward(const MainWindow& window) {
+  return window.resultsDock && !window.resultsDock->isHidden() &&
+         window.resultsDock->CurrentPage() == window.study().thermalSheetPage;
+}
+
+// The plate record beside the field fixture, in folder; its path.
+QString ThermalWindowWritePlate(const QTemporaryDir& folder) {
+  QFile source(QStringLiteral(KESK_FIXTURES "/studies/plate.cadthermal.json"));
+  if (!source.open(QIODevice::ReadOnly)) return QString();
+  QJsonObject json = QJsonDocument::fromJson(source.readAll()).object();
+  json[QStringLiteral("field")] = QStringLiteral("plate.field.json");
+  const QString path = folder.filePath(QStringLiteral("plate.cadthermal.json"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(json).toJson()) < 0) return QString();
+  if (!ResultsCopyField(folder.filePath(QStringLiteral("plate.field.json")))) return QString();
+  return path;
+}
+
+bool ThermalWindowWrite(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+}  // namespace
+
+class MainWindowThermalSheetTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The sheet sits on its own Results page with its info strip in a row below it, and
+  // the hand finds it as "thermal-sheet".
+  void TheSheetHasItsPageAndStrip() {
+    MainWindow window;
+    QVERIFY(window.study().thermalSheet);
+    QCOMPARE(KeskTest::HandIdOf(window.study().thermalSheet), QString("thermal-sheet"));
+    auto* info = window.findChild<QLabel*>("ThermalSheetInfo");
+    QVERIFY(info);
+    QWidget* strip = info->parentWidget();
+    QWidget* bar = strip->parentWidget();
+    QVERIFY(bar && bar != window.study().thermalSheet && !window.study().thermalSheet->isAncestorOf(strip));
+    auto* row = qobject_cast<QHBoxLayout*>(bar->layout());
+    QVERIFY(row);
+    QCOMPARE(row->contentsMargins(), QMargins(8, 4, 8, 4));
+    QCOMPARE(row->indexOf(strip), 0);
+    QCOMPARE(row->stretch(0), 1);
+    QCOMPARE(bar->parentWidget(), window.study().thermalSheet->parentWidget());
+    QVERIFY(info->minimumHeight() >= 2 * info->fontMetrics().lineSpacing());
+  }
+
+  void OpensARecordWithItsField() {
+    QTemporaryDir folder;
+    const QString path = ThermalWindowWritePlate(folder);
+    QVERIFY(!path.isEmpty());
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.openers().OpenThermalRecordFile(path);
+    QVERIFY(ThermalWindowSheetForward(window));
+    QVERIFY(window.study().thermalSheet->recordShown);
+    QCOMPARE(window.study().shownStudyKind, QString("Thermal"));
+    QCOMPARE(window.study().thermalRecordPath, QFileInfo(path).absoluteFilePath());
+    QVERIFY(window.fieldRecord.read);
+    const QStringList said = window.study().thermalSheet->WhatItSays().split(u'\n');
+    QCOMPARE(said.first(), QString("Summary"));
+    QVERIFY(said.contains("field  " + FieldRowText(window.fieldRecord.columns[0])));
+    QCOMPARE(window.lastMessage, QString("Opened Plate"));
+    QVERIFY(!window.voice().lastWarning);
+
+    // A clicked field row colours the part by its column.
+    auto* second = window.study().thermalSheet->findChild<QWidget*>("ThermalField2");
+    QVERIFY(second);
+    emit window.study().thermalSheet->FieldPicked(1);
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.fieldColumnShown, 1);
+    QCOMPARE(window.viewport->FieldShown()->name, window.fieldRecord.columns[1].name);
+    // A column the field does not have is refused as a warning.
+    window.lastMessage.clear();
+    emit window.study().thermalSheet->FieldPicked(7);
+    QVERIFY(window.voice().lastWarning);
+    QVERIFY(!window.lastMessage.isEmpty());
+    QCOMPARE(window.fieldColumnShown, 1);
+  }
+
+  // A result is headed, in the result panel and under the legend, with what its own
+  // record studied: the stress panel's picks head neither a thermal result nor a stress
+  // record opened from a file, and opening another result replaces the line.
+  void ResultsAreHeadedByTheirOwnRecords() {
+    QTemporaryDir folder;
+    const QString thermal = ThermalWindowWritePlate(folder);
+    const QString stress = folder.filePath("bracket.cadstress.json");
+    QVERIFY(!thermal.isEmpty() && QFile::copy(QStringLiteral(KESK_FIXTURES "/studies/bracket.cadstress.json"), stress));
+    QJsonObject object;
+    QString why;
+    ThermalRecord heat;
+    StudyRecord strength;
+    QVERIFY(Sidecar::OpenObject(thermal, object, why) && ReadCadThermalRecord(object, heat, why));
+    QVERIFY(Sidecar::OpenObject(stress, object, why) && ReadStudyRecord(object, strength, why));
+    const QString heatSaid = ThermalContextSaid(heat);
+    const QString strengthSaid = StudyContextSaid(strength);
+    QVERIFY(!heatSaid.isEmpty() && !strengthSaid.isEmpty());
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // The stress panel holds picks of a study of its own.
+    StudyPanel* panel = window.study().studyPanel;
+    QVERIFY(panel);
+    panel->SetSubject(folder.filePath("plate.step"), QString());
+    const auto face = [](int index) {
+      StudyPanel::PickedFace picked;
+      picked.token = QStringLiteral("face:Plane:10:%1").arg(index);
+      picked.name = QStringLiteral("Face %1 (Body 1)").arg(index);
+      picked.geometry = QStringLiteral("Plane");
+      picked.index = index;
+      picked.planar = true;
+      picked.normal = {0, 0, 1};
+      picked.size = 10;
+      return picked;
+    };
+    QVERIFY(panel->AddFaces("restraint", {face(3)}, why));
+    QVERIFY(panel->AddFaces("load", {face(5)}, why));
+    QVERIFY(panel->SetForceValue(500, 6, false, why));
+    auto* material = panel->findChild<QLineEdit*>();
+    for (QLineEdit* edit : panel->findChildren<QLineEdit*>())
+      if (KeskTest::HandIdOf(edit) == QLatin1String("study.material-name")) material = edit;
+    QVERIFY(material);
+    material->setText(QStringLiteral("S235JR"));
+    QCOMPARE(panel->ContextLine(), QStringLiteral("500 N at Face 5 (Body 1), fixed at Face 3 (Body 1), S235JR"));
+
+    ResultPanel* result = window.resultPanels().resultPanel;
+    const QList<QPair<QString, QString>> opened{{thermal, heatSaid}, {stress, strengthSaid}, {thermal, heatSaid}};
+    for (const auto& [path, said] : opened) {
+      if (path == thermal)
+        window.openers().OpenThermalRecordFile(path);
+      else
+        window.openers().OpenStudyRecordFile(path);
+      QCOMPARE(result->ContextSaid(), said);
+      QCOMPARE(window.viewport->legendContext, said);
+    }
+  }
+
+  // What does not read is said on the sheet, brought forward, with nothing of the record
+  // shown before it left on the page.
+  void RefusesWhatDoesNotRead_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("not an object") << QByteArray("[1, 2]")
+                                   << "Opening thermal results\nSolve Failed  bad.cadthermal.json  not JSON  because  "
+                                      "no error occurred";
+    QTest::newRow("a record without its members")
+        << QByteArray(R"({"name": "bad"})")
+        << "Opening thermal results\nSolve Failed  the thermal record is missing of, bodies, mesh, temperature, which "
+           "every record cadthermal.ts writes carries";
+  }
+  void RefusesWhatDoesNotRead() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    const QString good = ThermalWindowWritePlate(folder);
+    const QString bad = folder.filePath("bad.cadthermal.json");
+    QVERIFY(!good.isEmpty() && ThermalWindowWrite(bad, bytes));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.openers().OpenThermalRecordFile(good);
+    QVERIFY(window.study().thermalSheet->recordShown);
+    const QStringList panel = window.resultPanels().resultPanel->WhatItSays();
+    window.study().ShowStudySheet(true);
+    QVERIFY(!ThermalWindowSheetForward(window));
+
+    window.openers().OpenThermalRecordFile(bad);
+    QVERIFY(ThermalWindowSheetForward(window));
+    QVERIFY(!window.study().thermalSheet->recordShown);
+    QCOMPARE(window.study().thermalSheet->WhatItSays(), said);
+    QCOMPARE(window.resultPanels().resultPanel->WhatItSays(), panel);
+    QCOMPARE(window.study().thermalRecordPath, QFileInfo(good).absoluteFilePath());
+  }
+};
+
+KESK_GL_TEST(MainWindowThermalSheetTest)
+#include "MainWindowThermalSheetTest.moc"

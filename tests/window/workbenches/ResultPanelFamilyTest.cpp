@@ -1,0 +1,112 @@
+// The Result dock on a fake of its family's context with no window: how the dock holds
+// its panel and says its buttons' refusals.
+
+#include "KeskTest.h"
+#include "FamilyFakes.h"
+
+#include "studies/ResultPanel.h"
+#include "window/workbenches/ResultPanelContext.h"
+#include "window/workbenches/ResultPanelFamily.h"
+
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QPointer>
+#include <QScrollArea>
+#include <QtTest>
+
+namespace {
+
+// A plain main window for the dock, and a voice that keeps what it was told; each of
+// the panel's buttons is refused with its own reason, and the Notes are never pressed.
+class FakeResultWindow final : public ResultPanelContext {
+ public:
+  QMainWindow host;
+  QStringList said;
+
+  QMainWindow& Host() override { return host; }
+  void SayEngine(const QString& text, bool warning) override { said << (warning ? "warning: " : "") + text; }
+  void SayRefused(const QString& what, const QString& reason) override { said << what + ": " + reason; }
+  bool PutTheResultDown(QString& reason) override { return Refuse(reason, "nothing to put down"); }
+  bool PlayResult(QString& reason) override { return Refuse(reason, "nothing to play"); }
+  bool ExportResultVideo(QString& reason) override { return Refuse(reason, "nothing to export"); }
+
+  RecordDock* ResultsDock() const override { Reached("the Results dock"); }
+  StudyFamily& study() override { Reached("the study family"); }
+
+ private:
+  static bool Refuse(QString& reason, const char* why) {
+    reason = QString::fromLatin1(why);
+    return false;
+  }
+  [[noreturn]] static void Reached(const char* what) { FamilyFakes::Reached("the result panel", what); }
+};
+
+}  // namespace
+
+class ResultPanelFamilyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The dock is built once, hidden in the left area, and its panel is made as the dock
+  // shows, laid in the scroll area with the dock as wide as the panel needs. A dock that
+  // shows after its family went makes nothing.
+  void theResultDockMakesItsPanelAsItShows() {
+    FakeResultWindow window;
+    ResultPanelFamily family(window);
+    family.BuildResultPanel();
+    QDockWidget* dock = family.resultDock;
+    QVERIFY(dock);
+    family.BuildResultPanel();
+    QCOMPARE(window.host.findChildren<QDockWidget*>().size(), 1);
+    QCOMPARE(dock->objectName(), QString("ResultDock"));
+    QCOMPARE(dock->windowTitle(), QString("Result"));
+    QCOMPARE(window.host.dockWidgetArea(dock), Qt::LeftDockWidgetArea);
+    QVERIFY(dock->isHidden());
+    QVERIFY(!family.resultPanel.Made());
+    dock->show();
+    ResultPanel* panel = family.resultPanel.Made();
+    QVERIFY(panel);
+    auto* scroll = dock->findChild<QScrollArea*>("ResultScroll");
+    QVERIFY(scroll);
+    QCOMPARE(scroll->widget(), static_cast<QWidget*>(panel));
+    QCOMPARE(dock->minimumWidth(), panel->minimumWidth());
+    QVERIFY(window.said.isEmpty());
+
+    FakeResultWindow later;
+    QPointer<QDockWidget> orphan;
+    {
+      ResultPanelFamily gone(later);
+      gone.BuildResultPanel();
+      orphan = gone.resultDock;
+    }
+    QVERIFY(orphan);
+    orphan->show();
+    QVERIFY(!orphan->findChild<ResultPanel*>());
+  }
+
+  // Each of the panel's buttons asks its own act, and a refusal is said with what it
+  // was refused for.
+  void theButtonsSayTheirRefusals_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("close") << "close" << "Closing the result: nothing to put down";
+    QTest::newRow("animate") << "animate" << "Animating the result: nothing to play";
+    QTest::newRow("export video") << "video" << "Exporting the video: nothing to export";
+  }
+  void theButtonsSayTheirRefusals() {
+    QFETCH(QString, button);
+    QFETCH(QString, said);
+    FakeResultWindow window;
+    ResultPanelFamily family(window);
+    family.BuildResultPanel();
+    ResultPanel* panel = family.resultPanel.Get();
+    QVERIFY(panel);
+    if (button == "close") emit panel->CloseWanted();
+    if (button == "animate") emit panel->AnimateWanted();
+    if (button == "video") emit panel->ExportVideoWanted();
+    QCOMPARE(window.said, QStringList{said});
+  }
+};
+
+KESK_TEST(ResultPanelFamilyTest)
+#include "ResultPanelFamilyTest.moc"

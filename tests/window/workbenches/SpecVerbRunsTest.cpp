@@ -1,0 +1,328 @@
+#include "RunAnswersTestKit.h"
+
+#include "common/FileNames.h"
+#include "forms/DraftLayoutForm.h"
+#include "forms/SurfaceForm.h"
+#include "project/History.h"
+#include "sheets/SectionView.h"
+#include "StandinBoxes.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/MainWindow.h"
+#include "window/documents/ExportFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/taskmenus/SurfaceMenuFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/ProjectFamily.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <optional>
+
+using namespace RunAnswersKit;
+
+namespace {
+
+// One of the six verbs, started on the part or folder it takes.
+void StartSpecVerb(MainWindow& w, const QString& verb, const QString& folder, const QJsonObject& spec) {
+  const QString part = QDir(folder).filePath(QStringLiteral("bracket.step"));
+  if (verb == "sheet") w.answers().DrawSheetOfPart(part, spec);
+  if (verb == "sensitivity") w.answers().SensitivityOfPart(part, spec);
+  if (verb == "sheetmetal") w.answers().FoldSheetMetal(folder, spec);
+  if (verb == "surface") w.answers().MakeSurface(folder, spec);
+  if (verb == "draft") w.answers().DraftLayout(folder, spec);
+  if (verb == "mill") w.answers().MillProfile(part, spec);
+}
+
+// A box as the stand-in writes it: the part every verb here is run on.
+const QByteArray kSpecVerbBox =
+    "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of 10 x 20 x 30 mm'),'2;1');\n"
+    "ENDSEC;\nEND-ISO-10303-21;\n";
+
+bool SpecVerbPageShowing(const MainWindow& w, const QString& verb) {
+  if (verb == "sheet") return w.pages().DrawingSheetPageShowing();
+  if (verb == "sheetmetal") return w.pages().SheetMetalPageShowing();
+  if (verb == "surface") return w.pages().CadSurfaceSheetShowing();
+  if (verb == "mill") return w.pages().CadCamSheetShowing();
+  if (verb == "sensitivity") return w.pages().SensitivityPageShowing();
+  return w.pages().CadDraftSheetShowing();
+}
+
+}  // namespace
+
+class SpecVerbRunsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { UseStandIn(); }
+  void cleanup() {
+    for (const char* name : {"KESK_STANDIN_RUN_LOG", "KESK_STANDIN_SPEC_NO_RECORD", "KESK_STANDIN_SPEC_EXIT"})
+      qunsetenv(name);
+    Engine::SetProjectRoot(QString());
+  }
+
+  void EachVerbWritesItsSpecAndOpensItsRecord_data() {
+    QTest::addColumn<QString>("verb");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("title");  // the history act's title
+    QTest::newRow("drawing sheet") << "sheet" << "caddrawsheet" << "Drawing sheet b1.sheet.json";
+    QTest::newRow("sensitivity") << "sensitivity" << "cadsensitivity" << "Sensitivity study b1.sensitivity.json";
+    QTest::newRow("sheet metal") << "sheetmetal" << "cadsheetmetal" << "Sheet metal b1.sheetmetal.json";
+    QTest::newRow("surface") << "surface" << "cadsurface" << "Surface b1.surface.json";
+    QTest::newRow("draft layout") << "draft" << "caddraft" << "Draft layout b1.draft.json";
+    QTest::newRow("profile toolpath") << "mill" << "cadcam" << "Mill b1.mill.json";
+  }
+  void EachVerbWritesItsSpecAndOpensItsRecord() {
+    QFETCH(QString, verb);
+    QFETCH(QString, kind);
+    QFETCH(QString, title);
+    // The spec names no part: the milling's record is pinned on the placeholder box.
+    std::optional<StandinBoxes> boxes;
+    if (verb == QLatin1String("mill")) boxes.emplace();
+    QTemporaryDir root;
+    QTemporaryDir elsewhere;
+    const QString folder = root.filePath("p");
+    WriteFileForRun(QDir(folder).filePath("bracket.step"), kSpecVerbBox);
+    Engine::SetProjectRoot(elsewhere.path());
+    MainWindow w;
+    w.nobodyHere = true;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    QJsonObject spec{{"name", "b1"}, {"size", 2.5}};
+    // The drawing is drawn of the part its spec names.
+    if (verb == "sheet") spec.insert("of", "bracket.step");
+    StartSpecVerb(w, verb, folder, spec);
+    const QString specFile = QStringLiteral("b1.%1.json").arg(verb);
+    QCOMPARE(w.lastMessage, QStringLiteral("Running cad %1 %2").arg(verb, specFile));
+    QVERIFY(loaded.wait(30000));
+
+    QFile written(QDir(folder).filePath(specFile));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QCOMPARE(written.readAll(), QJsonDocument(spec).toJson(QJsonDocument::Indented));
+    // The child saw the spec by its file name, in the folder, with "--json" once.
+    QCOMPARE(RunsOf("cad"), (QList<QStringList>{{"cad", verb, specFile, "--json"}}));
+    QCOMPARE(Engine::ProjectRoot(), elsewhere.path());
+    const QString record = QDir(folder).filePath(QStringLiteral("b1.%1.json").arg(kind));
+    QVERIFY(SpecVerbPageShowing(w, verb));
+    QCOMPARE(w.project().workingSet.items.size(), 1);
+    QCOMPARE(w.project().workingSet.items.at(0).name, QStringLiteral("b1"));
+    QCOMPARE(w.project().workingSet.items.at(0).kind, kind);
+    const History::Act act = w.history->acts.at(w.history->acts.size() - 2);
+    QCOMPARE(act.title, title);
+    QCOMPARE(act.detail, QStringLiteral("The engine wrote b1.%1.json").arg(kind));
+    QVERIFY(!act.undoable);
+    QCOMPARE(loaded.size(), 1);
+    QVERIFY(QFileInfo(record).isFile());
+  }
+
+  void FailedRunsOpenAndRememberNothing_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("variable");  // NAME=value for the stand-in
+    QTest::addColumn<bool>("oldRecord");    // a record of that name left by an earlier run
+    QTest::addColumn<QString>("said");      // empty: the file-name rule's own sentence
+    QTest::addColumn<int>("runs");
+    QTest::addColumn<QJsonObject>("asks");  // what the spec asks beyond its name
+    const QJsonObject bracket{{"of", "bracket.step"}};
+    QTest::newRow("exit 0 and no record")
+        << "b1" << "KESK_STANDIN_SPEC_NO_RECORD=1" << false << R"({"engine":"stand-in cad sheet","wrote":null})"
+        << 1 << bracket;
+    QTest::newRow("a record and exit 3") << "b1"
+                                         << "KESK_STANDIN_SPEC_EXIT=3" << false
+                                         << R"({"engine":"stand-in drawsheet","wrote":"b1.caddrawsheet.json"})" << 1
+                                         << bracket;
+    QTest::newRow("only an older record")
+        << "b1" << "KESK_STANDIN_SPEC_NO_RECORD=1" << true << R"({"engine":"stand-in cad sheet","wrote":null})" << 1
+        << bracket;
+    QTest::newRow("name climbs out") << "../up" << QString() << false << QString() << 0 << bracket;
+    QTest::newRow("name holds a folder") << "a/b" << QString() << false << QString() << 0 << bracket;
+    QTest::newRow("no name") << "" << QString() << false << QString() << 0 << bracket;
+    // The engine judges what the spec asks and says why it draws nothing.
+    QTest::newRow("a part that is not there")
+        << "b1" << QString() << false << "cad sheet: the part gone.step is not beside the sheet spec" << 1
+        << QJsonObject{{"of", "gone.step"}};
+    QTest::newRow("no view asked")
+        << "b1" << QString() << false << "cad sheet: the sheet spec asks for no view, so there is nothing to draw" << 1
+        << QJsonObject{{"of", "bracket.step"}, {"views", QJsonArray()}};
+    QTest::newRow("a view there is none of")
+        << "b1" << QString() << false
+        << "cad sheet: there is no view named \"aft\"; a sheet draws front, back, top, bottom, left, right and iso"
+        << 1 << QJsonObject{{"of", "bracket.step"}, {"views", QJsonArray{"front", "aft"}}};
+    QTest::newRow("a paper there is none of")
+        << "b1" << QString() << false << "cad sheet: there is no sheet B5; a drawing goes on A4, A3, A2, A1 or A0" << 1
+        << QJsonObject{{"of", "bracket.step"}, {"sheet", "B5"}};
+  }
+  void FailedRunsOpenAndRememberNothing() {
+    QFETCH(QString, name);
+    QFETCH(QString, variable);
+    QFETCH(bool, oldRecord);
+    QFETCH(QString, said);
+    QFETCH(int, runs);
+    QFETCH(QJsonObject, asks);
+    QTemporaryDir root;
+    const QString folder = root.filePath("p");
+    WriteFileForRun(QDir(folder).filePath("bracket.step"), kSpecVerbBox);
+    const QString old = QDir(folder).filePath("b1.caddrawsheet.json");
+    if (oldRecord) {
+      WriteFileForRun(old, "{}");
+      QFile file(old);
+      QVERIFY(file.open(QIODevice::ReadWrite));
+      QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    if (said.isEmpty()) QVERIFY(!FileNameIsSafe(name, said));
+    if (!variable.isEmpty()) qputenv(qPrintable(variable.section('=', 0, 0)), variable.section('=', 1).toUtf8());
+    MainWindow w;
+    w.nobodyHere = true;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    const int actsBefore = int(w.history->acts.size());
+    QJsonObject spec = asks;
+    spec.insert("name", name);
+    w.answers().DrawSheetOfPart(QDir(folder).filePath("bracket.step"), spec);
+    if (runs > 0) QVERIFY(loaded.wait(30000));
+    QCOMPARE(w.lastMessage, said);
+    QVERIFY(w.voice().lastWarning);
+    // Refused under the part's file name, not the spec's name.
+    QCOMPARE(w.sectionView->Title(), QStringLiteral("Drawing sheet of bracket.step"));
+    QCOMPARE(RunsOf("cad").size(), runs);
+    QVERIFY(!w.pages().DrawingSheetPageShowing());
+    // Nobody is here: no box waits for an answer.
+    QVERIFY(!QApplication::activeModalWidget());
+    QVERIFY(w.project().workingSet.items.isEmpty());
+    QCOMPARE(int(w.history->acts.size()), actsBefore);
+    // Nothing was written outside the part's folder, and a refused name wrote nothing.
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList{"p"});
+    if (runs == 0)
+      QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+               QStringList{"bracket.step"});
+    // A spec the engine would not draw left no drawing and no record.
+    if (runs > 0 && variable.isEmpty())
+      QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+               (QStringList{"b1.sheet.json", "bracket.step"}));
+  }
+
+  void ASpecThatCannotBeSavedKeepsWhatStoodThere() {
+    QTemporaryDir root;
+    // A folder where the spec would go: the write fails and the folder stays whole.
+    WriteFileForRun(root.filePath("b1.surface.json/keep"), "kept");
+    Engine::SetProjectRoot(root.path());
+    MainWindow w;
+    w.nobodyHere = true;
+    w.answers().MakeSurface(root.path(), QJsonObject{{"name", "b1"}});
+    QVERIFY2(w.lastMessage.startsWith("Cannot save b1.surface.json: "), qPrintable(w.lastMessage));
+    QVERIFY(w.voice().lastWarning);
+    QFile kept(root.filePath("b1.surface.json/keep"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), QByteArray("kept"));
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{"b1.surface.json"});
+    QVERIFY(RunsOf("cad").isEmpty());
+    QCOMPARE(Engine::ProjectRoot(), root.path());
+  }
+
+  void ReopeningOpensAndAddsNothing() {
+    QTemporaryDir root;
+    MainWindow w;
+    w.nobodyHere = true;
+    w.bar().reopeningItems = true;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    const int actsBefore = int(w.history->acts.size());
+    w.answers().DraftLayout(root.path(), QJsonObject{{"name", "plate"}});
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(w.pages().CadDraftSheetShowing());
+    QVERIFY(!w.voice().lastWarning);
+    QVERIFY(w.project().workingSet.items.isEmpty());
+    QCOMPARE(int(w.history->acts.size()), actsBefore);
+  }
+
+  void WithSomebodyHereTheRefusalWaitsInABox() {
+    QTemporaryDir root;
+    qputenv("KESK_STANDIN_SPEC_NO_RECORD", "1");
+    MainWindow w;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    QString boxText;
+    AnswerNextBox(QStringLiteral("OK"), &boxText);
+    w.answers().FoldSheetMetal(root.path(), QJsonObject{{"name", "angle"}});
+    QVERIFY(loaded.wait(30000));
+    QTRY_COMPARE_WITH_TIMEOUT(boxText, QStringLiteral(R"({"engine":"stand-in cad sheetmetal","wrote":null})"),
+                              10000);
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+  }
+
+  void TheNewFormsWriteWhereNewThingsGo_data() {
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("files");
+    QTest::newRow("surface") << "surface" << true << QStringList{"s1.cadsurface.json", "s1.surface.json"};
+    QTest::newRow("draft layout") << "draft" << true << QStringList{"s1.caddraft.json", "s1.draft.json"};
+    QTest::newRow("draft layout cancelled") << "draft" << false << QStringList();
+  }
+  void TheNewFormsWriteWhereNewThingsGo() {
+    QFETCH(QString, form);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, files);
+    QTemporaryDir root;
+    MainWindow w;
+    w.nobodyHere = true;
+    w.projectRoot = root.path();
+    w.surfaceMenu().runSurfaceForm = [accepted](QDialog* dialog) {
+      auto* surface = qobject_cast<SurfaceForm*>(dialog);
+      surface->wanted.name = QStringLiteral("s1");
+      surface->wanted.make = QStringLiteral("fill");
+      return accepted;
+    };
+    w.answers().runDraftLayoutForm = [accepted](QDialog* dialog) {
+      qobject_cast<DraftLayoutForm*>(dialog)->wanted.name = QStringLiteral("s1");
+      return accepted;
+    };
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    if (form == "surface") w.answers().NewSurfaceDialog();
+    if (form == "draft") w.answers().NewDraftLayoutDialog();
+    if (accepted) QVERIFY(loaded.wait(30000));
+    QCOMPARE(QDir(root.path()).entryList(QDir::Files), files);
+    QCOMPARE(RunsOf("cad").size(), accepted ? 1 : 0);
+  }
+
+  void TheSpecBesideAStepIsWrittenIndented_data() {
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("written");  // empty when nothing may be written
+    QTest::addColumn<QString>("why");
+    QTest::newRow("compact spec") << "bracket.step" << QByteArray(R"({"name":"bracket","solid":{}})")
+                                  << "bracket.cadspec.json" << QString();
+    QTest::newRow("a revision") << "bracket.rev2.step" << QByteArray(R"({"name":"bracket"})")
+                                << "bracket.rev2.cadspec.json" << QString();
+    QTest::newRow("not an object") << "bracket.step" << QByteArray("[1, 2]") << QString()
+                                   << "Part not ready. Wait for the rebuild to finish.";
+  }
+  void TheSpecBesideAStepIsWrittenIndented() {
+    QFETCH(QString, step);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, written);
+    QFETCH(QString, why);
+    QTemporaryDir root;
+    MainWindow w;
+    w.nobodyHere = true;
+    QString said;
+    QCOMPARE(w.exporter().WriteSpecBesideStep(root.filePath(step), bytes, said), written.isEmpty() ? false : true);
+    QCOMPARE(said, why);
+    QCOMPARE(QDir(root.path()).entryList(QDir::Files), written.isEmpty() ? QStringList() : QStringList{written});
+    if (written.isEmpty()) return;
+    QFile file(root.filePath(written));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QJsonDocument::fromJson(bytes).toJson(QJsonDocument::Indented));
+  }
+
+  void NewThingsGoToTheProjectElseTheCurrentFolder() {
+    MainWindow w;
+    w.nobodyHere = true;
+    QTemporaryDir root;
+    w.projectRoot = root.path();
+    QCOMPARE(w.answers().WhereNewThingsGo(), root.path());
+    w.projectRoot.clear();
+    QVERIFY(!QFileInfo(QCoreApplication::applicationDirPath() + "/../Content/Built").exists());
+    QCOMPARE(w.answers().WhereNewThingsGo(), QDir::currentPath());
+  }
+};
+
+KESK_TEST(SpecVerbRunsTest)
+#include "SpecVerbRunsTest.moc"
