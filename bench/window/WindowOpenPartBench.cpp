@@ -91,12 +91,18 @@ double OpenPartMs(MainWindow& w, qint64 triangles) {
   QElapsedTimer clock;
   // Counted once the frame that drew the part is on screen: the window's picture put
   // together with it, not only the view's buffer drawn.
+  // The time is taken at that frame: the open may go on answering events after it (the
+  // project's note of the file waits for the file's hash), with the part already on screen.
   bool partDrawn = false, drawn = false;
+  double ms = -1;
   const QMetaObject::Connection frames = QObject::connect(w.viewport, &ViewportWidget::FrameDrawn, [&] {
     if (w.viewport->TriangleCount() == triangles) partDrawn = true;
   });
-  const QMetaObject::Connection shown =
-      QObject::connect(w.viewport, &QOpenGLWidget::frameSwapped, [&] { drawn = drawn || partDrawn; });
+  const QMetaObject::Connection shown = QObject::connect(w.viewport, &QOpenGLWidget::frameSwapped, [&] {
+    if (drawn || !partDrawn) return;
+    drawn = true;
+    ms = double(clock.nsecsElapsed()) / 1e6;
+  });
   const auto answered = w.bar().menuAsk.open;
   w.bar().menuAsk.open = [&](const QString& title, const QString& start, const QString& filter) {
     const QString chosen = answered(title, start, filter);
@@ -105,7 +111,6 @@ double OpenPartMs(MainWindow& w, qint64 triangles) {
   };
   w.projectLife().OpenPartDialog();
   const bool came = OpenPartWait([&] { return drawn; }, 60000);
-  const double ms = double(clock.nsecsElapsed()) / 1e6;
   QObject::disconnect(frames);
   QObject::disconnect(shown);
   w.bar().menuAsk.open = answered;

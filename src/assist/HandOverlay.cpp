@@ -39,16 +39,27 @@ HandOverlay::HandOverlay(QWidget* parent, QWidget* watched) : QWidget(parent), w
   animation = new QVariantAnimation(this);
   connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant& value) {
     fade = value.toDouble();
-    update();
+    ShowWhileDrawing();
   });
   captionTimer = new QTimer(this);
   captionTimer->setSingleShot(true);
   connect(captionTimer, &QTimer::timeout, this, [this] {
     caption.clear();
-    update();
+    ShowWhileDrawing();
   });
   raise();
-  show();
+  ShowWhileDrawing();
+}
+
+// Shown only while it has a frame or a caption to draw: a see-through widget left
+// shown over the whole window is painted again with every change under it, and with it
+// the view beneath, which then draws its whole scene again.
+void HandOverlay::ShowWhileDrawing() {
+  const bool drawing = enabled && (fade > 0.0 || !caption.isEmpty());
+  // isHidden, not isVisible: before the window is shown nothing is visible, and an
+  // overlay not hidden by name would be shown with it.
+  if (drawing == isHidden()) setVisible(drawing);
+  if (drawing) update();
 }
 
 bool HandOverlay::eventFilter(QObject* object, QEvent* event) {
@@ -67,7 +78,7 @@ void HandOverlay::SetEnabled(bool on) {
     fade = 0.0;
     caption.clear();
   }
-  update();
+  ShowWhileDrawing();
 }
 
 void HandOverlay::Show(const HandAct& shown) {
@@ -106,7 +117,7 @@ void HandOverlay::Show(const HandAct& shown) {
   fade = 1.0;
   animation->start();
   captionTimer->start(kCaptionMs);
-  update();
+  ShowWhileDrawing();
 }
 
 QString HandOverlay::VerbOf(const HandAct& act) {

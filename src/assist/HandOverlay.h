@@ -55,4 +55,5 @@ class HandOverlay : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void ShowWhileDrawing();
 };

@@ -257,6 +257,11 @@ QStringList ViewportWidget::PartNames() const {
 void ViewportWidget::SetPartLayerState(int index, bool hidden, bool locked, bool tinted, const Vec3& colour) {
   if (!RegionIndexValid(parts, index)) return;
   ViewportPart& part = parts[size_t(index)];
+  // The layer pass runs at every change of the parts, the first frame of a part
+  // included: a state that stays as it was asks for no frame, which for a part of a
+  // million triangles is a second drawing of the whole scene.
+  const bool same = part.layerHidden == hidden && part.layerLocked == locked && part.layerTinted == tinted &&
+                    part.layerColour == colour;
   part.layerHidden = hidden;
   part.layerLocked = locked;
   part.layerTinted = tinted;
@@ -268,7 +273,7 @@ void ViewportWidget::SetPartLayerState(int index, bool hidden, bool locked, bool
     if (index == selectedPart) SelectPart(-1);
     alsoSelected.removeAll(index);
   }
-  update();
+  if (!same) update();
 }
 
 bool ViewportWidget::PartLocked(int index) const {

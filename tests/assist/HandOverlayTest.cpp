@@ -98,6 +98,20 @@ class HandOverlayTest : public QObject {
     QCOMPARE(overlay.animation->state(), QAbstractAnimation::Stopped);
   }
 
+  // With nothing to draw the overlay is not shown over the window at all, before the
+  // window is shown as after; an act shows it, and switching off hides it again.
+  void ShownOnlyWhileItDraws() {
+    QWidget window;
+    window.resize(400, 300);
+    HandOverlay overlay(&window, &window);
+    window.show();
+    QVERIFY(!overlay.isVisible());
+    overlay.Show(HandActOf("click", "macro", "Apply"));
+    QVERIFY(overlay.isVisible());
+    overlay.SetEnabled(false);
+    QVERIFY(!overlay.isVisible());
+  }
+
   void MarksFadeOverTheLastMomentsAndTheCaptionGoes_data() {
     QTest::addColumn<QString>("op");
     QTest::addColumn<bool>("still");
