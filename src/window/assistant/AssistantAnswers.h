@@ -1,8 +1,8 @@
 #pragma once
 
-// What the families of this room ask of the window (the assistant, the plan and the offers): every name
-// their contexts declare, answered from the window. A name that families of other rooms
-// ask too is answered once in WindowAnswers, which each override here passes on to.
+// What the families of this room ask of the window (the assistant, the plan and the offers):
+// every name their contexts declare, answered from the window. A name that families of other
+// rooms ask too is answered once in WindowAnswers, which each override here passes on to.
 
 #include "window/assistant/AssistContext.h"
 #include "window/assistant/GuideContext.h"

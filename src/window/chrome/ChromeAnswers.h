@@ -1,8 +1,9 @@
 #pragma once
 
-// What the families of this room ask of the window (the window's chrome: toolbar, tool rows, read-outs, voice and workspaces): every name
-// their contexts declare, answered from the window. A name that families of other rooms
-// ask too is answered once in WindowAnswers, which each override here passes on to.
+// What the families of this room ask of the window (the window's chrome: toolbar, tool rows,
+// read-outs, voice and workspaces): every name their contexts declare, answered from the
+// window. A name that families of other rooms ask too is answered once in WindowAnswers, which
+// each override here passes on to.
 
 #include "window/chrome/ReadoutsContext.h"
 #include "window/chrome/ToolRowsContext.h"

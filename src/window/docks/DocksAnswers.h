@@ -1,8 +1,8 @@
 #pragma once
 
 // What the families of this room ask of the window (the docks, pages and panels): every name
-// their contexts declare, answered from the window. A name that families of other rooms
-// ask too is answered once in WindowAnswers, which each override here passes on to.
+// their contexts declare, answered from the window. A name that families of other rooms ask
+// too is answered once in WindowAnswers, which each override here passes on to.
 
 #include "window/docks/DocksContext.h"
 #include "window/docks/HomeContext.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the families of this room ask of the window (the menu bar's own menus (File, Edit, View, Tools, Window, Help) and the menu book): every name
-// their contexts declare, answered from the window. A name that families of other rooms
-// ask too is answered once in WindowAnswers, which each override here passes on to.
+// What the families of this room ask of the window (the menu bar's own menus (File, Edit,
+// View, Tools, Window, Help) and the menu book): every name their contexts declare, answered
+// from the window. A name that families of other rooms ask too is answered once in
+// WindowAnswers, which each override here passes on to.
 
 #include "window/menus/EditMenuContext.h"
 #include "window/menus/FileMenuContext.h"

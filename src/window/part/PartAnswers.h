@@ -1,7 +1,7 @@
 #pragma once
 
-// What the families of this room ask of the window (the part in hand and its session): every name
-// their contexts declare, answered from the window. A name that families of other rooms
+// What the families of this room ask of the window (the part in hand and its session): every
+// name their contexts declare, answered from the window. A name that families of other rooms
 // ask too is answered once in WindowAnswers, which each override here passes on to.
 
 #include "window/part/ColoursContext.h"

@@ -1,8 +1,9 @@
 #pragma once
 
-// What the families of this room ask of the window (the task menus (Sketch, Part, Surface, Mesh, Analysis, Assembly, Motion, Drawing, CAM, Render, Media, AI, Measure)): every name
-// their contexts declare, answered from the window. A name that families of other rooms
-// ask too is answered once in WindowAnswers, which each override here passes on to.
+// What the families of this room ask of the window (the task menus (Sketch, Part, Surface,
+// Mesh, Analysis, Assembly, Motion, Drawing, CAM, Render, Media, AI, Measure)): every name
+// their contexts declare, answered from the window. A name that families of other rooms ask
+// too is answered once in WindowAnswers, which each override here passes on to.
 
 #include "window/taskmenus/AiMenuContext.h"
 #include "window/taskmenus/AnalysisMenuContext.h"
