@@ -2,6 +2,15 @@
 #include "window/MainWindow.h"
 
 #include "window/MainWindowContext.h"
+#include "window/assistant/AssistantAnswers.h"
+#include "window/chrome/ChromeAnswers.h"
+#include "window/docks/DocksAnswers.h"
+#include "window/documents/DocumentsAnswers.h"
+#include "window/menus/MenusAnswers.h"
+#include "window/modelling/ModellingAnswers.h"
+#include "window/part/PartAnswers.h"
+#include "window/taskmenus/TaskMenusAnswers.h"
+#include "window/workbenches/WorkbenchesAnswers.h"
 #include "window/documents/OpenNowFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
@@ -110,87 +119,87 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
   // The families see the window through its context; each is made here, before any
   // building step reaches it.
   context = std::make_unique<MainWindowContext>(*this);
-  menuBook = std::make_unique<MenuBook>(*context);
-  renderFamily = std::make_unique<RenderFamily>(*context);
-  macrosFamily = std::make_unique<MacrosFamily>(*context);
-  mediaStripFamily = std::make_unique<MediaStripFamily>(*context);
-  systemInfoFamily = std::make_unique<SystemInfoFamily>(*context);
-  partCommandsFamily = std::make_unique<PartCommandsFamily>(*context);
-  camFamily = std::make_unique<CamFamily>(*context);
-  scanFamily = std::make_unique<ScanFamily>(*context);
-  slmHubFamily = std::make_unique<SlmHubFamily>(*context);
-  timelineFamily = std::make_unique<TimelineFamily>(*context);
-  sketchFamily = std::make_unique<SketchFamily>(*context);
-  documentsFamily = std::make_unique<DocumentsFamily>(*context);
-  recordDoorsFamily = std::make_unique<RecordDoorsFamily>(*context);
-  toolbarFamily = std::make_unique<ToolbarFamily>(*context);
-  toolHubFamily = std::make_unique<ToolHubFamily>(*context);
-  studyFamily = std::make_unique<StudyFamily>(*context);
-  resultVideoFamily = std::make_unique<ResultVideoFamily>(*context);
-  samplesFamily = std::make_unique<SamplesFamily>(*context);
-  tryStripFamily = std::make_unique<TryStripFamily>(*context);
-  offersFamily = std::make_unique<OffersFamily>(*context);
-  firstRunFamily = std::make_unique<FirstRunFamily>(*context);
-  guideFamily = std::make_unique<GuideFamily>(*context);
+  menuBook = std::make_unique<MenuBook>(*context->menus);
+  renderFamily = std::make_unique<RenderFamily>(*context->workbenches);
+  macrosFamily = std::make_unique<MacrosFamily>(*context->assistant);
+  mediaStripFamily = std::make_unique<MediaStripFamily>(*context->workbenches);
+  systemInfoFamily = std::make_unique<SystemInfoFamily>(*context->docks);
+  partCommandsFamily = std::make_unique<PartCommandsFamily>(*context->part);
+  camFamily = std::make_unique<CamFamily>(*context->workbenches);
+  scanFamily = std::make_unique<ScanFamily>(*context->workbenches);
+  slmHubFamily = std::make_unique<SlmHubFamily>(*context->assistant);
+  timelineFamily = std::make_unique<TimelineFamily>(*context->part);
+  sketchFamily = std::make_unique<SketchFamily>(*context->modelling);
+  documentsFamily = std::make_unique<DocumentsFamily>(*context->documents);
+  recordDoorsFamily = std::make_unique<RecordDoorsFamily>(*context->documents);
+  toolbarFamily = std::make_unique<ToolbarFamily>(*context->chrome);
+  toolHubFamily = std::make_unique<ToolHubFamily>(*context->modelling);
+  studyFamily = std::make_unique<StudyFamily>(*context->workbenches);
+  resultVideoFamily = std::make_unique<ResultVideoFamily>(*context->workbenches);
+  samplesFamily = std::make_unique<SamplesFamily>(*context->documents);
+  tryStripFamily = std::make_unique<TryStripFamily>(*context->assistant);
+  offersFamily = std::make_unique<OffersFamily>(*context->assistant);
+  firstRunFamily = std::make_unique<FirstRunFamily>(*context->documents);
+  guideFamily = std::make_unique<GuideFamily>(*context->assistant);
   connect(samplesFamily.get(), &SamplesFamily::TryWanted, tryStripFamily.get(), &TryStripFamily::TryHeatSink);
-  layersFamily = std::make_unique<LayersFamily>(*context);
-  directFamily = std::make_unique<DirectFamily>(*context);
-  moveFamily = std::make_unique<MoveFamily>(*context);
-  projectFamily = std::make_unique<ProjectFamily>(*context);
-  tasksFamily = std::make_unique<TasksFamily>(*context);
-  coloursFamily = std::make_unique<ColoursFamily>(*context);
-  assistFamily = std::make_unique<AssistFamily>(*context);
-  planFamily = std::make_unique<PlanFamily>(*context);
-  projectLifeFamily = std::make_unique<ProjectLifeFamily>(*context);
-  partSessionFamily = std::make_unique<PartSessionFamily>(*context);
-  openNowFamily = std::make_unique<OpenNowFamily>(*context);
-  docksFamily = std::make_unique<DocksFamily>(*context);
-  panelHelpFamily = std::make_unique<PanelHelpFamily>(*context);
-  selectionFamily = std::make_unique<SelectionFamily>(*context);
-  measureFamily = std::make_unique<MeasureFamily>(*context);
-  stepsFamily = std::make_unique<StepsFamily>(*context);
-  runsFamily = std::make_unique<RunsFamily>(*context);
-  openersFamily = std::make_unique<RecordOpenersFamily>(*context);
-  bodiesFamily = std::make_unique<BodiesFamily>(*context);
-  answersFamily = std::make_unique<AnswersFamily>(*context);
-  pagesFamily = std::make_unique<PagesFamily>(*context);
-  readoutsFamily = std::make_unique<ReadoutsFamily>(*context);
-  toolRowsFamily = std::make_unique<ToolRowsFamily>(*context);
-  voiceFamily = std::make_unique<VoiceFamily>(*context);
-  fileMenuFamily = std::make_unique<FileMenuFamily>(*context);
-  viewMenuFamily = std::make_unique<ViewMenuFamily>(*context);
-  windowMenuFamily = std::make_unique<WindowMenuFamily>(*context);
-  partMenuFamily = std::make_unique<PartMenuFamily>(*context);
-  editMenuFamily = std::make_unique<EditMenuFamily>(*context);
-  sketchMenuFamily = std::make_unique<SketchMenuFamily>(*context);
-  analysisMenuFamily = std::make_unique<AnalysisMenuFamily>(*context);
-  surfaceMenuFamily = std::make_unique<SurfaceMenuFamily>(*context);
-  meshMenuFamily = std::make_unique<MeshMenuFamily>(*context);
-  assemblyMenuFamily = std::make_unique<AssemblyMenuFamily>(*context);
-  motionMenuFamily = std::make_unique<MotionMenuFamily>(*context);
-  drawingMenuFamily = std::make_unique<DrawingMenuFamily>(*context);
-  camMenuFamily = std::make_unique<CamMenuFamily>(*context);
-  renderMenuFamily = std::make_unique<RenderMenuFamily>(*context);
-  mediaMenuFamily = std::make_unique<MediaMenuFamily>(*context);
-  toolsMenuFamily = std::make_unique<ToolsMenuFamily>(*context);
-  aiMenuFamily = std::make_unique<AiMenuFamily>(*context);
-  helpMenuFamily = std::make_unique<HelpMenuFamily>(*context);
-  handChainFamily = std::make_unique<HandChainFamily>(*context);
-  panelsFamily = std::make_unique<PanelsFamily>(*context);
-  exportFamily = std::make_unique<ExportFamily>(*context);
-  revisionsFamily = std::make_unique<RevisionsFamily>(*context);
-  dimensionBoxFamily = std::make_unique<DimensionBoxFamily>(*context);
-  nodesFamily = std::make_unique<NodesFamily>(*context);
-  workspacesFamily = std::make_unique<WorkspacesFamily>(*context);
-  autosaveFamily = std::make_unique<AutosaveFamily>(*context);
-  preferencesFamily = std::make_unique<PreferencesFamily>(*context);
-  subjectFamily = std::make_unique<SubjectFamily>(*context);
+  layersFamily = std::make_unique<LayersFamily>(*context->part);
+  directFamily = std::make_unique<DirectFamily>(*context->modelling);
+  moveFamily = std::make_unique<MoveFamily>(*context->modelling);
+  projectFamily = std::make_unique<ProjectFamily>(*context->documents);
+  tasksFamily = std::make_unique<TasksFamily>(*context->part);
+  coloursFamily = std::make_unique<ColoursFamily>(*context->part);
+  assistFamily = std::make_unique<AssistFamily>(*context->assistant);
+  planFamily = std::make_unique<PlanFamily>(*context->assistant);
+  projectLifeFamily = std::make_unique<ProjectLifeFamily>(*context->documents);
+  partSessionFamily = std::make_unique<PartSessionFamily>(*context->part);
+  openNowFamily = std::make_unique<OpenNowFamily>(*context->documents);
+  docksFamily = std::make_unique<DocksFamily>(*context->docks);
+  panelHelpFamily = std::make_unique<PanelHelpFamily>(*context->docks);
+  selectionFamily = std::make_unique<SelectionFamily>(*context->modelling);
+  measureFamily = std::make_unique<MeasureFamily>(*context->modelling);
+  stepsFamily = std::make_unique<StepsFamily>(*context->part);
+  runsFamily = std::make_unique<RunsFamily>(*context->workbenches);
+  openersFamily = std::make_unique<RecordOpenersFamily>(*context->documents);
+  bodiesFamily = std::make_unique<BodiesFamily>(*context->modelling);
+  answersFamily = std::make_unique<AnswersFamily>(*context->workbenches);
+  pagesFamily = std::make_unique<PagesFamily>(*context->docks);
+  readoutsFamily = std::make_unique<ReadoutsFamily>(*context->chrome);
+  toolRowsFamily = std::make_unique<ToolRowsFamily>(*context->chrome);
+  voiceFamily = std::make_unique<VoiceFamily>(*context->chrome);
+  fileMenuFamily = std::make_unique<FileMenuFamily>(*context->menus);
+  viewMenuFamily = std::make_unique<ViewMenuFamily>(*context->menus);
+  windowMenuFamily = std::make_unique<WindowMenuFamily>(*context->menus);
+  partMenuFamily = std::make_unique<PartMenuFamily>(*context->taskmenus);
+  editMenuFamily = std::make_unique<EditMenuFamily>(*context->menus);
+  sketchMenuFamily = std::make_unique<SketchMenuFamily>(*context->taskmenus);
+  analysisMenuFamily = std::make_unique<AnalysisMenuFamily>(*context->taskmenus);
+  surfaceMenuFamily = std::make_unique<SurfaceMenuFamily>(*context->taskmenus);
+  meshMenuFamily = std::make_unique<MeshMenuFamily>(*context->taskmenus);
+  assemblyMenuFamily = std::make_unique<AssemblyMenuFamily>(*context->taskmenus);
+  motionMenuFamily = std::make_unique<MotionMenuFamily>(*context->taskmenus);
+  drawingMenuFamily = std::make_unique<DrawingMenuFamily>(*context->taskmenus);
+  camMenuFamily = std::make_unique<CamMenuFamily>(*context->taskmenus);
+  renderMenuFamily = std::make_unique<RenderMenuFamily>(*context->taskmenus);
+  mediaMenuFamily = std::make_unique<MediaMenuFamily>(*context->taskmenus);
+  toolsMenuFamily = std::make_unique<ToolsMenuFamily>(*context->menus);
+  aiMenuFamily = std::make_unique<AiMenuFamily>(*context->taskmenus);
+  helpMenuFamily = std::make_unique<HelpMenuFamily>(*context->menus);
+  handChainFamily = std::make_unique<HandChainFamily>(*context->part);
+  panelsFamily = std::make_unique<PanelsFamily>(*context->docks);
+  exportFamily = std::make_unique<ExportFamily>(*context->documents);
+  revisionsFamily = std::make_unique<RevisionsFamily>(*context->documents);
+  dimensionBoxFamily = std::make_unique<DimensionBoxFamily>(*context->modelling);
+  nodesFamily = std::make_unique<NodesFamily>(*context->part);
+  workspacesFamily = std::make_unique<WorkspacesFamily>(*context->chrome);
+  autosaveFamily = std::make_unique<AutosaveFamily>(*context->documents);
+  preferencesFamily = std::make_unique<PreferencesFamily>(*context->docks);
+  subjectFamily = std::make_unique<SubjectFamily>(*context->part);
   connect(subjectFamily.get(), &SubjectFamily::SubjectChanged, this, &MainWindow::SubjectChanged);
-  resultPanelFamily = std::make_unique<ResultPanelFamily>(*context);
-  homeFamily = std::make_unique<HomeFamily>(*context);
-  specPageFamily = std::make_unique<SpecPageFamily>(*context);
-  menuBarFamily = std::make_unique<MenuBarFamily>(*context);
-  measureMenuFamily = std::make_unique<MeasureMenuFamily>(*context);
+  resultPanelFamily = std::make_unique<ResultPanelFamily>(*context->workbenches);
+  homeFamily = std::make_unique<HomeFamily>(*context->docks);
+  specPageFamily = std::make_unique<SpecPageFamily>(*context->docks);
+  menuBarFamily = std::make_unique<MenuBarFamily>(*context->menus);
+  measureMenuFamily = std::make_unique<MeasureMenuFamily>(*context->taskmenus);
 
   // 3. Title and size.
   setWindowTitle(QStringLiteral("Kesk"));

@@ -2,7 +2,7 @@
 
 // The program's one top-level window and its composition root. It makes the families
 // (window/WindowFamilies.h holds them; each sees the window only through its own
-// window/<Name>Context.h, which MainWindowContext answers) and keeps what is the window's
+// window/<room>/<Name>Context.h, which its room's answerer answers) and keeps the window's
 // own: the building steps, the dock widgets and pages they make, the part in hand's facts
 // that nearly every family reads, and the voice's last message.
 //

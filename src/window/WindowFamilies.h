@@ -2,8 +2,8 @@
 
 // The families the main window owns, and how the window's users reach them
 // (window.cam(), window.study(), ...). Each family is a class of its own that sees the
-// window only through its context (window/<room>/<Name>Context.h; MainWindowContext
-// answers them all). The window derives from this holder, makes every family in its
+// window only through its context (window/<room>/<Name>Context.h; its room's answerer,
+// window/<room>/<Room>Answers.h, answers it). The window derives from this holder, makes every family in its
 // constructor and drops them at the end of its destructor's body.
 
 #include <memory>

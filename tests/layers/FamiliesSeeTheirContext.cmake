@@ -1,15 +1,15 @@
 # A family of the main window sees the window only through its own context: none of
-# its files, nor any context but the window's own answer to them all, may include the
-# window itself or the contexts' aggregate. Every room of the window is read, at any
+# its files, nor any context, may include the window itself or the window's answer to
+# the contexts. Every room of the window is read, at any
 # depth. Run with -DWINDOW=<src/window>.
 file(GLOB_RECURSE files "${WINDOW}/*Family*.cpp" "${WINDOW}/*Family*.h" "${WINDOW}/*Context.h" "${WINDOW}/*Context*.cpp")
 set(broken 0)
 foreach(file IN LISTS files)
   get_filename_component(name "${file}" NAME)
-  if(name MATCHES "^(MainWindowContext|WindowContext)\\.")
+  if(name MATCHES "^MainWindowContext\\.")
     continue()
   endif()
-  file(STRINGS "${file}" lines REGEX "^#include \"window/(MainWindow|WindowContext|MainWindowContext)\\.h\"")
+  file(STRINGS "${file}" lines REGEX "^#include \"window/(MainWindow|MainWindowContext)\\.h\"")
   foreach(line IN LISTS lines)
     message("${name}: ${line}: a family sees the window only through its context")
     math(EXPR broken "${broken} + 1")

@@ -1,6 +1,6 @@
 #pragma once
 
-// What OffersFamily sees of the main window, and nothing more. MainWindowContext answers
+// What OffersFamily sees of the main window, and nothing more. AssistantAnswers answers
 // it from the window; a test of the family may answer it with a small fake of its own.
 
 #include <QString>

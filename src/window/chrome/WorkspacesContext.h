@@ -1,6 +1,6 @@
 #pragma once
 
-// What WorkspacesFamily sees of the main window, and nothing more. MainWindowContext
+// What WorkspacesFamily sees of the main window, and nothing more. ChromeAnswers
 // answers it from the window; a test of the family may answer it with a small fake.
 
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-// What PreferencesFamily sees of the main window, and nothing more. MainWindowContext
+// What PreferencesFamily sees of the main window, and nothing more. DocksAnswers
 // answers it from the window; a test of the family may answer it with a small fake.
 
 #include <QString>

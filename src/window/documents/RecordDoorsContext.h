@@ -1,6 +1,6 @@
 #pragma once
 
-// What RecordDoorsFamily sees of the main window, and nothing more. MainWindowContext answers
+// What RecordDoorsFamily sees of the main window, and nothing more. DocumentsAnswers answers
 // it from the window; a test of the family may answer it with a small fake of its own.
 
 #include <QString>

@@ -3,7 +3,7 @@
 // What the menu bar's framework sees of the window: its host and voice, the part in
 // hand's history for Undo and Redo, the pages and docks that choose the task menus, the
 // sketch panel the sketch entries act through, and the menu families it builds in bar
-// order. MainWindowContext answers it; a test may answer it with a fake of its own.
+// order. MenusAnswers answers it; a test may answer it with a fake of its own.
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the Tools menu sees of the window: a menu family holds this and nothing of
-// MainWindow. MainWindowContext answers it; a test may answer it with a fake of its own.
+// MainWindow. MenusAnswers answers it; a test may answer it with a fake of its own.
 
 #include <QString>
 #include <QStringList>

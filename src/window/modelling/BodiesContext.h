@@ -4,7 +4,7 @@
 // session, the viewport and the tool row, the hand's edit requests, the preview tools,
 // the menu actions its context menu offers, the rigs of the project and the families it
 // hands work to.
-// MainWindowContext answers it from the window; a test answers it with a fake.
+// ModellingAnswers answers it from the window; a test answers it with a fake.
 
 #include "engine/EngineSession.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// What SketchFamily sees of the main window, and nothing more. MainWindowContext answers
+// What SketchFamily sees of the main window, and nothing more. ModellingAnswers answers
 // it from the window; a test of the family may answer it with a small fake of its own.
 
 #include "window/ToolRowService.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-// What SubjectFamily sees of the main window, and nothing more. MainWindowContext answers
+// What SubjectFamily sees of the main window, and nothing more. PartAnswers answers
 // it from the window; a test of the family may answer it with a small fake of its own.
 
 #include <QList>

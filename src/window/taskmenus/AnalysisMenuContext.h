@@ -1,7 +1,7 @@
 #pragma once
 
 // What the Analysis and Results menus sees of the window: a menu family holds this and nothing of
-// MainWindow. MainWindowContext answers it; a test may answer it with a fake of its own.
+// MainWindow. TaskMenusAnswers answers it; a test may answer it with a fake of its own.
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 // What the Measure menu sees of the window: its host and voice, the viewport whose
 // picks it filters, the part's subshapes, the Measure tool and the tool row's services.
-// MainWindowContext answers it; a test may answer it with a fake of its own.
+// TaskMenusAnswers answers it; a test may answer it with a fake of its own.
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 // What the answers family sees of the window: the voice, the part in hand and the file
 // open, the project and its documents, the two side panels and the pages its answers
 // show, and the openers of the records its verbs write.
-// MainWindowContext answers it from the window; a test answers it with a fake.
+// WorkbenchesAnswers answers it from the window; a test answers it with a fake.
 
 #include <QString>
 

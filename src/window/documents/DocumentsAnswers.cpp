@@ -1,0 +1,342 @@
+// The window answering the families of this room.
+
+#include "window/documents/DocumentsAnswers.h"
+#include "window/WindowAnswers.h"
+
+#include "assist/AssistChatDock.h"
+#include "assist/AssistPage.h"
+#include "assist/SlmPlanSheet.h"
+#include "common/DisplayNames.h"
+#include "common/ImportRecord.h"
+#include "engine/Engine.h"
+#include "forms/SpecActions.h"
+#include "help/FirstRunPage.h"
+#include "media/MediaPanel.h"
+#include "project/SpecEditor.h"
+#include "projectfiles/Project.h"
+#include "render/RenderPanel.h"
+#include "sheets/DrawingSheetPage.h"
+#include "sheets/ImportSheet.h"
+#include "sheets/SectionView.h"
+#include "studies/RecordDock.h"
+#include "studies/StudyPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/MainWindowTabFront.h"
+#include "window/SheetEdgeLight.h"
+#include "window/assistant/AssistChatWindowAnswer.h"
+#include "window/assistant/AssistFamily.h"
+#include "window/assistant/GuideFamily.h"
+#include "window/assistant/PlanFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/docks/DocksFamily.h"
+#include "window/docks/HomeFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/docks/PanelHelpFamily.h"
+#include "window/docks/PanelsFamily.h"
+#include "window/docks/SpecPageFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ExportFamily.h"
+#include "window/documents/FirstRunFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/documents/RecordDoorsFamily.h"
+#include "window/documents/RevisionsFamily.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/modelling/MeasureFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/ColoursFamily.h"
+#include "window/part/HandChainFamily.h"
+#include "window/part/LayersFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/part/SubjectFamily.h"
+#include "window/part/TasksFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/workbenches/CamFamily.h"
+#include "window/workbenches/MediaStripFamily.h"
+#include "window/workbenches/RenderFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/workbenches/ResultVideoFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/workbenches/ScanFamily.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include <QDockWidget>
+
+DocumentsAnswers::DocumentsAnswers(MainWindow& window, WindowAnswers& shared) : window(window), shared(shared) {}
+
+void DocumentsAnswers::ParkWindowInto(OpenDocument& record) { window.ParkWindowInto(record); }
+void DocumentsAnswers::PutBackFrom(OpenDocument& record) { window.PutBackFrom(record); }
+void DocumentsAnswers::CloseSessionOf(OpenDocument& record, bool now) {
+  window.partSession().CloseDoor(
+      record.sessionChild, now ? PartSessionFamily::DoorDelete::Now : PartSessionFamily::DoorDelete::Later);
+}
+void DocumentsAnswers::ShowHomePage() { window.ShowHomePage(); }
+void DocumentsAnswers::PutDownResultOfAnotherDocument() { window.PutDownResultOfAnotherDocument(); }
+bool DocumentsAnswers::HandDrawnUnwritten() const {
+  // A part opened from a STEP file was not drawn here, whatever edits it has since.
+  return window.HandUnwritten() && window.runs().HandSpecFile().isEmpty() && !window.partInHand.exported &&
+         ReaderForOpenPart(window.partInHand.specFile) != OpenPartReader::Step;
+}
+void DocumentsAnswers::ProjectFolderMoved(const QString& from, const QString& to) {
+  // Every path the window keeps inside the folder: the same path in the renamed one. The
+  // engine's children run on there, as the folder they stand in is the one renamed.
+  const auto moved = [&from, &to](QString& path) {
+    if (path == from || path.startsWith(from + QLatin1Char('/'))) path = to + path.mid(from.size());
+  };
+  window.projectRoot = to;
+  Engine::SetProjectRoot(to);
+  // A project never saved keeps its items' files by their whole paths.
+  for (ProjectItem& item : window.project().workingSet.items) {
+    for (QString* path : {&item.path, &item.spec, &item.record, &item.solid}) moved(*path);
+    for (Used& use : item.uses) moved(use.path);
+  }
+  PartOnSession& hand = window.partInHand;
+  moved(hand.folder);
+  moved(hand.specFile);
+  if (window.session) moved(window.session->folder);
+  for (OpenDocument& document : window.docs().documents) {
+    moved(document.path);
+    moved(document.whatIsOpen);
+    moved(document.partSession.folder);
+    moved(document.partSession.specFile);
+    moved(document.exportedStep);
+    moved(document.studyMesh);
+    moved(document.fieldFile);
+    if (document.sessionChild) moved(document.sessionChild->folder);
+  }
+  moved(window.exporter().exportedStep);
+  moved(window.openPath);
+  SketchFamily& sketch = window.sketch();
+  for (QString* path : {&sketch.sketchFilePath, &sketch.sketchWrotePath, &sketch.sketchStepPath}) moved(*path);
+  StudyFamily& study = window.study();
+  for (QString* path : {&study.fieldPath, &study.fieldMeshPath, &study.stressRecordPath, &study.thermalRecordPath,
+                        &study.lastReportPath})
+    moved(*path);
+  if (SpecEditor* editor = window.specPage().specEditor) moved(editor->path);
+  // The Assist page reads the project's folder anew, keeping what it holds now.
+  const AssistPage* page = window.assistSide().assistLater.page.Made();
+  window.assistSide().assistLater.Read(to, page ? page->SaveState() : window.project().workingSet.assist);
+  window.runs().ReadProjectFolders(nullptr);
+}
+void DocumentsAnswers::SaveHandPart(std::function<void(bool keptWhole)> then) {
+  QPointer<MainWindow> alive(&window);
+  window.exporter().ExportHandPart([alive, then = std::move(then)](const QString&) {
+    if (!alive) return;
+    // Whether the last export kept the whole part in hand, its spec beside its STEP.
+    const PartOnSession& hand = alive->partInHand;
+    const QByteArray held = HandChainFamily::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
+    const QByteArray& exportedSpec = alive->exporter().exportedSpec;
+    then(!exportedSpec.isEmpty() && exportedSpec == held);
+  });
+}
+ReviewPage* DocumentsAnswers::ReviewSheet() const { return window.pages().reviewSheet; }
+FirstRunPage* DocumentsAnswers::TheFirstRunPage() const { return window.firstRun().firstRun; }
+bool DocumentsAnswers::HelpForHoveredCommand() { return window.panelHelp().HelpForHoveredCommand(); }
+bool DocumentsAnswers::Unsaved() const { return window.project().unsaved; }
+void DocumentsAnswers::NoteSavedPoint() { window.project().NoteSavedPoint(); }
+bool DocumentsAnswers::SaveProject(QString& why) { return window.projectLife().SaveProject(why); }
+std::function<bool()> DocumentsAnswers::WhenProjectLoaded(QObject* receiver, std::function<void()> then) {
+  auto once = std::make_shared<QMetaObject::Connection>();
+  *once = QObject::connect(&window, &MainWindow::ProjectLoaded, receiver, [once, then = std::move(then)] {
+    QObject::disconnect(*once);
+    then();
+  });
+  return [once] { return QObject::disconnect(*once); };
+}
+int DocumentsAnswers::BuildsAnswered() const { return window.runs().buildsAnswered; }
+void DocumentsAnswers::OpenShownPartOnKernelSoon() { window.projectLife().OpenShownPartOnKernelSoon(); }
+void DocumentsAnswers::OpenRenderRecordFile(const QString& path) { window.render().OpenRenderRecordFile(path); }
+void DocumentsAnswers::PutTheResultAway(const QString& reason) {
+  QString why;
+  window.projectLife().PutTheResultDown(why);
+  window.study().ForgetTheResult(reason);
+  if (window.viewport) window.viewport->HideField();
+  if (window.resultPanels().resultDock) window.resultPanels().resultDock->hide();
+  if (window.resultsDock) window.resultsDock->hide();
+}
+void DocumentsAnswers::NoteProjectChrome() {
+  window.voice().NoteTitle();
+  DisplayNames::SetFolder(window.projectRoot);
+  window.home().FillStartRecent();
+  window.setWindowModified(window.project().unsaved);
+  window.plans().NoteGoalProject();
+}
+QLabel* DocumentsAnswers::ProjectLabel() const { return window.voice().projectLabel; }
+void DocumentsAnswers::RefreshSubject() { window.subject().RefreshSubject(); }
+void DocumentsAnswers::NoteWatched() { window.projectLife().NoteWatched(); }
+bool DocumentsAnswers::RemembersLast() const { return window.remembersLast; }
+QString DocumentsAnswers::ShellSays() const { return window.voice().ShellSays(); }
+void DocumentsAnswers::SetProjectRoot(const QString& folder) { window.projectRoot = folder; }
+void DocumentsAnswers::ForgetUserSteps() { window.steps().ForgetUserSteps(); }
+void DocumentsAnswers::ReadProjectFolders(const std::function<void()>& then) {
+  window.runs().ReadProjectFolders(then);
+}
+bool DocumentsAnswers::HandUnwritten() const { return window.HandUnwritten(); }
+void DocumentsAnswers::NoteHandStatus() { window.NoteHandStatus(); }
+void DocumentsAnswers::ShowProjectInPanels(const QList<StaleNote>& notes, bool append) {
+  window.panels().ShowProjectInPanels(notes, append);
+}
+void DocumentsAnswers::ShowSectionInPanels(const QJsonObject& record, const QString& folder) {
+  window.answers().ShowSectionInPanels(record, folder);
+}
+void DocumentsAnswers::ShowPatternInPanels(const QJsonObject& record, const QString& folder) {
+  window.answers().ShowPatternInPanels(record, folder);
+}
+bool DocumentsAnswers::OpenScanFile(const QString& path, QString& why) {
+  return window.scan().ImportScanFile(path, why, false);
+}
+bool DocumentsAnswers::ShowCamJob(const QString& record, QString& why) {
+  return ::ShowCamJob(window, record, why);
+}
+void DocumentsAnswers::ShowFirstRunPage(bool show) { window.pages().ShowFirstRunPage(show); }
+QDockWidget* DocumentsAnswers::ResultDock() const { return window.resultPanels().resultDock; }
+LayersFamily& DocumentsAnswers::layers() { return window.layers(); }
+GuideFamily& DocumentsAnswers::guide() { return window.guide(); }
+void DocumentsAnswers::SetOpenPath(const QString& path, const QString& whyNone) {
+  window.openPath = path;
+  window.openPathWhy = whyNone;
+}
+QDockWidget* DocumentsAnswers::MediaDock() const { return window.mediaDock; }
+CadDraftSheet* DocumentsAnswers::TheCadDraftSheet() { return window.pages().cadDraftSheet.Get(); }
+SheetMetalPage* DocumentsAnswers::TheSheetMetalSheet() { return window.pages().sheetMetalSheet.Get(); }
+void DocumentsAnswers::ShowMeasureSheet(bool show) { window.pages().ShowMeasureSheet(show); }
+void DocumentsAnswers::ShowPartBuildSheet(bool show) { window.pages().ShowPartBuildSheet(show); }
+void DocumentsAnswers::ShowCadCamSheet(bool show) { window.pages().ShowCadCamSheet(show); }
+void DocumentsAnswers::ShowCadSurfaceSheet(bool show) { window.pages().ShowCadSurfaceSheet(show); }
+void DocumentsAnswers::ShowCadDraftSheet(bool show) { window.pages().ShowCadDraftSheet(show); }
+void DocumentsAnswers::ShowDrawingSheetPage(bool show) { window.pages().ShowDrawingSheetPage(show); }
+void DocumentsAnswers::ShowSheetMetalPage(bool show) { window.pages().ShowSheetMetalPage(show); }
+void DocumentsAnswers::ShowCadBuildPage(bool show) { window.pages().ShowCadBuildPage(show); }
+void DocumentsAnswers::ShowSensitivityPage(bool show) { window.pages().ShowSensitivityPage(show); }
+void DocumentsAnswers::ShowCadSectionPage(bool show) { window.pages().ShowCadSectionPage(show); }
+void DocumentsAnswers::ShowPhysicsSheet(bool show) { window.pages().ShowPhysicsSheet(show); }
+void DocumentsAnswers::ShowVideoStillSheet(bool show) { window.pages().ShowVideoStillSheet(show); }
+void DocumentsAnswers::ShowVideoCutSheet(bool show) { window.pages().ShowVideoCutSheet(show); }
+void DocumentsAnswers::ShowSweepSheet(bool show) { window.pages().ShowSweepSheet(show); }
+void DocumentsAnswers::ShowRouteSheet(bool show) { window.pages().ShowRouteSheet(show); }
+void DocumentsAnswers::ShowAssemblySheet(bool show) { window.pages().ShowAssemblySheet(show); }
+void DocumentsAnswers::ShowMediaSheet(bool show) { window.pages().ShowMediaSheet(show); }
+void DocumentsAnswers::NoteRecordOpen(const QString& path) { window.recordDoors().NoteRecordOpen(path); }
+void DocumentsAnswers::OpenMeshRecordFile(const QString& path) { window.render().OpenMeshRecordFile(path); }
+void DocumentsAnswers::RenderFollowsThePartInFront() { window.render().FollowThePartInFront(); }
+void DocumentsAnswers::TipOnInfoLine(const QString& sentence, const QString& tip) {
+  window.voice().TipOnInfoLine(sentence, tip);
+}
+QString& DocumentsAnswers::RevisionNote() { return window.handChain().revisionNote; }
+bool DocumentsAnswers::OpeningProjectItems() const { return window.projectLife().openingProjectItems; }
+void DocumentsAnswers::RefreshNodeSaid() { window.panels().RefreshNodeSaid(); }
+std::function<void(const QString& path)> DocumentsAnswers::AfterHandExport() const {
+  return window.toolRows().afterHandExport;
+}
+RevisionsFamily& DocumentsAnswers::revisions() { return window.revisions(); }
+void DocumentsAnswers::NobodyIsHere() { window.NobodyIsHere(); }
+
+// Asked by other rooms too; answered once in WindowAnswers.
+QMainWindow& DocumentsAnswers::Host() { return shared.Host(); }
+void DocumentsAnswers::SayEngine(const QString& text, bool warning) { shared.SayEngine(text, warning); }
+void DocumentsAnswers::SayRefused(const QString& what, const QString& reason) { shared.SayRefused(what, reason); }
+void DocumentsAnswers::ShowOnInfoLine(const QString& text) { shared.ShowOnInfoLine(text); }
+ViewportWidget* DocumentsAnswers::Viewport() const { return shared.Viewport(); }
+Workspaces* DocumentsAnswers::TheWorkspaces() const { return shared.TheWorkspaces(); }
+CentreStack* DocumentsAnswers::Centre() const { return shared.Centre(); }
+History* DocumentsAnswers::TheHistory() const { return shared.TheHistory(); }
+ToolRow* DocumentsAnswers::TheToolRow() { return shared.TheToolRow(); }
+void DocumentsAnswers::AddToolRowService(const QString& name, ToolRowService service) {
+  shared.AddToolRowService(name, service);
+}
+QString DocumentsAnswers::EnginePath() const { return shared.EnginePath(); }
+EngineSession* DocumentsAnswers::Session() const { return shared.Session(); }
+PartOnSession& DocumentsAnswers::PartInHand() { return shared.PartInHand(); }
+QString DocumentsAnswers::OpenPath() const { return shared.OpenPath(); }
+QString DocumentsAnswers::ProjectRoot() const { return shared.ProjectRoot(); }
+CadCamSheet* DocumentsAnswers::TheCadCamSheet() { return shared.TheCadCamSheet(); }
+bool DocumentsAnswers::ReopeningItems() const { return shared.ReopeningItems(); }
+void DocumentsAnswers::NoteProjectLoaded() { shared.NoteProjectLoaded(); }
+QTreeWidget* DocumentsAnswers::ModelTree() const { return shared.ModelTree(); }
+void DocumentsAnswers::ShowStartPage(bool show) { shared.ShowStartPage(show); }
+void DocumentsAnswers::NoteToolRow() { shared.NoteToolRow(); }
+QString DocumentsAnswers::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
+  return shared.AskOpenFileName(title, start, filter);
+}
+SlmState* DocumentsAnswers::Slm() const { return shared.Slm(); }
+QString DocumentsAnswers::CurrentWorkspace() const { return shared.CurrentWorkspace(); }
+TimelineFamily& DocumentsAnswers::timeline() { return shared.timeline(); }
+SketchFamily& DocumentsAnswers::sketch() { return shared.sketch(); }
+void DocumentsAnswers::ShowSectionSheet(bool show) { shared.ShowSectionSheet(show); }
+void DocumentsAnswers::ShowHandInPanels() { shared.ShowHandInPanels(); }
+DocumentsFamily& DocumentsAnswers::docs() { return shared.docs(); }
+RecordDoorList& DocumentsAnswers::PageDoors() { return shared.PageDoors(); }
+ToolbarFamily& DocumentsAnswers::toolbar() { return shared.toolbar(); }
+bool DocumentsAnswers::ExportBusy() const { return shared.ExportBusy(); }
+void DocumentsAnswers::ExportHandPart(std::function<void(const QString& stepPath)> then) {
+  shared.ExportHandPart(then);
+}
+QByteArray DocumentsAnswers::SpecBytes(const QJsonObject& spec) const { return shared.SpecBytes(spec); }
+FieldRecord& DocumentsAnswers::ShownField() { return shared.ShownField(); }
+void DocumentsAnswers::SetProbeYield(double mpa) { shared.SetProbeYield(mpa); }
+QString DocumentsAnswers::RevisionSaid(const QString& stepSha256) const { return shared.RevisionSaid(stepSha256); }
+RecordDock* DocumentsAnswers::ResultsDock() const { return shared.ResultsDock(); }
+ResultPanel* DocumentsAnswers::TheResultPanel() { return shared.TheResultPanel(); }
+void DocumentsAnswers::ShowResultPanel() { shared.ShowResultPanel(); }
+QDockWidget* DocumentsAnswers::StudyDock(bool thermal) const { return shared.StudyDock(thermal); }
+bool DocumentsAnswers::NobodyHere() const { return shared.NobodyHere(); }
+StudyFamily& DocumentsAnswers::study() { return shared.study(); }
+void DocumentsAnswers::SetWorkspace(const QString& name) { shared.SetWorkspace(name); }
+void DocumentsAnswers::LoadProject(const QString& folder) { shared.LoadProject(folder); }
+void DocumentsAnswers::BuildPart(const QString& specPath) { shared.BuildPart(specPath); }
+void DocumentsAnswers::Assemble(const QString& specPath, bool rig) { shared.Assemble(specPath, rig); }
+bool DocumentsAnswers::AssemblyRunning() const { return shared.AssemblyRunning(); }
+bool DocumentsAnswers::OpenRecordFileByKind(const QString& path, QString& why) {
+  return shared.OpenRecordFileByKind(path, why);
+}
+AssistPage* DocumentsAnswers::TheAssistPage() const { return shared.TheAssistPage(); }
+bool DocumentsAnswers::HomeProjectOpen(const QString& what) { return shared.HomeProjectOpen(what); }
+QString DocumentsAnswers::NextPartName() const { return shared.NextPartName(); }
+void DocumentsAnswers::OpenEmptySession(const QString& folder, const QString& name) {
+  shared.OpenEmptySession(folder, name);
+}
+SamplesFamily& DocumentsAnswers::samples() { return shared.samples(); }
+OffersFamily& DocumentsAnswers::offers() { return shared.offers(); }
+void DocumentsAnswers::AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject& answer)> then) {
+  shared.AskHandEdit(request, then);
+}
+void DocumentsAnswers::ShowPage(CentrePage& page, bool show, bool leaveHub) { shared.ShowPage(page, show, leaveHub); }
+void DocumentsAnswers::ClearHandRefusal() { shared.ClearHandRefusal(); }
+void DocumentsAnswers::AskPartSpec(const std::function<void()>& then) { shared.AskPartSpec(then); }
+CentrePage& DocumentsAnswers::AssistCentrePage() { return shared.AssistCentrePage(); }
+QWidget* DocumentsAnswers::AssistPageHolder() const { return shared.AssistPageHolder(); }
+AssistFamily& DocumentsAnswers::assistSide() { return shared.assistSide(); }
+SpecEditor* DocumentsAnswers::TheSpecEditor() const { return shared.TheSpecEditor(); }
+void DocumentsAnswers::ShowSpecEditor(bool show) { shared.ShowSpecEditor(show); }
+void DocumentsAnswers::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
+  shared.ShowBuildInPanels(record, mesh, spec);
+}
+void DocumentsAnswers::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
+  shared.NoteWhatIsOpen(path, whyNone);
+}
+ProjectFamily& DocumentsAnswers::project() { return shared.project(); }
+MacrosFamily& DocumentsAnswers::macros() { return shared.macros(); }
+QString DocumentsAnswers::HandSpecFile() const { return shared.HandSpecFile(); }
+void DocumentsAnswers::HandmakePart(const QString& path) { shared.HandmakePart(path); }
+QTreeWidget* DocumentsAnswers::PropertiesTree() const { return shared.PropertiesTree(); }
+void DocumentsAnswers::ShowPartInPanels(const QString& name) { shared.ShowPartInPanels(name); }
+bool DocumentsAnswers::StudySheetShowing() const { return shared.StudySheetShowing(); }
+bool DocumentsAnswers::ThermalSheetShowing() const { return shared.ThermalSheetShowing(); }
+QString& DocumentsAnswers::LastMessage() { return shared.LastMessage(); }
+void DocumentsAnswers::NoteKernelRow() { shared.NoteKernelRow(); }
+QAction* DocumentsAnswers::Command(const QString& id) const { return shared.Command(id); }
+CamFamily& DocumentsAnswers::cam() { return shared.cam(); }
+MediaPanel* DocumentsAnswers::TheMediaPanel() { return shared.TheMediaPanel(); }
+MediaStripFamily& DocumentsAnswers::strip() { return shared.strip(); }
+StepsFamily& DocumentsAnswers::steps() { return shared.steps(); }
+PartSessionFamily& DocumentsAnswers::partSession() { return shared.partSession(); }
+RunsFamily& DocumentsAnswers::runs() { return shared.runs(); }
+void DocumentsAnswers::NameOnInfoLine(const QString& sentence, const QStringList& names) {
+  shared.NameOnInfoLine(sentence, names);
+}
+ExportFamily& DocumentsAnswers::exporter() { return shared.exporter(); }
+ProjectLifeFamily& DocumentsAnswers::projectLife() { return shared.projectLife(); }

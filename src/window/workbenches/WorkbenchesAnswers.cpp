@@ -1,0 +1,231 @@
+// The window answering the families of this room.
+
+#include "window/workbenches/WorkbenchesAnswers.h"
+#include "window/WindowAnswers.h"
+
+#include "assist/AssistChatDock.h"
+#include "assist/AssistPage.h"
+#include "engine/Engine.h"
+#include "forms/SpecActions.h"
+#include "goals/PlanDock.h"
+#include "help/FirstRunPage.h"
+#include "sheets/ImportSheet.h"
+#include "sheets/SectionView.h"
+#include "studies/PosePlayer.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/MainWindowTabFront.h"
+#include "window/SheetEdgeLight.h"
+#include "window/assistant/AssistChatWindowAnswer.h"
+#include "window/assistant/AssistFamily.h"
+#include "window/assistant/GuideFamily.h"
+#include "window/assistant/PlanFamily.h"
+#include "window/chrome/ReadoutsFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/chrome/ToolbarActs.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
+#include "window/docks/DocksFamily.h"
+#include "window/docks/HomeFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/docks/PanelHelpFamily.h"
+#include "window/docks/PanelsFamily.h"
+#include "window/docks/SpecPageFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/FirstRunFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
+#include "window/documents/SamplesFamily.h"
+#include "window/menus/FileMenuFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/menus/MenuBook.h"
+#include "window/menus/ViewMenuFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/DimensionBoxFamily.h"
+#include "window/modelling/MeasureFamily.h"
+#include "window/modelling/MeasureWords.h"
+#include "window/modelling/MoveFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/modelling/ToolHubFamily.h"
+#include "window/part/ColoursFamily.h"
+#include "window/part/HandChainFamily.h"
+#include "window/part/LayersFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/part/TasksFamily.h"
+#include "window/taskmenus/AnalysisMenuFamily.h"
+#include "window/taskmenus/PartMenuFamily.h"
+#include "window/taskmenus/SurfaceMenuFamily.h"
+#include "window/workbenches/AnswersFamily.h"
+#include "window/workbenches/CamFamily.h"
+#include "window/workbenches/MediaStripFamily.h"
+#include "window/workbenches/RenderFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/workbenches/ResultVideoFamily.h"
+#include "window/workbenches/RunsFamily.h"
+#include "window/workbenches/ScanFamily.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include <QDesktopServices>
+#include <QDockWidget>
+#include <QUrl>
+
+WorkbenchesAnswers::WorkbenchesAnswers(MainWindow& window, WindowAnswers& shared) : window(window), shared(shared) {}
+
+QDockWidget* WorkbenchesAnswers::PlanDockWidget() const { return window.plans().planDock; }
+int WorkbenchesAnswers::DocumentInFrontId() const {
+  const OpenDocument* front = window.docs().DocumentInFront();
+  return front ? front->id : 0;
+}
+void WorkbenchesAnswers::DocumentBusy(int id, bool busy, const QString& what) {
+  window.docs().DocumentBusy(id, busy, what);
+}
+void WorkbenchesAnswers::NoteResultStrip() { window.toolRows().NoteResultStrip(); }
+void WorkbenchesAnswers::KeepOnInfoLine(const QString& text) {
+  window.lastMessage = text;
+  window.ShowOnInfoLine(window.lastMessage);
+}
+void WorkbenchesAnswers::ShowViewportPage() { window.pages().ShowViewportPage(); }
+void WorkbenchesAnswers::NoteMeshStep(const FieldRecord& mesh) { window.bodies().NoteMeshStep(mesh); }
+bool WorkbenchesAnswers::ViewFile(const QString& path) {
+  return window.bar().menuAsk.view ? window.bar().menuAsk.view(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+int WorkbenchesAnswers::AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
+                                     const std::function<void()>& leave) {
+  return window.pages().AddRecordPage(sheet, backName, backId, withDoors, leave);
+}
+QString WorkbenchesAnswers::FileOfThePartInFront() const { return ::FileOfThePartInFront(window); }
+QString WorkbenchesAnswers::FrontDocumentPath() const { return window.docs().FrontDocumentPath(); }
+void WorkbenchesAnswers::TabIntoTreeColumn(QDockWidget* dock) { window.docks().TabIntoTreeColumn(dock); }
+QWidget* WorkbenchesAnswers::PosePlayerWidget() const { return window.study().posePlayer; }
+bool WorkbenchesAnswers::OnAMediaPage() const { return window.pages().OnAMediaPage(); }
+void WorkbenchesAnswers::SayReady(const QString& sentence) { window.voice().SayReady(sentence); }
+QStringList WorkbenchesAnswers::MaterialNamesOf(const QList<MaterialEntry>& entries) const {
+  return PanelsFamily::MaterialNamesOf(entries);
+}
+bool WorkbenchesAnswers::AskForDrawingSheetOf(const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
+                                             const QString& edgesRefused) {
+  return window.askForDrawingSheet
+             ? window.askForDrawingSheet(&window, part, spec, edges, edgesRefused)
+             : AskForDrawingSheet(&window, part, spec, edges, edgesRefused, SheetEdgeLight(&window));
+}
+void WorkbenchesAnswers::DrawSheetOfPart(const QString& part, const QJsonObject& spec) {
+  window.answers().DrawSheetOfPart(part, spec);
+}
+void WorkbenchesAnswers::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) {
+  window.TookPartBuild(reply, spec, document);
+}
+void WorkbenchesAnswers::TookStandardPart(const EngineReply& reply, const QString& designation, const QString& name,
+                                         const QString& folder, int document) {
+  window.TookStandardPart(reply, designation, name, folder, document);
+}
+void WorkbenchesAnswers::TookSection(const EngineReply& reply, const QFileInfo& solid) { window.TookSection(reply, solid); }
+void WorkbenchesAnswers::TookPattern(const EngineReply& reply, const QFileInfo& solid) { window.TookPattern(reply, solid); }
+void WorkbenchesAnswers::TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig,
+                                     int document) {
+  window.TookAssembly(reply, spec, act, rig, document);
+}
+void WorkbenchesAnswers::TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document) {
+  window.TookRigRun(reply, spec, document);
+}
+QString WorkbenchesAnswers::ThreeMmTrimmed(const QJsonArray& three) const { return PanelsFamily::ThreeMmTrimmed(three); }
+MeasuredBounds WorkbenchesAnswers::MeasuredBoundsOfWhatIsOpen() const { return window.measure().MeasuredBoundsOfWhatIsOpen(); }
+void WorkbenchesAnswers::PlaceBodyControls() { window.panels().PlaceBodyControls(); }
+bool WorkbenchesAnswers::TechnicalOpen() const { return window.technicalOpen; }
+void WorkbenchesAnswers::ShowImportSheet(bool show) { window.pages().ShowImportSheet(show); }
+ImportSheet* WorkbenchesAnswers::TheImportSheet() { return window.pages().importSheet; }
+SectionView* WorkbenchesAnswers::TheSectionView() { return window.sectionView; }
+QAction* WorkbenchesAnswers::ImportAction() const { return window.fileMenus().importAction; }
+void WorkbenchesAnswers::NewSurfaceOfMake(const QString& make) { window.surfaceMenu().NewSurfaceOfMake(make); }
+void WorkbenchesAnswers::OpenDrawingSheetRecordFile(const QString& path) { window.openers().OpenDrawingSheetRecordFile(path); }
+void WorkbenchesAnswers::OpenSensitivityRecordFile(const QString& path) { window.openers().OpenSensitivityRecordFile(path); }
+void WorkbenchesAnswers::OpenSheetMetalRecordFile(const QString& path) { window.openers().OpenSheetMetalRecordFile(path); }
+void WorkbenchesAnswers::OpenCadSurfaceRecordFile(const QString& path) { window.openers().OpenCadSurfaceRecordFile(path); }
+void WorkbenchesAnswers::OpenCadDraftRecordFile(const QString& path) { window.openers().OpenCadDraftRecordFile(path); }
+void WorkbenchesAnswers::OpenCadCamRecordFile(const QString& path) { window.openers().OpenCadCamRecordFile(path); }
+bool WorkbenchesAnswers::PutTheResultDown(QString& reason) { return window.projectLife().PutTheResultDown(reason); }
+bool WorkbenchesAnswers::PlayResult(QString& reason) { return window.resultVideo().PlayResult(reason); }
+bool WorkbenchesAnswers::ExportResultVideo(QString& reason) { return window.resultVideo().ExportResultVideo(reason); }
+
+// Asked by other rooms too; answered once in WindowAnswers.
+QMainWindow& WorkbenchesAnswers::Host() { return shared.Host(); }
+void WorkbenchesAnswers::SayEngine(const QString& text, bool warning) { shared.SayEngine(text, warning); }
+void WorkbenchesAnswers::SayRefused(const QString& what, const QString& reason) { shared.SayRefused(what, reason); }
+void WorkbenchesAnswers::ShowOnInfoLine(const QString& text) { shared.ShowOnInfoLine(text); }
+void WorkbenchesAnswers::RefreshStatus() { shared.RefreshStatus(); }
+ViewportWidget* WorkbenchesAnswers::Viewport() const { return shared.Viewport(); }
+Workspaces* WorkbenchesAnswers::TheWorkspaces() const { return shared.TheWorkspaces(); }
+CentreStack* WorkbenchesAnswers::Centre() const { return shared.Centre(); }
+ToolRow* WorkbenchesAnswers::TheToolRow() { return shared.TheToolRow(); }
+ToolRow* WorkbenchesAnswers::ToolRowMade() const { return shared.ToolRowMade(); }
+void WorkbenchesAnswers::AddToolRowService(const QString& name, ToolRowService service) {
+  shared.AddToolRowService(name, service);
+}
+QString WorkbenchesAnswers::EnginePath() const { return shared.EnginePath(); }
+EngineSession* WorkbenchesAnswers::Session() const { return shared.Session(); }
+PartOnSession& WorkbenchesAnswers::PartInHand() { return shared.PartInHand(); }
+const QJsonObject& WorkbenchesAnswers::PartSpec() const { return shared.PartSpec(); }
+QString WorkbenchesAnswers::OpenPath() const { return shared.OpenPath(); }
+QString WorkbenchesAnswers::ProjectRoot() const { return shared.ProjectRoot(); }
+const QList<PartSubshape>& WorkbenchesAnswers::Subshapes() const { return shared.Subshapes(); }
+int WorkbenchesAnswers::PickedEdge() const { return shared.PickedEdge(); }
+CadCamSheet* WorkbenchesAnswers::TheCadCamSheet() { return shared.TheCadCamSheet(); }
+bool WorkbenchesAnswers::ReopeningItems() const { return shared.ReopeningItems(); }
+void WorkbenchesAnswers::RememberProduced(const QString& name, const QString& kind, const QString& path,
+    const QString& spec, const QString& record, const QString& solid, const QString& producedBy, const QString& engine, const QString& wrote, const QString& whyKept) {
+  shared.RememberProduced(name, kind, path, spec, record, solid, producedBy, engine, wrote, whyKept);
+}
+void WorkbenchesAnswers::NoteProjectLoaded() { shared.NoteProjectLoaded(); }
+QString WorkbenchesAnswers::WhereNewThingsGo() const { return shared.WhereNewThingsGo(); }
+QTreeWidget* WorkbenchesAnswers::ModelTree() const { return shared.ModelTree(); }
+bool WorkbenchesAnswers::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
+  return shared.BeginDocument(kind, name, path, why);
+}
+void WorkbenchesAnswers::ShowStartPage(bool show) { shared.ShowStartPage(show); }
+void WorkbenchesAnswers::NoteHomeChrome() { shared.NoteHomeChrome(); }
+void WorkbenchesAnswers::NoteToolRow() { shared.NoteToolRow(); }
+QString WorkbenchesAnswers::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
+  return shared.AskOpenFileName(title, start, filter);
+}
+SlmState* WorkbenchesAnswers::Slm() const { return shared.Slm(); }
+void WorkbenchesAnswers::ShowSectionSheet(bool show) { shared.ShowSectionSheet(show); }
+DocumentsFamily& WorkbenchesAnswers::docs() { return shared.docs(); }
+QLabel* WorkbenchesAnswers::InfoLine() const { return shared.InfoLine(); }
+bool WorkbenchesAnswers::ExportBusy() const { return shared.ExportBusy(); }
+void WorkbenchesAnswers::ExportHandPart(std::function<void(const QString& stepPath)> then) {
+  shared.ExportHandPart(then);
+}
+bool WorkbenchesAnswers::SetPartField(const QString& field, const QString& value, QString& reason) {
+  return shared.SetPartField(field, value, reason);
+}
+QByteArray WorkbenchesAnswers::SpecBytes(const QJsonObject& spec) const { return shared.SpecBytes(spec); }
+QString WorkbenchesAnswers::PickMarkNow() const { return shared.PickMarkNow(); }
+FieldRecord& WorkbenchesAnswers::ShownField() { return shared.ShownField(); }
+int& WorkbenchesAnswers::ShownFieldColumn() { return shared.ShownFieldColumn(); }
+void WorkbenchesAnswers::SetProbeYield(double mpa) { shared.SetProbeYield(mpa); }
+QString WorkbenchesAnswers::RevisionSaid(const QString& stepSha256) const { return shared.RevisionSaid(stepSha256); }
+RecordDock* WorkbenchesAnswers::ResultsDock() const { return shared.ResultsDock(); }
+ResultPanel* WorkbenchesAnswers::TheResultPanel() { return shared.TheResultPanel(); }
+void WorkbenchesAnswers::ShowResultPanel() { shared.ShowResultPanel(); }
+QDockWidget* WorkbenchesAnswers::StudyDock(bool thermal) const { return shared.StudyDock(thermal); }
+QWidget* WorkbenchesAnswers::StudyPanelOf(bool thermal) const { return shared.StudyPanelOf(thermal); }
+QList<QDockWidget*> WorkbenchesAnswers::Panels() const { return shared.Panels(); }
+void WorkbenchesAnswers::ShowMaterialsSheet(bool show) { shared.ShowMaterialsSheet(show); }
+QVBoxLayout* WorkbenchesAnswers::CentreLayout() const { return shared.CentreLayout(); }
+bool WorkbenchesAnswers::NobodyHere() const { return shared.NobodyHere(); }
+StudyFamily& WorkbenchesAnswers::study() { return shared.study(); }
+void WorkbenchesAnswers::LeaveSlmHub() { shared.LeaveSlmHub(); }
+void WorkbenchesAnswers::NoteSubjectNow() { shared.NoteSubjectNow(); }
+QWidget* WorkbenchesAnswers::CentreColumn() const { return shared.CentreColumn(); }
+void WorkbenchesAnswers::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
+  shared.NoteWhatIsOpen(path, whyNone);
+}
+ProjectFamily& WorkbenchesAnswers::project() { return shared.project(); }
+WindowEvents& WorkbenchesAnswers::Events() { return shared.Events(); }
+QTreeWidget* WorkbenchesAnswers::PropertiesTree() const { return shared.PropertiesTree(); }
+QString& WorkbenchesAnswers::LastMessage() { return shared.LastMessage(); }
+QTreeWidget* WorkbenchesAnswers::Outliner() const { return shared.Outliner(); }
+void WorkbenchesAnswers::ShowHandDetails() { shared.ShowHandDetails(); }
+bool WorkbenchesAnswers::PropertiesShowFeature() const { return shared.PropertiesShowFeature(); }
+QString WorkbenchesAnswers::Ellipsised(const QString& text, int limit) const { return shared.Ellipsised(text, limit); }
+QTreeWidget* WorkbenchesAnswers::DetailsTree() const { return shared.DetailsTree(); }
+QString WorkbenchesAnswers::SelectionNamed() const { return shared.SelectionNamed(); }
