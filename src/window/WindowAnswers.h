@@ -177,7 +177,8 @@ class WindowAnswers {
   CadCamSheet* TheCadCamSheet();
   bool ReopeningItems() const;
   void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
-    const QString& record, const QString& solid, const QString& producedBy, const QString& engine, const QString& wrote, const QString& whyKept);
+                        const QString& record, const QString& solid, const QString& producedBy,
+                        const QString& engine, const QString& wrote, const QString& whyKept);
   void NoteProjectLoaded();
   QString WhereNewThingsGo() const;
   QTreeWidget* ModelTree() const;
@@ -202,9 +203,10 @@ class WindowAnswers {
   void MarkChanged();
   int PickedVertex() const;
   void ShowHandInPanels();
-  void LengthFromText(const QString& text, std::function<void(bool ok, double mm, const QString& sentence)> then);
-  std::function<bool(const QString& title, const QString& label, const QStringList& items,
-    QString& chosen)> AskItem() const;
+  void LengthFromText(const QString& text,
+                      std::function<void(bool ok, double mm, const QString& sentence)> then);
+  std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)>
+  AskItem() const;
   std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const;
   DocumentsFamily& docs();
   RecordDoorList& PageDoors();
@@ -275,7 +277,7 @@ class WindowAnswers {
   TasksFamily& tasks();
   ColoursFamily& colours();
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
-    std::function<bool(QString&)> redo);
+                    std::function<bool(QString&)> redo);
   WindowEvents& Events();
   QString HandSpecFile() const;
   void HandmakePart(const QString& path);

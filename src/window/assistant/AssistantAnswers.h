@@ -15,14 +15,13 @@
 class MainWindow;
 class WindowAnswers;
 
-class AssistantAnswers final : public AssistContext
-    , public GuideContext
-    , public MacrosContext
-    , public OffersContext
-    , public PlanContext
-    , public SlmHubContext
-    , public TryStripContext
-{
+class AssistantAnswers final : public AssistContext,
+                               public GuideContext,
+                               public MacrosContext,
+                               public OffersContext,
+                               public PlanContext,
+                               public SlmHubContext,
+                               public TryStripContext {
  public:
   AssistantAnswers(MainWindow& window, WindowAnswers& shared);
 

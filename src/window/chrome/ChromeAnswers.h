@@ -14,12 +14,11 @@
 class MainWindow;
 class WindowAnswers;
 
-class ChromeAnswers final : public ReadoutsContext
-    , public ToolRowsContext
-    , public ToolbarContext
-    , public VoiceContext
-    , public WorkspacesContext
-{
+class ChromeAnswers final : public ReadoutsContext,
+                            public ToolRowsContext,
+                            public ToolbarContext,
+                            public VoiceContext,
+                            public WorkspacesContext {
  public:
   ChromeAnswers(MainWindow& window, WindowAnswers& shared);
 

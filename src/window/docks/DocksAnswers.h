@@ -16,15 +16,14 @@
 class MainWindow;
 class WindowAnswers;
 
-class DocksAnswers final : public DocksContext
-    , public HomeContext
-    , public PagesContext
-    , public PanelHelpContext
-    , public PanelsContext
-    , public PreferencesContext
-    , public SpecPageContext
-    , public SystemInfoContext
-{
+class DocksAnswers final : public DocksContext,
+                           public HomeContext,
+                           public PagesContext,
+                           public PanelHelpContext,
+                           public PanelsContext,
+                           public PreferencesContext,
+                           public SpecPageContext,
+                           public SystemInfoContext {
  public:
   DocksAnswers(MainWindow& window, WindowAnswers& shared);
 

@@ -18,17 +18,16 @@
 class MainWindow;
 class WindowAnswers;
 
-class DocumentsAnswers final : public AutosaveContext
-    , public DocumentsContext
-    , public ExportContext
-    , public FirstRunContext
-    , public OpenNowContext
-    , public ProjectContext
-    , public ProjectLifeContext
-    , public RecordDoorsContext
-    , public RecordOpenersContext
-    , public SamplesContext
-{
+class DocumentsAnswers final : public AutosaveContext,
+                               public DocumentsContext,
+                               public ExportContext,
+                               public FirstRunContext,
+                               public OpenNowContext,
+                               public ProjectContext,
+                               public ProjectLifeContext,
+                               public RecordDoorsContext,
+                               public RecordOpenersContext,
+                               public SamplesContext {
  public:
   DocumentsAnswers(MainWindow& window, WindowAnswers& shared);
 

@@ -17,15 +17,14 @@
 class MainWindow;
 class WindowAnswers;
 
-class MenusAnswers final : public EditMenuContext
-    , public FileMenuContext
-    , public HelpMenuContext
-    , public MenuBarContext
-    , public MenuBookContext
-    , public ToolsMenuContext
-    , public ViewMenuContext
-    , public WindowMenuContext
-{
+class MenusAnswers final : public EditMenuContext,
+                           public FileMenuContext,
+                           public HelpMenuContext,
+                           public MenuBarContext,
+                           public MenuBookContext,
+                           public ToolsMenuContext,
+                           public ViewMenuContext,
+                           public WindowMenuContext {
  public:
   MenusAnswers(MainWindow& window, WindowAnswers& shared);
 
@@ -53,8 +52,8 @@ class MenusAnswers final : public EditMenuContext
   QString& HandStepTitle() override;
   void AskPartLoad(const QJsonObject& spec) override;
   SketchFamily& sketch() override;
-  std::function<bool(const QString& title, const QString& label, const QStringList& items,
-    QString& chosen)> AskItem() const override;
+  std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)>
+  AskItem() const override;
   std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const override;
   DocumentsFamily& docs() override;
   ToolbarFamily& toolbar() override;

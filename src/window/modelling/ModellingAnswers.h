@@ -15,14 +15,13 @@
 class MainWindow;
 class WindowAnswers;
 
-class ModellingAnswers final : public BodiesContext
-    , public DimensionBoxContext
-    , public DirectContext
-    , public MeasureContext
-    , public MoveContext
-    , public SketchContext
-    , public ToolHubContext
-{
+class ModellingAnswers final : public BodiesContext,
+                               public DimensionBoxContext,
+                               public DirectContext,
+                               public MeasureContext,
+                               public MoveContext,
+                               public SketchContext,
+                               public ToolHubContext {
  public:
   ModellingAnswers(MainWindow& window, WindowAnswers& shared);
 
@@ -45,7 +44,8 @@ class ModellingAnswers final : public BodiesContext
   int PickedEdge() const override;
   bool ReopeningItems() const override;
   void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
-    const QString& record, const QString& solid, const QString& producedBy, const QString& engine, const QString& wrote, const QString& whyKept) override;
+                        const QString& record, const QString& solid, const QString& producedBy,
+                        const QString& engine, const QString& wrote, const QString& whyKept) override;
   void NoteProjectLoaded() override;
   QString WhereNewThingsGo() const override;
   QTreeWidget* ModelTree() const override;
@@ -71,10 +71,10 @@ class ModellingAnswers final : public BodiesContext
   int PickedVertex() const override;
   void ShowHandInPanels() override;
   void CloseDoor(QPointer<EngineSession>& door, bool now) override;
-  void LengthFromText(const QString& text, std::function<void(bool ok, double mm,
-    const QString& sentence)> then) override;
-  std::function<bool(const QString& title, const QString& label, const QStringList& items,
-    QString& chosen)> AskItem() const override;
+  void LengthFromText(const QString& text,
+                      std::function<void(bool ok, double mm, const QString& sentence)> then) override;
+  std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)>
+  AskItem() const override;
   std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const override;
   DocumentsFamily& docs() override;
   ToolbarFamily& toolbar() override;
@@ -95,11 +95,11 @@ class ModellingAnswers final : public BodiesContext
   void PreviewToolChanged(const std::shared_ptr<PreviewTool>& tool) override;
   bool PreviewToolCurrent(const std::shared_ptr<PreviewTool>& tool) const override;
   int TakePreviewAnswer(const std::shared_ptr<PreviewTool>& tool, qint32 sent,
-    const EngineSession::Answer& answer) override;
+                        const EngineSession::Answer& answer) override;
   void FollowHandEdit(const QString& sentence) override;
   void StandDownPicks() override;
   void OpenTaskDialog(QDialog* dialog, const std::function<void()>& accepted,
-    const std::function<void()>& rejected) override;
+                      const std::function<void()>& rejected) override;
   void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject& answer)> then) override;
   void AskPartAdd(const QJsonObject& node) override;
   void ForgetEdgePick() override;
@@ -117,7 +117,7 @@ class ModellingAnswers final : public BodiesContext
   TasksFamily& tasks() override;
   ColoursFamily& colours() override;
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
-    std::function<bool(QString&)> redo) override;
+                    std::function<bool(QString&)> redo) override;
   WindowEvents& Events() override;
   QTreeWidget* PropertiesTree() const override;
   QString& LastMessage() override;

@@ -18,17 +18,16 @@
 class MainWindow;
 class WindowAnswers;
 
-class PartAnswers final : public ColoursContext
-    , public HandChainContext
-    , public LayersContext
-    , public NodesContext
-    , public PartCommandsContext
-    , public PartSessionContext
-    , public StepsContext
-    , public SubjectContext
-    , public TasksContext
-    , public TimelineContext
-{
+class PartAnswers final : public ColoursContext,
+                          public HandChainContext,
+                          public LayersContext,
+                          public NodesContext,
+                          public PartCommandsContext,
+                          public PartSessionContext,
+                          public StepsContext,
+                          public SubjectContext,
+                          public TasksContext,
+                          public TimelineContext {
  public:
   PartAnswers(MainWindow& window, WindowAnswers& shared);
 
@@ -58,11 +57,12 @@ class PartAnswers final : public ColoursContext
   QString& HandStepTitle() override;
   void AskPartLoad(const QJsonObject& spec) override;
   void AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative, std::function<void()> taken,
-    std::function<void(bool, const QString&)> rolled) override;
+                          std::function<void(bool, const QString&)> rolled) override;
   bool DeleteNode(QString& why) override;
   KindFormPlace SessionPlace(bool feature) const override;
   bool KindsReadFor(QString& reason, const std::function<void()>& then) override;
-  void OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action, const QString& how) override;
+  void OpenTaskForm(FeatureForm* form, const std::function<void(FeatureForm*)>& action,
+                    const QString& how) override;
   bool KeptProfileInHand() const override;
   bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) override;
   TimelineFamily& timeline() override;
@@ -71,8 +71,8 @@ class PartAnswers final : public ColoursContext
   QDockWidget* DetailsDock() const override;
   void MarkChanged() override;
   void ShowHandInPanels() override;
-  void LengthFromText(const QString& text, std::function<void(bool ok, double mm,
-    const QString& sentence)> then) override;
+  void LengthFromText(const QString& text,
+                      std::function<void(bool ok, double mm, const QString& sentence)> then) override;
   DocumentsFamily& docs() override;
   ToolbarFamily& toolbar() override;
   QLabel* InfoLine() const override;
@@ -98,7 +98,7 @@ class PartAnswers final : public ColoursContext
   ProjectFamily& project() override;
   ColoursFamily& colours() override;
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
-    std::function<bool(QString&)> redo) override;
+                    std::function<bool(QString&)> redo) override;
   const FacesByNode* NodeFacesAnsweredFor(const QByteArray& specText) const override;
   WindowEvents& Events() override;
   QTreeWidget* PropertiesTree() const override;

@@ -22,20 +22,19 @@
 class MainWindow;
 class WindowAnswers;
 
-class TaskMenusAnswers final : public AiMenuContext
-    , public AnalysisMenuContext
-    , public AssemblyMenuContext
-    , public CamMenuContext
-    , public DrawingMenuContext
-    , public MeasureMenuContext
-    , public MediaMenuContext
-    , public MeshMenuContext
-    , public MotionMenuContext
-    , public PartMenuContext
-    , public RenderMenuContext
-    , public SketchMenuContext
-    , public SurfaceMenuContext
-{
+class TaskMenusAnswers final : public AiMenuContext,
+                               public AnalysisMenuContext,
+                               public AssemblyMenuContext,
+                               public CamMenuContext,
+                               public DrawingMenuContext,
+                               public MeasureMenuContext,
+                               public MediaMenuContext,
+                               public MeshMenuContext,
+                               public MotionMenuContext,
+                               public PartMenuContext,
+                               public RenderMenuContext,
+                               public SketchMenuContext,
+                               public SurfaceMenuContext {
  public:
   TaskMenusAnswers(MainWindow& window, WindowAnswers& shared);
 

@@ -18,16 +18,15 @@
 class MainWindow;
 class WindowAnswers;
 
-class WorkbenchesAnswers final : public AnswersContext
-    , public CamContext
-    , public MediaStripContext
-    , public RenderContext
-    , public ResultPanelContext
-    , public ResultVideoContext
-    , public RunsContext
-    , public ScanContext
-    , public StudyContext
-{
+class WorkbenchesAnswers final : public AnswersContext,
+                                 public CamContext,
+                                 public MediaStripContext,
+                                 public RenderContext,
+                                 public ResultPanelContext,
+                                 public ResultVideoContext,
+                                 public RunsContext,
+                                 public ScanContext,
+                                 public StudyContext {
  public:
   WorkbenchesAnswers(MainWindow& window, WindowAnswers& shared);
 
@@ -56,7 +55,8 @@ class WorkbenchesAnswers final : public AnswersContext
   void DocumentBusy(int id, bool busy, const QString& what) override;
   bool ReopeningItems() const override;
   void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
-    const QString& record, const QString& solid, const QString& producedBy, const QString& engine, const QString& wrote, const QString& whyKept) override;
+                        const QString& record, const QString& solid, const QString& producedBy,
+                        const QString& engine, const QString& wrote, const QString& whyKept) override;
   void NoteProjectLoaded() override;
   QString WhereNewThingsGo() const override;
   QTreeWidget* ModelTree() const override;
@@ -94,7 +94,7 @@ class WorkbenchesAnswers final : public AnswersContext
   bool ViewFile(const QString& path) override;
   StudyFamily& study() override;
   int AddRecordPage(QWidget* sheet, const QString& backName, const QString& backId, bool withDoors,
-    const std::function<void()>& leave) override;
+                    const std::function<void()>& leave) override;
   void LeaveSlmHub() override;
   QString FileOfThePartInFront() const override;
   QString FrontDocumentPath() const override;
@@ -114,14 +114,15 @@ class WorkbenchesAnswers final : public AnswersContext
   bool PropertiesShowFeature() const override;
   QStringList MaterialNamesOf(const QList<MaterialEntry>& entries) const override;
   bool AskForDrawingSheetOf(const QString& part, QJsonObject& spec, const QList<SheetEdge>& edges,
-    const QString& edgesRefused) override;
+                            const QString& edgesRefused) override;
   void DrawSheetOfPart(const QString& part, const QJsonObject& spec) override;
   void TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) override;
   void TookStandardPart(const EngineReply& reply, const QString& designation, const QString& name,
-    const QString& folder, int document) override;
+                        const QString& folder, int document) override;
   void TookSection(const EngineReply& reply, const QFileInfo& solid) override;
   void TookPattern(const EngineReply& reply, const QFileInfo& solid) override;
-  void TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig, int document) override;
+  void TookAssembly(const EngineReply& reply, const QFileInfo& spec, int act, bool rig,
+                    int document) override;
   void TookRigRun(const EngineReply& reply, const QFileInfo& spec, int document) override;
   QString Ellipsised(const QString& text, int limit) const override;
   QString ThreeMmTrimmed(const QJsonArray& three) const override;
