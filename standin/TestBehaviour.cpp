@@ -9,6 +9,10 @@
 //                                   line feed to the file, then lives 60 s unless it is killed
 //   KESK_STANDIN_RUN_SLEEP_MS       waits this many ms before anything else (answers late); a
 //                                   trapped SIGINT ends the wait with "interrupted" and 130
+//   KESK_STANDIN_RUN_HOLD           a file name in the data folder (KESK_HOME): after SLEEP_MS the
+//                                   run writes "<name>.held" there and waits, up to 60 s, until
+//                                   the file itself is made, so that a test holds a run for as
+//                                   long as it needs, however busy the machine
 //   KESK_STANDIN_RUN_ECHO           "1": in place of the verb, answers {"args", "cwd", "env", "pid",
 //                                   "pgid"} on standard output (arguments, working folder,
 //                                   environment, its process id and process group id)
@@ -148,6 +152,19 @@ bool Before(const QStringList& args, int& exitCode) {
     Verbs::Say("interrupted");
     exitCode = 130;
     return true;
+  }
+  const QString hold = here ? QString::fromLocal8Bit(Variable("KESK_STANDIN_RUN_HOLD")) : QString();
+  if (!hold.isEmpty() && !hold.contains('/')) {
+    const QString gate = QDir(Verbs::DataFolder()).filePath(hold);
+    QFile held(gate + QStringLiteral(".held"));
+    if (held.open(QIODevice::WriteOnly)) held.close();
+    for (int waited = 0; waited < 60000 && !QFile::exists(gate); waited += 10) {
+      if (!Verbs::Pause(10)) {
+        Verbs::Say("interrupted");
+        exitCode = 130;
+        return true;
+      }
+    }
   }
 
   if (Variable("KESK_STANDIN_RUN_ECHO") == "1") {

@@ -181,8 +181,11 @@ class MainWindowCamTest : public QObject {
   void init() { UseStandIn(); }
   void cleanup() {
     for (const char* name : {"KESK_STANDIN_RUN_LOG", "KESK_STANDIN_SPEC_EXIT", "KESK_STANDIN_MILL_NO_GCODE",
-                             "KESK_STANDIN_MILL_DIGEST_OFF", "KESK_STANDIN_RUN_SLEEP_MS", "KESK_STANDIN_RUN_ONLY"})
+                             "KESK_STANDIN_MILL_DIGEST_OFF", "KESK_STANDIN_RUN_SLEEP_MS", "KESK_STANDIN_RUN_ONLY",
+                             "KESK_STANDIN_RUN_HOLD"})
       qunsetenv(name);
+    QDir home(qEnvironmentVariable("KESK_HOME"));
+    for (const char* gate : {"mill-gate", "mill-gate.held"}) home.remove(QLatin1String(gate));
     Engine::SetProjectRoot(QString());
   }
 
@@ -771,7 +774,7 @@ class MainWindowCamTest : public QObject {
   // The run goes in the part's folder by itself: the root stays the project's, and a
   // verb started meanwhile runs in the project.
   void ASlowRunLeavesTheProjectRootAlone() {
-    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+    qputenv("KESK_STANDIN_RUN_HOLD", "mill-gate");
     qputenv("KESK_STANDIN_RUN_ONLY", "cad mill");
     CamProject p;
     MainWindow w;
@@ -779,12 +782,17 @@ class MainWindowCamTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
     QCOMPARE(Engine::ProjectRoot(), p.project);
+    const QDir home(qEnvironmentVariable("KESK_HOME"));
+    QTRY_VERIFY_WITH_TIMEOUT(home.exists("mill-gate.held"), 30000);
     bool doctorDone = false;
     Engine::RunJsonAsync(&w, {QStringLiteral("doctor")}, [&doctorDone](const EngineReply&) { doctorDone = true; },
                          30000);
     QTRY_VERIFY_WITH_TIMEOUT(doctorDone, 30000);
     QVERIFY(loaded.isEmpty());
     QCOMPARE(CamRunFolders({"doctor"}).last(), p.project);
+    QFile gate(home.filePath("mill-gate"));
+    QVERIFY(gate.open(QIODevice::WriteOnly));
+    gate.close();
     QVERIFY(loaded.wait(30000));
     QVERIFY(w.cam().camWorkspace->program.read);
     QCOMPARE(Engine::ProjectRoot(), p.project);
