@@ -440,8 +440,9 @@ class MediaPanelTest : public QObject {
     QString reason;
     QVERIFY(panel.OpenFile(dir.filePath("song.wav"), reason));
     QTRY_VERIFY(panel.shown.facts.read);
+    const KeskTest::RunGate gate("loudness-gate");
     {
-      KeskTest::Env sleep("KESK_STANDIN_RUN_SLEEP_MS", "2500");
+      KeskTest::Env held("KESK_STANDIN_RUN_HOLD", gate.Name());
       QVERIFY2(panel.StartLoudness(reason), qPrintable(reason));
     }
     QVERIFY(!panel.OpenFile(dir.filePath("gone.wav"), reason));
@@ -452,6 +453,7 @@ class MediaPanelTest : public QObject {
     QCOMPARE(panel.lastSentence, QString("measuring loudness (song.wav)"));
     QTRY_COMPARE(panel.elapsedLine->text(), QString("Elapsed: 1 s"));
     QVERIFY(panel.running.Alive());
+    QVERIFY(gate.Release());
     QTRY_COMPARE_WITH_TIMEOUT(panel.lastOutcome, MediaPanel::Done, 30000);
     QVERIFY(panel.elapsedLine->text().startsWith("finished after "));
     QCOMPARE(panel.outcomeLine->text(), QString("loudness measured (-23 LUFS; true peak -1.5 dBFS)"));

@@ -548,9 +548,12 @@ class RenderPanelTest : public QObject {
     panel.viewBox->setCurrentIndex(1);
     panel.widthBox->setValue(64);
     panel.heightBox->setValue(48);
-    KeskTest::Env slow("KESK_STANDIN_RUN_SLEEP_MS", "3500");
+    const KeskTest::RunGate gate("render-gate");
     QSignalSpy settled(&panel, &RenderPanel::Settled);
-    QVERIFY2(panel.StartRender(why), qPrintable(why));
+    {
+      KeskTest::Env held("KESK_STANDIN_RUN_HOLD", gate.Name());
+      QVERIFY2(panel.StartRender(why), qPrintable(why));
+    }
     const QString oneAtATime(
         "One render runs at a time from this panel; Stop in the footer gives up on the one running.");
 
@@ -571,6 +574,7 @@ class RenderPanelTest : public QObject {
     QTRY_COMPARE(panel.clockLine->text(), QString("Elapsed: 2 s"));
     QVERIFY(panel.running.Alive());
 
+    QVERIFY(gate.Release());
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
     QCOMPARE(panel.lastOutcome, 2);
     QVERIFY(panel.shown.verdict.isEmpty());

@@ -253,8 +253,11 @@ class PreferencesWindowSimulationTest : public QObject {
   }
 
   void anAnswerToARebuiltPageChangesNothing() {
+    // The doctor's answers wait at the gate, which stays shut: the checks below are made
+    // while both asks go, and the window, gone, stops them.
+    const KeskTest::RunGate gate("doctor-gate");
     KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "doctor");
-    KeskTest::Env late("KESK_STANDIN_RUN_SLEEP_MS", "600");
+    KeskTest::Env held("KESK_STANDIN_RUN_HOLD", gate.Name());
     KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", SimulationReport("gmsh", "KESK_GMSH"));
     PreferencesWindow window(nullptr);
     window.ShowPage(QStringLiteral("simulation"));

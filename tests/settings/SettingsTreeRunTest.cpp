@@ -159,12 +159,14 @@ class SettingsTreeRunTest : public QObject {
     SettingsTree window(nullptr);
     window.SetTickMs(50);
     window.ShowSection(QStringLiteral("cad.build"));
+    const KeskTest::RunGate gate("section-gate");
     {
-      const KeskTest::Env slow("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+      const KeskTest::Env held("KESK_STANDIN_RUN_HOLD", gate.Name());
       window.RunSection();
     }
     QCOMPARE(window.answerLabel->text(), QStringLiteral("Waiting on FreeCAD, 0 s"));
     QTRY_COMPARE(window.answerLabel->text(), QStringLiteral("Waiting on FreeCAD, 1 s"));
+    QVERIFY(gate.Release());
     QTRY_VERIFY(window.runButton->isEnabled());
     QVERIFY(!window.runTicker->isActive());
     window.ShowSection(QStringLiteral("rec.line"));

@@ -202,9 +202,10 @@ class RelationsSheetTest : public QObject {
     QWidget parent;
     RelationsSheet sheet(&parent);
     sheet.AskAbout("a.json");
+    const KeskTest::RunGate gate("relations-gate");
     {
       // The second three runs answer late, after the record has changed.
-      const KeskTest::Env late("KESK_STANDIN_RUN_SLEEP_MS", "3000");
+      const KeskTest::Env held("KESK_STANDIN_RUN_HOLD", gate.Name());
       sheet.AskAbout("a.json");
     }
     QVERIFY(QTest::qWaitFor([&sheet] { return sheet.Settled(); }, 20000));
@@ -212,6 +213,7 @@ class RelationsSheetTest : public QObject {
     QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  a.json\nrecorded  0 edge(s)\nAffected by a Change\nanswer  -\n"
                                          "Depends On\nanswer  -"));
     RecordRelations(kRelationsEdges);
+    QVERIFY(gate.Release());
     QVERIFY(RelationsSettle(sheet));
     QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  a.json\nrecorded  3 edge(s)\nAffected by a Change\n"
                                          "a.step  a.json    directly\na.dxf  a.step    2 steps away\nDepends On\n"

@@ -15,6 +15,8 @@
 // it, so a test never reads or writes the home folder of the person running it.
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
 #include <QObject>
 #include <QString>
 #include <QTest>
@@ -91,6 +93,35 @@ class Env {
   const char* name;
   bool had;
   QByteArray was;
+};
+
+// The gate of a run held by the stand-in (KESK_STANDIN_RUN_HOLD, set with Env while the
+// run starts): the run waits until Release, so that a test checks what holds while a run
+// goes however long the checks take on a busy machine. Its files are gone before and after.
+class RunGate {
+ public:
+  explicit RunGate(const char* name) : name(name) { Clear(); }
+  ~RunGate() { Clear(); }
+  RunGate(const RunGate&) = delete;
+  RunGate& operator=(const RunGate&) = delete;
+
+  QByteArray Name() const { return QByteArray(name); }
+  // The run has come to the gate and waits there.
+  bool Held() const { return QFile::exists(Path() + QStringLiteral(".held")); }
+  bool Release() const {
+    QFile gate(Path());
+    if (!gate.open(QIODevice::WriteOnly)) return false;
+    gate.close();
+    return true;
+  }
+
+ private:
+  QString Path() const { return QDir(qEnvironmentVariable("KESK_HOME")).filePath(QLatin1String(name)); }
+  void Clear() const {
+    QFile::remove(Path());
+    QFile::remove(Path() + QStringLiteral(".held"));
+  }
+  const char* name;
 };
 
 }  // namespace KeskTest

@@ -42,6 +42,12 @@ void SlowImport(QObject* owner, int sleepMs, bool& done) {
   qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
 }
 
+// A "cad import" that goes until the gate lets it answer.
+void HeldImport(QObject* owner, const KeskTest::RunGate& gate, bool& done) {
+  const KeskTest::Env held("KESK_STANDIN_RUN_HOLD", gate.Name());
+  Engine::RunJsonAsync(owner, {"cad", "import", "missing.step"}, [&done](const EngineReply&) { done = true; }, 60000);
+}
+
 }  // namespace
 
 class MainWindowStatusBarTest : public QObject {
@@ -215,10 +221,12 @@ class MainWindowStatusBarTest : public QObject {
   void LongVerbShowsItsStage() {
     MainWindow window;
     bool done = false;
-    SlowImport(&window, 2000, done);
+    const KeskTest::RunGate gate("import-gate");
+    HeldImport(&window, gate, done);
     QTRY_VERIFY_WITH_TIMEOUT(!window.voice().busyMark->isHidden(), 5000);
     QVERIFY(!done);
     QCOMPARE(window.voice().busyStage->text(), QStringLiteral("Importing..."));
+    QVERIFY(gate.Release());
     QTRY_VERIFY_WITH_TIMEOUT(done, 30000);
     QTRY_VERIFY(window.voice().busyMark->isHidden());
   }

@@ -802,7 +802,7 @@ class MainWindowCamTest : public QObject {
   // itself leaves Run off, so that no second run of the same name writes the same
   // files; its reply gives Run back.
   void RunStaysOffWhileARunGoes() {
-    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+    qputenv("KESK_STANDIN_RUN_HOLD", "mill-gate");
     qputenv("KESK_STANDIN_RUN_ONLY", "cad mill");
     CamProject p;
     MainWindow w;
@@ -820,6 +820,9 @@ class MainWindowCamTest : public QObject {
     w.cam().camWorkspace->runButton->click();
     w.cam().camWorkspace->RunOperation();
     QCOMPARE(asked.count(), 1);
+    QFile gate(QDir(qEnvironmentVariable("KESK_HOME")).filePath("mill-gate"));
+    QVERIFY(gate.open(QIODevice::WriteOnly));
+    gate.close();
     QVERIFY(loaded.wait(30000));
     QVERIFY(w.cam().camWorkspace->program.read);
     QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
