@@ -371,13 +371,18 @@ class StudyPanelCarryTest : public QObject {
     QVERIFY(CarryMeasured(panel, part));
     QString reason;
     QVERIFY(panel.TakeFace("load", kCarryTop, "Face2 Plane 200 mm2", {10, 5, 5}, reason));
+    // The listing of this revision is held until the newer one has answered.
+    const KeskTest::RunGate gate("faces-gate");
     {
-      KeskTest::Env slow("KESK_STANDIN_FACES_SLEEP_MS", "3000");
+      KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "cad faces");
+      KeskTest::Env hold("KESK_STANDIN_RUN_HOLD", gate.Name());
       QVERIFY(CarryPart(part, "20 x 10 x 7.5"));
       QVERIFY(CarryMeasured(panel, part));
       QVERIFY(panel.Carrying());
     }
     QVERIFY(CarryRevised(panel, part, "20 x 10 x 7.25"));
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+    QVERIFY(gate.Release());
     QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 20000);
     QCOMPARE(panel.CarriedSentences().size(), 2);
     QCOMPARE(panel.CarriedSentences().last(),

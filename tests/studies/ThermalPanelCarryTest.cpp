@@ -200,8 +200,11 @@ class ThermalPanelCarryTest : public QObject {
     ThermalPanel panel;
     QVERIFY(ThermalCarryTopPowered(panel, part));
     QString reason;
+    // The listing of this revision is held until the test lets it go.
+    const KeskTest::RunGate gate("faces-gate");
     {
-      KeskTest::Env slow("KESK_STANDIN_FACES_SLEEP_MS", "3000");
+      KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "cad faces");
+      KeskTest::Env hold("KESK_STANDIN_RUN_HOLD", gate.Name());
       QVERIFY(ThermalCarryPart(part, "20 x 10 x 7.5"));
       QVERIFY(ThermalCarryMeasured(panel, part));
       QVERIFY(panel.Carrying());
@@ -215,6 +218,8 @@ class ThermalPanelCarryTest : public QObject {
       panel.SetSubject(QString(), QString());
     }
     QVERIFY(panel.Carrying());
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+    QVERIFY(gate.Release());
     QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 20000);
     QVERIFY(!panel.Carrying());
     QVERIFY(panel.PickedFor(1).token.isEmpty());
@@ -261,13 +266,18 @@ class ThermalPanelCarryTest : public QObject {
     ThermalPanel panel;
     QVERIFY(ThermalCarryTopPowered(panel, part));
     QString reason;
+    // The listing of this revision is held until the test lets it go.
+    const KeskTest::RunGate gate("faces-gate");
     {
-      KeskTest::Env slow("KESK_STANDIN_FACES_SLEEP_MS", "3000");
+      KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "cad faces");
+      KeskTest::Env hold("KESK_STANDIN_RUN_HOLD", gate.Name());
       QVERIFY(ThermalCarryPart(part, "20 x 10 x 7.5"));
       QVERIFY(ThermalCarryMeasured(panel, part));
       QVERIFY(panel.Carrying());
     }
     QVERIFY(ThermalCarryRevised(panel, part, "20 x 10 x 7.25"));
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+    QVERIFY(gate.Release());
     QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 20000);
     QCOMPARE(panel.PickedFor(1).token, QString("face:Plane:200:10,5,7.25:0,0,1:-:2"));
     QVERIFY(!panel.Carrying());
