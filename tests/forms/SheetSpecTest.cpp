@@ -149,7 +149,7 @@ class SheetSpecTest : public QObject {
   }
   void cleanup() {
     for (const char* name : {"KESK_STANDIN_RUN_LOG", "KESK_STANDIN_RUN_SLEEP_MS", "KESK_STANDIN_RUN_STDOUT",
-                             "KESK_STANDIN_RUN_CRASH", "KESK_STANDIN_RUN_ONLY", "KESK_STANDIN_TEMPLATE_REFUSE",
+                             "KESK_STANDIN_RUN_CRASH", "KESK_STANDIN_RUN_HOLD", "KESK_STANDIN_RUN_ONLY", "KESK_STANDIN_TEMPLATE_REFUSE",
                              "KESK_STANDIN_BOM_REFUSE"})
       qunsetenv(name);
   }
@@ -299,21 +299,17 @@ class SheetSpecTest : public QObject {
   void LateTemplateAnswerIsDropped() {
     SheetSpecWrite(SheetSpecKept(), R"({"legalOwner": "New"})");
     SheetSpecHeld held("/p/a.step");
-    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+    // The first load is held until the second one has answered.
+    const KeskTest::RunGate gate("template-gate");
+    qputenv("KESK_STANDIN_RUN_HOLD", gate.Name());
     qputenv("KESK_STANDIN_RUN_STDOUT", R"({"template": {"legalOwner": "Late", "checkedBy": "Late"}})");
     LoadSheetTemplate(held.record, false);
     qunsetenv("KESK_STANDIN_RUN_STDOUT");
-    // A run of its own started after the slow one and slower still: once it is in, the
-    // slow one has answered.
-    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "2500");
-    QObject probe;
-    bool probed = false;
-    Engine::RunJsonAsync(
-        &probe, {"cad", "sheet", "--template"}, [&probed](const EngineReply&) { probed = true; }, 30000);
-    qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
+    qunsetenv("KESK_STANDIN_RUN_HOLD");
     held.Control<QPushButton>("template-load")->click();
     QTRY_COMPARE(held.record.templateSaid->text(), QString("Company template loaded: 1 field(s)."));
-    QTRY_VERIFY(probed);
+    QVERIFY(gate.Release());
+    QTRY_COMPARE(Engine::ChildrenHeld(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(held.record.templateSaid->text(), QString("Company template loaded: 1 field(s)."));
     QCOMPARE(held.record.titleFields.value("legalOwner")->text(), QString("New"));
@@ -391,12 +387,15 @@ class SheetSpecTest : public QObject {
   // Deleted before its silent load answers, the dialog leaves nothing to answer to.
   void DeletedBeforeTheAnswer() {
     SheetSpecWrite(SheetSpecKept(), R"({"legalOwner": "New"})");
-    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+    // The load is held at the gate until the dialog is gone.
+    const KeskTest::RunGate gate("deleted-gate");
+    qputenv("KESK_STANDIN_RUN_HOLD", gate.Name());
     auto held = std::make_unique<SheetSpecHeld>("/p/a.step");
     LoadSheetTemplate(held->record, false);
-    qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
+    qunsetenv("KESK_STANDIN_RUN_HOLD");
     QTRY_COMPARE(SheetSpecRuns().size(), 1);
     held.reset();
+    QVERIFY(gate.Release());
     // Another run of the same verb answers, and nothing else happens meanwhile.
     QObject probe;
     bool probed = false;
@@ -543,20 +542,17 @@ class SheetSpecTest : public QObject {
     SheetSpecHeld held(folder.filePath("rig.step"));
     auto* insert = held.Control<QPushButton>("insert-parts-list");
     auto* said = held.Control<QLabel>("parts-list-said");
-    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+    // The first bill is held until the second one has answered.
+    const KeskTest::RunGate gate("bill-gate");
+    qputenv("KESK_STANDIN_RUN_HOLD", gate.Name());
     qputenv("KESK_STANDIN_RUN_STDOUT", R"({"rows": [{"level": 1, "item": "late"}]})");
     insert->click();
     qunsetenv("KESK_STANDIN_RUN_STDOUT");
-    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "2500");
-    QObject probe;
-    bool probed = false;
-    Engine::RunJsonAsyncIn(
-        &probe, folder.path(), {"cad", "bom", "rig.cadasm.json"}, [&probed](const EngineReply&) { probed = true; },
-        30000);
-    qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
+    qunsetenv("KESK_STANDIN_RUN_HOLD");
     insert->click();
     QTRY_COMPARE(said->text(), QString("2 rows from the bill of materials."));
-    QTRY_VERIFY(probed);
+    QVERIFY(gate.Release());
+    QTRY_COMPARE(Engine::ChildrenHeld(), 0);
     QCoreApplication::processEvents();
     QCOMPARE(said->text(), QString("2 rows from the bill of materials."));
     QCOMPARE(held.record.partsTable->rowCount(), 2);

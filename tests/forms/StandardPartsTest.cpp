@@ -51,16 +51,11 @@ QString ShelfCanBuild(const StandardPartChooser& chooser) {
   return chooser.CanBuild(reason) ? QString("yes") : reason;
 }
 
-// Waits for one run of the verb that is slower than any run started before it, so
-// that every earlier answer is in (and handled or dropped) when this returns.
-void ShelfOutwait(const QStringList& args) {
-  QObject probe;
-  bool done = false;
-  qputenv("KESK_STANDIN_RUN_SLEEP_MS", "2500");
-  Engine::RunJsonAsync(
-      &probe, args, [&done](const EngineReply&) { done = true; }, 60000);
-  qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
-  QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+// Lets the run held at the gate go and waits until every run has ended, so that every
+// earlier answer is in (and handled or dropped) when this returns.
+void ShelfLetGo(const KeskTest::RunGate& gate) {
+  QVERIFY(gate.Release());
+  QTRY_COMPARE_WITH_TIMEOUT(Engine::ChildrenHeld(), 0, 60000);
   QCoreApplication::processEvents();
 }
 
@@ -77,7 +72,7 @@ class StandardPartsTest : public QObject {
     qputenv("KESK_STANDIN_RUN_LOG", kShelfLog);
   }
   void cleanup() {
-    for (const char* name : {"KESK_STANDIN_RUN_LOG", "KESK_STANDIN_RUN_SLEEP_MS", "KESK_STANDIN_RUN_ONLY",
+    for (const char* name : {"KESK_STANDIN_RUN_LOG", "KESK_STANDIN_RUN_SLEEP_MS", "KESK_STANDIN_RUN_ONLY", "KESK_STANDIN_RUN_HOLD",
                              "KESK_STANDIN_RUN_STDOUT", "KESK_STANDIN_PARTS_REFUSE", "KESK_STANDIN_PARTS_WRONG"})
       qunsetenv(name);
   }
@@ -189,14 +184,16 @@ class StandardPartsTest : public QObject {
     StandardPartChooser chooser(nullptr);
     QTRY_VERIFY(chooser.Settled());
     QString why;
+    // The first figure set is held until the last one has answered.
+    const KeskTest::RunGate first("first-show-gate");
     qputenv("KESK_STANDIN_RUN_ONLY", "parts show");
-    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+    qputenv("KESK_STANDIN_RUN_HOLD", first.Name());
     QVERIFY(chooser.SetLength(10, why));
-    qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
+    qunsetenv("KESK_STANDIN_RUN_HOLD");
     QVERIFY(chooser.SetLength(20, why));
     QVERIFY(chooser.SetLength(30, why));
     QTRY_VERIFY(chooser.Settled());
-    ShelfOutwait({"parts", "show", "M3"});
+    ShelfLetGo(first);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(ShelfRuns().filter("parts show M3x").size(), 3);
     QCOMPARE(chooser.Designation(), QString("M3x30"));
@@ -205,12 +202,15 @@ class StandardPartsTest : public QObject {
 
     // A slow figure set, then a family whose sizes are refused: the designation is gone
     // and the late figure set neither draws nor names.
-    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+    const KeskTest::RunGate late("late-show-gate");
+    qputenv("KESK_STANDIN_RUN_HOLD", late.Name());
     QVERIFY(chooser.SetLength(12.5, why));
-    qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
+    qunsetenv("KESK_STANDIN_RUN_HOLD");
     const KeskTest::Env refuse("KESK_STANDIN_PARTS_REFUSE", "list");
     QVERIFY(chooser.ChooseFamily("iso4032", why));
-    ShelfOutwait({"parts", "show", "M3"});
+    // The family's sizes are refused while the figure set is still held.
+    QTRY_VERIFY(chooser.Settled());
+    ShelfLetGo(late);
     if (QTest::currentTestFailed()) return;
     QVERIFY(chooser.Settled());
     QCOMPARE(chooser.Designation(), QString());
@@ -228,13 +228,14 @@ class StandardPartsTest : public QObject {
     StandardPartChooser chooser(nullptr);
     QTRY_VERIFY(chooser.Settled());
     QString why;
+    const KeskTest::RunGate gate("list-gate");
     qputenv("KESK_STANDIN_RUN_ONLY", "parts list");
-    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+    qputenv("KESK_STANDIN_RUN_HOLD", gate.Name());
     QVERIFY(chooser.ChooseFamily("iso4032", why));
-    qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
+    qunsetenv("KESK_STANDIN_RUN_HOLD");
     QVERIFY(chooser.ChooseFamily("iso4762", why));
     QTRY_VERIFY(chooser.Settled());
-    ShelfOutwait({"parts", "list", "iso4032"});
+    ShelfLetGo(gate);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(chooser.findChild<QComboBox*>("StandardPartSize")->itemText(2), QString("M6"));
     QCOMPARE(chooser.Designation(), QString("M3"));
@@ -373,13 +374,14 @@ class StandardPartsTest : public QObject {
 
   // Closed with its asks on their way, the dialog takes its runs with it.
   void ClosedWithRunsOnTheirWay() {
+    const KeskTest::RunGate gate("families-gate");
     qputenv("KESK_STANDIN_RUN_ONLY", "parts families");
-    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "1500");
+    qputenv("KESK_STANDIN_RUN_HOLD", gate.Name());
     auto chooser = std::make_unique<StandardPartChooser>(nullptr);
-    qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
+    qunsetenv("KESK_STANDIN_RUN_HOLD");
     QTRY_VERIFY(!chooser->Said().contains("agreed  -"));
     chooser.reset();
-    ShelfOutwait({"parts", "families"});
+    ShelfLetGo(gate);
     if (QTest::currentTestFailed()) return;
     QCOMPARE(ShelfRuns().filter("parts list").size(), 0);
   }

@@ -180,12 +180,16 @@ class MaterialsSheetTest : public QObject {
   void ChoosingBWhileAIsReadDropsA() {
     MaterialsSheet page(nullptr);
     QVERIFY(Settled(page));
-    env_.Set("KESK_STANDIN_RUN_SLEEP_MS", "400");
+    // The first card's reading is held until the second one has answered.
+    const KeskTest::RunGate gate("first-card-gate");
+    env_.Set("KESK_STANDIN_RUN_HOLD", gate.Name());
     page.SelectCard("Steel-S235");
-    env_.Unset("KESK_STANDIN_RUN_SLEEP_MS");
+    env_.Unset("KESK_STANDIN_RUN_HOLD");
     page.SelectCard("PLA");
     QVERIFY(page.DetailSaid().contains("usable  reading..."));
     QVERIFY(page.DetailSaid().contains("group  Plastic"));
+    QTRY_VERIFY(page.DetailSaid().contains("usable  yes"));
+    QVERIFY(gate.Release());
     QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 30000);
     QCOMPARE(page.Card().name, QString("PLA"));
     QCOMPARE(page.ChosenCard(), QString("PLA"));
@@ -421,11 +425,15 @@ class MaterialsSheetTest : public QObject {
     MaterialsSheet page(nullptr);
     QVERIFY(Settled(page));
     ListOf({Entry("Old", "builtin", "Gone", {"elastic"})});
-    env_.Set("KESK_STANDIN_RUN_SLEEP_MS", "400");
+    // The stale list is held until the later one has answered.
+    const KeskTest::RunGate gate("stale-list-gate");
+    env_.Set("KESK_STANDIN_RUN_HOLD", gate.Name());
     page.AskLibrary();
     env_.Unset("KESK_STANDIN_RUN_STDOUT");
-    env_.Unset("KESK_STANDIN_RUN_SLEEP_MS");
+    env_.Unset("KESK_STANDIN_RUN_HOLD");
     page.AskLibrary();
+    QTRY_VERIFY(page.LibraryAnswered());
+    QVERIFY(gate.Release());
     QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 30000);
     QVERIFY(page.LibraryAnswered());
     QCOMPARE(page.Entries().size(), 7);

@@ -198,13 +198,17 @@ class StudyPanelSubjectTest : public QObject {
     StudyPanel panel;
     SubjectRead(panel);
     QSignalSpy listed(&panel, &StudyPanel::BodiesChanged);
-    const KeskTest::Env slow("KESK_STANDIN_RUN_SLEEP_MS", "300");
+    // The bodies are listed by "cad faces", held until the panel has been seen listing.
+    const KeskTest::RunGate gate("bodies-gate");
+    const KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "cad faces");
+    const KeskTest::Env hold("KESK_STANDIN_RUN_HOLD", gate.Name());
     panel.SetSubject(part, QString());
     QTRY_VERIFY(panel.Measured());
     QVERIFY(panel.ListingBodies());
     QCOMPARE(panel.SolidCount(), 2);
     QCOMPARE(panel.CannotWhy(), QString("the 2 bodies of pair.step are being listed"));
     QCOMPARE(panel.CannotShort(), QString("listing the bodies"));
+    QVERIFY(gate.Release());
     QVERIFY(listed.wait(20000));
     QCOMPARE(panel.BodiesListed(), 2);
     QCOMPARE(panel.BodiesSaid(),
