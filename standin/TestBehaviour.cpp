@@ -153,18 +153,10 @@ bool Before(const QStringList& args, int& exitCode) {
     exitCode = 130;
     return true;
   }
-  const QString hold = here ? QString::fromLocal8Bit(Variable("KESK_STANDIN_RUN_HOLD")) : QString();
-  if (!hold.isEmpty() && !hold.contains('/')) {
-    const QString gate = QDir(Verbs::DataFolder()).filePath(hold);
-    QFile held(gate + QStringLiteral(".held"));
-    if (held.open(QIODevice::WriteOnly)) held.close();
-    for (int waited = 0; waited < 60000 && !QFile::exists(gate); waited += 10) {
-      if (!Verbs::Pause(10)) {
-        Verbs::Say("interrupted");
-        exitCode = 130;
-        return true;
-      }
-    }
+  if (here && !Verbs::WaitAtGate(QString::fromLocal8Bit(Variable("KESK_STANDIN_RUN_HOLD")), QStringLiteral(".held"))) {
+    Verbs::Say("interrupted");
+    exitCode = 130;
+    return true;
   }
 
   if (Variable("KESK_STANDIN_RUN_ECHO") == "1") {

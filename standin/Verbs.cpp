@@ -153,14 +153,18 @@ bool Pause(int ms) {
   return !Interrupted();
 }
 
-void HoldAnswer(const QString& verb) {
-  const QString hold = qEnvironmentVariable("KESK_STANDIN_HOLD");
-  if (hold.isEmpty() || hold.contains('/')) return;
-  const QString gate = QDir(DataFolder()).filePath(hold);
-  QFile held(QString("%1.%2.held").arg(gate, verb));
+bool WaitAtGate(const QString& name, const QString& heldMark) {
+  if (name.isEmpty() || name.contains('/')) return true;
+  const QString gate = QDir(DataFolder()).filePath(name);
+  QFile held(gate + heldMark);
   if (held.open(QIODevice::WriteOnly)) held.close();
   for (int waited = 0; waited < 60000 && !QFile::exists(gate); waited += 10)
-    if (!Pause(10)) break;
+    if (!Pause(10)) return false;
+  return true;
+}
+
+void HoldAnswer(const QString& verb) {
+  WaitAtGate(qEnvironmentVariable("KESK_STANDIN_HOLD"), QStringLiteral(".%1.held").arg(verb));
 }
 
 }  // namespace Verbs

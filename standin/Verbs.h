@@ -88,6 +88,10 @@ bool Pause(int ms);
 // of that name exists (at most 60 s), so that a test can have an older answer of a verb
 // come after a newer one. Nothing when the variable is unset.
 void HoldAnswer(const QString& verb);
+// The wait of every such gate: writes name + heldMark in the data folder to say that it
+// waits, then waits, up to 60 s, until the file name is made there; false when
+// interrupted. A name that is empty or holds a slash waits for nothing.
+bool WaitAtGate(const QString& name, const QString& heldMark);
 
 // The stand-in's own drawing as an 8-bit RGB (RGBA when alpha) PNG: a vertical grey
 // ramp with a darker block where the subject stands.

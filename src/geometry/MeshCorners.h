@@ -124,8 +124,6 @@ class MeshCorners {
   MeshCorners(std::initializer_list<Vertex> corners) : flat_(corners) {}
   MeshCorners(FlatCorners corners)
       : flat_(std::move(corners)) {}  // NOLINT: reads as the vector it was
-  MeshCorners(const std::vector<Vertex>& corners)
-      : flat_(corners.begin(), corners.end()) {}  // NOLINT: reads as the vector it was
   MeshCorners(const MeshCorners&) = default;
   MeshCorners& operator=(const MeshCorners&) = default;
   // A moved-from set is empty and flat.

@@ -184,8 +184,6 @@ class MainWindowCamTest : public QObject {
                              "KESK_STANDIN_MILL_DIGEST_OFF", "KESK_STANDIN_RUN_SLEEP_MS", "KESK_STANDIN_RUN_ONLY",
                              "KESK_STANDIN_RUN_HOLD"})
       qunsetenv(name);
-    QDir home(qEnvironmentVariable("KESK_HOME"));
-    for (const char* gate : {"mill-gate", "mill-gate.held"}) home.remove(QLatin1String(gate));
     Engine::SetProjectRoot(QString());
   }
 
@@ -774,7 +772,8 @@ class MainWindowCamTest : public QObject {
   // The run goes in the part's folder by itself: the root stays the project's, and a
   // verb started meanwhile runs in the project.
   void ASlowRunLeavesTheProjectRootAlone() {
-    qputenv("KESK_STANDIN_RUN_HOLD", "mill-gate");
+    const KeskTest::RunGate gate("mill-gate");
+    qputenv("KESK_STANDIN_RUN_HOLD", gate.Name());
     qputenv("KESK_STANDIN_RUN_ONLY", "cad mill");
     CamProject p;
     MainWindow w;
@@ -782,17 +781,14 @@ class MainWindowCamTest : public QObject {
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
     QCOMPARE(Engine::ProjectRoot(), p.project);
-    const QDir home(qEnvironmentVariable("KESK_HOME"));
-    QTRY_VERIFY_WITH_TIMEOUT(home.exists("mill-gate.held"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 30000);
     bool doctorDone = false;
     Engine::RunJsonAsync(&w, {QStringLiteral("doctor")}, [&doctorDone](const EngineReply&) { doctorDone = true; },
                          30000);
     QTRY_VERIFY_WITH_TIMEOUT(doctorDone, 30000);
     QVERIFY(loaded.isEmpty());
     QCOMPARE(CamRunFolders({"doctor"}).last(), p.project);
-    QFile gate(home.filePath("mill-gate"));
-    QVERIFY(gate.open(QIODevice::WriteOnly));
-    gate.close();
+    QVERIFY(gate.Release());
     QVERIFY(loaded.wait(30000));
     QVERIFY(w.cam().camWorkspace->program.read);
     QCOMPARE(Engine::ProjectRoot(), p.project);
@@ -802,7 +798,8 @@ class MainWindowCamTest : public QObject {
   // itself leaves Run off, so that no second run of the same name writes the same
   // files; its reply gives Run back.
   void RunStaysOffWhileARunGoes() {
-    qputenv("KESK_STANDIN_RUN_HOLD", "mill-gate");
+    const KeskTest::RunGate gate("mill-gate");
+    qputenv("KESK_STANDIN_RUN_HOLD", gate.Name());
     qputenv("KESK_STANDIN_RUN_ONLY", "cad mill");
     CamProject p;
     MainWindow w;
@@ -820,9 +817,7 @@ class MainWindowCamTest : public QObject {
     w.cam().camWorkspace->runButton->click();
     w.cam().camWorkspace->RunOperation();
     QCOMPARE(asked.count(), 1);
-    QFile gate(QDir(qEnvironmentVariable("KESK_HOME")).filePath("mill-gate"));
-    QVERIFY(gate.open(QIODevice::WriteOnly));
-    gate.close();
+    QVERIFY(gate.Release());
     QVERIFY(loaded.wait(30000));
     QVERIFY(w.cam().camWorkspace->program.read);
     QCOMPARE(CamRunFolders({"cad", "mill"}).size(), 1);
