@@ -5,12 +5,19 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <functional>
 #include <memory>
+#include <system_error>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,6 +28,43 @@ namespace {
 // Small enough to stay in the cache between the read and the conversion.
 constexpr size_t kChunkFacets = 2048;
 constexpr size_t kFacetBytes = 50;
+constexpr uint64_t kHeadBytes = 84;
+
+// The file open once and read by offset, so that two threads can each read their own
+// stretch of it, and both read the file that was opened even if another takes its name.
+class StlFile {
+ public:
+  explicit StlFile(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+  ~StlFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  StlFile(const StlFile&) = delete;
+  StlFile& operator=(const StlFile&) = delete;
+
+  // A directory opens, but holds no bytes to read.
+  bool Readable() const {
+    struct stat st;
+    return fd_ >= 0 && ::fstat(fd_, &st) == 0 && !S_ISDIR(st.st_mode);
+  }
+  uint64_t Size() const {
+    struct stat st;
+    return ::fstat(fd_, &st) == 0 && st.st_size > 0 ? uint64_t(st.st_size) : 0;
+  }
+  // Up to n bytes from offset on; fewer only where the file ends or cannot be read.
+  size_t ReadAt(uint64_t offset, void* into, size_t n) const {
+    size_t got = 0;
+    while (got < n) {
+      const ssize_t r = ::pread(fd_, static_cast<char*>(into) + got, n - got, off_t(offset + got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      got += size_t(r);
+    }
+    return got;
+  }
+
+ private:
+  int fd_;
+};
 
 void Grow(Mesh& mesh, const Vec3& p) {
   mesh.boxMin = {std::min(mesh.boxMin.x, p.x), std::min(mesh.boxMin.y, p.y), std::min(mesh.boxMin.z, p.z)};
@@ -57,6 +101,10 @@ struct Box {
   void Store(Mesh& mesh) const {
     mesh.boxMin = lo;
     mesh.boxMax = hi;
+  }
+  void Take(const Box& other) {
+    lo = {std::min(lo.x, other.lo.x), std::min(lo.y, other.lo.y), std::min(lo.z, other.lo.z)};
+    hi = {std::max(hi.x, other.hi.x), std::max(hi.y, other.hi.y), std::max(hi.z, other.hi.z)};
   }
 };
 
@@ -242,44 +290,100 @@ size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box
 }
 #endif
 
+// A file of this many facets or more is read as two stretches at once, one on a thread of
+// its own: the system's copy of the file and the turning of its numbers each take about
+// as long as a plain read of the whole file, and one thread did them one after the other.
+constexpr size_t kTwoStretchFacets = size_t{1} << 16;
+
+// A run of the file's facets, read and turned on its own.
+struct Stretch {
+  explicit Stretch(const Mesh& mesh) : box(mesh) {}
+  uint64_t first = 0;  // counted from the file's first facet
+  size_t asked = 0;
+  size_t sound = 0;           // facets turned, up to the end of the file or a facet out of reach
+  bool outOfReach = false;    // stopped at a facet out of reach, whose bytes refused keeps
+  unsigned char refused[kFacetBytes] = {};
+  Box box;
+  size_t oddNormals = 0;
+
+  bool Whole() const { return sound == asked; }
+};
+
+void ReadStretch(const StlFile& file, Stretch& s, Vertex* out) {
+  if (s.asked == 0) return;
+  const size_t chunkFacets = std::min(s.asked, kChunkFacets);
+  std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunkFacets * kFacetBytes]);
+  while (s.sound < s.asked) {
+    const size_t ask = std::min(s.asked - s.sound, kChunkFacets);
+    const uint64_t at = kHeadBytes + (s.first + s.sound) * kFacetBytes;
+    const size_t got = file.ReadAt(at, buffer.get(), ask * kFacetBytes) / kFacetBytes;
+    const size_t turned = ConvertFacets(buffer.get(), got, out + 3 * s.sound, s.box, s.oddNormals);
+    s.sound += turned;
+    if (turned < got) {
+      std::memcpy(s.refused, buffer.get() + turned * kFacetBytes, kFacetBytes);
+      s.outOfReach = true;
+      return;
+    }
+    if (got < ask) return;
+  }
+}
+
 // fileFacets is how many whole facets the file can hold, which bounds the reservation
 // of a file cut short of its count.
-bool ReadBinary(std::ifstream& in, uint32_t count, uint64_t fileFacets, Mesh& mesh, std::string& reason) {
+bool ReadBinary(const StlFile& file, uint32_t count, uint64_t fileFacets, Mesh& mesh, std::string& reason) {
   FlatCorners& vertices = mesh.vertices.Flat();
-  // The exact size: every facet becomes three vertices, and nothing else is kept.
-  FreshMemory::Reserve(vertices, size_t(std::min<uint64_t>(count, fileFacets)) * 3);
-  if (count == 0) return true;
-  const size_t chunkFacets = std::min<size_t>(count, kChunkFacets);
-  std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunkFacets * kFacetBytes]);
+  const size_t facets = size_t(std::min<uint64_t>(count, fileFacets));
+  // The exact size: every facet becomes three vertices, and nothing else is kept. The room
+  // is opened unzeroed by the flat corners' allocator, since every vertex of it is written
+  // before it is read, and what was not written is cut off below, read or refused.
+  FreshMemory::Reserve(vertices, facets * 3);
+  const size_t was = vertices.size();
+  vertices.resize(was + 3 * facets);
+  Vertex* const out = vertices.data() + was;
+
+  Stretch stretches[2] = {Stretch(mesh), Stretch(mesh)};
+  const bool two = facets >= kTwoStretchFacets && std::thread::hardware_concurrency() > 1;
+  const size_t firstFacets = two ? facets / 2 : facets;
+  stretches[0].asked = firstFacets;
+  stretches[1].first = firstFacets;
+  stretches[1].asked = facets - firstFacets;
+  std::thread second;
+  if (two) {
+    try {
+      second = std::thread(ReadStretch, std::cref(file), std::ref(stretches[1]), out + 3 * firstFacets);
+    } catch (const std::system_error&) {
+      // No thread to be had: the second stretch is read after the first.
+    }
+  }
+  ReadStretch(file, stretches[0], out);
+  if (second.joinable())
+    second.join();
+  else
+    ReadStretch(file, stretches[1], out + 3 * firstFacets);
+
+  // In file order: the first stretch that stops short ends the read where it stopped.
   Box box(mesh);
   size_t done = 0;
   size_t oddNormals = 0;
   bool whole = true;
-  while (done < count) {
-    const size_t ask = std::min<size_t>(count - done, kChunkFacets);
-    in.read(reinterpret_cast<char*>(buffer.get()), std::streamsize(ask * kFacetBytes));
-    const size_t got = size_t(in.gcount()) / kFacetBytes;
-    // The chunk's vertices are written in place, into room opened for the whole chunk at
-    // once and left unzeroed by the flat corners' allocator: a vector grown vertex by
-    // vertex checks its room and moves its end at every one. The room past the facets
-    // turned is cut off at once, so that no unwritten vertex stays in the mesh.
-    const size_t was = vertices.size();
-    vertices.resize(was + 3 * got);
-    const size_t sound = ConvertFacets(buffer.get(), got, vertices.data() + was, box, oddNormals);
-    vertices.resize(was + 3 * sound);
-    if (sound < got) {
-      SayOutOfReach(buffer.get() + sound * kFacetBytes, done + sound, count, reason);
+  for (const Stretch& s : stretches) {
+    done += s.sound;
+    box.Take(s.box);
+    oddNormals += s.oddNormals;
+    if (s.outOfReach) {
+      vertices.resize(was + 3 * done);
       box.Store(mesh);
+      SayOutOfReach(s.refused, done, count, reason);
       return false;
     }
-    done += got;
-    if (got == 0 || got < ask) {
+    if (!s.Whole()) {
       whole = false;
       break;
     }
   }
+  vertices.resize(was + 3 * done);
   box.Store(mesh);
-  if (!whole) {
+  if (!whole || facets < count) {
     reason = "binary STL truncated at facet " + std::to_string(done) + " of " + std::to_string(count);
     return false;
   }
@@ -440,18 +544,14 @@ bool AsciiLine(const char* p, const char* end, AsciiState& s, FlatCorners& verti
   return true;
 }
 
-// A zero byte in the header and count or in the first facets read after them; the
-// stream is left wherever the look ended.
-bool HoldsZeroByte(std::ifstream& in, const unsigned char* head) {
-  if (std::memchr(head, 0, 84)) return true;
+// A zero byte in the header and count or in the first facets read after them.
+bool HoldsZeroByte(const StlFile& file, const unsigned char* head) {
+  if (std::memchr(head, 0, kHeadBytes)) return true;
   char more[4096];
-  in.read(more, sizeof more);
-  return std::memchr(more, 0, size_t(in.gcount())) != nullptr;
+  return std::memchr(more, 0, file.ReadAt(kHeadBytes, more, sizeof more)) != nullptr;
 }
 
-bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& reason) {
-  in.clear();
-  in.seekg(0, std::ios::beg);
+bool ReadAscii(const StlFile& file, uint64_t fileSize, Mesh& mesh, std::string& reason) {
   AsciiState state;
   Box box(mesh);
   // A written facet takes well over 150 bytes; capacity never touched costs nothing.
@@ -465,10 +565,12 @@ bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& re
     box.Store(mesh);
     return false;
   };
-  while (in) {
-    in.read(buffer.get(), std::streamsize(bufferSize));
-    const size_t got = size_t(in.gcount());
+  uint64_t at = 0;
+  for (bool more = true; more;) {
+    const size_t got = file.ReadAt(at, buffer.get(), bufferSize);
     if (got == 0) break;
+    at += got;
+    more = got == bufferSize;
     const char* p = buffer.get();
     const char* end = p + got;
     while (p < end) {
@@ -502,46 +604,38 @@ bool ReadAscii(std::ifstream& in, uint64_t fileSize, Mesh& mesh, std::string& re
 }  // namespace
 
 bool LoadMeshFromSTL(const std::string& path, Mesh& mesh, std::string& reason) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const StlFile file(path);
+  if (!file.Readable()) {
     reason = "could not open " + path;
     return false;
   }
-  in.seekg(0, std::ios::end);
-  const std::streamoff end = in.tellg();
-  const uint64_t size = end > 0 ? uint64_t(end) : 0;
-  in.seekg(0, std::ios::beg);
+  const uint64_t size = file.Size();
   if (size == 0) {
     reason = "the STL file is empty: it holds no bytes, so no triangles";
     return false;
   }
 
-  if (size >= 84) {
-    unsigned char head[84];
-    in.read(reinterpret_cast<char*>(head), 84);
-    if (in.gcount() == 84) {
-      const uint32_t count =
-          uint32_t(head[80]) | uint32_t(head[81]) << 8 | uint32_t(head[82]) << 16 | uint32_t(head[83]) << 24;
-      // The size test decides binary, and it bounds the reservation by the file's own
-      // size. A file shorter than its count is a binary STL cut short when it holds a
-      // zero byte, which no text does: it is read as far as it goes and says where it
-      // ends, rather than being taken for text that holds no triangle.
-      const uint64_t fileFacets = (size - 84) / 50;
-      const bool exact = size == 84 + 50 * uint64_t(count);
-      const bool cutShort = !exact && size < 84 + 50 * uint64_t(count) && HoldsZeroByte(in, head);
-      in.clear();
-      in.seekg(84, std::ios::beg);
-      if (exact || cutShort) {
-        if (!ReadBinary(in, count, fileFacets, mesh, reason)) return false;
-        if (mesh.vertices.empty()) {
-          reason = "STL parsed but contained no triangles";
-          return false;
-        }
-        return true;
+  unsigned char head[kHeadBytes];
+  if (size >= kHeadBytes && file.ReadAt(0, head, kHeadBytes) == kHeadBytes) {
+    const uint32_t count =
+        uint32_t(head[80]) | uint32_t(head[81]) << 8 | uint32_t(head[82]) << 16 | uint32_t(head[83]) << 24;
+    // The size test decides binary, and it bounds the reservation by the file's own
+    // size. A file shorter than its count is a binary STL cut short when it holds a
+    // zero byte, which no text does: it is read as far as it goes and says where it
+    // ends, rather than being taken for text that holds no triangle.
+    const uint64_t fileFacets = (size - kHeadBytes) / kFacetBytes;
+    const bool exact = size == kHeadBytes + kFacetBytes * uint64_t(count);
+    const bool cutShort = !exact && size < kHeadBytes + kFacetBytes * uint64_t(count) && HoldsZeroByte(file, head);
+    if (exact || cutShort) {
+      if (!ReadBinary(file, count, fileFacets, mesh, reason)) return false;
+      if (mesh.vertices.empty()) {
+        reason = "STL parsed but contained no triangles";
+        return false;
       }
+      return true;
     }
   }
-  return ReadAscii(in, size, mesh, reason);
+  return ReadAscii(file, size, mesh, reason);
 }
 
 Mesh GenerateBenchmarkPlane(int columns, int rows, float size) {

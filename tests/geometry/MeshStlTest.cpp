@@ -300,38 +300,68 @@ class MeshStlTest : public QObject {
   }
 
   // A facet refused after the first read chunk keeps the facets before it, and the box
-  // spans those alone.
+  // spans those alone. A large file is read as two halves at once; a facet refused in
+  // the second keeps every facet of the first, and a refused facet in each names the
+  // first one.
   void keepsTheFacetsBeforeARefusedOne_data() {
+    QTest::addColumn<int>("facets");
     QTest::addColumn<int>("refused");
+    QTest::addColumn<int>("alsoRefused");
     QTest::addColumn<float>("corner");
     QTest::addColumn<QString>("reason");
     const float nan = std::numeric_limits<float>::quiet_NaN();
     QTest::newRow("far, in the second chunk")
-        << 2100 << 5e12f
+        << 2200 << 2100 << -1 << 5e12f
         << "the file does not read as a mesh: binary STL facet 2101 of 2200 has corner 2 at (5e+12, 0, 0), "
            "more "
            "than 1e+12 units from the origin, far beyond any part's size";
     QTest::newRow("not a point, first of a chunk")
-        << 2048 << nan << "binary STL facet 2049 of 2200 has corner 2 at (nan, 0, 0), which is not a point";
+        << 2200 << 2048 << -1 << nan << "binary STL facet 2049 of 2200 has corner 2 at (nan, 0, 0), which is not a point";
+    QTest::newRow("in the second half")
+        << 70000 << 50000 << -1 << nan << "binary STL facet 50001 of 70000 has corner 2 at (nan, 0, 0), which is not a point";
+    QTest::newRow("first of the second half")
+        << 70000 << 35000 << -1 << nan << "binary STL facet 35001 of 70000 has corner 2 at (nan, 0, 0), which is not a point";
+    QTest::newRow("in both halves")
+        << 70000 << 20000 << 60000 << nan
+        << "binary STL facet 20001 of 70000 has corner 2 at (nan, 0, 0), which is not a point";
   }
   void keepsTheFacetsBeforeARefusedOne() {
+    QFETCH(int, facets);
     QFETCH(int, refused);
+    QFETCH(int, alsoRefused);
     QFETCH(float, corner);
     QFETCH(QString, reason);
-    QList<QByteArray> facets;
-    for (int i = 0; i < 2200; ++i) {
+    QList<QByteArray> list;
+    for (int i = 0; i < facets; ++i) {
       const float x = float(i);
-      facets << (i == refused ? Facet({0, 0, 1}, {0, 0, 0}, {corner, 0, 0}, {0, 1, 0})
-                              : Facet({0, 0, 1}, {x, 0, -x}, {x + 1, 0, 0}, {x, 1, 0}));
+      list << (i == refused || i == alsoRefused ? Facet({0, 0, 1}, {0, 0, 0}, {corner, 0, 0}, {0, 1, 0})
+                                                : Facet({0, 0, 1}, {x, 0, -x}, {x + 1, 0, 0}, {x, 1, 0}));
     }
     Mesh mesh;
     std::string why;
-    QVERIFY(!LoadMeshFromSTL(Put(BinaryOf(facets)).toStdString(), mesh, why));
+    QVERIFY(!LoadMeshFromSTL(Put(BinaryOf(list)).toStdString(), mesh, why));
     QCOMPARE(QString::fromStdString(why), reason);
     QCOMPARE(int(mesh.vertices.size()), 3 * refused);
     QCOMPARE(mesh.vertices[3 * refused - 3].position, (Vec3{float(refused - 1), 0, float(1 - refused)}));
     QCOMPARE(mesh.boxMin, (Vec3{0, 0, float(1 - refused)}));
     QCOMPARE(mesh.boxMax, (Vec3{float(refused), 1, 0}));
+  }
+
+  // The stored normals that no writer stores are counted over both halves of a large file.
+  void countsOddNormalsOverTheWholeFile() {
+    const int count = 70000;
+    QList<QByteArray> facets;
+    for (int i = 0; i < count; ++i) {
+      const float x = float(i);
+      const bool odd = i < 5000 || i >= count / 2;
+      facets << Facet(odd ? Vec3{0, 0, 3} : Vec3{0, 0, 1}, {x, 0, 0}, {x + 1, 0, 0}, {x, 1, 0});
+    }
+    Mesh mesh;
+    std::string why;
+    QVERIFY(!LoadMeshFromSTL(Put(BinaryOf(facets)).toStdString(), mesh, why));
+    QCOMPARE(QString::fromStdString(why),
+             QString("the file does not read as a mesh: 40000 of 70000 binary STL facets store a normal that is "
+                     "neither zero nor of unit length, as no STL writer does"));
   }
 
   // The box takes every number of every corner: each corner in turn holds a facet's
@@ -360,7 +390,7 @@ class MeshStlTest : public QObject {
     QCOMPARE(mesh.boxMax, highs);
   }
 
-  // More facets than one read chunk holds.
+  // More facets than one read chunk holds, and enough to be read as two halves.
   void readsAcrossChunks() {
     const int count = 65536 + 1000;
     QList<QByteArray> facets;
