@@ -229,13 +229,10 @@ size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box
     _mm_storeu_ps(o + 12, c);
     _mm_storel_pi(reinterpret_cast<__m64*>(o + 15), kept);
     _mm_store_ss(o + 17, _mm_movehl_ps(kept, kept));
-    // std::min(lo, p) and std::max(hi, p), corner after corner, as the scalar form.
-    lo = _mm_min_ps(a, lo);
-    hi = _mm_max_ps(a, hi);
-    lo = _mm_min_ps(b, lo);
-    hi = _mm_max_ps(b, hi);
-    lo = _mm_min_ps(c, lo);
-    hi = _mm_max_ps(c, hi);
+    // The facet's own low and high first, so that the box waits on one step a facet rather
+    // than three (none of the corners is a NaN by now, so the order does not change it).
+    lo = _mm_min_ps(_mm_min_ps(_mm_min_ps(a, b), c), lo);
+    hi = _mm_max_ps(_mm_max_ps(_mm_max_ps(a, b), c), hi);
   }
   float l[4];
   float h[4];
