@@ -29,7 +29,8 @@ class PreferencesContext {
   virtual ViewportWidget* Viewport() const = 0;
   virtual void RefreshStatus() = 0;
   // The Properties drawn again from what they show, as choosing the same row again would
-  // draw them: new units show in them at once.
+  // draw them, and the picked face's sentence with them on the info line: new units show
+  // in them at once.
   virtual void RedrawProperties() = 0;
   // The studies' result lines, result panel and legend written again in new units.
   virtual void RedrawStudyFigures() = 0;
