@@ -51,6 +51,15 @@ QStringList PickedFaceRows(const QTreeWidget* tree) {
   return rows;
 }
 
+// The pick's rows wherever the Properties' head pass gathered them.
+QStringList PickedFaceRowsAnywhere(const QTreeWidget* tree) {
+  QStringList rows;
+  for (const QTreeWidgetItem* row :
+       tree->findItems(QStringLiteral("Picked face"), Qt::MatchExactly | Qt::MatchRecursive, 0))
+    rows << row->text(1) + QLatin1Char('|') + row->toolTip(1);
+  return rows;
+}
+
 FieldRecord TwoVertexField() {
   FieldRecord field;
   field.vertices = {1.25f, 2.5f, 3.0f, 10.0f, 20.0f, 30.0f};
@@ -100,8 +109,9 @@ class MainWindowWiringTest : public QObject {
   }
 
   // A unit system chosen after a pick says the face again at once, on the info line and
-  // in its Properties row (kept through the redraw of the part in hand's Properties); an
-  // info line that has told of something since is left as it is.
+  // in its Properties row (kept through the redraw of the part in hand's Properties, and
+  // found where their head pass gathered it); an info line that has told of something
+  // since is left as it is.
   void FacePickSaidAgainInNewUnits_data() {
     QTest::addColumn<QString>("system");
     QTest::addColumn<bool>("inHand");
@@ -138,11 +148,18 @@ class MainWindowWiringTest : public QObject {
     w.docks().TookFacePick(3, 17);
     const QString mm = QString::fromUtf8("Face: 6306 mm\u00B2");
     QCOMPARE(w.lastMessage, mm);
+    if (inHand) {
+      // The head pass gathers the row under the Mass Properties that came before it.
+      const QList<QTreeWidgetItem*> rows =
+          w.details->findItems(QStringLiteral("Picked face"), Qt::MatchExactly | Qt::MatchRecursive, 0);
+      QCOMPARE(rows.size(), 1);
+      QTRY_VERIFY(rows.first()->parent());
+    }
     if (!since.isEmpty()) w.lastMessage = since;
     QString reason;
     QVERIFY(Preferences::The()->SetUnitSystem(system, reason));
     QCOMPARE(w.lastMessage, line);
-    QCOMPARE(PickedFaceRows(w.details), QStringList{row + QLatin1Char('|') + token});
+    QCOMPARE(PickedFaceRowsAnywhere(w.details), QStringList{row + QLatin1Char('|') + token});
   }
 
   void FacePickWithoutAFace() {

@@ -54,17 +54,15 @@ DocksAnswers::DocksAnswers(MainWindow& window, WindowAnswers& shared) : window(w
 
 void DocksAnswers::RedrawStudyFigures() { window.study().RedrawStudyFigures(); }
 void DocksAnswers::RedrawProperties() {
-  // The row of a picked face came with the pick, after the Properties were drawn: it is
-  // kept through their redraw.
-  const bool faceRow = window.docks().ShowsPickedFaceRow();
   // The part in hand owns the Properties while it has an answer; otherwise they show the
   // row chosen in the Model Tree, if any.
   if (!window.partInHand.lastAnswer.isEmpty())
     window.panels().ShowHandDetails();
   else
     window.docks().ShowPlacementDetails();
-  window.docks().SayPickedFaceAgain(faceRow);
 }
+bool DocksAnswers::ShowsPickedFaceRow() const { return window.docks().ShowsPickedFaceRow(); }
+void DocksAnswers::SayPickedFaceAgain(bool rowWanted) { window.docks().SayPickedFaceAgain(rowWanted); }
 void DocksAnswers::SetModelTree(QTreeWidget* tree) { window.outliner = tree; }
 bool& DocksAnswers::FillingDetails() { return window.fillingDetails; }
 bool DocksAnswers::DetailsHeadRunning() const { return window.answers().detailsHeadRunning; }

@@ -41,11 +41,12 @@ QString PickedFaceSentence(const PartSubshape& face) {
       QStringLiteral("Face: %1").arg(FigureAt(face.sizeMm, unit, AreaPlaces(area.value), Figures::Zeros::Keep)));
 }
 
+// The pick's row, wherever the Properties' head pass has gathered it.
 QTreeWidgetItem* PickedFaceRow(QTreeWidget* tree) {
   if (!tree) return nullptr;
-  for (int i = 0; i < tree->topLevelItemCount(); ++i)
-    if (tree->topLevelItem(i)->text(0) == QLatin1String("Picked face")) return tree->topLevelItem(i);
-  return nullptr;
+  const QList<QTreeWidgetItem*> found =
+      tree->findItems(QStringLiteral("Picked face"), Qt::MatchExactly | Qt::MatchRecursive, 0);
+  return found.isEmpty() ? nullptr : found.first();
 }
 
 // A face of solid `solid` picked with a study workspace in front picks that body in the
