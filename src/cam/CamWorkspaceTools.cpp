@@ -171,8 +171,8 @@ void CamWorkspace::FillToolEditor() {
   CamSetIfOther(toolSpeed, tool.spindleRpm);
   chipLoad->setText(
       QStringLiteral("%1 per tooth").arg(Cam::SizeText(Cam::ChipLoadMm(tool))));
-  const double metres = std::round(Cam::SurfaceSpeedMPerMin(tool) * 1000.0) / 1000.0;
-  surfaceSpeed->setText(QStringLiteral("%1 m/min").arg(CamToolFigure(metres)));
+  surfaceSpeed->setText(FigureWith(Cam::SurfaceSpeedMPerMin(tool), QStringLiteral("m/min"),
+                                   [](double speed) { return CamToolFigure(std::round(speed * 1000.0) / 1000.0); }));
   filling = false;
 }
 

@@ -36,6 +36,8 @@ class FigureBox : public QDoubleSpinBox {
   QString ShownUnit() const;
   // Shows the value again in the unit system now preferred.
   void FollowUnits();
+  // Whether the text shows another unit than the value keeps.
+  bool Converts() const { return converting; }
 
   // A caption with its unit words in the system now preferred: each part between ", "
   // and "; " that is a millimetre-based unit is written as the system shows it.
@@ -52,7 +54,6 @@ class FigureBox : public QDoubleSpinBox {
   void fixup(QString& input) const override;
 
  private:
-  bool Converts() const { return converting; }
   double Shown(double value) const;
   QString NumberText(const QString& input) const;
 

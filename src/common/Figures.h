@@ -177,6 +177,9 @@ inline Converted InSystem(double value, const QString& unit, System system) {
   if (unit == QLatin1String("m/s2")) return {value / 0.0254, QStringLiteral("in/s2"), 0};
   if (unit == QLatin1String("Nm")) return {value / 0.1129848290276167, QStringLiteral("lbf in"), 0};
   if (unit == QLatin1String("Pa s")) return {value / 6894.757293168361, QStringLiteral("lbf s/in2"), 0};
+  // A cutting edge's surface speed is kept in metres a minute in both metric systems;
+  // a machinist working in inches reads it in feet a minute.
+  if (unit == QLatin1String("m/min")) return {value / 0.3048, QStringLiteral("ft/min"), 0};
   return {value, unit, 0};
 }
 
@@ -212,6 +215,7 @@ inline double FromSystem(double shown, const QString& unit, System system) {
   if (unit == QLatin1String("m/s") || unit == QLatin1String("m/s2")) return shown * 0.0254;
   if (unit == QLatin1String("Nm")) return shown * 0.1129848290276167;
   if (unit == QLatin1String("Pa s")) return shown * 6894.757293168361;
+  if (unit == QLatin1String("m/min")) return shown * 0.3048;
   return shown;
 }
 

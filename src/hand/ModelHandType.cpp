@@ -6,6 +6,9 @@
 
 #include "common/ModelHand.h"
 
+#include "common/FigureBox.h"
+#include "common/Figures.h"
+
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -31,6 +34,15 @@ QString HandTypeNumber(double value) {
 bool HandTypeBoxTook(QAbstractSpinBox* box, const QString& typed, QString& range) {
   bool number = false;
   const double value = QLocale::c().toDouble(typed, &number);
+  auto* figures = qobject_cast<FigureBox*>(box);
+  if (figures && figures->Converts()) {
+    // The box keeps another unit than it shows, and a person types the unit shown.
+    range = QStringLiteral("%1 to %2 %3")
+                .arg(figures->textFromValue(figures->minimum()), figures->textFromValue(figures->maximum()),
+                     figures->ShownUnit());
+    const double shown = Figures::InSystem(figures->value(), figures->Unit(), Figures::Now().system).value;
+    return number && std::abs(shown - value) <= 0.5 * std::pow(10.0, -figures->ShownPlaces()) + 1e-12;
+  }
   if (auto* decimal = qobject_cast<QDoubleSpinBox*>(box)) {
     range = QStringLiteral("%1 to %2")
                 .arg(HandTypeNumber(decimal->minimum()), HandTypeNumber(decimal->maximum()));

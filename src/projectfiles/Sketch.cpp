@@ -793,8 +793,10 @@ double SketchAngleFromTo(const SketchEntity& from, const SketchEntity& to) {
 }
 
 bool SketchConstraintsFromPicks(const SketchDoc& doc, const std::vector<int>& picks, const std::string& command,
-                                double value, std::vector<SketchConstraint>& out, std::string& said) {
+                                double value, std::vector<SketchConstraint>& out, std::string& said,
+                                const std::function<std::string(double mm)>& lengthSaid) {
   out.clear();
+  const auto length = [&lengthSaid](double mm) { return lengthSaid ? lengthSaid(mm) : Figure(mm) + " mm"; };
   std::vector<const SketchEntity*> found;
   int lines = 0;
   int circles = 0;
@@ -878,7 +880,7 @@ bool SketchConstraintsFromPicks(const SketchDoc& doc, const std::vector<int>& pi
   if (command == "Diameter") {
     if (n != 1 || circles != 1) return refuse("Select one circle.");
     return made(Valued(kind, {whole(found[0])}, value, false),
-                "gives circle " + Id(found[0]->id) + " a diameter of " + Figure(value) + " mm");
+                "gives circle " + Id(found[0]->id) + " a diameter of " + length(value));
   }
   if (command == "DistanceX" || command == "DistanceY") {
     if (n != 1 || lines != 1) return refuse("Select one line.");
@@ -889,7 +891,7 @@ bool SketchConstraintsFromPicks(const SketchDoc& doc, const std::vector<int>& pi
     const SketchRef end{e.id, SketchAt::End};
     return made(Valued(kind, startFirst ? std::vector<SketchRef>{start, end} : std::vector<SketchRef>{end, start},
                        value, false),
-                "holds line " + Id(e.id) + " " + Figure(value) + (across ? " mm across" : " mm up") +
+                "holds line " + Id(e.id) + " " + length(value) + (across ? " across" : " up") +
                     ", whichever way it was drawn");
   }
   if (command == "Angle") {

@@ -12,6 +12,7 @@
 #include "geometry/Mesh.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -203,10 +204,13 @@ void SketchConstraintsOfSnap(const SketchSnapHit& hit, int entity, SketchAt at, 
 void SketchTypedConstraints(SketchTool tool, const SketchDoc& doc, const std::vector<int>& made, int extra,
                             const SketchTyped& typed, std::vector<SketchConstraint>& out);
 
-// The eleven pick commands, in the order the panel shows them.
+// The eleven pick commands, in the order the panel shows them. A length the sentence
+// names is written by lengthSaid when one is given (the window's unit system), else in
+// millimetres.
 const std::vector<std::string>& SketchPickedKinds();
 bool SketchConstraintsFromPicks(const SketchDoc& doc, const std::vector<int>& picks, const std::string& command,
-                                double value, std::vector<SketchConstraint>& out, std::string& said);
+                                double value, std::vector<SketchConstraint>& out, std::string& said,
+                                const std::function<std::string(double mm)>& lengthSaid = {});
 double SketchAngleFromTo(const SketchEntity& from, const SketchEntity& to);
 
 // ---- Profile chain and constraint glyphs ----

@@ -2,6 +2,7 @@
 
 #include "commands/ToolGlyphs.h"
 #include "common/Explain.h"
+#include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
@@ -58,6 +59,18 @@ QString PlainStyle(const QColor& c) {
 // Six significant digits, the way snap steps, origins and volumes are written.
 QString General(double v) {
   return QString::number(v, 'g', 6);
+}
+
+// A length or a volume of the panel's sentences in the unit system chosen, its number
+// in six significant digits and its unit as the engine spells it ("mm3").
+QString SketchPanelNumber(double value, const QString& unit) {
+  return General(Figures::InSystem(value, unit, Figures::Now().system).value);
+}
+QString SketchPanelUnit(const QString& unit) {
+  return Figures::InSystem(0, unit, Figures::Now().system).unit;
+}
+QString SketchPanelFigure(double value, const QString& unit) {
+  return SketchPanelNumber(value, unit) + u' ' + SketchPanelUnit(unit);
 }
 
 QString CountSaid(int n) {
@@ -156,6 +169,18 @@ QDoubleSpinBox* NumberField(double low, double high, double value, const QString
   return field;
 }
 
+// A length box: its value stays in millimetres while a person reads and types it in the
+// unit system chosen, the unit after the number. The places come before the range, so
+// that the least length is not rounded away.
+FigureBox* LengthField(double low, double high, double value) {
+  auto* field = new FigureBox(QStringLiteral("mm"));
+  field->SetPlaces(3);
+  field->setRange(low, high);
+  field->SetUnitAfter(true);
+  field->setValue(value);
+  return field;
+}
+
 QLabel* PlainLabel(const QString& text) {
   auto* label = new QLabel(text);
   label->setTextFormat(Qt::PlainText);
@@ -215,9 +240,12 @@ QString PlainEngineSentence(const QString& sentence) {
 SketchPanel::SketchPanel(QWidget* parent) : QWidget(parent) {
   Build();
   NoteState();
-  // The constraint list's lengths in the units chosen now, not at the sketch's next change.
+  // The boxes, the constraint list and the sentences in the units chosen now, not at the
+  // sketch's next change.
   connect(Preferences::The(), &Preferences::Changed, this, [this](const QString& group) {
-    if (group == QLatin1String("units")) NoteWroteAndList();
+    if (group != QLatin1String("units")) return;
+    FigureBox::FollowUnitsUnder(this);
+    NoteState();
   });
 }
 
@@ -298,7 +326,7 @@ void SketchPanel::Build() {
   auto* depthForm = new QFormLayout(depthHolder_);
   depthForm->setContentsMargins(0, 0, 0, 0);
   depthForm->setHorizontalSpacing(8);
-  featureDepth_ = NumberField(-100000, 100000, 8, QStringLiteral(" mm"));
+  featureDepth_ = LengthField(-100000, 100000, 8);
   featureDepth_->setObjectName(QStringLiteral("SketchFeatureDepth"));
   featureDepth_->setProperty("handAlias", QStringList{QStringLiteral("sketch-panel.pad-height")});
   HandId(featureDepth_, QStringLiteral("sketch-panel.depth"));
@@ -464,7 +492,7 @@ void SketchPanel::Build() {
 
   auto* slotRow = new QHBoxLayout;
   slotRow->addWidget(new QLabel(QStringLiteral("Slot radius")));
-  slotRadius_ = NumberField(0.01, 100000, 5, QStringLiteral(" mm"));
+  slotRadius_ = LengthField(0.01, 100000, 5);
   slotRadius_->setObjectName(QStringLiteral("SketchSlotRadius"));
   HandId(slotRadius_, QStringLiteral("sketch-panel.slot-radius"));
   connect(slotRadius_, &QDoubleSpinBox::valueChanged, this, [this](double r) { emit SlotRadiusAsked(r); });
@@ -495,7 +523,7 @@ void SketchPanel::Build() {
   holdRow->addStretch(1);
   heldColumn->addLayout(holdRow);
 
-  value_ = NumberField(0.001, 100000, 40, QStringLiteral(" mm"));
+  value_ = LengthField(0.001, 100000, 40);
   value_->setObjectName(QStringLiteral("SketchValue"));
   HandId(value_, QStringLiteral("sketch-panel.value"));
   angleValue_ = NumberField(-360, 360, 30, QStringLiteral(" deg"));
@@ -545,7 +573,7 @@ void SketchPanel::Build() {
   padOn_->setChecked(true);
   HandId(padOn_, QStringLiteral("sketch-panel.pad-on-save"));
   heldColumn->addWidget(padOn_);
-  pad_ = NumberField(0.001, 100000, 8, QStringLiteral(" mm"));
+  pad_ = LengthField(0.001, 100000, 8);
   pad_->setObjectName(QStringLiteral("SketchPad"));
   HandId(pad_, QStringLiteral("sketch-panel.pad-height"));
   heldColumn->addWidget(pad_);
@@ -659,9 +687,9 @@ void SketchPanel::NoteState() {
   const QString padReason =
       PadWanted()
           ? QStringLiteral(
-                "the profile is swept %1 mm along the plane's normal into a solid, saved beside the "
+                "the profile is swept %1 along the plane's normal into a solid, saved beside the "
                 "sketch as a STEP")
-                .arg(General(featureDepth_->value()))
+                .arg(SketchPanelFigure(featureDepth_->value(), QStringLiteral("mm")))
           : QStringLiteral("this sketch makes no part: it saves as a profile only, and no STEP is written");
   Reason(padOn_, padReason);
   Reason(pad_, padReason);
@@ -684,23 +712,25 @@ void SketchPanel::NoteReadOuts() {
   state_->setText(QStringLiteral("Geometry  %1    Constraints  %2    Selected  %3")
                       .arg(QString::number(s.entityCount), QString::number(s.constraintCount),
                            QString::number(s.picked.size())));
-  const QString grid = s.snapMm > 0 ? QStringLiteral("%1 mm").arg(General(s.snapMm)) : QStringLiteral("no");
+  const QString grid = s.snapMm > 0 ? SketchPanelFigure(s.snapMm, QStringLiteral("mm")) : QStringLiteral("no");
   Reason(state_, QStringLiteral("Points land on a %1 grid unless they meet something first").arg(grid));
 
   const Vec3& o = s.doc.frame.originMm;
-  const QString x = General(o.x), y = General(o.y), z = General(o.z);
+  const QString mm = QStringLiteral("mm");
+  const QString x = SketchPanelNumber(o.x, mm), y = SketchPanelNumber(o.y, mm), z = SketchPanelNumber(o.z, mm);
+  const QString unit = SketchPanelUnit(mm);
   if (s.onFace && s.placeLabel.startsWith(QLatin1String("Vertex "))) {
-    zero_->setText(QStringLiteral("Origin  vertex, %1, %2, %3 mm").arg(x, y, z));
+    zero_->setText(QStringLiteral("Origin  vertex, %1, %2, %3 %4").arg(x, y, z, unit));
     Reason(zero_, QStringLiteral(
                       "The sketch lies on XY through the picked vertex. Its coordinates are this drawing's "
                       "origin."));
   } else if (s.onFace) {
-    zero_->setText(QStringLiteral("Origin  face centre, %1, %2, %3 mm").arg(x, y, z));
+    zero_->setText(QStringLiteral("Origin  face centre, %1, %2, %3 %4").arg(x, y, z, unit));
     Reason(zero_, QStringLiteral(
                       "part.sketch { how: \"open\" } answered with this face's centre of mass as the canvas "
                       "origin. Typed figures are measured from it, not the part's corner"));
   } else {
-    zero_->setText(QStringLiteral("Origin  part origin, %1, %2, %3 mm").arg(x, y, z));
+    zero_->setText(QStringLiteral("Origin  part origin, %1, %2, %3 %4").arg(x, y, z, unit));
     Reason(zero_, QStringLiteral("a sketch on a principal plane stands on the part's own origin"));
   }
   zero_->show();
@@ -827,7 +857,7 @@ void SketchPanel::NoteCommands() {
 
   // Dimension: a radius for one picked circle or arc, a length for one line.
   {
-    const QString value = General(value_->value());
+    const QString value = SketchPanelFigure(value_->value(), QStringLiteral("mm"));
     bool enabled = false;
     QString text = QStringLiteral("Length");
     QString reason;
@@ -836,10 +866,10 @@ void SketchPanel::NoteCommands() {
     } else if (s.picked.size() == 1 && s.pickedCurves == 1) {
       enabled = true;
       text = QStringLiteral("Radius");
-      reason = QStringLiteral("gives the picked circle a radius of %1 mm").arg(value);
+      reason = QStringLiteral("gives the picked circle a radius of %1").arg(value);
     } else if (s.picked.size() == 1) {
       enabled = true;
-      reason = QStringLiteral("gives the picked line a length of %1 mm").arg(value);
+      reason = QStringLiteral("gives the picked line a length of %1").arg(value);
     } else if (s.picked.isEmpty()) {
       reason = kNothingPickedForAFigure;
     } else {
@@ -865,7 +895,9 @@ void SketchPanel::NoteCommands() {
       const double value = kind == "Angle" ? angleValue_->value() : value_->value();
       std::vector<SketchConstraint> made;
       std::string said;
-      const bool can = SketchConstraintsFromPicks(s.doc, picks, kind, value, made, said);
+      const bool can = SketchConstraintsFromPicks(s.doc, picks, kind, value, made, said, [](double mm) {
+        return SketchPanelFigure(mm, QStringLiteral("mm")).toStdString();
+      });
       kinds_[i]->setEnabled(can);
       // With nothing picked every figure waits for the same thing, and says it in the
       // Dimension's words, so that the Dimension menu and its button say it once.
@@ -966,7 +998,7 @@ void SketchPanel::NoteFreedom() {
 
 QString SketchPanel::FeatureReason(const QString& word) const {
   const Showing& s = shown_;
-  const QString depth = General(featureDepth_->value());
+  const QString depth = SketchPanelFigure(featureDepth_->value(), QStringLiteral("mm"));
   if (!s.open) return QStringLiteral("no sketch is open, so there is nothing to %1").arg(word);
   if (!s.onFace) {
     if (word == QLatin1String("pad")) {
@@ -975,7 +1007,7 @@ QString SketchPanel::FeatureReason(const QString& word) const {
         return QStringLiteral(
             "no project is open, so the new part has no folder to be saved in; File > Open Project first");
       if (s.solving) return QStringLiteral("the kernel is busy with this sketch now");
-      return QStringLiteral("saves this sketch and stands it up %1 mm off the %2 plane as a new part")
+      return QStringLiteral("saves this sketch and stands it up %1 off the %2 plane as a new part")
           .arg(depth, PlaneWord(s.plane));
     }
     return QStringLiteral(
@@ -988,7 +1020,7 @@ QString SketchPanel::FeatureReason(const QString& word) const {
     return QStringLiteral("nothing is drawn yet, so there is no outline to %1").arg(word);
   if (s.featureRunning) return QStringLiteral("Building feature...");
   if (s.solving || s.solutionStale || !s.solution.answered) return QStringLiteral("Solving sketch...");
-  return QStringLiteral("%1 the solved profile by %2 mm")
+  return QStringLiteral("%1 the solved profile by %2")
       .arg(word == QLatin1String("pad") ? QStringLiteral("Extrudes") : QStringLiteral("Cuts"), depth);
 }
 
@@ -1108,7 +1140,8 @@ void SketchPanel::NoteWroteAndList() {
             .arg(s.savedSketchPath,
                  s.savedStepPath.isEmpty() ? QString() : QStringLiteral(" and %1").arg(s.savedStepPath),
                  s.solidVolumeMm3 >= 0
-                     ? QStringLiteral(", measured off the file at %1 mm3").arg(General(s.solidVolumeMm3))
+                     ? QStringLiteral(", measured off the file at %1")
+                           .arg(SketchPanelFigure(s.solidVolumeMm3, QStringLiteral("mm3")))
                      : QString()));
     wrote_->setStyleSheet(PlainStyle(kLight));
   }

@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 
+#include "common/FigureBox.h"
+#include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/ModelHand.h"
 
@@ -36,6 +38,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -795,6 +799,49 @@ class ModelHandOpsTest : public QObject {
     QCOMPARE(approveField->text(), QStringLiteral("plate"));
     QVERIFY(pad->log.isEmpty());
     QCOMPARE(accepted.count(), refused.isEmpty() ? 1 : 0);
+  }
+
+  // A number box that shows another unit than it keeps takes the number in the unit it
+  // shows, and the hand says so; a refusal names its ends in that unit.
+  void TypesIntoAFigureBoxInTheUnitShown_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("said");  // "holds" when typed, the sentence when refused
+    QTest::addColumn<double>("millimetres");
+    const int mm = int(Figures::System::Millimetres), in = int(Figures::System::Inches);
+    QTest::newRow("millimetres") << mm << "12.5" << true << "12.500 mm" << 12.5;
+    QTest::newRow("inches") << in << "2" << true << "2.00000 in" << 50.8;
+    QTest::newRow("inches, past the places shown") << in << "2.000001" << true << "2.00000 in" << 50.8000254;
+    QTest::newRow("inches, above its range")
+        << in << "5" << false
+        << "needs  a number from 0.00000 to 3.93701 in, and after 5 was typed the box holds 1.00000 in" << 25.4;
+  }
+  void TypesIntoAFigureBoxInTheUnitShown() {
+    QFETCH(int, system);
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(QString, said);
+    QFETCH(double, millimetres);
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    Figures::Now().system = Figures::System(system);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new FigureBox(QStringLiteral("mm"));
+    box->SetPlaces(3);
+    box->setRange(0, 100);
+    box->SetUnitAfter(true);
+    box->setValue(25.4);
+    layout->addWidget(box);
+    HandId(box, QStringLiteral("length"));
+    window.show();
+    ModelHand hand(&window);
+    const QJsonObject reply = hand.Answer(QJsonObject{{"op", "type"}, {"id", "length"}, {"text", text}});
+    QCOMPARE(reply.value("ok").toBool(), ok);
+    QCOMPARE(reply.value(ok ? "holds" : "refused").toString(), said);
+    QVERIFY2(std::fabs(box->value() - millimetres) < 1e-9, qPrintable(QString::number(box->value(), 'g', 17)));
   }
 
   // Typing into each kind of control, and the refusals that name what the control holds.

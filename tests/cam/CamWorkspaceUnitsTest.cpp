@@ -113,6 +113,35 @@ class CamWorkspaceUnitsTest : public QObject {
     QCOMPARE(w.tools.at(w.toolIndex).feedMmPerMin, 254.0);
   }
 
+  // The surface speed of the chosen tool is read in feet a minute in inches, written
+  // again at once when the system changes, and follows a diameter typed in the system;
+  // metres keep metres a minute.
+  void SurfaceSpeedFollowsTheChosenUnits_data() {
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("speed");     // the first starter tool: 6 mm at 12000 rpm
+    QTest::addColumn<QString>("diameter");  // typed in the system
+    QTest::addColumn<QString>("faster");    // the speed at that diameter
+    QTest::addColumn<QString>("back");      // that speed once millimetres are chosen again
+    QTest::newRow("inch, pound") << "in" << "742.109 ft/min" << "0.5" << "1570.796 ft/min" << "478.779 m/min";
+    QTest::newRow("metre") << "m" << "226.195 m/min" << "0.008" << "301.593 m/min" << "301.593 m/min";
+  }
+  void SurfaceSpeedFollowsTheChosenUnits() {
+    QFETCH(QString, system);
+    QFETCH(QString, speed);
+    QFETCH(QString, diameter);
+    QFETCH(QString, faster);
+    QFETCH(QString, back);
+    CamWorkspace w;
+    QCOMPARE(w.surfaceSpeed->text(), QString("226.195 m/min"));
+    {
+      CamUnitsChosen chosen(system);
+      QCOMPARE(w.surfaceSpeed->text(), speed);
+      CamUnitsType(CamUnitsBox(w, "cam.tool.diameter"), diameter);
+      QCOMPARE(w.surfaceSpeed->text(), faster);
+    }
+    QCOMPARE(w.surfaceSpeed->text(), back);
+  }
+
   // A change of system writes the tool list, the tool choice and the program's figures
   // again at once, the program where it was scrubbed to.
   void PagesRefillOnAChangeOfUnits() {

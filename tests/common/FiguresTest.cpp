@@ -95,6 +95,9 @@ class FiguresTest : public QObject {
     QTest::newRow("Nm in in") << 0.1129848290276167 << "Nm" << System::Inches << 1.0 << "lbf in" << 0;
     QTest::newRow("Pa s in m") << 1.8e-5 << "Pa s" << System::Metres << 1.8e-5 << "Pa s" << 0;
     QTest::newRow("Pa s in in") << 6894.757293168361 << "Pa s" << System::Inches << 1.0 << "lbf s/in2" << 0;
+    QTest::newRow("m/min in mm") << 226.2 << "m/min" << System::Millimetres << 226.2 << "m/min" << 0;
+    QTest::newRow("m/min in m") << 226.2 << "m/min" << System::Metres << 226.2 << "m/min" << 0;
+    QTest::newRow("m/min in in") << 30.48 << "m/min" << System::Inches << 100.0 << "ft/min" << 0;
     QTest::newRow("unknown unit") << 3.0 << "mm4" << System::Inches << 3.0 << "mm4" << 0;
     QTest::newRow("case matters") << 3.0 << "MM" << System::Metres << 3.0 << "MM" << 0;
   }
@@ -352,6 +355,7 @@ class FiguresTest : public QObject {
     QTest::newRow("a metre") << "mm" << System::Metres << 1.0 << 1000.0;
     QTest::newRow("metres in mm") << "m" << System::Millimetres << 2500.0 << 2.5;
     QTest::newRow("MPa left in metres") << "MPa" << System::Metres << 3.0 << 3.0;
+    QTest::newRow("a foot a minute") << "m/min" << System::Inches << 1.0 << 0.3048;
     QTest::newRow("a unit of no row") << "Hz" << System::Inches << 7.0 << 7.0;
   }
   void fromSystem() {
@@ -375,7 +379,8 @@ class FiguresTest : public QObject {
                             "kg/m3",  "J/kg/K",
                             "1/K",    "m/s",
                             "m/s2",   "Nm",
-                            "Pa s",   Figures::kKeptMetres()};
+                            "Pa s",   "m/min",
+                            Figures::kKeptMetres()};
     for (const System system : {System::Millimetres, System::Metres, System::Inches})
       for (const QString& unit : units)
         for (const double value : {-40.0, 0.37, 1234.5}) {

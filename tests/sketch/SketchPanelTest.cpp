@@ -93,6 +93,27 @@ SketchConstraint Valued(const char* name, const char* kind, double value, bool d
   return c;
 }
 
+// The unit system set through the preferences, as Settings sets it, and put back to
+// millimetres at the end.
+struct SketchPanelUnitsChosen {
+  explicit SketchPanelUnitsChosen(const QString& system) {
+    QString reason;
+    Preferences::The()->SetUnitSystem(system, reason);
+  }
+  ~SketchPanelUnitsChosen() {
+    QString reason;
+    Preferences::The()->SetUnitSystem(QStringLiteral("mm"), reason);
+  }
+};
+
+// Types text over the number in the box and ends the edit, as a person does.
+void SketchPanelType(QDoubleSpinBox* box, const QString& text) {
+  box->setEnabled(true);
+  box->selectAll();
+  QTest::keyClicks(box, text);
+  box->interpretText();
+}
+
 }  // namespace
 
 Q_DECLARE_METATYPE(SketchPanel::Showing)
@@ -310,6 +331,136 @@ class SketchPanelTest : public QObject {
     QCOMPARE(Text(panel, "SketchWrote"), QString("wrote /p/Bracket.sketch.json"));
     QCOMPARE(Text(panel, "SketchFeatureSaid"), QString("Building the feature..."));
     QCOMPARE(Named<QLabel>(panel, "SketchFeatureSaid")->styleSheet(), QString("color: #c0c0c0;"));
+  }
+
+  // ---- Units ----
+
+  // The length boxes are shown and typed in the unit system chosen and keep millimetres.
+  void LengthBoxesShowAndTakeTheChosenUnits_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("inches");  // the box's text once inches are chosen
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("millimetres");
+    QTest::addColumn<QString>("back");  // the text once millimetres are chosen again
+    QTest::newRow("depth") << "SketchFeatureDepth" << "0.31496 in" << "0.5" << 12.7 << "12.700 mm";
+    QTest::newRow("figure") << "SketchValue" << "1.57480 in" << "2" << 50.8 << "50.800 mm";
+    QTest::newRow("slot radius") << "SketchSlotRadius" << "0.19685 in" << "0.25" << 6.35 << "6.350 mm";
+    QTest::newRow("pad height") << "SketchPad" << "0.31496 in" << "1" << 25.4 << "25.400 mm";
+  }
+  void LengthBoxesShowAndTakeTheChosenUnits() {
+    QFETCH(QString, box);
+    QFETCH(QString, inches);
+    QFETCH(QString, typed);
+    QFETCH(double, millimetres);
+    QFETCH(QString, back);
+    SketchPanel panel(nullptr);
+    panel.Show(OnFace("Face 2 (plane)"));
+    auto* field = Named<QDoubleSpinBox>(panel, box);
+    {
+      SketchPanelUnitsChosen in(QStringLiteral("in"));
+      QCOMPARE(field->text(), inches);
+      SketchPanelType(field, typed);
+      QVERIFY2(std::fabs(field->value() - millimetres) < 1e-9, qPrintable(QString::number(field->value(), 'g', 17)));
+    }
+    QCOMPARE(field->text(), back);
+  }
+
+  // What the panel asks for with a figure typed in inches is in millimetres.
+  void WhatIsAskedIsInMillimetres() {
+    SketchPanelUnitsChosen in(QStringLiteral("in"));
+    SketchPanel panel(nullptr);
+    Showing s = OnFace("Face 2 (plane)");
+    s.solution.answered = true;
+    s.picked = {1};
+    s.pickedLines = 1;
+    panel.Show(s);
+    QSignalSpy constrained(&panel, &SketchPanel::ConstraintAsked);
+    QSignalSpy featured(&panel, &SketchPanel::FeatureAsked);
+    QSignalSpy slot(&panel, &SketchPanel::SlotRadiusAsked);
+    SketchPanelType(Named<QDoubleSpinBox>(panel, "SketchValue"), "2");
+    SketchPanelType(Named<QDoubleSpinBox>(panel, "SketchFeatureDepth"), "0.5");
+    SketchPanelType(Named<QDoubleSpinBox>(panel, "SketchSlotRadius"), "0.25");
+    Named<QPushButton>(panel, "SketchDimension")->click();
+    Named<QPushButton>(panel, "SketchFeaturePad")->click();
+    QCOMPARE(constrained.count(), 1);
+    QCOMPARE(constrained.at(0).at(1).toDouble(), 50.8);
+    QCOMPARE(featured.count(), 1);
+    QCOMPARE(featured.at(0).at(1).toDouble(), 12.7);
+    QVERIFY(!slot.isEmpty());
+    QCOMPARE(slot.last().at(0).toDouble(), 6.35);
+  }
+
+  // The panel's sentences that name a length or a volume say it in the system chosen,
+  // written again as soon as it is chosen.
+  void SentencesFollowTheChosenUnits_data() {
+    QTest::addColumn<Showing>("showing");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("tip");  // the control's reason, else its text
+    QTest::addColumn<QString>("millimetres");
+    QTest::addColumn<QString>("inches");
+    Showing line = OpenOnPlane();
+    line.picked = {1};
+    line.pickedLines = 1;
+    Showing arc = OpenOnPlane();
+    arc.picked = {5};
+    arc.pickedCurves = 1;
+    Showing snapped = OpenOnPlane();
+    snapped.snapMm = 2.5;
+    Showing face = OnFace("Face 2 (plane)");
+    face.solution.answered = true;
+    Showing wrote = OpenOnPlane();
+    wrote.savedSketchPath = "/p/Bracket.sketch.json";
+    wrote.solidVolumeMm3 = 10000;
+    QTest::newRow("a line's length") << line << "SketchDimensionBox" << true
+                                     << "gives the picked line a length of 40 mm"
+                                     << "gives the picked line a length of 1.5748 in";
+    QTest::newRow("a circle's radius") << arc << "SketchDimensionBox" << true
+                                       << "gives the picked circle a radius of 40 mm"
+                                       << "gives the picked circle a radius of 1.5748 in";
+    QTest::newRow("a diameter") << arc << "SketchDiameterBox" << true << "gives circle #5 a diameter of 40 mm"
+                                << "gives circle #5 a diameter of 1.5748 in";
+    QTest::newRow("a distance across") << line << "SketchDistanceXBox" << true
+                                       << "holds line #1 40 mm across, whichever way it was drawn"
+                                       << "holds line #1 1.5748 in across, whichever way it was drawn";
+    QTest::newRow("a distance up") << line << "SketchDistanceYBox" << true
+                                   << "holds line #1 40 mm up, whichever way it was drawn"
+                                   << "holds line #1 1.5748 in up, whichever way it was drawn";
+    QTest::newRow("the grid") << snapped << "SketchState" << true
+                              << "Points land on a 2.5 mm grid unless they meet something first"
+                              << "Points land on a 0.0984252 in grid unless they meet something first";
+    QTest::newRow("the origin") << face << "SketchZero" << false << "Origin  face centre, 1.5, -2.25, 12 mm"
+                                << "Origin  face centre, 0.0590551, -0.0885827, 0.472441 in";
+    QTest::newRow("a pad on the face") << face << "SketchFeaturePadBox" << true
+                                       << "Extrudes the solved profile by 8 mm"
+                                       << "Extrudes the solved profile by 0.314961 in";
+    QTest::newRow("a pad off the plane") << OpenOnPlane() << "SketchFeaturePadBox" << true
+                                         << "saves this sketch and stands it up 8 mm off the XY plane as a new part"
+                                         << "saves this sketch and stands it up 0.314961 in off the XY plane as a "
+                                            "new part";
+    QTest::newRow("the pad on save") << OpenOnPlane() << "SketchPadOn" << true
+                                     << "the profile is swept 8 mm along the plane's normal into a solid, saved "
+                                        "beside the sketch as a STEP"
+                                     << "the profile is swept 0.314961 in along the plane's normal into a solid, "
+                                        "saved beside the sketch as a STEP";
+    QTest::newRow("the volume written") << wrote << "SketchWrote" << false
+                                        << "wrote /p/Bracket.sketch.json, measured off the file at 10000 mm3"
+                                        << "wrote /p/Bracket.sketch.json, measured off the file at 0.610237 in3";
+  }
+  void SentencesFollowTheChosenUnits() {
+    QFETCH(Showing, showing);
+    QFETCH(QString, name);
+    QFETCH(bool, tip);
+    QFETCH(QString, millimetres);
+    QFETCH(QString, inches);
+    SketchPanel panel(nullptr);
+    panel.Show(showing);
+    auto* widget = Named<QWidget>(panel, name);
+    const auto said = [widget, tip] {
+      return tip ? widget->toolTip() : qobject_cast<QLabel*>(widget)->text();
+    };
+    QCOMPARE(said(), millimetres);
+    SketchPanelUnitsChosen in(QStringLiteral("in"));
+    QCOMPARE(said(), inches);
   }
 
   // ---- The constraint list ----

@@ -3,6 +3,7 @@
 #include "commands/ToolRow.h"
 
 #include "common/Figures.h"
+#include "common/Preferences.h"
 #include "engine/EngineInternal.h"
 #include "studies/ResultPanel.h"
 #include "viewport/NavCube.h"
@@ -47,6 +48,15 @@ QStringList PickedFaceRows(const QTreeWidget* tree) {
       rows << tree->topLevelItem(i)->text(1) + QLatin1Char('|') + tree->topLevelItem(i)->toolTip(1);
     }
   }
+  return rows;
+}
+
+// The pick's rows wherever the Properties' head pass gathered them.
+QStringList PickedFaceRowsAnywhere(const QTreeWidget* tree) {
+  QStringList rows;
+  for (const QTreeWidgetItem* row :
+       tree->findItems(QStringLiteral("Picked face"), Qt::MatchExactly | Qt::MatchRecursive, 0))
+    rows << row->text(1) + QLatin1Char('|') + row->toolTip(1);
   return rows;
 }
 
@@ -96,6 +106,60 @@ class MainWindowWiringTest : public QObject {
     QCOMPARE(w.pickedVertex, -1);
     QCOMPARE(w.viewport->toolTip(), QStringLiteral("Triangle 17, face 3, %1").arg(token));
     QCOMPARE(PickedFaceRows(w.details), QStringList{sentence + QLatin1Char('|') + token});
+  }
+
+  // A unit system chosen after a pick says the face again at once, on the info line and
+  // in its Properties row (kept through the redraw of the part in hand's Properties, and
+  // found where their head pass gathered it); an info line that has told of something
+  // since is left as it is.
+  void FacePickSaidAgainInNewUnits_data() {
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<bool>("inHand");
+    QTest::addColumn<QString>("since");  // the info line after the pick; empty: the pick's
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("row");
+    const QString inches = QString::fromUtf8("Face: 9.774320 in\u00B2");
+    QTest::newRow("inches") << "in" << false << QString() << inches << inches;
+    QTest::newRow("metres") << "m" << false << QString() << QString::fromUtf8("Face: 0.006306000 m\u00B2")
+                            << QString::fromUtf8("Face: 0.006306000 m\u00B2");
+    QTest::newRow("a part in hand") << "in" << true << QString() << inches << inches;
+    QTest::newRow("the line told of more") << "in" << false << QString::fromUtf8("Face: 6306 mm\u00B2  Solid1 in the Strength panel")
+                                           << QString::fromUtf8("Face: 9.774320 in\u00B2  Solid1 in the Strength panel")
+                                           << inches;
+    QTest::newRow("the line moved on") << "in" << false << "Saved plate" << "Saved plate" << inches;
+  }
+  void FacePickSaidAgainInNewUnits() {
+    QFETCH(QString, system);
+    QFETCH(bool, inHand);
+    QFETCH(QString, since);
+    QFETCH(QString, line);
+    QFETCH(QString, row);
+    struct Back {
+      ~Back() {
+        QString reason;
+        Preferences::The()->SetUnitSystem(QStringLiteral("mm"), reason);
+      }
+    } back;
+    MainWindow w;
+    const QString token = QStringLiteral("face:Plane:1:0,0,0:0,0,1:-:3");
+    w.subshapes = {Face(3, 6306, token)};
+    w.partName = QStringLiteral("Bracket");
+    if (inHand) w.partInHand.lastAnswer = QJsonObject{{QStringLiteral("measured"), QJsonObject()}};
+    w.docks().TookFacePick(3, 17);
+    const QString mm = QString::fromUtf8("Face: 6306 mm\u00B2");
+    QCOMPARE(w.lastMessage, mm);
+    if (inHand) {
+      // The head pass gathers the row under the Mass Properties that came before it.
+      const QList<QTreeWidgetItem*> rows =
+          w.details->findItems(QStringLiteral("Picked face"), Qt::MatchExactly | Qt::MatchRecursive, 0);
+      QCOMPARE(rows.size(), 1);
+      QTRY_VERIFY(rows.first()->parent());
+    }
+    if (!since.isEmpty()) w.lastMessage = since;
+    QString reason;
+    QVERIFY(Preferences::The()->SetUnitSystem(system, reason));
+    QCOMPARE(w.lastMessage, line);
+    QCOMPARE(PickedFaceRowsAnywhere(w.details), QStringList{row + QLatin1Char('|') + token});
   }
 
   void FacePickWithoutAFace() {

@@ -61,6 +61,8 @@ void DocksAnswers::RedrawProperties() {
   else
     window.docks().ShowPlacementDetails();
 }
+bool DocksAnswers::ShowsPickedFaceRow() const { return window.docks().ShowsPickedFaceRow(); }
+void DocksAnswers::SayPickedFaceAgain(bool rowWanted) { window.docks().SayPickedFaceAgain(rowWanted); }
 void DocksAnswers::SetModelTree(QTreeWidget* tree) { window.outliner = tree; }
 bool& DocksAnswers::FillingDetails() { return window.fillingDetails; }
 bool DocksAnswers::DetailsHeadRunning() const { return window.answers().detailsHeadRunning; }

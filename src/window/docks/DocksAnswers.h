@@ -34,6 +34,8 @@ class DocksAnswers final : public DocksContext,
   void RefreshStatus() override;
   void RedrawStudyFigures() override;
   void RedrawProperties() override;
+  bool ShowsPickedFaceRow() const override;
+  void SayPickedFaceAgain(bool rowWanted) override;
   ViewportWidget* Viewport() const override;
   Workspaces* TheWorkspaces() const override;
   CentreStack* Centre() const override;

@@ -102,6 +102,12 @@ class DocksFamily : public QObject {
   void TookPartMoved();
   // A placement drawn in the viewport, placed clear of the other parts as a body.
   void TookPlaceFinished(const Placement& placed);
+  // Whether the Properties hold the row the last face pick added to them.
+  bool ShowsPickedFaceRow() const;
+  // The last picked face said again in the unit system chosen now: on the info line
+  // while it still tells of the pick, and in the Properties' row of the pick, which is
+  // added again when rowWanted and a redraw of the Properties took it away.
+  void SayPickedFaceAgain(bool rowWanted);
   // The probe sentence of a vertex, from the field display; unset without one.
   std::function<QString(int)> probeSentenceAt;
 
@@ -115,4 +121,8 @@ class DocksFamily : public QObject {
   // The docks shown since the last fit, latest last, and whether a fit waits.
   QList<QPointer<QDockWidget>> dockFitShown;
   bool dockFitPending = false;
+  // The face the last pick told of, and the sentence it was told in; -1 and empty when
+  // the pick told of no face the part's facts name.
+  int faceSaid = -1;
+  QString faceSentence;
 };

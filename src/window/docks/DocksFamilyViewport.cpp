@@ -32,6 +32,23 @@ int AreaPlaces(double magnitude) {
   return 3;
 }
 
+// "Face: 6306 mm²", in the unit system chosen now, its places counted on the figure as
+// that system shows it.
+QString PickedFaceSentence(const PartSubshape& face) {
+  const QString unit = QStringLiteral("mm2");
+  const Figures::Converted area = Figures::InSystem(face.sizeMm, unit, Figures::Now().system);
+  return Figures::InPrint(
+      QStringLiteral("Face: %1").arg(FigureAt(face.sizeMm, unit, AreaPlaces(area.value), Figures::Zeros::Keep)));
+}
+
+// The pick's row, wherever the Properties' head pass has gathered it.
+QTreeWidgetItem* PickedFaceRow(QTreeWidget* tree) {
+  if (!tree) return nullptr;
+  const QList<QTreeWidgetItem*> found =
+      tree->findItems(QStringLiteral("Picked face"), Qt::MatchExactly | Qt::MatchRecursive, 0);
+  return found.isEmpty() ? nullptr : found.first();
+}
+
 // A face of solid `solid` picked with a study workspace in front picks that body in the
 // workspace's panel when the panel lists several; true when the panel took it.
 bool WiringPicksStudyBody(const QString& workspace, StudyPanel* stress, ThermalPanel* heat, int solid) {
@@ -86,6 +103,8 @@ void DocksFamily::TookFacePick(int face, int triangle) {
   const QList<PartSubshape>& subshapes = window.Subshapes();
   window.SetPickedVertex(-1);
   if (face < 1) {
+    faceSaid = -1;
+    faceSentence.clear();
     lastMessage = QStringLiteral("triangle  %1  face  N/A").arg(triangle);
     window.ShowOnInfoLine(lastMessage);
     window.ShowHandInPanels();
@@ -98,16 +117,9 @@ void DocksFamily::TookFacePick(int face, int triangle) {
       ->Apply(SelectionRef::Face(window.HandPartName(), face), SelectionModel::Pick::Replace);
   const QString token = TokenOfFace(subshapes, face);
   const PartSubshape* subshape = FaceByIndex(subshapes, face);
-  QString sentence;
-  if (subshape) {
-    const Figures::Converted area =
-        Figures::InSystem(subshape->sizeMm, QStringLiteral("mm2"), Figures::Now().system);
-    sentence = Figures::InPrint(QStringLiteral("Face: %1")
-                                    .arg(FigureAt(subshape->sizeMm, QStringLiteral("mm2"),
-                                                  AreaPlaces(area.value), Figures::Zeros::Keep)));
-  } else {
-    sentence = QStringLiteral("Face %1").arg(face);
-  }
+  const QString sentence = subshape ? PickedFaceSentence(*subshape) : QStringLiteral("Face %1").arg(face);
+  faceSaid = subshape ? face : -1;
+  faceSentence = subshape ? sentence : QString();
   lastMessage = sentence;
   window.ShowOnInfoLine(lastMessage);
   const QString workspace = window.CurrentWorkspace();
@@ -143,6 +155,34 @@ void DocksFamily::TookFacePick(int face, int triangle) {
       picked.token = QStringLiteral("Solid%1").arg(subshape->solidIndex);
     }
     window.TookMeasurePick(picked, (viewport->PickModifiers() & Qt::AltModifier) != 0);
+  }
+}
+
+bool DocksFamily::ShowsPickedFaceRow() const {
+  return PickedFaceRow(window.PropertiesTree()) != nullptr;
+}
+
+void DocksFamily::SayPickedFaceAgain(bool rowWanted) {
+  const PartSubshape* face = faceSaid >= 1 ? FaceByIndex(window.Subshapes(), faceSaid) : nullptr;
+  if (!face) return;
+  const QString sentence = PickedFaceSentence(*face);
+  // The info line is written again only while it still tells of the pick, with what
+  // followed the sentence there (the study panel that took the face's body).
+  QString& lastMessage = window.LastMessage();
+  if (!faceSentence.isEmpty() && lastMessage.startsWith(faceSentence) &&
+      (lastMessage.size() == faceSentence.size() || lastMessage.mid(faceSentence.size()).startsWith(u' '))) {
+    lastMessage = sentence + lastMessage.mid(faceSentence.size());
+    window.ShowOnInfoLine(lastMessage);
+  }
+  faceSentence = sentence;
+  QTreeWidget* tree = window.PropertiesTree();
+  if (!tree) return;
+  if (QTreeWidgetItem* row = PickedFaceRow(tree)) {
+    row->setText(1, sentence);
+  } else if (rowWanted) {
+    auto* made = new QTreeWidgetItem(QStringList{QStringLiteral("Picked face"), sentence});
+    made->setToolTip(1, face->token);
+    tree->addTopLevelItem(made);
   }
 }
 

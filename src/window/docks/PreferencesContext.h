@@ -31,6 +31,11 @@ class PreferencesContext {
   // The Properties drawn again from what they show, as choosing the same row again would
   // draw them: new units show in them at once.
   virtual void RedrawProperties() = 0;
+  // Whether the Properties hold the row the last face pick added to them, after them.
+  virtual bool ShowsPickedFaceRow() const = 0;
+  // The last picked face said again in new units, on the info line while it still tells
+  // of the pick and in its Properties row, added again when rowWanted.
+  virtual void SayPickedFaceAgain(bool rowWanted) = 0;
   // The studies' result lines, result panel and legend written again in new units.
   virtual void RedrawStudyFigures() = 0;
   // The documents, whose record in front is reopened in new units.

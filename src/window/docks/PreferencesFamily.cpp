@@ -118,6 +118,7 @@ void PreferencesFamily::PreferencesGroupChanged(const QString& group) {
   if (group == QLatin1String("display")) {
     if (ViewportWidget* viewport = window.Viewport()) viewport->LookChanged();
   } else if (group == QLatin1String("units")) {
+    const bool faceRow = window.ShowsPickedFaceRow();
     if (ViewportWidget* viewport = window.Viewport()) viewport->update();
     window.RefreshStatus();
     window.RedrawProperties();
@@ -130,6 +131,8 @@ void PreferencesFamily::PreferencesGroupChanged(const QString& group) {
       window.OpenRecordFileByKind(front->path, ignored);
       window.projectLife().reopening = false;
     }
+    // Last, since every redraw of the Properties above takes the pick's row away.
+    window.SayPickedFaceAgain(faceRow);
   } else if (group == QLatin1String("files")) {
     window.autosave().RestartAutosave();
     FillRecentMenu();

@@ -117,9 +117,10 @@ bool SketchFamily::SetSketchFigure(int index, double value, QString& reason) {
   }
   const bool degrees = c.degrees;
   window.Viewport()->SketchTouched();
-  window.SayEngine(QStringLiteral("%1: %2 %3")
-                       .arg(kind, Figures::Places(value, 3, Figures::Zeros::Trim),
-                            degrees ? QStringLiteral("deg") : QStringLiteral("mm")),
+  // A length in the unit system chosen, as the box it was typed in showed it.
+  window.SayEngine(QStringLiteral("%1: %2")
+                       .arg(kind, degrees ? Figures::Places(value, 3, Figures::Zeros::Trim) + QStringLiteral(" deg")
+                                          : FigureAt(value, QStringLiteral("mm"), 3, Figures::Zeros::Trim)),
                    false);
   return true;
 }

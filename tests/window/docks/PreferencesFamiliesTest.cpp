@@ -78,6 +78,8 @@ class FakePrefsWindow final : public AutosaveContext, public PreferencesContext,
   ViewportWidget* Viewport() const override { return nullptr; }
   void RefreshStatus() override {}
   void RedrawProperties() override {}
+  bool ShowsPickedFaceRow() const override { return false; }
+  void SayPickedFaceAgain(bool) override {}
   void RedrawStudyFigures() override {}
   DocumentsFamily& docs() override { Reached("the documents"); }
   bool OpenRecordFileByKind(const QString&, QString&) override { Reached("a record opener"); }

@@ -231,7 +231,8 @@ class MainWindowSketchDragTest : public QObject {
   }
 
   // In inches the box writes the held length rounded to its places; taken as written, it
-  // keeps the length it was written from rather than moving the drawing by the rounding.
+  // keeps the length it was written from rather than moving the drawing by the rounding,
+  // and the info line says the length in inches.
   void FigureBoxTakenAsShownKeepsItsLength() {
     struct Back {
       ~Back() { Figures::Now() = Figures::Setting(); }
@@ -246,6 +247,7 @@ class MainWindowSketchDragTest : public QObject {
     QVERIFY(w->dimensionBoxes().TypeInDimensionBox(Box()->text(), why));
     QTRY_VERIFY(Box()->isHidden());
     QCOMPARE(doc.constraints[0].value, 70.0);
+    QCOMPARE(w->lastMessage, QStringLiteral("Distance: 2.75591 in"));
   }
 
   // The box is put away, with nothing changed, when the focus leaves it.
