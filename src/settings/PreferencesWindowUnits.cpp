@@ -67,7 +67,7 @@ QWidget* PreferencesWindow::BuildUnits() {
     examples << label;
   }
   UnitsShowExamples(examples);
-  UnderRow(made.form, QStringLiteral("Record sheets and sketch dimensions stay in mm."), false);
+  UnderRow(made.form, QStringLiteral("Record sheets stay in mm."), false);
 
   QPushButton* reset = ResetButton(made, QStringLiteral("units"), QString());
 
