@@ -1,8 +1,8 @@
 #include "projectfiles/Project.h"
 
+#include "common/Sha256.h"
 #include "common/Sidecar.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -261,7 +261,7 @@ Witness Witness::Of(const QString& file) {
     w.noHashBecause = QStringLiteral("this file could not be opened to be read: %1").arg(in.errorString());
     return w;
   }
-  QCryptographicHash hash(QCryptographicHash::Sha256);
+  Sha256 hash;
   QByteArray piece(kPiece, Qt::Uninitialized);
   bool whole = true;
   for (;;) {
@@ -271,13 +271,13 @@ Witness Witness::Of(const QString& file) {
       break;
     }
     if (got == 0) break;
-    hash.addData(QByteArrayView(piece.constData(), got));
+    hash.Add(QByteArrayView(piece.constData(), got));
   }
   if (!whole) {
     w.noHashBecause = QStringLiteral("this file could not be read to the end");
     return w;
   }
-  w.sha256 = QString::fromLatin1(hash.result().toHex());
+  w.sha256 = QString::fromLatin1(hash.Result().toHex());
   // Kept only when the file is still as it was looked at before it was read.
   struct stat after {};
   if (::stat(name.constData(), &after) == 0 && SameFacts(after, facts)) KeepWitness(file, facts, w);

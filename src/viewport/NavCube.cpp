@@ -101,10 +101,27 @@ NavCube::NavCube(ViewportWidget* viewport, QWidget* parent) : QWidget(parent), v
   connect(home, &QToolButton::clicked, this, [this] { emit ViewWanted(QStringLiteral("Home")); });
 
   if (view) {
-    connect(view, &ViewportWidget::FrameDrawn, this, qOverload<>(&QWidget::update));
+    connect(view, &ViewportWidget::FrameDrawn, this, &NavCube::FollowView);
     view->installEventFilter(this);
     FitTo(view->size());
   }
+}
+
+NavCube::Turn NavCube::TurnOfView() const {
+  Turn turn{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  if (!view) return turn;
+  const Mat4 m = view->CameraNow().ViewMatrix();
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 3; ++column) turn[size_t(3 * row + column)] = m.m[4 * column + row];
+  return turn;
+}
+
+void NavCube::FollowView() {
+  // Each frame the view draws ends here: a frame that left the camera's turn as the cube
+  // shows it would only draw the cube again, and the window's picture with it, once more
+  // after the frame is out. A cube not drawn yet draws the turn of its time when it is.
+  if (!drawnTurn || *drawnTurn == TurnOfView()) return;
+  update();
 }
 
 void NavCube::FitTo(const QSize& viewportSize) {
@@ -308,6 +325,7 @@ void NavCube::leaveEvent(QEvent* event) {
 }
 
 void NavCube::paintEvent(QPaintEvent*) {
+  drawnTurn = TurnOfView();
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing);
   QColor back = kBack;

@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <array>
+#include <optional>
+
 class QToolButton;
 class ViewportWidget;
 
@@ -65,6 +68,12 @@ class NavCube : public QWidget {
   void contextMenuEvent(QContextMenuEvent* event) override;
 
  private:
+  // The rotation of the view's camera, row by row: all the cube shows of the camera.
+  using Turn = std::array<float, 9>;
+  Turn TurnOfView() const;
+  void FollowView();
+
+  std::optional<Turn> drawnTurn;
   Vec3 hover;
   int side = 120;
   ViewportWidget* view = nullptr;

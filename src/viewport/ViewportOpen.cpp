@@ -3,6 +3,7 @@
 
 #include "viewport/ViewportWidget.h"
 
+#include "common/SettleLayouts.h"
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "geometry/SmoothAndEdge.h"
@@ -300,6 +301,10 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
     busy->move(std::max(0, (width() - busy->width()) / 2), std::max(0, (height() - busy->height()) / 2));
     busy->show();
     ReadyPartDrawing();
+    // The tab, the strips and the panels around the view changed for the part: the frame
+    // the wait below draws shows them as they stay, in place of one frame for each round
+    // of their layouts.
+    SettleLayouts();
   }
   ReadMesh read;
   QString refused;

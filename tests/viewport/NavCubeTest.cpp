@@ -7,6 +7,24 @@
 #include <QTest>
 #include <QToolButton>
 
+namespace {
+
+class NavCubePaints : public QObject {
+ public:
+  explicit NavCubePaints(int& painted) : painted(painted) {}
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++painted;
+    return false;
+  }
+
+ private:
+  int& painted;
+};
+
+}  // namespace
+
 // The view cube: its size for a viewport, what lies under a pixel, and what a click
 // or a drag does to the camera.
 class NavCubeTest : public QObject {
@@ -93,6 +111,26 @@ class NavCubeTest : public QObject {
     const Camera& camera = view.CameraNow();
     const Vec3 eye = (camera.EyePosition() - camera.target).normalized();
     QVERIFY((eye - Vec3{1, 1, 1}.normalized()).length() < 1e-3f);
+  }
+
+  // The cube follows the camera whoever turned it: the view's next frame draws the cube
+  // again, with the faces the new turn shows.
+  void followsACameraTurnedElsewhere() {
+    ViewportWidget view;
+    view.resize(1000, 600);
+    NavCube cube(&view, nullptr);
+    int painted = 0;
+    NavCubePaints counter(painted);
+    cube.installEventFilter(&counter);
+    cube.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&cube));
+    QTRY_VERIFY(painted > 0);
+    QCOMPARE(cube.FacesShown(), (QStringList{"Top", "Front", "Right"}));
+    painted = 0;
+    view.PutEyeOn({-1, 1, -1});
+    emit view.FrameDrawn();
+    QTRY_VERIFY(painted > 0);
+    QCOMPARE(cube.FacesShown(), (QStringList{"Bottom", "Back", "Left"}));
   }
 
   void aDragOrbitsAfterThreePixels() {

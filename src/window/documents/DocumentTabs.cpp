@@ -98,6 +98,10 @@ int DocumentTabs::Add(const QString& title, const QString& kind) {
   row->addWidget(tab.closeButton);
   // Before the trailing stretch, so that the tabs sit at the left.
   layout->insertWidget(layout->count() - 1, holder);
+  // Shown now rather than on the next turn of the event loop, as the layout would show
+  // it: the row is laid out with the rest of what the new document changed, not once
+  // more after the window has drawn.
+  holder->show();
 
   tabs.append(tab);
   const int index = int(tabs.size()) - 1;

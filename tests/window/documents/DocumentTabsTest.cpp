@@ -51,6 +51,17 @@ class DocumentTabsTest : public QObject {
     }
   }
 
+  // A tab added to a shown strip is shown at once, so that it is laid out with whatever
+  // else the new document changes rather than once more after the window has drawn.
+  void anAddedTabIsShownAtOnce() {
+    DocumentTabs strip(nullptr);
+    strip.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&strip));
+    const int index = strip.Add("gear", "part");
+    QVERIFY(strip.tabs[index].button->isVisible());
+    QVERIFY(strip.tabs[index].closeButton->isVisible());
+  }
+
   // Once the tab holding a base slug is gone, the next tab with that base gets it again.
   void aRemovedSlugIsFreeAgain() {
     DocumentTabs strip(nullptr);
