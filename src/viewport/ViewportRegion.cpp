@@ -260,8 +260,9 @@ void ViewportWidget::SetPartLayerState(int index, bool hidden, bool locked, bool
   // The layer pass runs at every change of the parts, the first frame of a part
   // included: a state that stays as it was asks for no frame, which for a part of a
   // million triangles is a second drawing of the whole scene.
+  // A part's colour shows only while it is tinted.
   const bool same = part.layerHidden == hidden && part.layerLocked == locked && part.layerTinted == tinted &&
-                    part.layerColour == colour;
+                    (!tinted || part.layerColour == colour);
   part.layerHidden = hidden;
   part.layerLocked = locked;
   part.layerTinted = tinted;
