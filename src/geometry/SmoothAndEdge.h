@@ -9,5 +9,8 @@
 // spatial order, marked sharp (boundary or crease) or flat. Positions are never
 // changed. Safe to run on several threads at once on different meshes.
 // When drawn is given, it gets the mesh's corners as the drawing shares them (as
-// WeldCorners gives them for the smoothed mesh), found in the same pass.
-MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, CornerWeld* drawn = nullptr);
+// WeldCorners gives them for the smoothed mesh), found in the same pass. With beside,
+// the edges are found on a second thread while the calling one smooths the corners; the
+// result is the same.
+MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, CornerWeld* drawn = nullptr,
+                        bool beside = false);
