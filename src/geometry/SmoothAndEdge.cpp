@@ -62,10 +62,12 @@ uint32_t Spread3(uint32_t v) {
 
 }  // namespace
 
-MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, CornerWeld* drawn, bool beside) {
+MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, CornerWeld* drawn, bool beside,
+                        const std::function<void()>& smoothed) {
   MeshEdges result;
   if (mesh.vertices.size() < 3) {
     if (drawn) *drawn = WeldCorners(mesh.vertices);
+    if (smoothed) smoothed();
     return result;
   }
   const auto started = std::chrono::steady_clock::now();
@@ -170,6 +172,9 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
     // Corners drawn as one are equal in position, so they lie at one welded vertex.
     if (drawn) *drawn = corners == mesh.vertices.size() ? WeldCornersInGroups(mesh.vertices, start, around)
                                                         : WeldCorners(mesh.vertices);
+    std::vector<int32_t>().swap(start);
+    std::vector<int32_t>().swap(around);
+    if (smoothed) smoothed();
   };
 
   std::vector<uint64_t> edgeKeys;

@@ -41,10 +41,13 @@ OneRead ReadAndWeld(const std::string& name, bool aside) {
   one.mesh.read = loaded && one.mesh.mesh.vertices.size() >= 3;
   if (one.mesh.read) {
     // Held compact from here on: the weld's numbers become the mesh's own, and the
-    // upload draws them as they are.
+    // upload draws them as they are. Made so as soon as the corners are smoothed, while
+    // the edges may still be found beside.
     CornerWeld weld;
-    one.mesh.edges = SmoothAndEdge(one.mesh.mesh, 25, 1e-4f, &weld, aside);
-    one.mesh.mesh.vertices.Compact(std::move(weld.shared), weld.first);
+    Mesh& mesh = one.mesh.mesh;
+    one.mesh.edges = SmoothAndEdge(mesh, 25, 1e-4f, &weld, aside, [&mesh, &weld] {
+      mesh.vertices.Compact(std::move(weld.shared), weld.first);
+    });
   }
   return one;
 }

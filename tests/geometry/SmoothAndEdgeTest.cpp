@@ -243,7 +243,16 @@ class SmoothAndEdgeTest : public QObject {
     Mesh besideMesh = mesh;
     CornerWeld aloneWeld, besideWeld;
     const MeshEdges one = SmoothAndEdge(alone, 25, 1e-4f, &aloneWeld);
-    const MeshEdges two = SmoothAndEdge(besideMesh, 25, 1e-4f, &besideWeld, true);
+    // The mesh made compact as soon as its corners are smoothed, the edges still found beside.
+    int called = 0;
+    CornerWeld seen;
+    const MeshEdges two = SmoothAndEdge(besideMesh, 25, 1e-4f, &besideWeld, true, [&] {
+      ++called;
+      seen = besideWeld;
+      besideMesh.vertices.Compact(std::move(besideWeld.shared), besideWeld.first);
+    });
+    QCOMPARE(called, 1);
+    QVERIFY(besideMesh.vertices.IsCompact());
     QVERIFY(!one.edges.empty());
     QCOMPARE(two.edges.size(), one.edges.size());
     for (size_t i = 0; i < one.edges.size(); ++i) {
@@ -261,8 +270,8 @@ class SmoothAndEdgeTest : public QObject {
     QCOMPARE(two.sharpCount, one.sharpCount);
     QCOMPARE(two.boundaryCount, one.boundaryCount);
     QCOMPARE(two.smoothCount, one.smoothCount);
-    QCOMPARE(besideWeld.shared, aloneWeld.shared);
-    QCOMPARE(besideWeld.first, aloneWeld.first);
+    QCOMPARE(seen.shared, aloneWeld.shared);
+    QCOMPARE(seen.first, aloneWeld.first);
     QCOMPARE(Positions(besideMesh), Positions(alone));
     for (size_t c = 0; c < alone.vertices.size(); ++c)
       QCOMPARE(besideMesh.vertices[c].normal, alone.vertices[c].normal);
