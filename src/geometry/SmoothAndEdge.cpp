@@ -7,6 +7,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -61,10 +62,12 @@ uint32_t Spread3(uint32_t v) {
 
 }  // namespace
 
-MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, CornerWeld* drawn) {
+MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, CornerWeld* drawn, bool beside,
+                        const std::function<void()>& smoothed) {
   MeshEdges result;
   if (mesh.vertices.size() < 3) {
     if (drawn) *drawn = WeldCorners(mesh.vertices);
+    if (smoothed) smoothed();
     return result;
   }
   const auto started = std::chrono::steady_clock::now();
@@ -130,105 +133,125 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
   }
   std::vector<std::array<int64_t, 3>>().swap(keys);
 
-  std::vector<Vec3> faceNormals = FreshMemory::Filled<Vec3>(faces);
-  for (size_t t = 0; t < faces; ++t) {
-    const Vec3& a = flat[3 * t].position;
-    Vec3 n = (flat[3 * t + 1].position - a).cross(flat[3 * t + 2].position - a);
-    if (n.length() < 1e-12f) n = flat[3 * t].normal;
-    faceNormals[t] = n.normalized();
-  }
   const float creaseCos = std::cos(creaseDegrees * 3.1415927f / 180.0f);
-
-  // The corners at each welded vertex, as one compressed list in corner order.
   const size_t welded = positions.size();
-  std::vector<int32_t> start = FreshMemory::Filled<int32_t>(welded + 1, 0);
-  for (size_t c = 0; c < corners; ++c) ++start[size_t(weld[c]) + 1];
-  for (size_t v = 0; v < welded; ++v) start[v + 1] += start[v];
-  std::vector<int32_t> around = FreshMemory::Filled<int32_t>(corners);
-  {
-    std::vector<int32_t> fill(start.begin(), start.end() - 1);
-    for (size_t c = 0; c < corners; ++c) around[size_t(fill[size_t(weld[c])]++)] = int32_t(c);
-  }
-
-  for (size_t t = 0; t < faces; ++t) {
-    const Vec3& own = faceNormals[t];
-    for (size_t k = 0; k < 3; ++k) {
-      const size_t v = size_t(weld[3 * t + k]);
-      Vec3 sum;
-      for (int32_t i = start[v]; i < start[v + 1]; ++i) {
-        const Vec3& n = faceNormals[size_t(around[size_t(i)]) / 3];
-        if (n.dot(own) >= creaseCos) sum += n;
-      }
-      flat[3 * t + k].normal = sum.length() < 1e-9f ? own : sum.normalized();
+  std::vector<Vec3> faceNormals;
+  // The corners' normals and the drawing's weld on one side, every edge and their spatial
+  // order on the other: each reads only the weld and what it writes itself.
+  auto smoothCorners = [&] {
+    faceNormals = FreshMemory::Filled<Vec3>(faces);
+    for (size_t t = 0; t < faces; ++t) {
+      const Vec3& a = flat[3 * t].position;
+      Vec3 n = (flat[3 * t + 1].position - a).cross(flat[3 * t + 2].position - a);
+      if (n.length() < 1e-12f) n = flat[3 * t].normal;
+      faceNormals[t] = n.normalized();
     }
-  }
-  // Corners drawn as one are equal in position, so they lie at one welded vertex.
-  if (drawn) *drawn = corners == mesh.vertices.size() ? WeldCornersInGroups(mesh.vertices, start, around)
-                                                      : WeldCorners(mesh.vertices);
-  std::vector<int32_t>().swap(start);
-  std::vector<int32_t>().swap(around);
 
-  // Edges: both directions of a side share one key.
-  // The edge table reuses the weld table's memory, which is already mapped.
-  std::vector<int32_t> edgeSlots = std::move(slots);
-  std::fill(edgeSlots.begin(), edgeSlots.end(), -1);
+    // The corners at each welded vertex, as one compressed list in corner order.
+    std::vector<int32_t> start = FreshMemory::Filled<int32_t>(welded + 1, 0);
+    for (size_t c = 0; c < corners; ++c) ++start[size_t(weld[c]) + 1];
+    for (size_t v = 0; v < welded; ++v) start[v + 1] += start[v];
+    std::vector<int32_t> around = FreshMemory::Filled<int32_t>(corners);
+    {
+      std::vector<int32_t> fill(start.begin(), start.end() - 1);
+      for (size_t c = 0; c < corners; ++c) around[size_t(fill[size_t(weld[c])]++)] = int32_t(c);
+    }
+
+    for (size_t t = 0; t < faces; ++t) {
+      const Vec3& own = faceNormals[t];
+      for (size_t k = 0; k < 3; ++k) {
+        const size_t v = size_t(weld[3 * t + k]);
+        Vec3 sum;
+        for (int32_t i = start[v]; i < start[v + 1]; ++i) {
+          const Vec3& n = faceNormals[size_t(around[size_t(i)]) / 3];
+          if (n.dot(own) >= creaseCos) sum += n;
+        }
+        flat[3 * t + k].normal = sum.length() < 1e-9f ? own : sum.normalized();
+      }
+    }
+    // Corners drawn as one are equal in position, so they lie at one welded vertex.
+    if (drawn) *drawn = corners == mesh.vertices.size() ? WeldCornersInGroups(mesh.vertices, start, around)
+                                                        : WeldCorners(mesh.vertices);
+    std::vector<int32_t>().swap(start);
+    std::vector<int32_t>().swap(around);
+    if (smoothed) smoothed();
+  };
+
   std::vector<uint64_t> edgeKeys;
   std::vector<std::array<int32_t, 2>> edgeFaces;
-  FreshMemory::Reserve(edgeKeys, corners / 2 + 1);
-  FreshMemory::Reserve(edgeFaces, corners / 2 + 1);
-  auto sideKey = [&](size_t t, size_t k) {
-    const uint32_t a = uint32_t(weld[3 * t + k]);
-    const uint32_t b = uint32_t(weld[3 * t + (k + 1) % 3]);
-    return uint64_t(std::min(a, b)) << 32 | std::max(a, b);
-  };
-  for (size_t t = 0; t < faces; ++t) {
-    if (t + kAhead / 3 < faces) {
-      for (size_t k = 0; k < 3; ++k)
-        __builtin_prefetch(&edgeSlots[Fmix64(sideKey(t + kAhead / 3, k)) & mask]);
-    }
-    for (size_t k = 0; k < 3; ++k) {
-      const uint64_t key = sideKey(t, k);
-      // A side whose ends welded together is no edge.
-      if (uint32_t(key >> 32) == uint32_t(key)) continue;
-      size_t slot = Fmix64(key) & mask;
-      while (edgeSlots[slot] >= 0 && edgeKeys[size_t(edgeSlots[slot])] != key) slot = (slot + 1) & mask;
-      if (edgeSlots[slot] < 0) {
-        edgeSlots[slot] = int32_t(edgeKeys.size());
-        edgeKeys.push_back(key);
-        edgeFaces.push_back({int32_t(t), -1});
-      } else {
-        auto& pair = edgeFaces[size_t(edgeSlots[slot])];
-        if (pair[1] < 0) pair[1] = int32_t(t);
+  std::vector<uint32_t> order;
+  auto findEdges = [&] {
+    // Edges: both directions of a side share one key.
+    // The edge table reuses the weld table's memory, which is already mapped.
+    std::vector<int32_t> edgeSlots = std::move(slots);
+    std::fill(edgeSlots.begin(), edgeSlots.end(), -1);
+    FreshMemory::Reserve(edgeKeys, corners / 2 + 1);
+    FreshMemory::Reserve(edgeFaces, corners / 2 + 1);
+    auto sideKey = [&](size_t t, size_t k) {
+      const uint32_t a = uint32_t(weld[3 * t + k]);
+      const uint32_t b = uint32_t(weld[3 * t + (k + 1) % 3]);
+      return uint64_t(std::min(a, b)) << 32 | std::max(a, b);
+    };
+    for (size_t t = 0; t < faces; ++t) {
+      if (t + kAhead / 3 < faces) {
+        for (size_t k = 0; k < 3; ++k)
+          __builtin_prefetch(&edgeSlots[Fmix64(sideKey(t + kAhead / 3, k)) & mask]);
+      }
+      for (size_t k = 0; k < 3; ++k) {
+        const uint64_t key = sideKey(t, k);
+        // A side whose ends welded together is no edge.
+        if (uint32_t(key >> 32) == uint32_t(key)) continue;
+        size_t slot = Fmix64(key) & mask;
+        while (edgeSlots[slot] >= 0 && edgeKeys[size_t(edgeSlots[slot])] != key) slot = (slot + 1) & mask;
+        if (edgeSlots[slot] < 0) {
+          edgeSlots[slot] = int32_t(edgeKeys.size());
+          edgeKeys.push_back(key);
+          edgeFaces.push_back({int32_t(t), -1});
+        } else {
+          auto& pair = edgeFaces[size_t(edgeSlots[slot])];
+          if (pair[1] < 0) pair[1] = int32_t(t);
+        }
       }
     }
+    std::vector<int32_t>().swap(edgeSlots);
+
+    // Spatial order: a counting sort of the edges by the Morton code of their
+    // midpoints, so that runs of consecutive edges stay compact.
+    Vec3 lo{1e30f, 1e30f, 1e30f};
+    Vec3 hi{-1e30f, -1e30f, -1e30f};
+    for (const Vec3& p : positions) {
+      lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+      hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+    }
+    const float extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1e-9f});
+    const size_t edgeCount = edgeKeys.size();
+    const int bits = BitsPerAxis(edgeCount);
+    const uint32_t cells = 1u << bits;
+    std::vector<uint32_t> codes = FreshMemory::Filled<uint32_t>(edgeCount);
+    for (size_t e = 0; e < edgeCount; ++e) {
+      const Vec3 mid = (positions[edgeKeys[e] >> 32] + positions[edgeKeys[e] & 0xffffffffu]) * 0.5f;
+      codes[e] = Spread3(Cell(mid.x, lo.x, extent, cells)) | Spread3(Cell(mid.y, lo.y, extent, cells)) << 1 |
+                 Spread3(Cell(mid.z, lo.z, extent, cells)) << 2;
+    }
+    std::vector<uint32_t> histogram((size_t(1) << (3 * bits)) + 1, 0);
+    for (uint32_t code : codes) ++histogram[code + 1];
+    for (size_t i = 1; i < histogram.size(); ++i) histogram[i] += histogram[i - 1];
+    order = FreshMemory::Filled<uint32_t>(edgeCount);
+    for (size_t e = 0; e < edgeCount; ++e) order[histogram[codes[e]]++] = uint32_t(e);
+  };
+
+  if (beside) {
+    // The edges on a thread of their own while this one smooths: the two halves take
+    // about as long, and a mesh opened to be drawn is waited for.
+    std::future<void> edgesFound = std::async(std::launch::async, findEdges);
+    smoothCorners();
+    edgesFound.get();
+  } else {
+    smoothCorners();
+    findEdges();
   }
-  std::vector<int32_t>().swap(edgeSlots);
   std::vector<int32_t>().swap(weld);
-
-  // Spatial order: a counting sort of the edges by the Morton code of their
-  // midpoints, so that runs of consecutive edges stay compact.
-  Vec3 lo{1e30f, 1e30f, 1e30f};
-  Vec3 hi{-1e30f, -1e30f, -1e30f};
-  for (const Vec3& p : positions) {
-    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
-    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
-  }
-  const float extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1e-9f});
   const size_t edgeCount = edgeKeys.size();
-  const int bits = BitsPerAxis(edgeCount);
-  const uint32_t cells = 1u << bits;
-  std::vector<uint32_t> codes = FreshMemory::Filled<uint32_t>(edgeCount);
-  for (size_t e = 0; e < edgeCount; ++e) {
-    const Vec3 mid = (positions[edgeKeys[e] >> 32] + positions[edgeKeys[e] & 0xffffffffu]) * 0.5f;
-    codes[e] = Spread3(Cell(mid.x, lo.x, extent, cells)) | Spread3(Cell(mid.y, lo.y, extent, cells)) << 1 |
-               Spread3(Cell(mid.z, lo.z, extent, cells)) << 2;
-  }
-  std::vector<uint32_t> histogram((size_t(1) << (3 * bits)) + 1, 0);
-  for (uint32_t code : codes) ++histogram[code + 1];
-  for (size_t i = 1; i < histogram.size(); ++i) histogram[i] += histogram[i - 1];
-  std::vector<uint32_t> order = FreshMemory::Filled<uint32_t>(edgeCount);
-  for (size_t e = 0; e < edgeCount; ++e) order[histogram[codes[e]]++] = uint32_t(e);
-
   FreshMemory::Reserve(result.edges, edgeCount);
   // The points are stored in the order the sorted edges first reach them, so that a
   // frame walking a run of edges reads its points from one stretch of memory.

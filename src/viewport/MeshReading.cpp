@@ -33,16 +33,21 @@ struct OneRead {
 };
 
 // The reading, the edges and the weld the drawing uploads, all from the one mesh read.
-OneRead ReadAndWeld(const std::string& name) {
+// A large file, read aside while the window waits for it, finds its edges on a second
+// thread: meanwhile the window has little else for the processor to do.
+OneRead ReadAndWeld(const std::string& name, bool aside) {
   OneRead one;
   const bool loaded = LoadMeshFromSTL(name, one.mesh.mesh, one.mesh.reason);
   one.mesh.read = loaded && one.mesh.mesh.vertices.size() >= 3;
   if (one.mesh.read) {
     // Held compact from here on: the weld's numbers become the mesh's own, and the
-    // upload draws them as they are.
+    // upload draws them as they are. Made so as soon as the corners are smoothed, while
+    // the edges may still be found beside.
     CornerWeld weld;
-    one.mesh.edges = SmoothAndEdge(one.mesh.mesh, 25, 1e-4f, &weld);
-    one.mesh.mesh.vertices.Compact(std::move(weld.shared), weld.first);
+    Mesh& mesh = one.mesh.mesh;
+    one.mesh.edges = SmoothAndEdge(mesh, 25, 1e-4f, &weld, aside, [&mesh, &weld] {
+      mesh.vertices.Compact(std::move(weld.shared), weld.first);
+    });
   }
   return one;
 }
@@ -182,10 +187,10 @@ bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused) {
   ahead.future = QFuture<OneRead>();
   OneRead one;
   if (!begun.isValid() && info.size() < kMeshReadAsideBytes) {
-    one = ReadAndWeld(name);
+    one = ReadAndWeld(name, false);
   } else {
     reading = true;
-    QFuture<OneRead> future = begun.isValid() ? begun : QtConcurrent::run([name] { return ReadAndWeld(name); });
+    QFuture<OneRead> future = begun.isValid() ? begun : QtConcurrent::run([name] { return ReadAndWeld(name, true); });
     WaitWhileAnswering(future);
     reading = false;
     one = future.takeResult();
@@ -206,7 +211,7 @@ MeshReadAhead::MeshReadAhead(const QString& path) {
   ahead.size = info.size();
   ahead.modified = info.lastModified();
   const std::string name = QFile::encodeName(path).toStdString();
-  ahead.future = QtConcurrent::run([name] { return ReadAndWeld(name); });
+  ahead.future = QtConcurrent::run([name] { return ReadAndWeld(name, true); });
 }
 
 MeshReadAhead::~MeshReadAhead() {

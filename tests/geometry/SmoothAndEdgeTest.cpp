@@ -214,6 +214,69 @@ class SmoothAndEdgeTest : public QObject {
     QCOMPARE(shared, 1);
   }
 
+  void findingTheEdgesBesideGivesTheSameResult_data() {
+    QTest::addColumn<int>("kind");
+    QTest::newRow("a cube: creases only") << 0;
+    QTest::newRow("a sphere: smooth, closed") << 1;
+    QTest::newRow("sheets with boundaries, a non-manifold side and a degenerate triangle") << 2;
+  }
+
+  // The edges found on a second thread while the corners are smoothed: the smoothed
+  // mesh, the drawing's weld and every edge, point and count come out as they do on one.
+  void findingTheEdgesBesideGivesTheSameResult() {
+    QFETCH(int, kind);
+    Mesh mesh;
+    if (kind == 0) {
+      mesh = Cube(10);
+    } else if (kind == 1) {
+      mesh = Sphere(40, 60, 25);
+    } else {
+      for (int i = 0; i < 400; ++i) {
+        const float x = float(i % 20), y = float(i / 20);
+        AddTriangle(mesh, {x, y, 0}, {x + 1, y, 0.3f * x}, {x + 1, y + 1, 0});
+        AddTriangle(mesh, {x, y, 0}, {x + 1, y + 1, 0}, {x, y + 1, 0.1f * y});
+      }
+      AddTriangle(mesh, {0, 0, 0}, {1, 0, 0}, {0.5f, 0, 2});
+      AddTriangle(mesh, {3, 3, 3}, {3, 3, 3}, {4, 3, 3});
+    }
+    Mesh alone = mesh;
+    Mesh besideMesh = mesh;
+    CornerWeld aloneWeld, besideWeld;
+    const MeshEdges one = SmoothAndEdge(alone, 25, 1e-4f, &aloneWeld);
+    // The mesh made compact as soon as its corners are smoothed, the edges still found beside.
+    int called = 0;
+    CornerWeld seen;
+    const MeshEdges two = SmoothAndEdge(besideMesh, 25, 1e-4f, &besideWeld, true, [&] {
+      ++called;
+      seen = besideWeld;
+      besideMesh.vertices.Compact(std::move(besideWeld.shared), besideWeld.first);
+    });
+    QCOMPARE(called, 1);
+    QVERIFY(besideMesh.vertices.IsCompact());
+    QVERIFY(!one.edges.empty());
+    QCOMPARE(two.edges.size(), one.edges.size());
+    for (size_t i = 0; i < one.edges.size(); ++i) {
+      const MeshEdge& a = one.edges[i];
+      const MeshEdge& b = two.edges[i];
+      QCOMPARE(b.point0, a.point0);
+      QCOMPARE(b.point1, a.point1);
+      QCOMPARE(b.sharp, a.sharp);
+      QCOMPARE(b.flat, a.flat);
+      QCOMPARE(b.face0, a.face0);
+      QCOMPARE(b.face1, a.face1);
+    }
+    QCOMPARE(two.points, one.points);
+    QCOMPARE(two.faceNormals, one.faceNormals);
+    QCOMPARE(two.sharpCount, one.sharpCount);
+    QCOMPARE(two.boundaryCount, one.boundaryCount);
+    QCOMPARE(two.smoothCount, one.smoothCount);
+    QCOMPARE(seen.shared, aloneWeld.shared);
+    QCOMPARE(seen.first, aloneWeld.first);
+    QCOMPARE(Positions(besideMesh), Positions(alone));
+    for (size_t c = 0; c < alone.vertices.size(); ++c)
+      QCOMPARE(besideMesh.vertices[c].normal, alone.vertices[c].normal);
+  }
+
   // Along a long strip the spatial order follows x, and edges of one cell keep
   // the order in which they were met.
   void ordersEdgesAlongAStrip() {

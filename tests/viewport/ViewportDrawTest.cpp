@@ -220,6 +220,38 @@ class ViewportDrawTest : public QObject {
     QVERIFY(!Near(Pixel(image, view, {0, 0, 0}), Colour(ViewportWidget::Ink().bottom), 20));
   }
 
+  // The layer pass tells every part its layer's state after each frame that changed the
+  // parts: a colour that tints nothing asks for no frame, for a large part a second
+  // drawing of the whole scene; a tint does.
+  void aLayerColourRedrawsOnlyATintedPart() {
+    ViewportWidget view;
+    view.resize(200, 150);
+    QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTRY_COMPARE(checked.count(), 1);
+    std::vector<ViewportPart> parts;
+    parts.push_back(BoxPart("cube", {-10, -10, -10}, {10, 10, 10}, {0, 0, 0}));
+    view.TakeParts(std::move(parts));
+    QSignalSpy drawn(&view, &ViewportWidget::FrameDrawn);
+    QTRY_VERIFY(drawn.count() >= 1);
+    // Every frame already asked for drawn, here and now.
+    for (qsizetype before = -1; before != drawn.count();) {
+      before = drawn.count();
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    }
+    drawn.clear();
+    view.SetPartLayerState(0, false, false, false, {0.2f, 0.4f, 0.6f});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCOMPARE(drawn.count(), 0);
+    bool tinted = true;
+    QCOMPARE(view.PartTint(0, tinted), (Vec3{0.2f, 0.4f, 0.6f}));
+    QVERIFY(!tinted);
+    view.SetPartLayerState(0, false, false, true, {0.2f, 0.4f, 0.6f});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCOMPARE(drawn.count(), 1);
+  }
+
   void theNearerPartHidesTheFartherOne_data() {
     QTest::addColumn<bool>("orthographic");
     QTest::addColumn<bool>("nearFirst");
