@@ -72,7 +72,9 @@ inline double BenchReadAndWeldMs(const QString& path) {
   Mesh mesh;
   std::string why;
   LoadMeshFromSTL(QFile::encodeName(path).toStdString(), mesh, why);
-  benchmark::DoNotOptimize(SmoothAndEdge(mesh, 25, 1e-4f));
+  // The edges found beside the smoothing, on a second thread, as the view finds those
+  // of a large part it reads aside: the floor does the view's own work no slower.
+  benchmark::DoNotOptimize(SmoothAndEdge(mesh, 25, 1e-4f, nullptr, true));
   return double(clock.nsecsElapsed()) / 1e6;
 }
 
