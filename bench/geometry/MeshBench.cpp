@@ -24,15 +24,21 @@
 
 namespace {
 
-// A private scratch folder, removed at exit.
+// A private scratch folder, removed at exit. The name is never destroyed: a static string
+// made while the exit handler is registered is destroyed before the handler runs, which
+// then removed nothing and left some 190 MB of files behind each run.
 const std::string& Scratch() {
-  static const std::string folder = [] {
+  static const std::string* const folder = [] {
     std::string pattern = (std::filesystem::temp_directory_path() / "kesk-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) std::abort();
-    std::atexit([] { std::filesystem::remove_all(Scratch()); });
-    return pattern;
+    return new std::string(pattern);
   }();
-  return folder;
+  static const bool removedAtExit = [] {
+    std::atexit([] { std::filesystem::remove_all(*folder); });
+    return true;
+  }();
+  (void)removedAtExit;
+  return *folder;
 }
 
 std::string WriteBinary(const Mesh& mesh, const std::string& name) {
