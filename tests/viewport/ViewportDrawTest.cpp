@@ -112,6 +112,24 @@ bool InkNear(const QImage& image, const ViewportWidget& view, const Vec3& world,
 }  // namespace
 
 // Frames drawn under Mesa and read back: what is drawn where.
+namespace {
+
+// The view at 200 x 150, shown and checked once, handed a 20 mm cube at the origin.
+bool ShownWithACube(ViewportWidget& view) {
+  view.resize(200, 150);
+  QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
+  view.show();
+  if (!QTest::qWaitForWindowExposed(&view)) return false;
+  if (checked.isEmpty() && !checked.wait(5000)) return false;
+  if (checked.count() != 1) return false;
+  std::vector<ViewportPart> parts;
+  parts.push_back(BoxPart("cube", {-10, -10, -10}, {10, 10, 10}, {0, 0, 0}));
+  view.TakeParts(std::move(parts));
+  return true;
+}
+
+}  // namespace
+
 class ViewportDrawTest : public QObject {
   Q_OBJECT
 
@@ -196,14 +214,7 @@ class ViewportDrawTest : public QObject {
 
   void aSettlingLayoutDrawsOneFrame() {
     ViewportWidget view;
-    view.resize(200, 150);
-    QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QTRY_COMPARE(checked.count(), 1);
-    std::vector<ViewportPart> parts;
-    parts.push_back(BoxPart("cube", {-10, -10, -10}, {10, 10, 10}, {0, 0, 0}));
-    view.TakeParts(std::move(parts));
+    QVERIFY(ShownWithACube(view));
     view.showGrid = false;
     view.PutEyeOn({0, -1, 0});
     view.CameraNow().target = {0, 0, 0};
@@ -225,14 +236,7 @@ class ViewportDrawTest : public QObject {
   // drawing of the whole scene; a tint does.
   void aLayerColourRedrawsOnlyATintedPart() {
     ViewportWidget view;
-    view.resize(200, 150);
-    QSignalSpy checked(&view, &ViewportWidget::DrawingChecked);
-    view.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&view));
-    QTRY_COMPARE(checked.count(), 1);
-    std::vector<ViewportPart> parts;
-    parts.push_back(BoxPart("cube", {-10, -10, -10}, {10, 10, 10}, {0, 0, 0}));
-    view.TakeParts(std::move(parts));
+    QVERIFY(ShownWithACube(view));
     QSignalSpy drawn(&view, &ViewportWidget::FrameDrawn);
     QTRY_VERIFY(drawn.count() >= 1);
     // Every frame already asked for drawn, here and now.
