@@ -1,6 +1,7 @@
 #include "geometry/Mesh.h"
 
 #include "geometry/FreshMemory.h"
+#include "geometry/RunBeside.h"
 
 #include <algorithm>
 #include <array>
@@ -10,9 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <functional>
 #include <memory>
-#include <system_error>
 #include <thread>
 
 #include <fcntl.h>
@@ -344,19 +343,14 @@ bool ReadBinary(const StlFile& file, uint32_t count, uint64_t fileFacets, Mesh& 
   stretches[0].asked = firstFacets;
   stretches[1].first = firstFacets;
   stretches[1].asked = facets - firstFacets;
-  std::thread second;
+  auto readFirst = [&] { ReadStretch(file, stretches[0], out); };
+  auto readSecond = [&] { ReadStretch(file, stretches[1], out + 3 * firstFacets); };
   if (two) {
-    try {
-      second = std::thread(ReadStretch, std::cref(file), std::ref(stretches[1]), out + 3 * firstFacets);
-    } catch (const std::system_error&) {
-      // No thread to be had: the second stretch is read after the first.
-    }
+    RunBeside(readFirst, readSecond);
+  } else {
+    readFirst();
+    readSecond();
   }
-  ReadStretch(file, stretches[0], out);
-  if (second.joinable())
-    second.join();
-  else
-    ReadStretch(file, stretches[1], out + 3 * firstFacets);
 
   // In file order: the first stretch that stops short ends the read where it stopped.
   Box box(mesh);

@@ -2,12 +2,12 @@
 
 #include "geometry/FreshMemory.h"
 #include "geometry/Numeric.h"
+#include "geometry/RunBeside.h"
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
-#include <future>
 
 namespace {
 
@@ -243,9 +243,7 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
   if (beside) {
     // The edges on a thread of their own while this one smooths: the two halves take
     // about as long, and a mesh opened to be drawn is waited for.
-    std::future<void> edgesFound = std::async(std::launch::async, findEdges);
-    smoothCorners();
-    edgesFound.get();
+    RunBeside(smoothCorners, findEdges);
   } else {
     smoothCorners();
     findEdges();

@@ -41,6 +41,13 @@ QString PickedFaceSentence(const PartSubshape& face) {
       QStringLiteral("Face: %1").arg(FigureAt(face.sizeMm, unit, AreaPlaces(area.value), Figures::Zeros::Keep)));
 }
 
+// The pick's row, at the foot of the Properties, its face's token in the tip.
+void AddPickedFaceRow(QTreeWidget* tree, const QString& sentence, const QString& token) {
+  auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("Picked face"), sentence});
+  row->setToolTip(1, token);
+  tree->addTopLevelItem(row);
+}
+
 // The pick's row, wherever the Properties' head pass has gathered it.
 QTreeWidgetItem* PickedFaceRow(QTreeWidget* tree) {
   if (!tree) return nullptr;
@@ -140,11 +147,7 @@ void DocksFamily::TookFacePick(int face, int triangle) {
   window.NoteToolRow();
   window.RefreshStatus();
   if (!token.isEmpty()) {
-    if (QTreeWidget* tree = window.PropertiesTree()) {
-      auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("Picked face"), sentence});
-      row->setToolTip(1, token);
-      tree->addTopLevelItem(row);
-    }
+    if (QTreeWidget* tree = window.PropertiesTree()) AddPickedFaceRow(tree, sentence, token);
   }
   if (viewport && viewport->measureArmed && subshape) {
     PartSubshape picked = *subshape;
@@ -180,9 +183,7 @@ void DocksFamily::SayPickedFaceAgain(bool rowWanted) {
   if (QTreeWidgetItem* row = PickedFaceRow(tree)) {
     row->setText(1, sentence);
   } else if (rowWanted) {
-    auto* made = new QTreeWidgetItem(QStringList{QStringLiteral("Picked face"), sentence});
-    made->setToolTip(1, face->token);
-    tree->addTopLevelItem(made);
+    AddPickedFaceRow(tree, sentence, face->token);
   }
 }
 
