@@ -1044,8 +1044,21 @@ void ViewportWidget::UploadParts() {
   partsUploadNeeded = false;
 }
 
+// A software GL (Mesa's llvmpipe, the GL of a machine with no graphics card) sorts a
+// draw's triangles into screen tiles on this thread, and its other threads fill the tiles
+// only once the sorting is handed over. A million triangles drawn at once left those
+// threads idle for a good part of the frame; drawn in pieces, each handed over as it is
+// sorted, they fill one piece while the next is sorted. The picture is the same, and a
+// graphics card's driver takes the few more draws and flushes in its stride.
 void ViewportWidget::DrawPartCorners(int first, int count) {
-  glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<const void*>(size_t(first) * sizeof(quint32)));
+  const int piece = std::max(3, partDrawPieceCorners - partDrawPieceCorners % 3);
+  while (count > 0) {
+    const int n = std::min(count, piece);
+    glDrawElements(GL_TRIANGLES, n, GL_UNSIGNED_INT, reinterpret_cast<const void*>(size_t(first) * sizeof(quint32)));
+    first += n;
+    count -= n;
+    if (count > 0) glFlush();
+  }
 }
 
 void ViewportWidget::DrawSky() {

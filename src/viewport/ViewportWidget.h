@@ -347,6 +347,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // ---- passes of the later drawing families ----
   bool HandleShown() const;
 
+  // The most corners one draw of the parts asks for: a large part is drawn in pieces of
+  // this many (whole triangles).
+  int partDrawPieceCorners = 3 * 65536;
+
   // Written directly by the View menu, then repainted.
   int drawStyle = 5;
   bool showGrid = true;

@@ -400,6 +400,36 @@ class ViewportDrawTest : public QObject {
     QCOMPARE(readied.grabFramebuffer(), part);
   }
 
+  // A part drawn in pieces of a few triangles, each piece flushed, is the picture of the
+  // part drawn at once, faces and edges alike.
+  void aPartDrawnInPiecesLooksAsDrawnWhole() {
+    ViewportWidget whole;
+    ViewportWidget pieces;
+    pieces.partDrawPieceCorners = 7;  // two triangles a draw: a count not of whole triangles
+    for (ViewportWidget* view : {&whole, &pieces}) {
+      view->resize(240, 180);
+      view->show();
+      QVERIFY(QTest::qWaitForWindowExposed(view));
+      QVERIFY(QTest::qWaitFor([view] { return view->DrawingWasChecked(); }));
+      view->PutEyeOn({-1, -2, 1});
+      view->CameraNow().target = {0, 0, 0};
+      view->CameraNow().distance = 150;
+      std::vector<ViewportPart> parts;
+      parts.push_back(BoxPart("cube", {-20, -20, -20}, {20, 20, 20}, {0, 0, 0}));
+      parts.push_back(BoxPart("block", {0, 0, 0}, {30, 10, 10}, {5, 5, 5}));
+      parts.back().edges = SmoothAndEdge(parts.back().mesh, 25, 1e-4f);
+      view->TakeParts(std::move(parts));
+    }
+    QVERIFY2(whole.verdict.canDraw, qPrintable(whole.verdict.Say()));
+    whole.grabFramebuffer();
+    pieces.grabFramebuffer();
+    const QImage drawn = whole.grabFramebuffer();
+    QCOMPARE(pieces.grabFramebuffer(), drawn);
+    pieces.SelectPart(1);
+    whole.SelectPart(1);
+    QCOMPARE(pieces.grabFramebuffer(), whole.grabFramebuffer());
+  }
+
   // The turning outline of a curved side is drawn on both rims, where its faces turn away
   // from the eye, and a turn baked into the part carries the outline round with the faces.
   // The rims fall on pixel boundaries, so that a line centred on a rim lands on the surface
