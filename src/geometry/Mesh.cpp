@@ -161,7 +161,8 @@ void SayOutOfReach(const unsigned char* p, size_t facet, uint32_t count, std::st
 }
 
 // A stored normal that no writer stores, as a count: neither zero nor of unit length.
-size_t OddNormal(float squared) {
+// The four-lane reader below makes the same test in a register.
+[[maybe_unused]] size_t OddNormal(float squared) {
   return size_t((squared > 1e-12f) & (std::fabs(squared - 1.0f) > 0.1f));
 }
 
@@ -186,9 +187,15 @@ size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box
   static_assert(sizeof(Vertex) == 6 * sizeof(float) && std::endian::native == std::endian::little);
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   const __m128 farthest = _mm_set1_ps(kFarthestCorner);
+  const __m128 one = _mm_set_ss(1.0f);
+  const __m128 notZero = _mm_set_ss(1e-12f);
+  const __m128 offUnit = _mm_set_ss(0.1f);
+  const __m128 longEnough = _mm_set_ss(2e-12f);
   __m128 lo = _mm_setr_ps(box.lo.x, box.lo.y, box.lo.z, 0);
   __m128 hi = _mm_setr_ps(box.hi.x, box.hi.y, box.hi.z, 0);
-  size_t odd = 0;
+  // The odd normals are counted in the low lane, as OddNormal counts them; the other
+  // lanes gather what the compares leave there and are never read.
+  __m128i odd = _mm_setzero_si128();
   size_t f = 0;
   for (; f < n; ++f, out += 3) {
     const unsigned char* p = chunk + f * kFacetBytes;
@@ -204,20 +211,28 @@ size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box
     const __m128 within = _mm_and_ps(_mm_and_ps(_mm_cmple_ps(_mm_and_ps(a, magnitude), farthest),
                                                 _mm_cmple_ps(_mm_and_ps(b, magnitude), farthest)),
                                      _mm_cmple_ps(_mm_and_ps(c, magnitude), farthest));
-    if ((_mm_movemask_ps(within) & 7) != 7) break;
-    float v[4];
-    _mm_storeu_ps(v, normal);
+    // The normal's squared length in the low lane, summed in the order of
+    // x * x + y * y + z * z, so that it is the very number the scalar reader takes.
+    const __m128 square = _mm_mul_ps(normal, normal);
+    const __m128 squared =
+        _mm_add_ss(_mm_add_ss(square, _mm_shuffle_ps(square, square, _MM_SHUFFLE(1, 1, 1, 1))),
+                   _mm_movehl_ps(square, square));
+    // One branch a facet, taken only at a facet out of reach or one whose normal is to be
+    // made from its corners.
+    const int sound = (_mm_movemask_ps(within) & 7) | (_mm_movemask_ps(_mm_cmpgt_ss(squared, longEnough)) & 1) << 3;
     // A writer stores each facet's normal as zero or of unit length; a file where most
     // facets store another is not triangles.
-    const float squared = v[0] * v[0] + v[1] * v[1] + v[2] * v[2];
-    odd += OddNormal(squared);
+    const __m128 oddOne = _mm_and_ps(_mm_cmpgt_ss(squared, notZero),
+                                     _mm_cmpgt_ss(_mm_and_ps(_mm_sub_ss(squared, one), magnitude), offUnit));
     __m128 kept = normal;
-    if (!(squared > 2e-12f)) {
+    if (sound != 15) {
+      if ((sound & 7) != 7) break;
       float all[12];
       std::memcpy(all, p, 48);
-      const Vec3 chosen = ChosenNormal(all, squared);
+      const Vec3 chosen = ChosenNormal(all, _mm_cvtss_f32(squared));
       kept = _mm_setr_ps(chosen.x, chosen.y, chosen.z, 0);
     }
+    odd = _mm_sub_epi32(odd, _mm_castps_si128(oddOne));
     // Each store writes a lane past its three numbers, into the place the next store
     // fills; the last normal goes as two and one, so that nothing is written past out[2].
     float* o = reinterpret_cast<float*>(out);
@@ -239,7 +254,7 @@ size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box
   _mm_storeu_ps(h, hi);
   box.lo = {l[0], l[1], l[2]};
   box.hi = {h[0], h[1], h[2]};
-  oddNormals += odd;
+  oddNormals += size_t(uint32_t(_mm_cvtsi128_si32(odd)));
   return f;
 }
 #else
