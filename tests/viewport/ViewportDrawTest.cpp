@@ -114,6 +114,18 @@ bool InkNear(const QImage& image, const ViewportWidget& view, const Vec3& world,
 // Frames drawn under Mesa and read back: what is drawn where.
 namespace {
 
+// The view shown at size and checked once, its eye on the origin from 150 mm away.
+bool ShownFacingTheOrigin(ViewportWidget& view, const QSize& size) {
+  view.resize(size);
+  view.show();
+  if (!QTest::qWaitForWindowExposed(&view)) return false;
+  if (!QTest::qWaitFor([&view] { return view.DrawingWasChecked(); })) return false;
+  view.PutEyeOn({-1, -2, 1});
+  view.CameraNow().target = {0, 0, 0};
+  view.CameraNow().distance = 150;
+  return true;
+}
+
 // The view at 200 x 150, shown and checked once, handed a 20 mm cube at the origin.
 bool ShownWithACube(ViewportWidget& view) {
   view.resize(200, 150);
@@ -359,14 +371,8 @@ class ViewportDrawTest : public QObject {
     ViewportWidget plain;
     QSurfaceFormat::setDefaultFormat(kept);
     for (ViewportWidget* view : {&readied, &plain}) {
-      view->resize(320, 240);
       view->drawStyle = style;
-      view->show();
-      QVERIFY(QTest::qWaitForWindowExposed(view));
-      QVERIFY(QTest::qWaitFor([view] { return view->DrawingWasChecked(); }));
-      view->PutEyeOn({-1, -2, 1});
-      view->CameraNow().target = {0, 0, 0};
-      view->CameraNow().distance = 150;
+      QVERIFY(ShownFacingTheOrigin(*view, {320, 240}));
     }
     QVERIFY2(readied.verdict.canDraw, qPrintable(readied.verdict.Say()));
     const QImage empty = readied.grabFramebuffer();
@@ -407,13 +413,7 @@ class ViewportDrawTest : public QObject {
     ViewportWidget pieces;
     pieces.partDrawPieceCorners = 7;  // two triangles a draw: a count not of whole triangles
     for (ViewportWidget* view : {&whole, &pieces}) {
-      view->resize(240, 180);
-      view->show();
-      QVERIFY(QTest::qWaitForWindowExposed(view));
-      QVERIFY(QTest::qWaitFor([view] { return view->DrawingWasChecked(); }));
-      view->PutEyeOn({-1, -2, 1});
-      view->CameraNow().target = {0, 0, 0};
-      view->CameraNow().distance = 150;
+      QVERIFY(ShownFacingTheOrigin(*view, {240, 180}));
       std::vector<ViewportPart> parts;
       parts.push_back(BoxPart("cube", {-20, -20, -20}, {20, 20, 20}, {0, 0, 0}));
       parts.push_back(BoxPart("block", {0, 0, 0}, {30, 10, 10}, {5, 5, 5}));
