@@ -118,6 +118,12 @@ double OpenPartMs(MainWindow& w, qint64 triangles) {
 }
 
 // Medians of five: each round a fresh window, opened twice, beside a read and weld.
+// The floor and the cold open meet the process's memory alike: each comes straight after
+// a read and weld of the same file gave its memory back. Memory given back costs more to
+// take again once it has lain free for a couple of seconds where the system hands such
+// pages on (a virtual machine to its host). Timed before the window was made, the floor
+// met the last round's memory just given back, and the open, seconds later, met it handed
+// on: the open's own reading of the file then took some 60 ms longer than the floor's.
 void WindowOpenPart(benchmark::State& state) {
   BenchApp();
   const int n = int(state.range(0));
@@ -126,8 +132,9 @@ void WindowOpenPart(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<double> colds, warms, floors;
     for (int round = 0; round < 5; ++round) {
-      floors.push_back(BenchReadAndWeldMs(path));
       std::unique_ptr<MainWindow> w = OpenPartWindow(path);
+      BenchReadAndWeldMs(path);
+      floors.push_back(BenchReadAndWeldMs(path));
       colds.push_back(OpenPartMs(*w, triangles));
       warms.push_back(OpenPartMs(*w, triangles));
       if (colds.back() < 0 || warms.back() < 0) {
