@@ -11,6 +11,8 @@
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -117,6 +119,45 @@ void BM_ReadSheetFile(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * int64_t(bytes));
 }
 BENCHMARK(BM_ReadSheetFile)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
+
+// The two above by turns, a read of each an iteration, so that what this machine's
+// neighbours do to its memory meets both alike: run one after the other, a few seconds
+// apart, their quotient moved from 1.1 to 1.9 between runs of the same build.
+// "over_floor" is the reader's time over the plain read's, both summed over the run.
+void BM_ReadSheetStlBesideFile(benchmark::State& state) {
+  const std::string& path = SheetStl(state.range(0));
+  const auto bytes = std::filesystem::file_size(path);
+  using Clock = std::chrono::steady_clock;
+  Clock::duration reader{};
+  Clock::duration floor{};
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    {
+      Mesh mesh;
+      std::string reason;
+      if (!LoadMeshFromSTL(path, mesh, reason)) state.SkipWithError(reason.c_str());
+      benchmark::DoNotOptimize(mesh.vertices.Held().data());
+    }
+    const auto read = Clock::now();
+    {
+      std::unique_ptr<char[]> into(new char[bytes]);
+      FreshMemory::PreferLargePages(into.get(), bytes);
+      std::FILE* f = std::fopen(path.c_str(), "rb");
+      if (!f || std::fread(into.get(), 1, bytes, f) != bytes)
+        state.SkipWithError("the sheet file did not read");
+      if (f) std::fclose(f);
+      benchmark::DoNotOptimize(into.get());
+    }
+    const auto end = Clock::now();
+    reader += read - start;
+    floor += end - read;
+  }
+  const double n = double(std::max<int64_t>(state.iterations(), 1));
+  state.counters["reader_ms"] = std::chrono::duration<double, std::milli>(reader).count() / n;
+  state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floor).count() / n;
+  state.counters["over_floor"] = floor.count() > 0 ? double(reader.count()) / double(floor.count()) : 0;
+}
+BENCHMARK(BM_ReadSheetStlBesideFile)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
 void BM_ReadAsciiStl(benchmark::State& state) {
   static const std::string path = WriteAscii(GenerateBenchmarkPlane(250, 200, 100), "plane-ascii.stl");

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -187,10 +189,10 @@ size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box
   static_assert(sizeof(Vertex) == 6 * sizeof(float) && std::endian::native == std::endian::little);
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   const __m128 farthest = _mm_set1_ps(kFarthestCorner);
-  const __m128 one = _mm_set_ss(1.0f);
-  const __m128 notZero = _mm_set_ss(1e-12f);
-  const __m128 offUnit = _mm_set_ss(0.1f);
-  const __m128 longEnough = _mm_set_ss(2e-12f);
+  const __m128 one = _mm_set1_ps(1.0f);
+  const __m128 notZero = _mm_set1_ps(1e-12f);
+  const __m128 offUnit = _mm_set1_ps(0.1f);
+  const __m128 longEnough = _mm_set1_ps(2e-12f);
   __m128 lo = _mm_setr_ps(box.lo.x, box.lo.y, box.lo.z, 0);
   __m128 hi = _mm_setr_ps(box.hi.x, box.hi.y, box.hi.z, 0);
   // The odd normals are counted in the low lane, as OddNormal counts them; the other
@@ -212,18 +214,21 @@ size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box
                                                 _mm_cmple_ps(_mm_and_ps(b, magnitude), farthest)),
                                      _mm_cmple_ps(_mm_and_ps(c, magnitude), farthest));
     // The normal's squared length in the low lane, summed in the order of
-    // x * x + y * y + z * z, so that it is the very number the scalar reader takes.
+    // x * x + y * y + z * z, so that it is the very number the scalar reader takes. It and
+    // the tests on it take whole registers, the other lanes never read: the forms for the
+    // low lane alone keep the rest of their first operand, a copy each, and the loop is
+    // bound by how many instructions a facet takes.
     const __m128 square = _mm_mul_ps(normal, normal);
     const __m128 squared =
-        _mm_add_ss(_mm_add_ss(square, _mm_shuffle_ps(square, square, _MM_SHUFFLE(1, 1, 1, 1))),
+        _mm_add_ps(_mm_add_ps(square, _mm_shuffle_ps(square, square, _MM_SHUFFLE(1, 1, 1, 1))),
                    _mm_movehl_ps(square, square));
     // One branch a facet, taken only at a facet out of reach or one whose normal is to be
     // made from its corners.
-    const int sound = (_mm_movemask_ps(within) & 7) | (_mm_movemask_ps(_mm_cmpgt_ss(squared, longEnough)) & 1) << 3;
+    const int sound = (_mm_movemask_ps(within) & 7) | (_mm_movemask_ps(_mm_cmpgt_ps(squared, longEnough)) & 1) << 3;
     // A writer stores each facet's normal as zero or of unit length; a file where most
     // facets store another is not triangles.
-    const __m128 oddOne = _mm_and_ps(_mm_cmpgt_ss(squared, notZero),
-                                     _mm_cmpgt_ss(_mm_and_ps(_mm_sub_ss(squared, one), magnitude), offUnit));
+    const __m128 oddOne = _mm_and_ps(_mm_cmpgt_ps(squared, notZero),
+                                     _mm_cmpgt_ps(_mm_and_ps(_mm_sub_ps(squared, one), magnitude), offUnit));
     __m128 kept = normal;
     if (sound != 15) {
       if ((sound & 7) != 7) break;
@@ -301,43 +306,70 @@ size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box
 }
 #endif
 
-// A file of this many facets or more is read as two stretches at once, one on a thread of
-// its own: the system's copy of the file and the turning of its numbers each take about
-// as long as a plain read of the whole file, and one thread did them one after the other.
-constexpr size_t kTwoStretchFacets = size_t{1} << 16;
+// A file of this many facets or more is read by two threads at once: the system's copy of
+// the file and the turning of its numbers each take about as long as a plain read of the
+// whole file, and one thread did them one after the other.
+constexpr size_t kTwoThreadFacets = size_t{1} << 16;
 
-// A run of the file's facets, read and turned on its own.
-struct Stretch {
-  explicit Stretch(const Mesh& mesh) : box(mesh) {}
-  uint64_t first = 0;  // counted from the file's first facet
-  size_t asked = 0;
-  size_t sound = 0;           // facets turned, up to the end of the file or a facet out of reach
-  bool outOfReach = false;    // stopped at a facet out of reach, whose bytes refused keeps
+// One chunk of the file's facets as read and turned, kept until the chunks are taken in
+// file order.
+struct ChunkRead {
+  explicit ChunkRead(const Mesh& mesh) : box(mesh) {}
+  size_t sound = 0;         // facets turned, up to the end of the file or a facet out of reach
+  bool outOfReach = false;  // stopped at a facet out of reach, whose bytes refused keeps
   unsigned char refused[kFacetBytes] = {};
   Box box;
   size_t oddNormals = 0;
-
-  bool Whole() const { return sound == asked; }
 };
 
-void ReadStretch(const StlFile& file, Stretch& s, Vertex* out) {
-  if (s.asked == 0) return;
-  const size_t chunkFacets = std::min(s.asked, kChunkFacets);
-  std::unique_ptr<unsigned char[]> buffer(new unsigned char[chunkFacets * kFacetBytes]);
-  while (s.sound < s.asked) {
-    const size_t ask = std::min(s.asked - s.sound, kChunkFacets);
-    const uint64_t at = kHeadBytes + (s.first + s.sound) * kFacetBytes;
-    const size_t got = file.ReadAt(at, buffer.get(), ask * kFacetBytes) / kFacetBytes;
-    const size_t turned = ConvertFacets(buffer.get(), got, out + 3 * s.sound, s.box, s.oddNormals);
-    s.sound += turned;
-    if (turned < got) {
-      std::memcpy(s.refused, buffer.get() + turned * kFacetBytes, kFacetBytes);
-      s.outOfReach = true;
-      return;
+// The chunks go to whichever thread asks next rather than half to each: on this shared
+// machine one of two halves often took a quarter longer than the other, and the read
+// waited for it.
+class ChunkQueue {
+ public:
+  ChunkQueue(const StlFile& file, size_t facets, const Mesh& mesh, Vertex* out)
+      : file_(file),
+        facets_(facets),
+        out_(out),
+        reads_((facets + kChunkFacets - 1) / kChunkFacets, ChunkRead(mesh)),
+        stop_(reads_.size()) {}
+
+  // Reads and turns chunks until none is left before the first that stopped short.
+  void Work() {
+    std::unique_ptr<unsigned char[]> buffer;
+    for (;;) {
+      const size_t k = next_.fetch_add(1, std::memory_order_relaxed);
+      if (k >= stop_.load(std::memory_order_relaxed)) return;
+      if (!buffer) buffer.reset(new unsigned char[kChunkFacets * kFacetBytes]);
+      ChunkRead& c = reads_[k];
+      const size_t asked = Asked(k);
+      const uint64_t at = kHeadBytes + uint64_t(k) * kChunkFacets * kFacetBytes;
+      const size_t got = file_.ReadAt(at, buffer.get(), asked * kFacetBytes) / kFacetBytes;
+      c.sound = ConvertFacets(buffer.get(), got, out_ + 3 * k * kChunkFacets, c.box, c.oddNormals);
+      if (c.sound == asked) continue;
+      if (c.sound < got) {
+        std::memcpy(c.refused, buffer.get() + c.sound * kFacetBytes, kFacetBytes);
+        c.outOfReach = true;
+      }
+      // No chunk past this one counts, so none is read.
+      size_t stop = stop_.load(std::memory_order_relaxed);
+      while (k < stop && !stop_.compare_exchange_weak(stop, k, std::memory_order_relaxed)) {
+      }
     }
-    if (got < ask) return;
   }
-}
+
+  size_t Chunks() const { return reads_.size(); }
+  size_t Asked(size_t k) const { return std::min(kChunkFacets, facets_ - k * kChunkFacets); }
+  const ChunkRead& Read(size_t k) const { return reads_[k]; }
+
+ private:
+  const StlFile& file_;
+  const size_t facets_;
+  Vertex* const out_;
+  std::vector<ChunkRead> reads_;
+  std::atomic<size_t> next_{0};
+  std::atomic<size_t> stop_;
+};
 
 // fileFacets is how many whole facets the file can hold, which bounds the reservation
 // of a file cut short of its count.
@@ -350,39 +382,31 @@ bool ReadBinary(const StlFile& file, uint32_t count, uint64_t fileFacets, Mesh& 
   FreshMemory::Reserve(vertices, facets * 3);
   const size_t was = vertices.size();
   vertices.resize(was + 3 * facets);
-  Vertex* const out = vertices.data() + was;
 
-  Stretch stretches[2] = {Stretch(mesh), Stretch(mesh)};
-  const bool two = facets >= kTwoStretchFacets && std::thread::hardware_concurrency() > 1;
-  const size_t firstFacets = two ? facets / 2 : facets;
-  stretches[0].asked = firstFacets;
-  stretches[1].first = firstFacets;
-  stretches[1].asked = facets - firstFacets;
-  auto readFirst = [&] { ReadStretch(file, stretches[0], out); };
-  auto readSecond = [&] { ReadStretch(file, stretches[1], out + 3 * firstFacets); };
-  if (two) {
-    RunBeside(readFirst, readSecond);
-  } else {
-    readFirst();
-    readSecond();
-  }
+  ChunkQueue queue(file, facets, mesh, vertices.data() + was);
+  auto work = [&queue] { queue.Work(); };
+  if (facets >= kTwoThreadFacets && std::thread::hardware_concurrency() > 1)
+    RunBeside(work, work);
+  else
+    work();
 
-  // In file order: the first stretch that stops short ends the read where it stopped.
+  // In file order: the first chunk that stops short ends the read where it stopped.
   Box box(mesh);
   size_t done = 0;
   size_t oddNormals = 0;
   bool whole = true;
-  for (const Stretch& s : stretches) {
-    done += s.sound;
-    box.Take(s.box);
-    oddNormals += s.oddNormals;
-    if (s.outOfReach) {
+  for (size_t k = 0; k < queue.Chunks(); ++k) {
+    const ChunkRead& c = queue.Read(k);
+    done += c.sound;
+    box.Take(c.box);
+    oddNormals += c.oddNormals;
+    if (c.outOfReach) {
       vertices.resize(was + 3 * done);
       box.Store(mesh);
-      SayOutOfReach(s.refused, done, count, reason);
+      SayOutOfReach(c.refused, done, count, reason);
       return false;
     }
-    if (!s.Whole()) {
+    if (c.sound != queue.Asked(k)) {
       whole = false;
       break;
     }

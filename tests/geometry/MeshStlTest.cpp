@@ -300,9 +300,9 @@ class MeshStlTest : public QObject {
   }
 
   // A facet refused after the first read chunk keeps the facets before it, and the box
-  // spans those alone. A large file is read as two halves at once; a facet refused in
-  // the second keeps every facet of the first, and a refused facet in each names the
-  // first one.
+  // spans those alone. A large file is read by two threads at once, a chunk at a time; a
+  // facet refused late keeps every facet before it, whichever thread read them, and of
+  // two refused facets the first is named.
   void keepsTheFacetsBeforeARefusedOne_data() {
     QTest::addColumn<int>("facets");
     QTest::addColumn<int>("refused");
@@ -347,7 +347,7 @@ class MeshStlTest : public QObject {
     QCOMPARE(mesh.boxMax, (Vec3{float(refused), 1, 0}));
   }
 
-  // The stored normals that no writer stores are counted over both halves of a large file.
+  // The stored normals that no writer stores are counted over every chunk of a large file.
   void countsOddNormalsOverTheWholeFile() {
     const int count = 70000;
     QList<QByteArray> facets;
@@ -390,7 +390,7 @@ class MeshStlTest : public QObject {
     QCOMPARE(mesh.boxMax, highs);
   }
 
-  // More facets than one read chunk holds, and enough to be read as two halves.
+  // More facets than one read chunk holds, and enough to be read by two threads.
   void readsAcrossChunks() {
     const int count = 65536 + 1000;
     QList<QByteArray> facets;
