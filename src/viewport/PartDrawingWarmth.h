@@ -11,6 +11,6 @@ struct PartDrawingWarmth {
   QOpenGLBuffer indices{QOpenGLBuffer::IndexBuffer};
   // Asked for the next frame: a large part is being read.
   bool wanted = false;
-  // This context has drawn in every state the part's first frame draws in.
+  // This context has drawn on screen in every state the part's first frame draws in.
   bool done = false;
 };

@@ -80,8 +80,10 @@ void MainWindow::showEvent(QShowEvent* event) {
   if (Workspaces* workspaces = workspacesSide().workspaces; workspaces && !workspaces->started)
     workspaces->Start(workspacesSide().pendingWorkspace);
   // The view behind the start page sets up its drawing once the window is on screen,
-  // and draws once in every state a part's first frame draws in, so that the first part
-  // opened waits for neither, nor shares the processor with them while it is read.
+  // and draws once as a part's first frame does, so that the first part opened waits
+  // for neither, nor shares the processor with them while it is read. What a software GL
+  // compiles apart for the view on screen is drawn again in the frame shown while the
+  // part is read.
   if (viewport && !viewport->DrawingWasChecked())
     AfterFirstPaint(viewport, [view = viewport] {
       if (view->DrawingWasChecked() || view->isVisible()) return;

@@ -357,6 +357,27 @@ class ViewportDrawTest : public QObject {
     QTest::newRow("the widget's frame, shaded with edges") << 0 << 5;
   }
 
+  // A view readied while hidden (as behind the start page) has not drawn in the states of
+  // its frames on screen, which a software GL compiles apart: it is readied again once shown.
+  void aViewReadiedWhileHiddenIsReadiedAgainOnScreen() {
+    QWidget holder;
+    holder.resize(320, 240);
+    auto* view = new ViewportWidget(&holder);
+    view->resize(320, 240);
+    view->hide();
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    view->ReadyPartDrawing();
+    view->grabFramebuffer();
+    QVERIFY2(view->verdict.canDraw, qPrintable(view->verdict.Say()));
+    QVERIFY(!view->PartDrawingReady());
+    view->show();
+    QVERIFY(QTest::qWaitFor([view] { return view->DrawingWasChecked(); }));
+    view->ReadyPartDrawing();
+    view->grabFramebuffer();
+    QVERIFY(view->PartDrawingReady());
+  }
+
   // The readying draws each program in the part's states with every pixel cut away: the
   // empty view's picture must not change, no GL error may be left, and what it changed
   // (the scissor above all) must not reach the part's frames after it.
