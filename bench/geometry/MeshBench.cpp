@@ -104,18 +104,20 @@ void BM_ReadSheetStl(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadSheetStl)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
+// The file read whole, with no look at its bytes.
+void ReadPlainly(benchmark::State& state, const std::string& path, size_t bytes) {
+  std::unique_ptr<char[]> into(new char[bytes]);
+  FreshMemory::PreferLargePages(into.get(), bytes);
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f || std::fread(into.get(), 1, bytes, f) != bytes) state.SkipWithError("the sheet file did not read");
+  if (f) std::fclose(f);
+  benchmark::DoNotOptimize(into.get());
+}
+
 void BM_ReadSheetFile(benchmark::State& state) {
   const std::string& path = SheetStl(state.range(0));
   const auto bytes = std::filesystem::file_size(path);
-  for (auto _ : state) {
-    std::unique_ptr<char[]> into(new char[bytes]);
-    FreshMemory::PreferLargePages(into.get(), bytes);
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f || std::fread(into.get(), 1, bytes, f) != bytes)
-      state.SkipWithError("the sheet file did not read");
-    if (f) std::fclose(f);
-    benchmark::DoNotOptimize(into.get());
-  }
+  for (auto _ : state) ReadPlainly(state, path, bytes);
   state.SetBytesProcessed(state.iterations() * int64_t(bytes));
 }
 BENCHMARK(BM_ReadSheetFile)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
@@ -139,15 +141,7 @@ void BM_ReadSheetStlBesideFile(benchmark::State& state) {
       benchmark::DoNotOptimize(mesh.vertices.Held().data());
     }
     const auto read = Clock::now();
-    {
-      std::unique_ptr<char[]> into(new char[bytes]);
-      FreshMemory::PreferLargePages(into.get(), bytes);
-      std::FILE* f = std::fopen(path.c_str(), "rb");
-      if (!f || std::fread(into.get(), 1, bytes, f) != bytes)
-        state.SkipWithError("the sheet file did not read");
-      if (f) std::fclose(f);
-      benchmark::DoNotOptimize(into.get());
-    }
+    ReadPlainly(state, path, bytes);
     const auto end = Clock::now();
     reader += read - start;
     floor += end - read;
