@@ -322,7 +322,7 @@ struct ChunkRead {
   size_t oddNormals = 0;
 };
 
-// The chunks go to whichever thread asks next rather than half to each: on this shared
+// The chunks go to whichever thread asks next rather than half to each: on a shared
 // machine one of two halves often took a quarter longer than the other, and the read
 // waited for it.
 class ChunkQueue {
