@@ -55,14 +55,16 @@ std::string WriteAscii(const Mesh& mesh, const std::string& name) {
   return path;
 }
 
+void ReadStlOnce(benchmark::State& state, const std::string& path) {
+  Mesh mesh;
+  std::string reason;
+  if (!LoadMeshFromSTL(path, mesh, reason)) state.SkipWithError(reason.c_str());
+  benchmark::DoNotOptimize(mesh.vertices.Held().data());
+}
+
 void ReadStl(benchmark::State& state, const std::string& path) {
   const auto bytes = int64_t(std::filesystem::file_size(path));
-  for (auto _ : state) {
-    Mesh mesh;
-    std::string reason;
-    if (!LoadMeshFromSTL(path, mesh, reason)) state.SkipWithError(reason.c_str());
-    benchmark::DoNotOptimize(mesh.vertices.Held().data());
-  }
+  for (auto _ : state) ReadStlOnce(state, path);
   state.SetBytesProcessed(state.iterations() * bytes);
 }
 
@@ -134,12 +136,7 @@ void BM_ReadSheetStlBesideFile(benchmark::State& state) {
   Clock::duration floor{};
   for (auto _ : state) {
     const auto start = Clock::now();
-    {
-      Mesh mesh;
-      std::string reason;
-      if (!LoadMeshFromSTL(path, mesh, reason)) state.SkipWithError(reason.c_str());
-      benchmark::DoNotOptimize(mesh.vertices.Held().data());
-    }
+    ReadStlOnce(state, path);
     const auto read = Clock::now();
     ReadPlainly(state, path, bytes);
     const auto end = Clock::now();
