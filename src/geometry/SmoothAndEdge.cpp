@@ -8,6 +8,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <latch>
 
 namespace {
 
@@ -136,15 +137,25 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
   const float creaseCos = std::cos(creaseDegrees * 3.1415927f / 180.0f);
   const size_t welded = positions.size();
   std::vector<Vec3> faceNormals;
-  // The corners' normals and the drawing's weld on one side, every edge and their spatial
-  // order on the other: each reads only the weld and what it writes itself.
+  // The corners' normals and the drawing's weld on one side; every edge, their spatial
+  // order and their storing on the other. Each reads only the weld and what it writes
+  // itself, and the storing the face normals, which the smoothing makes first.
+  std::latch faceNormalsMade(1);
   auto smoothCorners = [&] {
-    faceNormals = FreshMemory::Filled<Vec3>(faces);
-    for (size_t t = 0; t < faces; ++t) {
-      const Vec3& a = flat[3 * t].position;
-      Vec3 n = (flat[3 * t + 1].position - a).cross(flat[3 * t + 2].position - a);
-      if (n.length() < 1e-12f) n = flat[3 * t].normal;
-      faceNormals[t] = n.normalized();
+    {
+      // Counted down however the making ends, so that the edges' side never waits for
+      // normals that will not come.
+      struct Said {
+        std::latch& made;
+        ~Said() { made.count_down(); }
+      } said{faceNormalsMade};
+      faceNormals = FreshMemory::Filled<Vec3>(faces);
+      for (size_t t = 0; t < faces; ++t) {
+        const Vec3& a = flat[3 * t].position;
+        Vec3 n = (flat[3 * t + 1].position - a).cross(flat[3 * t + 2].position - a);
+        if (n.length() < 1e-12f) n = flat[3 * t].normal;
+        faceNormals[t] = n.normalized();
+      }
     }
 
     // The corners at each welded vertex, as one compressed list in corner order.
@@ -177,10 +188,9 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
     if (smoothed) smoothed();
   };
 
-  std::vector<uint64_t> edgeKeys;
-  std::vector<std::array<int32_t, 2>> edgeFaces;
-  std::vector<uint32_t> order;
   auto findEdges = [&] {
+    std::vector<uint64_t> edgeKeys;
+    std::vector<std::array<int32_t, 2>> edgeFaces;
     // Edges: both directions of a side share one key.
     // The edge table reuses the weld table's memory, which is already mapped.
     std::vector<int32_t> edgeSlots = std::move(slots);
@@ -236,53 +246,61 @@ MeshEdges SmoothAndEdge(Mesh& mesh, float creaseDegrees, float weldStepMm, Corne
     std::vector<uint32_t> histogram((size_t(1) << (3 * bits)) + 1, 0);
     for (uint32_t code : codes) ++histogram[code + 1];
     for (size_t i = 1; i < histogram.size(); ++i) histogram[i] += histogram[i - 1];
-    order = FreshMemory::Filled<uint32_t>(edgeCount);
+    std::vector<uint32_t> order = FreshMemory::Filled<uint32_t>(edgeCount);
     for (size_t e = 0; e < edgeCount; ++e) order[histogram[codes[e]]++] = uint32_t(e);
+    std::vector<uint32_t>().swap(codes);
+    std::vector<uint32_t>().swap(histogram);
+
+    // Stored here, beside the rest of the smoothing and the drawing's weld, which the
+    // stored edges do not read. Normals cut short by a failure leave the edges unstored;
+    // the failure is what the call ends with.
+    faceNormalsMade.wait();
+    if (faceNormals.size() != faces) return;
+    FreshMemory::Reserve(result.edges, edgeCount);
+    // The points are stored in the order the sorted edges first reach them, so that a
+    // frame walking a run of edges reads its points from one stretch of memory.
+    std::vector<uint32_t> stored = FreshMemory::Filled<uint32_t>(welded, ~0u);
+    FreshMemory::Reserve(result.points, welded);
+    auto store = [&](uint32_t point) {
+      if (stored[point] == ~0u) {
+        stored[point] = uint32_t(result.points.size());
+        result.points.push_back(positions[point]);
+      }
+      return stored[point];
+    };
+    for (uint32_t e : order) {
+      MeshEdge edge;
+      edge.point0 = store(uint32_t(edgeKeys[e] >> 32));
+      edge.point1 = store(uint32_t(edgeKeys[e] & 0xffffffffu));
+      edge.face0 = edgeFaces[e][0];
+      edge.face1 = edgeFaces[e][1];
+      if (edge.face1 < 0) {
+        edge.sharp = true;
+        ++result.boundaryCount;
+      } else {
+        const float d = faceNormals[size_t(edge.face0)].dot(faceNormals[size_t(edge.face1)]);
+        if (creaseCos > d) {
+          edge.sharp = true;
+          ++result.sharpCount;
+        } else {
+          edge.flat = d >= 0.9961947f;
+          ++result.smoothCount;
+        }
+      }
+      result.edges.push_back(edge);
+    }
   };
 
   if (beside) {
-    // The edges on a thread of their own while this one smooths: the two halves take
-    // about as long, and a mesh opened to be drawn is waited for.
+    // The edges found and stored on a thread of their own while this one smooths and
+    // welds for the drawing: the two halves take about as long, and a mesh opened to be
+    // drawn is waited for.
     RunBeside(smoothCorners, findEdges);
   } else {
     smoothCorners();
     findEdges();
   }
   std::vector<int32_t>().swap(weld);
-  const size_t edgeCount = edgeKeys.size();
-  FreshMemory::Reserve(result.edges, edgeCount);
-  // The points are stored in the order the sorted edges first reach them, so that a
-  // frame walking a run of edges reads its points from one stretch of memory.
-  std::vector<uint32_t> stored = FreshMemory::Filled<uint32_t>(welded, ~0u);
-  FreshMemory::Reserve(result.points, welded);
-  auto store = [&](uint32_t point) {
-    if (stored[point] == ~0u) {
-      stored[point] = uint32_t(result.points.size());
-      result.points.push_back(positions[point]);
-    }
-    return stored[point];
-  };
-  for (uint32_t e : order) {
-    MeshEdge edge;
-    edge.point0 = store(uint32_t(edgeKeys[e] >> 32));
-    edge.point1 = store(uint32_t(edgeKeys[e] & 0xffffffffu));
-    edge.face0 = edgeFaces[e][0];
-    edge.face1 = edgeFaces[e][1];
-    if (edge.face1 < 0) {
-      edge.sharp = true;
-      ++result.boundaryCount;
-    } else {
-      const float d = faceNormals[size_t(edge.face0)].dot(faceNormals[size_t(edge.face1)]);
-      if (creaseCos > d) {
-        edge.sharp = true;
-        ++result.sharpCount;
-      } else {
-        edge.flat = d >= 0.9961947f;
-        ++result.smoothCount;
-      }
-    }
-    result.edges.push_back(edge);
-  }
   result.faceNormals = std::move(faceNormals);
   result.buildMs =
       double(std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - started)
