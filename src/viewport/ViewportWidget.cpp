@@ -73,6 +73,9 @@ const char* const kLightFunction =
     "  return min(1.0, fill + key + rim);\n"
     "}\n";
 
+// Each vertex stage below takes its clip position as two matrix-vector products, not a
+// matrix product and one: a software GL (llvmpipe) runs the stage for every corner of a
+// million-triangle part, and did the matrix product each time.
 const char* const kPartVertex =
     "#version 330 core\n"
     "layout(location = 0) in vec3 inPosition;\n"
@@ -88,7 +91,7 @@ const char* const kPartVertex =
     "  vec3 world = uOrient * inPosition + uOffset;\n"
     "  vWorld = world;\n"
     "  vNormal = uOrient * inNormal;\n"
-    "  gl_Position = uProjection * uView * vec4(world, 1.0);\n"
+    "  gl_Position = uProjection * (uView * vec4(world, 1.0));\n"
     "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
     "}\n";
 
@@ -109,7 +112,7 @@ const char* const kFieldVertex =
     "  vWorld = world;\n"
     "  vNormal = inNormal;\n"
     "  vColour = inColour;\n"
-    "  gl_Position = uProjection * uView * vec4(world, 1.0);\n"
+    "  gl_Position = uProjection * (uView * vec4(world, 1.0));\n"
     "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
     "}\n";
 
@@ -123,7 +126,7 @@ const char* const kGridVertex =
     "noperspective centroid out vec2 vDepth;\n"
     "void main() {\n"
     "  vColour = inColour;\n"
-    "  gl_Position = uProjection * uView * vec4(inPosition, 1.0);\n"
+    "  gl_Position = uProjection * (uView * vec4(inPosition, 1.0));\n"
     "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
     "}\n";
 
@@ -148,8 +151,8 @@ const char* const kEdgeVertex =
     "noperspective centroid out vec2 vDepth;\n"
     "void main() {\n"
     "  vColour = uInk;\n"
-    "  vec4 clip = uProjection * uView * vec4(uOrient * inPosition + uOffset, 1.0);\n"
-    "  vec4 way = uProjection * uView * vec4(uOrient * inOutward, 0.0);\n"
+    "  vec4 clip = uProjection * (uView * vec4(uOrient * inPosition + uOffset, 1.0));\n"
+    "  vec4 way = uProjection * (uView * vec4(uOrient * inOutward, 0.0));\n"
     "  vec2 screen = (way.xy * clip.w - clip.xy * way.w) * uViewportPx;\n"
     "  float length2 = dot(screen, screen);\n"
     "  if (uShiftPx > 0.0 && length2 > 0.0 && clip.w > 0.0)\n"
@@ -490,7 +493,7 @@ QByteArray ViewportWidget::ScanVertexSource() {
       "  vNormal = inNormal;\n"
       "  vWorld = inPosition;\n"
       "  vColour = inColour;\n"
-      "  gl_Position = uProjection * uView * vec4(inPosition, 1.0);\n"
+      "  gl_Position = uProjection * (uView * vec4(inPosition, 1.0));\n"
       "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
       "}\n");
 }
