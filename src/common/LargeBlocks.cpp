@@ -1,14 +1,62 @@
 #include "common/LargeBlocks.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+
+namespace {
+
+bool held = false;
+
+}  // namespace
 
 void KeepLargeBlocksMapped() {
 #if defined(__GLIBC__)
   mallopt(M_MMAP_THRESHOLD, int(kLargeBlockBytes));
   mallopt(M_TRIM_THRESHOLD, int(kKeptFreeHeapBytes));
 #endif
+}
+
+void HoldHeapFor(std::size_t bytes) {
+#if defined(__GLIBC__)
+  if (held || bytes == 0) return;
+  held = true;
+  bytes = std::min(bytes, kMostHeapHeld);
+  // Freed at the top, the blocks would be given back at once but for a threshold above them.
+  mallopt(M_TRIM_THRESHOLD, int(std::min<std::size_t>(bytes + kKeptFreeHeapBytes, INT_MAX)));
+  // Below the size mapped on its own, so that each block is cut from the heap's top.
+  constexpr std::size_t kBlock = kLargeBlockBytes / 2;
+  std::vector<void*> blocks;
+  blocks.reserve(bytes / kBlock + 1);
+  for (std::size_t taken = 0; taken < bytes; taken += kBlock) {
+    void* block = std::malloc(kBlock);
+    if (!block) break;
+    // A write a page makes the system hand the page over now.
+    volatile char* page = static_cast<volatile char*>(block);
+    for (std::size_t at = 0; at < kBlock; at += 4096) page[at] = 0;
+    blocks.push_back(block);
+  }
+  // The last first, so that each joins the free top as it goes.
+  for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) std::free(*block);
+#else
+  (void)bytes;
+#endif
+}
+
+void LetHeldHeapGo() {
+  if (!held) return;
+  held = false;
+#if defined(__GLIBC__)
+  // The next block freed gives back what lies free at the top beyond the usual keep.
+  mallopt(M_TRIM_THRESHOLD, int(kKeptFreeHeapBytes));
+#endif
+}
+
+bool HeapHeld() {
+  return held;
 }

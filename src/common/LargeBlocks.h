@@ -20,3 +20,20 @@ inline constexpr std::size_t kKeptFreeHeapBytes = 64 * 1024 * 1024;
 
 // Fixes both sizes; called once at the start of a program, before its first window.
 void KeepLargeBlocksMapped();
+
+// What such a renderer's frame of a large part fills: about this much a triangle at most,
+// the scenes it bins into while earlier ones are filled.
+inline constexpr std::size_t kFrameHeapBytesPerTriangle = 128;
+inline constexpr std::size_t kMostHeapHeld = 512 * 1024 * 1024;
+
+// The first frame of a large part meets a heap that has not held its scenes (the last
+// large frame's were given back): it took some twenty thousand pages from the system, a
+// fault each, while the window waited for it. HoldHeapFor takes bytes (at most
+// kMostHeapHeld) from the system now, while the part is still read, and keeps them free
+// at the top of the heap, where the frame's blocks are cut from; LetHeldHeapGo lets the
+// heap be given back as before once that frame is drawn. Only the thread that draws may
+// hold it: each thread's blocks come from a heap of its own, and the first thread's is
+// the one held. A second hold before the first is let go does nothing.
+void HoldHeapFor(std::size_t bytes);
+void LetHeldHeapGo();
+bool HeapHeld();

@@ -308,11 +308,13 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
   }
   ReadMesh read;
   QString refused;
+  if (busy) HoldHeapWhileReading(path);
   const bool asked = ReadOneMesh(path, read, refused);
   if (!self) {
     reason = QStringLiteral("the view was closed while %1 was read").arg(path);
     return false;
   }
+  KeepHeapUntilDrawn(asked && read.read);
   delete busy.data();
   if (!asked) {
     reason = refused;

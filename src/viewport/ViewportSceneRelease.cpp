@@ -10,19 +10,67 @@
 // kept in the heap for the next frame, see common/LargeBlocks.h); a driver that keeps
 // no such scenes only clears a pixel.
 
+//
+// The first frame of a part just read meets a heap that holds none of those scenes, and
+// took the pages for them from the system one fault at a time while the window waited:
+// some tens of milliseconds for a million triangles. A binary STL says its triangles in
+// its head, so the heap they will fill is taken while the file is still read, when the
+// window has nothing else to do, and held until that frame is on screen
+// (common/LargeBlocks.h).
+
 #include "viewport/ViewportWidget.h"
 
+#include "common/LargeBlocks.h"
+
+#include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QtEndian>
 
 namespace {
 
 // More than the scenes a frame of the driver's is spread over.
 constexpr int kEmptyFrames = 4;
 
+// The triangles of the binary STL at path, or 0 where its size is not what its head
+// says (an ASCII STL, or a file cut short, whose reading says why).
+quint64 BinaryStlTriangles(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray head = file.read(84);
+  if (head.size() != 84) return 0;
+  const quint64 count = qFromLittleEndian<quint32>(head.constData() + 80);
+  return quint64(file.size()) == 84 + 50 * count ? count : 0;
+}
+
 }  // namespace
 
+void ViewportWidget::HoldHeapWhileReading(const QString& path) {
+  if (!scenesInHeap || heldHeap != HeldHeap::None || HeapHeld()) return;
+  const quint64 triangles = BinaryStlTriangles(path);
+  if (triangles == 0) return;
+  HoldHeapFor(std::size_t(std::min<quint64>(triangles, kMostHeapHeld / kFrameHeapBytesPerTriangle)) *
+              kFrameHeapBytesPerTriangle);
+  heldHeap = HeldHeap::WhileRead;
+}
+
+void ViewportWidget::KeepHeapUntilDrawn(bool drawn) {
+  if (heldHeap != HeldHeap::WhileRead) return;
+  if (drawn)
+    heldHeap = HeldHeap::UntilDrawn;
+  else
+    LetHeapGo();
+}
+
+void ViewportWidget::LetHeapGo() {
+  if (heldHeap == HeldHeap::None) return;
+  heldHeap = HeldHeap::None;
+  LetHeldHeapGo();
+}
+
 void ViewportWidget::ReleaseDriverScenes() {
+  // The frame just shown uploaded and drew the part the heap was held for.
+  if (heldHeap == HeldHeap::UntilDrawn && !partsUploadNeeded) LetHeapGo();
   if (!releaseScenesAfterSwap || !context() || !isValid()) return;
   releaseScenesAfterSwap = false;
   makeCurrent();

@@ -22,6 +22,7 @@
 #include <QOpenGLExtraFunctions>
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -356,6 +357,7 @@ ViewportWidget::~ViewportWidget() {
   // The context outlives this part of the object; it must not call back into it.
   if (context()) disconnect(context(), nullptr, this, nullptr);
   ReleaseGl();
+  LetHeapGo();
 }
 
 void ViewportWidget::MakePrograms() {
@@ -571,6 +573,8 @@ void ViewportWidget::initializeGL() {
     }
     if (verdict.canDraw) verdict = MakeObjects();
     SetLineWidths();
+    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    scenesInHeap = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
   }
   if (verdict.canDraw) {
     gridArray.bind();

@@ -449,6 +449,11 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // binned for it (see ViewportSceneRelease.cpp).
   void ReleaseDriverScenes();
   void ReleaseEmptyFrame();
+  // The heap the first frame of the binary STL at path will fill, held while it is read
+  // and, once read to be drawn, until that frame is on screen (see ViewportSceneRelease.cpp).
+  void HoldHeapWhileReading(const QString& path);
+  void KeepHeapUntilDrawn(bool drawn);
+  void LetHeapGo();
   Vec3 PartColour(const ViewportPart& part) const;
 
   // edges and line sets
@@ -518,6 +523,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   PartDrawingWarmth warmth;
   // Set by a frame that draws a large part, for the moment it is on screen.
   bool releaseScenesAfterSwap = false;
+  // A software renderer's, which bins each frame's triangles in the heap.
+  bool scenesInHeap = false;
+  enum class HeldHeap { None, WhileRead, UntilDrawn };
+  HeldHeap heldHeap = HeldHeap::None;
   GLuint emptyFrameColour = 0;
   GLuint emptyFramebuffer = 0;
 

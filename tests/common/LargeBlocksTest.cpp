@@ -67,6 +67,36 @@ class LargeBlocksTest : public QObject {
     QVERIFY(mallinfo2().arena < grown);
 #endif
   }
+
+  // A heap held for a frame stays free at the top beyond the usual keep, serves blocks
+  // without growing, and goes back with the next block freed once let go.
+  void AHeldHeapStaysUntilLetGo() {
+#if defined(KESK_ADDRESS_SANITIZER) || !defined(__GLIBC__)
+    QSKIP("the heap's top is glibc's own allocator's");
+#else
+    KeepLargeBlocksMapped();
+    malloc_trim(0);
+    const std::size_t bytes = kKeptFreeHeapBytes + 32 * 1024 * 1024;
+    HoldHeapFor(bytes);
+    QVERIFY(HeapHeld());
+    QVERIFY(mallinfo2().keepcost >= bytes);
+    const std::size_t arena = mallinfo2().arena;
+    HoldHeapFor(bytes);
+    QCOMPARE(mallinfo2().arena, arena);
+    const std::size_t block = 64 * 1024;
+    // Reserved first, so that no growth of its own lands among the blocks.
+    std::vector<char*> blocks;
+    blocks.reserve(bytes / block);
+    for (std::size_t taken = 0; taken < bytes - block; taken += block) blocks.push_back(LargeBlocksTouched(block));
+    QCOMPARE(mallinfo2().arena, arena);
+    for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
+    QVERIFY(mallinfo2().keepcost >= bytes);
+    LetHeldHeapGo();
+    QVERIFY(!HeapHeld());
+    std::free(LargeBlocksTouched(kLargeBlockBytes / 2));
+    QVERIFY(mallinfo2().keepcost < kKeptFreeHeapBytes);
+#endif
+  }
 };
 
 KESK_TEST(LargeBlocksTest)

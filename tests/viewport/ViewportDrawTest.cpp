@@ -2,6 +2,7 @@
 #include "KeskTest.h"
 #include "ViewportFixtures.h"
 
+#include "common/LargeBlocks.h"
 #include "geometry/Pick.h"
 #include "geometry/SmoothAndEdge.h"
 #include "viewport/ViewportWidget.h"
@@ -13,7 +14,9 @@
 #include <QOpenGLShaderProgram>
 #include <QSignalSpy>
 #include <QSurfaceFormat>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -376,6 +379,45 @@ class ViewportDrawTest : public QObject {
     view->ReadyPartDrawing();
     view->grabFramebuffer();
     QVERIFY(view->PartDrawingReady());
+  }
+
+  // A software renderer's first frame of a large binary STL finds its heap taken while
+  // the file is read, held until that frame is on screen; a file read to nothing lets it
+  // go with its refusal.
+  void aLargePartsFrameHeapIsHeldFromItsReadUntilItIsOnScreen() {
+    QTemporaryDir dir;
+    const QString stl = dir.filePath("large.stl");
+    const Mesh plane = GenerateBenchmarkPlane(300, 300, 100);
+    std::vector<Vec3> corners;
+    for (const Vertex& v : plane.vertices) corners.push_back(v.position);
+    QVERIFY(WriteStl(stl, corners));
+    ViewportWidget view;
+    QVERIFY(ShownFacingTheOrigin(view, {320, 240}));
+    QVERIFY2(view.verdict.canDraw, qPrintable(view.verdict.Say()));
+    view.makeCurrent();
+    const QByteArray renderer(reinterpret_cast<const char*>(view.context()->functions()->glGetString(GL_RENDERER)));
+    view.doneCurrent();
+    if (!renderer.contains("llvmpipe") && !renderer.contains("softpipe"))
+      QSKIP("only a software renderer bins its frames in the heap");
+    QVERIFY(!HeapHeld());
+    bool heldWhileRead = false;
+    QTimer::singleShot(0, &view, [&] { heldWhileRead = HeapHeld(); });
+    QString reason;
+    QVERIFY(view.OpenPart(stl, reason));
+    QVERIFY(heldWhileRead);
+    QVERIFY(HeapHeld());
+    QVERIFY(QTest::qWaitFor([] { return !HeapHeld(); }));
+    QCOMPARE(view.TriangleCount(), 2 * 300 * 300);
+
+    // The same size and head, one corner not a number: refused as it is read.
+    corners[7].y = std::nanf("");
+    const QString bad = dir.filePath("bad.stl");
+    QVERIFY(WriteStl(bad, corners));
+    heldWhileRead = false;
+    QTimer::singleShot(0, &view, [&] { heldWhileRead = HeapHeld(); });
+    QVERIFY(!view.OpenPart(bad, reason));
+    QVERIFY(heldWhileRead);
+    QVERIFY(!HeapHeld());
   }
 
   // The readying draws each program in the part's states with every pixel cut away: the
