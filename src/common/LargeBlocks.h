@@ -21,9 +21,10 @@ inline constexpr std::size_t kKeptFreeHeapBytes = 64 * 1024 * 1024;
 // Fixes both sizes; called once at the start of a program, before its first window.
 void KeepLargeBlocksMapped();
 
-// What such a renderer's frame of a large part fills: about this much a triangle at most,
-// the scenes it bins into while earlier ones are filled.
-inline constexpr std::size_t kFrameHeapBytesPerTriangle = 128;
+// About what such a renderer's frame of a large part takes from the heap a triangle: the
+// scenes it bins into while earlier ones are filled. Held beyond that, the heap took
+// longer to take than it saved the frame.
+inline constexpr std::size_t kFrameHeapBytesPerTriangle = 64;
 inline constexpr std::size_t kMostHeapHeld = 512 * 1024 * 1024;
 
 // The first frame of a large part meets a heap that has not held its scenes (the last

@@ -46,7 +46,8 @@ quint64 BinaryStlTriangles(const QString& path) {
 }  // namespace
 
 void ViewportWidget::HoldHeapWhileReading(const QString& path) {
-  if (!scenesInHeap || heldHeap != HeldHeap::None || HeapHeld()) return;
+  // A view not on screen draws no frame to let the heap go.
+  if (!scenesInHeap || !isVisible() || heldHeap != HeldHeap::None || HeapHeld()) return;
   const quint64 triangles = BinaryStlTriangles(path);
   if (triangles == 0) return;
   HoldHeapFor(std::size_t(std::min<quint64>(triangles, kMostHeapHeld / kFrameHeapBytesPerTriangle)) *
