@@ -15,19 +15,6 @@
 
 using namespace ViewportFixtures;
 
-namespace {
-
-// A plane of 2 x n x n triangles, big enough that reading it takes a moment.
-std::vector<Vec3> Plane(int n, float shift) {
-  const Mesh mesh = GenerateBenchmarkPlane(n, n, 100);
-  std::vector<Vec3> corners;
-  corners.reserve(mesh.vertices.size());
-  for (const Vertex& v : mesh.vertices) corners.push_back(v.position + Vec3{shift, 0, 0});
-  return corners;
-}
-
-}  // namespace
-
 // Mesh files read on worker threads, with the progress dialog and its Stop.
 class MeshReadingTest : public QObject {
   Q_OBJECT
@@ -88,7 +75,7 @@ class MeshReadingTest : public QObject {
   void aLargeFileIsReadWhileTheLoopRuns() {
     QTemporaryDir dir;
     const QString large = dir.filePath("large.stl");
-    QVERIFY(WriteStl(large, Plane(300, 0)));
+    QVERIFY(WriteStl(large, PlaneCorners(300)));
     QVERIFY(QFileInfo(large).size() >= kMeshReadAsideBytes);
     // The loop runs while the file is read; a second read asked meanwhile is refused.
     bool answered = false;
@@ -137,8 +124,8 @@ class MeshReadingTest : public QObject {
   void aReadBegunAheadServesOnlyItsOwnFileUnchanged() {
     QTemporaryDir dir;
     const QString first = dir.filePath("first.stl"), second = dir.filePath("second.stl");
-    QVERIFY(WriteStl(first, Plane(300, 0)));
-    QVERIFY(WriteStl(second, Plane(310, 0)));
+    QVERIFY(WriteStl(first, PlaneCorners(300)));
+    QVERIFY(WriteStl(second, PlaneCorners(310)));
     ReadMesh read;
     QString none;
     {
@@ -155,7 +142,7 @@ class MeshReadingTest : public QObject {
     QCOMPARE(read.mesh.vertices.size(), size_t(6 * 310 * 310));
     {
       const MeshReadAhead ahead(first);
-      QVERIFY(WriteStl(first, Plane(320, 0)));
+      QVERIFY(WriteStl(first, PlaneCorners(320)));
       QVERIFY(ReadOneMesh(first, read, none));
     }
     QCOMPARE(read.mesh.vertices.size(), size_t(6 * 320 * 320));
@@ -166,7 +153,7 @@ class MeshReadingTest : public QObject {
     std::vector<QString> paths;
     for (int i = 0; i < 60; ++i) {
       paths.push_back(dir.filePath(QString("plane%1.stl").arg(i)));
-      QVERIFY(WriteStl(paths.back(), Plane(100, float(i))));
+      QVERIFY(WriteStl(paths.back(), PlaneCorners(100, float(i))));
     }
     SetMeshReadingPatienceMs(0);
     QWidget parent;

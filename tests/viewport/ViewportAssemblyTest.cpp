@@ -30,15 +30,6 @@ QJsonObject Nested(int levels, const QJsonObject& leaf) {
   return node;
 }
 
-// A plane of 2 x n x n triangles, big enough that reading it outlasts a wait of no time.
-std::vector<Vec3> AssemblyTestPlane(int n) {
-  const Mesh mesh = GenerateBenchmarkPlane(n, n, 100);
-  std::vector<Vec3> corners;
-  corners.reserve(mesh.vertices.size());
-  for (const Vertex& v : mesh.vertices) corners.push_back(v.position);
-  return corners;
-}
-
 }  // namespace
 
 // Assembly records drawn through their trees or their flat lists.
@@ -117,7 +108,7 @@ class ViewportAssemblyTest : public QObject {
   // is not tried on it.
   void aViewClosedDuringTheReadIsLeftAlone() {
     QTemporaryDir own;
-    QVERIFY(WriteStl(own.filePath("plane.stl"), AssemblyTestPlane(300)));
+    QVERIFY(WriteStl(own.filePath("plane.stl"), PlaneCorners(300)));
     QJsonObject leaf = Leaf("p");
     leaf.insert("path", "plane.step");
     const QJsonArray flat{QJsonObject{{"name", "flat"}, {"path", "plane.step"}, {"atMm", QJsonArray{0, 0, 0}}}};

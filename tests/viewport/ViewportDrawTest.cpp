@@ -387,9 +387,7 @@ class ViewportDrawTest : public QObject {
   void aLargePartsFrameHeapIsHeldFromItsReadUntilItIsOnScreen() {
     QTemporaryDir dir;
     const QString stl = dir.filePath("large.stl");
-    const Mesh plane = GenerateBenchmarkPlane(300, 300, 100);
-    std::vector<Vec3> corners;
-    for (const Vertex& v : plane.vertices) corners.push_back(v.position);
+    std::vector<Vec3> corners = PlaneCorners(300);
     QVERIFY(WriteStl(stl, corners));
     ViewportWidget view;
     QVERIFY(ShownFacingTheOrigin(view, {320, 240}));

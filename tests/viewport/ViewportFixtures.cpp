@@ -37,6 +37,14 @@ bool WriteStl(const QString& path, const std::vector<Vec3>& corners) {
   return out.status() == QDataStream::Ok;
 }
 
+std::vector<Vec3> PlaneCorners(int n, float shift) {
+  const Mesh mesh = GenerateBenchmarkPlane(n, n, 100);
+  std::vector<Vec3> corners;
+  corners.reserve(mesh.vertices.size());
+  for (const Vertex& v : mesh.vertices) corners.push_back(v.position + Vec3{shift, 0, 0});
+  return corners;
+}
+
 bool WriteEmptyStl(const QString& path) {
   return WriteStl(path, {});
 }

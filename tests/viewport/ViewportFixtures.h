@@ -21,5 +21,8 @@ bool WriteEmptyStl(const QString& path);
 bool WriteJson(const QString& path, const QJsonObject& object);
 // The mesh of a box, read back as the viewport reads it.
 Mesh BoxMesh(const Vec3& min, const Vec3& max);
+// The corners of a 100 mm plane of 2 x n x n triangles, moved shift along x: from n = 300
+// on, a file that the view reads aside.
+std::vector<Vec3> PlaneCorners(int n, float shift = 0);
 
 }  // namespace ViewportFixtures
