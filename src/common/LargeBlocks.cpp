@@ -34,12 +34,12 @@ void HoldHeapFor(std::size_t bytes) {
   // Below the size mapped on its own, so that each block is cut from the heap's top.
   constexpr std::size_t kBlock = kLargeBlockBytes / 2;
   constexpr std::uintptr_t kPage = 4096;
+  // MADV_POPULATE_WRITE, refused by kernels before 5.14.
 #if defined(MADV_POPULATE_WRITE)
   constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
 #else
   constexpr int kPopulateWrite = 23;
 #endif
-  // Refused by kernels before 5.14.
   bool populate = true;
   std::vector<void*> blocks;
   blocks.reserve(bytes / kBlock + 1);

@@ -21,10 +21,6 @@ inline constexpr std::size_t kKeptFreeHeapBytes = 64 * 1024 * 1024;
 // Fixes both sizes; called once at the start of a program, before its first window.
 void KeepLargeBlocksMapped();
 
-// What such a renderer's frame of a large part takes from the heap a triangle, the scenes
-// it bins into while earlier ones are filled, with room to spare: held at half this, the
-// frame met more faults again.
-inline constexpr std::size_t kFrameHeapBytesPerTriangle = 128;
 inline constexpr std::size_t kMostHeapHeld = 512 * 1024 * 1024;
 
 // The first frame of a large part meets a heap that has not held its scenes (the last

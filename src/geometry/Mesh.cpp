@@ -31,6 +31,11 @@ constexpr size_t kChunkFacets = 2048;
 constexpr size_t kFacetBytes = 50;
 constexpr uint64_t kHeadBytes = 84;
 
+// The facet count a binary STL's head says, little-endian after its 80 bytes of text.
+uint32_t HeadCount(const unsigned char* head) {
+  return uint32_t(head[80]) | uint32_t(head[81]) << 8 | uint32_t(head[82]) << 16 | uint32_t(head[83]) << 24;
+}
+
 // The file open once and read by offset, so that two threads can each read their own
 // stretch of it, and both read the file that was opened even if another takes its name.
 class StlFile {
@@ -647,8 +652,7 @@ bool LoadMeshFromSTL(const std::string& path, Mesh& mesh, std::string& reason) {
 
   unsigned char head[kHeadBytes];
   if (size >= kHeadBytes && file.ReadAt(0, head, kHeadBytes) == kHeadBytes) {
-    const uint32_t count =
-        uint32_t(head[80]) | uint32_t(head[81]) << 8 | uint32_t(head[82]) << 16 | uint32_t(head[83]) << 24;
+    const uint32_t count = HeadCount(head);
     // The size test decides binary, and it bounds the reservation by the file's own
     // size. A file shorter than its count is a binary STL cut short when it holds a
     // zero byte, which no text does: it is read as far as it goes and says where it
@@ -666,6 +670,15 @@ bool LoadMeshFromSTL(const std::string& path, Mesh& mesh, std::string& reason) {
     }
   }
   return ReadAscii(file, size, mesh, reason);
+}
+
+uint64_t BinaryStlFacets(const std::string& path) {
+  const StlFile file(path);
+  if (!file.Readable()) return 0;
+  unsigned char head[kHeadBytes];
+  if (file.ReadAt(0, head, kHeadBytes) != kHeadBytes) return 0;
+  const uint64_t count = HeadCount(head);
+  return file.Size() == kHeadBytes + kFacetBytes * count ? count : 0;
 }
 
 Mesh GenerateBenchmarkPlane(int columns, int rows, float size) {

@@ -66,6 +66,10 @@ std::uint64_t EdgeSampleStamp(const MeshEdges& edges);
 // on success.
 bool LoadMeshFromSTL(const std::string& path, Mesh& mesh, std::string& reason);
 
+// The facets a binary STL's head says it holds, where the file's size agrees with them;
+// 0 for any other file (an ASCII STL, a binary one cut short, one that cannot be read).
+uint64_t BinaryStlFacets(const std::string& path);
+
 // A flat square of side size in the XZ plane, centred on the origin, with
 // 2 x columns x rows triangles facing +Y.
 Mesh GenerateBenchmarkPlane(int columns, int rows, float size);

@@ -21,37 +21,31 @@
 #include "viewport/ViewportWidget.h"
 
 #include "common/LargeBlocks.h"
+#include "geometry/Mesh.h"
 
 #include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
-#include <QtEndian>
 
 namespace {
 
 // More than the scenes a frame of the driver's is spread over.
 constexpr int kEmptyFrames = 4;
 
-// The triangles of the binary STL at path, or 0 where its size is not what its head
-// says (an ASCII STL, or a file cut short, whose reading says why).
-quint64 BinaryStlTriangles(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  const QByteArray head = file.read(84);
-  if (head.size() != 84) return 0;
-  const quint64 count = qFromLittleEndian<quint32>(head.constData() + 80);
-  return quint64(file.size()) == 84 + 50 * count ? count : 0;
-}
+// What the driver's frame of a large part takes from the heap a triangle, the scenes it
+// bins into while earlier ones are filled, with room to spare: held at half this, the
+// frame met more faults again.
+constexpr std::size_t kFrameHeapBytesPerTriangle = 128;
 
 }  // namespace
 
 void ViewportWidget::HoldHeapWhileReading(const QString& path) {
   // A view not on screen draws no frame to let the heap go.
   if (!scenesInHeap || !isVisible() || heldHeap != HeldHeap::None || HeapHeld()) return;
-  const quint64 triangles = BinaryStlTriangles(path);
+  // The facets of a binary STL fit 32 bits, so their heap fits a size.
+  const std::uint64_t triangles = BinaryStlFacets(QFile::encodeName(path).toStdString());
   if (triangles == 0) return;
-  HoldHeapFor(std::size_t(std::min<quint64>(triangles, kMostHeapHeld / kFrameHeapBytesPerTriangle)) *
-              kFrameHeapBytesPerTriangle);
+  HoldHeapFor(std::size_t(triangles) * kFrameHeapBytesPerTriangle);
   heldHeap = HeldHeap::WhileRead;
 }
 

@@ -166,6 +166,18 @@ class MeshStlTest : public QObject {
     QCOMPARE(int(mesh.vertices.size()), vertices);
   }
 
+  // Only a file whose size agrees with its head says how many facets it holds.
+  void countsTheFacetsOfABinaryFileFromItsHead() {
+    const QByteArray cube = BinaryStl(Box({0, 0, 0}, {1, 1, 1}));
+    QCOMPARE(BinaryStlFacets(Put(cube).toStdString()), uint64_t(12));
+    QCOMPARE(BinaryStlFacets(Put(cube.left(cube.size() - 1)).toStdString()), uint64_t(0));
+    QCOMPARE(BinaryStlFacets(Put(cube + 'x').toStdString()), uint64_t(0));
+    QCOMPARE(BinaryStlFacets(Put(kOneFacet).toStdString()), uint64_t(0));
+    QCOMPARE(BinaryStlFacets(Put(cube.left(60)).toStdString()), uint64_t(0));
+    QCOMPARE(BinaryStlFacets(dir_.filePath("none.stl").toStdString()), uint64_t(0));
+    QCOMPARE(BinaryStlFacets(dir_.path().toStdString()), uint64_t(0));
+  }
+
   void refusesAMissingFile() {
     Mesh mesh;
     std::string why;
