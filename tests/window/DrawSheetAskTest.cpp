@@ -9,6 +9,7 @@
 #include "window/chrome/VoiceFamily.h"
 #include "window/workbenches/RunsFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
+#include "window/documents/OpenNowFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/part/NodesFamily.h"
 #include "window/SheetEdgeLight.h"
@@ -248,7 +249,9 @@ class DrawSheetAskTest : public QObject {
       return true;
     };
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
-    w.openPath = root.filePath("a.step");
+    // Opened as the window opens a part, so that its entries say so now rather than at
+    // whichever later refresh of the menus comes first.
+    w.openNow().NoteWhatIsOpen(root.filePath("a.step"), QString());
     w.runs().DrawSheetDialog();
     QVERIFY(loaded.wait(30000));
     QVERIFY(QFile::exists(root.filePath("b1.sheet.json")));
