@@ -456,12 +456,7 @@ void ViewportVideo::StartEncoder(const QStringList& encoderArgs) {
     viewport->resize(int(std::lround(double(viewport->width()) * ask.size.width() / image.width())),
                      int(std::lround(double(viewport->height()) * ask.size.height() / image.height())));
   }
-  viewport->makeCurrent();
-  if (QOpenGLContext* context = QOpenGLContext::currentContext()) {
-    const GLubyte* said = context->functions()->glGetString(GL_RENDERER);
-    if (said) rendererSaid = QString::fromLatin1(reinterpret_cast<const char*>(said));
-  }
-  viewport->doneCurrent();
+  rendererSaid = viewport->Renderer();
   // Every frame is drawn once, by the writer: a repaint the animation asks of the
   // widget would draw a picture nobody reads.
   viewport->setUpdatesEnabled(false);

@@ -40,8 +40,10 @@ constexpr std::size_t kFrameHeapBytesPerTriangle = 128;
 }  // namespace
 
 void ViewportWidget::HoldHeapWhileReading(const QString& path) {
-  // A view not on screen draws no frame to let the heap go.
-  if (!scenesInHeap || !isVisible() || heldHeap != HeldHeap::None || HeapHeld()) return;
+  // Only a software renderer bins each frame's triangles in the heap; a view that cannot
+  // draw, or is not on screen, draws no frame to let the heap go.
+  const bool scenesInHeap = renderer.contains(QLatin1String("llvmpipe")) || renderer.contains(QLatin1String("softpipe"));
+  if (!scenesInHeap || !verdict.canDraw || !isVisible() || heldHeap != HeldHeap::None || HeapHeld()) return;
   // The facets of a binary STL fit 32 bits, so their heap fits a size.
   const std::uint64_t triangles = BinaryStlFacets(QFile::encodeName(path).toStdString());
   if (triangles == 0) return;

@@ -22,7 +22,6 @@
 #include <QOpenGLExtraFunctions>
 
 #include <cmath>
-#include <cstring>
 #include <thread>
 
 namespace {
@@ -532,6 +531,9 @@ void ViewportWidget::initializeGL() {
   // Moving the widget to another window gives it a new context, which builds afresh.
   connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &ViewportWidget::ReleaseGl, Qt::UniqueConnection);
   const bool resolved = initializeOpenGLFunctions();
+  // Read once, whether or not the context can draw: what names the renderer asks here.
+  const GLubyte* said = context() ? context()->functions()->glGetString(GL_RENDERER) : nullptr;
+  renderer = said ? QString::fromLatin1(reinterpret_cast<const char*>(said)) : QString();
   const QSurfaceFormat asked = QSurfaceFormat::defaultFormat();
   const QSurfaceFormat granted = context() ? context()->format() : QSurfaceFormat();
   int neededMajor = 3;
@@ -573,8 +575,6 @@ void ViewportWidget::initializeGL() {
     }
     if (verdict.canDraw) verdict = MakeObjects();
     SetLineWidths();
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    scenesInHeap = renderer && (std::strstr(renderer, "llvmpipe") || std::strstr(renderer, "softpipe"));
   }
   if (verdict.canDraw) {
     gridArray.bind();

@@ -182,6 +182,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // ---- parts ----
   QString PartNameAt(int index) const;
   QString PartName() const;
+  // The driver's name for itself (GL_RENDERER), read when the context was made; empty
+  // before there is one.
+  QString Renderer() const { return renderer; }
   Vec3 PartPosition() const;
   Vec3 PlacementOf(int index) const;
   void SetPlacement(int index, const Vec3& atMm);
@@ -523,8 +526,8 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   PartDrawingWarmth warmth;
   // Set by a frame that draws a large part, for the moment it is on screen.
   bool releaseScenesAfterSwap = false;
-  // A software renderer's, which bins each frame's triangles in the heap.
-  bool scenesInHeap = false;
+  // GL_RENDERER of the context, as the driver says it; empty before the first.
+  QString renderer;
   enum class HeldHeap { None, WhileRead, UntilDrawn };
   HeldHeap heldHeap = HeldHeap::None;
   GLuint emptyFrameColour = 0;

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QOpenGLContext>
-#include <QOpenGLFunctions>
 #include <QPushButton>
 #include <QSaveFile>
 #include <QSysInfo>
@@ -102,14 +101,7 @@ QString SystemInfoFamily::ViewportRenderer() const {
   if (!viewport || !viewport->isValid()) return QString();
   QOpenGLContext* context = viewport->context();
   if (!context || !context->isValid()) return QString();
-  QString renderer;
-  viewport->makeCurrent();
-  if (QOpenGLContext* current = QOpenGLContext::currentContext()) {
-    const GLubyte* said = current->functions()->glGetString(GL_RENDERER);
-    if (said) renderer = QString::fromLatin1(reinterpret_cast<const char*>(said));
-  }
-  viewport->doneCurrent();
-  return renderer;
+  return viewport->Renderer();
 }
 
 QString SystemInfoFamily::SystemInfoText(const QString& version, const QString& engines) const {
