@@ -263,8 +263,10 @@ int Render(const QStringList& args) {
   const QJsonObject looks = spec.value("materials").toObject();
   for (auto it = looks.begin(); it != looks.end(); ++it)
     if (!RenderLookNamed(it.value().toString()))
+      // The key "*" stands for every part of the scene, and the sentence says so in words.
       return RenderRefuse(QString("the look %1 asked for %2 is not one the engine has: metal, plastic or rubber")
-                              .arg(it.value().toString(), it.key()));
+                              .arg(it.value().toString(), it.key() == QLatin1String("*") ? QString("every part")
+                                                                                        : it.key()));
   const QJsonObject world = spec.value("world").toObject();
   const QString preset = world.value("preset").toString();
   const QString lighting = spec.value("lighting").toString("studio");

@@ -2,6 +2,7 @@
 
 #include "FeMesh.h"
 #include "FeSolve.h"
+#include "RigidMotions.h"
 #include "Verbs.h"
 
 #include <QJsonArray>
@@ -11,6 +12,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <cmath>
 #include <limits>
@@ -249,7 +251,13 @@ bool StressSupportOf(const QJsonObject& restraint, StressSupport& support, QStri
   if (!restraint.contains(QLatin1String("holds"))) return true;
   QStringList holds;
   for (const QJsonValue& value : restraint.value(QLatin1String("holds")).toArray()) holds << value.toString();
-  if (holds.isEmpty()) return true;
+  // A list that names nothing holds nothing: read as x, y and z it would answer for a
+  // support nobody asked for.
+  if (holds.isEmpty()) {
+    why = QStringLiteral("the support's holds list names nothing, so it would hold nothing: name what it holds (x, y "
+                         "and z, or radial and axial about an axis), or leave holds out to hold x, y and z");
+    return false;
+  }
   const QStringList pin{QStringLiteral("radial"), QStringLiteral("axial")};
   if (holds.contains(pin.first()) || holds.contains(pin.last())) {
     const QJsonObject about = restraint.value(QLatin1String("about")).toObject();
@@ -317,6 +325,115 @@ QString StressFreeSaid(const StressSupport& support) {
   };
   return QStringLiteral("the supports hold %1 only, so the part is free to move in %2: hold it in %3 too")
       .arg(joined(held), joined(free), free.size() == 1 ? QStringLiteral("that") : QStringLiteral("those"));
+}
+
+// The nodes of each piece of the mesh that no element joins to another (bodies meshed
+// apart), by node; the count of pieces in pieces.
+std::vector<int> StressPiecesOf(const FeMesh::Mesh& mesh, int& pieces) {
+  std::vector<int> parent(mesh.nodes.size());
+  for (size_t n = 0; n < parent.size(); ++n) parent[n] = int(n);
+  const auto root = [&parent](int n) {
+    while (parent[size_t(n)] != n) n = parent[size_t(n)] = parent[size_t(parent[size_t(n)])];
+    return n;
+  };
+  for (const auto& element : mesh.elements)
+    for (int corner = 1; corner < 4; ++corner) {
+      const int a = root(element[0]), b = root(element[size_t(corner)]);
+      if (a != b) parent[size_t(b)] = a;
+    }
+  // A mid-edge node lies in its corners' piece; a node no element uses is left out, as
+  // nothing needs to hold it.
+  std::vector<int> pieceOf(mesh.nodes.size(), -1);
+  for (const auto& element : mesh.elements)
+    for (int node : element)
+      if (node >= 0) pieceOf[size_t(node)] = root(element[0]);
+  std::map<int, int> numbered;
+  for (int& piece : pieceOf)
+    if (piece >= 0) piece = numbered.emplace(piece, int(numbered.size())).first->second;
+  pieces = int(numbered.size());
+  return pieceOf;
+}
+
+// What the supports leave free of each piece's six rigid motions, from the held nodes
+// and the directions they are held in alone, whatever the load: a load that balances
+// itself or runs along a held direction lets CalculiX answer a free part with
+// displacements of round-off drift, which no reaction check can tell. Empty when every
+// piece is held.
+QString StressFreeBySupports(const FeMesh::Mesh& mesh, const std::vector<int>& heldNodes,
+                             const StressSupport& support) {
+  int pieces = 0;
+  const std::vector<int> pieceOf = StressPiecesOf(mesh, pieces);
+  std::vector<std::vector<RigidMotions::Held>> held(size_t(std::max(pieces, 1)));
+  const double length = std::sqrt(StudySolveDot(support.axis, support.axis));
+  const Point axis{support.axis[0] / length, support.axis[1] / length, support.axis[2] / length};
+  for (int node : heldNodes) {
+    const int piece = pieceOf[size_t(node)];
+    if (piece < 0) continue;
+    const Point& p = mesh.nodes[size_t(node)];
+    std::vector<RigidMotions::Held>& into = held[size_t(piece)];
+    if (!support.pin) {
+      for (int freedom : support.freedoms) {
+        Point along{};
+        along[size_t(freedom - 1)] = 1;
+        into.push_back({p, along});
+      }
+      continue;
+    }
+    // A pin holds its node along the axis and towards it; a node on the axis itself
+    // is held across it both ways.
+    Point radial{p[0] - support.axisAtMm[0], p[1] - support.axisAtMm[1], p[2] - support.axisAtMm[2]};
+    const double onAxis = StudySolveDot(radial, axis);
+    for (int i = 0; i < 3; ++i) radial[size_t(i)] -= onAxis * axis[size_t(i)];
+    const double away = std::sqrt(StudySolveDot(radial, radial));
+    into.push_back({p, axis});
+    if (away > 1e-9 * std::max(1.0, mesh.sizeMm)) {
+      into.push_back({p, Point{radial[0] / away, radial[1] / away, radial[2] / away}});
+    } else {
+      const Point other = std::abs(axis[0]) < 0.9 ? Point{1, 0, 0} : Point{0, 1, 0};
+      const Point across{axis[1] * other[2] - axis[2] * other[1], axis[2] * other[0] - axis[0] * other[2],
+                         axis[0] * other[1] - axis[1] * other[0]};
+      const double size = std::sqrt(StudySolveDot(across, across));
+      const Point first{across[0] / size, across[1] / size, across[2] / size};
+      const Point second{axis[1] * first[2] - axis[2] * first[1], axis[2] * first[0] - axis[0] * first[2],
+                         axis[0] * first[1] - axis[1] * first[0]};
+      into.push_back({p, first});
+      into.push_back({p, second});
+    }
+  }
+  const auto joined = [](const QStringList& items) {
+    return items.size() < 2 ? items.join(QString())
+                            : QStringLiteral("%1 and %2").arg(items.mid(0, items.size() - 1).join(QStringLiteral(", ")),
+                                                              items.last());
+  };
+  const QString holds = support.pin ? QStringLiteral("radial and axial about the pin's axis") : joined(support.holds);
+  for (size_t piece = 0; piece < held.size(); ++piece) {
+    const RigidMotions::Free free = RigidMotions::FreeOf(held[piece]);
+    if (free.Held()) continue;
+    int count = 0;
+    const QString what = RigidMotions::Said(free, count);
+    const QString those = count == 1 ? QStringLiteral("that") : QStringLiteral("those");
+    if (pieces > 1) {
+      if (held[piece].empty())
+        return QStringLiteral("one of the part's %1 bodies is held nowhere, so it is free to %2: hold every body, "
+                              "each on a face of its own")
+            .arg(QString::number(pieces), what);
+      return QStringLiteral("the supports hold %1 only on one of the part's %2 bodies, so that body is free to %3: "
+                            "hold it in %4 too")
+          .arg(holds, QString::number(pieces), what, those);
+    }
+    if (support.pin && free.moves.empty() && free.turns.size() == 1 &&
+        std::abs(StudySolveDot(free.turns.front(), axis)) > 1 - 1e-6)
+      return QStringLiteral("the supports hold radial and axial about the pin's axis only, so the part is free to "
+                            "turn about that axis: hold it against turning too");
+    // Held in all three directions, the nodes are too few or lie along a line.
+    if (!support.pin && support.freedoms.size() == 3)
+      return QStringLiteral("the supports hold x, y and z along a line only, so the part is free to %1: hold it on a "
+                            "face rather than along an edge")
+          .arg(what);
+    return QStringLiteral("the supports hold %1 only, so the part is free to %2: hold it in %3 too")
+        .arg(holds, what, those);
+  }
+  return QString();
 }
 
 // Solves every case on one mesh. An empty mismatch and true: solved.
@@ -394,6 +511,9 @@ bool StressSolveMesh(const FeMesh::Mesh& mesh, const StudyBodies& bodies, const 
     out << "*NODE FILE\nU\n*EL FILE\nS\n*NODE PRINT, NSET=NFIX, TOTALS=ONLY\nRF\n*END STEP\n";
   }
   out.flush();
+  // A part its supports leave free is no study to solve, whatever its load.
+  mismatch = StressFreeBySupports(mesh, heldNodes, support);
+  if (!mismatch.isEmpty()) return true;
   Verbs::Say(QStringLiteral("Solving"));
   FeSolve::Results results;
   const bool ran = FeSolve::Run(mesh, deck, results, why);
@@ -527,17 +647,28 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
   QList<FeMesh::Place> held;
   QStringList said;
   // What the study asks beyond a linear static solve is said, never drawn as solved.
-  static const char* const beyond[][2] = {{"modal", "natural modes"},       {"buckling", "buckling modes"},
-                                          {"harmonic", "harmonic response"}, {"fatigue", "fatigue figure"},
-                                          {"plastic", "elastic-plastic solve"}, {"vessel", "pressure-vessel check"},
-                                          {"gravity", "gravity load"}};
-  for (const auto& [key, what] : beyond)
+  static const char* const beyond[][3] = {{"modal", "natural modes", "were"},
+                                          {"buckling", "buckling modes", "were"},
+                                          {"harmonic", "harmonic response", "was"},
+                                          {"fatigue", "fatigue figure", "was"},
+                                          {"plastic", "elastic-plastic solve", "was"},
+                                          {"vessel", "pressure-vessel check", "was"},
+                                          {"gravity", "gravity load", "was"}};
+  for (const auto& [key, what, verb] : beyond)
     if (spec.contains(QLatin1String(key)))
-      said << QStringLiteral("the stand-in solves linear statics only, so the %1 the study asks for was not solved")
-                  .arg(QLatin1String(what));
+      said << QStringLiteral("the stand-in solves linear statics only, so the %1 the study asks for %2 not solved")
+                  .arg(QLatin1String(what), QLatin1String(verb));
   StressSupport support;
-  if (!StressSupportOf(spec.value(QLatin1String("restraint")).toObject(), support, why)) return false;
-  if (!StudySolvePlaces(of, spec.value(QLatin1String("restraint")).toObject(), held, said, why)) return false;
+  const QJsonObject restraint = spec.value(QLatin1String("restraint")).toObject();
+  if (!StressSupportOf(restraint, support, why)) return false;
+  const qsizetype saidBefore = said.size();
+  if (!StudySolvePlaces(of, restraint, held, said, why)) return false;
+  // A support that names no face and no plane holds nothing anywhere.
+  if (held.isEmpty() && said.size() == saidBefore) {
+    why = QStringLiteral("the study holds the part nowhere, so it is free to move in x, y and z and to turn about x, "
+                         "y and z: give it a support on a face");
+    return false;
+  }
   QList<StressCase> cases;
   if (!StressCasesOf(spec, of, cases, said, why)) return false;
   if (cases.isEmpty()) {

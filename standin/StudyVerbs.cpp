@@ -30,7 +30,8 @@
 //     "unsolved"     the record says it was not solved, with one mismatch
 //     "series-out"   the record names a convergence series outside the folder
 //     "held-node"    says that the heat flow landed on a held node, exit 1
-// A thermal study that is not solved still writes and prints its record, with exit 1.
+// A study that is not solved, stress or thermal, still writes and prints its record, with
+// exit 1.
 
 #include "FeMesh.h"
 #include "StudySolve.h"
@@ -109,6 +110,14 @@ int StudyAnswer(const QJsonObject& record, const QString& suffix) {
   }
   Verbs::PrintJson(answer);
   return 0;
+}
+
+// Writes and prints the record; the exit code is the same rule for every study: 0 only
+// when it was written and solved, so that a caller that reads the code alone never takes
+// an unsolved study for an answer.
+int StudyAnswerExit(const QJsonObject& record, const QString& suffix) {
+  const int written = StudyAnswer(record, suffix);
+  return written != 0 || record.value(QLatin1String("solved")).toBool() ? written : 1;
 }
 
 // A child of this run in its process group that notes its pid beside the spec and
@@ -323,7 +332,7 @@ int RealStress(const QJsonObject& spec) {
                                              {"peak", verdict},
                                              {"singular", singular}});
   }
-  return StudyAnswer(record, QStringLiteral(".cadstress.json"));
+  return StudyAnswerExit(record, QStringLiteral(".cadstress.json"));
 }
 
 int CadStress(const QStringList& args) {
@@ -386,7 +395,7 @@ int CadStress(const QStringList& args) {
                                              {"peak", "settled"},
                                              {"singular", false}});
   }
-  return StudyAnswer(record, QStringLiteral(".cadstress.json"));
+  return StudyAnswerExit(record, QStringLiteral(".cadstress.json"));
 }
 
 int CadThermal(const QStringList& args) {
@@ -403,8 +412,7 @@ int CadThermal(const QStringList& args) {
       Verbs::Say(why);
       return 1;
     }
-    const int written = StudyAnswer(record, QStringLiteral(".cadthermal.json"));
-    return written != 0 || record.value(QLatin1String("solved")).toBool() ? written : 1;
+    return StudyAnswerExit(record, QStringLiteral(".cadthermal.json"));
   }
   const QJsonArray holds = spec.value(QLatin1String("holds")).toArray();
   const QJsonArray films = spec.value(QLatin1String("films")).toArray();
@@ -434,8 +442,7 @@ int CadThermal(const QStringList& args) {
                      {"temperature", QJsonObject{{"peakC", held + powerW / 10}, {"minC", held}}}};
   if (powerW != 0)
     record.insert("power", QJsonObject{{"nodeCount", 9}, {"askedW", powerW}, {"perNodeW", powerW / 9}});
-  const int written = StudyAnswer(record, QStringLiteral(".cadthermal.json"));
-  return written != 0 || solved ? written : 1;
+  return StudyAnswerExit(record, QStringLiteral(".cadthermal.json"));
 }
 
 const Verbs::Registration cadStress({"cad", "stress"}, CadStress);

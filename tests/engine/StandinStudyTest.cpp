@@ -94,6 +94,12 @@ EngineReply StudyTestReply(const QString& folder, const QList<QString>& args) {
   return replies.got.first();
 }
 
+// The record a study run printed, whatever its exit code: an unsolved study ends with 1
+// and prints its record all the same.
+QJsonObject StudyTestRecordOf(const EngineReply& reply) {
+  return QJsonDocument::fromJson(reply.out.toUtf8()).object();
+}
+
 // Puts a stand-in for each tool first on the PATH while it lives: a script that notes
 // each start's arguments in "<tool>.log" and its process id in "<tool>.pid" beside it,
 // then becomes the real tool (exec keeps the process id).
@@ -293,7 +299,9 @@ class StandinStudyTest : public QObject {
         {"meshSizeMm", 6},
         {"elementOrder", 1}};
     QVERIFY(StudyTestWrite(folder.filePath("plate.study.json"), QJsonDocument(spec).toJson()));
-    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "plate.study.json", "--json"});
+    const EngineReply reply = StudyTestReply(folder.path(), {"cad", "stress", "plate.study.json", "--json"});
+    QCOMPARE(reply.exitCode, stale ? 1 : 0);
+    const QJsonObject answer = StudyTestRecordOf(reply);
     StudyRecord record;
     QString why;
     QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
@@ -444,36 +452,31 @@ class StandinStudyTest : public QObject {
     QVERIFY(middle > 0);
   }
 
-  // The bar pulled by 1000 N on a support that holds only what it names: held in x
-  // alone its end may narrow as it stretches, so the stress is F/A right up to the
-  // support and it lengthens FL/(EA); held in all three the end cannot narrow and the
-  // stress rises there. A pin about the bar's own axis holds its end along that axis,
-  // so the bar stretches as much; a pin needs the axis it turns about.
+  // The bar pulled by 1000 N on a support held in all three directions: the end cannot
+  // narrow, so the stress rises there above F/A, and the bar lengthens FL/(EA). A pin
+  // needs the axis it turns about, and a holds list that names nothing holds nothing:
+  // both are refused before anything is meshed.
   void SupportHoldsOnlyItsDirections_data() {
-    QTest::addColumn<QJsonArray>("holds");
-    QTest::addColumn<QJsonObject>("about");
-    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QJsonObject>("given");  // put into the restraint
     QTest::addColumn<QString>("refused");
-    const QJsonArray pin{"radial", "axial"};
-    QTest::newRow("all three") << QJsonArray() << QJsonObject() << "fixed" << QString();
-    QTest::newRow("x alone") << QJsonArray{"x"} << QJsonObject() << "frictionless" << QString();
-    QTest::newRow("a pin about the bar's axis")
-        << pin << QJsonObject{{"atMm", QJsonArray{0, 5, 5}}, {"axis", QJsonArray{1, 0, 0}}} << "pin" << QString();
+    QTest::newRow("all three") << QJsonObject() << QString();
     QTest::newRow("a pin without its axis")
-        << pin << QJsonObject() << "pin"
+        << QJsonObject{{"holds", QJsonArray{"radial", "axial"}}}
         << "a support that holds radial, axial is a pin only with radial and axial held about an axis (its point and "
            "direction), which the study does not give";
+    QTest::newRow("an empty holds list")
+        << QJsonObject{{"holds", QJsonArray()}}
+        << "the support's holds list names nothing, so it would hold nothing: name what it holds (x, y and z, or "
+           "radial and axial about an axis), or leave holds out to hold x, y and z";
   }
   void SupportHoldsOnlyItsDirections() {
-    QFETCH(QJsonArray, holds);
-    QFETCH(QJsonObject, about);
-    QFETCH(QString, kind);
+    QFETCH(QJsonObject, given);
     QFETCH(QString, refused);
     QTemporaryDir folder;
+    EngineTestSupport::Env keep{{"KESK_STANDIN_KEEP_SCRATCH", folder.filePath("kept").toUtf8()}};
     QVERIFY(StudyTestWrite(folder.filePath("bar.step"), StudyTestBox(100, 10, 10)));
     QJsonObject restraint{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}};
-    if (!holds.isEmpty()) restraint.insert("holds", holds);
-    if (!about.isEmpty()) restraint.insert("about", about);
+    for (auto it = given.constBegin(); it != given.constEnd(); ++it) restraint.insert(it.key(), it.value());
     const QJsonObject spec{{"name", "bar"},
                            {"of", "bar.step"},
                            {"material", QJsonObject{{"youngsModulusMPa", 200000}, {"poissonsRatio", 0.3}}},
@@ -483,30 +486,26 @@ class StandinStudyTest : public QObject {
                            {"meshSizeMm", 5},
                            {"elementOrder", 2}};
     QVERIFY(StudyTestWrite(folder.filePath("bar.study.json"), QJsonDocument(spec).toJson()));
-    QObject owner;
-    Replies replies;
-    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "stress", "bar.study.json"}, replies.Catch(), 120000);
-    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 120000);
+    const EngineReply reply = StudyTestReply(folder.path(), {"cad", "stress", "bar.study.json"});
+    QVERIFY(reply.ran);
     if (!refused.isEmpty()) {
-      QCOMPARE(replies.got.first().exitCode, 1);
-      QVERIFY2(replies.got.first().sentence().contains(refused), qPrintable(replies.got.first().sentence()));
+      QCOMPARE(reply.exitCode, 1);
+      QCOMPARE(reply.sentence(), refused);
+      QVERIFY(!QFileInfo::exists(folder.filePath("kept/part.geo")));
       return;
     }
     StudyRecord record;
     QString why;
-    QVERIFY2(ReadStudyRecord(replies.got.first().json.object(), record, why), qPrintable(why));
+    QVERIFY2(ReadStudyRecord(reply.json.object(), record, why), qPrintable(why));
     QVERIFY(record.solved);
     QVERIFY2(record.mismatches.isEmpty(), qPrintable(record.mismatches.join('\n')));
     QCOMPARE(record.restraint.regions.size(), 1);
-    QCOMPARE(record.restraint.regions.first().kind, kind);
-    QCOMPARE(record.restraint.regions.first().holds.size(), holds.isEmpty() ? 3 : holds.size());
+    QCOMPARE(record.restraint.regions.first().kind, QString("fixed"));
+    QCOMPARE(record.restraint.regions.first().holds, (QStringList{"x", "y", "z"}));
     const double stretch = 1000.0 * 100 / (200000 * 100);
     QVERIFY2(std::abs(record.displacement.alongLoadMeanMm - stretch) < 0.01 * stretch,
              qPrintable(QString::number(record.displacement.alongLoadMeanMm)));
-    if (holds.size() == 1)
-      QVERIFY2(std::abs(record.stress.vonMisesMaxMPa - 10) < 0.05, qPrintable(QString::number(record.stress.vonMisesMaxMPa)));
-    else
-      QVERIFY2(record.stress.vonMisesMaxMPa > 10.3, qPrintable(QString::number(record.stress.vonMisesMaxMPa)));
+    QVERIFY2(record.stress.vonMisesMaxMPa > 10.3, qPrintable(QString::number(record.stress.vonMisesMaxMPa)));
   }
 
   // A convergence run solves each of its meshes: finer meshes have more nodes, and each
@@ -682,63 +681,139 @@ class StandinStudyTest : public QObject {
     QVERIFY(answer.value("mesh").toObject().value("nodes").toInteger() >= skin.vertices.size() / 3);
   }
 
-  // A cantilever its supports leave free to move is no answer: CalculiX factors the
-  // system and answers with displacements of kilometres, and the reaction that misses
-  // the load says so. The record says it was not solved and what to hold, and carries
-  // no field and no figure of the solve but the reaction that tells why.
+  // A part its supports leave free to move is no answer, whatever its load: a load that
+  // balances itself (a tube's pressure) or runs along a held direction (a bar pulled
+  // along the one axis it is held in) lets CalculiX answer with drift the reaction
+  // never shows. The supports alone decide, before CalculiX starts: the record says it
+  // was not solved and what is free, carries no field and no figure of a solve, and the
+  // run ends with 1 as every unsolved study does. A part of two bodies apart needs each
+  // held, and is answered once each is.
   void SupportsThatLeaveThePartFreeAreSaid_data() {
+    QTest::addColumn<QJsonObject>("solid");  // built by cad build; none: the described beam
     QTest::addColumn<QJsonObject>("restraint");
     QTest::addColumn<QJsonObject>("load");
-    QTest::addColumn<QString>("said");  // empty: solved
+    QTest::addColumn<QString>("said");  // the one mismatch; empty: solved without any
     const QJsonArray end{"face:f5"};
-    QTest::newRow("held whole") << QJsonObject{{"kind", "face"}, {"faces", end}} << QJsonObject() << QString();
-    QTest::newRow("held in x only")
-        << QJsonObject{{"kind", "face"}, {"faces", end}, {"holds", QJsonArray{"x"}}} << QJsonObject()
-        << "the supports hold x only, so the part is free to move in y and z: hold it in those too";
+    const QJsonObject pin{{"atMm", QJsonArray{0, 5, 5}}, {"axis", QJsonArray{1, 0, 0}}};
+    const QJsonObject pulled{{"kind", "face"}, {"faces", QJsonArray{"face:f6"}}, {"forceN", QJsonArray{1000, 0, 0}}};
+    const QString inX = "the supports hold x only, so the part is free to move in y and z and to turn about x: hold "
+                        "it in those too";
+    const QString turns = "the supports hold radial and axial about the pin's axis only, so the part is free to turn "
+                          "about that axis: hold it against turning too";
+    QTest::newRow("held whole") << QJsonObject() << QJsonObject{{"kind", "face"}, {"faces", end}} << QJsonObject()
+                                << QString();
+    QTest::newRow("held in x only") << QJsonObject()
+                                    << QJsonObject{{"kind", "face"}, {"faces", end}, {"holds", QJsonArray{"x"}}}
+                                    << QJsonObject() << inX;
     QTest::newRow("held in x and y")
-        << QJsonObject{{"kind", "face"}, {"faces", end}, {"holds", QJsonArray{"x", "y"}}} << QJsonObject()
-        << "the supports hold x and y only, so the part is free to move in z: hold it in that too";
-    // Pushed sideways on its top, the beam turns about the pin along its own axis.
+        << QJsonObject() << QJsonObject{{"kind", "face"}, {"faces", end}, {"holds", QJsonArray{"x", "y"}}}
+        << QJsonObject() << "the supports hold x and y only, so the part is free to move in z: hold it in that too";
+    QTest::newRow("held in x only, pulled along x")
+        << QJsonObject() << QJsonObject{{"kind", "face"}, {"faces", end}, {"holds", QJsonArray{"x"}}} << pulled << inX;
+    // Pushed sideways on its top, the beam would turn about the pin along its own axis;
+    // pulled along that axis it would not, and is free all the same.
     QTest::newRow("a pin the load turns about")
-        << QJsonObject{{"kind", "face"},
-                       {"faces", end},
-                       {"holds", QJsonArray{"radial", "axial"}},
-                       {"about", QJsonObject{{"atMm", QJsonArray{0, 5, 5}}, {"axis", QJsonArray{1, 0, 0}}}}}
-        << QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f2"}}, {"forceN", QJsonArray{0, 100, 0}}}
-        << "the supports hold radial and axial about the pin's axis only, so the part is free to turn about that "
-           "axis: hold it against turning too";
+        << QJsonObject()
+        << QJsonObject{{"kind", "face"}, {"faces", end}, {"holds", QJsonArray{"radial", "axial"}}, {"about", pin}}
+        << QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f2"}}, {"forceN", QJsonArray{0, 100, 0}}} << turns;
+    QTest::newRow("a pin pulled along its axis")
+        << QJsonObject()
+        << QJsonObject{{"kind", "face"}, {"faces", end}, {"holds", QJsonArray{"radial", "axial"}}, {"about", pin}}
+        << pulled << turns;
+    // Face 3 is the tube's end at z = 0, face 4 its bore.
+    QTest::newRow("a tube under pressure held axially on one end")
+        << QJsonObject{{"kind", "tube"}, {"outerRadiusMm", 20}, {"innerRadiusMm", 15}, {"heightMm", 40}}
+        << QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"Face3"}}, {"holds", QJsonArray{"z"}}}
+        << QJsonObject{{"kind", "pressure"}, {"faces", QJsonArray{"Face4"}}, {"pressureMPa", 10}}
+        << "the supports hold z only, so the part is free to move in x and y and to turn about z: hold it in those too";
+    // Two bars 60 x 10 x 10 mm side by side, apart: faces 1 and 7 their ends at x = 0,
+    // faces 2 and 8 their ends at x = 60.
+    const QJsonObject pair{
+        {"kind", "compound"},
+        {"a", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 10, 10}}}},
+        {"b", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 10, 10}}, {"atMm", QJsonArray{0, 30, 0}}}}};
+    const QJsonObject both{{"kind", "face"}, {"faces", QJsonArray{"Face2", "Face8"}}, {"forceN", QJsonArray{0, 0, -100}}};
+    QTest::newRow("two bodies, one held")
+        << pair << QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"Face7"}}} << both
+        << "one of the part's 2 bodies is held nowhere, so it is free to move in x, y and z and to turn about x, y and "
+           "z: hold every body, each on a face of its own";
+    QTest::newRow("two bodies, each held on its own face")
+        << pair << QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"Face1", "Face7"}}} << both << QString();
   }
   void SupportsThatLeaveThePartFreeAreSaid() {
+    QFETCH(QJsonObject, solid);
     QFETCH(QJsonObject, restraint);
     QFETCH(QJsonObject, load);
     QFETCH(QString, said);
     QTemporaryDir folder;
-    QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
-    QVERIFY(StudyTestWrite(folder.filePath("beam.study.json"),
-                           QJsonDocument(StudyTestCantilever("beam", restraint, load)).toJson()));
-    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "stress", "beam.study.json", "--json"});
+    EngineTestSupport::Env keep{{"KESK_STANDIN_KEEP_SCRATCH", folder.filePath("kept").toUtf8()}};
+    QJsonObject spec = StudyTestCantilever("beam", restraint, load);
+    if (solid.isEmpty()) {
+      QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    } else {
+      const QJsonObject part{{"name", "part"}, {"solid", solid}};
+      QVERIFY(StudyTestWrite(folder.filePath("part.json"), QJsonDocument(part).toJson()));
+      QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "part.json", "--json"}).isEmpty());
+      spec.insert("of", "part.step");
+    }
+    QVERIFY(StudyTestWrite(folder.filePath("beam.study.json"), QJsonDocument(spec).toJson()));
+    const EngineReply reply = StudyTestReply(folder.path(), {"cad", "stress", "beam.study.json", "--json"});
+    QVERIFY(reply.ran);
+    QCOMPARE(reply.exitCode, said.isEmpty() ? 0 : 1);
     StudyRecord record;
     QString why;
-    QVERIFY2(ReadStudyRecord(answer, record, why), qPrintable(why));
+    QVERIFY2(ReadStudyRecord(StudyTestRecordOf(reply), record, why), qPrintable(why));
     QCOMPARE(record.solved, said.isEmpty());
     QCOMPARE(record.mismatches, said.isEmpty() ? QStringList() : QStringList{said});
-    QVERIFY(record.hasReactionForceN);
-    const double load50 = load.isEmpty() ? 50 : 100;
+    // CalculiX is started only on a part its supports hold.
+    QCOMPARE(QFileInfo::exists(folder.filePath("kept/study.inp")), said.isEmpty());
     if (said.isEmpty()) {
-      QVERIFY2(record.equilibriumOffN < 1e-6 * load50, qPrintable(QString::number(record.equilibriumOffN)));
+      QVERIFY(record.hasReactionForceN);
+      const double loadN = load.isEmpty() ? 50 : 100;
+      QVERIFY2(record.equilibriumOffN < 1e-6 * loadN, qPrintable(QString::number(record.equilibriumOffN)));
       QVERIFY(record.hasField);
+      if (!solid.isEmpty()) return;
       const double deflection = 50.0 * 1e6 / (3 * 210000 * (10.0 * 10 * 10 * 10 / 12));
       QVERIFY2(std::abs(record.displacement.alongLoadMeanMm - deflection) < 0.1 * deflection,
                qPrintable(QString::number(record.displacement.alongLoadMeanMm)));
       return;
     }
-    QVERIFY2(record.equilibriumOffN > 0.01 * load50, qPrintable(QString::number(record.equilibriumOffN)));
+    QVERIFY(!record.hasReactionForceN);
     QVERIFY(!record.hasField);
     QVERIFY(!QFileInfo::exists(folder.filePath("beam.stress.field.json")));
     QVERIFY(!record.displacement.hasPeak);
     QCOMPARE(record.displacement.alongLoadMeanMm, 0.0);
     QCOMPARE(record.stress.vonMisesMaxMPa, 0.0);
     QVERIFY(!record.stress.hasFactorOfSafety);
+  }
+
+  // What a study asks beyond linear statics is said, in a sentence whose verb agrees
+  // with what it names, and the statics are answered all the same.
+  void WhatIsBeyondStaticsIsSaid_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("modes") << "modal"
+                           << "the stand-in solves linear statics only, so the natural modes the study asks for were "
+                              "not solved";
+    QTest::newRow("gravity") << "gravity"
+                             << "the stand-in solves linear statics only, so the gravity load the study asks for was "
+                                "not solved";
+  }
+  void WhatIsBeyondStaticsIsSaid() {
+    QFETCH(QString, key);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    QJsonObject spec = StudyTestCantilever("beam", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}});
+    spec.insert("meshSizeMm", 5);
+    spec.insert(key, QJsonObject{{"modes", 3}});
+    QVERIFY(StudyTestWrite(folder.filePath("beam.study.json"), QJsonDocument(spec).toJson()));
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(StudyTestRun(folder.path(), {"cad", "stress", "beam.study.json", "--json"}), record, why),
+             qPrintable(why));
+    QVERIFY(record.solved);
+    QCOMPARE(record.mismatches, QStringList{said});
   }
 
   // A mesh is bounded before gmsh is started: its nodes are estimated from the part's
@@ -905,6 +980,22 @@ class StandinStudyTest : public QObject {
                        {"meshSizeMm", 5},
                        {"elementOrder", 1}}
         << "the heat that comes in has no way out: hold a face at a temperature or give one a film";
+    QTest::newRow("a stress study with no support")
+        << QStringList{"cad", "stress", "given.json", "--json"}
+        << QJsonObject{{"name", "loose"},
+                       {"of", "beam.step"},
+                       {"material", QJsonObject{{"name", "Steel-S235"}}},
+                       {"load", QJsonObject{{"faces", QJsonArray{"face:f6"}}, {"forceN", QJsonArray{0, 0, -50}}}},
+                       {"meshSizeMm", 5}}
+        << "the study holds the part nowhere, so it is free to move in x, y and z and to turn about x, y and z: give "
+           "it a support on a face";
+    // "*" in a render's looks stands for every part.
+    QTest::newRow("a look the engine does not have, for every part")
+        << QStringList{"render", "given.json", "--host", "local", "--json"}
+        << QJsonObject{{"name", "look"},
+                       {"resolution", QJsonArray{64, 64}},
+                       {"materials", QJsonObject{{"*", "brushed-steel"}}}}
+        << "the look brushed-steel asked for every part is not one the engine has: metal, plastic or rubber";
     for (const double diameter : {0.0, -3.0}) {
       const QString shown = QString::number(diameter);
       QTest::addRow("a tool of diameter %s", qPrintable(shown))
