@@ -602,6 +602,118 @@ bool MillRealHoles(const OcctPart::Model& model, const QJsonObject& operation, d
   return true;
 }
 
+// The most levels, rings or rows one operation's path may have: past it the path is a
+// figure typed wrong, not a cut anyone wants, and it would take hours to post and run.
+constexpr int kMillPassBound = 1000;
+
+QString MillGrouped(double count) {
+  QString digits = QString::number(qint64(std::ceil(count)));
+  for (qsizetype at = digits.size() - 3; at > 0; at -= 3) digits.insert(at, QLatin1Char(','));
+  return digits;
+}
+
+// One figure of the spec a path is made from, and what it may be.
+struct MillFigure {
+  const char* block;
+  const char* key;
+  const char* what;
+  const char* unit;
+  double most;        // above it no machine cuts; 0: no such bound
+  bool whole;
+  bool zeroIsNone;    // 0 means the thing is not done (no pecking)
+  const char* example;
+};
+
+// Each step, step over, feed, speed and depth the spec gives is a number above 0 (or 0
+// where 0 means none) and below what any machine takes, said by its key when it is not,
+// before a path is made of it.
+bool MillFiguresFit(const QJsonObject& spec, QString& why) {
+  static const MillFigure figures[] = {
+      {"cut", "stepDownMm", "step down", "mm", 0, false, false, "2.5"},
+      {"cut", "feedMmPerMin", "feed", "mm/min", 100000, false, false, "600"},
+      {"cut", "plungeMmPerMin", "plunge feed", "mm/min", 100000, false, false, "200"},
+      {"cut", "rapidMmPerMin", "rapid rate", "mm/min", 200000, false, false, "3000"},
+      {"cut", "spindleRpm", "spindle speed", "rpm", 100000, true, false, "12000"},
+      {"operation", "stepOverPercent", "step over", "%", 100, false, false, "50"},
+      {"operation", "peckMm", "peck depth", "mm", 0, false, true, "1"},
+      {"operation", "holeDiameterMm", "hole diameter", "mm", 0, false, false, "6"},
+  };
+  for (const MillFigure& figure : figures) {
+    const QJsonObject block = spec.value(QLatin1String(figure.block)).toObject();
+    if (!block.contains(QLatin1String(figure.key))) continue;
+    const QJsonValue value = block.value(QLatin1String(figure.key));
+    const QString named = QStringLiteral("%1 (%2.%3)").arg(QLatin1String(figure.what), QLatin1String(figure.block),
+                                                           QLatin1String(figure.key));
+    const QString unit = QLatin1String(figure.unit);
+    const QString spaced = unit == QLatin1String("%") ? unit : QLatin1Char(' ') + unit;
+    const QString example = QLatin1String(figure.example) + spaced;
+    const double v = value.toDouble(std::nan(""));
+    if (!value.isDouble() || !std::isfinite(v)) {
+      why = QStringLiteral("the %1 is not a number: give it one, such as %2").arg(named, example);
+      return false;
+    }
+    const QString shown = QString::number(v, 'g', 12) + spaced;
+    if (figure.zeroIsNone ? v < 0 : !(v > 0)) {
+      why = figure.zeroIsNone
+                ? QStringLiteral("the %1 is %2, and it must be 0 (none) or more: give it a depth, such as %3")
+                      .arg(named, shown, example)
+                : QStringLiteral("the %1 is %2, and it must be more than 0%3: give it a value, such as %4")
+                      .arg(named, shown, spaced, example);
+      return false;
+    }
+    if (figure.whole && v != std::floor(v)) {
+      why = QStringLiteral("the %1 is %2, and it must be a whole number: give it one, such as %3")
+                .arg(named, shown, example);
+      return false;
+    }
+    if (figure.most > 0 && v > figure.most) {
+      why = QStringLiteral("the %1 is %2, more than the %3%4 it may be: give it a value, such as %5")
+                .arg(named, shown, QString::number(figure.most, 'g', 6), spaced, example);
+      return false;
+    }
+  }
+  const QJsonValue depth = spec.value(QLatin1String("cut")).toObject().value(QLatin1String("finalDepthMm"));
+  if (!depth.isUndefined() && (!depth.isDouble() || !std::isfinite(depth.toDouble()))) {
+    why = QStringLiteral("the final depth (cut.finalDepthMm) is not a number: give it the height to stop at, in mm");
+    return false;
+  }
+  return true;
+}
+
+// The levels and rows the path would have at these steps, on the part as it stands,
+// within kMillPassBound; the final depth must lie below the part's top.
+bool MillCountsFit(const QJsonObject& spec, const QString& kind, double top, double bottom, double width,
+                   double diameter, QString& why) {
+  const QJsonObject cut = spec.value(QLatin1String("cut")).toObject();
+  if (cut.contains(QLatin1String("finalDepthMm")) && !(bottom < top)) {
+    why = QStringLiteral("the final depth (cut.finalDepthMm) is Z%1, at or above the part's top at Z%2, so nothing "
+                         "would be cut: give a depth below Z%2")
+              .arg(QString::number(bottom, 'g', 6), QString::number(top, 'g', 6));
+    return false;
+  }
+  const double step = cut.value(QLatin1String("stepDownMm")).toDouble(2.5);
+  if (kind != QLatin1String("drill") && kind != QLatin1String("face") && (top - bottom) / step > kMillPassBound) {
+    const double fits = (top - bottom) / kMillPassBound;
+    why = QStringLiteral("the step down (cut.stepDownMm) of %1 mm would cut %2 levels down the %3 mm, more than the "
+                         "%4 a path may have: give a step down of %5 mm or more")
+              .arg(QString::number(step, 'g', 6), MillGrouped((top - bottom) / step),
+                   QString::number(top - bottom, 'g', 6), MillGrouped(kMillPassBound),
+                   QString::number(std::ceil(fits * 1000) / 1000, 'g', 6));
+    return false;
+  }
+  const double percent = spec.value(QLatin1String("operation")).toObject().value(QLatin1String("stepOverPercent")).toDouble(50);
+  const double over = diameter * percent / 100;
+  if ((kind == QLatin1String("face") || kind == QLatin1String("pocket")) && width / over > kMillPassBound) {
+    why = QStringLiteral("the step over (operation.stepOverPercent) of %1% of the %2 mm tool would lay %3 rows across "
+                         "the part's %4 mm, more than the %5 a path may have: give a step over of %6% or more")
+              .arg(QString::number(percent, 'g', 6), QString::number(diameter, 'g', 6), MillGrouped(width / over),
+                   QString::number(width, 'g', 6), MillGrouped(kMillPassBound),
+                   QString::number(std::ceil(width / kMillPassBound / diameter * 100 * 10) / 10, 'g', 6));
+    return false;
+  }
+  return true;
+}
+
 int MillVerb(const QStringList& args) {
   QStringList operands = Verbs::Operands(args, 2);
   operands.removeAll(QStringLiteral("--json"));
@@ -633,6 +745,11 @@ int MillVerb(const QStringList& args) {
     Verbs::Say(QStringLiteral("the tool's diameter (tool.diameterMm) is %1 mm, and a tool must be wider than 0 mm: give "
                               "the tool its diameter")
                    .arg(QString::number(asked, 'g', 6)));
+    return 2;
+  }
+  QString figuresWhy;
+  if (!MillFiguresFit(spec, figuresWhy)) {
+    Verbs::Say(figuresWhy);
     return 2;
   }
   const QString engine = QStringLiteral("stand-in cad mill");
@@ -686,6 +803,12 @@ int MillVerb(const QStringList& args) {
       cut.contains(QStringLiteral("finalDepthMm")) ? cut.value(QStringLiteral("finalDepthMm")).toDouble() : lo[2];
   const double clear = MillPoster::Printed(top + 5);
   const QString post = spec.value(QStringLiteral("post")).toString(QStringLiteral("linuxcnc"));
+  QString countsWhy;
+  if (!MillCountsFit(spec, kind, top, bottom, kind == QLatin1String("face") ? size[1] : std::max(size[0], size[1]),
+                     diameter, countsWhy)) {
+    Verbs::Say(countsWhy);
+    return 2;
+  }
 
   MillPoster p;
   p.Line(QStringLiteral("%"));

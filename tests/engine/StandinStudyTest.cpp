@@ -1009,6 +1009,65 @@ class StandinStudyTest : public QObject {
                  .arg(shown);
     }
   }
+  // Each step, feed, speed and depth of a milling is checked by its key before a path
+  // is made of it: none may be 0 or below, nor so small that the path would have more
+  // levels or rows than any cut needs.
+  void MillFiguresAreChecked_data() {
+    QTest::addColumn<QJsonObject>("operation");
+    QTest::addColumn<QJsonObject>("cut");
+    QTest::addColumn<QString>("said");
+    const QJsonObject profile{{"kind", "profile"}}, face{{"kind", "face"}};
+    QTest::newRow("no step down") << profile << QJsonObject{{"stepDownMm", 0}}
+                                  << "the step down (cut.stepDownMm) is 0 mm, and it must be more than 0 mm: give it a "
+                                     "value, such as 2.5 mm";
+    QTest::newRow("a step down that is no number")
+        << profile << QJsonObject{{"stepDownMm", "deep"}}
+        << "the step down (cut.stepDownMm) is not a number: give it one, such as 2.5 mm";
+    QTest::newRow("a step down of ten thousand levels")
+        << profile << QJsonObject{{"stepDownMm", 0.001}}
+        << "the step down (cut.stepDownMm) of 0.001 mm would cut 10,000 levels down the 10 mm, more than the 1,000 a "
+           "path may have: give a step down of 0.01 mm or more";
+    QTest::newRow("a feed below 0") << profile << QJsonObject{{"feedMmPerMin", -600}}
+                                    << "the feed (cut.feedMmPerMin) is -600 mm/min, and it must be more than 0 mm/min: "
+                                       "give it a value, such as 600 mm/min";
+    QTest::newRow("no plunge feed") << profile << QJsonObject{{"plungeMmPerMin", 0}}
+                                    << "the plunge feed (cut.plungeMmPerMin) is 0 mm/min, and it must be more than 0 "
+                                       "mm/min: give it a value, such as 200 mm/min";
+    QTest::newRow("a spindle past any machine")
+        << profile << QJsonObject{{"spindleRpm", 10000000}}
+        << "the spindle speed (cut.spindleRpm) is 10000000 rpm, more than the 100000 rpm it may be: give it a value, "
+           "such as 12000 rpm";
+    QTest::newRow("no step over") << QJsonObject{{"kind", "face"}, {"stepOverPercent", 0}} << QJsonObject()
+                                  << "the step over (operation.stepOverPercent) is 0%, and it must be more than 0%: "
+                                     "give it a value, such as 50%";
+    QTest::newRow("a step over of too many rows")
+        << QJsonObject{{"kind", "face"}, {"stepOverPercent", 0.1}} << QJsonObject()
+        << "the step over (operation.stepOverPercent) of 0.1% of the 6 mm tool would lay 1,667 rows across the part's "
+           "10 mm, more than the 1,000 a path may have: give a step over of 0.2% or more";
+    QTest::newRow("a final depth above the top")
+        << face << QJsonObject{{"finalDepthMm", 12}}
+        << "the final depth (cut.finalDepthMm) is Z12, at or above the part's top at Z10, so nothing would be cut: "
+           "give a depth below Z10";
+  }
+  void MillFiguresAreChecked() {
+    QFETCH(QJsonObject, operation);
+    QFETCH(QJsonObject, cut);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    const QJsonObject spec{{"name", "cut"},
+                           {"of", "beam.step"},
+                           {"operation", operation},
+                           {"tool", QJsonObject{{"diameterMm", 6}}},
+                           {"cut", cut}};
+    QVERIFY(StudyTestWrite(folder.filePath("given.json"), QJsonDocument(spec).toJson()));
+    const EngineReply reply = StudyTestReply(folder.path(), {"cad", "mill", "given.json", "--json"});
+    QVERIFY(reply.ran);
+    QCOMPARE(reply.exitCode, 2);
+    QCOMPARE(reply.sentence(), said);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), (QStringList{"beam.step", "given.json"}));
+  }
+
   void RefusalsNameWhatToChange() {
     QFETCH(QStringList, args);
     QFETCH(QJsonObject, spec);

@@ -227,7 +227,11 @@ class MainWindowSamplesTest : public QObject {
     QFETCH(QString, said);
     QFETCH(bool, warned);
     QTemporaryDir copy;
-    SamplesWinWrite(copy.filePath("rod-compression-tension.cadstress.spec.json"), R"({"name":"rod-compression-tension"})");
+    // Held and loaded on faces, so that the placeholder's record is solved: an unsolved
+    // study ends with 1, which is no answer.
+    SamplesWinWrite(copy.filePath("rod-compression-tension.cadstress.spec.json"),
+                    R"({"name":"rod-compression-tension","restraint":{"faces":["Face5"]},)"
+                    R"("load":{"faces":["Face6"],"forceN":[2000,0,0]}})");
     const QString answer = copy.filePath("rod-compression-tension.cadstress.json");
     if (!left.isEmpty()) SamplesWinWrite(answer, left == "torn" ? kSamplesWinTorn : QByteArray("{}"));
     if (left == "old") {
