@@ -32,6 +32,8 @@ struct FeMeshSolid {
   int solids = 0;
   int faces = 0;
   double volumeMm3 = 0;
+  double areaMm2 = 0;
+  std::array<double, 3> sizeMm{};  // of the box around it
 };
 
 const FeMeshSolid& FeMeshSolidOf(const QString& partPath) {
@@ -49,6 +51,9 @@ const FeMeshSolid& FeMeshSolidOf(const QString& partPath) {
     const QJsonObject measured = OcctPart::Measured(solid.model);
     solid.solids = measured.value(QLatin1String("solids")).toInt();
     solid.volumeMm3 = measured.value(QLatin1String("volumeMm3")).toDouble();
+    solid.areaMm2 = measured.value(QLatin1String("areaMm2")).toDouble();
+    const QJsonArray size = measured.value(QLatin1String("sizeMm")).toArray();
+    for (int i = 0; i < 3; ++i) solid.sizeMm[size_t(i)] = size.at(i).toDouble();
   }
   return kept.emplace(key, solid).first->second;
 }
@@ -515,23 +520,91 @@ qint64 MeshNodeBound() {
   return whole && set > 0 ? set : kMeshNodeBound;
 }
 
-double NodesAbout(const QString& partPath, double sizeMm, int order) {
-  if (!(sizeMm > 0)) return 0;
+namespace {
+
+// What the estimate reads of a part: the boxes it stands in (one box round a real
+// solid), and how much of each box's volume and skin the part fills.
+struct FeMeshShape {
+  QList<std::array<double, 3>> boxes;
+  double volumeShare = 1;
+  double areaShare = 1;
+  // A real solid's wall, as a slab of its volume with half its skin on each side: a
+  // thin-walled part (a tube, a shell) has the nodes of its walls, which its box does
+  // not show.
+  std::array<double, 3> slab{};
+};
+
+bool FeMeshShapeOf(const QString& partPath, FeMeshShape& shape) {
   QFile file(partPath);
-  if (!file.open(QIODevice::ReadOnly)) return 0;
-  const QByteArray head = file.readAll();
-  double volume = 0;
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray head = file.read(64 << 20);
+  shape = FeMeshShape();
   if (DescribedBoxes::HoldsSolid(head)) {
-    volume = FeMeshSolidOf(partPath).volumeMm3;
-  } else {
-    const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(head.left(4096));
-    for (const DescribedBoxes::Box& box : boxes) volume += box.size[0] * box.size[1] * box.size[2];
-    if (boxes.isEmpty()) volume = 20.0 * 20 * 20;
+    const FeMeshSolid& solid = FeMeshSolidOf(partPath);
+    const std::array<double, 3>& box = solid.sizeMm;
+    const double volume = box[0] * box[1] * box[2];
+    const double area = 2 * (box[0] * box[1] + box[1] * box[2] + box[2] * box[0]);
+    if (!(volume > 0) || !(solid.volumeMm3 > 0)) return false;
+    shape.boxes << box;
+    shape.volumeShare = std::min(1.0, solid.volumeMm3 / volume);
+    shape.areaShare = area > 0 ? std::max(1.0, solid.areaMm2 / area) : 1.0;
+    if (solid.areaMm2 > 0) {
+      const double side = std::sqrt(solid.areaMm2 / 2);
+      shape.slab = {side, side, 2 * solid.volumeMm3 / solid.areaMm2};
+    }
+    return true;
   }
-  // What gmsh makes of a solid at a size well below its own: about 0.8 corner nodes, or
-  // 6.3 nodes of second order, in each cube of the size (more on a coarse mesh of a
-  // thin part, where the skin counts for more, but those are small meshes).
-  return (order == 1 ? 0.8 : 6.3) * volume / (sizeMm * sizeMm * sizeMm);
+  for (const DescribedBoxes::Box& box : DescribedBoxes::Of(head.left(4096))) shape.boxes << box.size;
+  if (shape.boxes.isEmpty()) shape.boxes << std::array<double, 3>{20, 20, 20};
+  return true;
+}
+
+// What gmsh makes of a box at a size, from its runs on boxes of 20 to 300 mm (cubes,
+// beams, plates, a slender bar) at 1.2 to 20 mm, first and second order: the elements
+// across each side (at least one, and no coarser than a tenth of the box's diagonal,
+// which gmsh keeps to whatever size it is asked), weighed for the volume, the skin and
+// the edges, so that a slender part or a coarse mesh, whose skin and edges hold most of
+// its nodes, is not counted low. The weights were set so that no run made more nodes
+// than this says; most made 0.75 to 0.85 of it.
+double FeMeshNodesOfBox(const std::array<double, 3>& box, const FeMeshShape& shape, double sizeMm, int order) {
+  const double diagonal = std::sqrt(box[0] * box[0] + box[1] * box[1] + box[2] * box[2]);
+  const double size = std::min(sizeMm, diagonal / 10);
+  std::array<double, 3> across{};
+  for (int i = 0; i < 3; ++i) across[size_t(i)] = std::max(box[size_t(i)] / size, 1.0);
+  const double inside = across[0] * across[1] * across[2];
+  const double skin = across[0] * across[1] + across[1] * across[2] + across[2] * across[0];
+  const double edges = across[0] + across[1] + across[2];
+  const double weights[2][3] = {{0.908, 1.808, 3.690}, {8.038, 9.193, 17.215}};
+  const double* w = weights[order == 1 ? 0 : 1];
+  return w[0] * inside * shape.volumeShare + w[1] * skin * shape.areaShare + w[2] * edges;
+}
+
+double FeMeshNodesAbout(const FeMeshShape& shape, double sizeMm, int order) {
+  double nodes = 0;
+  for (const std::array<double, 3>& box : shape.boxes) nodes += FeMeshNodesOfBox(box, shape, sizeMm, order);
+  if (shape.slab[2] > 0) nodes = std::max(nodes, FeMeshNodesOfBox(shape.slab, FeMeshShape(), sizeMm, order));
+  return nodes;
+}
+
+// The smallest size, to two figures and rounded up, at which the estimate times scale
+// comes to the bound or below.
+double FeMeshSizeThatFits(const FeMeshShape& shape, double sizeMm, int order, double scale, qint64 bound) {
+  double low = sizeMm, high = sizeMm;
+  while (scale * FeMeshNodesAbout(shape, high, order) > double(bound) && high < 1e6) high *= 2;
+  for (int i = 0; i < 60; ++i) {
+    const double middle = (low + high) / 2;
+    (scale * FeMeshNodesAbout(shape, middle, order) > double(bound) ? low : high) = middle;
+  }
+  const double step = std::pow(10.0, std::floor(std::log10(high)) - 1);
+  return std::ceil(high / step * (1 - 1e-12)) * step;
+}
+
+}  // namespace
+
+double NodesAbout(const QString& partPath, double sizeMm, int order) {
+  FeMeshShape shape;
+  if (!(sizeMm > 0) || !FeMeshShapeOf(partPath, shape)) return 0;
+  return FeMeshNodesAbout(shape, sizeMm, order);
 }
 
 QString NoSizeSaid(const QString& named, double sizeMm) {
@@ -544,21 +617,37 @@ bool SizeFits(const QString& partPath, double sizeMm, int order, const QString& 
     why = NoSizeSaid(named, sizeMm);
     return false;
   }
-  const double nodes = NodesAbout(partPath, sizeMm, order);
+  FeMeshShape shape;
+  if (!FeMeshShapeOf(partPath, shape)) return true;
+  const double nodes = FeMeshNodesAbout(shape, sizeMm, order);
   const qint64 bound = MeshNodeBound();
   if (nodes <= double(bound)) return true;
-  // The size at which the estimate comes down to the bound, rounded up to two figures.
-  const double fits = sizeMm * std::cbrt(nodes / double(bound));
-  const double step = std::pow(10.0, std::floor(std::log10(fits)) - 1);
-  const double shown = std::ceil(fits / step * (1 - 1e-12)) * step;
   why = QStringLiteral("%1 %2 mm would mesh %3 into about %4 nodes, more than the %5 a mesh may have here (the "
                        "setting compute.maxMeshNodes); %1 %6 mm or more fits")
             .arg(named, QString::number(sizeMm, 'g', 6), QFileInfo(partPath).fileName(), FeMeshAbout(nodes),
-                 FeMeshGrouped(bound), QString::number(shown, 'g', 6));
+                 FeMeshGrouped(bound), QString::number(FeMeshSizeThatFits(shape, sizeMm, order, 1, bound), 'g', 6));
   return false;
 }
 
-bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why) {
+bool MadeFits(const QString& partPath, const Mesh& mesh, const QString& named, QString& why) {
+  const qint64 bound = MeshNodeBound();
+  const qint64 made = qint64(mesh.nodes.size());
+  if (made <= bound) return true;
+  // The size that fits, from the estimate scaled to what gmsh really made at this size.
+  FeMeshShape shape;
+  const bool known = FeMeshShapeOf(partPath, shape);
+  const double about = known ? FeMeshNodesAbout(shape, mesh.sizeMm, mesh.order) : 0;
+  const double fits = about > 0 ? FeMeshSizeThatFits(shape, mesh.sizeMm, mesh.order,
+                                                     std::max(1.0, double(made) / about), bound)
+                                : mesh.sizeMm * std::cbrt(double(made) / double(bound));
+  why = QStringLiteral("%1 %2 mm meshed %3 into %4 nodes, more than the %5 a mesh may have here (the setting "
+                       "compute.maxMeshNodes); %1 %6 mm or more fits")
+            .arg(named, QString::number(mesh.sizeMm, 'g', 6), QFileInfo(partPath).fileName(), FeMeshGrouped(made),
+                 FeMeshGrouped(bound), QString::number(fits, 'g', 6));
+  return false;
+}
+
+bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why, const QString& named) {
   mesh = Mesh();
   mesh.sizeMm = sizeMm;
   const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
@@ -566,7 +655,7 @@ bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QSt
     why = MissingTools();
     return false;
   }
-  if (!SizeFits(partPath, sizeMm, order, QStringLiteral("meshSizeMm"), why)) return false;
+  if (!SizeFits(partPath, sizeMm, order, named, why)) return false;
   QString script;
   int bodies = 1;
   if (!FeMeshScript(partPath, script, bodies, why)) return false;
@@ -613,6 +702,8 @@ bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QSt
   std::map<std::array<int, 3>, int> surfaces;
   if (!FeMeshRead(scratch.filePath(QStringLiteral("part.inp")), mesh, surfaces, why)) return false;
   mesh.sizeMm = sizeMm;
+  // The estimate let gmsh start; what it made is what a solver would be handed.
+  if (!MadeFits(partPath, mesh, named, why)) return false;
   // Joining bodies that overlap leaves a volume of its own where they overlap.
   if (mesh.bodies > bodies) {
     why = QStringLiteral("the %1 bodies of %2 overlap, and the stand-in meshes bodies together only where they "

@@ -83,8 +83,9 @@ void KeepScratchFile(const QString& path);
 // thread in a few minutes and about 6 GB (a 50 mm cube of 104,000 took 3.8 GB).
 constexpr qint64 kMeshNodeBound = 150000;
 qint64 MeshNodeBound();
-// About how many nodes gmsh makes of the part at sizeMm and order, from the part's
-// volume; 0 when the part cannot be read.
+// About how many nodes gmsh makes of the part at sizeMm and order, from the boxes it
+// stands in and how much of their volume and skin it fills, weighed from real gmsh
+// runs so as not to count low; 0 when the part cannot be read.
 double NodesAbout(const QString& partPath, double sizeMm, int order);
 // The sentence for a size that is no size (0 or below), named as the spec names it.
 QString NoSizeSaid(const QString& named, double sizeMm);
@@ -92,14 +93,19 @@ QString NoSizeSaid(const QString& named, double sizeMm);
 // part's mesh would pass MeshNodeBound, with the size that would fit. named: the spec's
 // member the size came from, as the sentence names it ("meshSizeMm").
 bool SizeFits(const QString& partPath, double sizeMm, int order, const QString& named, QString& why);
+// Refuses a mesh gmsh made with more nodes than MeshNodeBound, with the count and the
+// size that would fit, as SizeFits says it, before anything is solved on it.
+bool MadeFits(const QString& partPath, const Mesh& mesh, const QString& named, QString& why);
 
 // Meshes the part file with tetrahedra of about sizeMm, of order 1 or 2. A STEP file
 // that holds real geometry is meshed as it is; a stand-in STEP that describes boxes is
 // meshed as those boxes where they stand. Several bodies are meshed together, so that
 // bodies that touch share their nodes where they meet; bodies that overlap are refused,
 // as no body could say which of them the shared volume is. A size SizeFits refuses is
-// refused before gmsh starts. False with the reason.
-bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why);
+// refused before gmsh starts, and a mesh MadeFits refuses as soon as gmsh wrote it;
+// named is the spec's member the size came from. False with the reason.
+bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why,
+              const QString& named = QStringLiteral("meshSizeMm"));
 
 // The places a spec block names: each face of "faces" (or "face"), or its plane. A
 // token that names no face of the part goes into unknown. False with the reason when

@@ -161,13 +161,14 @@ QJsonArray StudySolveNamed(const QString& of, const QJsonObject& block, const Fe
   return named;
 }
 
-bool StudySolveMesh(const QJsonObject& spec, double sizeMm, FeMesh::Mesh& mesh, QString& why) {
+bool StudySolveMesh(const QJsonObject& spec, double sizeMm, FeMesh::Mesh& mesh, QString& why,
+                    const QString& named = QStringLiteral("meshSizeMm")) {
   const QString of = spec.value(QLatin1String("of")).toString();
   const int order = spec.value(QLatin1String("elementOrder")).toInt(2) == 1 ? 1 : 2;
   // Refused before meshing is said to begin.
-  if (!FeMesh::SizeFits(of, sizeMm, order, QStringLiteral("meshSizeMm"), why)) return false;
+  if (!FeMesh::SizeFits(of, sizeMm, order, named, why)) return false;
   Verbs::Say(QStringLiteral("Meshing at %1 mm").arg(sizeMm));
-  if (!FeMesh::MeshPart(of, sizeMm, order, mesh, why)) return false;
+  if (!FeMesh::MeshPart(of, sizeMm, order, mesh, why, named)) return false;
   Verbs::Say(QStringLiteral("mesh done: %1 nodes").arg(mesh.nodes.size()));
   return true;
 }
@@ -850,7 +851,10 @@ bool SeriesMesh(const QJsonObject& spec, double sizeMm, QJsonObject& entry, doub
       !StressSupportOf(spec.value(QLatin1String("restraint")).toObject(), support, why))
     return false;
   FeMesh::Mesh mesh;
-  if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
+  const QString named = spec.value(QLatin1String("convergence")).toObject().contains(QLatin1String("sizesMm"))
+                            ? QStringLiteral("convergence.sizesMm")
+                            : QStringLiteral("the convergence series' size");
+  if (!StudySolveMesh(spec, sizeMm, mesh, why, named)) return false;
   if (!FeSolve::MaterialOfEachBody(mesh, bodies.materials, bodies.taken, why)) return false;
   std::vector<int> heldNodes;
   QList<StressAnswer> answers;

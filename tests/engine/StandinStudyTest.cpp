@@ -827,16 +827,16 @@ class StandinStudyTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("0.3 mm on a 200 mm beam")
         << QJsonObject{{"of", "long.step"}, {"meshSizeMm", 0.3}} << QString() << "stress"
-        << "meshSizeMm 0.3 mm would mesh long.step into about 9,300,000 nodes, more than the 150,000 a mesh may have "
-           "here (the setting compute.maxMeshNodes); meshSizeMm 1.2 mm or more fits";
+        << "meshSizeMm 0.3 mm would mesh long.step into about 13,000,000 nodes, more than the 150,000 a mesh may have "
+           "here (the setting compute.maxMeshNodes); meshSizeMm 1.4 mm or more fits";
     QTest::newRow("a bound set low") << QJsonObject() << "500" << "stress"
-                                     << "meshSizeMm 4 mm would mesh beam.step into about 980 nodes, more than the 500 a "
-                                        "mesh may have here (the setting compute.maxMeshNodes); meshSizeMm 5.1 mm or "
+                                     << "meshSizeMm 4 mm would mesh beam.step into about 3,000 nodes, more than the 500 "
+                                        "a mesh may have here (the setting compute.maxMeshNodes); meshSizeMm 9.8 mm or "
                                         "more fits";
     QTest::newRow("a series with a mesh too fine")
         << QJsonObject{{"convergence", QJsonObject{{"sizesMm", QJsonArray{5, 0.2}}}}} << QString() << "stress"
-        << "convergence.sizesMm 0.2 mm would mesh beam.step into about 7,900,000 nodes, more than the 150,000 a mesh "
-           "may have here (the setting compute.maxMeshNodes); convergence.sizesMm 0.75 mm or more fits";
+        << "convergence.sizesMm 0.2 mm would mesh beam.step into about 11,000,000 nodes, more than the 150,000 a mesh "
+           "may have here (the setting compute.maxMeshNodes); convergence.sizesMm 0.87 mm or more fits";
     QTest::newRow("no size") << QJsonObject{{"meshSizeMm", 0}} << QString() << "stress"
                              << "meshSizeMm is 0 mm, and a mesh needs an element size above 0 mm: give meshSizeMm a "
                                 "size, such as 4 mm";
@@ -870,6 +870,68 @@ class StandinStudyTest : public QObject {
     // The sentence is all the run said: it stopped before meshing began.
     QCOMPARE(reply.sentence(), said);
     QVERIFY(!QFileInfo::exists(folder.filePath("kept/part.geo")));
+  }
+
+  // The estimate counts from the part's volume, skin and edges so as not to run low, and
+  // what gmsh made is counted as soon as it is written: a mesh past the bound is refused
+  // before CalculiX starts, though the estimate let it through (a small hole gmsh
+  // refines round). Either way the size said to fit does fit.
+  void SuggestedSizesFit_data() {
+    QTest::addColumn<QJsonObject>("solid");  // built by cad build; none: a described 200 x 10 x 20 mm beam
+    QTest::addColumn<QString>("bound");
+    QTest::addColumn<double>("sizeMm");
+    QTest::addColumn<QString>("said");  // a pattern: the size that fits is its last capture
+    QTest::addColumn<bool>("meshed");   // whether gmsh ran before the refusal
+    QTest::newRow("a slender beam the estimate refuses")
+        << QJsonObject() << "3000" << 4.4
+        << "^meshSizeMm 4\\.4 mm would mesh part\\.step into about 7,600 nodes, more than the 3,000 a mesh may have "
+           "here \\(the setting compute\\.maxMeshNodes\\); meshSizeMm ([0-9.]+) mm or more fits$"
+        << false;
+    QTest::newRow("a plate with a small hole, counted as made")
+        << QJsonObject{{"kind", "cut"},
+                       {"a", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 60, 6}}}},
+                       {"b", QJsonObject{{"kind", "cylinder"}, {"radiusMm", 0.2}, {"heightMm", 6},
+                                         {"atMm", QJsonArray{30, 30, 0}}}}}
+        << "5000" << 6.0
+        << "^meshSizeMm 6 mm meshed part\\.step into [0-9]+,[0-9]{3} nodes, more than the 5,000 a mesh may have here "
+           "\\(the setting compute\\.maxMeshNodes\\); meshSizeMm ([0-9.]+) mm or more fits$"
+        << true;
+  }
+  void SuggestedSizesFit() {
+    QFETCH(QJsonObject, solid);
+    QFETCH(QString, bound);
+    QFETCH(double, sizeMm);
+    QFETCH(QString, said);
+    QFETCH(bool, meshed);
+    QTemporaryDir folder;
+    EngineTestSupport::Env own{{"KESK_HOME", folder.filePath("home").toUtf8()},
+                               {"KESK_STANDIN_KEEP_SCRATCH", folder.filePath("kept").toUtf8()}};
+    QVERIFY(!StudyTestRun(folder.path(), {"config", "set", "compute.maxMeshNodes", bound}).isEmpty());
+    if (solid.isEmpty()) {
+      QVERIFY(StudyTestWrite(folder.filePath("part.step"), StudyTestBox(200, 10, 20)));
+    } else {
+      QVERIFY(StudyTestWrite(folder.filePath("part.json"), QJsonDocument(QJsonObject{{"name", "part"}, {"solid", solid}}).toJson()));
+      QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "part.json", "--json"}).isEmpty());
+    }
+    QJsonObject spec = StudyTestCantilever("part", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}});
+    spec.insert("of", "part.step");
+    spec.insert("meshSizeMm", sizeMm);
+    QVERIFY(StudyTestWrite(folder.filePath("part.study.json"), QJsonDocument(spec).toJson()));
+    const EngineReply refused = StudyTestReply(folder.path(), {"cad", "stress", "part.study.json", "--json"});
+    QCOMPARE(refused.exitCode, 1);
+    const QString sentence = refused.err.trimmed().split('\n').last();
+    const QRegularExpressionMatch match = QRegularExpression(said).match(sentence);
+    QVERIFY2(match.hasMatch(), qPrintable(sentence));
+    QCOMPARE(QFileInfo::exists(folder.filePath("kept/part.geo")), meshed);
+    QVERIFY(!QFileInfo::exists(folder.filePath("kept/study.inp")));
+    spec.insert("meshSizeMm", match.captured(1).toDouble());
+    QVERIFY(StudyTestWrite(folder.filePath("part.study.json"), QJsonDocument(spec).toJson()));
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(StudyTestRun(folder.path(), {"cad", "stress", "part.study.json", "--json"}), record, why),
+             qPrintable(why));
+    QVERIFY(record.solved);
+    QVERIFY2(record.mesh.nodes <= bound.toLongLong(), qPrintable(QString::number(record.mesh.nodes)));
   }
 
   // The bound is a setting of the engine's own, kept as a whole number of nodes.
