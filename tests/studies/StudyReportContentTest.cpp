@@ -471,7 +471,7 @@ class StudyReportContentTest : public QObject {
                  "Peak temperature | 95.50 \u00B0C at 5, 1, 2 mm; singular, grows with refinement | "
                  "temperature.peakC",
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
-                 "Mean temperature | 51.25 \u00B0C | temperature.meanC",
+                 "Mean temperature | 51.25 \u00B0C, over every node of the mesh | temperature.meanC",
                  "Heat balance off | 0.0001200 W | balanceOffW",
                  "Safety factor | 1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C | "
                  "stress.factorOfSafetyAtTemperature",
@@ -481,7 +481,7 @@ class StudyReportContentTest : public QObject {
     QString why;
     QVERIFY(ReadCadThermalRecord(Object(QStringLiteral("plate.cadthermal.json")), record, why));
     QCOMPARE(sheet.limits, QStringList({
-                               "single mesh, not checked for convergence: 800 elements at 1.5000 mm",
+                               "single mesh, not checked for convergence: 800 elements at 1.5 mm",
                                "peak temperature: singular, grows with refinement",
                                "melting point: not checked: " + ThermalMeltingReason(),
                                "conductivity: " + ThermalConductivityQualification(record),
