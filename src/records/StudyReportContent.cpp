@@ -164,7 +164,8 @@ QString FacesAndArea(const QJsonObject& object) {
   const QString counted =
       hasFaces ? QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? QStringLiteral("face") : QStringLiteral("faces"))
                : QStringLiteral("face count not in the record");
-  return QStringLiteral("%1, %2").arg(counted, hasArea ? Four(area, QStringLiteral("mm2"))
+  // Trimmed as the named faces' areas beside it are, so one row gives one area one way.
+  return QStringLiteral("%1, %2").arg(counted, hasArea ? FourTrimmed(area, QStringLiteral("mm2"))
                                                       : QStringLiteral("area not in the record"));
 }
 

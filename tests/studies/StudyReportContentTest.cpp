@@ -450,12 +450,12 @@ class StudyReportContentTest : public QObject {
                                           "holds[0]",
                                           "Heat flow | 10 W on at 5, 1, 2 mm; 1 node | power",
                                           "Convection | 25 W/m\u00B2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm "
-                                          "facing 0, 0, 1; 3 faces, 300.0 mm\u00B2; "
+                                          "facing 0, 0, 1; 3 faces, 300 mm\u00B2; "
                                           "heat in -2.500 W | films[0]",
-                                          "Heat flux | 100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); 1 face, 40.00 "
+                                          "Heat flux | 100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); 1 face, 40 "
                                           "mm\u00B2; heat in 4.000 W | fluxes[0]",
                                           "Radiation | emissivity 0.85 to 20 \u00B0C on at 0, 5, 1 mm; 2 "
-                                          "faces, 20.00 mm\u00B2; heat in -0.1250 W | radiations[0]",
+                                          "faces, 20 mm\u00B2; heat in -0.1250 W | radiations[0]",
                                           "As run | a steady solve | askedFor",
                                       }));
     QCOMPARE(Said(sheet.sections[2]).first(), QStringLiteral("Element type | DC3D10 | mesh.elementType"));
@@ -580,7 +580,7 @@ class StudyReportContentTest : public QObject {
                      "holds[0].faces", 56),
                 "holds[0].areaMm2", 420)
         << "Temperature"
-        << "20 \u00B0C on Face 3 (Plane, 420 mm\u00B2); 1234 nodes; 56 faces, 420.0 mm\u00B2; heat out -10.12 W";
+        << "20 \u00B0C on Face 3 (Plane, 420 mm\u00B2); 1234 nodes; 56 faces, 420 mm\u00B2; heat out -10.12 W";
     QTest::newRow("peak without its place")
         << Without(p, "temperature.peakAtMm") << "Peak temperature"
         << "95.50 \u00B0C, where is not in the record; singular, grows with refinement";
@@ -615,7 +615,7 @@ class StudyReportContentTest : public QObject {
     const StudyReportSheet heat = Thermal(Object(QStringLiteral("plate.cadthermal.json")));
     QCOMPARE(heat.units, QStringLiteral("in, W, \u00B0F"));
     QCOMPARE(Value(heat, "Load case", "Heat flux"),
-             QStringLiteral("64.52 W/in\u00B2 on Face2 (Plane, 0.062 in\u00B2); 1 face, 0.06200 in\u00B2; heat in "
+             QStringLiteral("64.52 W/in\u00B2 on Face2 (Plane, 0.062 in\u00B2); 1 face, 0.062 in\u00B2; heat in "
                             "4.000 W"));
     QCOMPARE(Value(heat, "Load case", "Temperature"),
              QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; heat out -10.12 W"));
