@@ -346,6 +346,10 @@ class StandinRenderTest : public QObject {
   // the run (date, time, length, scratch file), so the same spec gives the same bytes
   // on one processor or on two, as the record's sameImageWhen says.
   void TheSameSpecGivesTheSameBytesOnTheProcessorsGiven() {
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    if (sched_getaffinity(0, sizeof(mine), &mine) != 0 || CPU_COUNT(&mine) < 2)
+      QSKIP("needs two processors to hand the engine one or two");
     QTemporaryDir folder;
     QVERIFY(RenderTestKit::WriteCubeStl(folder.filePath("p.stl")));
     const QJsonObject spec{{"name", "p"}, {"of", "p.stl"}, {"resolution", QJsonArray{48, 32}}, {"samples", 4}};
