@@ -17,12 +17,19 @@ namespace BlenderRun {
 // none, as the doctor then says.
 QString Program(const QString& doing, QString& why);
 
-// The command line: the same one a person runs by hand in the scratch folder.
-QStringList Arguments(const QString& script, const QString& job);
+// How many processors this engine may use: those its affinity allows, no more than the
+// CPU quota of its control group gives (a machine of 15 may hand the engine 2). Blender
+// left to itself counts every processor the machine has and starts a thread on each.
+int Processors();
 
-// Runs Blender in folder on script and job. True when it ended by itself with 0; else
-// false with Blender's own reason in why, after who ("Blender could not render plate").
-// onLine, when given, hears each line Blender prints as it comes.
+// The command line: the same one a person runs by hand in the scratch folder, Blender
+// held to threads threads (Cycles and its own task pool alike).
+QStringList Arguments(const QString& script, const QString& job, int threads);
+
+// Runs Blender in folder on script and job, on Processors() threads. True when it ended
+// by itself with 0; else false with Blender's own reason in why, after who ("Blender
+// could not render plate"). onLine, when given, hears each line Blender prints as it
+// comes.
 bool Run(const QString& program, const QString& folder, const QString& script, const QString& job,
          const QString& who, QString& why, const std::function<void(const QByteArray&)>& onLine = {});
 

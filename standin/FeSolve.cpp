@@ -113,6 +113,8 @@ bool MaterialFrom(const QJsonObject& given, Material& material, QString& why) {
                 .arg(material.name);
       return false;
     }
+    const QString description = card.value(QLatin1String("description")).toString();
+    material.source = description.isEmpty() ? QStringLiteral("the material card %1").arg(material.name) : description;
     material.youngsModulusMPa = FeSolveFigure(card, "youngsModulusMPa");
     material.poissonsRatio = FeSolveFigure(card, "poissonsRatio");
     material.yieldMPa = FeSolveFigure(card, "yieldStrengthMPa");
@@ -121,6 +123,7 @@ bool MaterialFrom(const QJsonObject& given, Material& material, QString& why) {
     material.specificHeatJkgK = FeSolveFigure(card, "specificHeatJkgK");
     return true;
   }
+  material.source = QStringLiteral("typed into the study's spec, not read from a card");
   material.youngsModulusMPa = FeSolveFigure(given, "youngsModulusMPa");
   material.poissonsRatio = FeSolveFigure(given, "poissonsRatio");
   material.yieldMPa = FeSolveFigure(given, "yieldMPa");

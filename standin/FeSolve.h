@@ -18,6 +18,9 @@ namespace FeSolve {
 // names a card, else as the spec types them. Absent figures are NaN.
 struct Material {
   QString name;
+  // Where its figures came from, as the record says it: the card's own description, or
+  // that they were typed into the spec.
+  QString source;
   double youngsModulusMPa = 0;
   double poissonsRatio = 0;
   double yieldMPa = 0;

@@ -11,9 +11,13 @@
 //                    (triangles, camera, render time, device). When Blender is not here or
 //                    cannot render, it refuses with Blender's own reason and writes no
 //                    picture. Without --host it sends the render to the render.host of
-//                    config.yaml; anywhere but local the stand-in cannot reach, and it
-//                    refuses, unless KESK_STANDIN_SERVER is "reach": then it renders here
-//                    as if on the far machine and says so in "ranOn".
+//                    config.yaml, and renders on this machine when none is set;
+//                    anywhere but local the stand-in cannot reach, and it refuses,
+//                    unless KESK_STANDIN_SERVER is "reach": then it renders here as if
+//                    on the far machine and says so in "ranOn". Blender runs on the
+//                    processors the engine may use, and the record says how many; the
+//                    picture is kept without the date, time and file text Blender
+//                    stamps into it, so the same spec gives the same bytes.
 //
 //   KESK_STANDIN_KEEP_SCRATCH  a folder: Blender's script, its scene file and the meshes it
 //                              imports from the scratch folder are copied there, so that the
@@ -203,6 +207,29 @@ bool RenderPngSize(const QByteArray& png, int& width, int& height) {
   return true;
 }
 
+// The PNG without its text and time chunks. Blender stamps the date and time of the
+// render, how long it took and the scratch file's name into every picture, so two runs
+// of one spec would differ in those bytes alone. False when the bytes do not walk as
+// PNG chunks up to IEND.
+bool RenderPngWithoutStamp(const QByteArray& png, QByteArray& kept) {
+  static const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
+  if (!png.startsWith(kSignature)) return false;
+  kept = kSignature;
+  qsizetype at = kSignature.size();
+  while (at + 12 <= png.size()) {
+    const quint32 length = (quint32(quint8(png[at])) << 24) | (quint32(quint8(png[at + 1])) << 16) |
+                           (quint32(quint8(png[at + 2])) << 8) | quint32(quint8(png[at + 3]));
+    if (length > quint32(png.size() - at - 12)) return false;
+    const QByteArray type = png.mid(at + 4, 4);
+    const qsizetype whole = 12 + qsizetype(length);
+    static const QList<QByteArray> kStamps{"tEXt", "zTXt", "iTXt", "tIME"};
+    if (!kStamps.contains(type)) kept += png.mid(at, whole);
+    at += whole;
+    if (type == "IEND") return true;
+  }
+  return false;
+}
+
 int Render(const QStringList& args) {
   QElapsedTimer wall;
   wall.start();
@@ -233,6 +260,8 @@ int Render(const QStringList& args) {
   if (farCode >= 0) return farCode;
   const bool reached = !host.isEmpty() && host != QLatin1String("local");
   if (host.isEmpty()) host = Verbs::ConfigValue(QStringLiteral("render.host"));
+  // No render host set, or one set to nothing, is this machine.
+  if (host.isEmpty()) host = QStringLiteral("local");
   const bool far = host != QLatin1String("local");
   if (far && !reached && qgetenv("KESK_STANDIN_SERVER") != "reach")
     return RenderRefuse(
@@ -377,10 +406,11 @@ int Render(const QStringList& args) {
   QFile picture(scratchDir.filePath("render.png"));
   const QJsonObject facts =
       factsFile.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(factsFile.readAll()).object() : QJsonObject();
-  const QByteArray png = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+  const QByteArray drawn = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+  QByteArray png;
   int drawnWidth = 0;
   int drawnHeight = 0;
-  if (facts.isEmpty() || !RenderPngSize(png, drawnWidth, drawnHeight))
+  if (facts.isEmpty() || !RenderPngWithoutStamp(drawn, png) || !RenderPngSize(png, drawnWidth, drawnHeight))
     return RenderRefuse(QString("Blender ended without writing the picture of %1 or the facts of its render").arg(name));
   if (drawnWidth != width || drawnHeight != height)
     return RenderRefuse(QString("Blender drew %1 x %2 px where %3 x %4 px were asked for")
@@ -444,8 +474,8 @@ int Render(const QStringList& args) {
       {"ranOn", QJsonObject{{"where", "local"}, {"said", "this machine"}}},
       {"renderSeconds", facts.value("renderSeconds").toDouble()},
       {"wallSeconds", wall.nsecsElapsed() / 1e9},
-      {"sameImageWhen", QString("the same spec on Blender %1 with Cycles on the CPU gives the same picture: the seed "
-                                "is 0 and the sampling fixed")
+      {"sameImageWhen", QString("the same spec on Blender %1 with Cycles on the CPU gives the same picture, byte for "
+                                "byte: the seed is 0, the sampling fixed, and the PNG carries no date or time")
                             .arg(version)},
       {"askedFor", QJsonArray{QString("%1 x %2 px, %3 samples").arg(width).arg(height).arg(samples), cameraAsked}},
       {"mismatches", mismatches},

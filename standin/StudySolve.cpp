@@ -706,6 +706,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
     QJsonObject out{{"name", material.name},
                     {"youngsModulusMPa", material.youngsModulusMPa},
                     {"poissonsRatio", material.poissonsRatio}};
+    if (!material.source.isEmpty()) out.insert("source", material.source);
     if (yieldOf(material) > 0) out.insert("yieldMPa", material.yieldMPa);
     return out;
   };
@@ -1110,6 +1111,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   for (int b = 0; b < mesh.bodies; ++b) {
     const FeSolve::Material& material = bodies.Of(b);
     QJsonObject shownMaterial{{"name", material.name}, {"conductivityWmK", material.conductivityWmK}};
+    if (!material.source.isEmpty()) shownMaterial.insert("source", material.source);
     if (std::isfinite(material.specificHeatJkgK)) shownMaterial.insert("specificHeatJkgK", material.specificHeatJkgK);
     double least = low, most = high, average = mean;
     if (solved && mesh.bodies > 1) {
@@ -1133,14 +1135,37 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     if (named.hasInside) body.insert("insideMm", StudySolveTriple(named.insideMm));
     bodiesOut.append(body);
   }
-  QJsonObject temperatureOut{{"peakC", high}, {"minC", low}, {"meanC", mean}, {"peakIsHeld", peakIsHeld}};
+  QJsonObject temperatureOut{{"peakC", high}, {"minC", low}, {"meanC", mean}};
   if (solved && !results.temperature.empty()) {
     const auto hottest = std::max_element(results.temperature.begin(), results.temperature.end());
     const auto coldest = std::min_element(results.temperature.begin(), results.temperature.end());
-    temperatureOut.insert("peakAtMm",
-                          StudySolveTriple(mesh.nodes[size_t(hottest - results.temperature.begin())]));
+    const int peakNode = int(hottest - results.temperature.begin());
+    temperatureOut.insert("peakAtMm", StudySolveTriple(mesh.nodes[size_t(peakNode)]));
     temperatureOut.insert("minAtMm", StudySolveTriple(mesh.nodes[size_t(coldest - results.temperature.begin())]));
+    // Where the peak's node lies says how far its figure holds: on a face a condition
+    // sits on, on a skin face none touches (insulated), or inside the part. A node on
+    // the edge between two faces lies on both.
+    const auto peakOn = [&mesh, peakNode](const QList<Condition>& conditions) {
+      for (const Condition& one : conditions) {
+        const std::vector<int> nodes = FeMesh::NodesOf(mesh, one.faces);
+        if (std::find(nodes.begin(), nodes.end(), peakNode) != nodes.end()) return true;
+      }
+      return false;
+    };
+    peakIsHeld = peakIsHeld || peakOn(holds);
+    const bool onPower = peakOn(power), onFilm = peakOn(films), onFlux = peakOn(fluxes), onRadiation = peakOn(radiations);
+    bool onSkin = false;
+    for (const FeMesh::SkinFace& face : mesh.skin)
+      for (int c = 0; c < 3; ++c)
+        onSkin = onSkin || face.corners[size_t(c)] == peakNode || face.mids[size_t(c)] == peakNode;
+    temperatureOut.insert("peakOnPower", onPower);
+    temperatureOut.insert("peakOnFilm", onFilm);
+    temperatureOut.insert("peakOnFlux", onFlux);
+    temperatureOut.insert("peakOnRadiation", onRadiation);
+    temperatureOut.insert("peakOnInsulatedFace",
+                          onSkin && !peakIsHeld && !onPower && !onFilm && !onFlux && !onRadiation);
   }
+  temperatureOut.insert("peakIsHeld", peakIsHeld);
   record = QJsonObject{{"name", name},
                        {"engine", "kesk thermal (stand-in)"},
                        {"of", QJsonObject{{"path", of}}},

@@ -50,6 +50,22 @@ QList<QPolygonF> DxfClipPolygon(const QPolygonF& polygon, const QPainterPath& cl
   return runs;
 }
 
+// A chain line, long dashes between short ones, is a centre line, as drawing
+// standards draw centre marks and axes; a run of even dashes is a hidden edge.
+bool DxfPenIsChain(const QPen& pen) {
+  if (pen.style() == Qt::DashDotLine || pen.style() == Qt::DashDotDotLine) return true;
+  if (pen.style() != Qt::CustomDashLine) return false;
+  const QList<qreal> dashes = pen.dashPattern();
+  for (int i = 2; i < dashes.size(); i += 2) {
+    if (std::abs(dashes[i] - dashes[0]) > 1e-9 * std::max<qreal>(1, dashes[0])) return true;
+  }
+  return false;
+}
+
+bool DxfIsCentreType(const QString& name) {
+  return name.startsWith(QLatin1String("CENTER"));
+}
+
 const char* const kDxfHeader =
     "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n";
 
@@ -126,10 +142,16 @@ QString DxfPaintEngine::lineType() {
   QList<double> pattern;
   const QList<qreal> dashes = pen_.dashPattern();
   for (int i = 0; i < dashes.size(); ++i) pattern << (i % 2 == 1 ? -dashes[i] * unit : dashes[i] * unit);
+  const bool chain = DxfPenIsChain(pen_);
+  qsizetype centres = 0;
   for (auto it = lineTypes_.constBegin(); it != lineTypes_.constEnd(); ++it) {
-    if (it.value() == pattern) return it.key();
+    if (it.value() == pattern && DxfIsCentreType(it.key()) == chain) return it.key();
+    if (DxfIsCentreType(it.key())) ++centres;
   }
-  const QString name = QStringLiteral("W%1").arg(lineTypes_.size() + 1);
+  // A centre line's type goes by the name CAD programs give it, so that they draw and
+  // list it as one; other dash patterns are numbered.
+  const QString name = chain ? (centres == 0 ? QStringLiteral("CENTER") : QStringLiteral("CENTER%1").arg(centres + 1))
+                             : QStringLiteral("W%1").arg(lineTypes_.size() - centres + 1);
   lineTypes_.insert(name, pattern);
   return name;
 }
@@ -155,8 +177,12 @@ void DxfPaintEngine::drawPath(const QPainterPath& path) {
   if (DxfPathIsCurved(path)) {
     WriteCurved(polygons, type);
   } else {
-    WriteStraight(polygons,
-                  pen_.style() == Qt::SolidLine ? QStringLiteral("DRAWING") : QStringLiteral("HIDDEN"), type);
+    // Centre marks are not edges: on a layer of their own, a CAD program does not count
+    // them among the hidden edges.
+    const QString layer = pen_.style() == Qt::SolidLine ? QStringLiteral("DRAWING")
+                          : DxfIsCentreType(type)       ? QStringLiteral("CENTER")
+                                                        : QStringLiteral("HIDDEN");
+    WriteStraight(polygons, layer, type);
   }
 }
 
@@ -245,9 +271,11 @@ QByteArray DxfPaintEngine::FileText() const {
     double length = 0;
     for (double element : it.value()) length += std::abs(element);
     tables += QStringLiteral(
-                  "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\n%1\n70\n0\n3\nDrawing line "
-                  "pattern\n72\n65\n73\n%2\n40\n%3\n")
-                  .arg(it.key(), QString::number(it.value().size()), DxfFixed(length));
+                  "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\n%1\n70\n0\n3\n%2\n72\n65\n"
+                  "73\n%3\n40\n%4\n")
+                  .arg(it.key(),
+                       DxfIsCentreType(it.key()) ? QStringLiteral("Centre line") : QStringLiteral("Drawing line pattern"),
+                       QString::number(it.value().size()), DxfFixed(length));
     for (double element : it.value()) tables += QStringLiteral("49\n%1\n74\n0\n").arg(DxfFixed(element));
   }
   tables += QStringLiteral("0\nENDTAB\n0\nENDSEC\n");

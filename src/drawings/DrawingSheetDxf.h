@@ -3,7 +3,7 @@
 // The text DXF writer of the drawing sheet: a paint device counting one unit per
 // millimetre whose engine turns every path, polygon, ellipse and text the SVG renderer
 // paints into DXF entities, y upwards, one line type per dash pattern, and the layers
-// DRAWING, HIDDEN and ANNOTATION.
+// DRAWING, HIDDEN, CENTER (chain lines: centre marks) and ANNOTATION.
 
 #include <QBrush>
 #include <QByteArray>
@@ -36,7 +36,8 @@ class DxfPaintEngine : public QPaintEngine {
   void drawTextItem(const QPointF& point, const QTextItem& item) override;
   Type type() const override;
 
-  // The line type of the current pen: CONTINUOUS, or the W name of its dash pattern.
+  // The line type of the current pen: CONTINUOUS, CENTER (CENTER2, ...) for a chain
+  // line's dash pattern, or the W name of any other.
   QString lineType();
 
   bool Raster() const { return raster_; }

@@ -164,7 +164,8 @@ QString FacesAndArea(const QJsonObject& object) {
   const QString counted =
       hasFaces ? QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? QStringLiteral("face") : QStringLiteral("faces"))
                : QStringLiteral("face count not in the record");
-  return QStringLiteral("%1, %2").arg(counted, hasArea ? Four(area, QStringLiteral("mm2"))
+  // Trimmed as the named faces' areas beside it are, so one row gives one area one way.
+  return QStringLiteral("%1, %2").arg(counted, hasArea ? FourTrimmed(area, QStringLiteral("mm2"))
                                                       : QStringLiteral("area not in the record"));
 }
 
@@ -650,8 +651,11 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   Add(results, QStringLiteral("Lowest temperature"),
       QStringLiteral("%1%2").arg(Four(record.temperature.minC, celsius), at("minAtMm")),
       QStringLiteral("temperature.minC"));
+  // The picture's legend gives the mean of the surface drawn; this one is the record's,
+  // over the whole mesh, and says so, as the two differ.
   Add(results, QStringLiteral("Mean temperature"),
-      record.temperature.hasMeanC ? Four(record.temperature.meanC, celsius)
+      record.temperature.hasMeanC
+          ? QStringLiteral("%1, over every node of the mesh").arg(Four(record.temperature.meanC, celsius))
                                   : QStringLiteral("-   the study worked out no mean temperature"),
       QStringLiteral("temperature.meanC"));
   Add(results, QStringLiteral("Heat balance off"),

@@ -8,8 +8,10 @@
 
 namespace {
 
+// A mesh size is a figure the person typed: written as the report's element size row
+// and the thermal study's lines write it, so one report gives it one way.
 QString Millimetres(double value) {
-  return FigureAt(value, QStringLiteral("mm"), 4, Figures::Zeros::Trim);
+  return FigureTyped(value, QStringLiteral("mm"));
 }
 
 }  // namespace

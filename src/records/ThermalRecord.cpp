@@ -214,6 +214,7 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
   field.peakOnFilm = Bool(temperature, "peakOnFilm");
   field.peakOnFlux = Bool(temperature, "peakOnFlux");
   field.peakOnRadiation = Bool(temperature, "peakOnRadiation");
+  field.peakOnInsulatedFace = Bool(temperature, "peakOnInsulatedFace");
 
   const QJsonValue transient = json.value(QLatin1String("transient"));
   if (transient.isObject()) {
@@ -298,6 +299,7 @@ QString ThermalPeakQualifier(const ThermalField& field) {
   if (field.peakOnFilm) return QStringLiteral("on a film face, converges");
   if (field.peakOnFlux) return QStringLiteral("on a flux face, converges");
   if (field.peakOnRadiation) return QStringLiteral("on a radiating face, converges");
+  if (field.peakOnInsulatedFace) return QStringLiteral("on an insulated face, converges");
   return QStringLiteral("interior, solved for");
 }
 
@@ -358,9 +360,9 @@ QString ThermalFactorOfSafetyValueText(const ThermalFactorOfSafetyAtTemperature&
 }
 
 QString ThermalLimitsSaid(const ThermalRecord& record) {
+  // The size as it was typed, as the report's and the stress study's lines write it.
   return QStringLiteral("single mesh, not checked for convergence: %1 elements at %2%3")
-      .arg(QString::number(record.meshElements),
-           FigureAt(record.sizeMm, QStringLiteral("mm"), 4, Figures::Zeros::Keep),
+      .arg(QString::number(record.meshElements), FigureTyped(record.sizeMm, QStringLiteral("mm")),
            record.solved ? QString() : QStringLiteral("; not solved"));
 }
 

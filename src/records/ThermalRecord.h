@@ -107,6 +107,8 @@ struct ThermalField {
   bool peakOnFilm = false;
   bool peakOnFlux = false;
   bool peakOnRadiation = false;
+  // On a face of the skin no condition sits on: insulated, not inside the part.
+  bool peakOnInsulatedFace = false;
 };
 
 struct ThermalTransientPoint {

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sched.h>
+
 #include <array>
 #include <cmath>
 #include <csignal>
@@ -86,6 +88,47 @@ QString RenderTestSha(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return QString();
   return QString::fromLatin1(QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256).toHex());
+}
+
+// The types of a PNG's chunks, in order; empty when the bytes do not walk as chunks.
+QList<QByteArray> RenderTestPngChunks(const QByteArray& png) {
+  QList<QByteArray> types;
+  qsizetype at = 8;
+  while (at + 12 <= png.size()) {
+    const quint32 length = (quint32(quint8(png[at])) << 24) | (quint32(quint8(png[at + 1])) << 16) |
+                           (quint32(quint8(png[at + 2])) << 8) | quint32(quint8(png[at + 3]));
+    types << png.mid(at + 4, 4);
+    at += 12 + qsizetype(length);
+  }
+  return at == png.size() ? types : QList<QByteArray>();
+}
+
+// The engine's render of p.renderspec.json in folder, run on the first processors of
+// this test's own (the engine's affinity set as a taskset would); its record, or an
+// empty object with why said.
+QJsonObject RenderTestOnProcessors(const QString& folder, int processors, QString& why) {
+  cpu_set_t mine;
+  CPU_ZERO(&mine);
+  cpu_set_t given;
+  CPU_ZERO(&given);
+  if (sched_getaffinity(0, sizeof(mine), &mine) != 0 || CPU_COUNT(&mine) < processors) {
+    why = QString("this test runs on fewer than %1 processors").arg(processors);
+    return QJsonObject();
+  }
+  for (int cpu = 0, taken = 0; cpu < CPU_SETSIZE && taken < processors; ++cpu) {
+    if (!CPU_ISSET(cpu, &mine)) continue;
+    CPU_SET(cpu, &given);
+    ++taken;
+  }
+  QProcess engine;
+  engine.setWorkingDirectory(folder);
+  engine.setChildProcessModifier([given] { sched_setaffinity(0, sizeof(given), &given); });
+  engine.start(Engine::Locate(), {"render", "p.renderspec.json", "--json", "--host", "local"});
+  if (!engine.waitForFinished(300000) || engine.exitCode() != 0) {
+    why = QString::fromUtf8(engine.readAllStandardError());
+    return QJsonObject();
+  }
+  return QJsonDocument::fromJson(engine.readAllStandardOutput()).object();
 }
 
 bool RenderTestOpaqueWhite(QRgb pixel) {
@@ -268,6 +311,78 @@ class StandinRenderTest : public QObject {
     QVERIFY2(sentence.startsWith(said) && !sentence.endsWith(':') && !sentence.endsWith('('), qPrintable(sentence));
     QVERIFY(!QFileInfo::exists(folder.filePath("p.render.png")));
     QVERIFY(!QFileInfo::exists(folder.filePath("p.render.json")));
+  }
+
+  // A render host that was never set, or set to nothing, is this machine: the render
+  // runs here and the record says so.
+  void AnUnsetRenderHostIsThisMachine_data() {
+    QTest::addColumn<bool>("configWritten");
+    QTest::newRow("no config.yaml") << false;
+    QTest::newRow("render.host set to nothing") << true;
+  }
+  void AnUnsetRenderHostIsThisMachine() {
+    QFETCH(bool, configWritten);
+    QTemporaryDir folder;
+    QTemporaryDir data;
+    Env env;
+    env.Set("KESK_HOME", data.path().toUtf8());
+    if (configWritten) QVERIFY(RenderTestWrite(data.filePath("config.yaml"), "privacy: local\nrender.host: \n"));
+    QVERIFY(RenderTestKit::WriteCubeStl(folder.filePath("p.stl")));
+    const QJsonObject spec{{"name", "p"}, {"of", "p.stl"}, {"resolution", QJsonArray{32, 32}}, {"samples", 1}};
+    QVERIFY(RenderTestWrite(folder.filePath("p.renderspec.json"), QJsonDocument(spec).toJson()));
+    const EngineReply reply = RenderTestRun(folder.path(), {"render", "p.renderspec.json", "--json"});
+    QVERIFY2(reply.exitCode == 0, qPrintable(reply.err));
+    RenderFacts facts;
+    QString why;
+    QVERIFY2(ReadRenderRecord(reply.json.object(), facts, why), qPrintable(why));
+    QCOMPARE(facts.ranOnWhere, QString("local"));
+    QCOMPARE(facts.ranOnSaid, QString("this machine"));
+    QVERIFY(!facts.ranOnFromGiven);
+    QVERIFY(QFileInfo(folder.filePath("p.render.png")).isFile());
+  }
+
+  // Blender runs on the processors the engine is given, not on every one the machine
+  // has, and the record says how many; what it keeps of the picture carries no stamp of
+  // the run (date, time, length, scratch file), so the same spec gives the same bytes
+  // on one processor or on two, as the record's sameImageWhen says.
+  void TheSameSpecGivesTheSameBytesOnTheProcessorsGiven() {
+    cpu_set_t mine;
+    CPU_ZERO(&mine);
+    if (sched_getaffinity(0, sizeof(mine), &mine) != 0 || CPU_COUNT(&mine) < 2)
+      QSKIP("needs two processors to hand the engine one or two");
+    QTemporaryDir folder;
+    QVERIFY(RenderTestKit::WriteCubeStl(folder.filePath("p.stl")));
+    const QJsonObject spec{{"name", "p"}, {"of", "p.stl"}, {"resolution", QJsonArray{48, 32}}, {"samples", 4}};
+    QVERIFY(RenderTestWrite(folder.filePath("p.renderspec.json"), QJsonDocument(spec).toJson()));
+    QByteArray first;
+    QString firstSha;
+    for (const int processors : {2, 1}) {
+      QString why;
+      const QJsonObject record = RenderTestOnProcessors(folder.path(), processors, why);
+      QVERIFY2(!record.isEmpty(), qPrintable(why));
+      RenderFacts facts;
+      QVERIFY2(ReadRenderRecord(record, facts, why), qPrintable(why));
+      QVERIFY(facts.threadsGiven);
+      QCOMPARE(facts.threads, processors);
+      QFile picture(folder.filePath("p.render.png"));
+      QVERIFY(picture.open(QIODevice::ReadOnly));
+      const QByteArray png = picture.readAll();
+      QCOMPARE(facts.imageSha256, RenderTestSha(picture.fileName()));
+      QCOMPARE(facts.bytes, qint64(png.size()));
+      const QList<QByteArray> chunks = RenderTestPngChunks(png);
+      QVERIFY(!chunks.isEmpty());
+      QCOMPARE(chunks.first(), QByteArray("IHDR"));
+      QCOMPARE(chunks.last(), QByteArray("IEND"));
+      for (const char* type : {"tEXt", "zTXt", "iTXt", "tIME"}) QVERIFY2(!chunks.contains(type), type);
+      QCOMPARE(QImage::fromData(png).size(), QSize(48, 32));
+      if (first.isEmpty()) {
+        first = png;
+        firstSha = facts.imageSha256;
+      } else {
+        QCOMPARE(facts.imageSha256, firstSha);
+        QVERIFY(png == first);
+      }
+    }
   }
 
   // Blender runs in a process group of its own and ends when the engine ends, whatever

@@ -106,7 +106,7 @@ class StudySentencesTest : public QObject {
     QTest::newRow("single mesh") << SingleMesh() << 0
                                  << "single mesh, not checked for convergence: 2000 elements at 2.5 mm";
     QTest::newRow("single mesh in inches")
-        << SingleMesh() << 2 << "single mesh, not checked for convergence: 2000 elements at 0.098425 in";
+        << SingleMesh() << 2 << "single mesh, not checked for convergence: 2000 elements at 0.09843 in";
     QTest::newRow("singular") << Converged("settled", true) << 0
                               << "mesh convergence over 3 meshes: the peak grows with every refinement";
     QTest::newRow("settled") << Converged("settled", false) << 0 << "mesh convergence over 3 meshes: settled";
@@ -203,7 +203,7 @@ class StudySentencesTest : public QObject {
     QTest::newRow("single mesh, no yield")
         << SingleMesh() << 0 << QStringList{kSingleMesh.arg("2.5 mm"), kNoYield};
     QTest::newRow("single mesh in inches")
-        << SingleMesh() << 2 << QStringList{kSingleMesh.arg("0.098425 in"), kNoYield};
+        << SingleMesh() << 2 << QStringList{kSingleMesh.arg("0.09843 in"), kNoYield};
     QTest::newRow("settled over several meshes") << Converged("settled", false) << 0 << QStringList();
 
     StudyRecord loose = TwoBodies(false);

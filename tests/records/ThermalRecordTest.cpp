@@ -160,12 +160,14 @@ class ThermalRecordTest : public QObject {
   void PeakQualifier_data() {
     QTest::addColumn<int>("flags");
     QTest::addColumn<QString>("text");
-    // bits: held, power, film, flux, radiation
+    // bits: held, power, film, flux, radiation, insulated face
     QTest::newRow("held and power") << 0b00011 << QStringLiteral("held, not solved for");
     QTest::newRow("power") << 0b00010 << QStringLiteral("singular, grows with refinement");
     QTest::newRow("film and flux") << 0b01100 << QStringLiteral("on a film face, converges");
     QTest::newRow("flux") << 0b01000 << QStringLiteral("on a flux face, converges");
     QTest::newRow("radiation") << 0b10000 << QStringLiteral("on a radiating face, converges");
+    QTest::newRow("radiation and insulated") << 0b110000 << QStringLiteral("on a radiating face, converges");
+    QTest::newRow("insulated face") << 0b100000 << QStringLiteral("on an insulated face, converges");
     QTest::newRow("none") << 0 << QStringLiteral("interior, solved for");
   }
 
@@ -178,6 +180,7 @@ class ThermalRecordTest : public QObject {
     field.peakOnFilm = flags & 4;
     field.peakOnFlux = flags & 8;
     field.peakOnRadiation = flags & 16;
+    field.peakOnInsulatedFace = flags & 32;
     QCOMPARE(ThermalPeakQualifier(field), text);
   }
 
@@ -265,11 +268,11 @@ class ThermalRecordTest : public QObject {
   void SaysTheRecord() {
     ThermalRecord r = ReadThermal(Plate());
     QCOMPARE(ThermalLimitsSaid(r),
-             QStringLiteral("single mesh, not checked for convergence: 800 elements at 1.5000 mm"));
+             QStringLiteral("single mesh, not checked for convergence: 800 elements at 1.5 mm"));
     r.solved = false;
     QCOMPARE(
         ThermalLimitsSaid(r),
-        QStringLiteral("single mesh, not checked for convergence: 800 elements at 1.5000 mm; not solved"));
+        QStringLiteral("single mesh, not checked for convergence: 800 elements at 1.5 mm; not solved"));
     QCOMPARE(ThermalFactorOfSafetyValueText(r.factorOfSafetyAtTemperature),
              QStringLiteral("1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C"));
     QCOMPARE(ThermalConductivityQualification(r),

@@ -593,6 +593,10 @@ class RenderPanelTest : public QObject {
     RenderPanel panel(nullptr);
     RenderPanelBlenderHere(panel);
     RenderPanelServerNamed(panel, "ssh://box");
+    // The engine sends a render without --host to the host its own settings name.
+    QTemporaryDir data;
+    const KeskTest::Env home("KESK_HOME", data.path().toUtf8());
+    RenderPanelWrite(data.filePath("config.yaml"), "render.host: ssh://box\n");
     QString why;
     QVERIFY(panel.Choose(dir.filePath("p.stl"), why));
     panel.viewBox->setCurrentIndex(1);

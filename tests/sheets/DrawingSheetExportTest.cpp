@@ -66,6 +66,16 @@ QString DxfSquareLines(const char* layer) {
          DxfLineText(layer, "CONTINUOUS", "10.000000", "80.000000", "10.000000", "90.000000");
 }
 
+// "layer type" of each LINE entity, in order.
+QStringList DxfLineLayersAndTypes(const QString& entities) {
+  QStringList kinds;
+  for (const QString& line : entities.split(QStringLiteral("0\nLINE\n100\nAcDbEntity\n8\n")).mid(1)) {
+    const QStringList fields = line.split(u'\n');
+    kinds << QStringLiteral("%1 %2").arg(fields.value(0), fields.value(2));
+  }
+  return kinds;
+}
+
 }  // namespace
 
 class DrawingSheetExportTest : public QObject {
@@ -193,6 +203,45 @@ class DrawingSheetExportTest : public QObject {
     QVERIFY(tables.indexOf(QStringLiteral("2\nW11\n")) < tables.indexOf(QStringLiteral("2\nW2\n")));
   }
 
+  // A chain line (long dashes between short ones, as centre marks are drawn) is a
+  // centre line: on layer CENTER with a line type named CENTER, one per dash pattern at
+  // its size on the page, while even dashes stay hidden edges numbered as before.
+  void AChainLineIsACentreLine() {
+    DxfDevice device(100, 100);
+    QPainter painter(&device);
+    const auto draw = [&painter](const QPen& pen, double y) {
+      painter.setPen(pen);
+      painter.drawLine(QPointF(0, y), QPointF(10, y));
+    };
+    QPen chain(Qt::black, 0.25);
+    chain.setDashPattern({24, 4, 4, 4});  // 6, 1, 1, 1 mm, the engine's centre marks
+    QPen hidden(Qt::black, 0.25);
+    hidden.setDashPattern({8, 4});
+    QPen even(Qt::black, 0.25);
+    even.setDashPattern({4, 4, 4, 4});
+    QPen larger(Qt::black, 0.5);
+    larger.setDashPattern({24, 4, 4, 4});
+    draw(chain, 10);
+    draw(hidden, 20);
+    draw(chain, 30);
+    draw(even, 40);
+    draw(larger, 50);
+    draw(QPen(Qt::black, 1, Qt::DashDotLine), 60);
+    painter.end();
+    const QByteArray dxf = device.Engine().FileText();
+    QCOMPARE(DxfLineLayersAndTypes(DxfEntitiesOf(dxf)),
+             (QStringList{"CENTER CENTER", "HIDDEN W1", "CENTER CENTER", "HIDDEN W2", "CENTER CENTER2",
+                          "CENTER CENTER3"}));
+    const QString tables = DxfLineTypesOf(dxf);
+    QVERIFY(tables.startsWith(QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n5\n")));
+    QVERIFY2(tables.contains(QStringLiteral(
+                 "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nCENTER\n70\n0\n3\nCentre "
+                 "line\n72\n65\n73\n4\n40\n9.000000\n49\n6.000000\n74\n0\n49\n-1.000000\n74\n0\n49\n1.000000\n74\n0\n"
+                 "49\n-1.000000\n74\n0\n0\nLTYPE\n")),
+             qPrintable(tables));
+    QVERIFY(tables.contains(QStringLiteral("2\nW1\n70\n0\n3\nDrawing line pattern\n")));
+  }
+
   void TextIsOneLineAtLeastHalfAMillimetreHigh() {
     DxfDevice device(100, 100);
     QPainter painter(&device);
@@ -263,7 +312,9 @@ class DrawingSheetExportTest : public QObject {
         "<line x1=\"10\" y1=\"50\" x2=\"90\" y2=\"50\" stroke=\"black\" stroke-width=\"0.5\" stroke-dasharray=\"4,2\"/>"
         "<circle cx=\"50\" cy=\"40\" r=\"5\" stroke=\"black\" fill=\"none\"/>"
         "<ellipse cx=\"50\" cy=\"40\" rx=\"2\" ry=\"5\" stroke=\"black\" fill=\"none\"/>"
-        "<path d=\"M10 70 C 20 60 30 80 40 70\" stroke=\"black\" fill=\"none\" stroke-dasharray=\"1,1\"/>"));
+        "<path d=\"M10 70 C 20 60 30 80 40 70\" stroke=\"black\" fill=\"none\" stroke-dasharray=\"1,1\"/>"
+        "<line x1=\"10\" y1=\"90\" x2=\"90\" y2=\"90\" stroke=\"black\" stroke-width=\"0.25\" "
+        "stroke-dasharray=\"6,1,1,1\"/>"));
     QString why;
     QVERIFY2(sheet.view.ExportDrawing(sheet.Path("read.dxf"), why), qPrintable(why));
     const QJsonObject back = DrawingSheetTestKit::DxfReadBack(sheet.Path("read.dxf"), why);
@@ -276,7 +327,7 @@ class DrawingSheetExportTest : public QObject {
                                              o.value("linetype").toString());
     }
     QCOMPARE(kinds.join(u'|'), QStringList({"LINE DRAWING CONTINUOUS", "LINE HIDDEN W1", "CIRCLE DRAWING CONTINUOUS",
-                                            "ELLIPSE DRAWING CONTINUOUS", "LWPOLYLINE DRAWING W2"})
+                                            "ELLIPSE DRAWING CONTINUOUS", "LWPOLYLINE DRAWING W2", "LINE CENTER CENTER"})
                                    .join(u'|'));
     auto near = [](const QJsonValue& point, double x, double y) {
       const QJsonArray xy = point.toArray();

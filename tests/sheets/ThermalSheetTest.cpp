@@ -99,7 +99,7 @@ class ThermalSheetTest : public QObject {
         "Mean Temperature  51.25 \u00B0C",
         "Load Case  10.0000 W in on 1 nodes, 1 flux, 1 held temperature, 1 film, 1 radiation",
         "Model  kesk thermal 0.9; steady conduction",
-        "Limits  single mesh, not checked for convergence: 800 elements at 1.5000 mm",
+        "Limits  single mesh, not checked for convergence: 800 elements at 1.5 mm",
         "Temperature",
         "Max  singular, grows with refinement   95.5000 \u00B0C",
         "Min  20 \u00B0C",
@@ -212,7 +212,7 @@ class ThermalSheetTest : public QObject {
                                        << kThermalTestMuted << peakWhy;
     QTest::newRow("no node mean") << Without(plate, "temperature.meanC") << "ThermalMean" << "-"
                                   << kThermalTestMuted << "No node temperatures were returned.";
-    QTest::newRow("summary limits") << plate << "ThermalSummaryLimits" << "single mesh, not checked for convergence: 800 elements at 1.5000 mm" << kThermalTestMuted
+    QTest::newRow("summary limits") << plate << "ThermalSummaryLimits" << "single mesh, not checked for convergence: 800 elements at 1.5 mm" << kThermalTestMuted
                                     << "Results are valid for this mesh. Refine the mesh to check convergence.";
     QTest::newRow("heat source") << plate << "ThermalPower" << "10 W over 1 node, 10 W each" << kThermalTestNormal
                                  << "Total power divided evenly over the face nodes.";

@@ -450,12 +450,12 @@ class StudyReportContentTest : public QObject {
                                           "holds[0]",
                                           "Heat flow | 10 W on at 5, 1, 2 mm; 1 node | power",
                                           "Convection | 25 W/m\u00B2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm "
-                                          "facing 0, 0, 1; 3 faces, 300.0 mm\u00B2; "
+                                          "facing 0, 0, 1; 3 faces, 300 mm\u00B2; "
                                           "heat in -2.500 W | films[0]",
-                                          "Heat flux | 100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); 1 face, 40.00 "
+                                          "Heat flux | 100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); 1 face, 40 "
                                           "mm\u00B2; heat in 4.000 W | fluxes[0]",
                                           "Radiation | emissivity 0.85 to 20 \u00B0C on at 0, 5, 1 mm; 2 "
-                                          "faces, 20.00 mm\u00B2; heat in -0.1250 W | radiations[0]",
+                                          "faces, 20 mm\u00B2; heat in -0.1250 W | radiations[0]",
                                           "As run | a steady solve | askedFor",
                                       }));
     QCOMPARE(Said(sheet.sections[2]).first(), QStringLiteral("Element type | DC3D10 | mesh.elementType"));
@@ -471,7 +471,7 @@ class StudyReportContentTest : public QObject {
                  "Peak temperature | 95.50 \u00B0C at 5, 1, 2 mm; singular, grows with refinement | "
                  "temperature.peakC",
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
-                 "Mean temperature | 51.25 \u00B0C | temperature.meanC",
+                 "Mean temperature | 51.25 \u00B0C, over every node of the mesh | temperature.meanC",
                  "Heat balance off | 0.0001200 W | balanceOffW",
                  "Safety factor | 1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C | "
                  "stress.factorOfSafetyAtTemperature",
@@ -481,7 +481,7 @@ class StudyReportContentTest : public QObject {
     QString why;
     QVERIFY(ReadCadThermalRecord(Object(QStringLiteral("plate.cadthermal.json")), record, why));
     QCOMPARE(sheet.limits, QStringList({
-                               "single mesh, not checked for convergence: 800 elements at 1.5000 mm",
+                               "single mesh, not checked for convergence: 800 elements at 1.5 mm",
                                "peak temperature: singular, grows with refinement",
                                "melting point: not checked: " + ThermalMeltingReason(),
                                "conductivity: " + ThermalConductivityQualification(record),
@@ -580,7 +580,7 @@ class StudyReportContentTest : public QObject {
                      "holds[0].faces", 56),
                 "holds[0].areaMm2", 420)
         << "Temperature"
-        << "20 \u00B0C on Face 3 (Plane, 420 mm\u00B2); 1234 nodes; 56 faces, 420.0 mm\u00B2; heat out -10.12 W";
+        << "20 \u00B0C on Face 3 (Plane, 420 mm\u00B2); 1234 nodes; 56 faces, 420 mm\u00B2; heat out -10.12 W";
     QTest::newRow("peak without its place")
         << Without(p, "temperature.peakAtMm") << "Peak temperature"
         << "95.50 \u00B0C, where is not in the record; singular, grows with refinement";
@@ -615,7 +615,7 @@ class StudyReportContentTest : public QObject {
     const StudyReportSheet heat = Thermal(Object(QStringLiteral("plate.cadthermal.json")));
     QCOMPARE(heat.units, QStringLiteral("in, W, \u00B0F"));
     QCOMPARE(Value(heat, "Load case", "Heat flux"),
-             QStringLiteral("64.52 W/in\u00B2 on Face2 (Plane, 0.062 in\u00B2); 1 face, 0.06200 in\u00B2; heat in "
+             QStringLiteral("64.52 W/in\u00B2 on Face2 (Plane, 0.062 in\u00B2); 1 face, 0.062 in\u00B2; heat in "
                             "4.000 W"));
     QCOMPARE(Value(heat, "Load case", "Temperature"),
              QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; heat out -10.12 W"));

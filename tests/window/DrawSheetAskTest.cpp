@@ -624,8 +624,8 @@ class DrawSheetAskTest : public QObject {
                      "Checker", "Works", "2768-m", "DRW"})
       QVERIFY2(words.contains(word), qPrintable(word + " is not among " + words.join(' ')));
 
-    // The DXF: the figures and the title block as TEXT, the centre lines the one dashed
-    // line type of a sheet that draws no hidden lines.
+    // The DXF: the figures and the title block as TEXT, the centre lines on a centre
+    // layer in a centre line type, apart from hidden edges (this sheet draws none).
     const QString dxfPath = folder.filePath("plate.dxf");
     QVERIFY2(plan->ExportDrawing(dxfPath, why), qPrintable(why));
     QFile dxfFile(dxfPath);
@@ -635,7 +635,9 @@ class DrawSheetAskTest : public QObject {
     for (const QString& entity : dxf.split("0\nTEXT\n").mid(1)) texts << entity.section("\n1\n", 1, 1).section('\n', 0, 0);
     for (const QString& word : QStringList{"70", "28", "15", QString::fromUtf8("\u230020"), "Steel-S235", "Material"})
       QVERIFY2(texts.contains(word), qPrintable(word + " is not among " + texts.join('|')));
-    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nHIDDEN\n"), 4);
+    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nCENTER\n6\nCENTER\n"), 4);
+    QCOMPARE(dxf.count("8\nHIDDEN\n"), 0);
+    QVERIFY(dxf.contains("2\nCENTER\n70\n0\n3\nCentre line\n"));
   }
 };
 

@@ -54,8 +54,12 @@ QStringList StudyReportPictureLines(const QStringList& legend) {
       lines << QStringLiteral("Result\t%1").arg(value);
     } else if (key == QLatin1String("unit")) {
       if (!value.isEmpty()) lines << QStringLiteral("Unit\t%1").arg(value);
-    } else if (key == QLatin1String("max") || key == QLatin1String("min") || key == QLatin1String("mean")) {
+    } else if (key == QLatin1String("max") || key == QLatin1String("min")) {
       lines << QStringLiteral("%1\t%2").arg(key.left(1).toUpper() + key.mid(1), value);
+    } else if (key == QLatin1String("mean")) {
+      // The legend's mean is of the surface drawn, not the record's over the whole mesh
+      // that a thermal report also gives.
+      lines << QStringLiteral("Mean over the surface's nodes\t%1").arg(value);
     }
   }
   return lines;

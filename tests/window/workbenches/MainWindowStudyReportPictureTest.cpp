@@ -121,7 +121,8 @@ class MainWindowStudyReportPictureTest : public QObject {
     QCOMPARE(legend.value(0), QString("field\tVon Mises Stress (Nodal)"));
     QCOMPARE(shownLegend,
              (QStringList{"Legend\tResult  Von Mises Stress (Nodal)", "Legend\tUnit  MPa",
-                          "Legend\tMax  220.3 MPa", "Legend\tMin  -1.500 MPa", "Legend\tMean  80.00 MPa"}));
+                          "Legend\tMax  220.3 MPa", "Legend\tMin  -1.500 MPa",
+                          "Legend\tMean over the surface's nodes  80.00 MPa"}));
   }
 
   // A new user's road with the real tools: a plate sketched with a hole, extruded,
