@@ -64,19 +64,21 @@ QJsonObject ModelsKept() {
 // Verbs that change the kept file may run side by side (the AI models page starts its
 // route changes together): each holds the file's lock from its read to its write.
 std::unique_ptr<QLockFile> ModelsHold() {
-  QDir().mkpath(Verbs::DataFolder());
+  Verbs::MakePrivateFolder();
   auto lock = std::make_unique<QLockFile>(ModelsKeptPath() + ".lock");
   // A verb holds the lock for the moment from its read to its write: one held for
   // seconds was left by a run that was stopped (a window that went took its runs with
   // it), and waiting the default half minute for it would outlast the window's wait.
   lock->setStaleLockTime(5000);
   lock->lock();
+  // Qt makes the lock file as any other; in the data folder it is the owner's alone.
+  QFile::setPermissions(ModelsKeptPath() + ".lock", QFileDevice::ReadOwner | QFileDevice::WriteOwner);
   return lock;
 }
 
 bool ModelsKeep(const QJsonObject& kept) {
   QSaveFile file(ModelsKeptPath());
-  if (!QDir().mkpath(Verbs::DataFolder()) || !file.open(QIODevice::WriteOnly) ||
+  if (!Verbs::OpenPrivate(file) ||
       file.write(QJsonDocument(kept).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
     Verbs::Say(QString("the stand-in engine could not write %1").arg(ModelsKeptPath()));
     return false;

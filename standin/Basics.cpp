@@ -318,8 +318,7 @@ int ConfigSet(const QStringList& args) {
   }
   if (!placed) written << head + " " + value;
   QSaveFile file(path);
-  if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) ||
-      file.write((written.join('\n') + '\n').toUtf8()) < 0 || !file.commit()) {
+  if (!Verbs::OpenPrivate(file) || file.write((written.join('\n') + '\n').toUtf8()) < 0 || !file.commit()) {
     Verbs::Say(QString("the stand-in engine could not write %1").arg(path));
     return 1;
   }

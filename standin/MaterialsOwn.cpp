@@ -59,7 +59,7 @@ bool ReadOwn(const QString& name, QJsonObject& card) {
 bool WriteOwn(QJsonObject& card, QString& why) {
   const QString name = card.value(QLatin1String("name")).toString();
   if (!NameIsSound(name, why)) return false;
-  if (!QDir().mkpath(OwnFolder())) {
+  if (!Verbs::MakePrivateFolder(OwnFolder())) {
     why = QStringLiteral("the folder %1 could not be made").arg(OwnFolder());
     return false;
   }
@@ -69,7 +69,7 @@ bool WriteOwn(QJsonObject& card, QString& why) {
   card.insert(QStringLiteral("file"), QFileInfo(path).fileName());
   QSaveFile file(path);
   const QByteArray bytes = QJsonDocument(card).toJson(QJsonDocument::Indented);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!Verbs::OpenPrivate(file) || file.write(bytes) != bytes.size() || !file.commit()) {
     why = QStringLiteral("the card %1 could not be written: %2").arg(name, file.errorString());
     return false;
   }

@@ -230,7 +230,7 @@ int ScanVerb(const QStringList& args) {
   const QString log = qEnvironmentVariable("KESK_STANDIN_SCAN_LOG");
   if (!log.isEmpty() && !log.contains('/')) {
     QFile kept(QDir(Verbs::DataFolder()).filePath(log));
-    if (kept.open(QIODevice::WriteOnly | QIODevice::Append))
+    if (Verbs::OpenPrivate(kept, QIODevice::WriteOnly | QIODevice::Append))
       kept.write(QJsonDocument(request).toJson(QJsonDocument::Compact) + '\n');
   }
   if (!qEnvironmentVariableIsEmpty("KESK_STANDIN_SCAN_ARRAY")) {

@@ -44,7 +44,7 @@ int ConfigUnset(const QStringList& args) {
   for (const QString& line : lines)
     if (!line.isEmpty() && !line.startsWith(key + ":")) kept << line;
   QSaveFile file(path);
-  if (!QDir().mkpath(Verbs::DataFolder()) || !file.open(QIODevice::WriteOnly) ||
+  if (!Verbs::OpenPrivate(file) ||
       file.write(kept.isEmpty() ? QByteArray() : (kept.join('\n') + '\n').toUtf8()) < 0 || !file.commit()) {
     Verbs::Say(QString("the stand-in engine could not write %1").arg(path));
     return 1;

@@ -67,9 +67,8 @@ int SheetTemplate(const QStringList& args) {
     changed = true;
   }
   if (changed) {
-    QDir().mkpath(Verbs::DataFolder());
     QSaveFile file(TemplatePath());
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(cells).toJson()) < 0 || !file.commit()) {
+    if (!Verbs::OpenPrivate(file) || file.write(QJsonDocument(cells).toJson()) < 0 || !file.commit()) {
       Verbs::Say(
           QStringLiteral("cad sheet --template could not keep the template: %1").arg(file.errorString()));
       return 1;

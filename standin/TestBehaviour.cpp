@@ -128,7 +128,7 @@ bool Before(const QStringList& args, int& exitCode) {
   const QString log = QString::fromLocal8Bit(Variable("KESK_STANDIN_RUN_LOG"));
   if (!log.isEmpty() && !log.contains('/')) {
     QFile file(QDir(Verbs::DataFolder()).filePath(log));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+    if (Verbs::OpenPrivate(file, QIODevice::WriteOnly | QIODevice::Append)) {
       file.write(QJsonDocument(QJsonObject{{"args", QJsonArray::fromStringList(args)}, {"cwd", QDir::currentPath()}})
                      .toJson(QJsonDocument::Compact) +
                  '\n');

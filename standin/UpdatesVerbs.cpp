@@ -112,7 +112,7 @@ int UpdatesGet(const QString& version) {
                                   "was not kept")
                               .arg(version, digest, signedDigest));
   QSaveFile saved(path);
-  if (!QDir().mkpath(folder) || !saved.open(QIODevice::WriteOnly) || saved.write(bytes) != bytes.size() ||
+  if (!Verbs::OpenPrivate(saved) || saved.write(bytes) != bytes.size() ||
       !saved.commit())
     return UpdatesRefused(QString("the stand-in engine could not write %1").arg(path));
   Verbs::PrintJson(QJsonObject{
@@ -136,7 +136,7 @@ int Updates(const QStringList& args) {
   if (operands == QStringList{"--check"}) {
     const QJsonObject list = UpdatesFixedList();
     QSaveFile file(QDir(Verbs::DataFolder()).filePath(kUpdatesList));
-    if (!QDir().mkpath(Verbs::DataFolder()) || !file.open(QIODevice::WriteOnly) ||
+    if (!Verbs::OpenPrivate(file) ||
         file.write(QJsonDocument(list).toJson(QJsonDocument::Compact)) < 0 || !file.commit()) {
       Verbs::Say(QString("the stand-in engine could not write %1").arg(file.fileName()));
       return 1;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -110,6 +111,36 @@ quint32 Crc32(const QByteArray& bytes) {
 QString DataFolder() {
   const QString home = qEnvironmentVariable("KESK_HOME");
   return home.isEmpty() ? QDir::home().filePath(".kesk") : home;
+}
+
+bool MakePrivateFolder(const QString& folder) {
+  const QString whole = QDir::cleanPath(QDir(folder).absolutePath());
+  if (QFileInfo(whole).isDir()) return true;
+  QStringList missing;
+  for (QString up = whole; !QFileInfo::exists(up) && !QFileInfo(up).isSymLink();) {
+    missing.prepend(up);
+    const QString parent = QFileInfo(up).path();
+    if (parent == up) break;
+    up = parent;
+  }
+  // Made with its mode, never opened to others for a moment in between.
+  for (const QString& made : missing)
+    if (!QDir().mkdir(made, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner) &&
+        !QFileInfo(made).isDir())
+      return false;
+  return QFileInfo(whole).isDir();
+}
+
+bool OpenPrivate(QFileDevice& file, QIODevice::OpenMode mode) {
+  const QString name = file.fileName();
+  if (!MakePrivateFolder(QFileInfo(name).absolutePath())) return false;
+  const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  // A new plain file is made with its mode; a save file's temporary is given it while
+  // open, and takes the name with it.
+  auto* plain = qobject_cast<QFile*>(&file);
+  if (!(plain ? plain->open(mode, own) : file.open(mode))) return false;
+  return file.setPermissions(own);
+  return file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString ConfigValue(const QString& key) {

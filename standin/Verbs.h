@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFileDevice>
 #include <QStringList>
 
 #include <functional>
@@ -42,6 +43,17 @@ void Print(const QString& line);
 
 // The engine's data folder: KESK_HOME when set and not empty, else ~/.kesk.
 QString DataFolder();
+
+// Makes folder (the data folder when none is named) and every missing folder above it,
+// each new one the owner's alone (0700): the data folder holds the person's settings,
+// keys and downloads. A folder already there is left as the person keeps it. True
+// when the folder stands.
+bool MakePrivateFolder(const QString& folder = DataFolder());
+
+// Opens a file of the data folder (a QFile or a QSaveFile) for writing as the owner's
+// alone (0600), its folder made first as MakePrivateFolder makes it; a save file takes
+// its name with that mode.
+bool OpenPrivate(QFileDevice& file, QIODevice::OpenMode mode = QIODevice::WriteOnly);
 
 // The CRC-32 of zip and PNG files.
 quint32 Crc32(const QByteArray& bytes);

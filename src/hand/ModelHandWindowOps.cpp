@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMenu>
 #include <QRegularExpression>
@@ -71,8 +72,14 @@ QJsonObject ModelHand::Shot(const QJsonObject& request) {
   const QString file =
       QDir(folder).filePath(shotName.endsWith(QLatin1String(".png")) ? shotName : shotName + QStringLiteral(".png"));
   const QImage drawn = picture();
-  if (drawn.isNull() || !drawn.save(file, "PNG"))
+  // Made the owner's alone, as the folder that holds it: a shot made again over one kept
+  // before is so too.
+  const QFileDevice::Permissions own = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+  QFile out(file);
+  if (drawn.isNull() || !out.open(QIODevice::WriteOnly | QIODevice::Truncate, own) || !out.setPermissions(own) ||
+      !drawn.save(&out, "PNG") || !out.flush())
     return Refuse(QStringLiteral("shot"), QStringLiteral("the picture could not be written to %1").arg(file));
+  out.close();
   return QJsonObject{{QStringLiteral("ok"), true},
                      {QStringLiteral("wrote"), file},
                      {QStringLiteral("width"), drawn.width()},

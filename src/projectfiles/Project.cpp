@@ -51,6 +51,25 @@ QString StowIn(const QString& file, const QString& folder) {
   return relative;
 }
 
+// A path kept in a project, resolved in the folder it is kept against: the one check of
+// the records' files, links included. With no folder, the path as it is.
+bool InsideOf(const QString& folder, const QString& file, QString& resolved, QString& why) {
+  resolved.clear();
+  if (file.isEmpty()) {
+    why = QStringLiteral("the project names no file here, so nothing was opened");
+    return false;
+  }
+  if (folder.isEmpty()) {
+    resolved = AbsoluteOf(file, folder);
+    return true;
+  }
+  QString outside;
+  if (Sidecar::Inside(folder, file, resolved, outside)) return true;
+  resolved.clear();
+  why = QStringLiteral("%1 leads out of the folder that holds it, so it was not opened").arg(file);
+  return false;
+}
+
 QString TextOf(const QJsonObject& object, const char* name) {
   const QJsonValue value = object.value(QLatin1String(name));
   return value.isString() ? value.toString() : QString();
@@ -405,10 +424,14 @@ bool Project::Write(const QString& file, const QString& by, QString& reason) {
     item.spec = StowIn(AbsoluteOf(item.spec, base), newFolder);
     item.record = StowIn(AbsoluteOf(item.record, base), newFolder);
     item.solid = StowIn(AbsoluteOf(item.solid, base), newFolder);
-    item.witness = Witness::Of(item.absolutePath(newFolder));
+    // A file outside the folder the project is written to is none of its own: it keeps
+    // the witness it had, and is not read for a new one.
+    QString inside;
+    QString outside;
+    if (InsideOf(newFolder, item.path, inside, outside) || item.path.isEmpty()) item.witness = Witness::Of(inside);
     for (Used& use : item.uses) {
       use.path = StowIn(AbsoluteOf(use.path, base), newFolder);
-      use.witness = Witness::Of(AbsoluteOf(use.path, newFolder));
+      if (InsideOf(newFolder, use.path, inside, outside)) use.witness = Witness::Of(inside);
     }
     itemArray.append(ItemJson(item));
   }
@@ -451,8 +474,14 @@ QString Project::Stow(const QString& file) const {
   return StowIn(file, Directory());
 }
 
+bool Project::ResolveInside(const QString& file, QString& resolved, QString& why) const {
+  return InsideOf(Directory(), file, resolved, why);
+}
+
 QString Project::Resolve(const QString& file) const {
-  return AbsoluteOf(file, Directory());
+  QString resolved;
+  QString why;
+  return InsideOf(Directory(), file, resolved, why) ? resolved : QString();
 }
 
 // Items -------------------------------------------------------------------------------
@@ -556,7 +585,13 @@ QList<StaleNote> Project::CheckAgainstDisk() const {
   QList<StaleNote> notes;
   const QString folder = Directory();
   for (const ProjectItem& item : items) {
-    const QString file = item.absolutePath(folder);
+    QString file;
+    QString leadsOut;
+    if (!item.path.isEmpty() && !InsideOf(folder, item.path, file, leadsOut)) {
+      notes.append({item.name, leadsOut, true});
+      continue;
+    }
+    if (file.isEmpty()) file = item.absolutePath(folder);
     if (!QFileInfo::exists(file)) {
       notes.append({item.name,
                     QStringLiteral("%1 is named by this project and is not on disk: %2").arg(item.name, file),
@@ -574,7 +609,11 @@ QList<StaleNote> Project::CheckAgainstDisk() const {
     if (!changed.isEmpty())
       notes.append({item.name, QStringLiteral("%1 was %2").arg(item.name, changed), false});
     for (const Used& use : item.uses) {
-      const QString used = AbsoluteOf(use.path, folder);
+      QString used;
+      if (!InsideOf(folder, use.path, used, leadsOut)) {
+        notes.append({item.name, leadsOut, true});
+        continue;
+      }
       if (!QFileInfo::exists(used)) {
         notes.append(
             {item.name,

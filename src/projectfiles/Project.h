@@ -119,6 +119,13 @@ class Project {
   QString Directory() const;
   // Relative to Directory() when the file lies inside it, else absolute.
   QString Stow(const QString& file) const;
+  // A path the project keeps, made absolute in the project's folder. One that leads out
+  // of the folder, by "..", by an absolute path elsewhere or through a symbolic link,
+  // names no file of this project: false, with the sentence a person is given, and the
+  // file is never to be opened. A working set with no folder yet (never read or
+  // written) keeps its own files by their whole paths, and takes them as they are.
+  bool ResolveInside(const QString& file, QString& resolved, QString& why) const;
+  // The same, empty when the path is empty or leads out of the folder.
   QString Resolve(const QString& file) const;
 
   int IndexOf(const QString& key) const;
@@ -139,7 +146,8 @@ class Project {
   void ClearPlacement(const QString& itemKey, const QString& part);
 
   // The findings of all items, in item order: each item's own first, then those of
-  // the files it is drawn from. Changes nothing.
+  // the files it is drawn from. A path that leads out of the folder is a finding of its
+  // own, and its file is not looked at. Changes nothing.
   QList<StaleNote> CheckAgainstDisk() const;
 
   bool operator==(const Project&) const = default;

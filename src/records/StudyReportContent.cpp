@@ -2,6 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
+#include "common/Sidecar.h"
 #include "records/StudyRecord.h"
 #include "records/StudySentences.h"
 #include "records/ThermalRecord.h"
@@ -702,12 +703,14 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
 bool StudyReportFromFile(const QString& path, const ReportTemplate& reportTemplate,
                          const QString& dateOfIssue, StudyReportSheet& sheet, QString& error) {
   const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    error = QStringLiteral("%1 could not be opened: %2").arg(name, file.errorString());
+  // Only a regular file below the records' cap is read: a FIFO, a device or a huge file
+  // named as a study record must never hold the window.
+  QByteArray bytes;
+  QString unread;
+  if (!Sidecar::ReadCapped(path, bytes, unread)) {
+    error = QStringLiteral("%1 could not be opened: %2").arg(name, unread);
     return false;
   }
-  const QByteArray bytes = file.readAll();
   QJsonParseError parsed;
   const QJsonDocument document = QJsonDocument::fromJson(bytes, &parsed);
   if (parsed.error != QJsonParseError::NoError) {

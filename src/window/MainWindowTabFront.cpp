@@ -107,7 +107,7 @@ bool ShowCamJob(MainWindow& w, const QString& record, QString& why) {
   for (const ProjectItem& item : std::as_const(w.project().workingSet.items)) {
     if (item.kind != QLatin1String("part") || item.solid.isEmpty() || w.project().workingSet.Resolve(item.solid) != part)
       continue;
-    mesh = item.absolutePath(w.project().workingSet.Directory());
+    mesh = w.project().workingSet.Resolve(item.path);
   }
   QString unseen;
   if (w.viewport && !mesh.isEmpty() && w.viewport->OpenPart(mesh, unseen)) w.toolRows().NoteToolRow();

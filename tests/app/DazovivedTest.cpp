@@ -4,6 +4,7 @@
 #include "projectfiles/Project.h"
 
 #include <QDataStream>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -348,7 +349,7 @@ class DazovivedTest : public QObject {
   }
 
   // A window killed while it wrote its settings leaves their locks behind, empty; the
-  // next start sees that nobody holds them and goes on to its first paint.
+  // next start, a while later, sees that nobody holds them and goes on to its first paint.
   void ALeftSettingsLockHoldsNoStart() {
     QTemporaryDir root;
     QVERIFY(root.isValid());
@@ -368,6 +369,7 @@ class DazovivedTest : public QObject {
       QVERIFY(QDir().mkpath(QFileInfo(lock).path()));
       QFile left(lock);
       QVERIFY(left.open(QIODevice::WriteOnly));
+      QVERIFY(left.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
     }
     QProcess child;
     child.setProcessEnvironment(environment);

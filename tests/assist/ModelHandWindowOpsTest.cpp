@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using HandTestKit::Window;
 
 namespace {
@@ -85,7 +87,7 @@ class ModelHandWindowOpsTest : public QObject {
   }
 
   // A shot is written under the data folder's shots folder by its plain name, with
-  // ".png" added once.
+  // ".png" added once; it may show the person's work, and is the owner's alone.
   void WritesAShot() {
     Window w;
     const QString file = QDir(HandOpsShots()).filePath(QStringLiteral("plate-1.png"));
@@ -98,6 +100,9 @@ class ModelHandWindowOpsTest : public QObject {
       QCOMPARE(reply.value("width").toInt(), written.width());
       QCOMPARE(reply.value("height").toInt(), written.height());
       QCOMPARE(written.width(), w.main.grab().toImage().width());
+      struct stat facts {};
+      QCOMPARE(::stat(QFile::encodeName(file).constData(), &facts), 0);
+      QCOMPARE(int(facts.st_mode & 0777), 0600);
     }
     QCOMPARE(HandOpsAsk(w, {{"op", "shot"}, {"name", "Upper.PNG"}}).value("wrote").toString(),
              QDir(HandOpsShots()).filePath(QStringLiteral("Upper.PNG.png")));

@@ -3,6 +3,7 @@
 #include "common/SettingsLock.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -38,6 +39,14 @@ bool SettingsLockWrite(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
+// Sets the file's times that many seconds back.
+bool SettingsLockAge(const QString& path, int seconds) {
+  const QDateTime then = QDateTime::currentDateTime().addSecs(-seconds);
+  QFile file(path);
+  return file.open(QIODevice::ReadWrite) && file.setFileTime(then, QFileDevice::FileModificationTime) &&
+         file.setFileTime(then, QFileDevice::FileAccessTime);
+}
+
 }  // namespace
 
 class SettingsLockTest : public QObject {
@@ -45,30 +54,40 @@ class SettingsLockTest : public QObject {
 
  private slots:
   // Left behind by a program that was killed, the lock goes; one a living process
-  // holds, or that names another machine, stays.
+  // holds, or that names another machine, stays. A lock that names no holder who has
+  // ended may be one Qt has just made and not yet taken natively: it goes only once it
+  // has stood a while.
   void leftLocksGoHeldOnesStay_data() {
     QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("ageSeconds");
     QTest::addColumn<bool>("natively");
     QTest::addColumn<bool>("removed");
     const QString here = QSysInfo::machineHostName();
-    QTest::newRow("empty") << QByteArray() << false << true;
-    QTest::newRow("torn") << QByteArray("12") << false << true;
-    QTest::newRow("owner ended") << SettingsLockNaming(SettingsLockDeadProcess(), here) << false << true;
-    // An id handed on to another process names no holder: the native lock is free.
-    QTest::newRow("owner's id runs, nothing holds it")
-        << SettingsLockNaming(QCoreApplication::applicationPid(), here) << false << true;
-    QTest::newRow("empty, held natively") << QByteArray() << true << false;
-    QTest::newRow("another machine") << SettingsLockNaming(SettingsLockDeadProcess(), here + "-elsewhere")
-                                     << false << false;
+    const QByteArray ended = SettingsLockNaming(SettingsLockDeadProcess(), here);
+    const QByteArray living = SettingsLockNaming(QCoreApplication::applicationPid(), here);
+    QTest::newRow("empty, just made") << QByteArray() << 0 << false << false;
+    QTest::newRow("empty, left a minute") << QByteArray() << 60 << false << true;
+    QTest::newRow("torn, just made") << QByteArray("12") << 0 << false << false;
+    QTest::newRow("torn, left a minute") << QByteArray("12") << 60 << false << true;
+    QTest::newRow("owner ended, just made") << ended << 0 << false << true;
+    // An id handed on to another process names no holder once the lock has stood.
+    QTest::newRow("owner's id runs, nothing holds it, just made") << living << 0 << false << false;
+    QTest::newRow("owner's id runs, nothing holds it, left a minute") << living << 60 << false << true;
+    QTest::newRow("empty, held natively, left a minute") << QByteArray() << 60 << true << false;
+    QTest::newRow("owner ended, held natively") << ended << 60 << true << false;
+    QTest::newRow("another machine, left a minute")
+        << SettingsLockNaming(SettingsLockDeadProcess(), here + "-elsewhere") << 60 << false << false;
   }
   void leftLocksGoHeldOnesStay() {
     QFETCH(QByteArray, bytes);
+    QFETCH(int, ageSeconds);
     QFETCH(bool, natively);
     QFETCH(bool, removed);
     QTemporaryDir folder;
     const QString settings = folder.filePath("KeskPreferences.ini");
     const QString lock = settings + ".lock";
     QVERIFY(SettingsLockWrite(lock, bytes));
+    if (ageSeconds > 0) QVERIFY(SettingsLockAge(lock, ageSeconds));
     int holder = -1;
     if (natively) {
       holder = ::open(QFile::encodeName(lock).constData(), O_RDONLY | O_CLOEXEC);
@@ -95,9 +114,10 @@ class SettingsLockTest : public QObject {
 
   void everyLeftLockOfAFolder() {
     QTemporaryDir folder;
-    QVERIFY(SettingsLockWrite(folder.filePath("KeskPreferences.ini.lock"), {}));
-    QVERIFY(SettingsLockWrite(folder.filePath("KeskLayout.ini.lock"), {}));
-    QVERIFY(SettingsLockWrite(folder.filePath("notes.txt.lock"), {}));
+    for (const char* name : {"KeskPreferences.ini.lock", "KeskLayout.ini.lock", "notes.txt.lock"}) {
+      QVERIFY(SettingsLockWrite(folder.filePath(name), {}));
+      QVERIFY(SettingsLockAge(folder.filePath(name), 60));
+    }
     QLockFile taken(folder.filePath("DazoVived.ini.lock"));
     QVERIFY(taken.tryLock(0));
     QCOMPARE(ClearDeadSettingsLocksIn(folder.path()), 2);

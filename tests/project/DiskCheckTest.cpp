@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include "ProjectTestKit.h"
 
 namespace {
@@ -113,6 +116,54 @@ class DiskCheckTest : public QObject {
                                   "%1  ->  3e23e8160039 now, 1 B  ->  1 B")
                        .arg(editedAt),
                    false}));
+  }
+
+  // Files a project names outside its folder, by "..", by a whole path or through a
+  // link, are findings of their own, and are read neither by the check nor by a write.
+  void APathThatLeadsOutIsNeverRead() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("p");
+    const QString outside = dir.filePath("secret.txt");
+    Put(outside, "root:x:0:0");
+    Put(folder + "/own.stl", "a");
+    QVERIFY(QFile::link(outside, folder + "/link.stl"));
+    Project project;
+    QString reason;
+    QVERIFY(project.Write(folder + "/p.keskproj.json", "w", reason));
+    const Witness earlier{10, "t1", kDigestA, ""};
+    for (const QString& path : {QStringLiteral("../secret.txt"), outside, QStringLiteral("link.stl")}) {
+      ProjectItem item;
+      item.name = path;
+      item.kind = QStringLiteral("mesh");
+      item.path = path;
+      item.witness = earlier;
+      project.items.append(item);
+    }
+    ProjectItem own;
+    own.name = QStringLiteral("own");
+    own.kind = QStringLiteral("part");
+    own.path = QStringLiteral("own.stl");
+    own.witness = Witness::Of(folder + "/own.stl");
+    own.uses = {{QStringLiteral("../secret.txt"), earlier}};
+    project.items.append(own);
+
+    const int watch = ::inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+    QVERIFY(watch >= 0);
+    QVERIFY(::inotify_add_watch(watch, QFile::encodeName(outside).constData(), IN_OPEN) >= 0);
+    const QString leads = QStringLiteral("%1 leads out of the folder that holds it, so it was not opened");
+    QCOMPARE(project.CheckAgainstDisk(),
+             (QList<StaleNote>{{"../secret.txt", leads.arg("../secret.txt"), true},
+                               {outside, leads.arg(outside), true},
+                               {"link.stl", leads.arg("link.stl"), true},
+                               {"own", leads.arg("../secret.txt"), true}}));
+    QVERIFY2(project.Write(folder + "/p.keskproj.json", "w", reason), qPrintable(reason));
+    for (const ProjectItem& item : project.items) {
+      if (item.name != QLatin1String("own")) QCOMPARE(item.witness, earlier);
+    }
+    QCOMPARE(project.items.last().uses.first().witness, earlier);
+    char events[4096];
+    QCOMPARE(::read(watch, events, sizeof events), ssize_t(-1));
+    ::close(watch);
   }
 };
 

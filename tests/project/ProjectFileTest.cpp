@@ -239,8 +239,15 @@ class ProjectFileTest : public QObject {
     QCOMPARE(project.items.at(0).path, oldFolder + "/parts/a.stl");
     QCOMPARE(project.items.at(1).path, QStringLiteral("b.stl"));
     QCOMPARE(project.items.at(0).solid, dir.filePath("outside.step"));
-    QCOMPARE(project.Resolve(project.items.at(0).path), oldFolder + "/parts/a.stl");
-    QCOMPARE(project.items.at(0).witness.sha256, Hex("a"));
+    // Kept by its whole path, a file outside the folder is none of the project's: it is
+    // neither resolved nor read for a witness.
+    QCOMPARE(project.Resolve(project.items.at(0).path), QString());
+    QString resolved;
+    QVERIFY(!project.ResolveInside(project.items.at(0).path, resolved, reason));
+    QCOMPARE(reason, oldFolder + "/parts/a.stl leads out of the folder that holds it, so it was not opened");
+    QCOMPARE(project.items.at(0).witness, Witness());
+    QCOMPARE(project.Resolve(project.items.at(1).path), newFolder + "/b.stl");
+    QCOMPARE(project.items.at(1).witness.sha256, Hex("b"));
     QCOMPARE(project.Directory(), newFolder);
     QCOMPARE(project.Stow(QString()), QString());
     Project fresh;

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "common/Figures.h"
+#include "common/Sidecar.h"
 #include "records/StudyRecord.h"
 #include "records/StudySentences.h"
 #include "records/ThermalRecord.h"
@@ -13,6 +14,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -692,6 +695,37 @@ class StudyReportContentTest : public QObject {
     QVERIFY(!StudyReportFromFile(QStringLiteral("/nowhere/gone.cadstress.json"), {}, {}, sheet, error));
     QCOMPARE(error, QStringLiteral("gone.cadstress.json could not be opened: No such file or directory"));
     QCOMPARE(sheet.title, QStringLiteral("Thermal study plate"));
+  }
+
+  // A record larger than any record is never read into memory, and a pipe never holds
+  // the window.
+  void ARecordThatIsNoPlainFileOrPastTheCapIsNotRead_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("past the cap") << false
+                                  << QStringLiteral("huge.cadstress.json could not be opened: it holds %1 bytes and no "
+                                                    "more than %2 are read")
+                                         .arg(Sidecar::kMaxBytes + 1)
+                                         .arg(Sidecar::kMaxBytes);
+    QTest::newRow("a pipe") << true
+                            << "huge.cadstress.json could not be opened: it is not a regular file";
+  }
+  void ARecordThatIsNoPlainFileOrPastTheCapIsNotRead() {
+    QFETCH(bool, pipe);
+    QFETCH(QString, error);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("huge.cadstress.json"));
+    if (pipe) {
+      QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    } else {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.resize(Sidecar::kMaxBytes + 1));
+    }
+    StudyReportSheet sheet;
+    QString said;
+    QVERIFY(!StudyReportFromFile(path, {}, {}, sheet, said));
+    QCOMPARE(said, error);
   }
 };
 

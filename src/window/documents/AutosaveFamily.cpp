@@ -152,7 +152,11 @@ void AutosaveFamily::OfferRecovery() {
   box->setWindowTitle(QStringLiteral("Recover Project"));
   box->setTextFormat(Qt::PlainText);
   box->setText(QStringLiteral("%1 was not saved when Kesk last closed.").arg(AutosaveBaseName(note.project)));
-  const QString at = QDateTime::fromString(note.at, Qt::ISODateWithMs)
+  // The note is written before its file, so a window lost while it wrote the file left
+  // the autosave before it under the note's time: the file's own time is that of what
+  // Recover opens.
+  const QDateTime written = QFileInfo(note.autosave).lastModified();
+  const QString at = (written.isValid() ? written : QDateTime::fromString(note.at, Qt::ISODateWithMs))
                          .toLocalTime()
                          .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
   QString informative =

@@ -257,10 +257,10 @@ void ProjectLifeFamily::BringTheOpenProjectForward() {
   int tab = docs.CurrentDocument();
   const ProjectItem* shown = window.project().workingSet.Find(window.project().shownItemKey);
   if (shown) {
-    const QString file = shown->absolutePath(window.project().workingSet.Directory());
+    const QString file = window.project().workingSet.Resolve(shown->path);
     for (int i = 0; i < docs.documents.size(); ++i)
       if (docs.documents[i].name == shown->name ||
-          ProjectLifeSameFolder(docs.documents[i].path) == ProjectLifeSameFolder(file)) {
+          (!file.isEmpty() && ProjectLifeSameFolder(docs.documents[i].path) == ProjectLifeSameFolder(file))) {
         tab = i + 1;
         break;
       }

@@ -49,7 +49,9 @@ struct ShowingItemFlag {
 
 bool ProjectLifeFamily::ShowItem(const ProjectItem& item, QString& reason) {
   ShowingItemFlag showing(showingItem);
-  const QString file = item.absolutePath(window.project().workingSet.Directory());
+  // A project names the files of its folder; one that leads out of it is never opened.
+  QString file;
+  if (!item.path.isEmpty() && !window.project().workingSet.ResolveInside(item.path, file, reason)) return false;
   if (file.isEmpty() || !QFileInfo::exists(file)) {
     reason = QStringLiteral("%1 points at %2, which is not on disk").arg(item.name, file);
     return false;
@@ -133,7 +135,8 @@ bool ProjectLifeFamily::BringTheMilledPartForward(const QString& job, QString& r
     // A job whose part the project does not list is shown in the tab in front.
     return true;
   }
-  const QString partFile = part->absolutePath(set.Directory());
+  const QString partFile = set.Resolve(part->path);
+  if (partFile.isEmpty()) return true;
   for (int i = 0; i < docs.documents.size(); ++i)
     if (docs.documents[i].name == part->name || docs.documents[i].path == partFile)
       return docs.SwitchToDocument(i + 1, reason);
@@ -146,8 +149,7 @@ void ProjectLifeFamily::NoteItemSolidOpen(const ProjectItem& item) {
 }
 
 bool ProjectLifeFamily::ShowPartItem(const ProjectItem& item, QString& reason) {
-  const QString folder = window.project().workingSet.Directory();
-  const QString file = item.absolutePath(folder);
+  const QString file = window.project().workingSet.Resolve(item.path);
   const QString recordFile =
       item.record.isEmpty() ? QString() : window.project().workingSet.Resolve(item.record);
   const QJsonObject record = recordFile.isEmpty() ? QJsonObject() : ReadJsonObject(recordFile);
@@ -176,14 +178,18 @@ bool ProjectLifeFamily::ShowPartItem(const ProjectItem& item, QString& reason) {
 void ProjectLifeFamily::OpenPartItemsOf(const QString& shownKey) {
   openingProjectItems = true;
   ShowingItemFlag showing(showingItem);
-  const QString folder = window.project().workingSet.Directory();
   // A copy: showing an item may record what it opened in the working set.
   const QList<ProjectItem> items = window.project().workingSet.items;
   for (const ProjectItem& item : items) {
-    if (item.key() == shownKey) continue;
-    const QString file = item.absolutePath(folder);
-    if (file.isEmpty() || !QFileInfo::exists(file)) continue;
+    if (item.key() == shownKey || item.path.isEmpty()) continue;
+    if (item.kind != QLatin1String("scan") && item.kind != QLatin1String("part")) continue;
+    QString file;
     QString why;
+    if (!window.project().workingSet.ResolveInside(item.path, file, why)) {
+      window.SayEngine(why, true);
+      continue;
+    }
+    if (!QFileInfo::exists(file)) continue;
     // The scans the project keeps come back in their tabs as its parts do.
     if (item.kind == QLatin1String("scan")) {
       if (!window.OpenScanFile(file, why)) window.SayEngine(why, true);

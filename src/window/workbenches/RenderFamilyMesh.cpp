@@ -12,6 +12,7 @@
 
 #include "studies/PanelControls.h"
 #include "common/HandId.h"
+#include "common/Sidecar.h"
 #include "records/MeshEditRecord.h"
 #include "render/MeshPanel.h"
 #include "render/MeshSheet.h"
@@ -115,12 +116,14 @@ void RenderFamily::OpenMeshRecordFile(const QString& path) {
   shown.folder = file.absolutePath();
   shown.record = file.absoluteFilePath();
   QString reason;
-  QFile in(shown.record);
-  // Only a regular file is read, so that a FIFO or a device never holds the window.
-  if (!file.isFile() || !in.open(QIODevice::ReadOnly)) {
-    reason = QStringLiteral("%1 could not be opened here").arg(file.fileName());
+  QByteArray bytes;
+  QString unread;
+  // Only a regular file below the records' cap is read, so that a FIFO, a device or a
+  // huge file never holds the window.
+  if (!Sidecar::ReadCapped(shown.record, bytes, unread)) {
+    reason = QStringLiteral("%1 could not be opened here: %2").arg(file.fileName(), unread);
   } else {
-    const QJsonObject object = QJsonDocument::fromJson(in.readAll()).object();
+    const QJsonObject object = QJsonDocument::fromJson(bytes).object();
     if (!ReadMeshEditRecord(object, shown.facts, reason)) shown.facts = MeshEditFacts();
   }
   if (!reason.isEmpty()) {

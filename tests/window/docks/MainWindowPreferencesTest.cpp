@@ -16,6 +16,7 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QKeySequence>
@@ -281,6 +282,13 @@ class MainWindowPreferencesTest : public QObject {
         DeadNote(dir.path(), 999999901, "old", "2024-01-01T10:00:00.000Z", 2);
     const Preferences::Unfinished newer =
         DeadNote(dir.path(), 999999902, "gantry", "2024-03-04T05:06:07.000Z", items);
+    // The note is written before its file: a window lost while it wrote the file leaves
+    // the note's time beside the autosave before it, which is what the box offers.
+    const QDateTime written = QDateTime::fromString("2024-03-04T05:04:07.000Z", Qt::ISODateWithMs);
+    {
+      QFile autosave(newer.autosave);
+      QVERIFY(autosave.open(QIODevice::ReadWrite) && autosave.setFileTime(written, QFileDevice::FileModificationTime));
+    }
     MainWindow window;
     QCOMPARE(window.autosave().RecoveryOffered(),
              (QStringList{
@@ -291,8 +299,7 @@ class MainWindowPreferencesTest : public QObject {
     QVERIFY(box);
     QCOMPARE(box->windowTitle(), QStringLiteral("Recover Project"));
     QCOMPARE(box->text(), QStringLiteral("gantry was not saved when Kesk last closed."));
-    const QString at =
-        QDateTime::fromString(newer.at, Qt::ISODateWithMs).toLocalTime().toString("yyyy-MM-dd HH:mm");
+    const QString at = written.toLocalTime().toString("yyyy-MM-dd HH:mm");
     QCOMPARE(
         box->informativeText(),
         QStringLiteral("Autosave from %1 contains %2. Recover opens it and saves it as gantry.keskproj.json. "

@@ -23,13 +23,18 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenu>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 
@@ -71,6 +76,26 @@ Project ReadItemsProject(const QString& file) {
   return project;
 }
 
+// Watches a file for being opened, from its making to its reading: true once anything
+// opened it.
+class ItemsOpenWatch {
+ public:
+  explicit ItemsOpenWatch(const QString& file) : watch(::inotify_init1(IN_CLOEXEC | IN_NONBLOCK)) {
+    ready = watch >= 0 && ::inotify_add_watch(watch, QFile::encodeName(file).constData(), IN_OPEN) >= 0;
+  }
+  ~ItemsOpenWatch() {
+    if (watch >= 0) ::close(watch);
+  }
+  bool Opened() const {
+    char events[4096];
+    return ::read(watch, events, sizeof events) > 0;
+  }
+  bool ready = false;
+
+ private:
+  int watch = -1;
+};
+
 QStringList ItemsSaid(MainWindow& window) {
   QStringList said;
   for (const Feedback::Entry& entry : Feedback::For(&window)->entries) said << entry.text + " | " + entry.detail;
@@ -103,6 +128,46 @@ class MainWindowProjectLifeItemsTest : public QObject {
     // Tabs of items are not new items of the project.
     QCOMPARE(window.project().workingSet.items.size(), 5);
     QVERIFY(!window.project().unsaved);
+  }
+
+  // A project names the files of its folder: an item that leads out of it, by "..", by
+  // an absolute path elsewhere or through a link, is refused and its file never opened.
+  void anItemThatLeadsOutOfTheFolderIsNeverOpened() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("plates");
+    const QString outside = dir.filePath("outside.stl");
+    WriteItemsMesh(outside);
+    WriteItemsMesh(QDir(folder).filePath("inner.stl"));
+    QVERIFY(QFile::link(outside, QDir(folder).filePath("link.stl")));
+    const QJsonArray items{QJsonObject{{"name", "up"}, {"kind", "mesh"}, {"path", "../outside.stl"}},
+                           QJsonObject{{"name", "far"}, {"kind", "part"}, {"path", outside}},
+                           QJsonObject{{"name", "linked"}, {"kind", "part"}, {"path", "link.stl"}},
+                           QJsonObject{{"name", "inner"}, {"kind", "part"}, {"path", "inner.stl"},
+                                       {"record", "../outside.stl"}}};
+    const QString file = QDir(folder).filePath("plates.keskproj.json");
+    WriteItemsFile(file, QJsonDocument(QJsonObject{{"keskProject", 1}, {"name", "plates"}, {"open", "mesh:up"},
+                                                   {"items", items}})
+                             .toJson());
+    ItemsOpenWatch watch(outside);
+    QVERIFY(watch.ready);
+
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QVERIFY(!watch.Opened());
+    QVERIFY(window.project().shownItemKey.isEmpty());
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), QStringList({"inner"}));
+    const QString leads = QStringLiteral("%1 leads out of the folder that holds it, so it was not opened");
+    QStringList rows;
+    for (int i = 0; i < window.details->topLevelItemCount(); ++i) {
+      const QTreeWidgetItem* row = window.details->topLevelItem(i);
+      if (row->toolTip(1).contains(QLatin1String("leads out"))) rows << row->text(0) + ": " + row->toolTip(1);
+    }
+    QCOMPARE(rows, QStringList({"missing: " + leads.arg("../outside.stl"), "missing: " + leads.arg(outside),
+                                "missing: " + leads.arg("link.stl"), "Not shown: " + leads.arg("../outside.stl")}));
+    const QStringList said = ItemsSaid(window);
+    QVERIFY2(said.filter(leads.arg(outside)).size() == 1, qPrintable(said.join('\n')));
+    QVERIFY2(said.filter(leads.arg("link.stl")).size() == 1, qPrintable(said.join('\n')));
   }
 
   void aPartWithARecordShowsItsLastRevision() {

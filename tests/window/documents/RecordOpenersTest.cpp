@@ -125,7 +125,8 @@ class RecordOpenersTest : public QObject {
     w.openers().OpenChosenRecord("/p/scene.meshedit.json");
     QVERIFY(w.render().MeshSheetShowing());
     QCOMPARE(w.lastMessage, QString());
-    QCOMPARE(w.render().meshSheet->said.mid(2), QStringList({"Record not readable", "scene.meshedit.json could not be opened here"}));
+    QCOMPARE(w.render().meshSheet->said.mid(2),
+             QStringList({"Record not readable", "scene.meshedit.json could not be opened here: No such file or directory"}));
   }
 
   void KindsAndFilters() {

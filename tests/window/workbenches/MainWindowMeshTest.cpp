@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Sidecar.h"
 #include "engine/EngineInternal.h"
 #include "render/MeshPanel.h"
 #include "render/MeshSheet.h"
@@ -126,13 +127,20 @@ class MainWindowMeshTest : public QObject {
 
   void OpeningARecordFile_data() {
     QTest::addColumn<QString>("file");
-    QTest::addColumn<QByteArray>("bytes");  // empty: no file
+    QTest::addColumn<QByteArray>("bytes");  // empty: no file; "@": a file one byte past the cap
     QTest::addColumn<QStringList>("said");
     QTest::newRow("a record") << "bracket.meshedit.json" << MeshWindowFixture()
                               << QStringList({"Mesh edit", "STL  bracket.stl", "Counts"});
     QTest::newRow("no file") << "gone.meshedit.json" << QByteArray()
                              << QStringList({"Mesh edit", "STL  none", "Record not readable",
-                                             "gone.meshedit.json could not be opened here"});
+                                             "gone.meshedit.json could not be opened here: No such file or directory"});
+    // A record past the cap is refused unread, as every record is.
+    QTest::newRow("past the cap") << "huge.meshedit.json" << QByteArray("@")
+                                  << QStringList({"Mesh edit", "STL  none", "Record not readable",
+                                                  QStringLiteral("huge.meshedit.json could not be opened here: it holds "
+                                                                 "%1 bytes and no more than %2 are read")
+                                                      .arg(Sidecar::kMaxBytes + 1)
+                                                      .arg(Sidecar::kMaxBytes)});
     QTest::newRow("not JSON") << "junk.meshedit.json" << QByteArray("not json")
                               << QStringList({"Mesh edit", "STL  none", "Record not readable",
                                               "the mesh record names no edit or no engine"});
@@ -144,7 +152,12 @@ class MainWindowMeshTest : public QObject {
     QFETCH(QStringList, said);
     QTemporaryDir dir;
     const QString path = dir.filePath(file);
-    if (!bytes.isEmpty()) MeshWindowWrite(path, bytes);
+    if (bytes == "@") {
+      QFile huge(path);
+      QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(Sidecar::kMaxBytes + 1));
+    } else if (!bytes.isEmpty()) {
+      MeshWindowWrite(path, bytes);
+    }
     MainWindow w;
     w.pages().ShowViewportPage();
     w.render().OpenMeshRecordFile(path);

@@ -772,7 +772,8 @@ class MainWindowScanTest : public QObject {
     QTemporaryDir dir;
     const QString folder = dir.filePath("bench");
     QVERIFY(QDir().mkpath(folder));
-    const QString scan = WriteScanVerbSquare(dir, "square.stl");
+    // The project names the files of its folder, the scan among them.
+    const QString scan = WriteScanVerbSquare(dir, "bench/square.stl");
     const QString file = QDir(folder).filePath("bench.keskproj.json");
     {
       MainWindow w;
