@@ -268,11 +268,17 @@ void StudyFamily::NoteStudyMarks() {
 }
 
 void StudyFamily::NoteStudyOutOfDate() {
-  if (shownResultSpec.isEmpty() || window.PartSpec().isEmpty()) return;
   if (!studyPanel || !studyPanel->StepsView()) return;
-  const bool stale = shownResultSpec != window.PartSpec();
+  // Another part than the result was made on, or another material, support or load than
+  // it was solved with: either way the result beside them is not theirs.
+  const bool partKnown = !shownResultSpec.isEmpty() && !window.PartSpec().isEmpty();
+  const bool setupKnown = !shownResultSetup.isEmpty();
+  if (!partKnown && !setupKnown) return;
+  const bool stale = (partKnown && shownResultSpec != window.PartSpec()) ||
+                     (setupKnown && studyPanel->SetupNow() != shownResultSetup);
+  const bool was = studyPanel->StepsView()->OutOfDate();
   studyPanel->StepsView()->SetOutOfDate(stale);
-  if (stale) window.SayEngine(QStringLiteral("Study1: Out of date - Solve again"), false);
+  if (stale && !was) window.SayEngine(QStringLiteral("Study1: Out of date - Solve again"), false);
 }
 
 void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered) {
@@ -302,6 +308,7 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   steps->SetResults(lines);
   steps->SetOutOfDate(false);
   shownResultSpec = window.PartSpec();
+  shownResultSetup = studyPanel->SetupNow();
   if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(StudyContextSaid(record));
   NoteResultContext();
 }

@@ -152,6 +152,39 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(panel->WhatItSays().mid(1, said.size()), said);
   }
 
+  // A load changed after the solve and not solved again: the tree says the result shown
+  // is out of date beside the new load, once, and is current again when the load is back.
+  void aResultBesideAChangedSetup() {
+    MainWindow window;
+    StudyPanel* panel = window.study().studyPanel;
+    QString reason;
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.record.name = "plate";
+    settled.record.of.path = "plate.step";
+    settled.record.stress.vonMisesMaxMPa = 100;
+    panel->Settle(settled);
+    const auto resultsRow = [panel] {
+      for (const QString& line : panel->StepsView()->TreeSaid())
+        if (line.startsWith("Results\t")) return line.mid(8);
+      return QString("no Results row");
+    };
+    QVERIFY(!panel->StepsView()->OutOfDate());
+    QCOMPARE(resultsRow(), QString());
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-2000", reason), qPrintable(reason));
+    QVERIFY(panel->StepsView()->OutOfDate());
+    QCOMPARE(resultsRow(), QString("Out of date - Solve again"));
+    QCOMPARE(window.lastMessage, QString("Study1: Out of date - Solve again"));
+    window.lastMessage.clear();
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-3000", reason), qPrintable(reason));
+    QCOMPARE(window.lastMessage, QString());
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    QVERIFY(!panel->StepsView()->OutOfDate());
+    QCOMPARE(resultsRow(), QString());
+  }
+
   void runningAndUnknownOutcomesShowNothing() {
     MainWindow window;
     StudyPanel::Settlement settled;
