@@ -32,8 +32,12 @@ QString SettledRecordFolder(const QString& runFolder, const QString& partPath) {
 }
 
 // A failed run shows what the engine printed, else the panel's own sentence.
+// The engine's own lines are the refusal when they are what the panel said (an engine
+// that refused and wrote no record); after a crash they are only its progress, and the
+// window's sentence says what happened.
 QString SettledFailureText(const QStringList& engineLines, const QString& said) {
-  return engineLines.isEmpty() ? said : engineLines.join(QLatin1Char('\n'));
+  return !engineLines.isEmpty() && engineLines.join(QLatin1Char(' ')) == said ? engineLines.join(QLatin1Char('\n'))
+                                                                               : said;
 }
 
 // The thermal steps tree's result lines.

@@ -46,9 +46,12 @@ class MainWindowStudySettleTest : public QObject {
     QTest::newRow("failed, silent engine") << 4 << QStringList()
                                            << "Solve failed\nrefused  said it\nsolved  nothing\nResults File  None"
                                            << true << true;
-    QTest::newRow("failed, engine lines") << 4 << QStringList{"one", "two"}
-                                          << "Solve failed\nrefused  one\ntwo\nsolved  nothing\nResults File  None"
-                                          << true << true;
+    QTest::newRow("refused in the engine's lines") << 4 << QStringList{"said", "it"}
+                                                   << "Solve failed\nrefused  said\nit\nsolved  nothing\nResults File  None"
+                                                   << true << true;
+    QTest::newRow("crashed after progress") << 4 << QStringList{"meshing", "1200 nodes"}
+                                            << "Solve failed\nrefused  said it\nsolved  nothing\nResults File  None"
+                                            << true << true;
     QTest::newRow("stopped") << 5 << QStringList{"late"}
                              << "Study stopped\nstopped  said it\nSolver Messages  1\nlate\nResult  None" << true
                              << true;
