@@ -1,11 +1,14 @@
 #include "common/FigureBox.h"
 
 #include "common/Figures.h"
+#include "common/FiguresTyped.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSignalBlocker>
+#include <QToolTip>
 #include <QVariant>
 
 #include <algorithm>
@@ -37,6 +40,7 @@ bool FigureBoxIsUnit(const QString& word) {
 FigureBox::FigureBox(const QString& unit, QWidget* parent) : QDoubleSpinBox(parent), unit(unit) {
   places = decimals();
   step = singleStep();
+  connect(this, &QAbstractSpinBox::editingFinished, this, [this] { editing = false; });
   FollowUnits();
 }
 
@@ -106,7 +110,74 @@ QString FigureBox::textFromValue(double value) const {
   return text;
 }
 
+bool FigureBox::HasTypedUnit(const QString& number) const {
+  Figures::TypedFigure typed;
+  return Figures::SplitTyped(number, typed) && !typed.unit.isEmpty();
+}
+
+bool FigureBox::ReadTypedText(const QString& text, double& value, QString& why) const {
+  QString number = NumberText(text);
+  number.remove(locale().groupSeparator());
+  if (!Figures::ReadTyped(number, unit, Figures::Now().system, value, why)) return false;
+  const double slack = 0.5 * std::pow(10.0, -places);
+  if (value >= minimum() - slack && value <= maximum() + slack) {
+    value = std::clamp(value, minimum(), maximum());
+    return true;
+  }
+  why = QStringLiteral("\"%1\" is outside what this box takes, %2 to %3")
+            .arg(number.left(24), FigureTyped(minimum(), unit), FigureTyped(maximum(), unit));
+  return false;
+}
+
+bool FigureBox::JudgeTyped() {
+  const QString text = lineEdit()->displayText();
+  if (!HasTypedUnit(NumberText(text).remove(locale().groupSeparator()))) {
+    refusal.clear();
+    return false;
+  }
+  double value = 0;
+  QString why;
+  if (ReadTypedText(text, value, why)) {
+    refusal.clear();
+    return false;
+  }
+  refusal = why;
+  QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this);
+  emit Refused(why);
+  return true;
+}
+
+void FigureBox::keyPressEvent(QKeyEvent* event) {
+  const bool finishing = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!finishing && !editing) {
+    // The figure before the person began to type: the number ahead of a refused unit,
+    // taken as it was typed, is not what the box keeps.
+    editing = true;
+    editStart = value();
+  }
+  const bool refused = finishing && JudgeTyped();
+  QDoubleSpinBox::keyPressEvent(event);
+  if (refused) GoBack();
+}
+
+void FigureBox::focusOutEvent(QFocusEvent* event) {
+  const bool refused = JudgeTyped();
+  QDoubleSpinBox::focusOutEvent(event);
+  if (refused) GoBack();
+}
+
+void FigureBox::GoBack() {
+  editing = false;
+  setValue(editStart);
+}
+
 double FigureBox::valueFromText(const QString& text) const {
+  {
+    double value = 0;
+    QString why;
+    if (HasTypedUnit(NumberText(text).remove(locale().groupSeparator())) && ReadTypedText(text, value, why))
+      return value;
+  }
   if (!converting) return QDoubleSpinBox::valueFromText(text);
   QString number = NumberText(text);
   number.remove(locale().groupSeparator());
@@ -114,9 +185,26 @@ double FigureBox::valueFromText(const QString& text) const {
 }
 
 QValidator::State FigureBox::validate(QString& input, int& pos) const {
-  if (!converting) return QDoubleSpinBox::validate(input, pos);
   QString number = NumberText(input);
   number.remove(locale().groupSeparator());
+  if (HasTypedUnit(number)) {
+    // A unit on its way ("2 k" of "2 kN") or of another kind waits for Return, which says
+    // why it is refused.
+    double value = 0;
+    QString why;
+    return ReadTypedText(input, value, why) ? QValidator::Acceptable : QValidator::Intermediate;
+  }
+  if (!converting) {
+    // A space after the number is the way to a unit.
+    QString raw = input;
+    if (!prefix().isEmpty() && raw.startsWith(prefix())) raw.remove(0, prefix().size());
+    if (!suffix().isEmpty() && raw.endsWith(suffix())) raw.chop(suffix().size());
+    if (!number.isEmpty() && !raw.isEmpty() && raw.back().isSpace()) {
+      Figures::TypedFigure typed;
+      if (Figures::SplitTyped(number, typed) && typed.number == number) return QValidator::Intermediate;
+    }
+    return QDoubleSpinBox::validate(input, pos);
+  }
   const double low = Shown(minimum()), high = Shown(maximum());
   if (number.startsWith(u'-') && low >= 0) return QValidator::Invalid;
   bool ok = false;

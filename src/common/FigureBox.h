@@ -7,6 +7,11 @@
 // system leaves the unit as it is, the box is a plain QDoubleSpinBox with the places it
 // was given.
 //
+// A figure may be typed with a unit of the box's kind ("500 N" in a box that shows lbf,
+// "2 in" in one of millimetres): it is converted to the unit kept. A unit of another kind
+// is refused with a sentence as the person leaves the box or presses Return, and the box
+// keeps what it held.
+//
 // Captions that name units ("Pressure, MPa", "Radius, wall, mm; MPa") follow the system
 // the same way, word by word.
 
@@ -48,13 +53,33 @@ class FigureBox : public QDoubleSpinBox {
   // system now preferred.
   static void FollowUnitsUnder(QWidget* root);
 
+  // The sentence of the last typed figure the box refused; empty once one is taken.
+  const QString& Refusal() const { return refusal; }
+  // Reads text as the box would take it, in the engine's unit; false with a sentence when
+  // it names a unit of another kind or falls outside the range.
+  bool ReadTypedText(const QString& text, double& value, QString& why) const;
+
   QString textFromValue(double value) const override;
   double valueFromText(const QString& text) const override;
   QValidator::State validate(QString& input, int& pos) const override;
   void fixup(QString& input) const override;
 
+ signals:
+  // A typed figure was refused, with the sentence that says why.
+  void Refused(const QString& why);
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+
  private:
   double Shown(double value) const;
+  // Whether the text, past the box's prefix and suffix, is a number with a unit after it.
+  bool HasTypedUnit(const QString& number) const;
+  // Says a refusal of the text now in the box and returns true, or forgets the last one.
+  bool JudgeTyped();
+  // Back to the figure held before the person began to type.
+  void GoBack();
   QString NumberText(const QString& input) const;
 
   QString unit;
@@ -62,4 +87,7 @@ class FigureBox : public QDoubleSpinBox {
   double step = 1;
   bool unitAfter = false;
   bool converting = false;
+  QString refusal;
+  bool editing = false;
+  double editStart = 0;
 };

@@ -280,16 +280,56 @@ void KeepOutput(QObject* owner, QProcess* child, QProcess::ProcessChannel channe
 }
 
 // The reply of a child that did not end by itself, as its properties tell why.
+// The run as it was asked: its leading words ("cad stress"), up to its first option or
+// operand, at most two.
+QString RunNamed(const QList<QString>& args) {
+  static const QRegularExpression word(QStringLiteral("^[a-z][a-z0-9-]*$"));
+  QStringList words;
+  for (const QString& arg : args) {
+    if (words.size() == 2 || !word.match(arg).hasMatch()) break;
+    words.append(arg);
+  }
+  if (words.isEmpty() && !args.isEmpty()) words.append(args.first());
+  return words.join(QLatin1Char(' '));
+}
+
+// The name of a signal that ends a process on someone's word, not for a fault of its own;
+// empty for any other.
+QString KillSignalName(int signal) {
+  switch (signal) {
+    case SIGKILL:
+      return QStringLiteral("SIGKILL");
+    case SIGTERM:
+      return QStringLiteral("SIGTERM");
+    case SIGINT:
+      return QStringLiteral("SIGINT");
+    case SIGHUP:
+      return QStringLiteral("SIGHUP");
+    default:
+      return QString();
+  }
+}
+
+// A child that ended by a signal: stopped or timed out by this window, killed from
+// outside it (a person, the system short of memory), or crashed. tail follows the
+// sentence of the last two.
 void FillCrashed(EngineReply& reply, const QProcess* child, const QString& stoppedWhy,
-                 const QString& ranOutWhy, const QString& crashedWhy) {
+                 const QString& ranOutWhy, const QString& run, const QString& tail) {
   reply.stopped = Flag(child, kStopped) || Flag(child, kInterrupted);
   reply.ranOut = Flag(child, kRanOut);
-  if (reply.stopped)
+  // After a crash exit the exit code is the number of the signal that ended the child.
+  const QString killedBy = KillSignalName(child->exitCode());
+  if (reply.stopped) {
     reply.reason = stoppedWhy;
-  else if (reply.ranOut)
+  } else if (reply.ranOut) {
     reply.reason = ranOutWhy;
-  else
-    reply.reason = crashedWhy;
+  } else if (!killedBy.isEmpty()) {
+    reply.killed = true;
+    reply.reason = QString("the engine was killed from outside this window (%1) while running %2%3")
+                       .arg(killedBy, run, tail);
+  } else {
+    reply.reason = QString("the engine crashed while running %1%2").arg(run, tail);
+  }
 }
 
 // A run that cannot start is answered without a child: no engine inside the call,
@@ -355,7 +395,8 @@ void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int
   KeepOutput(owner, child, QProcess::StandardOutput, kept, ask, answer, verb);
   KeepOutput(owner, child, QProcess::StandardError, kept, ask, answer, verb);
   QObject::connect(child, &QProcess::finished, owner,
-                   [child, ask, kept, answer, verb, json, timeoutMs](int exitCode, QProcess::ExitStatus status) {
+                   [child, ask, kept, answer, verb, run = RunNamed(args), json, timeoutMs](int exitCode,
+                                                                                       QProcess::ExitStatus status) {
                      if (ask->answered) {
                        child->deleteLater();
                        return;
@@ -367,10 +408,10 @@ void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int
                        reply.reason = TooMuchWhy(verb);
                      } else if (status == QProcess::CrashExit) {
                        const QString bytes = QString::number(kept->out.size());
-                       FillCrashed(reply, child, StoppedWhy(verb), RanOutWhy(verb, timeoutMs),
-                                   QString("the engine crashed while running %1, after %2 byte(s) of "
-                                           "output; nothing it had written so far is an answer")
-                                       .arg(verb, bytes));
+                       FillCrashed(reply, child, StoppedWhy(verb), RanOutWhy(verb, timeoutMs), run,
+                                   QString(", after %1 byte(s) of output; nothing it had written so far is "
+                                           "an answer")
+                                       .arg(bytes));
                      } else {
                        reply.ran = true;
                        reply.exitCode = exitCode;
@@ -454,8 +495,8 @@ Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done d
              verb);
 
   QObject::connect(child, &QProcess::finished, owner,
-                   [child, pending, kept, collected, onLine, guard, ask, answer, verb, timeoutMs, linesOnOut,
-                    readLines](int exitCode, QProcess::ExitStatus status) {
+                   [child, pending, kept, collected, onLine, guard, ask, answer, verb, run = RunNamed(args),
+                    timeoutMs, linesOnOut, readLines](int exitCode, QProcess::ExitStatus status) {
                      if (!ask->answered && guard) readLines();
                      if (ask->answered || !guard) {
                        child->deleteLater();
@@ -487,8 +528,7 @@ Running Stream(QObject* owner, const QList<QString>& args, OnLine onLine, Done d
                        reply.ran = true;
                        reply.exitCode = exitCode;
                      } else {
-                       FillCrashed(reply, child, StoppedWhy(verb), GaveUpWhy(verb, timeoutMs),
-                                   QString("the engine crashed while running %1").arg(verb));
+                       FillCrashed(reply, child, StoppedWhy(verb), GaveUpWhy(verb, timeoutMs), run, QString());
                      }
                      QPointer<QProcess> weak(child);
                      answer(reply);

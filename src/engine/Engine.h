@@ -22,6 +22,9 @@ struct EngineReply {
   QString reason;
   bool stopped = false;
   bool ranOut = false;
+  // Ended by a signal sent from outside this window (SIGKILL, SIGTERM, SIGINT, SIGHUP):
+  // someone or something stopped it, it did not crash.
+  bool killed = false;
   QJsonDocument json;
 
   QString sentence() const;

@@ -183,6 +183,10 @@ class StudyPanel : public QWidget {
   // Plan, readiness, cost and the rows in use (StudyPanelPlan.cpp).
   StudyPlan PlanNow() const;
   QJsonObject SpecNow() const;
+  // What a result is solved with: the spec without its name, its part, its mesh and the
+  // time allowed, so that a changed material, support or load tells the shown result from
+  // the set-up beside it.
+  QJsonObject SetupNow() const;
   // Writes "<name>.study.json" beside the part; operand is the file name made safe to
   // hand to the engine.
   bool WriteSpecBeside(QString& folder, QString& fileName, QString& operand, QString& why) const;
@@ -278,6 +282,8 @@ class StudyPanel : public QWidget {
   void MaterialsWanted();
   void BodiesChanged();
   void Settled();
+  // The set-up (SetupNow) is no longer what it was when last said.
+  void SetupChanged();
   // A mesh run ended and its answer was taken, or the drawn mesh may no longer match
   // the mesh settings.
   void MeshMade();
@@ -411,6 +417,7 @@ class StudyPanel : public QWidget {
   bool fittingSize = false;
   QString cannotWhy;
   QString cannotShort;
+  QJsonObject setupSaid;
 
   // The runs and what they left.
   Settlement settlement;

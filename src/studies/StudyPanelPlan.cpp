@@ -187,6 +187,14 @@ QJsonObject StudyPanel::SpecNow() const {
   return PlanNow().ToJson();
 }
 
+QJsonObject StudyPanel::SetupNow() const {
+  QJsonObject setup = SpecNow();
+  for (const char* key : {"name", "of", "budgetSeconds", "convergence", "meshSizeMm", "sizesMm", "elementOrder",
+                          "meshes", "refineBy", "settledWithin"})
+    setup.remove(QLatin1String(key));
+  return setup;
+}
+
 bool StudyPanel::WriteSpecBeside(QString& folder, QString& fileName, QString& operand, QString& why) const {
   StudyPlan plan = PlanNow();
   const QFileInfo part(subjectPath);
@@ -306,6 +314,10 @@ void StudyPanel::NoteWhatCanBeRun() {
   if (steps) steps->Show(StrengthSteps(StepFactsNow(solving ? QString() : clause, solving)));
   RefreshSetup();
   UpdateStage();
+  if (QJsonObject setup = SetupNow(); setup != setupSaid) {
+    setupSaid = setup;
+    emit SetupChanged();
+  }
 }
 
 StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) const {

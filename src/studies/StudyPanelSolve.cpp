@@ -215,6 +215,13 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
                    "stopped by this window's limit after %1 s. The engine was still working, under a longer limit of "
                    "its own")
                    .arg(seconds);
+  } else if (reply.killed) {
+    // Stopped from outside this window: no fault of the study or the engine to report.
+    ended = Stopped;
+    sentence = QStringLiteral("%1, after %2 s; no result, %3")
+                   .arg(reply.reason, QString::number(seconds),
+                        linesSaid.isEmpty() ? QStringLiteral("the engine had said nothing yet")
+                                            : QStringLiteral("%1 line(s) it had said are below").arg(linesSaid.size()));
   } else if (!reply.ran) {
     ended = Refused;
     sentence = reply.reason;

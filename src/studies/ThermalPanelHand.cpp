@@ -743,6 +743,14 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
                          .arg(seconds));
     return;
   }
+  if (reply.killed) {
+    // Stopped from outside this window: no fault of the study or the engine to report.
+    const QString said = progressLines.isEmpty()
+                             ? QStringLiteral("the engine had said nothing yet")
+                             : QStringLiteral("%1 line(s) it had said are below").arg(progressLines.size());
+    Settle(Stopped, QStringLiteral("%1, after %2 s; no result, %3").arg(reply.reason, seconds, said));
+    return;
+  }
   if (!reply.ran) {
     Settle(Refused, reply.reason);
     return;

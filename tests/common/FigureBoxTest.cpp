@@ -3,6 +3,7 @@
 #include "common/Figures.h"
 
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -75,6 +76,73 @@ class FigureBoxTest : public QObject {
     QCOMPARE(box.text(), shown);
     FigureBoxType(box, typed);
     QCOMPARE(box.value(), taken);
+  }
+
+  // A figure typed with a unit of the box's kind is converted to the unit the box keeps,
+  // in either system, for every kind of box the panels hold; one of another kind, or no
+  // unit at all, is refused with a sentence and the box keeps what it held.
+  void takesAUnitTypedWithTheFigure_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<System>("system");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("taken");
+    QTest::addColumn<QString>("refusal");
+    const QString none;
+    QTest::newRow("newtons in a box of pounds-force") << "N" << System::Inches << "500 N" << 500.0 << none;
+    QTest::newRow("kilonewtons") << "N" << System::Millimetres << "2.5 kN" << 2500.0 << none;
+    QTest::newRow("pounds-force in a box of newtons") << "N" << System::Millimetres << "10 lbf"
+                                                      << 44.482216152605 << none;
+    QTest::newRow("a bare number in the unit shown") << "N" << System::Inches << "10" << 44.482216152605 << none;
+    QTest::newRow("inches in a box of millimetres") << "mm" << System::Millimetres << "2 in" << 50.8 << none;
+    QTest::newRow("millimetres in a box of inches") << "mm" << System::Inches << "12.5mm" << 12.5 << none;
+    QTest::newRow("centimetres in metres") << "mm" << System::Metres << "4 cm" << 40.0 << none;
+    QTest::newRow("the inch mark") << "mm" << System::Millimetres << "1\"" << 25.4 << none;
+    QTest::newRow("psi in a box of megapascals") << "MPa" << System::Millimetres << "1000 psi"
+                                                 << 6.894757293168361 << none;
+    QTest::newRow("megapascals in a box of psi") << "MPa" << System::Inches << "250 MPa" << 250.0 << none;
+    QTest::newRow("newtons a square millimetre") << "MPa" << System::Millimetres << "80 N/mm\u00B2" << 80.0 << none;
+    QTest::newRow("fahrenheit in celsius") << "C" << System::Millimetres << "212 \u00B0F" << 100.0 << none;
+    QTest::newRow("celsius in fahrenheit") << "C" << System::Inches << "20 \u00B0C" << 20.0 << none;
+    QTest::newRow("kelvin") << "C" << System::Millimetres << "300 K" << 26.85 << none;
+    QTest::newRow("a heat flux in watts a square inch") << "W/m2" << System::Millimetres << "1 W/in\u00B2"
+                                                        << 1 / 0.00064516 << none;
+    QTest::newRow("a film coefficient") << "W/m2/K" << System::Inches << "10 W/m\u00B2K" << 10.0 << none;
+    QTest::newRow("a conductivity") << "W/m/K" << System::Inches << "50 W/(m\u00B7K)" << 50.0 << none;
+    QTest::newRow("a density in grams") << "kg/m3" << System::Millimetres << "7.85 g/cm\u00B3" << 7850.0 << none;
+    QTest::newRow("a specific heat") << "J/kg/K" << System::Inches << "0.46 kJ/kg/K" << 460.0 << none;
+    QTest::newRow("an expansion") << "1/K" << System::Millimetres << "0.000012 1/\u00B0C" << 12e-6 << none;
+    QTest::newRow("a feed in inches a minute") << "mm/min" << System::Millimetres << "20 in/min" << 508.0 << none;
+    QTest::newRow("a moment in newton-metres") << "N mm" << System::Inches << "3 N m" << 3000.0 << none;
+    QTest::newRow("a stress in a box of force")
+        << "N" << System::Inches << "500 psi" << 7.0
+        << "\"500 psi\" is a stress or pressure, and this box takes a force (N, kN, lbf)";
+    QTest::newRow("a force in a box of length")
+        << "mm" << System::Millimetres << "5 N" << 7.0
+        << "\"5 N\" is a force, and this box takes a length (mm, cm, m, in, ft)";
+    QTest::newRow("a word that is no unit")
+        << "C" << System::Millimetres << "20 warm" << 7.0
+        << "\"20 warm\": warm is not a unit this box reads, and it takes a temperature (\u00B0C, \u00B0F, K)";
+    QTest::newRow("past the top in another unit")
+        << "N" << System::Millimetres << "2 MN" << 7.0 << "\"2 MN\" is outside what this box takes, 0 N to 1000000 N";
+  }
+  void takesAUnitTypedWithTheFigure() {
+    QFETCH(QString, unit);
+    QFETCH(System, system);
+    QFETCH(QString, typed);
+    QFETCH(double, taken);
+    QFETCH(QString, refusal);
+    FigureBoxUse(system);
+    FigureBox box(unit);
+    box.setRange(unit == QLatin1String("C") ? -273.15 : 0, 1e6);
+    box.SetPlaces(unit == QLatin1String("1/K") ? 9 : 2);
+    box.SetUnitAfter(true);
+    box.setValue(7);
+    QSignalSpy refused(&box, &FigureBox::Refused);
+    FigureBoxType(box, typed);
+    QCOMPARE(box.value(), taken);
+    QCOMPARE(box.Refusal(), refusal);
+    QCOMPARE(refused.count(), refusal.isEmpty() ? 0 : 1);
+    if (!refusal.isEmpty()) QCOMPARE(refused.first().first().toString(), refusal);
   }
 
   // In millimetres the box rounds as a plain box of its places does.

@@ -189,10 +189,18 @@ class EngineRunTest : public QObject {
     QCOMPARE(handed["env"]["KESK_ASSIST_TEST_KEY"].toString(), QString("k%1"));
   }
 
+  // An engine that dies is said to have crashed; one killed from outside the window is
+  // said to be killed, not crashed. Either names the run as it was asked.
   void crash_data() {
     QTest::addColumn<QByteArray>("how");
-    QTest::newRow("abort") << QByteArray("abort");
-    QTest::newRow("SIGKILL") << QByteArray("kill");
+    QTest::addColumn<bool>("killed");
+    QTest::addColumn<QString>("sentence");
+    QTest::newRow("abort") << QByteArray("abort") << false
+                           << "the engine crashed while running cad build, after 5 byte(s) of output; nothing it "
+                              "had written so far is an answer";
+    QTest::newRow("SIGKILL") << QByteArray("kill") << true
+                             << "the engine was killed from outside this window (SIGKILL) while running cad build, "
+                                "after 5 byte(s) of output; nothing it had written so far is an answer";
   }
   void crash() {
     QFETCH(QByteArray, how);
@@ -206,9 +214,8 @@ class EngineRunTest : public QObject {
     QCOMPARE(reply.exitCode, -1);
     QVERIFY(reply.out.isEmpty() && reply.err.isEmpty());
     QVERIFY(!reply.stopped && !reply.ranOut);
-    QCOMPARE(reply.sentence(),
-             QString("the engine crashed while running cad, after 5 byte(s) of output; nothing it "
-                     "had written so far is an answer"));
+    QTEST(reply.killed, "killed");
+    QTEST(reply.sentence(), "sentence");
   }
 
   void failedStart_data() {

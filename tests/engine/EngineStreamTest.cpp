@@ -113,12 +113,14 @@ class EngineStreamTest : public QObject {
                              << "standin was stopped by this window before it finished";
     QTest::newRow("time-out") << "clock" << false << true
                               << "this window gave up on standin after 1 seconds and stopped it";
-    QTest::newRow("crash") << "crash" << false << false << "the engine crashed while running standin";
+    QTest::newRow("killed") << "kill" << false << false
+                            << "the engine was killed from outside this window (SIGKILL) while running standin stream";
+    QTest::newRow("crash") << "abort" << false << false << "the engine crashed while running standin stream";
   }
   void endedByTheWindow() {
     QFETCH(QString, how);
     Env env;
-    if (how == "crash") env.Set("KESK_STANDIN_RUN_CRASH", "kill");
+    if (how == "kill" || how == "abort") env.Set("KESK_STANDIN_RUN_CRASH", how.toUtf8());
     QObject owner;
     Replies replies;
     int lines = 0;

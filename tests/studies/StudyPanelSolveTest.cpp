@@ -168,6 +168,37 @@ class StudyPanelSolveTest : public QObject {
     QVERIFY(panel.Stage().isEmpty());
   }
 
+  // An engine that dies during a solve, after its first lines: one killed from outside
+  // the window is said as stopped, one that crashed as crashed, and either names the run.
+  void anEngineThatDiesDuringASolve_data() {
+    QTest::addColumn<QByteArray>("how");
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("killed") << QByteArray("kill") << int(StudyPanel::Stopped)
+                            << "the engine was killed from outside this window (SIGKILL) while running cad stress, "
+                               "after 20 s; no result, 2 line(s) it had said are below";
+    QTest::newRow("crashed") << QByteArray("abort") << int(StudyPanel::Refused)
+                             << "the engine crashed while running cad stress";
+  }
+  void anEngineThatDiesDuringASolve() {
+    QFETCH(QByteArray, how);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    QVERIFY(SolveReady(panel, part));
+    panel.ReadElapsedWith([] { return qint64(20400); });
+    KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "cad stress");
+    KeskTest::Env lines("KESK_STANDIN_RUN_STDERR", "meshing the part\\n1200 nodes in the mesh\\n");
+    KeskTest::Env dies("KESK_STANDIN_RUN_CRASH", how);
+    QString why;
+    QVERIFY2(panel.Start(why), qPrintable(why));
+    QVERIFY(SolveSettles(panel));
+    QTEST(panel.OutcomeNow(), "outcome");
+    QTEST(panel.OutcomeText(), "said");
+    QCOMPARE(panel.LastSettlement().engineLines, (QStringList{"meshing the part", "1200 nodes in the mesh"}));
+  }
+
   // No engine beside the window: the solve never runs and says why.
   void noEngine() {
     QTemporaryDir folder;

@@ -2,12 +2,18 @@
 
 #include "StudiesTestKit.h"
 #include "common/Figures.h"
+#include "common/Preferences.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudySetup.h"
 #include "studies/StudyStageBox.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -339,6 +345,34 @@ class StudySetupTest : public QObject {
     QTRY_VERIFY(!shownWhole(inputs.last()));
     QVERIFY(panel->AddFaces(role, {SetupFace("face:f2", {0, 0, 1})}, reason));
     for (const QString& id : inputs) QTRY_VERIFY2(shownWhole(id), qPrintable(id));
+  }
+
+  // A person working in inches who types a force in newtons means newtons: the box
+  // shows it in pounds-force and the study's file holds the newtons typed.
+  void aForceTypedInNewtonsUnderInches() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured());
+    QVERIFY(SetupPanelTo(panel, part, SetupForceNoValue));
+    QString reason;
+    QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
+    auto* value = StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.force-value");
+    value->selectAll();
+    QTest::keyClicks(value, "500 N");
+    QTest::keyClick(value, Qt::Key_Return);
+    const QString shown = value->text();
+    QString there, fileName, operand, why;
+    const bool written = panel.WriteSpecBeside(there, fileName, operand, why);
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
+    QCOMPARE(shown, QString("112.40 lbf"));
+    QVERIFY2(written, qPrintable(why));
+    QFile file(QDir(there).filePath(fileName));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QJsonObject spec = QJsonDocument::fromJson(file.readAll()).object();
+    QCOMPARE(spec.value("load").toObject().value("forceN").toArray(), QJsonArray({0, 0, -500}));
   }
 
   void theStageBox() {

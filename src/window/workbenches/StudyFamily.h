@@ -106,6 +106,7 @@ class StudyFamily : public QObject {
   QString thermalRecordPath;       // the thermal record shown last; empty when none
   int studyRecordOpenedLast = -1;  // the kind noted last; -1 none
   QJsonObject shownResultSpec;     // the part's spec the shown stress result was made on
+  QJsonObject shownResultSetup;    // the study's set-up the shown stress result was solved with
   // A new unit system: the result lines of both studies' steps, the result panel, the
   // legend's line under it and a solve's sentence still on the info line written again
   // from the records they were drawn from.

@@ -32,8 +32,12 @@ QString SettledRecordFolder(const QString& runFolder, const QString& partPath) {
 }
 
 // A failed run shows what the engine printed, else the panel's own sentence.
+// The engine's own lines are the refusal when they are what the panel said (an engine
+// that refused and wrote no record); after a crash they are only its progress, and the
+// window's sentence says what happened.
 QString SettledFailureText(const QStringList& engineLines, const QString& said) {
-  return engineLines.isEmpty() ? said : engineLines.join(QLatin1Char('\n'));
+  return !engineLines.isEmpty() && engineLines.join(QLatin1Char(' ')) == said ? engineLines.join(QLatin1Char('\n'))
+                                                                               : said;
 }
 
 // The thermal steps tree's result lines.
@@ -268,11 +272,17 @@ void StudyFamily::NoteStudyMarks() {
 }
 
 void StudyFamily::NoteStudyOutOfDate() {
-  if (shownResultSpec.isEmpty() || window.PartSpec().isEmpty()) return;
   if (!studyPanel || !studyPanel->StepsView()) return;
-  const bool stale = shownResultSpec != window.PartSpec();
+  // Another part than the result was made on, or another material, support or load than
+  // it was solved with: either way the result beside them is not theirs.
+  const bool partKnown = !shownResultSpec.isEmpty() && !window.PartSpec().isEmpty();
+  const bool setupKnown = !shownResultSetup.isEmpty();
+  if (!partKnown && !setupKnown) return;
+  const bool stale = (partKnown && shownResultSpec != window.PartSpec()) ||
+                     (setupKnown && studyPanel->SetupNow() != shownResultSetup);
+  const bool was = studyPanel->StepsView()->OutOfDate();
   studyPanel->StepsView()->SetOutOfDate(stale);
-  if (stale) window.SayEngine(QStringLiteral("Study1: Out of date - Solve again"), false);
+  if (stale && !was) window.SayEngine(QStringLiteral("Study1: Out of date - Solve again"), false);
 }
 
 void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered) {
@@ -302,6 +312,7 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   steps->SetResults(lines);
   steps->SetOutOfDate(false);
   shownResultSpec = window.PartSpec();
+  shownResultSetup = studyPanel->SetupNow();
   if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(StudyContextSaid(record));
   NoteResultContext();
 }

@@ -46,9 +46,12 @@ class MainWindowStudySettleTest : public QObject {
     QTest::newRow("failed, silent engine") << 4 << QStringList()
                                            << "Solve failed\nrefused  said it\nsolved  nothing\nResults File  None"
                                            << true << true;
-    QTest::newRow("failed, engine lines") << 4 << QStringList{"one", "two"}
-                                          << "Solve failed\nrefused  one\ntwo\nsolved  nothing\nResults File  None"
-                                          << true << true;
+    QTest::newRow("refused in the engine's lines") << 4 << QStringList{"said", "it"}
+                                                   << "Solve failed\nrefused  said\nit\nsolved  nothing\nResults File  None"
+                                                   << true << true;
+    QTest::newRow("crashed after progress") << 4 << QStringList{"meshing", "1200 nodes"}
+                                            << "Solve failed\nrefused  said it\nsolved  nothing\nResults File  None"
+                                            << true << true;
     QTest::newRow("stopped") << 5 << QStringList{"late"}
                              << "Study stopped\nstopped  said it\nSolver Messages  1\nlate\nResult  None" << true
                              << true;
@@ -150,6 +153,39 @@ class MainWindowStudySettleTest : public QObject {
     // Shown again from its workspace, it is still no answer.
     QVERIFY(window.resultPanels().resultPanel.Made()->ShowAgain("Strength"));
     QCOMPARE(panel->WhatItSays().mid(1, said.size()), said);
+  }
+
+  // A load changed after the solve and not solved again: the tree says the result shown
+  // is out of date beside the new load, once, and is current again when the load is back.
+  void aResultBesideAChangedSetup() {
+    MainWindow window;
+    StudyPanel* panel = window.study().studyPanel;
+    QString reason;
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.record.name = "plate";
+    settled.record.of.path = "plate.step";
+    settled.record.stress.vonMisesMaxMPa = 100;
+    panel->Settle(settled);
+    const auto resultsRow = [panel] {
+      for (const QString& line : panel->StepsView()->TreeSaid())
+        if (line.startsWith("Results\t")) return line.mid(8);
+      return QString("no Results row");
+    };
+    QVERIFY(!panel->StepsView()->OutOfDate());
+    QCOMPARE(resultsRow(), QString());
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-2000", reason), qPrintable(reason));
+    QVERIFY(panel->StepsView()->OutOfDate());
+    QCOMPARE(resultsRow(), QString("Out of date - Solve again"));
+    QCOMPARE(window.lastMessage, QString("Study1: Out of date - Solve again"));
+    window.lastMessage.clear();
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-3000", reason), qPrintable(reason));
+    QCOMPARE(window.lastMessage, QString());
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    QVERIFY(!panel->StepsView()->OutOfDate());
+    QCOMPARE(resultsRow(), QString());
   }
 
   void runningAndUnknownOutcomesShowNothing() {
