@@ -53,10 +53,12 @@ void HistoryWindowFill(QWidget* window) {
 
   QList<HistoryWindowRow> rows;
   int all = history ? int(history->acts.size()) : 0;
-  int undoable = history ? history->UndoableCount() : 0;
+  // What Undo can still take back: an act undone already, or recorded for good, is not.
+  int undoable = 0;
   if (history) {
     for (qsizetype i = history->acts.size() - 1; i >= 0; --i) {
       const History::Act& act = history->acts.at(i);
+      if (act.undoable && !act.undone) ++undoable;
       if (!source->by.isEmpty() && act.by != source->by) continue;
       HistoryWindowRow row;
       row.title = act.title.isEmpty() ? act.detail : act.title;
@@ -74,7 +76,7 @@ void HistoryWindowFill(QWidget* window) {
   for (qsizetype i = steps.size() - 1; i >= 0; --i) {
     const HistoryStepRow& step = steps.at(i);
     ++all;
-    ++undoable;
+    if (!step.undone) ++undoable;
     if (!source->by.isEmpty() && step.by != source->by) continue;
     HistoryWindowRow row;
     row.title = step.title;

@@ -347,7 +347,8 @@ void ViewportWidget::SetRegionArmed(bool on) {
 
 void ViewportWidget::DrawRegion(QPainter& painter) const {
   if (regionRect.isNull() || !(regionDragging || regionArmed || faceBand)) return;
-  if (regionDragging && (RegionNow().shape != RegionShape::Rectangle || regionCrossing)) {
+  // A finished region stays drawn as the shape it took, not as the rectangle around it.
+  if (RegionNow().shape != RegionShape::Rectangle || regionCrossing) {
     DrawRegionOutline(painter);
     return;
   }

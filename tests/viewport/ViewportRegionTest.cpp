@@ -324,6 +324,42 @@ class ViewportRegionTest : public QObject {
              qPrintable(inside.name()));
     QCOMPARE(image.pixelColor(20, 20), QColor(Qt::black));
   }
+
+  // A finished lasso stays drawn as the shape it was dragged, not as the rectangle
+  // around it: a triangle's corner beyond its long side is left as it was, while a
+  // point inside it is filled. A finished window-mode rectangle is still a rectangle.
+  void aFinishedRegionIsDrawnAsItsShape_data() {
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<bool>("cornerFilled");
+    QTest::newRow("lasso") << 2 << false;
+    QTest::newRow("rectangle") << 0 << true;
+  }
+  void aFinishedRegionIsDrawnAsItsShape() {
+    QFETCH(int, shape);
+    QFETCH(bool, cornerFilled);
+    ViewportWidget view;
+    view.resize(200, 200);
+    view.SetRegionArmed(true);
+    view.SetRegionShape(RegionShape(shape));
+    // Parts are what a region takes here; with none shown, it takes nothing and ends.
+    view.regionTakes = 1;
+    // The lasso runs round a triangle back to its start; the rectangle's corners are the
+    // press and the release.
+    view.StartRegionDrag({20, 20});
+    view.ExtendRegionDrag({180, 20});
+    view.ExtendRegionDrag({20, 180});
+    view.FinishRegion(shape == 0 ? QPoint(180, 180) : QPoint(20, 20));
+    QCOMPARE(view.RegionRect(), QRect(QPoint(20, 20), QPoint(180, 180)));
+    QImage image(200, 200, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    {
+      QPainter painter(&image);
+      view.DrawRegion(painter);
+    }
+    const auto filled = [&image](int x, int y) { return image.pixelColor(x, y) != QColor(Qt::black); };
+    QVERIFY(filled(50, 50));
+    QCOMPARE(filled(160, 160), cornerFilled);
+  }
 };
 
 KESK_TEST(ViewportRegionTest)

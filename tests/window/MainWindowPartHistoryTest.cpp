@@ -131,7 +131,8 @@ class MainWindowPartHistoryTest : public QObject {
     QCOMPARE(Plain(value), text);
   }
 
-  // Newest first; who did it and whether it can be taken back, with the filter.
+  // Newest first; who did it and whether it can be taken back, with the filter. The
+  // head counts what Undo can still reach: neither the act undone nor the one for good.
   void HistoryWindowListsTheActs() {
     QWidget parent;
     History history(&parent);
@@ -147,7 +148,7 @@ class MainWindowPartHistoryTest : public QObject {
     QCOMPARE(shown->windowTitle(), QString("Kesk  -  History"));
     QVERIFY(shown->isWindow());
     auto* counts = shown->findChild<QLabel*>();
-    QCOMPARE(counts->text(), QString("Actions this session  3        can be undone  2"));
+    QCOMPARE(counts->text(), QString("Actions this session  3        can be undone  1"));
     auto* list = shown->findChild<QTreeWidget*>("HistoryList");
     QCOMPARE(list->topLevelItemCount(), 3);
     const auto row = [list](int i) {
@@ -165,7 +166,7 @@ class MainWindowPartHistoryTest : public QObject {
     // The filter keeps the count of all acts but lists only the doer's.
     QWidget* filtered = ShowHistoryWindow(&parent, &history, "model");
     QCOMPARE(filtered->findChild<QTreeWidget*>("HistoryList")->topLevelItemCount(), 1);
-    QCOMPARE(filtered->findChild<QLabel*>()->text(), QString("Actions this session  3        can be undone  2"));
+    QCOMPARE(filtered->findChild<QLabel*>()->text(), QString("Actions this session  3        can be undone  1"));
   }
 
   // The window opens over the centre of the one it belongs to, not at the screen's

@@ -300,14 +300,12 @@ void HomeFamily::FillStartRecent() {
   }
 }
 
-bool HomeFamily::HomeProjectOpen(const QString& what) {
+bool HomeFamily::HomeProjectOpen(const QString& /*what*/) {
   if (!window.ProjectRoot().isEmpty()) return true;
   QString why;
   const QString folder = window.NewUntitledProject(why);
-  if (folder.isEmpty()) {
-    window.SayRefused(what, why);
-    return false;
-  }
+  // No folder for a project: the press ends here, and says nothing of its own.
+  if (folder.isEmpty()) return false;
   // Loading says its own failure; the folder made for nothing goes again while empty.
   window.LoadProject(folder);
   if (window.ProjectRoot().isEmpty()) {

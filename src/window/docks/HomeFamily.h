@@ -31,7 +31,8 @@ class HomeFamily : public QObject {
   // The recent list made again from the preferences; nothing while it is not made.
   void FillStartRecent();
   // The Home page's tiles that work in a project make an untitled one when none is open;
-  // false when there is still none.
+  // false when there is still none, and the tile then says nothing itself (a folder that
+  // would not load has said why already).
   bool HomeProjectOpen(const QString& what);
   // The workspace bar, the grid readout and the docks fitted to whether Home is in front.
   void NoteHomeChrome();

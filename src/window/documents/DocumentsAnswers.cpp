@@ -312,6 +312,9 @@ QWidget* DocumentsAnswers::AssistPageHolder() const { return shared.AssistPageHo
 AssistFamily& DocumentsAnswers::assistSide() { return shared.assistSide(); }
 SpecEditor* DocumentsAnswers::TheSpecEditor() const { return shared.TheSpecEditor(); }
 void DocumentsAnswers::ShowSpecEditor(bool show) { shared.ShowSpecEditor(show); }
+bool DocumentsAnswers::OpenSketchFile(const QString& path, QString& why) {
+  return window.sketch().OpenSketchFile(path, why);
+}
 void DocumentsAnswers::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
   shared.ShowBuildInPanels(record, mesh, spec);
 }

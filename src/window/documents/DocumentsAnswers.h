@@ -114,6 +114,7 @@ class DocumentsAnswers final : public AutosaveContext,
   AssistFamily& assistSide() override;
   SpecEditor* TheSpecEditor() const override;
   void ShowSpecEditor(bool show) override;
+  bool OpenSketchFile(const QString& path, QString& why) override;
   void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) override;
   void NoteWhatIsOpen(const QString& path, const QString& whyNone) override;
   ProjectFamily& project() override;

@@ -2,7 +2,7 @@
 
 // What the account of what is open sees of the window: the open path it keeps, the
 // part in hand and its session, the commands and panels that follow what is open, the
-// spec editor and the voice.
+// spec editor, the sketcher and the voice.
 
 #include <QString>
 
@@ -40,6 +40,8 @@ class OpenNowContext {
   virtual QTreeWidget* PropertiesTree() const = 0;
   virtual SpecEditor* TheSpecEditor() const = 0;
   virtual void ShowSpecEditor(bool show) = 0;
+  // Makes the sketch file the sketch on screen, in the sketcher; false with why.
+  virtual bool OpenSketchFile(const QString& path, QString& why) = 0;
   // The render panel takes up the part in front, which is what is open when that is a
   // file a render draws.
   virtual void RenderFollowsThePartInFront() = 0;

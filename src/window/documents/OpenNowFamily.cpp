@@ -147,11 +147,8 @@ void OpenNowFamily::ShowPartInPanels(const QString& path) {
 }
 
 bool OpenNowFamily::EditSpecFile(const QString& path, const QString& origin, QString& reason) {
-  if (path.endsWith(QLatin1String(".sketch.json"))) {
-    reason = QStringLiteral("%1 is a sketch, and sketches open in the sketcher, which this window does not have yet.")
-                 .arg(QFileInfo(path).fileName());
-    return false;
-  }
+  // A sketch is edited as a sketch, as Sketch > Open Sketch opens it, not as JSON text.
+  if (path.endsWith(QLatin1String(".sketch.json"))) return window.OpenSketchFile(path, reason);
   if (!window.TheSpecEditor()) {
     reason = QStringLiteral("Editor not available.");
     return false;

@@ -79,6 +79,9 @@ class ProjectLifeFamily : public QObject {
   // The Save answer of that question: the spec editor, the part in hand and the project
   // written; true when all is written now, false when it failed or waits for the part.
   bool SaveWorkBeforeLeaving(std::function<void(bool whole)> onceSaved);
+  // The items the project holds as the question counts them: those listed, and the part
+  // open in its folder when no item is that part yet.
+  qsizetype ItemsHeld();
   // The part in hand is on its way to a file, or its spec is not in hand yet: a project
   // saved now would point at an older part, so saves wait for it.
   bool PartOnItsWay() const;

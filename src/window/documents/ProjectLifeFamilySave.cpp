@@ -243,7 +243,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   // And the sketch on screen, until Save Sketch has written it.
   const int sketchPieces = window.sketch().SketchPiecesUnwritten();
   if (!window.project().unsaved && !editorDirty && !handUnwritten && sketchPieces == 0) return true;
-  const qsizetype items = window.project().workingSet.items.size();
+  const qsizetype items = ItemsHeld();
   const qsizetype acts = window.TheHistory() ? window.TheHistory()->acts.size() : 0;
   if (window.NobodyHere()) {
     std::fprintf(
@@ -254,25 +254,20 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
     std::fflush(stderr);
     return true;
   }
-  // A project folder with no file yet is saved into a file named after the folder
-  // without a question, as Save does there: the line says so rather than promise one.
-  const QString file =
-      !window.project().workingSet.path.isEmpty() ? window.project().workingSet.path
-      : !window.ProjectRoot().isEmpty()
-          ? QDir(window.ProjectRoot())
-                .filePath(QDir(window.ProjectRoot()).dirName() + QStringLiteral(".keskproj.json"))
-          : QString();
+  // A project folder with no file yet is asked a file for, as File > Save asks: the
+  // folder alone names none.
+  const QString file = window.project().workingSet.path;
   const QString where =
       file.isEmpty()
           ? QStringLiteral("Saving will ask where to put a project file, because none has been chosen yet.")
           : QStringLiteral("Saving writes %1, in %2.")
                 .arg(QFileInfo(file).fileName(), QFileInfo(file).absoluteDir().dirName());
-  // Save writes the sketch as Save Sketch does, so that leaving the window never takes
-  // the sketch with it.
+  // Save writes the sketch as a sketch, so that leaving the window never takes it along,
+  // and never turns it into a part nobody made.
   const QString sketchLine =
       sketchPieces > 0
           ? QStringLiteral("\nThe sketch on screen holds %1 piece%2 of geometry that no file holds. Save writes it "
-                           "first, as Save Sketch in the Sketch panel does, through the engine.")
+                           "first, as a sketch in the project, through the engine.")
                 .arg(QString::number(sketchPieces), ProjectLifePlural(sketchPieces))
           : QString();
   const QString editorLine =
@@ -345,15 +340,12 @@ bool ProjectLifeFamily::SaveWorkBeforeLeaving(std::function<void(bool whole)> on
     // engine's answer (or waits for the part being written now): what was asked goes
     // ahead only once both hold the part whole.
     QString target = window.project().workingSet.path;
-    if (target.isEmpty() && !window.ProjectRoot().isEmpty())
-      target = QDir(window.ProjectRoot())
-                   .filePath(QDir(window.ProjectRoot()).dirName() + QStringLiteral(".keskproj.json"));
     if (target.isEmpty()) target = window.project().AskSaveProjectPath();
     if (!target.isEmpty()) SaveProjectAt(target, std::move(onceSaved));
     return false;
   }
   if (!window.project().unsaved) return true;
-  if (!window.project().workingSet.path.isEmpty() || !window.ProjectRoot().isEmpty()) {
+  if (!window.project().workingSet.path.isEmpty()) {
     QString reason;
     if (SaveProject(reason)) return true;
     QMessageBox::warning(&window.Host(), kSaveWarningTitle, reason, QMessageBox::Ok);
@@ -361,4 +353,24 @@ bool ProjectLifeFamily::SaveWorkBeforeLeaving(std::function<void(bool whole)> on
   }
   SaveProjectAsDialog();
   return !window.project().unsaved;
+}
+
+qsizetype ProjectLifeFamily::ItemsHeld() {
+  const QList<ProjectItem>& listed = window.project().workingSet.items;
+  // The part open in the project's folder is the project's before any save lists it: the
+  // empty part New Part or Getting Started added, or one drawn here.
+  const EngineSession* session = window.Session();
+  const PartOnSession& hand = window.PartInHand();
+  const QString root = window.ProjectRoot();
+  if (!session || !session->alive || hand.name.isEmpty() || root.isEmpty() ||
+      QDir::cleanPath(hand.folder) != QDir::cleanPath(root))
+    return listed.size();
+  const QString handFile = hand.specFile.isEmpty() ? QString() : QDir::cleanPath(QDir(root).absoluteFilePath(hand.specFile));
+  for (const ProjectItem& item : listed) {
+    if (item.name == hand.name) return listed.size();
+    for (const QString& path : {item.path, item.spec, item.solid})
+      if (!handFile.isEmpty() && !path.isEmpty() && QDir::cleanPath(QDir(root).absoluteFilePath(path)) == handFile)
+        return listed.size();
+  }
+  return listed.size() + 1;
 }

@@ -19,6 +19,7 @@
 #include <functional>
 #include <vector>
 
+struct SketchSolid;
 class QDockWidget;
 class QFrame;
 class QLabel;
@@ -79,9 +80,10 @@ class SketchFamily : public QObject {
   // Runs once the save now on its way has its engine's answer, with whether the engine
   // wrote the sketch; at once with false when no save is on its way.
   void AfterSketchSave(std::function<void(bool written)> then);
-  // Saves the sketch as Save Sketch does as soon as no request about it is out (a solve
-  // asked by the last edit may be), and tells then whether the engine wrote it, or why
-  // not.
+  // Saves the sketch as a sketch alone, into the project as Save Sketch does but with no
+  // pad whatever the panel's Extrude choice, as soon as no request about it is out (a
+  // solve asked by the last edit may be), and tells then whether the engine wrote it, or
+  // why not.
   void SaveSketchOnceQuiet(std::function<void(bool written, const QString& why)> then);
   // The acts on the sketch (SketchFamilyActs.cpp).
   bool SketchConstrain(const QString& command, double value, QString& reason);
@@ -136,6 +138,9 @@ class SketchFamily : public QObject {
   int sketchSolveSoonMs = 350;  // the solve-soon wait; tests shorten it
 
  private:
+  // Save Sketch with the solid it writes: the panel's pad, or none.
+  bool SaveSketchWith(const SketchSolid& solid, QString& why);
+
   void BuildSketchCorner();
   void PlaceSketchCorner();
   void NoteSketchCorner();

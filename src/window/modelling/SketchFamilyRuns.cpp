@@ -96,8 +96,9 @@ void SketchFamily::SaveSketchOnceQuiet(std::function<void(bool written, const QS
     saveOnceQuiet.push_back(std::move(then));
     return;
   }
+  // Leaving the window keeps the sketch as drawn: an extrusion nobody made is no part of it.
   QString why;
-  if (!SaveSketch(why)) {
+  if (!SaveSketchWith(SketchSolid{}, why)) {
     then(false, why);
     return;
   }
@@ -197,6 +198,12 @@ bool SketchFamily::SolveSketch(QString& why) {
 }
 
 bool SketchFamily::SaveSketch(QString& why) {
+  const SketchSolid solid =
+      sketchPanel ? SketchSolid{sketchPanel->PadWanted(), sketchPanel->PadMm()} : SketchSolid{};
+  return SaveSketchWith(solid, why);
+}
+
+bool SketchFamily::SaveSketchWith(const SketchSolid& solid, QString& why) {
   if (!SketchOpen()) {
     why = QStringLiteral("no sketch is open, so there is nothing to save");
     return false;
@@ -223,7 +230,6 @@ bool SketchFamily::SaveSketch(QString& why) {
     why = QStringLiteral("the kernel is busy with this sketch now");
     return false;
   }
-  const SketchSolid solid{sketchPanel->PadWanted(), sketchPanel->PadMm()};
   const QString fileName = name + QStringLiteral(".sketch.json");
   const QString path = QDir(window.ProjectRoot()).filePath(fileName);
   if (!SketchPathInFolder(path, window.ProjectRoot())) {

@@ -272,7 +272,8 @@ class HomeFamilyTest : public QObject {
   }
 
   // With no project open a tile makes an untitled one and loads it; a folder that could
-  // not be loaded goes again, and a folder that could not be made is said.
+  // not be loaded goes again, and when none could be made the tile does nothing more and
+  // says nothing itself.
   void UntitledProjectForATile_data() {
     QTest::addColumn<bool>("made");
     QTest::addColumn<bool>("loads");
@@ -282,8 +283,7 @@ class HomeFamilyTest : public QObject {
     QTest::newRow("made and loaded") << true << true << QStringList{"load untitled", "joint"} << QStringList()
                                      << true;
     QTest::newRow("made, not loaded") << true << false << QStringList{"load untitled"} << QStringList() << false;
-    QTest::newRow("not made") << false << false << QStringList()
-                              << QStringList{"Starting an assembly: the disk is full"} << false;
+    QTest::newRow("not made") << false << false << QStringList() << QStringList() << false;
   }
 
   void UntitledProjectForATile() {

@@ -1,7 +1,11 @@
 #include "KeskTest.h"
 
 #include "engine/EngineSession.h"
+#include "project/ContentBrowser.h"
 #include "project/SpecEditor.h"
+#include "projectfiles/SketchFile.h"
+#include "viewport/ViewportWidget.h"
+#include "window/modelling/SketchFamily.h"
 #include "window/chrome/CommandRegistry.h"
 #include "window/MainWindow.h"
 #include "window/docks/SpecPageFamily.h"
@@ -12,6 +16,7 @@
 #include <QAction>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -170,9 +175,35 @@ class MainWindowOpenNowTest : public QObject {
     QVERIFY(window.pages().SpecEditorShowing());
     QCOMPARE(window.specPage().specEditor->path, spec.fileName());
     QCOMPARE(window.lastMessage, QString("Editing plate.cadspec.json"));
-    QVERIFY(!window.openNow().EditSpecFile(folder.filePath("profile.sketch.json"), "the test", why));
-    QCOMPARE(why, QString("profile.sketch.json is a sketch, and sketches open in the sketcher, which this window "
-                          "does not have yet."));
+  }
+
+  // A sketch double-clicked in the Content browser opens in the sketcher as Sketch >
+  // Open Sketch opens it; one that does not read is refused with the reader's sentence.
+  void aSketchDoubleClickedInTheContentBrowserOpensInTheSketcher() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("profile.sketch.json");
+    SketchDoc doc;
+    doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(SketchToJson(doc, "profile", SketchSolid{})).toJson());
+    file.close();
+    MainWindow window;
+    auto* browser = window.findChild<ContentBrowser*>();
+    QVERIFY(browser);
+    emit browser->EditRequested(path);
+    QVERIFY(window.sketch().SketchOpen());
+    QCOMPARE(window.viewport->SketchNow().entities, doc.entities);
+    QCOMPARE(window.lastMessage, QString("Opened profile: 1 piece of geometry and 0 constraints"));
+    QVERIFY(!window.pages().SpecEditorShowing());
+    window.sketch().FinishSketch();
+
+    const QString broken = folder.filePath("broken.sketch.json");
+    WriteOpenNowFile(broken, 2);
+    emit browser->EditRequested(broken);
+    QVERIFY(!window.sketch().SketchOpen());
+    QVERIFY2(window.lastMessage.startsWith("broken.sketch.json did not read as a sketch: "),
+             qPrintable(window.lastMessage));
   }
 };
 

@@ -666,17 +666,22 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(QFileInfo(dir.filePath("taken.keskproj.json")).isDir());
   }
 
+  // A project with a file names it; one with only its folder says that saving will ask
+  // where, and Save asks, as File > Save does there.
   void theUnsavedWorkQuestion_data() {
+    QTest::addColumn<bool>("named");
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("unsavedAfter");
     QTest::addColumn<bool>("written");
-    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false << true << false;
-    QTest::newRow("discard") << int(QMessageBox::Discard) << true << false << false;
-    QTest::newRow("save") << int(QMessageBox::Save) << true << false << true;
+    QTest::newRow("cancel") << false << int(QMessageBox::Cancel) << false << true << false;
+    QTest::newRow("discard") << false << int(QMessageBox::Discard) << true << false << false;
+    QTest::newRow("save, asked where") << false << int(QMessageBox::Save) << true << false << true;
+    QTest::newRow("save to its file") << true << int(QMessageBox::Save) << true << false << true;
   }
 
   void theUnsavedWorkQuestion() {
+    QFETCH(bool, named);
     QFETCH(int, button);
     QFETCH(bool, answer);
     QFETCH(bool, unsavedAfter);
@@ -684,15 +689,52 @@ class MainWindowProjectLifeTest : public QObject {
     QTemporaryDir dir;
     const QString folder = dir.filePath("desk");
     QDir().mkpath(folder);
+    const QString file = folder + "/desk.keskproj.json";
     MainWindow window;
     GiveUnsavedWork(window, folder);
+    if (named) window.project().workingSet.path = file;
+    else if (button == QMessageBox::Save) LifeAnswerFileDialog(&window, file);
     QString informative;
     AnswerBox(QMessageBox::StandardButton(button), &informative);
     QCOMPARE(window.projectLife().KeepWorkFirst(), answer);
     QCOMPARE(informative,
-             QStringLiteral("1 item and 1 action in this project.\nSaving writes desk.keskproj.json, in desk."));
+             QStringLiteral("1 item and 1 action in this project.\n") +
+                 (named ? QStringLiteral("Saving writes desk.keskproj.json, in desk.")
+                        : QStringLiteral("Saving will ask where to put a project file, because none has been "
+                                         "chosen yet.")));
     QCOMPARE(window.project().unsaved, unsavedAfter);
-    QCOMPARE(QFile::exists(folder + "/desk.keskproj.json"), written);
+    QCOMPARE(QFile::exists(file), written);
+  }
+
+  // The question counts the part open in the project's folder before any save lists it,
+  // the empty one New Part adds included, and never a listed part twice.
+  void theQuestionCountsWhatTheProjectHolds_data() {
+    QTest::addColumn<bool>("meshListed");
+    QTest::addColumn<bool>("partListed");
+    QTest::addColumn<QString>("counted");
+    QTest::newRow("only the empty part") << false << false << "1 item and 0 actions";
+    QTest::newRow("a mesh beside it") << true << false << "2 items and 0 actions";
+    QTest::newRow("the part listed") << false << true << "1 item and 0 actions";
+  }
+  void theQuestionCountsWhatTheProjectHolds() {
+    QFETCH(bool, meshListed);
+    QFETCH(bool, partListed);
+    QFETCH(QString, counted);
+    QTemporaryDir dir;
+    MainWindow window;
+    window.projectRoot = dir.path();
+    window.partSession().OpenEmptySession(dir.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    if (meshListed) GiveUnsavedWork(window, dir.path());
+    if (partListed)
+      window.project().RememberProduced("Part1", "part", dir.filePath("Part1.stl"), dir.filePath("Part1.cadspec.json"),
+                                        "", "", "part export", "", "", "");
+    window.history->Forget();
+    window.project().unsaved = true;
+    QString informative;
+    AnswerBox(QMessageBox::Cancel, &informative);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(informative.section('\n', 0, 0), counted + " in this project.");
   }
 
   // Only the spec editor holds changes: the question is still asked, and Save writes
@@ -723,8 +765,8 @@ class MainWindowProjectLifeTest : public QObject {
 
   // A sketch on screen that no file holds is work the question asks about, even when
   // nothing else is unsaved: Cancel keeps the window with the sketch, Discard closes it
-  // writing nothing, and Save writes the sketch and then the project naming it before
-  // the window closes.
+  // writing nothing, and Save writes the sketch, as a sketch, and then the project naming
+  // it before the window closes.
   void closingWithASketchOpen_data() {
     QTest::addColumn<int>("button");
     QTest::addColumn<bool>("closes");
@@ -756,11 +798,13 @@ class MainWindowProjectLifeTest : public QObject {
     window.show();
     QString informative;
     AnswerBox(QMessageBox::StandardButton(button), &informative);
+    if (written) LifeAnswerFileDialog(&window, folder + "/plate.keskproj.json");
     window.close();
     QCOMPARE(informative,
-             QStringLiteral("0 items and 4 actions in this project.\nSaving writes plate.keskproj.json, in plate.\n"
+             QStringLiteral("1 item and 4 actions in this project.\nSaving will ask where to put a project file, "
+                            "because none has been chosen yet.\n"
                             "The sketch on screen holds 4 pieces of geometry that no file holds. Save writes it "
-                            "first, as Save Sketch in the Sketch panel does, through the engine."));
+                            "first, as a sketch in the project, through the engine."));
     if (closes)
       QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
     else
@@ -774,7 +818,16 @@ class MainWindowProjectLifeTest : public QObject {
     QStringList keys;
     for (const QJsonValue& item : QJsonDocument::fromJson(project.readAll()).object().value("items").toArray())
       keys << item.toObject().value("kind").toString() + ":" + item.toObject().value("name").toString();
-    QVERIFY2(keys.contains("sketch:Sketch1"), qPrintable(keys.join(", ")));
+    // The sketch is kept as a sketch, whatever the panel's Extrude box says: no pad, and
+    // the empty part in hand is still that part.
+    QVERIFY(window.sketch().sketchPanel->PadWanted());
+    QCOMPARE(keys, QStringList{"sketch:Sketch1"});
+    QFile sketchFile(folder + "/Sketch1.sketch.json");
+    QVERIFY(sketchFile.open(QIODevice::ReadOnly));
+    QVERIFY(!QJsonDocument::fromJson(sketchFile.readAll()).object().contains("solid"));
+    QVERIFY(!QFile::exists(folder + "/Sketch1.sketch.step"));
+    QCOMPARE(window.partInHand.name, QStringLiteral("Part1"));
+    QVERIFY(window.partInHand.spec.value("solid").toObject().isEmpty());
     QVERIFY(!window.project().unsaved);
   }
 
@@ -1063,6 +1116,8 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
     QStringList asked;
     LifeAnswerBoxesInTurn(&window, {"Save", "Cancel"}, &asked);
+    // The project has a folder and no file yet: leaving the window asks where to write it.
+    if (!tab) LifeAnswerFileDialog(&window, QDir(folder).filePath("Untitled.keskproj.json"));
     const QString question = tab ? QStringLiteral("Unsaved edits on Bracket") : QStringLiteral("Unsaved work in this window");
     if (tab) {
       QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));

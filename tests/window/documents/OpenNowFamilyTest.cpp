@@ -35,6 +35,9 @@ class FakeOpenWindow final : public OpenNowContext {
   PartOnSession part;
   QTreeWidget* model = nullptr;
   QTreeWidget* properties = nullptr;
+  // The sketch files handed to the sketcher, and what it answers (empty: opened).
+  QStringList sketchesOpened;
+  QString sketchWhy;
 
   void SayEngine(const QString& text, bool) override { said << text; }
   QString OpenPath() const override { return open; }
@@ -52,6 +55,11 @@ class FakeOpenWindow final : public OpenNowContext {
   QTreeWidget* PropertiesTree() const override { return properties; }
   SpecEditor* TheSpecEditor() const override { return nullptr; }
   void ShowSpecEditor(bool) override { Reached("the spec editor"); }
+  bool OpenSketchFile(const QString& path, QString& why) override {
+    sketchesOpened << path;
+    why = sketchWhy;
+    return sketchWhy.isEmpty();
+  }
   void RenderFollowsThePartInFront() override {}
   StudyFamily& study() override { Reached("the study"); }
   CamFamily& cam() override { Reached("the milling"); }
@@ -177,25 +185,33 @@ class OpenNowFamilyTest : public QObject {
     QCOMPARE(properties.topLevelItem(5)->text(1), QStringLiteral("off"));
   }
 
-  void aSpecFileTheEditorCannotTakeIsRefused_data() {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("why");
-    QTest::newRow("a sketch")
-        << "plate.sketch.json"
-        << "plate.sketch.json is a sketch, and sketches open in the sketcher, which this "
-           "window does not have yet.";
-    QTest::newRow("no editor in this window") << "plate.cadspec.json"
-                                              << "Editor not available.";
-  }
-
   void aSpecFileTheEditorCannotTakeIsRefused() {
-    QFETCH(QString, name);
-    QFETCH(QString, why);
     FakeOpenWindow window;
     OpenNowFamily openNow(window);
     QString reason;
-    QVERIFY(!openNow.EditSpecFile(QDir::temp().filePath(name), QStringLiteral("a test"), reason));
-    QCOMPARE(reason, why);
+    QVERIFY(!openNow.EditSpecFile(QDir::temp().filePath("plate.cadspec.json"), QStringLiteral("a test"), reason));
+    QCOMPARE(reason, QStringLiteral("Editor not available."));
+    QVERIFY(window.said.isEmpty());
+    QVERIFY(window.sketchesOpened.isEmpty());
+  }
+
+  // A sketch file goes to the sketcher, never to the text editor, and the sketcher's
+  // refusal is the answer.
+  void aSketchFileOpensInTheSketcher_data() {
+    QTest::addColumn<QString>("sketcherWhy");
+    QTest::newRow("opened") << QString();
+    QTest::newRow("refused") << QStringLiteral("plate.sketch.json did not read as a sketch: garbage at the end");
+  }
+  void aSketchFileOpensInTheSketcher() {
+    QFETCH(QString, sketcherWhy);
+    FakeOpenWindow window;
+    window.sketchWhy = sketcherWhy;
+    OpenNowFamily openNow(window);
+    const QString path = QDir::temp().filePath("plate.sketch.json");
+    QString reason;
+    QCOMPARE(openNow.EditSpecFile(path, QStringLiteral("a test"), reason), sketcherWhy.isEmpty());
+    QCOMPARE(reason, sketcherWhy);
+    QCOMPARE(window.sketchesOpened, QStringList{path});
     QVERIFY(window.said.isEmpty());
   }
 };

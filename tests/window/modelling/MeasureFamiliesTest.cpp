@@ -339,8 +339,10 @@ class MeasureFamiliesTest : public QObject {
     QVERIFY(window.steps.UndoOne(why));
     QVERIFY(window.steps.UndoOne(why));
     QCOMPARE(rows(), (QStringList{"Fillet | Assist | Undone", "Extrude | You | Undone", "Line in Sketch1 | You | Yes"}));
+    QCOMPARE(counts->text(), QStringLiteral("Actions this session  3        can be undone  1"));
     QVERIFY(window.steps.RedoOne(why));
     QCOMPARE(rows(), (QStringList{"Fillet | Assist | Undone", "Extrude | You | Yes", "Line in Sketch1 | You | Yes"}));
+    QCOMPARE(counts->text(), QStringLiteral("Actions this session  3        can be undone  2"));
   }
 };
 
