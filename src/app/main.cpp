@@ -1,5 +1,6 @@
 #include "app/AiWatcher.h"
 #include "app/ArgAfter.h"
+#include "app/PlatformDraws.h"
 #include "app/StartTiming.h"
 #include "app/WideExtensionStyle.h"
 #include "common/FileDialogFit.h"
@@ -137,6 +138,15 @@ int main(int argc, char** argv) {
   // whenever the "ai" preferences change.
   Engine::HoldPrivacy(&app, Preferences::The()->AiPrivacy(QString()));
   WatchAiPrivacy(&app);
+
+  // A platform that makes no OpenGL context cannot compose the viewport into the
+  // window: the start ends here with a sentence, before anything of the window is made.
+  QString platformWhy;
+  if (!PlatformMakesOpenGL(platformWhy)) {
+    const QByteArray said = (platformWhy + QLatin1Char('\n')).toUtf8();
+    std::fwrite(said.constData(), 1, static_cast<size_t>(said.size()), stderr);
+    return 1;
+  }
 
   // 16. The one window, shown and fitted. Only from now on is a project opened worth
   // remembering as the last one. A mesh named on the command line is read from now on,

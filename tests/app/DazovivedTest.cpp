@@ -381,6 +381,31 @@ class DazovivedTest : public QObject {
     Stop(child);
   }
 
+  // A platform that makes no OpenGL context cannot hold the viewport's widget: the
+  // program says so and ends before any window is made, rather than dying in its first
+  // paint. Without a display the offscreen platform has no OpenGL.
+  void APlatformWithoutOpenGLIsRefusedInASentence() {
+    QTemporaryDir root;
+    QProcessEnvironment environment = Folders(root.path());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    child.start(Program(), {});
+    QVERIFY(child.waitForFinished(30000));
+    const QString err = QString::fromUtf8(child.readAllStandardError());
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 1);
+    const QString said = QStringLiteral(
+        "Kesk cannot start on the platform \"offscreen\": it makes no OpenGL context, and the viewport is drawn "
+        "with OpenGL. Start Kesk on an X11 or Wayland desktop, or under Xvfb (QT_QPA_PLATFORM=xcb).\n");
+    QVERIFY2(err.endsWith(said), qPrintable(err));
+    // Nothing of the window was begun: no settings written, no engine asked.
+    QVERIFY2(!err.contains(QStringLiteral("QOpenGLWidget")), qPrintable(err));
+    QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("settings/Kesk/KeskLayout.ini"))));
+  }
+
   // Copied away from the stand-in, the program finds no engine and still starts.
   void StartsWithoutTheStandIn() {
     QTemporaryDir alone;

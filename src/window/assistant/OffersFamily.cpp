@@ -2,6 +2,7 @@
 
 #include "assist/AiSetupWizard.h"
 #include "common/Preferences.h"
+#include "help/FirstRun.h"
 #include "window/assistant/OffersContext.h"
 
 #include <QApplication>
@@ -37,6 +38,9 @@ QPointer<AiSetupWizard>& OffersAiSetupAlive() {
 
 void OffersFamily::OfferAiSetupOnFirstRun() {
   if (Preferences::The()->AiSetupDone()) return;
+  // Only a first run is offered the setup unasked: at a later start, nothing open, the
+  // start page's AI Setup is the offer and the wizard waits to be asked for.
+  if (!FirstRun::OpensHere()) return;
   // The first-run page has its own AI Setup row: the wizard is not laid over the page
   // the person is reading.
   if (window.FirstRunShowing()) return;

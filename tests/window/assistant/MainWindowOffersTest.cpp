@@ -7,6 +7,7 @@
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "common/Samples.h"
+#include "help/FirstRun.h"
 #include "window/MainWindow.h"
 #include "window/docks/PagesFamily.h"
 #include "window/chrome/VoiceFamily.h"
@@ -18,16 +19,36 @@
 #include <QApplication>
 #include <QDialog>
 #include <QPointer>
+#include <QSettings>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// A first run whose page the person has left: the one start at which the wizard may
+// open by itself, the page's own AI Setup row being out of view.
+void OffersLeaveTheFirstRunPage(MainWindow& w) {
+  if (w.pages().FirstRunShowing()) w.pages().ShowStartPage(true);
+  QVERIFY(!w.pages().FirstRunShowing());
+}
+
+}  // namespace
+
 class MainWindowOffersTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  // Each test starts as a first run: what an earlier test's workspaces wrote to the
+  // layout would make it a later start.
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    QSettings layout(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout"));
+    layout.remove(QStringLiteral("FirstRun"));
+    layout.remove(QStringLiteral("Workspaces"));
+    layout.sync();
+  }
 
   // An ordinary project takes the new part, and the Model workspace comes forward.
   void NewPartGoesIntoTheOpenProject() {
@@ -80,6 +101,7 @@ class MainWindowOffersTest : public QObject {
   void TheOfferWaitsForAModalDialog() {
     Preferences::The()->SetAiSetupDone(false);
     MainWindow w;
+    OffersLeaveTheFirstRunPage(w);
     w.offers().aiOfferRetryMs = 20;
     QDialog question;
     question.setModal(true);
@@ -130,6 +152,7 @@ class MainWindowOffersTest : public QObject {
     Preferences::The()->SetAiSetupDone(false);
     {
       MainWindow first;
+      OffersLeaveTheFirstRunPage(first);
       first.offers().OfferAiSetupOnFirstRun();
       auto* wizard = first.findChild<AiSetupWizard*>();
       QVERIFY(wizard && wizard->isVisible());
@@ -138,24 +161,33 @@ class MainWindowOffersTest : public QObject {
       QCOMPARE(Preferences::The()->AiSetupDone(), !askedAgain);
     }
     MainWindow next;
+    OffersLeaveTheFirstRunPage(next);
     next.offers().OfferAiSetupOnFirstRun();
     QCOMPARE(next.findChild<AiSetupWizard*>() != nullptr, askedAgain);
   }
 
   // A start that reopens a project, or one with a document open, leaves the work in
-  // view: the wizard waits to be asked for, and the start page offers it.
+  // view, and a start after the first waits to be asked even with nothing open: the
+  // wizard opens by itself only on a first run, and the start page offers it.
   void TheOfferNeverCoversWork_data() {
     QTest::addColumn<bool>("project");
     QTest::addColumn<bool>("document");
-    QTest::newRow("a project reopened") << true << false;
-    QTest::newRow("a document open") << false << true;
+    QTest::addColumn<bool>("laterStart");
+    QTest::newRow("a project reopened") << true << false << false;
+    QTest::newRow("a document open") << false << true << false;
+    QTest::newRow("a later start, nothing open") << false << false << true;
   }
   void TheOfferNeverCoversWork() {
     QFETCH(bool, project);
     QFETCH(bool, document);
+    QFETCH(bool, laterStart);
     Preferences::The()->SetAiSetupDone(false);
     QTemporaryDir folder;
+    QSettings layout(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout"));
+    if (laterStart) FirstRun::NoteIn(layout);
+    QCOMPARE(FirstRun::OpensHere(), !laterStart);
     MainWindow w;
+    OffersLeaveTheFirstRunPage(w);
     if (project) w.projectRoot = folder.path();
     if (document) QVERIFY(w.docs().BeginDocument(QStringLiteral("part"), QStringLiteral("plate"), folder.filePath("plate.step")));
     w.offers().OfferAiSetupOnFirstRun();
