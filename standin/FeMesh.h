@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace FeMesh {
@@ -106,6 +107,30 @@ bool MadeFits(const QString& partPath, const Mesh& mesh, const QString& named, Q
 // named is the spec's member the size came from. False with the reason.
 bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why,
               const QString& named = QStringLiteral("meshSizeMm"));
+
+// Whether the part is real geometry, which the kernel takes a while to load and read:
+// a study starts gmsh on such a part first and reads it meanwhile.
+bool ReadsSlowly(const QString& partPath);
+
+// One gmsh run on a part, started and left to work while the caller reads the part for
+// itself, then finished into a mesh as MeshPart makes it; stopped (gmsh ended, its
+// scratch removed) when the run is dropped unfinished. Start does not bound the size:
+// the caller checks SizeFits before it waits, and stops the run when that refuses.
+class Meshing {
+ public:
+  Meshing();
+  ~Meshing();
+  Meshing(const Meshing&) = delete;
+  Meshing& operator=(const Meshing&) = delete;
+  bool Start(const QString& partPath, double sizeMm, int order, QString& why);
+  bool Started() const;
+  bool Finish(Mesh& mesh, QString& why, const QString& named = QStringLiteral("meshSizeMm"));
+  void Stop();
+
+ private:
+  struct Run;
+  std::unique_ptr<Run> run;
+};
 
 // The places a spec block names: each face of "faces" (or "face"), or its plane. A
 // token that names no face of the part goes into unknown. False with the reason when

@@ -161,14 +161,23 @@ QJsonArray StudySolveNamed(const QString& of, const QJsonObject& block, const Fe
   return named;
 }
 
+int StudySolveOrder(const QJsonObject& spec) {
+  return spec.value(QLatin1String("elementOrder")).toInt(2) == 1 ? 1 : 2;
+}
+
+// early: gmsh started on the part already, while the kernel read it, or not started.
 bool StudySolveMesh(const QJsonObject& spec, double sizeMm, FeMesh::Mesh& mesh, QString& why,
-                    const QString& named = QStringLiteral("meshSizeMm")) {
+                    const QString& named = QStringLiteral("meshSizeMm"), FeMesh::Meshing* early = nullptr) {
   const QString of = spec.value(QLatin1String("of")).toString();
-  const int order = spec.value(QLatin1String("elementOrder")).toInt(2) == 1 ? 1 : 2;
-  // Refused before meshing is said to begin.
-  if (!FeMesh::SizeFits(of, sizeMm, order, named, why)) return false;
+  const int order = StudySolveOrder(spec);
+  // Refused before meshing is said to begin; a gmsh started early is stopped with it.
+  if (!FeMesh::SizeFits(of, sizeMm, order, named, why)) {
+    if (early) early->Stop();
+    return false;
+  }
   Verbs::Say(QStringLiteral("Meshing at %1 mm").arg(sizeMm));
-  if (!FeMesh::MeshPart(of, sizeMm, order, mesh, why, named)) return false;
+  if (early && early->Started() ? !early->Finish(mesh, why, named) : !FeMesh::MeshPart(of, sizeMm, order, mesh, why, named))
+    return false;
   Verbs::Say(QStringLiteral("mesh done: %1 nodes").arg(mesh.nodes.size()));
   return true;
 }
@@ -662,6 +671,15 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
   StressSupport support;
   const QJsonObject restraint = spec.value(QLatin1String("restraint")).toObject();
   if (!StressSupportOf(restraint, support, why)) return false;
+  // A real part takes the kernel a while to load and read, for its faces and the mesh's
+  // estimate: gmsh, which reads the part for itself, is started first to work meanwhile,
+  // and is stopped if what follows refuses the study.
+  const double sizeMm = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
+  FeMesh::Meshing early;
+  if (sizeMm > 0 && FeMesh::ReadsSlowly(of)) {
+    QString notYet;  // a start that fails is tried again, and said, when the mesh is made
+    early.Start(of, sizeMm, StudySolveOrder(spec), notYet);
+  }
   const qsizetype saidBefore = said.size();
   if (!StudySolvePlaces(of, restraint, held, said, why)) return false;
   // A support that names no face and no plane holds nothing anywhere.
@@ -676,9 +694,8 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
     why = QStringLiteral("the study names no load, and the stand-in solves only a loaded part");
     return false;
   }
-  const double sizeMm = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
   FeMesh::Mesh mesh;
-  if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
+  if (!StudySolveMesh(spec, sizeMm, mesh, why, QStringLiteral("meshSizeMm"), &early)) return false;
   if (!FeSolve::MaterialOfEachBody(mesh, bodies.materials, bodies.taken, why)) return false;
   std::vector<int> heldNodes;
   QList<StressAnswer> answers;
