@@ -178,11 +178,17 @@ bool FeMeshScript(const QString& partPath, QString& script, int& bodies, QString
 
 bool FeMeshRead(const QString& path, Mesh& mesh, std::map<std::array<int, 3>, int>& surfaces, QString& why) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  if (!file.open(QIODevice::ReadOnly)) {
     why = QStringLiteral("gmsh wrote no mesh: %1").arg(file.errorString());
     return false;
   }
-  std::map<long, int> index;
+  // Read as bytes, a line at a time in place: a mesh of a few thousand nodes is tens of
+  // thousands of lines, which strings of their own made the stand-in's largest cost.
+  const QByteArray bytes = file.readAll();
+  std::vector<int> index;  // by gmsh's node number: ours, or -1
+  const auto indexOf = [&index](long number) {
+    return number >= 0 && size_t(number) < index.size() ? index[size_t(number)] : -1;
+  };
   std::vector<std::vector<long>> raw;
   enum { kNone, kNodes, kElements, kSurface } section = kNone;
   int perElement = 0;
@@ -191,11 +197,30 @@ bool FeMeshRead(const QString& path, Mesh& mesh, std::map<std::array<int, 3>, in
   std::vector<int> volumeOf;  // of each raw element
   static const QRegularExpression surfaceSet(QStringLiteral("^\\*ELEMENT,TYPE=CPS[36],ELSET=SURFACE([0-9]+)"));
   static const QRegularExpression volumeSet(QStringLiteral(",ELSET=VOLUME([0-9]+)"));
-  QTextStream in(&file);
-  QString line;
-  while (in.readLineInto(&line)) {
-    if (line.startsWith(QLatin1Char('*'))) {
-      const QString upper = line.toUpper().remove(QLatin1Char(' '));
+  const char* at = bytes.constData();
+  const char* const end = at + bytes.size();
+  // The whole numbers of a line, separated by commas and blanks.
+  std::vector<long> lineNumbers;
+  const auto wholeNumbers = [&lineNumbers](const char* p, const char* stop) {
+    lineNumbers.clear();
+    while (p < stop) {
+      while (p < stop && (*p == ' ' || *p == ',' || *p == '\t' || *p == '\r')) ++p;
+      if (p >= stop) break;
+      long value = 0;
+      const std::from_chars_result read = std::from_chars(p, stop, value);
+      if (read.ec != std::errc()) return false;
+      lineNumbers.push_back(value);
+      p = read.ptr;
+    }
+    return true;
+  };
+  while (at < end) {
+    const char* stop = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+    if (!stop) stop = end;
+    const char* const line = at;
+    at = stop + 1;
+    if (line < stop && *line == '*') {
+      const QString upper = QString::fromLatin1(line, stop - line).toUpper().remove(QLatin1Char(' ')).trimmed();
       section = kNone;
       if (upper.startsWith(QLatin1String("*NODE"))) {
         section = kNodes;
@@ -213,25 +238,44 @@ bool FeMeshRead(const QString& path, Mesh& mesh, std::map<std::array<int, 3>, in
       }
       continue;
     }
-    const QStringList parts = line.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (section == kNodes && parts.size() >= 4) {
-      index[parts[0].trimmed().toLong()] = int(mesh.nodes.size());
-      mesh.nodes.push_back({ToolNumber(parts[1]), ToolNumber(parts[2]), ToolNumber(parts[3])});
-    } else if (section == kSurface && parts.size() >= 4) {
-      std::array<int, 3> key{};
-      for (int c = 0; c < 3; ++c) {
-        const auto found = index.find(parts[c + 1].trimmed().toLong());
-        key[size_t(c)] = found == index.end() ? -1 : found->second;
+    if (section == kNone) continue;
+    if (section == kNodes) {
+      // "number, x, y, z"
+      const char* p = line;
+      while (p < stop && *p == ' ') ++p;
+      long number = 0;
+      const std::from_chars_result read = std::from_chars(p, stop, number);
+      if (read.ec != std::errc() || number < 0) continue;
+      Point xyz{};
+      p = read.ptr;
+      int got = 0;
+      for (; got < 3 && p < stop; ++got) {
+        while (p < stop && (*p == ',' || *p == ' ')) ++p;
+        const char* figure = p;
+        while (p < stop && *p != ',' && *p != '\r') ++p;
+        xyz[size_t(got)] = ToolNumber(figure, p);
       }
+      if (got < 3) continue;
+      if (size_t(number) >= index.size()) index.resize(std::max(size_t(number) + 1, index.size() * 2), -1);
+      index[size_t(number)] = int(mesh.nodes.size());
+      mesh.nodes.push_back(xyz);
+      continue;
+    }
+    if (!wholeNumbers(line, stop) || lineNumbers.empty()) continue;
+    if (section == kSurface && lineNumbers.size() >= 4) {
+      std::array<int, 3> key{indexOf(lineNumbers[1]), indexOf(lineNumbers[2]), indexOf(lineNumbers[3])};
       std::sort(key.begin(), key.end());
       surfaces[key] = surface;
-    } else if (section == kElements && !parts.isEmpty()) {
+    } else if (section == kElements) {
       // An element's numbers may run on over several lines.
-      if (raw.empty() || int(raw.back().size()) == perElement + 1) {
-        raw.emplace_back();
-        volumeOf.push_back(volume);
+      for (long number : lineNumbers) {
+        if (raw.empty() || int(raw.back().size()) == perElement + 1) {
+          raw.emplace_back();
+          raw.back().reserve(size_t(perElement + 1));
+          volumeOf.push_back(volume);
+        }
+        raw.back().push_back(number);
       }
-      for (const QString& part : parts) raw.back().push_back(part.trimmed().toLong());
     }
   }
   std::map<int, int> bodyOfVolume;
@@ -249,12 +293,12 @@ bool FeMeshRead(const QString& path, Mesh& mesh, std::map<std::array<int, 3>, in
     std::array<int, 10> element{};
     element.fill(-1);
     for (int i = 0; i < perElement; ++i) {
-      const auto found = index.find(numbers[size_t(i) + 1]);
-      if (found == index.end()) {
+      const int found = indexOf(numbers[size_t(i) + 1]);
+      if (found < 0) {
         why = QStringLiteral("gmsh's mesh names node %1, which it does not list").arg(numbers[size_t(i) + 1]);
         return false;
       }
-      element[size_t(i)] = found->second;
+      element[size_t(i)] = found;
     }
     mesh.elements.push_back(element);
   }
@@ -539,6 +583,23 @@ double ToolNumber(QStringView text, bool* ok) {
   }
   if (ok) *ok = good;
   return good ? value : 0;
+}
+
+double ToolNumber(const char* begin, const char* end, bool* ok) {
+  while (begin < end && (*begin == ' ' || *begin == '\t' || *begin == '+')) ++begin;
+  const char* last = begin;
+  while (last < end && *last != ' ' && *last != '\t' && *last != '\r' && *last != '\n') ++last;
+  double value = 0;
+  const std::from_chars_result read = std::from_chars(begin, last, value);
+  const bool good = begin < last && read.ec == std::errc() && read.ptr == last;
+  if (ok) *ok = good;
+  return good ? value : 0;
+}
+
+void AppendDeckNumber(QByteArray& out, double value) {
+  char digits[32];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 12);
+  out.append(digits, written.ptr - digits);
 }
 
 void KeepScratchFile(const QString& path) {

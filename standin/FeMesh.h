@@ -73,6 +73,10 @@ QString MissingTools();
 // QString::toDouble's locale checks, which took half the stand-in's own time on a mesh of
 // a few thousand nodes; 0 and ok false when the text is not a number.
 double ToolNumber(QStringView text, bool* ok = nullptr);
+// The same of the bytes from begin to end, as the tools' files are read.
+double ToolNumber(const char* begin, const char* end, bool* ok = nullptr);
+// A number as the decks are written: up to 12 significant figures, in the C locale.
+void AppendDeckNumber(QByteArray& out, double value);
 // A copy of a tool's input file from the scratch folder into the folder that
 // KESK_STANDIN_KEEP_SCRATCH names, under the same name, so that the tool can be run on
 // it again by hand or by a benchmark; nothing when the variable is not set.

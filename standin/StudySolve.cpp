@@ -12,6 +12,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <set>
 #include <cmath>
@@ -25,43 +26,111 @@ using FeMesh::Point;
 QJsonArray StudySolveTriple(const Point& p) { return QJsonArray{p[0], p[1], p[2]}; }
 double StudySolveDot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-// One column of the field sidecar, its figures taken from its own values.
-QJsonObject StudySolveColumn(const QString& name, const QString& unit, const std::vector<double>& values,
-                             const QString& caseName) {
-  QJsonArray array;
-  double low = std::numeric_limits<double>::infinity();
-  double high = -low;
-  double sum = 0;
-  for (double value : values) {
-    array.append(value);
-    low = std::min(low, value);
-    high = std::max(high, value);
-    sum += value;
+// The field sidecar written as its bytes are made, in one pass: a JSON tree of every
+// vertex and value, then written out, took as long again as the rest of the record.
+// The members are in the order a JSON document writes them, and each figure as it
+// writes one: the shortest text that reads back the same, null when it is no number.
+struct StudySolveField {
+  QByteArray bytes;
+  void Figure(double value) {
+    if (!std::isfinite(value)) {
+      bytes.append("null");
+      return;
+    }
+    char digits[32];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    bytes.append(digits, written.ptr - digits);
   }
-  QJsonObject column{{"name", name}, {"unit", unit}, {"min", low}, {"max", high},
-                     {"mean", values.empty() ? 0.0 : sum / double(values.size())}, {"values", array}};
-  if (!caseName.isEmpty()) column.insert("case", caseName);
-  return column;
+  void Text(const QString& text) {
+    // A name from the spec is escaped as the JSON writer escapes it.
+    const QByteArray quoted = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    bytes.append(quoted.constData() + 1, quoted.size() - 2);
+  }
+  template <typename Values>
+  void Figures(const Values& values) {
+    bytes.append('[');
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (i) bytes.append(',');
+      Figure(double(values[i]));
+    }
+    bytes.append(']');
+  }
+  // One column, its figures taken from its own values.
+  void Column(const QString& name, const QString& unit, const std::vector<double>& values, const QString& caseName) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    double sum = 0;
+    for (double value : values) {
+      low = std::min(low, value);
+      high = std::max(high, value);
+      sum += value;
+    }
+    if (bytes.endsWith('}')) bytes.append(',');
+    bytes.append('{');
+    if (!caseName.isEmpty()) {
+      bytes.append("\"case\":");
+      Text(caseName);
+      bytes.append(',');
+    }
+    bytes.append("\"max\":");
+    Figure(high);
+    bytes.append(",\"mean\":");
+    Figure(values.empty() ? 0.0 : sum / double(values.size()));
+    bytes.append(",\"min\":");
+    Figure(low);
+    bytes.append(",\"name\":");
+    Text(name);
+    bytes.append(",\"unit\":");
+    Text(unit);
+    bytes.append(",\"values\":");
+    Figures(values);
+    bytes.append('}');
+  }
+};
+
+// The skin the field is drawn on: its corner nodes and the triangles between them.
+struct StudySolveSkin {
+  std::vector<double> vertices;  // x, y, z of each
+  std::vector<int> triangles;
+  std::vector<int> vertexNodes;  // the mesh node of each vertex
+};
+
+StudySolveSkin StudySolveSkinOf(const FeMesh::Mesh& mesh) {
+  StudySolveSkin skin;
+  std::vector<int> vertexOf(mesh.nodes.size(), -1);
+  for (const FeMesh::SkinFace& face : mesh.skin)
+    for (int corner : face.corners) {
+      if (vertexOf[size_t(corner)] < 0) {
+        vertexOf[size_t(corner)] = int(skin.vertexNodes.size());
+        skin.vertexNodes.push_back(corner);
+        for (double c : mesh.nodes[size_t(corner)]) skin.vertices.push_back(c);
+      }
+      skin.triangles.push_back(vertexOf[size_t(corner)]);
+    }
+  return skin;
 }
 
 bool StudySolveWriteField(const QString& fileName, const QString& recordName, const FeMesh::Mesh& mesh,
-                          const QJsonArray& vertices, const QJsonArray& triangles, const QJsonArray& fields,
-                          QString& why) {
-  const QJsonObject sidecar{{"kind", "field"},
-                            {"protocol", 1},
-                            {"unitsMm", true},
-                            {"vertices", vertices},
-                            {"triangles", triangles},
-                            {"fields", fields},
-                            {"source", QJsonObject{{"record", recordName},
-                                                   {"solver", FeMesh::CalculixVersion()},
-                                                   {"mesh", QJsonObject{{"nodes", qint64(mesh.nodes.size())},
-                                                                        {"elements", qint64(mesh.elements.size())},
-                                                                        {"order", mesh.order}}}}}};
-  QSaveFile out(fileName);
-  const QByteArray bytes = QJsonDocument(sidecar).toJson(QJsonDocument::Compact);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-    why = QStringLiteral("%1 could not be written: %2").arg(fileName, out.errorString());
+                          const StudySolveSkin& skin, const StudySolveField& columns, QString& why) {
+  const QJsonObject source{{"record", recordName},
+                           {"solver", FeMesh::CalculixVersion()},
+                           {"mesh", QJsonObject{{"nodes", qint64(mesh.nodes.size())},
+                                                {"elements", qint64(mesh.elements.size())},
+                                                {"order", mesh.order}}}};
+  StudySolveField out;
+  out.bytes.reserve(columns.bytes.size() + qsizetype(skin.vertices.size() * 20 + skin.triangles.size() * 6) + 512);
+  out.bytes.append("{\"fields\":[");
+  out.bytes.append(columns.bytes);
+  out.bytes.append("],\"kind\":\"field\",\"protocol\":1,\"source\":");
+  out.bytes.append(QJsonDocument(source).toJson(QJsonDocument::Compact));
+  out.bytes.append(",\"triangles\":");
+  out.Figures(skin.triangles);
+  out.bytes.append(",\"unitsMm\":true,\"vertices\":");
+  out.Figures(skin.vertices);
+  out.bytes.append('}');
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(out.bytes) != out.bytes.size() || !file.commit()) {
+    why = QStringLiteral("%1 could not be written: %2").arg(fileName, file.errorString());
     return false;
   }
   return true;
@@ -822,9 +891,9 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
     record.insert("equilibriumOffN", std::sqrt(off));
   }
   if (!solved) return true;
-  QJsonArray vertices, triangles, fields;
-  std::vector<int> vertexNodes;
-  FeMesh::SkinSurface(mesh, vertices, triangles, vertexNodes);
+  const StudySolveSkin skin = StudySolveSkinOf(mesh);
+  const std::vector<int>& vertexNodes = skin.vertexNodes;
+  StudySolveField fields;
   for (qsizetype c = 0; c < answers.size(); ++c) {
     const StressAnswer& answer = answers[c];
     const QString caseName = cases.size() > 1 ? cases[c].name : QString();
@@ -838,16 +907,15 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
       z.push_back(u[2]);
       if (hasYield) safety.push_back(nodeYield[size_t(node)] / std::max(answer.vonMises[size_t(node)], 1e-9));
     }
-    fields.append(StudySolveColumn(QStringLiteral("vonMisesMPa"), QStringLiteral("MPa"), vm, caseName));
-    fields.append(StudySolveColumn(QStringLiteral("displacementMm"), QStringLiteral("mm"), magnitude, caseName));
-    fields.append(StudySolveColumn(QStringLiteral("displacementXMm"), QStringLiteral("mm"), x, caseName));
-    fields.append(StudySolveColumn(QStringLiteral("displacementYMm"), QStringLiteral("mm"), y, caseName));
-    fields.append(StudySolveColumn(QStringLiteral("displacementZMm"), QStringLiteral("mm"), z, caseName));
-    if (hasYield)
-      fields.append(StudySolveColumn(QStringLiteral("factorOfSafety"), QString(), safety, caseName));
+    fields.Column(QStringLiteral("vonMisesMPa"), QStringLiteral("MPa"), vm, caseName);
+    fields.Column(QStringLiteral("displacementMm"), QStringLiteral("mm"), magnitude, caseName);
+    fields.Column(QStringLiteral("displacementXMm"), QStringLiteral("mm"), x, caseName);
+    fields.Column(QStringLiteral("displacementYMm"), QStringLiteral("mm"), y, caseName);
+    fields.Column(QStringLiteral("displacementZMm"), QStringLiteral("mm"), z, caseName);
+    if (hasYield) fields.Column(QStringLiteral("factorOfSafety"), QString(), safety, caseName);
   }
   const QString fieldName = name + QStringLiteral(".stress.field.json");
-  if (!StudySolveWriteField(fieldName, name + QStringLiteral(".cadstress.json"), mesh, vertices, triangles, fields, why))
+  if (!StudySolveWriteField(fieldName, name + QStringLiteral(".cadstress.json"), mesh, skin, fields, why))
     return false;
   record.insert("field", fieldName);
   return true;
@@ -1187,16 +1255,13 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
                                            {"stepSeconds", transient.value(QLatin1String("stepSeconds")).toDouble(1)},
                                            {"initialC", initialC}});
   if (!solved) return true;
-  QJsonArray vertices, triangles;
-  std::vector<int> vertexNodes;
-  FeMesh::SkinSurface(mesh, vertices, triangles, vertexNodes);
+  const StudySolveSkin skin = StudySolveSkinOf(mesh);
   std::vector<double> temperature;
-  for (int node : vertexNodes) temperature.push_back(results.temperature[size_t(node)]);
+  for (int node : skin.vertexNodes) temperature.push_back(results.temperature[size_t(node)]);
+  StudySolveField column;
+  column.Column(QStringLiteral("temperatureC"), QStringLiteral("C"), temperature, QString());
   const QString fieldName = name + QStringLiteral(".thermal.field.json");
-  if (!StudySolveWriteField(fieldName, name + QStringLiteral(".cadthermal.json"), mesh, vertices, triangles,
-                            QJsonArray{StudySolveColumn(QStringLiteral("temperatureC"), QStringLiteral("C"), temperature,
-                                                        QString())},
-                            why))
+  if (!StudySolveWriteField(fieldName, name + QStringLiteral(".cadthermal.json"), mesh, skin, column, why))
     return false;
   record.insert("field", fieldName);
   return true;
