@@ -504,11 +504,11 @@ QString StressFreeBySupports(const FeMesh::Mesh& mesh, const std::vector<int>& h
         std::abs(StudySolveDot(free.turns.front(), axis)) > 1 - 1e-6)
       return QStringLiteral("the supports hold radial and axial about the pin's axis only, so the part is free to "
                             "turn about that axis: hold it against turning too");
-    // Held in all three directions, the nodes are too few or lie along a line.
+    // Held in all three directions, the nodes lie along a line or at one point.
     if (!support.pin && support.freedoms.size() == 3)
-      return QStringLiteral("the supports hold x, y and z along a line only, so the part is free to %1: hold it on a "
-                            "face rather than along an edge")
-          .arg(what);
+      return QStringLiteral("the supports hold x, y and z %1 only, so the part is free to %2: hold it on a face "
+                            "rather than along an edge or at a point")
+          .arg(free.turns.size() >= 3 ? QStringLiteral("at one point") : QStringLiteral("along a line"), what);
     return QStringLiteral("the supports hold %1 only, so the part is free to %2: hold it in %3 too")
         .arg(holds, what, those);
   }
