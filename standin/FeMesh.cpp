@@ -21,6 +21,7 @@
 #include <cstring>
 #include <limits>
 #include <map>
+#include <memory>
 
 namespace FeMesh {
 namespace {
@@ -58,6 +59,34 @@ const FeMeshSolid& FeMeshSolidOf(const QString& partPath) {
   return kept.emplace(key, solid).first->second;
 }
 
+// The part file's bytes, read once per run: a study asks for them for its support, each
+// of its loads, the estimate and the mesh script, and a real part's file is megabytes.
+struct FeMeshPartFile {
+  bool read = false;
+  QByteArray bytes;
+  bool real = false;  // holds solid data, as opposed to describing boxes
+  QString error;
+};
+
+const FeMeshPartFile& FeMeshFileOf(const QString& partPath) {
+  static std::map<QString, FeMeshPartFile> kept;
+  const QFileInfo info(partPath);
+  const QString key = info.absoluteFilePath() + QLatin1Char('\n') + QString::number(info.size()) +
+                      QLatin1Char('\n') + QString::number(info.lastModified().toMSecsSinceEpoch());
+  const auto found = kept.find(key);
+  if (found != kept.end()) return found->second;
+  FeMeshPartFile part;
+  QFile file(partPath);
+  if (file.open(QIODevice::ReadOnly)) {
+    part.read = true;
+    part.bytes = file.read(256 << 20);
+    part.real = DescribedBoxes::HoldsSolid(part.bytes);
+  } else {
+    part.error = file.errorString();
+  }
+  return kept.emplace(key, part).first->second;
+}
+
 // Local corners of a tetrahedron's four faces, in CalculiX's face numbering.
 constexpr int kFeMeshFaceCorners[4][3] = {{0, 1, 2}, {0, 3, 1}, {1, 3, 2}, {2, 3, 0}};
 
@@ -87,24 +116,30 @@ QString FeMeshVersionOf(const QString& program, const QStringList& args, const Q
 
 // The part's geometry as gmsh's own script: real STEP geometry merged as it is, the
 // boxes a stand-in STEP describes built where they stand.
+// bodies: the count of the boxes a stand-in STEP describes; of real geometry it is
+// left for the kernel to count, as gmsh is started before the kernel has read the part.
 bool FeMeshScript(const QString& partPath, QString& script, int& bodies, QString& why) {
-  QFile file(partPath);
-  if (!file.open(QIODevice::ReadOnly)) {
-    why = QStringLiteral("%1 could not be read: %2").arg(partPath, file.errorString());
+  const FeMeshPartFile& part = FeMeshFileOf(partPath);
+  if (!part.read) {
+    why = QStringLiteral("%1 could not be read: %2").arg(partPath, part.error);
     return false;
   }
-  const QByteArray bytes = file.readAll();
+  const QByteArray& bytes = part.bytes;
   script = QStringLiteral("SetFactory(\"OpenCASCADE\");\n");
-  if (DescribedBoxes::HoldsSolid(bytes)) {
+  if (part.real) {
     const QString absolute = QFileInfo(partPath).absoluteFilePath();
     if (absolute.contains(QLatin1Char('"')) || absolute.contains(QLatin1Char('\\'))) {
       why = QStringLiteral("the part's path %1 holds a quote or a backslash, which gmsh cannot be handed").arg(absolute);
       return false;
     }
-    bodies = std::max(1, FeMeshSolidOf(partPath).solids);
-    script += QStringLiteral("Merge \"%1\";\n").arg(absolute);
-    // Bodies meshed together share their nodes where they touch.
-    if (bodies > 1) script += QStringLiteral("BooleanFragments{ Volume{:}; Delete; }{}\n");
+    bodies = 0;
+    // Bodies meshed together share their nodes where they touch; gmsh counts them itself.
+    script += QStringLiteral("Merge \"%1\";\n"
+                             "keskMerged() = Volume{:};\n"
+                             "If (#keskMerged() > 1)\n"
+                             "  BooleanFragments{ Volume{:}; Delete; }{}\n"
+                             "EndIf\n")
+                  .arg(absolute);
     // Each face of the part its own group, numbered as the part numbers its faces, so
     // that the mesh's skin knows the face it lies on (of a single body; the faces of
     // several are found again by where they lie, as joining them numbers them anew).
@@ -143,11 +178,17 @@ bool FeMeshScript(const QString& partPath, QString& script, int& bodies, QString
 
 bool FeMeshRead(const QString& path, Mesh& mesh, std::map<std::array<int, 3>, int>& surfaces, QString& why) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  if (!file.open(QIODevice::ReadOnly)) {
     why = QStringLiteral("gmsh wrote no mesh: %1").arg(file.errorString());
     return false;
   }
-  std::map<long, int> index;
+  // Read as bytes, a line at a time in place: a mesh of a few thousand nodes is tens of
+  // thousands of lines, which strings of their own made the stand-in's largest cost.
+  const QByteArray bytes = file.readAll();
+  std::vector<int> index;  // by gmsh's node number: ours, or -1
+  const auto indexOf = [&index](long number) {
+    return number >= 0 && size_t(number) < index.size() ? index[size_t(number)] : -1;
+  };
   std::vector<std::vector<long>> raw;
   enum { kNone, kNodes, kElements, kSurface } section = kNone;
   int perElement = 0;
@@ -156,11 +197,30 @@ bool FeMeshRead(const QString& path, Mesh& mesh, std::map<std::array<int, 3>, in
   std::vector<int> volumeOf;  // of each raw element
   static const QRegularExpression surfaceSet(QStringLiteral("^\\*ELEMENT,TYPE=CPS[36],ELSET=SURFACE([0-9]+)"));
   static const QRegularExpression volumeSet(QStringLiteral(",ELSET=VOLUME([0-9]+)"));
-  QTextStream in(&file);
-  QString line;
-  while (in.readLineInto(&line)) {
-    if (line.startsWith(QLatin1Char('*'))) {
-      const QString upper = line.toUpper().remove(QLatin1Char(' '));
+  const char* at = bytes.constData();
+  const char* const end = at + bytes.size();
+  // The whole numbers of a line, separated by commas and blanks.
+  std::vector<long> lineNumbers;
+  const auto wholeNumbers = [&lineNumbers](const char* p, const char* stop) {
+    lineNumbers.clear();
+    while (p < stop) {
+      while (p < stop && (*p == ' ' || *p == ',' || *p == '\t' || *p == '\r')) ++p;
+      if (p >= stop) break;
+      long value = 0;
+      const std::from_chars_result read = std::from_chars(p, stop, value);
+      if (read.ec != std::errc()) return false;
+      lineNumbers.push_back(value);
+      p = read.ptr;
+    }
+    return true;
+  };
+  while (at < end) {
+    const char* stop = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+    if (!stop) stop = end;
+    const char* const line = at;
+    at = stop + 1;
+    if (line < stop && *line == '*') {
+      const QString upper = QString::fromLatin1(line, stop - line).toUpper().remove(QLatin1Char(' ')).trimmed();
       section = kNone;
       if (upper.startsWith(QLatin1String("*NODE"))) {
         section = kNodes;
@@ -178,25 +238,44 @@ bool FeMeshRead(const QString& path, Mesh& mesh, std::map<std::array<int, 3>, in
       }
       continue;
     }
-    const QStringList parts = line.split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (section == kNodes && parts.size() >= 4) {
-      index[parts[0].trimmed().toLong()] = int(mesh.nodes.size());
-      mesh.nodes.push_back({ToolNumber(parts[1]), ToolNumber(parts[2]), ToolNumber(parts[3])});
-    } else if (section == kSurface && parts.size() >= 4) {
-      std::array<int, 3> key{};
-      for (int c = 0; c < 3; ++c) {
-        const auto found = index.find(parts[c + 1].trimmed().toLong());
-        key[size_t(c)] = found == index.end() ? -1 : found->second;
+    if (section == kNone) continue;
+    if (section == kNodes) {
+      // "number, x, y, z"
+      const char* p = line;
+      while (p < stop && *p == ' ') ++p;
+      long number = 0;
+      const std::from_chars_result read = std::from_chars(p, stop, number);
+      if (read.ec != std::errc() || number < 0) continue;
+      Point xyz{};
+      p = read.ptr;
+      int got = 0;
+      for (; got < 3 && p < stop; ++got) {
+        while (p < stop && (*p == ',' || *p == ' ')) ++p;
+        const char* figure = p;
+        while (p < stop && *p != ',' && *p != '\r') ++p;
+        xyz[size_t(got)] = ToolNumber(figure, p);
       }
+      if (got < 3) continue;
+      if (size_t(number) >= index.size()) index.resize(std::max(size_t(number) + 1, index.size() * 2), -1);
+      index[size_t(number)] = int(mesh.nodes.size());
+      mesh.nodes.push_back(xyz);
+      continue;
+    }
+    if (!wholeNumbers(line, stop) || lineNumbers.empty()) continue;
+    if (section == kSurface && lineNumbers.size() >= 4) {
+      std::array<int, 3> key{indexOf(lineNumbers[1]), indexOf(lineNumbers[2]), indexOf(lineNumbers[3])};
       std::sort(key.begin(), key.end());
       surfaces[key] = surface;
-    } else if (section == kElements && !parts.isEmpty()) {
+    } else if (section == kElements) {
       // An element's numbers may run on over several lines.
-      if (raw.empty() || int(raw.back().size()) == perElement + 1) {
-        raw.emplace_back();
-        volumeOf.push_back(volume);
+      for (long number : lineNumbers) {
+        if (raw.empty() || int(raw.back().size()) == perElement + 1) {
+          raw.emplace_back();
+          raw.back().reserve(size_t(perElement + 1));
+          volumeOf.push_back(volume);
+        }
+        raw.back().push_back(number);
       }
-      for (const QString& part : parts) raw.back().push_back(part.trimmed().toLong());
     }
   }
   std::map<int, int> bodyOfVolume;
@@ -214,12 +293,12 @@ bool FeMeshRead(const QString& path, Mesh& mesh, std::map<std::array<int, 3>, in
     std::array<int, 10> element{};
     element.fill(-1);
     for (int i = 0; i < perElement; ++i) {
-      const auto found = index.find(numbers[size_t(i) + 1]);
-      if (found == index.end()) {
+      const int found = indexOf(numbers[size_t(i) + 1]);
+      if (found < 0) {
         why = QStringLiteral("gmsh's mesh names node %1, which it does not list").arg(numbers[size_t(i) + 1]);
         return false;
       }
-      element[size_t(i)] = found->second;
+      element[size_t(i)] = found;
     }
     mesh.elements.push_back(element);
   }
@@ -506,6 +585,23 @@ double ToolNumber(QStringView text, bool* ok) {
   return good ? value : 0;
 }
 
+double ToolNumber(const char* begin, const char* end, bool* ok) {
+  while (begin < end && (*begin == ' ' || *begin == '\t' || *begin == '+')) ++begin;
+  const char* last = begin;
+  while (last < end && *last != ' ' && *last != '\t' && *last != '\r' && *last != '\n') ++last;
+  double value = 0;
+  const std::from_chars_result read = std::from_chars(begin, last, value);
+  const bool good = begin < last && read.ec == std::errc() && read.ptr == last;
+  if (ok) *ok = good;
+  return good ? value : 0;
+}
+
+void AppendDeckNumber(QByteArray& out, double value) {
+  char digits[32];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::general, 12);
+  out.append(digits, written.ptr - digits);
+}
+
 void KeepScratchFile(const QString& path) {
   const QString keep = qEnvironmentVariable("KESK_STANDIN_KEEP_SCRATCH");
   if (keep.isEmpty() || !QDir().mkpath(keep)) return;
@@ -535,11 +631,11 @@ struct FeMeshShape {
 };
 
 bool FeMeshShapeOf(const QString& partPath, FeMeshShape& shape) {
-  QFile file(partPath);
-  if (!file.open(QIODevice::ReadOnly)) return false;
-  const QByteArray head = file.read(64 << 20);
+  const FeMeshPartFile& part = FeMeshFileOf(partPath);
+  if (!part.read) return false;
+  const QByteArray& head = part.bytes;
   shape = FeMeshShape();
-  if (DescribedBoxes::HoldsSolid(head)) {
+  if (part.real) {
     const FeMeshSolid& solid = FeMeshSolidOf(partPath);
     const std::array<double, 3>& box = solid.sizeMm;
     const double volume = box[0] * box[1] * box[2];
@@ -647,50 +743,98 @@ bool MadeFits(const QString& partPath, const Mesh& mesh, const QString& named, Q
   return false;
 }
 
-bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why, const QString& named) {
-  mesh = Mesh();
-  mesh.sizeMm = sizeMm;
+struct Meshing::Run {
+  QString partPath;
+  double sizeMm = 0;
+  int order = 2;
+  int bodies = 1;
+  QTemporaryDir scratch;
+  QProcess process;
+  QElapsedTimer clock;
+};
+
+Meshing::Meshing() = default;
+
+Meshing::~Meshing() { Stop(); }
+
+bool ReadsSlowly(const QString& partPath) { return FeMeshFileOf(partPath).real; }
+
+bool Meshing::Start(const QString& partPath, double sizeMm, int order, QString& why) {
+  Stop();
   const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
   if (gmsh.isEmpty()) {
     why = MissingTools();
     return false;
   }
-  if (!SizeFits(partPath, sizeMm, order, named, why)) return false;
+  if (!(sizeMm > 0)) {
+    why = NoSizeSaid(QStringLiteral("meshSizeMm"), sizeMm);
+    return false;
+  }
+  auto started = std::make_unique<Run>();
+  started->partPath = partPath;
+  started->sizeMm = sizeMm;
+  started->order = order == 1 ? 1 : 2;
   QString script;
-  int bodies = 1;
-  if (!FeMeshScript(partPath, script, bodies, why)) return false;
+  if (!FeMeshScript(partPath, script, started->bodies, why)) return false;
   // The script says which gmsh runs it, which spares a second start of gmsh to ask.
   script.prepend(QStringLiteral("Printf(\"%1 %g.%g.%g\", GMSH_MAJOR_VERSION, GMSH_MINOR_VERSION, "
                                 "GMSH_PATCH_VERSION);\n")
                      .arg(FeMeshVersionLine()));
-  QTemporaryDir scratch;
-  if (!scratch.isValid()) {
-    why = QStringLiteral("no scratch folder for the mesh: %1").arg(scratch.errorString());
+  if (!started->scratch.isValid()) {
+    why = QStringLiteral("no scratch folder for the mesh: %1").arg(started->scratch.errorString());
     return false;
   }
-  QFile geo(scratch.filePath(QStringLiteral("part.geo")));
+  QFile geo(started->scratch.filePath(QStringLiteral("part.geo")));
   if (!geo.open(QIODevice::WriteOnly) || geo.write(script.toUtf8()) < 0 || !geo.flush()) {
     why = QStringLiteral("the mesh script could not be written: %1").arg(geo.errorString());
     return false;
   }
   geo.close();
   KeepScratchFile(geo.fileName());
-  QProcess process;
-  process.setWorkingDirectory(scratch.path());
+  QProcess& process = started->process;
+  process.setWorkingDirectory(started->scratch.path());
   process.setProcessChannelMode(QProcess::MergedChannels);
   Verbs::EndWithThisRun(process);
-  QElapsedTimer clock;
-  clock.start();
+  started->clock.start();
   // Verbosity 3: errors, warnings and what the script prints, no progress.
   process.start(gmsh, {QStringLiteral("part.geo"), QStringLiteral("-3"), QStringLiteral("-order"),
-                       QString::number(order == 1 ? 1 : 2), QStringLiteral("-clmax"), QString::number(sizeMm, 'g', 17),
+                       QString::number(started->order), QStringLiteral("-clmax"), QString::number(sizeMm, 'g', 17),
                        QStringLiteral("-format"), QStringLiteral("inp"), QStringLiteral("-o"),
                        QStringLiteral("part.inp"), QStringLiteral("-v"), QStringLiteral("3")});
-  if (!process.waitForStarted(30000) || !process.waitForFinished(30 * 60 * 1000)) {
+  if (!process.waitForStarted(30000)) {
     why = QStringLiteral("gmsh did not run: %1").arg(process.errorString());
     return false;
   }
-  mesh.seconds = double(clock.nsecsElapsed()) / 1e9;
+  run = std::move(started);
+  return true;
+}
+
+bool Meshing::Started() const { return run != nullptr; }
+
+void Meshing::Stop() {
+  if (!run) return;
+  if (run->process.state() != QProcess::NotRunning) {
+    run->process.kill();
+    run->process.waitForFinished(10000);
+  }
+  run.reset();
+}
+
+bool Meshing::Finish(Mesh& mesh, QString& why, const QString& named) {
+  mesh = Mesh();
+  if (!run) {
+    why = QStringLiteral("gmsh was not started on the part");
+    return false;
+  }
+  const std::unique_ptr<Run> done = std::move(run);
+  const QString& partPath = done->partPath;
+  mesh.sizeMm = done->sizeMm;
+  QProcess& process = done->process;
+  if (!process.waitForFinished(30 * 60 * 1000)) {
+    why = QStringLiteral("gmsh did not run: %1").arg(process.errorString());
+    return false;
+  }
+  mesh.seconds = double(done->clock.nsecsElapsed()) / 1e9;
   const QString said = QString::fromUtf8(process.readAll());
   FeMeshNoteGmshSaid(said);
   if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
@@ -700,10 +844,11 @@ bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QSt
     return false;
   }
   std::map<std::array<int, 3>, int> surfaces;
-  if (!FeMeshRead(scratch.filePath(QStringLiteral("part.inp")), mesh, surfaces, why)) return false;
-  mesh.sizeMm = sizeMm;
+  if (!FeMeshRead(done->scratch.filePath(QStringLiteral("part.inp")), mesh, surfaces, why)) return false;
+  mesh.sizeMm = done->sizeMm;
   // The estimate let gmsh start; what it made is what a solver would be handed.
   if (!MadeFits(partPath, mesh, named, why)) return false;
+  const int bodies = done->bodies > 0 ? done->bodies : std::max(1, FeMeshSolidOf(partPath).solids);
   // Joining bodies that overlap leaves a volume of its own where they overlap.
   if (mesh.bodies > bodies) {
     why = QStringLiteral("the %1 bodies of %2 overlap, and the stand-in meshes bodies together only where they "
@@ -729,6 +874,18 @@ bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QSt
   return true;
 }
 
+bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why, const QString& named) {
+  mesh = Mesh();
+  mesh.sizeMm = sizeMm;
+  if (QStandardPaths::findExecutable(QStringLiteral("gmsh")).isEmpty()) {
+    why = MissingTools();
+    return false;
+  }
+  if (!SizeFits(partPath, sizeMm, order, named, why)) return false;
+  Meshing meshing;
+  return meshing.Start(partPath, sizeMm, order, why) && meshing.Finish(mesh, why, named);
+}
+
 bool PlacesOf(const QString& partPath, const QJsonObject& block, QList<Place>& places, QStringList& unknown,
               QString& why) {
   places.clear();
@@ -738,10 +895,9 @@ bool PlacesOf(const QString& partPath, const QJsonObject& block, QList<Place>& p
   for (const QJsonValue& value : block.value(QLatin1String("faces")).toArray())
     if (!value.toString().isEmpty()) tokens << value.toString();
   if (!tokens.isEmpty()) {
-    QFile file(partPath);
-    const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    const bool real = DescribedBoxes::HoldsSolid(bytes);
-    const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(bytes.left(4096));
+    const FeMeshPartFile& part = FeMeshFileOf(partPath);
+    const bool real = part.real;
+    const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(part.bytes.left(4096));
     // On real geometry a face is named by its number in the part ("Face7", or the last
     // figure of a token in the part session's form), as the face listing and the part
     // session number it, and "face:f1" .. "face:f6" are the sides of the box around it,

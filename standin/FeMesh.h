@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace FeMesh {
@@ -72,6 +73,10 @@ QString MissingTools();
 // QString::toDouble's locale checks, which took half the stand-in's own time on a mesh of
 // a few thousand nodes; 0 and ok false when the text is not a number.
 double ToolNumber(QStringView text, bool* ok = nullptr);
+// The same of the bytes from begin to end, as the tools' files are read.
+double ToolNumber(const char* begin, const char* end, bool* ok = nullptr);
+// A number as the decks are written: up to 12 significant figures, in the C locale.
+void AppendDeckNumber(QByteArray& out, double value);
 // A copy of a tool's input file from the scratch folder into the folder that
 // KESK_STANDIN_KEEP_SCRATCH names, under the same name, so that the tool can be run on
 // it again by hand or by a benchmark; nothing when the variable is not set.
@@ -106,6 +111,30 @@ bool MadeFits(const QString& partPath, const Mesh& mesh, const QString& named, Q
 // named is the spec's member the size came from. False with the reason.
 bool MeshPart(const QString& partPath, double sizeMm, int order, Mesh& mesh, QString& why,
               const QString& named = QStringLiteral("meshSizeMm"));
+
+// Whether the part is real geometry, which the kernel takes a while to load and read:
+// a study starts gmsh on such a part first and reads it meanwhile.
+bool ReadsSlowly(const QString& partPath);
+
+// One gmsh run on a part, started and left to work while the caller reads the part for
+// itself, then finished into a mesh as MeshPart makes it; stopped (gmsh ended, its
+// scratch removed) when the run is dropped unfinished. Start does not bound the size:
+// the caller checks SizeFits before it waits, and stops the run when that refuses.
+class Meshing {
+ public:
+  Meshing();
+  ~Meshing();
+  Meshing(const Meshing&) = delete;
+  Meshing& operator=(const Meshing&) = delete;
+  bool Start(const QString& partPath, double sizeMm, int order, QString& why);
+  bool Started() const;
+  bool Finish(Mesh& mesh, QString& why, const QString& named = QStringLiteral("meshSizeMm"));
+  void Stop();
+
+ private:
+  struct Run;
+  std::unique_ptr<Run> run;
+};
 
 // The places a spec block names: each face of "faces" (or "face"), or its plane. A
 // token that names no face of the part goes into unknown. False with the reason when

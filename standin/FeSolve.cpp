@@ -11,7 +11,9 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 
+#include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace FeSolve {
 namespace {
@@ -21,32 +23,32 @@ double FeSolveFigure(const QJsonObject& object, const char* key) {
   return value.isDouble() ? value.toDouble() : std::nan("");
 }
 
-// ccx's fixed columns: " -1", the node number in ten, then values twelve wide.
-bool FeSolveFrdLine(const QString& line, long& node, std::vector<double>& values) {
-  if (line.size() < 25) return false;
-  bool ok = false;
-  node = line.mid(3, 10).trimmed().toLong(&ok);
-  if (!ok) return false;
-  values.clear();
-  for (qsizetype at = 13; at + 12 <= line.size(); at += 12) values.push_back(FeMesh::ToolNumber(QStringView(line).mid(at, 12)));
-  return true;
-}
-
 bool FeSolveReadFrd(const QString& path, size_t nodeCount, Results& results, QString& why) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+  if (!file.open(QIODevice::ReadOnly)) {
     why = QStringLiteral("CalculiX wrote no results: %1").arg(file.errorString());
     return false;
   }
-  QTextStream in(&file);
-  QString line;
+  // Read as bytes, a line at a time in place: the results are a line a node a block.
+  const QByteArray bytes = file.readAll();
+  const char* at = bytes.constData();
+  const char* const end = at + bytes.size();
   std::vector<std::vector<double>>* block = nullptr;
   std::vector<std::vector<double>> temperature;
   bool inTemperature = false;
-  std::vector<double> values;
-  while (in.readLineInto(&line)) {
-    if (line.startsWith(QLatin1String(" -4"))) {
-      const QString name = line.mid(3).trimmed().section(QLatin1Char(' '), 0, 0);
+  const auto starts = [](const char* line, const char* stop, const char* with) {
+    const size_t length = std::strlen(with);
+    return size_t(stop - line) >= length && std::memcmp(line, with, length) == 0;
+  };
+  while (at < end) {
+    const char* stop = static_cast<const char*>(std::memchr(at, '\n', size_t(end - at)));
+    if (!stop) stop = end;
+    const char* const line = at;
+    at = stop + 1;
+    const char* last = stop;
+    if (last > line && last[-1] == '\r') --last;
+    if (starts(line, last, " -4")) {
+      const QString name = QString::fromLatin1(line + 3, last - line - 3).trimmed().section(QLatin1Char(' '), 0, 0);
       block = nullptr;
       inTemperature = false;
       if (name == QLatin1String("DISP")) {
@@ -62,7 +64,7 @@ bool FeSolveReadFrd(const QString& path, size_t nodeCount, Results& results, QSt
       }
       continue;
     }
-    if (line.startsWith(QLatin1String(" -3"))) {
+    if (starts(line, last, " -3")) {
       if (inTemperature) {
         results.temperature.assign(nodeCount, 0.0);
         for (size_t i = 0; i < nodeCount; ++i) results.temperature[i] = temperature[i][0];
@@ -71,12 +73,15 @@ bool FeSolveReadFrd(const QString& path, size_t nodeCount, Results& results, QSt
       inTemperature = false;
       continue;
     }
-    long node = 0;
-    if (block && line.startsWith(QLatin1String(" -1")) && FeSolveFrdLine(line, node, values) && node >= 1 &&
-        size_t(node) <= nodeCount) {
-      std::vector<double>& into = (*block)[size_t(node - 1)];
-      for (size_t i = 0; i < into.size() && i < values.size(); ++i) into[i] = values[i];
-    }
+    // ccx's fixed columns: " -1", the node number in ten, then values twelve wide.
+    if (!block || last - line < 25 || !starts(line, last, " -1")) continue;
+    bool ok = false;
+    const double number = FeMesh::ToolNumber(line + 3, line + 13, &ok);
+    if (!ok || number < 1 || number > double(nodeCount) || number != std::floor(number)) continue;
+    std::vector<double>& into = (*block)[size_t(number) - 1];
+    size_t i = 0;
+    for (const char* column = line + 13; column + 12 <= last && i < into.size(); column += 12, ++i)
+      into[i] = FeMesh::ToolNumber(column, column + 12);
   }
   return true;
 }
@@ -190,20 +195,35 @@ bool MaterialOfEachBody(const FeMesh::Mesh& mesh, const QList<BodyMaterial>& mat
 }
 
 QString MeshBlock(const FeMesh::Mesh& mesh) {
-  QString deck;
-  QTextStream out(&deck);
-  out.setRealNumberPrecision(12);
-  out << "*NODE\n";
-  for (size_t i = 0; i < mesh.nodes.size(); ++i)
-    out << i + 1 << ", " << mesh.nodes[i][0] << ", " << mesh.nodes[i][1] << ", " << mesh.nodes[i][2] << "\n";
-  const int count = mesh.order == 2 ? 10 : 4;
-  out << "*ELEMENT, TYPE=" << (mesh.order == 2 ? "C3D10" : "C3D4") << ", ELSET=EALL\n";
-  for (size_t e = 0; e < mesh.elements.size(); ++e) {
-    out << e + 1;
-    for (int i = 0; i < count; ++i) out << ", " << mesh.elements[e][size_t(i)] + 1;
-    out << "\n";
+  // Written as bytes: a text stream's formatting of each figure cost more than the rest
+  // of the deck.
+  QByteArray deck;
+  deck.reserve(qsizetype(mesh.nodes.size() * 64 + mesh.elements.size() * 80 + 128));
+  const auto whole = [&deck](size_t value) {
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    deck.append(digits, written.ptr - digits);
+  };
+  deck.append("*NODE\n");
+  for (size_t i = 0; i < mesh.nodes.size(); ++i) {
+    whole(i + 1);
+    for (double c : mesh.nodes[i]) {
+      deck.append(", ");
+      FeMesh::AppendDeckNumber(deck, c);
+    }
+    deck.append('\n');
   }
-  return deck;
+  const int count = mesh.order == 2 ? 10 : 4;
+  deck.append(mesh.order == 2 ? "*ELEMENT, TYPE=C3D10, ELSET=EALL\n" : "*ELEMENT, TYPE=C3D4, ELSET=EALL\n");
+  for (size_t e = 0; e < mesh.elements.size(); ++e) {
+    whole(e + 1);
+    for (int i = 0; i < count; ++i) {
+      deck.append(", ");
+      whole(size_t(mesh.elements[e][size_t(i)] + 1));
+    }
+    deck.append('\n');
+  }
+  return QString::fromLatin1(deck);
 }
 
 QString NodeSet(const QString& name, const std::vector<int>& nodes) {

@@ -12,6 +12,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <charconv>
 #include <map>
 #include <set>
 #include <cmath>
@@ -25,43 +26,111 @@ using FeMesh::Point;
 QJsonArray StudySolveTriple(const Point& p) { return QJsonArray{p[0], p[1], p[2]}; }
 double StudySolveDot(const Point& a, const Point& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
 
-// One column of the field sidecar, its figures taken from its own values.
-QJsonObject StudySolveColumn(const QString& name, const QString& unit, const std::vector<double>& values,
-                             const QString& caseName) {
-  QJsonArray array;
-  double low = std::numeric_limits<double>::infinity();
-  double high = -low;
-  double sum = 0;
-  for (double value : values) {
-    array.append(value);
-    low = std::min(low, value);
-    high = std::max(high, value);
-    sum += value;
+// The field sidecar written as its bytes are made, in one pass: a JSON tree of every
+// vertex and value, then written out, took as long again as the rest of the record.
+// The members are in the order a JSON document writes them, and each figure as it
+// writes one: the shortest text that reads back the same, null when it is no number.
+struct StudySolveField {
+  QByteArray bytes;
+  void Figure(double value) {
+    if (!std::isfinite(value)) {
+      bytes.append("null");
+      return;
+    }
+    char digits[32];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    bytes.append(digits, written.ptr - digits);
   }
-  QJsonObject column{{"name", name}, {"unit", unit}, {"min", low}, {"max", high},
-                     {"mean", values.empty() ? 0.0 : sum / double(values.size())}, {"values", array}};
-  if (!caseName.isEmpty()) column.insert("case", caseName);
-  return column;
+  void Text(const QString& text) {
+    // A name from the spec is escaped as the JSON writer escapes it.
+    const QByteArray quoted = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    bytes.append(quoted.constData() + 1, quoted.size() - 2);
+  }
+  template <typename Values>
+  void Figures(const Values& values) {
+    bytes.append('[');
+    for (size_t i = 0; i < values.size(); ++i) {
+      if (i) bytes.append(',');
+      Figure(double(values[i]));
+    }
+    bytes.append(']');
+  }
+  // One column, its figures taken from its own values.
+  void Column(const QString& name, const QString& unit, const std::vector<double>& values, const QString& caseName) {
+    double low = std::numeric_limits<double>::infinity();
+    double high = -low;
+    double sum = 0;
+    for (double value : values) {
+      low = std::min(low, value);
+      high = std::max(high, value);
+      sum += value;
+    }
+    if (bytes.endsWith('}')) bytes.append(',');
+    bytes.append('{');
+    if (!caseName.isEmpty()) {
+      bytes.append("\"case\":");
+      Text(caseName);
+      bytes.append(',');
+    }
+    bytes.append("\"max\":");
+    Figure(high);
+    bytes.append(",\"mean\":");
+    Figure(values.empty() ? 0.0 : sum / double(values.size()));
+    bytes.append(",\"min\":");
+    Figure(low);
+    bytes.append(",\"name\":");
+    Text(name);
+    bytes.append(",\"unit\":");
+    Text(unit);
+    bytes.append(",\"values\":");
+    Figures(values);
+    bytes.append('}');
+  }
+};
+
+// The skin the field is drawn on: its corner nodes and the triangles between them.
+struct StudySolveSkin {
+  std::vector<double> vertices;  // x, y, z of each
+  std::vector<int> triangles;
+  std::vector<int> vertexNodes;  // the mesh node of each vertex
+};
+
+StudySolveSkin StudySolveSkinOf(const FeMesh::Mesh& mesh) {
+  StudySolveSkin skin;
+  std::vector<int> vertexOf(mesh.nodes.size(), -1);
+  for (const FeMesh::SkinFace& face : mesh.skin)
+    for (int corner : face.corners) {
+      if (vertexOf[size_t(corner)] < 0) {
+        vertexOf[size_t(corner)] = int(skin.vertexNodes.size());
+        skin.vertexNodes.push_back(corner);
+        for (double c : mesh.nodes[size_t(corner)]) skin.vertices.push_back(c);
+      }
+      skin.triangles.push_back(vertexOf[size_t(corner)]);
+    }
+  return skin;
 }
 
 bool StudySolveWriteField(const QString& fileName, const QString& recordName, const FeMesh::Mesh& mesh,
-                          const QJsonArray& vertices, const QJsonArray& triangles, const QJsonArray& fields,
-                          QString& why) {
-  const QJsonObject sidecar{{"kind", "field"},
-                            {"protocol", 1},
-                            {"unitsMm", true},
-                            {"vertices", vertices},
-                            {"triangles", triangles},
-                            {"fields", fields},
-                            {"source", QJsonObject{{"record", recordName},
-                                                   {"solver", FeMesh::CalculixVersion()},
-                                                   {"mesh", QJsonObject{{"nodes", qint64(mesh.nodes.size())},
-                                                                        {"elements", qint64(mesh.elements.size())},
-                                                                        {"order", mesh.order}}}}}};
-  QSaveFile out(fileName);
-  const QByteArray bytes = QJsonDocument(sidecar).toJson(QJsonDocument::Compact);
-  if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-    why = QStringLiteral("%1 could not be written: %2").arg(fileName, out.errorString());
+                          const StudySolveSkin& skin, const StudySolveField& columns, QString& why) {
+  const QJsonObject source{{"record", recordName},
+                           {"solver", FeMesh::CalculixVersion()},
+                           {"mesh", QJsonObject{{"nodes", qint64(mesh.nodes.size())},
+                                                {"elements", qint64(mesh.elements.size())},
+                                                {"order", mesh.order}}}};
+  StudySolveField out;
+  out.bytes.reserve(columns.bytes.size() + qsizetype(skin.vertices.size() * 20 + skin.triangles.size() * 6) + 512);
+  out.bytes.append("{\"fields\":[");
+  out.bytes.append(columns.bytes);
+  out.bytes.append("],\"kind\":\"field\",\"protocol\":1,\"source\":");
+  out.bytes.append(QJsonDocument(source).toJson(QJsonDocument::Compact));
+  out.bytes.append(",\"triangles\":");
+  out.Figures(skin.triangles);
+  out.bytes.append(",\"unitsMm\":true,\"vertices\":");
+  out.Figures(skin.vertices);
+  out.bytes.append('}');
+  QSaveFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly) || file.write(out.bytes) != out.bytes.size() || !file.commit()) {
+    why = QStringLiteral("%1 could not be written: %2").arg(fileName, file.errorString());
     return false;
   }
   return true;
@@ -161,14 +230,23 @@ QJsonArray StudySolveNamed(const QString& of, const QJsonObject& block, const Fe
   return named;
 }
 
+int StudySolveOrder(const QJsonObject& spec) {
+  return spec.value(QLatin1String("elementOrder")).toInt(2) == 1 ? 1 : 2;
+}
+
+// early: gmsh started on the part already, while the kernel read it, or not started.
 bool StudySolveMesh(const QJsonObject& spec, double sizeMm, FeMesh::Mesh& mesh, QString& why,
-                    const QString& named = QStringLiteral("meshSizeMm")) {
+                    const QString& named = QStringLiteral("meshSizeMm"), FeMesh::Meshing* early = nullptr) {
   const QString of = spec.value(QLatin1String("of")).toString();
-  const int order = spec.value(QLatin1String("elementOrder")).toInt(2) == 1 ? 1 : 2;
-  // Refused before meshing is said to begin.
-  if (!FeMesh::SizeFits(of, sizeMm, order, named, why)) return false;
+  const int order = StudySolveOrder(spec);
+  // Refused before meshing is said to begin; a gmsh started early is stopped with it.
+  if (!FeMesh::SizeFits(of, sizeMm, order, named, why)) {
+    if (early) early->Stop();
+    return false;
+  }
   Verbs::Say(QStringLiteral("Meshing at %1 mm").arg(sizeMm));
-  if (!FeMesh::MeshPart(of, sizeMm, order, mesh, why, named)) return false;
+  if (early && early->Started() ? !early->Finish(mesh, why, named) : !FeMesh::MeshPart(of, sizeMm, order, mesh, why, named))
+    return false;
   Verbs::Say(QStringLiteral("mesh done: %1 nodes").arg(mesh.nodes.size()));
   return true;
 }
@@ -426,11 +504,11 @@ QString StressFreeBySupports(const FeMesh::Mesh& mesh, const std::vector<int>& h
         std::abs(StudySolveDot(free.turns.front(), axis)) > 1 - 1e-6)
       return QStringLiteral("the supports hold radial and axial about the pin's axis only, so the part is free to "
                             "turn about that axis: hold it against turning too");
-    // Held in all three directions, the nodes are too few or lie along a line.
+    // Held in all three directions, the nodes lie along a line or at one point.
     if (!support.pin && support.freedoms.size() == 3)
-      return QStringLiteral("the supports hold x, y and z along a line only, so the part is free to %1: hold it on a "
-                            "face rather than along an edge")
-          .arg(what);
+      return QStringLiteral("the supports hold x, y and z %1 only, so the part is free to %2: hold it on a face "
+                            "rather than along an edge or at a point")
+          .arg(free.turns.size() >= 3 ? QStringLiteral("at one point") : QStringLiteral("along a line"), what);
     return QStringLiteral("the supports hold %1 only, so the part is free to %2: hold it in %3 too")
         .arg(holds, what, those);
   }
@@ -662,6 +740,15 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
   StressSupport support;
   const QJsonObject restraint = spec.value(QLatin1String("restraint")).toObject();
   if (!StressSupportOf(restraint, support, why)) return false;
+  // A real part takes the kernel a while to load and read, for its faces and the mesh's
+  // estimate: gmsh, which reads the part for itself, is started first to work meanwhile,
+  // and is stopped if what follows refuses the study.
+  const double sizeMm = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
+  FeMesh::Meshing early;
+  if (sizeMm > 0 && FeMesh::ReadsSlowly(of)) {
+    QString notYet;  // a start that fails is tried again, and said, when the mesh is made
+    early.Start(of, sizeMm, StudySolveOrder(spec), notYet);
+  }
   const qsizetype saidBefore = said.size();
   if (!StudySolvePlaces(of, restraint, held, said, why)) return false;
   // A support that names no face and no plane holds nothing anywhere.
@@ -676,9 +763,8 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
     why = QStringLiteral("the study names no load, and the stand-in solves only a loaded part");
     return false;
   }
-  const double sizeMm = spec.value(QLatin1String("meshSizeMm")).toDouble(4);
   FeMesh::Mesh mesh;
-  if (!StudySolveMesh(spec, sizeMm, mesh, why)) return false;
+  if (!StudySolveMesh(spec, sizeMm, mesh, why, QStringLiteral("meshSizeMm"), &early)) return false;
   if (!FeSolve::MaterialOfEachBody(mesh, bodies.materials, bodies.taken, why)) return false;
   std::vector<int> heldNodes;
   QList<StressAnswer> answers;
@@ -806,9 +892,9 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
     record.insert("equilibriumOffN", std::sqrt(off));
   }
   if (!solved) return true;
-  QJsonArray vertices, triangles, fields;
-  std::vector<int> vertexNodes;
-  FeMesh::SkinSurface(mesh, vertices, triangles, vertexNodes);
+  const StudySolveSkin skin = StudySolveSkinOf(mesh);
+  const std::vector<int>& vertexNodes = skin.vertexNodes;
+  StudySolveField fields;
   for (qsizetype c = 0; c < answers.size(); ++c) {
     const StressAnswer& answer = answers[c];
     const QString caseName = cases.size() > 1 ? cases[c].name : QString();
@@ -822,16 +908,15 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
       z.push_back(u[2]);
       if (hasYield) safety.push_back(nodeYield[size_t(node)] / std::max(answer.vonMises[size_t(node)], 1e-9));
     }
-    fields.append(StudySolveColumn(QStringLiteral("vonMisesMPa"), QStringLiteral("MPa"), vm, caseName));
-    fields.append(StudySolveColumn(QStringLiteral("displacementMm"), QStringLiteral("mm"), magnitude, caseName));
-    fields.append(StudySolveColumn(QStringLiteral("displacementXMm"), QStringLiteral("mm"), x, caseName));
-    fields.append(StudySolveColumn(QStringLiteral("displacementYMm"), QStringLiteral("mm"), y, caseName));
-    fields.append(StudySolveColumn(QStringLiteral("displacementZMm"), QStringLiteral("mm"), z, caseName));
-    if (hasYield)
-      fields.append(StudySolveColumn(QStringLiteral("factorOfSafety"), QString(), safety, caseName));
+    fields.Column(QStringLiteral("vonMisesMPa"), QStringLiteral("MPa"), vm, caseName);
+    fields.Column(QStringLiteral("displacementMm"), QStringLiteral("mm"), magnitude, caseName);
+    fields.Column(QStringLiteral("displacementXMm"), QStringLiteral("mm"), x, caseName);
+    fields.Column(QStringLiteral("displacementYMm"), QStringLiteral("mm"), y, caseName);
+    fields.Column(QStringLiteral("displacementZMm"), QStringLiteral("mm"), z, caseName);
+    if (hasYield) fields.Column(QStringLiteral("factorOfSafety"), QString(), safety, caseName);
   }
   const QString fieldName = name + QStringLiteral(".stress.field.json");
-  if (!StudySolveWriteField(fieldName, name + QStringLiteral(".cadstress.json"), mesh, vertices, triangles, fields, why))
+  if (!StudySolveWriteField(fieldName, name + QStringLiteral(".cadstress.json"), mesh, skin, fields, why))
     return false;
   record.insert("field", fieldName);
   return true;
@@ -1195,16 +1280,13 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
                                            {"stepSeconds", transient.value(QLatin1String("stepSeconds")).toDouble(1)},
                                            {"initialC", initialC}});
   if (!solved) return true;
-  QJsonArray vertices, triangles;
-  std::vector<int> vertexNodes;
-  FeMesh::SkinSurface(mesh, vertices, triangles, vertexNodes);
+  const StudySolveSkin skin = StudySolveSkinOf(mesh);
   std::vector<double> temperature;
-  for (int node : vertexNodes) temperature.push_back(results.temperature[size_t(node)]);
+  for (int node : skin.vertexNodes) temperature.push_back(results.temperature[size_t(node)]);
+  StudySolveField column;
+  column.Column(QStringLiteral("temperatureC"), QStringLiteral("C"), temperature, QString());
   const QString fieldName = name + QStringLiteral(".thermal.field.json");
-  if (!StudySolveWriteField(fieldName, name + QStringLiteral(".cadthermal.json"), mesh, vertices, triangles,
-                            QJsonArray{StudySolveColumn(QStringLiteral("temperatureC"), QStringLiteral("C"), temperature,
-                                                        QString())},
-                            why))
+  if (!StudySolveWriteField(fieldName, name + QStringLiteral(".cadthermal.json"), mesh, skin, column, why))
     return false;
   record.insert("field", fieldName);
   return true;

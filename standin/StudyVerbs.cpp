@@ -7,9 +7,11 @@
 // record names. A spec that names no part (a sample's study, run on its copy) is
 // answered with the placeholder's small, plausible record, unsolved unless it names
 // held and loaded faces. Progress lines go to standard error. Every mesh of a study, and
-// of its series, is bounded before gmsh starts on any (FeMesh::SizeFits: the setting
-// compute.maxMeshNodes, kept by "config set"), and a series takes the study's own solve
-// at the study's size.
+// of its series, is bounded by its estimate before meshing is waited on (FeMesh::SizeFits:
+// the setting compute.maxMeshNodes, kept by "config set"; of a real part gmsh is started
+// while the kernel reads it, and stopped when the estimate refuses), and by its real
+// count before anything is solved on it (FeMesh::MadeFits); a series takes the study's
+// own solve at the study's size.
 //
 //   KESK_STANDIN_STUDY_SOLVER  "placeholder": every study is answered with the
 //                              placeholder's record, for tests that pin its figures

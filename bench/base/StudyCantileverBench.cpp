@@ -1,5 +1,8 @@
 // The stand-in's stress study of a steel cantilever, 100 x 10 x 10 mm, held at one end
-// and pushed 100 N down at the other, at three element sizes: `cad stress` meshing with
+// and pushed 100 N down at the other, at three element sizes, and of one 200 mm long at
+// the coarsest size a designer uses, 5 mm; each as a box the part file describes and as
+// a solid `cad build` made, whose STEP the stand-in reads with the kernel as it does a
+// designer's part: `cad stress` meshing with
 // gmsh and solving with CalculiX, against gmsh and ccx run directly, in the same run, on
 // the very input files the stand-in wrote (kept by KESK_STANDIN_KEEP_SCRATCH). The time
 // measured is the stand-in's; "tools_s" is the two tools' own, "ratio" the one over the
@@ -8,7 +11,8 @@
 // machine disturbs least, so that what the stand-in adds of its own shows beside the
 // tools' cost.
 // The peak von Mises stress and the tip's mean deflection are reported beside the hand
-// answers 6FL/(bh^2) = 60 MPa and FL^3/(3EI) = 0.1905 mm.
+// answers 6FL/(bh^2) = 60 MPa and FL^3/(3EI) = 0.1905 mm (of the 100 mm beam; 120 MPa
+// and 1.524 mm of the 200 mm one).
 #include "engine/Engine.h"
 
 #include <QCoreApplication>
@@ -64,10 +68,24 @@ double CantileverMedian(std::vector<double> runs) {
   return runs.size() % 2 ? runs[half] : (runs[half - 1] + runs[half]) / 2;
 }
 
-bool CantileverSpec(const QString& folder, double sizeMm) {
-  QFile part(QDir(folder).filePath("beam.step"));
-  if (!part.open(QIODevice::WriteOnly) || part.write("ISO-10303-21; a box of 100 x 10 x 10 mm\n") <= 0) return false;
-  // Faces 5 and 6 of the described box are its ends at x = 0 and x = 100.
+bool CantileverSpec(const QString& folder, double sizeMm, double lengthMm, bool built, const QString& engine) {
+  if (built) {
+    const QJsonObject solid{{"name", "beam"},
+                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{lengthMm, 10, 10}}}}};
+    QFile file(QDir(folder).filePath("beam.json"));
+    QString why;
+    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(solid).toJson()) <= 0) return false;
+    file.close();
+    if (CantileverRun(engine, {"cad", "build", "beam.json", "--json"}, folder, QProcessEnvironment::systemEnvironment(),
+                      nullptr, why) < 0)
+      return false;
+  } else {
+    QFile part(QDir(folder).filePath("beam.step"));
+    if (!part.open(QIODevice::WriteOnly) ||
+        part.write(QStringLiteral("ISO-10303-21; a box of %1 x 10 x 10 mm\n").arg(lengthMm).toUtf8()) <= 0)
+      return false;
+  }
+  // Sides 5 and 6 of the box round the part are its ends at x = 0 and x = its length.
   const QJsonObject spec{
       {"name", "beam"},
       {"of", "beam.step"},
@@ -83,6 +101,8 @@ bool CantileverSpec(const QString& folder, double sizeMm) {
 void engine_study_cantilever(benchmark::State& state) {
   BenchCoreApp();
   const double sizeMm = double(state.range(0)) / 10.0;
+  const double lengthMm = double(state.range(1));
+  const bool built = state.range(2) != 0;
   const QString engine = Engine::Locate();
   const QString gmsh = QStandardPaths::findExecutable("gmsh");
   const QString ccx = QStandardPaths::findExecutable("ccx");
@@ -92,7 +112,7 @@ void engine_study_cantilever(benchmark::State& state) {
   }
   QTemporaryDir folder;
   const QString kept = QDir(folder.path()).filePath("kept");
-  if (!folder.isValid() || !CantileverSpec(folder.path(), sizeMm)) {
+  if (!folder.isValid() || !CantileverSpec(folder.path(), sizeMm, lengthMm, built, engine)) {
     state.SkipWithError("the cantilever's spec could not be written");
     return;
   }
@@ -147,11 +167,18 @@ void engine_study_cantilever(benchmark::State& state) {
   state.counters["tipMm"] = record.value("displacement").toObject().value("alongLoadMeanMm").toDouble();
 }
 
-// Element sizes in tenths of a millimetre: 4, 3 and 2.5 mm.
+// Element sizes in tenths of a millimetre (4, 3 and 2.5 mm, and 5 mm), the beam's length
+// in mm, and 1 for a built solid, 0 for a described box.
 BENCHMARK(engine_study_cantilever)
-    ->Arg(40)
-    ->Arg(30)
-    ->Arg(25)
+    ->ArgNames({"size", "length", "built"})
+    ->Args({40, 100, 0})
+    ->Args({30, 100, 0})
+    ->Args({25, 100, 0})
+    ->Args({50, 200, 0})
+    ->Args({40, 100, 1})
+    ->Args({30, 100, 1})
+    ->Args({25, 100, 1})
+    ->Args({50, 200, 1})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);

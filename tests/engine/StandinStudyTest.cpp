@@ -934,6 +934,33 @@ class StandinStudyTest : public QObject {
     QVERIFY2(record.mesh.nodes <= bound.toLongLong(), qPrintable(QString::number(record.mesh.nodes)));
   }
 
+  // gmsh starts on a real part while the kernel reads it; a size the estimate then
+  // refuses ends that gmsh with the run, and the refusal is all that is said of it.
+  void AnEarlyGmshEndsWithTheRefusal() {
+    QTemporaryDir folder;
+    StudyTestToolLog tools({"gmsh", "ccx"});
+    QVERIFY(tools.ok);
+    EngineTestSupport::Env own{{"KESK_HOME", folder.filePath("home").toUtf8()}};
+    const QJsonObject part{{"name", "long"}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{200, 20, 10}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("long.json"), QJsonDocument(part).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "long.json", "--json"}).isEmpty());
+    QJsonObject spec = StudyTestCantilever("long", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"face:f5"}}});
+    spec.insert("of", "long.step");
+    spec.insert("meshSizeMm", 0.3);
+    QVERIFY(StudyTestWrite(folder.filePath("long.study.json"), QJsonDocument(spec).toJson()));
+    const EngineReply reply = StudyTestReply(folder.path(), {"cad", "stress", "long.study.json", "--json"});
+    QCOMPARE(reply.exitCode, 1);
+    QCOMPARE(reply.sentence(),
+             QString("meshSizeMm 0.3 mm would mesh long.step into about 13,000,000 nodes, more than the 150,000 a mesh "
+                     "may have here (the setting compute.maxMeshNodes); meshSizeMm 1.5 mm or more fits"));
+    QVERIFY(tools.Starts("ccx").isEmpty());
+    // The kernel takes tens of milliseconds to load: gmsh was well started by then.
+    QCOMPARE(tools.Starts("gmsh").size(), 1);
+    const qint64 gmsh = tools.LastPid("gmsh");
+    QVERIFY(gmsh > 0);
+    QVERIFY(StudyTestProcessOver(gmsh));
+  }
+
   // The bound is a setting of the engine's own, kept as a whole number of nodes.
   void TheMeshBoundIsASetting() {
     QTemporaryDir folder;
