@@ -108,10 +108,16 @@ int Processors() {
 QStringList Arguments(const QString& script, const QString& job, int threads) {
   // The script's refusal ends Blender with 3; without the flag a failing script would
   // leave Blender ending with 0 as if all had gone well.
-  return {QStringLiteral("-t"),      QString::number(threads), QStringLiteral("-b"),
-          QStringLiteral("--factory-startup"), QStringLiteral("--python-exit-code"),
-          QStringLiteral("3"),       QStringLiteral("--python"),          script,
-          QStringLiteral("--"),      job};
+  return {QStringLiteral("-t"),
+          QString::number(threads),
+          QStringLiteral("-b"),
+          QStringLiteral("--factory-startup"),
+          QStringLiteral("--python-exit-code"),
+          QStringLiteral("3"),
+          QStringLiteral("--python"),
+          script,
+          QStringLiteral("--"),
+          job};
 }
 
 QString ReasonIn(const QByteArray& said) {
