@@ -60,10 +60,12 @@ int BlenderQuotaOnPath(const QString& root, QString path, bool unified) {
     int here = 0;
     if (unified) {
       const QList<QByteArray> max = BlenderSmallFile(at.filePath(QStringLiteral("cpu.max"))).split(' ');
-      if (max.size() == 2 && max[0] != "max") here = BlenderQuotaProcessors(max[0].toDouble(), max[1].toDouble());
+      if (max.size() == 2 && max[0] != "max")
+        here = BlenderQuotaProcessors(max[0].toDouble(), max[1].toDouble());
     } else {
-      here = BlenderQuotaProcessors(BlenderSmallFile(at.filePath(QStringLiteral("cpu.cfs_quota_us"))).toDouble(),
-                                    BlenderSmallFile(at.filePath(QStringLiteral("cpu.cfs_period_us"))).toDouble());
+      here = BlenderQuotaProcessors(
+          BlenderSmallFile(at.filePath(QStringLiteral("cpu.cfs_quota_us"))).toDouble(),
+          BlenderSmallFile(at.filePath(QStringLiteral("cpu.cfs_period_us"))).toDouble());
     }
     if (here > 0) least = least > 0 ? std::min(least, here) : here;
     if (path.isEmpty() || path == QLatin1String("/")) return least;
@@ -84,7 +86,8 @@ int BlenderQuota() {
     if (fields[0] == "0" && fields[1].isEmpty()) {
       here = BlenderQuotaOnPath(QStringLiteral("/sys/fs/cgroup"), path, true);
     } else if (fields[1].split(',').contains("cpu")) {
-      for (const QString& mount : {QStringLiteral("/sys/fs/cgroup/cpu"), QStringLiteral("/sys/fs/cgroup/cpu,cpuacct")}) {
+      for (const QString& mount :
+           {QStringLiteral("/sys/fs/cgroup/cpu"), QStringLiteral("/sys/fs/cgroup/cpu,cpuacct")}) {
         here = BlenderQuotaOnPath(mount, path, false);
         if (here > 0) break;
       }
@@ -108,10 +111,16 @@ int Processors() {
 QStringList Arguments(const QString& script, const QString& job, int threads) {
   // The script's refusal ends Blender with 3; without the flag a failing script would
   // leave Blender ending with 0 as if all had gone well.
-  return {QStringLiteral("-t"),      QString::number(threads), QStringLiteral("-b"),
-          QStringLiteral("--factory-startup"), QStringLiteral("--python-exit-code"),
-          QStringLiteral("3"),       QStringLiteral("--python"),          script,
-          QStringLiteral("--"),      job};
+  return {QStringLiteral("-t"),
+          QString::number(threads),
+          QStringLiteral("-b"),
+          QStringLiteral("--factory-startup"),
+          QStringLiteral("--python-exit-code"),
+          QStringLiteral("3"),
+          QStringLiteral("--python"),
+          script,
+          QStringLiteral("--"),
+          job};
 }
 
 QString ReasonIn(const QByteArray& said) {

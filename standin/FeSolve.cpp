@@ -119,7 +119,8 @@ bool MaterialFrom(const QJsonObject& given, Material& material, QString& why) {
       return false;
     }
     const QString description = card.value(QLatin1String("description")).toString();
-    material.source = description.isEmpty() ? QStringLiteral("the material card %1").arg(material.name) : description;
+    material.source =
+        description.isEmpty() ? QStringLiteral("the material card %1").arg(material.name) : description;
     material.youngsModulusMPa = FeSolveFigure(card, "youngsModulusMPa");
     material.poissonsRatio = FeSolveFigure(card, "poissonsRatio");
     material.yieldMPa = FeSolveFigure(card, "yieldStrengthMPa");

@@ -1238,7 +1238,8 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
       return false;
     };
     peakIsHeld = peakIsHeld || peakOn(holds);
-    const bool onPower = peakOn(power), onFilm = peakOn(films), onFlux = peakOn(fluxes), onRadiation = peakOn(radiations);
+    const bool onPower = peakOn(power), onFilm = peakOn(films), onFlux = peakOn(fluxes),
+               onRadiation = peakOn(radiations);
     bool onSkin = false;
     for (const FeMesh::SkinFace& face : mesh.skin)
       for (int c = 0; c < 3; ++c)

@@ -150,8 +150,9 @@ QString DxfPaintEngine::lineType() {
   }
   // A centre line's type goes by the name CAD programs give it, so that they draw and
   // list it as one; other dash patterns are numbered.
-  const QString name = chain ? (centres == 0 ? QStringLiteral("CENTER") : QStringLiteral("CENTER%1").arg(centres + 1))
-                             : QStringLiteral("W%1").arg(lineTypes_.size() - centres + 1);
+  const QString name =
+      chain ? (centres == 0 ? QStringLiteral("CENTER") : QStringLiteral("CENTER%1").arg(centres + 1))
+            : QStringLiteral("W%1").arg(lineTypes_.size() - centres + 1);
   lineTypes_.insert(name, pattern);
   return name;
 }
@@ -271,10 +272,11 @@ QByteArray DxfPaintEngine::FileText() const {
     double length = 0;
     for (double element : it.value()) length += std::abs(element);
     tables += QStringLiteral(
-                  "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\n%1\n70\n0\n3\n%2\n72\n65\n"
-                  "73\n%3\n40\n%4\n")
+                  "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\n%1\n70\n0\n"
+                  "3\n%2\n72\n65\n73\n%3\n40\n%4\n")
                   .arg(it.key(),
-                       DxfIsCentreType(it.key()) ? QStringLiteral("Centre line") : QStringLiteral("Drawing line pattern"),
+                       DxfIsCentreType(it.key()) ? QStringLiteral("Centre line")
+                                                 : QStringLiteral("Drawing line pattern"),
                        QString::number(it.value().size()), DxfFixed(length));
     for (double element : it.value()) tables += QStringLiteral("49\n%1\n74\n0\n").arg(DxfFixed(element));
   }

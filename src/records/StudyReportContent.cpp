@@ -166,8 +166,8 @@ QString FacesAndArea(const QJsonObject& object) {
       hasFaces ? QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? QStringLiteral("face") : QStringLiteral("faces"))
                : QStringLiteral("face count not in the record");
   // Trimmed as the named faces' areas beside it are, so one row gives one area one way.
-  return QStringLiteral("%1, %2").arg(counted, hasArea ? FourTrimmed(area, QStringLiteral("mm2"))
-                                                      : QStringLiteral("area not in the record"));
+  return QStringLiteral("%1, %2").arg(
+      counted, hasArea ? FourTrimmed(area, QStringLiteral("mm2")) : QStringLiteral("area not in the record"));
 }
 
 // "heat in 4.000 W", or that the record does not say the heat through it.
@@ -657,7 +657,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   Add(results, QStringLiteral("Mean temperature"),
       record.temperature.hasMeanC
           ? QStringLiteral("%1, over every node of the mesh").arg(Four(record.temperature.meanC, celsius))
-                                  : QStringLiteral("-   the study worked out no mean temperature"),
+          : QStringLiteral("-   the study worked out no mean temperature"),
       QStringLiteral("temperature.meanC"));
   Add(results, QStringLiteral("Heat balance off"),
       record.hasBalanceOffW ? Four(record.balanceOffW, QStringLiteral("W"))

@@ -326,9 +326,11 @@ class StandinRenderTest : public QObject {
     QTemporaryDir data;
     Env env;
     env.Set("KESK_HOME", data.path().toUtf8());
-    if (configWritten) QVERIFY(RenderTestWrite(data.filePath("config.yaml"), "privacy: local\nrender.host: \n"));
+    if (configWritten)
+      QVERIFY(RenderTestWrite(data.filePath("config.yaml"), "privacy: local\nrender.host: \n"));
     QVERIFY(RenderTestKit::WriteCubeStl(folder.filePath("p.stl")));
-    const QJsonObject spec{{"name", "p"}, {"of", "p.stl"}, {"resolution", QJsonArray{32, 32}}, {"samples", 1}};
+    const QJsonObject spec{
+        {"name", "p"}, {"of", "p.stl"}, {"resolution", QJsonArray{32, 32}}, {"samples", 1}};
     QVERIFY(RenderTestWrite(folder.filePath("p.renderspec.json"), QJsonDocument(spec).toJson()));
     const EngineReply reply = RenderTestRun(folder.path(), {"render", "p.renderspec.json", "--json"});
     QVERIFY2(reply.exitCode == 0, qPrintable(reply.err));
@@ -352,7 +354,8 @@ class StandinRenderTest : public QObject {
       QSKIP("needs two processors to hand the engine one or two");
     QTemporaryDir folder;
     QVERIFY(RenderTestKit::WriteCubeStl(folder.filePath("p.stl")));
-    const QJsonObject spec{{"name", "p"}, {"of", "p.stl"}, {"resolution", QJsonArray{48, 32}}, {"samples", 4}};
+    const QJsonObject spec{
+        {"name", "p"}, {"of", "p.stl"}, {"resolution", QJsonArray{48, 32}}, {"samples", 4}};
     QVERIFY(RenderTestWrite(folder.filePath("p.renderspec.json"), QJsonDocument(spec).toJson()));
     QByteArray first;
     QString firstSha;

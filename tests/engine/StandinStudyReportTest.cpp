@@ -33,7 +33,8 @@ EngineReply ReportedStudyRun(const QString& folder, const QList<QString>& args) 
 // A bar of 30 x 20 x 10 mm built into bar.step; its ends at x = 0 and x = 30 are
 // "face:Plane:200:1" and "face:Plane:200:2".
 bool ReportedStudyBar(const QString& folder) {
-  const QJsonObject part{{"name", "bar"}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 20, 10}}}}};
+  const QJsonObject part{{"name", "bar"},
+                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 20, 10}}}}};
   return ReportedStudyWrite(QDir(folder).filePath("bar.json"), QJsonDocument(part).toJson()) &&
          ReportedStudyRun(folder, {"cad", "build", "bar.json", "--json"}).exitCode == 0;
 }
@@ -69,18 +70,25 @@ class StandinStudyReportTest : public QObject {
     const QJsonArray end2{kReportedStudyEnd2};
     QTest::newRow("a film warmer than the part")
         << QJsonObject{{"holds", held},
-                       {"films", QJsonArray{QJsonObject{{"faces", end2}, {"filmWm2K", 50}, {"ambientC", 90}}}}}
-        << "peakOnFilm" << "on a film face, converges";
-    QTest::newRow("a heat flux in")
-        << QJsonObject{{"holds", held}, {"fluxes", QJsonArray{QJsonObject{{"faces", end2}, {"fluxWm2", 20000}}}}}
-        << "peakOnFlux" << "on a flux face, converges";
-    QTest::newRow("a heat flow in")
-        << QJsonObject{{"holds", held}, {"power", QJsonObject{{"faces", end2}, {"powerW", 2}}}} << "peakOnPower"
-        << "singular, grows with refinement";
+                       {"films",
+                        QJsonArray{QJsonObject{{"faces", end2}, {"filmWm2K", 50}, {"ambientC", 90}}}}}
+        << "peakOnFilm"
+        << "on a film face, converges";
+    QTest::newRow("a heat flux in") << QJsonObject{{"holds", held},
+                                                   {"fluxes", QJsonArray{QJsonObject{{"faces", end2},
+                                                                                     {"fluxWm2", 20000}}}}}
+                                    << "peakOnFlux"
+                                    << "on a flux face, converges";
+    QTest::newRow("a heat flow in") << QJsonObject{{"holds", held},
+                                                   {"power", QJsonObject{{"faces", end2}, {"powerW", 2}}}}
+                                    << "peakOnPower"
+                                    << "singular, grows with refinement";
     QTest::newRow("cooled from one end, in time")
-        << QJsonObject{{"films", QJsonArray{QJsonObject{{"faces", end2}, {"filmWm2K", 25}, {"ambientC", 20}}}},
+        << QJsonObject{{"films",
+                        QJsonArray{QJsonObject{{"faces", end2}, {"filmWm2K", 25}, {"ambientC", 20}}}},
                        {"transient", QJsonObject{{"seconds", 20}, {"stepSeconds", 10}, {"initialC", 100}}}}
-        << "peakOnInsulatedFace" << "on an insulated face, converges";
+        << "peakOnInsulatedFace"
+        << "on an insulated face, converges";
   }
   void ThePeakSaysWhereItLies() {
     QFETCH(QJsonObject, conditions);
@@ -95,11 +103,12 @@ class StandinStudyReportTest : public QObject {
                      {"elementOrder", 1}};
     for (auto it = conditions.begin(); it != conditions.end(); ++it) spec.insert(it.key(), it.value());
     QVERIFY(ReportedStudyWrite(folder.filePath("bar.thermalstudy.json"), QJsonDocument(spec).toJson()));
-    const EngineReply reply = ReportedStudyRun(folder.path(), {"cad", "thermal", "bar.thermalstudy.json", "--json"});
+    const EngineReply reply =
+        ReportedStudyRun(folder.path(), {"cad", "thermal", "bar.thermalstudy.json", "--json"});
     QVERIFY2(reply.exitCode == 0, qPrintable(reply.sentence()));
     const QJsonObject temperature = reply.json.object().value("temperature").toObject();
-    for (const char* flag : {"peakIsHeld", "peakOnPower", "peakOnFilm", "peakOnFlux", "peakOnRadiation",
-                             "peakOnInsulatedFace"})
+    for (const char* flag :
+         {"peakIsHeld", "peakOnPower", "peakOnFilm", "peakOnFlux", "peakOnRadiation", "peakOnInsulatedFace"})
       QVERIFY2(temperature.value(flag).toBool() == (key == flag), flag);
     // The peak lies on the end the flag names.
     const double x = temperature.value("peakAtMm").toArray().at(0).toDouble();
@@ -119,9 +128,11 @@ class StandinStudyReportTest : public QObject {
     const QJsonObject card{{"name", "Aluminium-6061-T6"}};
     QTest::newRow("stress, a card") << "stress" << card << "";
     QTest::newRow("thermal, a card") << "thermal" << card << "";
-    QTest::newRow("stress, typed")
-        << "stress" << QJsonObject{{"name", "My alloy"}, {"youngsModulusMPa", 70000}, {"poissonsRatio", 0.33}}
-        << "typed into the study's spec, not read from a card";
+    QTest::newRow("stress, typed") << "stress"
+                                   << QJsonObject{{"name", "My alloy"},
+                                                  {"youngsModulusMPa", 70000},
+                                                  {"poissonsRatio", 0.33}}
+                                   << "typed into the study's spec, not read from a card";
   }
   void EachMaterialSaysWhereItCameFrom() {
     QFETCH(QString, kind);
