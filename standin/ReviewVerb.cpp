@@ -2,7 +2,9 @@
 // earlier reviews), applies its one rule and answers
 //   {"name", "recordedAt", "from", "thresholds", "read", "findings"}
 // writing the same answer as "<dir name>.review.json" in the directory, under the name
-// it gives. The rule: every "factorOfSafety" member, at any depth, under the line
+// it gives, when it says anything but its time otherwise than the file there: a review
+// that finds what the last one found answers with that file, written when it was. The
+// window reviews a project as it opens it, which writes nothing new. The rule: every "factorOfSafety" member, at any depth, under the line
 // "minFactorOfSafety" (1.5) is a finding of kind "safety"; one that is null is a
 // finding without a figure (there was nothing to divide by). A finding "says" the
 // string "governedBy" beside the member, or the field path where there is none.
@@ -100,6 +102,18 @@ int Review(const QStringList& args) {
                                        {"route", "stand-in, no model"},
                                        {"caught", 0},
                                        {"unchecked", true}});
+  // The file of the last review, when it says all this, stays as it is.
+  QFile last(dir.filePath(name));
+  if (QFileInfo(last.fileName()).isFile() && last.size() < 64 * 1024 * 1024 && last.open(QIODevice::ReadOnly)) {
+    const QJsonObject kept = QJsonDocument::fromJson(last.readAll()).object();
+    QJsonObject timeless = kept;
+    timeless.insert("recordedAt", answer.value("recordedAt"));
+    if (kept.value("recordedAt").isString() && timeless == answer) {
+      Verbs::PrintJson(kept);
+      return 0;
+    }
+  }
+  last.close();
   QSaveFile out(dir.filePath(name));
   if (!out.open(QIODevice::WriteOnly) || out.write(QJsonDocument(answer).toJson()) < 0 || !out.commit()) {
     Verbs::Say(QString("the review could not be written in %1").arg(operands.first()));

@@ -4,6 +4,7 @@
 #include "app/StartTiming.h"
 #include "app/WideExtensionStyle.h"
 #include "common/FileDialogFit.h"
+#include "common/KeptFile.h"
 #include "common/ScreenFit.h"
 #include "common/LargeBlocks.h"
 #include "common/LayoutStore.h"
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   // 1. The start clock.
   QElapsedTimer startClock;
   startClock.start();
+  KeptFile::ThisStart();
   QElapsedTimer stepClock;
   stepClock.start();
   KeepLargeBlocksMapped();
@@ -94,6 +96,9 @@ int main(int argc, char** argv) {
   // holds go now.
   ClearDeadSettingsLocksIn(QFileInfo(LayoutStore().fileName()).absolutePath());
   ClearDeadSettingsLocksIn(QFileInfo(Preferences::The()->StoreFile()).absolutePath());
+  // So may it have left the temporary of a settings file it was writing.
+  for (const QFileInfo& settings : {QFileInfo(LayoutStore().fileName()), QFileInfo(Preferences::The()->StoreFile())})
+    KeptFile::RemoveLeftovers(settings.absolutePath(), {settings.fileName()}, KeptFile::ThisStart());
 
   // 8 - 11. Desktop name, the C locale for every number, the style and its sheet.
   QApplication::setDesktopFileName(QStringLiteral("kesk"));

@@ -1,3 +1,4 @@
+#include "common/KeptFile.h"
 #include "common/Navigation.h"
 
 #include <QKeySequence>
@@ -294,7 +295,7 @@ bool Navigation::Use(const QString& id, QString& reason) {
     if (current == id) return true;
     current = id;
     Store().setValue(kKey, id);
-    Store().sync();
+    KeptFile::SyncSettings(Store());
     emit Changed();
     return true;
   }

@@ -1,3 +1,4 @@
+#include "common/KeptFile.h"
 #include "common/Preferences.h"
 
 #include "common/Figures.h"
@@ -179,7 +180,7 @@ void Preferences::SyncStore() const {
   // The store is written after every save and autosave of any window: a lock left by
   // a window that was killed meanwhile must not hold this one up.
   ClearDeadSettingsLock(Store().fileName());
-  Store().sync();
+  KeptFile::SyncSettings(Store());
 }
 
 void Preferences::Save(const QString& key, const QVariant& value) {
@@ -729,7 +730,7 @@ bool Preferences::ExportTo(const QString& path, QString& reason) const {
   QFile drafted(draft);
   QSaveFile file(path);
   if (!drafted.open(QIODevice::ReadOnly) || !file.open(QIODevice::WriteOnly) ||
-      file.write(drafted.readAll()) < 0 || !file.commit()) {
+      file.write(drafted.readAll()) < 0 || !KeptFile::Commit(file)) {
     reason = cannot;
     return false;
   }

@@ -1,4 +1,5 @@
 #include "engine/KeyStore.h"
+#include "common/KeptFile.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -69,7 +70,7 @@ bool KeepNames(const QStringList& names) {
   // stays set for the life of the process. Both share Qt's cache of the file.
   QSettings file(NameFile().fileName(), QSettings::IniFormat);
   file.setValue(kNamesKey, names);
-  file.sync();
+  KeptFile::SyncSettings(file);
   return file.status() == QSettings::NoError;
 }
 

@@ -1,5 +1,6 @@
 #include "forms/JointForm.h"
 
+#include "common/KeptFile.h"
 #include "common/WheelHold.h"
 #include "common/EngineWords.h"
 #include "common/FileNames.h"
@@ -454,7 +455,7 @@ void JointForm::Write() {
   bool done = file.open(QIODevice::WriteOnly);
   if (done) {
     file.write(QJsonDocument(JointSpecJson(w)).toJson(QJsonDocument::Indented));
-    done = file.commit();
+    done = KeptFile::Commit(file);
   }
   if (!done) {
     ShowTrouble(QStringLiteral("%1 could not be written: %2").arg(path, file.errorString()));

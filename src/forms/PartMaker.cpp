@@ -1,5 +1,6 @@
 #include "forms/PartMaker.h"
 
+#include "common/KeptFile.h"
 #include "common/WheelHold.h"
 #include "common/FileNames.h"
 
@@ -210,7 +211,7 @@ bool PartMaker::Write(QString& why) {
   QSaveFile file(path);
   const QByteArray bytes =
       QJsonDocument(QJsonObject{{QStringLiteral("name"), name}, {QStringLiteral("solid"), node}}).toJson();
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !KeptFile::Commit(file)) {
     why = QStringLiteral("%1 could not be written: %2").arg(path, file.errorString());
     return false;
   }

@@ -16,6 +16,7 @@
 
 #include "goals/GoalPage.h"
 #include "project/History.h"
+#include "common/KeptFile.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ bool GoalPage::WriteDraftFile(const QString& path, const QByteArray& bytes, QStr
   QSaveFile file(path);
   const bool written = file.open(QIODevice::WriteOnly) &&
                        file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                       file.write(bytes) == bytes.size() && file.commit();
+                       file.write(bytes) == bytes.size() && KeptFile::Commit(file);
   if (!written) {
     why = file.errorString();
     file.cancelWriting();

@@ -1,4 +1,5 @@
 #include "help/FirstRun.h"
+#include "common/KeptFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -42,7 +43,7 @@ void Note() {
 void NoteIn(QSettings& settings) {
   if (settings.value(kFirstRunOpenedKey, false).toBool()) return;
   settings.setValue(kFirstRunOpenedKey, true);
-  settings.sync();
+  KeptFile::SyncSettings(settings);
 }
 
 void Force() { firstRunForced = true; }

@@ -6,6 +6,7 @@
 #include <QSettings>
 
 #include "help/FirstRun.h"
+#include "common/KeptFile.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void NoteReadIn(QSettings& settings, const QString& answerPath) {
   const QString stamp = ReadStamp(answerPath);
   if (settings.value(kTourAnswerReadKey).toString() == stamp) return;
   settings.setValue(kTourAnswerReadKey, stamp);
-  settings.sync();
+  KeptFile::SyncSettings(settings);
 }
 
 void NoteRead(const QString& answerPath) {

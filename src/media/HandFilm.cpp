@@ -1,5 +1,6 @@
 #include "media/HandFilm.h"
 
+#include "common/KeptFile.h"
 #include "common/ModelHand.h"
 #include "viewport/ViewportWidget.h"
 
@@ -182,7 +183,7 @@ void HandFilm::Stop() {
   QSaveFile played(QDir(folder).filePath(QStringLiteral("frames.txt")));
   if (played.open(QIODevice::WriteOnly)) {
     played.write(list.toUtf8());
-    played.commit();
+    KeptFile::Commit(played);
   }
   QSaveFile marked(QDir(folder).filePath(QStringLiteral("marks.json")));
   if (!marked.open(QIODevice::WriteOnly)) return;
@@ -190,5 +191,5 @@ void HandFilm::Stop() {
                                          {QStringLiteral("frames"), frameCount},
                                          {QStringLiteral("marks"), marks}})
                    .toJson(QJsonDocument::Indented));
-  marked.commit();
+  KeptFile::Commit(marked);
 }

@@ -1,6 +1,7 @@
 #include "media/ViewportVideo.h"
 
 #include "common/Figures.h"
+#include "common/KeptFile.h"
 #include "engine/Engine.h"
 #include "viewport/ViewportWidget.h"
 
@@ -752,7 +753,7 @@ void ViewportVideo::Finish(int exitCode) {
   }
   QSaveFile file(ask.recordPath);
   if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(record).toJson(QJsonDocument::Indented)) < 0 ||
-      !file.commit()) {
+      !KeptFile::Commit(file)) {
     if (done) done(false, QStringLiteral("the video was written and its record could not be: %1").arg(file.errorString()), record);
     return;
   }

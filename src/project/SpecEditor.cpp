@@ -3,6 +3,7 @@
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "common/KeptFile.h"
 #include "common/Style.h"
 #include "common/CodeTokens.h"
 #include "common/FieldSpans.h"
@@ -256,7 +257,7 @@ bool SpecEditor::Save(QString& why) {
   }
   const QString onScreen = Text();
   const QByteArray bytes = onScreen.toUtf8();
-  if (file.write(bytes) == bytes.size() && file.commit()) {
+  if (file.write(bytes) == bytes.size() && KeptFile::Commit(file)) {
     const QString previous = diskText;
     diskText = onScreen;
     dirty = false;

@@ -1,5 +1,6 @@
 #include "projectfiles/Project.h"
 
+#include "common/KeptFile.h"
 #include "common/Sha256.h"
 #include "common/Sidecar.h"
 
@@ -449,7 +450,7 @@ bool Project::Write(const QString& file, const QString& by, QString& reason) {
     return false;
   }
   out.write(QJsonDocument(top).toJson(QJsonDocument::Indented));
-  if (!out.commit()) {
+  if (!KeptFile::Commit(out)) {
     reason = QStringLiteral("%1 was written and could not be committed: %2").arg(file, out.errorString());
     return false;
   }

@@ -3,6 +3,7 @@
 #include "common/EngineWords.h"
 #include "common/FileNames.h"
 #include "common/Figures.h"
+#include "common/KeptFile.h"
 #include "common/Sidecar.h"
 
 #include <QDateTime>
@@ -229,7 +230,7 @@ bool WriteStudySpec(const QString& folder, const QString& name, const QString& s
   if (!Engine::Operand(fileName, operand, why)) return false;
   QSaveFile file(QDir(folder).filePath(fileName));
   const QByteArray bytes = QJsonDocument(spec).toJson(QJsonDocument::Indented);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !KeptFile::Commit(file)) {
     why = QStringLiteral("Cannot save %1: %2").arg(fileName, file.errorString());
     return false;
   }

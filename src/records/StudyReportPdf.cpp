@@ -1,4 +1,5 @@
 #include "records/StudyReportPdf.h"
+#include "common/KeptFile.h"
 
 #include <QColor>
 #include <QDir>
@@ -467,7 +468,7 @@ bool WriteStudyReportPdf(const StudyReportSheet& sheet, const QImage& image, con
       return false;
     }
   }
-  if (!file.commit()) {
+  if (!KeptFile::Commit(file)) {
     error = QStringLiteral("Cannot write %1.").arg(path);
     return false;
   }

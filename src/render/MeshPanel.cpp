@@ -2,6 +2,7 @@
 
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "common/KeptFile.h"
 #include "records/MeshEditRecord.h"
 #include "render/BlenderState.h"
 #include "sheets/SheetRows.h"
@@ -307,7 +308,7 @@ bool MeshPanel::StartEdit(QString& why) {
   // The spec is a file people keep beside their mesh: it is replaced whole or not at all.
   QSaveFile file(QDir(shown.folder).filePath(specName));
   if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(spec).toJson(QJsonDocument::Indented)) < 0 ||
-      !file.commit()) {
+      !KeptFile::Commit(file)) {
     why = QStringLiteral("%1 could not be written beside the STL: %2").arg(specName, file.errorString());
     return false;
   }

@@ -5,6 +5,7 @@
 #include "render/BlenderDoor.h"
 #include "render/RenderRunHere.h"
 #include "sheets/SheetRows.h"
+#include "common/KeptFile.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,7 +43,7 @@ bool RenderPanel::StartRender(QString& why) {
     return false;
   }
   const QByteArray bytes = QJsonDocument(specWritten).toJson(QJsonDocument::Indented);
-  if (spec.write(bytes) != bytes.size() || !spec.commit()) {
+  if (spec.write(bytes) != bytes.size() || !KeptFile::Commit(spec)) {
     why = QStringLiteral("%1 could not be written beside the subject: %2").arg(specName, spec.errorString());
     return false;
   }

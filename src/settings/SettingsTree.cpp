@@ -1,5 +1,6 @@
 #include "settings/SettingsTree.h"
 
+#include "common/KeptFile.h"
 #include "common/WheelHold.h"
 #include "common/HandId.h"
 
@@ -190,7 +191,7 @@ SettingsTree::SettingsTree(QWidget* parent) : QWidget(parent) {
     const Section* section = Current();
     if (!section) return;
     for (const Row& row : section->rows) Store().remove(row.key);
-    Store().sync();
+    KeptFile::SyncSettings(Store());
     ShowSection(section->id);
   });
   connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
@@ -249,7 +250,7 @@ QString SettingsTree::Value(const Row& row) const { return Store().value(row.key
 
 void SettingsTree::Keep(const QString& key, const QString& text) {
   Store().setValue(key, text);
-  Store().sync();
+  KeptFile::SyncSettings(Store());
 }
 
 void SettingsTree::BuildTree() {
@@ -289,7 +290,7 @@ void SettingsTree::BuildTree() {
 void SettingsTree::ShowSection(const QString& id) {
   currentId = id;
   Store().setValue(QLatin1String(kSettingsSectionKey), id);
-  Store().sync();
+  KeptFile::SyncSettings(Store());
   for (QTreeWidgetItemIterator it(tree); *it; ++it) {
     if ((*it)->data(0, Qt::UserRole).toString() != id) continue;
     // The tree's handler shows this same section once more, which leaves the same page.

@@ -1,5 +1,6 @@
 // SheetPlanView: the picture of a drawing sheet, its dimension drags, printing and export.
 
+#include "common/KeptFile.h"
 #include "common/Sidecar.h"
 #include "drawings/DrawingSheetDxf.h"
 #include "drawings/DrawingSheetMove.h"
@@ -39,7 +40,7 @@ bool PlanWriteWhole(const QString& path, const QByteArray& bytes, QString& why) 
     file.cancelWriting();
     return false;
   }
-  if (!file.commit()) {
+  if (!KeptFile::Commit(file)) {
     why = file.errorString();
     return false;
   }
@@ -283,7 +284,7 @@ bool SheetPlanView::ExportDrawing(const QString& path, QString& why) {
       why = QStringLiteral("The PDF %1 came out empty, so it was not written.").arg(path);
       return false;
     }
-    if (!file.commit()) {
+    if (!KeptFile::Commit(file)) {
       why = file.errorString();
       return false;
     }

@@ -1,6 +1,7 @@
 #include "window/Workspaces.h"
 
 #include "window/OneLayoutPass.h"
+#include "common/KeptFile.h"
 
 #include <QAction>
 #include <QDockWidget>
@@ -209,7 +210,7 @@ void Workspaces::Store() const {
   settings.setValue(QStringLiteral("revision"), kRevision);
   settings.setValue(QStringLiteral("current"), current);
   settings.endGroup();
-  settings.sync();
+  KeptFile::SyncSettings(settings);
 }
 
 // ---- Lookups ----

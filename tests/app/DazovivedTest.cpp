@@ -406,6 +406,40 @@ class DazovivedTest : public QObject {
     QVERIFY(!QFileInfo::exists(root.filePath(QStringLiteral("settings/Kesk/KeskLayout.ini"))));
   }
 
+  // A window killed as it saved leaves the temporary of the file it was writing; the next
+  // start takes away those of its own settings and of the project it opens, and nothing
+  // of anyone else's.
+  void ALeftTemporaryOfASaveGoesAtTheNextStart() {
+    QTemporaryDir root;
+    QVERIFY(root.isValid());
+    const QProcessEnvironment environment = Folders(root.path());
+    const QString folder = root.filePath(QStringLiteral("bracket"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath(QStringLiteral("bracket.keskproj.json"));
+    Project project;
+    project.name = QStringLiteral("bracket");
+    QString why;
+    QVERIFY2(project.Write(file, QStringLiteral("test"), why), qPrintable(why));
+    const QStringList left{root.filePath(QStringLiteral("settings/Kesk/KeskLayout.ini.TKAnuM")),
+                           root.filePath(QStringLiteral("config/Kesk/KeskPreferences.ini.x7Yz3Q")),
+                           QDir(folder).filePath(QStringLiteral("bracket.keskproj.json.Ab12Cd"))};
+    const QStringList others{root.filePath(QStringLiteral("settings/Kesk/notes.txt.TKAnuM")),
+                             QDir(folder).filePath(QStringLiteral("bracket.keskproj.json.backup"))};
+    for (const QString& path : left + others) {
+      QVERIFY(QDir().mkpath(QFileInfo(path).path()));
+      QFile leftover(path);
+      QVERIFY(leftover.open(QIODevice::WriteOnly));
+      QVERIFY(leftover.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime));
+    }
+    QProcess child;
+    child.setProcessEnvironment(environment);
+    const QStringList lines = StartUntilPainted(child, Program(), {file});
+    QVERIFY2(Timings(lines).contains(QStringLiteral("first-window-paint")), qPrintable(lines.join('\n')));
+    for (const QString& path : left) QTRY_VERIFY2(!QFileInfo::exists(path), qPrintable(path));
+    for (const QString& path : others) QVERIFY2(QFileInfo::exists(path), qPrintable(path));
+    Stop(child);
+  }
+
   // Copied away from the stand-in, the program finds no engine and still starts.
   void StartsWithoutTheStandIn() {
     QTemporaryDir alone;

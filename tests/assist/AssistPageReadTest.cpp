@@ -8,9 +8,11 @@
 #include "engine/Engine.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -121,6 +123,40 @@ class AssistPageReadTest : public QObject {
     QTRY_COMPARE(Engine::VerbsRunning(), 0);
     QCOMPARE(page.reviewState, SheetRows::ReadState::Read);
     QCOMPARE(page.ground->reviewState, SheetRows::ReadState::Read);
+  }
+
+  // Reading a project asks for its review, whose file the engine keeps beside the
+  // records: read again with nothing changed, the page writes nothing into the folder
+  // and shows the review as it was recorded; a record that changed is reviewed anew.
+  void readingAProjectAgainWritesNoReviewFile() {
+    QTemporaryDir project;
+    QVERIFY(ReadTestProject(project.path()));
+    const QString file = QDir(project.path()).filePath(QDir(project.path()).dirName() + ".review.json");
+    AssistPage page(nullptr, nullptr);
+    page.Read(project.path());
+    QTRY_COMPARE(page.reviewState, SheetRows::ReadState::Read);
+    QVERIFY(QFileInfo::exists(file));
+    const QDateTime earlier = QDateTime::currentDateTime().addSecs(-60);
+    {
+      QFile written(file);
+      QVERIFY(written.open(QIODevice::ReadWrite) && written.setFileTime(earlier, QFileDevice::FileModificationTime));
+    }
+    const QDateTime before = QFileInfo(file).lastModified();
+    QCOMPARE(before, earlier);
+    const QString recordedAt = page.review.recordedAt;
+
+    page.Read(project.path());
+    QTRY_COMPARE(page.reviewState, SheetRows::ReadState::Read);
+    QCOMPARE(QFileInfo(file).lastModified(), before);
+    QCOMPARE(page.review.recordedAt, recordedAt);
+
+    QFile record(QDir(project.path()).filePath("bracket.study.json"));
+    QVERIFY(record.open(QIODevice::WriteOnly) && record.write("{\"factorOfSafety\": 1.2}\n") > 0);
+    record.close();
+    page.Read(project.path());
+    QTRY_COMPARE(page.reviewState, SheetRows::ReadState::Read);
+    QCOMPARE(page.review.findings.size(), 1);
+    QVERIFY(QFileInfo(file).lastModified() > before);
   }
 
   // Attach takes a typed link only when it is exactly one http(s) link; anything else

@@ -4,6 +4,7 @@
 #include "assist/AssistPage.h"
 #include "common/HandId.h"
 #include "window/CentreStack.h"
+#include "common/KeptFile.h"
 #include "common/LayoutStore.h"
 #include "window/assistant/AssistFamily.h"
 #include "window/ReachOnShow.h"
@@ -116,7 +117,7 @@ void AssistFamily::PinAssist(bool pinned) {
   if (!assistLater.page.Get() || !assistDock) return;
   assistPinned = pinned;
   LayoutStore().setValue(kAssistPinnedKey, pinned);
-  LayoutStore().sync();
+  KeptFile::SyncSettings(LayoutStore());
   if (!pinned) {
     PlaceAssistPage(false);
     return;

@@ -4,6 +4,7 @@
 
 #include "commands/Feedback.h"
 #include "common/HandId.h"
+#include "common/KeptFile.h"
 #include "common/Preferences.h"
 #include "help/VersionsWindow.h"
 #include "project/NextStep.h"
@@ -172,7 +173,7 @@ void GuideFamily::BuildGuideStrip(QVBoxLayout* layout) {
   });
   connect(hide, &QPushButton::clicked, this, [this] {
     GuideStore().setValue(QLatin1String(kGuideHiddenKey), true);
-    GuideStore().sync();
+    KeptFile::SyncSettings(GuideStore());
     guideWanted = false;
     guideHiddenForGood = true;
     NoteGuide();
@@ -230,7 +231,7 @@ void GuideFamily::FirstPartGuided() {
   }
   window.SetWorkspace(QStringLiteral("Model"));
   GuideStore().remove(QLatin1String(kGuideHiddenKey));
-  GuideStore().sync();
+  KeptFile::SyncSettings(GuideStore());
   window.ForgetReportWritten();
   guideWanted = true;
   guideHiddenForGood = false;

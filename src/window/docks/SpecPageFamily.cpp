@@ -5,6 +5,7 @@
 
 #include "project/History.h"
 #include "project/SpecEditor.h"
+#include "common/KeptFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -33,7 +34,7 @@ bool PutBack(const QString& path, const QString& expected, const QString& text, 
     return false;
   }
   const QByteArray bytes = text.toUtf8();
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
+  if (file.write(bytes) != bytes.size() || !KeptFile::Commit(file)) {
     why = file.errorString();
     file.cancelWriting();
     return false;

@@ -4,6 +4,7 @@
 // folder are written with "~".
 
 #include "common/HandId.h"
+#include "common/KeptFile.h"
 #include "engine/Engine.h"
 #include "engine/InstallRecord.h"
 #include "viewport/ViewportWidget.h"
@@ -153,7 +154,7 @@ void SystemInfoFamily::SaveSystemInfo(const QString& path) {
               const QString text = SystemInfoHomeless(held->SystemInfoText(version, engines), home);
               QSaveFile file(target);
               const QByteArray bytes = text.toUtf8();
-              if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+              if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !KeptFile::Commit(file)) {
                 held->window.SayRefused(QStringLiteral("Saving system info"),
                                  QStringLiteral("Could not write the file. %1").arg(file.errorString()));
                 return;

@@ -14,6 +14,7 @@
 #include "common/FileNames.h"
 #include "common/ImportRecord.h"
 #include "common/HandId.h"
+#include "common/KeptFile.h"
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
 #include "engine/RunReplies.h"
@@ -262,7 +263,7 @@ bool ExportFamily::WriteSpecBesideStep(const QString& step, const QByteArray& sp
     return false;
   }
   const QByteArray bytes = parsed.toJson(QJsonDocument::Indented);
-  if (file.write(bytes) != bytes.size() || !file.commit()) {
+  if (file.write(bytes) != bytes.size() || !KeptFile::Commit(file)) {
     why = QStringLiteral("%1 was only partly written: %2").arg(PathForEvidence(path), file.errorString());
     return false;
   }

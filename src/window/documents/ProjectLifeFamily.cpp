@@ -8,6 +8,7 @@
 #include "window/documents/ProjectLifeFamily.h"
 
 #include "assist/AssistPage.h"
+#include "common/KeptFile.h"
 #include "common/LayoutStore.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
@@ -85,6 +86,13 @@ QString ProjectRefusedForPerson(const QString& file, Project::ReadFault fault) {
   return QStringLiteral("The project %1 in %2 could not be opened.").arg(name, folder);
 }
 
+// A window killed while it saved may have left the temporary of a project file or an
+// autosave beside it: those from before this window started go as the folder is opened.
+void ProjectLifeRemoveLeftovers(const QString& folder) {
+  KeptFile::RemoveLeftovers(folder, {QStringLiteral(".keskproj.json"), QStringLiteral(".keskproj.autosave.json")},
+                            KeptFile::ThisStart());
+}
+
 }  // namespace
 
 void ProjectLifeFamily::LoadProject(const QString& folder) {
@@ -103,6 +111,7 @@ void ProjectLifeFamily::LoadProject(const QString& folder) {
   window.ShowFirstRunPage(false);
   LeaveTheLastProject(folder);
   window.SetProjectRoot(folder);
+  ProjectLifeRemoveLeftovers(folder);
   // The Assist page speaks of this folder from now on, with no work of the project left
   // before it.
   window.assistSide().assistLater.Read(window.ProjectRoot(), window.project().workingSet.assist);
@@ -180,6 +189,7 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
   LeaveTheLastProject(read.Directory());
   window.project().workingSet = read;
   window.SetProjectRoot(read.Directory());
+  ProjectLifeRemoveLeftovers(read.Directory());
   // A page not made yet is read when it is.
   window.assistSide().assistLater.Read(window.ProjectRoot(), window.project().workingSet.assist);
   Engine::SetProjectRoot(window.ProjectRoot());

@@ -19,6 +19,7 @@
 #include "common/Explain.h"
 #include "common/FieldRecord.h"
 #include "common/Figures.h"
+#include "common/KeptFile.h"
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
 #include "project/SpecEditor.h"
@@ -63,7 +64,7 @@ double RevisionVolume(const QJsonObject& builtOrRecord) {
 bool RevisionWriteSpec(const QString& specPath, const QJsonObject& spec, QString& error) {
   QSaveFile file(specPath);
   const QByteArray indented = QJsonDocument(spec).toJson(QJsonDocument::Indented);
-  if (file.open(QIODevice::WriteOnly) && file.write(indented) == indented.size() && file.commit()) return true;
+  if (file.open(QIODevice::WriteOnly) && file.write(indented) == indented.size() && KeptFile::Commit(file)) return true;
   error = file.errorString();
   return false;
 }

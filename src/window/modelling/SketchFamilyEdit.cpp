@@ -12,6 +12,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
 #include "window/modelling/SketchContext.h"
+#include "common/KeptFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,7 +164,7 @@ bool SketchFamily::EditSketch(const QString& name, const QStringList& args, cons
   file.write(
       QJsonDocument(SketchToJson(window.Viewport()->SketchNow(), QStringLiteral("sketch"), SketchSolid{}))
           .toJson(QJsonDocument::Indented));
-  if (!file.commit()) {
+  if (!KeptFile::Commit(file)) {
     why = QStringLiteral("The sketch could not be written to edit: %1").arg(file.errorString());
     return false;
   }

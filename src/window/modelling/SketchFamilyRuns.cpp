@@ -11,6 +11,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
 #include "window/modelling/SketchContext.h"
+#include "common/KeptFile.h"
 
 #include <QAction>
 #include <QDir>
@@ -44,7 +45,7 @@ bool WriteSketchJson(const QString& path, const QJsonObject& object, QString& er
     file.cancelWriting();
     return false;
   }
-  if (!file.commit()) {
+  if (!KeptFile::Commit(file)) {
     error = file.errorString();
     return false;
   }

@@ -9,6 +9,7 @@
 #include "window/documents/ProjectFamily.h"
 
 #include "common/FileNames.h"
+#include "common/KeptFile.h"
 #include "engine/Engine.h"
 #include "forms/DraftLayoutForm.h"
 #include "forms/SpecActions.h"
@@ -76,7 +77,7 @@ void AnswersFamily::RunSpecVerb(const QStringList& verb, const QString& folder, 
   // Written whole or not at all: a failed write keeps the spec that was there.
   QSaveFile file(specPath);
   const QByteArray bytes = QJsonDocument(spec).toJson(QJsonDocument::Indented);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !KeptFile::Commit(file)) {
     refuse(QStringLiteral("Cannot save %1: %2").arg(fileName, file.errorString()));
     return;
   }

@@ -11,6 +11,7 @@
 #include "common/FileNames.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "common/KeptFile.h"
 #include "engine/Engine.h"
 #include "sheets/CadCamSheet.h"
 #include "viewport/ViewportWidget.h"
@@ -250,7 +251,7 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
   // Written whole or not at all: a failed write keeps the spec that was there.
   QSaveFile file(specPath);
   const QByteArray bytes = QJsonDocument(spec).toJson(QJsonDocument::Indented);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !KeptFile::Commit(file)) {
     refuse(QStringLiteral("Cannot save %1: %2").arg(specName, file.errorString()));
     return;
   }

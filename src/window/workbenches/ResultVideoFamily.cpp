@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/workbenches/StudyFamily.h"
 #include "window/workbenches/ResultVideoContext.h"
+#include "common/KeptFile.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -120,7 +121,7 @@ bool ResultVideoFamily::ExportResultVideo(QString& reason) {
   if (!Engine::Operand(specName, operand, reason)) return false;
   QSaveFile file(QDir(folder).filePath(specName));
   if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(spec).toJson(QJsonDocument::Indented)) < 0 ||
-      !file.commit()) {
+      !KeptFile::Commit(file)) {
     reason = QStringLiteral("%1 could not be written beside the field file: %2").arg(specName, file.errorString());
     return false;
   }
