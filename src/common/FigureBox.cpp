@@ -44,6 +44,14 @@ FigureBox::FigureBox(const QString& unit, QWidget* parent) : QDoubleSpinBox(pare
   FollowUnits();
 }
 
+FigureBox* FigureBox::WithUnit(const QString& unit, double low, double high, int places, QWidget* parent) {
+  auto* box = new FigureBox(unit, parent);
+  box->setRange(low, high);
+  box->SetPlaces(places);
+  box->SetUnitAfter(true);
+  return box;
+}
+
 void FigureBox::SetPlaces(int newPlaces) {
   places = newPlaces < 0 ? 0 : newPlaces;
   FollowUnits();

@@ -25,6 +25,9 @@ class FigureBox : public QDoubleSpinBox {
 
  public:
   FigureBox(const QString& unit, QWidget* parent = nullptr);
+  // A box of that unit with the unit written after its number; the range is set before
+  // the places, so that neither rounds what follows.
+  static FigureBox* WithUnit(const QString& unit, double low, double high, int places, QWidget* parent = nullptr);
 
   // The engine's unit of the value.
   const QString& Unit() const { return unit; }
