@@ -74,6 +74,9 @@ const std::vector<TypedKind>& TypedKinds() {
       {"a speed", "mm/min, mm/s, in/min, m/min",
        {{"mm/min", 1}, {"mm/s", 60}, {"m/min", 1000}, {"m/s", 60000}, {"in/min", kTypedInch},
         {"in/s", kTypedInch * 60}, {"ft/min", 304.8}, {"ipm", kTypedInch}}},
+      {"a power", "W, kW", {{"W", 1}, {"mW", 0.001}, {"kW", 1000}, {"MW", 1000000}}},
+      {"a time", "s, min, h", {{"s", 1}, {"ms", 0.001}, {"min", 60}, {"h", 3600}}},
+      {"a frequency", "Hz, kHz", {{"Hz", 1}, {"kHz", 1000}, {"MHz", 1000000}}},
       {"a mass moment of inertia", "kg mm\u00B2, kg m\u00B2, lb in\u00B2",
        {{"kgmm2", 1}, {"kgm2", 1000000}, {"lbin2", 292.6396534292}}},
   };

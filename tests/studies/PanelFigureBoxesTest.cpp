@@ -55,6 +55,7 @@ class PanelFigureBoxesTest : public QObject {
     QTest::newRow("a boundary's temperature") << "thermal" << "thermal.boundary-1.held-at" << "100 \u00B0C" << 100.0
                                               << none;
     QTest::newRow("a conductivity") << "thermal" << "thermal.conductivity" << "50 W/mK" << 50.0 << none;
+    QTest::newRow("a heat flow") << "thermal" << "thermal.power" << "1.5 kW" << 1500.0 << none;
     QTest::newRow("an extrusion") << "extrude" << "extrude.distance" << "12 mm" << 12.0 << none;
     QTest::newRow("a mill's margin") << "mill" << "cam.job.margin" << "3 mm" << 3.0 << none;
     QTest::newRow("a mill's feed") << "mill" << "cam.job.rapid" << "2500 mm/min" << 2500.0 << none;
