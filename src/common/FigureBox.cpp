@@ -164,19 +164,23 @@ void FigureBox::keyPressEvent(QKeyEvent* event) {
     editStart = value();
   }
   const bool refused = finishing && JudgeTyped();
+  const bool typed = editing;
   QDoubleSpinBox::keyPressEvent(event);
-  if (refused) GoBack();
+  if (refused) GoBack(typed);
 }
 
 void FigureBox::focusOutEvent(QFocusEvent* event) {
   const bool refused = JudgeTyped();
+  const bool typed = editing;
   QDoubleSpinBox::focusOutEvent(event);
-  if (refused) GoBack();
+  if (refused) GoBack(typed);
 }
 
-void FigureBox::GoBack() {
+void FigureBox::GoBack(bool typed) {
   editing = false;
-  setValue(editStart);
+  // Text put in the box by other means than keys leaves no figure to go back to: the
+  // box keeps what it held, as a plain box does.
+  if (typed) setValue(editStart);
 }
 
 double FigureBox::valueFromText(const QString& text) const {

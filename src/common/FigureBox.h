@@ -81,8 +81,8 @@ class FigureBox : public QDoubleSpinBox {
   bool HasTypedUnit(const QString& number) const;
   // Says a refusal of the text now in the box and returns true, or forgets the last one.
   bool JudgeTyped();
-  // Back to the figure held before the person began to type.
-  void GoBack();
+  // Back to the figure held before the person began to type (when they typed).
+  void GoBack(bool typed);
   QString NumberText(const QString& input) const;
 
   QString unit;
