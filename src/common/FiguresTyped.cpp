@@ -154,11 +154,6 @@ bool SplitTyped(const QString& text, TypedFigure& typed) {
   return !exponentOnItsWay.match(typed.unit).hasMatch();
 }
 
-QString KindOfUnit(const QString& unit) {
-  const TypedFound found = TypedLookUp(TypedKey(unit == kKeptMetres() ? QStringLiteral("m") : unit));
-  return found.kind ? QString::fromLatin1(found.kind->noun) : QString();
-}
-
 bool ReadTyped(const QString& text, const QString& unit, System system, double& value, QString& why) {
   const QString shown = text.trimmed();
   TypedFigure typed;
