@@ -1,5 +1,6 @@
 #include "common/FigureBox.h"
 
+#include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/FiguresTyped.h"
 
@@ -150,7 +151,8 @@ bool FigureBox::JudgeTyped() {
     return false;
   }
   refusal = why;
-  QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this);
+  // The sentence quotes what the person typed: a tooltip shows it as plain text.
+  QToolTip::showText(mapToGlobal(QPoint(0, height())), PlainTip(why), this);
   emit Refused(why);
   return true;
 }
