@@ -1,5 +1,6 @@
 #include "common/FigureBox.h"
 
+#include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/FiguresTyped.h"
 
@@ -42,6 +43,14 @@ FigureBox::FigureBox(const QString& unit, QWidget* parent) : QDoubleSpinBox(pare
   step = singleStep();
   connect(this, &QAbstractSpinBox::editingFinished, this, [this] { editing = false; });
   FollowUnits();
+}
+
+FigureBox* FigureBox::WithUnit(const QString& unit, double low, double high, int places, QWidget* parent) {
+  auto* box = new FigureBox(unit, parent);
+  box->setRange(low, high);
+  box->SetPlaces(places);
+  box->SetUnitAfter(true);
+  return box;
 }
 
 void FigureBox::SetPlaces(int newPlaces) {
@@ -142,7 +151,8 @@ bool FigureBox::JudgeTyped() {
     return false;
   }
   refusal = why;
-  QToolTip::showText(mapToGlobal(QPoint(0, height())), why, this);
+  // The sentence quotes what the person typed: a tooltip shows it as plain text.
+  QToolTip::showText(mapToGlobal(QPoint(0, height())), PlainTip(why), this);
   emit Refused(why);
   return true;
 }
@@ -156,19 +166,23 @@ void FigureBox::keyPressEvent(QKeyEvent* event) {
     editStart = value();
   }
   const bool refused = finishing && JudgeTyped();
+  const bool typed = editing;
   QDoubleSpinBox::keyPressEvent(event);
-  if (refused) GoBack();
+  if (refused) GoBack(typed);
 }
 
 void FigureBox::focusOutEvent(QFocusEvent* event) {
   const bool refused = JudgeTyped();
+  const bool typed = editing;
   QDoubleSpinBox::focusOutEvent(event);
-  if (refused) GoBack();
+  if (refused) GoBack(typed);
 }
 
-void FigureBox::GoBack() {
+void FigureBox::GoBack(bool typed) {
   editing = false;
-  setValue(editStart);
+  // Text put in the box by other means than keys leaves no figure to go back to: the
+  // box keeps what it held, as a plain box does.
+  if (typed) setValue(editStart);
 }
 
 double FigureBox::valueFromText(const QString& text) const {

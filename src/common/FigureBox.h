@@ -25,6 +25,9 @@ class FigureBox : public QDoubleSpinBox {
 
  public:
   FigureBox(const QString& unit, QWidget* parent = nullptr);
+  // A box of that unit with the unit written after its number; the range is set before
+  // the places, so that neither rounds what follows.
+  static FigureBox* WithUnit(const QString& unit, double low, double high, int places, QWidget* parent = nullptr);
 
   // The engine's unit of the value.
   const QString& Unit() const { return unit; }
@@ -78,8 +81,8 @@ class FigureBox : public QDoubleSpinBox {
   bool HasTypedUnit(const QString& number) const;
   // Says a refusal of the text now in the box and returns true, or forgets the last one.
   bool JudgeTyped();
-  // Back to the figure held before the person began to type.
-  void GoBack();
+  // Back to the figure held before the person began to type (when they typed).
+  void GoBack(bool typed);
   QString NumberText(const QString& input) const;
 
   QString unit;

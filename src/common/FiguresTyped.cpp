@@ -74,6 +74,9 @@ const std::vector<TypedKind>& TypedKinds() {
       {"a speed", "mm/min, mm/s, in/min, m/min",
        {{"mm/min", 1}, {"mm/s", 60}, {"m/min", 1000}, {"m/s", 60000}, {"in/min", kTypedInch},
         {"in/s", kTypedInch * 60}, {"ft/min", 304.8}, {"ipm", kTypedInch}}},
+      {"a power", "W, kW", {{"W", 1}, {"mW", 0.001}, {"kW", 1000}, {"MW", 1000000}}},
+      {"a time", "s, min, h", {{"s", 1}, {"ms", 0.001}, {"min", 60}, {"h", 3600}}},
+      {"a frequency", "Hz, kHz", {{"Hz", 1}, {"kHz", 1000}, {"MHz", 1000000}}},
       {"a mass moment of inertia", "kg mm\u00B2, kg m\u00B2, lb in\u00B2",
        {{"kgmm2", 1}, {"kgm2", 1000000}, {"lbin2", 292.6396534292}}},
   };
@@ -149,11 +152,6 @@ bool SplitTyped(const QString& text, TypedFigure& typed) {
   // "2e" or "3.5e-" is a number on its way, not a number with the unit "e".
   static const QRegularExpression exponentOnItsWay(QStringLiteral("^[eE][+-]?$"));
   return !exponentOnItsWay.match(typed.unit).hasMatch();
-}
-
-QString KindOfUnit(const QString& unit) {
-  const TypedFound found = TypedLookUp(TypedKey(unit == kKeptMetres() ? QStringLiteral("m") : unit));
-  return found.kind ? QString::fromLatin1(found.kind->noun) : QString();
 }
 
 bool ReadTyped(const QString& text, const QString& unit, System system, double& value, QString& why) {

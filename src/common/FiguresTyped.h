@@ -1,7 +1,7 @@
 #pragma once
 
 // The one reader of a figure a person types into a box: a number, or a number with a
-// unit of the box's kind ("500 N", "2 kN", "112 lbf", "3/4 in" is not a number, "68 °F").
+// unit of the box's kind ("500 N", "2 kN", "112 lbf", "68 °F").
 // A bare number is in the unit the box shows in the preferred system; a typed unit is
 // converted to the engine's millimetre-based unit the box keeps; a unit of another kind,
 // or none known, is refused with one sentence.
@@ -24,9 +24,5 @@ bool SplitTyped(const QString& text, TypedFigure& typed);
 // The value, in the engine's unit `unit`, of what a person typed into a box that keeps
 // that unit and shows it in `system`. A box without a unit takes bare numbers only.
 bool ReadTyped(const QString& text, const QString& unit, System system, double& value, QString& why);
-
-// The name of the kind of figure a unit measures ("a force", "a length"), empty when the
-// reader knows no kind for it.
-QString KindOfUnit(const QString& unit);
 
 }  // namespace Figures

@@ -1,6 +1,7 @@
 #include "forms/BodyNumbers.h"
 
 #include "common/Explain.h"
+#include "common/FigureBox.h"
 #include "common/HandId.h"
 #include "common/ModelHand.h"
 #include "partfacts/PartSession.h"
@@ -29,7 +30,9 @@ BodyNumbers::BodyNumbers(const QString& kindGiven, const QJsonObject& start, QWi
     auto* line = new QHBoxLayout(field);
     line->setContentsMargins(0, 0, 0, 0);
     const auto add = [&](const QString& id, double number, int index) {
-      auto* box = new QDoubleSpinBox(field);
+      // Lengths are read and typed in the person's unit; counts and angles as they are.
+      auto* box = MemberSuffix(member) == QLatin1String(" mm") ? new FigureBox(QStringLiteral("mm"), field)
+                                                                : new QDoubleSpinBox(field);
       HandId(box, id);
       Dress(box, member);
       box->setValue(number);
@@ -69,7 +72,12 @@ void BodyNumbers::Dress(QDoubleSpinBox* box, const QString& member) {
   double high = 0;
   MemberRange(member, low, high);
   box->setRange(low, high);
-  box->setSuffix(MemberSuffix(member));
+  if (auto* figure = qobject_cast<FigureBox*>(box)) {
+    figure->SetPlaces(box->decimals());
+    figure->SetUnitAfter(true);
+  } else {
+    box->setSuffix(MemberSuffix(member));
+  }
 }
 
 QJsonObject BodyNumbers::Node() const {

@@ -1,6 +1,7 @@
 #include "forms/DraftLayoutForm.h"
 
 #include "common/Explain.h"
+#include "common/FigureBox.h"
 #include "common/FileNames.h"
 #include "common/HandId.h"
 #include "common/Style.h"
@@ -287,10 +288,7 @@ class TypedPicture : public QWidget {
 };
 
 QDoubleSpinBox* NumberBox(double low, double start) {
-  auto* box = new QDoubleSpinBox;
-  box->setRange(low, 1000000);
-  box->setDecimals(3);
-  box->setSuffix(QStringLiteral(" mm"));
+  auto* box = FigureBox::WithUnit(QStringLiteral("mm"), low, 1000000, 3);
   box->setValue(start);
   return box;
 }

@@ -4,6 +4,7 @@
 
 #include "forms/ExtrudeDialog.h"
 
+#include "common/FigureBox.h"
 #include "common/HandId.h"
 
 #include <QCheckBox>
@@ -30,10 +31,7 @@ const QString kExtrudeOneSideTip = QStringLiteral("Up to Face runs to one face, 
 const QString kExtrudeNeedsFace = QStringLiteral("Requires a face");
 
 QDoubleSpinBox* ExtrudeLengthBox(QWidget* parent, const QString& handId) {
-  auto* box = new QDoubleSpinBox(parent);
-  box->setRange(0.01, 10000);
-  box->setDecimals(2);
-  box->setSuffix(QStringLiteral(" mm"));
+  auto* box = FigureBox::WithUnit(QStringLiteral("mm"), 0.01, 10000, 2, parent);
   box->setValue(10);
   HandId(box, handId);
   return box;

@@ -1,6 +1,7 @@
 #include "forms/JointForm.h"
 
 #include "common/KeptFile.h"
+#include "common/FigureBox.h"
 #include "common/WheelHold.h"
 #include "common/EngineWords.h"
 #include "common/FileNames.h"
@@ -41,10 +42,8 @@ constexpr int kFacesTimeoutMs = 120000;
 const QString kTroubleStyle = QStringLiteral(
     "background: transparent; color: %1; border: 0; border-left: 3px solid %2; padding-left: 6px;");
 
-void Millimetres(QDoubleSpinBox* box) {
-  box->setRange(-100000, 100000);
-  box->setDecimals(3);
-  box->setSuffix(QStringLiteral(" mm"));
+QDoubleSpinBox* Millimetres(QWidget* parent, double low = -100000, double high = 100000) {
+  return FigureBox::WithUnit(QStringLiteral("mm"), low, high, 3, parent);
 }
 
 QWidget* TripleRow(QWidget* parent, QDoubleSpinBox* (&boxes)[3]) {
@@ -52,8 +51,7 @@ QWidget* TripleRow(QWidget* parent, QDoubleSpinBox* (&boxes)[3]) {
   auto* layout = new QHBoxLayout(row);
   layout->setContentsMargins(0, 0, 0, 0);
   for (QDoubleSpinBox*& box : boxes) {
-    box = new QDoubleSpinBox(row);
-    Millimetres(box);
+    box = Millimetres(row);
     layout->addWidget(box);
   }
   return row;
@@ -213,9 +211,7 @@ JointForm::JointForm(QWidget* parent, const QString& folderGiven, const QList<QS
   form->addRow(QString(), facesUnused);
 
   const auto length = [&](const QString& id, double low, double high) {
-    auto* box = new QDoubleSpinBox(rows);
-    Millimetres(box);
-    box->setRange(low, high);
+    QDoubleSpinBox* box = Millimetres(rows, low, high);
     HandId(box, id);
     return box;
   };
@@ -238,10 +234,7 @@ JointForm::JointForm(QWidget* parent, const QString& folderGiven, const QList<QS
   overlap->setChecked(true);
   HandId(overlap, QStringLiteral("new-joint.overlap"));
   form->addRow(QString(), overlap);
-  overlapAllowed = new QDoubleSpinBox(rows);
-  overlapAllowed->setDecimals(3);
-  overlapAllowed->setSuffix(QStringLiteral(" mm³"));
-  overlapAllowed->setRange(0, 1000000);
+  overlapAllowed = FigureBox::WithUnit(QStringLiteral("mm3"), 0, 1000000, 3, rows);
   overlapAllowed->setValue(1);
   HandId(overlapAllowed, QStringLiteral("new-joint.overlap-allowed"));
   form->addRow(QStringLiteral("Overlap allowed"), overlapAllowed);

@@ -7,6 +7,7 @@
 #include "common/ModelHand.h"
 
 #include "common/FigureBox.h"
+#include "common/FiguresTyped.h"
 #include "common/Figures.h"
 
 #include <QAbstractItemView>
@@ -35,6 +36,18 @@ bool HandTypeBoxTook(QAbstractSpinBox* box, const QString& typed, QString& range
   bool number = false;
   const double value = QLocale::c().toDouble(typed, &number);
   auto* figures = qobject_cast<FigureBox*>(box);
+  Figures::TypedFigure withUnit;
+  if (figures && Figures::SplitTyped(typed, withUnit) && !withUnit.unit.isEmpty()) {
+    // A figure typed with its unit: the box took it when it holds that figure in its own
+    // unit, within half a unit of its last decimal there.
+    range = QStringLiteral("%1 to %2 %3")
+                .arg(figures->textFromValue(figures->minimum()), figures->textFromValue(figures->maximum()),
+                     figures->ShownUnit());
+    double wanted = 0;
+    QString why;
+    return figures->ReadTypedText(typed, wanted, why) &&
+           std::abs(figures->value() - wanted) <= 0.5 * std::pow(10.0, -figures->Places()) + 1e-12;
+  }
   if (figures && figures->Converts()) {
     // The box keeps another unit than it shows, and a person types the unit shown.
     range = QStringLiteral("%1 to %2 %3")
@@ -114,6 +127,9 @@ QJsonObject ModelHand::Type(const QJsonObject& request) {
     if (!guard) return Refuse(id, QStringLiteral("needs  it on screen, and it is put away"));
     const QString holds = box->text();
     QString range;
+    const auto* figures = qobject_cast<const FigureBox*>(box);
+    if (!HandTypeBoxTook(box, text, range) && figures && !figures->Refusal().isEmpty())
+      return Refuse(id, figures->Refusal());
     if (!HandTypeBoxTook(box, text, range))
       return Refuse(id, QStringLiteral("needs  a number from %1, and after %2 was typed the box holds %3")
                             .arg(range, text, holds));

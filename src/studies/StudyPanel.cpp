@@ -525,11 +525,11 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
       QStringLiteral("one *STEADY STATE DYNAMICS step per frequency, built from the natural modes above, so it needs at "
                      "least one"));
   harmonicFrom = PanelNumber(page, QStringLiteral("study.harmonic-from"), QStringLiteral("StudyHarmonicFrom"), 0.001, 1e9,
-                             3, 100);
+                             3, 100, QStringLiteral("Hz"));
   harmonicTo = PanelNumber(page, QStringLiteral("study.harmonic-to"), QStringLiteral("StudyHarmonicTo"), 0.001, 1e9, 3,
-                           2000);
+                           2000, QStringLiteral("Hz"));
   harmonicStep = PanelNumber(page, QStringLiteral("study.harmonic-step"), QStringLiteral("StudyHarmonicStep"), 0.001,
-                             1e9, 3, 100);
+                             1e9, 3, 100, QStringLiteral("Hz"));
   for (QWidget* each : {static_cast<QWidget*>(harmonicFrom), static_cast<QWidget*>(harmonicTo),
                         static_cast<QWidget*>(harmonicStep)})
     PanelWidth(each, 48, 80);

@@ -347,7 +347,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
 
   // Thermal loads.
   Heading(form, QStringLiteral("Thermal Loads"), QString());
-  power = ThermalBox(page, QStringLiteral("ThermalPowerW"), QStringLiteral("thermal.power"), -1000000000, 1000000000, 3, 0);
+  power = ThermalBox(page, QStringLiteral("ThermalPowerW"), QStringLiteral("thermal.power"), -1000000000, 1000000000, 3, 0, QStringLiteral("W"));
   Row(form, QStringLiteral("ThermalPower"), QStringLiteral("Heat Flow, W"), power,
       QStringLiteral("a total divided evenly over the nodes its plane picks; zero writes no power at all, and a peak "
                      "sitting on a power plane is singular by construction"));
@@ -382,10 +382,10 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   Row(form, QStringLiteral("ThermalTransientOn"), QStringLiteral("Transient"), transient,
       QStringLiteral("the deck solves in time instead of for the steady field, in fixed steps to a total time from a "
                      "stated start"));
-  seconds = ThermalBox(page, QStringLiteral("ThermalSeconds"), QStringLiteral("thermal.seconds"), 0.001, 1000000, 3, 60);
+  seconds = ThermalBox(page, QStringLiteral("ThermalSeconds"), QStringLiteral("thermal.seconds"), 0.001, 1000000, 3, 60, QStringLiteral("s"));
   Row(form, QStringLiteral("ThermalSeconds"), QStringLiteral("Seconds"), seconds, QStringLiteral("how long the field is carried"));
   stepSeconds =
-      ThermalBox(page, QStringLiteral("ThermalStepSeconds"), QStringLiteral("thermal.step-seconds"), 0.0001, 1000000, 4, 1);
+      ThermalBox(page, QStringLiteral("ThermalStepSeconds"), QStringLiteral("thermal.step-seconds"), 0.0001, 1000000, 4, 1, QStringLiteral("s"));
   Row(form, QStringLiteral("ThermalStepSeconds"), QStringLiteral("Step, s"), stepSeconds,
       QStringLiteral("fixed rather than automatic, so the record's points sit at exactly these times; backward Euler "
                      "is first order, so halving it halves the error"));

@@ -816,6 +816,9 @@ class ModelHandOpsTest : public QObject {
     QTest::newRow("inches, above its range")
         << in << "5" << false
         << "needs  a number from 0.00000 to 3.93701 in, and after 5 was typed the box holds 1.00000 in" << 25.4;
+    QTest::newRow("millimetres typed under inches") << in << "12.7 mm" << true << "0.50000 in" << 12.7;
+    QTest::newRow("a unit of another kind")
+        << in << "5 N" << false << "\"5 N\" is a force, and this box takes a length (mm, cm, m, in, ft)" << 25.4;
   }
   void TypesIntoAFigureBoxInTheUnitShown() {
     QFETCH(int, system);

@@ -113,6 +113,7 @@ class FigureBoxTest : public QObject {
     QTest::newRow("an expansion") << "1/K" << System::Millimetres << "0.000012 1/\u00B0C" << 12e-6 << none;
     QTest::newRow("a feed in inches a minute") << "mm/min" << System::Millimetres << "20 in/min" << 508.0 << none;
     QTest::newRow("a moment in newton-metres") << "N mm" << System::Inches << "3 N m" << 3000.0 << none;
+    QTest::newRow("a duration in minutes") << "s" << System::Inches << "2 min" << 120.0 << none;
     QTest::newRow("a stress in a box of force")
         << "N" << System::Inches << "500 psi" << 7.0
         << "\"500 psi\" is a stress or pressure, and this box takes a force (N, kN, lbf)";

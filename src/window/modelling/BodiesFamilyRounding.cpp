@@ -10,6 +10,7 @@
 #include "window/chrome/ToolRowsFamily.h"
 
 #include "commands/ToolRow.h"
+#include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
@@ -143,10 +144,7 @@ bool BodiesFamily::AskRoundingRadius(const QString& which, QString& why) {
       edgeCount > 1 ? QStringLiteral("%1 edges").arg(edgeCount) : QStringLiteral("1 edge"), dialog);
   HandId(edges, word + QStringLiteral(".edges"));
   form->addRow(QStringLiteral("Edges"), edges);
-  auto* size = new QDoubleSpinBox(dialog);
-  size->setRange(0.01, 1000);
-  size->setDecimals(2);
-  size->setSuffix(QStringLiteral(" mm"));
+  QDoubleSpinBox* size = FigureBox::WithUnit(QStringLiteral("mm"), 0.01, 1000, 2, dialog);
   bool reads = false;
   const double kept = window.RoundingRadiusText().toDouble(&reads);
   size->setValue(reads && kept > 0 ? kept : 1);

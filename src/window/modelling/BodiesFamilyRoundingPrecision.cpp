@@ -7,6 +7,7 @@
 #include "window/PartOnSession.h"
 #include "window/modelling/PreviewTool.h"
 
+#include "common/FigureBox.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "viewport/HandModelling.h"
@@ -30,11 +31,16 @@ constexpr int kPrecisionRowHeight = 26;
 
 QDoubleSpinBox* PrecisionNumber(QWidget* parent, const QString& key, double low, double high, double start,
                                 const QString& suffix) {
-  auto* box = new QDoubleSpinBox(parent);
-  box->setDecimals(6);
-  box->setRange(low, high);
+  QDoubleSpinBox* box = nullptr;
+  if (suffix == QLatin1String(" mm")) {
+    box = FigureBox::WithUnit(QStringLiteral("mm"), low, high, 6, parent);
+  } else {
+    box = new QDoubleSpinBox(parent);
+    box->setDecimals(6);
+    box->setRange(low, high);
+    box->setSuffix(suffix);
+  }
   box->setValue(start);
-  box->setSuffix(suffix);
   box->setMinimumHeight(kPrecisionRowHeight);
   HandId(box, QStringLiteral("precision.") + key);
   return box;

@@ -4,6 +4,7 @@
 
 #include "window/modelling/DirectFamily.h"
 
+#include "common/FigureBox.h"
 #include "window/PartOnSession.h"
 #include "window/modelling/PreviewTool.h"
 #include "window/modelling/DirectContext.h"
@@ -41,10 +42,15 @@ std::array<double, 3> DirectMinus(const std::array<double, 3>& a, const std::arr
 
 QDoubleSpinBox* DirectNumber(QWidget* parent, const QString& id, double low, double high,
                              const QString& suffix, double start) {
-  auto* box = new QDoubleSpinBox(parent);
-  box->setDecimals(4);
-  box->setRange(low, high);
-  box->setSuffix(suffix);
+  QDoubleSpinBox* box = nullptr;
+  if (suffix == QLatin1String(" mm")) {
+    box = FigureBox::WithUnit(QStringLiteral("mm"), low, high, 4, parent);
+  } else {
+    box = new QDoubleSpinBox(parent);
+    box->setDecimals(4);
+    box->setRange(low, high);
+    box->setSuffix(suffix);
+  }
   box->setValue(start);
   box->setMinimumHeight(kDirectRowHeight);
   HandId(box, QStringLiteral("direct.%1").arg(id));
