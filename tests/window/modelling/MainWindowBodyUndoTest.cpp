@@ -7,6 +7,8 @@
 #include "viewport/ViewportWidget.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/MainWindow.h"
+#include "window/documents/DocumentTabs.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/part/StepsFamily.h"
 
@@ -33,6 +35,11 @@ QStringList BodyUndoKinds(const QJsonValue& value) {
 
 QStringList BodyUndoSolid(const MainWindow& window) {
   return BodyUndoKinds(window.partInHand.spec.value("solid"));
+}
+
+// Whether the tab in front shows its part as holding edits no file holds.
+bool BodyUndoTabUnsaved(MainWindow& window) {
+  return window.docs().documentTabs->Unsaved(window.docs().CurrentDocument());
 }
 
 }  // namespace
@@ -75,6 +82,8 @@ class MainWindowBodyUndoTest : public QObject {
     QCOMPARE(window.viewport->PartNames().size(), qsizetype(1));
     QVERIFY(window.bar().undoAction->isEnabled());
     QCOMPARE(window.bar().undoAction->text(), undoText);
+    // An empty part was opened before its first body: the body is an edit no file holds.
+    if (firstBody) QVERIFY(BodyUndoTabUnsaved(window));
 
     window.bar().undoAction->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
@@ -87,6 +96,7 @@ class MainWindowBodyUndoTest : public QObject {
     if (firstBody) {
       QCOMPARE(window.bar().redoAction->text(), QString("Redo New Box"));
       QCOMPARE(window.bar().undoAction->isEnabled(), false);
+      QVERIFY(!BodyUndoTabUnsaved(window));
     }
 
     window.bar().redoAction->trigger();
@@ -96,6 +106,8 @@ class MainWindowBodyUndoTest : public QObject {
     QVERIFY(window.steps().userRedo.isEmpty());
     QCOMPARE(window.bar().redoAction->isEnabled(), false);
     if (!firstBody) return;
+    // Redone, the body is again in no file, and the tab says so as the title does.
+    QTRY_VERIFY_WITH_TIMEOUT(BodyUndoTabUnsaved(window), 20000);
     QCOMPARE(window.bar().undoAction->text(), undoText);
     // And back again: each Undo gives the empty part back.
     window.bar().undoAction->trigger();
