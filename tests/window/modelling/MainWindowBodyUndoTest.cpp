@@ -6,6 +6,7 @@
 #include "BodiesTestKit.h"
 #include "viewport/ViewportWidget.h"
 #include "window/modelling/BodiesFamily.h"
+#include "window/modelling/MeasureFamily.h"
 #include "window/MainWindow.h"
 #include "window/documents/DocumentTabs.h"
 #include "window/documents/DocumentsFamily.h"
@@ -71,6 +72,8 @@ class MainWindowBodyUndoTest : public QObject {
       QVERIFY(BodiesKit::Settled(window));
     }
     const QStringList before = firstBody ? QStringList() : QStringList{"box"};
+    QStringList tokensBefore;
+    for (const PartSubshape& subshape : window.subshapes) tokensBefore << subshape.token;
     QCOMPARE(window.bar().undoAction->isEnabled(), false);
 
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
@@ -84,6 +87,14 @@ class MainWindowBodyUndoTest : public QObject {
     QCOMPARE(window.bar().undoAction->text(), undoText);
     // An empty part was opened before its first body: the body is an edit no file holds.
     if (firstBody) QVERIFY(BodyUndoTabUnsaved(window));
+    // A face of the new body picked for a measurement.
+    for (const PartSubshape& subshape : window.subshapes)
+      if (subshape.kind == "face" && !tokensBefore.contains(subshape.token)) {
+        window.measure().measureFirst = subshape;
+        window.measure().measureFirstHeld = true;
+        break;
+      }
+    QVERIFY(window.measure().measureFirstHeld);
 
     window.bar().undoAction->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
@@ -91,6 +102,8 @@ class MainWindowBodyUndoTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(BodyUndoSolid(window), before, 20000);
     QCOMPARE(window.viewport->PartNames().size(), qsizetype(firstBody ? 0 : 1));
     QVERIFY(window.bar().redoAction->isEnabled());
+    // The undone body's face is measured no more.
+    QVERIFY(!window.measure().measureFirstHeld);
     // The block's own spec file takes the undone state as a revision, which the session's
     // own history then names.
     if (firstBody) {
