@@ -55,9 +55,19 @@ QString ProjectLifePlural(qsizetype n) {
 
 }  // namespace
 
+QString ProjectLifeFamily::NothingToSaveYet(const QString& emptyProject) {
+  // The project holds the empty part open in it, which has nothing to write yet: the
+  // project is not empty, that part is.
+  if (ItemsHeld() > 0)
+    return QStringLiteral("%1 holds nothing yet, so there is nothing of it to write: draw a sketch or place a body "
+                          "in it first.")
+        .arg(window.PartInHand().name);
+  return emptyProject;
+}
+
 bool ProjectLifeFamily::SaveProject(QString& reason) {
   if (!ProjectLifeHasContent(window.project().workingSet, TheAssistPage())) {
-    reason = QStringLiteral("Project is empty. Create or open a part first.");
+    reason = NothingToSaveYet(QStringLiteral("Project is empty. Create or open a part first."));
     return false;
   }
   if (!window.project().workingSet.path.isEmpty())
@@ -90,7 +100,7 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriti
     return false;
   }
   if (!ProjectLifeHasContent(window.project().workingSet, TheAssistPage())) {
-    reason = QStringLiteral("there is nothing in this project to save: open or build something first");
+    reason = NothingToSaveYet(QStringLiteral("there is nothing in this project to save: open or build something first"));
     return false;
   }
   const QString file = NameTheFolderAtFirstSave(chosen);
