@@ -41,6 +41,8 @@ struct ByName {
 // Searched in order: the first suffix that ends the lower-cased path wins.
 const ByName kByName[] = {
     {".keskproj.json", "a Kesk project", "PROJ", 0},
+    // A padded sketch holds a "solid" too, yet it is a sketch to draw on, not a part to build.
+    {".sketch.json", "a sketch", "SKT", 0},
     {".drawing.fcstd", "a drawing document", "FCD", 4},
     {".step", "a solid", "SLD", 2},
     {".stp", "a solid", "SLD", 2},
@@ -530,6 +532,11 @@ void ContentBrowser::Activate(QListWidgetItem* tile) {
   if (kind == QLatin1String("a Kesk project")) {
     emit ProjectRequested(path);
     saysLine->setText(QStringLiteral("Opening %1").arg(relative));
+    return;
+  }
+  if (kind == QLatin1String("a sketch")) {
+    emit EditRequested(path);
+    saysLine->setText(QStringLiteral("Opening %1 in the sketcher").arg(relative));
     return;
   }
   if (kind == QLatin1String("a part spec")) {

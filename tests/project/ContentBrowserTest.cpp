@@ -87,6 +87,7 @@ class ContentBrowserTest : public QObject {
     QTest::newRow("record in capitals") << "out/A.CADBUILD.JSON" << "a build record" << "REC" << 1;
     QTest::newRow("record without opener") << "x.caddraw.json" << "a drawing record" << "REC" << 1;
     QTest::newRow("settings") << "conf.json" << "a settings file" << "CFG" << 5;
+    QTest::newRow("sketch") << "Sketch1.sketch.json" << "a sketch" << "SKT" << 0;
     QTest::newRow("note in capitals") << "NOTES.MD" << "a note" << "TXT" << 5;
     QTest::newRow("gz") << "archive.tar.gz" << "a file" << "GZ" << 5;
     QTest::newRow("long suffix") << "long.extension" << "a file" << "EXTE" << 5;
@@ -294,6 +295,8 @@ class ContentBrowserTest : public QObject {
     QTest::addColumn<QString>("says");
     QTest::newRow("project") << "p.keskproj.json" << "project" << "Opening p.keskproj.json";
     QTest::newRow("part spec") << "part.json" << "build" << "Building part.json";
+    // A padded sketch holds a solid as a part spec does, and is still a sketch.
+    QTest::newRow("padded sketch") << "pad.sketch.json" << "edit" << "Opening pad.sketch.json in the sketcher";
     QTest::newRow("mesh") << "m.stl" << "open" << "Opening m.stl";
     QTest::newRow("record") << "r.CADBUILD.json" << "record" << "Opening r.CADBUILD.json";
     QTest::newRow("record without opener") << "d.caddraw.json" << "edit"
@@ -308,7 +311,8 @@ class ContentBrowserTest : public QObject {
     QFETCH(QString, signal);
     QFETCH(QString, says);
     QTemporaryDir dir;
-    Touch(dir.path(), path, path == "part.json" ? QByteArray(R"({"solid": {}})") : QByteArray());
+    Touch(dir.path(), path,
+          path.endsWith(".json") && !path.contains("keskproj") ? QByteArray(R"({"solid": {}})") : QByteArray());
     ContentBrowser browser(nullptr, nullptr);
     browser.recordKinds = RecordKindTable();
     QSignalSpy build(&browser, &ContentBrowser::BuildRequested);

@@ -133,8 +133,10 @@ bool DocumentsFamily::BeginDocument(const QString& kind, const QString& name, co
   if (restartingPart) {
     if (OpenDocument* front = DocumentInFront()) {
       beganDocument = front->id;
-      // The empty part it gets back is the state it was opened in.
-      front->savedAt = -1;
+      // The empty part it gets back is the state it was opened in: the start of its
+      // history, which the tab shows as saved again.
+      front->savedAt = 0;
+      documentTabs->SetUnsaved(CurrentDocument(), false);
     }
     return true;
   }
@@ -229,9 +231,12 @@ QStringList DocumentsFamily::DocumentsSaid() const {
 void DocumentsFamily::NoteDocumentState() {
   OpenDocument* front = documentTabs ? DocumentInFront() : nullptr;
   if (!front) return;
-  // The state in which a part was opened counts as saved.
+  // The state in which a part was opened counts as saved. An empty part was opened before
+  // its first edit, at the start of its history, whatever its first answer says: that
+  // answer is already an edit no file holds.
   const PartOnSession& hand = window.PartInHand();
-  if (front->savedAt < 0 && !hand.lastAnswer.isEmpty()) front->savedAt = hand.historyAt;
+  const bool openedEmpty = hand.specFile.isEmpty() && hand.paddedSketch.isEmpty();
+  if (front->savedAt < 0 && !hand.lastAnswer.isEmpty()) front->savedAt = openedEmpty ? 0 : hand.historyAt;
   documentTabs->SetUnsaved(CurrentDocument(), DocumentUnsaved(*front, hand));
 }
 

@@ -82,6 +82,9 @@ class ProjectLifeFamily : public QObject {
   // The items the project holds as the question counts them: those listed, and the part
   // open in its folder when no item is that part yet.
   qsizetype ItemsHeld();
+  // Why a project with nothing listed is not saved: emptyProject, or, while the empty
+  // part open in it is all it holds, that this part has nothing to write yet.
+  QString NothingToSaveYet(const QString& emptyProject);
   // The part in hand is on its way to a file, or its spec is not in hand yet: a project
   // saved now would point at an older part, so saves wait for it.
   bool PartOnItsWay() const;

@@ -55,9 +55,20 @@ QString ProjectLifePlural(qsizetype n) {
 
 }  // namespace
 
+QString ProjectLifeFamily::NothingToSaveYet(const QString& emptyProject) {
+  // The project holds the empty part open in it, which has nothing to write yet: the
+  // project is not empty, that part is.
+  if (ItemsHeld() > 0)
+    return QStringLiteral(
+               "%1 holds nothing yet, so there is nothing of it to write: draw a sketch or place a body "
+               "in it first.")
+        .arg(window.PartInHand().name);
+  return emptyProject;
+}
+
 bool ProjectLifeFamily::SaveProject(QString& reason) {
   if (!ProjectLifeHasContent(window.project().workingSet, TheAssistPage())) {
-    reason = QStringLiteral("Project is empty. Create or open a part first.");
+    reason = NothingToSaveYet(QStringLiteral("Project is empty. Create or open a part first."));
     return false;
   }
   if (!window.project().workingSet.path.isEmpty())
@@ -90,7 +101,8 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriti
     return false;
   }
   if (!ProjectLifeHasContent(window.project().workingSet, TheAssistPage())) {
-    reason = QStringLiteral("there is nothing in this project to save: open or build something first");
+    reason = NothingToSaveYet(
+        QStringLiteral("there is nothing in this project to save: open or build something first"));
     return false;
   }
   const QString file = NameTheFolderAtFirstSave(chosen);
@@ -266,8 +278,9 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   // and never turns it into a part nobody made.
   const QString sketchLine =
       sketchPieces > 0
-          ? QStringLiteral("\nThe sketch on screen holds %1 piece%2 of geometry that no file holds. Save writes it "
-                           "first, as a sketch in the project, through the engine.")
+          ? QStringLiteral(
+                "\nThe sketch on screen holds %1 piece%2 of geometry that no file holds. Save writes it "
+                "first, as a sketch in the project, through the engine.")
                 .arg(QString::number(sketchPieces), ProjectLifePlural(sketchPieces))
           : QString();
   const QString editorLine =
@@ -365,11 +378,13 @@ qsizetype ProjectLifeFamily::ItemsHeld() {
   if (!session || !session->alive || hand.name.isEmpty() || root.isEmpty() ||
       QDir::cleanPath(hand.folder) != QDir::cleanPath(root))
     return listed.size();
-  const QString handFile = hand.specFile.isEmpty() ? QString() : QDir::cleanPath(QDir(root).absoluteFilePath(hand.specFile));
+  const QString handFile =
+      hand.specFile.isEmpty() ? QString() : QDir::cleanPath(QDir(root).absoluteFilePath(hand.specFile));
   for (const ProjectItem& item : listed) {
     if (item.name == hand.name) return listed.size();
     for (const QString& path : {item.path, item.spec, item.solid})
-      if (!handFile.isEmpty() && !path.isEmpty() && QDir::cleanPath(QDir(root).absoluteFilePath(path)) == handFile)
+      if (!handFile.isEmpty() && !path.isEmpty() &&
+          QDir::cleanPath(QDir(root).absoluteFilePath(path)) == handFile)
         return listed.size();
   }
   return listed.size() + 1;

@@ -17,6 +17,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
+#include <QSet>
 
 namespace {
 
@@ -324,6 +325,18 @@ void MeasureFamily::ForgetMeasurePicks() {
   viewport->LightFaceAlso(-1);
   // While the tool is armed the face under the first click stays lit.
   if (!measureOn) viewport->LightFace(-1);
+}
+
+void MeasureFamily::KeepToThePart(const QList<PartSubshape>& subshapes) {
+  QSet<QString> on;
+  for (const PartSubshape& subshape : subshapes) on.insert(subshape.token);
+  // A body pick names no face, edge or vertex of its own: it is gone with every solid.
+  const auto gone = [&on, &subshapes](bool held, const PartSubshape& pick) {
+    if (!held) return false;
+    if (pick.kind == QLatin1String("solid")) return subshapes.isEmpty();
+    return !pick.token.isEmpty() && !on.contains(pick.token);
+  };
+  if (gone(measureFirstHeld, measureFirst) || gone(measureSecondHeld, measureSecond)) ForgetMeasurePicks();
 }
 
 void MeasureFamily::LightMeasurePicks() {

@@ -39,6 +39,9 @@ class MeasureFamily : public QObject {
   MeasuredBounds MeasuredBoundsOfWhatIsOpen() const;
   void StandDownMeasure();
   void ForgetMeasurePicks();
+  // The part's faces, edges and vertices as they stand now: a pick that is not among them
+  // any more (an undo took its solid away) is forgotten with the measurement drawn of it.
+  void KeepToThePart(const QList<PartSubshape>& subshapes);
   void LightMeasurePicks();
   static QStringList EdgeNotNamedCells(const QString& note);
   static QString EdgeNotNamedSaid(const QString& note);

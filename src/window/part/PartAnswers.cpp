@@ -88,6 +88,7 @@ void PartAnswers::KeepPreviewAnswer(const QJsonObject& answer) {
 void PartAnswers::KeepSubshapes(const QList<PartSubshape>& subshapes, const QString& name) {
   window.subshapes = subshapes;
   window.partName = name;
+  window.measure().KeepToThePart(subshapes);
 }
 void PartAnswers::KeepHandAt(int at, int of) {
   window.handAt = at;

@@ -5,8 +5,10 @@
 // part clears, the requests that load a part, and the families a session's life
 // reaches.
 
+#include <QList>
 #include <QString>
 
+struct PartSubshape;
 class DocumentsFamily;
 class EngineSession;
 class ProjectFamily;
@@ -45,6 +47,8 @@ class PartSessionContext {
   virtual void FrameOnNextPreview() = 0;
   // The geometry row and the actions that follow the session's state.
   virtual void NoteKernelRow() = 0;
+  // The part's faces, edges and vertices as the docks and the measure picks read them.
+  virtual void KeepSubshapes(const QList<PartSubshape>& subshapes, const QString& name) = 0;
 
   // ---- The project's folder, the viewport and the panels ----
   virtual QString ProjectRoot() const = 0;

@@ -177,6 +177,9 @@ void PartSessionFamily::OpenEmptySession(const QString& folder, const QString& n
   const QString partName = name.isEmpty() ? NextPartName() : name;
   const QString partFolder = folder.isEmpty() ? QDir::currentPath() : folder;
   if (!StartPartSessionIn(partFolder, partName)) return;
+  // An empty part has no faces, edges or vertices: nothing picked or measured on the part
+  // before it stands on this one.
+  window.KeepSubshapes({}, window.PartInHand().name);
   window.ShowStartPage(false);
   window.ShowSectionSheet(false);
   if (auto* tree = qobject_cast<OutlinerPanel*>(window.Outliner())) {

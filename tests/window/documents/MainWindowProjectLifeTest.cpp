@@ -735,6 +735,15 @@ class MainWindowProjectLifeTest : public QObject {
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst());
     QCOMPARE(informative.section('\n', 0, 0), counted + " in this project.");
+    if (meshListed || partListed) return;
+    // Saving does not call a project holding Part1 empty: the part has nothing to write.
+    QString why;
+    QVERIFY(!window.projectLife().SaveProjectAs(dir.filePath("desk.keskproj.json"), why));
+    QCOMPARE(why, QStringLiteral("Part1 holds nothing yet, so there is nothing of it to write: draw a sketch or place "
+                                 "a body in it first."));
+    QVERIFY(!window.projectLife().SaveProject(why));
+    QCOMPARE(why, QStringLiteral("Part1 holds nothing yet, so there is nothing of it to write: draw a sketch or place "
+                                 "a body in it first."));
   }
 
   // Only the spec editor holds changes: the question is still asked, and Save writes

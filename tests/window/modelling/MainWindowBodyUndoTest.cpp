@@ -6,7 +6,10 @@
 #include "BodiesTestKit.h"
 #include "viewport/ViewportWidget.h"
 #include "window/modelling/BodiesFamily.h"
+#include "window/modelling/MeasureFamily.h"
 #include "window/MainWindow.h"
+#include "window/documents/DocumentTabs.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/part/StepsFamily.h"
 
@@ -33,6 +36,11 @@ QStringList BodyUndoKinds(const QJsonValue& value) {
 
 QStringList BodyUndoSolid(const MainWindow& window) {
   return BodyUndoKinds(window.partInHand.spec.value("solid"));
+}
+
+// Whether the tab in front shows its part as holding edits no file holds.
+bool BodyUndoTabUnsaved(MainWindow& window) {
+  return window.docs().documentTabs->Unsaved(window.docs().CurrentDocument());
 }
 
 }  // namespace
@@ -64,6 +72,8 @@ class MainWindowBodyUndoTest : public QObject {
       QVERIFY(BodiesKit::Settled(window));
     }
     const QStringList before = firstBody ? QStringList() : QStringList{"box"};
+    QStringList tokensBefore;
+    for (const PartSubshape& subshape : window.subshapes) tokensBefore << subshape.token;
     QCOMPARE(window.bar().undoAction->isEnabled(), false);
 
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
@@ -75,6 +85,16 @@ class MainWindowBodyUndoTest : public QObject {
     QCOMPARE(window.viewport->PartNames().size(), qsizetype(1));
     QVERIFY(window.bar().undoAction->isEnabled());
     QCOMPARE(window.bar().undoAction->text(), undoText);
+    // An empty part was opened before its first body: the body is an edit no file holds.
+    if (firstBody) QVERIFY(BodyUndoTabUnsaved(window));
+    // A face of the new body picked for a measurement.
+    for (const PartSubshape& subshape : window.subshapes)
+      if (subshape.kind == "face" && !tokensBefore.contains(subshape.token)) {
+        window.measure().measureFirst = subshape;
+        window.measure().measureFirstHeld = true;
+        break;
+      }
+    QVERIFY(window.measure().measureFirstHeld);
 
     window.bar().undoAction->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
@@ -82,11 +102,14 @@ class MainWindowBodyUndoTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(BodyUndoSolid(window), before, 20000);
     QCOMPARE(window.viewport->PartNames().size(), qsizetype(firstBody ? 0 : 1));
     QVERIFY(window.bar().redoAction->isEnabled());
+    // The undone body's face is measured no more.
+    QVERIFY(!window.measure().measureFirstHeld);
     // The block's own spec file takes the undone state as a revision, which the session's
     // own history then names.
     if (firstBody) {
       QCOMPARE(window.bar().redoAction->text(), QString("Redo New Box"));
       QCOMPARE(window.bar().undoAction->isEnabled(), false);
+      QVERIFY(!BodyUndoTabUnsaved(window));
     }
 
     window.bar().redoAction->trigger();
@@ -96,6 +119,8 @@ class MainWindowBodyUndoTest : public QObject {
     QVERIFY(window.steps().userRedo.isEmpty());
     QCOMPARE(window.bar().redoAction->isEnabled(), false);
     if (!firstBody) return;
+    // Redone, the body is again in no file, and the tab says so as the title does.
+    QTRY_VERIFY_WITH_TIMEOUT(BodyUndoTabUnsaved(window), 20000);
     QCOMPARE(window.bar().undoAction->text(), undoText);
     // And back again: each Undo gives the empty part back.
     window.bar().undoAction->trigger();

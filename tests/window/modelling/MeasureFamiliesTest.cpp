@@ -184,6 +184,45 @@ class MeasureFamiliesTest : public QObject {
     QCOMPARE(window.tool.MeasurePicksSaid(), (QStringList{"a\tE7", "b\t-"}));
   }
 
+  // The part's faces, edges and vertices after an undo or an edit: a measurement whose
+  // picks are still on the part stays, one whose pick is gone goes with its picks, and
+  // a body pick goes only when no solid is left.
+  void aMeasurementOfWhatIsGoneIsForgotten_data() {
+    QTest::addColumn<bool>("bodyPick");
+    QTest::addColumn<QStringList>("left");  // the tokens of the edges still on the part
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("both edges still there") << false << QStringList{"E3", "E5", "E7"} << true;
+    QTest::newRow("one edge gone") << false << QStringList{"E3", "E5"} << false;
+    QTest::newRow("nothing left") << false << QStringList() << false;
+    QTest::newRow("a body, a solid left") << true << QStringList{"E5"} << true;
+    QTest::newRow("a body, nothing left") << true << QStringList() << false;
+  }
+  void aMeasurementOfWhatIsGoneIsForgotten() {
+    QFETCH(bool, bodyPick);
+    QFETCH(QStringList, left);
+    QFETCH(bool, kept);
+    PickWindow window;
+    window.tool.measureFirst = window.subshapes.at(0);
+    if (bodyPick) {
+      window.tool.measureFirst.kind = QStringLiteral("solid");
+      window.tool.measureFirst.token.clear();
+    }
+    window.tool.measureSecond = window.subshapes.at(4);
+    window.tool.measureFirstHeld = true;
+    window.tool.measureSecondHeld = true;
+    window.tool.measuredOk = true;
+    window.tool.measured.what = QStringLiteral("distance");
+    QList<PartSubshape> now;
+    for (const PartSubshape& edge : window.subshapes)
+      if (left.contains(edge.token)) now << edge;
+    if (bodyPick && !left.isEmpty()) now << window.subshapes.at(4);
+    window.tool.KeepToThePart(now);
+    QCOMPARE(window.tool.measureFirstHeld, kept);
+    QCOMPARE(window.tool.measureSecondHeld, kept);
+    QCOMPARE(window.tool.measuredOk, kept);
+    QCOMPARE(window.tool.measured.what, kept ? QStringLiteral("distance") : QString());
+  }
+
   // The Region tool and Measure take turns, and the region keeps only edges the engine
   // can name.
   void regionStandsMeasureDownAndKeepsNamedEdges() {
