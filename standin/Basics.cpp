@@ -140,11 +140,10 @@ QString StandinFfmpeg() {
 
 namespace {
 
-// The doctor's reply as the window's reader takes it. Test behaviour: KESK_STANDIN_DOCTOR
-// "nochecks" answers without the list of checks, which the reader refuses, and
-// "noprograms" names no program at all; the answer is held by KESK_STANDIN_HOLD (Verbs.h).
-// What the stand-in does for real, with the kernel and the tools it drives.
-QString StandinDoesWhat() {
+// What the stand-in does for real, with the kernel and the tools it drives. blender is
+// the Blender the renders run, empty when there is none; blenderSaid the version it
+// said ("Blender 3.4.1"), empty when it said none.
+QString StandinDoesWhat(const QString& blender, const QString& blenderSaid) {
   const QString kernel = OcctPart::KernelVersion();
   const QString gmsh = FeMesh::GmshVersion();
   const QString ccx = FeMesh::CalculixVersion();
@@ -158,16 +157,23 @@ QString StandinDoesWhat() {
     nothing << QStringLiteral("meshes") << QStringLiteral("solves");
   else
     does << QStringLiteral("meshes with %1 and solves with %2").arg(gmsh, ccx);
-  nothing << QStringLiteral("renders");
-  const QString none = nothing.size() == 1 ? nothing.first() + QStringLiteral(" nothing")
-                                           : nothing.mid(0, nothing.size() - 1).join(QStringLiteral(", ")) +
-                                                 QStringLiteral(" and ") + nothing.last() + QStringLiteral(" nothing");
-  does << none;
+  if (blender.isEmpty())
+    nothing << QStringLiteral("renders");
+  else
+    does << QStringLiteral("renders with ") + (blenderSaid.isEmpty() ? QStringLiteral("Blender") : blenderSaid);
+  if (nothing.size() == 1)
+    does << nothing.first() + QStringLiteral(" nothing");
+  else if (nothing.size() > 1)
+    does << nothing.mid(0, nothing.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + nothing.last() +
+                QStringLiteral(" nothing");
   const QString last = does.takeLast();
   return kName + QStringLiteral(" answers in place of the Kesk command line; it ") +
          (does.isEmpty() ? last : does.join(QStringLiteral(", ")) + QStringLiteral(", and ") + last);
 }
 
+// The doctor's reply as the window's reader takes it. Test behaviour: KESK_STANDIN_DOCTOR
+// "nochecks" answers without the list of checks, which the reader refuses, and
+// "noprograms" names no program at all; the answer is held by KESK_STANDIN_HOLD (Verbs.h).
 int Doctor(const QStringList&) {
   Verbs::HoldAnswer("doctor");
   const bool noPrograms = qEnvironmentVariable("KESK_STANDIN_DOCTOR") == "noprograms";
@@ -187,9 +193,8 @@ int Doctor(const QStringList&) {
   const QJsonObject ccx = StandinToolRow("CalculiX", "stress and heat solves", QStandardPaths::findExecutable("ccx"),
                                          FeMesh::CalculixVersion());
   QJsonArray engines;
-  engines.append(StandinToolRow("Blender", "kesk render and kesk mesh", blender,
-                                blenderPlayed ? QStringLiteral("4.2.0 (stand-in)") : blenderAsk.Said(),
-                                "KESK_BLENDER"));
+  const QString blenderSaid = blenderPlayed ? QStringLiteral("4.2.0 (stand-in)") : blenderAsk.Said();
+  engines.append(StandinToolRow("Blender", "kesk render and kesk mesh", blender, blenderSaid, "KESK_BLENDER"));
   if (!OcctPart::KernelVersion().isEmpty())
     engines.append(StandinToolRow("Open CASCADE", "kesk build and the part verbs", OcctPart::ModulePath(),
                                   OcctPart::KernelVersion()));
@@ -199,8 +204,9 @@ int Doctor(const QStringList&) {
   if (noPrograms) engines = QJsonArray();
   const QJsonObject machine{{"platform", QSysInfo::kernelType()},
                             {"arch", QSysInfo::currentCpuArchitecture()},
-                            {"cpu", QSysInfo::currentCpuArchitecture()},
+                            {"cpu", Verbs::MachineCpuName()},
                             {"cores", QThread::idealThreadCount()},
+                            {"machineCores", Verbs::MachineCores()},
                             {"memoryBytes", Verbs::MachineMemoryBytes()},
                             {"freeDiskBytes", static_cast<double>(Verbs::DataFolderFreeBytes())},
                             {"engines", engines}};
@@ -209,7 +215,8 @@ int Doctor(const QStringList&) {
                           {"id", "engine"},
                           {"area", "engine"},
                           {"severity", "info"},
-                          {"message", StandinDoesWhat()}};
+                          {"message", StandinDoesWhat(blender, blenderPlayed ? QStringLiteral("Blender 4.2.0 (stand-in)")
+                                                                             : blenderSaid)}};
   QJsonArray checks{check};
   if (!FeMesh::MissingTools().isEmpty())
     checks.append(QJsonObject{{"name", "gmsh and CalculiX"},

@@ -22,6 +22,8 @@
 
 #include <cmath>
 
+#include <unistd.h>
+
 namespace {
 
 const QString kInstallVaultKey = "vault.key";
@@ -123,6 +125,7 @@ int SelfCheck(const QStringList&) {
                             {"cpu", InstallCpuName()},
                             {"runtime", InstallRuntime()},
                             {"cores", QThread::idealThreadCount()},
+                            {"machineCores", Verbs::MachineCores()},
                             {"ramGb", InstallTenths(InstallMemInfoKb("MemTotal") / 1048576.0)},
                             {"freeRamGb", InstallTenths(InstallMemInfoKb("MemAvailable") / 1048576.0)},
                             {"diskFreeGb", InstallTenths(freeGb)}};
@@ -291,6 +294,13 @@ const Verbs::Registration takeout({"takeout"}, Takeout);
 namespace Verbs {
 
 double MachineMemoryBytes() { return InstallMemInfoKb("MemTotal") * 1024.0; }
+
+QString MachineCpuName() { return InstallCpuName(); }
+
+int MachineCores() {
+  const long online = sysconf(_SC_NPROCESSORS_ONLN);
+  return online > 0 ? static_cast<int>(online) : QThread::idealThreadCount();
+}
 
 qint64 DataFolderFreeBytes() {
   // The data folder may not be made yet: the volume that would hold it is the one of

@@ -69,6 +69,12 @@ qint64 DataFolderFreeBytes();
 // be read. Every verb that tells the machine's memory tells this one figure.
 double MachineMemoryBytes();
 
+// The processor's name as /proc/cpuinfo states it ("model name"), else the architecture.
+QString MachineCpuName();
+// The processors of the machine that are online, whatever this process may use: a run
+// held to fewer (taskset, a container's share) tells those as its "cores" beside these.
+int MachineCores();
+
 // The value of a setting kept by "config set" (the "KEY: VALUE" line of the data
 // folder's config.yaml); empty when none is kept.
 QString ConfigValue(const QString& key);

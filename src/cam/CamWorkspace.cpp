@@ -143,6 +143,7 @@ void CamWorkspace::FollowUnits() {
     FillProgram();
     ScrubTo(at);
   }
+  ShowJobSizes();
 }
 
 void CamWorkspace::ShowPage(const QString& id) {
@@ -259,6 +260,7 @@ QWidget* CamWorkspace::BuildJob() {
 
   jobMargin = Millimetres(page, QStringLiteral("cam.job.margin"), 0, 1000, 1, QStringLiteral("mm"), 3);
   form->addRow(QStringLiteral("Stock margin"), WithReason(jobMargin, QStringLiteral("Added on every side")));
+  connect(jobMargin, &QDoubleSpinBox::valueChanged, this, [this] { ShowJobSizes(); });
 
   jobOrigin = new QComboBox(page);
   HandId(jobOrigin, QStringLiteral("cam.job.origin"));

@@ -83,6 +83,10 @@ class CamWorkspace : public QWidget {
   // ---- the Tools page ----
   QWidget* BuildTools();
   void SetPart(const QString& partPath, const QString& noPartNote);
+  // The open part's box as the window drew it (near corner x, y, z, then far corner), or
+  // none known; the Job page's part and stock sizes follow it until a program tells its own.
+  void SetPartBox(bool known, const double (&box)[6]);
+  void ShowJobSizes();
   void LoadTools();
   void SaveTools();
   QString ToolsSaid() const;
@@ -107,6 +111,8 @@ class CamWorkspace : public QWidget {
   ViewportWidget* viewport = nullptr;
   QString partPath;
   QString noPartNote;
+  bool partBoxKnown = false;
+  double partBox[6] = {0, 0, 0, 0, 0, 0};
   bool engineAvailable = true;
   QString engineNote;
   // A milling run of this job is going: from Running to RunEnded.

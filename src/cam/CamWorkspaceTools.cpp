@@ -8,6 +8,7 @@
 #include "common/RecordFields.h"
 #include "common/Sidecar.h"
 #include "common/Figures.h"
+#include "records/CadCamRecord.h"
 #include "sheets/SheetRows.h"
 
 #include <QComboBox>
@@ -26,7 +27,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 using namespace CamControls;
 
@@ -271,6 +274,7 @@ void CamWorkspace::SetPart(const QString& path, const QString& note) {
   noPartNote = note;
   if (path != partPath) {
     partPath = path;
+    partBoxKnown = false;
     ForgetProgram();
     LoadTools();
     toolIndex = 0;
@@ -290,10 +294,30 @@ void CamWorkspace::SetPart(const QString& path, const QString& note) {
     jobPartLine->setText(noPartNote.isEmpty() ? QStringLiteral("No part open") : noPartNote);
   jobPartLine->setToolTip(PlainTip(partPath));
   jobPartLine->setStyleSheet(partPath.isEmpty() ? Ink(kCamGreyed) : QString());
-  if (!program.read) {
+  ShowJobSizes();
+  NoteCanRun();
+}
+
+void CamWorkspace::SetPartBox(bool known, const double (&box)[6]) {
+  partBoxKnown = known && !partPath.isEmpty();
+  std::copy(std::begin(box), std::end(box), std::begin(partBox));
+  ShowJobSizes();
+}
+
+void CamWorkspace::ShowJobSizes() {
+  // A program read tells the sizes it was cut from.
+  if (program.read) return;
+  if (partPath.isEmpty() || !partBoxKnown) {
     const QString size = partPath.isEmpty() ? RecordFields::kNone : QStringLiteral("After the first operation");
     jobPartSize->setText(size);
     jobStockSize->setText(size);
+    return;
   }
-  NoteCanRun();
+  // The stock is the part's box with the margin added round its outline, as the
+  // engine's milling run lays it out; its height is the part's.
+  const double margin = jobMargin->value();
+  const double stock[6] = {partBox[0] - margin, partBox[1] - margin, partBox[2],
+                           partBox[3] + margin, partBox[4] + margin, partBox[5]};
+  jobPartSize->setText(CamSizeText(partBox));
+  jobStockSize->setText(CamSizeText(stock));
 }

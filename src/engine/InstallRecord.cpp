@@ -90,6 +90,7 @@ bool ReadDoctorReport(const QJsonObject& reply, DoctorReport& report, QString& r
   report.arch = RecordFields::Text(machine, "arch");
   report.cpu = RecordFields::Text(machine, "cpu");
   report.cores = RecordFields::Int(machine, "cores");
+  report.machineCores = RecordFields::Int(machine, "machineCores");
   bool told = false;
   report.memoryBytes = InstallWholeBytes(machine.value(QStringLiteral("memoryBytes")), told);
   report.hasMemory = told && report.memoryBytes > 0;
@@ -112,6 +113,12 @@ bool ReadDoctorReport(const QJsonObject& reply, DoctorReport& report, QString& r
   report.unshown = InstallUnshown(reply, drawn);
   report.read = true;
   return true;
+}
+
+QString CoresSaid(int cores, int machineCores) {
+  if (machineCores > cores && cores > 0)
+    return QStringLiteral("%1 of %2 cores").arg(QString::number(cores), QString::number(machineCores));
+  return QStringLiteral("%1 cores").arg(QString::number(cores > 0 ? cores : machineCores));
 }
 
 int DoctorExitCode(const DoctorReport& report) { return report.alerts > 0 ? 2 : 0; }
@@ -153,6 +160,7 @@ bool ReadSelfCheckReport(const QJsonObject& reply, SelfCheckReport& report, QStr
   report.cpu = RecordFields::Text(machine, "cpu");
   report.runtime = RecordFields::Text(machine, "runtime");
   report.cores = RecordFields::Int(machine, "cores");
+  report.machineCores = RecordFields::Int(machine, "machineCores");
   RecordFields::MaybeNumber(machine, "ramGb", report.ramGb);
   RecordFields::MaybeNumber(machine, "freeRamGb", report.freeRamGb);
   report.hasDiskFree = RecordFields::MaybeNumber(machine, "diskFreeGb", report.diskFreeGb);

@@ -40,7 +40,9 @@ struct DoctorReport {
   QString platform;
   QString arch;
   QString cpu;
+  // The processors the engine may use, and the machine's own (0 when not told).
   int cores = 0;
+  int machineCores = 0;
   qint64 memoryBytes = 0;
   // False when the doctor did not measure the memory: a machine never has none.
   bool hasMemory = false;
@@ -59,6 +61,9 @@ struct DoctorReport {
 // Strict: refuses, with one sentence in reason, a reply without its checks, with a
 // finding that has no severity, or without its machine block.
 bool ReadDoctorReport(const QJsonObject& reply, DoctorReport& report, QString& reason);
+// The processors told as a person reads them: "2 of 15 cores" when a run may use fewer
+// than the machine holds, else "15 cores"; the engine's own count when it told no other.
+QString CoresSaid(int cores, int machineCores);
 // 2 when a finding is an alert, else 0.
 int DoctorExitCode(const DoctorReport& report);
 // "-" when the architectures were not told, "none named" for an empty list, else the
@@ -90,7 +95,9 @@ struct SelfCheckReport {
   QString release;
   QString cpu;
   QString runtime;
+  // As the doctor's: the processors the engine may use, and the machine's.
   int cores = 0;
+  int machineCores = 0;
   double ramGb = 0;
   double freeRamGb = 0;
   bool hasDiskFree = false;

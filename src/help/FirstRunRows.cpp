@@ -8,9 +8,6 @@
 
 namespace {
 
-const QStringList kFirstRunEngineNames{QStringLiteral("FreeCAD"), QStringLiteral("gmsh"), QStringLiteral("CalculiX"),
-                                       QStringLiteral("ffmpeg"), QStringLiteral("physics Python")};
-
 const QString kFirstRunWhyNoVersion = QStringLiteral(
     " Nothing here answers an engine's version: Doctor reports where the file is and its architectures. Nothing "
     "runs the engine to ask.");
@@ -18,29 +15,19 @@ const QString kFirstRunPhysicsSentence =
     QStringLiteral(" The physics engine inside this Python is MuJoCo, which is what Run Rig and a sweep step.");
 const QString kFirstRunPhysicsName = QStringLiteral("physics Python");
 
-FirstRunRow FirstRunEngineRow(const QString& name, SheetRows::ReadState state, const DoctorReport& report,
-                              const QString& doctorReason) {
+// The row of one program the doctor named; the last of its entries is taken.
+FirstRunRow FirstRunEngineRow(const QString& name, const DoctorReport& report) {
   FirstRunRow row;
   row.name = name;
   row.id = QStringLiteral("FirstRunEngine_%1").arg(name).replace(QLatin1Char(' '), QLatin1Char('_'));
   row.value = QStringLiteral("-");
   row.tone = FirstRunRow::Missing;
-  if (state != SheetRows::ReadState::Read) {
-    if (state == SheetRows::ReadState::Asking) row.tone = FirstRunRow::Waiting;
-    row.reason = doctorReason.isEmpty() ? SheetRows::SayNothing(state, doctorReason).reason : doctorReason;
-    return row;
-  }
   const DoctorEngine* taken = nullptr;
   for (const DoctorEngine& engine : report.engines) {
     if (engine.name == name) taken = &engine;
   }
   const QString physics = name == kFirstRunPhysicsName ? kFirstRunPhysicsSentence : QString();
-  if (taken == nullptr) {
-    row.reason = QStringLiteral(
-                     "Doctor answered and named no engine called %1, so this window has nothing to report about it. "
-                     "That is not the same as an engine it looked for and did not find.")
-                     .arg(name);
-  } else if (taken->Found()) {
+  if (taken->Found()) {
     // A path given as empty is a program looked for and not found, not one installed.
     row.value = QStringLiteral("Installed");
     row.tone = FirstRunRow::Ready;
@@ -56,6 +43,36 @@ FirstRunRow FirstRunEngineRow(const QString& name, SheetRows::ReadState state, c
                  physics;
   }
   return row;
+}
+
+// The programs the engine drives are the ones its doctor names: a row for each, in the
+// order they are first named. Until the doctor is read, or when it names none, one row
+// says why there is nothing to list; a fixed list would tell of programs this engine
+// does not use as if they were missing.
+QList<FirstRunRow> FirstRunEngineRows(SheetRows::ReadState state, const DoctorReport& report,
+                                      const QString& doctorReason) {
+  QList<FirstRunRow> rows;
+  QStringList names;
+  if (state == SheetRows::ReadState::Read) {
+    for (const DoctorEngine& engine : report.engines)
+      if (!engine.name.isEmpty() && !names.contains(engine.name)) names << engine.name;
+  }
+  for (const QString& name : std::as_const(names)) rows.append(FirstRunEngineRow(name, report));
+  if (!rows.isEmpty()) return rows;
+  FirstRunRow row;
+  row.name = QStringLiteral("programs");
+  row.id = QStringLiteral("FirstRunEngines");
+  row.value = QStringLiteral("-");
+  row.tone = state == SheetRows::ReadState::Asking ? FirstRunRow::Waiting : FirstRunRow::Missing;
+  if (state == SheetRows::ReadState::Read) {
+    row.value = QStringLiteral("none named");
+    row.reason = QStringLiteral("Doctor answered and named no program that the engine drives, so there is none to "
+                                "list here.");
+  } else {
+    row.reason = doctorReason.isEmpty() ? SheetRows::SayNothing(state, doctorReason).reason : doctorReason;
+  }
+  rows.append(row);
+  return rows;
 }
 
 FirstRunRow FirstRunAction(const QString& name, const QString& id, const QString& value, const QString& reason) {
@@ -75,7 +92,7 @@ FirstRunRow FirstRunAction(const QString& name, const QString& id, const QString
 QList<FirstRunRow> BuildFirstRunRows(SheetRows::ReadState doctorState, const DoctorReport& report,
                                      const QString& doctorReason, const FirstRunPlaces& places) {
   QList<FirstRunRow> rows;
-  for (const QString& name : kFirstRunEngineNames) rows.append(FirstRunEngineRow(name, doctorState, report, doctorReason));
+  rows.append(FirstRunEngineRows(doctorState, report, doctorReason));
   rows.append(FirstRunAction(QStringLiteral("open a project"), QStringLiteral("FirstRunOpenProject"),
                              QStringLiteral("Open Project..."),
                              QStringLiteral("Choose a directory holding a keskproj.json. The parts, the records and "

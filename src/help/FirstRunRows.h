@@ -29,7 +29,9 @@ struct FirstRunPlaces {
   QString sampleDir;
 };
 
-// Always eight rows: the five outside programs, open a project, open a part, the sample.
+// A row for each outside program the doctor names (one row saying why there is none
+// while it is not read, or when it names none), then open a project, open a part and
+// the sample.
 QList<FirstRunRow> BuildFirstRunRows(SheetRows::ReadState doctorState, const DoctorReport& report,
                                      const QString& doctorReason, const FirstRunPlaces& places);
 // A copy of the first row with exactly this id; a default row when none has it.

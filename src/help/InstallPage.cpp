@@ -483,7 +483,7 @@ void InstallPage::DrawSelfCheck() {
   Row(QStringLiteral("kesk"), QStringLiteral("%1   built %2").arg(s.kesk, SelfCheckBuildText(s)), kInstallBright);
   Row(QStringLiteral("generated"), s.generated, kInstallDim);
   Row(QStringLiteral("machine"),
-      QStringLiteral("%1 %2   %3   %4 cores   %5").arg(s.platform, s.arch, s.cpu, QString::number(s.cores), s.runtime),
+      QStringLiteral("%1 %2   %3   %4   %5").arg(s.platform, s.arch, s.cpu, CoresSaid(s.cores, s.machineCores), s.runtime),
       kInstallBright);
   Row(QStringLiteral("release"), s.release.isEmpty() ? QStringLiteral("-") : s.release, kInstallDim);
   ReasonedRow(QStringLiteral("SelfMemory"), QStringLiteral("memory"),
@@ -524,8 +524,8 @@ void InstallPage::DrawDoctor() {
                   .arg(QString::number(d.alerts), QString::number(d.warns), QString::number(d.infos)),
               WHY_SEVERITY, d.alerts > 0 ? kInstallAlarm : d.warns > 0 ? kInstallDim : kInstallBright);
   Row(QStringLiteral("machine"),
-      QStringLiteral("%1 %2   %3   %4 cores   %5")
-          .arg(d.platform, d.arch, d.cpu, QString::number(d.cores),
+      QStringLiteral("%1 %2   %3   %4   %5")
+          .arg(d.platform, d.arch, d.cpu, CoresSaid(d.cores, d.machineCores),
                d.hasMemory ? Gigabytes(d.memoryBytes) : QStringLiteral("memory not measured")),
       kInstallBright);
   ReasonedRow(QStringLiteral("DoctorDisk"), QStringLiteral("disk"),

@@ -77,7 +77,9 @@ std::vector<GridVertex> ViewportWidget::ToolpathVertices() const {
 }
 
 void ViewportWidget::DrawToolpath() {
-  if (toolpathPieces.empty()) return;
+  // A result's colour map is read alone: the moves of a milling job drawn across it
+  // would read as part of the result. They are kept, and come back with the part.
+  if (toolpathPieces.empty() || FieldDrawn()) return;
   const std::vector<GridVertex> vertices = ToolpathVertices();
   const float width = std::min(maxLineWidth, 1.5f * float(devicePixelRatioF()));
   DrawLineSet(vertices.data(), int(vertices.size()), width, false);

@@ -27,13 +27,18 @@
 
 namespace {
 
+// The System fold's program rows, each as its name and value ("gmsh  Installed").
 QStringList FirstRunPageEngineValues(const FirstRunPage& page) {
+  QStringList names;
+  for (const QWidget* row : page.findChildren<QWidget*>())
+    if (row->objectName().startsWith(QLatin1String("FirstRunEngine")))
+      names << (row->objectName() == QLatin1String("FirstRunEngines")
+                    ? QStringLiteral("programs")
+                    : row->objectName().mid(int(qstrlen("FirstRunEngine_"))).replace(QLatin1Char('_'), QLatin1Char(' ')));
   QStringList values;
-  for (const QString& line : page.WhatItSays().split('\n')) {
-    for (const char* name : {"FreeCAD  ", "gmsh  ", "CalculiX  ", "ffmpeg  ", "physics Python  "}) {
-      if (line.startsWith(QLatin1String(name))) values << line.mid(int(qstrlen(name)));
-    }
-  }
+  for (const QString& line : page.WhatItSays().split('\n'))
+    for (const QString& name : std::as_const(names))
+      if (line.startsWith(name + QStringLiteral("  "))) values << line;
   return values;
 }
 
@@ -93,12 +98,12 @@ class FirstRunPageTest : public QObject {
     QCOMPARE(lines[12], QStringLiteral("V6 Connecting Rod  Open  enabled"));
     QVERIFY(!page.WhatItSays().contains(QStringLiteral("V6 Engine")));
     QVERIFY(!page.Settled());
-    QCOMPARE(FirstRunPageEngineValues(page), QStringList({"-", "-", "-", "-", "-"}));
+    QCOMPARE(FirstRunPageEngineValues(page), QStringList({"programs  -"}));
     QVERIFY(!page.findChild<QWidget*>("FirstRunSample"));
   }
 
-  // With no tool where the system looks, the stand-in finds none of those it drives and
-  // names none it does not drive, which each row tells apart.
+  // With no tool where the system looks, the stand-in finds none of those it drives but
+  // its own kernel, and the fold lists those alone: none it does not drive.
   void theDoctorRunsOnceAndFillsTheSystemRows() {
     QTemporaryDir nowhere;
     KeskTest::Env searched("PATH", nowhere.path().toUtf8());
@@ -109,12 +114,13 @@ class FirstRunPageTest : public QObject {
     QVERIFY(!page.Settled());  // the answer comes through the event loop, never inside Ask
     QTRY_VERIFY_WITH_TIMEOUT(page.Settled(), 30000);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(FirstRunPageEngineValues(page), QStringList({"-", "-", "-", "-", "-"}));
+    QCOMPARE(FirstRunPageEngineValues(page),
+             QStringList({"Blender  -", "Open CASCADE  Installed", "gmsh  -", "CalculiX  -", "ffmpeg  -"}));
     page.show();
     FirstRunPageHand<QToolButton>(page, "first-run.system")->click();
     QString shown;
-    QVERIFY(page.FocusControl(QStringLiteral("FirstRunEngine_FreeCAD"), shown));
-    QVERIFY2(shown.startsWith(QStringLiteral("Doctor answered and named no engine called FreeCAD")), qPrintable(shown));
+    QVERIFY(!page.FocusControl(QStringLiteral("FirstRunEngine_FreeCAD"), shown));
+    QVERIFY(!page.FocusControl(QStringLiteral("FirstRunEngine_physics_Python"), shown));
     QVERIFY(page.FocusControl(QStringLiteral("FirstRunEngine_ffmpeg"), shown));
     QVERIFY2(shown.startsWith(QStringLiteral("ffmpeg is not installed, so viewport videos cannot run.")),
              qPrintable(shown));
@@ -130,7 +136,7 @@ class FirstRunPageTest : public QObject {
     FirstRunPage page(nullptr);
     page.Ask();
     QTRY_VERIFY_WITH_TIMEOUT(page.Settled(), 30000);
-    QCOMPARE(FirstRunPageEngineValues(page).value(1), QStringLiteral("Installed"));
+    QVERIFY(FirstRunPageEngineValues(page).contains(QStringLiteral("gmsh  Installed")));
     page.show();
     FirstRunPageHand<QToolButton>(page, "first-run.system")->click();
     QString shown;
@@ -169,9 +175,9 @@ class FirstRunPageTest : public QObject {
     QCoreApplication::processEvents();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(page.Settled());
-    QCOMPARE(FirstRunPageEngineValues(page), QStringList({"-", "-", "-", "-", "-"}));
+    QCOMPARE(FirstRunPageEngineValues(page), QStringList({"programs  -"}));
     QString shown;
-    QVERIFY2(page.FocusControl(QStringLiteral("FirstRunEngine_ffmpeg"), shown), qPrintable(shown));
+    QVERIFY2(page.FocusControl(QStringLiteral("FirstRunEngines"), shown), qPrintable(shown));
     QVERIFY2(shown.startsWith(reasonStart), qPrintable(shown));
     // The fold stayed open across the redraw that took the answer in.
     QVERIFY(FirstRunPageHand<QToolButton>(page, "first-run.system")->isChecked());
@@ -185,7 +191,7 @@ class FirstRunPageTest : public QObject {
     reply.out = QStringLiteral(
         R"({"checks":[{"id":"gpu","severity":"alert"}],"machine":{"engines":[{"name":"ffmpeg","path":"/usr/bin/ffmpeg","carries":"video"}]}})");
     page.TakeDoctorReply(reply);
-    QCOMPARE(FirstRunPageEngineValues(page), QStringList({"-", "-", "-", "Installed", "-"}));
+    QCOMPARE(FirstRunPageEngineValues(page), QStringList({"ffmpeg  Installed"}));
   }
 
   void withoutTheEngineTheStartsAreGreyedButOpeningIsNot() {
@@ -228,8 +234,8 @@ class FirstRunPageTest : public QObject {
     QCOMPARE(shown, QStringLiteral("Choose a directory holding a keskproj.json. The parts, the records and the "
                                    "placements in it come back as they were saved."));
     QCOMPARE(page.InfoLine(), shown);
-    QVERIFY(!page.FocusControl(QStringLiteral("FirstRunEngine_gmsh"), shown));
-    QCOMPARE(shown, QStringLiteral("FirstRunEngine_gmsh is not on screen, so the info line was not filled by it"));
+    QVERIFY(!page.FocusControl(QStringLiteral("FirstRunEngines"), shown));
+    QCOMPARE(shown, QStringLiteral("FirstRunEngines is not on screen, so the info line was not filled by it"));
     QVERIFY(!page.FocusControl(QStringLiteral("Nothing"), shown));
     QCOMPARE(shown, QStringLiteral("there is no row called Nothing on the first run page"));
   }
@@ -276,7 +282,7 @@ class FirstRunPageTest : public QObject {
     const QStringList lines = page.WhatItSays().split('\n');
     const int headingAt = lines.indexOf(QStringLiteral("Local Model"));
     QVERIFY(headingAt > 0);
-    QVERIFY2(lines[headingAt - 1].startsWith(QLatin1String("physics Python  ")), qPrintable(lines[headingAt - 1]));
+    QCOMPARE(lines[headingAt - 1], FirstRunPageEngineValues(page).last());
     QCOMPARE(lines.mid(headingAt + 1), card->said);
     QVERIFY(!card->said.isEmpty());
     for (const QString& line : card->said) QVERIFY2(line.startsWith(QLatin1String("local\t")), qPrintable(line));

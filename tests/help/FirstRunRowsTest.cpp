@@ -16,53 +16,73 @@ DoctorEngine FirstRunRowsEngine(const QString& name, bool installed, const QStri
   return engine;
 }
 
-const QString kNamedNoGmsh = QStringLiteral(
-    "Doctor answered and named no engine called gmsh, so this window has nothing to report about it. That is not the "
-    "same as an engine it looked for and did not find.");
-
 }  // namespace
 
 class FirstRunRowsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void eightRowsInTheirOrder() {
-    const QList<FirstRunRow> rows = BuildFirstRunRows(SheetRows::ReadState::Asking, {}, {}, {});
-    QStringList ids;
-    for (const FirstRunRow& row : rows) ids << row.id;
-    QCOMPARE(ids, QStringList({"FirstRunEngine_FreeCAD", "FirstRunEngine_gmsh", "FirstRunEngine_CalculiX",
-                               "FirstRunEngine_ffmpeg", "FirstRunEngine_physics_Python", "FirstRunOpenProject",
-                               "FirstRunOpenPart", "FirstRunSample"}));
+  // The programs listed are those the doctor names, each once, in the order first
+  // named; until it is read, or when it names none, one row stands for them.
+  void theProgramsTheDoctorNames_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QList<DoctorEngine>>("engines");
+    QTest::addColumn<QStringList>("ids");
+    const QStringList actions{"FirstRunOpenProject", "FirstRunOpenPart", "FirstRunSample"};
+    QTest::newRow("asking") << 0 << QList<DoctorEngine>{} << QStringList{"FirstRunEngines"} + actions;
+    QTest::newRow("the programs named")
+        << 1
+        << QList<DoctorEngine>{FirstRunRowsEngine("Blender", true, "renders"),
+                               FirstRunRowsEngine("Open CASCADE", true, "parts"),
+                               FirstRunRowsEngine("gmsh", true, "meshing"), FirstRunRowsEngine("gmsh", false, "again")}
+        << QStringList{"FirstRunEngine_Blender", "FirstRunEngine_Open_CASCADE", "FirstRunEngine_gmsh"} + actions;
+    QTest::newRow("none named") << 1 << QList<DoctorEngine>{} << QStringList{"FirstRunEngines"} + actions;
+  }
+  void theProgramsTheDoctorNames() {
+    QFETCH(int, state);
+    QFETCH(QList<DoctorEngine>, engines);
+    QFETCH(QStringList, ids);
+    DoctorReport report;
+    report.engines = engines;
+    QStringList built;
+    for (const FirstRunRow& row : BuildFirstRunRows(static_cast<SheetRows::ReadState>(state), report, {}, {}))
+      built << row.id;
+    QCOMPARE(built, ids);
   }
 
-  // Every engine row while the doctor has not been read says the same thing.
-  void engineRowsBeforeAReadAnswer_data() {
+  // The one row that stands for the programs while the doctor has not been read, or
+  // when it named none, says why.
+  void theProgramsRowWithoutAList_data() {
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("value");
     QTest::addColumn<int>("tone");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("asking") << 0 << "" << int(FirstRunRow::Waiting)
+    QTest::newRow("asking") << 0 << "" << "-" << int(FirstRunRow::Waiting)
                             << "the child process is still running; nothing under this heading is an answer yet";
     QTest::newRow("refused with its sentence")
-        << 2 << "kesk was not found" << int(FirstRunRow::Missing) << "kesk was not found";
+        << 2 << "kesk was not found" << "-" << int(FirstRunRow::Missing) << "kesk was not found";
     QTest::newRow("unreadable without one")
-        << 3 << "" << int(FirstRunRow::Missing)
+        << 3 << "" << "-" << int(FirstRunRow::Missing)
         << "the verb answered, and this window could not read what it wrote; nothing under this heading is a "
            "measurement";
+    QTest::newRow("read, none named")
+        << 1 << "" << "none named" << int(FirstRunRow::Missing)
+        << "Doctor answered and named no program that the engine drives, so there is none to list here.";
   }
-  void engineRowsBeforeAReadAnswer() {
+  void theProgramsRowWithoutAList() {
     QFETCH(int, state);
     QFETCH(QString, kept);
+    QFETCH(QString, value);
     QFETCH(int, tone);
     QFETCH(QString, reason);
-    const QList<FirstRunRow> rows = BuildFirstRunRows(static_cast<SheetRows::ReadState>(state), {}, kept, {});
-    for (int i = 0; i < 5; ++i) {
-      QCOMPARE(rows[i].value, QStringLiteral("-"));
-      QCOMPARE(rows[i].tone, tone);
-      QCOMPARE(rows[i].reason, reason);
-      QVERIFY(!rows[i].acts);
-      QVERIFY(!rows[i].enabled);
-    }
+    const FirstRunRow row = BuildFirstRunRows(static_cast<SheetRows::ReadState>(state), {}, kept, {}).first();
+    QCOMPARE(row.name, QStringLiteral("programs"));
+    QCOMPARE(row.value, value);
+    QCOMPARE(row.tone, tone);
+    QCOMPARE(row.reason, reason);
+    QVERIFY(!row.acts);
+    QVERIFY(!row.enabled);
   }
 
   void engineRowsFromAReadReport_data() {
@@ -86,32 +106,29 @@ class FirstRunRowsTest : public QObject {
         << "FreeCAD carries CAD. Built for none named. Installed at /opt/FreeCAD/bin/run. Nothing here answers an "
            "engine's version: Doctor reports where the file is and its architectures. Nothing runs the engine to ask.";
     QTest::newRow("physics installed")
-        << QList<DoctorEngine>{physics} << 4 << "Installed"
+        << QList<DoctorEngine>{physics} << 0 << "Installed"
         << "physics Python carries rigs. Built for x86_64. Installed at /opt/py/bin/python. The physics engine inside "
            "this Python is MuJoCo, which is what Run Rig and a sweep step. Nothing here answers an engine's version: "
            "Doctor reports where the file is and its architectures. Nothing runs the engine to ask.";
     QTest::newRow("physics not installed")
-        << QList<DoctorEngine>{FirstRunRowsEngine("physics Python", false, "rigs")} << 4 << "-"
+        << QList<DoctorEngine>{FirstRunRowsEngine("physics Python", false, "rigs")} << 0 << "-"
         << "physics Python is not installed, so rigs cannot run. Install it, or set its path in Edit > "
            "Command Settings. The physics engine inside this Python is MuJoCo, which is what Run Rig and a sweep step.";
     // A path given as empty is a program looked for and not found.
     DoctorEngine lookedFor = FirstRunRowsEngine("gmsh", false, "meshing");
     lookedFor.hasPath = true;
     QTest::newRow("path given empty")
-        << QList<DoctorEngine>{lookedFor} << 1 << "-"
+        << QList<DoctorEngine>{lookedFor} << 0 << "-"
         << "gmsh is not installed, so meshing cannot run. Install it, or set its path in Edit > Command Settings.";
     DoctorEngine told = FirstRunRowsEngine("gmsh", true, "meshing");
     told.version = QStringLiteral("gmsh 4.8.4");
-    QTest::newRow("version told") << QList<DoctorEngine>{told} << 1 << "Installed"
+    QTest::newRow("version told") << QList<DoctorEngine>{told} << 0 << "Installed"
                                   << "gmsh carries meshing. Built for -. Installed at /opt/gmsh/bin/run. This is gmsh "
                                      "4.8.4.";
     QTest::newRow("the last of two entries wins")
         << QList<DoctorEngine>{FirstRunRowsEngine("gmsh", true, "first"), FirstRunRowsEngine("gmsh", false, "second")}
-        << 1 << "-"
+        << 0 << "-"
         << "gmsh is not installed, so second cannot run. Install it, or set its path in Edit > Command Settings.";
-    QTest::newRow("names are case-sensitive")
-        << QList<DoctorEngine>{FirstRunRowsEngine("Gmsh", true, "meshing")} << 1 << "-" << kNamedNoGmsh;
-    QTest::newRow("named nowhere") << QList<DoctorEngine>{} << 1 << "-" << kNamedNoGmsh;
   }
   void engineRowsFromAReadReport() {
     QFETCH(QList<DoctorEngine>, engines);
@@ -158,7 +175,8 @@ class FirstRunRowsTest : public QObject {
     QCOMPARE(sample.tone, enabled ? int(FirstRunRow::Ready) : int(FirstRunRow::Missing));
     QCOMPARE(sample.reason, reason);
     // The two opening actions never depend on the places or the report.
-    QVERIFY(rows[5].enabled && rows[6].enabled);
+    QVERIFY(FirstRunRowNamed(rows, QStringLiteral("FirstRunOpenProject")).enabled);
+    QVERIFY(FirstRunRowNamed(rows, QStringLiteral("FirstRunOpenPart")).enabled);
   }
 
   void aRowIsFoundByItsExactId() {

@@ -300,6 +300,17 @@ class InstallPageTest : public QObject {
     unmeasured.replace("17179869184", "0");
     QTest::newRow("memory not measured") << "doctor" << unmeasured << 0 << "=machine"
                                          << "linux arm64   c   4 cores   memory not measured" << bright;
+    // A run held to fewer processors than the machine has says both.
+    QByteArray held = InstallDoctor("[]");
+    held.replace(R"("cores": 4,)", R"("cores": 2, "machineCores": 15,)");
+    QTest::newRow("processors held to fewer") << "doctor" << held << 0 << "=machine"
+                                              << "linux arm64   c   2 of 15 cores   16 GB" << bright;
+    QByteArray all = InstallDoctor("[]");
+    all.replace(R"("cores": 4,)", R"("cores": 4, "machineCores": 4,)");
+    QTest::newRow("every processor") << "doctor" << all << 0 << "=machine" << "linux arm64   c   4 cores   16 GB"
+                                     << bright;
+    QTest::newRow("self check held to fewer") << "selfcheck" << InstallSelfCheck(R"(, "machineCores": 15)", allOk) << 0
+                                              << "=machine" << "linux x86_64   c   8 of 15 cores   r" << bright;
     QTest::newRow("disk figures") << "doctor" << InstallDoctor("[]") << 0 << "DoctorDisk" << "1.5 GB free"
                                   << bright;
     QTest::newRow("no engines") << "doctor" << InstallDoctor("[]") << 0 << "DoctorEngines" << "-" << dim;

@@ -285,6 +285,32 @@ class ViewportOverlayDrawTest : public QObject {
     QVERIFY(dimmed);
   }
 
+  // A result's colour map is read alone: the toolpath of a milling job steps aside while
+  // a field is drawn, and comes back with the part once the field goes.
+  void aToolpathStepsAsideForAField() {
+    ViewportWidget view;
+    view.resize(500, 400);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.showGrid = false;
+    QString why;
+    QVERIFY(view.ShowField(OverlaySquare(), 0, why));
+    view.SetToolpath({{{57, 10, 5}, {57, 70, 5}, false, 0}}, 1);
+    LookDown(view, {30, 40, 0}, 120);
+    const QColor onField = OverlayPixel(view.grabFramebuffer(), view, {57, 40, 5});
+    QVERIFY2(onField.red() > onField.blue() + 60, qPrintable(onField.name()));
+    view.HideField();
+    const QImage after = view.grabFramebuffer();
+    bool blue = false;
+    float x = 0, y = 0;
+    QVERIFY(Pick::ToScreenPx({57, 40, 5}, view.ViewProjectionNow(), 500, 400, x, y));
+    for (int dx = -2; dx <= 2; ++dx) {
+      const QColor c = after.pixelColor(int(x) + dx, int(y));
+      if (c.blue() > 200 && c.red() < 60) blue = true;
+    }
+    QVERIFY(blue);
+  }
+
   // A part with a sketch, datums, a load and a field beside it, as a person sees them.
   void aPartWithItsOverlays() {
     ViewportWidget view;

@@ -41,25 +41,6 @@ void SetStyleIfNew(QLabel* label, const QString& sheet) {
   if (label && label->styleSheet() != sheet) label->setStyleSheet(sheet);
 }
 
-// The Properties row that holds the reason an act was not done, in a designer's words.
-const QString kVoiceRefusedRow = QStringLiteral("Not done");
-
-QTreeWidgetItem* RefusedRow(QTreeWidget* tree) {
-  for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) {
-    if (tree->topLevelItem(i)->text(0) == kVoiceRefusedRow) return tree->topLevelItem(i);
-  }
-  auto* row = new QTreeWidgetItem(QStringList{kVoiceRefusedRow});
-  tree->insertTopLevelItem(0, row);
-  return row;
-}
-
-void SayOnRow(QTreeWidgetItem* row, const QString& text) {
-  row->setText(1, text);
-  row->setToolTip(1, PlainTip(text));
-  row->setForeground(0, kGrey);
-  row->setForeground(1, kGrey);
-}
-
 }  // namespace
 
 VoiceFamily::VoiceFamily(VoiceContext& window) : window(window) {}
@@ -96,7 +77,6 @@ void VoiceFamily::SayEngine(const QString& text, bool warning) {
 
 void VoiceFamily::ShowOnInfoLine(const QString& text) {
   if (!infoLine) return;
-  if (refusalRowUp && !sayingRefusal && window.LastMessage() != refusalMessage) DropRefusedRow();
   // The status refresh puts the same sentence back after every frame: when nothing it
   // depends on changed and the label still shows it, there is nothing to work out.
   const int width = infoLine->width();
@@ -143,33 +123,13 @@ void VoiceFamily::HoldNodeSaid() {
 }
 
 void VoiceFamily::SayRefused(const QString& what, const QString& reason) {
-  const QString person = PlainText::ForPerson(reason, true);
   // The section sheet draws the refused act too.
-  window.SayRefusedOnSection(what, person);
-  QTreeWidget* tree = window.PropertiesTree();
-  if (tree) SayOnRow(RefusedRow(tree), person);
-  // The whole reason goes to the voice, which keeps it for the Messages window.
-  sayingRefusal = true;
+  window.SayRefusedOnSection(what, PlainText::ForPerson(reason, true));
+  // A refusal is said where the act was asked, on the info line and, whole, in the
+  // Messages window. Properties stay the open part's: a reason written among its rows
+  // would read as a fact of the part, and would push its boxes out of their rows.
   SayEngine(reason, true);
-  sayingRefusal = false;
-  refusalRowUp = tree != nullptr;
-  refusalRowText = person;
   refusalMessage = window.LastMessage();
-}
-
-void VoiceFamily::DropRefusedRow() {
-  refusalRowUp = false;
-  QTreeWidget* tree = window.PropertiesTree();
-  if (!tree) return;
-  bool dropped = false;
-  for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) {
-    const QTreeWidgetItem* row = tree->topLevelItem(i);
-    if (row->text(0) != kVoiceRefusedRow || row->text(1) != refusalRowText) continue;
-    delete tree->takeTopLevelItem(i);
-    dropped = true;
-  }
-  // A panel that held nothing but the refusal says why it is empty again.
-  if (dropped && tree == window.DetailsTree() && tree->topLevelItemCount() == 0) window.NoteDetailsHead();
 }
 
 void VoiceFamily::SayReady(const QString& sentence) {

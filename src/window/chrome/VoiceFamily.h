@@ -1,8 +1,8 @@
 #pragma once
 
-// The window's one voice and its status bar: the info line and what it says, the
-// refusal row of the Properties panel, the engine and geometry items, the busy mark,
-// the Messages button, the cursor slot and the title. It reaches the window only
+// The window's one voice and its status bar: the info line and what it says, refusals
+// among it, the engine and geometry items, the busy mark, the Messages button, the
+// cursor slot and the title. It reaches the window only
 // through its context; the window keeps the last message, which it reads everywhere.
 
 #include <QFont>
@@ -70,7 +70,7 @@ class VoiceFamily : public QObject {
   // What the info line was last worked out from: the same text, flag, width and font
   // give the same shown text.
   QString infoLineSaid;
-  QString refusalMessage;    // the last message the refusal left
+  QString refusalMessage;    // the last message a refusal left
   QString readySentence;     // "Ready" or "Solver not found"
   QString nodeSaid;          // the sentence about the held node's faces, shown on the info line
   bool nodeSaidQuiet = false;  // the next node sentence replaces nodeSaid without taking the info line
@@ -107,7 +107,6 @@ class VoiceFamily : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void DropRefusedRow();
   void NoteBusy();
   void NoteMessagesButton();
 
@@ -115,10 +114,5 @@ class VoiceFamily : public QObject {
   bool infoLineWarning = false;
   int infoLineWidth = -1;
   QFont infoLineFont;
-  // The "refused" row of the Properties panel belongs to the refusal said last: it goes
-  // once the window says anything else (DropRefusedRow).
-  bool refusalRowUp = false;
-  bool sayingRefusal = false;
-  QString refusalRowText;     // the reason on the row
   QString machineWordWarned;  // the geometry state last warned about, empty once it recovered
 };

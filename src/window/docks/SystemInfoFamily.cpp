@@ -36,7 +36,7 @@ constexpr int kSystemInfoDoctorMs = 120000;
 QStringList SystemInfoEngineLinesOf(const DoctorReport& report, const QString& home) {
   QStringList lines;
   lines << QStringLiteral("Platform  %1 %2").arg(report.platform, report.arch);
-  lines << QStringLiteral("CPU  %1, %2 cores").arg(report.cpu, QString::number(report.cores));
+  lines << QStringLiteral("CPU  %1, %2").arg(report.cpu, CoresSaid(report.cores, report.machineCores));
   lines << (report.hasMemory ? QStringLiteral("Memory  %1 GB")
                                   .arg(QString::number(double(report.memoryBytes) / 1073741824.0, 'f', 1))
                             : QStringLiteral("Memory  not measured"));

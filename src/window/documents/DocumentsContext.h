@@ -36,6 +36,8 @@ class DocumentsContext {
   virtual void CloseSessionOf(OpenDocument& record, bool now) = 0;
   // Home in front, and the window's followers brought up to it.
   virtual void ShowHomePage() = 0;
+  // What is open in front (a file, or none with the reason), told to the window's followers.
+  virtual void NoteWhatIsOpen(const QString& path, const QString& whyNone) = 0;
   // A result on screen that is not the front document's own is put down.
   virtual void PutDownResultOfAnotherDocument() = 0;
   // The part in hand is drawn in the window and no file holds it yet.

@@ -180,6 +180,9 @@ bool DocumentsFamily::BeginDocument(const QString& kind, const QString& name, co
   documents.append(document);
   documentTabs->Add(document.title, kind);
   beganDocument = document.id;
+  // The new tab holds nothing open until its file is told: what the tab before it said
+  // of itself (Home's "pick a document tab") is not said of this one.
+  window.NoteWhatIsOpen(QString(), QString());
   window.PutDownResultOfAnotherDocument();
   return true;
 }

@@ -77,6 +77,23 @@ QString CamSentenceNamed(QString sentence, const QList<PartSubshape>& subshapes)
   return sentence;
 }
 
+// The part's box as the viewport holds it, when the view in front draws that one part
+// alone: the job's sizes are known before any operation is run.
+void CamPartBoxTold(CamWorkspace& workspace, const ViewportWidget* viewport) {
+  double box[6] = {0, 0, 0, 0, 0, 0};
+  Vec3 low, high;
+  const bool known = viewport && viewport->Parts().size() == 1 && viewport->PartBounds(0, low, high);
+  if (known) {
+    box[0] = low.x;
+    box[1] = low.y;
+    box[2] = low.z;
+    box[3] = high.x;
+    box[4] = high.y;
+    box[5] = high.z;
+  }
+  workspace.SetPartBox(known, box);
+}
+
 }  // namespace
 
 CamFamily::CamFamily(CamContext& window) : window(window) {}
@@ -154,6 +171,7 @@ CamWorkspace* CamFamily::EnsureCamWorkspace() {
     workspace->SetEngineAvailable(!Engine::Locate().isEmpty(),
                                   QStringLiteral("the Kesk command line is not beside this window"));
     workspace->SetPart(window.OpenPath(), why);
+    CamPartBoxTold(*workspace, window.Viewport());
   }
   return workspace;
 }
@@ -164,6 +182,7 @@ void CamFamily::OpenCamJob() {
   CamWorkspace* workspace = EnsureCamWorkspace();
   const bool wasVisible = camJobDock->isVisible();
   if (const Workspaces* workspaces = window.TheWorkspaces()) camArrangement = workspaces->current;
+  camPart = window.OpenPath();
   camHiddenBySwitch = false;
   camJobDock->show();
   camJobDock->raise();
@@ -194,15 +213,21 @@ void CamFamily::NoteCamPart(const QString& part, const QString& why) {
   if (!camWorkspace) return;
   camWorkspace->SetEngineAvailable(found, QStringLiteral("the Kesk command line is not beside this window"));
   camWorkspace->SetPart(part, why);
+  CamPartBoxTold(*camWorkspace, window.Viewport());
 }
 
 void CamFamily::FollowCamArrangement() {
   const Workspaces* workspaces = window.TheWorkspaces();
   if (!camJobDock || camArrangement.isEmpty() || !workspaces) return;
   if (workspaces->current == camArrangement) {
-    if (camHiddenBySwitch) {
+    if (!camHiddenBySwitch) return;
+    if (window.OpenPath() == camPart) {
       camHiddenBySwitch = false;
       OpenCamJob();
+    } else if (camJobDock->isVisible()) {
+      // The arrangement's saved state brought the dock back over a tab that is not the
+      // job's: it waits, still owed, for its part to be in front.
+      camJobDock->hide();
     }
     return;
   }

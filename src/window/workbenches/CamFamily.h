@@ -45,6 +45,9 @@ class CamFamily : public QObject {
   QString camArrangement;
   bool camHiddenBySwitch = false;
   bool camOpenHere = false;  // the dock was left open by the person, not by an arrangement
+  // The part the job was last opened on: the dock comes back with its arrangement only
+  // over that part, never by itself over another tab.
+  QString camPart;
   // The Profile Toolpath dialog; a test answers in its place (part, spec), false for
   // a cancelled dialog.
   std::function<bool(const QString&, QJsonObject&)> askToolpath;

@@ -13,6 +13,7 @@
 #include "window/chrome/ReadoutsFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
 
+#include <QComboBox>
 #include <QJsonObject>
 #include <QLabel>
 #include <QResizeEvent>
@@ -114,66 +115,36 @@ class MainWindowVoiceTest : public QObject {
     QCOMPARE(window.voice().frameTimeLabel->text(), QString());
   }
 
-  void TwoRefusalsLeaveOneRow() {
+  // A refusal is said on the info line and, whole, in Messages; Properties keep the
+  // open part's rows as they were, a box in a row among them, and a panel with nothing
+  // in it stays empty.
+  void ARefusalLeavesPropertiesAsTheyWere() {
     MainWindow window;
     QTreeWidget* tree = PropertiesOf(window);
     tree->addTopLevelItem(new QTreeWidgetItem(QStringList{"Part", "bracket"}));
+    auto* general = new QTreeWidgetItem(QStringList{"General", QString()});
+    tree->addTopLevelItem(general);
+    auto* materialRow = new QTreeWidgetItem(general, QStringList{"Material", "Steel S235"});
+    auto* material = new QComboBox(tree);
+    material->addItem(QStringLiteral("Steel S235"));
+    tree->setItemWidget(materialRow, 1, material);
+    const QStringList before = window.PropertiesSaid();
     window.SayRefused(QStringLiteral("Opening results"), QStringLiteral("The record is empty"));
-    window.SayRefused(QStringLiteral("Opening results"), QStringLiteral("The mesh could not be read: bracket.stl"));
-    QCOMPARE(window.PropertiesSaid(), (QStringList{"Not done\tThe mesh could not be read.", "Part\tbracket"}));
-    QCOMPARE(tree->topLevelItem(0)->foreground(1).color(), QColor(138, 143, 152));
-    // The row may shorten the reason; the log keeps it whole.
+    window.SayRefused(QStringLiteral("Importing"), QStringLiteral("The mesh could not be read: <b>bracket.stl</b>"));
+    QCOMPARE(window.PropertiesSaid(), before);
+    QCOMPARE(tree->itemWidget(materialRow, 1), material);
+    QCOMPARE(material->currentText(), QStringLiteral("Steel S235"));
+    QCOMPARE(window.voice().personText, QStringLiteral("The mesh could not be read."));
+    QVERIFY(window.voice().lastWarning);
     const Feedback* log = Feedback::For(&window);
-    QCOMPARE(log->entries.back().text, QStringLiteral("The mesh could not be read: bracket.stl"));
-    QCOMPARE(log->entries.back().detail, QStringLiteral("The mesh could not be read: bracket.stl"));
-  }
-
-  // The refused row stands while the refusal is what the window said last, and goes
-  // with the next thing said, however it is said; the rows around it stay.
-  void RefusedRowGoesWithTheNextAnswer_data() {
-    QTest::addColumn<QString>("next");
-    QTest::newRow("said") << "said";
-    QTest::newRow("warned") << "warned";
-    QTest::newRow("shown on the line") << "shown";
-    QTest::newRow("held") << "held";
-  }
-  void RefusedRowGoesWithTheNextAnswer() {
-    QFETCH(QString, next);
-    MainWindow window;
-    QTreeWidget* tree = PropertiesOf(window);
-    tree->addTopLevelItem(new QTreeWidgetItem(QStringList{"Part", "bracket"}));
-    window.SayRefused(QStringLiteral("Closing the document"), QStringLiteral("The document is busy"));
-    window.RefreshStatus();
-    window.RefreshStatus();
-    QCOMPARE(window.PropertiesSaid(), (QStringList{"Not done\tThe document is busy", "Part\tbracket"}));
-    if (next == "said") window.SayEngine(QStringLiteral("Saved bracket"), false);
-    if (next == "warned") window.SayEngine(QStringLiteral("Graphics unavailable."), true);
-    if (next == "held") window.voice().HoldOnInfoLine(QStringLiteral("Pad: 6 faces"));
-    if (next == "shown") {
-      // As the export's answer says it: the message set, then the line refreshed.
-      window.lastMessage = QStringLiteral("Saved bracket");
-      window.RefreshStatus();
-    }
-    QCOMPARE(window.PropertiesSaid(), QStringList{"Part\tbracket"});
-
-    // A refusal over an empty panel leaves it saying why it is empty once it goes.
+    QCOMPARE(log->entries.back().text, QStringLiteral("The mesh could not be read: <b>bracket.stl</b>"));
+    QCOMPARE(log->entries.back().detail, QStringLiteral("The mesh could not be read: <b>bracket.stl</b>"));
+    // What is said next changes nothing in the panel either.
+    window.SayEngine(QStringLiteral("Saved bracket"), false);
+    QCOMPARE(window.PropertiesSaid(), before);
     tree->clear();
     window.SayRefused(QStringLiteral("Importing"), QStringLiteral("The file is empty"));
-    QCOMPARE(window.PropertiesSaid(), QStringList{"Not done\tThe file is empty"});
-    window.SayEngine(QStringLiteral("Opened bracket"), false);
-    QCOMPARE(window.PropertiesSaid(), QStringList{"No selection.\t"});
-  }
-
-
-  // A refusal keeps what Properties held below its row, and a reason carrying markup is
-  // shown as the text it is.
-  void RefusalRowKeepsThePanelAndItsTextPlain() {
-    MainWindow window;
-    QTreeWidget* details = PropertiesOf(window);
-    details->addTopLevelItem(new QTreeWidgetItem(QStringList{"Part", "bracket"}));
-    window.SayRefused(QStringLiteral("Importing"), QStringLiteral("The file <b>x</b> is empty"));
-    QCOMPARE(window.PropertiesSaid(), (QStringList{"Not done\tThe file <b>x</b> is empty", "Part\tbracket"}));
-    QVERIFY(details->topLevelItem(0)->toolTip(1).contains(QStringLiteral("&lt;b&gt;")));
+    QCOMPARE(window.PropertiesSaid(), QStringList());
   }
 
   // The info line's summary of what the viewport holds, with its triangle readout.

@@ -157,32 +157,26 @@ class VoiceFamilyTest : public QObject {
   // A refusal is drawn on the section sheet too and put on the Properties panel; the
   // next thing said takes the row away, and only a panel the row alone filled has its
   // head put back.
-  void RefusalRowLeavesWithTheNextWord_data() {
+  // A refusal goes to the section sheet and the voice, and nowhere among the panel's
+  // rows, whether the panel holds rows or nothing.
+  void ARefusalIsSaidAndNoRowWritten_data() {
     QTest::addColumn<bool>("alone");
-    QTest::addColumn<QStringList>("rowsAfter");
-    QTest::addColumn<QStringList>("askedAfter");
-    QTest::newRow("beside other rows") << false << QStringList{"Part\tbracket"} << QStringList{};
-    QTest::newRow("alone on the panel") << true << QStringList{} << QStringList{"details head"};
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("beside other rows") << false << QStringList{"Part\tbracket"};
+    QTest::newRow("an empty panel") << true << QStringList{};
   }
-  void RefusalRowLeavesWithTheNextWord() {
+  void ARefusalIsSaidAndNoRowWritten() {
     QFETCH(bool, alone);
-    QFETCH(QStringList, rowsAfter);
-    QFETCH(QStringList, askedAfter);
+    QFETCH(QStringList, rows);
     VoiceWindow window;
     if (alone) window.properties->clear();
     window.asked.clear();
     window.voice.SayRefused(QStringLiteral("Opening results"), QStringLiteral("The record could not be read: study.json"));
     QCOMPARE(window.asked, QStringList{"section: Opening results: The record could not be read."});
-    QCOMPARE(window.PropertiesRows().first(), QStringLiteral("Not done\tThe record could not be read."));
+    QCOMPARE(window.PropertiesRows(), rows);
     QCOMPARE(window.lastMessage, QStringLiteral("The record could not be read: study.json"));
+    QCOMPARE(window.voice.refusalMessage, window.lastMessage);
     QVERIFY(window.voice.lastWarning);
-    // Showing the refusal again keeps the row.
-    window.voice.ShowOnInfoLine(window.lastMessage);
-    QCOMPARE(window.PropertiesRows().first(), QStringLiteral("Not done\tThe record could not be read."));
-    window.asked.clear();
-    window.voice.SayEngine(QStringLiteral("Saved bracket"), false);
-    QCOMPARE(window.PropertiesRows(), rowsAfter);
-    QCOMPARE(window.asked, askedAfter);
   }
 
   void GeometryItemFollowsTheSession() {

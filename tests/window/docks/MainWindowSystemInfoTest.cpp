@@ -71,14 +71,12 @@ EngineReply DoctorReplyOf(const QJsonObject& object) {
   return reply;
 }
 
-QJsonObject DoctorMachineReply(double memoryBytes, const QJsonArray& engines) {
+QJsonObject DoctorMachineReply(double memoryBytes, const QJsonArray& engines, int machineCores = 0) {
+  QJsonObject machine{{"platform", "linux"},   {"arch", "x86_64"},          {"cpu", "Ryzen 7"},
+                      {"cores", 8},            {"memoryBytes", memoryBytes}, {"engines", engines}};
+  if (machineCores > 0) machine.insert("machineCores", machineCores);
   return QJsonObject{{"checks", QJsonArray{QJsonObject{{"id", "engine"}, {"severity", "info"}}}},
-                     {"machine", QJsonObject{{"platform", "linux"},
-                                             {"arch", "x86_64"},
-                                             {"cpu", "Ryzen 7"},
-                                             {"cores", 8},
-                                             {"memoryBytes", memoryBytes},
-                                             {"engines", engines}}},
+                     {"machine", machine},
                      {"environment", QJsonObject{{"OPENAI_API_KEY", "sk-secret"}}}};
 }
 
@@ -146,6 +144,10 @@ class MainWindowSystemInfoTest : public QObject {
     alert.exitCode = 2;  // a doctor that finds an alert still answers its report
     QTest::newRow("an alert's exit") << alert
                                      << QStringList{"Platform  linux x86_64", "CPU  Ryzen 7, 8 cores", "Memory  1.5 GB"};
+    // An engine held to 8 of the machine's 16 processors says both.
+    QTest::newRow("processors held to fewer")
+        << DoctorReplyOf(DoctorMachineReply(0, {}, 16))
+        << QStringList{"Platform  linux x86_64", "CPU  Ryzen 7, 8 of 16 cores", "Memory  not measured"};
     // A doctor that did not measure the memory answers 0: the file says so, not 0 GB.
     QTest::newRow("memory not measured")
         << DoctorReplyOf(DoctorMachineReply(0, {}))

@@ -4,6 +4,7 @@
 #include "window/menus/MenuBook.h"
 #include "MenusTestKit.h"
 
+#include "commands/Feedback.h"
 #include "engine/EngineInternal.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
@@ -14,6 +15,7 @@
 #include "viewport/ViewportWidget.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -394,6 +396,11 @@ class MainWindowMenusFileTest : public QObject {
     QTRY_VERIFY(w.PropertiesSaid().contains("Geometry check\tPassed"));
     const QStringList tree = MenusFileTreeRows(w);
     const QStringList properties = w.PropertiesSaid();
+    QTreeWidget* propertiesTree = w.PropertiesTree();
+    QVERIFY(propertiesTree);
+    auto* material = KeskTest::WithHandId<QComboBox>(propertiesTree, QStringLiteral("properties.material"));
+    QVERIFY(material);
+    const QString materialShown = material->currentText();
     const QStringList parts = w.viewport->PartNames();
     const qsizetype tabs = w.docs().documents.size();
     QVERIFY(tree.contains("block"));
@@ -409,10 +416,13 @@ class MainWindowMenusFileTest : public QObject {
     QVERIFY2(w.lastMessage.contains(said), qPrintable(w.lastMessage));
     QVERIFY(w.voice().lastWarning);
     QCOMPARE(MenusFileTreeRows(w), tree);
-    QStringList after = w.PropertiesSaid();
-    QCOMPARE(after.filter(QRegularExpression("^Not done\t")).size(), qsizetype(1));
-    after.removeIf([](const QString& row) { return row.startsWith("Not done\t"); });
-    QCOMPARE(after, properties);
+    // The refusal is said where the import was asked, on the info line and in Messages:
+    // the open part's Properties are its own, row for row, the Material box among them.
+    QCOMPARE(w.PropertiesSaid(), properties);
+    QCOMPARE(Feedback::For(&w)->entries.back().text, w.lastMessage.section('\n', 0, 0));
+    auto* materialAfter = KeskTest::WithHandId<QComboBox>(propertiesTree, QStringLiteral("properties.material"));
+    QVERIFY(materialAfter);
+    QCOMPARE(materialAfter->currentText(), materialShown);
     QCOMPARE(w.viewport->PartNames(), parts);
     QCOMPARE(w.docs().documents.size(), tabs);
     QVERIFY(!w.pages().ImportSheetShowing());

@@ -921,6 +921,64 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(made.opName->text(), there.opName->text());
   }
 
+  // A new tab holds nothing open yet: what Home said of itself is not said of it.
+  void ANewTabIsNotHome() {
+    MainWindow w;
+    QVERIFY(w.cam().EnsureCamWorkspace());
+    w.ShowHomePage();
+    const QLabel* part = w.cam().camWorkspace->jobPartLine;
+    QCOMPARE(part->text(), QStringLiteral("Home is in front: pick a document tab or open one"));
+    QVERIFY(w.docs().BeginDocument(QStringLiteral("part"), QStringLiteral("Part1"), QString()));
+    QCOMPARE(part->text(), QStringLiteral("No solid part is open"));
+    QCOMPARE(w.cam().WhyNoCamJob(), QStringLiteral("No solid part is open"));
+  }
+
+  // The part drawn in front tells the job its size, and the stock follows the margin,
+  // before any operation is run; a part not drawn leaves both to the first operation.
+  void TheJobSaysTheSizesOfAPartItDraws() {
+    CamProject p;
+    const QString mesh = QDir(p.folder).filePath("box.stl");
+    WriteFileForRun(mesh, "solid box\n"
+                          "facet normal 0 0 -1\n outer loop\n  vertex 0 0 0\n  vertex 80 0 0\n  vertex 0 40 0\n"
+                          " endloop\nendfacet\n"
+                          "facet normal 0 0 1\n outer loop\n  vertex 80 40 12\n  vertex 80 0 12\n  vertex 0 40 12\n"
+                          " endloop\nendfacet\nendsolid box\n");
+    MainWindow w;
+    QString why;
+    OpenCamWindow(w, p);
+    const CamWorkspace& job = *w.cam().camWorkspace;
+    QCOMPARE(job.jobPartSize->text(), QStringLiteral("After the first operation"));
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("After the first operation"));
+    QVERIFY2(w.viewport->OpenPart(mesh, why), qPrintable(why));
+    QTRY_COMPARE(w.viewport->Parts().size(), size_t(1));
+    w.cam().OpenCamJob();
+    QCOMPARE(job.jobPartSize->text(), QStringLiteral("80 x 40 x 12 mm"));
+    job.jobMargin->setValue(3);
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("86 x 46 x 12 mm"));
+  }
+
+  // Closed by an arrangement, the dock comes back with that arrangement over its own
+  // part only: over another tab it stays closed until its part is in front again.
+  void TheDockComesBackOverItsOwnPartOnly() {
+    CamProject p;
+    MainWindow w;
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
+    OpenCamWindow(w, p);
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
+    QVERIFY(w.cam().camJobDock->isHidden());
+    const QString other = QDir(p.folder).filePath("other.step");
+    WriteFileForRun(other, "ISO-10303-21;\n");
+    QVERIFY(w.docs().BeginDocument(QStringLiteral("part"), QStringLiteral("other"), other));
+    w.openNow().NoteWhatIsOpen(other, QString());
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
+    QCoreApplication::processEvents();
+    QVERIFY(w.cam().camJobDock->isHidden());
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
+    w.openNow().NoteWhatIsOpen(p.part, QString());
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
+    QVERIFY(!w.cam().camJobDock->isHidden());
+  }
+
   void TheDockIsSizedWhenItComesAndNotAgain() {
     CamProject p;
     MainWindow w;

@@ -180,15 +180,14 @@ class RunAnswersTest : public QObject {
     // Neither rig nor rigLeftOut: the rig is refused after the assembly was shown.
     QCOMPARE(w.lastMessage, QStringLiteral("No rig in the results."));
     QTRY_VERIFY(RowLabelled(w.details, "Technical"));
-    // The refusal heads the panel, above the assembly's rows.
+    // The refusal is said, and the panel holds the assembly's rows alone.
     const QStringList rows = RowsOf(w.details);
-    QCOMPARE(rows.value(0), QStringLiteral("Not done\tNo rig in the results."));
-    QCOMPARE(rows.mid(1, 11),
+    QCOMPARE(rows.mid(0, 11),
              (QStringList{"name\ttop", "parts\t2", "joints\t1", "solids\t2", "volume\t1500.00 mm³",
                           "area\t900.50 mm²", "overlap allowed\t0.001 mm³", "overlap\ta and b share 2.5 mm³",
                           "overlap\tb and c share 0.25 mm³", "rig\tnot written, 0 left out",
                           "rig\tthe record carries no rigLeftOut, so this engine did not read --rig"}));
-    QCOMPARE(w.details->topLevelItem(8)->foreground(1).color(), QColor(138, 143, 152));
+    QCOMPARE(w.details->topLevelItem(7)->foreground(1).color(), QColor(138, 143, 152));
     QVERIFY(rows.contains("  Spec digest\tffffffffffffffff"));
     QVERIFY(rows.contains("  STEP file\ttop.step"));
     QCOMPARE(w.openPath, root.filePath("top.step"));

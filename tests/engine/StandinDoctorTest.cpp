@@ -1,0 +1,85 @@
+#include "KeskTest.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <QtTest>
+
+#include <unistd.h>
+
+namespace {
+
+// The stand-in's doctor answer, the stand-in run by the command in before (taskset, say)
+// or, with none, by itself.
+QJsonObject DoctorAnswered(const QStringList& before, const QByteArray& blender) {
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("KESK_STANDIN_BLENDER"), QString::fromLatin1(blender));
+  child.setProcessEnvironment(environment);
+  const QStringList command =
+      before + QStringList{QDir(QStringLiteral(KESK_BIN_DIR)).filePath("Engine/kesk"), "doctor", "--json"};
+  child.start(command.first(), command.mid(1));
+  if (!child.waitForFinished(120000)) return {};
+  return QJsonDocument::fromJson(child.readAllStandardOutput()).object();
+}
+
+QString DoctorEngineMessage(const QJsonObject& answer) {
+  for (const QJsonValue& check : answer.value("checks").toArray())
+    if (check.toObject().value("id").toString() == QLatin1String("engine"))
+      return check.toObject().value("message").toString();
+  return {};
+}
+
+QString DoctorCpuName() {
+  QFile file("/proc/cpuinfo");
+  if (file.open(QIODevice::ReadOnly))
+    for (const QByteArray& line : file.readAll().split('\n'))
+      if (line.startsWith("model name") && line.contains(':'))
+        return QString::fromUtf8(line.mid(line.indexOf(':') + 1).trimmed());
+  return QSysInfo::currentCpuArchitecture();
+}
+
+}  // namespace
+
+// What the stand-in's doctor says of the machine and of itself is so.
+class StandinDoctorTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The engine's own finding says what it renders with when it has a Blender, and that
+  // it renders nothing only when it has none.
+  void TheFindingSaysWhatRendersWith_data() {
+    QTest::addColumn<QByteArray>("blender");
+    QTest::addColumn<QString>("ending");
+    QTest::newRow("a Blender") << QByteArray("standin") << ", and renders with Blender 4.2.0 (stand-in)";
+    QTest::newRow("no Blender") << QByteArray("missing") << " renders nothing";
+  }
+  void TheFindingSaysWhatRendersWith() {
+    QFETCH(QByteArray, blender);
+    QFETCH(QString, ending);
+    const QString message = DoctorEngineMessage(DoctorAnswered({}, blender));
+    QVERIFY2(message.endsWith(ending), qPrintable(message));
+    QCOMPARE(message.count(QStringLiteral("render")), 1);
+  }
+
+  // A run held to one processor says so beside the machine's count, and names the
+  // processor rather than its architecture.
+  void TheMachineIsToldAsItIs() {
+    const QString taskset = QStandardPaths::findExecutable(QStringLiteral("taskset"));
+    if (taskset.isEmpty()) QSKIP("taskset is not on this machine");
+    const QJsonObject machine =
+        DoctorAnswered({taskset, QStringLiteral("-c"), QStringLiteral("0")}, "standin").value("machine").toObject();
+    QCOMPARE(machine.value("cores").toInt(), 1);
+    QCOMPARE(machine.value("machineCores").toInt(), int(sysconf(_SC_NPROCESSORS_ONLN)));
+    QCOMPARE(machine.value("cpu").toString(), DoctorCpuName());
+  }
+};
+
+KESK_TEST(StandinDoctorTest)
+
+#include "StandinDoctorTest.moc"
