@@ -141,9 +141,10 @@ QString StandinFfmpeg() {
 namespace {
 
 // What the stand-in does for real, with the kernel and the tools it drives. blender is
-// the Blender the renders run, empty when there is none; blenderSaid the version it
-// said ("Blender 3.4.1"), empty when it said none.
-QString StandinDoesWhat(const QString& blender, const QString& blenderSaid) {
+// the Blender the renders run, empty when there is none. The finding that it renders
+// does not name Blender: a reader takes the first finding that names Blender for what
+// keeps Blender from rendering, and the Blender row beside says which one it is.
+QString StandinDoesWhat(const QString& blender) {
   const QString kernel = OcctPart::KernelVersion();
   const QString gmsh = FeMesh::GmshVersion();
   const QString ccx = FeMesh::CalculixVersion();
@@ -160,7 +161,7 @@ QString StandinDoesWhat(const QString& blender, const QString& blenderSaid) {
   if (blender.isEmpty())
     nothing << QStringLiteral("renders");
   else
-    does << QStringLiteral("renders with ") + (blenderSaid.isEmpty() ? QStringLiteral("Blender") : blenderSaid);
+    does << QStringLiteral("renders on this machine");
   if (nothing.size() == 1)
     does << nothing.first() + QStringLiteral(" nothing");
   else if (nothing.size() > 1)
@@ -215,8 +216,7 @@ int Doctor(const QStringList&) {
                           {"id", "engine"},
                           {"area", "engine"},
                           {"severity", "info"},
-                          {"message", StandinDoesWhat(blender, blenderPlayed ? QStringLiteral("Blender 4.2.0 (stand-in)")
-                                                                             : blenderSaid)}};
+                          {"message", StandinDoesWhat(blender)}};
   QJsonArray checks{check};
   if (!FeMesh::MissingTools().isEmpty())
     checks.append(QJsonObject{{"name", "gmsh and CalculiX"},

@@ -56,7 +56,7 @@ class StandinDoctorTest : public QObject {
   void TheFindingSaysWhatRendersWith_data() {
     QTest::addColumn<QByteArray>("blender");
     QTest::addColumn<QString>("ending");
-    QTest::newRow("a Blender") << QByteArray("standin") << ", and renders with Blender 4.2.0 (stand-in)";
+    QTest::newRow("a Blender") << QByteArray("standin") << ", and renders on this machine";
     QTest::newRow("no Blender") << QByteArray("missing") << " renders nothing";
   }
   void TheFindingSaysWhatRendersWith() {
@@ -65,6 +65,8 @@ class StandinDoctorTest : public QObject {
     const QString message = DoctorEngineMessage(DoctorAnswered({}, blender));
     QVERIFY2(message.endsWith(ending), qPrintable(message));
     QCOMPARE(message.count(QStringLiteral("render")), 1);
+    // Read as what keeps Blender from rendering, were it named.
+    QVERIFY(!message.contains(QStringLiteral("Blender")));
   }
 
   // A run held to one processor says so beside the machine's count, and names the
