@@ -42,6 +42,11 @@ QStringList KeptFileTraceOfWrites(const QString& folder, QString& why, bool& unt
   QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
   environment.insert(QString::fromLatin1(kKeptFileTraceFolder), folder);
   environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  // A sanitizer's leak check stops every thread through ptrace, which a traced program
+  // cannot: in the sanitizer build the traced run leaves leaks to the untraced ones.
+  const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+  environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                     sanitizer.isEmpty() ? QStringLiteral("detect_leaks=0") : sanitizer + QStringLiteral(":detect_leaks=0"));
   child.setProcessEnvironment(environment);
   child.start(strace, {QStringLiteral("-f"), QStringLiteral("-y"), QStringLiteral("-o"), traced, QStringLiteral("-e"),
                        QStringLiteral("trace=fsync,fdatasync,rename,renameat,renameat2,link,linkat"),

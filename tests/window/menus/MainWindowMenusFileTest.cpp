@@ -420,8 +420,9 @@ class MainWindowMenusFileTest : public QObject {
     // the open part's Properties are its own, row for row, the Material box among them.
     QCOMPARE(w.PropertiesSaid(), properties);
     QCOMPARE(Feedback::For(&w)->entries.back().text, w.lastMessage.section('\n', 0, 0));
-    auto* materialAfter = KeskTest::WithHandId<QComboBox>(propertiesTree, QStringLiteral("properties.material"));
-    QVERIFY(materialAfter);
+    // The rows may be drawn again as the part's own answers land, each box made anew.
+    QComboBox* materialAfter = nullptr;
+    QTRY_VERIFY((materialAfter = KeskTest::WithHandId<QComboBox>(propertiesTree, QStringLiteral("properties.material"))));
     QCOMPARE(materialAfter->currentText(), materialShown);
     QCOMPARE(w.viewport->PartNames(), parts);
     QCOMPARE(w.docs().documents.size(), tabs);
