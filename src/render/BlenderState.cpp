@@ -93,6 +93,8 @@ void BlenderState::TakeDoctor(const EngineReply& reply) {
   for (const QJsonValue& value : answer.value(QLatin1String("checks")).toArray()) {
     const QJsonObject row = value.toObject();
     const QString message = row.value(QLatin1String("message")).toString();
+    // A finding for information (the engine saying what it renders with) is no problem.
+    if (row.value(QLatin1String("severity")).toString() == QLatin1String("info")) continue;
     if (!message.contains(QLatin1String("Blender"))) continue;
     check = message;
     fix = row.value(QLatin1String("fix")).toString();
