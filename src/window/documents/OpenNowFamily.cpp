@@ -71,12 +71,17 @@ void OpenNowFamily::NoteWhatIsOpen(const QString& path, const QString& whyNone) 
     reason = whyNone.isEmpty() ? NothingSolidOpen() : whyNone;
   OpenNowCommand(section, QStringLiteral("Section..."), reason);
   OpenNowCommand(pattern, QStringLiteral("Pattern..."), reason);
-  if (QAction* drawing = window.Command(QStringLiteral("part.drawing-sheet"))) {
-    const QString why = WhyNoDrawingSheet();
-    drawing->setEnabled(why.isEmpty());
-    drawing->setStatusTip(why);
-    drawing->setToolTip(why);
-  }
+  // The Drawing menu's entries that open the sheet with a choice ticked ask the same
+  // question as the sheet's own entry, and say so now rather than at the menus' next
+  // refresh, which may come after the person has reached for one.
+  const QString drawingWhy = WhyNoDrawingSheet();
+  for (const char* id : {"part.drawing-sheet", "drawing.section-view", "drawing.detail-view", "drawing.hidden-lines",
+                         "drawing.center-marks"})
+    if (QAction* drawing = window.Command(QString::fromLatin1(id))) {
+      drawing->setEnabled(drawingWhy.isEmpty());
+      drawing->setStatusTip(drawingWhy);
+      drawing->setToolTip(drawingWhy);
+    }
   OpenNowCommand(window.Command(QStringLiteral("part.profile-toolpath")),
                  QStringLiteral("Profile Toolpath..."), reason);
   OpenNowCommand(window.Command(QStringLiteral("part.sensitivity")), QStringLiteral("Sensitivity..."),
