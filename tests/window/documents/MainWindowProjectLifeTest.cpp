@@ -869,15 +869,40 @@ class MainWindowProjectLifeTest : public QObject {
     window.projectLife().SaveProjectAt(target);
     QCOMPARE(window.project().pendingSaveTarget, target);
     QCOMPARE(window.lastMessage, QStringLiteral("Waiting for gear to finish saving."));
-    // A second save while one waits changes nothing.
+    // A second save while one waits changes nothing, and says what the first waits for.
     window.projectLife().SaveProjectAt(dir.filePath("other.keskproj.json"));
     QCOMPARE(window.project().pendingSaveTarget, target);
+    QCOMPARE(window.lastMessage, QStringLiteral("Still waiting for gear to finish saving; the project is saved once it "
+                                                "has, or with the last version on disk after 0 s."));
     QTRY_VERIFY(window.project().pendingSaveTarget.isEmpty());
     QVERIFY(QFile::exists(target));
     QVERIFY(!window.project().unsaved);
     QCOMPARE(window.lastMessage,
              QStringLiteral("gear still saving after 120 s. Saved the last version on disk."));
     window.session = nullptr;
+  }
+
+  // A part whose load the engine refused never brings a spec: the save that follows
+  // writes the project at once rather than wait for one.
+  void aSaveAfterARefusedLoadWaitsForNothing() {
+    QTemporaryDir dir;
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    const QString spec = dir.filePath("odd.cadspec.json");
+    WriteLifeFile(spec, R"({"name": "odd", "solid": {"kind": "no-such-kind"}})");
+    QSignalSpy settled(&window, &MainWindow::ProjectLoaded);
+    window.partSession().HandmakePart(spec);
+    QVERIFY(window.partInHand.loading);
+    QVERIFY(settled.wait(20000));
+    QVERIFY(window.session && window.session->alive);
+    QVERIFY(window.partInHand.spec.isEmpty());
+    QVERIFY(!window.partInHand.loading);
+    const QString target = dir.filePath("bench.keskproj.json");
+    bool whole = false;
+    window.projectLife().SaveProjectAt(target, [&whole](bool w) { whole = w; });
+    QCOMPARE(window.project().pendingSaveTarget, QString());
+    QVERIFY(whole);
+    QVERIFY(QFile::exists(target));
   }
 
   // A file that passes for a binary STL but does not read as a mesh is refused with one
