@@ -6,6 +6,7 @@
 #include "forms/KindTable.h"
 #include "forms/PartMaker.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/chrome/WorkspacesFamily.h"
@@ -219,6 +220,69 @@ class MainWindowOneRoadTest : public QObject {
                                  OneRoadFace(again, 0, 0, 1) > 0,
                              60000);
     QCOMPARE(again.partInHand.name, kOneRoadPart);
+  }
+
+  // A part made right after another was solved wears none of its results: its study
+  // says not solved, and the solved part's results come back with its own tab.
+  void aNewPartWearsNoneOfTheLastPartsResults() {
+    const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.projectLife().LoadProject(folder);
+    QTRY_COMPARE(w.projectRoot, folder);
+    const QString plate = QDir(folder).filePath("plate.cadspec.json");
+    QFile spec(plate);
+    QVERIFY(spec.open(QIODevice::WriteOnly));
+    spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
+                                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                   .toJson());
+    spec.close();
+    w.partSession().HandmakePart(plate);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && OneRoadFace(w, 1, 0, 0) > 0, 60000);
+    w.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QString reason;
+    for (const auto& [role, face] :
+         {std::pair<QString, int>{"restraint", OneRoadFace(w, -1, 0, 0)}, {"load", OneRoadFace(w, 1, 0, 0)}}) {
+      w.viewport->SelectFaces({face});
+      QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
+      QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(role).size() == 1, 30000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+    panel->MaterialForBody(0, "Steel-S235");
+    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+      if (box->property("handId").toString() == "study.force-value") box->setValue(500);
+    QVERIFY2(panel->Start(reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() == StudyPanel::Solved, 60000);
+    const QStringList solved = panel->StepsView()->Results();
+    QVERIFY(!solved.isEmpty());
+    const QString said = panel->OutcomeText();
+    QString why;
+
+    // The plate's own runs (its rebuild for the material) end before another part begins.
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QVERIFY(OneRoadFromShape(w));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == kOneRoadPart &&
+                                  panel->SubjectPath().endsWith(kOneRoadPart + ".step"),
+                              qPrintable(w.lastMessage + " | " + w.partInHand.name + " | " + panel->SubjectPath()),
+                              60000);
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::NotRun));
+    QCOMPARE(panel->StepsView()->Results(), QStringList());
+    QVERIFY2(panel->StepsView()->TreeSaid().contains("Results\tNot solved"),
+             qPrintable(panel->StepsView()->TreeSaid().join(" | ")));
+
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QTRY_VERIFY(panel->SubjectPath().endsWith("plate.step"));
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
+    QCOMPARE(panel->OutcomeText(), said);
+    QCOMPARE(panel->StepsView()->Results(), solved);
   }
 };
 
