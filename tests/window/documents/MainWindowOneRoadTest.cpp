@@ -3,6 +3,7 @@
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
+#include "forms/KindForm.h"
 #include "forms/KindTable.h"
 #include "forms/PartMaker.h"
 #include "studies/StudyPanel.h"
