@@ -21,6 +21,8 @@
 
 namespace {
 
+const QString kUnlistedStandardRecord = QStringLiteral(".partbuild.json");
+
 QString UnlistedCleaned(const QString& path) {
   return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
 }
@@ -50,13 +52,17 @@ QStringList ProjectLifeFamily::UnlistedParts() const {
   }
   const QDir folder(root);
   QStringList found;
-  // A part is its STEP with a spec beside it, whichever way it was made.
+  // A part is its STEP with a spec beside it, whichever way it was made, or with the
+  // record of the standard part it was built as.
   for (const QString& spec : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
-    const QString name = PartOfSpecFile(spec);
+    const QString name = spec.endsWith(kUnlistedStandardRecord)
+                             ? spec.left(spec.size() - kUnlistedStandardRecord.size())
+                             : PartOfSpecFile(spec);
     if (name.isEmpty() || found.contains(name)) continue;
     const QString step = folder.filePath(name + QStringLiteral(".step"));
     if (!QFileInfo(step).isFile()) continue;
     const QString own = UnlistedSpecOf(folder, name);
+    if (own.isEmpty() && !QFileInfo(folder.filePath(name + kUnlistedStandardRecord)).isFile()) continue;
     if (named.contains(UnlistedCleaned(own)) || named.contains(UnlistedCleaned(step))) continue;
     // A listed part of that name holds other files: adding this one would replace it.
     if (keys.contains(QStringLiteral("part:") + name)) continue;
@@ -115,11 +121,14 @@ int ProjectLifeFamily::AddUnlistedParts(const QStringList& parts) {
     if (!still.contains(name)) continue;
     const QString step = folder.filePath(name + QStringLiteral(".step"));
     const QString stl = folder.filePath(name + QStringLiteral(".stl"));
-    const QString record = folder.filePath(name + QStringLiteral(".cadbuild.json"));
-    project.RememberProduced(name, QStringLiteral("part"), QFileInfo(stl).isFile() ? stl : step,
-                             UnlistedSpecOf(folder, name),
-                             QFileInfo(record).isFile() ? record : QString(), step, QStringLiteral("part export"),
-                             QString(), QString(), QString());
+    const QString spec = UnlistedSpecOf(folder, name);
+    // A standard part has no spec: its record is the build of its designation.
+    const QString record =
+        folder.filePath(name + (spec.isEmpty() ? kUnlistedStandardRecord : QStringLiteral(".cadbuild.json")));
+    project.RememberProduced(name, QStringLiteral("part"), QFileInfo(stl).isFile() ? stl : step, spec,
+                             QFileInfo(record).isFile() ? record : QString(), step,
+                             spec.isEmpty() ? QStringLiteral("parts build") : QStringLiteral("part export"), QString(),
+                             QString(), QString());
     added << name;
   }
   project.shownItemKey = shown;

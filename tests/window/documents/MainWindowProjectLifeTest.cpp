@@ -481,6 +481,10 @@ class MainWindowProjectLifeTest : public QObject {
         << QStringList{"Side bracket.json", "Side bracket.step", "Side bracket.stl", "Side bracket.cadbuild.json"}
         << "Side bracket is in the folder but not in the project." << QStringList{"Side bracket.stl"}
         << ".json";
+    // A standard part has no spec; the record of its build stands for one.
+    QTest::newRow("a standard part") << QStringList{"Bolt M6.step", "Bolt M6.partbuild.json", "Bolt M6.stl"}
+                                     << "Bolt M6 is in the folder but not in the project."
+                                     << QStringList{"Bolt M6.stl"} << "";
     QTest::newRow("a study's spec beside a STEP") << QStringList{"Part2.step", "Part2.study.json"} << ""
                                                   << QStringList{} << spec;
     QTest::newRow("a STEP alone") << QStringList{"Part2.step"} << "" << QStringList{} << spec;
@@ -528,9 +532,9 @@ class MainWindowProjectLifeTest : public QObject {
       const ProjectItem* item = window.project().workingSet.Find("part:" + name);
       QVERIFY(item);
       QCOMPARE(item->path, paths[i]);
-      QCOMPARE(item->spec, name + specEnding);
+      QCOMPARE(item->spec, specEnding.isEmpty() ? QString() : name + specEnding);
       QCOMPARE(item->solid, name + ".step");
-      QCOMPARE(item->producedBy, QStringLiteral("part export"));
+      QCOMPARE(item->producedBy, specEnding.isEmpty() ? QStringLiteral("parts build") : QStringLiteral("part export"));
     }
     QCOMPARE(window.project().shownItemKey, QStringLiteral("mesh:plate"));
     QCOMPARE(window.project().workingSet.open, QStringLiteral("mesh:plate"));
