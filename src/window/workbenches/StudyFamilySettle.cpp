@@ -13,6 +13,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "partfacts/PartSession.h"
+#include "window/PartOnSession.h"
 #include "window/workbenches/StudyContext.h"
 
 #include <QDir>
@@ -267,9 +268,17 @@ void StudyFamily::NoteStudyMarks() {
   NoteStudyGlyphs();
 }
 
+QString StudyFamily::ShownResultPartNow() {
+  const PartOnSession& hand = window.PartInHand();
+  return hand.name.isEmpty() ? QString() : QDir(hand.folder).filePath(hand.name);
+}
+
 void StudyFamily::NoteStudyOutOfDate() {
   if (shownResultSpec.isEmpty() || window.PartSpec().isEmpty()) return;
   if (!studyPanel || !studyPanel->StepsView()) return;
+  // A result is out of date only beside the part it was made on: another part in hand
+  // has results of its own, or none, and never the word that this one is stale.
+  if (ShownResultPartNow() != shownResultPart) return;
   const bool stale = shownResultSpec != window.PartSpec();
   studyPanel->StepsView()->SetOutOfDate(stale);
   if (stale) window.SayEngine(QStringLiteral("Study1: Out of date - Solve again"), false);
@@ -302,6 +311,7 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   steps->SetResults(lines);
   steps->SetOutOfDate(false);
   shownResultSpec = window.PartSpec();
+  shownResultPart = ShownResultPartNow();
   if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(StudyContextSaid(record));
   NoteResultContext();
 }

@@ -273,6 +273,9 @@ class MainWindowOneRoadTest : public QObject {
                                   panel->SubjectPath().endsWith(kOneRoadPart + ".step"),
                               qPrintable(w.lastMessage + " | " + w.partInHand.name + " | " + panel->SubjectPath()),
                               60000);
+    // As a person goes to the study of the new part from its modelling.
+    w.workspacesSide().SetWorkspace("Model");
+    w.workspacesSide().SetWorkspace("Strength");
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::NotRun));
     QCOMPARE(panel->StepsView()->Results(), QStringList());
     QVERIFY2(panel->StepsView()->TreeSaid().contains("Results\tNot solved"),
