@@ -63,7 +63,7 @@ QStringList ProjectLifeFamily::UnlistedParts() const {
     if (!QFileInfo(step).isFile()) continue;
     const QString own = UnlistedSpecOf(folder, name);
     if (own.isEmpty() && !QFileInfo(folder.filePath(name + kUnlistedStandardRecord)).isFile()) continue;
-    if (named.contains(UnlistedCleaned(own)) || named.contains(UnlistedCleaned(step))) continue;
+    if ((!own.isEmpty() && named.contains(UnlistedCleaned(own))) || named.contains(UnlistedCleaned(step))) continue;
     // A listed part of that name holds other files: adding this one would replace it.
     if (keys.contains(QStringLiteral("part:") + name)) continue;
     found << name;
