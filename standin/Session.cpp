@@ -1,5 +1,6 @@
-// The stand-in's sessions, `cad part --session` and `cad sketch --session`: a ready line,
-// then one JSON request per line on standard input and one answer line per request.
+// The stand-in's sessions, `cad part --session [--name NAME]` and `cad sketch --session`: a
+// ready line, then one JSON request per line on standard input and one answer line per
+// request. A part begun empty on the part session is named NAME when it is given.
 // The "kernel" is a real process of our own (this program re-run with a hidden argument)
 // that lives until the session lets it go or the session's process dies.
 //
@@ -146,7 +147,8 @@ QByteArray Compact(const QJsonObject& object) {
 
 class Session {
  public:
-  Session(const QString& kind, Behaviour behaviour) : kind(kind), b(std::move(behaviour)) {}
+  Session(const QString& kind, Behaviour behaviour, const QString& partName)
+      : kind(kind), partName(partName), b(std::move(behaviour)) {}
 
   int Run() {
     QElapsedTimer started;
@@ -249,7 +251,15 @@ class Session {
     if (requests == 1 && b.firstAnswerSet) {
       answer = b.firstAnswer;
     } else {
+      // A part begun empty on a session opened with --name is that part from its first
+      // solid on, so that its files are named as the window names it.
+      const QString op = request.value("op").toString();
+      const QJsonObject named{{"name", partName}};
+      const bool naming = kind == "part" && spec.isEmpty() && !partName.isEmpty() &&
+                          (op == "part.node" || op == "part.sketch");
+      if (naming) spec = named;
       QJsonObject reply = document.isObject() ? Edit(request) : Refusal("the request is not a JSON object");
+      if (naming && spec == named) spec = QJsonObject();
       if (document.isObject()) AddHandFacts(request, reply);
       if (!id.isUndefined()) reply.insert("id", id);
       answer = Compact(reply);
@@ -656,6 +666,7 @@ class Session {
   }
 
   const QString kind;
+  const QString partName;  // given by --name: the name of a part begun empty here
   const Behaviour b;
   QProcess kernel;
   QElapsedTimer clock;
@@ -673,11 +684,13 @@ class Session {
   QJsonArray datums;  // the datums added on the part in hand
 };
 
-int Serve(const QString& kind) {
+int Serve(const QString& kind, const QStringList& args) {
   // A window that has gone away must not kill the session with SIGPIPE before it lets
   // its kernel go.
   std::signal(SIGPIPE, SIG_IGN);
-  return Session(kind, ReadBehaviour()).Run();
+  const qsizetype at = args.indexOf(QStringLiteral("--name"));
+  const QString name = at >= 0 ? args.value(at + 1) : QString();
+  return Session(kind, ReadBehaviour(), Verbs::FileNameFits(name) ? name : QString()).Run();
 }
 
 // The kernel process: holds nothing, and ends when its input ends, that is when the
@@ -692,9 +705,9 @@ int Kernel(const QStringList&) {
 }
 
 const Verbs::Registration part({"cad", "part", "--session"},
-                               [](const QStringList&) { return Serve("part"); });
+                               [](const QStringList& args) { return Serve("part", args); });
 const Verbs::Registration sketchSession({"cad", "sketch", "--session"},
-                                        [](const QStringList&) { return Serve("sketch"); });
+                                        [](const QStringList& args) { return Serve("sketch", args); });
 const Verbs::Registration kernelVerb({kKernelArgument}, Kernel);
 
 }  // namespace

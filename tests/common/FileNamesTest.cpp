@@ -41,6 +41,24 @@ class FileNamesTest : public QObject {
     }
   }
 
+  // A part's spec is found by either form it was written in, and only by those.
+  void ThePartASpecIsNamedFor_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("part");
+    QTest::newRow("the one form") << "Side bracket.cadspec.json" << "Side bracket";
+    QTest::newRow("an earlier plain spec") << "Side bracket.json" << "Side bracket";
+    QTest::newRow("a study's spec") << "Side bracket.study.json" << "Side bracket.study";
+    QTest::newRow("an ending alone") << ".cadspec.json" << ".cadspec";
+    QTest::newRow("nothing before .json") << ".json" << "";
+    QTest::newRow("a STEP") << "Side bracket.step" << "";
+  }
+  void ThePartASpecIsNamedFor() {
+    QFETCH(QString, file);
+    QFETCH(QString, part);
+    QCOMPARE(PartOfSpecFile(file), part);
+    if (file.endsWith(".cadspec.json") && !part.startsWith('.')) QCOMPARE(PartSpecFileName(part), file);
+  }
+
   void JoinedInsideTheFolder() {
     QTemporaryDir folder;
     QString path, why;

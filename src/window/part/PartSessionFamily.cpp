@@ -4,6 +4,8 @@
 
 #include "window/part/PartSessionFamily.h"
 
+#include "common/FileNames.h"
+
 #include "common/Figures.h"
 #include "common/ImportRecord.h"
 #include "common/Preferences.h"
@@ -72,8 +74,11 @@ bool PartSessionFamily::StartPartSessionIn(const QString& folder, const QString&
 
   const QString rootBefore = Engine::ProjectRoot();
   Engine::SetProjectRoot(folder);
-  EngineSession* opened = Engine::OpenSession(&window.Host(), {QStringLiteral("cad"), QStringLiteral("part"),
-                                                     QStringLiteral("--session")});
+  // The session is told the part's name, so that a part begun empty there writes its
+  // files under the name its tab shows; a name that is no file name is not handed over.
+  QStringList args{QStringLiteral("cad"), QStringLiteral("part"), QStringLiteral("--session")};
+  if (QString unsafe; FileNameIsSafe(name, unsafe)) args << QStringLiteral("--name") << name;
+  EngineSession* opened = Engine::OpenSession(&window.Host(), args);
   Engine::SetProjectRoot(rootBefore);
   window.PartSessionDoor() = opened;
 

@@ -91,6 +91,9 @@ class StudyFamily : public QObject {
   void NoteStudyPick();
   void NoteStudyMarks();
   void NoteStudyOutOfDate();
+  // The part in hand as the shown result's part is known by: its folder joined with its
+  // name; empty with none.
+  QString ShownResultPartNow();
   // answered false: the record's solve did not stand, and the steps name no figure of it.
   void NoteStudyAnswerInTree(const StudyRecord& record, bool answered = true);
   // The legend under the result takes the result panel's line on what was studied, so
@@ -107,6 +110,7 @@ class StudyFamily : public QObject {
   int studyRecordOpenedLast = -1;  // the kind noted last; -1 none
   QJsonObject shownResultSpec;     // the part's spec the shown stress result was made on
   QJsonObject shownResultSetup;    // the study's set-up the shown stress result was solved with
+  QString shownResultPart;         // the part in hand it was made on: its folder and name
   // A new unit system: the result lines of both studies' steps, the result panel, the
   // legend's line under it and a solve's sentence still on the info line written again
   // from the records they were drawn from.

@@ -13,6 +13,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "partfacts/PartSession.h"
+#include "window/PartOnSession.h"
 #include "window/workbenches/StudyContext.h"
 
 #include <QDir>
@@ -271,8 +272,16 @@ void StudyFamily::NoteStudyMarks() {
   NoteStudyGlyphs();
 }
 
+QString StudyFamily::ShownResultPartNow() {
+  const PartOnSession& hand = window.PartInHand();
+  return hand.name.isEmpty() ? QString() : QDir(hand.folder).filePath(hand.name);
+}
+
 void StudyFamily::NoteStudyOutOfDate() {
   if (!studyPanel || !studyPanel->StepsView()) return;
+  // A result is out of date only beside the part it was made on: another part in hand
+  // has results of its own, or none, and never the word that this one is stale.
+  if (ShownResultPartNow() != shownResultPart) return;
   // Another part than the result was made on, or another material, support or load than
   // it was solved with: either way the result beside them is not theirs.
   const bool partKnown = !shownResultSpec.isEmpty() && !window.PartSpec().isEmpty();
@@ -313,6 +322,7 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   steps->SetOutOfDate(false);
   shownResultSpec = window.PartSpec();
   shownResultSetup = studyPanel->SetupNow();
+  shownResultPart = ShownResultPartNow();
   if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(StudyContextSaid(record));
   NoteResultContext();
 }

@@ -468,23 +468,37 @@ class MainWindowProjectLifeTest : public QObject {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("said");
     QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QString>("specEnding");
+    const QString spec = ".cadspec.json";
     QTest::newRow("a part's STEP, spec and mesh")
         << QStringList{"Part2.step", "Part2.cadspec.json", "Part2.stl"}
-        << "Part2 is in the folder but not in the project." << QStringList{"Part2.stl"};
+        << "Part2 is in the folder but not in the project." << QStringList{"Part2.stl"} << spec;
     QTest::newRow("two parts") << QStringList{"Part3.step", "Part3.cadspec.json", "Part2.cadspec.json", "Part2.step"}
                                << "Part2, Part3 are in the folder but not in the project."
-                               << QStringList{"Part2.step", "Part3.step"};
-    QTest::newRow("a STEP alone") << QStringList{"Part2.step"} << "" << QStringList{};
-    QTest::newRow("a spec alone") << QStringList{"Part2.cadspec.json"} << "" << QStringList{};
+                               << QStringList{"Part2.step", "Part3.step"} << spec;
+    // A part made from a shape by an earlier window: its spec is "<name>.json".
+    QTest::newRow("an earlier part made from a shape")
+        << QStringList{"Side bracket.json", "Side bracket.step", "Side bracket.stl", "Side bracket.cadbuild.json"}
+        << "Side bracket is in the folder but not in the project." << QStringList{"Side bracket.stl"}
+        << ".json";
+    // A standard part has no spec; the record of its build stands for one.
+    QTest::newRow("a standard part") << QStringList{"Bolt M6.step", "Bolt M6.partbuild.json", "Bolt M6.stl"}
+                                     << "Bolt M6 is in the folder but not in the project."
+                                     << QStringList{"Bolt M6.stl"} << "";
+    QTest::newRow("a study's spec beside a STEP") << QStringList{"Part2.step", "Part2.study.json"} << ""
+                                                  << QStringList{} << spec;
+    QTest::newRow("a STEP alone") << QStringList{"Part2.step"} << "" << QStringList{} << spec;
+    QTest::newRow("a spec alone") << QStringList{"Part2.cadspec.json"} << "" << QStringList{} << spec;
     QTest::newRow("a listed part's files") << QStringList{"Part1.step", "Part1.cadspec.json"} << ""
-                                           << QStringList{};
+                                           << QStringList{} << spec;
     QTest::newRow("named like a listed item") << QStringList{"Bolt.step", "Bolt.cadspec.json"} << ""
-                                              << QStringList{};
+                                              << QStringList{} << spec;
   }
   void aPartInTheFolderButNotInTheProjectIsOffered() {
     QFETCH(QStringList, files);
     QFETCH(QString, said);
     QFETCH(QStringList, paths);
+    QFETCH(QString, specEnding);
     QTemporaryDir dir;
     WriteLifeMesh(dir.filePath("plate.stl"));
     for (const QString& file : files)
@@ -518,9 +532,9 @@ class MainWindowProjectLifeTest : public QObject {
       const ProjectItem* item = window.project().workingSet.Find("part:" + name);
       QVERIFY(item);
       QCOMPARE(item->path, paths[i]);
-      QCOMPARE(item->spec, name + ".cadspec.json");
+      QCOMPARE(item->spec, specEnding.isEmpty() ? QString() : name + specEnding);
       QCOMPARE(item->solid, name + ".step");
-      QCOMPARE(item->producedBy, QStringLiteral("part export"));
+      QCOMPARE(item->producedBy, specEnding.isEmpty() ? QStringLiteral("parts build") : QStringLiteral("part export"));
     }
     QCOMPARE(window.project().shownItemKey, QStringLiteral("mesh:plate"));
     QCOMPARE(window.project().workingSet.open, QStringLiteral("mesh:plate"));
@@ -921,15 +935,40 @@ class MainWindowProjectLifeTest : public QObject {
     window.projectLife().SaveProjectAt(target);
     QCOMPARE(window.project().pendingSaveTarget, target);
     QCOMPARE(window.lastMessage, QStringLiteral("Waiting for gear to finish saving."));
-    // A second save while one waits changes nothing.
+    // A second save while one waits changes nothing, and says what the first waits for.
     window.projectLife().SaveProjectAt(dir.filePath("other.keskproj.json"));
     QCOMPARE(window.project().pendingSaveTarget, target);
+    QCOMPARE(window.lastMessage, QStringLiteral("Still waiting for gear to finish saving; the project is saved once it "
+                                                "has, or with the last version on disk after 0 s."));
     QTRY_VERIFY(window.project().pendingSaveTarget.isEmpty());
     QVERIFY(QFile::exists(target));
     QVERIFY(!window.project().unsaved);
     QCOMPARE(window.lastMessage,
              QStringLiteral("gear still saving after 120 s. Saved the last version on disk."));
     window.session = nullptr;
+  }
+
+  // A part whose load the engine refused never brings a spec: the save that follows
+  // writes the project at once rather than wait for one.
+  void aSaveAfterARefusedLoadWaitsForNothing() {
+    QTemporaryDir dir;
+    MainWindow window;
+    GiveUnsavedWork(window, dir.path());
+    const QString spec = dir.filePath("odd.cadspec.json");
+    WriteLifeFile(spec, R"({"name": "odd", "solid": {"kind": "no-such-kind"}})");
+    QSignalSpy settled(&window, &MainWindow::ProjectLoaded);
+    window.partSession().HandmakePart(spec);
+    QVERIFY(window.partInHand.loading);
+    QVERIFY(settled.wait(20000));
+    QVERIFY(window.session && window.session->alive);
+    QVERIFY(window.partInHand.spec.isEmpty());
+    QVERIFY(!window.partInHand.loading);
+    const QString target = dir.filePath("bench.keskproj.json");
+    bool whole = false;
+    window.projectLife().SaveProjectAt(target, [&whole](bool w) { whole = w; });
+    QCOMPARE(window.project().pendingSaveTarget, QString());
+    QVERIFY(whole);
+    QVERIFY(QFile::exists(target));
   }
 
   // A file that passes for a binary STL but does not read as a mesh is refused with one

@@ -251,6 +251,14 @@ class MainWindowStudySettleTest : public QObject {
     window.study().shownResultSpec = window.partSpec;
     window.study().NoteStudyOutOfDate();
     QVERIFY(!window.study().studyPanel->StepsView()->OutOfDate());
+    // Beside another part in hand the result is not out of date: it is not that part's.
+    window.study().shownResultSpec = QJsonObject{{"kind", "older"}};
+    window.partInHand.name = "box";
+    window.partInHand.folder = folder.path();
+    window.lastMessage.clear();
+    window.study().NoteStudyOutOfDate();
+    QVERIFY(!window.study().studyPanel->StepsView()->OutOfDate());
+    QCOMPARE(window.lastMessage, QString());
 
     window.study().ForgetTheResult("gone");
     QCOMPARE(window.study().studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));

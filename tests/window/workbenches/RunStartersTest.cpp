@@ -13,6 +13,7 @@
 #include "records/CadSectionRecord.h"
 #include "records/PartBuildRecord.h"
 #include "sheets/SectionView.h"
+#include "engine/EngineSession.h"
 #include "window/MainWindow.h"
 #include "window/docks/PagesFamily.h"
 #include "window/chrome/VoiceFamily.h"
@@ -104,7 +105,7 @@ class RunStartersTest : public QObject {
                                                                 ".",     "--name", "cap-screw", "--json"}
                                    << "Building M6x20"
                                    << "cap-screw\tpart\tbusy: building"
-                                   << "No parts in this project"
+                                   << "cap-screw"
                                    << "cap-screw.partbuild.json";
     QTest::newRow("section of a part named like an option")
         << "section"
@@ -175,7 +176,13 @@ class RunStartersTest : public QObject {
     QCOMPARE(DocumentsTestKit::SaidShort(w), documents);
     if (!document.isEmpty()) QCOMPARE(w.docs().DocumentById(w.docs().beganDocument)->path.section('/', 0, -2), folder);
 
-    QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, answered, 30000);
+    // A standard part is a new part, open for editing from its STEP once built.
+    if (starter == "standard")
+      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty(), 30000);
+    if (starter == "standard")
+      QCOMPARE(w.partInHand.name, answered);
+    else
+      QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage, answered, 30000);
     // The assembly is the one run the assistant's log notes, begun as the person asked it.
     if (starter == "assemble") {
       QCOMPARE(w.slm->Acts().size(), 1);
@@ -189,6 +196,8 @@ class RunStartersTest : public QObject {
     // The document is freed and the engine's project root was never swapped.
     QStringList freed = documents;
     freed.replaceInStrings(QRegularExpression("\tbusy: .*$"), QString());
+    // The standard part's session took over the tab its build began.
+    if (starter == "standard") freed = QStringList{"Home", "cap-screw\tpart on the kernel\thistory 1, saved at 1"};
     QCOMPARE(DocumentsTestKit::SaidShort(w), freed);
     QCOMPARE(Engine::ProjectRoot(), elsewhere.path());
     const QList<QJsonObject> runs = StarterRuns(args.first());

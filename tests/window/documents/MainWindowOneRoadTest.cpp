@@ -1,0 +1,295 @@
+#include "KeskTest.h"
+
+#include "engine/Engine.h"
+#include "engine/EngineInternal.h"
+#include "engine/EngineSession.h"
+#include "forms/KindForm.h"
+#include "forms/KindTable.h"
+#include "forms/PartMaker.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/chrome/WorkspacesFamily.h"
+#include "window/docks/DocksFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+const QString kOneRoadPart = QStringLiteral("Side bracket");
+
+// The ways a part is made, each as a person takes it.
+enum class OneRoadWay { FromShape, DrawnHere, FromStep };
+
+// A box's face by its outward normal, among the part session's faces; -1 when none.
+int OneRoadFace(const MainWindow& w, double x, double y, double z) {
+  for (const PartSubshape& each : w.subshapes)
+    if (each.kind == QLatin1String("face") && each.hasAxis && std::abs(each.axis[0] - x) < 1e-6 &&
+        std::abs(each.axis[1] - y) < 1e-6 && std::abs(each.axis[2] - z) < 1e-6 && each.geometry == "Plane")
+      return each.index;
+  return -1;
+}
+
+// File > New Part from Shape: an 80 x 40 x 8 box named as a person names it.
+bool OneRoadFromShape(MainWindow& w) {
+  bool pressed = false;
+  QTimer::singleShot(0, &w, [&] {
+    auto* maker = qobject_cast<PartMaker*>(QApplication::activeModalWidget());
+    if (!maker) return;
+    for (QLineEdit* edit : maker->findChildren<QLineEdit*>())
+      if (edit->property("handId").toString() == "new-part.name") edit->setText(kOneRoadPart);
+    if (!KindTable::Shared().WaitRead(20000) || !maker->ChooseKind("box")) {
+      maker->reject();
+      return;
+    }
+    QString why;
+    if (!maker->Form()->Set("sizeMm", "80, 40, 8", why)) {
+      maker->reject();
+      return;
+    }
+    pressed = maker->Press(why);
+    if (!pressed) maker->reject();
+  });
+  w.bar().NewPartDialog();
+  return pressed;
+}
+
+// A new part on its session, then a box placed on it, as Describe a Part, New Part and
+// a sketch's extrude leave a part that no file holds yet.
+bool OneRoadDrawnHere(MainWindow& w, const QString& folder) {
+  w.partSession().OpenEmptySession(folder, kOneRoadPart);
+  if (!w.session || !w.session->alive) return false;
+  QString why;
+  const bool placed = w.bodies().PlaceBody(
+      QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why);
+  if (!placed) qWarning("%s", qPrintable(why));
+  return placed;
+}
+
+// File > Open Part on a STEP file the engine built elsewhere and that was copied in.
+bool OneRoadFromStep(MainWindow& w, const QString& folder) {
+  QTemporaryDir elsewhere;
+  QFile spec(elsewhere.filePath("made.json"));
+  if (!spec.open(QIODevice::WriteOnly)) return false;
+  spec.write(QJsonDocument(QJsonObject{{"name", "made"},
+                                       {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}}}})
+                 .toJson());
+  spec.close();
+  QObject owner;
+  bool built = false;
+  bool answered = false;
+  Engine::RunJsonAsyncIn(&owner, elsewhere.path(), {"cad", "build", "made.json"}, [&](const EngineReply& reply) {
+    built = reply.ran && reply.exitCode == 0;
+    answered = true;
+  }, 60000);
+  if (!QTest::qWaitFor([&] { return answered; }, 60000) || !built) return false;
+  const QString step = QDir(folder).filePath(kOneRoadPart + ".step");
+  if (!QFile::copy(elsewhere.filePath("made.step"), step)) return false;
+  QString why;
+  return w.projectLife().OpenPart(step, why);
+}
+
+}  // namespace
+
+// Every way of making a part leads to one part: open for editing on the part session,
+// its faces picked and measured, studied on a face held and a face pushed, saved, and
+// found again, with its study, when its project opens in a new window; or, when the
+// window ends without saving, its files are offered when the folder opens again.
+class MainWindowOneRoadTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void cleanup() { Engine::SetProjectRoot(QString()); }
+
+  void everyWayIsOneRoad_data() {
+    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("made from a shape, saved") << int(OneRoadWay::FromShape) << true;
+    QTest::newRow("made from a shape, not saved") << int(OneRoadWay::FromShape) << false;
+    QTest::newRow("drawn in the window, saved") << int(OneRoadWay::DrawnHere) << true;
+    QTest::newRow("opened from its STEP, saved") << int(OneRoadWay::FromStep) << true;
+  }
+  void everyWayIsOneRoad() {
+    QFETCH(int, way);
+    QFETCH(bool, saved);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = QDir(folder).filePath("Bench.keskproj.json");
+    const QString stress = QDir(folder).filePath(kOneRoadPart + ".cadstress.json");
+    {
+      MainWindow w;
+      w.nobodyHere = true;
+      // The study panels study what is open while they can be seen.
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      w.projectLife().LoadProject(folder);
+      QTRY_COMPARE(w.projectRoot, folder);
+      switch (OneRoadWay(way)) {
+        case OneRoadWay::FromShape: QVERIFY(OneRoadFromShape(w)); break;
+        case OneRoadWay::DrawnHere: QVERIFY(OneRoadDrawnHere(w, folder)); break;
+        case OneRoadWay::FromStep: QVERIFY(OneRoadFromStep(w, folder)); break;
+      }
+      // Open for editing on the part session, named as it was named, its faces listed.
+      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
+                                   OneRoadFace(w, 0, 0, 1) > 0,
+                               60000);
+      QCOMPARE(w.partInHand.name, kOneRoadPart);
+      QCOMPARE(w.docs().documents.size(), 1);
+
+      // A face picked is that face, measured, never the whole body.
+      const int top = OneRoadFace(w, 0, 0, 1);
+      w.viewport->SelectFaces({top});
+      w.docks().TookFacePick(top, 0);
+      QCOMPARE(w.lastMessage, QString::fromUtf8("Face: 3200 mm\u00B2"));
+
+      // One face held, another pushed, and the study solved on them under the part's name.
+      w.workspacesSide().SetWorkspace("Strength");
+      StudyPanel* panel = w.study().studyPanel;
+      QVERIFY(panel);
+      const int held = OneRoadFace(w, -1, 0, 0);
+      const int pushed = OneRoadFace(w, 1, 0, 0);
+      QString reason;
+      for (const auto& [role, face] : {std::pair<QString, int>{"restraint", held}, {"load", pushed}}) {
+        w.viewport->SelectFaces({face});
+        QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
+        QTRY_VERIFY2_WITH_TIMEOUT(panel->FacesOf(role).size() == 1, qPrintable(w.lastMessage), 30000);
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+      QCOMPARE(panel->StudyName(), kOneRoadPart);
+      panel->MaterialForBody(0, "Steel-S235");
+      for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+        if (box->property("handId").toString() == "study.force-value") box->setValue(500);
+      QVERIFY2(panel->Start(reason), qPrintable(reason));
+      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
+      QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+      QVERIFY(QFileInfo(stress).isFile());
+
+      if (saved) {
+        bool whole = false;
+        bool done = false;
+        w.projectLife().SaveProjectAt(projectFile, [&](bool w) {
+          whole = w;
+          done = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+        QVERIFY(whole);
+      }
+    }
+
+    // A new window on the folder: the part, its study and its files as they were.
+    MainWindow again;
+    again.nobodyHere = true;
+    const QStringList siblings{kOneRoadPart + ".cadspec.json", kOneRoadPart + ".step"};
+    for (const QString& file : siblings) QVERIFY2(QFileInfo(QDir(folder).filePath(file)).isFile(), qPrintable(file));
+    QVERIFY(QFileInfo(stress).isFile());
+    if (!saved) {
+      again.projectLife().LoadProject(folder);
+      QTRY_COMPARE(again.projectRoot, folder);
+      QCOMPARE(again.projectLife().UnlistedParts(), QStringList{kOneRoadPart});
+      return;
+    }
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    const ProjectItem* item = again.project().workingSet.Find("part:" + kOneRoadPart);
+    QVERIFY(item);
+    QCOMPARE(item->spec, kOneRoadPart + ".cadspec.json");
+    QCOMPARE(item->solid, kOneRoadPart + ".step");
+    QVERIFY(again.projectLife().UnlistedParts().isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty() &&
+                                 OneRoadFace(again, 0, 0, 1) > 0,
+                             60000);
+    QCOMPARE(again.partInHand.name, kOneRoadPart);
+  }
+
+  // A part made right after another was solved wears none of its results: its study
+  // says not solved, and the solved part's results come back with its own tab.
+  void aNewPartWearsNoneOfTheLastPartsResults() {
+    const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.projectLife().LoadProject(folder);
+    QTRY_COMPARE(w.projectRoot, folder);
+    const QString plate = QDir(folder).filePath("plate.cadspec.json");
+    QFile spec(plate);
+    QVERIFY(spec.open(QIODevice::WriteOnly));
+    spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
+                                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                   .toJson());
+    spec.close();
+    w.partSession().HandmakePart(plate);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && OneRoadFace(w, 1, 0, 0) > 0, 60000);
+    w.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QString reason;
+    for (const auto& [role, face] :
+         {std::pair<QString, int>{"restraint", OneRoadFace(w, -1, 0, 0)}, {"load", OneRoadFace(w, 1, 0, 0)}}) {
+      w.viewport->SelectFaces({face});
+      QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
+      QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(role).size() == 1, 30000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+    panel->MaterialForBody(0, "Steel-S235");
+    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+      if (box->property("handId").toString() == "study.force-value") box->setValue(500);
+    QVERIFY2(panel->Start(reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() == StudyPanel::Solved, 60000);
+    const QStringList solved = panel->StepsView()->Results();
+    QVERIFY(!solved.isEmpty());
+    const QString said = panel->OutcomeText();
+    QString why;
+
+    // The plate's own runs (its rebuild for the material) end before another part begins.
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QVERIFY(OneRoadFromShape(w));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == kOneRoadPart &&
+                                  panel->SubjectPath().endsWith(kOneRoadPart + ".step"),
+                              qPrintable(w.lastMessage + " | " + w.partInHand.name + " | " + panel->SubjectPath()),
+                              60000);
+    // As a person goes to the study of the new part from its modelling.
+    w.workspacesSide().SetWorkspace("Model");
+    w.workspacesSide().SetWorkspace("Strength");
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::NotRun));
+    QCOMPARE(panel->StepsView()->Results(), QStringList());
+    QVERIFY2(panel->StepsView()->TreeSaid().contains("Results\tNot solved"),
+             qPrintable(panel->StepsView()->TreeSaid().join(" | ")));
+
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QTRY_VERIFY(panel->SubjectPath().endsWith("plate.step"));
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
+    QCOMPARE(panel->OutcomeText(), said);
+    QCOMPARE(panel->StepsView()->Results(), solved);
+  }
+};
+
+KESK_GL_TEST(MainWindowOneRoadTest)
+
+#include "MainWindowOneRoadTest.moc"
