@@ -2,8 +2,8 @@
 //
 // Builds the part a spec describes on Open CASCADE (OcctPart) in the folder it runs in:
 // name.stl (its tessellation as binary STL), name.step and name.cadbuild.json, name being the spec's "name" when that
-// is one plain file-name component, else the spec's complete base name with any leading
-// "-" or "." dropped. When the spec names a "material" the record
+// can be a file name (Verbs::FileNameFits), else the spec's complete base name less any
+// ".cadspec" with any leading "-" or "." dropped. When the spec names a "material" the record
 // carries the part's mass and its inertia about the centre of mass; a spec's
 // "configurations" (name -> {parameter: number}) builds the first by name and lists
 // the others as not built. With --json the record is printed on standard output.
@@ -29,7 +29,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <array>
@@ -55,13 +54,14 @@ double DensityOf(const QString& material, QString& source) {
   return 1000;
 }
 
-// The spec's own "name" when it is one plain file-name component, else the spec file's
+// The spec's own "name" when it can be a file name, else the spec file's
 // base name.
 QString PartName(const QString& spec, const QJsonObject& read) {
-  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9_-]*$"));
   const QString named = read.value("name").toString();
-  if (plain.match(named).hasMatch()) return named;
+  if (Verbs::FileNameFits(named)) return named;
   QString name = QFileInfo(spec).completeBaseName();
+  // A part's spec named "<part>.cadspec.json" builds files named after the part.
+  if (name.endsWith(QLatin1String(".cadspec"))) name.chop(8);
   while (name.startsWith('-') || name.startsWith('.')) name.remove(0, 1);
   return name.isEmpty() ? QStringLiteral("part") : name;
 }

@@ -43,7 +43,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -84,9 +83,9 @@ bool StudySpecRead(const QStringList& args, const QString& verb, QJsonObject& sp
     Verbs::Say(QStringLiteral("the study names the part %1, which is not in this folder").arg(of));
     return false;
   }
-  // The name becomes the record's file name: a path in it would write elsewhere.
-  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9_.-]*$"));
-  if (!plain.match(spec.value(QLatin1String("name")).toString()).hasMatch()) {
+  // The name becomes the record's file name: a path in it would write elsewhere. A name
+  // in words, as a part named "Side bracket" gives its study, is a file name like any.
+  if (!Verbs::FileNameFits(spec.value(QLatin1String("name")).toString())) {
     Verbs::Say(QStringLiteral("the study has no name, or its name is not a plain file name"));
     return false;
   }

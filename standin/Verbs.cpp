@@ -92,6 +92,14 @@ void Say(const QString& sentence) {
   std::fflush(stderr);
 }
 
+bool FileNameFits(const QString& name) {
+  if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) return false;
+  if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name.contains(QChar(0))) return false;
+  if (name.startsWith(QLatin1Char('-')) || name.startsWith(QLatin1Char('.'))) return false;
+  // 255 bytes less ".cadbuild.json".
+  return name.toUtf8().size() <= 241;
+}
+
 void Print(const QString& line) {
   const QByteArray bytes = line.toUtf8();
   std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stdout);

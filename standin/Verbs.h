@@ -41,6 +41,12 @@ void Say(const QString& sentence);
 // Writes one line on standard output.
 void Print(const QString& line);
 
+// True when a name given in a spec can name the files written from it: one path
+// component, not empty, not "." or "..", no "/" or "\\", not beginning with "-" or ".",
+// and short enough to take the longest ending a part's files get. Blanks and any script
+// are names people give their parts ("Side bracket"), and are kept.
+bool FileNameFits(const QString& name);
+
 // The engine's data folder: KESK_HOME when set and not empty, else ~/.kesk.
 QString DataFolder();
 

@@ -49,6 +49,16 @@ bool PartNameFits(const QString& name, QString& why) {
   return true;
 }
 
+QString PartSpecFileName(const QString& partName) { return partName + QStringLiteral(".cadspec.json"); }
+
+QString PartOfSpecFile(const QString& fileName) {
+  for (const QLatin1String ending : {QLatin1String(".cadspec.json"), QLatin1String(".json")}) {
+    if (fileName.size() > ending.size() && fileName.endsWith(ending, Qt::CaseInsensitive))
+      return fileName.left(fileName.size() - ending.size());
+  }
+  return QString();
+}
+
 bool FileInFolder(const QString& folder, const QString& name, QString& path, QString& why) {
   if (!FileNameIsSafe(name, why)) return false;
   const QString base = QDir::cleanPath(QDir(folder).absolutePath());

@@ -19,6 +19,15 @@ bool FileNameIsSafe(const QString& name, QString& why);
 // whole.
 bool PartNameFits(const QString& name, QString& why);
 
+// The one name of a part's spec file, whatever made the part (a shape, a sketch, a
+// description, an import): the part's name followed by ".cadspec.json", beside its
+// "<name>.step", "<name>.stl" and "<name>.cadbuild.json".
+QString PartSpecFileName(const QString& partName);
+
+// The part a spec file is named for: its file name less ".cadspec.json", or less ".json"
+// for the plain spec files of earlier projects; empty for any other file.
+QString PartOfSpecFile(const QString& fileName);
+
 // The name checked as above and joined to the folder; the joined path must lie inside
 // that folder. Fills path on success.
 bool FileInFolder(const QString& folder, const QString& name, QString& path, QString& why);

@@ -205,7 +205,9 @@ bool PartMaker::Write(QString& why) {
     why = QStringLiteral("Written into  no folder at %1").arg(folder);
     return false;
   }
-  const QString path = QDir(folder).filePath(name + QStringLiteral(".json"));
+  // The spec is named as every part's is, so that its build, its session's saves and the
+  // project's search for unlisted parts all find the one file.
+  const QString path = QDir(folder).filePath(PartSpecFileName(name));
   // Written whole or not at all: a failed write leaves an earlier spec of that name as it was.
   QSaveFile file(path);
   const QByteArray bytes =

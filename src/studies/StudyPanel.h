@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QLabel>
 #include <QLineEdit>
@@ -421,6 +422,19 @@ class StudyPanel : public QWidget {
 
   // The runs and what they left.
   Settlement settlement;
+  // What the study of each part last came to, kept while another part is studied: a
+  // part's results, lines and refusals are shown with that part only, and come back
+  // with it.
+  struct KeptOutcome {
+    Settlement settlement;
+    QStringList results;
+    bool outOfDate = false;
+    QString facesSentence;
+  };
+  QHash<QString, KeptOutcome> keptOutcomes;
+  // Keeps the outcome shown for the part studied now and shows the one kept for path,
+  // or none.
+  void TradeOutcomeFor(const QString& path);
   Engine::Running studyRun;
   Engine::Running meshRun;
   QStringList linesSaid;

@@ -16,6 +16,7 @@
 #include "records/StudySentences.h"
 #include "render/RenderRunHere.h"
 #include "studies/StudySetup.h"
+#include "studies/StudyStepsView.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -187,6 +188,36 @@ void StudyPanel::Settle(Outcome outcome, const QString& text) {
 void StudyPanel::Settle(const Settlement& settled) {
   settlement = settled;
   emit Settled();
+}
+
+void StudyPanel::TradeOutcomeFor(const QString& path) {
+  // A run under way goes on for the part it was started on, and settles as it ends.
+  if (settlement.outcome == Running) return;
+  if (!subjectPath.isEmpty()) {
+    KeptOutcome kept;
+    kept.settlement = settlement;
+    if (steps) {
+      kept.results = steps->Results();
+      kept.outOfDate = steps->OutOfDate();
+    }
+    kept.facesSentence = facesSentence;
+    keptOutcomes.insert(subjectPath, kept);
+  }
+  const KeptOutcome back = keptOutcomes.value(path);
+  settlement = back.settlement;
+  facesSentence = back.facesSentence;
+  linesSaid = settlement.engineLines;
+  if (steps) {
+    steps->SetResults(back.results);
+    steps->SetOutOfDate(back.outOfDate);
+  }
+  const QString shown = settlement.outcome == NotRun ? QString() : WindowWords(settlement.said);
+  outcomeLine->setText(shown);
+  outcomeLine->setToolTip(PlainTip(shown));
+  outcomeLine->setStyleSheet(Style::Ink(SolveOutcomeColour(settlement.outcome), false));
+  if (elapsedLine) elapsedLine->hide();
+  progress->hide();
+  if (runHere) runHere->setVisible(settlement.outcome == Refused && RunHere::FromTheServer(settlement.said));
 }
 
 QString StudyPanel::AnsweredSaid(const QString& seconds, const QString& extra, int notes) {

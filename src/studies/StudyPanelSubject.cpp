@@ -108,6 +108,7 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
     loadTokens.clear();
     loadPickedName.clear();
   }
+  if (path != subjectPath) TradeOutcomeFor(path);
   subjectPath = path;
   subjectNote = note;
   if (!meshRecord.said.isEmpty()) emit MeshMade();

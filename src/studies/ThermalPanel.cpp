@@ -21,6 +21,7 @@ void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
   // Faces taken on another part name nothing on this one.
   for (PickedFace& face : picked)
     if (!face.token.isEmpty() && face.part != partPath) face = PickedFace();
+  if (partPath != subjectPath) TradeOutcomeFor(partPath);
   subjectPath = partPath;
   subjectNote = note;
   measured = false;

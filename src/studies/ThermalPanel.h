@@ -16,6 +16,7 @@
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -301,6 +302,16 @@ class ThermalPanel : public QWidget {
   StudyStageBox* stageBox = nullptr;
   QString stage;
   Settlement settlement;
+  // What the study of each part last came to, kept while another part is studied, so
+  // that a part's results, lines and refusals are shown with that part only.
+  struct KeptOutcome {
+    Settlement settlement;
+    QStringList progressLines;
+    QStringList results;
+    QString solvedPeakShown;
+  };
+  QHash<QString, KeptOutcome> keptOutcomes;
+  void TradeOutcomeFor(const QString& path);
   // The peak as a solved run's sentence wrote it, so that a new unit system rewrites it.
   QString solvedPeakShown;
   void SolvedSentenceFollowsUnits();

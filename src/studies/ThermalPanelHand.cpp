@@ -800,6 +800,29 @@ void ThermalPanel::SolvedSentenceFollowsUnits() {
   outcomeLine->setToolTip(PlainTip(words));
 }
 
+void ThermalPanel::TradeOutcomeFor(const QString& path) {
+  // A run under way goes on for the part it was started on, and settles as it ends.
+  if (settlement.outcome == Solving) return;
+  if (!subjectPath.isEmpty())
+    keptOutcomes.insert(subjectPath, KeptOutcome{settlement, progressLines,
+                                                 stepsView ? stepsView->Results() : QStringList(), solvedPeakShown});
+  const KeptOutcome back = keptOutcomes.value(path);
+  settlement = back.settlement;
+  progressLines = back.progressLines;
+  solvedPeakShown = back.solvedPeakShown;
+  if (stepsView) stepsView->SetResults(back.results);
+  const QString shown = settlement.outcome == NotRun ? QString() : WindowWords(settlement.said);
+  outcomeLine->setText(shown);
+  outcomeLine->setToolTip(PlainTip(shown));
+  outcomeLine->setStyleSheet(Style::Ink(settlement.outcome == Solved   ? QColor(192, 192, 192)
+                                        : settlement.outcome == Failed ? QColor(239, 53, 53)
+                                                                       : QColor(138, 143, 152),
+                                        false));
+  elapsedLine->clear();
+  if (progress) progress->clear();
+  runHereButton->setVisible(settlement.outcome == Refused && RunHere::FromTheServer(settlement.said));
+}
+
 void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
   if (outcome != Solved) solvedPeakShown.clear();
   settlement.outcome = outcome;

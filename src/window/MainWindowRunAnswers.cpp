@@ -13,6 +13,7 @@
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
 #include "window/workbenches/RunsFamily.h"
+#include "window/part/PartSessionFamily.h"
 
 #include "assist/SlmState.h"
 #include "common/Figures.h"
@@ -40,6 +41,7 @@
 
 void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, int document) {
   docs().DocumentBusy(document, false, QString());
+  const bool newPart = runs().TakeOpenOnceBuilt(spec.absoluteFilePath());
   const QString title = QStringLiteral("Build of %1").arg(spec.fileName());
   const QJsonObject record = RecordIn(reply, QStringLiteral("measured"));
   if (record.isEmpty()) {
@@ -87,6 +89,9 @@ void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, 
         QStringLiteral("it ran the CAD kernel and wrote three files; this window will not delete files the kernel "
                        "wrote"));
   }
+  // A new part is open for editing the moment it is made, as it is when its project opens
+  // again: its session takes over the tab the build showed it in.
+  if (newPart) partSession().HandmakePart(spec.absoluteFilePath());
   runs().NoteBuildAnswered();
 }
 
@@ -136,6 +141,8 @@ void MainWindow::TookStandardPart(const EngineReply& reply, const QString& desig
                                     "the kernel wrote"));
   }
   if (!mismatches.isEmpty() && !recordFile.isEmpty()) openers().OpenPartBuildRecordFile(recordFile);
+  // A standard part is a new part like any: open for editing from its STEP at once.
+  if (!step.isEmpty() && (mismatches.isEmpty() || recordFile.isEmpty())) partSession().HandmakePart(step);
   runs().NoteBuildAnswered();
 }
 

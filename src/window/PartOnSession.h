@@ -35,6 +35,9 @@ struct PartOnSession {
   // This window exported the part or built it as a revision since it was opened.
   bool exported = false;
   bool committing = false;
+  // A load was asked of the session and the spec it makes is not back yet: a save waits
+  // only while this holds, since a refused load never brings a spec.
+  bool loading = false;
   bool commitAgain = false;
   bool editorPreview = false;
   // The project sketch a padded part was opened from, by its base name, and the pad's

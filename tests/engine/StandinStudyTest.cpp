@@ -1058,6 +1058,12 @@ class StandinStudyTest : public QObject {
                        {"resolution", QJsonArray{64, 64}},
                        {"materials", QJsonObject{{"*", "brushed-steel"}}}}
         << "the look brushed-steel asked for every part is not one the engine has: metal, plastic or rubber";
+    // A study's name names its record: never an option, a hidden file or a path.
+    for (const char* name : {"", "-x", ".hidden", "up/down", "..", "back\\slash"})
+      QTest::addRow("a study named \"%s\"", name)
+          << QStringList{"cad", "stress", "given.json", "--json"}
+          << QJsonObject{{"name", name}, {"of", "beam.step"}, {"meshSizeMm", 5}}
+          << "the study has no name, or its name is not a plain file name";
     for (const double diameter : {0.0, -3.0}) {
       const QString shown = QString::number(diameter);
       QTest::addRow("a tool of diameter %s", qPrintable(shown))
@@ -1128,6 +1134,35 @@ class StandinStudyTest : public QObject {
     QCOMPARE(reply.exitCode, 2);
     QCOMPARE(reply.sentence(), said);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), (QStringList{"beam.step", "given.json"}));
+  }
+
+  // A part named in words, as people name them, is built from its spec into files of
+  // that name, and a study named after it solves into its record beside them.
+  void APartNamedInWordsIsBuiltAndStudied() {
+    QTemporaryDir folder;
+    const QJsonObject part{{"name", "Side bracket"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("Side bracket.cadspec.json"), QJsonDocument(part).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "Side bracket.cadspec.json", "--json"}).isEmpty());
+    for (const char* file : {"Side bracket.step", "Side bracket.stl", "Side bracket.cadbuild.json"})
+      QVERIFY2(QFileInfo(folder.filePath(file)).isFile(), file);
+    const QJsonObject spec{{"name", "Side bracket"},
+                           {"of", "Side bracket.step"},
+                           {"material", QJsonObject{{"name", "Steel-S235"}}},
+                           {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"Face1"}}}},
+                           {"load", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{"Face2"}},
+                                                {"forceN", QJsonArray{0, 0, -100}}}},
+                           {"meshSizeMm", 5},
+                           {"elementOrder", 1}};
+    QVERIFY(StudyTestWrite(folder.filePath("Side bracket.study.json"), QJsonDocument(spec).toJson()));
+    StudyRecord record;
+    QString why;
+    QVERIFY2(ReadStudyRecord(StudyTestRun(folder.path(), {"cad", "stress", "Side bracket.study.json", "--json"}),
+                             record, why),
+             qPrintable(why));
+    QVERIFY(record.solved);
+    QCOMPARE(record.name, QString("Side bracket"));
+    QVERIFY(QFileInfo(folder.filePath("Side bracket.cadstress.json")).isFile());
   }
 
   void RefusalsNameWhatToChange() {

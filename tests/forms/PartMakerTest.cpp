@@ -187,7 +187,7 @@ class PartMakerTest : public QObject {
       return;
     }
     QVERIFY2(maker.Press(why), qPrintable(why));
-    QCOMPARE(maker.written, QDir(into.path()).filePath(file + ".json"));
+    QCOMPARE(maker.written, QDir(into.path()).filePath(file + ".cadspec.json"));
     QCOMPARE(FileBytes(maker.written), QString(kBoxSpec).arg(file).toUtf8());
     QCOMPARE(maker.result(), int(QDialog::Accepted));
   }
@@ -236,11 +236,11 @@ class PartMakerTest : public QObject {
     QVERIFY(maker.Write(why));
     QVERIFY(FileBytes(maker.written).contains("            1,\n            2,\n            3\n"));
 
-    QVERIFY(QDir(into.path()).mkdir("held.json"));
+    QVERIFY(QDir(into.path()).mkdir("held.cadspec.json"));
     PartMaker other(nullptr, into.path());
     Hand<QLineEdit>(&other, "new-part.name")->setText("held");
     QVERIFY(!other.Press(why));
-    const QString path = QDir(into.path()).filePath("held.json");
+    const QString path = QDir(into.path()).filePath("held.cadspec.json");
     QVERIFY2(why.startsWith(path + " could not be written: "), qPrintable(why));
     QVERIFY(why.size() > path.size() + 24);
     QCOMPARE(other.written, QString());

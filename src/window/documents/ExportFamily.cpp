@@ -94,7 +94,7 @@ void ExportFamily::WireHandExportServices() {
 }
 
 QString ExportFamily::SpecFileForStep(const QString& step) {
-  return QFileInfo(step).completeBaseName() + QStringLiteral(".cadspec.json");
+  return PartSpecFileName(QFileInfo(step).completeBaseName());
 }
 
 bool ExportFamily::HandCanBeExported(QString& what) {

@@ -78,10 +78,10 @@ bool ProjectLifeFamily::SaveProjectAs(const QString& file, QString& reason) {
 bool ProjectLifeFamily::PartOnItsWay() const {
   if (!window.Session() || !window.Session()->alive) return false;
   const PartOnSession& hand = window.PartInHand();
-  // An empty part on its session, opened from no file and with nothing loaded on it, has
-  // nothing to write; any other part without its spec in hand is on its way.
-  const bool emptyPart = hand.spec.isEmpty() && hand.specFile.isEmpty() && hand.lastAnswer.isEmpty();
-  return hand.committing || window.ExportBusy() || (hand.spec.isEmpty() && !emptyPart);
+  // A part without its spec in hand is on its way only while a load is asked: a load the
+  // engine refused (or a spec it would not hand back) never brings one, and a save that
+  // waited for it would wait for nothing.
+  return hand.committing || window.ExportBusy() || (hand.spec.isEmpty() && hand.loading);
 }
 
 bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriting, QString& reason) {
@@ -133,7 +133,14 @@ QString ProjectLifeFamily::NameTheFolderAtFirstSave(const QString& file) {
 
 void ProjectLifeFamily::SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved) {
   if (PartOnItsWay()) {
-    if (!window.project().pendingSaveTarget.isEmpty()) return;
+    if (!window.project().pendingSaveTarget.isEmpty()) {
+      // A second save while one waits changes nothing, and says what the first waits for.
+      window.SayEngine(QStringLiteral("Still waiting for %1 to finish saving; the project is saved once it has, "
+                                      "or with the last version on disk after %2 s.")
+                           .arg(window.PartInHand().name, QString::number(saveWaitLimitMs / 1000)),
+                       false);
+      return;
+    }
     QString chosen = !target.isEmpty() ? target : window.project().workingSet.path;
     if (chosen.isEmpty()) chosen = window.project().AskSaveProjectPath();
     if (chosen.isEmpty()) return;

@@ -1,9 +1,12 @@
 // Parts that stand in the project's folder and that the project does not list: a part is
 // written (its STEP and its spec beside it) before the project file that names it, and
-// a window lost between the two leaves it so. Opening the project offers them.
+// a window lost between the two leaves it so. Opening the project offers them, made by
+// whatever way: a spec named as every part's is now, or the plain "<name>.json" of a
+// part made from a shape in an earlier project.
 
 #include "window/documents/ProjectLifeFamily.h"
 
+#include "common/FileNames.h"
 #include "projectfiles/Project.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeContext.h"
@@ -18,10 +21,17 @@
 
 namespace {
 
-const QString kUnlistedSpecEnding = QStringLiteral(".cadspec.json");
-
 QString UnlistedCleaned(const QString& path) {
   return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+// The spec of a part of that name in the folder: the one form every part is written in,
+// else the plain "<name>.json" that earlier projects' new parts were written as; empty
+// when neither is there.
+QString UnlistedSpecOf(const QDir& folder, const QString& name) {
+  for (const QString& file : {PartSpecFileName(name), name + QStringLiteral(".json")})
+    if (QFileInfo(folder.filePath(file)).isFile()) return folder.filePath(file);
+  return QString();
 }
 
 }  // namespace
@@ -40,11 +50,14 @@ QStringList ProjectLifeFamily::UnlistedParts() const {
   }
   const QDir folder(root);
   QStringList found;
-  for (const QString& spec : folder.entryList({QLatin1Char('*') + kUnlistedSpecEnding}, QDir::Files, QDir::Name)) {
-    const QString name = spec.left(spec.size() - kUnlistedSpecEnding.size());
+  // A part is its STEP with a spec beside it, whichever way it was made.
+  for (const QString& spec : folder.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+    const QString name = PartOfSpecFile(spec);
+    if (name.isEmpty() || found.contains(name)) continue;
     const QString step = folder.filePath(name + QStringLiteral(".step"));
-    if (name.isEmpty() || !QFileInfo(step).isFile()) continue;
-    if (named.contains(UnlistedCleaned(folder.filePath(spec))) || named.contains(UnlistedCleaned(step))) continue;
+    if (!QFileInfo(step).isFile()) continue;
+    const QString own = UnlistedSpecOf(folder, name);
+    if (named.contains(UnlistedCleaned(own)) || named.contains(UnlistedCleaned(step))) continue;
     // A listed part of that name holds other files: adding this one would replace it.
     if (keys.contains(QStringLiteral("part:") + name)) continue;
     found << name;
@@ -104,7 +117,7 @@ int ProjectLifeFamily::AddUnlistedParts(const QStringList& parts) {
     const QString stl = folder.filePath(name + QStringLiteral(".stl"));
     const QString record = folder.filePath(name + QStringLiteral(".cadbuild.json"));
     project.RememberProduced(name, QStringLiteral("part"), QFileInfo(stl).isFile() ? stl : step,
-                             folder.filePath(name + kUnlistedSpecEnding),
+                             UnlistedSpecOf(folder, name),
                              QFileInfo(record).isFile() ? record : QString(), step, QStringLiteral("part export"),
                              QString(), QString(), QString());
     added << name;

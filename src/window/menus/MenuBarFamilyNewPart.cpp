@@ -44,5 +44,5 @@ void MenuBarFamily::NewPartDialog() {
     folder = QFileInfo(built).isDir() ? built : QDir::currentPath();
   }
   PartMaker maker(&window.Host(), folder);
-  if (maker.exec() == QDialog::Accepted && !maker.written.isEmpty()) window.runs().BuildPart(maker.written);
+  if (maker.exec() == QDialog::Accepted && !maker.written.isEmpty()) window.runs().BuildNewPart(maker.written);
 }

@@ -64,6 +64,7 @@ void HandChainFamily::AskPartLoadRequest(const QJsonObject& request, int tries, 
                                          std::function<void()> taken,
                                          std::function<void(bool, const QString&)> rolled) {
   if (!window.Session()) return;
+  window.PartInHand().loading = true;
   QPointer<HandChainFamily> self(this);
   QPointer<EngineSession> asked(window.Session());
   window.Session()->Ask(request, [self, asked, request, tries, tentative, taken,
@@ -102,6 +103,7 @@ void HandChainFamily::AskPartLoadRequest(const QJsonObject& request, int tries, 
           tries + 1, tentative, taken, rolled);
       return;
     }
+    w->window.PartInHand().loading = false;
     if (rolled) {
       rolled(false, answer.reason);
       w->NoteKernelRow();
@@ -142,6 +144,7 @@ void HandChainFamily::AskPartSpec(const std::function<void()>& then) {
                           if (!self || !self->window.Session() || self->window.Session() != asked) return;
                           HandChainFamily* w = self;
                           PartOnSession& hand = w->window.PartInHand();
+                          hand.loading = false;
                           if (answer.done) {
                             hand.spec = answer.answer.value(QStringLiteral("spec")).toObject();
                             hand.source = answer.answer.value(QStringLiteral("source")).toObject();

@@ -5,6 +5,7 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/workbenches/RunsContext.h"
 
+#include "common/FileNames.h"
 #include "common/Figures.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
@@ -51,6 +52,19 @@ QString RunsFamily::HandSpecFile() const {
   return QDir(hand.folder).absoluteFilePath(file);
 }
 
+void RunsFamily::BuildNewPart(const QString& specPath) {
+  const QString spec = QFileInfo(specPath).absoluteFilePath();
+  if (!openOnceBuilt.contains(spec)) openOnceBuilt << spec;
+  const int before = buildsAnswered;
+  BuildPart(specPath);
+  // A build refused before it ran has no answer to open the part on.
+  if (buildsAnswered != before) openOnceBuilt.removeAll(spec);
+}
+
+bool RunsFamily::TakeOpenOnceBuilt(const QString& specPath) {
+  return openOnceBuilt.removeAll(QFileInfo(specPath).absoluteFilePath()) > 0;
+}
+
 void RunsFamily::BuildPart(const QString& specPath) {
   const QFileInfo spec(specPath);
   const QString name = spec.fileName();
@@ -71,7 +85,9 @@ void RunsFamily::BuildPart(const QString& specPath) {
     ++buildsAnswered;
     return;
   }
-  if (!window.docs().BeginDocument(QStringLiteral("part"), spec.completeBaseName(), specPath)) {
+  // The tab is named for the part, as its session names it once the part is open on it.
+  const QString part = PartOfSpecFile(name);
+  if (!window.docs().BeginDocument(QStringLiteral("part"), part.isEmpty() ? spec.completeBaseName() : part, specPath)) {
     ++buildsAnswered;
     return;
   }

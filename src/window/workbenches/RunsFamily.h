@@ -29,6 +29,12 @@ class RunsFamily : public QObject {
   // ---- Part builds (RunsFamily.cpp) ----
   // Builds a part spec with the engine in the spec's own folder, as a busy document.
   void BuildPart(const QString& specPath);
+  // Builds a new part's spec as above, then opens the built part for editing on the part
+  // session, as a part reopened from its project is: its faces pick and its studies take
+  // them from the moment it is made.
+  void BuildNewPart(const QString& specPath);
+  // True once for a spec BuildNewPart built, when its answer comes.
+  bool TakeOpenOnceBuilt(const QString& specPath);
   void BuildPartDialog();
   // Counts a build whose part was shown as answered: at once without a project, else
   // once the project's folders have been read again.
@@ -77,4 +83,5 @@ class RunsFamily : public QObject {
 
  private:
   RunsContext& window;
+  QStringList openOnceBuilt;  // absolute paths of new parts' specs being built
 };

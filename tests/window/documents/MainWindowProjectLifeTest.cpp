@@ -468,23 +468,33 @@ class MainWindowProjectLifeTest : public QObject {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<QString>("said");
     QTest::addColumn<QStringList>("paths");
+    QTest::addColumn<QString>("specEnding");
+    const QString spec = ".cadspec.json";
     QTest::newRow("a part's STEP, spec and mesh")
         << QStringList{"Part2.step", "Part2.cadspec.json", "Part2.stl"}
-        << "Part2 is in the folder but not in the project." << QStringList{"Part2.stl"};
+        << "Part2 is in the folder but not in the project." << QStringList{"Part2.stl"} << spec;
     QTest::newRow("two parts") << QStringList{"Part3.step", "Part3.cadspec.json", "Part2.cadspec.json", "Part2.step"}
                                << "Part2, Part3 are in the folder but not in the project."
-                               << QStringList{"Part2.step", "Part3.step"};
-    QTest::newRow("a STEP alone") << QStringList{"Part2.step"} << "" << QStringList{};
-    QTest::newRow("a spec alone") << QStringList{"Part2.cadspec.json"} << "" << QStringList{};
+                               << QStringList{"Part2.step", "Part3.step"} << spec;
+    // A part made from a shape by an earlier window: its spec is "<name>.json".
+    QTest::newRow("an earlier part made from a shape")
+        << QStringList{"Side bracket.json", "Side bracket.step", "Side bracket.stl", "Side bracket.cadbuild.json"}
+        << "Side bracket is in the folder but not in the project." << QStringList{"Side bracket.stl"}
+        << ".json";
+    QTest::newRow("a study's spec beside a STEP") << QStringList{"Part2.step", "Part2.study.json"} << ""
+                                                  << QStringList{} << spec;
+    QTest::newRow("a STEP alone") << QStringList{"Part2.step"} << "" << QStringList{} << spec;
+    QTest::newRow("a spec alone") << QStringList{"Part2.cadspec.json"} << "" << QStringList{} << spec;
     QTest::newRow("a listed part's files") << QStringList{"Part1.step", "Part1.cadspec.json"} << ""
-                                           << QStringList{};
+                                           << QStringList{} << spec;
     QTest::newRow("named like a listed item") << QStringList{"Bolt.step", "Bolt.cadspec.json"} << ""
-                                              << QStringList{};
+                                              << QStringList{} << spec;
   }
   void aPartInTheFolderButNotInTheProjectIsOffered() {
     QFETCH(QStringList, files);
     QFETCH(QString, said);
     QFETCH(QStringList, paths);
+    QFETCH(QString, specEnding);
     QTemporaryDir dir;
     WriteLifeMesh(dir.filePath("plate.stl"));
     for (const QString& file : files)
@@ -518,7 +528,7 @@ class MainWindowProjectLifeTest : public QObject {
       const ProjectItem* item = window.project().workingSet.Find("part:" + name);
       QVERIFY(item);
       QCOMPARE(item->path, paths[i]);
-      QCOMPARE(item->spec, name + ".cadspec.json");
+      QCOMPARE(item->spec, name + specEnding);
       QCOMPARE(item->solid, name + ".step");
       QCOMPARE(item->producedBy, QStringLiteral("part export"));
     }

@@ -176,18 +176,21 @@ class ProjectLifeFamilyTest : public QObject {
     QTest::addColumn<bool>("committing");
     QTest::addColumn<bool>("exporting");
     QTest::addColumn<bool>("specKnown");
-    QTest::newRow("a hand revision being committed") << true << false << true;
-    QTest::newRow("an export running") << false << true << true;
-    QTest::newRow("a spec being loaded, none in hand yet") << false << false << false;
+    QTest::addColumn<bool>("loading");
+    QTest::newRow("a hand revision being committed") << true << false << true << false;
+    QTest::newRow("an export running") << false << true << true << false;
+    QTest::newRow("a spec being loaded, none in hand yet") << false << false << false << true;
   }
 
   void noSaveWhileThePartIsBeingWritten() {
     QFETCH(bool, committing);
     QFETCH(bool, exporting);
     QFETCH(bool, specKnown);
+    QFETCH(bool, loading);
     FakeLifeWindow window;
     window.session = std::make_unique<EngineSession>(nullptr);
     window.part.committing = committing;
+    window.part.loading = loading;
     window.exportBusy = exporting;
     if (specKnown)
       window.part.spec = QJsonObject{{"name", "bracket"}};
@@ -200,6 +203,19 @@ class ProjectLifeFamilyTest : public QObject {
     QCOMPARE(why,
              QStringLiteral("Writing the latest part; wait for it to finish before saving the project."));
     QVERIFY(!QFileInfo::exists(dir.filePath("bench.keskproj.json")));
+  }
+
+  // A load the engine refused never brings a spec: a save does not wait for one.
+  void aRefusedLoadIsNothingToWaitFor() {
+    FakeLifeWindow window;
+    window.session = std::make_unique<EngineSession>(nullptr);
+    window.session->alive = true;
+    window.part.specFile = QStringLiteral("bracket.cadspec.json");
+    ProjectLifeFamily life(window);
+    window.part.loading = true;
+    QVERIFY(life.PartOnItsWay());
+    window.part.loading = false;
+    QVERIFY(!life.PartOnItsWay());
   }
 
   void theProjectOpenLastIsSaidToBeGoneOrNothingHappens_data() {

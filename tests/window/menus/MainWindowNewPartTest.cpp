@@ -9,7 +9,9 @@
 #include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/workbenches/RunsFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
+#include "engine/EngineSession.h"
 
 #include <QApplication>
 #include <QDir>
@@ -55,7 +57,7 @@ class MainWindowNewPartTest : public QObject {
     w.bar().NewPartDialog();
     QVERIFY(pressed);
     QCOMPARE(folderShown, project.path());
-    const QString spec = QDir(project.path()).filePath("plate.json");
+    const QString spec = QDir(project.path()).filePath("plate.cadspec.json");
     QCOMPARE(QJsonDocument::fromJson([&] {
                QFile file(spec);
                return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -66,6 +68,11 @@ class MainWindowNewPartTest : public QObject {
              QString("plate"));
     QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
     QVERIFY(QFileInfo::exists(QDir(project.path()).filePath("plate.cadbuild.json")));
+    // The built part is open for editing on the part session, in the tab its build began.
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty(), 30000);
+    QCOMPARE(w.partInHand.name, QString("plate"));
+    QCOMPARE(w.partInHand.specFile, spec);
+    QCOMPARE(w.docs().documents.size(), 1);
   }
 
   void cancelledOnASampleStartsNothing() {
