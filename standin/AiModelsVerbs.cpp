@@ -233,7 +233,7 @@ int ModelsLocal(const QStringList& args) {
   machine.insert("platform", "linux");
   machine.insert("arch", "x86_64");
   machine.insert("appleSilicon", false);
-  machine.insert("memoryKind", "shared");
+  machine.insert("memoryKind", "memory");
   machine.insert("modelsDir", QDir(Verbs::DataFolder()).filePath("models"));
   Verbs::PrintJson(QJsonObject{
       {"machine", machine},

@@ -431,7 +431,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
       {"ofSha256", ofSha256},
       {"drawnAt", asTyped.value(QLatin1String("issued"))
                       .toString(QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate))},
-      {"drawnWith", "kesk stand-in"},
+      {"drawnWith", "Kesk stand-in engine"},
   };
   for (const auto& [key, from] : {std::pair{"part", "title"}, std::pair{"number", "number"},
                                   std::pair{"material", "material"}, std::pair{"finish", "finish"},

@@ -149,7 +149,7 @@ int RigEdit(const QStringList& args) {
   if (Verbs::WantsJson(args))
     Verbs::PrintJson(QJsonObject{{"written", written},
                                  {"editedFrom", QJsonObject{{"path", path}, {"changes", changes}}},
-                                 {"engine", "kesk stand-in"}});
+                                 {"engine", "Kesk stand-in engine"}});
   return 0;
 }
 

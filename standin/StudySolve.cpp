@@ -868,7 +868,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
   }
   record = QJsonObject{
       {"name", name},
-      {"engine", "kesk stress (stand-in)"},
+      {"engine", "Kesk stand-in engine"},
       {"of", QJsonObject{{"path", of}}},
       {"material", shownMaterial},
       {"materials", rows},
@@ -1253,7 +1253,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   }
   temperatureOut.insert("peakIsHeld", peakIsHeld);
   record = QJsonObject{{"name", name},
-                       {"engine", "kesk thermal (stand-in)"},
+                       {"engine", "Kesk stand-in engine"},
                        {"of", QJsonObject{{"path", of}}},
                        {"bodies", bodiesOut},
                        {"mesh", StudySolveMeshBlock(mesh)},

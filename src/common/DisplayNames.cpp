@@ -74,6 +74,15 @@ QString Of(const QString& path) {
   return Pretty(stem);
 }
 
+QString Own(const QString& path) {
+  Reread();
+  const qsizetype slash = path.lastIndexOf('/');
+  const QString stem = StemOf(slash < 0 ? path : path.mid(slash + 1));
+  const auto found = Now().names.constFind(stem);
+  if (found != Now().names.constEnd()) return found.value();
+  return stem.trimmed();
+}
+
 QString Pretty(const QString& stem) {
   static const QRegularExpression digitLetter(QStringLiteral("(\\d)([a-zA-Z])"));
   QString name = stem;

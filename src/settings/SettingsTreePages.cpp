@@ -62,11 +62,11 @@ void SettingsTree::AddAboutPage(QVBoxLayout* layout) {
   }
   const QString n = QStringLiteral("%1");
   AddFact(layout, QStringLiteral("Settings"),
-          QStringLiteral("%1  (%2 used by the commands, %3 read from part and study files)")
+          QStringLiteral("%1  (%2 options of the commands, %3 values kept in part and study files)")
               .arg(n.arg(seamCount + specCount), n.arg(seamCount), n.arg(specCount)),
           false);
   AddFact(layout, QStringLiteral("Settable here"),
-          QStringLiteral("%1  (used by every run of their command)").arg(reachableCount), false);
+          QStringLiteral("%1  (used every time their command runs)").arg(reachableCount), false);
   AddFact(layout, QStringLiteral("Not settable here"),
           QStringLiteral("%1  (greyed above, each saying where it is set)").arg(unreachableCount),
           unreachableCount > 0);

@@ -155,12 +155,13 @@ void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row
     });
     line->addWidget(select);
   }
-  if (!settable) {
+  // Every box a person can set is used each time its command runs, which the page says
+  // once at its head; only a value the command never takes is worth a word beside it.
+  if (!settable || !row.flag.isEmpty() || row.positional) {
     line->addStretch(1);
   } else {
-    auto* caption = new QLabel(!row.flag.isEmpty() || row.positional ? QStringLiteral("used by every run")
-                                                                      : QStringLiteral("kept here only"),
-                               lineWidget);
+    auto* caption =
+        new QLabel(QStringLiteral("saved here; %1 does not use it").arg(section.title), lineWidget);
     caption->setStyleSheet(SettingsRowInk("#808080"));
     line->addWidget(caption, 1);
   }

@@ -6,6 +6,8 @@
 #include "engine/Engine.h"
 #include "settings/SettingsTree.h"
 
+#include <algorithm>
+
 #include <QJsonObject>
 #include <QLabel>
 #include <QPointer>
@@ -39,7 +41,14 @@ QString SettingsTree::ToolFact(const QString& tool, bool answered, const DoctorR
 }
 
 QString SettingsTree::BlurbOf(const Section& section) const {
-  if (section.area != QLatin1String("Engines") || section.tool.isEmpty()) return section.blurb;
+  if (section.area != QLatin1String("Engines") || section.tool.isEmpty()) {
+    // Said once here, not beside every box: what a person sets is taken by each run.
+    const bool taken = std::any_of(section.rows.begin(), section.rows.end(), [](const Row& row) {
+      return row.note.isEmpty() && (!row.flag.isEmpty() || row.positional);
+    });
+    if (!taken || section.blurb.isEmpty()) return section.blurb;
+    return QStringLiteral("%1\nWhat you set here is used every time %2 runs.").arg(section.blurb, section.title);
+  }
   const QString fact = ToolFact(section.tool, doctorAnswered, doctorReport, doctorUnread);
   return section.blurb.isEmpty() ? fact : QStringLiteral("%1\n%2").arg(section.blurb, fact);
 }

@@ -456,7 +456,10 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   shownKind = 1;
   Clear();
   emptyState->hide();
-  title->setText(QStringLiteral("%1: %2").arg(DisplayNames::Of(record.ofPath), DisplayNames::Of(record.name)));
+  // A study named after its part would read "Part1: Part1": the kind of study says more.
+  const QString part = DisplayNames::Of(record.ofPath);
+  const QString study = DisplayNames::Of(record.name);
+  title->setText(QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Thermal") : study));
   SetContext(ThermalContextSaid(record));
 
   const QString celsius = QStringLiteral("C");

@@ -92,6 +92,8 @@ class Workspaces : public QObject {
   static QStringList TaskMenus();
   static QStringList TaskMenusOf(const QString& name);
   static QString RibbonTabName(const QString& name);
+  // The name a sentence gives a workspace: its tab's label, else its own name.
+  static QString ShownName(const QString& name);
   static QIcon WorkspaceIcon(const QString& name);
   static QString WorkspaceAbout(const QString& name);
 

@@ -79,6 +79,11 @@ QString Workspaces::RibbonTabName(const QString& name) {
   return Lookup(table, name, QString());
 }
 
+QString Workspaces::ShownName(const QString& name) {
+  const QString tab = RibbonTabName(name);
+  return tab.isEmpty() ? name : tab;
+}
+
 QIcon Workspaces::WorkspaceIcon(const QString& name) {
   static const QHash<QString, QString> table{
       {QStringLiteral("Model"), QStringLiteral("Body")},       {QStringLiteral("Assemble"), QStringLiteral("Constrain")},

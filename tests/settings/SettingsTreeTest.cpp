@@ -195,7 +195,7 @@ class SettingsTreeTest : public QObject {
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QString>("why");
     QTest::addColumn<QString>("placeholder");
-    QTest::newRow("a text flag") << "cad.build/out" << "QLineEdit" << true << "" << "used by every run"
+    QTest::newRow("a text flag") << "cad.build/out" << "QLineEdit" << true << "" << ""
                                  << "A setting kesk cad build takes." << "" << "";
     QTest::newRow("read-only integer with a default")
         << "cad.build/timeout" << "QSpinBox" << false << "120000" << ""
@@ -204,12 +204,12 @@ class SettingsTreeTest : public QObject {
     QTest::newRow("read-only decimal without a default")
         << "cad.stress/mesh" << "QLineEdit" << false << "" << "" << "A field of the document kesk cad stress reads."
         << "Set in the study spec. Required." << "required";
-    QTest::newRow("a face to pick") << "cad.measure/a" << "QLineEdit" << true << "" << "used by every run"
+    QTest::newRow("a face to pick") << "cad.measure/a" << "QLineEdit" << true << "" << ""
                                     << "A flag of kesk cad measure's own command line, with no setting behind it."
                                     << ""
                                     << "Select in the view";
     QTest::newRow("positional without a flag")
-        << "cad.compare/b" << "QLineEdit" << true << "" << "used by every run"
+        << "cad.compare/b" << "QLineEdit" << true << "" << ""
         << "A flag of kesk cad compare's own command line, with no setting behind it." << "" << "";
     QTest::newRow("an engine constant without a verb")
         << "eng.gmsh/options" << "QLineEdit" << false << "*" << ""
@@ -253,7 +253,7 @@ class SettingsTreeTest : public QObject {
     }
     QStringList captions;
     for (QLabel* label : edit->parentWidget()->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly))
-      if (label->text() == QLatin1String("used by every run") || label->text().startsWith(QLatin1String("kept here")))
+      if (label->text().startsWith(QLatin1String("saved here")))
         captions << label->text();
     QCOMPARE(captions, caption.isEmpty() ? QStringList() : QStringList{caption});
     // A settable Text row about a face or edge picks in the view.
@@ -261,6 +261,25 @@ class SettingsTreeTest : public QObject {
     QCOMPARE(select != nullptr, placeholder == QLatin1String("Select in the view"));
     if (select) QCOMPARE(KeskTest::HandIdOf(select), KeskTest::HandIdOf(edit) + QStringLiteral(".select"));
     QVERIFY(!SettingsTreeStore().contains(key));
+  }
+
+  // A page with boxes that reach the command says so once under its title; a page a
+  // person cannot set says nothing of the kind.
+  void BlurbSaysOnceWhatIsTaken_data() {
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("blurb");
+    QTest::newRow("settable") << "cad.build"
+                              << "Builds a part spec into a STEP solid and an STL mesh, and measures it.\n"
+                                 "What you set here is used every time Build runs.";
+    QTest::newRow("read only") << "media.timelapse" << "Assembles frames into a video. Used by Film. Read only.";
+  }
+
+  void BlurbSaysOnceWhatIsTaken() {
+    QFETCH(QString, section);
+    QFETCH(QString, blurb);
+    SettingsTree window(nullptr);
+    window.ShowSection(section);
+    QCOMPARE(window.blurbLabel->text(), blurb);
   }
 
   // Numbers are stored as the engine reads them; one that is no number shows 0.
@@ -489,8 +508,8 @@ class SettingsTreeTest : public QObject {
     window.ShowSection(QStringLiteral("about"));
     if (!writable) QVERIFY(QDir().rmdir(file));
     QStringList facts = SettingsFacts(window);
-    const QStringList counts{"Settings=99  (66 used by the commands, 33 read from part and study files)",
-                             "Settable here=52  (used by every run of their command)",
+    const QStringList counts{"Settings=99  (66 options of the commands, 33 values kept in part and study files)",
+                             "Settable here=52  (used every time their command runs)",
                              "Not settable here=!47  (greyed above, each saying where it is set)",
                              "Typed only=43  (taken only when the command is typed)",
                              "Fixed=!19  (values Kesk sets itself)"};

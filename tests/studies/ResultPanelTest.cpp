@@ -339,6 +339,15 @@ class ResultPanelTest : public QObject {
     QCOMPARE(ResultLabelNamed(panel, "Heat Balance Error")->toolTip(), balanceTip);
   }
 
+  // A thermal study named after its part is titled by its kind, as a stress one is.
+  void ThermalTitleOfAStudyNamedAfterItsPart() {
+    ThermalRecord record = ResultPlate();
+    record.name = QStringLiteral("plate");
+    ResultPanel panel(nullptr);
+    panel.ShowThermal(record);
+    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("Plate: Thermal"));
+  }
+
   void SummaryLines_data() {
     QTest::addColumn<QString>("topic");
     QTest::addColumn<QString>("sentence");

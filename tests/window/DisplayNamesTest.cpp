@@ -80,6 +80,16 @@ class DisplayNamesTest : public QObject {
     QCOMPARE(DisplayNames::Of("bracket.step"), QStringLiteral("Bracket"));
   }
 
+  // The owner's spelling: the project's name when it gives one, else the file's stem as
+  // it is, never made over.
+  void OwnNamesKeepTheirSpelling() {
+    WriteNames(R"({"bracket": "Mounting bracket"})", 600);
+    QCOMPARE(DisplayNames::Own("/p/bracket.cadstress.json"), QStringLiteral("Mounting bracket"));
+    QCOMPARE(DisplayNames::Own("tetra-ascii.stl"), QStringLiteral("tetra-ascii"));
+    QCOMPARE(DisplayNames::Own("hangbox"), QStringLiteral("hangbox"));
+    QCOMPARE(DisplayNames::Own("rev3b.stl"), QStringLiteral("rev3b"));
+  }
+
   void AnotherFolderHasItsOwnNames() {
     WriteNames(R"({"bracket": "Here"})", 60);
     QCOMPARE(DisplayNames::Of("bracket.step"), QStringLiteral("Here"));

@@ -84,17 +84,22 @@ class MainWindowWiringTest : public QObject {
 
   void FacePickSentences_data() {
     QTest::addColumn<double>("area");
+    QTest::addColumn<bool>("inches");
     QTest::addColumn<QString>("sentence");
-    QTest::newRow("1234.5 has no decimals") << 1234.5 << QString::fromUtf8("Face: 1235 mm\u00B2");
-    QTest::newRow("123.45 has one") << 123.45 << QString::fromUtf8("Face: 123.5 mm\u00B2");
-    QTest::newRow("12.5 has two, zeros kept") << 12.5 << QString::fromUtf8("Face: 12.50 mm\u00B2");
-    QTest::newRow("2 has three") << 2.0 << QString::fromUtf8("Face: 2.000 mm\u00B2");
+    QTest::newRow("1234.5 has no decimals") << 1234.5 << false << QString::fromUtf8("Face: 1235 mm\u00B2");
+    QTest::newRow("123.45 has one") << 123.45 << false << QString::fromUtf8("Face: 123.5 mm\u00B2");
+    QTest::newRow("12.5 has two, zeros kept") << 12.5 << false << QString::fromUtf8("Face: 12.50 mm\u00B2");
+    QTest::newRow("2 has three") << 2.0 << false << QString::fromUtf8("Face: 2.000 mm\u00B2");
+    QTest::newRow("under 1 keeps four figures") << 0.4321 << false << QString::fromUtf8("Face: 0.4321 mm\u00B2");
+    QTest::newRow("inches, four figures") << 320.0 << true << QString::fromUtf8("Face: 0.4960 in\u00B2");
   }
 
   void FacePickSentences() {
     QFETCH(double, area);
+    QFETCH(bool, inches);
     QFETCH(QString, sentence);
     MainWindow w;
+    if (inches) Figures::Now().system = Figures::System::Inches;
     const QString token = QStringLiteral("face:Plane:1:0,0,0:0,0,1:-:3");
     w.subshapes = {Face(3, area, token)};
     w.partName = QStringLiteral("Bracket");
@@ -118,13 +123,13 @@ class MainWindowWiringTest : public QObject {
     QTest::addColumn<QString>("since");  // the info line after the pick; empty: the pick's
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("row");
-    const QString inches = QString::fromUtf8("Face: 9.774320 in\u00B2");
+    const QString inches = QString::fromUtf8("Face: 9.774 in\u00B2");
     QTest::newRow("inches") << "in" << false << QString() << inches << inches;
-    QTest::newRow("metres") << "m" << false << QString() << QString::fromUtf8("Face: 0.006306000 m\u00B2")
-                            << QString::fromUtf8("Face: 0.006306000 m\u00B2");
+    QTest::newRow("metres") << "m" << false << QString() << QString::fromUtf8("Face: 0.006306 m\u00B2")
+                            << QString::fromUtf8("Face: 0.006306 m\u00B2");
     QTest::newRow("a part in hand") << "in" << true << QString() << inches << inches;
-    QTest::newRow("the line told of more") << "in" << false << QString::fromUtf8("Face: 6306 mm\u00B2  Solid1 in the Strength panel")
-                                           << QString::fromUtf8("Face: 9.774320 in\u00B2  Solid1 in the Strength panel")
+    QTest::newRow("the line told of more") << "in" << false << QString::fromUtf8("Face: 6306 mm\u00B2  Solid1 in the Simulation panel")
+                                           << QString::fromUtf8("Face: 9.774 in\u00B2  Solid1 in the Simulation panel")
                                            << inches;
     QTest::newRow("the line moved on") << "in" << false << "Saved plate" << "Saved plate" << inches;
   }

@@ -8,6 +8,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/HandModelling.h"
 #include "viewport/ViewportWidget.h"
+#include "window/Workspaces.h"
 #include "window/docks/DocksContext.h"
 #include "window/docks/FieldProbe.h"
 #include "partfacts/PartSession.h"
@@ -19,26 +20,27 @@
 #include <QMainWindow>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-// The decimal places of an area: fewer as the figure grows.
+// The decimal places of an area as shown: four figures, none after the point from 1000
+// up, so that a face reads alike in mm² and in in² (9.774 in², not 9.774320).
 int AreaPlaces(double magnitude) {
   const double a = std::fabs(magnitude);
   if (a >= 1000) return 0;
-  if (a >= 100) return 1;
-  if (a >= 10) return 2;
-  return 3;
+  if (!(a > 0)) return 3;
+  return std::min(9, 3 - int(std::floor(std::log10(a))));
 }
 
 // "Face: 6306 mm²", in the unit system chosen now, its places counted on the figure as
-// that system shows it.
+// that system shows it; FigureAt would add the system's own places on top of those.
 QString PickedFaceSentence(const PartSubshape& face) {
   const QString unit = QStringLiteral("mm2");
   const Figures::Converted area = Figures::InSystem(face.sizeMm, unit, Figures::Now().system);
-  return Figures::InPrint(
-      QStringLiteral("Face: %1").arg(FigureAt(face.sizeMm, unit, AreaPlaces(area.value), Figures::Zeros::Keep)));
+  const int places = AreaPlaces(area.value) - area.extraPlaces;
+  return Figures::InPrint(QStringLiteral("Face: %1").arg(FigureAt(face.sizeMm, unit, places, Figures::Zeros::Keep)));
 }
 
 // The pick's row, at the foot of the Properties, its face's token in the tip.
@@ -133,7 +135,7 @@ void DocksFamily::TookFacePick(int face, int triangle) {
   if (subshape && WiringPicksStudyBody(workspace, window.study().studyPanel, window.study().thermalPanel,
                                        subshape->solidIndex)) {
     lastMessage = QStringLiteral("%1  Solid%2 in the %3 panel")
-                      .arg(sentence, QString::number(subshape->solidIndex), workspace);
+                      .arg(sentence, QString::number(subshape->solidIndex), Workspaces::ShownName(workspace));
     window.ShowOnInfoLine(lastMessage);
   }
   // The info line's tooltip is renewed as soon as it shows a sentence; the pick's

@@ -56,14 +56,17 @@ QString DocumentTabs::StyleSheet() {
                    QColor(0, 112, 224).name(), QColor(138, 143, 152).name());
 }
 
+// A tab names the part as the person spelled it ("hangbox", "tetra-ascii"), or as the
+// project's names file gives it: the file name is theirs, and a tab that reads otherwise
+// names a part they cannot find.
 QString DocumentTabs::ShownText(const QString& title) {
   for (const QLatin1String study : {QLatin1String(" stress"), QLatin1String(" heat")}) {
-    if (title.endsWith(study)) return DisplayNames::Of(title.chopped(study.size()));
+    if (title.endsWith(study)) return DisplayNames::Own(title.chopped(study.size()));
   }
   const QLatin1String editable(" (editable)");
-  if (title.endsWith(editable)) return DisplayNames::Of(title.chopped(editable.size())) + editable;
+  if (title.endsWith(editable)) return DisplayNames::Own(title.chopped(editable.size())) + editable;
   if (title == QLatin1String("Home")) return title;
-  return DisplayNames::Of(title);
+  return DisplayNames::Own(title);
 }
 
 int DocumentTabs::Add(const QString& title, const QString& kind) {

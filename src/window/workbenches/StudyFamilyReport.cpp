@@ -10,6 +10,7 @@
 #include "records/StudyReportContent.h"
 #include "records/StudyReportPdf.h"
 #include "viewport/ViewportWidget.h"
+#include "window/Workspaces.h"
 #include "window/workbenches/StudyContext.h"
 
 #include <QAction>
@@ -205,7 +206,8 @@ void StudyFamily::WriteStudyReport(const QString& path) {
   } else if (shownStudyKind != word) {
     run.pictureNote =
         QStringLiteral("the part on screen does not show this %1 result; it is drawn on the %2 workspace")
-            .arg(run.stress ? QStringLiteral("stress") : QStringLiteral("heat"), word);
+            .arg(run.stress ? QStringLiteral("stress") : QStringLiteral("heat"),
+                 Workspaces::ShownName(word));
   } else if (!field.read) {
     run.pictureNote =
         fieldReason.isEmpty()

@@ -3,6 +3,7 @@
 #include "studies/ResultPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
+#include "window/Workspaces.h"
 #include "window/workbenches/StudyContext.h"
 
 // Each study's result stays on its own workspace: a stress field is never left drawn on
@@ -61,7 +62,8 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
     }
     if (ResultPanel* resultPanel = window.TheResultPanel())
       resultPanel->ShowNothing(QStringLiteral("no %1 result open here: the %2 answer is kept on the %3 workspace")
-                                   .arg(StudyWorkspaceWord(onStrength), StudyWorkspaceWord(!onStrength), other));
+                                   .arg(StudyWorkspaceWord(onStrength), StudyWorkspaceWord(!onStrength),
+                                        Workspaces::ShownName(other)));
   }
 
   // This workspace's own result comes back, unless it is on show already.

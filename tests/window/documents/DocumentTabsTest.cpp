@@ -75,13 +75,14 @@ class DocumentTabsTest : public QObject {
   void theShownTextOfATitle_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("stress study") << "bracket_arm stress" << "Bracket arm";
-    QTest::newRow("heat study") << "fin heat" << "Fin";
-    QTest::newRow("editable") << "gear (editable)" << "Gear (editable)";
-    QTest::newRow("numbered editable") << "gear (editable) 2" << "Gear (editable) 2";
-    QTest::newRow("study word inside") << "stress test" << "Stress test";
+    QTest::newRow("stress study") << "bracket_arm stress" << "bracket_arm";
+    QTest::newRow("heat study") << "fin heat" << "fin";
+    QTest::newRow("editable") << "gear (editable)" << "gear (editable)";
+    QTest::newRow("numbered editable") << "gear (editable) 2" << "gear (editable) 2";
+    QTest::newRow("study word inside") << "stress test" << "stress test";
     QTest::newRow("home") << "Home" << "Home";
-    QTest::newRow("file name") << "load_case-2.stl" << "Load case 2";
+    QTest::newRow("file name") << "tetra-ascii.stl" << "tetra-ascii";
+    QTest::newRow("own capitals") << "Part1" << "Part1";
   }
   void theShownTextOfATitle() {
     QFETCH(QString, title);
@@ -99,18 +100,18 @@ class DocumentTabsTest : public QObject {
     strip.Add("gear", "part on the kernel");
     QToolButton* button = strip.tabs[1].button;
     strip.SetUnsaved(1, true);
-    QCOMPARE(button->text(), QStringLiteral("Gear*"));
+    QCOMPARE(button->text(), QStringLiteral("gear*"));
     QCOMPARE(button->toolTip(), QStringLiteral("part on the kernel, with edits in no file"));
     button->setText("left alone");
     strip.SetUnsaved(1, true);
     QCOMPARE(button->text(), QStringLiteral("left alone"));
     strip.SetUnsaved(1, false);
-    QCOMPARE(button->text(), QStringLiteral("Gear"));
+    QCOMPARE(button->text(), QStringLiteral("gear"));
     QCOMPARE(button->toolTip(), QStringLiteral("part on the kernel"));
     strip.SetUnsaved(0, true);
     QVERIFY(!strip.Unsaved(0));
     strip.SetTitle(1, "wheel");
-    QCOMPARE(button->text(), QStringLiteral("Wheel"));
+    QCOMPARE(button->text(), QStringLiteral("wheel"));
     QCOMPARE(strip.tabs[1].closeButton->toolTip(), QStringLiteral("Close wheel"));
     QCOMPARE(strip.Slug(1), QStringLiteral("gear"));
   }

@@ -156,7 +156,7 @@ class MainWindowStudyReportTest : public QObject {
     QCOMPARE(lines.value(front + 1), QString("Study\tbracket (Static Stress)"));
     QVERIFY(lines.contains(
         "Figure 1\tno picture: the part on screen does not show this stress result; it is drawn "
-        "on the Strength workspace"));
+        "on the Simulation workspace"));
     // The front section moves the part's materials to the second section, and the title
     // block says so in the written PDF.
     QVERIFY2(lines.contains("Material\t2 materials, see section 2"), qPrintable(lines.join('\n')));

@@ -81,7 +81,7 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QTest::addColumn<QString>("elsewhere");
     QTest::addColumn<QString>("said");
     QTest::newRow("stress aside on Thermal")
-        << "Strength" << "Thermal" << "no heat result open here: the stress answer is kept on the Strength workspace";
+        << "Strength" << "Thermal" << "no heat result open here: the stress answer is kept on the Simulation workspace";
     QTest::newRow("heat aside on Strength")
         << "Thermal" << "Strength" << "no stress result open here: the heat answer is kept on the Thermal workspace";
   }
