@@ -32,6 +32,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <signal.h>
+
 namespace {
 
 // Why the window does not fit its screen's available area, empty when it does: its
@@ -445,6 +447,34 @@ class MainWindowLaptopFitTest : public QObject {
   }
 };
 
+// Under a window manager, which frames the window when it gets to it: the title bar it
+// adds after the window was shown and fitted never pushes the status bar off a
+// laptop's screen.
+class MainWindowFramedFitTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void TheFrameThatComesLateKeepsTheWindowOnTheScreen() {
+    const pid_t manager = static_cast<pid_t>(qEnvironmentVariableIntValue("KESK_WINDOW_MANAGER_PID"));
+    QVERIFY2(manager > 0, "no window manager (tests/support/own-display.sh --framed starts one)");
+    MainWindow window;
+    // The manager is held while the window is shown and fitted, as the start does it,
+    // and frames the window only after both fits.
+    QCOMPARE(::kill(manager, SIGSTOP), 0);
+    window.show();
+    window.FitToScreen();
+    QTRY_COMPARE(window.size(), QSize(1366, 768));
+    QCoreApplication::processEvents();
+    QCOMPARE(::kill(manager, SIGCONT), 0);
+    QTRY_VERIFY(window.frameGeometry().height() > window.geometry().height());
+    QTRY_COMPARE(ScreenFitFault(window), QString());
+    QCOMPARE(window.frameGeometry().bottom(), window.screen()->availableGeometry().bottom());
+  }
+};
+
 KESK_GL_TEST(MainWindowScreenFitTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopFitTest)
+KESK_GL_FRAMED_TEST(MainWindowFramedFitTest)
 #include "MainWindowScreenFitTest.moc"
