@@ -180,26 +180,42 @@ class MainWindowScreenFitTest : public QObject {
     }
   }
 
-  // The Assistant opened beside a part's stress study gives the tool row back room down
-  // to its own least width before any face loses its label.
+  // The Assistant beside a part's stress study, opened on it or open before it, gives the
+  // tool row back room down to its own least width; the window keeps the width it had,
+  // and a face the row still cannot label keeps its label in its tooltip.
+  void TheAssistantLeavesTheStudyRowItsLabels_data() {
+    QTest::addColumn<bool>("assistantFirst");
+    QTest::newRow("the Assistant opened on the study") << false;
+    QTest::newRow("the study opened beside the Assistant") << true;
+  }
   void TheAssistantLeavesTheStudyRowItsLabels() {
+    QFETCH(bool, assistantFirst);
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(ScreenFitShown(window));
     QVERIFY(BodiesKit::OpenPart(window, folder,
                                 QJsonObject{{"name", "plate"},
                                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}}));
-    window.workspacesSide().workspaces->SwitchTo("Strength");
-    QTRY_COMPARE(ToolRowFault(window, true), QString());
+    const int wide = window.width();
     QAbstractButton* assistant = nullptr;
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
       if (button->objectName() == QLatin1String("AssistantButton")) assistant = button;
     QVERIFY(assistant);
-    assistant->click();
     auto* chat = window.findChild<QDockWidget*>(QStringLiteral("AssistChatDock"));
     QVERIFY(chat);
+    if (!assistantFirst) {
+      window.workspacesSide().workspaces->SwitchTo("Strength");
+      QTRY_COMPARE(ToolRowFault(window, true), QString());
+    }
+    // The window before this one may have left it open.
+    if (!chat->isVisible()) assistant->click();
     QTRY_VERIFY(chat->isVisible());
-    QTRY_COMPARE(ToolRowFault(window, true), QString());
+    if (assistantFirst) window.workspacesSide().workspaces->SwitchTo("Strength");
+    QTRY_COMPARE(ToolRowFault(window, false), QString());
+    if (!ToolRowFault(window, true).isEmpty())
+      QTRY_COMPARE(chat->width(), std::max(chat->minimumSizeHint().width(), chat->minimumWidth()));
+    QCoreApplication::processEvents();
+    QCOMPARE(window.width(), wide);
     QCOMPARE(ScreenFitFault(window), QString());
   }
 
