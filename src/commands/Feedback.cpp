@@ -10,12 +10,32 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
 const char* const kObjectName = "KeskFeedback";
+
+// A tree measures its rows as if their columns had no width, so a message that wraps is
+// given the height of one line and drawn cut short with "...": each row is measured at
+// the width of its column, and measured again when the columns change width.
+class MessagesRowHeights : public QStyledItemDelegate {
+ public:
+  explicit MessagesRowHeights(QTreeView* view) : QStyledItemDelegate(view), view(view) {}
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem measured(option);
+    measured.rect = QRect(0, 0, view->columnWidth(index.column()), std::max(1, option.rect.height()));
+    return QStyledItemDelegate::sizeHint(measured, index);
+  }
+
+ private:
+  QTreeView* view;
+};
 
 void Fill(QTreeWidget* list, const QList<Feedback::Entry>& entries) {
   list->clear();
@@ -126,6 +146,7 @@ QDialog* Feedback::ShowList(QWidget* parent) {
   list->setWordWrap(true);
   list->setUniformRowHeights(false);
   list->setTextElideMode(Qt::ElideNone);
+  list->setItemDelegate(new MessagesRowHeights(list));
   list->header()->setStretchLastSection(false);
   list->header()->setSectionResizeMode(0, QHeaderView::Stretch);
   list->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
@@ -133,6 +154,9 @@ QDialog* Feedback::ShowList(QWidget* parent) {
   layout->addWidget(list, 1);
   Fill(list, entries);
   QPointer<QTreeWidget> guarded(list);
+  connect(list->header(), &QHeaderView::sectionResized, list, [guarded] {
+    if (guarded) guarded->doItemsLayout();
+  });
   connect(this, &Feedback::entriesChanged, list, [this, guarded] {
     if (guarded) Fill(guarded, entries);
   });

@@ -8,14 +8,42 @@
 
 #include <algorithm>
 
+namespace {
+
+// Set on a window once the frame its window manager added has been counted.
+const char* const kFramedFitProperty = "keskFramedFit";
+
+// A dialog, or a plain widget made a window of its own over the window it belongs to
+// (Settings, Versions, ...). Menus, tool tips, floating panels and the main window, which
+// keeps itself inside the screen, are left to themselves.
+bool ScreenFitHolds(QObject* watched) {
+  if (!watched->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watched);
+  if (!widget->isWindow()) return false;
+  if (qobject_cast<QDialog*>(widget)) return true;
+  return widget->windowType() == Qt::Window && widget->parentWidget();
+}
+
+}  // namespace
+
 ScreenFit::ScreenFit(QObject* parent) : QObject(parent) {}
 
 bool ScreenFit::eventFilter(QObject* watched, QEvent* event) {
-  // A dialog is held when it shows and again whenever its contents ask for more room.
-  if ((event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest) && watched->isWidgetType()) {
-    auto* dialog = qobject_cast<QDialog*>(watched);
-    if (dialog && dialog->isWindow()) Fit(dialog);
+  // A window is held when it shows and again whenever its contents ask for more room. A
+  // window manager frames a window only after it is shown: the title bar it adds is
+  // counted at the first move that brings it.
+  const QEvent::Type type = event->type();
+  if (type != QEvent::Show && type != QEvent::LayoutRequest && type != QEvent::Move)
+    return QObject::eventFilter(watched, event);
+  if (!ScreenFitHolds(watched)) return QObject::eventFilter(watched, event);
+  auto* window = static_cast<QWidget*>(watched);
+  if (type == QEvent::Move) {
+    if (window->property(kFramedFitProperty).toBool() ||
+        window->frameGeometry().size() == window->geometry().size())
+      return QObject::eventFilter(watched, event);
+    window->setProperty(kFramedFitProperty, true);
   }
+  Fit(window);
   return QObject::eventFilter(watched, event);
 }
 

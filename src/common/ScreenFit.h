@@ -1,8 +1,9 @@
 #pragma once
 
-// Keeps every dialog inside the screen it is shown on: one whose contents would make it
-// wider or taller than the screen's free area is held to that area and placed within
-// it, so that its buttons stay where the person can press them.
+// Keeps every dialog, and every window that belongs to another, inside the screen it is
+// shown on: one whose contents would make it wider or taller than the screen's free area,
+// or that a window manager's title bar pushes past it, is held to that area and placed
+// within it, so that its buttons stay where the person can press them.
 
 #include <QObject>
 

@@ -3,6 +3,7 @@
 #include "common/SaveFileDialog.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "common/ScreenFit.h"
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "sheets/SheetRows.h"
@@ -183,6 +184,8 @@ InstallPage::~InstallPage() = default;
 
 InstallPage* ShowInstallWindow(QWidget* parent) {
   auto* page = new InstallPage(parent);
+  // Over the window it belongs to, as a dialog opens, not where the window system puts it.
+  ScreenFit::CentreOverParent(page);
   page->show();
   return page;
 }

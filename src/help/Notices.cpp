@@ -2,6 +2,7 @@
 
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "common/ScreenFit.h"
 #include "engine/Engine.h"
 #include "help/Kernel.h"
 
@@ -154,6 +155,8 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   tree->header()->setSectionResizeMode(2, QHeaderView::Stretch);
   tree->header()->setStretchLastSection(true);
 
+  // Over the window it belongs to, as a dialog opens, not where the window system puts it.
+  ScreenFit::CentreOverParent(window);
   window->show();
   return window;
 }
@@ -191,6 +194,8 @@ QWidget* ShowNoticesWindow(QWidget* parent) {
           shownIn->setPlainText(reply.out.trimmed());
       },
       NoticesWaitMs());
+  // Over the window it belongs to, as a dialog opens, not where the window system puts it.
+  ScreenFit::CentreOverParent(window);
   window->show();
   return window;
 }

@@ -2,6 +2,7 @@
 
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "common/ScreenFit.h"
 
 #include <QColor>
 #include <QHBoxLayout>
@@ -159,6 +160,8 @@ void VersionsWindow::Download(const QString& version, QPointer<QPushButton> butt
 
 VersionsWindow* ShowVersionsWindow(QWidget* parent) {
   auto* window = new VersionsWindow(parent);
+  // Over the window it belongs to, as a dialog opens, not where the window system puts it.
+  ScreenFit::CentreOverParent(window);
   window->show();
   return window;
 }

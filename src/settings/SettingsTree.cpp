@@ -3,6 +3,7 @@
 #include "common/KeptFile.h"
 #include "common/WheelHold.h"
 #include "common/HandId.h"
+#include "common/ScreenFit.h"
 
 #include <QDockWidget>
 #include <QFontDatabase>
@@ -15,6 +16,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QSettings>
 #include <QSplitter>
 #include <QToolButton>
@@ -220,6 +222,15 @@ QWidget* SettingsTree::OpenWindow(QWidget* parent, const QString& sectionId, con
     layout->setContentsMargins(0, 0, 0, 0);
     settings = new SettingsTree(window);
     layout->addWidget(settings);
+    // Escape closes it as it closes every other window over the main one; closing only
+    // hides it, with its page and any run in progress.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+    escape->setContext(Qt::WindowShortcut);
+    QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
+    // It opens over the window it belongs to, held to the screen; later it comes back
+    // where the person left it.
+    ScreenFit::Fit(window);
+    ScreenFit::CentreOverParent(window);
   }
   window->show();
   window->raise();

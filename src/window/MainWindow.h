@@ -83,10 +83,13 @@ class MainWindow : public QMainWindow, public WindowFamilies {
 
   // ---- Events and screen fit (MainWindowEvents.cpp) ----
   // Fits the window into its screen's available area now and once more on the next
-  // pass of the event loop; a maximised or full-screen window is left alone, and a
-  // window closed maximised is maximised again.
+  // pass of the event loop, and again when the window manager's frame first shows; a
+  // maximised or full-screen window is left alone, and a window closed maximised is
+  // maximised again.
   void FitToScreen();
   void FitOnce();
+  // Set by FitToScreen until the window manager's frame has been measured once.
+  bool fitWhenFramed = false;
   // The layout settings key that says the window was closed maximised.
   static const QString kClosedMaximisedKey;
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -235,6 +238,7 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   quint64 childrenBorn = 0;
   void paintEvent(QPaintEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
 

@@ -33,8 +33,18 @@ void MainWindow::FitToScreen() {
   if (LayoutStore().value(kClosedMaximisedKey, false).toBool()) setWindowState(windowState() | Qt::WindowMaximized);
   FitOnce();
   // The window system may place the window only after it is shown: fit once more on
-  // the next pass of the event loop, and no more after that.
+  // the next pass of the event loop. A window manager may frame the window later still,
+  // and its title bar then pushes the fitted window's bottom off the screen: the first
+  // move that brings a frame fits once more, and no move after that.
+  fitWhenFramed = true;
   QTimer::singleShot(0, this, [this] { FitOnce(); });
+}
+
+void MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  if (!fitWhenFramed || frameGeometry().size() == geometry().size()) return;
+  fitWhenFramed = false;
+  FitOnce();
 }
 
 void MainWindow::FitOnce() {

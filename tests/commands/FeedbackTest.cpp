@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -86,6 +87,41 @@ class FeedbackTest : public QObject {
     QCOMPARE(log->entries.size(), 0);
     QCOMPARE(list->topLevelItemCount(), 1);
     QCOMPARE(list->topLevelItem(0)->text(0), QStringLiteral("No messages."));
+    window->close();
+  }
+
+  // A message longer than its column is wrapped onto as many lines as it needs, never
+  // cut short with "...", at the window's first width and after it is widened.
+  void MessagesWrapToTheirColumn() {
+    QObject owner;
+    QWidget parent;
+    Feedback* log = Feedback::For(&owner);
+    const QString sentence =
+        QStringLiteral("Opening the project file: ") + QStringList(30, QStringLiteral("the words of a long sentence")).join(' ');
+    log->Note(Feedback::Error, sentence, QString());
+    log->Note(Feedback::Done, QStringLiteral("Saved the project"), QString());
+    QDialog* window = log->ShowList(&parent);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* list = window->findChild<QTreeWidget*>(QStringLiteral("MessagesList"));
+    QTreeWidgetItem* saved = list->topLevelItem(0);
+    QTreeWidgetItem* opening = list->topLevelItem(1);
+    QCOMPARE(opening->text(0), sentence);
+    // The height the sentence takes wrapped in its column, inside the cell's margins.
+    auto wrapped = [list](const QTreeWidgetItem* row) {
+      const int margin = list->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, list) + 1;
+      return list->fontMetrics()
+          .boundingRect(QRect(0, 0, list->columnWidth(0) - 2 * margin, 100000), Qt::TextWordWrap, row->text(0))
+          .height();
+    };
+    const int line = list->fontMetrics().lineSpacing();
+    QVERIFY(wrapped(opening) > 3 * line);
+    QVERIFY2(list->visualItemRect(opening).height() >= wrapped(opening),
+             qPrintable(QString("%1 high for %2").arg(list->visualItemRect(opening).height()).arg(wrapped(opening))));
+    QVERIFY(list->visualItemRect(saved).height() < 2 * line);
+    const int before = list->visualItemRect(opening).height();
+    window->resize(window->width() * 2, window->height());
+    QTRY_VERIFY(list->visualItemRect(opening).height() < before);
+    QVERIFY(list->visualItemRect(opening).height() >= wrapped(opening));
     window->close();
   }
 

@@ -14,6 +14,8 @@
 #include <QVBoxLayout>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 // Why a dialog or one of its buttons is not whole on its screen's free area; empty when
@@ -88,5 +90,41 @@ class DialogsOnScreenTest : public QObject {
   }
 };
 
+// Under a window manager, which frames a window only after it is shown: the title bar it
+// adds never pushes a dialog, or a window over another, past the bottom of the screen.
+class DialogsFramedTest : public QObject {
+  Q_OBJECT
+
+  ScreenFit* fit = nullptr;
+
+ private slots:
+  void initTestCase() {
+    fit = new ScreenFit(qApp);
+    qApp->installEventFilter(fit);
+  }
+  void cleanupTestCase() { delete fit; }
+
+  void TheTitleBarKeepsTheWindowOnScreen_data() {
+    QTest::addColumn<bool>("dialog");
+    QTest::newRow("a dialog") << true;
+    QTest::newRow("a window over another") << false;
+  }
+  void TheTitleBarKeepsTheWindowOnScreen() {
+    QFETCH(bool, dialog);
+    QWidget main;
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    std::unique_ptr<QWidget> shown(dialog ? new QDialog(&main) : new QWidget(&main, Qt::Window));
+    auto* layout = new QVBoxLayout(shown.get());
+    layout->addWidget(new QLabel(QStringLiteral("as tall as the screen"), shown.get()));
+    layout->addWidget(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, shown.get()));
+    shown->resize(900, 760);
+    shown->show();
+    QTRY_VERIFY(shown->frameGeometry().height() > shown->geometry().height());
+    QTRY_COMPARE(DialogOffScreen(*shown), QString());
+  }
+};
+
 KESK_GL_LAPTOP_TEST(DialogsOnScreenTest)
+KESK_GL_FRAMED_TEST(DialogsFramedTest)
 #include "DialogsOnScreenTest.moc"

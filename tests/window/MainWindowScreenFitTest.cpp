@@ -32,6 +32,8 @@
 #include <algorithm>
 #include <memory>
 
+#include <signal.h>
+
 namespace {
 
 // Why the window does not fit its screen's available area, empty when it does: its
@@ -178,26 +180,42 @@ class MainWindowScreenFitTest : public QObject {
     }
   }
 
-  // The Assistant opened beside a part's stress study gives the tool row back room down
-  // to its own least width before any face loses its label.
+  // The Assistant beside a part's stress study, opened on it or open before it, gives the
+  // tool row back room down to its own least width; the window keeps the width it had,
+  // and a face the row still cannot label keeps its label in its tooltip.
+  void TheAssistantLeavesTheStudyRowItsLabels_data() {
+    QTest::addColumn<bool>("assistantFirst");
+    QTest::newRow("the Assistant opened on the study") << false;
+    QTest::newRow("the study opened beside the Assistant") << true;
+  }
   void TheAssistantLeavesTheStudyRowItsLabels() {
+    QFETCH(bool, assistantFirst);
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(ScreenFitShown(window));
     QVERIFY(BodiesKit::OpenPart(window, folder,
                                 QJsonObject{{"name", "plate"},
                                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}}));
-    window.workspacesSide().workspaces->SwitchTo("Strength");
-    QTRY_COMPARE(ToolRowFault(window, true), QString());
+    const int wide = window.width();
     QAbstractButton* assistant = nullptr;
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
       if (button->objectName() == QLatin1String("AssistantButton")) assistant = button;
     QVERIFY(assistant);
-    assistant->click();
     auto* chat = window.findChild<QDockWidget*>(QStringLiteral("AssistChatDock"));
     QVERIFY(chat);
+    if (!assistantFirst) {
+      window.workspacesSide().workspaces->SwitchTo("Strength");
+      QTRY_COMPARE(ToolRowFault(window, true), QString());
+    }
+    // The window before this one may have left it open.
+    if (!chat->isVisible()) assistant->click();
     QTRY_VERIFY(chat->isVisible());
-    QTRY_COMPARE(ToolRowFault(window, true), QString());
+    if (assistantFirst) window.workspacesSide().workspaces->SwitchTo("Strength");
+    QTRY_COMPARE(ToolRowFault(window, false), QString());
+    if (!ToolRowFault(window, true).isEmpty())
+      QTRY_COMPARE(chat->width(), std::max(chat->minimumSizeHint().width(), chat->minimumWidth()));
+    QCoreApplication::processEvents();
+    QCOMPARE(window.width(), wide);
     QCOMPARE(ScreenFitFault(window), QString());
   }
 
@@ -445,6 +463,34 @@ class MainWindowLaptopFitTest : public QObject {
   }
 };
 
+// Under a window manager, which frames the window when it gets to it: the title bar it
+// adds after the window was shown and fitted never pushes the status bar off a
+// laptop's screen.
+class MainWindowFramedFitTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void TheFrameThatComesLateKeepsTheWindowOnTheScreen() {
+    const pid_t manager = static_cast<pid_t>(qEnvironmentVariableIntValue("KESK_WINDOW_MANAGER_PID"));
+    QVERIFY2(manager > 0, "no window manager (tests/support/own-display.sh --framed starts one)");
+    MainWindow window;
+    // The manager is held while the window is shown and fitted, as the start does it,
+    // and frames the window only after both fits.
+    QCOMPARE(::kill(manager, SIGSTOP), 0);
+    window.show();
+    window.FitToScreen();
+    QTRY_COMPARE(window.size(), QSize(1366, 768));
+    QCoreApplication::processEvents();
+    QCOMPARE(::kill(manager, SIGCONT), 0);
+    QTRY_VERIFY(window.frameGeometry().height() > window.geometry().height());
+    QTRY_COMPARE(ScreenFitFault(window), QString());
+    QCOMPARE(window.frameGeometry().bottom(), window.screen()->availableGeometry().bottom());
+  }
+};
+
 KESK_GL_TEST(MainWindowScreenFitTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopFitTest)
+KESK_GL_FRAMED_TEST(MainWindowFramedFitTest)
 #include "MainWindowScreenFitTest.moc"

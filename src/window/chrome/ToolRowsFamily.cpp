@@ -208,16 +208,16 @@ void ToolRowsFamily::BuildToolRow() {
 }
 
 // The row's labels go only when no room can be had: the assistant's docks, which open
-// beside the work on request, give back what they hold above their least width first,
-// then the window takes what its screen has spare.
+// beside the work on request, give back what they hold above their least width first.
+// The window itself keeps the size it has: a window that widens by itself when a panel
+// opens or a workspace changes leaves the person's screen, and their other windows, as
+// it was never asked to; a face the row cannot label keeps its label in its tooltip.
 void ToolRowsFamily::GiveTheRowRoom(int pixels) {
   QMainWindow& host = window.Host();
-  bool besideTheWork = false;
   for (const char* name : {"AssistChatDock", "AssistDock"}) {
     if (pixels <= 0) return;
     auto* dock = host.findChild<QDockWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     if (!dock || !dock->isVisible() || dock->isFloating()) continue;
-    besideTheWork = true;
     const int least = std::max(dock->minimumSizeHint().width(), dock->minimumWidth());
     const int spare = dock->width() - least;
     if (spare <= 0) continue;
@@ -225,17 +225,6 @@ void ToolRowsFamily::GiveTheRowRoom(int pixels) {
     host.resizeDocks({dock}, {dock->width() - given}, Qt::Horizontal);
     pixels -= given;
   }
-  // Then the window itself, where its screen has room beside it, for the room the
-  // assistant took: a window narrower than its screen grows, and moves left as far as it
-  // must to stay on it. A window the person sized without the assistant is left as it is.
-  if (!besideTheWork || pixels <= 0 || host.isMaximized() || host.isFullScreen() || !host.screen()) return;
-  const QRect available = host.screen()->availableGeometry();
-  const QRect frame = host.frameGeometry();
-  const int grow = std::min(pixels, available.width() - frame.width());
-  if (grow <= 0) return;
-  host.resize(host.width() + grow, host.height());
-  const int right = frame.left() + frame.width() + grow - 1;
-  if (right > available.right()) host.move(frame.left() - (right - available.right()), frame.top());
 }
 
 // The subject is worked out with the window's facts (SubjectFamily).
