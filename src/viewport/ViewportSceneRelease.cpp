@@ -26,6 +26,7 @@
 #include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QTimer>
 
 namespace {
 
@@ -39,11 +40,14 @@ constexpr std::size_t kFrameHeapBytesPerTriangle = 128;
 
 }  // namespace
 
+bool ViewportWidget::ScenesInHeap() const {
+  return renderer.contains(QLatin1String("llvmpipe")) || renderer.contains(QLatin1String("softpipe"));
+}
+
 void ViewportWidget::HoldHeapWhileReading(const QString& path) {
   // Only a software renderer bins each frame's triangles in the heap; a view that cannot
   // draw, or is not on screen, draws no frame to let the heap go.
-  const bool scenesInHeap = renderer.contains(QLatin1String("llvmpipe")) || renderer.contains(QLatin1String("softpipe"));
-  if (!scenesInHeap || !verdict.canDraw || !isVisible() || heldHeap != HeldHeap::None || HeapHeld()) return;
+  if (!ScenesInHeap() || !verdict.canDraw || !isVisible() || heldHeap != HeldHeap::None || HeapHeld()) return;
   // The facets of a binary STL fit 32 bits, so their heap fits a size.
   const std::uint64_t triangles = BinaryStlFacets(QFile::encodeName(path).toStdString());
   if (triangles == 0) return;
@@ -67,7 +71,19 @@ void ViewportWidget::LetHeapGo() {
 
 void ViewportWidget::ReleaseDriverScenes() {
   // The frame just shown uploaded and drew the part the heap was held for.
-  if (heldHeap == HeldHeap::UntilDrawn && !partsUploadNeeded) LetHeapGo();
+  const bool letGo = heldHeap == HeldHeap::UntilDrawn && !partsUploadNeeded;
+  if (letGo) LetHeapGo();
+  if ((letGo || releaseScenesAfterSwap) && ScenesInHeap()) {
+    // The heap such a frame filled and freed is kept for the next frame while the part is
+    // turned; once the view rests it is given back. Measured from outside, the window
+    // held some 40 bytes a triangle of a million-triangle part more than it uses.
+    if (!heapGiveBack) {
+      heapGiveBack = new QTimer(this);
+      heapGiveBack->setSingleShot(true);
+      connect(heapGiveBack, &QTimer::timeout, this, [] { GiveBackFreeHeap(); });
+    }
+    heapGiveBack->start(heapGiveBackMs);
+  }
   if (!releaseScenesAfterSwap || !context() || !isValid()) return;
   releaseScenesAfterSwap = false;
   makeCurrent();
