@@ -20,6 +20,7 @@
 
 #include "viewport/ViewportWidget.h"
 
+#include "common/AfterFirstPaint.h"
 #include "common/LargeBlocks.h"
 #include "geometry/Mesh.h"
 
@@ -29,6 +30,9 @@
 #include <QTimer>
 
 namespace {
+
+// The longest the start's later steps wait for a part's first frame.
+constexpr int kMostStartStepsHeldMs = 10000;
 
 // More than the scenes a frame of the driver's is spread over.
 constexpr int kEmptyFrames = 4;
@@ -55,7 +59,23 @@ void ViewportWidget::HoldHeapWhileReading(const QString& path) {
   heldHeap = HeldHeap::WhileRead;
 }
 
+void ViewportWidget::HoldStartStepsUntilDrawn() {
+  // A view not on screen draws no frame to let them go.
+  if (!isVisible() || startStepsHeld) return;
+  startStepsHeld = true;
+  HoldAfterFirstPaint(this, true);
+  // However the frame fails to come (the window hidden meanwhile), they go on in time.
+  QTimer::singleShot(kMostStartStepsHeldMs, this, [this] { LetStartStepsGo(); });
+}
+
+void ViewportWidget::LetStartStepsGo() {
+  if (!startStepsHeld) return;
+  startStepsHeld = false;
+  HoldAfterFirstPaint(this, false);
+}
+
 void ViewportWidget::KeepHeapUntilDrawn(bool drawn) {
+  if (!drawn) LetStartStepsGo();
   if (heldHeap != HeldHeap::WhileRead) return;
   if (drawn)
     heldHeap = HeldHeap::UntilDrawn;
@@ -73,6 +93,7 @@ void ViewportWidget::ReleaseDriverScenes() {
   // The frame just shown uploaded and drew the part the heap was held for.
   const bool letGo = heldHeap == HeldHeap::UntilDrawn && !partsUploadNeeded;
   if (letGo) LetHeapGo();
+  if (!partsUploadNeeded) LetStartStepsGo();
   if ((letGo || releaseScenesAfterSwap) && ScenesInHeap()) {
     // The heap such a frame filled and freed is kept for the next frame while the part is
     // turned; once the view rests it is given back. Measured from outside, the window

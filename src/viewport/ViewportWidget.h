@@ -461,6 +461,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // Whether the driver bins its frames in this process's heap: a software renderer's.
   bool ScenesInHeap() const;
   void KeepHeapUntilDrawn(bool drawn);
+  // What the window does after its first frame waits, while a large part is read to be
+  // drawn, until that part's first frame is on screen (see common/AfterFirstPaint.h).
+  void HoldStartStepsUntilDrawn();
+  void LetStartStepsGo();
   void LetHeapGo();
   Vec3 PartColour(const ViewportPart& part) const;
 
@@ -536,6 +540,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   enum class HeldHeap { None, WhileRead, UntilDrawn };
   HeldHeap heldHeap = HeldHeap::None;
   int heapGiveBackMs = 500;
+  bool startStepsHeld = false;
   QTimer* heapGiveBack = nullptr;
   GLuint emptyFrameColour = 0;
   GLuint emptyFramebuffer = 0;
