@@ -1,7 +1,6 @@
 // Hot paths of the mesh side of the geometry library: STL reading, welding and
 // edging, silhouettes per frame, and the scan grid index.
 
-#include "geometry/FreshMemory.h"
 #include "geometry/Mesh.h"
 #include "geometry/Scan.h"
 #include "geometry/ScanIndex.h"
@@ -10,6 +9,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
@@ -97,29 +97,39 @@ const std::string& SheetStl(int64_t facets) {
   return found->second;
 }
 
-// The reader of a binary STL against its floor: the same file read whole, with no look
-// at its bytes, into memory got as the reader gets its result's (from the allocator, with
-// the same advice of large pages). BM_ReadSheetStl over BM_ReadSheetFile is what the
-// reading itself costs; the reader also writes 72 bytes of vertices for every 50 read.
+// The reader of a binary STL against its floor, a plain read of the same file.
+// BM_ReadSheetStl over BM_ReadSheetFile is what the reading itself costs; the reader also
+// writes 72 bytes of vertices for every 50 read, into memory it takes fresh from the
+// system as the program does.
 void BM_ReadSheetStl(benchmark::State& state) {
   ReadStl(state, SheetStl(state.range(0)));
 }
 BENCHMARK(BM_ReadSheetStl)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
-// The file read whole, with no look at its bytes.
-void ReadPlainly(benchmark::State& state, const std::string& path, size_t bytes) {
-  std::unique_ptr<char[]> into(new char[bytes]);
-  FreshMemory::PreferLargePages(into.get(), bytes);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f || std::fread(into.get(), 1, bytes, f) != bytes) state.SkipWithError("the sheet file did not read");
-  if (f) std::fclose(f);
-  benchmark::DoNotOptimize(into.get());
+// The file read plainly, as any program reads a file it streams: its bytes handed over a
+// buffer at a time into one buffer that stays in the cache, with no look at them. Read
+// whole into fresh memory instead, the floor took the system's faults on 100 MB of new
+// pages and came out at twice the reader's own time at 2M facets. The buffer starts on a
+// cache line: the system's copy into one that starts 8 to 24 bytes past a page, where a
+// block of its own mapping starts, ran several times slower on this machine's processors.
+void ReadPlainly(benchmark::State& state, const std::string& path) {
+  constexpr size_t kBuffer = 128 * 1024;
+  alignas(64) static char buffer[kBuffer];
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    state.SkipWithError("the sheet file did not open");
+    return;
+  }
+  ssize_t got;
+  while ((got = ::read(fd, buffer, kBuffer)) > 0) benchmark::DoNotOptimize(buffer[got - 1]);
+  if (got < 0) state.SkipWithError("the sheet file did not read");
+  ::close(fd);
 }
 
 void BM_ReadSheetFile(benchmark::State& state) {
   const std::string& path = SheetStl(state.range(0));
   const auto bytes = std::filesystem::file_size(path);
-  for (auto _ : state) ReadPlainly(state, path, bytes);
+  for (auto _ : state) ReadPlainly(state, path);
   state.SetBytesProcessed(state.iterations() * int64_t(bytes));
 }
 BENCHMARK(BM_ReadSheetFile)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
@@ -130,7 +140,6 @@ BENCHMARK(BM_ReadSheetFile)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillise
 // "over_floor" is the reader's time over the plain read's, both summed over the run.
 void BM_ReadSheetStlBesideFile(benchmark::State& state) {
   const std::string& path = SheetStl(state.range(0));
-  const auto bytes = std::filesystem::file_size(path);
   using Clock = std::chrono::steady_clock;
   Clock::duration reader{};
   Clock::duration floor{};
@@ -138,7 +147,7 @@ void BM_ReadSheetStlBesideFile(benchmark::State& state) {
     const auto start = Clock::now();
     ReadStlOnce(state, path);
     const auto read = Clock::now();
-    ReadPlainly(state, path, bytes);
+    ReadPlainly(state, path);
     const auto end = Clock::now();
     reader += read - start;
     floor += end - read;

@@ -70,10 +70,10 @@ inline bool BenchViewShown(ViewportWidget& view, benchmark::State& state) {
 // said none within a minute; err gets all it said, while it lingers too. With lingerUntil,
 // the start is let run after its first paint until that says true or five seconds pass,
 // for what a start does only once it has drawn.
-inline double BenchFirstPaintOf(const QString& program, const QStringList& arguments, const QString& fresh,
-                                const QByteArray& path, QByteArray& err,
-                                const std::function<bool()>& lingerUntil = {}) {
-  QProcess start;
+// Starts program with KESK_TIMING in the fresh home given (its search path replaced when
+// path is not empty), its standard error the channel it is waited on for.
+inline void BenchStartProgram(QProcess& start, const QString& program, const QStringList& arguments,
+                              const QString& fresh, const QByteArray& path = QByteArray()) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("KESK_TIMING", "1");
   env.insert("HOME", fresh);
@@ -82,7 +82,17 @@ inline double BenchFirstPaintOf(const QString& program, const QStringList& argum
   env.insert("XDG_CONFIG_HOME", fresh + "/config");
   if (!path.isEmpty()) env.insert("PATH", QString::fromLocal8Bit(path));
   start.setProcessEnvironment(env);
+  // Waited on through its standard output, a wait for what it says would last the whole
+  // wait however early it spoke.
+  start.setReadChannel(QProcess::StandardError);
   start.start(program, arguments);
+}
+
+inline double BenchFirstPaintOf(const QString& program, const QStringList& arguments, const QString& fresh,
+                                const QByteArray& path, QByteArray& err,
+                                const std::function<bool()>& lingerUntil = {}) {
+  QProcess start;
+  BenchStartProgram(start, program, arguments, fresh, path);
   QElapsedTimer waited;
   waited.start();
   static const QRegularExpression said(QStringLiteral("KESK_TIMING first-window-paint (\\d+) ms"));

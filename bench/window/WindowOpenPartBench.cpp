@@ -3,11 +3,14 @@
 // that draws the part, against reading and welding the same file (its edges found as the
 // view finds them) in the same run. The first open in a fresh window ("cold") carries
 // whatever the window does once; the second ("warm") is the open alone.
-// window_open_part_memory: what the window holds a triangle of the opened million, as
-// the first open of a fresh window (bytes_per_triangle, the view's first frame buffers
-// and shaders included) and in a window whose view has drawn before
-// (mesh_bytes_per_triangle), and what of it the window's own structures hold
-// (ours_bytes_per_triangle).
+// window_open_part_memory: what the window holds a triangle of the opened million once
+// the open has settled, as the first open of a fresh window (bytes_per_triangle, the
+// view's first frame buffers and shaders included) and in a window whose view has drawn
+// before (mesh_bytes_per_triangle), and what of it the window's own structures hold
+// (ours_bytes_per_triangle); and, from outside, what the workbench started with the part
+// on its command line holds beyond the workbench started with none
+// (outside_bytes_per_triangle), each as the system counts the process's resident memory,
+// with nothing given back that the program does not give back itself.
 //
 // Run under an X server: xvfb-run -a -s "-screen 0 1920x1080x24" kesk_bench_window
 //   --benchmark_filter=window_open_part
@@ -23,6 +26,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QOpenGLWidget>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -30,7 +34,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <malloc.h>
 #include <memory>
 #include <unistd.h>
 #include <vector>
@@ -50,8 +53,8 @@ QString OpenPartFile(int n) {
   return path;
 }
 
-double OpenPartResidentBytes() {
-  QFile statm(QStringLiteral("/proc/self/statm"));
+double OpenPartResidentBytes(const QString& process = QStringLiteral("self")) {
+  QFile statm(QStringLiteral("/proc/%1/statm").arg(process));
   if (!statm.open(QIODevice::ReadOnly)) return -1;
   const QList<QByteArray> fields = statm.readAll().split(' ');
   return fields.size() < 2 ? -1 : fields[1].toDouble() * double(sysconf(_SC_PAGESIZE));
@@ -154,14 +157,45 @@ void WindowOpenPart(benchmark::State& state) {
   }
 }
 
+// The workbench started in a fresh home with arguments, let settle for settleMs once it
+// said it was drawn (its part on screen, or with no part its first paint): its resident
+// bytes then, or -1 where it never said so.
+double OpenPartProgramResidentBytes(const QStringList& arguments, const QString& home, int settleMs) {
+  QProcess start;
+  BenchStartProgram(start, QCoreApplication::applicationDirPath() + QStringLiteral("/dazovived"), arguments, home);
+  const QByteArray drawn = arguments.isEmpty() ? "KESK_TIMING first-window-paint" : "KESK_TIMING part-on-screen";
+  QByteArray said;
+  QElapsedTimer waited;
+  waited.start();
+  while (waited.elapsed() < 60000 && start.state() != QProcess::NotRunning && !said.contains(drawn)) {
+    start.waitForReadyRead(50);
+    said += start.readAllStandardError();
+  }
+  double resident = -1;
+  if (said.contains(drawn)) {
+    QElapsedTimer settled;
+    settled.start();
+    while (settled.elapsed() < settleMs && start.state() != QProcess::NotRunning) {
+      start.waitForReadyRead(50);
+      start.readAllStandardError();
+    }
+    resident = OpenPartResidentBytes(QString::number(start.processId()));
+  }
+  start.kill();
+  start.waitForFinished(5000);
+  return resident;
+}
+
 void WindowOpenPartMemory(benchmark::State& state) {
   BenchApp();
   const int n = int(state.range(0));
   const qint64 triangles = qint64(2) * n * n;
   const QString path = OpenPartFile(n);
+  // Longer than the window rests before it gives back what a large frame left free, and
+  // than its first run's offer of the AI set-up, so that both starts have made it.
+  constexpr int kSettleMs = 2500;
   for (auto _ : state) {
     std::unique_ptr<MainWindow> w = OpenPartWindow(path);
-    malloc_trim(0);
     const double before = OpenPartResidentBytes();
     const double ms = OpenPartMs(*w, triangles);
     if (ms < 0) {
@@ -170,8 +204,7 @@ void WindowOpenPartMemory(benchmark::State& state) {
     }
     // What is left once the open has settled, the drawing's buffers in Mesa's memory
     // included.
-    OpenPartWait([] { return false; }, 1000);
-    malloc_trim(0);
+    OpenPartWait([] { return false; }, kSettleMs);
     state.SetIterationTime(ms / 1000);
     state.counters["bytes_per_triangle"] = (OpenPartResidentBytes() - before) / double(triangles);
     state.counters["triangles"] = double(triangles);
@@ -187,15 +220,13 @@ void WindowOpenPartMemory(benchmark::State& state) {
     }
     w->bar().menuAsk.open = [path](const QString&, const QString&, const QString&) { return path; };
     w->viewport->ClearParts();
-    OpenPartWait([] { return false; }, 1000);
-    malloc_trim(0);
+    OpenPartWait([] { return false; }, kSettleMs);
     const double shown = OpenPartResidentBytes();
     if (OpenPartMs(*w, triangles) < 0) {
       state.SkipWithError("the part was never drawn");
       return;
     }
-    OpenPartWait([] { return false; }, 1000);
-    malloc_trim(0);
+    OpenPartWait([] { return false; }, kSettleMs);
     state.counters["mesh_bytes_per_triangle"] = (OpenPartResidentBytes() - shown) / double(triangles);
     // What the window's own structures hold for the mesh, counted by their storage: the
     // rest of mesh_bytes_per_triangle is the driver's: its copy of the drawn buffers and,
@@ -210,6 +241,16 @@ void WindowOpenPartMemory(benchmark::State& state) {
         ours += double((part.weld->shared.capacity() + part.weld->first.capacity()) * sizeof(std::uint32_t));
     }
     state.counters["ours_bytes_per_triangle"] = ours / double(triangles);
+    w.reset();
+    // From outside: the program as a person starts it, with the part and without.
+    QTemporaryDir homes;
+    const double bare = OpenPartProgramResidentBytes({}, homes.filePath(QStringLiteral("bare")), kSettleMs);
+    const double withPart = OpenPartProgramResidentBytes({path}, homes.filePath(QStringLiteral("part")), kSettleMs);
+    if (bare < 0 || withPart < 0) {
+      state.SkipWithError("the workbench never said it was drawn");
+      return;
+    }
+    state.counters["outside_bytes_per_triangle"] = (withPart - bare) / double(triangles);
   }
 }
 

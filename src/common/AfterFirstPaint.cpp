@@ -1,6 +1,7 @@
 #include "common/AfterFirstPaint.h"
 
 #include <QEvent>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -28,6 +29,18 @@ class FirstPaintGate : public QObject {
 
   bool Settled() const { return open && waiting.empty(); }
 
+  void Hold(QWidget* holder, bool hold) {
+    if (hold) {
+      if (Settled() || holders.contains(holder)) return;
+      holders.push_back(holder);
+      // Gone without letting go, it holds nothing; the check waits for the pointer to clear.
+      connect(holder, &QObject::destroyed, this, [this] { QTimer::singleShot(0, this, &FirstPaintGate::Resume); });
+      return;
+    }
+    holders.removeAll(QPointer<QWidget>(holder));
+    Resume();
+  }
+
   void Add(QWidget* widget, std::function<void()> step) {
     if (open && waiting.empty()) {
       QTimer::singleShot(0, widget, std::move(step));
@@ -51,10 +64,24 @@ class FirstPaintGate : public QObject {
     RunNext();
   }
 
+  bool Held() {
+    holders.removeAll(QPointer<QWidget>());
+    return !holders.empty();
+  }
+
+  void Resume() {
+    if (open && !scheduled && !waiting.empty() && !Held()) {
+      scheduled = true;
+      QTimer::singleShot(0, this, &FirstPaintGate::RunNext);
+    }
+  }
+
   // One step a turn of the event loop, in the order they came: the panels made after
   // the first frame each take tens of milliseconds, and a click or a frame between two
   // of them is not kept waiting for all.
   void RunNext() {
+    scheduled = false;
+    if (Held()) return;
     while (!waiting.empty()) {
       Waiting w = std::move(waiting.front());
       waiting.pop_front();
@@ -62,7 +89,7 @@ class FirstPaintGate : public QObject {
       w.step();
       break;
     }
-    if (!waiting.empty()) QTimer::singleShot(0, this, &FirstPaintGate::RunNext);
+    Resume();
   }
 
   struct Waiting {
@@ -71,7 +98,9 @@ class FirstPaintGate : public QObject {
   };
   QPointer<QWidget> window;
   std::deque<Waiting> waiting;
+  QList<QPointer<QWidget>> holders;
   bool open = false;
+  bool scheduled = false;
 };
 
 }  // namespace
@@ -82,6 +111,13 @@ void AfterFirstPaint(QWidget* widget, std::function<void()> step) {
   auto* gate = window->findChild<FirstPaintGate*>(QStringLiteral("FirstPaintGate"), Qt::FindDirectChildrenOnly);
   if (!gate) gate = new FirstPaintGate(window);
   gate->Add(widget, std::move(step));
+}
+
+void HoldAfterFirstPaint(QWidget* holder, bool hold) {
+  if (!holder) return;
+  auto* gate =
+      holder->window()->findChild<FirstPaintGate*>(QStringLiteral("FirstPaintGate"), Qt::FindDirectChildrenOnly);
+  if (gate) gate->Hold(holder, hold);
 }
 
 bool AfterFirstPaintSettled(QWidget* widget) {

@@ -13,6 +13,12 @@ class QWidget;
 // gone meanwhile is dropped.
 void AfterFirstPaint(QWidget* widget, std::function<void()> step);
 
+// While holder holds, the steps that still wait for the first frame of holder's window
+// wait on, and go on once it lets go or is gone: what a person waits for after the first
+// frame (a large part being read, until its own frame is on screen) then gets the
+// processor before them. Nothing is held where no step waits.
+void HoldAfterFirstPaint(QWidget* holder, bool hold);
+
 // True once every step that waited for the first frame of widget's window has run (or
 // none ever waited): for what must know that the start's later work is over.
 bool AfterFirstPaintSettled(QWidget* widget);

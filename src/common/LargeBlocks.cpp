@@ -1,9 +1,15 @@
 #include "common/LargeBlocks.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -14,6 +20,91 @@
 namespace {
 
 bool held = false;
+
+#if defined(__GLIBC__)
+// MADV_POPULATE_WRITE, refused by kernels before 5.14.
+#if defined(MADV_POPULATE_WRITE)
+constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
+#else
+constexpr int kPopulateWrite = 23;
+#endif
+
+// The pages of a held heap are handed over on a thread of their own: on the thread that
+// holds, 124 MB of them kept a window whose part was named at its start from answering
+// its first expose for up to 170 ms. The system is only asked to hand pages over, which
+// never changes what they hold, so the heap may meanwhile cut blocks from them. The
+// thread is started before the heap's top is taken, since what starting it allocates
+// would otherwise land above the held blocks and keep them from the top.
+class HeapFiller {
+ public:
+  ~HeapFiller() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+      stop_ = true;
+    }
+    changed_.notify_all();
+    if (thread_.joinable()) thread_.join();
+  }
+  // False where no thread can be had: the caller then writes the pages itself.
+  bool Ready() {
+    if (thread_.joinable()) return true;
+    try {
+      thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+      return false;
+    }
+    return true;
+  }
+  void Fill(std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      work_ = std::move(ranges);
+      stop_ = false;
+      busy_ = true;
+    }
+    changed_.notify_all();
+  }
+  // Returns once no page is being handed over.
+  void Stop() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    stop_ = true;
+    changed_.wait(lock, [this] { return !busy_; });
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [this] { return quit_ || busy_; });
+      if (quit_) return;
+      std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges = std::move(work_);
+      lock.unlock();
+      for (const auto& [from, to] : ranges) {
+        if (stop_.load(std::memory_order_relaxed)) break;
+        if (madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite) != 0) break;
+      }
+      ranges = {};
+      lock.lock();
+      busy_ = false;
+      changed_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<std::pair<std::uintptr_t, std::uintptr_t>> work_;
+  std::atomic<bool> stop_{false};
+  bool busy_ = false;
+  bool quit_ = false;
+  std::thread thread_;
+};
+
+HeapFiller& Filler() {
+  static HeapFiller filler;
+  return filler;
+}
+#endif
 
 }  // namespace
 
@@ -31,33 +122,41 @@ void HoldHeapFor(std::size_t bytes) {
   bytes = std::min(bytes, kMostHeapHeld);
   // Freed at the top, the blocks would be given back at once but for a threshold above them.
   mallopt(M_TRIM_THRESHOLD, int(std::min<std::size_t>(bytes + kKeptFreeHeapBytes, INT_MAX)));
+  const bool filler = Filler().Ready();
   // Below the size mapped on its own, so that each block is cut from the heap's top.
   constexpr std::size_t kBlock = kLargeBlockBytes / 2;
   constexpr std::uintptr_t kPage = 4096;
-  // MADV_POPULATE_WRITE, refused by kernels before 5.14.
-#if defined(MADV_POPULATE_WRITE)
-  constexpr int kPopulateWrite = MADV_POPULATE_WRITE;
-#else
-  constexpr int kPopulateWrite = 23;
-#endif
-  bool populate = true;
   std::vector<void*> blocks;
   blocks.reserve(bytes / kBlock + 1);
+  std::vector<std::pair<std::uintptr_t, std::uintptr_t>> pages;
+  pages.reserve(bytes / kBlock + 1);
   for (std::size_t taken = 0; taken < bytes; taken += kBlock) {
     void* block = std::malloc(kBlock);
     if (!block) break;
     blocks.push_back(block);
-    // The system hands the block's pages over now, in one call where it can (a third
-    // faster than a fault a page), else at a write a page.
     const auto from = (reinterpret_cast<std::uintptr_t>(block) + kPage - 1) & ~(kPage - 1);
     const auto to = (reinterpret_cast<std::uintptr_t>(block) + kBlock) & ~(kPage - 1);
-    if (populate && madvise(reinterpret_cast<void*>(from), to - from, kPopulateWrite) == 0) continue;
-    populate = false;
-    volatile char* page = static_cast<volatile char*>(block);
-    for (std::size_t at = 0; at < kBlock; at += kPage) page[at] = 0;
+    if (to > from) pages.emplace_back(from, to);
+  }
+  // Where the system cannot hand a block's pages over in one call, or no thread can be had
+  // to ask it, they are written here, a page at a time, while the blocks are still this
+  // call's to write.
+  const bool beside =
+      filler && !pages.empty() &&
+      madvise(reinterpret_cast<void*>(pages.front().first), pages.front().second - pages.front().first,
+              kPopulateWrite) == 0;
+  if (!beside) {
+    for (void* block : blocks) {
+      volatile char* page = static_cast<volatile char*>(block);
+      for (std::size_t at = 0; at < kBlock; at += kPage) page[at] = 0;
+    }
   }
   // The last first, so that each joins the free top as it goes.
   for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) std::free(*block);
+  if (beside) {
+    pages.erase(pages.begin());
+    Filler().Fill(std::move(pages));
+  }
 #else
   (void)bytes;
 #endif
@@ -67,6 +166,7 @@ void LetHeldHeapGo() {
   if (!held) return;
   held = false;
 #if defined(__GLIBC__)
+  Filler().Stop();
   // The next block freed gives back what lies free at the top beyond the usual keep.
   mallopt(M_TRIM_THRESHOLD, int(kKeptFreeHeapBytes));
 #endif
@@ -74,4 +174,11 @@ void LetHeldHeapGo() {
 
 bool HeapHeld() {
   return held;
+}
+
+void GiveBackFreeHeap() {
+  if (held) return;
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }

@@ -34,3 +34,9 @@ inline constexpr std::size_t kMostHeapHeld = 512 * 1024 * 1024;
 void HoldHeapFor(std::size_t bytes);
 void LetHeldHeapGo();
 bool HeapHeld();
+
+// Gives the system back what lies free in every thread's heap, at its top and between
+// the blocks in use, the kept size included; nothing while a hold is in force. For a
+// moment when no frame is coming: the kept size serves frame after frame of a large
+// part while it is turned, and a window that then rests holds none of it.
+void GiveBackFreeHeap();

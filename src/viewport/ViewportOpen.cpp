@@ -308,7 +308,10 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
   }
   ReadMesh read;
   QString refused;
-  if (busy) HoldHeapWhileReading(path);
+  if (busy) {
+    HoldHeapWhileReading(path);
+    HoldStartStepsUntilDrawn();
+  }
   const bool asked = ReadOneMesh(path, read, refused);
   if (!self) {
     reason = QStringLiteral("the view was closed while %1 was read").arg(path);

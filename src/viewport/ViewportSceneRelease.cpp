@@ -20,14 +20,19 @@
 
 #include "viewport/ViewportWidget.h"
 
+#include "common/AfterFirstPaint.h"
 #include "common/LargeBlocks.h"
 #include "geometry/Mesh.h"
 
 #include <QFile>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QTimer>
 
 namespace {
+
+// The longest the start's later steps wait for a part's first frame.
+constexpr int kMostStartStepsHeldMs = 10000;
 
 // More than the scenes a frame of the driver's is spread over.
 constexpr int kEmptyFrames = 4;
@@ -39,11 +44,14 @@ constexpr std::size_t kFrameHeapBytesPerTriangle = 128;
 
 }  // namespace
 
+bool ViewportWidget::ScenesInHeap() const {
+  return renderer.contains(QLatin1String("llvmpipe")) || renderer.contains(QLatin1String("softpipe"));
+}
+
 void ViewportWidget::HoldHeapWhileReading(const QString& path) {
   // Only a software renderer bins each frame's triangles in the heap; a view that cannot
   // draw, or is not on screen, draws no frame to let the heap go.
-  const bool scenesInHeap = renderer.contains(QLatin1String("llvmpipe")) || renderer.contains(QLatin1String("softpipe"));
-  if (!scenesInHeap || !verdict.canDraw || !isVisible() || heldHeap != HeldHeap::None || HeapHeld()) return;
+  if (!ScenesInHeap() || !verdict.canDraw || !isVisible() || heldHeap != HeldHeap::None || HeapHeld()) return;
   // The facets of a binary STL fit 32 bits, so their heap fits a size.
   const std::uint64_t triangles = BinaryStlFacets(QFile::encodeName(path).toStdString());
   if (triangles == 0) return;
@@ -51,7 +59,23 @@ void ViewportWidget::HoldHeapWhileReading(const QString& path) {
   heldHeap = HeldHeap::WhileRead;
 }
 
+void ViewportWidget::HoldStartStepsUntilDrawn() {
+  // A view not on screen draws no frame to let them go.
+  if (!isVisible() || startStepsHeld) return;
+  startStepsHeld = true;
+  HoldAfterFirstPaint(this, true);
+  // However the frame fails to come (the window hidden meanwhile), they go on in time.
+  QTimer::singleShot(kMostStartStepsHeldMs, this, [this] { LetStartStepsGo(); });
+}
+
+void ViewportWidget::LetStartStepsGo() {
+  if (!startStepsHeld) return;
+  startStepsHeld = false;
+  HoldAfterFirstPaint(this, false);
+}
+
 void ViewportWidget::KeepHeapUntilDrawn(bool drawn) {
+  if (!drawn) LetStartStepsGo();
   if (heldHeap != HeldHeap::WhileRead) return;
   if (drawn)
     heldHeap = HeldHeap::UntilDrawn;
@@ -67,7 +91,20 @@ void ViewportWidget::LetHeapGo() {
 
 void ViewportWidget::ReleaseDriverScenes() {
   // The frame just shown uploaded and drew the part the heap was held for.
-  if (heldHeap == HeldHeap::UntilDrawn && !partsUploadNeeded) LetHeapGo();
+  const bool letGo = heldHeap == HeldHeap::UntilDrawn && !partsUploadNeeded;
+  if (letGo) LetHeapGo();
+  if (!partsUploadNeeded) LetStartStepsGo();
+  if ((letGo || releaseScenesAfterSwap) && ScenesInHeap()) {
+    // The heap such a frame filled and freed is kept for the next frame while the part is
+    // turned; once the view rests it is given back. Measured from outside, the window
+    // held some 40 bytes a triangle of a million-triangle part more than it uses.
+    if (!heapGiveBack) {
+      heapGiveBack = new QTimer(this);
+      heapGiveBack->setSingleShot(true);
+      connect(heapGiveBack, &QTimer::timeout, this, [] { GiveBackFreeHeap(); });
+    }
+    heapGiveBack->start(heapGiveBackMs);
+  }
   if (!releaseScenesAfterSwap || !context() || !isValid()) return;
   releaseScenesAfterSwap = false;
   makeCurrent();

@@ -357,6 +357,7 @@ ViewportWidget::~ViewportWidget() {
   if (context()) disconnect(context(), nullptr, this, nullptr);
   ReleaseGl();
   LetHeapGo();
+  LetStartStepsGo();
 }
 
 void ViewportWidget::MakePrograms() {

@@ -323,6 +323,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // The hover part pick is skipped while the last one was slow and recent; a test
   // sets how long the last one took.
   void SetLastPartPickMs(double ms) { partPickMs = ms; }
+  // How long the view rests after a large part's frame before the heap its frames left
+  // free is given back (500 ms); a test may shorten it.
+  void SetHeapGiveBackMs(int ms) { heapGiveBackMs = ms; }
 
   // ---- placement arming, region and drag readouts ----
   void ArmPlacement(const QString& kind, float heightMm);
@@ -455,7 +458,13 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // The heap the first frame of the binary STL at path will fill, held while it is read
   // and, once read to be drawn, until that frame is on screen (see ViewportSceneRelease.cpp).
   void HoldHeapWhileReading(const QString& path);
+  // Whether the driver bins its frames in this process's heap: a software renderer's.
+  bool ScenesInHeap() const;
   void KeepHeapUntilDrawn(bool drawn);
+  // What the window does after its first frame waits, while a large part is read to be
+  // drawn, until that part's first frame is on screen (see common/AfterFirstPaint.h).
+  void HoldStartStepsUntilDrawn();
+  void LetStartStepsGo();
   void LetHeapGo();
   Vec3 PartColour(const ViewportPart& part) const;
 
@@ -530,6 +539,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QString renderer;
   enum class HeldHeap { None, WhileRead, UntilDrawn };
   HeldHeap heldHeap = HeldHeap::None;
+  int heapGiveBackMs = 500;
+  bool startStepsHeld = false;
+  QTimer* heapGiveBack = nullptr;
   GLuint emptyFrameColour = 0;
   GLuint emptyFramebuffer = 0;
 

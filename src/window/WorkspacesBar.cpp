@@ -22,12 +22,22 @@ QString Lookup(const QHash<QString, QString>& table, const QString& name, const 
 }
 
 void Fill(QToolBar* bar, QActionGroup* group, Workspaces* workspaces) {
-  for (QAction* action : bar->actions()) {
+  // A switch of workspace only moves the check: buttons made anew at every switch each got
+  // a palette of their own from the bar's style sheet, and the style kept the pictures it
+  // drew for each under that palette, never to be used again, some 75 KB a round of
+  // switches that a day of work would pile up.
+  const QStringList names = workspaces->Names();
+  const QList<QAction*> actions = bar->actions();
+  if (!actions.isEmpty() && bar->property("workspaces").toStringList() == names) {
+    for (QAction* action : actions) action->setChecked(action->property("workspace").toString() == workspaces->current);
+    return;
+  }
+  bar->setProperty("workspaces", names);
+  for (QAction* action : actions) {
     group->removeAction(action);
     bar->removeAction(action);
     action->deleteLater();
   }
-  const QStringList names = workspaces->Names();
   for (int i = 0; i < names.size(); ++i) {
     // Every name takes a position, labelled or not: the Window menu's Ctrl+digit
     // shortcuts count the same way.
@@ -36,6 +46,7 @@ void Fill(QToolBar* bar, QActionGroup* group, Workspaces* workspaces) {
     const QString label = Workspaces::RibbonTabName(name);
     if (label.isEmpty()) continue;
     QAction* action = bar->addAction(label);
+    action->setProperty("workspace", name);
     action->setCheckable(true);
     action->setChecked(name == workspaces->current);
     if (position <= 9) action->setToolTip(QStringLiteral("%1  (Ctrl+%2)").arg(label).arg(position));

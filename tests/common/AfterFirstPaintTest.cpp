@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <functional>
+
 // A window that notes when it paints, so that a step can tell whether it came after.
 class AfterFirstPaintWindow : public QWidget {
  public:
@@ -74,6 +76,37 @@ class AfterFirstPaintTest : public QObject {
     delete inside;
     QTRY_VERIFY(other);
     QVERIFY(!ran);
+  }
+
+  // A holder keeps the steps waiting past the window's first frame, for as many turns of
+  // the loop as it holds, until it lets go or is gone.
+  void aHolderKeepsTheStepsWaitingUntilItLetsGo_data() {
+    QTest::addColumn<bool>("gone");
+    QTest::newRow("let go") << false;
+    QTest::newRow("gone") << true;
+  }
+  void aHolderKeepsTheStepsWaitingUntilItLetsGo() {
+    QFETCH(bool, gone);
+    AfterFirstPaintWindow window;
+    auto* holder = new QWidget(&window);
+    QStringList said;
+    AfterFirstPaint(&window, [&said] { said << "a"; });
+    AfterFirstPaint(&window, [&said] { said << "b"; });
+    HoldAfterFirstPaint(holder, true);
+    int turns = 0;
+    std::function<void()> turn = [&] {
+      if (++turns < 20) QTimer::singleShot(0, turn);
+    };
+    QTimer::singleShot(0, turn);
+    QTRY_COMPARE(turns, 20);
+    QCOMPARE(said, QStringList());
+    QVERIFY(!AfterFirstPaintSettled(&window));
+    if (gone)
+      delete holder;
+    else
+      HoldAfterFirstPaint(holder, false);
+    QTRY_COMPARE(said, QStringList({"a", "b"}));
+    QVERIFY(AfterFirstPaintSettled(&window));
   }
 };
 

@@ -19,6 +19,14 @@ namespace {
   return block;
 }
 
+// What of this process lies in memory now, in bytes.
+[[maybe_unused]] std::size_t LargeBlocksResidentBytes() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  const QList<QByteArray> fields = statm.readAll().split(' ');
+  return fields.size() < 2 ? 0 : std::size_t(fields[1].toULongLong()) * 4096;
+}
+
 }  // namespace
 
 class LargeBlocksTest : public QObject {
@@ -68,8 +76,10 @@ class LargeBlocksTest : public QObject {
 #endif
   }
 
-  // A heap held for a frame stays free at the top beyond the usual keep, serves blocks
-  // without growing, and goes back with the next block freed once let go.
+  // A heap held for a frame stays free beyond the usual keep, its pages handed over
+  // without the holder writing them, serves blocks without growing, and goes back with
+  // the next block freed once let go. Free, not only at the top: a hole left free lower
+  // in the heap by what ran before serves the first blocks, as it serves the frame's.
   void AHeldHeapStaysUntilLetGo() {
 #if defined(KESK_ADDRESS_SANITIZER) || !defined(__GLIBC__)
     QSKIP("the heap's top is glibc's own allocator's");
@@ -77,9 +87,11 @@ class LargeBlocksTest : public QObject {
     KeepLargeBlocksMapped();
     malloc_trim(0);
     const std::size_t bytes = kKeptFreeHeapBytes + 32 * 1024 * 1024;
+    const std::size_t resident = LargeBlocksResidentBytes();
     HoldHeapFor(bytes);
     QVERIFY(HeapHeld());
-    QVERIFY(mallinfo2().keepcost >= bytes);
+    QVERIFY(mallinfo2().fordblks >= bytes);
+    QTRY_VERIFY_WITH_TIMEOUT(LargeBlocksResidentBytes() >= resident + bytes - bytes / 16, 20000);
     const std::size_t arena = mallinfo2().arena;
     HoldHeapFor(bytes);
     QCOMPARE(mallinfo2().arena, arena);
@@ -90,7 +102,7 @@ class LargeBlocksTest : public QObject {
     for (std::size_t taken = 0; taken < bytes - block; taken += block) blocks.push_back(LargeBlocksTouched(block));
     QCOMPARE(mallinfo2().arena, arena);
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
-    QVERIFY(mallinfo2().keepcost >= bytes);
+    QVERIFY(mallinfo2().fordblks >= bytes);
     LetHeldHeapGo();
     QVERIFY(!HeapHeld());
     std::free(LargeBlocksTouched(kLargeBlockBytes / 2));

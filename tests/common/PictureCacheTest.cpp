@@ -2,8 +2,11 @@
 #include "common/PictureCache.h"
 
 #include <QGuiApplication>
+#include <QPixmap>
 #include <QPixmapCache>
 #include <QScreen>
+#include <QTimer>
+#include <QWidget>
 
 class PictureCacheTest : public QObject {
   Q_OBJECT
@@ -35,6 +38,24 @@ class PictureCacheTest : public QObject {
     QCOMPARE(QPixmapCache::cacheLimit(), PictureCacheKb(scale));
     QVERIFY(QPixmapCache::cacheLimit() <= 10240);
     QPixmapCache::setCacheLimit(before);
+  }
+
+  // The pictures drawn for a widget made anew go once it does: the cache is emptied on the
+  // next turn, and not before it is gone.
+  void PicturesGoWithTheWidgetThatHadThem() {
+    QPixmap picture(8, 8);
+    picture.fill(Qt::red);
+    const QString key = QStringLiteral("picture-cache-test");
+    QVERIFY(QPixmapCache::insert(key, picture));
+    auto* widget = new QWidget;
+    DropPicturesWhenGone(widget);
+    bool turned = false;
+    QTimer::singleShot(0, [&turned] { turned = true; });
+    QTRY_VERIFY(turned);
+    QPixmap found;
+    QVERIFY(QPixmapCache::find(key, &found));
+    delete widget;
+    QTRY_VERIFY(!QPixmapCache::find(key, &found));
   }
 };
 

@@ -19,6 +19,10 @@
 
 #include <cmath>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 using namespace ViewportFixtures;
 
 namespace {
@@ -381,8 +385,8 @@ class ViewportDrawTest : public QObject {
   }
 
   // A software renderer's first frame of a large binary STL finds its heap taken as the
-  // file's read begins, held until that frame is on screen; a file read to nothing lets
-  // it go with its refusal.
+  // file's read begins, held until that frame is on screen, and given back once the view
+  // rests; a file read to nothing lets it go with its refusal.
   void aLargePartsFrameHeapIsHeldFromItsReadUntilItIsOnScreen() {
     QTemporaryDir dir;
     const QString stl = dir.filePath("large.stl");
@@ -397,12 +401,17 @@ class ViewportDrawTest : public QObject {
     if (!renderer.contains("llvmpipe") && !renderer.contains("softpipe"))
       QSKIP("only a software renderer bins its frames in the heap");
     QVERIFY(!HeapHeld());
+    view.SetHeapGiveBackMs(0);
     // Held before the read begins, so still held as the open returns.
     QString reason;
     QVERIFY(view.OpenPart(stl, reason));
     QVERIFY(HeapHeld());
     QVERIFY(QTest::qWaitFor([] { return !HeapHeld(); }));
     QCOMPARE(view.TriangleCount(), 2 * 300 * 300);
+#if defined(__GLIBC__) && !defined(KESK_ADDRESS_SANITIZER)
+    // Let go, the heap's top would keep the held 23 MB for the next frames.
+    QTRY_VERIFY(mallinfo2().keepcost < 2 * 1024 * 1024);
+#endif
 
     // The same size and head, so held alike, one corner not a number: refused as it is read.
     corners[7].y = std::nanf("");

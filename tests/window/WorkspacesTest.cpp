@@ -449,9 +449,12 @@ class WorkspacesTest : public QObject {
     QVERIFY(bar->styleSheet().contains(QStringLiteral("QToolButton:checked { background: #242424; color: #ffffff; "
                                                       "font-weight: bold;  border-bottom: 2px solid #0070e0;")));
 
-    // A tab switches: the layout is stored and the bar is rebuilt with the new tab checked.
+    // A tab switches: the layout is stored and the bar keeps its tabs, the new one checked
+    // (tabs made anew at each switch left the style's pictures of the old ones behind).
     spaces.Start(QString());
+    const QList<QAction*> tabs = bar->actions();
     bar->actions().at(3)->trigger();
+    QCOMPARE(bar->actions(), tabs);
     QCOMPARE(spaces.current, QStringLiteral("Strength"));
     QCOMPARE(LayoutStore().value("Workspaces/current").toString(), QStringLiteral("Strength"));
     QStringList checked;

@@ -2,6 +2,7 @@
 
 #include "common/HandId.h"
 #include "common/ModelHand.h"
+#include "common/PictureCache.h"
 #include "common/DisplayNames.h"
 
 #include <QColor>
@@ -76,6 +77,7 @@ int DocumentTabs::Add(const QString& title, const QString& kind) {
   tab.kind = kind;
 
   auto* holder = new QWidget(this);
+  DropPicturesWhenGone(holder);
   auto* row = new QHBoxLayout(holder);
   row->setContentsMargins(0, 0, 0, 0);
   row->setSpacing(0);
