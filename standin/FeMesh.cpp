@@ -1,6 +1,7 @@
 #include "FeMesh.h"
 
 #include "DescribedBoxes.h"
+#include "FaceTokens.h"
 #include "OcctPart.h"
 #include "Verbs.h"
 
@@ -85,6 +86,20 @@ const FeMeshPartFile& FeMeshFileOf(const QString& partPath) {
     part.error = file.errorString();
   }
   return kept.emplace(key, part).first->second;
+}
+
+// The faces of the part as the face listing gives them, with the tokens it mints, once
+// for each state of the file.
+const QJsonArray& FeMeshListedOf(const QString& partPath) {
+  static std::map<const void*, QJsonArray> kept;
+  const FeMeshSolid& solid = FeMeshSolidOf(partPath);
+  const auto found = kept.find(solid.model.held.get());
+  if (found != kept.end()) return found->second;
+  QJsonArray faces;
+  if (!solid.model.IsNull())
+    for (const QJsonValue& value : OcctPart::Listed(solid.model))
+      if (value.toObject().value(QLatin1String("kind")).toString() == QLatin1String("face")) faces.append(value);
+  return kept.emplace(solid.model.held.get(), faces).first->second;
 }
 
 // Local corners of a tetrahedron's four faces, in CalculiX's face numbering.
@@ -898,21 +913,20 @@ bool PlacesOf(const QString& partPath, const QJsonObject& block, QList<Place>& p
     const FeMeshPartFile& part = FeMeshFileOf(partPath);
     const bool real = part.real;
     const QList<DescribedBoxes::Box> boxes = DescribedBoxes::Of(part.bytes.left(4096));
-    // On real geometry a face is named by its number in the part ("Face7", or the last
-    // figure of a token in the part session's form), as the face listing and the part
-    // session number it, and "face:f1" .. "face:f6" are the sides of the box around it,
-    // as the measuring names them for a side chosen whole.
-    static const QRegularExpression numbered(QStringLiteral("^(?:Face|face:.*:)([0-9]+)$"));
+    // On real geometry a face is named by its number in the part ("Face7") or by the
+    // token the part session and the face listing mint, found by its figures, and
+    // "face:f1" .. "face:f6" are the sides of the box around it, as the measuring names
+    // them for a side chosen whole.
     static const QRegularExpression side(QStringLiteral("^face:f[0-9]+$"));
-    const int faceCount = real ? FeMeshSolidOf(partPath).faces : 0;
     for (const QString& token : tokens) {
       Place place;
-      const QRegularExpressionMatch match = numbered.match(token);
+      const int face =
+          real ? FaceTokens::FaceNamed(token, FeMeshListedOf(partPath)).value(QLatin1String("index")).toInt() : 0;
       if (real && side.match(token).hasMatch() && FeMeshPlaceOfToken(token, boxes, place)) {
         place.surface = 0;
-      } else if (real && match.hasMatch() && match.captured(1).toInt() >= 1 && match.captured(1).toInt() <= faceCount) {
+      } else if (face >= 1) {
         place.onFace = true;
-        place.surface = match.captured(1).toInt();
+        place.surface = face;
       } else if (real || !FeMeshPlaceOfToken(token, boxes, place)) {
         unknown << token;
         continue;
@@ -939,6 +953,12 @@ bool PlacesOf(const QString& partPath, const QJsonObject& block, QList<Place>& p
   place.toleranceMm = block.value(QLatin1String("toleranceMm")).toDouble(0.01);
   places << place;
   return true;
+}
+
+QJsonObject FaceNamed(const QString& partPath, const QString& name) {
+  QFile file(partPath);
+  if (!file.open(QIODevice::ReadOnly) || !DescribedBoxes::HoldsSolid(file.readAll())) return {};
+  return FaceTokens::FaceNamed(name, FeMeshListedOf(partPath));
 }
 
 std::vector<int> SkinOn(const Mesh& mesh, const QList<Place>& places) {

@@ -136,6 +136,11 @@ class Meshing {
   std::unique_ptr<Run> run;
 };
 
+// The face of a real part that a study names by its number ("Face7") or by its token,
+// as the face listing gives it ("index", "geometry", "sizeMm", ...); an empty object
+// when the part has no such face or is not real geometry.
+QJsonObject FaceNamed(const QString& partPath, const QString& name);
+
 // The places a spec block names: each face of "faces" (or "face"), or its plane. A
 // token that names no face of the part goes into unknown. False with the reason when
 // the block's plane is no plane.

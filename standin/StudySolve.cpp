@@ -202,8 +202,9 @@ bool StudySolvePlaces(const QString& of, const QJsonObject& block, QList<FeMesh:
   return true;
 }
 
-// The faces a block names, as the report writes where a support or pressure sits:
-// a part session's token carries the face's kind, area and number, and the mesh gives
+// The faces a block names, as the report writes where a support or pressure sits: a
+// face of a real part as the part has it (its number, kind and area, whatever figures
+// the study's name for it carries), a described box's by its token, and the mesh gives
 // the nodes each face holds.
 QJsonArray StudySolveNamed(const QString& of, const QJsonObject& block, const FeMesh::Mesh& mesh) {
   QStringList tokens;
@@ -211,11 +212,17 @@ QJsonArray StudySolveNamed(const QString& of, const QJsonObject& block, const Fe
   for (const QJsonValue& value : block.value(QLatin1String("faces")).toArray()) tokens << value.toString();
   QJsonArray named;
   for (const QString& token : tokens) {
+    const QJsonObject face = FeMesh::FaceNamed(of, token);
     const QStringList fields = token.split(QLatin1Char(':'));
-    bool number = false, area = false;
-    const int n = fields.size() >= 4 ? fields.last().toInt(&number) : 0;
-    const double mm2 = fields.size() >= 4 ? fields.at(2).toDouble(&area) : 0;
-    if (fields.first() != QLatin1String("face") || !number || !area) continue;
+    bool number = !face.isEmpty(), area = !face.isEmpty();
+    const int n = !face.isEmpty()     ? face.value(QLatin1String("index")).toInt()
+                  : fields.size() >= 4 ? fields.last().toInt(&number)
+                                       : 0;
+    const double mm2 = !face.isEmpty()     ? face.value(QLatin1String("sizeMm")).toDouble()
+                       : fields.size() >= 4 ? fields.at(2).toDouble(&area)
+                                            : 0;
+    const QString geometry = !face.isEmpty() ? face.value(QLatin1String("geometry")).toString() : fields.value(1);
+    if ((face.isEmpty() && fields.first() != QLatin1String("face")) || !number || !area) continue;
     QList<FeMesh::Place> places;
     QStringList unknown;
     QString why;
@@ -223,7 +230,7 @@ QJsonArray StudySolveNamed(const QString& of, const QJsonObject& block, const Fe
       continue;
     const qint64 nodes = qint64(FeMesh::NodesOf(mesh, FeMesh::SkinOn(mesh, places)).size());
     named.append(QJsonObject{{"ref", QStringLiteral("Face %1").arg(n)},
-                             {"geometry", fields.at(1)},
+                             {"geometry", geometry},
                              {"areaMm2", mm2},
                              {"nodes", nodes}});
   }

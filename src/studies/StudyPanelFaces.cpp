@@ -8,6 +8,7 @@
 
 #include "common/Figures.h"
 #include "common/Style.h"
+#include "partfacts/PartSession.h"
 
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -29,6 +30,17 @@ QString TokensOf(const QList<StudyPanel::PickedFace>& faces) {
   QStringList tokens;
   for (const StudyPanel::PickedFace& face : faces) tokens.append(face.token);
   return tokens.join(QLatin1Char('\n'));
+}
+
+// One face of the part, however the two picks wrote it: by the same token, by the same
+// figures (two listings of one part can write them apart in their last digits), or by
+// the same number on the same body, as the part numbers its faces while it is the subject.
+bool SameFacePicked(const StudyPanel::PickedFace& a, const StudyPanel::PickedFace& b) {
+  if (a.token == b.token) return true;
+  if (a.index >= 1 && a.index == b.index && a.solid == b.solid) return true;
+  PartSubshape first;
+  PartSubshape second;
+  return SubshapeOfToken(a.token, first) && SubshapeOfToken(b.token, second) && SameSubshape(first, second);
 }
 
 QString PickedNameOf(const QList<StudyPanel::PickedFace>& faces) {
@@ -132,13 +144,14 @@ bool StudyPanel::AddFaces(const QString& role, const QList<PickedFace>& faces, Q
   }
   const int side = role == QLatin1String("restraint") ? 0 : 1;
   bool appended = false;
+  QStringList already;
   for (const PickedFace& face : faces) {
     if (face.token.isEmpty()) continue;
     bool there = false;
     for (const Role& each : StudyRoles()) {
       const QString word = QString::fromLatin1(each.word);
       for (const PickedFace& held : *ListOf(word)) {
-        if (held.token != face.token) continue;
+        if (!SameFacePicked(held, face)) continue;
         if (word != role) {
           // The faces before this one stay added, with their side brought up to date.
           if (appended) SyncRole(side);
@@ -150,9 +163,22 @@ bool StudyPanel::AddFaces(const QString& role, const QList<PickedFace>& faces, Q
         there = true;
       }
     }
-    if (there) continue;
+    if (there) {
+      if (!already.contains(face.name)) already.append(face.name);
+      continue;
+    }
     target->append(face);
     appended = true;
+  }
+  // A face is taken once: picked again for the role that holds it, it is said, not listed twice.
+  if (!appended && !already.isEmpty()) {
+    const QString roleName = role == QLatin1String("restraint") ? QStringLiteral("Fixed")
+                             : role == QLatin1String("load")    ? QStringLiteral("Force")
+                                                                : QStringLiteral("Pressure");
+    reason = already.size() == 1
+                 ? QStringLiteral("%1 is already a %2 face.").arg(already.first(), roleName)
+                 : QStringLiteral("%1 are already %2 faces.").arg(already.join(QStringLiteral(", ")), roleName);
+    return false;
   }
   if (appended) SyncRole(side);
   // The load's faces taken, its value is what the person sets next.

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 #include "common/LargeBlocks.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -26,6 +27,68 @@ namespace {
   const QList<QByteArray> fields = statm.readAll().split(' ');
   return fields.size() < 2 ? 0 : std::size_t(fields[1].toULongLong()) * 4096;
 }
+
+#if defined(__GLIBC__) && !defined(KESK_ADDRESS_SANITIZER)
+// The first thread's heap: what it holds from the system and what lies free in it, at
+// its top or below. mallinfo2() sums the heaps of every thread, the test runner's
+// watchdog among them, and its keepcost is the top alone: a block that whatever ran
+// before (Qt's start, the runner's own books, the size of the environment) left in use
+// high in the heap keeps a free stretch below it that no trim gives back, the allocator
+// serves the next blocks from that stretch first, and the top then holds less than was
+// taken though the heap holds all of it.
+struct LargeBlocksHeap {
+  std::size_t system = 0;
+  std::size_t free = 0;
+};
+
+std::size_t LargeBlocksFigure(const char* from, const char* to, const char* key) {
+  const char* at = std::strstr(from, key);
+  if (!at || at >= to) return 0;
+  return std::strtoull(at + std::strlen(key), nullptr, 10);
+}
+
+LargeBlocksHeap LargeBlocksMainHeap() {
+  char* text = nullptr;
+  std::size_t length = 0;
+  FILE* out = open_memstream(&text, &length);
+  LargeBlocksHeap heap;
+  if (!out) return heap;
+  malloc_info(0, out);
+  std::fclose(out);
+  const char* from = std::strstr(text, "<heap nr=\"0\">");
+  const char* to = from ? std::strstr(from, "</heap>") : nullptr;
+  if (to) {
+    heap.system = LargeBlocksFigure(from, to, "<system type=\"current\" size=\"");
+    // "rest" counts the top with the free blocks below it; "fast" the small ones kept apart.
+    for (const char* kind : {"<total type=\"fast\" count=\"", "<total type=\"rest\" count=\""}) {
+      const char* total = std::strstr(from, kind);
+      if (total && total < to) heap.free += LargeBlocksFigure(total, to, "size=\"");
+    }
+  }
+  std::free(text);
+  return heap;
+}
+
+// A free stretch of the heap kept from its top by a block left in use above it, as the
+// runner's own blocks can leave one; the block goes when the test lets it.
+class LargeBlocksStretch {
+ public:
+  explicit LargeBlocksStretch(std::size_t bytes) {
+    std::vector<char*> below;
+    below.reserve(bytes / kBlock);
+    for (std::size_t taken = 0; taken < bytes; taken += kBlock) below.push_back(LargeBlocksTouched(kBlock));
+    above = LargeBlocksTouched(kBlock);
+    for (char* block : below) std::free(block);
+  }
+  ~LargeBlocksStretch() { std::free(above); }
+  LargeBlocksStretch(const LargeBlocksStretch&) = delete;
+  LargeBlocksStretch& operator=(const LargeBlocksStretch&) = delete;
+
+ private:
+  static constexpr std::size_t kBlock = 64 * 1024;
+  char* above = nullptr;
+};
+#endif
 
 }  // namespace
 
@@ -61,18 +124,20 @@ class LargeBlocksTest : public QObject {
     QSKIP("the heap's top is glibc's own allocator's");
 #else
     KeepLargeBlocksMapped();
+    const LargeBlocksStretch stretch(4 * 1024 * 1024);
     malloc_trim(0);
-    const std::size_t before = mallinfo2().arena;
-    std::vector<char*> blocks;
+    const std::size_t wanted = 16 * 1024 * 1024;
     const std::size_t block = kLargeBlockBytes / 4;
-    for (std::size_t held = 0; held < 16 * 1024 * 1024; held += block)
-      blocks.push_back(LargeBlocksTouched(block));
-    const std::size_t grown = mallinfo2().arena;
-    QVERIFY(grown >= before + 16 * 1024 * 1024);
+    std::vector<char*> blocks;
+    blocks.reserve(wanted / block);
+    for (std::size_t held = 0; held < wanted; held += block) blocks.push_back(LargeBlocksTouched(block));
+    const std::size_t grown = LargeBlocksMainHeap().system;
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
-    QCOMPARE(mallinfo2().arena, grown);
+    const LargeBlocksHeap freed = LargeBlocksMainHeap();
+    QCOMPARE(freed.system, grown);
+    QVERIFY(freed.free >= wanted);
     malloc_trim(0);
-    QVERIFY(mallinfo2().arena < grown);
+    QVERIFY(LargeBlocksMainHeap().system < grown);
 #endif
   }
 
@@ -85,28 +150,34 @@ class LargeBlocksTest : public QObject {
     QSKIP("the heap's top is glibc's own allocator's");
 #else
     KeepLargeBlocksMapped();
+    const LargeBlocksStretch stretch(4 * 1024 * 1024);
     malloc_trim(0);
     const std::size_t bytes = kKeptFreeHeapBytes + 32 * 1024 * 1024;
     const std::size_t resident = LargeBlocksResidentBytes();
     HoldHeapFor(bytes);
     QVERIFY(HeapHeld());
-    QVERIFY(mallinfo2().fordblks >= bytes);
+    const LargeBlocksHeap held = LargeBlocksMainHeap();
+    // All that was taken lies free, wherever in the heap the allocator cut it from.
+    QVERIFY(held.free >= bytes);
     QTRY_VERIFY_WITH_TIMEOUT(LargeBlocksResidentBytes() >= resident + bytes - bytes / 16, 20000);
-    const std::size_t arena = mallinfo2().arena;
     HoldHeapFor(bytes);
-    QCOMPARE(mallinfo2().arena, arena);
+    QCOMPARE(LargeBlocksMainHeap().system, held.system);
     const std::size_t block = 64 * 1024;
-    // Reserved first, so that no growth of its own lands among the blocks.
+    // Reserved first, so that no growth of its own lands among the blocks; a few blocks
+    // short of the whole, for the ends of free stretches too short for one more.
     std::vector<char*> blocks;
     blocks.reserve(bytes / block);
-    for (std::size_t taken = 0; taken < bytes - block; taken += block) blocks.push_back(LargeBlocksTouched(block));
-    QCOMPARE(mallinfo2().arena, arena);
+    for (std::size_t taken = 0; taken + 16 * block < bytes; taken += block) blocks.push_back(LargeBlocksTouched(block));
+    QCOMPARE(LargeBlocksMainHeap().system, held.system);
     for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) std::free(*it);
-    QVERIFY(mallinfo2().fordblks >= bytes);
+    const LargeBlocksHeap served = LargeBlocksMainHeap();
+    QCOMPARE(served.system, held.system);
+    QVERIFY(served.free >= bytes);
     LetHeldHeapGo();
     QVERIFY(!HeapHeld());
     std::free(LargeBlocksTouched(kLargeBlockBytes / 2));
     QVERIFY(mallinfo2().keepcost < kKeptFreeHeapBytes);
+    QVERIFY(LargeBlocksMainHeap().system < held.system);
 #endif
   }
 };

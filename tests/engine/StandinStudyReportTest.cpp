@@ -31,7 +31,7 @@ EngineReply ReportedStudyRun(const QString& folder, const QList<QString>& args) 
 }
 
 // A bar of 30 x 20 x 10 mm built into bar.step; its ends at x = 0 and x = 30 are
-// "face:Plane:200:1" and "face:Plane:200:2".
+// "face:Plane:200:0,10,5:-1,0,0:-:1" and "face:Plane:200:30,10,5:1,0,0:-:2".
 bool ReportedStudyBar(const QString& folder) {
   const QJsonObject part{{"name", "bar"},
                          {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 20, 10}}}}};
@@ -39,8 +39,8 @@ bool ReportedStudyBar(const QString& folder) {
          ReportedStudyRun(folder, {"cad", "build", "bar.json", "--json"}).exitCode == 0;
 }
 
-const QString kReportedStudyEnd1 = QStringLiteral("face:Plane:200:1");
-const QString kReportedStudyEnd2 = QStringLiteral("face:Plane:200:2");
+const QString kReportedStudyEnd1 = QStringLiteral("face:Plane:200:0,10,5:-1,0,0:-:1");
+const QString kReportedStudyEnd2 = QStringLiteral("face:Plane:200:30,10,5:1,0,0:-:2");
 
 // The value of the first row of the report whose label ends with label.
 QString ReportedStudyValue(const StudyReportSheet& sheet, const QString& label) {

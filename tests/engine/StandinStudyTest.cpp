@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -267,8 +268,8 @@ class StandinStudyTest : public QObject {
 
   // The plate of 70 x 28 x 15 mm with a 20 mm hole, held on its -x face and pressed in
   // its hole, both faces taken from the face listing: the pressure stands on the hole's
-  // own cylinder (its area, not a side of the box round the plate), and a face number
-  // the plate does not have is said and loads nothing.
+  // own cylinder (its area, not a side of the box round the plate), and a hole of an
+  // area the plate does not have is said and loads nothing.
   void ListedFacesOfAPlateAreLoaded_data() {
     QTest::addColumn<bool>("stale");
     QTest::newRow("the listed hole") << false;
@@ -289,7 +290,11 @@ class StandinStudyTest : public QObject {
       if (face.value("axis").toArray() == QJsonArray{-1, 0, 0}) held = face.value("token").toString();
     }
     QVERIFY(!held.isEmpty() && !hole.isEmpty());
-    if (stale) hole = hole.left(hole.lastIndexOf(':') + 1) + "8";
+    if (stale) {
+      QStringList fields = hole.split(':');
+      fields[2] = "999";
+      hole = fields.join(':');
+    }
     const QJsonObject spec{
         {"name", "plate"},
         {"of", "plate.step"},
@@ -314,6 +319,68 @@ class StandinStudyTest : public QObject {
     const double area = answer.value("load").toObject().value("pressure").toObject().value("areaMm2").toDouble();
     QVERIFY2(std::abs(area - 2 * M_PI * 10 * 15) < 0.02 * 2 * M_PI * 10 * 15, qPrintable(QString::number(area)));
     QVERIFY(record.restraint.nodeCount > 0);
+  }
+
+  // A face a study names on a real part is the face its figures describe: the listing's
+  // token, or the same token numbered anew by a rebuild, lands on that face and the
+  // record names it with the part's own area; a token short of its fields, or whose
+  // figures no face has, is said and loads nothing, whatever number it ends with.
+  void AStudyFaceIsTheOneItsFiguresDescribe_data() {
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<int>("face");  // the face it lands on; 0 for none
+    QTest::newRow("the listed token") << "listed" << 3;
+    QTest::newRow("numbered anew") << "renumbered" << 3;
+    QTest::newRow("short of fields") << "face:Plane:1050:2" << 0;
+    QTest::newRow("an area the face has not") << "end at 1050" << 0;
+  }
+  void AStudyFaceIsTheOneItsFiguresDescribe() {
+    QFETCH(QString, asked);
+    QFETCH(int, face);
+    QTemporaryDir folder;
+    const QJsonObject part{{"name", "box"}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("box.json"), QJsonDocument(part).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "box.json", "--json"}).isEmpty());
+    QMap<int, QString> tokens;
+    QString held;
+    for (const QJsonValue& value :
+         StudyTestRun(folder.path(), {"cad", "faces", "--of", "box.step", "--json"}).value("listed").toArray()) {
+      const QJsonObject listed = value.toObject();
+      if (listed.value("kind") != "face") continue;
+      tokens[listed.value("index").toInt()] = listed.value("token").toString();
+      if (listed.value("axis").toArray() == QJsonArray{-1, 0, 0}) held = listed.value("token").toString();
+    }
+    // Faces 1 and 2 are the ends at x = 0 and x = 70, 28 x 15 mm; Face 3 the long side
+    // at y = 0, 70 x 15 mm.
+    QVERIFY2(tokens.value(2).startsWith("face:Plane:420:70,") && tokens.value(3).startsWith("face:Plane:1050:"),
+             qPrintable(tokens.values().join(' ')));
+    QStringList fields = tokens.value(asked == "renumbered" ? 3 : 2).split(':');
+    if (asked == "renumbered") fields[6] = "5";
+    if (asked == "end at 1050") fields[2] = "1050";
+    const QString token = asked == "listed" ? tokens.value(3) : asked.startsWith("face:") ? asked : fields.join(':');
+    const QJsonObject spec{{"name", "box"},
+                           {"of", "box.step"},
+                           {"material", QJsonObject{{"name", "Steel-S235"}}},
+                           {"restraint", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{held}}}},
+                           {"load", QJsonObject{{"kind", "face"}, {"faces", QJsonArray{token}}, {"pressureMPa", 1}}},
+                           {"meshSizeMm", 6},
+                           {"elementOrder", 1}};
+    QVERIFY(StudyTestWrite(folder.filePath("box.study.json"), QJsonDocument(spec).toJson()));
+    const EngineReply reply = StudyTestReply(folder.path(), {"cad", "stress", "box.study.json", "--json"});
+    const QJsonObject answer = StudyTestRecordOf(reply);
+    const QJsonObject pressure = answer.value("load").toObject().value("pressure").toObject();
+    if (face == 0) {
+      QCOMPARE(reply.exitCode, 1);
+      QCOMPARE(answer.value("mismatches").toArray().first().toString(),
+               "the face " + token + " is not a face of box.step, so nothing was put on it");
+      QCOMPARE(pressure.value("named").toArray(), QJsonArray());
+      return;
+    }
+    QCOMPARE(reply.exitCode, 0);
+    QCOMPARE(pressure.value("named").toArray(),
+             (QJsonArray{QJsonObject{{"ref", QStringLiteral("Face %1").arg(face)}, {"geometry", "Plane"},
+                                     {"areaMm2", 1050}, {"nodes", answer.value("load").toObject().value("nodeCount")}}}));
+    QVERIFY2(std::abs(pressure.value("areaMm2").toDouble() - 1050) < 1e-6,
+             qPrintable(QString::number(pressure.value("areaMm2").toDouble())));
   }
 
   // Two cantilevers 100 x 10 x 10 mm side by side, one steel and one aluminium, each held
@@ -595,8 +662,8 @@ class StandinStudyTest : public QObject {
         {"name", "bar"},
         {"of", "bar.step"},
         {"material", QJsonObject{{"name", "Aluminium-6061-T6"}}},
-        {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:Plane:200:1"}}, {"temperatureC", 100}}}},
-        {"films", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:Plane:200:2"}}, {"filmWm2K", 25}, {"ambientC", 20}}}},
+        {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:Plane:200:0,10,5:-1,0,0:-:1"}}, {"temperatureC", 100}}}},
+        {"films", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:Plane:200:30,10,5:1,0,0:-:2"}}, {"filmWm2K", 25}, {"ambientC", 20}}}},
         {"meshSizeMm", 4},
         {"elementOrder", 2}};
     QVERIFY(StudyTestWrite(folder.filePath("bar.thermalstudy.json"), QJsonDocument(spec).toJson()));

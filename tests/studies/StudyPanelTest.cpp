@@ -229,6 +229,42 @@ class StudyPanelTest : public QObject {
     QVERIFY(panel.FacesOf("load").isEmpty());
   }
 
+  // A face picked again for the role that holds it is said and listed once, however the
+  // second pick wrote it: the same token, the same figures written apart in their last
+  // digits, or the same number on the same body; another face is taken.
+  void aFaceAddedAgainIsSaidAndListedOnce_data() {
+    QTest::addColumn<QString>("token");
+    QTest::addColumn<int>("index");
+    QTest::addColumn<int>("listed");
+    QTest::addColumn<QString>("why");
+    const QString said = "Face 6 (Body 1) is already a Fixed face.";
+    QTest::newRow("the same token") << "face:Plane:1960:35,14,15:0,0,1:-:6" << 6 << 1 << said;
+    QTest::newRow("the same figures") << "face:Plane:1960.0000001:35,14,15.00000001:0,0,1:-:6" << 6 << 1 << said;
+    QTest::newRow("the same number") << "face:Plane:1959.5:35,14,15:0,0,1:-:6" << 6 << 1 << said;
+    QTest::newRow("another face") << "face:Plane:1960:35,14,0:0,0,-1:-:5" << 5 << 2 << QString();
+  }
+  void aFaceAddedAgainIsSaidAndListedOnce() {
+    QFETCH(QString, token);
+    QFETCH(int, index);
+    QFETCH(int, listed);
+    QFETCH(QString, why);
+    StudyPanel panel;
+    panel.SetSubject("/p/a.step", QString());
+    const auto picked = [](int number, const QString& named) {
+      StudyPanel::PickedFace face = Face(number, named);
+      face.solid = 1;
+      face.name = QStringLiteral("Face %1 (Body 1)").arg(number);
+      return face;
+    };
+    QString reason;
+    QVERIFY(panel.AddFaces("restraint", {picked(6, "face:Plane:1960:35,14,15:0,0,1:-:6")}, reason));
+    QSignalSpy changed(&panel, &StudyPanel::LoadsChanged);
+    QCOMPARE(panel.AddFaces("restraint", {picked(index, token)}, reason), why.isEmpty());
+    QCOMPARE(reason, why);
+    QCOMPARE(panel.FacesOf("restraint").size(), listed);
+    QCOMPARE(changed.size(), listed - 1);
+  }
+
   void supportKindFollowsTheFace_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<double>("x");

@@ -186,6 +186,12 @@ void GuideFamily::BuildGuideStrip(QVBoxLayout* layout) {
   guideTimer->setInterval(400);
   connect(guideTimer, &QTimer::timeout, this, &GuideFamily::NoteGuide);
   guideTimer->start();
+  // A pick answers with the line as it stands after the pick, not as the last tick found
+  // the window: the first pick on a part just opened would otherwise meet a line that
+  // still says the study has no part, for as long as the tick takes to come (longer on a
+  // busy machine). Queued, so that the pick's own handlers have run.
+  if (ViewportWidget* viewport = window.Viewport())
+    connect(viewport, &ViewportWidget::FacePicked, this, &GuideFamily::NoteGuide, Qt::QueuedConnection);
 }
 
 QStringList GuideFamily::GuideStripSaid() const {

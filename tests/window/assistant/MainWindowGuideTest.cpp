@@ -197,6 +197,30 @@ class MainWindowGuideTest : public QObject {
     QVERIFY(w.guide().GuideFacts().studySteps.isEmpty());
   }
 
+  // A pick answers with the line as the pick finds the window, not as the guide's last
+  // tick found it: the part that came between is the study's, so the first pick on it
+  // no longer says the study has none.
+  void APickSaysTheLineAsItNowStands() {
+    QTemporaryDir dir;
+    const QString part = QDir(dir.path()).filePath(QStringLiteral("plate.step"));
+    QFile file(part);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n");
+    file.close();
+    MainWindow w;
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
+    w.pages().ShowViewportPage();
+    // No tick comes: only the pick may bring the line up to date.
+    w.guide().guideTimer->stop();
+    w.guide().NoteGuide();
+    QCOMPARE(w.voice().nextStepHint->text(), QStringLiteral("Simulation: no solid in the part"));
+    w.study().studyPanel->SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->Measured(), 20000);
+    QCOMPARE(w.voice().nextStepHint->text(), QStringLiteral("Simulation: no solid in the part"));
+    emit w.viewport->FacePicked(3, 0);
+    QTRY_COMPARE(w.voice().nextStepHint->text(), QStringLiteral("Material: select a body"));
+  }
+
   // The part Getting Started makes goes into the open project: the window says so, on
   // the status line and in the message log.
   void GettingStartedSaysWhereItsPartWent() {
