@@ -184,9 +184,15 @@ class NoticesTest : public QObject {
              qPrintable(rows[1]));
   }
 
-  // Read and done with, the window goes as a dialog does.
-  void EnginesCloseOnEscape() {
-    QPointer<QWidget> window = ShowSeamsWindow(parent.get(), false);
+  // Read and done with, either window goes as a dialog does.
+  void CloseOnEscape_data() {
+    QTest::addColumn<bool>("engines");
+    QTest::newRow("Engines") << true;
+    QTest::newRow("Third-Party Notices") << false;
+  }
+  void CloseOnEscape() {
+    QFETCH(bool, engines);
+    QPointer<QWidget> window = engines ? ShowSeamsWindow(parent.get(), false) : ShowNoticesWindow(parent.get());
     window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(window));
     QTest::keyClick(window, Qt::Key_Escape);
