@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFileSystemWatcher>
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
@@ -22,9 +23,12 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSplitter>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -86,6 +90,24 @@ QColor BandColour(int group) {
 }
 
 QString RecordEnding(const RecordKindWords& kind) { return QStringLiteral(".%1.json").arg(kind.suffix); }
+
+// Records the engine writes that no page of the window opens, named here so that they
+// read as the records they are rather than as settings: the sketch verb's record beside
+// a saved sketch.
+const RecordKindWords& SketchRecordKind() {
+  static const RecordKindWords kind{QStringLiteral("cadsketch"), QStringLiteral("a sketch record"), false};
+  return kind;
+}
+
+// The record kind whose file names end the path, ignoring case, first in the window's
+// order; nothing when the path names no record.
+const RecordKindWords* RecordKindOf(const QString& path, const QList<RecordKindWords>& kinds) {
+  for (const RecordKindWords& record : kinds) {
+    if (path.endsWith(RecordEnding(record), Qt::CaseInsensitive)) return &record;
+  }
+  if (path.endsWith(RecordEnding(SketchRecordKind()), Qt::CaseInsensitive)) return &SketchRecordKind();
+  return nullptr;
+}
 
 // The folder of a relative path: the text before its last "/".
 QString FolderOf(const QString& path) {
@@ -185,13 +207,11 @@ ContentBrowser* ContentBrowser::For(QWidget* widget) {
 
 void ContentBrowser::Classify(const QString& path, const QList<RecordKindWords>& kinds, QString& kind,
                               QString& tag, int& group) {
-  for (const RecordKindWords& record : kinds) {
-    if (path.endsWith(RecordEnding(record), Qt::CaseInsensitive)) {
-      kind = record.phrase;
-      tag = QStringLiteral("REC");
-      group = 1;
-      return;
-    }
+  if (const RecordKindWords* record = RecordKindOf(path, kinds)) {
+    kind = record->phrase;
+    tag = QStringLiteral("REC");
+    group = 1;
+    return;
   }
   const QString lower = path.toLower();
   for (const ByName& row : kByName) {
@@ -257,6 +277,71 @@ QString ContentBrowser::InsideProject(const QString& path, const QString& base) 
 }
 
 void ContentBrowser::ShowProject(const QString& folder, const EngineReply& reply) {
+  ShowProjectKeeping(folder, reply, false);
+}
+
+void ContentBrowser::ShowAgain() {
+  if (projectFolder.isEmpty() || !shownReply) return;
+  staleWhileHidden = false;
+  ShowProjectKeeping(projectFolder, *shownReply, true);
+}
+
+void ContentBrowser::FolderMoved(const QString& from, const QString& to) {
+  if (projectFolder.isEmpty() || QDir::cleanPath(projectFolder) != QDir::cleanPath(from)) return;
+  projectFolder = to;
+  ShowAgain();
+}
+
+void ContentBrowser::SetRewalkWaitMs(int ms) {
+  rewalkWaitMs = ms > 0 ? ms : 300;
+  if (rewalk) rewalk->setInterval(rewalkWaitMs);
+}
+
+void ContentBrowser::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (staleWhileHidden) ShowAgain();
+}
+
+void ContentBrowser::FolderChanged() {
+  if (!isVisible()) {
+    staleWhileHidden = true;
+    return;
+  }
+  ShowAgain();
+}
+
+void ContentBrowser::WatchFolders() {
+  if (!watcher) {
+    watcher = new QFileSystemWatcher(this);
+    rewalk = new QTimer(this);
+    rewalk->setSingleShot(true);
+    rewalk->setInterval(rewalkWaitMs);
+    connect(rewalk, &QTimer::timeout, this, &ContentBrowser::FolderChanged);
+    connect(watcher, &QFileSystemWatcher::directoryChanged, rewalk, qOverload<>(&QTimer::start));
+  }
+  const QStringList watched = watcher->directories();
+  if (!watched.isEmpty()) watcher->removePaths(watched);
+  if (projectFolder.isEmpty() || !QFileInfo(projectFolder).isDir()) return;
+  // The project folder and the folders that hold its files, as many as the machine's
+  // watches allow a window to take without starving others.
+  QStringList folders{projectFolder};
+  QSet<QString> seen;
+  for (const File& file : fileRows) {
+    if (folders.size() >= kWatchedFolders) break;
+    for (QString folder = file.folder; !folder.isEmpty() && !seen.contains(folder); folder = FolderOf(folder)) {
+      seen.insert(folder);
+      if (folders.size() < kWatchedFolders) folders.append(QDir(projectFolder).filePath(folder));
+    }
+  }
+  watcher->addPaths(folders);
+}
+
+void ContentBrowser::ShowProjectKeeping(const QString& folder, const EngineReply& reply, bool keepFolder) {
+  // The folder in view, kept when the same project is shown again and it still holds files.
+  const QTreeWidgetItem* current = keepFolder && fileList->count() > 0 ? folderTree->currentItem() : nullptr;
+  const bool keep = current != nullptr;
+  const QString inView = keep ? current->data(0, Qt::UserRole).toString() : QString();
+  if (&reply != shownReply.get()) shownReply = std::make_shared<const EngineReply>(reply);
   projectFolder = folder;
   fileRows.clear();
   folderTree->clear();
@@ -346,6 +431,17 @@ void ContentBrowser::ShowProject(const QString& folder, const EngineReply& reply
   }
 
   BuildTree();
+  WatchFolders();
+  const auto holdsFiles = [this](const QString& folder) {
+    return std::any_of(fileRows.cbegin(), fileRows.cend(), [&folder](const File& file) { return file.folder == folder; });
+  };
+  if (keep && holdsFiles(inView)) {
+    for (QTreeWidgetItemIterator it(folderTree); *it; ++it) {
+      if ((*it)->data(0, Qt::UserRole).toString() != inView) continue;
+      folderTree->setCurrentItem(*it);
+      return;
+    }
+  }
   OpenLargestFolder();
 }
 
@@ -549,14 +645,13 @@ void ContentBrowser::Activate(QListWidgetItem* tile) {
     saysLine->setText(QStringLiteral("Opening %1").arg(relative));
     return;
   }
-  for (const RecordKindWords& record : recordKinds) {
-    if (!relative.endsWith(RecordEnding(record), Qt::CaseInsensitive)) continue;
-    if (record.opens) {
+  if (const RecordKindWords* record = RecordKindOf(relative, recordKinds)) {
+    if (record->opens) {
       emit RecordRequested(path);
       saysLine->setText(QStringLiteral("Opening %1").arg(relative));
     } else {
       emit EditRequested(path);
-      saysLine->setText(QStringLiteral("Opening %1 in the editor (%2)").arg(relative, record.phrase));
+      saysLine->setText(QStringLiteral("Opening %1 in the editor (%2)").arg(relative, record->phrase));
     }
     return;
   }

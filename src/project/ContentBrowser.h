@@ -17,10 +17,14 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 struct EngineReply;
+class QFileSystemWatcher;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QTimer;
 class QTreeWidget;
 
 class ContentBrowser : public QWidget {
@@ -43,6 +47,8 @@ class ContentBrowser : public QWidget {
   // The walk of the project folder stops at this many paths and this folder depth.
   static constexpr int kWalkCap = 20000;
   static constexpr int kWalkDepth = 13;
+  // At most this many of the project's folders are watched for files written.
+  static constexpr int kWatchedFolders = 256;
   // Settings files larger than this are not looked into.
   static constexpr qint64 kLookLimit = 4194304;
   // Tile data roles: the relative path, then the kind word.
@@ -67,6 +73,15 @@ class ContentBrowser : public QWidget {
   static void WalkDisk(const QString& folder, const QString& prefix, QStringList& found, int depth);
 
   void ShowProject(const QString& folder, const EngineReply& reply);
+  // The project shown again as its folder now stands on disk, with the engine's last
+  // list: files written since appear, files gone leave. The folder in view stays in
+  // view while it still holds files.
+  void ShowAgain();
+  // The project's folder was renamed: the browser shows it under its new name.
+  void FolderMoved(const QString& from, const QString& to);
+  // How long the browser waits after a change on disk before it walks again, so that
+  // a run writing many files is walked once (300 ms unless a test shortens it).
+  void SetRewalkWaitMs(int ms);
   QStringList PickedFiles() const;
   void Activate(QListWidgetItem* tile);
   void BuildTree();
@@ -83,6 +98,9 @@ class ContentBrowser : public QWidget {
   QList<File> fileRows;
   QString countLine;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  signals:
   void BuildRequested(const QString& path);
   void OpenRequested(const QString& path);
@@ -97,4 +115,16 @@ class ContentBrowser : public QWidget {
   // The path relative to the project folder when it resolves inside it; empty when
   // it does not.
   QString InsideProject(const QString& path, const QString& base) const;
+  void ShowProjectKeeping(const QString& folder, const EngineReply& reply, bool keepFolder);
+  // Watches the project folder and its folders for files written or removed.
+  void WatchFolders();
+  void FolderChanged();
+
+  // The engine's list the project was last shown with, for showing it again.
+  std::shared_ptr<const EngineReply> shownReply;
+  QFileSystemWatcher* watcher = nullptr;
+  QTimer* rewalk = nullptr;
+  int rewalkWaitMs = 300;
+  // A change seen while the browser was hidden: it walks again when shown.
+  bool staleWhileHidden = false;
 };

@@ -88,6 +88,7 @@ class ContentBrowserTest : public QObject {
     QTest::newRow("record without opener") << "x.caddraw.json" << "a drawing record" << "REC" << 1;
     QTest::newRow("settings") << "conf.json" << "a settings file" << "CFG" << 5;
     QTest::newRow("sketch") << "Sketch1.sketch.json" << "a sketch" << "SKT" << 0;
+    QTest::newRow("sketch record") << "Sketch1.cadsketch.json" << "a sketch record" << "REC" << 1;
     QTest::newRow("note in capitals") << "NOTES.MD" << "a note" << "TXT" << 5;
     QTest::newRow("gz") << "archive.tar.gz" << "a file" << "GZ" << 5;
     QTest::newRow("long suffix") << "long.extension" << "a file" << "EXTE" << 5;
@@ -165,6 +166,65 @@ class ContentBrowserTest : public QObject {
     QVERIFY(RowOf(browser, "parts/b.stl")->state.isEmpty());
     QCOMPARE(browser.countLine, QStringLiteral("files  6        named by the engine  8  of  10 counted        with a "
                                                "recorded status  3        not in the engine's list  2"));
+  }
+
+  // A new project's folder is shown empty; what a save writes into it afterwards is
+  // shown as it is written, and the folder is followed when the save renames it.
+  void ShowsFilesAsTheyAreWritten() {
+    QTemporaryDir dir;
+    const QString root = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(root));
+    ContentBrowser browser(nullptr, nullptr);
+    browser.recordKinds = RecordKindTable();
+    browser.SetRewalkWaitMs(10);
+    browser.show();
+    browser.ShowProject(root, Reply({}, {}));
+    QCOMPARE(browser.saysLine->text(), QStringLiteral("Folder is empty        files  0        named by the engine  0"));
+
+    Touch(root, "Part1.step");
+    Touch(root, "Untitled.keskproj.json");
+    QTRY_COMPARE(browser.saysLine->text(),
+                 QStringLiteral("files  2        named by the engine  0        not in the engine's list  2"));
+    QCOMPARE(browser.whereLine->text(), QStringLiteral("Untitled  -  2 files"));
+    QVERIFY(Tile(browser, "Part1.step"));
+    QCOMPARE(RowOf(browser, "Untitled.keskproj.json")->kind, QStringLiteral("a Kesk project"));
+
+    const QString renamed = dir.filePath("Plate");
+    QVERIFY(QDir().rename(root, renamed));
+    browser.FolderMoved(root, renamed);
+    QCOMPARE(browser.projectFolder, renamed);
+    QCOMPARE(browser.whereLine->text(), QStringLiteral("Plate  -  2 files"));
+    QFile::remove(QDir(renamed).filePath("Part1.step"));
+    QTRY_COMPARE(browser.whereLine->text(), QStringLiteral("Plate  -  1 files"));
+    QVERIFY(!Tile(browser, "Part1.step"));
+  }
+
+  // Shown again, the project keeps what the engine said of its files and the folder the
+  // person is looking at; a change while the browser is hidden is walked when it shows.
+  void ShowsAgainKeepingTheEnginesWordsAndTheFolderInView() {
+    QTemporaryDir dir;
+    const QString root = dir.filePath("site");
+    Touch(root, "parts/a.step");
+    Touch(root, "notes.md");
+    ContentBrowser browser(nullptr, nullptr);
+    browser.SetRewalkWaitMs(10);
+    browser.show();
+    browser.ShowProject(root, Reply({Row("parts/a.step", "current", "as built")}, {}));
+    QCOMPARE(browser.whereLine->text(), QStringLiteral("parts  -  1 files"));
+    ChooseFolder(browser, QString());
+    QCOMPARE(browser.whereLine->text(), QStringLiteral("site  -  1 files"));
+
+    Touch(root, "parts/b.step");
+    QTRY_VERIFY(RowOf(browser, "parts/b.step"));
+    QCOMPARE(browser.whereLine->text(), QStringLiteral("site  -  1 files"));
+    QCOMPARE(RowOf(browser, "parts/a.step")->state, QStringLiteral("current"));
+    QCOMPARE(RowOf(browser, "parts/a.step")->why, QStringLiteral("as built"));
+    QVERIFY(RowOf(browser, "parts/b.step")->state.isEmpty());
+
+    browser.hide();
+    Touch(root, "parts/c.step");
+    browser.show();
+    QTRY_VERIFY(RowOf(browser, "parts/c.step"));
   }
 
   void CountsOnlyWhatApplies() {
@@ -301,6 +361,9 @@ class ContentBrowserTest : public QObject {
     QTest::newRow("record") << "r.CADBUILD.json" << "record" << "Opening r.CADBUILD.json";
     QTest::newRow("record without opener") << "d.caddraw.json" << "edit"
                                            << "Opening d.caddraw.json in the editor (a drawing record)";
+    // The sketch verb's record holds JSON as a spec does, and is the record it is.
+    QTest::newRow("sketch record") << "Sketch1.cadsketch.json" << "edit"
+                                   << "Opening Sketch1.cadsketch.json in the editor (a sketch record)";
     QTest::newRow("yaml") << "c.yaml" << "edit" << "Opening c.yaml in the editor";
     QTest::newRow("note in capitals") << "NOTES.MD" << "" << "NOTES.MD  a note  -  cannot be opened";
     QTest::newRow("solid") << "s.step" << "" << "s.step  a solid  -  cannot be opened";

@@ -103,12 +103,15 @@ void VoiceFamily::TipOnInfoLine(const QString& sentence, const QString& tip) {
 }
 
 void VoiceFamily::NameOnInfoLine(const QString& sentence, const QStringList& names) {
-  infoLineNamesFor = sentence;
+  // Known by the line as the info line shows it: reworded, and its first line only.
+  const QString said = WindowWords(sentence);
+  const QString first = said.section(QLatin1Char('\n'), 0, 0);
+  infoLineNamesFor = first;
   infoLineNames = names;
-  if (!infoLine || infoLineSaid != sentence) return;
+  if (!infoLine || infoLineSaid != first) return;
   // Shown already without its names: the line is worked out again.
   shownText = QString();
-  ShowOnInfoLine(sentence);
+  ShowOnInfoLine(first);
 }
 
 void VoiceFamily::HoldOnInfoLine(const QString& text) {

@@ -12,6 +12,7 @@
 #include "forms/SpecActions.h"
 #include "help/FirstRunPage.h"
 #include "media/MediaPanel.h"
+#include "project/ContentBrowser.h"
 #include "project/SpecEditor.h"
 #include "projectfiles/Project.h"
 #include "render/RenderPanel.h"
@@ -120,6 +121,9 @@ void DocumentsAnswers::ProjectFolderMoved(const QString& from, const QString& to
   // The Assist page reads the project's folder anew, keeping what it holds now.
   const AssistPage* page = window.assistSide().assistLater.page.Made();
   window.assistSide().assistLater.Read(to, page ? page->SaveState() : window.project().workingSet.assist);
+  // The Content browser shows the renamed folder at once, not the old one gone empty
+  // until the engine has listed the new one.
+  if (auto* browser = window.findChild<ContentBrowser*>()) browser->FolderMoved(from, to);
   window.runs().ReadProjectFolders(nullptr);
 }
 void DocumentsAnswers::SaveHandPart(std::function<void(bool keptWhole)> then) {

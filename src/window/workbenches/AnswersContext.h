@@ -6,6 +6,7 @@
 // WorkbenchesAnswers answers it from the window; a test answers it with a fake.
 
 #include <QString>
+#include <QStringList>
 
 class DocumentsFamily;
 class ImportSheet;
@@ -31,6 +32,9 @@ class AnswersContext {
 
   virtual void SayEngine(const QString& text, bool warning) = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
+  // The names in sentence that are the person's own (a file they chose), read on the
+  // info line as plain words rather than cut away as machinery.
+  virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
   virtual void RefreshStatus() = 0;
   // The window's ProjectLoaded: what it shows has settled.
   virtual void NoteProjectLoaded() = 0;

@@ -90,7 +90,11 @@ void AnswersFamily::TookImport(const EngineReply& reply, const QFileInfo& file) 
   const QString title = QStringLiteral("Import of %1").arg(file.fileName());
   if (!reply.ran || reply.exitCode != 0) {
     ImportCloseItsTab(window, file.absoluteFilePath());
-    window.SayRefused(title, reply.sentence());
+    // The engine says which file it could not read and why; the file's name is the
+    // person's own word, so the info line keeps it and the why after it.
+    const QString sentence = reply.sentence();
+    window.NameOnInfoLine(sentence, {file.absoluteFilePath(), file.fileName()});
+    window.SayRefused(title, sentence);
     window.NoteProjectLoaded();
     return;
   }

@@ -150,6 +150,9 @@ bool WorkbenchesAnswers::ExportResultVideo(QString& reason) { return window.resu
 QMainWindow& WorkbenchesAnswers::Host() { return shared.Host(); }
 void WorkbenchesAnswers::SayEngine(const QString& text, bool warning) { shared.SayEngine(text, warning); }
 void WorkbenchesAnswers::SayRefused(const QString& what, const QString& reason) { shared.SayRefused(what, reason); }
+void WorkbenchesAnswers::NameOnInfoLine(const QString& sentence, const QStringList& names) {
+  shared.NameOnInfoLine(sentence, names);
+}
 void WorkbenchesAnswers::ShowOnInfoLine(const QString& text) { shared.ShowOnInfoLine(text); }
 void WorkbenchesAnswers::RefreshStatus() { shared.RefreshStatus(); }
 ViewportWidget* WorkbenchesAnswers::Viewport() const { return shared.Viewport(); }

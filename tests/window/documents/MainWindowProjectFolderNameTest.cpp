@@ -5,6 +5,7 @@
 
 #include "KeskTest.h"
 
+#include "project/ContentBrowser.h"
 #include "projectfiles/Project.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/documents/ExportFamily.h"
@@ -26,6 +27,13 @@ namespace {
 bool FolderNameWrite(const QString& path, const QByteArray& bytes) {
   QFile file(path);
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The files the Content browser lists, by their paths in the project.
+QStringList FolderNameListed(const ContentBrowser& browser) {
+  QStringList paths;
+  for (const ContentBrowser::File& file : browser.fileRows) paths << file.path;
+  return paths;
 }
 
 QByteArray FolderNameRead(const QString& path) {
@@ -68,6 +76,12 @@ class MainWindowProjectFolderNameTest : public QObject {
     }
     MainWindow window;
     window.nobodyHere = true;
+    // The Content dock in view, as a person looking at the project's files has it.
+    window.show();
+    window.contentDock->show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* browser = window.findChild<ContentBrowser*>();
+    QVERIFY(browser);
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     window.projectLife().LoadProject(start);
     QVERIFY(loaded.wait(20000));
@@ -90,6 +104,11 @@ class MainWindowProjectFolderNameTest : public QObject {
     QVERIFY(QFileInfo(QDir(now).filePath(QFileInfo(first).fileName())).isFile());
     QCOMPARE(QFileInfo::exists(start), folder == becomes);
     QCOMPARE(window.lastMessage, QString("Saved Plate.keskproj.json"));
+    // The Content browser lists what the save wrote, in the folder as it is now.
+    QTRY_VERIFY_WITH_TIMEOUT(browser->projectFolder == now &&
+                                 FolderNameListed(*browser).contains(QStringLiteral("Plate.keskproj.json")),
+                             20000);
+    QVERIFY(FolderNameListed(*browser).contains(QFileInfo(first).fileName()));
     // The project file names the part's files where they are now.
     Project saved;
     QVERIFY2(saved.Read(file, why), qPrintable(why));

@@ -377,7 +377,8 @@ class MainWindowMenusFileTest : public QObject {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("said");
     QTest::newRow("refused by the engine") << QByteArray("solid broken\nendsolid broken\n")
-                                           << "cannot read corrupt.stl as STL";
+                                           << "cad import cannot read corrupt.stl as STL: it is too short to be a "
+                                              "binary STL and does not read as an ASCII one";
     QByteArray facets = "solid broken\n";
     for (int i = 0; i < 30; ++i) facets += "facet normal 0 0 1\n";
     facets += "endsolid broken\n";
@@ -414,6 +415,8 @@ class MainWindowMenusFileTest : public QObject {
     w.answers().ImportFile(mesh);
     QTRY_VERIFY(loaded.count() > 0);
     QVERIFY2(w.lastMessage.contains(said), qPrintable(w.lastMessage));
+    // The info line says it whole: which file could not be read, and why.
+    QCOMPARE(w.voice().personText, said);
     QVERIFY(w.voice().lastWarning);
     QCOMPARE(MenusFileTreeRows(w), tree);
     // The refusal is said where the import was asked, on the info line and in Messages:

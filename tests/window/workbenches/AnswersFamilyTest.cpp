@@ -36,6 +36,7 @@ class AnswersFake final : public AnswersContext {
   void SayRefused(const QString& what, const QString& reason) override {
     said << "refused\t" + what + "\t" + reason;
   }
+  void NameOnInfoLine(const QString&, const QStringList&) override {}
   void RefreshStatus() override {}
   void NoteProjectLoaded() override { ++settled; }
   QString Ellipsised(const QString& text, int) const override { return text; }
