@@ -65,15 +65,16 @@ void SetWaitMs(int ms) { NoticesWaitMs() = ms > 0 ? ms : kNoticesDefaultMs; }
 QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   QWidget* window = NewHelpWindow(parent, QStringLiteral("SeamsWindow"), QStringLiteral("Kesk  -  Engines"), 1040, 480);
   auto* layout = static_cast<QVBoxLayout*>(window->layout());
-  const Kernel::Said said = Kernel::LastSaid();
+  const KernelNote note = Kernel::Now();
   const auto shown = [forEvidence](const QString& path) { return forEvidence ? PathForEvidence(path) : path; };
-  const QString cli = Engine::Locate();
 
-  // The engine drives its own tools (the CAD kernel, the mesher, the solver, Blender) and
-  // names them in its records; the window lists what it runs itself and what it was told.
-  auto* heading = new QLabel(cli.isEmpty() ? QStringLiteral("engine  none found, so no verb runs")
-                                           : QStringLiteral("engine  %1").arg(shown(cli)),
-                             window);
+  QString kernelName;
+  if (note.pointed)
+    kernelName = note.pointedAt;
+  else if (!note.placesHere.isEmpty())
+    kernelName = note.placesHere.first();
+  if (!kernelName.isEmpty()) kernelName = shown(kernelName);
+  auto* heading = new QLabel(note.Headline(kernelName), window);
   heading->setObjectName(QStringLiteral("SeamsHeading"));
   heading->setTextFormat(Qt::PlainText);
   heading->setWordWrap(true);
@@ -89,6 +90,7 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   tree->setRootIsDecorated(false);
   layout->addWidget(tree, 1);
 
+  const QString cli = Engine::Locate();
   if (!cli.isEmpty())
     Row(tree, QStringLiteral("the Kesk command line"), shown(cli),
         QStringLiteral("beside this binary first, then the source tree above it; Engine::Locate"), kSeamMuted);
@@ -104,20 +106,43 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
     Row(tree, QStringLiteral("the folder verbs run in"), QStringLiteral("None"),
         QStringLiteral("no project open; a verb would run in this window's own start folder"), kSeamMuted);
 
+  const QString pointedSeam = QStringLiteral("the CAD kernel, pointed at");
+  if (note.pointed && note.pointedIsFile)
+    Row(tree, pointedSeam, shown(note.pointedAt),
+        QStringLiteral("KESK_FREECAD is set in this window's environment and this window passes it through"), kSeamMuted);
+  else if (note.pointed)
+    Row(tree, pointedSeam, shown(note.pointedAt),
+        QStringLiteral("KESK_FREECAD is set here and there is no file there; the engine refuses a kernel it cannot find"),
+        kSeamAlarm);
+  else
+    Row(tree, pointedSeam, QStringLiteral("nothing"),
+        QStringLiteral("KESK_FREECAD is not set here and this window does not set it; the engine uses its own lookup"),
+        kSeamMuted);
+
+  // The places are shown as they are even for evidence: they are the engine's fixed list.
+  for (const QString& place : note.places) {
+    if (note.placesHere.contains(place))
+      Row(tree, QStringLiteral("a place the engine looks"), place,
+          QStringLiteral("on this machine. cadkernel tries freecadcmd on PATH first, then this list in order"), kSeamLight);
+    else
+      Row(tree, QStringLiteral("a place the engine looks"), place, QStringLiteral("not on this machine"), kSeamMuted);
+  }
+
   const QString ranSeam = QStringLiteral("the kernel that ran");
-  if (said.engineSaid.isEmpty())
+  if (note.engineSaid.isEmpty())
     Row(tree, ranSeam, QStringLiteral("nothing has run yet"),
         QStringLiteral("no cad verb has run here, so no kernel has signed anything"), kSeamMuted);
-  else if (!said.fromRecord.isEmpty())
-    Row(tree, ranSeam, said.engineSaid,
+  else if (!note.fromRecord.isEmpty())
+    Row(tree, ranSeam, note.engineSaid,
         QStringLiteral("the engine's own words, out of the record %1 that %2 wrote")
-            .arg(QFileInfo(said.fromRecord).fileName(), said.byVerb),
+            .arg(QFileInfo(note.fromRecord).fileName(), note.byVerb),
         kSeamLight);
   else
-    Row(tree, ranSeam, said.engineSaid,
-        QStringLiteral("the engine's own words out of what %1 printed; that verb writes no record").arg(said.byVerb),
+    Row(tree, ranSeam, note.engineSaid,
+        QStringLiteral("the engine's own words out of what %1 printed; that verb writes no record").arg(note.byVerb),
         kSeamLight);
 
+  // Read now, not from the note: the viewport may have painted since the note's inputs.
   const Kernel::Drawing drawing = Kernel::LastDrawing();
   const QString driverSeam = QStringLiteral("the graphics driver");
   if (drawing.said.isEmpty())

@@ -7,9 +7,8 @@
 class QWidget;
 
 // Builds, fills and shows a new Engines window over parent and returns it. It is a
-// snapshot: nothing in it updates afterwards, and Escape closes it. With forEvidence the
-// command line, in the heading and its row, and the folder are shown through
-// PathForEvidence.
+// snapshot: nothing in it updates afterwards. With forEvidence the kernel's name and
+// the command line, folder and pointed kernel are shown through PathForEvidence.
 QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence);
 
 // Builds and shows a new notices window over parent, starts the engine's "notices"

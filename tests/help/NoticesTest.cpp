@@ -83,9 +83,10 @@ class NoticesTest : public QObject {
     QTRY_COMPARE(Engine::VerbsRunning(), 0);
   }
 
-  // Nothing known yet: no command line, no project, no run, no paint.
+  // Nothing known yet: no command line, no project, no kernel, no place, no run, no paint.
   // Runs first: no other case of the class has noted a kernel's words yet.
   void EnginesWithNothingKnown() {
+    SeamsPlaces at;
     Engine::Internal::SetProgramFolder(noEngine.path());
     Kernel::NoteDrawing(QString(), QString());
     QWidget* window = ShowSeamsWindow(parent.get(), false);
@@ -96,7 +97,7 @@ class NoticesTest : public QObject {
     QCOMPARE(window->size(), QSize(1040, 480));
     QCOMPARE(window->layout()->contentsMargins(), QMargins(12, 12, 12, 12));
     QCOMPARE(window->layout()->spacing(), 8);
-    QCOMPARE(SeamsHeading(window), QStringLiteral("engine  none found, so no verb runs"));
+    QCOMPARE(SeamsHeading(window), QStringLiteral("kernel  none found"));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("SeamsHeading"))->styleSheet(), QStringLiteral("color: #c8c8c8;"));
     auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
     QCOMPARE(KeskTest::HandIdOf(tree), QStringLiteral("seams.rows"));
@@ -105,23 +106,26 @@ class NoticesTest : public QObject {
     QCOMPARE(tree->header()->sectionResizeMode(0), QHeaderView::ResizeToContents);
     QCOMPARE(tree->header()->sectionResizeMode(1), QHeaderView::ResizeToContents);
     QCOMPARE(tree->header()->sectionResizeMode(2), QHeaderView::Stretch);
-    const QStringList expected{
+    QStringList expected{
         "the Kesk command line | Not found | beside this binary, then a source tree above it; neither had one, so no "
         "verb runs | " + kSeamsAlarm,
         "the folder verbs run in | None | no project open; a verb would run in this window's own start folder | " +
             kSeamsMuted,
-        "the kernel that ran | nothing has run yet | no cad verb has run here, so no kernel has signed "
-        "anything | " + kSeamsMuted,
-        "the graphics driver | not measured yet | the viewport has not painted yet, so nothing has been asked; "
-        "empty is not an answer of nothing | " + kSeamsMuted};
+        "the CAD kernel, pointed at | nothing | KESK_FREECAD is not set here and this window does not set it; the "
+        "engine uses its own lookup | " + kSeamsMuted};
+    for (const QString& place : at.places)
+      expected << "a place the engine looks | " + place + " | not on this machine | " + kSeamsMuted;
+    expected << "the kernel that ran | nothing has run yet | no cad verb has run here, so no kernel has signed "
+                "anything | " + kSeamsMuted
+             << "the graphics driver | not measured yet | the viewport has not painted yet, so nothing has been asked; "
+                "empty is not an answer of nothing | " + kSeamsMuted;
     QCOMPARE(SeamsRows(window), expected);
     // Only the decided-by text is coloured.
     QCOMPARE(tree->topLevelItem(0)->foreground(1), QBrush());
   }
 
-  // What is known colours its row: the engine beside the tests, a project, the engine's
-  // words out of a record and a refused context. A FreeCAD program pointed at or lying
-  // where one is looked for is no seam of this system and is not listed.
+  // What is known colours its row: the engine beside the tests, a project, a kernel file,
+  // two places here, the engine's words out of a record and a refused context.
   void EnginesWithAllKnown() {
     SeamsPlaces at;
     at.Make(1);
@@ -129,62 +133,89 @@ class NoticesTest : public QObject {
     QTemporaryDir project;
     Engine::SetProjectRoot(project.path());
     qputenv("KESK_FREECAD", QFile::encodeName(at.places[3]));
-    Kernel::NoteAnswer(QStringLiteral("Open CASCADE 7.6.3"), project.filePath("parts/bracket.cadbuild.json"),
+    Kernel::NoteAnswer(QStringLiteral("FreeCAD 1.0.2"), project.filePath("parts/bracket.cadpart.json"),
                        QStringLiteral("cad build"));
     const QString refusal = QStringLiteral("The viewport cannot draw: OpenGL 2.1 was granted, and it needs 3.3 core. "
                                            "Update the graphics driver, or start the window on a machine that has it.");
     Kernel::NoteDrawing(QStringLiteral("OpenGL asked for 3.3 core, granted 2.1"), refusal);
     QWidget* window = ShowSeamsWindow(parent.get(), false);
-    QVERIFY(!Engine::Locate().isEmpty());
-    QCOMPARE(SeamsHeading(window), "engine  " + Engine::Locate());
+    QCOMPARE(SeamsHeading(window), "kernel  " + at.places[3] + ", from KESK_FREECAD");
     const QStringList rows = SeamsRows(window);
-    QCOMPARE(rows, (QStringList{
-                       "the Kesk command line | " + Engine::Locate() +
-                           " | beside this binary first, then the source tree above it; Engine::Locate | " + kSeamsMuted,
-                       "the folder verbs run in | " + project.path() + " | the open project's own directory | " +
-                           kSeamsMuted,
-                       "the kernel that ran | Open CASCADE 7.6.3 | the engine's own words, out of the record "
-                       "bracket.cadbuild.json that cad build wrote | " + kSeamsLight,
-                       "the graphics driver | OpenGL asked for 3.3 core, granted 2.1 | " + refusal + " | " + kSeamsAlarm,
-                   }));
+    QCOMPARE(rows.size(), 10);
+    QCOMPARE(rows[0], "the Kesk command line | " + Engine::Locate() +
+                          " | beside this binary first, then the source tree above it; Engine::Locate | " + kSeamsMuted);
+    QVERIFY(!Engine::Locate().isEmpty());
+    QCOMPARE(rows[1], "the folder verbs run in | " + project.path() + " | the open project's own directory | " + kSeamsMuted);
+    QCOMPARE(rows[2], "the CAD kernel, pointed at | " + at.places[3] +
+                          " | KESK_FREECAD is set in this window's environment and this window passes it through | " +
+                          kSeamsMuted);
+    for (int i = 0; i < 5; ++i) {
+      const bool here = i == 1 || i == 3;
+      QCOMPARE(rows[3 + i], "a place the engine looks | " + at.places[i] + " | " +
+                                (here ? "on this machine. cadkernel tries freecadcmd on PATH first, then this list in "
+                                        "order | " + kSeamsLight
+                                      : "not on this machine | " + kSeamsMuted));
+    }
+    QCOMPARE(rows[8], "the kernel that ran | FreeCAD 1.0.2 | the engine's own words, out of the record "
+                      "bracket.cadpart.json that cad build wrote | " + kSeamsLight);
+    QCOMPARE(rows[9], "the graphics driver | OpenGL asked for 3.3 core, granted 2.1 | " + refusal + " | " + kSeamsAlarm);
     // A long reason is read in full from its tooltip, as is the value beside it.
     auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
-    QCOMPARE(tree->topLevelItem(3)->toolTip(2), refusal);
-    QCOMPARE(tree->topLevelItem(3)->toolTip(1), QStringLiteral("OpenGL asked for 3.3 core, granted 2.1"));
-    QCOMPARE(tree->topLevelItem(3)->toolTip(0), QString());
+    QCOMPARE(tree->topLevelItem(9)->toolTip(2), refusal);
+    QCOMPARE(tree->topLevelItem(9)->toolTip(1), QStringLiteral("OpenGL asked for 3.3 core, granted 2.1"));
+    QCOMPARE(tree->topLevelItem(9)->toolTip(0), QString());
 
     // Words the engine printed without a record, and a context that draws.
-    Kernel::NoteAnswer(QStringLiteral("Kesk stand-in engine"), QString(), QStringLiteral("the part open on the kernel"));
+    Kernel::NoteAnswer(QStringLiteral("FreeCAD 1.0.2"), QString(), QStringLiteral("the part open on the kernel"));
     Kernel::NoteDrawing(QStringLiteral("OpenGL asked for 3.3 core, granted 4.5 core"), QString());
+    qunsetenv("KESK_FREECAD");
     QWidget* again = ShowSeamsWindow(parent.get(), false);
     QVERIFY(again != window);
+    QCOMPARE(SeamsHeading(again), "kernel  " + at.places[1] + ", found by the engine's own lookup");
     const QStringList later = SeamsRows(again);
-    QCOMPARE(later[2], "the kernel that ran | Kesk stand-in engine | the engine's own words out of what the part open "
-                       "on the kernel printed; that verb writes no record | " + kSeamsLight);
-    QCOMPARE(later[3], "the graphics driver | OpenGL asked for 3.3 core, granted 4.5 core | read off the context "
+    QCOMPARE(later[8], "the kernel that ran | FreeCAD 1.0.2 | the engine's own words out of what the part open on "
+                       "the kernel printed; that verb writes no record | " + kSeamsLight);
+    QCOMPARE(later[9], "the graphics driver | OpenGL asked for 3.3 core, granted 4.5 core | read off the context "
                        "granted at the viewport's first paint, not what was asked for | " + kSeamsLight);
     // The first window is a snapshot and stays as it was.
     QCOMPARE(SeamsRows(window), rows);
   }
 
-  // For evidence, the command line inside the open project is shown relative to it, in
-  // the heading and its row, and the project through the same rule.
+  void EnginesPointedAtAFolder() {
+    SeamsPlaces at;
+    QTemporaryDir folder;
+    qputenv("KESK_FREECAD", QFile::encodeName(folder.path()));
+    QWidget* window = ShowSeamsWindow(parent.get(), false);
+    QCOMPARE(SeamsHeading(window), "kernel  " + folder.path() + ", from KESK_FREECAD, and there is no file there");
+    QCOMPARE(SeamsRows(window)[2], "the CAD kernel, pointed at | " + folder.path() +
+                                       " | KESK_FREECAD is set here and there is no file there; the engine refuses a "
+                                       "kernel it cannot find | " + kSeamsAlarm);
+  }
+
+  // For evidence, the command line inside the open project is shown relative to it, the
+  // project and pointed kernel through the same rule; the places stay full paths.
   void EnginesForEvidence() {
+    SeamsPlaces at;
+    at.Make(0);
     QTemporaryDir project;
     QVERIFY(QDir().mkpath(project.filePath("Engine")));
     QVERIFY(QFile::copy(Engine::Locate(), project.filePath("Engine/kesk")));
     QFile(project.filePath("Engine/kesk")).setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     Engine::Internal::SetProgramFolder(project.path());
     Engine::SetProjectRoot(project.path());
+    const QString pointed = QDir::homePath() + QStringLiteral("/FreeCAD/bin/freecadcmd");
+    qputenv("KESK_FREECAD", QFile::encodeName(pointed));
     QWidget* window = ShowSeamsWindow(parent.get(), true);
-    QCOMPARE(SeamsHeading(window), QStringLiteral("engine  Engine/kesk"));
+    const QString home = QStringLiteral("freecadcmd (somewhere under this machine's home directory)");
+    QCOMPARE(SeamsHeading(window), "kernel  " + home + ", from KESK_FREECAD, and there is no file there");
     const QStringList rows = SeamsRows(window);
     QVERIFY2(rows[0].startsWith(QStringLiteral("the Kesk command line | Engine/kesk | ")), qPrintable(rows[0]));
-    QVERIFY2(rows[1].startsWith("the folder verbs run in | " + PathForEvidence(project.path()) + " | "),
-             qPrintable(rows[1]));
+    QVERIFY2(rows[1].startsWith("the folder verbs run in | " + project.path() + " | "), qPrintable(rows[1]));
+    QVERIFY2(rows[2].startsWith("the CAD kernel, pointed at | " + home + " | "), qPrintable(rows[2]));
+    QVERIFY2(rows[3].startsWith("a place the engine looks | " + at.places[0] + " | on this machine"), qPrintable(rows[3]));
   }
 
-  // Read and done with, either window goes as a dialog does.
+  // Both windows are opened to be read, and close on Escape as a dialog does.
   void CloseOnEscape_data() {
     QTest::addColumn<bool>("engines");
     QTest::newRow("Engines") << true;

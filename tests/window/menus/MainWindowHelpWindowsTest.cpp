@@ -29,10 +29,7 @@ QList<QWidget*> EnginesWindowsOf(MainWindow& w, const QString& name) {
 
 QTreeWidgetItem* EnginesDriverRow(QWidget* window) {
   auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
-  const int rows = tree ? tree->topLevelItemCount() : 0;
-  return rows > 0 && tree->topLevelItem(rows - 1)->text(0) == QLatin1String("the graphics driver")
-             ? tree->topLevelItem(rows - 1)
-             : nullptr;
+  return tree && tree->topLevelItemCount() == 10 ? tree->topLevelItem(9) : nullptr;
 }
 
 }  // namespace
