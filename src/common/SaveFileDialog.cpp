@@ -2,6 +2,9 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 
 QString WithFilterSuffix(const QString& path, const QString& filter) {
@@ -23,10 +26,46 @@ QString WithFilterSuffix(const QString& path, const QString& filter) {
   return path;
 }
 
+QString SaveNameTooLong(const QString& typed, const QString& filter) {
+  const QString name = QFileInfo(WithFilterSuffix(typed.trimmed(), filter)).fileName();
+  const qsizetype bytes = name.toUtf8().size();
+  if (bytes <= kMostFileNameBytes) return QString();
+  return QStringLiteral("A file name holds at most %1 bytes, and this one holds %2 with its ending: shorten it to save.")
+      .arg(QString::number(kMostFileNameBytes), QString::number(bytes));
+}
+
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
                         QFileDialog::Options options) {
-  QString chosen;
-  const QString path = QFileDialog::getSaveFileName(parent, caption, start, filter, &chosen, options);
+  // The dialog's own: as QFileDialog::getSaveFileName makes it, with a line under it that
+  // says why Save is greyed when the name typed is longer than a file name can be. The
+  // dialog greys Save for such a name and says nothing; a desktop's own dialog, where one
+  // is used, has no such line to add and says so in its own way.
+  QFileDialog dialog(parent, caption, start, filter);
+  dialog.setObjectName(QStringLiteral("SaveFileDialog"));
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setOptions(options);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+  auto* typed = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+  if (grid && typed) {
+    auto* note = new QLabel(&dialog);
+    note->setObjectName(QStringLiteral("SaveNameNote"));
+    note->setTextFormat(Qt::PlainText);
+    note->setWordWrap(true);
+    note->hide();
+    grid->addWidget(note, grid->rowCount(), 0, 1, grid->columnCount());
+    auto noteName = [&dialog, typed, note] {
+      const QString why = SaveNameTooLong(typed->text(), dialog.selectedNameFilter());
+      note->setText(why);
+      note->setVisible(!why.isEmpty());
+    };
+    QObject::connect(typed, &QLineEdit::textChanged, note, noteName);
+    QObject::connect(&dialog, &QFileDialog::filterSelected, note, noteName);
+    noteName();
+  }
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  const QString path = dialog.selectedFiles().constFirst();
+  const QString chosen = dialog.selectedNameFilter();
   // A filter list of one: the dialog may leave chosen empty when nothing was changed.
   return WithFilterSuffix(path, chosen.isEmpty() ? filter.section(QStringLiteral(";;"), 0, 0) : chosen);
 }

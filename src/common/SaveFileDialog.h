@@ -12,7 +12,14 @@
 // ending ("All Files (*)") or the path is empty.
 QString WithFilterSuffix(const QString& path, const QString& filter);
 
+// The most bytes one file name holds on the disks the window writes to.
+constexpr qsizetype kMostFileNameBytes = 255;
+
+// Why the name typed cannot be saved, with the ending the filter gives it, as the save
+// dialog says under its name box: empty while it fits in one file name.
+QString SaveNameTooLong(const QString& typed, const QString& filter);
+
 // QFileDialog::getSaveFileName with the chosen filter's ending given as above; empty when
-// cancelled.
+// cancelled. The dialog says why its Save is greyed for a name too long to be a file's.
 QString AskSaveFileName(QWidget* parent, const QString& caption, const QString& start, const QString& filter,
                         QFileDialog::Options options = QFileDialog::Options());

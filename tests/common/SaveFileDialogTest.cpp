@@ -2,7 +2,15 @@
 
 #include "common/SaveFileDialog.h"
 
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 class SaveFileDialogTest : public QObject {
   Q_OBJECT
@@ -30,6 +38,54 @@ class SaveFileDialogTest : public QObject {
     QFETCH(QString, filter);
     QFETCH(QString, saved);
     QCOMPARE(WithFilterSuffix(typed, filter), saved);
+  }
+
+  // A name longer than a file name can be, its ending counted, is said under the name box
+  // of the save dialog, which greys Save for it; a name that fits says nothing and is
+  // saved with its ending.
+  void ANameTooLongIsSaid_data() {
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("said");
+    const QString why = "A file name holds at most 255 bytes, and this one holds %1 with its ending: shorten it to save.";
+    QTest::newRow("294 characters") << 294 << why.arg(308);
+    QTest::newRow("one byte over with its ending") << 242 << why.arg(256);
+    QTest::newRow("255 bytes with its ending") << 241 << "";
+  }
+  void ANameTooLongIsSaid() {
+    QFETCH(int, length);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    QWidget parent;
+    const QString typed(length, QLatin1Char('p'));
+    QString noted = "not read";
+    bool saveShown = false;
+    bool saveEnabled = false;
+    QTimer::singleShot(0, &parent, [&] {
+      auto* dialog = parent.findChild<QFileDialog*>(QStringLiteral("SaveFileDialog"));
+      auto* name = dialog ? dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")) : nullptr;
+      auto* note = dialog ? dialog->findChild<QLabel*>(QStringLiteral("SaveNameNote")) : nullptr;
+      auto* buttons = dialog ? dialog->findChild<QDialogButtonBox*>() : nullptr;
+      if (!name || !note || !buttons) {
+        if (dialog) dialog->reject();
+        return;
+      }
+      name->setText(typed);
+      noted = note->isVisibleTo(dialog) ? note->text() : QString();
+      QAbstractButton* save = buttons->button(QDialogButtonBox::Save);
+      saveShown = save;
+      saveEnabled = save && save->isEnabled();
+      if (saveEnabled && noted.isEmpty())
+        save->click();
+      else
+        dialog->reject();
+    });
+    const QString saved = AskSaveFileName(&parent, "Save Project As", QDir(folder.path()).filePath("Untitled.keskproj.json"),
+                                          "Kesk projects (*.keskproj.json)", QFileDialog::DontUseNativeDialog);
+    QCOMPARE(noted, said);
+    QVERIFY(saveShown);
+    // The dialog greys Save by the name as typed, which has no ending yet.
+    QCOMPARE(saveEnabled, length <= 255);
+    QCOMPARE(saved, said.isEmpty() ? QDir(folder.path()).filePath(typed + ".keskproj.json") : QString());
   }
 };
 

@@ -221,11 +221,26 @@ void DocksFamily::TabIntoTreeColumn(QDockWidget* dock) {
     host.tabifyDockWidget(tree, dock);
   dock->show();
   dock->raise();
-  auto* details = host.findChild<QDockWidget*>(QStringLiteral("DetailsDock"));
-  if (details && details->isVisible() && host.dockWidgetArea(details) == Qt::LeftDockWidgetArea) {
-    const int h = host.height();
-    host.resizeDocks({dock, details}, {h * 4 / 5, h / 5}, Qt::Vertical);
+  // The dock takes four fifths of the column from the panels that stand below it there,
+  // the Properties or the Media panel as a workspace has them, so that its rows are not
+  // cut down to a strip above its own footer.
+  if (host.dockWidgetArea(dock) != Qt::LeftDockWidgetArea || dock->isFloating()) return;
+  const QList<QDockWidget*> tabbed = host.tabifiedDockWidgets(dock);
+  QList<QDockWidget*> below;
+  for (QDockWidget* other : host.findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (other == dock || tabbed.contains(other) || !other->isVisible() || other->isFloating()) continue;
+    // Of panels tabbed together, only the one in front is seen, and it stands for them.
+    if (host.dockWidgetArea(other) == Qt::LeftDockWidgetArea && !other->visibleRegion().isEmpty()) below << other;
   }
+  if (below.isEmpty()) return;
+  const int h = host.height();
+  QList<QDockWidget*> docks{dock};
+  QList<int> heights{h * 4 / 5};
+  for (QDockWidget* other : std::as_const(below)) {
+    docks << other;
+    heights << h / 5 / int(below.size());
+  }
+  host.resizeDocks(docks, heights, Qt::Vertical);
 }
 
 QString DocksFamily::ConnectionLine(int sessions) {

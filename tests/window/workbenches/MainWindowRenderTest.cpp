@@ -23,6 +23,8 @@
 #include "window/workbenches/RenderFamily.h"
 #include "window/chrome/ToolbarFamily.h"
 #include "window/workbenches/ScanFamily.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,6 +33,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -367,6 +370,37 @@ class MainWindowRenderDockTest : public QObject {
     w.outlinerDock->show();
     w.docks().TabIntoTreeColumn(w.render().renderDock);
     QVERIFY(w.tabifiedDockWidgets(w.outlinerDock).contains(w.render().renderDock));
+  }
+
+  // Opened over a workspace's panels in the tree's column, the Properties or the Media
+  // panel, the Render dock takes most of the column: its rows, Runs On and Run on among
+  // them, stand whole in view above its footer rather than in a strip cut by it.
+  void TheDockTakesMostOfTheColumn_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("below");
+    QTest::newRow("Model, over the Properties") << "Model" << "DetailsDock";
+    QTest::newRow("Media, over the Media panel") << "Media" << "MediaDock";
+  }
+  void TheDockTakesMostOfTheColumn() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, below);
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.pages().ShowViewportPage();
+    w.workspacesSide().workspaces->SwitchTo(workspace);
+    auto* under = w.findChild<QDockWidget*>(below);
+    QVERIFY(under);
+    QTRY_VERIFY(under->isVisible() && !under->visibleRegion().isEmpty());
+    w.render().ShowRenderPanel();
+    QDockWidget* dock = w.render().renderDock;
+    QTRY_VERIFY2(dock->height() >= 3 * under->height(),
+                 qPrintable(QString("%1 high over %2 high").arg(dock->height()).arg(under->height())));
+    auto* rows = dock->findChild<QScrollArea*>();
+    auto* runOn = dock->findChild<QWidget*>(QStringLiteral("RenderWhere"));
+    QVERIFY(rows && runOn);
+    QTRY_VERIFY(rows->viewport()->rect().contains(QRect(runOn->mapTo(rows->viewport(), QPoint(0, 0)), runOn->size())));
   }
 
   // From the Window menu, the Render and Mesh docks join the tree's tabs rather than
