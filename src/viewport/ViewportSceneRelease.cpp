@@ -101,7 +101,14 @@ void ViewportWidget::ReleaseDriverScenes() {
     if (!heapGiveBack) {
       heapGiveBack = new QTimer(this);
       heapGiveBack->setSingleShot(true);
-      connect(heapGiveBack, &QTimer::timeout, this, [] { GiveBackFreeHeap(); });
+      // A window whose start still has steps to take is not resting: what they free would
+      // stay kept behind the part's frame.
+      connect(heapGiveBack, &QTimer::timeout, this, [this] {
+        if (AfterFirstPaintSettled(this))
+          GiveBackFreeHeap();
+        else
+          heapGiveBack->start(heapGiveBackMs);
+      });
     }
     heapGiveBack->start(heapGiveBackMs);
   }
