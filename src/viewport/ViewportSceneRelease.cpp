@@ -101,14 +101,7 @@ void ViewportWidget::ReleaseDriverScenes() {
     if (!heapGiveBack) {
       heapGiveBack = new QTimer(this);
       heapGiveBack->setSingleShot(true);
-      // A window whose start still has steps to take is not resting: what they free would
-      // stay kept behind the part's frame.
-      connect(heapGiveBack, &QTimer::timeout, this, [this] {
-        if (AfterFirstPaintSettled(this))
-          GiveBackFreeHeap();
-        else
-          heapGiveBack->start(heapGiveBackMs);
-      });
+      connect(heapGiveBack, &QTimer::timeout, this, [] { GiveBackFreeHeap(); });
     }
     heapGiveBack->start(heapGiveBackMs);
   }

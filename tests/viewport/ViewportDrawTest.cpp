@@ -2,14 +2,12 @@
 #include "KeskTest.h"
 #include "ViewportFixtures.h"
 
-#include "common/AfterFirstPaint.h"
 #include "common/LargeBlocks.h"
 #include "geometry/Pick.h"
 #include "geometry/SmoothAndEdge.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -18,10 +16,8 @@
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
-#include <functional>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -423,49 +419,6 @@ class ViewportDrawTest : public QObject {
     QVERIFY(WriteStl(bad, corners));
     QVERIFY(!view.OpenPart(bad, reason));
     QVERIFY(!HeapHeld());
-  }
-
-  // A window whose start still has steps to take keeps what a large part's frames freed
-  // until they have run: what they free on the way would otherwise stay behind.
-  void aLargePartsFreedHeapWaitsForTheStartsLaterSteps() {
-#if !defined(__GLIBC__) || defined(KESK_ADDRESS_SANITIZER)
-    QSKIP("the heap's top is glibc's own allocator's");
-#else
-    QTemporaryDir dir;
-    const QString stl = dir.filePath("large.stl");
-    QVERIFY(WriteStl(stl, PlaneCorners(300)));
-    ViewportWidget view;
-    auto* holder = new QWidget(&view);
-    bool stepRan = false;
-    AfterFirstPaint(&view, [&stepRan] { stepRan = true; });
-    HoldAfterFirstPaint(holder, true);
-    QVERIFY(ShownFacingTheOrigin(view, {320, 240}));
-    view.makeCurrent();
-    const QByteArray renderer(reinterpret_cast<const char*>(view.context()->functions()->glGetString(GL_RENDERER)));
-    view.doneCurrent();
-    if (!renderer.contains("llvmpipe") && !renderer.contains("softpipe"))
-      QSKIP("only a software renderer bins its frames in the heap");
-    view.SetHeapGiveBackMs(0);
-    QString reason;
-    QVERIFY(view.OpenPart(stl, reason));
-    QVERIFY(QTest::qWaitFor([] { return !HeapHeld(); }));
-    int turns = 0;
-    std::function<void()> turn = [&] {
-      if (++turns < 20) QTimer::singleShot(0, turn);
-    };
-    QTimer::singleShot(0, turn);
-    QTRY_COMPARE(turns, 20);
-    QVERIFY(!stepRan);
-    const auto resident = [] {
-      QFile statm(QStringLiteral("/proc/self/statm"));
-      return statm.open(QIODevice::ReadOnly) ? statm.readAll().split(' ').value(1).toLongLong() * 4096 : 0;
-    };
-    const qint64 kept = resident();
-    HoldAfterFirstPaint(holder, false);
-    QTRY_VERIFY(stepRan);
-    // The frame's 23 MB held, most of it given back only now.
-    QTRY_VERIFY(resident() < kept - 8 * 1024 * 1024);
-#endif
   }
 
   // The readying draws each program in the part's states with every pixel cut away: the
