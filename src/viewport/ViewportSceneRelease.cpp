@@ -34,8 +34,10 @@ namespace {
 // The longest the start's later steps wait for a part's first frame.
 constexpr int kMostStartStepsHeldMs = 10000;
 
-// More than the scenes a frame of the driver's is spread over.
-constexpr int kEmptyFrames = 4;
+// More than the scenes a frame of the driver's is spread over, twice over: after four, one
+// open in three of a million-triangle part still found a scene of some 20 MB held, as
+// measured from outside.
+constexpr int kEmptyFrames = 8;
 
 // What the driver's frame of a large part takes from the heap a triangle, the scenes it
 // bins into while earlier ones are filled, with room to spare: held at half this, the
