@@ -177,6 +177,10 @@ bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
                      {"edgeReports", edgeReports},
                      {"booleanReports", booleanReports}};
   if (!directReports.isEmpty()) done.insert("directReports", directReports);
+  // The mesh file as written, so that the window can say which mesh it drew.
+  done.insert("bytes", double(stl.size()));
+  done.insert("sha256",
+              QString::fromLatin1(QCryptographicHash::hash(stl, QCryptographicHash::Sha256).toHex()));
   return true;
 }
 

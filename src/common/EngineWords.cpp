@@ -1,5 +1,7 @@
 #include "common/EngineWords.h"
 
+#include "common/Figures.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -75,6 +77,33 @@ QString WindowWords(const QString& text) {
   QString worded = text;
   for (const CompiledRow& row : Compiled()) worded.replace(row.pattern, row.replacement);
   return worded;
+}
+
+QString WindowWordsInUnits(const QString& text) {
+  // A number standing on its own, then a unit the engine writes; the unit must end there,
+  // so that "mm/s", "Nm" or "125 nodes" are never taken for one.
+  static const QRegularExpression figure(QStringLiteral(
+      R"re((?<![\w.])(-?\d+(?:\.\d+)?(?:[eE][-+]?\d+)?) ?(mm²|mm2|mm³|mm3|mm|MPa|kN|N|°C)(?![\w²³/]))re"));
+  const QString worded = WindowWords(text);
+  QString shown;
+  qsizetype from = 0;
+  QRegularExpressionMatchIterator each = figure.globalMatch(worded);
+  while (each.hasNext()) {
+    const QRegularExpressionMatch match = each.next();
+    const QString written = match.captured(2);
+    const QString unit = written == QStringLiteral("mm²")   ? QStringLiteral("mm2")
+                         : written == QStringLiteral("mm³") ? QStringLiteral("mm3")
+                         : written == QStringLiteral("°C")  ? QStringLiteral("C")
+                                                            : written;
+    bool number = false;
+    const double value = match.captured(1).toDouble(&number);
+    const Figures::Converted converted = Figures::InSystem(value, unit, Figures::Now().system);
+    shown += worded.mid(from, match.capturedStart() - from);
+    shown += number && converted.unit != unit ? FigureTyped(value, unit) : match.captured(0);
+    from = match.capturedEnd();
+  }
+  shown += worded.mid(from);
+  return shown;
 }
 
 bool SaysACommandLine(const QString& text) {

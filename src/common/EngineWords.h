@@ -17,5 +17,10 @@ const QList<EngineWordsRow>& EngineWordsTable();
 
 QString WindowWords(const QString& text);
 
+// An engine line as the window shows it while a run goes: in the window's words, and
+// every figure with a millimetre-based unit (4 mm, 500 N, 20 °C) in the person's units.
+// A figure in a unit the person's system keeps stays as the engine wrote it.
+QString WindowWordsInUnits(const QString& text);
+
 // Whether the text still shows an engine command line or a long option.
 bool SaysACommandLine(const QString& text);

@@ -387,6 +387,13 @@ inline QString FigureJoined3(double a, double b, double c, const QString& separa
   return Figures::Internal::JoinedFigures({a, b, c}, separator, unit, places, zeros);
 }
 
+// Three lengths in millimetres as a person reads a part's size or a point of it, in
+// Properties and in the study panels alike: two places in millimetres (four in inches),
+// trailing zeros trimmed, the unit once at the end.
+inline QString FigureLengths3(double x, double y, double z, const QString& separator) {
+  return FigureJoined3(x, y, z, separator, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
+}
+
 inline QString Count(long long n, const QString& one, const QString& many) {
   const QString noun = n == 1 ? one : (many.isEmpty() ? one + u's' : many);
   return Figures::Grouped(QString::number(n)) + u' ' + noun;

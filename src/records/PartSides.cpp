@@ -84,13 +84,11 @@ QString SideWhy(bool named) {
 
 void ShowMeasuredBox(QLabel* line, const MeasuredBox& box) {
   if (!line) return;
-  const QString mm = QStringLiteral("mm");
+  // Rounded as Properties rounds the part's size, so that the two read the same.
   line->setText(QStringLiteral("%1, %2 solid%3")
-                    .arg(FigureJoined3(box.sizeMm[0], box.sizeMm[1], box.sizeMm[2], QStringLiteral(" x "), mm, 4,
-                                       Figures::Zeros::Trim),
+                    .arg(FigureLengths3(box.sizeMm[0], box.sizeMm[1], box.sizeMm[2], QStringLiteral(" x ")),
                          QString::number(box.solids), box.solids == 1 ? QString() : QStringLiteral("s")));
-  line->setToolTip(PlainTip(QStringLiteral("near corner at %1, measured by %2")
-                                .arg(FigureJoined3(box.atMm[0], box.atMm[1], box.atMm[2], QStringLiteral(", "), mm, 4,
-                                                   Figures::Zeros::Trim),
-                                     box.engine)));
+  line->setToolTip(PlainTip(
+      QStringLiteral("near corner at %1, measured by %2")
+          .arg(FigureLengths3(box.atMm[0], box.atMm[1], box.atMm[2], QStringLiteral(", ")), box.engine)));
 }

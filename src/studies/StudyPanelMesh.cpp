@@ -4,6 +4,7 @@
 
 #include "studies/StudyPanel.h"
 
+#include "common/EngineWords.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "records/ConditionCarry.h"
@@ -63,7 +64,13 @@ bool StudyPanel::StartMesh(QString& why) {
 
 void StudyPanel::SayProgress(const QString& line) {
   linesSaid.append(line);
-  if (progress) progress->setText(linesSaid.mid(qMax(0, int(linesSaid.size()) - 4)).join(QLatin1Char('\n')));
+  // The lines are kept as the engine wrote them; the panel shows them in the person's units.
+  if (progress) {
+    QStringList shown;
+    for (const QString& said : linesSaid.mid(qMax(0, int(linesSaid.size()) - 4)))
+      shown << WindowWordsInUnits(said);
+    progress->setText(shown.join(QLatin1Char('\n')));
+  }
   UpdateStage();
 }
 

@@ -7,6 +7,7 @@
 #include "studies/BodyMaterials.h"
 #include "studies/PanelControls.h"
 
+#include "common/EngineWords.h"
 #include "common/HandId.h"
 
 #include <QDateTime>
@@ -144,7 +145,11 @@ bool ThermalPanel::StartMesh(QString& why) {
 
 void ThermalPanel::SayProgress(const QString& line) {
   progressLines.append(line);
-  progress->setText(progressLines.mid(qMax(0, int(progressLines.size()) - 4)).join(QLatin1Char('\n')));
+  // The lines are kept as the engine wrote them; the panel shows them in the person's units.
+  QStringList shown;
+  for (const QString& said : progressLines.mid(qMax(0, int(progressLines.size()) - 4)))
+    shown << WindowWordsInUnits(said);
+  progress->setText(shown.join(QLatin1Char('\n')));
   UpdateStage();
 }
 

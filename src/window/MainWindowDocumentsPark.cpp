@@ -83,6 +83,9 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
     front->resultSlot = slot;
     front->resultReshow = resultPanels().resultPanel->SlotAgain(slot);
     front->resultRevision = resultPanels().resultPanel->SlotRevision(slot);
+    front->stressRecord = study().stressRecordPath;
+    front->thermalRecord = study().thermalRecordPath;
+    front->recordOpenedLast = study().studyRecordOpenedLast;
   }
 
   // 2 - 4. The viewport, the model tree and the Details rows, leaving each empty; the
@@ -175,6 +178,11 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     study().fieldPath = record.fieldFile;
     study().shownStudyKind = record.resultWord;
     resultPanels().resultPanel->Resume(record.resultSlot, record.resultReshow, record.resultRevision);
+    // The report commands follow the result back onto the screen: it is the record they write.
+    study().stressRecordPath = record.stressRecord;
+    study().thermalRecordPath = record.thermalRecord;
+    study().studyRecordOpenedLast = record.recordOpenedLast;
+    study().NoteStudyReport();
     study().NoteResultContext();
     toolRows().NoteResultStrip();
   }

@@ -183,6 +183,9 @@ bool WindowAnswers::ExportBusy() const { return window.exporter().exportBusy; }
 void WindowAnswers::ExportHandPart(std::function<void(const QString& stepPath)> then) {
   window.exporter().ExportHandPart(std::move(then));
 }
+void WindowAnswers::ExportHandPartForUse(std::function<void(const QString& stepPath)> then) {
+  window.exporter().ExportHandPart(std::move(then), ExportFamily::Asked::ForUse);
+}
 bool WindowAnswers::SetPartField(const QString& field, const QString& value, QString& reason) {
   return window.nodes().SetPartField(field, value, reason);
 }

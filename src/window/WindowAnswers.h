@@ -216,6 +216,7 @@ class WindowAnswers {
   QWidget* MoveForm() const;
   bool ExportBusy() const;
   void ExportHandPart(std::function<void(const QString& stepPath)> then);
+  void ExportHandPartForUse(std::function<void(const QString& stepPath)> then);
   bool SetPartField(const QString& field, const QString& value, QString& reason);
   QByteArray SpecBytes(const QJsonObject& spec) const;
   QString PickMarkNow() const;

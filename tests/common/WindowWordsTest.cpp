@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 #include "common/EngineWords.h"
+#include "common/Figures.h"
 
 #include <QTest>
 
@@ -125,6 +126,39 @@ class WindowWordsTest : public QObject {
     QFETCH(QString, engine);
     QFETCH(QString, window);
     QCOMPARE(WindowWords(engine), window);
+  }
+
+  // The engine's progress lines as the study panels show them: every figure with a
+  // millimetre-based unit in the person's system, nothing else touched.
+  void figuresInThePersonsUnits_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("engine");
+    QTest::addColumn<QString>("window");
+    const int inches = int(Figures::System::Inches);
+    const int metres = int(Figures::System::Metres);
+    const int millimetres = int(Figures::System::Millimetres);
+    QTest::newRow("mesh size in inches") << inches << "Meshing at 4 mm"
+                                         << "Meshing at 0.1575 in";
+    QTest::newRow("a file name before it") << inches << "Meshing hangbox.step at 1.5 mm"
+                                           << "Meshing hangbox.step at 0.05906 in";
+    QTest::newRow("force, temperature and area") << inches << "500 N on 645.16 mm² at 20 °C"
+                                                 << "112.4 lbf on 1 in² at 68 °F";
+    QTest::newRow("counts and other units stay") << inches << "mesh done: 125 nodes, 300 mm/s, 5 Nm"
+                                                 << "mesh done: 125 nodes, 300 mm/s, 5 Nm";
+    QTest::newRow("mesh size in metres") << metres << "Solving the mesh at 4 mm"
+                                         << "Solving the mesh at 0.004 m";
+    QTest::newRow("millimetres as written") << millimetres << "The mesh at 4 mm is solved, 20 °C"
+                                            << "The mesh at 4 mm is solved, 20 °C";
+  }
+  void figuresInThePersonsUnits() {
+    QFETCH(int, system);
+    QFETCH(QString, engine);
+    QFETCH(QString, window);
+    const Figures::Setting before = Figures::Now();
+    Figures::Now().system = static_cast<Figures::System>(system);
+    const QString shown = WindowWordsInUnits(engine);
+    Figures::Now() = before;
+    QCOMPARE(shown, window);
   }
 
   void saysACommandLine_data() {

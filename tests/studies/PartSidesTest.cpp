@@ -114,19 +114,37 @@ class PartSidesTest : public QObject {
     ShowMeasuredBox(nullptr, box);
   }
 
+  // The size reads as Properties rounds it: a part of millimetres that are no round
+  // figure of inches comes out at four places, not the kernel's millionths.
+  void theBoxInInches_data() {
+    QTest::addColumn<QList<double>>("sizeMm");
+    QTest::addColumn<QList<double>>("atMm");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("round inches") << QList<double>{25.4, 50.8, 12.7} << QList<double>{-25.4, 0, 1.27}
+                                  << "1 x 2 x 0.5 in, 2 solids"
+                                  << "near corner at -1, 0, 0.05 in, measured by Kesk";
+    QTest::newRow("whole millimetres")
+        << QList<double>{40, 20, 10} << QList<double>{0, -10, 2.5} << "1.5748 x 0.7874 x 0.3937 in, 2 solids"
+        << "near corner at 0, -0.3937, 0.0984 in, measured by Kesk";
+  }
   void theBoxInInches() {
+    QFETCH(QList<double>, sizeMm);
+    QFETCH(QList<double>, atMm);
+    QFETCH(QString, text);
+    QFETCH(QString, tip);
     const Figures::System before = Figures::Now().system;
     Figures::Now().system = Figures::System::Inches;
     QLabel line;
     MeasuredBox box;
-    box.sizeMm = {25.4, 50.8, 12.7};
-    box.atMm = {-25.4, 0, 1.27};
+    box.sizeMm = {sizeMm[0], sizeMm[1], sizeMm[2]};
+    box.atMm = {atMm[0], atMm[1], atMm[2]};
     box.solids = 2;
     box.engine = "Kesk";
     ShowMeasuredBox(&line, box);
     Figures::Now().system = before;
-    QCOMPARE(line.text(), QString("1 x 2 x 0.5 in, 2 solids"));
-    QCOMPARE(line.toolTip(), QString("near corner at -1, 0, 0.05 in, measured by Kesk"));
+    QCOMPARE(line.text(), text);
+    QCOMPARE(line.toolTip(), tip);
   }
 };
 

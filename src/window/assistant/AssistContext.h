@@ -33,7 +33,9 @@ class AssistContext {
   virtual PartOnSession& PartInHand() = 0;
   virtual QString ProjectRoot() const = 0;
   virtual const QList<PartSubshape>& Subshapes() const = 0;
-  virtual void ExportHandPart(std::function<void(const QString& stepPath)> then) = 0;
+  // The part in hand as a file for a study step's own use: exported when it changed, and
+  // nothing said when its file already holds it.
+  virtual void ExportHandPartForUse(std::function<void(const QString& stepPath)> then) = 0;
   // The study family, whose field sidecar the result's video is drawn from.
   virtual StudyFamily& study() = 0;
   // The SLM hub gives way to a page brought forward.

@@ -106,8 +106,8 @@ void AssistFamily::TakeAssistStudyOp(const QJsonObject& op, const std::shared_pt
       finishOnce(refusal.isEmpty() ? QStringLiteral("the session did not hand back the part's spec") : refusal);
       return;
     }
-    w.ExportHandPart([family, op, boundaries, isRun, thermal, condition, exported, settled, finishOnce,
-                      stopExportWait](const QString& stepPath) {
+    w.ExportHandPartForUse([family, op, boundaries, isRun, thermal, condition, exported, settled, finishOnce,
+                            stopExportWait](const QString& stepPath) {
       if (!family || *settled) return;
       *exported = true;
       stopExportWait();

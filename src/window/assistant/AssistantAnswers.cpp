@@ -85,8 +85,8 @@ QDockWidget* AssistantAnswers::SlmDock() const { return shared.SlmDock(); }
 QString AssistantAnswers::CurrentWorkspace() const { return shared.CurrentWorkspace(); }
 void AssistantAnswers::ShowSectionSheet(bool show) { shared.ShowSectionSheet(show); }
 ToolbarFamily& AssistantAnswers::toolbar() { return shared.toolbar(); }
-void AssistantAnswers::ExportHandPart(std::function<void(const QString& stepPath)> then) {
-  shared.ExportHandPart(then);
+void AssistantAnswers::ExportHandPartForUse(std::function<void(const QString& stepPath)> then) {
+  shared.ExportHandPartForUse(then);
 }
 StudyFamily& AssistantAnswers::study() { return shared.study(); }
 void AssistantAnswers::SetWorkspace(const QString& name) { shared.SetWorkspace(name); }

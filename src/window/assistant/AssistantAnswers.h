@@ -47,7 +47,7 @@ class AssistantAnswers final : public AssistContext,
   QString CurrentWorkspace() const override;
   void ShowSectionSheet(bool show) override;
   ToolbarFamily& toolbar() override;
-  void ExportHandPart(std::function<void(const QString& stepPath)> then) override;
+  void ExportHandPartForUse(std::function<void(const QString& stepPath)> then) override;
   StudyFamily& study() override;
   void SetWorkspace(const QString& name) override;
   void LoadProject(const QString& folder) override;

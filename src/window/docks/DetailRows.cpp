@@ -1,6 +1,7 @@
 #include "window/docks/DetailRows.h"
 
 #include "common/Figures.h"
+#include "common/RecordFields.h"
 
 #include <QJsonArray>
 #include <QTreeWidget>
@@ -13,10 +14,11 @@ QTreeWidgetItem* DetailRow(QTreeWidget* tree, const QString& label, const QStrin
 }
 
 QString ShortDigest(const QString& digest) {
-  return digest.left(16);
+  // A digest not given is not known: a blank cell would read as a row left out.
+  return digest.isEmpty() ? RecordFields::kNone : digest.left(16);
 }
 
 QString ThreeMmTrimmed(const QJsonArray& values) {
-  return FigureJoined3(values.at(0).toDouble(), values.at(1).toDouble(), values.at(2).toDouble(),
-                       QStringLiteral(", "), QStringLiteral("mm"), 2, Figures::Zeros::Trim);
+  return FigureLengths3(values.at(0).toDouble(), values.at(1).toDouble(), values.at(2).toDouble(),
+                        QStringLiteral(", "));
 }

@@ -20,7 +20,7 @@ inline QColor Red() { return QColor(239, 53, 53); }
 // Appends a top-level row with label and value and nothing else; returns it.
 QTreeWidgetItem* DetailRow(QTreeWidget* tree, const QString& label, const QString& value);
 
-// The first 16 characters of a digest, or the whole of a shorter one.
+// The first 16 characters of a digest, or the whole of a shorter one; the dash for none.
 QString ShortDigest(const QString& digest);
 
 // Elements 0, 1 and 2 (a missing one reads as 0) as millimetres joined by ", ", two

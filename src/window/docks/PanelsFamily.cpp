@@ -76,7 +76,15 @@ double HandPanelsLargestSize(const QJsonObject& answer) {
   return largest;
 }
 
-QString HandPanelsWhole(const QJsonValue& value) { return QString::number(qint64(value.toDouble())); }
+// A count the answer gave; one it did not give is not known, and is never shown as 0.
+QString HandPanelsWhole(const QJsonValue& value) {
+  return value.isDouble() ? QString::number(qint64(value.toDouble())) : RecordFields::kNone;
+}
+
+// A text the answer gave, or the dash when it gave none.
+QString HandPanelsText(const QString& text) {
+  return text.isEmpty() ? RecordFields::kNone : text;
+}
 
 // Column 1 text behind a control: there for search and readback, never drawn.
 void HandPanelsTextBehind(QTreeWidgetItem* row, const QString& text) {
@@ -176,7 +184,7 @@ void PanelsFamily::ShowHandDetails() {
                                                    : QStringLiteral("No mass: %1.").arg(massWhy)));
   }
   HandDetailRow(QStringLiteral("basis"), QStringLiteral("preview"));
-  HandDetailRow(QStringLiteral("engine"), measured.value(QLatin1String("engine")).toString());
+  HandDetailRow(QStringLiteral("engine"), HandPanelsText(measured.value(QLatin1String("engine")).toString()));
   HandDetailRow(QStringLiteral("solids"), HandPanelsWhole(measured.value(QLatin1String("solids"))));
   HandDetailRow(QStringLiteral("size"), ThreeMmTrimmed(measured.value(QLatin1String("sizeMm")).toArray()));
   const double volume = measured.value(QLatin1String("volumeMm3")).toDouble();
@@ -201,13 +209,16 @@ void PanelsFamily::ShowHandDetails() {
       HandDetailRow(QString::fromLatin1(key),
                     HandPanelsWhole(named.contains(member) ? named.value(member) : answer.value(member)));
     }
+    const QJsonValue deflection = preview.value(QLatin1String("deflectionMm"));
+    const QJsonValue angular = preview.value(QLatin1String("angularDeflectionRad"));
     HandDetailRow(QStringLiteral("deviation"),
-                  QStringLiteral("%1 mm, %2 rad")
-                      .arg(Figures::Places(preview.value(QLatin1String("deflectionMm")).toDouble(), 3,
-                                           Figures::Zeros::Keep),
-                           Figures::Places(preview.value(QLatin1String("angularDeflectionRad")).toDouble(), 2,
-                                           Figures::Zeros::Keep)));
-    HandDetailRow(QStringLiteral("mesh"), QFileInfo(RecordFields::Text(preview, "file")).fileName());
+                  !deflection.isDouble() || !angular.isDouble()
+                      ? RecordFields::kNone
+                      : QStringLiteral("%1 mm, %2 rad")
+                            .arg(Figures::Places(deflection.toDouble(), 3, Figures::Zeros::Keep),
+                                 Figures::Places(angular.toDouble(), 2, Figures::Zeros::Keep)));
+    HandDetailRow(QStringLiteral("mesh"),
+                  HandPanelsText(QFileInfo(RecordFields::Text(preview, "file")).fileName()));
     HandDetailRow(QStringLiteral("mesh bytes"), HandPanelsWhole(preview.value(QLatin1String("bytes"))));
     HandDetailRow(QStringLiteral("mesh sha256"), ShortDigest(RecordFields::Text(preview, "sha256")));
   }

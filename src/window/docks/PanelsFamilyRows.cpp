@@ -22,8 +22,8 @@ QTreeWidgetItem* PanelsFamily::HandDetailRow(const QString& label, const QString
 }
 
 QString PanelsFamily::ThreeMmTrimmed(const QJsonArray& three) {
-  return FigureJoined3(three.at(0).toDouble(), three.at(1).toDouble(), three.at(2).toDouble(), QStringLiteral(", "),
-                       QStringLiteral("mm"), 2, Figures::Zeros::Trim);
+  return FigureLengths3(three.at(0).toDouble(), three.at(1).toDouble(), three.at(2).toDouble(),
+                        QStringLiteral(", "));
 }
 
 void PanelsFamily::HandTimingRow(const QString& label, double roundTripMs, const QJsonObject& answer) {

@@ -107,6 +107,8 @@ void DocumentsAnswers::ProjectFolderMoved(const QString& from, const QString& to
     moved(document.exportedStep);
     moved(document.studyMesh);
     moved(document.fieldFile);
+    moved(document.stressRecord);
+    moved(document.thermalRecord);
     if (document.sessionChild) moved(document.sessionChild->folder);
   }
   moved(window.exporter().exportedStep);

@@ -64,6 +64,10 @@ struct OpenDocument {
   int resultSlot = -1;
   std::function<void()> resultReshow;
   QString resultRevision;
+  // The study records the report commands name while that result is on screen.
+  QString stressRecord;
+  QString thermalRecord;
+  int recordOpenedLast = -1;
 };
 
 class DocumentsFamily : public QObject {

@@ -116,7 +116,7 @@ bool ExportFamily::HandCanBeExported(QString& what) {
   return false;
 }
 
-void ExportFamily::ExportHandPart(std::function<void(const QString& stepPath)> then) {
+void ExportFamily::ExportHandPart(std::function<void(const QString& stepPath)> then, Asked by) {
   QString what;
   if (!HandCanBeExported(what)) return;
   PartOnSession& hand = window.PartInHand();
@@ -128,6 +128,10 @@ void ExportFamily::ExportHandPart(std::function<void(const QString& stepPath)> t
   const QString held = exported.isEmpty() ? HandFileNow() : exported;
   if (!held.isEmpty()) {
     if (window.OpenPath() != held) window.NoteWhatIsOpen(held, QString());
+    if (by == Asked::ForUse) {
+      if (then) then(held);
+      return;
+    }
     QString& lastMessage = window.LastMessage();
     const QString stepName = QFileInfo(held).fileName();
     lastMessage = QStringLiteral("%1 is already this part, unchanged since it was %2, so it was not written again")
@@ -339,9 +343,11 @@ void ExportFamily::OpenDrawingSheet(const QString& tick) {
   EngineSession* session = window.Session();
   if (session && session->alive && !window.PartInHand().spec.value(QStringLiteral("solid")).toObject().isEmpty()) {
     QPointer<ExportFamily> self(this);
-    ExportHandPart([self, tick](const QString&) {
-      if (self) self->window.runs().DrawSheetDialog(tick);
-    });
+    ExportHandPart(
+        [self, tick](const QString&) {
+          if (self) self->window.runs().DrawSheetDialog(tick);
+        },
+        Asked::ForUse);
     return;
   }
   window.runs().DrawSheetDialog(tick);
@@ -356,6 +362,12 @@ void ExportFamily::ExportForStudyWhenNeeded() {
   const PartOnSession& partInHand = window.PartInHand();
   if (!session || !session->alive || partInHand.spec.isEmpty()) return;
   if (exportBusy || partInHand.committing || !window.OpenPath().isEmpty()) return;
+  // A file that holds the part already is only noted as open: nothing is exported, so
+  // nothing is said of exporting.
+  if (!HandFileNow().isEmpty()) {
+    ExportHandPart({}, Asked::ForUse);
+    return;
+  }
   QString& lastMessage = window.LastMessage();
   lastMessage = QStringLiteral("exporting %1 so the %2 study has a solid to mesh").arg(partInHand.name, current.toLower());
   window.ShowOnInfoLine(lastMessage);

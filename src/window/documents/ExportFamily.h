@@ -23,9 +23,14 @@ class ExportFamily : public QObject {
   // Sets what to the title every refusal of the export is said under; false, said, when
   // the part cannot be exported now.
   bool HandCanBeExported(QString& what);
+  // Who wants the part as a file. The person (Export STEP, Save) hears that a part
+  // unchanged since its file was not written again; the window's own uses of the file
+  // (a study's faces, the drawing sheet, the assistant's study steps) say nothing of an
+  // export that did not happen, and leave the info line to what the person did.
+  enum class Asked { ByPerson, ForUse };
   // Exports the part in hand, or finds it unchanged since its last export; then gets
   // the STEP path once the file is there, never after a refusal or a failure.
-  void ExportHandPart(std::function<void(const QString& stepPath)> then);
+  void ExportHandPart(std::function<void(const QString& stepPath)> then, Asked by = Asked::ByPerson);
   // The spec file name beside a STEP file, without its folder.
   static QString SpecFileForStep(const QString& step);
   // The File menu's Export STEP: a dialog for the name, then the export.

@@ -61,9 +61,10 @@ class StudyContext {
   // Shows text on the info line and keeps it as the window's last message.
   virtual void KeepOnInfoLine(const QString& text) = 0;
   virtual void ShowViewportPage() = 0;
-  // The part in hand exported as it now stands, then; busy while an export runs.
+  // The part in hand exported as it now stands, then; busy while an export runs. The
+  // study wants the file for its own use: a part unchanged since its file says nothing.
   virtual bool ExportBusy() const = 0;
-  virtual void ExportHandPart(std::function<void(const QString& stepPath)> then) = 0;
+  virtual void ExportHandPartForUse(std::function<void(const QString& stepPath)> then) = 0;
   virtual bool SetPartField(const QString& field, const QString& value, QString& reason) = 0;
   // A spec's bytes as the window stamps them, so that two stamps compare.
   virtual QByteArray SpecBytes(const QJsonObject& spec) const = 0;

@@ -120,7 +120,7 @@ bool StudyFamily::AddPickedFacesToStudy(const QString& task, QString& reason, co
   // The faces go to the study once the part as it now stands is exported, so that the
   // study's part and its face tokens agree.
   const PartSubshape first = kept.first();
-  window.ExportHandPart([this, task, kind, label, faces, first](const QString&) {
+  window.ExportHandPartForUse([this, task, kind, label, faces, first](const QString&) {
     if (!studyPanel) return;
     QString refused;
     if (!studyPanel->AddFaces(task, faces, refused)) {
@@ -129,7 +129,8 @@ bool StudyFamily::AddPickedFacesToStudy(const QString& task, QString& reason, co
     }
     if (task == QLatin1String("restraint") && kind != QLatin1String("fixed"))
       studyPanel->SetSupportKind(kind, first.axis, first.centreMm);
-    window.ShowOnInfoLine(QStringLiteral("%1: %2").arg(
+    // Kept as the last message, so that the status refresh does not put back an earlier one.
+    window.KeepOnInfoLine(QStringLiteral("%1: %2").arg(
         label, faces.size() == 1 ? faces.first().name : QStringLiteral("%1 faces").arg(faces.size())));
     NoteStudyGlyphs();
     window.NoteSubjectNow();
@@ -158,7 +159,7 @@ bool StudyFamily::TakeFaceIntoThermal(const QString& role, QString& why) {
     workspaces->SwitchTo(QStringLiteral("Thermal"));
   // The face goes to the study once the part as it now stands is exported, so that the
   // study's part and its face tokens agree.
-  window.ExportHandPart([this, role, label, tokens, point, normal](const QString&) {
+  window.ExportHandPartForUse([this, role, label, tokens, point, normal](const QString&) {
     if (!thermalPanel) return;
     QString reason;
     if (!thermalPanel->TakeFace(role, tokens, label, point, normal, reason)) {

@@ -194,8 +194,8 @@ void WorkbenchesAnswers::ShowSectionSheet(bool show) { shared.ShowSectionSheet(s
 DocumentsFamily& WorkbenchesAnswers::docs() { return shared.docs(); }
 QLabel* WorkbenchesAnswers::InfoLine() const { return shared.InfoLine(); }
 bool WorkbenchesAnswers::ExportBusy() const { return shared.ExportBusy(); }
-void WorkbenchesAnswers::ExportHandPart(std::function<void(const QString& stepPath)> then) {
-  shared.ExportHandPart(then);
+void WorkbenchesAnswers::ExportHandPartForUse(std::function<void(const QString& stepPath)> then) {
+  shared.ExportHandPartForUse(then);
 }
 bool WorkbenchesAnswers::SetPartField(const QString& field, const QString& value, QString& reason) {
   return shared.SetPartField(field, value, reason);

@@ -74,7 +74,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   void KeepOnInfoLine(const QString& text) override;
   void ShowViewportPage() override;
   bool ExportBusy() const override;
-  void ExportHandPart(std::function<void(const QString& stepPath)> then) override;
+  void ExportHandPartForUse(std::function<void(const QString& stepPath)> then) override;
   bool SetPartField(const QString& field, const QString& value, QString& reason) override;
   QByteArray SpecBytes(const QJsonObject& spec) const override;
   QString PickMarkNow() const override;

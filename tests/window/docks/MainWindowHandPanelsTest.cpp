@@ -136,6 +136,26 @@ class MainWindowHandPanelsTest : public QObject {
     QCOMPARE(HandPanelsRow(tree, "mesh sha256")->text(1), QStringLiteral("0123456789abcdef"));
   }
 
+  // What an answer does not give is not known: the dash, never 0 or a blank cell.
+  void factsTheAnswersLeaveOutAreNotKnown() {
+    MainWindow window;
+    window.partInHand.lastAnswer = HandPanelsAnswer();
+    window.partInHand.lastAnswer.remove("nodes");
+    window.partInHand.lastAnswer.remove("specSha256");
+    QJsonObject measured = window.partInHand.lastAnswer.value("measured").toObject();
+    measured.remove("engine");
+    measured.remove("solids");
+    window.partInHand.lastAnswer.insert("measured", measured);
+    window.panels().handPreviewAnswer = {{"triangles", 124}, {"file", "out/Bracket.preview.stl"}};
+    window.panels().ShowHandDetails();
+    QTreeWidget* tree = window.details;
+    QCOMPARE(HandPanelsRow(tree, "triangles")->text(1), QStringLiteral("124"));
+    QCOMPARE(HandPanelsRow(tree, "mesh")->text(1), QStringLiteral("Bracket.preview.stl"));
+    for (const char* unknown : {"mesh bytes", "mesh sha256", "deviation", "Faces", "Edges", "nodes",
+                                "spec sha256", "engine", "Solids"})
+      QCOMPARE(HandPanelsRow(tree, unknown)->text(1), QStringLiteral("-"));
+  }
+
   // A hole deeper than the part goes through all and hides its depth; one as deep as the
   // part is at a distance and keeps the depth row; an empty thread has no Size row.
   void holeRows_data() {

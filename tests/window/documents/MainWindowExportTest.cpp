@@ -257,6 +257,32 @@ class MainWindowExportTest : public QObject {
     QCOMPARE(window.voice().infoLine->text(), said);
   }
 
+  // The window's own uses of the part as a file (a study's faces, the drawing sheet) say
+  // nothing of an export that did not happen, and still get the file.
+  void AnExportForTheWindowsOwnUseSaysNothing() {
+    QTemporaryDir folder;
+    const QString step = QDir(folder.path()).absoluteFilePath("plate.step");
+    WriteExportFile(step, kExportBoxStep);
+    MainWindow window;
+    window.voice().infoLine->resize(1200, 20);
+    window.projectRoot = folder.path();
+    QVERIFY(OpenForExport(window, step, folder.filePath("requests.log")));
+    QVERIFY(EditForExport(window));
+    QStringList handed;
+    window.exporter().ExportHandPart([&handed](const QString& path) { handed << path; });
+    QTRY_COMPARE_WITH_TIMEOUT(handed.size(), 1, 20000);
+    const QString saved = window.lastMessage;
+    QVERIFY2(saved.startsWith("Saved plate"), qPrintable(saved));
+    window.openPath.clear();
+    window.exporter().ExportHandPart([&handed](const QString& path) { handed << path; },
+                                     ExportFamily::Asked::ForUse);
+    QCOMPARE(handed, (QStringList{step, step}));
+    QCOMPARE(window.openPath, step);
+    QCOMPARE(window.lastMessage, saved);
+    window.voice().RefreshStatus();
+    QCOMPARE(window.voice().infoLine->text(), saved);
+  }
+
   // A spec beside the STEP that is not the part's own file is someone else's history:
   // the STEP is exported, the spec left whole and the outcome says so.
   void AnotherPartsSpecBesideIsLeftWhole() {

@@ -1,12 +1,19 @@
 #include "KeskTest.h"
+#include "ResultsTestKit.h"
 #include "common/Figures.h"
 
-#include "window/menus/MenuBarFamily.h"
+#include "common/Sidecar.h"
+#include "records/StudyRecord.h"
+#include "studies/ResultPanel.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
-#include "window/chrome/VoiceFamily.h"
-#include "window/workbenches/StudyFamily.h"
 #include "window/Workspaces.h"
+#include "window/chrome/VoiceFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -114,6 +121,42 @@ class MainWindowStudyReportTest : public QObject {
     QVERIFY(!window.study().studyReportAction->isEnabled());
     QCOMPARE(window.study().studyReportAction->toolTip(),
              QString("No stress results. Solve the study or open a result file."));
+  }
+
+  // A stress result solved on a part tab goes away with its tab and comes back with it:
+  // the report commands come back with it, naming its record.
+  void theCommandsFollowTheResultBackToItsTab() {
+    QTemporaryDir folder;
+    const QString stressPath = CopyStudyFixture(folder, "bracket.cadstress.json");
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("b.field.json")));
+    QJsonObject object;
+    QString why;
+    StudyRecord record;
+    QVERIFY2(Sidecar::OpenObject(stressPath, object, why) && ReadStudyRecord(object, record, why),
+             qPrintable(why));
+    MainWindow window;
+    window.workspacesSide().workspaces->Start(QString());
+    window.workspacesSide().SetWorkspace("Strength");
+    QVERIFY(window.docs().BeginDocument("part", "bracket", folder.filePath("bracket.step")));
+    // What a settled solve leaves: the field drawn, the result panel on it, its record noted.
+    window.study().shownStudyKind = "Strength";
+    window.study().ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+    QVERIFY(window.viewport->FieldShown());
+    window.resultPanels().resultPanel->ShowStudy(record, 0);
+    window.study().NoteStudyRecordOpen(0, stressPath);
+    QVERIFY(window.study().studyReportAction->isEnabled());
+
+    QVERIFY(window.docs().BeginDocument("part", "gear", folder.filePath("gear.step")));
+    QVERIFY(!window.study().studyReportAction->isEnabled());
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.study().StudyReportRecord(why), stressPath);
+    QCOMPARE(why, QString());
+    for (QAction* action : {window.study().studyReportAction, window.study().studyReportPdfAction}) {
+      QVERIFY(action->isEnabled());
+      QCOMPARE(action->statusTip(), QString());
+    }
   }
 
   void refusedWithoutARecord() {
