@@ -309,6 +309,7 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
   ReadMesh read;
   QString refused;
   if (busy) {
+    partsUploadedSinceRead = false;
     HoldHeapWhileReading(path);
     HoldStartStepsUntilDrawn();
   }
@@ -353,6 +354,7 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
   faceRuns.clear();
   ForgetWhatWasLit();
   partsUploadNeeded = true;
+  partsUploadedSinceRead = false;
   FitToParts();
   update();
   AnnounceSelection(before, nameBefore);

@@ -93,9 +93,9 @@ void ViewportWidget::LetHeapGo() {
 
 void ViewportWidget::ReleaseDriverScenes() {
   // The frame just shown uploaded and drew the part the heap was held for.
-  const bool letGo = heldHeap == HeldHeap::UntilDrawn && !partsUploadNeeded;
+  const bool letGo = heldHeap == HeldHeap::UntilDrawn && partsUploadedSinceRead;
   if (letGo) LetHeapGo();
-  if (!partsUploadNeeded) LetStartStepsGo();
+  if (partsUploadedSinceRead) LetStartStepsGo();
   if ((letGo || releaseScenesAfterSwap) && ScenesInHeap()) {
     // The heap such a frame filled and freed is kept for the next frame while the part is
     // turned; once the view rests it is given back. Measured from outside, the window

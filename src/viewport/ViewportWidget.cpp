@@ -1263,7 +1263,10 @@ void ViewportWidget::paintGL() {
       gridArray.release();
       gridBuffer.release();
     }
-    if (partsUploadNeeded) UploadParts();
+    if (partsUploadNeeded) {
+      UploadParts();
+      if (!parts.empty()) partsUploadedSinceRead = true;
+    }
     if (fieldUploadNeeded) UploadField();
     const bool deep = BindDeepDepth();
 

@@ -541,6 +541,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   HeldHeap heldHeap = HeldHeap::None;
   int heapGiveBackMs = 500;
   bool startStepsHeld = false;
+  // Set once a frame has uploaded the parts since a large part's read began: the frame
+  // that lets the held heap and the start's steps go, even where something asks for
+  // another upload before it is on screen.
+  bool partsUploadedSinceRead = false;
   QTimer* heapGiveBack = nullptr;
   GLuint emptyFrameColour = 0;
   GLuint emptyFramebuffer = 0;
