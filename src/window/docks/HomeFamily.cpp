@@ -217,12 +217,19 @@ QWidget* HomeFamily::BuildStartPage() {
                                    Hex(0x57, 0x57, 0x57), Hex(0x6a, 0x6a, 0x6a)));
       HandId(tile, QStringLiteral("start.sample-%1").arg(sample.id));
       tile->setEnabled(engineFound);
-      const QString second =
-          engineFound ? HomeSubtitle(sample.summary) : QStringLiteral("Kesk command line not found");
       const QString first = sample.id == TryIt::SampleId() ? TryIt::CardTitle() : sample.title;
-      tile->setText(QStringLiteral("%1\n%2").arg(first, second));
-      tile->setToolTip(second);
-      if (!engineFound) tile->setProperty("handWhy", second);
+      // The summary's figures are said in the person's units, again when they change.
+      const auto sayTile = [tile, engineFound, first, sample] {
+        const QString second =
+            engineFound ? HomeSubtitle(Samples::SummarySaid(sample)) : QStringLiteral("Kesk command line not found");
+        tile->setText(QStringLiteral("%1\n%2").arg(first, second));
+        tile->setToolTip(second);
+        if (!engineFound) tile->setProperty("handWhy", second);
+      };
+      sayTile();
+      connect(Preferences::The(), &Preferences::Changed, tile, [sayTile](const QString& group) {
+        if (group == QLatin1String("units")) sayTile();
+      });
       // Opened as File > Samples opens it: the sample says its own outcome.
       const QString id = sample.id;
       connect(tile, &QToolButton::clicked, this, [this, id] { window.OpenSample(id); });

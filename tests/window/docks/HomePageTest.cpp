@@ -61,6 +61,8 @@ class HomePageTest : public QObject {
     Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
     Preferences::The()->ClearRecent();
     Preferences::The()->SetRecentCount(4);
+    QString reason;
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
   }
 
   void Subtitles_data() {
@@ -133,6 +135,27 @@ class HomePageTest : public QObject {
     ShipSample(program, "cnc");
     QCOMPARE(tilesAndHeadings(),
              (QStringList{"start.sample-cnc | CNC Machining Centre\nAssembly, 1016 parts | enabled", "heading"}));
+    Samples::Internal::SetProgramFolder(QString());
+  }
+
+  // The rod's tile says its pull in the person's units, and says it again when they change.
+  void aSampleTileSaysItsFigureInThePersonsUnits() {
+    QTemporaryDir bare;
+    const QString program = bare.filePath("bin");
+    QVERIFY(QDir().mkpath(program));
+    Samples::Internal::SetProgramFolder(program);
+    ShipSample(program, "con-rod");
+    QString reason;
+    QVERIFY2(Preferences::The()->SetUnitSystem("in", reason), qPrintable(reason));
+    {
+      MainWindow w;
+      QToolButton* tile = KeskTest::WithHandId<QToolButton>(w.centreStack->widget(0), "start.sample-con-rod");
+      QVERIFY(tile);
+      QCOMPARE(tile->text(), QString("V6 Connecting Rod\nStress study, 449.6 lbf pull on the small end"));
+      QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
+      QCOMPARE(tile->text(), QString("V6 Connecting Rod\nStress study, 2 kN pull on the small end"));
+      QCOMPARE(tile->toolTip(), QString("Stress study, 2 kN pull on the small end"));
+    }
     Samples::Internal::SetProgramFolder(QString());
   }
 
