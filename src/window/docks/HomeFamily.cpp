@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -80,6 +81,24 @@ HomeFamily::~HomeFamily() = default;
 // "Stress study, 135266 nodes" reads "Stress study, 135,266 nodes": whole runs of five or
 // more digits get a comma before every third digit from the right; the first letter is
 // upper-cased.
+// A tile's line broken between words into lines no wider than width, since a tool
+// button neither wraps nor grows: a figure said in inches is longer than in millimetres.
+QString HomeFamily::HomeTileLines(const QString& text, const QFontMetrics& metrics, int width) {
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + u' ' + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+      lines << line;
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines.join(u'\n');
+}
+
 QString HomeFamily::HomeSubtitle(const QString& subtitle) {
   static const QRegularExpression kLong(QStringLiteral("\\b\\d{5,}\\b"));
   QString out;
@@ -222,7 +241,7 @@ QWidget* HomeFamily::BuildStartPage() {
       const auto sayTile = [tile, engineFound, first, sample] {
         const QString second =
             engineFound ? HomeSubtitle(Samples::SummarySaid(sample)) : QStringLiteral("Kesk command line not found");
-        tile->setText(QStringLiteral("%1\n%2").arg(first, second));
+        tile->setText(QStringLiteral("%1\n%2").arg(first, HomeTileLines(second, tile->fontMetrics(), 240)));
         tile->setToolTip(second);
         if (!engineFound) tile->setProperty("handWhy", second);
       };

@@ -83,6 +83,26 @@ class HomePageTest : public QObject {
     QCOMPARE(HomeFamily::HomeSubtitle(given), shown);
   }
 
+  // Broken between words, never inside one, and a word longer than the width stands alone.
+  void TileLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("fits") << "aa bb" << 5 << "aa bb";
+    QTest::newRow("broken") << "aa bb cc" << 5 << "aa bb\ncc";
+    QTest::newRow("a long word alone") << "aaaaaaa bb" << 5 << "aaaaaaa\nbb";
+    QTest::newRow("empty") << "" << 5 << "";
+  }
+  void TileLines() {
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, lines);
+    QFont font("Monospace");
+    font.setStyleHint(QFont::Monospace);
+    const QFontMetrics metrics(font);
+    QCOMPARE(HomeFamily::HomeTileLines(text, metrics, width * metrics.horizontalAdvance('a')), lines);
+  }
+
   void Tiles() {
     MainWindow w;
     QWidget* home = w.centreStack->widget(0);
@@ -151,9 +171,18 @@ class HomePageTest : public QObject {
       MainWindow w;
       QToolButton* tile = KeskTest::WithHandId<QToolButton>(w.centreStack->widget(0), "start.sample-con-rod");
       QVERIFY(tile);
-      QCOMPARE(tile->text(), QString("V6 Connecting Rod\nStress study, 449.6 lbf pull on the small end"));
+      // The tile neither wraps nor grows, so its lines are broken to fit it.
+      const auto said = [tile] {
+        QStringList lines = tile->text().split('\n');
+        for (const QString& line : lines)
+          if (tile->fontMetrics().horizontalAdvance(line) > 240) return QString("too wide: ") + line;
+        const QString title = lines.takeFirst();
+        return title + " | " + lines.join(' ');
+      };
+      QCOMPARE(said(), QString("V6 Connecting Rod | Stress study, 449.6 lbf pull on the small end"));
+      QCOMPARE(tile->toolTip(), QString("Stress study, 449.6 lbf pull on the small end"));
       QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
-      QCOMPARE(tile->text(), QString("V6 Connecting Rod\nStress study, 2 kN pull on the small end"));
+      QCOMPARE(said(), QString("V6 Connecting Rod | Stress study, 2 kN pull on the small end"));
       QCOMPARE(tile->toolTip(), QString("Stress study, 2 kN pull on the small end"));
     }
     Samples::Internal::SetProgramFolder(QString());
