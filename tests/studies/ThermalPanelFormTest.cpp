@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "StudiesTestKit.h"
+#include "common/Figures.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "records/ThermalPlan.h"
