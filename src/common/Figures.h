@@ -394,6 +394,12 @@ inline QString FigureLengths3(double x, double y, double z, const QString& separ
   return FigureJoined3(x, y, z, separator, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
 }
 
+// One length in millimetres read as those three are (a side's place, a mesh size), so
+// that a panel writes every length of the part one way.
+inline QString FigureLength(double mm) {
+  return FigureAt(mm, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
+}
+
 inline QString Count(long long n, const QString& one, const QString& many) {
   const QString noun = n == 1 ? one : (many.isEmpty() ? one + u's' : many);
   return Figures::Grouped(QString::number(n)) + u' ' + noun;

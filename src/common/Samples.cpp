@@ -1,10 +1,13 @@
 #include "common/Samples.h"
 
+#include "common/Figures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStandardPaths>
 
 namespace {
@@ -107,6 +110,12 @@ const QList<Sample> kSamples = {
      {},
      true},
 };
+
+// The units a summary may give a figure in: those the preferred system converts.
+const QRegularExpression& SamplesFigure() {
+  static const QRegularExpression figure(QStringLiteral("\\b(\\d+(?:\\.\\d+)?) (kN|MN|N|mm|kg|MPa)\\b"));
+  return figure;
+}
 
 QString& SamplesProgramFolder() {
   static QString folder;
@@ -224,6 +233,18 @@ QString ShippedDir(const Sample& sample) {
   const QString root = sample.fixture ? FixtureRoot() : Root();
   if (root.isEmpty()) return QString();
   return QDir(root).filePath(sample.id);
+}
+
+QString SummarySaid(const Sample& sample) {
+  QString out;
+  qsizetype last = 0;
+  for (auto it = SamplesFigure().globalMatch(sample.summary); it.hasNext();) {
+    const QRegularExpressionMatch match = it.next();
+    out += sample.summary.mid(last, match.capturedStart() - last);
+    out += FigureTyped(match.captured(1).toDouble(), match.captured(2));
+    last = match.capturedEnd();
+  }
+  return out + sample.summary.mid(last);
 }
 
 QString BuiltRecord(const Sample& sample, const QString& copyDir) {

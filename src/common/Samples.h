@@ -49,6 +49,9 @@ bool Copy(const Sample& sample, const QString& parent, QString& copyDir, bool& c
 // The first listed sample whose copy folder under parent is path (both cleaned); null
 // for an empty path and for the fixture samples.
 const Sample* CopiedAt(const QString& path, const QString& parent);
+// A sample's summary with each figure it gives ("2 kN") in the preferred unit system,
+// since the catalogue writes its figures in the engine's units.
+QString SummarySaid(const Sample& sample);
 // The record that building the sample's main file leaves in the copy folder.
 QString BuiltRecord(const Sample& sample, const QString& copyDir);
 // The copy still lacks its built record; never for a sample that ships a ready record.

@@ -425,9 +425,12 @@ QString EngineSession::EngineNamed() const {
   return engine.isString() ? engine.toString() : QString();
 }
 
+// A ready line that gave no start time, or one that cannot be a time, is no time at all:
+// -1, which no start ever took.
 double EngineSession::StartedMs() const {
   const QJsonValue started = ready.value("startedMs");
-  return started.isDouble() ? started.toDouble() : 0;
+  const double ms = started.isDouble() ? started.toDouble() : -1;
+  return std::isfinite(ms) && ms >= 0 ? ms : -1;
 }
 
 // The window may kill the process named here, so only a process that the session's own

@@ -42,6 +42,7 @@ class EngineSession : public QObject {
   void Line(const QString& line);
   void End(const QString& reason, bool engineSaid);
   QString EngineNamed() const;
+  // How long the engine took to say it was ready, as its ready line says; -1 when it did not say.
   double StartedMs() const;
   qint64 KernelPid() const;
 

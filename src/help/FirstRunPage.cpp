@@ -249,6 +249,17 @@ void FirstRunPage::DrawSamples() {
     HandId(button, QStringLiteral("first-run.%1").arg(ModelHand::Slug(row.name)));
     if (!row.enabled) button->setProperty("handWhy", row.reason);
     connect(button, &QToolButton::clicked, this, [this, sampleId] { emit SampleOpenWanted(sampleId); });
+    // The reason gives the sample's figures in the person's units, so a change of units
+    // on this page says it again.
+    const QString rowId = row.id;
+    connect(Preferences::The(), &Preferences::Changed, button, [this, card, button, rowId](const QString& group) {
+      if (group != QLatin1String("units")) return;
+      const FirstRunRow again = FirstRunRowNamed(SampleCardRows(engineFound, Samples::CopyParent()), rowId);
+      if (again.id.isEmpty()) return;
+      Explain::For(card, info, again.reason);
+      button->setToolTip(PlainTip(again.reason));
+      if (!again.enabled) button->setProperty("handWhy", again.reason);
+    });
     cardLayout->addWidget(button);
     stripLayout->addWidget(card);
     said.append(QStringLiteral("%1  %2  %3")

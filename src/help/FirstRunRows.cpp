@@ -147,9 +147,9 @@ QList<FirstRunRow> SampleCardRows(bool engineFound, const QString& parent) {
     } else if (!engineFound) {
       row.reason = QStringLiteral("Kesk command line not found. Reinstall Kesk.");
     } else if (QFileInfo(copy).isDir()) {
-      row.reason = QStringLiteral("%1. Opens the copy in Kesk Samples/%2 as it is.").arg(sample.summary, last);
+      row.reason = QStringLiteral("%1. Opens the copy in Kesk Samples/%2 as it is.").arg(Samples::SummarySaid(sample), last);
     } else {
-      row.reason = QStringLiteral("%1. Copied into Kesk Samples/%2 and built.").arg(sample.summary, last);
+      row.reason = QStringLiteral("%1. Copied into Kesk Samples/%2 and built.").arg(Samples::SummarySaid(sample), last);
     }
     rows.append(row);
   }

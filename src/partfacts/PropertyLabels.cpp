@@ -2,6 +2,7 @@
 
 #include "common/FigureBox.h"
 #include "common/Figures.h"
+#include "common/RecordFields.h"
 #include "common/Sidecar.h"
 #include "partfacts/FieldLabel.h"
 
@@ -11,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 
@@ -100,6 +103,16 @@ QString TechnicalLabel(const QString& key) {
       {"named", "Named faces and edges"},
   };
   return labels.value(key, key);
+}
+
+QString SpanSaid(double ms) {
+  if (!std::isfinite(ms) || ms < 0) return RecordFields::kNone;
+  // The engines count whole milliseconds, so a zero is a time too short to count.
+  if (ms < 1) return QStringLiteral("under 1 ms");
+  if (std::lround(ms) < 1000) return QStringLiteral("%1 ms").arg(std::lround(ms));
+  if (ms < 59950) return QStringLiteral("%1 s").arg(QString::number(ms / 1000, 'f', 1));
+  const long long seconds = std::llround(ms / 1000);
+  return QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString MeasuredLabel(const QString& name) {

@@ -28,6 +28,10 @@ QString PropertyTypedLength(const QString& typed, int system);
 // The label of a technical detail row ("spec sha256" gives "Spec digest").
 QString TechnicalLabel(const QString& key);
 
+// How long something took, as a person reads it: "under 1 ms", "420 ms", "1.3 s",
+// "2 min 05 s"; "-" for a time not known (negative or not a number).
+QString SpanSaid(double ms);
+
 // The label of a measured quantity row ("area" gives "Surface area").
 QString MeasuredLabel(const QString& name);
 

@@ -70,9 +70,9 @@ QString SideText(int side, bool named, const QList<QString>& faces, double atMm)
   if (faces.isEmpty()) return QStringLiteral("the %1 side, no face").arg(name);
   return QStringLiteral("the %1 side, %2 face%3 at %4 = %5")
       .arg(name, QString::number(faces.size()), faces.size() == 1 ? QString() : QStringLiteral("s"),
-           // Four places, as the faces line says a side: the kernel's millionths of a
-           // millimetre are no place a person means.
-           name.mid(1), FigureAt(atMm, QStringLiteral("mm"), 4, Figures::Zeros::Trim));
+           // Rounded as the part's size is: the kernel's millionths of a millimetre are no
+           // place a person means.
+           name.mid(1), FigureLength(atMm));
 }
 
 QString SideWhy(bool named) {

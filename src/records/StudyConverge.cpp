@@ -116,7 +116,7 @@ QString StudyConvergedSaid(const StudyConverge& series) {
         .arg(value, QString::number(series.meshes.size()), change);
   return QStringLiteral("not converged (%1): finest mesh %2 gives a peak of %3, %4")
       .arg(peak->verdict,
-           FigureAt(series.meshes.last().meshSizeMm, QStringLiteral("mm"), 4, Figures::Zeros::Trim), value,
+           FigureLength(series.meshes.last().meshSizeMm), value,
            change);
 }
 

@@ -51,7 +51,7 @@ QString PickedNameOf(const QList<StudyPanel::PickedFace>& faces) {
 QString FacesSide(int side, const std::array<double, 3>& minimum, const std::array<double, 3>& size) {
   const int axis = side / 2;
   const double at = minimum[size_t(axis)] + (side % 2 == 1 ? size[size_t(axis)] : 0);
-  return QStringLiteral("%1 = %2").arg(QString(QLatin1Char("xyz"[axis])), FigureAt(at, QStringLiteral("mm"), 4, Figures::Zeros::Trim));
+  return QStringLiteral("%1 = %2").arg(QString(QLatin1Char("xyz"[axis])), FigureLength(at));
 }
 
 }  // namespace

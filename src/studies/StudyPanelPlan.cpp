@@ -414,7 +414,7 @@ void StudyPanel::NoteTheCost() {
   const int limit = givesUpAt ? givesUpAt->value() : 900;
   const int solves = plan.convergence ? plan.meshes : 1;
   const int ceiling = plan.convergence ? std::min(300 * plan.meshes, plan.budgetSeconds) : 600;
-  const QString size = FigureAt(plan.meshSizeMm, QStringLiteral("mm"), 4, Figures::Zeros::Trim);
+  const QString size = FigureLength(plan.meshSizeMm);
   QString solvesText;
   if (plan.convergence) {
     solvesText = QStringLiteral("%1, from %2 elements, each finer by %3")

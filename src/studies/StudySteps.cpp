@@ -127,7 +127,7 @@ void FitElementSizeToPart(QDoubleSpinBox* box, const double (&sizeMm)[3], bool l
   box->setValue(size);
   fitting = false;
   box->setToolTip(PlainTip(QStringLiteral("%1 from the part's volume and surface size; Type to change.")
-                               .arg(FigureAt(size, QStringLiteral("mm"), 4, Figures::Zeros::Trim))));
+                               .arg(FigureLength(size))));
 }
 
 void ShowStudyProgress(QLabel* progress, QLabel* status, bool solving, bool meshing, bool measuring,

@@ -270,6 +270,10 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   chooserLayout->setContentsMargins(0, 0, 0, 0);
   chooserLayout->setSpacing(4);
   material->setParent(chooserLine);
+  // A card's whole name ("Aluminium-6061-T6") and "Select material..." read whole, as in
+  // the stress panel: the panel's least width is taken from what its rows ask.
+  material->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  material->setMinimumContentsLength(18);
   chooserLayout->addWidget(material, 1);
   auto* browse = new QPushButton(QStringLiteral("Browse..."), chooserLine);
   HandId(browse, QStringLiteral("thermal.material-edit"));

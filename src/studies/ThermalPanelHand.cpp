@@ -153,7 +153,7 @@ QString ThermalPanel::HeldAndPoweredSentence(int held, int powered, const double
     const int axis = i / 2;
     const double at = corner[axis] + (i % 2 == 1 ? size[axis] : 0);
     return QStringLiteral("%1 = %2").arg(QLatin1String(kSides[i]).mid(1),
-                                         FigureAt(at, QStringLiteral("mm"), 4, Figures::Zeros::Trim));
+                                         FigureLength(at));
   };
   if (powered < 0) return QStringLiteral("no power is put in, so there is no heat flow face for a held one to meet");
   if (held < 0)

@@ -180,7 +180,7 @@ void ThermalPanel::NoteTheCost() {
   if (!costValues[0] || !elementSize) return;
   const ThermalPlan plan = PlanNow();
   costValues[0]->setText(QStringLiteral("1, at %1 elements, order %2")
-                             .arg(FigureAt(plan.meshSizeMm, QStringLiteral("mm"), 4, Figures::Zeros::Trim),
+                             .arg(FigureLength(plan.meshSizeMm),
                                   QString::number(plan.elementOrder)));
   Reason(QStringLiteral("ThermalCostSolves"), QStringLiteral("One mesh, solved once. No convergence check."));
   costValues[1]->setText(QStringLiteral("%1 s").arg(kEngineCeilingS));

@@ -349,6 +349,36 @@ class FirstRunPageTest : public QObject {
     }
   }
 
+  // The rod's card says its pull in the units chosen on this very page.
+  void aSampleCardSaysItsFigureInTheUnitsChosen() {
+    QTemporaryDir app;
+    const QString program = app.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(program));
+    const Sample* sample = Samples::Find(QStringLiteral("con-rod"));
+    QVERIFY(sample);
+    const QString folder = app.filePath(QStringLiteral("Content/Samples/con-rod"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString& name : {sample->mainFile, QStringLiteral("README.md")}) {
+      QFile file(QDir(folder).filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QString why;
+    QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("mm"), why));
+    Samples::Internal::SetProgramFolder(program);
+    {
+      FirstRunPage page(nullptr);
+      auto* button = FirstRunPageHand<QToolButton>(page, QStringLiteral("first-run.") + ModelHand::Slug(sample->title));
+      QVERIFY(button);
+      QVERIFY2(button->toolTip().startsWith(QStringLiteral("Stress study, 2 kN pull on the small end. ")),
+               qPrintable(button->toolTip()));
+      FirstRunPageHand<QComboBox>(page, "first-run.setup.units")->setCurrentIndex(2);
+      QVERIFY2(button->toolTip().startsWith(QStringLiteral("Stress study, 449.6 lbf pull on the small end. ")),
+               qPrintable(button->toolTip()));
+    }
+    Samples::Internal::SetProgramFolder(QString());
+    QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("mm"), why));
+  }
+
   void theSetUpChoicesFollowAndChangeThePreferences() {
     QString why;
     QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("m"), why));

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "common/Samples.h"
 
 #include <QDir>
@@ -49,6 +50,34 @@ class SamplesTest : public QObject {
     QVERIFY(rod.readyRecord.isEmpty());
     QVERIFY(shown.first().assembly);
     QCOMPARE(shown.first().readyRecord, QString("V6-v2.cadasm.json"));
+  }
+
+  // A summary's figures follow the person's units; words and counts stay as written.
+  void theSummarySaysItsFiguresInThePersonsUnits_data() {
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("said");
+    const int mm = int(Figures::System::Millimetres);
+    const int in = int(Figures::System::Inches);
+    QTest::newRow("a force in millimetres") << "Stress study, 2 kN pull on the small end" << mm
+                                            << "Stress study, 2 kN pull on the small end";
+    QTest::newRow("a force in inches") << "Stress study, 2 kN pull on the small end" << in
+                                       << "Stress study, 449.6 lbf pull on the small end";
+    QTest::newRow("a length and a mass in inches") << "A 25.4 mm plate of 2 kg" << in << "A 1 in plate of 4.409 lb";
+    QTest::newRow("watts and counts stay") << "5 fins, 10 W" << in << "5 fins, 10 W";
+    QTest::newRow("a count with a unit's letters") << "Stress study, 135266 nodes" << in << "Stress study, 135266 nodes";
+  }
+  void theSummarySaysItsFiguresInThePersonsUnits() {
+    QFETCH(QString, summary);
+    QFETCH(int, system);
+    QFETCH(QString, said);
+    Sample sample;
+    sample.summary = summary;
+    const Figures::System before = Figures::Now().system;
+    Figures::Now().system = static_cast<Figures::System>(system);
+    const QString shown = Samples::SummarySaid(sample);
+    Figures::Now().system = before;
+    QCOMPARE(shown, said);
   }
 
   // What the build puts beside the programs is what the catalogue can honestly offer:

@@ -98,6 +98,28 @@ class PartSidesTest : public QObject {
     QCOMPARE(SideWhy(named), why);
   }
 
+  // A side's place is rounded as the part's size is, in either system: no kernel
+  // millionths, and no six places of inches.
+  void aSidesPlaceReadsAsTheSizeDoes_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<double>("atMm");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("millimetres, two places") << int(Figures::System::Millimetres) << 12.34567
+                                             << "the +x side, 1 face at x = 12.35 mm";
+    QTest::newRow("inches, four places") << int(Figures::System::Inches) << 40.0 << "the +x side, 1 face at x = 1.5748 in";
+    QTest::newRow("round inches") << int(Figures::System::Inches) << 25.4 << "the +x side, 1 face at x = 1 in";
+  }
+  void aSidesPlaceReadsAsTheSizeDoes() {
+    QFETCH(int, system);
+    QFETCH(double, atMm);
+    QFETCH(QString, text);
+    const Figures::System before = Figures::Now().system;
+    Figures::Now().system = static_cast<Figures::System>(system);
+    const QString shown = SideText(1, true, {"f1"}, atMm);
+    Figures::Now().system = before;
+    QCOMPARE(shown, text);
+  }
+
   void theBoxOnALine() {
     QLabel line;
     MeasuredBox box;

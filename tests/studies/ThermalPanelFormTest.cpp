@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "StudiesTestKit.h"
+#include "common/Figures.h"
 #include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "records/ThermalPlan.h"
@@ -642,31 +643,55 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(panel.FaceHeldFor(QStringList{"hold", "power", "flux", "radiate", "film"}[role]), token);
   }
 
+  // At the panel's least width the material chooser reads "Select material..." and a
+  // card's whole name, as the stress panel's does.
+  void theMaterialChooserReadsWhole() {
+    ThermalPanel panel;
+    panel.resize(panel.minimumWidth(), 900);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_COMPARE(panel.width(), panel.minimumWidth());
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.material");
+    for (const QString& text : {QString("Select material..."), QString("Aluminium-6061-T6")})
+      QTRY_VERIFY2(chooser->width() >= chooser->fontMetrics().horizontalAdvance(text) + 24,
+                   qPrintable(QString("%1 px for %2").arg(chooser->width()).arg(text)));
+  }
+
   void theHeldAndPoweredSentence_data() {
     QTest::addColumn<int>("held");
     QTest::addColumn<int>("powered");
     QTest::addColumn<QString>("sentence");
-    QTest::newRow("no power") << 0 << -1 << "no power is put in, so there is no heat flow face for a held one to meet";
+    QTest::addColumn<bool>("inches");
+    QTest::newRow("no power") << 0 << -1 << "no power is put in, so there is no heat flow face for a held one to meet" << false;
     QTest::newRow("nothing held") << -1 << 1
                                   << "no boundary holds a temperature, so no powered node is a held one and the engine "
-                                     "has nothing to refuse";
-    QTest::newRow("the same side") << 1 << 1 << "Fixed temperature and heat source faces are the same face (x = 20 mm).";
-    QTest::newRow("opposite") << 0 << 1 << "Fixed temperature face (x = 0 mm) and heat source face (x = 20 mm) are opposite.";
+                                     "has nothing to refuse" << false;
+    QTest::newRow("the same side") << 1 << 1 << "Fixed temperature and heat source faces are the same face (x = 20 mm)." << false;
+    QTest::newRow("opposite") << 0 << 1 << "Fixed temperature face (x = 0 mm) and heat source face (x = 20 mm) are opposite." << false;
     QTest::newRow("an edge") << 0 << 5
                              << "Fixed temperature face (x = 0 mm) and heat source face (z = 5 mm) share an edge (x = 0 "
-                                "mm, z = 5 mm).";
+                                "mm, z = 5 mm)." << false;
     QTest::newRow("a picked face") << 6 << 2
                                    << "the temperature boundary face is a picked face, whose edges this panel does not "
                                       "know from the box, so the mesh is what counts the nodes: the heat study refuses "
-                                      "the study and says how many of them were both, and nothing is drawn";
+                                      "the study and says how many of them were both, and nothing is drawn" << false;
+    // A side's place reads as the part's size does: four places of inches, not six.
+    QTest::newRow("opposite, in inches")
+        << 0 << 1 << "Fixed temperature face (x = 0 in) and heat source face (x = 0.7874 in) are opposite." << true;
   }
+
   void theHeldAndPoweredSentence() {
     QFETCH(int, held);
     QFETCH(int, powered);
     QFETCH(QString, sentence);
+    QFETCH(bool, inches);
     const double corner[3] = {0, 0, 0};
     const double size[3] = {20, 10, 5};
-    QCOMPARE(ThermalPanel::HeldAndPoweredSentence(held, powered, corner, size), sentence);
+    const Figures::System before = Figures::Now().system;
+    if (inches) Figures::Now().system = Figures::System::Inches;
+    const QString said = ThermalPanel::HeldAndPoweredSentence(held, powered, corner, size);
+    Figures::Now().system = before;
+    QCOMPARE(said, sentence);
   }
 };
 

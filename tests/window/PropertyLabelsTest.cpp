@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 #include <sys/stat.h>
 
 class PropertyLabelsTest : public QObject {
@@ -94,6 +96,22 @@ class PropertyLabelsTest : public QObject {
     QCOMPARE(MeasuredLabel("history"), QStringLiteral("Step"));
     QCOMPARE(MeasuredLabel("centre of mass"), QStringLiteral("Centre of mass"));
     QCOMPARE(MeasuredLabel("Area"), QStringLiteral("Area"));
+  }
+
+  void Spans_data() {
+    QTest::addColumn<double>("ms");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("negative") << -1.0 << "-";
+    QTest::newRow("not a number") << std::nan("") << "-";
+    QTest::newRow("a fraction of one") << 0.4 << "under 1 ms";
+    QTest::newRow("rounds up to a second") << 999.6 << "1.0 s";
+    QTest::newRow("under a minute") << 59949.0 << "59.9 s";
+    QTest::newRow("minutes") << 125000.0 << "2 min 05 s";
+  }
+  void Spans() {
+    QFETCH(double, ms);
+    QFETCH(QString, said);
+    QCOMPARE(SpanSaid(ms), said);
   }
 
   void PlacementRows_data() {

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QImage>
 #include <QLabel>
@@ -80,6 +81,24 @@ HomeFamily::~HomeFamily() = default;
 // "Stress study, 135266 nodes" reads "Stress study, 135,266 nodes": whole runs of five or
 // more digits get a comma before every third digit from the right; the first letter is
 // upper-cased.
+// A tile's line broken between words into lines no wider than width, since a tool
+// button neither wraps nor grows: a figure said in inches is longer than in millimetres.
+QString HomeFamily::HomeTileLines(const QString& text, const QFontMetrics& metrics, int width) {
+  QStringList lines;
+  QString line;
+  for (const QString& word : text.split(u' ', Qt::SkipEmptyParts)) {
+    const QString longer = line.isEmpty() ? word : line + u' ' + word;
+    if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+      lines << line;
+      line = word;
+    } else {
+      line = longer;
+    }
+  }
+  if (!line.isEmpty()) lines << line;
+  return lines.join(u'\n');
+}
+
 QString HomeFamily::HomeSubtitle(const QString& subtitle) {
   static const QRegularExpression kLong(QStringLiteral("\\b\\d{5,}\\b"));
   QString out;
@@ -217,12 +236,19 @@ QWidget* HomeFamily::BuildStartPage() {
                                    Hex(0x57, 0x57, 0x57), Hex(0x6a, 0x6a, 0x6a)));
       HandId(tile, QStringLiteral("start.sample-%1").arg(sample.id));
       tile->setEnabled(engineFound);
-      const QString second =
-          engineFound ? HomeSubtitle(sample.summary) : QStringLiteral("Kesk command line not found");
       const QString first = sample.id == TryIt::SampleId() ? TryIt::CardTitle() : sample.title;
-      tile->setText(QStringLiteral("%1\n%2").arg(first, second));
-      tile->setToolTip(second);
-      if (!engineFound) tile->setProperty("handWhy", second);
+      // The summary's figures are said in the person's units, again when they change.
+      const auto sayTile = [tile, engineFound, first, sample] {
+        const QString second =
+            engineFound ? HomeSubtitle(Samples::SummarySaid(sample)) : QStringLiteral("Kesk command line not found");
+        tile->setText(QStringLiteral("%1\n%2").arg(first, HomeTileLines(second, tile->fontMetrics(), 240)));
+        tile->setToolTip(second);
+        if (!engineFound) tile->setProperty("handWhy", second);
+      };
+      sayTile();
+      connect(Preferences::The(), &Preferences::Changed, tile, [sayTile](const QString& group) {
+        if (group == QLatin1String("units")) sayTile();
+      });
       // Opened as File > Samples opens it: the sample says its own outcome.
       const QString id = sample.id;
       connect(tile, &QToolButton::clicked, this, [this, id] { window.OpenSample(id); });

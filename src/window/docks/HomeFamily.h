@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QString>
 
+class QFontMetrics;
+
 class HomeContext;
 class QDockWidget;
 class QLabel;
@@ -28,6 +30,7 @@ class HomeFamily : public QObject {
   // A sample's subtitle as its Home tile shows it: first letter upper-cased, whole runs
   // of five or more digits grouped by threes with commas.
   static QString HomeSubtitle(const QString& subtitle);
+  static QString HomeTileLines(const QString& text, const QFontMetrics& metrics, int width);
   // The recent list made again from the preferences; nothing while it is not made.
   void FillStartRecent();
   // The Home page's tiles that work in a project make an untitled one when none is open;

@@ -230,7 +230,7 @@ void PanelsFamily::ShowHandDetails() {
   HandTimingRow(QStringLiteral("name subshapes"), window.PartInHand().subshapesMs, named);
   if (window.Session() && !window.Session()->ready.isEmpty())
     HandDetailRow(QStringLiteral("session ready"),
-                  QStringLiteral("%1 ms").arg(Figures::Places(window.Session()->StartedMs(), 2, Figures::Zeros::Keep)));
+                  SpanSaid(window.Session()->StartedMs()));
 }
 
 void PanelsFamily::ShowPropertiesOfHand() {

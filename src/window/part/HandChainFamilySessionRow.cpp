@@ -8,6 +8,7 @@
 #include "common/Figures.h"
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
+#include "partfacts/PropertyLabels.h"
 #include "window/part/HandChainContext.h"
 #include "window/PartOnSession.h"
 
@@ -53,9 +54,8 @@ void HandChainFamily::NoteKernelRow() {
         text = QStringLiteral("Geometry  starting");
         break;
       case KernelRowState::Ready:
-        text = QStringLiteral("Geometry  pid %1  ready %2 ms")
-                   .arg(QString::number(part->KernelPid()),
-                        Figures::Places(part->StartedMs(), 2, Figures::Zeros::Keep));
+        text = QStringLiteral("Geometry  pid %1  ready %2")
+                   .arg(QString::number(part->KernelPid()), SpanSaid(part->StartedMs()));
         tip = QStringLiteral("%1\nKept running: heartbeat every %2 s while idle, %3 sent")
                   .arg(part->EngineNamed(), QString::number(kKernelRowKeepAliveSeconds),
                        QString::number(part->keepAlivesSent));

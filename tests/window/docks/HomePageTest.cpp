@@ -61,6 +61,8 @@ class HomePageTest : public QObject {
     Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
     Preferences::The()->ClearRecent();
     Preferences::The()->SetRecentCount(4);
+    QString reason;
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
   }
 
   void Subtitles_data() {
@@ -79,6 +81,26 @@ class HomePageTest : public QObject {
     QFETCH(QString, given);
     QFETCH(QString, shown);
     QCOMPARE(HomeFamily::HomeSubtitle(given), shown);
+  }
+
+  // Broken between words, never inside one, and a word longer than the width stands alone.
+  void TileLines_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("fits") << "aa bb" << 5 << "aa bb";
+    QTest::newRow("broken") << "aa bb cc" << 5 << "aa bb\ncc";
+    QTest::newRow("a long word alone") << "aaaaaaa bb" << 5 << "aaaaaaa\nbb";
+    QTest::newRow("empty") << "" << 5 << "";
+  }
+  void TileLines() {
+    QFETCH(QString, text);
+    QFETCH(int, width);
+    QFETCH(QString, lines);
+    QFont font("Monospace");
+    font.setStyleHint(QFont::Monospace);
+    const QFontMetrics metrics(font);
+    QCOMPARE(HomeFamily::HomeTileLines(text, metrics, width * metrics.horizontalAdvance('a')), lines);
   }
 
   void Tiles() {
@@ -133,6 +155,36 @@ class HomePageTest : public QObject {
     ShipSample(program, "cnc");
     QCOMPARE(tilesAndHeadings(),
              (QStringList{"start.sample-cnc | CNC Machining Centre\nAssembly, 1016 parts | enabled", "heading"}));
+    Samples::Internal::SetProgramFolder(QString());
+  }
+
+  // The rod's tile says its pull in the person's units, and says it again when they change.
+  void aSampleTileSaysItsFigureInThePersonsUnits() {
+    QTemporaryDir bare;
+    const QString program = bare.filePath("bin");
+    QVERIFY(QDir().mkpath(program));
+    Samples::Internal::SetProgramFolder(program);
+    ShipSample(program, "con-rod");
+    QString reason;
+    QVERIFY2(Preferences::The()->SetUnitSystem("in", reason), qPrintable(reason));
+    {
+      MainWindow w;
+      QToolButton* tile = KeskTest::WithHandId<QToolButton>(w.centreStack->widget(0), "start.sample-con-rod");
+      QVERIFY(tile);
+      // The tile neither wraps nor grows, so its lines are broken to fit it.
+      const auto said = [tile] {
+        QStringList lines = tile->text().split('\n');
+        for (const QString& line : lines)
+          if (tile->fontMetrics().horizontalAdvance(line) > 240) return QString("too wide: ") + line;
+        const QString title = lines.takeFirst();
+        return title + " | " + lines.join(' ');
+      };
+      QCOMPARE(said(), QString("V6 Connecting Rod | Stress study, 449.6 lbf pull on the small end"));
+      QCOMPARE(tile->toolTip(), QString("Stress study, 449.6 lbf pull on the small end"));
+      QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
+      QCOMPARE(said(), QString("V6 Connecting Rod | Stress study, 2 kN pull on the small end"));
+      QCOMPARE(tile->toolTip(), QString("Stress study, 2 kN pull on the small end"));
+    }
     Samples::Internal::SetProgramFolder(QString());
   }
 

@@ -113,6 +113,30 @@ class MainWindowHandPanelsTest : public QObject {
     QVERIFY(!labels.contains("session ready"));
   }
 
+  // The session's start as its ready line says it: not said is not known, and a time is
+  // said as a person reads one, never "0.00 ms".
+  void theSessionStartRow_data() {
+    QTest::addColumn<QJsonObject>("ready");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("not said") << QJsonObject{{"ready", true}} << "-";
+    QTest::newRow("not a time") << QJsonObject{{"ready", true}, {"startedMs", "soon"}} << "-";
+    QTest::newRow("too short to count") << QJsonObject{{"ready", true}, {"startedMs", 0}} << "under 1 ms";
+    QTest::newRow("milliseconds") << QJsonObject{{"ready", true}, {"startedMs", 812.4}} << "812 ms";
+    QTest::newRow("seconds") << QJsonObject{{"ready", true}, {"startedMs", 1234.5}} << "1.2 s";
+  }
+  void theSessionStartRow() {
+    QFETCH(QJsonObject, ready);
+    QFETCH(QString, shown);
+    MainWindow window;
+    HandPanelsSession(window, true);
+    window.session->ready = ready;
+    window.partInHand.lastAnswer = HandPanelsAnswer();
+    window.panels().ShowHandDetails();
+    QTreeWidgetItem* row = HandPanelsRow(window.details, "session ready");
+    QVERIFY(row);
+    QCOMPARE(row->text(1), shown);
+  }
+
   // With a preview: the faces and edges of the subshapes answer win over the part's.
   void handRowsWithPreview() {
     MainWindow window;

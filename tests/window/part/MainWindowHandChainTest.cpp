@@ -555,7 +555,7 @@ class MainWindowHandChainTest : public QObject {
     window.partInHand.lastAnswer = QJsonObject{{"parameters", QJsonArray()}};
     window.partInHand.spec = kChainSpec;
     window.handChain().NoteKernelRow();
-    QCOMPARE(row(), (QStringList{QString("Geometry  pid %1  ready 812.50 ms").arg(window.session->KernelPid()),
+    QCOMPARE(row(), (QStringList{QString("Geometry  pid %1  ready 813 ms").arg(window.session->KernelPid()),
                                  "Preview alpha", "Export STEP of alpha", "this window's geometry service is still running"}));
     QCOMPARE(window.voice().kernelRow->toolTip(),
              QString("Kesk stand-in engine\nKept running: heartbeat every 100 s while idle, 0 sent"));
