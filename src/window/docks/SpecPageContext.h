@@ -5,6 +5,7 @@
 // the runs it asks for.
 
 #include <QString>
+#include <QStringList>
 
 class CentreStack;
 class History;
@@ -16,6 +17,8 @@ class SpecPageContext {
 
   virtual void SayEngine(const QString& text, bool warning) = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
+  // The sentence names the person's own files, which the info line keeps as they are.
+  virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
   // Each null before it is built.
   virtual CentreStack* Centre() const = 0;
   virtual History* TheHistory() const = 0;

@@ -136,6 +136,9 @@ class ProjectLifeFamily : public QObject {
   bool openingProjectItems = false;
   // The cleaned project file whose part was opened on the part session: once each.
   QString kernelOpenedFor;
+  // The spec file File > Save wrote from the editor before the project, which the
+  // project's saved line names with it.
+  QString editorSavedFirst;
 
  private:
   ProjectLifeContext& window;

@@ -118,7 +118,14 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriti
   window.project().NoteSavedPoint();
   RememberLastProject(file);
   ForgetOwnAutosave();
-  window.SayEngine(QStringLiteral("Saved %1").arg(QFileInfo(file).fileName()), false);
+  // The project's file name is the person's own: the line says it whole, with the spec
+  // the editor wrote on the way.
+  const QString fileName = QFileInfo(file).fileName();
+  const QString editorFile = std::exchange(editorSavedFirst, QString());
+  const QString said = editorFile.isEmpty() ? QStringLiteral("Saved %1").arg(fileName)
+                                            : QStringLiteral("Saved %1 and %2").arg(editorFile, fileName);
+  window.NameOnInfoLine(said, {editorFile, fileName});
+  window.SayEngine(said, false);
   return true;
 }
 
@@ -239,10 +246,23 @@ void ProjectLifeFamily::SaveWaitTick() {
 }
 
 void ProjectLifeFamily::SaveProjectDialog() {
+  editorSavedFirst.clear();
+  // The text typed in the spec editor is the work in front of the person: Save writes it
+  // too, as leaving the window does, rather than say the project is saved beside it.
+  SpecEditor* editor = window.TheSpecEditor();
+  if (editor && editor->dirty) {
+    QString why;
+    if (!editor->Save(why)) {
+      QMessageBox::warning(&window.Host(), kSaveWarningTitle, why, QMessageBox::Ok);
+      return;
+    }
+    editorSavedFirst = QFileInfo(editor->path).fileName();
+  }
   SaveProjectAt(QString());
 }
 
 void ProjectLifeFamily::SaveProjectAsDialog() {
+  editorSavedFirst.clear();
   const QString path = window.project().AskSaveProjectPath();
   if (path.isEmpty()) return;
   // The save behind File > Save waits for the part, or writes it first, as this one must.

@@ -334,9 +334,19 @@ void HandChainFamily::PreviewEditedSpec(const QString& path, const QString& text
     if (!window.partSession().StartPartSessionIn(file.absolutePath(), file.completeBaseName())) return;
     window.PartInHand().specFile = absolute;
   }
-  editPreviewBusy = true;
   editPreviewWaiting = false;
   waitingSpecEdit.clear();
+  // The text is the part the session holds already (the file as it was opened, or the
+  // last preview): loading it again would add a step to the part's history that changes
+  // nothing, and mark its tab unsaved for it.
+  const PartOnSession& held = window.PartInHand();
+  if (!held.spec.isEmpty() && !held.lastAnswer.isEmpty() && SpecBytes(document.object()) == SpecBytes(held.spec)) {
+    window.TheSpecEditor()->EngineAnswered(
+        held.lastAnswer.value(QStringLiteral("measured")).toObject().value(QStringLiteral("volumeMm3")).toDouble(0),
+        held.loadMs);
+    return;
+  }
+  editPreviewBusy = true;
 
   QPointer<HandChainFamily> self(this);
   QPointer<EngineSession> asked(window.Session());

@@ -121,6 +121,7 @@ class FakeSpecWindow final : public SpecPageContext {
 
   void SayEngine(const QString& text, bool warning) override { said << (warning ? "! " : "") + text; }
   void SayRefused(const QString& what, const QString& reason) override { said << what + ": " + reason; }
+  void NameOnInfoLine(const QString&, const QStringList&) override {}
   CentreStack* Centre() const override { return stack; }
   History* TheHistory() const override { return history; }
   CentrePage& SpecCentrePage() override { return page; }
