@@ -106,6 +106,9 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriti
     return false;
   }
   const QString file = NameTheFolderAtFirstSave(chosen);
+  // The parts drawn here that hold only sketches are written before the project that
+  // names them.
+  ListEmptyPartsWithSketches();
   if (window.project().workingSet.name.isEmpty())
     window.project().workingSet.name = QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
   window.project().workingSet.open = window.project().shownItemKey;
