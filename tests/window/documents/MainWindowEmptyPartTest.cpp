@@ -9,6 +9,7 @@
 #include "window/MainWindow.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
+#include "window/modelling/BodiesFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/PartSessionFamily.h"
 
@@ -122,6 +123,23 @@ class MainWindowEmptyPartTest : public QObject {
     for (const ProjectItem& item : saved.items) keys << item.key();
     QCOMPARE(keys, (QStringList{"sketch:Sketch1", "part:Part1"}));
     QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json"), (QJsonObject{{"name", "Part1"}}));
+
+    // Its first body makes it a part like any other, written into its own spec.
+    QVERIFY2(again.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!again.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    bool done = false;
+    bool whole = false;
+    again.projectLife().SaveProjectAt(projectFile, [&](bool all) {
+      whole = all;
+      done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+    QVERIFY(whole);
+    QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json").value("solid").toObject().value("kind").toString(),
+             QStringLiteral("box"));
+    QVERIFY(QFile::exists(folder + "/Part1.step"));
   }
 };
 
