@@ -265,9 +265,12 @@ void ProjectLifeFamily::SaveProjectDialog() {
 }
 
 void ProjectLifeFamily::SaveProjectAsDialog() {
-  editorSavedFirst.clear();
   const QString path = window.project().AskSaveProjectPath();
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) {
+    // No project is written now: the spec written before is not said with one later.
+    editorSavedFirst.clear();
+    return;
+  }
   // The save behind File > Save waits for the part, or writes it first, as this one must.
   SaveProjectAt(path);
 }

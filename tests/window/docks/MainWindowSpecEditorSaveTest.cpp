@@ -15,6 +15,10 @@
 #include "window/documents/OpenNowFamily.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +37,23 @@ QByteArray EditorSaveSpec(int lengthMm) {
   return QJsonDocument(QJsonObject{{"name", kEditorSavePart},
                                    {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{lengthMm, 40, 8}}}}})
       .toJson();
+}
+
+// Answers the Save Project As dialog, when it comes, with file.
+void SpecEditorSaveAnswerFile(QObject* owner, const QString& file) {
+  auto* poll = new QTimer(owner);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, file] {
+    auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    poll->stop();
+    poll->deleteLater();
+    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+      name->setText(file);
+    else
+      dialog->selectFile(file);
+    static_cast<QDialog*>(dialog)->accept();
+  });
+  poll->start(10);
 }
 
 }  // namespace
@@ -54,7 +75,6 @@ class MainWindowSpecEditorSaveTest : public QObject {
     if (!QTest::qWaitForWindowExposed(&w)) return false;
     w.projectLife().LoadProject(folder);
     if (w.projectRoot != folder) return false;
-    w.project().workingSet.path = QDir(folder).filePath("Bench.keskproj.json");
     w.partSession().HandmakePart(spec);
     if (!QTest::qWaitFor([&] { return w.session && w.session->alive && !w.partInHand.subshapes.isEmpty(); }, 60000))
       return false;
@@ -100,15 +120,24 @@ class MainWindowSpecEditorSaveTest : public QObject {
   // line names what was written.
   void saveFromTheEditorSaysWhatItWrote_data() {
     QTest::addColumn<bool>("typed");
+    QTest::addColumn<bool>("named");  // the project has its file already
     QTest::addColumn<QString>("said");
-    QTest::newRow("nothing typed") << false << "Saved Bench.keskproj.json";
-    QTest::newRow("a length typed") << true << "Saved Side bracket.cadspec.json and Bench.keskproj.json";
+    QTest::newRow("nothing typed") << false << true << "Saved Bench.keskproj.json";
+    QTest::newRow("a length typed") << true << true << "Saved Side bracket.cadspec.json and Bench.keskproj.json";
+    QTest::newRow("a length typed, asked where")
+        << true << false << "Saved Side bracket.cadspec.json and Bench.keskproj.json";
   }
   void saveFromTheEditorSaysWhatItWrote() {
     QFETCH(bool, typed);
+    QFETCH(bool, named);
     QFETCH(QString, said);
     MainWindow w;
     QVERIFY(OpenInTheEditor(w));
+    const QString projectFile = QDir(folder).filePath("Bench.keskproj.json");
+    if (named)
+      w.project().workingSet.path = projectFile;
+    else
+      SpecEditorSaveAnswerFile(&w, projectFile);
     SpecEditor* editor = w.specPage().specEditor;
     if (typed) {
       editor->Type(QString::fromUtf8(EditorSaveSpec(90)));
@@ -121,13 +150,16 @@ class MainWindowSpecEditorSaveTest : public QObject {
     save->trigger();
     QTRY_VERIFY(!w.project().unsaved);
     QTRY_COMPARE(w.voice().infoLine->text(), said);
+    // And it stays said once the part's own work after the save is done.
+    QTRY_VERIFY(w.partSession().EngineIdle());
+    QCOMPARE(w.voice().infoLine->text(), said);
     QVERIFY(!editor->dirty);
     QFile file(spec);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QJsonArray size =
         QJsonDocument::fromJson(file.readAll()).object().value("solid").toObject().value("sizeMm").toArray();
     QCOMPARE(size.at(0).toInt(), typed ? 90 : 80);
-    QVERIFY(QFileInfo(QDir(folder).filePath("Bench.keskproj.json")).isFile());
+    QVERIFY(QFileInfo(projectFile).isFile());
   }
 };
 
