@@ -32,4 +32,6 @@ class SpecPageContext {
   virtual void RunRig(const QString& specPath, bool local) = 0;
   // The editor's settled text of the file at path, previewed live on the part session.
   virtual void PreviewEditedSpec(const QString& path, const QString& text) = 0;
+  // The editor wrote text into the file at path.
+  virtual void EditedSpecSaved(const QString& path, const QString& text) = 0;
 };

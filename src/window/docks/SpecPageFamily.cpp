@@ -93,6 +93,7 @@ void SpecPageFamily::SpecSaved(const QString& path, const QString& before) {
   const QString said = QStringLiteral("Saved %1, %2 bytes").arg(name, QString::number(savedBytes));
   window.NameOnInfoLine(said, {name});
   window.SayEngine(said, false);
+  window.EditedSpecSaved(path, saved);
 }
 
 void SpecPageFamily::SpecRunAsked(const QString& path, const QString& verb) {

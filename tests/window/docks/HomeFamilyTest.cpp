@@ -133,6 +133,7 @@ class FakeSpecWindow final : public SpecPageContext {
   void RunRig(const QString& specPath, bool local) override {
     asked << QStringLiteral("rig %1%2").arg(specPath, local ? QStringLiteral(" here") : QString());
   }
+  void EditedSpecSaved(const QString&, const QString&) override {}
   void PreviewEditedSpec(const QString& path, const QString& text) override {
     asked << "preview " + QFileInfo(path).fileName() + " " + text.trimmed();
   }

@@ -4,6 +4,7 @@
 #include "engine/EngineSession.h"
 #include "project/SpecEditor.h"
 #include "DocumentsTestKit.h"
+#include "InfoLineTrail.h"
 #include "window/MainWindow.h"
 #include "window/docks/SpecPageFamily.h"
 #include "window/documents/DocumentTabs.h"
@@ -11,6 +12,7 @@
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/part/PartSessionFamily.h"
+#include "window/workbenches/RunsFamily.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/documents/OpenNowFamily.h"
 
@@ -75,7 +77,8 @@ class MainWindowSpecEditorSaveTest : public QObject {
     if (!QTest::qWaitForWindowExposed(&w)) return false;
     w.projectLife().LoadProject(folder);
     if (w.projectRoot != folder) return false;
-    w.partSession().HandmakePart(spec);
+    // Built as New Part from Shape builds the spec it wrote, and opened on its session.
+    w.runs().BuildNewPart(spec);
     if (!QTest::qWaitFor([&] { return w.session && w.session->alive && !w.partInHand.subshapes.isEmpty(); }, 60000))
       return false;
     QString why;
@@ -114,6 +117,14 @@ class MainWindowSpecEditorSaveTest : public QObject {
     QTRY_COMPARE(DocumentsTestKit::SaidShort(w).value(1),
                  QStringLiteral("Side bracket\tpart on the kernel\thistory 2, saved at 1"));
     QVERIFY(w.docs().documentTabs->Unsaved(1));
+    // Typed back, the text is built again: the session held the other length.
+    editor->Type(QString::fromUtf8(EditorSaveSpec(80)));
+    editor->SettleNow();
+    QTRY_COMPARE(DocumentsTestKit::SaidShort(w).value(1),
+                 QStringLiteral("Side bracket\tpart on the kernel\thistory 3, saved at 1"));
+    QTRY_VERIFY(!editor->waiting);
+    QCOMPARE(editor->EngineLine().section('\n', 0, 1),
+             QString::fromUtf8("built on the session\nvolume  25600 mm\u00B3"));
   }
 
   // Ctrl+S there writes the project, and the text typed in the editor first; the info
@@ -140,19 +151,28 @@ class MainWindowSpecEditorSaveTest : public QObject {
       SpecEditorSaveAnswerFile(&w, projectFile);
     SpecEditor* editor = w.specPage().specEditor;
     if (typed) {
+      // Typed, and shown built on the session, as a person sees it before saving.
       editor->Type(QString::fromUtf8(EditorSaveSpec(90)));
+      editor->SettleNow();
+      QTRY_VERIFY(!editor->waiting);
+      QTRY_VERIFY(w.partSession().EngineIdle());
       QVERIFY(editor->dirty);
     }
     QAction* save = w.Command("file.save-project");
     QVERIFY(save);
     QCOMPARE(save->shortcut(), QKeySequence(QKeySequence::Save));
     w.project().unsaved = true;
+    InfoLineTrail trail(&w);
     save->trigger();
+    QTest::qWait(5000);
+    qWarning() << "TRAIL" << trail.said << w.docs().DocumentsSaid();
     QTRY_VERIFY(!w.project().unsaved);
     QTRY_COMPARE(w.voice().infoLine->text(), said);
     // And it stays said once the part's own work after the save is done.
     QTRY_VERIFY(w.partSession().EngineIdle());
     QCOMPARE(w.voice().infoLine->text(), said);
+    // Everything is in its file: the part's tab is saved.
+    QVERIFY2(!w.docs().documentTabs->Unsaved(1), qPrintable(w.docs().DocumentsSaid().join(" | ")));
     QVERIFY(!editor->dirty);
     QFile file(spec);
     QVERIFY(file.open(QIODevice::ReadOnly));
