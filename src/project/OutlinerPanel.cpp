@@ -302,6 +302,12 @@ QList<ModelRow> OutlinerPanel::WithKeptSketch(QList<ModelRow> rows) const {
                                        [&address](const ModelRow& row) { return row.address == address; }),
                         part.children.end());
     if (keptSketch.isEmpty()) continue;
+    // A finished sketch that is also saved stands once, as the saved one.
+    const QString kept = keptSketch;
+    if (std::any_of(part.children.begin(), part.children.end(), [&kept](const ModelRow& row) {
+          return row.kind == QLatin1String("sketchref") && row.name == kept;
+        }))
+      continue;
     // The newest step of the part's history, so it stands after the rows the spec gives.
     ModelRow sketch;
     sketch.kind = QStringLiteral("sketchref");
@@ -330,14 +336,24 @@ void OutlinerPanel::ShowAssembly(const QJsonObject& record, const QString& folde
   Draw(ModelRowsOfAssembly(record, QString(), spec));
 }
 
-void OutlinerPanel::ShowEmptyPart(const QString& name) {
+void OutlinerPanel::ShowEmptyPart(const QString& name, const QStringList& sketchFiles) {
   ModelRow row;
   row.name = name;
   row.address = name;
   row.kind = QStringLiteral("part");
   row.figures = QStringLiteral("No features");
-  row.note = QStringLiteral("An empty part. Create a sketch to start it.");
+  // A part whose sketch is saved is no longer waiting for one: it waits for a solid.
+  row.note = sketchFiles.isEmpty() ? QStringLiteral("An empty part. Create a sketch to start it.")
+                                : QStringLiteral("No solid yet. Extrude a sketch to start one.");
   row.children.append(OriginRow(name));
+  for (const QString& file : sketchFiles) {
+    ModelRow saved;
+    saved.kind = QStringLiteral("sketchref");
+    saved.name = file.endsWith(QLatin1String(".sketch.json")) ? file.chopped(12) : file;
+    saved.address = name + QStringLiteral("/sketches/") + saved.name;
+    saved.note = QStringLiteral("%1, saved with %2; no feature uses it yet.").arg(file, name);
+    row.children.append(saved);
+  }
   Draw(WithKeptSketch({row}));
   if (topLevelItemCount() > 0) topLevelItem(0)->setExpanded(true);
 }

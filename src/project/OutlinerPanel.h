@@ -70,7 +70,9 @@ class OutlinerPanel : public QTreeWidget {
 
   // ---- Showing ----
   void Show(const QJsonObject& record, const QString& folder, const QJsonObject& spec);
-  void ShowEmptyPart(const QString& name);
+  // sketchFiles: the sketches saved in it so far, by their file names
+  // ("Sketch1.sketch.json"), each a row under the part named as its sketch.
+  void ShowEmptyPart(const QString& name, const QStringList& sketchFiles = {});
   // The finished sketch that the next extrusion takes, listed last under the part row
   // whenever a part is shown; an empty name takes the row away.
   void ShowKeptSketch(const QString& name);

@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct PartOnSession {
   QString specFile;  // the file the part was opened from; empty for an empty part
@@ -44,4 +45,7 @@ struct PartOnSession {
   // height; a restart pads it again rather than reading the sketch file as a spec.
   QString paddedSketch;
   double padHeightMm = 0;
+  // The sketches saved as sketches while the part had no solid, by their file names in
+  // its folder: an empty part is saved with them and comes back with them.
+  QStringList sketches;
 };

@@ -117,6 +117,9 @@ CentrePage& DocksAnswers::SpecCentrePage() { return window.pages().specPage; }
 void DocksAnswers::PreviewEditedSpec(const QString& path, const QString& text) {
   window.handChain().PreviewEditedSpec(path, text);
 }
+void DocksAnswers::EditedSpecSaved(const QString& path, const QString& text) {
+  window.handChain().EditedSpecSaved(path, text);
+}
 
 // Asked by other rooms too; answered once in WindowAnswers.
 QMainWindow& DocksAnswers::Host() { return shared.Host(); }

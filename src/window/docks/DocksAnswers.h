@@ -150,6 +150,7 @@ class DocksAnswers final : public DocksContext,
   QString NewUntitledProject(QString& why) const override;
   CentrePage& SpecCentrePage() override;
   void PreviewEditedSpec(const QString& path, const QString& text) override;
+  void EditedSpecSaved(const QString& path, const QString& text) override;
 
  private:
   MainWindow& window;

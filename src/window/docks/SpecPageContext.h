@@ -5,6 +5,7 @@
 // the runs it asks for.
 
 #include <QString>
+#include <QStringList>
 
 class CentreStack;
 class History;
@@ -16,6 +17,8 @@ class SpecPageContext {
 
   virtual void SayEngine(const QString& text, bool warning) = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
+  // The sentence names the person's own files, which the info line keeps as they are.
+  virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
   // Each null before it is built.
   virtual CentreStack* Centre() const = 0;
   virtual History* TheHistory() const = 0;
@@ -29,4 +32,6 @@ class SpecPageContext {
   virtual void RunRig(const QString& specPath, bool local) = 0;
   // The editor's settled text of the file at path, previewed live on the part session.
   virtual void PreviewEditedSpec(const QString& path, const QString& text) = 0;
+  // The editor wrote text into the file at path.
+  virtual void EditedSpecSaved(const QString& path, const QString& text) = 0;
 };

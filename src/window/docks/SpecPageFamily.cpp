@@ -88,7 +88,12 @@ void SpecPageFamily::SpecSaved(const QString& path, const QString& before) {
         },
         [putBack, before, saved] { return putBack(QStringLiteral("Redo"), before, saved, QStringLiteral("put back by Redo")); });
   }
-  window.SayEngine(QStringLiteral("Saved %1, %2 bytes").arg(name).arg(savedBytes), false);
+  // The file's name is the person's own, and the line keeps it rather than cutting the
+  // sentence back to a word that says nothing of what was written.
+  const QString said = QStringLiteral("Saved %1, %2 bytes").arg(name, QString::number(savedBytes));
+  window.NameOnInfoLine(said, {name});
+  window.SayEngine(said, false);
+  window.EditedSpecSaved(path, saved);
 }
 
 void SpecPageFamily::SpecRunAsked(const QString& path, const QString& verb) {

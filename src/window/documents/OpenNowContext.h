@@ -5,6 +5,7 @@
 // spec editor, the sketcher and the voice.
 
 #include <QString>
+#include <QStringList>
 
 class CamFamily;
 class EngineSession;
@@ -22,6 +23,8 @@ class OpenNowContext {
   virtual ~OpenNowContext() = default;
 
   virtual void SayEngine(const QString& text, bool warning) = 0;
+  // The sentence names the person's own files, which the info line keeps as they are.
+  virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
 
   // ---- What is open, and the part in hand ----
   virtual QString OpenPath() const = 0;

@@ -160,7 +160,9 @@ bool OpenNowFamily::EditSpecFile(const QString& path, const QString& origin, QSt
   }
   if (!window.TheSpecEditor()->Open(path, origin, reason)) return false;
   window.ShowSpecEditor(true);
-  window.SayEngine(QStringLiteral("Editing %1").arg(QFileInfo(path).fileName()), false);
+  const QString said = QStringLiteral("Editing %1").arg(QFileInfo(path).fileName());
+  window.NameOnInfoLine(said, {QFileInfo(path).fileName()});
+  window.SayEngine(said, false);
   return true;
 }
 

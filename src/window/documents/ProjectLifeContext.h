@@ -41,6 +41,8 @@ class ProjectLifeContext {
   virtual QMainWindow& Host() = 0;
   virtual void SayEngine(const QString& text, bool warning) = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
+  // The sentence names the person's own files, which the info line keeps as they are.
+  virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
   virtual QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) = 0;
   // Nobody is at the window: no question is asked.
   virtual bool NobodyHere() const = 0;

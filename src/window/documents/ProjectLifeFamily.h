@@ -14,6 +14,7 @@
 class AssistPage;
 class ProjectLifeContext;
 class QTimer;
+struct PartOnSession;
 struct ProjectItem;
 
 class ProjectLifeFamily : public QObject {
@@ -66,6 +67,14 @@ class ProjectLifeFamily : public QObject {
   void NoteWatched();
   void OpenShownPartOnKernel();
   void OpenShownPartOnKernelSoon();
+
+  // ---- An empty part saved with its sketches (ProjectLifeFamilyEmptyPart.cpp) ----
+  // Every part of the window that has no solid yet and has sketches saved in it gets its
+  // spec file, "<name>.cadspec.json", and its item in the project, drawn from those
+  // sketches, so that the project reopens it as it was; a part that cannot be written is
+  // said, and left out of the project.
+  void ListEmptyPartsWithSketches();
+  void ListEmptyPart(PartOnSession& part);
 
   // ---- Saving and unsaved work (ProjectLifeFamilySave.cpp) ----
   bool SaveProject(QString& reason);
@@ -136,6 +145,9 @@ class ProjectLifeFamily : public QObject {
   bool openingProjectItems = false;
   // The cleaned project file whose part was opened on the part session: once each.
   QString kernelOpenedFor;
+  // The spec file File > Save wrote from the editor before the project, which the
+  // project's saved line names with it.
+  QString editorSavedFirst;
 
  private:
   ProjectLifeContext& window;

@@ -106,6 +106,9 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriti
     return false;
   }
   const QString file = NameTheFolderAtFirstSave(chosen);
+  // The parts drawn here that hold only sketches are written before the project that
+  // names them.
+  ListEmptyPartsWithSketches();
   if (window.project().workingSet.name.isEmpty())
     window.project().workingSet.name = QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
   window.project().workingSet.open = window.project().shownItemKey;
@@ -118,7 +121,14 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriti
   window.project().NoteSavedPoint();
   RememberLastProject(file);
   ForgetOwnAutosave();
-  window.SayEngine(QStringLiteral("Saved %1").arg(QFileInfo(file).fileName()), false);
+  // The project's file name is the person's own: the line says it whole, with the spec
+  // the editor wrote on the way.
+  const QString fileName = QFileInfo(file).fileName();
+  const QString editorFile = std::exchange(editorSavedFirst, QString());
+  const QString said = editorFile.isEmpty() ? QStringLiteral("Saved %1").arg(fileName)
+                                            : QStringLiteral("Saved %1 and %2").arg(editorFile, fileName);
+  window.NameOnInfoLine(said, {editorFile, fileName});
+  window.SayEngine(said, false);
   return true;
 }
 
@@ -239,12 +249,28 @@ void ProjectLifeFamily::SaveWaitTick() {
 }
 
 void ProjectLifeFamily::SaveProjectDialog() {
+  editorSavedFirst.clear();
+  // The text typed in the spec editor is the work in front of the person: Save writes it
+  // too, as leaving the window does, rather than say the project is saved beside it.
+  SpecEditor* editor = window.TheSpecEditor();
+  if (editor && editor->dirty) {
+    QString why;
+    if (!editor->Save(why)) {
+      QMessageBox::warning(&window.Host(), kSaveWarningTitle, why, QMessageBox::Ok);
+      return;
+    }
+    editorSavedFirst = QFileInfo(editor->path).fileName();
+  }
   SaveProjectAt(QString());
 }
 
 void ProjectLifeFamily::SaveProjectAsDialog() {
   const QString path = window.project().AskSaveProjectPath();
-  if (path.isEmpty()) return;
+  if (path.isEmpty()) {
+    // No project is written now: the spec written before is not said with one later.
+    editorSavedFirst.clear();
+    return;
+  }
   // The save behind File > Save waits for the part, or writes it first, as this one must.
   SaveProjectAt(path);
 }

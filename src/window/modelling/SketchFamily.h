@@ -85,6 +85,9 @@ class SketchFamily : public QObject {
   // solve asked by the last edit may be), and tells then whether the engine wrote it, or
   // why not.
   void SaveSketchOnceQuiet(std::function<void(bool written, const QString& why)> then);
+  // A sketch the engine wrote as a sketch, kept with the part in hand while that part has
+  // no solid, and shown under it in the Model Tree.
+  void KeepSketchWithEmptyPart(const QString& fileName);
   // The acts on the sketch (SketchFamilyActs.cpp).
   bool SketchConstrain(const QString& command, double value, QString& reason);
   bool SetSketchFigure(int index, double value, QString& reason);

@@ -6,6 +6,8 @@
 #include "window/modelling/SketchFamily.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineSession.h"
+#include "project/OutlinerPanel.h"
 #include "projectfiles/Project.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -326,6 +328,7 @@ bool SketchFamily::SaveSketchWith(const SketchSolid& solid, QString& why) {
               QStringLiteral("it ran the CAD kernel and wrote the sketch, the part and the record; "
                              "this window will not delete files the kernel wrote"));
         }
+        if (!solid.pad && !w->window.ReopeningItems()) w->KeepSketchWithEmptyPart(QFileInfo(path).fileName());
         w->window.SayEngine(
             QStringLiteral("%1; wrote %2%3")
                 .arg(read ? solution.said : QString(), w->sketchWrotePath,
@@ -340,6 +343,19 @@ bool SketchFamily::SaveSketchWith(const SketchSolid& solid, QString& why) {
       kSketchVerbMs);
   NoteSketch();
   return true;
+}
+
+void SketchFamily::KeepSketchWithEmptyPart(const QString& fileName) {
+  // Drawn on a part that has no solid yet, the sketch is all the part holds: the part is
+  // saved with it and reopens with it. A part with a solid keeps its own history.
+  const EngineSession* session = window.Session();
+  PartOnSession& hand = window.PartInHand();
+  if (!session || !session->alive || hand.name.isEmpty() ||
+      !hand.spec.value(QLatin1String("solid")).toObject().isEmpty() || window.ProjectRoot().isEmpty() ||
+      QDir::cleanPath(hand.folder) != QDir::cleanPath(window.ProjectRoot()))
+    return;
+  if (!hand.sketches.contains(fileName)) hand.sketches << fileName;
+  if (auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree())) tree->ShowEmptyPart(hand.name, hand.sketches);
 }
 
 bool SketchFamily::OpenSketchFile(const QString& path, QString& why) {

@@ -334,15 +334,27 @@ void HandChainFamily::PreviewEditedSpec(const QString& path, const QString& text
     if (!window.partSession().StartPartSessionIn(file.absolutePath(), file.completeBaseName())) return;
     window.PartInHand().specFile = absolute;
   }
-  editPreviewBusy = true;
   editPreviewWaiting = false;
   waitingSpecEdit.clear();
+  // The text is the part the session holds already (the file as it was opened, or the
+  // last preview): loading it again would add a step to the part's history that changes
+  // nothing, and mark its tab unsaved for it.
+  const PartOnSession& held = window.PartInHand();
+  const QByteArray holds = held.editorPreview ? editorPreviewBytes : SpecBytes(held.spec);
+  if (!held.spec.isEmpty() && !held.lastAnswer.isEmpty() && SpecBytes(document.object()) == holds) {
+    window.TheSpecEditor()->EngineAnswered(
+        held.lastAnswer.value(QStringLiteral("measured")).toObject().value(QStringLiteral("volumeMm3")).toDouble(0),
+        held.loadMs);
+    return;
+  }
+  editPreviewBusy = true;
 
   QPointer<HandChainFamily> self(this);
   QPointer<EngineSession> asked(window.Session());
   window.Session()->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")},
                                     {QStringLiteral("spec"), document.object()}},
-                        [self, asked, absolute](const EngineSession::Answer& answer) {
+                        [self, asked, absolute, previewed = SpecBytes(document.object())](
+                            const EngineSession::Answer& answer) {
                           if (!self) return;
                           HandChainFamily* w = self;
                           w->editPreviewBusy = false;
@@ -358,6 +370,7 @@ void HandChainFamily::PreviewEditedSpec(const QString& path, const QString& text
                               // The editor's text is previewed, not yet an edit of the part: no undo step.
                               w->TookHandAnswer(answer.answer, false);
                               w->window.PartInHand().editorPreview = true;
+                              w->editorPreviewBytes = previewed;
                               w->window.PartInHand().loadMs = answer.ms;
                               if (w->window.PartInHand().loadedBytes.isEmpty()) {
                                 // The baseline is the file as saved, never the edited text.
@@ -384,6 +397,20 @@ void HandChainFamily::PreviewEditedSpec(const QString& path, const QString& text
                           }
                           w->SendWaitingSpecEdit();
                         });
+}
+
+void HandChainFamily::EditedSpecSaved(const QString& path, const QString& text) {
+  PartOnSession& hand = window.PartInHand();
+  if (!window.Session() || !window.Session()->alive || hand.spec.isEmpty() ||
+      QFileInfo(path).absoluteFilePath() != QFileInfo(hand.specFile).absoluteFilePath())
+    return;
+  const QJsonDocument saved = QJsonDocument::fromJson(text.toUtf8());
+  // The session holds the editor's last previewed text while that preview stands, else
+  // the spec it handed back.
+  const QByteArray held = hand.editorPreview ? editorPreviewBytes : SpecBytes(hand.spec);
+  if (!saved.isObject() || SpecBytes(saved.object()) != held) return;
+  if (OpenDocument* front = window.docs().DocumentInFront()) front->savedAt = hand.historyAt;
+  window.docs().NoteDocumentState();
 }
 
 void HandChainFamily::SendWaitingSpecEdit() {

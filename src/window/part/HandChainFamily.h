@@ -44,6 +44,9 @@ class HandChainFamily : public QObject {
   void TookHandRefusal(const QString& reason);
   // The live preview of the spec editor's settled text of the file at path.
   void PreviewEditedSpec(const QString& path, const QString& text);
+  // The editor wrote text into path: when that is the file of the part in hand and the
+  // session holds that very part, the part is its file again and its tab is saved.
+  void EditedSpecSaved(const QString& path, const QString& text);
   void SendWaitingSpecEdit();
   // The spec as compact JSON: equal specs give equal bytes.
   static QByteArray SpecBytes(const QJsonObject& spec);
@@ -51,6 +54,8 @@ class HandChainFamily : public QObject {
   void NoteKernelRow();
 
   bool editPreviewBusy = false;
+  // The spec the editor last had built on the session, while that preview stands.
+  QByteArray editorPreviewBytes;
   bool editPreviewWaiting = false;
   QString waitingSpecEdit;
   QString handRefusal;      // the last refusal of a hand edit, "Solver Output" in Properties

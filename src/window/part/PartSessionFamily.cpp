@@ -18,6 +18,7 @@
 #include "window/PartOnSession.h"
 #include "window/part/PartSessionContext.h"
 #include "window/documents/ProjectFamily.h"
+#include "projectfiles/Project.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/TimelineFamily.h"
 
@@ -179,16 +180,27 @@ bool PartSessionFamily::BeginHandSession(const QFileInfo& file, const QString& n
 }
 
 void PartSessionFamily::OpenEmptySession(const QString& folder, const QString& name) {
+  OpenEmptySessionOf(folder, name, QString(), {});
+}
+
+void PartSessionFamily::OpenEmptySessionOf(const QString& folder, const QString& name, const QString& specFile,
+                                           const QStringList& sketchFiles) {
   const QString partName = name.isEmpty() ? NextPartName() : name;
   const QString partFolder = folder.isEmpty() ? QDir::currentPath() : folder;
   if (!StartPartSessionIn(partFolder, partName)) return;
+  window.PartInHand().specFile = specFile;
+  window.PartInHand().sketches = sketchFiles;
+  if (!specFile.isEmpty()) {
+    // Opened from its file, the part is as it was saved until its first edit.
+    if (OpenDocument* front = window.docs().DocumentInFront()) front->savedAt = 0;
+  }
   // An empty part has no faces, edges or vertices: nothing picked or measured on the part
   // before it stands on this one.
   window.KeepSubshapes({}, window.PartInHand().name);
   window.ShowStartPage(false);
   window.ShowSectionSheet(false);
   if (auto* tree = qobject_cast<OutlinerPanel*>(window.Outliner())) {
-    tree->ShowEmptyPart(window.PartInHand().name);
+    tree->ShowEmptyPart(window.PartInHand().name, window.PartInHand().sketches);
     tree->ShowKeptSketch(window.sketch().KeptSketchListed());
   }
   window.SayEngine(QStringLiteral("%1: no features yet").arg(window.PartInHand().name), false);
@@ -270,7 +282,35 @@ void PartSessionFamily::HandmakePart(const QString& path) {
     return;
   }
   const QJsonObject object = document.object();
+  // A part saved before it had a solid is an empty part again, with the sketches saved in
+  // it: the engine has nothing to build of it.
+  if (file.fileName().endsWith(QLatin1String(".cadspec.json")) && !object.contains(QLatin1String("solid"))) {
+    const QString named = object.value(QStringLiteral("name")).toString();
+    OpenEmptySessionOf(file.absolutePath(), named.isEmpty() ? PartOfSpecFile(file.fileName()) : named,
+                       file.absoluteFilePath(), SketchesListedWith(file.absoluteFilePath()));
+    return;
+  }
   if (BeginHandSession(file, object.value(QStringLiteral("name")).toString())) window.AskPartLoad(object);
+}
+
+QStringList PartSessionFamily::SketchesListedWith(const QString& specFile) const {
+  const Project& listed = window.project().workingSet;
+  const QString wanted = QDir::cleanPath(specFile);
+  QStringList sketches;
+  for (const ProjectItem& item : listed.items) {
+    if (item.kind != QLatin1String("part") || item.spec.isEmpty() ||
+        QDir::cleanPath(listed.Resolve(item.spec)) != wanted)
+      continue;
+    for (const Used& use : item.uses) {
+      const QString file = listed.Resolve(use.path);
+      // Only a sketch beside the part, as it was saved, and still on disk.
+      if (!file.endsWith(QLatin1String(".sketch.json")) || !QFileInfo(file).isFile() ||
+          QDir::cleanPath(QFileInfo(file).absolutePath()) != QDir::cleanPath(QFileInfo(specFile).absolutePath()))
+        continue;
+      if (!sketches.contains(QFileInfo(file).fileName())) sketches << QFileInfo(file).fileName();
+    }
+  }
+  return sketches;
 }
 
 void PartSessionFamily::OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class EngineSession;
 class PartSessionContext;
@@ -50,5 +51,12 @@ class PartSessionFamily : public QObject {
   bool EngineIdle() const;
 
  private:
+  // An empty part on a new session; specFile and sketchFiles are those of a part saved
+  // empty with its sketches, and both empty for a new part.
+  void OpenEmptySessionOf(const QString& folder, const QString& name, const QString& specFile,
+                          const QStringList& sketchFiles);
+  // The sketch files the project lists as drawn for the part whose spec is specFile.
+  QStringList SketchesListedWith(const QString& specFile) const;
+
   PartSessionContext& window;
 };

@@ -121,6 +121,7 @@ class FakeSpecWindow final : public SpecPageContext {
 
   void SayEngine(const QString& text, bool warning) override { said << (warning ? "! " : "") + text; }
   void SayRefused(const QString& what, const QString& reason) override { said << what + ": " + reason; }
+  void NameOnInfoLine(const QString&, const QStringList&) override {}
   CentreStack* Centre() const override { return stack; }
   History* TheHistory() const override { return history; }
   CentrePage& SpecCentrePage() override { return page; }
@@ -132,6 +133,7 @@ class FakeSpecWindow final : public SpecPageContext {
   void RunRig(const QString& specPath, bool local) override {
     asked << QStringLiteral("rig %1%2").arg(specPath, local ? QStringLiteral(" here") : QString());
   }
+  void EditedSpecSaved(const QString&, const QString&) override {}
   void PreviewEditedSpec(const QString& path, const QString& text) override {
     asked << "preview " + QFileInfo(path).fileName() + " " + text.trimmed();
   }

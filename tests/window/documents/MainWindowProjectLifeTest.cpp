@@ -842,9 +842,9 @@ class MainWindowProjectLifeTest : public QObject {
     for (const QJsonValue& item : QJsonDocument::fromJson(project.readAll()).object().value("items").toArray())
       keys << item.toObject().value("kind").toString() + ":" + item.toObject().value("name").toString();
     // The sketch is kept as a sketch, whatever the panel's Extrude box says: no pad, and
-    // the empty part in hand is still that part.
+    // the empty part in hand is still that part, listed with it.
     QVERIFY(window.sketch().sketchPanel->PadWanted());
-    QCOMPARE(keys, QStringList{"sketch:Sketch1"});
+    QCOMPARE(keys, (QStringList{"sketch:Sketch1", "part:Part1"}));
     QFile sketchFile(folder + "/Sketch1.sketch.json");
     QVERIFY(sketchFile.open(QIODevice::ReadOnly));
     QVERIFY(!QJsonDocument::fromJson(sketchFile.readAll()).object().contains("solid"));

@@ -40,6 +40,7 @@ class FakeOpenWindow final : public OpenNowContext {
   QString sketchWhy;
 
   void SayEngine(const QString& text, bool) override { said << text; }
+  void NameOnInfoLine(const QString&, const QStringList&) override {}
   QString OpenPath() const override { return open; }
   void SetOpenPath(const QString& path, const QString& whyNone) override {
     open = path;

@@ -49,6 +49,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
   void SayRefused(const QString& what, const QString& reason) override {
     said.append({what + ": " + reason, true});
   }
+  void NameOnInfoLine(const QString&, const QStringList&) override {}
   QString AskOpenFileName(const QString&, const QString&, const QString&) override {
     Reached("a file dialog");
   }

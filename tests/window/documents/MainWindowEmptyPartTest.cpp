@@ -1,0 +1,147 @@
+#include "KeskTest.h"
+
+#include "SketchTestKit.h"
+
+#include "engine/EngineInternal.h"
+#include "engine/EngineSession.h"
+#include "project/OutlinerPanel.h"
+#include "projectfiles/Project.h"
+#include "window/MainWindow.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/PartSessionFamily.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Answers the unsaved-work question with Save, and the file dialog that follows with
+// file, as a person leaving the window for the first time does.
+void EmptyPartSaveOnTheWayOut(QObject* owner, const QString& file) {
+  auto* poll = new QTimer(owner);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, file] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      box->button(QMessageBox::Save)->click();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      poll->stop();
+      poll->deleteLater();
+      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        name->setText(file);
+      else
+        dialog->selectFile(file);
+      static_cast<QDialog*>(dialog)->accept();
+    }
+  });
+  poll->start(10);
+}
+
+QJsonObject EmptyPartRead(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+}  // namespace
+
+// New Part, a sketch drawn on it and the window left with Save: the project reopens
+// with that part, still without a solid, and its sketch under it, still a sketch.
+class MainWindowEmptyPartTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void cleanup() { Engine::SetProjectRoot(QString()); }
+
+  void anEmptyPartComesBackWithItsSketch() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Untitled.keskproj.json";
+    {
+      MainWindow window;
+      window.projectRoot = folder;
+      window.partSession().OpenEmptySession(folder, "Part1");
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      QString why;
+      QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+      SketchDrawLine(window, -35, -14, 35, -14);
+      SketchDrawLine(window, 35, -14, 35, 14);
+      SketchDrawLine(window, 35, 14, -35, 14);
+      SketchDrawLine(window, -35, 14, -35, -14);
+      window.show();
+      EmptyPartSaveOnTheWayOut(&window, projectFile);
+      window.close();
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+    }
+
+    // The part's spec is its name alone, beside its sketch; no solid was made of either.
+    QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json"), (QJsonObject{{"name", "Part1"}}));
+    QVERIFY(!EmptyPartRead(folder + "/Sketch1.sketch.json").contains("solid"));
+    for (const char* none : {"Part1.step", "Sketch1.sketch.step", "Part1.cadbuild.json"})
+      QVERIFY2(!QFile::exists(QDir(folder).filePath(none)), none);
+    Project saved;
+    QString why;
+    QVERIFY2(saved.Read(projectFile, why), qPrintable(why));
+    QCOMPARE(saved.open, QStringLiteral("part:Part1"));
+    const ProjectItem* part = saved.Find("part:Part1");
+    QVERIFY(part);
+    QCOMPARE(part->spec, QStringLiteral("Part1.cadspec.json"));
+    QStringList uses;
+    for (const Used& use : part->uses) uses << use.path;
+    QCOMPARE(uses, (QStringList{"Part1.cadspec.json", "Sketch1.sketch.json"}));
+    QVERIFY(saved.Find("sketch:Sketch1"));
+
+    MainWindow again;
+    again.projectLife().LoadProject(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+    QCOMPARE(again.partInHand.name, QStringLiteral("Part1"));
+    QCOMPARE(again.partInHand.specFile, QDir(folder).filePath("Part1.cadspec.json"));
+    QVERIFY(again.partInHand.spec.value("solid").toObject().isEmpty());
+    auto* tree = qobject_cast<OutlinerPanel*>(again.outliner);
+    QVERIFY(tree);
+    QCOMPARE(tree->WhatItSays(), QStringLiteral("Part1   No features\n  Origin   \n  Sketch1   \n"));
+    QVERIFY(!again.sketch().SketchOpen());
+    QVERIFY(!again.project().unsaved);
+
+    // Saved again, it is the same part: listed once, its spec as it was.
+    again.project().unsaved = true;
+    QVERIFY2(again.projectLife().SaveProject(why), qPrintable(why));
+    QVERIFY(saved.Read(projectFile, why));
+    QStringList keys;
+    for (const ProjectItem& item : saved.items) keys << item.key();
+    QCOMPARE(keys, (QStringList{"sketch:Sketch1", "part:Part1"}));
+    QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json"), (QJsonObject{{"name", "Part1"}}));
+
+    // Its first body makes it a part like any other, written into its own spec.
+    QVERIFY2(again.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!again.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    bool done = false;
+    bool whole = false;
+    again.projectLife().SaveProjectAt(projectFile, [&](bool all) {
+      whole = all;
+      done = true;
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+    QVERIFY(whole);
+    QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json").value("solid").toObject().value("kind").toString(),
+             QStringLiteral("box"));
+    QVERIFY(QFile::exists(folder + "/Part1.step"));
+  }
+};
+
+KESK_GL_TEST(MainWindowEmptyPartTest)
+#include "MainWindowEmptyPartTest.moc"
