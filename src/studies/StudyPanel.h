@@ -250,6 +250,11 @@ class StudyPanel : public QWidget {
   int OutcomeNow() const { return settlement.outcome; }
   const Settlement& LastSettlement() const { return settlement; }
   bool SolveRunning() const { return settlement.outcome == Running; }
+  // The engine's solve is alive, for whichever part it was asked: a part brought to the
+  // front meanwhile shows none of it, and gets its own outcome back when it ends.
+  bool SolveUnderWay() const { return studyRun.Alive(); }
+  // The part the last solve was asked for.
+  QString SolvedPath() const { return runPath; }
   QString OutcomeText() const { return settlement.said; }
   static QString AnsweredSaid(const QString& seconds, const QString& extra, int notes);
   bool CheckConvergence(QString& why);
@@ -430,11 +435,21 @@ class StudyPanel : public QWidget {
     QStringList results;
     bool outOfDate = false;
     QString facesSentence;
+    // Settled while another part was in front, and never shown: shown, with Settled,
+    // when its part comes back.
+    bool unshown = false;
   };
   QHash<QString, KeptOutcome> keptOutcomes;
   // Keeps the outcome shown for the part studied now and shows the one kept for path,
   // or none.
   void TradeOutcomeFor(const QString& path);
+  // A solve's answer read for the part it was asked for while another is in front: read
+  // into that part's kept outcome, shown when it comes back.
+  void ReadWhatCameBackAway(const EngineReply& reply, const QString& folder);
+  // The settlement shown now was settled away and the window has not been told of it.
+  bool unshownNow = false;
+  bool settlingAway = false;
+  QString runPath;
   Engine::Running studyRun;
   Engine::Running meshRun;
   QStringList linesSaid;

@@ -62,6 +62,12 @@ bool StudyPanel::StartMesh(QString& why) {
 }
 
 void StudyPanel::SayProgress(const QString& line) {
+  if (!runPath.isEmpty() && runPath != subjectPath && studyRun.Alive()) {
+    // The lines of a solve belong to its part, kept with it while another is in front.
+    auto kept = keptOutcomes.find(runPath);
+    if (kept != keptOutcomes.end()) kept->settlement.engineLines.append(line);
+    return;
+  }
   linesSaid.append(line);
   if (progress) progress->setText(linesSaid.mid(qMax(0, int(linesSaid.size()) - 4)).join(QLatin1Char('\n')));
   UpdateStage();

@@ -93,6 +93,9 @@ class ThermalPanel : public QWidget {
   int OutcomeNow() const { return settlement.outcome; }
   const Settlement& LastSettlement() const { return settlement; }
   bool SolveRunning() const { return settlement.outcome == Solving; }
+  // The engine's solve is alive, for whichever part it was asked: a part brought to the
+  // front meanwhile shows none of it, and gets its own outcome back when it ends.
+  bool SolveUnderWay() const { return solveRun.Alive(); }
   // The item data of the material chooser after "Custom": the cards it offers.
   QStringList UsableMaterials() const;
 
@@ -309,9 +312,18 @@ class ThermalPanel : public QWidget {
     QStringList progressLines;
     QStringList results;
     QString solvedPeakShown;
+    // Settled while another part was in front, and never shown: shown, with Settled,
+    // when its part comes back.
+    bool unshown = false;
   };
   QHash<QString, KeptOutcome> keptOutcomes;
   void TradeOutcomeFor(const QString& path);
+  // A solve's answer read for the part it was asked for while another is in front: read
+  // into that part's kept outcome, shown when it comes back.
+  void ReadWhatCameBackAway(const EngineReply& reply);
+  bool unshownNow = false;
+  bool settlingAway = false;
+  QString runPath;  // the part the last solve was asked for
   // The peak as a solved run's sentence wrote it, so that a new unit system rewrites it.
   QString solvedPeakShown;
   void SolvedSentenceFollowsUnits();

@@ -143,6 +143,12 @@ bool ThermalPanel::StartMesh(QString& why) {
 }
 
 void ThermalPanel::SayProgress(const QString& line) {
+  if (!runPath.isEmpty() && runPath != subjectPath && solveRun.Alive()) {
+    // The lines of a solve belong to its part, kept with it while another is in front.
+    auto kept = keptOutcomes.find(runPath);
+    if (kept != keptOutcomes.end()) kept->progressLines.append(line);
+    return;
+  }
   progressLines.append(line);
   progress->setText(progressLines.mid(qMax(0, int(progressLines.size()) - 4)).join(QLatin1Char('\n')));
   UpdateStage();

@@ -46,7 +46,13 @@ void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
   shortReason.clear();
   longReason.clear();
   const QString partName = QFileInfo(subjectPath).fileName();
-  if (solveRun.Alive()) {
+  if (solveRun.Alive() && !runPath.isEmpty() && runPath != subjectPath) {
+    // A solve of another part goes on while this one is in front; its answer stays with it.
+    const QString away = QFileInfo(runPath).completeBaseName();
+    shortReason = QStringLiteral("the study of %1 is running").arg(away);
+    longReason = QStringLiteral("the study of %1 is running; its answer stays with %1, shown when it is in front again")
+                     .arg(away);
+  } else if (solveRun.Alive()) {
     shortReason = QStringLiteral("a study is running");
     longReason = QStringLiteral("a study is running here");
   } else if (Engine::Locate().isEmpty()) {

@@ -1,11 +1,16 @@
 #include "KeskTest.h"
 
+#include "StudiesTestKit.h"
+#include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 
 #include <QFile>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +71,96 @@ class StudyOutcomeByPartTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  // A solve still running when another part comes to the front settles on the part it
+  // was asked for: the part in front never shows its line, its answer or its rows, and
+  // the solved part gets them back when it comes back.
+  void aSolveSettlesOnItsOwnPart_data() {
+    QTest::addColumn<QString>("answer");  // KESK_STANDIN_STUDY_ANSWER, empty for a solved record
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("said");  // how the plate's outcome line begins
+    QTest::newRow("solved") << QString() << int(StudyPanel::Solved) << "Solved in ";
+    QTest::newRow("refused") << "stderr" << int(StudyPanel::Refused)
+                             << "CalculiX stopped: the stiffness matrix is singular";
+  }
+  void aSolveSettlesOnItsOwnPart() {
+    QFETCH(QString, answer);
+    QFETCH(int, outcome);
+    QFETCH(QString, said);
+    const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
+    const KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", answer.toUtf8());
+    QTemporaryDir folder;
+    const QString plate = folder.filePath("plate.step");
+    const QString box = folder.filePath("Side bracket.step");
+    QVERIFY(StudiesKit::WriteBoxPart(plate));
+    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    StudyPanel panel;
+    panel.SetSubject(plate, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    QString why;
+    QVERIFY(panel.TakeFace("restraint", "face:1", "Face1", {0, 0, 0}, why));
+    QVERIFY(panel.TakeFace("load", "face:2", "Face2", {10, 5, 5}, why));
+    QVERIFY(panel.SetControl("StudyCase1Fz", "-300", why));
+    QVERIFY(panel.SetControl("StudyYoungs", "210000", why));
+    QVERIFY2(panel.Start(why), qPrintable(why));
+    QCOMPARE(OutcomeByPartLine(panel, "study.outcome"), QString("Solving..."));
+
+    QSignalSpy settled(&panel, &StudyPanel::Settled);
+    panel.SetSubject(box, QString());
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::NotRun));
+    QCOMPARE(OutcomeByPartLine(panel, "study.outcome"), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.SolveUnderWay(), 30000);
+    // Nothing settled on the part in front, and no check of it was started on its own.
+    QCOMPARE(settled.count(), 0);
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::NotRun));
+    QCOMPARE(OutcomeByPartLine(panel, "study.outcome"), QString());
+    QCOMPARE(panel.StepsView()->Results(), QStringList());
+    QVERIFY(!panel.Converging());
+
+    panel.SetSubject(plate, QString());
+    QCOMPARE(panel.OutcomeNow(), outcome);
+    // The window is told once the plate is the subject, so it shows the answer on it.
+    QVERIFY(settled.wait(5000));
+    QCOMPARE(settled.count(), 1);
+    QCOMPARE(panel.LastSettlement().outcome, outcome);
+    QCOMPARE(panel.SubjectPath(), plate);
+    QVERIFY2(OutcomeByPartLine(panel, "study.outcome").startsWith(said),
+             qPrintable(OutcomeByPartLine(panel, "study.outcome")));
+  }
+
+  void aHeatSolveSettlesOnItsOwnPart() {
+    const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
+    QTemporaryDir folder;
+    const QString plate = folder.filePath("plate.step");
+    const QString box = folder.filePath("Side bracket.step");
+    QVERIFY(StudiesKit::WriteBoxPart(plate));
+    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    ThermalPanel panel;
+    panel.SetSubject(plate, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered(), 30000);
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
+    QString why;
+    QVERIFY2(panel.Start(why), qPrintable(why));
+    QSignalSpy settled(&panel, &ThermalPanel::Settled);
+    panel.SetSubject(box, QString());
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::NotRun));
+    QCOMPARE(OutcomeByPartLine(panel, "thermal.outcome"), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.SolveUnderWay(), 30000);
+    QCOMPARE(settled.count(), 0);
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::NotRun));
+    QCOMPARE(OutcomeByPartLine(panel, "thermal.outcome"), QString());
+
+    panel.SetSubject(plate, QString());
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Solved));
+    QVERIFY(settled.wait(5000));
+    QCOMPARE(settled.count(), 1);
+    QVERIFY2(OutcomeByPartLine(panel, "thermal.outcome").startsWith("Solved: max "),
+             qPrintable(OutcomeByPartLine(panel, "thermal.outcome")));
+  }
+
   void anOutcomeStaysWithItsPart_data() {
     QTest::addColumn<bool>("thermal");
     QTest::newRow("stress") << false;
