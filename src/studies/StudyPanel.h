@@ -369,6 +369,24 @@ class StudyPanel : public QWidget {
   bool recordOpened = false;
   QString openedPart, openedMaterial, openedFixed, openedLoad, openedMesh;
 
+  // The material of each part's study, kept while another part is studied: a part
+  // brought to the front gets its own material back, or none, never the last part's.
+  struct KeptMaterial {
+    QString card;          // the chooser's card, empty for Custom or none
+    bool custom = false;   // Custom: the figures typed
+    bool chosen = false;   // the person (or the hand) chose it
+    QString name;
+    double youngs = 210000, poisson = 0.3, yield = 250, density = 0;
+  };
+  QHash<QString, KeptMaterial> keptMaterials;
+  QString materialOf;   // the part the material controls hold the material of
+  QString pendingCard;  // a card to choose again once the library lists it
+  KeptMaterial MaterialNow() const;
+  void TakeMaterial(const KeptMaterial& kept);
+  // Keeps the material of the part studied now and takes the one of part (its folder
+  // and name), or none.
+  void TradeMaterialFor(const QString& part);
+
   // The material library.
   bool libraryAsked = false;
   bool libraryAnswered = false;
@@ -450,6 +468,7 @@ class StudyPanel : public QWidget {
   bool unshownNow = false;
   bool settlingAway = false;
   QString runPath;
+  QString outcomeOf;  // the part whose outcome the panel holds now
   Engine::Running studyRun;
   Engine::Running meshRun;
   QStringList linesSaid;

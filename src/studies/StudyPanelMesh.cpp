@@ -62,7 +62,7 @@ bool StudyPanel::StartMesh(QString& why) {
 }
 
 void StudyPanel::SayProgress(const QString& line) {
-  if (!runPath.isEmpty() && runPath != subjectPath && studyRun.Alive()) {
+  if (!runPath.isEmpty() && runPath != outcomeOf && studyRun.Alive()) {
     // The lines of a solve belong to its part, kept with it while another is in front.
     auto kept = keptOutcomes.find(runPath);
     if (kept != keptOutcomes.end()) kept->settlement.engineLines.append(line);

@@ -249,7 +249,7 @@ void StudyPanel::NoteWhatCanBeRun() {
   QString reason;
   QString clause;
   // A solve of another part goes on while this one is in front; its answer stays with it.
-  const bool solvingAway = solving && !runPath.isEmpty() && runPath != subjectPath;
+  const bool solvingAway = solving && !runPath.isEmpty() && runPath != outcomeOf;
   if (solvingAway) {
     const QString away = QFileInfo(runPath).completeBaseName();
     clause = QStringLiteral("the study of %1 is running").arg(away);

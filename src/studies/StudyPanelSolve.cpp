@@ -117,7 +117,7 @@ bool StudyPanel::Begin(QString& why) {
   studyRun = Engine::RunStreamingIn(
       this, folder, args, [this](const QString& line) { SayProgress(line); },
       [this, folder](const EngineReply& reply) {
-        if (!runPath.isEmpty() && runPath != subjectPath)
+        if (!runPath.isEmpty() && runPath != outcomeOf)
           ReadWhatCameBackAway(reply, folder);
         else
           ReadWhatCameBack(reply, folder);
@@ -199,7 +199,7 @@ void StudyPanel::Settle(const Settlement& settled) {
 void StudyPanel::TradeOutcomeFor(const QString& path) {
   // A run under way goes on for the part it was started on: it is kept with that part,
   // its lines gathered there, and it settles there as it ends.
-  if (!subjectPath.isEmpty()) {
+  if (!outcomeOf.isEmpty()) {
     KeptOutcome kept;
     kept.settlement = settlement;
     if (settlement.outcome == Running) kept.settlement.engineLines = linesSaid;
@@ -209,8 +209,9 @@ void StudyPanel::TradeOutcomeFor(const QString& path) {
     }
     kept.facesSentence = facesSentence;
     kept.unshown = unshownNow;
-    keptOutcomes.insert(subjectPath, kept);
+    keptOutcomes.insert(outcomeOf, kept);
   }
+  outcomeOf = path;
   const KeptOutcome back = keptOutcomes.value(path);
   settlement = back.settlement;
   facesSentence = back.facesSentence;

@@ -54,6 +54,12 @@ constexpr SubjectFigureRow kSubjectFigureRows[] = {
                      "stiffness over a mass"},
 };
 
+// A part by its folder and name: its STEP and its mesh are the one part.
+QString SubjectPartKey(const QString& path) {
+  const QFileInfo file(path);
+  return file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
+}
+
 }  // namespace
 
 void StudyPanel::SetSubject(const QString& path, const QString& note) {
@@ -108,7 +114,12 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
     loadTokens.clear();
     loadPickedName.clear();
   }
-  if (path != subjectPath) TradeOutcomeFor(path);
+  // Between an edit and its rebuild no file holds the part: what it came to, or the run
+  // under way, stays shown until the part is back.
+  if (!path.isEmpty() && path != outcomeOf) TradeOutcomeFor(path);
+  // Between an edit and its rebuild the panel has no part, and the material stays with
+  // the part that comes back.
+  if (!path.isEmpty() && SubjectPartKey(path) != materialOf) TradeMaterialFor(SubjectPartKey(path));
   subjectPath = path;
   subjectNote = note;
   if (!meshRecord.said.isEmpty()) emit MeshMade();
@@ -205,6 +216,52 @@ void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path
   NoteWhatCanBeRun();
 }
 
+StudyPanel::KeptMaterial StudyPanel::MaterialNow() const {
+  KeptMaterial now;
+  const QString card = material ? material->currentData().toString() : QString();
+  // A grade still being added is the card it is written as.
+  now.card = !pendingCard.isEmpty()                  ? pendingCard
+             : card.startsWith(QLatin1String("std:")) ? card.mid(4)
+                                                       : card;
+  now.custom = customChosen && now.card.isEmpty();
+  now.chosen = materialChosen;
+  if (materialName) now.name = materialName->text();
+  if (youngs) now.youngs = youngs->value();
+  if (poisson) now.poisson = poisson->value();
+  if (yield) now.yield = yield->value();
+  if (density) now.density = density->value();
+  return now;
+}
+
+void StudyPanel::TakeMaterial(const KeptMaterial& kept) {
+  if (!material) return;
+  materialChosen = kept.chosen;
+  customChosen = kept.custom;
+  const int at = kept.card.isEmpty()
+                     ? (kept.custom ? 0 : -1)
+                     : material->findData(kept.card, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  // A card the library has not listed yet is chosen when it does.
+  pendingCard = !kept.card.isEmpty() && at < 0 ? kept.card : QString();
+  if (material->currentIndex() == at)
+    MaterialPicked();
+  else
+    material->setCurrentIndex(at);
+  if (at <= 0) {
+    if (materialName) materialName->setText(kept.name);
+    if (youngs) youngs->setValue(kept.youngs);
+    if (poisson) poisson->setValue(kept.poisson);
+    if (yield) yield->setValue(kept.yield);
+    if (density) density->setValue(kept.density);
+  }
+}
+
+void StudyPanel::TradeMaterialFor(const QString& part) {
+  if (!materialOf.isEmpty()) keptMaterials.insert(materialOf, MaterialNow());
+  materialOf = part;
+  const auto kept = keptMaterials.constFind(part);
+  TakeMaterial(kept != keptMaterials.cend() ? *kept : KeptMaterial());
+}
+
 void StudyPanel::RememberWhereTheyStood() {
   if (carrying || subjectPath.isEmpty() || !measured) return;
   if (!heldOn || !pushedOn || heldOn->count() == 0 || pushedOn->count() == 0) return;
@@ -244,7 +301,8 @@ void StudyPanel::AskTheMaterialLibrary() {
 
 void StudyPanel::NoteMaterialChoice() {
   if (!material) return;
-  const QString kept = material->currentData().toString();
+  const bool wanted = !pendingCard.isEmpty();
+  const QString kept = wanted ? pendingCard : material->currentData().toString();
   const QSignalBlocker quiet(material);
   material->clear();
   material->addItem(QStringLiteral("Custom"), QString());
@@ -271,6 +329,7 @@ void StudyPanel::NoteMaterialChoice() {
     }
   }
   const int again = material->findData(kept, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (again > 0) pendingCard.clear();
   if (again > 0)
     material->setCurrentIndex(again);
   else
@@ -282,6 +341,8 @@ void StudyPanel::NoteMaterialChoice() {
                                                      : QString();
   SayMaterialStatus(status);
   Reason("StudyMaterialChoice", !read ? status : QStringLiteral("Material of the body"));
+  // A part's own card, listed only now, fills the figures as a pick of it does.
+  if (wanted && pendingCard.isEmpty()) MaterialPicked();
 }
 
 void StudyPanel::SayMaterialStatus(const QString& text) {

@@ -21,7 +21,9 @@ void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
   // Faces taken on another part name nothing on this one.
   for (PickedFace& face : picked)
     if (!face.token.isEmpty() && face.part != partPath) face = PickedFace();
-  if (partPath != subjectPath) TradeOutcomeFor(partPath);
+  // Between an edit and its rebuild no file holds the part: what it came to, or the run
+  // under way, stays shown until the part is back.
+  if (!partPath.isEmpty() && partPath != outcomeOf) TradeOutcomeFor(partPath);
   subjectPath = partPath;
   subjectNote = note;
   measured = false;

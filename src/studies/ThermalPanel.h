@@ -323,7 +323,8 @@ class ThermalPanel : public QWidget {
   void ReadWhatCameBackAway(const EngineReply& reply);
   bool unshownNow = false;
   bool settlingAway = false;
-  QString runPath;  // the part the last solve was asked for
+  QString runPath;    // the part the last solve was asked for
+  QString outcomeOf;  // the part whose outcome the panel holds now
   // The peak as a solved run's sentence wrote it, so that a new unit system rewrites it.
   QString solvedPeakShown;
   void SolvedSentenceFollowsUnits();

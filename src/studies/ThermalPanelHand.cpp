@@ -719,7 +719,7 @@ bool ThermalPanel::Start(QString& why) {
   solveRun = Engine::RunStreamingIn(
       this, folder, arguments, [this](const QString& line) { SayProgress(line); },
       [this](const EngineReply& reply) {
-        if (!runPath.isEmpty() && runPath != subjectPath)
+        if (!runPath.isEmpty() && runPath != outcomeOf)
           ReadWhatCameBackAway(reply);
         else
           ReadWhatCameBack(reply);
@@ -810,10 +810,11 @@ void ThermalPanel::SolvedSentenceFollowsUnits() {
 void ThermalPanel::TradeOutcomeFor(const QString& path) {
   // A run under way goes on for the part it was started on: it is kept with that part,
   // its lines gathered there, and it settles there as it ends.
-  if (!subjectPath.isEmpty())
-    keptOutcomes.insert(subjectPath, KeptOutcome{settlement, progressLines,
-                                                 stepsView ? stepsView->Results() : QStringList(), solvedPeakShown,
-                                                 unshownNow});
+  if (!outcomeOf.isEmpty())
+    keptOutcomes.insert(outcomeOf, KeptOutcome{settlement, progressLines,
+                                               stepsView ? stepsView->Results() : QStringList(), solvedPeakShown,
+                                               unshownNow});
+  outcomeOf = path;
   const KeptOutcome back = keptOutcomes.value(path);
   settlement = back.settlement;
   progressLines = back.progressLines;

@@ -143,7 +143,7 @@ bool ThermalPanel::StartMesh(QString& why) {
 }
 
 void ThermalPanel::SayProgress(const QString& line) {
-  if (!runPath.isEmpty() && runPath != subjectPath && solveRun.Alive()) {
+  if (!runPath.isEmpty() && runPath != outcomeOf && solveRun.Alive()) {
     // The lines of a solve belong to its part, kept with it while another is in front.
     auto kept = keptOutcomes.find(runPath);
     if (kept != keptOutcomes.end()) kept->progressLines.append(line);

@@ -46,7 +46,7 @@ void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
   shortReason.clear();
   longReason.clear();
   const QString partName = QFileInfo(subjectPath).fileName();
-  if (solveRun.Alive() && !runPath.isEmpty() && runPath != subjectPath) {
+  if (solveRun.Alive() && !runPath.isEmpty() && runPath != outcomeOf) {
     // A solve of another part goes on while this one is in front; its answer stays with it.
     const QString away = QFileInfo(runPath).completeBaseName();
     shortReason = QStringLiteral("the study of %1 is running").arg(away);

@@ -161,6 +161,46 @@ class StudyOutcomeByPartTest : public QObject {
              qPrintable(OutcomeByPartLine(panel, "thermal.outcome")));
   }
 
+  // The material chosen belongs to the part's study: the next part starts with none,
+  // and each part gets its own back, a card or typed figures.
+  void aMaterialStaysWithItsPart() {
+    QTemporaryDir folder;
+    const QString plate = folder.filePath("plate.step");
+    const QString box = folder.filePath("Side bracket.step");
+    QVERIFY(StudiesKit::WriteBoxPart(plate));
+    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    StudyPanel panel;
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "study.material");
+    auto* youngs = StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.youngs");
+    QVERIFY(chooser && youngs);
+    panel.SetSubject(plate, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered(), 20000);
+    QVERIFY(panel.UsableMaterials().contains("Steel-S235"));
+    panel.MaterialForBody(0, "Steel-S235");
+    QCOMPARE(panel.MaterialChosenName(), QString("Steel-S235"));
+    const double steel = youngs->value();
+
+    panel.SetSubject(box, QString());
+    QCOMPARE(chooser->currentIndex(), -1);
+    QVERIFY(!panel.MaterialChosen());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    QCOMPARE(panel.CannotWhy(), QString("Required: Material"));
+    QString why;
+    QVERIFY2(panel.SetControl("StudyMaterialChoice", "Custom", why), qPrintable(why));
+    QVERIFY2(panel.SetControl("StudyYoungs", "70000", why), qPrintable(why));
+
+    panel.SetSubject(plate, QString());
+    QCOMPARE(chooser->currentData().toString(), QString("Steel-S235"));
+    QCOMPARE(youngs->value(), steel);
+    QVERIFY(panel.MaterialChosen());
+
+    panel.SetSubject(box, QString());
+    QCOMPARE(chooser->currentIndex(), 0);
+    QCOMPARE(youngs->value(), 70000.0);
+    QVERIFY(youngs->isEnabled());
+    QVERIFY(panel.MaterialChosen());
+  }
+
   void anOutcomeStaysWithItsPart_data() {
     QTest::addColumn<bool>("thermal");
     QTest::newRow("stress") << false;
