@@ -153,6 +153,10 @@ class StudyPanel : public QWidget {
   static QString UnsetNote();
   static QString SolveTipUnset();
   bool AddFaces(const QString& role, const QList<PickedFace>& faces, QString& reason);
+  // Faces picked on the part while it is being rebuilt: added now while the panel still
+  // studies it, else kept to be found again on the rebuilt part with the faces taken
+  // before the edit.
+  bool AddFacesAcrossTheRebuild(const QString& role, const QList<PickedFace>& faces, QString& reason);
   bool RemoveFace(const QString& role, int index, QString& reason);
   QList<PickedFace> FacesOf(const QString& role) const;
   void SetSupportKind(const QString& kind, const std::array<double, 3>& axis, const std::array<double, 3>& point);

@@ -223,6 +223,42 @@ class MainWindowOneRoadTest : public QObject {
     QCOMPARE(again.partInHand.name, kOneRoadPart);
   }
 
+  // Faces taken into a support and a load while the part is rebuilt for the material
+  // just chosen are in the study once the rebuilt part is measured again.
+  void facesTakenDuringARebuildAreKept() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.projectLife().LoadProject(folder);
+    QTRY_COMPARE(w.projectRoot, folder);
+    QVERIFY(OneRoadFromShape(w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
+                                 OneRoadFace(w, 0, 0, 1) > 0,
+                             60000);
+    w.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && panel->LibraryAnswered(), 30000);
+    panel->MaterialForBody(0, "Steel-S235");
+    QString reason;
+    for (const auto& [role, face] :
+         {std::pair<QString, int>{"restraint", OneRoadFace(w, -1, 0, 0)}, {"load", OneRoadFace(w, 1, 0, 0)}}) {
+      w.viewport->SelectFaces({face});
+      QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
+    }
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why) && !w.partInHand.committing, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+    QCOMPARE(w.partInHand.spec.value("material").toString(), QString("Steel-S235"));
+    QVERIFY2(panel->FacesOf("restraint").size() == 1, qPrintable(w.lastMessage));
+    QVERIFY2(panel->FacesOf("load").size() == 1, qPrintable(w.lastMessage));
+    QCOMPARE(panel->MaterialChosenName(), QString("Steel-S235"));
+  }
+
   // A part made right after another was solved wears none of its results: its study
   // says not solved, and the solved part's results come back with its own tab.
   void aNewPartWearsNoneOfTheLastPartsResults() {
