@@ -391,6 +391,22 @@ class StudyPanel : public QWidget {
   // and name), or none.
   void TradeMaterialFor(const QString& part);
 
+  // A part first studied in this window takes its study as it stands beside it
+  // (StudyPanelReopen.cpp): the set-up from its study spec, the last result from its
+  // stress record.
+  void ReadWhatStandsBeside(const QString& path);
+  // Once the part is measured: the spec's faces, found again on the part, and its sides.
+  void RestoreTheFaces(const QString& path);
+  // Once the faces are back: the spec's load values and the support's held directions.
+  void RestoreTheLoad();
+  // Tells the window of a settlement it has not shown, once the part it belongs to is
+  // the subject, measured and set up.
+  void TellUnshown();
+  QJsonObject restoringSpec;  // the spec whose faces wait for the part to be measured
+  bool restoringFaces = false;
+  bool restoringLoad = false;
+  bool reopening = false;  // the faces being found are the spec's, not a revision's
+
   // The material library.
   bool libraryAsked = false;
   bool libraryAnswered = false;

@@ -142,10 +142,15 @@ void StudyPanel::FacesListed(int asked, const QString& path, bool ok, const QJso
     }
   }
   carryNote = notKept[0] || notKept[1] ? CarryNoteOf(carriedSentences, QStringLiteral("could not be")) : QString();
+  // The spec's faces found again on a reopened part are no edit's to tell of.
+  if (reopening && !notKept[0] && !notKept[1]) carriedSentences.clear();
+  reopening = false;
   SayWhatWasCarried();
   NoteTheFaces();
   NoteTheCases();
   NoteWhatCanBeRun();
+  if (restoringLoad) RestoreTheLoad();
+  TellUnshown();
 }
 
 void StudyPanel::TakeTheStoodFaces(const QJsonArray& listed, bool unchanged) {
@@ -166,6 +171,13 @@ void StudyPanel::TakeTheStoodFaces(const QJsonArray& listed, bool unchanged) {
           continue;
         }
         face.token = carried.token;
+        if (face.name.isEmpty()) {
+          // A face named by token alone, as a study spec names it, takes what the listing says of it.
+          face.name = carried.name;
+          face.centre = carried.centre;
+          face.planar = carried.plane;
+          face.normal = carried.normal;
+        }
         carriedSentences << QStringLiteral("%1: kept on %2").arg(label, face.name);
       }
       lists[list]->append(face);

@@ -233,14 +233,7 @@ void StudyPanel::TradeOutcomeFor(const QString& path) {
   if (unshownNow) {
     // What settled while the part was away is shown now, as if it had just settled;
     // once the part is the subject, so that the window reads it for this part.
-    QMetaObject::invokeMethod(
-        this,
-        [this, path] {
-          if (subjectPath != path || !unshownNow) return;
-          unshownNow = false;
-          emit Settled();
-        },
-        Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { TellUnshown(); }, Qt::QueuedConnection);
   }
 }
 

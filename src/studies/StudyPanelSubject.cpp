@@ -116,10 +116,16 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
   }
   // Between an edit and its rebuild no file holds the part: what it came to, or the run
   // under way, stays shown until the part is back.
+  const bool firstHere = !path.isEmpty() && path != outcomeOf && !keptOutcomes.contains(path) &&
+                         !keptMaterials.contains(SubjectPartKey(path));
+  restoringFaces = false;
+  restoringLoad = false;
+  reopening = false;
   if (!path.isEmpty() && path != outcomeOf) TradeOutcomeFor(path);
   // Between an edit and its rebuild the panel has no part, and the material stays with
   // the part that comes back.
   if (!path.isEmpty() && SubjectPartKey(path) != materialOf) TradeMaterialFor(SubjectPartKey(path));
+  if (firstHere) ReadWhatStandsBeside(path);
   subjectPath = path;
   subjectNote = note;
   if (!meshRecord.said.isEmpty()) emit MeshMade();
@@ -190,7 +196,10 @@ void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path
     ReadSides(reply.json.object(), sidesNamed, sideFaces, sideAtMm);
     ShowMeasuredBox(measuredLine, box);
     FillFaceChoosers(QString());
-    if (path == stoodPath) CarryAcrossTheRevision(path);
+    if (path == stoodPath)
+      CarryAcrossTheRevision(path);
+    else if (restoringFaces)
+      RestoreTheFaces(path);
   } else {
     // The engine's own words on why it found no size are what the person reads.
     QStringList said;
@@ -212,8 +221,11 @@ void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path
     measuredLine->setText(measuringFailure);
     measuredLine->setToolTip(QString());
   }
+  // A part not measured has no faces to find its spec's on.
+  if (!measured) restoringFaces = restoringLoad = false;
   NoteTheCost();
   NoteWhatCanBeRun();
+  TellUnshown();
 }
 
 StudyPanel::KeptMaterial StudyPanel::MaterialNow() const {

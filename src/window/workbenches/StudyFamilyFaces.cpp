@@ -7,6 +7,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "partfacts/PartSession.h"
+#include "window/PartOnSession.h"
 #include "window/workbenches/StudyFaceDoors.h"
 #include "window/workbenches/StudyContext.h"
 #include "window/Workspaces.h"

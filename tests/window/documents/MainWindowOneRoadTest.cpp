@@ -133,6 +133,8 @@ class MainWindowOneRoadTest : public QObject {
   void everyWayIsOneRoad() {
     QFETCH(int, way);
     QFETCH(bool, saved);
+    QStringList solvedRows;
+    QJsonObject solvedSetup;
     QTemporaryDir root;
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
@@ -185,6 +187,16 @@ class MainWindowOneRoadTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
       QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
       QVERIFY(QFileInfo(stress).isFile());
+      solvedRows = panel->StepsView()->Results();
+      QVERIFY(!solvedRows.isEmpty());
+      // The set-up as the solve took it, from the spec it was written in.
+      QFile written(QDir(folder).filePath(kOneRoadPart + ".study.json"));
+      QVERIFY(written.open(QIODevice::ReadOnly));
+      solvedSetup = QJsonDocument::fromJson(written.readAll()).object();
+      for (const char* key : {"name", "of", "budgetSeconds", "convergence", "meshSizeMm", "sizesMm", "elementOrder",
+                              "meshes", "refineBy", "settledWithin"})
+        solvedSetup.remove(QLatin1String(key));
+      QVERIFY(solvedSetup.contains("material"));
 
       if (saved) {
         bool whole = false;
@@ -221,6 +233,23 @@ class MainWindowOneRoadTest : public QObject {
                                  OneRoadFace(again, 0, 0, 1) > 0,
                              60000);
     QCOMPARE(again.partInHand.name, kOneRoadPart);
+
+    // Its study as it was: the material, the face held, the face pushed with its load,
+    // and the last result with its rows, not out of date.
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* study = again.study().studyPanel;
+    QVERIFY(study);
+    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && study->LibraryAnswered(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    QCOMPARE(study->MaterialChosenName(), QString("Steel-S235"));
+    QCOMPARE(study->FacesOf("restraint").size(), 1);
+    QCOMPARE(study->FacesOf("load").size(), 1);
+    QCOMPARE(study->SetupNow(), solvedSetup);
+    QTRY_COMPARE_WITH_TIMEOUT(study->StepsView()->Results(), solvedRows, 30000);
+    QVERIFY(!study->StepsView()->OutOfDate());
+    QCOMPARE(study->CannotWhy(), QString());
   }
 
   // Faces taken into a support and a load while the part is rebuilt for the material
