@@ -270,6 +270,21 @@ class ThermalPanel : public QWidget {
   // part is measured again under the same path.
   int measuredAsk = 0;
 
+  // The material of each part's study, kept while another part is studied: a part
+  // brought to the front gets its own material back, or none, never the last part's.
+  struct KeptMaterial {
+    int index = -1;  // the chooser's pick then: 0 typed, -1 none, else the card's
+    QString card;
+    std::array<double, 6> figures{};  // conductivity, density, specific heat, E, nu, expansion
+  };
+  QHash<QString, KeptMaterial> keptMaterials;
+  QString materialOf;   // the part the material controls hold the material of
+  QString pendingCard;  // a card to choose again once the library lists it
+  KeptMaterial fresh;   // the controls as the panel was made, for a part studied first
+  KeptMaterial MaterialNow() const;
+  void TakeMaterial(const KeptMaterial& kept);
+  void TradeMaterialFor(const QString& part);
+
   // The material library and the chosen card.
   bool libraryAsked = false;
   bool libraryAnswered = false;

@@ -364,8 +364,9 @@ void ThermalPanel::AskTheMaterialLibrary() {
 
 void ThermalPanel::NoteMaterialChoice() {
   if (!material) return;
-  const QString kept = material->currentData().toString();
-  const bool wasTyped = material->count() > 0 && material->currentIndex() == 0;
+  const bool wanted = !pendingCard.isEmpty();
+  const QString kept = wanted ? pendingCard : material->currentData().toString();
+  const bool wasTyped = !wanted && material->count() > 0 && material->currentIndex() == 0;
   const QSignalBlocker quiet(material);
   material->clear();
   material->addItem(QStringLiteral("Custom"), QString());
@@ -421,6 +422,11 @@ void ThermalPanel::NoteMaterialChoice() {
   if (askLibraryAgain) askLibraryAgain->setVisible(refused);
   if (materialStatus) materialStatus->setVisible(!line.isEmpty() || refused);
   Explain::For(materialLine, info, line);
+  // A part's own card, listed only now, is read as a pick of it is.
+  if (wanted && chosen > 0) {
+    pendingCard.clear();
+    MaterialPicked();
+  }
 }
 
 void ThermalPanel::MaterialPicked() {

@@ -201,6 +201,37 @@ class StudyOutcomeByPartTest : public QObject {
     QVERIFY(panel.MaterialChosen());
   }
 
+  void aHeatMaterialStaysWithItsPart() {
+    QTemporaryDir folder;
+    const QString plate = folder.filePath("plate.step");
+    const QString box = folder.filePath("Side bracket.step");
+    QVERIFY(StudiesKit::WriteBoxPart(plate));
+    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    ThermalPanel panel;
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.material");
+    auto* conductivity = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity");
+    QVERIFY(chooser && conductivity);
+    panel.SetSubject(plate, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered(), 30000);
+    QString why;
+    QVERIFY2(panel.SetBodyMaterial(QString(), "Steel-S235", why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(conductivity->value() > 0, 20000);
+    const double steel = conductivity->value();
+
+    panel.SetSubject(box, QString());
+    QCOMPARE(chooser->currentIndex(), -1);
+    chooser->setCurrentIndex(0);
+    conductivity->setValue(167);
+
+    panel.SetSubject(plate, QString());
+    QCOMPARE(chooser->currentData().toString(), QString("Steel-S235"));
+    QTRY_COMPARE_WITH_TIMEOUT(conductivity->value(), steel, 20000);
+
+    panel.SetSubject(box, QString());
+    QCOMPARE(chooser->currentIndex(), 0);
+    QCOMPARE(conductivity->value(), 167.0);
+  }
+
   void anOutcomeStaysWithItsPart_data() {
     QTest::addColumn<bool>("thermal");
     QTest::newRow("stress") << false;
