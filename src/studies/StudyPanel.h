@@ -259,6 +259,10 @@ class StudyPanel : public QWidget {
   bool SolveUnderWay() const { return studyRun.Alive(); }
   // The part the last solve was asked for.
   QString SolvedPath() const { return runPath; }
+  // A solve of the part in front is under way: its set-up is what the run was given.
+  bool SolveHereUnderWay() const {
+    return (studyRun.Alive() && (runPath.isEmpty() || runPath == outcomeOf)) || SolveRunning();
+  }
   QString OutcomeText() const { return settlement.said; }
   static QString AnsweredSaid(const QString& seconds, const QString& extra, int notes);
   bool CheckConvergence(QString& why);

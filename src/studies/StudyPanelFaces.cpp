@@ -193,7 +193,7 @@ bool StudyPanel::RemoveFace(const QString& role, int index, QString& reason) {
     reason = QStringLiteral("No such face in the list.");
     return false;
   }
-  if (studyRun.Alive() || SolveRunning()) {
+  if (SolveHereUnderWay()) {
     reason = kFacesSetupRunning;
     return false;
   }
@@ -305,7 +305,7 @@ bool StudyPanel::SetForceValue(double value, int direction, bool reversed, QStri
     reason = QStringLiteral("No such direction.");
     return false;
   }
-  if (studyRun.Alive() || SolveRunning()) {
+  if (SolveHereUnderWay()) {
     reason = kFacesSetupRunning;
     return false;
   }
@@ -320,7 +320,7 @@ bool StudyPanel::SetForceValue(double value, int direction, bool reversed, QStri
 }
 
 bool StudyPanel::SetPressureValue(double value, QString& reason) {
-  if (studyRun.Alive() || SolveRunning()) {
+  if (SolveHereUnderWay()) {
     reason = kFacesSetupRunning;
     return false;
   }

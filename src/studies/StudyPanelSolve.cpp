@@ -145,6 +145,9 @@ void StudyPanel::UpdateStage() {
   QString now;
   if (meshRun.Alive()) {
     now = QStringLiteral("Meshing");
+  } else if (studyRun.Alive() && !SolveHereUnderWay()) {
+    // Another part's solve: its stage is its own, shown when that part is in front.
+    now = measuring ? QStringLiteral("Opening") : QString();
   } else if (studyRun.Alive()) {
     // The engine says so when its mesh is done.
     const bool meshed = std::any_of(linesSaid.cbegin(), linesSaid.cend(), [](const QString& line) {

@@ -258,6 +258,9 @@ void ThermalPanel::UpdateStage() {
   QString now;
   if (meshRun.Alive()) {
     now = QStringLiteral("Meshing");
+  } else if (solveRun.Alive() && !runPath.isEmpty() && runPath != outcomeOf) {
+    // Another part's solve: its stage is its own, shown when that part is in front.
+    now = measuring ? QStringLiteral("Opening") : QString();
   } else if (solveRun.Alive()) {
     // The engine meshes first inside a solve; its nodes say the mesh is made.
     const bool meshed = !meshSaid.isEmpty() ||

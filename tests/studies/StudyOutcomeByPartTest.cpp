@@ -111,6 +111,9 @@ class StudyOutcomeByPartTest : public QObject {
     QCOMPARE(panel.OutcomeNow(), int(StudyPanel::NotRun));
     QCOMPARE(OutcomeByPartLine(panel, "study.outcome"), QString());
     QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    // The plate's stage is not the box's, and the box's own set-up is its person's to change.
+    QCOMPARE(panel.Stage(), QString());
+    QVERIFY2(panel.TakeFace("restraint", "face:1", "Face1", {0, 0, 0}, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(!panel.SolveUnderWay(), 30000);
     // Nothing settled on the part in front, and no check of it was started on its own.
     QCOMPARE(settled.count(), 0);
