@@ -406,6 +406,14 @@ class StudyPanel : public QWidget {
   // Tells the window of a settlement it has not shown, once the part it belongs to is
   // the subject, measured and set up.
   void TellUnshown();
+  // The set-up of each part left for another, its faces as they were taken: found again
+  // on the part when it comes back.
+  struct KeptSetup {
+    QJsonObject spec;
+    QList<PickedFace> faces[3];
+  };
+  QHash<QString, KeptSetup> keptSetups;
+  QList<PickedFace> restoringPicked[3];  // the faces kept of a part coming back
   QJsonObject restoringSpec;  // the spec whose faces wait for the part to be measured
   bool restoringFaces = false;
   bool restoringLoad = false;

@@ -119,16 +119,20 @@ void StudyPanel::RestoreTheFaces(const QString& path) {
   const bool pressing = load.contains(QLatin1String("pressureMPa"));
   const QStringList held = ReopenTokensOf(restraint);
   const QStringList pushed = ReopenTokensOf(load);
-  for (const QString& token : held) {
-    PickedFace face;
-    face.token = token;
-    stoodFaces[0].append(face);
-  }
-  for (const QString& token : pushed) {
-    PickedFace face;
-    face.token = token;
-    stoodFaces[pressing ? 2 : 1].append(face);
-  }
+  // The faces as they were taken, when the part was studied here before; else by the
+  // spec's tokens alone, named by the part's listing.
+  const auto take = [this](const QStringList& tokens, int list) {
+    for (const QString& token : tokens) {
+      PickedFace face;
+      face.token = token;
+      for (const PickedFace& kept : restoringPicked[list])
+        if (kept.token == token) face = kept;
+      stoodFaces[list].append(face);
+    }
+  };
+  take(held, 0);
+  take(pushed, pressing ? 2 : 1);
+  for (QList<PickedFace>& faces : restoringPicked) faces.clear();
   // A side is chosen again by its plane.
   const auto sideOf = [this](const QJsonObject& block) {
     std::array<double, 3> at{};

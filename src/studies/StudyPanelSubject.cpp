@@ -65,6 +65,10 @@ QString SubjectPartKey(const QString& path) {
 void StudyPanel::SetSubject(const QString& path, const QString& note) {
   if (!path.isEmpty() && !libraryAsked) AskTheMaterialLibrary();
   if (SameSubjectStill(path, note, subjectPath, subjectNote, measured || measuring, subjectStamp)) return;
+  // The set-up of a part left for another (or for none, on the way to another) is kept
+  // with it, faces and loads as they stand.
+  if (!subjectPath.isEmpty() && path != subjectPath && measured && !carrying)
+    keptSetups.insert(subjectPath, KeptSetup{SpecNow(), {restraintFaces, forceFaces, pressureFaces}});
   RememberWhereTheyStood();
   if (!restraintFaces.isEmpty() || !forceFaces.isEmpty() || !pressureFaces.isEmpty()) {
     // Faces taken from the viewport belong to the part as it was: on a revision of the
@@ -121,11 +125,19 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
   restoringFaces = false;
   restoringLoad = false;
   reopening = false;
+  for (QList<PickedFace>& faces : restoringPicked) faces.clear();
   if (!path.isEmpty() && path != outcomeOf) TradeOutcomeFor(path);
   // Between an edit and its rebuild the panel has no part, and the material stays with
   // the part that comes back.
   if (!path.isEmpty() && SubjectPartKey(path) != materialOf) TradeMaterialFor(SubjectPartKey(path));
-  if (firstHere) ReadWhatStandsBeside(path);
+  if (firstHere) {
+    ReadWhatStandsBeside(path);
+  } else if (!path.isEmpty() && path != subjectPath && path != stoodPath && keptSetups.contains(path)) {
+    const KeptSetup kept = keptSetups.value(path);
+    restoringSpec = kept.spec;
+    for (int list = 0; list < 3; ++list) restoringPicked[list] = kept.faces[list];
+    restoringFaces = true;
+  }
   subjectPath = path;
   subjectNote = note;
   if (!meshRecord.said.isEmpty()) emit MeshMade();

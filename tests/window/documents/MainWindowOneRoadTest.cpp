@@ -343,6 +343,8 @@ class MainWindowOneRoadTest : public QObject {
     w.workspacesSide().SetWorkspace("Strength");
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::NotRun));
     QCOMPARE(panel->StepsView()->Results(), QStringList());
+    QVERIFY(panel->FacesOf("restraint").isEmpty());
+    QCOMPARE(panel->MaterialChosenName(), QString());
     QVERIFY2(panel->StepsView()->TreeSaid().contains("Results\tNot solved"),
              qPrintable(panel->StepsView()->TreeSaid().join(" | ")));
 
@@ -352,6 +354,13 @@ class MainWindowOneRoadTest : public QObject {
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
     QCOMPARE(panel->OutcomeText(), said);
     QCOMPARE(panel->StepsView()->Results(), solved);
+    // Its set-up came back with it: the material, the faces and the load it was solved with.
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+    QCOMPARE(panel->MaterialChosenName(), QString("Steel-S235"));
+    QCOMPARE(panel->FacesOf("restraint").size(), 1);
+    QCOMPARE(panel->FacesOf("load").size(), 1);
+    QCOMPARE(panel->CannotWhy(), QString());
+    QCOMPARE(panel->SetupNow(), w.study().shownResultSetup);
   }
 };
 
