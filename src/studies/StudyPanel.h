@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -416,6 +417,8 @@ class StudyPanel : public QWidget {
   QList<PickedFace> restoringPicked[3];  // the faces kept of a part coming back
   QJsonObject restoringSpec;  // the spec whose faces wait for the part to be measured
   bool restoringFaces = false;
+  QString restoringFor;  // the part whose set-up is being taken back
+  QSet<QString> setUpHere;  // the parts measured here, whose set-up this window holds
   bool restoringLoad = false;
   bool reopening = false;  // the faces being found are the spec's, not a revision's
 

@@ -7,6 +7,7 @@
 #include "studies/StudyPanel.h"
 
 #include "common/Style.h"
+#include "partfacts/PartSession.h"
 #include "records/ConditionCarry.h"
 
 #include <QFileInfo>
@@ -172,11 +173,20 @@ void StudyPanel::TakeTheStoodFaces(const QJsonArray& listed, bool unchanged) {
         }
         face.token = carried.token;
         if (face.name.isEmpty()) {
-          // A face named by token alone, as a study spec names it, takes what the listing says of it.
-          face.name = carried.name;
+          // A face named by token alone, as a study spec names it, is named as a pick of
+          // it is, from what its token says of it.
+          PartSubshape shape;
           face.centre = carried.centre;
           face.planar = carried.plane;
           face.normal = carried.normal;
+          if (SubshapeOfToken(face.token, shape) && shape.index > 0) {
+            face.name = QStringLiteral("Face %1").arg(shape.index);
+            face.geometry = shape.geometry;
+            face.size = shape.sizeMm;
+            face.index = shape.index;
+          } else {
+            face.name = carried.name;
+          }
         }
         carriedSentences << QStringLiteral("%1: kept on %2").arg(label, face.name);
       }

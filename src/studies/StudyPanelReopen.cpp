@@ -84,6 +84,7 @@ void StudyPanel::ReadWhatStandsBeside(const QString& path) {
     }
     restoringSpec = spec;
     restoringFaces = true;
+    restoringFor = path;
   }
 
   // The last result, when the record is of this part and nothing was run on it here.
@@ -188,10 +189,24 @@ void StudyPanel::RestoreTheLoad() {
     int along = -1;
     for (int i = 0; i < 3; ++i)
       if (size > 0 && std::abs(std::abs(force[size_t(i)]) - size) <= 1e-9 * size) along = i;
-    if (!forceFaces.isEmpty() && along >= 0) {
+    std::array<double, 3> normal{};
+    QString slanted;
+    forceDirection = 0;
+    forceReversed = false;
+    const bool alongTheFaces = !forceFaces.isEmpty() && size > 0 && ForceVector(normal, slanted);
+    const auto matches = [&force, size](const std::array<double, 3>& unit, double sign) {
+      for (size_t i = 0; i < 3; ++i)
+        if (std::abs(sign * unit[i] * size - force[i]) > 1e-9 * size) return false;
+      return true;
+    };
+    if (alongTheFaces && (matches(normal, 1) || matches(normal, -1))) {
+      // Normal to the faces, as a person sets it: the value, and reversed when it pulls.
+      forceReversed = !matches(normal, 1);
+      forceValue = size;
+      ApplyLoadValues();
+    } else if (!forceFaces.isEmpty() && along >= 0) {
       // Along an axis: the value and the direction the load box takes.
       forceDirection = 1 + 2 * along + (force[size_t(along)] < 0 ? 1 : 0);
-      forceReversed = false;
       forceValue = size;
       ApplyLoadValues();
     } else if (!forceFaces.isEmpty() || (pushedOn && pushedOn->currentIndex() >= 0 && pushedOn->currentIndex() <= 5)) {

@@ -120,12 +120,17 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
   }
   // Between an edit and its rebuild no file holds the part: what it came to, or the run
   // under way, stays shown until the part is back.
-  const bool firstHere = !path.isEmpty() && path != outcomeOf && !keptOutcomes.contains(path) &&
-                         !keptMaterials.contains(SubjectPartKey(path));
-  restoringFaces = false;
-  restoringLoad = false;
-  reopening = false;
-  for (QList<PickedFace>& faces : restoringPicked) faces.clear();
+  // A part never measured here has had no set-up in this window but what stands beside it.
+  const bool firstHere = !path.isEmpty() && path != subjectPath && !setUpHere.contains(path) && path != restoringFor;
+  // A set-up being taken back is the part's until another part comes: the part taken
+  // anew (a rebuild, a new file stamp) still waits for it.
+  if (!path.isEmpty() && path != restoringFor) {
+    restoringFaces = false;
+    restoringLoad = false;
+    reopening = false;
+    for (QList<PickedFace>& faces : restoringPicked) faces.clear();
+    restoringFor.clear();
+  }
   if (!path.isEmpty() && path != outcomeOf) TradeOutcomeFor(path);
   // Between an edit and its rebuild the panel has no part, and the material stays with
   // the part that comes back.
@@ -137,6 +142,7 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
     restoringSpec = kept.spec;
     for (int list = 0; list < 3; ++list) restoringPicked[list] = kept.faces[list];
     restoringFaces = true;
+    restoringFor = path;
   }
   subjectPath = path;
   subjectNote = note;
@@ -205,12 +211,13 @@ void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path
     faces = box.faces;
     if (solids > 1 && bodies) bodies->Ask(path, solids, faces);
     measured = true;
+    setUpHere.insert(path);
     ReadSides(reply.json.object(), sidesNamed, sideFaces, sideAtMm);
     ShowMeasuredBox(measuredLine, box);
     FillFaceChoosers(QString());
     if (path == stoodPath)
       CarryAcrossTheRevision(path);
-    else if (restoringFaces)
+    else if (restoringFaces && path == restoringFor)
       RestoreTheFaces(path);
   } else {
     // The engine's own words on why it found no size are what the person reads.
@@ -234,7 +241,7 @@ void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path
     measuredLine->setToolTip(QString());
   }
   // A part not measured has no faces to find its spec's on.
-  if (!measured) restoringFaces = restoringLoad = false;
+  if (!measured && !measuring) restoringFaces = restoringLoad = false;
   NoteTheCost();
   NoteWhatCanBeRun();
   TellUnshown();
