@@ -118,8 +118,27 @@ void StudyPanel::RestoreTheFaces(const QString& path) {
   const QJsonObject restraint = restoringSpec.value(QLatin1String("restraint")).toObject();
   const QJsonObject load = ReopenLoadOf(restoringSpec);
   const bool pressing = load.contains(QLatin1String("pressureMPa"));
-  const QStringList held = ReopenTokensOf(restraint);
-  const QStringList pushed = ReopenTokensOf(load);
+  QStringList held = ReopenTokensOf(restraint);
+  QStringList pushed = ReopenTokensOf(load);
+  // A side chosen on the form is written as the faces the engine names on it.
+  const auto sideNamed = [this](const QStringList& tokens) {
+    for (int side = 0; side < 6 && sidesNamed && !tokens.isEmpty(); ++side)
+      if (QStringList(sideFaces[side]) == tokens) return side;
+    return -1;
+  };
+  bool heldOnSide = false;
+  bool pushedOnSide = false;
+  if (const int side = sideNamed(held); side >= 0 && heldOn && side < heldOn->count()) {
+    heldOn->setCurrentIndex(side);
+    fixedChosen = true;
+    held.clear();
+    heldOnSide = true;
+  }
+  if (const int side = sideNamed(pushed); side >= 0 && pushedOn && side < pushedOn->count()) {
+    pushedOn->setCurrentIndex(side);
+    pushed.clear();
+    pushedOnSide = true;
+  }
   // The faces as they were taken, when the part was studied here before; else by the
   // spec's tokens alone, named by the part's listing.
   const auto take = [this](const QStringList& tokens, int list) {
@@ -152,14 +171,14 @@ void StudyPanel::RestoreTheFaces(const QString& path) {
     }
     return -1;
   };
-  if (held.isEmpty() && heldOn) {
+  if (held.isEmpty() && heldOn && !heldOnSide) {
     const int side = sideOf(restraint);
     if (side >= 0 && side < heldOn->count()) {
       heldOn->setCurrentIndex(side);
       fixedChosen = true;
     }
   }
-  if (pushed.isEmpty() && pushedOn && !load.isEmpty()) {
+  if (pushed.isEmpty() && pushedOn && !load.isEmpty() && !pushedOnSide) {
     const int side = sideOf(load);
     if (side >= 0 && side < pushedOn->count()) pushedOn->setCurrentIndex(side);
   }

@@ -7,6 +7,7 @@
 #include "studies/ThermalPanel.h"
 
 #include <QFile>
+#include <QJsonObject>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
@@ -233,6 +234,63 @@ class StudyOutcomeByPartTest : public QObject {
     panel.SetSubject(box, QString());
     QCOMPARE(chooser->currentIndex(), 0);
     QCOMPARE(conductivity->value(), 167.0);
+  }
+
+  // A part's study as it was solved comes back in a panel that never studied it, as after
+  // its project is opened again: the set-up from its study spec, the result from its
+  // record, told to the window once the set-up is back; even when the part was made the
+  // subject, and left, before it was first measured.
+  void aStudyStandingBesideThePartComesBack() {
+    const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
+    QTemporaryDir folder;
+    const QString plate = folder.filePath("plate.step");
+    const QString box = folder.filePath("Side bracket.step");
+    QVERIFY(StudiesKit::WriteBoxPart(plate));
+    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    QJsonObject solvedSetup;
+    {
+      StudyPanel solved;
+      solved.SetSubject(plate, QString());
+      QTRY_VERIFY_WITH_TIMEOUT(solved.Measured() && solved.LibraryAnswered(), 20000);
+      QString why;
+      QVERIFY2(solved.SetControl("StudyRestraintFace", "the -z side", why), qPrintable(why));
+      QVERIFY2(solved.SetControl("StudyLoadFace", "the +z side", why), qPrintable(why));
+      QVERIFY2(solved.SetControl("StudyCase1Fz", "-300", why), qPrintable(why));
+      solved.MaterialForBody(0, "Steel-S235");
+      QVERIFY2(solved.Start(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(!solved.SolveUnderWay() && solved.OutcomeNow() == StudyPanel::Solved, 30000);
+      solvedSetup = solved.SetupNow();
+    }
+    StudyPanel reopened;
+    QSignalSpy settled(&reopened, &StudyPanel::Settled);
+    reopened.SetSubject(plate, QString());
+    reopened.SetSubject(QString(), QString());
+    reopened.SetSubject(box, QString());
+    reopened.SetSubject(plate, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.Measured() && reopened.LibraryAnswered() && !reopened.Carrying(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 10000);
+    QCOMPARE(reopened.OutcomeNow(), int(StudyPanel::Solved));
+    QCOMPARE(reopened.OutcomeText(), QString("Results of the last solve, read from plate.cadstress.json."));
+    QCOMPARE(reopened.MaterialChosenName(), QString("Steel-S235"));
+    QCOMPARE(reopened.SetupNow(), solvedSetup);
+    QCOMPARE(reopened.CannotWhy(), QString());
+
+    // A record of another part named as this study is not this part's result.
+    QTemporaryDir other;
+    const QString copy = other.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(copy));
+    QFile record(folder.filePath("plate.cadstress.json"));
+    QVERIFY(record.copy(other.filePath("plate.cadstress.json")));
+    QFile moved(other.filePath("plate.cadstress.json"));
+    QVERIFY(moved.open(QIODevice::ReadWrite));
+    QByteArray bytes = moved.readAll();
+    bytes.replace("\"plate.step\"", "\"plate-2.step\"");
+    QVERIFY(moved.resize(0) && moved.seek(0) && moved.write(bytes) == bytes.size());
+    moved.close();
+    StudyPanel elsewhere;
+    elsewhere.SetSubject(copy, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(elsewhere.Measured(), 20000);
+    QCOMPARE(elsewhere.OutcomeNow(), int(StudyPanel::NotRun));
   }
 
   void anOutcomeStaysWithItsPart_data() {
