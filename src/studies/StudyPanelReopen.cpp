@@ -9,6 +9,7 @@
 #include "common/Explain.h"
 #include "common/Sidecar.h"
 #include "common/Style.h"
+#include "partfacts/PartSession.h"
 #include "records/MeshAnswer.h"
 
 #include <QDir>
@@ -121,7 +122,11 @@ void StudyPanel::RestoreTheFaces(const QString& path) {
   QStringList held = ReopenTokensOf(restraint);
   QStringList pushed = ReopenTokensOf(load);
   // A side chosen on the form is written as the faces the engine names on it.
+  // Faces the part's session names by token were picked; a side's faces are named so only
+  // on the form.
   const auto sideNamed = [this](const QStringList& tokens) {
+    PartSubshape shape;
+    if (!tokens.isEmpty() && SubshapeOfToken(tokens.first(), shape)) return -1;
     for (int side = 0; side < 6 && sidesNamed && !tokens.isEmpty(); ++side)
       if (QStringList(sideFaces[side]) == tokens) return side;
     return -1;
