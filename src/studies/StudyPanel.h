@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPushButton>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -153,6 +154,10 @@ class StudyPanel : public QWidget {
   static QString UnsetNote();
   static QString SolveTipUnset();
   bool AddFaces(const QString& role, const QList<PickedFace>& faces, QString& reason);
+  // Faces picked on the part while it is being rebuilt: added now while the panel still
+  // studies it, else kept to be found again on the rebuilt part with the faces taken
+  // before the edit.
+  bool AddFacesAcrossTheRebuild(const QString& role, const QList<PickedFace>& faces, QString& reason);
   bool RemoveFace(const QString& role, int index, QString& reason);
   QList<PickedFace> FacesOf(const QString& role) const;
   void SetSupportKind(const QString& kind, const std::array<double, 3>& axis, const std::array<double, 3>& point);
@@ -250,6 +255,15 @@ class StudyPanel : public QWidget {
   int OutcomeNow() const { return settlement.outcome; }
   const Settlement& LastSettlement() const { return settlement; }
   bool SolveRunning() const { return settlement.outcome == Running; }
+  // The engine's solve is alive, for whichever part it was asked: a part brought to the
+  // front meanwhile shows none of it, and gets its own outcome back when it ends.
+  bool SolveUnderWay() const { return studyRun.Alive(); }
+  // The part the last solve was asked for.
+  QString SolvedPath() const { return runPath; }
+  // A solve of the part in front is under way: its set-up is what the run was given.
+  bool SolveHereUnderWay() const {
+    return (studyRun.Alive() && (runPath.isEmpty() || runPath == outcomeOf)) || SolveRunning();
+  }
   QString OutcomeText() const { return settlement.said; }
   static QString AnsweredSaid(const QString& seconds, const QString& extra, int notes);
   bool CheckConvergence(QString& why);
@@ -364,6 +378,50 @@ class StudyPanel : public QWidget {
   bool recordOpened = false;
   QString openedPart, openedMaterial, openedFixed, openedLoad, openedMesh;
 
+  // The material of each part's study, kept while another part is studied: a part
+  // brought to the front gets its own material back, or none, never the last part's.
+  struct KeptMaterial {
+    QString card;          // the chooser's card, empty for Custom or none
+    bool custom = false;   // Custom: the figures typed
+    bool chosen = false;   // the person (or the hand) chose it
+    QString name;
+    double youngs = 210000, poisson = 0.3, yield = 250, density = 0;
+  };
+  QHash<QString, KeptMaterial> keptMaterials;
+  QString materialOf;   // the part the material controls hold the material of
+  QString pendingCard;  // a card to choose again once the library lists it
+  KeptMaterial MaterialNow() const;
+  void TakeMaterial(const KeptMaterial& kept);
+  // Keeps the material of the part studied now and takes the one of part (its folder
+  // and name), or none.
+  void TradeMaterialFor(const QString& part);
+
+  // A part first studied in this window takes its study as it stands beside it
+  // (StudyPanelReopen.cpp): the set-up from its study spec, the last result from its
+  // stress record.
+  void ReadWhatStandsBeside(const QString& path);
+  // Once the part is measured: the spec's faces, found again on the part, and its sides.
+  void RestoreTheFaces(const QString& path);
+  // Once the faces are back: the spec's load values and the support's held directions.
+  void RestoreTheLoad();
+  // Tells the window of a settlement it has not shown, once the part it belongs to is
+  // the subject, measured and set up.
+  void TellUnshown();
+  // The set-up of each part left for another, its faces as they were taken: found again
+  // on the part when it comes back.
+  struct KeptSetup {
+    QJsonObject spec;
+    QList<PickedFace> faces[3];
+  };
+  QHash<QString, KeptSetup> keptSetups;
+  QList<PickedFace> restoringPicked[3];  // the faces kept of a part coming back
+  QJsonObject restoringSpec;  // the spec whose faces wait for the part to be measured
+  bool restoringFaces = false;
+  QString restoringFor;  // the part whose set-up is being taken back
+  QSet<QString> setUpHere;  // the parts measured here, whose set-up this window holds
+  bool restoringLoad = false;
+  bool reopening = false;  // the faces being found are the spec's, not a revision's
+
   // The material library.
   bool libraryAsked = false;
   bool libraryAnswered = false;
@@ -430,11 +488,22 @@ class StudyPanel : public QWidget {
     QStringList results;
     bool outOfDate = false;
     QString facesSentence;
+    // Settled while another part was in front, and never shown: shown, with Settled,
+    // when its part comes back.
+    bool unshown = false;
   };
   QHash<QString, KeptOutcome> keptOutcomes;
   // Keeps the outcome shown for the part studied now and shows the one kept for path,
   // or none.
   void TradeOutcomeFor(const QString& path);
+  // A solve's answer read for the part it was asked for while another is in front: read
+  // into that part's kept outcome, shown when it comes back.
+  void ReadWhatCameBackAway(const EngineReply& reply, const QString& folder);
+  // The settlement shown now was settled away and the window has not been told of it.
+  bool unshownNow = false;
+  bool settlingAway = false;
+  QString runPath;
+  QString outcomeOf;  // the part whose outcome the panel holds now
   Engine::Running studyRun;
   Engine::Running meshRun;
   QStringList linesSaid;

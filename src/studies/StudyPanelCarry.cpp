@@ -7,6 +7,7 @@
 #include "studies/StudyPanel.h"
 
 #include "common/Style.h"
+#include "partfacts/PartSession.h"
 #include "records/ConditionCarry.h"
 
 #include <QFileInfo>
@@ -142,10 +143,15 @@ void StudyPanel::FacesListed(int asked, const QString& path, bool ok, const QJso
     }
   }
   carryNote = notKept[0] || notKept[1] ? CarryNoteOf(carriedSentences, QStringLiteral("could not be")) : QString();
+  // The spec's faces found again on a reopened part are no edit's to tell of.
+  if (reopening && !notKept[0] && !notKept[1]) carriedSentences.clear();
+  reopening = false;
   SayWhatWasCarried();
   NoteTheFaces();
   NoteTheCases();
   NoteWhatCanBeRun();
+  if (restoringLoad) RestoreTheLoad();
+  TellUnshown();
 }
 
 void StudyPanel::TakeTheStoodFaces(const QJsonArray& listed, bool unchanged) {
@@ -166,6 +172,22 @@ void StudyPanel::TakeTheStoodFaces(const QJsonArray& listed, bool unchanged) {
           continue;
         }
         face.token = carried.token;
+        if (face.name.isEmpty()) {
+          // A face named by token alone, as a study spec names it, is named as a pick of
+          // it is, from what its token says of it.
+          PartSubshape shape;
+          face.centre = carried.centre;
+          face.planar = carried.plane;
+          face.normal = carried.normal;
+          if (SubshapeOfToken(face.token, shape) && shape.index > 0) {
+            face.name = QStringLiteral("Face %1").arg(shape.index);
+            face.geometry = shape.geometry;
+            face.size = shape.sizeMm;
+            face.index = shape.index;
+          } else {
+            face.name = carried.name;
+          }
+        }
         carriedSentences << QStringLiteral("%1: kept on %2").arg(label, face.name);
       }
       lists[list]->append(face);

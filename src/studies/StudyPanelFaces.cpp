@@ -4,6 +4,8 @@
 // and the markers the viewport draws.
 
 #include "studies/StudyPanel.h"
+
+#include <algorithm>
 #include "studies/StudySetup.h"
 
 #include "common/Figures.h"
@@ -120,6 +122,31 @@ bool StudyPanel::TakeFace(const QString& role, const QString& token, const QStri
   return true;
 }
 
+bool StudyPanel::AddFacesAcrossTheRebuild(const QString& role, const QList<PickedFace>& faces, QString& reason) {
+  if (!subjectPath.isEmpty() || stoodPath.isEmpty()) return AddFaces(role, faces, reason);
+  const int list = role == QLatin1String("restraint") ? 0 : role == QLatin1String("load") ? 1
+                   : role == QLatin1String("pressure")  ? 2
+                                                        : -1;
+  if (list < 0) {
+    reason = QStringLiteral("Face role \"%1\" is not valid.").arg(role);
+    return false;
+  }
+  if (faces.isEmpty()) {
+    reason = QStringLiteral("No face is picked.");
+    return false;
+  }
+  // No file holds the part until it is rebuilt: the faces wait with those taken before
+  // the edit, and are found again on the rebuilt part with them.
+  for (const PickedFace& face : faces) {
+    if (face.token.isEmpty()) continue;
+    const bool there = std::any_of(std::begin(stoodFaces), std::end(stoodFaces), [&face](const QList<PickedFace>& held) {
+      return std::any_of(held.cbegin(), held.cend(), [&face](const PickedFace& each) { return each.token == face.token; });
+    });
+    if (!there) stoodFaces[list].append(face);
+  }
+  return true;
+}
+
 bool StudyPanel::AddFaces(const QString& role, const QList<PickedFace>& faces, QString& reason) {
   QList<PickedFace>* target = ListOf(role);
   if (!target) {
@@ -192,7 +219,7 @@ bool StudyPanel::RemoveFace(const QString& role, int index, QString& reason) {
     reason = QStringLiteral("No such face in the list.");
     return false;
   }
-  if (studyRun.Alive() || SolveRunning()) {
+  if (SolveHereUnderWay()) {
     reason = kFacesSetupRunning;
     return false;
   }
@@ -304,7 +331,7 @@ bool StudyPanel::SetForceValue(double value, int direction, bool reversed, QStri
     reason = QStringLiteral("No such direction.");
     return false;
   }
-  if (studyRun.Alive() || SolveRunning()) {
+  if (SolveHereUnderWay()) {
     reason = kFacesSetupRunning;
     return false;
   }
@@ -319,7 +346,7 @@ bool StudyPanel::SetForceValue(double value, int direction, bool reversed, QStri
 }
 
 bool StudyPanel::SetPressureValue(double value, QString& reason) {
-  if (studyRun.Alive() || SolveRunning()) {
+  if (SolveHereUnderWay()) {
     reason = kFacesSetupRunning;
     return false;
   }

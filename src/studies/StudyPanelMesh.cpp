@@ -63,6 +63,12 @@ bool StudyPanel::StartMesh(QString& why) {
 }
 
 void StudyPanel::SayProgress(const QString& line) {
+  if (!runPath.isEmpty() && runPath != outcomeOf && studyRun.Alive()) {
+    // The lines of a solve belong to its part, kept with it while another is in front.
+    auto kept = keptOutcomes.find(runPath);
+    if (kept != keptOutcomes.end()) kept->settlement.engineLines.append(line);
+    return;
+  }
   linesSaid.append(line);
   // The lines are kept as the engine wrote them; the panel shows them in the person's units.
   if (progress) {

@@ -248,7 +248,14 @@ void StudyPanel::NoteWhatCanBeRun() {
   const QString partName = QFileInfo(subjectPath).fileName();
   QString reason;
   QString clause;
-  if (solving) {
+  // A solve of another part goes on while this one is in front; its answer stays with it.
+  const bool solvingAway = solving && !runPath.isEmpty() && runPath != outcomeOf;
+  if (solvingAway) {
+    const QString away = QFileInfo(runPath).completeBaseName();
+    clause = QStringLiteral("the study of %1 is running").arg(away);
+    reason = QStringLiteral("the study of %1 is running; its answer stays with %1, shown when it is in front again")
+                 .arg(away);
+  } else if (solving) {
     clause = QStringLiteral("a study is running");
     reason = QStringLiteral("a study is running here; the engine's own lines below say how far it has got");
   } else if (meshing) {
@@ -292,7 +299,8 @@ void StudyPanel::NoteWhatCanBeRun() {
   Explain::For(runHolder, info,
                reason.isEmpty() ? QStringLiteral("writes the study beside the part and solves it") : CannotSolve(reason));
   solveButton->setText(QStringLiteral("Solve"));
-  ShowStudyProgress(cannotLine, partLine, solving, meshing, measuring, reason, clause, settlement.outcome == Solved);
+  const bool solvingHere = solving && !solvingAway;
+  ShowStudyProgress(cannotLine, partLine, solvingHere, meshing, measuring, reason, clause, settlement.outcome == Solved);
   if (meshButton) {
     QString meshReason;
     if (solving)
@@ -311,7 +319,7 @@ void StudyPanel::NoteWhatCanBeRun() {
                                                 : QStringLiteral("Cannot mesh: %1").arg(meshReason));
   }
   if (steps) steps->SetStudyName(StudyName());
-  if (steps) steps->Show(StrengthSteps(StepFactsNow(solving ? QString() : clause, solving)));
+  if (steps) steps->Show(StrengthSteps(StepFactsNow(solvingHere ? QString() : clause, solvingHere)));
   RefreshSetup();
   UpdateStage();
   if (QJsonObject setup = SetupNow(); setup != setupSaid) {

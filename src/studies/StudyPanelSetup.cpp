@@ -57,7 +57,7 @@ void StudyPanel::RefreshSetup() {
     snapshot.materialMissing = QStringLiteral("Material");
   }
 
-  const bool solving = studyRun.Alive() || SolveRunning();
+  const bool solving = SolveHereUnderWay();
   const QString note = solving ? QStringLiteral("A study is running") : !pickReady ? pickNote : QString();
   const auto group = [&](const QList<PickedFace>& faces) {
     StudySetup::Group made;

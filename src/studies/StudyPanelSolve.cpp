@@ -108,6 +108,7 @@ bool StudyPanel::Begin(QString& why) {
   if (elapsedLine) elapsedLine->setText(QStringLiteral("Elapsed: 0 s"));
   Settle(Running, checking ? QStringLiteral("Checking convergence...") : QStringLiteral("Solving..."));
   settlement.runFolder = folder;
+  runPath = subjectPath;
   const int limitMs = givesUpAt ? givesUpAt->value() * 1000 : kSolveLimitWithoutBoxMs;
   QStringList args{QStringLiteral("cad"), QStringLiteral("stress"), operand, QStringLiteral("--json")};
   if (runningHere) args << QStringLiteral("--host") << QStringLiteral("local");
@@ -115,7 +116,13 @@ bool StudyPanel::Begin(QString& why) {
   // a verb started meanwhile does not land in this folder.
   studyRun = Engine::RunStreamingIn(
       this, folder, args, [this](const QString& line) { SayProgress(line); },
-      [this, folder](const EngineReply& reply) { ReadWhatCameBack(reply, folder); }, limitMs);
+      [this, folder](const EngineReply& reply) {
+        if (!runPath.isEmpty() && runPath != outcomeOf)
+          ReadWhatCameBackAway(reply, folder);
+        else
+          ReadWhatCameBack(reply, folder);
+      },
+      limitMs);
   NoteWhatCanBeRun();
   return true;
 }
@@ -138,6 +145,9 @@ void StudyPanel::UpdateStage() {
   QString now;
   if (meshRun.Alive()) {
     now = QStringLiteral("Meshing");
+  } else if (studyRun.Alive() && !SolveHereUnderWay()) {
+    // Another part's solve: its stage is its own, shown when that part is in front.
+    now = measuring ? QStringLiteral("Opening") : QString();
   } else if (studyRun.Alive()) {
     // The engine says so when its mesh is done.
     const bool meshed = std::any_of(linesSaid.cbegin(), linesSaid.cend(), [](const QString& line) {
@@ -158,18 +168,17 @@ void StudyPanel::Settle(Outcome outcome, const QString& text) {
   settlement.outcome = outcome;
   const bool answered = outcome == Solved || outcome == Failed;
   facesSentence = answered ? FacesSaidByTheRecord(settlement.record) : QString();
-  NoteTheFaces();
-  if (answered) {
-    settlement.notes = int(EngineCaveats(settlement.record, settlement.converge, settlement.convergenceRun).size() +
-                           WindowQualifications(settlement.record).size());
-    if (runHere) runHere->hide();
-  } else {
-    settlement.notes = 0;
-    if (runHere) runHere->setVisible(outcome == Refused && RunHere::FromTheServer(text));
-  }
+  settlement.notes = answered ? int(EngineCaveats(settlement.record, settlement.converge, settlement.convergenceRun).size() +
+                                    WindowQualifications(settlement.record).size())
+                              : 0;
   settlement.said = text;
   settlement.engineLines = linesSaid;
   if (outcome != Running && ticking) ticking->stop();
+  // Settled for a part not in front: kept with that part, and nothing of it shown here.
+  if (settlingAway) return;
+  unshownNow = false;
+  NoteTheFaces();
+  if (runHere) runHere->setVisible(!answered && outcome == Refused && RunHere::FromTheServer(text));
   const QString shown = WindowWords(text);
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
@@ -191,33 +200,66 @@ void StudyPanel::Settle(const Settlement& settled) {
 }
 
 void StudyPanel::TradeOutcomeFor(const QString& path) {
-  // A run under way goes on for the part it was started on, and settles as it ends.
-  if (settlement.outcome == Running) return;
-  if (!subjectPath.isEmpty()) {
+  // A run under way goes on for the part it was started on: it is kept with that part,
+  // its lines gathered there, and it settles there as it ends.
+  if (!outcomeOf.isEmpty()) {
     KeptOutcome kept;
     kept.settlement = settlement;
+    if (settlement.outcome == Running) kept.settlement.engineLines = linesSaid;
     if (steps) {
       kept.results = steps->Results();
       kept.outOfDate = steps->OutOfDate();
     }
     kept.facesSentence = facesSentence;
-    keptOutcomes.insert(subjectPath, kept);
+    kept.unshown = unshownNow;
+    keptOutcomes.insert(outcomeOf, kept);
   }
+  outcomeOf = path;
   const KeptOutcome back = keptOutcomes.value(path);
   settlement = back.settlement;
   facesSentence = back.facesSentence;
   linesSaid = settlement.engineLines;
+  unshownNow = back.unshown;
   if (steps) {
     steps->SetResults(back.results);
     steps->SetOutOfDate(back.outOfDate);
   }
+  const bool running = settlement.outcome == Running;
   const QString shown = settlement.outcome == NotRun ? QString() : WindowWords(settlement.said);
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
   outcomeLine->setStyleSheet(Style::Ink(SolveOutcomeColour(settlement.outcome), false));
-  if (elapsedLine) elapsedLine->hide();
-  progress->hide();
+  if (elapsedLine) elapsedLine->setVisible(running);
+  progress->setText(running ? linesSaid.mid(qMax(0, int(linesSaid.size()) - 4)).join(QLatin1Char('\n')) : QString());
+  progress->setVisible(running);
   if (runHere) runHere->setVisible(settlement.outcome == Refused && RunHere::FromTheServer(settlement.said));
+  if (unshownNow) {
+    // What settled while the part was away is shown now, as if it had just settled;
+    // once the part is the subject, so that the window reads it for this part.
+    QMetaObject::invokeMethod(this, [this] { TellUnshown(); }, Qt::QueuedConnection);
+  }
+}
+
+void StudyPanel::ReadWhatCameBackAway(const EngineReply& reply, const QString& folder) {
+  KeptOutcome kept = keptOutcomes.value(runPath);
+  const QStringList frontLines = linesSaid;
+  const QString frontFaces = facesSentence;
+  std::swap(settlement, kept.settlement);
+  linesSaid = settlement.engineLines;
+  settlingAway = true;
+  ReadWhatCameBack(reply, folder);
+  settlingAway = false;
+  std::swap(settlement, kept.settlement);
+  kept.facesSentence = facesSentence;
+  // The window makes the result rows when it is told, once the part is back.
+  kept.results.clear();
+  kept.outOfDate = false;
+  kept.unshown = true;
+  keptOutcomes.insert(runPath, kept);
+  linesSaid = frontLines;
+  facesSentence = frontFaces;
+  NoteWhatCanBeRun();
+  ShowCheckDoor();
 }
 
 QString StudyPanel::AnsweredSaid(const QString& seconds, const QString& extra, int notes) {
@@ -298,7 +340,9 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
     const bool plain = !record.hasModal && !record.hasBuckling && !record.hasHarmonic;
     const bool namesSeries = record.hasConvergence && !record.convergence.record.isEmpty();
     const QList<double> planned = ConvergeSizes();
-    if (record.solved && !namesSeries && ms <= kSolveQuickMs && plain && !planned.isEmpty()) {
+    // A check is set up from the panel's controls, which hold another part while the
+    // solved one is away: it is left to the check button once the part is back.
+    if (!settlingAway && record.solved && !namesSeries && ms <= kSolveQuickMs && plain && !planned.isEmpty()) {
       QString bounded;
       const QList<double> sizes = BoundedSizes(planned, record.mesh.nodes, record.mesh.sizeMm, bounded);
       if (sizes.isEmpty()) {
@@ -346,7 +390,7 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
         qsizetype(record.modal.rigidModes) <= frequencies.size() - 1)
       extra = QStringLiteral("Lowest mode: %1 Hz")
                   .arg(Figures::Places(frequencies.at(record.modal.rigidModes), 4, Figures::Zeros::Trim));
-    if (!failure.isEmpty())
+    if (!failure.isEmpty() && !settlingAway)
       Feedback::For(WindowHolding())->Note(Feedback::Warning, QStringLiteral("Convergence was not checked"), failure);
     Settle(Solved, AnsweredSaid(secondsText, extra, notes) + shortSaid);
     return;

@@ -54,11 +54,21 @@ constexpr SubjectFigureRow kSubjectFigureRows[] = {
                      "stiffness over a mass"},
 };
 
+// A part by its folder and name: its STEP and its mesh are the one part.
+QString SubjectPartKey(const QString& path) {
+  const QFileInfo file(path);
+  return file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
+}
+
 }  // namespace
 
 void StudyPanel::SetSubject(const QString& path, const QString& note) {
   if (!path.isEmpty() && !libraryAsked) AskTheMaterialLibrary();
   if (SameSubjectStill(path, note, subjectPath, subjectNote, measured || measuring, subjectStamp)) return;
+  // The set-up of a part left for another (or for none, on the way to another) is kept
+  // with it, faces and loads as they stand.
+  if (!subjectPath.isEmpty() && path != subjectPath && measured && !carrying)
+    keptSetups.insert(subjectPath, KeptSetup{SpecNow(), {restraintFaces, forceFaces, pressureFaces}});
   RememberWhereTheyStood();
   if (!restraintFaces.isEmpty() || !forceFaces.isEmpty() || !pressureFaces.isEmpty()) {
     // Faces taken from the viewport belong to the part as it was: on a revision of the
@@ -108,7 +118,32 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
     loadTokens.clear();
     loadPickedName.clear();
   }
-  if (path != subjectPath) TradeOutcomeFor(path);
+  // Between an edit and its rebuild no file holds the part: what it came to, or the run
+  // under way, stays shown until the part is back.
+  // A part never measured here has had no set-up in this window but what stands beside it.
+  const bool firstHere = !path.isEmpty() && path != subjectPath && !setUpHere.contains(path) && path != restoringFor;
+  // A set-up being taken back is the part's until another part comes: the part taken
+  // anew (a rebuild, a new file stamp) still waits for it.
+  if (!path.isEmpty() && path != restoringFor) {
+    restoringFaces = false;
+    restoringLoad = false;
+    reopening = false;
+    for (QList<PickedFace>& faces : restoringPicked) faces.clear();
+    restoringFor.clear();
+  }
+  if (!path.isEmpty() && path != outcomeOf) TradeOutcomeFor(path);
+  // Between an edit and its rebuild the panel has no part, and the material stays with
+  // the part that comes back.
+  if (!path.isEmpty() && SubjectPartKey(path) != materialOf) TradeMaterialFor(SubjectPartKey(path));
+  if (firstHere) {
+    ReadWhatStandsBeside(path);
+  } else if (!path.isEmpty() && path != subjectPath && path != stoodPath && keptSetups.contains(path)) {
+    const KeptSetup kept = keptSetups.value(path);
+    restoringSpec = kept.spec;
+    for (int list = 0; list < 3; ++list) restoringPicked[list] = kept.faces[list];
+    restoringFaces = true;
+    restoringFor = path;
+  }
   subjectPath = path;
   subjectNote = note;
   if (!meshRecord.said.isEmpty()) emit MeshMade();
@@ -176,10 +211,14 @@ void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path
     faces = box.faces;
     if (solids > 1 && bodies) bodies->Ask(path, solids, faces);
     measured = true;
+    setUpHere.insert(path);
     ReadSides(reply.json.object(), sidesNamed, sideFaces, sideAtMm);
     ShowMeasuredBox(measuredLine, box);
     FillFaceChoosers(QString());
-    if (path == stoodPath) CarryAcrossTheRevision(path);
+    if (path == stoodPath)
+      CarryAcrossTheRevision(path);
+    else if (restoringFaces && path == restoringFor)
+      RestoreTheFaces(path);
   } else {
     // The engine's own words on why it found no size are what the person reads.
     QStringList said;
@@ -201,8 +240,57 @@ void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path
     measuredLine->setText(measuringFailure);
     measuredLine->setToolTip(QString());
   }
+  // A part not measured has no faces to find its spec's on.
+  if (!measured && !measuring) restoringFaces = restoringLoad = false;
   NoteTheCost();
   NoteWhatCanBeRun();
+  TellUnshown();
+}
+
+StudyPanel::KeptMaterial StudyPanel::MaterialNow() const {
+  KeptMaterial now;
+  const QString card = material ? material->currentData().toString() : QString();
+  // A grade still being added is the card it is written as.
+  now.card = !pendingCard.isEmpty()                  ? pendingCard
+             : card.startsWith(QLatin1String("std:")) ? card.mid(4)
+                                                       : card;
+  now.custom = customChosen && now.card.isEmpty();
+  now.chosen = materialChosen;
+  if (materialName) now.name = materialName->text();
+  if (youngs) now.youngs = youngs->value();
+  if (poisson) now.poisson = poisson->value();
+  if (yield) now.yield = yield->value();
+  if (density) now.density = density->value();
+  return now;
+}
+
+void StudyPanel::TakeMaterial(const KeptMaterial& kept) {
+  if (!material) return;
+  materialChosen = kept.chosen;
+  customChosen = kept.custom;
+  const int at = kept.card.isEmpty()
+                     ? (kept.custom ? 0 : -1)
+                     : material->findData(kept.card, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  // A card the library has not listed yet is chosen when it does.
+  pendingCard = !kept.card.isEmpty() && at < 0 ? kept.card : QString();
+  if (material->currentIndex() == at)
+    MaterialPicked();
+  else
+    material->setCurrentIndex(at);
+  if (at <= 0) {
+    if (materialName) materialName->setText(kept.name);
+    if (youngs) youngs->setValue(kept.youngs);
+    if (poisson) poisson->setValue(kept.poisson);
+    if (yield) yield->setValue(kept.yield);
+    if (density) density->setValue(kept.density);
+  }
+}
+
+void StudyPanel::TradeMaterialFor(const QString& part) {
+  if (!materialOf.isEmpty()) keptMaterials.insert(materialOf, MaterialNow());
+  materialOf = part;
+  const auto kept = keptMaterials.constFind(part);
+  TakeMaterial(kept != keptMaterials.cend() ? *kept : KeptMaterial());
 }
 
 void StudyPanel::RememberWhereTheyStood() {
@@ -244,7 +332,8 @@ void StudyPanel::AskTheMaterialLibrary() {
 
 void StudyPanel::NoteMaterialChoice() {
   if (!material) return;
-  const QString kept = material->currentData().toString();
+  const bool wanted = !pendingCard.isEmpty();
+  const QString kept = wanted ? pendingCard : material->currentData().toString();
   const QSignalBlocker quiet(material);
   material->clear();
   material->addItem(QStringLiteral("Custom"), QString());
@@ -271,6 +360,7 @@ void StudyPanel::NoteMaterialChoice() {
     }
   }
   const int again = material->findData(kept, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (again > 0) pendingCard.clear();
   if (again > 0)
     material->setCurrentIndex(again);
   else
@@ -282,6 +372,8 @@ void StudyPanel::NoteMaterialChoice() {
                                                      : QString();
   SayMaterialStatus(status);
   Reason("StudyMaterialChoice", !read ? status : QStringLiteral("Material of the body"));
+  // A part's own card, listed only now, fills the figures as a pick of it does.
+  if (wanted && pendingCard.isEmpty()) MaterialPicked();
 }
 
 void StudyPanel::SayMaterialStatus(const QString& text) {

@@ -4,6 +4,7 @@
 #include "studies/BodyMaterials.h"
 #include "records/ConditionCarry.h"
 
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QSpinBox>
 
@@ -21,7 +22,16 @@ void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
   // Faces taken on another part name nothing on this one.
   for (PickedFace& face : picked)
     if (!face.token.isEmpty() && face.part != partPath) face = PickedFace();
-  if (partPath != subjectPath) TradeOutcomeFor(partPath);
+  // Between an edit and its rebuild no file holds the part: what it came to, or the run
+  // under way, stays shown until the part is back.
+  if (!partPath.isEmpty() && partPath != outcomeOf) TradeOutcomeFor(partPath);
+  // Between an edit and its rebuild the panel has no part, and the material stays with
+  // the part that comes back; a part's STEP and its mesh are the one part.
+  if (!partPath.isEmpty()) {
+    const QFileInfo file(partPath);
+    const QString part = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
+    if (part != materialOf) TradeMaterialFor(part);
+  }
   subjectPath = partPath;
   subjectNote = note;
   measured = false;
@@ -51,6 +61,43 @@ void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
   }
   named->setText(StudyNameOf(QFileInfo(partPath).completeBaseName(), QStringLiteral("thermalstudy")));
   MeasureSubject();
+}
+
+ThermalPanel::KeptMaterial ThermalPanel::MaterialNow() const {
+  KeptMaterial now;
+  now.index = material ? material->currentIndex() : -1;
+  now.card = !pendingCard.isEmpty() ? pendingCard : material ? material->currentData().toString() : QString();
+  if (now.card.startsWith(QLatin1String("std:"))) now.card = now.card.mid(4);
+  if (!pendingCard.isEmpty()) now.index = 1;
+  const QDoubleSpinBox* boxes[6] = {conductivity, density, specificHeat, youngs, poisson, expansion};
+  for (size_t i = 0; i < 6; ++i) now.figures[i] = boxes[i] ? boxes[i]->value() : 0;
+  return now;
+}
+
+void ThermalPanel::TakeMaterial(const KeptMaterial& kept) {
+  if (!material) return;
+  int at = kept.index <= 0 ? kept.index : -1;
+  if (kept.index > 0 && !kept.card.isEmpty())
+    at = material->findData(kept.card, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  // A card the library has not listed yet is chosen when it does.
+  pendingCard = kept.index > 0 && at < 0 ? kept.card : QString();
+  if (material->currentIndex() == at)
+    MaterialPicked();
+  else
+    material->setCurrentIndex(at);
+  if (at <= 0) {
+    QDoubleSpinBox* boxes[6] = {conductivity, density, specificHeat, youngs, poisson, expansion};
+    for (size_t i = 0; i < 6; ++i)
+      if (boxes[i]) boxes[i]->setValue(kept.figures[i]);
+  }
+}
+
+void ThermalPanel::TradeMaterialFor(const QString& part) {
+  if (materialOf.isEmpty() && keptMaterials.isEmpty()) fresh = MaterialNow();
+  if (!materialOf.isEmpty()) keptMaterials.insert(materialOf, MaterialNow());
+  materialOf = part;
+  const auto kept = keptMaterials.constFind(part);
+  TakeMaterial(kept != keptMaterials.cend() ? *kept : fresh);
 }
 
 void ThermalPanel::Settle(const Settlement& settled) {

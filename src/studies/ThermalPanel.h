@@ -93,6 +93,9 @@ class ThermalPanel : public QWidget {
   int OutcomeNow() const { return settlement.outcome; }
   const Settlement& LastSettlement() const { return settlement; }
   bool SolveRunning() const { return settlement.outcome == Solving; }
+  // The engine's solve is alive, for whichever part it was asked: a part brought to the
+  // front meanwhile shows none of it, and gets its own outcome back when it ends.
+  bool SolveUnderWay() const { return solveRun.Alive(); }
   // The item data of the material chooser after "Custom": the cards it offers.
   QStringList UsableMaterials() const;
 
@@ -267,6 +270,21 @@ class ThermalPanel : public QWidget {
   // part is measured again under the same path.
   int measuredAsk = 0;
 
+  // The material of each part's study, kept while another part is studied: a part
+  // brought to the front gets its own material back, or none, never the last part's.
+  struct KeptMaterial {
+    int index = -1;  // the chooser's pick then: 0 typed, -1 none, else the card's
+    QString card;
+    std::array<double, 6> figures{};  // conductivity, density, specific heat, E, nu, expansion
+  };
+  QHash<QString, KeptMaterial> keptMaterials;
+  QString materialOf;   // the part the material controls hold the material of
+  QString pendingCard;  // a card to choose again once the library lists it
+  KeptMaterial fresh;   // the controls as the panel was made, for a part studied first
+  KeptMaterial MaterialNow() const;
+  void TakeMaterial(const KeptMaterial& kept);
+  void TradeMaterialFor(const QString& part);
+
   // The material library and the chosen card.
   bool libraryAsked = false;
   bool libraryAnswered = false;
@@ -309,9 +327,19 @@ class ThermalPanel : public QWidget {
     QStringList progressLines;
     QStringList results;
     QString solvedPeakShown;
+    // Settled while another part was in front, and never shown: shown, with Settled,
+    // when its part comes back.
+    bool unshown = false;
   };
   QHash<QString, KeptOutcome> keptOutcomes;
   void TradeOutcomeFor(const QString& path);
+  // A solve's answer read for the part it was asked for while another is in front: read
+  // into that part's kept outcome, shown when it comes back.
+  void ReadWhatCameBackAway(const EngineReply& reply);
+  bool unshownNow = false;
+  bool settlingAway = false;
+  QString runPath;    // the part the last solve was asked for
+  QString outcomeOf;  // the part whose outcome the panel holds now
   // The peak as a solved run's sentence wrote it, so that a new unit system rewrites it.
   QString solvedPeakShown;
   void SolvedSentenceFollowsUnits();

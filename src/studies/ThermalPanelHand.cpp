@@ -364,8 +364,9 @@ void ThermalPanel::AskTheMaterialLibrary() {
 
 void ThermalPanel::NoteMaterialChoice() {
   if (!material) return;
-  const QString kept = material->currentData().toString();
-  const bool wasTyped = material->count() > 0 && material->currentIndex() == 0;
+  const bool wanted = !pendingCard.isEmpty();
+  const QString kept = wanted ? pendingCard : material->currentData().toString();
+  const bool wasTyped = !wanted && material->count() > 0 && material->currentIndex() == 0;
   const QSignalBlocker quiet(material);
   material->clear();
   material->addItem(QStringLiteral("Custom"), QString());
@@ -421,6 +422,11 @@ void ThermalPanel::NoteMaterialChoice() {
   if (askLibraryAgain) askLibraryAgain->setVisible(refused);
   if (materialStatus) materialStatus->setVisible(!line.isEmpty() || refused);
   Explain::For(materialLine, info, line);
+  // A part's own card, listed only now, is read as a pick of it is.
+  if (wanted && chosen > 0) {
+    pendingCard.clear();
+    MaterialPicked();
+  }
 }
 
 void ThermalPanel::MaterialPicked() {
@@ -710,6 +716,7 @@ bool ThermalPanel::Start(QString& why) {
   elapsedLine->setText(QStringLiteral("Elapsed: 0 s"));
   Settle(Solving, QStringLiteral("solving the heat study on %1").arg(QFileInfo(subjectPath).fileName()));
   settlement.runFolder = folder;
+  runPath = subjectPath;
   const int limitMs = givesUpAt ? givesUpAt->value() * 1000 : 700000;
   QList<QString> arguments{QStringLiteral("cad"), QStringLiteral("thermal"), operand, QStringLiteral("--json")};
   if (runHere) arguments << QStringLiteral("--host") << QStringLiteral("local");
@@ -717,7 +724,13 @@ bool ThermalPanel::Start(QString& why) {
   // a verb started meanwhile does not land in this folder.
   solveRun = Engine::RunStreamingIn(
       this, folder, arguments, [this](const QString& line) { SayProgress(line); },
-      [this](const EngineReply& reply) { ReadWhatCameBack(reply); }, limitMs);
+      [this](const EngineReply& reply) {
+        if (!runPath.isEmpty() && runPath != outcomeOf)
+          ReadWhatCameBackAway(reply);
+        else
+          ReadWhatCameBack(reply);
+      },
+      limitMs);
   NoteWhatCanBeRun();
   return true;
 }
@@ -801,26 +814,69 @@ void ThermalPanel::SolvedSentenceFollowsUnits() {
 }
 
 void ThermalPanel::TradeOutcomeFor(const QString& path) {
-  // A run under way goes on for the part it was started on, and settles as it ends.
-  if (settlement.outcome == Solving) return;
-  if (!subjectPath.isEmpty())
-    keptOutcomes.insert(subjectPath, KeptOutcome{settlement, progressLines,
-                                                 stepsView ? stepsView->Results() : QStringList(), solvedPeakShown});
+  // A run under way goes on for the part it was started on: it is kept with that part,
+  // its lines gathered there, and it settles there as it ends.
+  if (!outcomeOf.isEmpty())
+    keptOutcomes.insert(outcomeOf, KeptOutcome{settlement, progressLines,
+                                               stepsView ? stepsView->Results() : QStringList(), solvedPeakShown,
+                                               unshownNow});
+  outcomeOf = path;
   const KeptOutcome back = keptOutcomes.value(path);
   settlement = back.settlement;
   progressLines = back.progressLines;
   solvedPeakShown = back.solvedPeakShown;
+  unshownNow = back.unshown;
   if (stepsView) stepsView->SetResults(back.results);
   const QString shown = settlement.outcome == NotRun ? QString() : WindowWords(settlement.said);
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
-  outcomeLine->setStyleSheet(Style::Ink(settlement.outcome == Solved   ? QColor(192, 192, 192)
+  outcomeLine->setStyleSheet(Style::Ink(settlement.outcome == Solved || settlement.outcome == Solving
+                                            ? QColor(192, 192, 192)
                                         : settlement.outcome == Failed ? QColor(239, 53, 53)
                                                                        : QColor(138, 143, 152),
                                         false));
   elapsedLine->clear();
-  if (progress) progress->clear();
+  if (progress) {
+    if (settlement.outcome == Solving)
+      progress->setText(progressLines.mid(qMax(0, int(progressLines.size()) - 4)).join(QLatin1Char('\n')));
+    else
+      progress->clear();
+  }
   runHereButton->setVisible(settlement.outcome == Refused && RunHere::FromTheServer(settlement.said));
+  if (unshownNow) {
+    // What settled while the part was away is shown now, as if it had just settled;
+    // once the part is the subject, so that the window reads it for this part.
+    QMetaObject::invokeMethod(
+        this,
+        [this, path] {
+          if (subjectPath != path || !unshownNow) return;
+          unshownNow = false;
+          emit Settled();
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+void ThermalPanel::ReadWhatCameBackAway(const EngineReply& reply) {
+  KeptOutcome kept = keptOutcomes.value(runPath);
+  const QStringList frontLines = progressLines;
+  const QString frontPeak = solvedPeakShown;
+  std::swap(settlement, kept.settlement);
+  progressLines = kept.progressLines;
+  solvedPeakShown = kept.solvedPeakShown;
+  settlingAway = true;
+  ReadWhatCameBack(reply);
+  settlingAway = false;
+  std::swap(settlement, kept.settlement);
+  kept.progressLines = progressLines;
+  kept.solvedPeakShown = solvedPeakShown;
+  // The window makes the result rows when it is told, once the part is back.
+  kept.results.clear();
+  kept.unshown = true;
+  keptOutcomes.insert(runPath, kept);
+  progressLines = frontLines;
+  solvedPeakShown = frontPeak;
+  NoteWhatCanBeRun();
 }
 
 void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
@@ -828,8 +884,11 @@ void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
   settlement.outcome = outcome;
   settlement.said = sentence;
   settlement.engineLines = progressLines;
-  runHereButton->setVisible(outcome == Refused && RunHere::FromTheServer(sentence));
   if (outcome != Solving) tick->stop();
+  // Settled for a part not in front: kept with that part, and nothing of it shown here.
+  if (settlingAway) return;
+  unshownNow = false;
+  runHereButton->setVisible(outcome == Refused && RunHere::FromTheServer(sentence));
   const QString words = WindowWords(sentence);
   const QString shown =
       sentence.contains(QLatin1String("on a held node"))

@@ -144,6 +144,12 @@ bool ThermalPanel::StartMesh(QString& why) {
 }
 
 void ThermalPanel::SayProgress(const QString& line) {
+  if (!runPath.isEmpty() && runPath != outcomeOf && solveRun.Alive()) {
+    // The lines of a solve belong to its part, kept with it while another is in front.
+    auto kept = keptOutcomes.find(runPath);
+    if (kept != keptOutcomes.end()) kept->progressLines.append(line);
+    return;
+  }
   progressLines.append(line);
   // The lines are kept as the engine wrote them; the panel shows them in the person's units.
   QStringList shown;

@@ -46,7 +46,13 @@ void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
   shortReason.clear();
   longReason.clear();
   const QString partName = QFileInfo(subjectPath).fileName();
-  if (solveRun.Alive()) {
+  if (solveRun.Alive() && !runPath.isEmpty() && runPath != outcomeOf) {
+    // A solve of another part goes on while this one is in front; its answer stays with it.
+    const QString away = QFileInfo(runPath).completeBaseName();
+    shortReason = QStringLiteral("the study of %1 is running").arg(away);
+    longReason = QStringLiteral("the study of %1 is running; its answer stays with %1, shown when it is in front again")
+                     .arg(away);
+  } else if (solveRun.Alive()) {
     shortReason = QStringLiteral("a study is running");
     longReason = QStringLiteral("a study is running here");
   } else if (Engine::Locate().isEmpty()) {
@@ -252,6 +258,9 @@ void ThermalPanel::UpdateStage() {
   QString now;
   if (meshRun.Alive()) {
     now = QStringLiteral("Meshing");
+  } else if (solveRun.Alive() && !runPath.isEmpty() && runPath != outcomeOf) {
+    // Another part's solve: its stage is its own, shown when that part is in front.
+    now = measuring ? QStringLiteral("Opening") : QString();
   } else if (solveRun.Alive()) {
     // The engine meshes first inside a solve; its nodes say the mesh is made.
     const bool meshed = !meshSaid.isEmpty() ||

@@ -1,11 +1,17 @@
 #include "KeskTest.h"
 
+#include "StudiesTestKit.h"
+#include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 
 #include <QFile>
+#include <QJsonObject>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +72,227 @@ class StudyOutcomeByPartTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  // A solve still running when another part comes to the front settles on the part it
+  // was asked for: the part in front never shows its line, its answer or its rows, and
+  // the solved part gets them back when it comes back.
+  void aSolveSettlesOnItsOwnPart_data() {
+    QTest::addColumn<QString>("answer");  // KESK_STANDIN_STUDY_ANSWER, empty for a solved record
+    QTest::addColumn<int>("outcome");
+    QTest::addColumn<QString>("said");  // how the plate's outcome line begins
+    QTest::newRow("solved") << QString() << int(StudyPanel::Solved) << "Solved in ";
+    QTest::newRow("refused") << "stderr" << int(StudyPanel::Refused)
+                             << "CalculiX stopped: the stiffness matrix is singular";
+  }
+  void aSolveSettlesOnItsOwnPart() {
+    QFETCH(QString, answer);
+    QFETCH(int, outcome);
+    QFETCH(QString, said);
+    const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
+    const KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", answer.toUtf8());
+    QTemporaryDir folder;
+    const QString plate = folder.filePath("plate.step");
+    const QString box = folder.filePath("Side bracket.step");
+    QVERIFY(StudiesKit::WriteBoxPart(plate));
+    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    StudyPanel panel;
+    panel.SetSubject(plate, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    QString why;
+    QVERIFY(panel.TakeFace("restraint", "face:1", "Face1", {0, 0, 0}, why));
+    QVERIFY(panel.TakeFace("load", "face:2", "Face2", {10, 5, 5}, why));
+    QVERIFY(panel.SetControl("StudyCase1Fz", "-300", why));
+    QVERIFY(panel.SetControl("StudyYoungs", "210000", why));
+    QVERIFY2(panel.Start(why), qPrintable(why));
+    QCOMPARE(OutcomeByPartLine(panel, "study.outcome"), QString("Solving..."));
+
+    QSignalSpy settled(&panel, &StudyPanel::Settled);
+    panel.SetSubject(box, QString());
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::NotRun));
+    QCOMPARE(OutcomeByPartLine(panel, "study.outcome"), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    // The plate's stage is not the box's, and the box's own set-up is its person's to change.
+    QCOMPARE(panel.Stage(), QString());
+    QVERIFY2(panel.TakeFace("restraint", "face:1", "Face1", {0, 0, 0}, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.SolveUnderWay(), 30000);
+    // Nothing settled on the part in front, and no check of it was started on its own.
+    QCOMPARE(settled.count(), 0);
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::NotRun));
+    QCOMPARE(OutcomeByPartLine(panel, "study.outcome"), QString());
+    QCOMPARE(panel.StepsView()->Results(), QStringList());
+    QVERIFY(!panel.Converging());
+
+    panel.SetSubject(plate, QString());
+    QCOMPARE(panel.OutcomeNow(), outcome);
+    // The window is told once the plate is the subject, so it shows the answer on it.
+    QVERIFY(settled.wait(5000));
+    QCOMPARE(settled.count(), 1);
+    QCOMPARE(panel.LastSettlement().outcome, outcome);
+    QCOMPARE(panel.SubjectPath(), plate);
+    QVERIFY2(OutcomeByPartLine(panel, "study.outcome").startsWith(said),
+             qPrintable(OutcomeByPartLine(panel, "study.outcome")));
+  }
+
+  void aHeatSolveSettlesOnItsOwnPart() {
+    const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
+    QTemporaryDir folder;
+    const QString plate = folder.filePath("plate.step");
+    const QString box = folder.filePath("Side bracket.step");
+    QVERIFY(StudiesKit::WriteBoxPart(plate));
+    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    ThermalPanel panel;
+    panel.SetSubject(plate, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered(), 30000);
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
+    QString why;
+    QVERIFY2(panel.Start(why), qPrintable(why));
+    QSignalSpy settled(&panel, &ThermalPanel::Settled);
+    panel.SetSubject(box, QString());
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::NotRun));
+    QCOMPARE(OutcomeByPartLine(panel, "thermal.outcome"), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.SolveUnderWay(), 30000);
+    QCOMPARE(settled.count(), 0);
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::NotRun));
+    QCOMPARE(OutcomeByPartLine(panel, "thermal.outcome"), QString());
+
+    panel.SetSubject(plate, QString());
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Solved));
+    QVERIFY(settled.wait(5000));
+    QCOMPARE(settled.count(), 1);
+    QVERIFY2(OutcomeByPartLine(panel, "thermal.outcome").startsWith("Solved: max "),
+             qPrintable(OutcomeByPartLine(panel, "thermal.outcome")));
+  }
+
+  // The material chosen belongs to the part's study: the next part starts with none,
+  // and each part gets its own back, a card or typed figures.
+  void aMaterialStaysWithItsPart() {
+    QTemporaryDir folder;
+    const QString plate = folder.filePath("plate.step");
+    const QString box = folder.filePath("Side bracket.step");
+    QVERIFY(StudiesKit::WriteBoxPart(plate));
+    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    StudyPanel panel;
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "study.material");
+    auto* youngs = StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.youngs");
+    QVERIFY(chooser && youngs);
+    panel.SetSubject(plate, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered(), 20000);
+    QVERIFY(panel.UsableMaterials().contains("Steel-S235"));
+    panel.MaterialForBody(0, "Steel-S235");
+    QCOMPARE(panel.MaterialChosenName(), QString("Steel-S235"));
+    const double steel = youngs->value();
+
+    panel.SetSubject(box, QString());
+    QCOMPARE(chooser->currentIndex(), -1);
+    QVERIFY(!panel.MaterialChosen());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    QCOMPARE(panel.CannotWhy(), QString("Required: Material"));
+    QString why;
+    QVERIFY2(panel.SetControl("StudyMaterialChoice", "Custom", why), qPrintable(why));
+    QVERIFY2(panel.SetControl("StudyYoungs", "70000", why), qPrintable(why));
+
+    panel.SetSubject(plate, QString());
+    QCOMPARE(chooser->currentData().toString(), QString("Steel-S235"));
+    QCOMPARE(youngs->value(), steel);
+    QVERIFY(panel.MaterialChosen());
+
+    panel.SetSubject(box, QString());
+    QCOMPARE(chooser->currentIndex(), 0);
+    QCOMPARE(youngs->value(), 70000.0);
+    QVERIFY(youngs->isEnabled());
+    QVERIFY(panel.MaterialChosen());
+  }
+
+  void aHeatMaterialStaysWithItsPart() {
+    QTemporaryDir folder;
+    const QString plate = folder.filePath("plate.step");
+    const QString box = folder.filePath("Side bracket.step");
+    QVERIFY(StudiesKit::WriteBoxPart(plate));
+    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    ThermalPanel panel;
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.material");
+    auto* conductivity = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity");
+    QVERIFY(chooser && conductivity);
+    panel.SetSubject(plate, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered(), 30000);
+    QString why;
+    QVERIFY2(panel.SetBodyMaterial(QString(), "Steel-S235", why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(conductivity->value() > 0, 20000);
+    const double steel = conductivity->value();
+
+    panel.SetSubject(box, QString());
+    QCOMPARE(chooser->currentIndex(), -1);
+    chooser->setCurrentIndex(0);
+    conductivity->setValue(167);
+
+    panel.SetSubject(plate, QString());
+    QCOMPARE(chooser->currentData().toString(), QString("Steel-S235"));
+    QTRY_COMPARE_WITH_TIMEOUT(conductivity->value(), steel, 20000);
+
+    panel.SetSubject(box, QString());
+    QCOMPARE(chooser->currentIndex(), 0);
+    QCOMPARE(conductivity->value(), 167.0);
+  }
+
+  // A part's study as it was solved comes back in a panel that never studied it, as after
+  // its project is opened again: the set-up from its study spec, the result from its
+  // record, told to the window once the set-up is back; even when the part was made the
+  // subject, and left, before it was first measured.
+  void aStudyStandingBesideThePartComesBack() {
+    const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
+    QTemporaryDir folder;
+    const QString plate = folder.filePath("plate.step");
+    const QString box = folder.filePath("Side bracket.step");
+    QVERIFY(StudiesKit::WriteBoxPart(plate));
+    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    QJsonObject solvedSetup;
+    {
+      StudyPanel solved;
+      solved.SetSubject(plate, QString());
+      QTRY_VERIFY_WITH_TIMEOUT(solved.Measured() && solved.LibraryAnswered(), 20000);
+      QString why;
+      QVERIFY2(solved.SetControl("StudyRestraintFace", "the -z side", why), qPrintable(why));
+      QVERIFY2(solved.SetControl("StudyLoadFace", "the +z side", why), qPrintable(why));
+      QVERIFY2(solved.SetControl("StudyCase1Fz", "-300", why), qPrintable(why));
+      solved.MaterialForBody(0, "Steel-S235");
+      QVERIFY2(solved.Start(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(!solved.SolveUnderWay() && solved.OutcomeNow() == StudyPanel::Solved, 30000);
+      solvedSetup = solved.SetupNow();
+    }
+    StudyPanel reopened;
+    QSignalSpy settled(&reopened, &StudyPanel::Settled);
+    reopened.SetSubject(plate, QString());
+    reopened.SetSubject(QString(), QString());
+    reopened.SetSubject(box, QString());
+    reopened.SetSubject(plate, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.Measured() && reopened.LibraryAnswered() && !reopened.Carrying(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 10000);
+    QCOMPARE(reopened.OutcomeNow(), int(StudyPanel::Solved));
+    QCOMPARE(reopened.OutcomeText(), QString("Results of the last solve, read from plate.cadstress.json."));
+    QCOMPARE(reopened.MaterialChosenName(), QString("Steel-S235"));
+    QCOMPARE(reopened.SetupNow(), solvedSetup);
+    QCOMPARE(reopened.CannotWhy(), QString());
+
+    // A record of another part named as this study is not this part's result.
+    QTemporaryDir other;
+    const QString copy = other.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(copy));
+    QFile record(folder.filePath("plate.cadstress.json"));
+    QVERIFY(record.copy(other.filePath("plate.cadstress.json")));
+    QFile moved(other.filePath("plate.cadstress.json"));
+    QVERIFY(moved.open(QIODevice::ReadWrite));
+    QByteArray bytes = moved.readAll();
+    bytes.replace("\"plate.step\"", "\"plate-2.step\"");
+    QVERIFY(moved.resize(0) && moved.seek(0) && moved.write(bytes) == bytes.size());
+    moved.close();
+    StudyPanel elsewhere;
+    elsewhere.SetSubject(copy, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(elsewhere.Measured(), 20000);
+    QCOMPARE(elsewhere.OutcomeNow(), int(StudyPanel::NotRun));
+  }
+
   void anOutcomeStaysWithItsPart_data() {
     QTest::addColumn<bool>("thermal");
     QTest::newRow("stress") << false;

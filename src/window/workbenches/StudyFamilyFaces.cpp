@@ -7,6 +7,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "partfacts/PartSession.h"
+#include "window/PartOnSession.h"
 #include "window/workbenches/StudyFaceDoors.h"
 #include "window/workbenches/StudyContext.h"
 #include "window/Workspaces.h"
@@ -117,6 +118,23 @@ bool StudyFamily::AddPickedFacesToStudy(const QString& task, QString& reason, co
   const QString label = StudyTaskLabel(task);
   if (Workspaces* workspaces = window.TheWorkspaces(); workspaces && Workspace() != QLatin1String("Strength"))
     workspaces->SwitchTo(QStringLiteral("Strength"));
+  const EngineSession* session = window.Session();
+  if (session && session->alive && window.PartInHand().spec.isEmpty() && studyPanel) {
+    // The part is being rebuilt (for a material just chosen, or an edit): no file holds
+    // it to export, and the faces are found again on the rebuilt part, as those taken
+    // before the edit are.
+    if (task == QLatin1String("restraint") && kind != QLatin1String("fixed")) {
+      reason = QStringLiteral("%1 is being rebuilt. Take the face as a %2 support once it is rebuilt.")
+                   .arg(window.PartInHand().name, kind);
+      return false;
+    }
+    if (!studyPanel->AddFacesAcrossTheRebuild(task, faces, reason)) return false;
+    window.ShowOnInfoLine(QStringLiteral("%1: %2").arg(
+        label, faces.size() == 1 ? faces.first().name : QStringLiteral("%1 faces").arg(faces.size())));
+    NoteStudyGlyphs();
+    window.NoteSubjectNow();
+    return true;
+  }
   // The faces go to the study once the part as it now stands is exported, so that the
   // study's part and its face tokens agree.
   const PartSubshape first = kept.first();

@@ -133,6 +133,8 @@ class MainWindowOneRoadTest : public QObject {
   void everyWayIsOneRoad() {
     QFETCH(int, way);
     QFETCH(bool, saved);
+    QStringList solvedRows;
+    QJsonObject solvedSetup;
     QTemporaryDir root;
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
@@ -185,6 +187,16 @@ class MainWindowOneRoadTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
       QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
       QVERIFY(QFileInfo(stress).isFile());
+      solvedRows = panel->StepsView()->Results();
+      QVERIFY(!solvedRows.isEmpty());
+      // The set-up as the solve took it, from the spec it was written in.
+      QFile written(QDir(folder).filePath(kOneRoadPart + ".study.json"));
+      QVERIFY(written.open(QIODevice::ReadOnly));
+      solvedSetup = QJsonDocument::fromJson(written.readAll()).object();
+      for (const char* key : {"name", "of", "budgetSeconds", "convergence", "meshSizeMm", "sizesMm", "elementOrder",
+                              "meshes", "refineBy", "settledWithin"})
+        solvedSetup.remove(QLatin1String(key));
+      QVERIFY(solvedSetup.contains("material"));
 
       if (saved) {
         bool whole = false;
@@ -221,6 +233,59 @@ class MainWindowOneRoadTest : public QObject {
                                  OneRoadFace(again, 0, 0, 1) > 0,
                              60000);
     QCOMPARE(again.partInHand.name, kOneRoadPart);
+
+    // Its study as it was: the material, the face held, the face pushed with its load,
+    // and the last result with its rows, not out of date.
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* study = again.study().studyPanel;
+    QVERIFY(study);
+    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && study->LibraryAnswered(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    QCOMPARE(study->MaterialChosenName(), QString("Steel-S235"));
+    QCOMPARE(study->FacesOf("restraint").size(), 1);
+    QCOMPARE(study->FacesOf("load").size(), 1);
+    QCOMPARE(study->SetupNow(), solvedSetup);
+    QTRY_COMPARE_WITH_TIMEOUT(study->StepsView()->Results(), solvedRows, 30000);
+    QVERIFY(!study->StepsView()->OutOfDate());
+    QCOMPARE(study->CannotWhy(), QString());
+  }
+
+  // Faces taken into a support and a load while the part is rebuilt for the material
+  // just chosen are in the study once the rebuilt part is measured again.
+  void facesTakenDuringARebuildAreKept() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.projectLife().LoadProject(folder);
+    QTRY_COMPARE(w.projectRoot, folder);
+    QVERIFY(OneRoadFromShape(w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
+                                 OneRoadFace(w, 0, 0, 1) > 0,
+                             60000);
+    w.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && panel->LibraryAnswered(), 30000);
+    panel->MaterialForBody(0, "Steel-S235");
+    QString reason;
+    for (const auto& [role, face] :
+         {std::pair<QString, int>{"restraint", OneRoadFace(w, -1, 0, 0)}, {"load", OneRoadFace(w, 1, 0, 0)}}) {
+      w.viewport->SelectFaces({face});
+      QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
+    }
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why) && !w.partInHand.committing, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+    QCOMPARE(w.partInHand.spec.value("material").toString(), QString("Steel-S235"));
+    QVERIFY2(panel->FacesOf("restraint").size() == 1, qPrintable(w.lastMessage));
+    QVERIFY2(panel->FacesOf("load").size() == 1, qPrintable(w.lastMessage));
+    QCOMPARE(panel->MaterialChosenName(), QString("Steel-S235"));
   }
 
   // A part made right after another was solved wears none of its results: its study
@@ -278,6 +343,8 @@ class MainWindowOneRoadTest : public QObject {
     w.workspacesSide().SetWorkspace("Strength");
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::NotRun));
     QCOMPARE(panel->StepsView()->Results(), QStringList());
+    QVERIFY(panel->FacesOf("restraint").isEmpty());
+    QCOMPARE(panel->MaterialChosenName(), QString());
     QVERIFY2(panel->StepsView()->TreeSaid().contains("Results\tNot solved"),
              qPrintable(panel->StepsView()->TreeSaid().join(" | ")));
 
@@ -287,6 +354,13 @@ class MainWindowOneRoadTest : public QObject {
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
     QCOMPARE(panel->OutcomeText(), said);
     QCOMPARE(panel->StepsView()->Results(), solved);
+    // Its set-up came back with it: the material, the faces and the load it was solved with.
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+    QCOMPARE(panel->MaterialChosenName(), QString("Steel-S235"));
+    QCOMPARE(panel->FacesOf("restraint").size(), 1);
+    QCOMPARE(panel->FacesOf("load").size(), 1);
+    QCOMPARE(panel->CannotWhy(), QString());
+    QCOMPARE(panel->SetupNow(), w.study().shownResultSetup);
   }
 };
 

@@ -1,0 +1,268 @@
+// The stress panel's hold on a study that stands beside a part it first studies in this
+// window, as after the project is opened again: the set-up read back from the part's
+// study spec (its material, the faces it holds and pushes and the load on them) and the
+// last result from its stress record, shown as a solve just settled.
+
+#include "studies/StudyPanel.h"
+
+#include "common/EngineWords.h"
+#include "common/Explain.h"
+#include "common/Sidecar.h"
+#include "common/Style.h"
+#include "partfacts/PartSession.h"
+#include "records/MeshAnswer.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+#include <cmath>
+
+namespace {
+
+// A JSON object from a regular file beside the part, under the sidecar cap; empty when
+// there is none or it is not one.
+QJsonObject ReopenObjectAt(const QString& path) {
+  const QFileInfo file(path);
+  if (!file.isFile()) return {};
+  QByteArray bytes;
+  QString error;
+  if (!Sidecar::ReadCapped(path, bytes, error)) return {};
+  const QJsonDocument document = QJsonDocument::fromJson(bytes);
+  return document.isObject() ? document.object() : QJsonObject();
+}
+
+QStringList ReopenTokensOf(const QJsonObject& block) {
+  QStringList tokens;
+  if (block.value(QLatin1String("kind")).toString() != QLatin1String("face")) return tokens;
+  for (const QJsonValue& each : block.value(QLatin1String("faces")).toArray())
+    if (each.isString() && !each.toString().isEmpty()) tokens << each.toString();
+  return tokens;
+}
+
+bool ReopenTriple(const QJsonValue& value, std::array<double, 3>& xyz) {
+  const QJsonArray array = value.toArray();
+  if (array.size() != 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!array.at(i).isDouble()) return false;
+    xyz[size_t(i)] = array.at(i).toDouble();
+  }
+  return true;
+}
+
+// The load of a spec: its one load, or the first of its cases.
+QJsonObject ReopenLoadOf(const QJsonObject& spec) {
+  if (spec.value(QLatin1String("load")).isObject()) return spec.value(QLatin1String("load")).toObject();
+  return spec.value(QLatin1String("loadCases")).toArray().first().toObject();
+}
+
+}  // namespace
+
+void StudyPanel::ReadWhatStandsBeside(const QString& path) {
+  const QFileInfo part(path);
+  const QString name = StudyNameOf(part.completeBaseName(), QStringLiteral("study"));
+  const QDir folder = part.absoluteDir();
+
+  // The set-up, when the spec is of this part.
+  const QJsonObject spec = ReopenObjectAt(folder.filePath(name + QStringLiteral(".study.json")));
+  if (!spec.isEmpty() && spec.value(QLatin1String("of")).toString() == part.fileName()) {
+    const QJsonObject given = spec.value(QLatin1String("material")).toObject();
+    if (!given.isEmpty()) {
+      KeptMaterial kept;
+      kept.chosen = true;
+      kept.name = given.value(QLatin1String("name")).toString();
+      if (given.contains(QLatin1String("youngsModulusMPa"))) {
+        kept.custom = true;
+        kept.youngs = given.value(QLatin1String("youngsModulusMPa")).toDouble();
+        kept.poisson = given.value(QLatin1String("poissonsRatio")).toDouble();
+        kept.yield = given.value(QLatin1String("yieldMPa")).toDouble(0);
+        kept.density = given.value(QLatin1String("densityKgM3")).toDouble(0);
+      } else {
+        kept.card = kept.name;
+      }
+      if (kept.custom || !kept.card.isEmpty()) TakeMaterial(kept);
+    }
+    restoringSpec = spec;
+    restoringFaces = true;
+    restoringFor = path;
+  }
+
+  // The last result, when the record is of this part and nothing was run on it here.
+  if (settlement.outcome != NotRun) return;
+  const QString recordName = name + QStringLiteral(".cadstress.json");
+  const QJsonObject answer = ReopenObjectAt(folder.filePath(recordName));
+  if (answer.isEmpty()) return;
+  StudyRecord record;
+  QString why;
+  if (!ReadStudyRecord(answer, record, why) || QFileInfo(record.of.path).fileName() != part.fileName()) return;
+  Settlement last;
+  last.record = record;
+  last.runFolder = folder.absolutePath();
+  last.outcome = record.solved ? Solved : Failed;
+  last.said = record.solved
+                  ? QStringLiteral("Results of the last solve, read from %1.").arg(recordName)
+                  : QStringLiteral("The last solve did not stand; its record %1 lists why on the results page.")
+                        .arg(recordName);
+  settlement = last;
+  if (record.hasConvergence && !record.convergence.record.isEmpty()) ReadTheSeries(last.runFolder);
+  facesSentence = FacesSaidByTheRecord(settlement.record);
+  unshownNow = true;
+  const QString shown = WindowWords(settlement.said);
+  outcomeLine->setText(shown);
+  outcomeLine->setToolTip(PlainTip(shown));
+  outcomeLine->setStyleSheet(Style::Ink(record.solved ? QColor(192, 192, 192) : QColor(239, 53, 53), false));
+}
+
+void StudyPanel::RestoreTheFaces(const QString& path) {
+  restoringFaces = false;
+  const QJsonObject restraint = restoringSpec.value(QLatin1String("restraint")).toObject();
+  const QJsonObject load = ReopenLoadOf(restoringSpec);
+  const bool pressing = load.contains(QLatin1String("pressureMPa"));
+  QStringList held = ReopenTokensOf(restraint);
+  QStringList pushed = ReopenTokensOf(load);
+  // A side chosen on the form is written as the faces the engine names on it.
+  // Faces the part's session names by token were picked; a side's faces are named so only
+  // on the form.
+  const auto sideNamed = [this](const QStringList& tokens) {
+    PartSubshape shape;
+    if (!tokens.isEmpty() && SubshapeOfToken(tokens.first(), shape)) return -1;
+    for (int side = 0; side < 6 && sidesNamed && !tokens.isEmpty(); ++side)
+      if (QStringList(sideFaces[side]) == tokens) return side;
+    return -1;
+  };
+  bool heldOnSide = false;
+  bool pushedOnSide = false;
+  if (const int side = sideNamed(held); side >= 0 && heldOn && side < heldOn->count()) {
+    heldOn->setCurrentIndex(side);
+    fixedChosen = true;
+    held.clear();
+    heldOnSide = true;
+  }
+  if (const int side = sideNamed(pushed); side >= 0 && pushedOn && side < pushedOn->count()) {
+    pushedOn->setCurrentIndex(side);
+    pushed.clear();
+    pushedOnSide = true;
+  }
+  // The faces as they were taken, when the part was studied here before; else by the
+  // spec's tokens alone, named by the part's listing.
+  const auto take = [this](const QStringList& tokens, int list) {
+    for (const QString& token : tokens) {
+      PickedFace face;
+      face.token = token;
+      for (const PickedFace& kept : restoringPicked[list])
+        if (kept.token == token) face = kept;
+      stoodFaces[list].append(face);
+    }
+  };
+  take(held, 0);
+  take(pushed, pressing ? 2 : 1);
+  for (QList<PickedFace>& faces : restoringPicked) faces.clear();
+  // A side is chosen again by its plane.
+  const auto sideOf = [this](const QJsonObject& block) {
+    std::array<double, 3> at{};
+    std::array<double, 3> normal{};
+    if (!ReopenTriple(block.value(QLatin1String("atMm")), at) ||
+        !ReopenTriple(block.value(QLatin1String("normal")), normal))
+      return -1;
+    for (int side = 0; side < 6; ++side) {
+      std::array<double, 3> sideAt{};
+      std::array<double, 3> sideNormal{};
+      PlaneFromFace(side, sideAt, sideNormal);
+      bool same = true;
+      for (size_t i = 0; i < 3 && same; ++i)
+        same = std::abs(sideNormal[i] - normal[i]) < 1e-9 && std::abs(sideAt[i] - at[i]) * sideNormal[i] < 1e-6;
+      if (same) return side;
+    }
+    return -1;
+  };
+  if (held.isEmpty() && heldOn && !heldOnSide) {
+    const int side = sideOf(restraint);
+    if (side >= 0 && side < heldOn->count()) {
+      heldOn->setCurrentIndex(side);
+      fixedChosen = true;
+    }
+  }
+  if (pushed.isEmpty() && pushedOn && !load.isEmpty() && !pushedOnSide) {
+    const int side = sideOf(load);
+    if (side >= 0 && side < pushedOn->count()) pushedOn->setCurrentIndex(side);
+  }
+  restoringLoad = !load.isEmpty() || restraint.contains(QLatin1String("holds"));
+  if (held.isEmpty() && pushed.isEmpty()) {
+    if (restoringLoad) RestoreTheLoad();
+    NoteTheFaces();
+    NoteWhatCanBeRun();
+    return;
+  }
+  // The faces the spec names are found again on the part as it is, as after a revision.
+  reopening = true;
+  stoodPath = path;
+  stoodStamp.clear();
+  CarryAcrossTheRevision(path);
+}
+
+void StudyPanel::RestoreTheLoad() {
+  restoringLoad = false;
+  const QJsonObject restraint = restoringSpec.value(QLatin1String("restraint")).toObject();
+  const QJsonObject load = ReopenLoadOf(restoringSpec);
+  if (load.contains(QLatin1String("pressureMPa"))) {
+    pressureValue = std::max(0.0, load.value(QLatin1String("pressureMPa")).toDouble());
+    ApplyLoadValues();
+  } else if (std::array<double, 3> force{}; ReopenTriple(load.value(QLatin1String("forceN")), force)) {
+    const double size = std::sqrt(force[0] * force[0] + force[1] * force[1] + force[2] * force[2]);
+    int along = -1;
+    for (int i = 0; i < 3; ++i)
+      if (size > 0 && std::abs(std::abs(force[size_t(i)]) - size) <= 1e-9 * size) along = i;
+    std::array<double, 3> normal{};
+    QString slanted;
+    forceDirection = 0;
+    forceReversed = false;
+    const bool alongTheFaces = !forceFaces.isEmpty() && size > 0 && ForceVector(normal, slanted);
+    const auto matches = [&force, size](const std::array<double, 3>& unit, double sign) {
+      for (size_t i = 0; i < 3; ++i)
+        if (std::abs(sign * unit[i] * size - force[i]) > 1e-9 * size) return false;
+      return true;
+    };
+    if (alongTheFaces && (matches(normal, 1) || matches(normal, -1))) {
+      // Normal to the faces, as a person sets it: the value, and reversed when it pulls.
+      forceReversed = !matches(normal, 1);
+      forceValue = size;
+      ApplyLoadValues();
+    } else if (!forceFaces.isEmpty() && along >= 0) {
+      // Along an axis: the value and the direction the load box takes.
+      forceDirection = 1 + 2 * along + (force[size_t(along)] < 0 ? 1 : 0);
+      forceValue = size;
+      ApplyLoadValues();
+    } else if (!forceFaces.isEmpty() || (pushedOn && pushedOn->currentIndex() >= 0 && pushedOn->currentIndex() <= 5)) {
+      // On a side, or at a slant: the force as the spec gave it.
+      if (!forceFaces.isEmpty()) ApplyLoadValues();
+      for (int i = 0; i < 3; ++i)
+        if (caseForces[0][i]) caseForces[0][i]->setValue(force[size_t(i)]);
+      loadChosen = size > 0;
+    }
+  }
+  const QStringList holdsGiven = [&restraint] {
+    QStringList words;
+    for (const QJsonValue& each : restraint.value(QLatin1String("holds")).toArray()) words << each.toString();
+    return words;
+  }();
+  if (holds && !holdsGiven.isEmpty()) {
+    const int at = holds->findText(holdsGiven.join(QStringLiteral(", ")));
+    if (at >= 0) holds->setCurrentIndex(at);
+  }
+  NoteTheFaces();
+  NoteTheCases();
+  NoteTheBlocks();
+  NoteTheCost();
+  NoteWhatCanBeRun();
+  emit LoadsChanged();
+  TellUnshown();
+}
+
+void StudyPanel::TellUnshown() {
+  if (!unshownNow || subjectPath.isEmpty() || subjectPath != outcomeOf) return;
+  // Shown once the part's set-up is back, so that the result is judged against it.
+  if (measuring || carrying || restoringFaces || restoringLoad) return;
+  unshownNow = false;
+  emit Settled();
+}
