@@ -1,6 +1,8 @@
 // Hot paths of the mesh side of the geometry library: STL reading, welding and
 // edging, silhouettes per frame, and the scan grid index.
 
+#include "common/LargeBlocks.h"
+#include "geometry/FreshMemory.h"
 #include "geometry/Mesh.h"
 #include "geometry/Scan.h"
 #include "geometry/ScanIndex.h"
@@ -10,12 +12,14 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,6 +29,17 @@
 #include "GeometryBenchInputs.h"
 
 namespace {
+
+// The heap as the workbench sets it at its start (KeepLargeBlocksMapped), which these
+// numbers are read in: a block of kLargeBlockBytes or more is mapped on its own and given
+// back when freed. Left to itself, glibc moved a mesh of up to 32 MB into the heap after
+// the first was freed, and every later read of a 200,000-facet file reused warm pages the
+// workbench never hands it.
+const bool meshBenchHeapAsTheWorkbench = [] {
+  mallopt(M_MMAP_THRESHOLD, int(kLargeBlockBytes));
+  mallopt(M_TRIM_THRESHOLD, int(kKeptFreeHeapBytes));
+  return true;
+}();
 
 // A private scratch folder, removed at exit. The name is never destroyed: a static string
 // made while the exit handler is registered is destroyed before the handler runs, which
@@ -97,31 +112,57 @@ const std::string& SheetStl(int64_t facets) {
   return found->second;
 }
 
-// The reader of a binary STL against its floor, a plain read of the same file.
-// BM_ReadSheetStl over BM_ReadSheetFile is what the reading itself costs; the reader also
-// writes 72 bytes of vertices for every 50 read, into memory it takes fresh from the
-// system as the program does.
+// The reader of a binary STL against its floor, a plain read of the same file into
+// memory the program keeps. BM_ReadSheetStl over BM_ReadSheetFile is what the reading
+// itself costs; the reader also writes 72 bytes of vertices for every 50 read, into
+// memory it takes fresh from the system as the program does.
 void BM_ReadSheetStl(benchmark::State& state) {
   ReadStl(state, SheetStl(state.range(0)));
 }
 BENCHMARK(BM_ReadSheetStl)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
-// The file read plainly, as any program reads a file it streams: its bytes handed over a
-// buffer at a time into one buffer that stays in the cache, with no look at them. Read
-// whole into fresh memory instead, the floor took the system's faults on 100 MB of new
-// pages and came out at twice the reader's own time at 2M facets. The buffer starts on a
-// cache line: the system's copy into one that starts 8 to 24 bytes past a page, where a
-// block of its own mapping starts, ran several times slower on this machine's processors.
-void ReadPlainly(benchmark::State& state, const std::string& path) {
-  constexpr size_t kBuffer = 128 * 1024;
-  alignas(64) static char buffer[kBuffer];
+int OpenSheet(benchmark::State& state, const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    state.SkipWithError("the sheet file did not open");
-    return;
+  if (fd < 0) state.SkipWithError("the sheet file did not open");
+  return fd;
+}
+
+// 128 KiB read at a time into a buffer that stays in the cache. It starts on a cache line:
+// the system's copy into one that starts 8 to 24 bytes past a page, where a block of its
+// own mapping starts, ran several times slower on this machine's processors.
+constexpr size_t kSheetPiece = 128 * 1024;
+alignas(64) char sheetPiece[kSheetPiece];
+
+// The file read as a program reads a file it means to use: whole, into memory of its own
+// that it holds after the read, taken fresh from the system as the reader takes its
+// vertices (unzeroed, with the same advice for large pages), and let go at the end as the
+// reader's mesh is. Anything that keeps a file's bytes costs at least this. The bytes pass
+// through the cached piece, as the reader's do: one read straight into the fresh memory,
+// which the system then fills a fault at a time, took half as long again on this machine.
+void ReadIntoKeptMemory(benchmark::State& state, const std::string& path) {
+  const int fd = OpenSheet(state, path);
+  if (fd < 0) return;
+  const size_t size = size_t(std::filesystem::file_size(path));
+  std::unique_ptr<char[]> kept(new char[size]);
+  FreshMemory::PreferLargePages(kept.get(), size);
+  size_t got = 0;
+  ssize_t r;
+  while (got < size && (r = ::read(fd, sheetPiece, std::min(kSheetPiece, size - got))) > 0) {
+    std::memcpy(kept.get() + got, sheetPiece, size_t(r));
+    got += size_t(r);
   }
+  if (got != size) state.SkipWithError("the sheet file did not read");
+  benchmark::DoNotOptimize(kept[size - 1]);
+  ::close(fd);
+}
+
+// The system's copy of the file alone: its bytes handed over the cached piece with no
+// look at them and nothing kept, below what any reader of the file can reach.
+void StreamThrough(benchmark::State& state, const std::string& path) {
+  const int fd = OpenSheet(state, path);
+  if (fd < 0) return;
   ssize_t got;
-  while ((got = ::read(fd, buffer, kBuffer)) > 0) benchmark::DoNotOptimize(buffer[got - 1]);
+  while ((got = ::read(fd, sheetPiece, kSheetPiece)) > 0) benchmark::DoNotOptimize(sheetPiece[got - 1]);
   if (got < 0) state.SkipWithError("the sheet file did not read");
   ::close(fd);
 }
@@ -129,33 +170,41 @@ void ReadPlainly(benchmark::State& state, const std::string& path) {
 void BM_ReadSheetFile(benchmark::State& state) {
   const std::string& path = SheetStl(state.range(0));
   const auto bytes = std::filesystem::file_size(path);
-  for (auto _ : state) ReadPlainly(state, path);
+  for (auto _ : state) ReadIntoKeptMemory(state, path);
   state.SetBytesProcessed(state.iterations() * int64_t(bytes));
 }
 BENCHMARK(BM_ReadSheetFile)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 
-// The two above by turns, a read of each an iteration, so that what this machine's
-// neighbours do to its memory meets both alike: run one after the other, a few seconds
-// apart, their quotient moved from 1.1 to 1.9 between runs of the same build.
-// "over_floor" is the reader's time over the plain read's, both summed over the run.
+// The reader and the two reads above by turns, one of each an iteration, so that what this
+// machine's neighbours do to its memory meets all alike: run one after the other, a few
+// seconds apart, their quotient moved from 1.1 to 1.9 between runs of the same build.
+// "over_floor" is the reader's time over the plain read into kept memory, both summed
+// over the run; "over_stream" the same over the system's copy alone.
 void BM_ReadSheetStlBesideFile(benchmark::State& state) {
   const std::string& path = SheetStl(state.range(0));
   using Clock = std::chrono::steady_clock;
   Clock::duration reader{};
   Clock::duration floor{};
+  Clock::duration stream{};
   for (auto _ : state) {
     const auto start = Clock::now();
     ReadStlOnce(state, path);
     const auto read = Clock::now();
-    ReadPlainly(state, path);
+    ReadIntoKeptMemory(state, path);
+    const auto kept = Clock::now();
+    StreamThrough(state, path);
     const auto end = Clock::now();
     reader += read - start;
-    floor += end - read;
+    floor += kept - read;
+    stream += end - kept;
   }
   const double n = double(std::max<int64_t>(state.iterations(), 1));
-  state.counters["reader_ms"] = std::chrono::duration<double, std::milli>(reader).count() / n;
-  state.counters["floor_ms"] = std::chrono::duration<double, std::milli>(floor).count() / n;
+  const auto ms = [n](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / n; };
+  state.counters["reader_ms"] = ms(reader);
+  state.counters["floor_ms"] = ms(floor);
+  state.counters["stream_ms"] = ms(stream);
   state.counters["over_floor"] = floor.count() > 0 ? double(reader.count()) / double(floor.count()) : 0;
+  state.counters["over_stream"] = stream.count() > 0 ? double(reader.count()) / double(stream.count()) : 0;
 }
 BENCHMARK(BM_ReadSheetStlBesideFile)->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 

@@ -1,8 +1,8 @@
 // window_start_part: the workbench started as a person starts it with a part on its
 // command line, a binary STL of a million triangles, from the moment the X server maps
 // its window to the moment the program says the first frame that draws the part is on
-// screen (start_ms, the median of five starts, both taken on this process's clock as they
-// happen), against reading and welding the same file (its edges found as the view finds
+// screen (start_ms, the median of five starts in one home after its first start, both
+// taken on this process's clock as they happen), against reading and welding the same file (its edges found as the view finds
 // them) in this process, taking turns with the starts (floor_ms). The window's own start
 // runs beside the read, as it does for a person. said_ms is the same span as the program
 // stamps it, from its window's first expose, which comes late when the program is busy
@@ -20,6 +20,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -146,37 +147,65 @@ void WindowStartPart(benchmark::State& state) {
     return;
   }
   const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/dazovived");
+  // One home for every start, as a person has: the first start of a fresh install meets
+  // cold caches (the driver's compiled shaders, Qt's program binaries), and every start
+  // after it finds them warm. That first start is timed apart (first_ms), and start_ms is
+  // the median of the five after it, what a person meets every day.
+  const QString home = folder.filePath(QStringLiteral("home"));
+  // The driver finds its cache through XDG_CACHE_HOME or else the account's own home, not
+  // HOME: without this, every start used the cache this machine's other programs warmed,
+  // and no first start was cold. Set here, the starts inherit it; this process has made
+  // its context already, and later benchmarks get the variable back as it was.
+  const QByteArray cacheWas = qgetenv("XDG_CACHE_HOME");
+  const bool cacheWasSet = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
+  qputenv("XDG_CACHE_HOME", QFile::encodeName(home + QStringLiteral("/.cache")));
+  const auto cacheBack = qScopeGuard([&] {
+    if (cacheWasSet)
+      qputenv("XDG_CACHE_HOME", cacheWas);
+    else
+      qunsetenv("XDG_CACHE_HOME");
+  });
+  // One start from map to part; false, with the benchmark skipped, where it did not get there.
+  const auto startOnce = [&](double& startMs, double& saidMs) {
+    QProcess start;
+    BenchStartProgram(start, program, {path}, home);
+    maps.Expect(start.processId());
+    QByteArray said;
+    qint64 shownNs = -1;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 60000 && start.state() != QProcess::NotRunning) {
+      start.waitForReadyRead(50);
+      said += start.readAllStandardError();
+      if (said.contains("KESK_TIMING part-on-screen")) {
+        shownNs = StartNowNs();
+        break;
+      }
+    }
+    start.kill();
+    start.waitForFinished(5000);
+    const double mapped = StartMilestoneMs(said, "window-mapped");
+    const double shown = StartMilestoneMs(said, "part-on-screen");
+    if (shownNs < 0 || maps.MappedNs() < 0 || mapped < 0 || shown < 0) {
+      state.SkipWithError(maps.MappedNs() < 0 ? "the X server never mapped the workbench's window"
+                                              : "the workbench never said its part was on screen");
+      return false;
+    }
+    startMs = double(shownNs - maps.MappedNs()) / 1e6;
+    saidMs = shown - mapped;
+    return true;
+  };
   for (auto _ : state) {
+    const double firstFloor = BenchReadAndWeldMs(path);
+    double first = 0, firstSaid = 0;
+    if (!startOnce(first, firstSaid)) return;
     std::vector<double> starts, saids, floors;
     for (int round = 0; round < 5; ++round) {
       floors.push_back(BenchReadAndWeldMs(path));
-      const QString home = folder.filePath(QStringLiteral("home%1").arg(round));
-      QProcess start;
-      BenchStartProgram(start, program, {path}, home);
-      maps.Expect(start.processId());
-      QByteArray said;
-      qint64 shownNs = -1;
-      QElapsedTimer waited;
-      waited.start();
-      while (waited.elapsed() < 60000 && start.state() != QProcess::NotRunning) {
-        start.waitForReadyRead(50);
-        said += start.readAllStandardError();
-        if (said.contains("KESK_TIMING part-on-screen")) {
-          shownNs = StartNowNs();
-          break;
-        }
-      }
-      start.kill();
-      start.waitForFinished(5000);
-      const double mapped = StartMilestoneMs(said, "window-mapped");
-      const double shown = StartMilestoneMs(said, "part-on-screen");
-      if (shownNs < 0 || maps.MappedNs() < 0 || mapped < 0 || shown < 0) {
-        state.SkipWithError(maps.MappedNs() < 0 ? "the X server never mapped the workbench's window"
-                                                : "the workbench never said its part was on screen");
-        return;
-      }
-      starts.push_back(double(shownNs - maps.MappedNs()) / 1e6);
-      saids.push_back(shown - mapped);
+      double one = 0, oneSaid = 0;
+      if (!startOnce(one, oneSaid)) return;
+      starts.push_back(one);
+      saids.push_back(oneSaid);
     }
     const double start = BenchMedian(starts), floor = BenchMedian(floors);
     state.SetIterationTime(start / 1000);
@@ -184,6 +213,8 @@ void WindowStartPart(benchmark::State& state) {
     state.counters["said_ms"] = BenchMedian(saids);
     state.counters["floor_ms"] = floor;
     state.counters["ratio"] = start / std::max(1e-3, floor);
+    state.counters["first_ms"] = first;
+    state.counters["first_ratio"] = first / std::max(1e-3, firstFloor);
     state.counters["triangles"] = double(2) * n * n;
   }
 #endif
