@@ -93,3 +93,16 @@ void ScreenFit::CentreOverParent(QWidget* window) {
   }
   window->move(placed.topLeft());
 }
+
+void ScreenFit::OpenOverParent(QWidget* window) {
+  if (!window) return;
+  QScreen* screen = window->parentWidget() ? window->parentWidget()->window()->screen() : window->screen();
+  if (screen) {
+    const QRect available = screen->availableGeometry();
+    const QSize most(std::max(1, available.width() * 9 / 10), std::max(1, available.height() * 9 / 10));
+    if (window->width() > most.width() || window->height() > most.height())
+      window->resize(window->size().boundedTo(most).expandedTo(window->minimumSize().boundedTo(most)));
+  }
+  Fit(window);
+  CentreOverParent(window);
+}

@@ -21,4 +21,9 @@ class ScreenFit : public QObject {
   // Places a window over the centre of the window it belongs to, as a dialog is placed,
   // and within the screen; a window with no parent is left where it is.
   static void CentreOverParent(QWidget* window);
+
+  // A dialog about to open: at most nine tenths of its screen's free area each way, so
+  // that it never runs from edge to edge of a small screen, and placed over the centre of
+  // the window it belongs to.
+  static void OpenOverParent(QWidget* window);
 };

@@ -236,8 +236,10 @@ void KindForm::AddRow(const KindField& field) {
     label.chop(2);
     label += Figures::InSystem(1, QStringLiteral("mm"), Figures::Now().system).unit;
   }
-  QString start = FieldStart(place.mode, kind, field.name);
-  if (!points) start = StartWithUnit(start, field.units);
+  // A starting figure is shown in the preferred unit, rounded for people; left as it is,
+  // it reads back as the exact millimetres it stands for.
+  const QString exactStart = FieldStart(place.mode, kind, field.name);
+  const QString start = points ? exactStart : StartWithUnit(exactStart, field.units);
 
   const KindTable& table = KindTable::Shared();
   switch (field.holds) {
@@ -257,8 +259,9 @@ void KindForm::AddRow(const KindField& field) {
       QLineEdit* edit = LineEdit(row, id, start, QStringLiteral("Optional"));
       const bool whole = field.holds == FieldHolds::Whole;
       const QString unit = field.units.value(0);
-      row.read = [edit, label, whole, unit](QJsonValue& value, QString& why) {
-        const QString typed = edit->text().trimmed();
+      const QStringList units = field.units;
+      row.read = [edit, label, whole, unit, start, exactStart, units](QJsonValue& value, QString& why) {
+        const QString typed = StartUnlessEdited(edit->text(), start, exactStart, units).trimmed();
         if (typed.isEmpty()) return true;
         if (typed.startsWith(QLatin1Char('$'))) {
           value = typed;
@@ -295,8 +298,8 @@ void KindForm::AddRow(const KindField& field) {
           field.name, n == 3 ? QStringLiteral("x, y, z (optional)") : QStringLiteral("two numbers (optional)"));
       QLineEdit* edit = LineEdit(row, id, start, placeholder);
       const QStringList units = field.units;
-      row.read = [edit, label, n, units](QJsonValue& value, QString& why) {
-        const QString typed = edit->text().trimmed();
+      row.read = [edit, label, n, units, start, exactStart](QJsonValue& value, QString& why) {
+        const QString typed = StartUnlessEdited(edit->text(), start, exactStart, units).trimmed();
         if (typed.isEmpty()) return true;
         QJsonArray values;
         if (!typed.contains(QLatin1Char('$'))) {

@@ -5,6 +5,7 @@
 #include "common/FileNames.h"
 
 #include "common/HandId.h"
+#include "common/ScreenFit.h"
 #include "partfacts/FieldLabel.h"
 #include "forms/FormParts.h"
 #include "forms/KindForm.h"
@@ -106,6 +107,13 @@ PartMaker::PartMaker(QWidget* parent, const QString& folder) : QDialog(parent) {
   });
   table.Read();
   Fill();
+  // Over the middle of the window it belongs to and held to the screen, as every dialog
+  // over the main window opens; Qt's own placing put it against the screen's top edge.
+  if (parent) {
+    ensurePolished();
+    layout->activate();
+    ScreenFit::OpenOverParent(this);
+  }
 }
 
 PartMaker::~PartMaker() = default;

@@ -8,6 +8,10 @@
 
 #include "cam/CamWorkspace.h"
 #include "common/Explain.h"
+#include "common/FigureBox.h"
+#include "common/Figures.h"
+#include "common/FiguresTyped.h"
+#include "common/ScreenFit.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
 #include "forms/FormParts.h"
@@ -85,6 +89,40 @@ QLineEdit* SheetLine(QWidget* page, const QString& word, const QString& text) {
   return edit;
 }
 
+// What a row of figures keeps beside its text: the exact values it started with, the text
+// it showed for them, the unit its figures keep ("mm", or none for a direction) and the
+// unit system a bare number is read in.
+const char* const kSheetExactStart = "keskSheetExactStart";
+const char* const kSheetShownStart = "keskSheetShownStart";
+const char* const kSheetFigureUnit = "keskSheetFigureUnit";
+const char* const kSheetFigureSystem = "keskSheetFigureSystem";
+
+// Figures as a person reads them, ", " between: lengths in the system's unit rounded as
+// Properties rounds a length, a direction to four places; display rounding only.
+QString SheetFiguresShown(const QList<double>& values, const QString& unit, Figures::System system) {
+  const Figures::Converted shape = Figures::InSystem(0, unit, system);
+  QStringList pieces;
+  for (double value : values)
+    pieces << (unit.isEmpty() ? Figures::Places(value, 4, Figures::Zeros::Trim)
+                              : Figures::Places(Figures::InSystem(value, unit, system).value, 2 + shape.extraPlaces,
+                                                Figures::Zeros::Trim));
+  return pieces.join(QStringLiteral(", "));
+}
+
+// A row of figures that starts with values, shown in system.
+QLineEdit* SheetFigures(QWidget* page, const QString& word, const QList<double>& values, const QString& unit,
+                        Figures::System system) {
+  const QString shown = SheetFiguresShown(values, unit, system);
+  QLineEdit* edit = SheetLine(page, word, shown);
+  QVariantList exact;
+  for (double value : values) exact << value;
+  edit->setProperty(kSheetExactStart, exact);
+  edit->setProperty(kSheetShownStart, shown);
+  edit->setProperty(kSheetFigureUnit, unit);
+  edit->setProperty(kSheetFigureSystem, int(system));
+  return edit;
+}
+
 QCheckBox* SheetCheck(QWidget* page, const QString& word, const QString& text) {
   auto* box = new QCheckBox(text, page);
   HandId(box, SheetHand(word));
@@ -120,16 +158,13 @@ QString SheetViewLabel(const QString& view) {
   return view.left(1).toUpper() + view.mid(1);
 }
 
-// The mean of the edges' centres in the general form of six significant digits, as
-// the engine reads a point: "0,0,0" with no edges.
-QString SheetSectionPoint(const QList<SheetEdge>& edges) {
+// The mean of the edges' centres, in millimetres: the origin with no edges.
+QList<double> SheetSectionPoint(const QList<SheetEdge>& edges) {
   double sum[3] = {0, 0, 0};
   for (const SheetEdge& edge : edges)
     for (int c = 0; c < 3; ++c) sum[c] += edge.centreMm[size_t(c)];
   const double count = edges.isEmpty() ? 1 : double(edges.size());
-  return QStringLiteral("%1,%2,%3")
-      .arg(QString::number(sum[0] / count, 'g', 6), QString::number(sum[1] / count, 'g', 6),
-           QString::number(sum[2] / count, 'g', 6));
+  return {sum[0] / count, sum[1] / count, sum[2] / count};
 }
 
 // The edge's ref as its entry shows it: the text before the first double blank.
@@ -570,11 +605,36 @@ void AddSheetBalloon(const SheetDialog& record, QComboBox* items, const QList<QD
                                        SheetFigure(at[2]->value()), SheetFigure(at[3]->value())));
 }
 
-// The first two numbers of a line edit: a third one typed is dropped.
+// The first count numbers of a row of figures. A piece left as the row showed it gives
+// the exact value it started with, so that a rounded figure reaches the spec at full
+// precision; any other is read as typed, with its unit or in the row's system; a missing
+// or unreadable piece gives 0.
+QJsonArray SheetFiguresRead(const QLineEdit* edit, int count) {
+  const QStringList pieces = edit->text().split(u',', Qt::KeepEmptyParts);
+  const QStringList shown = edit->property(kSheetShownStart).toString().split(u',', Qt::KeepEmptyParts);
+  const QVariantList exact = edit->property(kSheetExactStart).toList();
+  const QString unit = edit->property(kSheetFigureUnit).toString();
+  const auto system = static_cast<Figures::System>(edit->property(kSheetFigureSystem).toInt());
+  QJsonArray numbers;
+  for (qsizetype at = 0; at < count; ++at) {
+    double value = 0;
+    if (at < pieces.size()) {
+      const QString piece = pieces.at(at).trimmed();
+      double read = 0;
+      QString why;
+      if (at < shown.size() && at < exact.size() && piece == shown.at(at).trimmed())
+        value = exact.at(at).toDouble();
+      else if (Figures::ReadTyped(piece, unit, system, read, why) && std::isfinite(read))
+        value = read;
+    }
+    numbers.append(value);
+  }
+  return numbers;
+}
+
+// The first two numbers of a row of figures: a third one typed is dropped.
 QJsonArray SheetPair(const QLineEdit* edit) {
-  QJsonArray pair = Triple(edit);
-  pair.removeLast();
-  return pair;
+  return SheetFiguresRead(edit, 2);
 }
 
 // The dialog set to what its caller offers: a name, title block fields (the part's
@@ -700,8 +760,8 @@ QJsonObject SheetSpecFrom(const SheetDialog& record, const QString& partPath) {
   spec.insert(QStringLiteral("hiddenLines"), record.hiddenLines->isChecked());
   spec.insert(QStringLiteral("centreMarks"), record.centreMarks->isChecked());
   if (record.section->isChecked())
-    spec.insert(QStringLiteral("section"), QJsonObject{{QStringLiteral("atMm"), Triple(record.sectionPoint)},
-                                                       {QStringLiteral("normal"), Triple(record.sectionNormal)},
+    spec.insert(QStringLiteral("section"), QJsonObject{{QStringLiteral("atMm"), SheetFiguresRead(record.sectionPoint, 3)},
+                                                       {QStringLiteral("normal"), SheetFiguresRead(record.sectionNormal, 3)},
                                                        {QStringLiteral("pageAtMm"), SheetPair(record.sectionPage)}});
   if (record.detail->isChecked())
     spec.insert(QStringLiteral("detail"), QJsonObject{{QStringLiteral("view"), record.detailView->currentText()},
@@ -777,6 +837,18 @@ void SaveSheetTemplate(const SheetDialog& record) {
       kTemplateTimeoutMs);
 }
 
+namespace {
+
+// Over the middle of the window it belongs to and held to the screen, as every dialog
+// over the main window opens.
+void SheetDialogPlaced(QDialog* dialog) {
+  dialog->ensurePolished();
+  if (QLayout* layout = dialog->layout()) layout->activate();
+  ScreenFit::OpenOverParent(dialog);
+}
+
+}  // namespace
+
 bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& spec, const QList<SheetEdge>& edges,
                         const QString& edgesRefused, const std::function<void(const SheetEdge&)>& light) {
   const SheetDialog record = BuildSheetDialog(parent, partPath, edges, edgesRefused);
@@ -794,8 +866,8 @@ bool AskForDrawingSheet(QWidget* parent, const QString& partPath, QJsonObject& s
     };
     QObject::connect(edge, &QComboBox::currentIndexChanged, record.dialog, lightChosen);
     lightChosen();
-    record.dialog->move(parent->x() + parent->width() - record.dialog->width(), parent->y() + 40);
   }
+  if (parent) SheetDialogPlaced(record.dialog);
   if (record.dialog->exec() != QDialog::Accepted) return false;
   spec = SheetSpecFrom(record, partPath);
   return true;
@@ -859,22 +931,30 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
     pageLayout->addWidget(box);
 
   auto* cut = new QFormLayout;
-  record.sectionPoint = SheetLine(page, QStringLiteral("section-point"), SheetSectionPoint(edges));
-  cut->addRow(QStringLiteral("Section plane point, mm"), record.sectionPoint);
-  record.sectionNormal = SheetLine(page, QStringLiteral("section-normal"), QStringLiteral("0,1,0"));
+  // Points and sizes on the part are in the person's units; places on the sheet, an ISO
+  // sheet measured in millimetres, stay in millimetres whatever the units.
+  const Figures::System system = Figures::Now().system;
+  const Figures::System paper = Figures::System::Millimetres;
+  const QString mm = QStringLiteral("mm");
+  record.sectionPoint = SheetFigures(page, QStringLiteral("section-point"), SheetSectionPoint(edges), mm, system);
+  cut->addRow(FigureBox::Caption(QStringLiteral("Section plane point, mm")), record.sectionPoint);
+  record.sectionNormal = SheetFigures(page, QStringLiteral("section-normal"), {0, 1, 0}, QString(), system);
   cut->addRow(QStringLiteral("Section plane normal"), record.sectionNormal);
-  record.sectionPage = SheetLine(page, QStringLiteral("section-page"), QStringLiteral("70,220"));
+  record.sectionPage = SheetFigures(page, QStringLiteral("section-page"), {70, 220}, mm, paper);
   cut->addRow(QStringLiteral("Section position X,Y, mm"), record.sectionPage);
   record.detailView = SheetCombo(page, QStringLiteral("detail-view"));
   record.detailView->addItems({QStringLiteral("front"), QStringLiteral("top"), QStringLiteral("right"),
                                QStringLiteral("back"), QStringLiteral("left"), QStringLiteral("bottom")});
   record.detailView->setCurrentIndex(1);
   cut->addRow(QStringLiteral("Detail parent view"), record.detailView);
-  record.detailCentre = SheetLine(page, QStringLiteral("detail-centre"), QStringLiteral("0,0"));
-  cut->addRow(QStringLiteral("Detail center X,Y, mm"), record.detailCentre);
-  record.detailPage = SheetLine(page, QStringLiteral("detail-page"), QStringLiteral("200,220"));
+  record.detailCentre = SheetFigures(page, QStringLiteral("detail-centre"), {0, 0}, mm, system);
+  cut->addRow(FigureBox::Caption(QStringLiteral("Detail center X,Y, mm")), record.detailCentre);
+  record.detailPage = SheetFigures(page, QStringLiteral("detail-page"), {200, 220}, mm, paper);
   cut->addRow(QStringLiteral("Detail position X,Y, mm"), record.detailPage);
-  record.detailRadius = SheetSpin(page, QStringLiteral("detail-radius"), 0.01, 10000, 2, 10, QStringLiteral(" mm"));
+  // The radius is kept in millimetres and shown, and typed, in the person's unit.
+  record.detailRadius = FigureBox::WithUnit(mm, 0.01, 10000, 2, page);
+  record.detailRadius->setValue(10);
+  HandId(record.detailRadius, SheetHand(QStringLiteral("detail-radius")));
   cut->addRow(QStringLiteral("Detail radius"), record.detailRadius);
   record.detailScale = SheetSpin(page, QStringLiteral("detail-scale"), 0.01, 100, 2, 2);
   cut->addRow(QStringLiteral("Detail magnification"), record.detailScale);

@@ -1,21 +1,13 @@
 #include "forms/TypedValues.h"
 
 #include "common/Figures.h"
+#include "common/FiguresTyped.h"
 
 #include <QHash>
 #include <QJsonObject>
 #include <QRegularExpression>
 
 namespace {
-
-const QHash<QString, double>& Lengths() {
-  static const QHash<QString, double> lengths{
-      {QStringLiteral("mm"), 1},    {QStringLiteral("cm"), 10},   {QStringLiteral("m"), 1000},
-      {QStringLiteral("in"), 25.4}, {QStringLiteral("\""), 25.4}, {QStringLiteral("ft"), 304.8},
-      {QStringLiteral("um"), 0.001},
-  };
-  return lengths;
-}
 
 const QHash<QString, double>& Angles() {
   static const QHash<QString, double> angles{
@@ -26,11 +18,6 @@ const QHash<QString, double>& Angles() {
   return angles;
 }
 
-// The size of one millimetre in the preferred length unit: 1, 1/1000 or 1/25.4.
-double MillimetreInPreferred() {
-  return Figures::InSystem(1, QStringLiteral("mm"), Figures::Now().system).value;
-}
-
 bool EndsANumber(QChar c) {
   return c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
          c.category() == QChar::Number_DecimalDigit;
@@ -39,6 +26,10 @@ bool EndsANumber(QChar c) {
 }  // namespace
 
 bool FigureFrom(const QString& text, const QString& fieldUnit, double& value, QString& why) {
+  // A length is read as every box that takes a figure reads one: a bare number in the
+  // preferred unit, a typed length in its own, any other kind refused with a sentence.
+  if (fieldUnit == QLatin1String("mm"))
+    return Figures::ReadTyped(text, fieldUnit, Figures::Now().system, value, why);
   const QString typed = text.trimmed();
   qsizetype last = -1;
   for (qsizetype i = typed.size() - 1; i >= 0; --i) {
@@ -58,20 +49,17 @@ bool FigureFrom(const QString& text, const QString& fieldUnit, double& value, QS
     return false;
   }
   if (unit.isEmpty()) {
-    value = fieldUnit == QLatin1String("mm") ? number / MillimetreInPreferred() : number;
+    value = number;
     return true;
   }
   if (unit == fieldUnit) {
     value = number;
     return true;
   }
-  const QHash<QString, double>* table = fieldUnit == QLatin1String("deg")  ? &Angles()
-                                        : fieldUnit == QLatin1String("mm") ? &Lengths()
-                                                                           : nullptr;
-  if (table) {
-    const auto found = table->constFind(unit);
-    if (found != table->constEnd()) {
-      value = number * found.value() / table->value(fieldUnit);
+  if (fieldUnit == QLatin1String("deg")) {
+    const auto found = Angles().constFind(unit);
+    if (found != Angles().constEnd()) {
+      value = number * found.value();
       return true;
     }
   }
@@ -129,18 +117,51 @@ bool OutlineFromCorners(const QString& text, QJsonArray& outline, QString& why) 
   return true;
 }
 
+namespace {
+
+// The pieces of a starting text, each with its unit word: units[k], else units[0].
+QString TypedStartUnit(const QStringList& units, qsizetype k) {
+  return k < units.size() ? units[k] : units.value(0);
+}
+
+}  // namespace
+
 QString StartWithUnit(const QString& start, const QStringList& units) {
   if (start.isEmpty() || units.isEmpty()) return start;
-  if (MillimetreInPreferred() == 1) return start;
+  const Figures::Converted shape = Figures::InSystem(0, QStringLiteral("mm"), Figures::Now().system);
+  if (shape.unit == QLatin1String("mm")) return start;
   QStringList pieces = start.split(QLatin1Char(','));
   for (qsizetype k = 0; k < pieces.size(); ++k) {
     const QString piece = pieces[k].trimmed();
-    const QString unit = k < units.size() ? units[k] : units[0];
     bool number = false;
-    piece.toDouble(&number);
-    pieces[k] = unit == QLatin1String("mm") && number ? piece + QStringLiteral(" mm") : piece;
+    const double mm = piece.toDouble(&number);
+    // Rounded as Properties rounds a length, for people: the exact start stays behind it.
+    pieces[k] = TypedStartUnit(units, k) == QLatin1String("mm") && number
+                    ? Figures::Places(Figures::InSystem(mm, QStringLiteral("mm"), Figures::Now().system).value,
+                                      2 + shape.extraPlaces, Figures::Zeros::Trim)
+                    : piece;
   }
   return pieces.join(QStringLiteral(", "));
+}
+
+QString StartUnlessEdited(const QString& typed, const QString& shown, const QString& start,
+                          const QStringList& units) {
+  if (shown == start) return typed;
+  const QStringList startPieces = start.split(QLatin1Char(','));
+  const QStringList shownPieces = shown.split(QLatin1Char(','));
+  QStringList pieces = typed.split(QLatin1Char(','));
+  if (pieces.size() != shownPieces.size() || startPieces.size() != shownPieces.size()) return typed;
+  bool any = false;
+  for (qsizetype k = 0; k < pieces.size(); ++k) {
+    if (pieces[k].trimmed() != shownPieces[k].trimmed()) continue;
+    const QString exact = startPieces[k].trimmed();
+    bool number = false;
+    exact.toDouble(&number);
+    // The exact millimetres, with their unit, read the same whatever unit is preferred.
+    pieces[k] = number && TypedStartUnit(units, k) == QLatin1String("mm") ? exact + QStringLiteral(" mm") : exact;
+    any = true;
+  }
+  return any ? pieces.join(QStringLiteral(", ")) : typed;
 }
 
 QString ResolvedBeside(const QString& text, const QJsonArray& parameters) {

@@ -26,9 +26,15 @@ bool PointsFrom(const QString& text, int count, QJsonArray& points, QString& why
 // {"kind": "line", "fromMm", "toMm"}, the last back to the first. Empty on a refusal.
 bool OutlineFromCorners(const QString& text, QJsonArray& outline, QString& why);
 
-// A row's starting text in millimetres, shown with " mm" behind each number that is
-// in millimetres while the preferred unit is another, so that it reads back the same.
+// A row's starting text in millimetres as a person reads it: each number in millimetres
+// converted to the preferred unit and rounded for people, as Properties rounds a length.
 QString StartWithUnit(const QString& start, const QStringList& units);
+
+// What a row reads: typed, with each comma piece still as the row showed it at the start
+// (shown, made from start by StartWithUnit) put back as its exact starting value, so that
+// a rounded figure left alone reads back as the millimetres it stands for.
+QString StartUnlessEdited(const QString& typed, const QString& shown, const QString& start,
+                          const QStringList& units);
 
 // What a typed "$name" stands for among the part's parameters, shown beside the field;
 // empty for a text that does not begin with "$".

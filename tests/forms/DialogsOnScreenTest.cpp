@@ -2,10 +2,14 @@
 
 #include "common/ScreenFit.h"
 #include "forms/PartMaker.h"
+#include "forms/SpecActionsKit.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QJsonObject>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -87,6 +91,48 @@ class DialogsOnScreenTest : public QObject {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QCoreApplication::processEvents();
     QCOMPARE(DialogOffScreen(maker), QString());
+  }
+
+  // New Part and the Drawing Sheet open over the middle of the window they belong to,
+  // inside the screen and with room about them: never against its edges, never from the
+  // top of a laptop's screen to its bottom.
+  void OpensOverTheMiddleOfItsWindow_data() {
+    QTest::addColumn<QString>("dialog");
+    QTest::newRow("New Part") << "New Part";
+    QTest::newRow("Drawing Sheet") << "Drawing Sheet";
+  }
+  void OpensOverTheMiddleOfItsWindow() {
+    QFETCH(QString, dialog);
+    QWidget main;
+    const QRect available = main.screen()->availableGeometry();
+    main.setGeometry(available.adjusted(0, 0, 0, -20));
+    main.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&main));
+    QTemporaryDir folder;
+    QRect placed;
+    QString seen;
+    const auto look = [&] {
+      QWidget* shown = QApplication::activeModalWidget();
+      if (!shown) return;
+      seen = shown->windowTitle();
+      placed = shown->frameGeometry();
+      shown->close();
+    };
+    if (dialog == QLatin1String("New Part")) {
+      PartMaker maker(&main, folder.path());
+      QTimer::singleShot(0, &main, look);
+      maker.exec();
+    } else {
+      QJsonObject spec;
+      QTimer::singleShot(0, &main, look);
+      AskForDrawingSheet(&main, folder.filePath("plate.step"), spec, {}, QString(), {});
+    }
+    QCOMPARE(seen, dialog);
+    QVERIFY2(available.contains(placed), qPrintable(QStringLiteral("%1 %2 %3 %4").arg(placed.x()).arg(placed.y())
+                                                        .arg(placed.width()).arg(placed.height())));
+    QVERIFY2(placed.height() <= available.height() * 9 / 10, qPrintable(QString::number(placed.height())));
+    const QPoint off = placed.center() - main.frameGeometry().center();
+    QVERIFY2(off.manhattanLength() <= 2, qPrintable(QStringLiteral("%1, %2 from the middle").arg(off.x()).arg(off.y())));
   }
 };
 

@@ -147,7 +147,8 @@ class KindFormTest : public QObject {
     QTest::newRow("number cut at 16") << "heightMm" << "abcdefghijklmnopqrst" << ""
                                       << "Height, mm  \"abcdefghijklmnop\" is not a number";
     QTest::newRow("number, wrong unit") << "heightMm" << "3 kg" << ""
-                                        << "Height, mm  \"3 kg\" is in kg, and this field takes mm";
+                                        << "Height, mm  \"3 kg\" is a mass, and this box takes a length (mm, cm, m, "
+                                           "in, ft)";
     QTest::newRow("angle, length unit") << "angleDeg" << "3 mm" << ""
                                         << "Angle, degrees  \"3 mm\" is in mm, and this field takes deg";
     QTest::newRow("blanks leave it out") << "heightMm" << "   " << "" << "";
@@ -318,23 +319,38 @@ class KindFormTest : public QObject {
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("start");
     QTest::addColumn<QString>("why");
-    QTest::newRow("mm") << 0 << "Size, mm" << "80, 40, 8" << "Size, mm  \"x\" is not a number";
-    QTest::newRow("m") << 1 << "Size, m" << "80 mm, 40 mm, 8 mm" << "Size, m  \"x\" is not a number";
-    QTest::newRow("in") << 2 << "Size, in" << "80 mm, 40 mm, 8 mm" << "Size, in  \"x\" is not a number";
+    QTest::addColumn<QString>("edited");  // the start with its last figure typed over
+    QTest::addColumn<QString>("node");
+    QTest::newRow("mm") << 0 << "Size, mm" << "80, 40, 8" << "Size, mm  \"x\" is not a number" << "80, 40, 1"
+                        << R"({"kind":"box","sizeMm":[80,40,1]})";
+    QTest::newRow("m") << 1 << "Size, m" << "0.08, 0.04, 0.008" << "Size, m  \"x\" is not a number"
+                       << "0.08, 0.04, 1" << R"({"kind":"box","sizeMm":[80,40,1000]})";
+    QTest::newRow("in") << 2 << "Size, in" << "3.1496, 1.5748, 0.315" << "Size, in  \"x\" is not a number"
+                        << "3.1496, 1.5748, 1" << R"({"kind":"box","sizeMm":[80,40,25.4]})";
   }
   void unitsOfTheRows() {
     QFETCH(int, system);
     QFETCH(QString, label);
     QFETCH(QString, start);
     QFETCH(QString, why);
+    QFETCH(QString, edited);
+    QFETCH(QString, node);
     Preferred preferred(static_cast<Figures::System>(system));
     KindForm form("box", Place(KindFormPlace::NewBody), "feature");
     QCOMPARE(LabelOf(form, "sizeMm"), label);
     QCOMPARE(LabelOf(form, "rotateDeg"), QString("Rotation, degrees"));
+    // The start is shown in the person's unit, rounded for people ...
     QCOMPARE(form.RowOf("sizeMm")->edit->text(), start);
     QString reason;
-    // The starting text reads back as the same millimetres in every system.
+    // ... and reads back as the same millimetres in every system, as do the figures left
+    // alone beside one typed over.
     QCOMPARE(Compact(form.Node(reason)), QString(R"({"kind":"box","sizeMm":[80,40,8]})"));
+    QVERIFY(form.Set("sizeMm", edited, reason));
+    QCOMPARE(Compact(form.Node(reason)), node);
+    QVERIFY(form.Set("sizeMm", "2 in, 50 mm, 8 kg", reason));
+    QVERIFY(form.Node(reason).isEmpty());
+    QCOMPARE(reason, label + "  \"8 kg\" is a mass, and this box takes a length (mm, cm, m, in, ft)");
+    QVERIFY(form.Set("sizeMm", start, reason));
     QVERIFY(form.Set("atMm", "1, 2, 0.5", reason));
     const double inPreferred = system == 0 ? 1 : system == 1 ? 1000 : 25.4;
     const QJsonArray at = form.Node(reason).value("atMm").toArray();

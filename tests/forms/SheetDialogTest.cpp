@@ -1,6 +1,7 @@
 #include "FormsTestKit.h"
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "forms/SpecActionsKit.h"
 
 #include <QAbstractItemView>
@@ -14,10 +15,12 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QWheelEvent>
 #include <QScrollBar>
 #include <QScrollArea>
+#include <QScopeGuard>
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -122,12 +125,12 @@ class SheetDialogTest : public QObject {
         {"center-marks", "Center Marks", "unchecked"},
         {"section", "Section View A-A", "unchecked"},
         {"detail", "Detail View B", "unchecked"},
-        {"section-point", "Section plane point, mm", "10,20,5"},
-        {"section-normal", "Section plane normal", "0,1,0"},
-        {"section-page", "Section position X,Y, mm", "70,220"},
+        {"section-point", "Section plane point, mm", "10, 20, 5"},
+        {"section-normal", "Section plane normal", "0, 1, 0"},
+        {"section-page", "Section position X,Y, mm", "70, 220"},
         {"detail-view", "Detail parent view", "top"},
-        {"detail-centre", "Detail center X,Y, mm", "0,0"},
-        {"detail-page", "Detail position X,Y, mm", "200,220"},
+        {"detail-centre", "Detail center X,Y, mm", "0, 0"},
+        {"detail-page", "Detail position X,Y, mm", "200, 220"},
         {"detail-radius", "Detail radius", "10"},
         {"detail-scale", "Detail magnification", "2"},
         {"title-part", "Title", "bracket.part"},
@@ -264,21 +267,80 @@ class SheetDialogTest : public QObject {
   void SectionPointIsTheMeanCentre_data() {
     QTest::addColumn<QList<SheetEdge>>("edges");
     QTest::addColumn<QString>("point");
-    QTest::newRow("no edges") << QList<SheetEdge>{} << "0,0,0";
+    QTest::newRow("no edges") << QList<SheetEdge>{} << "0, 0, 0";
     QTest::newRow("two edges") << QList<SheetEdge>{SheetDialogEdge("A", "Line", 1, {0, 0, 0}),
                                                    SheetDialogEdge("B", "Line", 1, {10, 20, 5})}
-                               << "5,10,2.5";
-    QTest::newRow("six significant digits") << QList<SheetEdge>{SheetDialogEdge("A", "Line", 1, {1, 2, 1234567}),
+                               << "5, 10, 2.5";
+    QTest::newRow("rounded for people") << QList<SheetEdge>{SheetDialogEdge("A", "Line", 1, {1, 2, 1234567}),
                                                                 SheetDialogEdge("B", "Line", 1, {0, 0, 0}),
                                                                 SheetDialogEdge("C", "Line", 1, {0, -0.00001, 0})}
-                                            << "0.333333,0.666663,411522";
-    QTest::newRow("large and small") << QList<SheetEdge>{SheetDialogEdge("A", "Line", 1, {2e7, 3e-5, -1})} << "2e+07,3e-05,-1";
+                                            << "0.33, 0.67, 411522.33";
+    QTest::newRow("large and small") << QList<SheetEdge>{SheetDialogEdge("A", "Line", 1, {2e7, 3e-5, -1})} << "20000000, 0, -1";
   }
   void SectionPointIsTheMeanCentre() {
     QFETCH(QList<SheetEdge>, edges);
     QFETCH(QString, point);
     SheetDialogHeld held("/p/a.step", edges);
     QCOMPARE(held.record.sectionPoint->text(), point);
+  }
+
+  // The section and detail figures are shown in the person's units, rounded for people,
+  // while the spec keeps the exact mean of the edges and reads what is typed with its unit;
+  // places on the sheet stay in millimetres.
+  void SectionFiguresFollowTheUnits_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("pointLabel");
+    QTest::addColumn<QString>("point");
+    QTest::addColumn<QString>("centreLabel");
+    QTest::addColumn<QString>("radius");
+    QTest::addColumn<QString>("typedPoint");
+    QTest::addColumn<QString>("typedAtMm");
+    QTest::newRow("mm") << 0 << "Section plane point, mm" << "4.23, 0, 5" << "Detail center X,Y, mm" << "10.00 mm"
+                        << "1, 2 in, 5" << "[1,50.8,5]";
+    QTest::newRow("in") << 2 << "Section plane point, in" << "0.1667, 0, 0.1969" << "Detail center X,Y, in"
+                        << "0.3937 in" << "1, 2 mm, 0.1969" << "[25.4,2,5]";
+  }
+  void SectionFiguresFollowTheUnits() {
+    QFETCH(int, system);
+    QFETCH(QString, pointLabel);
+    QFETCH(QString, point);
+    QFETCH(QString, centreLabel);
+    QFETCH(QString, radius);
+    QFETCH(QString, typedPoint);
+    QFETCH(QString, typedAtMm);
+    const Figures::System was = Figures::Now().system;
+    Figures::Now().system = static_cast<Figures::System>(system);
+    const auto putBack = qScopeGuard([was] { Figures::Now().system = was; });
+    // Two edges whose mean is off the axis by a rounding error of the kernel.
+    SheetDialogHeld held("/p/a.step", {SheetDialogEdge("A", "Line", 1, {0, 0, 0}),
+                                       SheetDialogEdge("B", "Line", 1, {8.46824, -1.907322e-06, 10})});
+    const SheetDialog& r = held.record;
+    QCOMPARE(r.sectionPoint->text(), point);
+    QCOMPARE(SheetDialogLabel(r.sectionPoint), pointLabel);
+    QCOMPARE(r.sectionNormal->text(), QString("0, 1, 0"));
+    QCOMPARE(SheetDialogLabel(r.detailCentre), centreLabel);
+    QCOMPARE(r.detailRadius->text(), radius);
+    QCOMPARE(SheetDialogLabel(r.sectionPage), QString("Section position X,Y, mm"));
+    r.section->setChecked(true);
+    r.detail->setChecked(true);
+    const auto compact = [](const QJsonValue& value) {
+      return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    };
+    QJsonObject spec = SheetSpecFrom(r, "/p/a.step");
+    QJsonObject section = spec.value("section").toObject();
+    QCOMPARE(compact(section.value("atMm")), QString("[4.23412,-9.53661e-07,5]"));
+    QCOMPARE(compact(section.value("normal")), QString("[0,1,0]"));
+    QCOMPARE(compact(section.value("pageAtMm")), QString("[70,220]"));
+    QCOMPARE(spec.value("detail").toObject().value("radiusMm").toDouble(), 10.0);
+    r.sectionPoint->setText(typedPoint);
+    r.sectionPage->setText("10, 20");
+    r.detailCentre->setText("1, 0");
+    spec = SheetSpecFrom(r, "/p/a.step");
+    section = spec.value("section").toObject();
+    QCOMPARE(compact(section.value("atMm")), typedAtMm);
+    QCOMPARE(compact(section.value("pageAtMm")), QString("[10,20]"));
+    QCOMPARE(spec.value("detail").toObject().value("centreMm").toArray().at(0).toDouble(),
+             system == 0 ? 1.0 : 25.4);
   }
 
   void AddRowStopsAtEight() {

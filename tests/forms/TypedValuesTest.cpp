@@ -65,7 +65,11 @@ class TypedValuesTest : public QObject {
     QTest::newRow("bare mm in in") << kIn << "2" << "mm" << 50.8 << "";
     QTest::newRow("length in an angle") << kMm << "3 mm" << "deg" << 0.0
                                         << "\"3 mm\" is in mm, and this field takes deg";
-    QTest::newRow("unit in no table") << kIn << "2 kg" << "mm" << 0.0 << "\"2 kg\" is in kg, and this field takes mm";
+    QTest::newRow("length of another kind") << kIn << "2 kg" << "mm" << 0.0
+                                          << "\"2 kg\" is a mass, and this box takes a length (mm, cm, m, in, ft)";
+    QTest::newRow("unit in no table") << kIn << "2 furlong" << "mm" << 0.0
+                                      << "\"2 furlong\": furlong is not a unit this box reads, and it takes a length "
+                                         "(mm, cm, m, in, ft)";
     QTest::newRow("any unit without one") << kMm << "2 mm" << "" << 0.0
                                           << "\"2 mm\" is in mm, and this field takes a plain number";
     QTest::newRow("capital field unit") << kMm << "2 Nm" << "Nm" << 0.0
@@ -73,10 +77,12 @@ class TypedValuesTest : public QObject {
     QTest::newRow("capital field unit, bare") << kIn << "2" << "Nm" << 2.0 << "";
     QTest::newRow("no digit") << kMm << "wide" << "mm" << 0.0 << "\"wide\" is not a number";
     QTest::newRow("thread size") << kMm << "M6" << "mm" << 0.0 << "\"M6\" is not a number";
-    QTest::newRow("decimal comma") << kMm << "2,5" << "mm" << 0.0 << "\"2,5\" is not a number";
+    QTest::newRow("decimal comma") << kMm << "2,5" << "deg" << 0.0 << "\"2,5\" is not a number";
     QTest::newRow("blank") << kMm << "  " << "mm" << 0.0 << "\"\" is not a number";
-    QTest::newRow("cut at 16") << kMm << "abcdefghijklmnopqrstuvwxyz1" << "mm" << 0.0
+    QTest::newRow("cut at 16") << kMm << "abcdefghijklmnopqrstuvwxyz1" << "deg" << 0.0
                                << "\"abcdefghijklmnop\" is not a number";
+    QTest::newRow("a length cut at 24") << kMm << "abcdefghijklmnopqrstuvwxyz1" << "mm" << 0.0
+                                        << "\"abcdefghijklmnopqrstuvwx\" is not a number";
     QTest::newRow("other-script digits end the number, C locale reads it")
         << kMm << "\u0663 mm" << "mm" << 0.0 << "\"\u0663 mm\" is not a number";
   }
@@ -215,14 +221,14 @@ class TypedValuesTest : public QObject {
     QTest::addColumn<QStringList>("units");
     QTest::addColumn<QString>("shown");
     QTest::newRow("mm stays") << kMm << "80, 40, 8" << QStringList{"mm"} << "80, 40, 8";
-    QTest::newRow("m") << kM << "80, 40, 8" << QStringList{"mm"} << "80 mm, 40 mm, 8 mm";
-    QTest::newRow("in") << kIn << "80,40" << QStringList{"mm"} << "80 mm, 40 mm";
-    QTest::newRow("per place") << kIn << "3, 90" << QStringList{"mm", "deg"} << "3 mm, 90";
+    QTest::newRow("m") << kM << "80, 40, 8" << QStringList{"mm"} << "0.08, 0.04, 0.008";
+    QTest::newRow("in") << kIn << "80,40" << QStringList{"mm"} << "3.1496, 1.5748";
+    QTest::newRow("per place") << kIn << "3, 90" << QStringList{"mm", "deg"} << "0.1181, 90";
     QTest::newRow("degrees only") << kIn << "3" << QStringList{"deg"} << "3";
     QTest::newRow("no units") << kIn << " 3 " << QStringList{} << " 3 ";
     QTest::newRow("empty") << kIn << "" << QStringList{"mm"} << "";
-    QTest::newRow("names and words stay") << kIn << "$w, wide ,2" << QStringList{"mm"} << "$w, wide, 2 mm";
-    QTest::newRow("empty pieces stay") << kM << "1,,2" << QStringList{"mm"} << "1 mm, , 2 mm";
+    QTest::newRow("names and words stay") << kIn << "$w, wide ,2" << QStringList{"mm"} << "$w, wide, 0.0787";
+    QTest::newRow("empty pieces stay") << kM << "1,,2" << QStringList{"mm"} << "0.001, , 0.002";
   }
   void startWithUnit() {
     QFETCH(int, system);
@@ -233,15 +239,34 @@ class TypedValuesTest : public QObject {
     QCOMPARE(StartWithUnit(start, units), shown);
   }
 
+  void startsReadBackTheSame_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("typed");  // empty: the start left as shown
+    QTest::addColumn<QList<double>>("numbers");
+    for (int system : {kMm, kM, kIn})
+      QTest::newRow(QByteArray::number(system) + " left alone") << system << "" << QList<double>{80, 40, 8.25};
+    QTest::newRow("in, last typed over") << kIn << "3.1496, 1.5748, 1" << QList<double>{80, 40, 25.4};
+    QTest::newRow("in, first typed with its unit") << kIn << "2 mm, 1.5748, 0.3248" << QList<double>{2, 40, 8.25};
+    QTest::newRow("in, a shown figure moved") << kIn << "1.5748, 3.1496, 0.3248"
+                                              << QList<double>{39.99992, 79.99984, 8.25};
+    QTest::newRow("m, one figure fewer") << kM << "0.08, 0.04" << QList<double>{80, 40};
+  }
   void startsReadBackTheSame() {
-    // What a row starts with reads back as the same millimetres in every system.
-    for (int system : {kMm, kM, kIn}) {
-      TypedValuesPreferred preferred(system);
-      QList<double> numbers;
-      QString why;
-      QVERIFY(NumbersFrom(StartWithUnit("80, 40, 8", {"mm"}), 3, numbers, why, {"mm"}));
-      QCOMPARE(numbers, (QList<double>{80, 40, 8}));
-    }
+    // What a row starts with reads back as the exact millimetres it was given in every
+    // system, though it is shown rounded; only what was typed over is read as typed.
+    QFETCH(int, system);
+    QFETCH(QString, typed);
+    QFETCH(QList<double>, numbers);
+    TypedValuesPreferred preferred(system);
+    const QString start = "80, 40, 8.25";
+    const QString shown = StartWithUnit(start, {"mm"});
+    QList<double> read;
+    QString why;
+    QVERIFY2(NumbersFrom(StartUnlessEdited(typed.isEmpty() ? shown : typed, shown, start, {"mm"}), 0, read, why,
+                         {"mm"}),
+             qPrintable(why));
+    QCOMPARE(read.size(), numbers.size());
+    for (qsizetype k = 0; k < read.size(); ++k) QVERIFY2(qAbs(read[k] - numbers[k]) < 1e-9, qPrintable(shown));
   }
 
   void resolvedBeside_data() {

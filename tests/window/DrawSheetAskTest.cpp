@@ -24,11 +24,13 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace RunAnswersKit;
@@ -310,7 +312,7 @@ class DrawSheetAskTest : public QObject {
   }
 
   // With the window's light the dialog lights the chosen edge in the viewport and stands
-  // at the window's right; with another parent and no light it lights nothing.
+  // over the window's middle; with another parent and no light it lights nothing.
   void EdgeLightFollowsTheChosenEdge() {
     QTemporaryDir folder;
     MainWindow w;
@@ -326,10 +328,18 @@ class DrawSheetAskTest : public QObject {
 
     QList<int> lit;
     QPoint at;
+    QPoint middle;
     QTimer::singleShot(0, &w, [&] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
-      at = dialog->pos();
+      // Centred over the window as far as the screen lets it be.
+      QRect want(QPoint(0, 0), dialog->frameGeometry().size());
+      want.moveCenter(w.frameGeometry().center());
+      const QRect room = dialog->screen()->availableGeometry();
+      want.moveLeft(std::clamp(want.left(), room.left(), std::max(room.left(), room.right() - want.width() + 1)));
+      want.moveTop(std::clamp(want.top(), room.top(), std::max(room.top(), room.bottom() - want.height() + 1)));
+      at = dialog->frameGeometry().topLeft();
+      middle = want.topLeft();
       lit << w.viewport->LitEdge();
       auto* edge = dialog->findChild<QComboBox*>();
       for (QComboBox* combo : dialog->findChildren<QComboBox*>())
@@ -344,9 +354,10 @@ class DrawSheetAskTest : public QObject {
     QVERIFY(
         !AskForDrawingSheet(&w, folder.filePath("plate.step"), spec, edges, QString(), SheetEdgeLight(&w)));
     QCOMPARE(lit, (QList<int>{first, second, 0, -1, 0}));
-    // Shown, the dialog stands where it was moved give or take its frame's margin.
-    const QPoint moved(w.x() + w.width() - 600, w.y() + 40);
-    QVERIFY2((at - moved).manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2").arg(at.x()).arg(at.y())));
+    // Shown, the dialog stands over the middle of the window, give or take its frame's margin,
+    // and inside the screen.
+    QVERIFY2((at - middle).manhattanLength() <= 8, qPrintable(QStringLiteral("%1,%2 over %3,%4")
+                                                                 .arg(at.x()).arg(at.y()).arg(middle.x()).arg(middle.y())));
     QCOMPARE(spec, (QJsonObject{{"kept", true}}));
 
     QWidget other;

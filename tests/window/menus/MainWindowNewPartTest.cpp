@@ -25,6 +25,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
+
 // File > New Part from Shape...: the New Part dialog on the project's folder, then the
 // build of the spec it wrote.
 class MainWindowNewPartTest : public QObject {
@@ -75,6 +77,76 @@ class MainWindowNewPartTest : public QObject {
     QCOMPARE(w.docs().documents.size(), 1);
   }
 
+  // With a sample open, New Part asks before it closes the sample for a new project,
+  // whether or not the sample holds unsaved work; the unsaved-work question follows
+  // where there is some.
+  void aSampleIsClosedOnlyWhenTheQuestionSaysSo_data() {
+    QTest::addColumn<bool>("unsaved");
+    QTest::addColumn<QString>("answer");  // to the first question
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("newProject");
+    QTest::newRow("kept") << false << "cancel" << QStringList{"NewPartProjectBox"} << false;
+    QTest::newRow("left") << false << "start" << QStringList{"NewPartProjectBox", "new-part"} << true;
+    QTest::newRow("left, unsaved work") << true << "start"
+                                        << QStringList{"NewPartProjectBox", "UnsavedWorkBox", "new-part"} << true;
+  }
+  void aSampleIsClosedOnlyWhenTheQuestionSaysSo() {
+    QFETCH(bool, unsaved);
+    QFETCH(QString, answer);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, newProject);
+    QVERIFY(!Samples::Catalog().isEmpty());
+    const QString sample = Samples::CopyDir(Samples::Catalog().first(), Samples::CopyParent());
+    QVERIFY(QDir().mkpath(sample));
+    MainWindow w;
+    w.projectRoot = sample;
+    w.project().unsaved = unsaved;
+    QStringList seen;
+    QString said;
+    QString folderShown;
+    // Answers each window that comes up in turn: the question, the unsaved-work question
+    // (Discard), New Part (Cancel).
+    std::function<void()> answerNext = [&] {
+      QWidget* shown = QApplication::activeModalWidget();
+      if (!shown) return;
+      if (auto* box = qobject_cast<QMessageBox*>(shown)) {
+        seen << box->objectName();
+        if (box->objectName() == "NewPartProjectBox") {
+          said = box->text() + "\n" + box->informativeText();
+          QTimer::singleShot(0, &w, answerNext);
+          for (QPushButton* button : box->findChildren<QPushButton*>())
+            if (KeskTest::HandIdOf(button) == "new-part-project." + answer) button->click();
+          return;
+        }
+        QTimer::singleShot(0, &w, answerNext);
+        box->button(QMessageBox::Discard)->click();
+        return;
+      }
+      seen << KeskTest::HandIdOf(shown);
+      for (QLineEdit* edit : shown->findChildren<QLineEdit*>())
+        if (KeskTest::HandIdOf(edit) == "new-part.written-into") folderShown = edit->text();
+      shown->close();
+    };
+    QTimer::singleShot(0, &w, answerNext);
+    w.bar().NewPartDialog();
+    QCOMPARE(seen, asked);
+    QCOMPARE(said, QString("A new part starts a new project\n%1 is a sample, and a sample's folder takes no new parts. "
+                           "The new part goes into a new untitled project, and %1 closes.")
+                       .arg(QDir(sample).dirName()));
+    const QString untitled = QDir::home().filePath("Documents/Kesk Projects/Untitled");
+    if (newProject) {
+      QCOMPARE(QDir::cleanPath(w.projectRoot), QDir::cleanPath(untitled));
+      QCOMPARE(QDir::cleanPath(folderShown), QDir::cleanPath(untitled));
+      QVERIFY(QDir(untitled).removeRecursively());
+    } else {
+      QCOMPARE(w.projectRoot, sample);
+      QCOMPARE(w.lastMessage,
+               QString("No new part was started: %1 is still open, and a sample's folder takes no new parts.")
+                   .arg(QDir(sample).dirName()));
+      QVERIFY(!QFileInfo::exists(untitled));
+    }
+  }
+
   void cancelledOnASampleStartsNothing() {
     QVERIFY(!Samples::Catalog().isEmpty());
     const QString sample = Samples::CopyDir(Samples::Catalog().first(), Samples::CopyParent());
@@ -83,11 +155,17 @@ class MainWindowNewPartTest : public QObject {
     w.project().unsaved = true;
     bool asked = false;
     QTimer::singleShot(0, &w, [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      QVERIFY(box);
-      QCOMPARE(box->objectName(), QString("UnsavedWorkBox"));
-      asked = true;
-      box->button(QMessageBox::Cancel)->click();
+      auto* question = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      QVERIFY(question);
+      QCOMPARE(question->objectName(), QString("NewPartProjectBox"));
+      QTimer::singleShot(0, &w, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        QCOMPARE(box->objectName(), QString("UnsavedWorkBox"));
+        asked = true;
+        box->button(QMessageBox::Cancel)->click();
+      });
+      question->defaultButton()->click();
     });
     w.bar().NewPartDialog();
     QVERIFY(asked);
