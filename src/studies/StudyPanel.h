@@ -92,6 +92,9 @@ class StudyPanel : public QWidget {
     bool convergenceRun = false;  // the series named by the record was read whole
     QString convergenceWhy;    // why the series named by the record was not read
     int notes = 0;             // of a settled record: the engine's caveats and the window's qualifications
+    // The set-up (SetupNow) the solve was started with: what its result answers, whatever
+    // the panel holds by the time the result is shown again.
+    QJsonObject setup;
   };
 
   // Where a face chooser stood before the subject was taken anew.

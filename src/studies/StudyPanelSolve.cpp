@@ -101,6 +101,7 @@ bool StudyPanel::Begin(QString& why) {
   settlement.converge = StudyConverge();
   settlement.convergenceRun = false;
   settlement.convergenceWhy.clear();
+  settlement.setup = SetupNow();
   const bool checking = !convergenceSizes.isEmpty();
   // A convergence run is timed from the start of the solve it checks.
   if (elapsed && !(checking && elapsed->isValid())) elapsed->start();

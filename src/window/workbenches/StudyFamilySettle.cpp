@@ -321,7 +321,11 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   steps->SetResults(lines);
   steps->SetOutOfDate(false);
   shownResultSpec = window.PartSpec();
-  shownResultSetup = studyPanel->SetupNow();
+  // A result shown again as its part comes back answers the set-up it was solved with,
+  // which the panel may not hold again yet; one read back from beside the part has none
+  // kept, and answers the set-up read with it.
+  const QJsonObject solvedWith = studyPanel->LastSettlement().setup;
+  shownResultSetup = solvedWith.isEmpty() ? studyPanel->SetupNow() : solvedWith;
   shownResultPart = ShownResultPartNow();
   if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(StudyContextSaid(record));
   NoteResultContext();
