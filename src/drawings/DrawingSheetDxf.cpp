@@ -358,21 +358,34 @@ bool DrawingAsDxf(const std::function<void(QPainter&, const QRectF&)>& paint, do
 
 namespace {
 
-// Takes out of element every child element but the one on the way down to keep and the
-// definitions the kept one may use.
-void DxfKeepOnly(QDomElement element, const QDomElement& keep) {
-  for (QDomElement child = element.firstChildElement(); !child.isNull();) {
-    const QDomElement next = child.nextSiblingElement();
-    bool onTheWay = false;
-    for (QDomNode up = keep; !up.isNull(); up = up.parentNode())
-      if (up == child) onTheWay = true;
-    if (onTheWay) {
-      if (child != keep) DxfKeepOnly(child, keep);
-    } else if (child.tagName() != QLatin1String("defs") && child.tagName() != QLatin1String("style")) {
-      element.removeChild(child);
+// A document of the group alone: the elements round it, each with its attributes and its
+// definitions but none of its other children, and the group whole inside them. Built
+// afresh rather than cut from a copy, so that a drawing of many lines is not copied once a
+// dimension.
+QByteArray DxfGroupAlone(const QDomElement& group) {
+  QList<QDomElement> chain;
+  for (QDomNode up = group.parentNode(); up.isElement(); up = up.parentNode()) chain.prepend(up.toElement());
+  // A document made without content stays null until a node is made in it, so the first
+  // element goes in through the document itself.
+  QDomDocument alone;
+  QDomNode into;
+  const auto append = [&alone, &into](const QDomNode& node) {
+    if (into.isNull())
+      alone.appendChild(node);
+    else
+      into.appendChild(node);
+  };
+  for (const QDomElement& outer : chain) {
+    QDomElement copy = alone.importNode(outer, false).toElement();
+    for (QDomElement child = outer.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+      if (child.tagName() == QLatin1String("defs") || child.tagName() == QLatin1String("style"))
+        copy.appendChild(alone.importNode(child, true));
     }
-    child = next;
+    append(copy);
+    into = copy;
   }
+  append(alone.importNode(group, true));
+  return alone.toByteArray(-1);
 }
 
 // The group elements of the document whose id is named, in document order.
@@ -394,11 +407,8 @@ bool SplitSvgGroups(const QByteArray& svg, const QStringList& ids, QByteArray& r
   if (!document.setContent(svg, false)) return false;
   alone.clear();
   for (const QString& id : ids) {
-    QDomDocument copy = document.cloneNode(true).toDocument();
-    const QList<QDomElement> named = DxfGroupsNamed(copy, id);
-    if (named.isEmpty()) continue;
-    DxfKeepOnly(copy.documentElement(), named.first());
-    alone << copy.toByteArray(-1);
+    const QList<QDomElement> named = DxfGroupsNamed(document, id);
+    if (!named.isEmpty()) alone << DxfGroupAlone(named.first());
   }
   for (const QString& id : ids) {
     for (QDomElement group : DxfGroupsNamed(document, id)) group.parentNode().removeChild(group);
