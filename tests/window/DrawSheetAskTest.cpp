@@ -375,8 +375,9 @@ class DrawSheetAskTest : public QObject {
     QTest::addColumn<double>("drawnAt");
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("mismatches");
-    // On A4 the three views need 98 by 43 mm and five gaps of 12 mm at 1:1; the room
-    // above the title block is 267 by 158 mm, so 2:1 is the largest standard scale.
+    // On A4 the three views need 98 by 43 mm at 1:1 and three gaps of 20 mm each way,
+    // room for their overall sizes and names; the room above the title block is 267 by
+    // 150 mm, so 2:1 is the largest standard scale.
     QTest::newRow("first angle, fit") << "first-angle" << true << QJsonValue("fit") << 2.0 << "2:1" << 0;
     QTest::newRow("third angle at 1:1, no hidden lines") << "third-angle" << false << QJsonValue(1) << 1.0 << "1:1" << 0;
     QTest::newRow("a scale the sheet cannot hold") << "first-angle" << true << QJsonValue(5) << 5.0 << "5:1" << 1;
