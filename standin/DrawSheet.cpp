@@ -1,7 +1,8 @@
 // The drawing sheet of a real part: each view projected by the kernel with its hidden
 // lines removed, the views set out on the page as the projection method puts them, the
-// centre marks and dimensions asked for drawn over them, and the page written as SVG
-// with its frame and title block.
+// centre marks and dimensions asked for drawn over them with each view's overall sizes
+// and its name, and the page written as SVG with its frame and a title block that carries
+// the projection method's symbol.
 
 #include "DrawSheet.h"
 
@@ -64,7 +65,8 @@ const double kSheetScales[] = {50, 20, 10, 5, 2, 1, 0.5, 0.2, 0.1, 0.05, 0.02, 0
 
 // The page: a frame 20 mm in from the left edge (for filing) and 10 mm from the others,
 // the title block in its bottom right corner, and the views above it, this far apart
-// and from the frame; each row of dimensions a view carries widens the gaps by a row.
+// and from the frame; each row of dimensions a view carries widens the gaps by a row,
+// and every view carries one, its overall sizes, with its name under them.
 constexpr double kFrameLeftMm = 20;
 constexpr double kFrameMm = 10;
 constexpr double kTitleWidthMm = 180;
@@ -234,10 +236,37 @@ QString SheetViewSvg(const SheetDrawn& view, double scale, bool hiddenLines, con
   return svg + marks + QStringLiteral("</g>\n");
 }
 
+// The projection method's symbol (a truncated cone seen from its side and from its small
+// end, with its centre lines), its right end at right and its axis at the height axis.
+// The end view stands where the method puts a view from the left: right of the side
+// view in first angle, left of it in third.
+QString SheetProjectionSymbol(double right, double axis, bool third) {
+  constexpr double kBig = 2.2, kSmall = 1.1, kLong = 4.4, kApart = 2;
+  const double left = right - 2 * kBig - kApart - kLong;
+  const double coneLeft = third ? left + 2 * kBig + kApart : left;
+  const double circles = third ? left + kBig : coneLeft + kLong + kApart + kBig;
+  const auto xy = [](double x, double y) { return SheetXy(x, y); };
+  QString svg = QStringLiteral(
+                    R"(<g id="projection-symbol" class="%1" fill="none" stroke="black" stroke-width="0.35">)")
+                    .arg(third ? QStringLiteral("third-angle") : QStringLiteral("first-angle"));
+  // The cone's small end faces left in both: seen from the left, both its circles show.
+  svg += QStringLiteral(R"(<path d="M%1 L%2 L%3 L%4 Z"/>)")
+             .arg(xy(coneLeft, axis - kSmall), xy(coneLeft + kLong, axis - kBig),
+                  xy(coneLeft + kLong, axis + kBig), xy(coneLeft, axis + kSmall));
+  for (double r : {kBig, kSmall})
+    svg += QStringLiteral(R"(<circle cx="%1" cy="%2" r="%3"/>)")
+               .arg(QString::number(circles, 'f', 3), QString::number(axis, 'f', 3), QString::number(r));
+  svg += QStringLiteral(R"(<g stroke-width="0.18" stroke-dasharray="1.5,0.4,0.3,0.4">)");
+  svg += QStringLiteral(R"(<path d="M%1 L%2"/>)").arg(xy(left - 0.4, axis), xy(right + 0.4, axis));
+  svg += QStringLiteral(R"(<path d="M%1 L%2"/>)")
+             .arg(xy(circles, axis - kBig - 0.4), xy(circles, axis + kBig + 0.4));
+  return svg + QStringLiteral("</g></g>\n");
+}
+
 // Every field the sheet spec's title names, beside what the record's title block holds:
 // the title block is the drawing's own record of who owns, made, checked and approved it.
 QString SheetTitleSvg(const QJsonObject& title, const QJsonObject& asTyped, const QString& arrangement,
-                      double pageWidth, double pageHeight) {
+                      bool third, double pageWidth, double pageHeight) {
   const double right = pageWidth - kFrameMm;
   const double bottom = pageHeight - kFrameMm;
   const double width = std::min(kTitleWidthMm, right - kFrameLeftMm);
@@ -286,6 +315,8 @@ QString SheetTitleSvg(const QJsonObject& title, const QJsonObject& asTyped, cons
     svg += SheetText(x + 1, y + 2.4, 1.8, QLatin1String(cell.label));
     svg += SheetText(x + 1, y + 6.6, 3.2, SheetFits(cell.value, cell.span * column - 2, 3.2));
   }
+  // The method's symbol at the right of its cell, where a reader looks for it.
+  svg += SheetProjectionSymbol(left + 2 * column - 1.5, top + 4 * kTitleRowMm + 5, third);
   return svg + QStringLiteral("</g>\n");
 }
 
@@ -344,7 +375,8 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   const bool centreMarks = spec.value(QLatin1String("centreMarks")).toBool(false);
   const QJsonArray dimensionsAsked = spec.value(QLatin1String("dimensions")).toArray();
   const double gapMm =
-      kViewGapMm + kViewGapPerRowMm * std::min(kViewGapRowsMost, SheetAnnotations::MostOnOneView(dimensionsAsked));
+      kViewGapMm +
+      kViewGapPerRowMm * std::min(kViewGapRowsMost, 1 + SheetAnnotations::MostOnOneView(dimensionsAsked));
 
   const QString of = spec.value(QLatin1String("of")).toString();
   OcctPart::Model model;
@@ -443,9 +475,9 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   // dimensions on the part's edges as the listing names them.
   QList<SheetAnnotations::View> annotated;
   for (const SheetDrawn& view : views)
-    annotated.append(SheetAnnotations::View{QLatin1String(view.kind->name), view.kind->direction,
-                                            view.kind->xDirection, &view.projection, view.atMm,
-                                            hiddenLines && !view.kind->pictorial});
+    annotated.append(SheetAnnotations::View{
+        QLatin1String(view.kind->name), view.kind->direction, view.kind->xDirection, &view.projection,
+        view.atMm, hiddenLines && !view.kind->pictorial, view.expectedMm, view.kind->pictorial});
   QStringList marks;
   QStringList marksSaid;
   for (const SheetAnnotations::View& view : annotated) {
@@ -473,7 +505,8 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   for (qsizetype i = 0; i < views.size(); ++i)
     svg += SheetViewSvg(views[i], scale, hiddenLines && !views[i].kind->pictorial, marks[i]);
   svg += placed.svg;
-  svg += SheetTitleSvg(title, asTyped, arrangement, pageWidth, pageHeight);
+  svg += placed.labelsSvg;
+  svg += SheetTitleSvg(title, asTyped, arrangement, third, pageWidth, pageHeight);
   svg += QStringLiteral("</svg>\n");
   const QByteArray svgBytes = svg.toUtf8();
   const QString svgPath = name + QStringLiteral("-sheet.svg");
@@ -528,9 +561,12 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
     askedFor << (marksSaid.isEmpty()
                      ? QStringLiteral("centre marks, though no view shows a round edge square on to mark")
                      : QStringLiteral("centre marks at the centres of the round edges: %1").arg(SheetAnd(marksSaid)));
+  askedFor << QStringLiteral(
+      "the overall width and height of each view square to the part, measured on the "
+      "kernel's box and on the view's own lines");
   if (!dimensionsAsked.isEmpty())
     askedFor << QStringLiteral("dimensions placed on the views: %1 of %2")
-                    .arg(QString::number(placed.dimensions.size()), QString::number(dimensionsAsked.size()));
+                    .arg(QString::number(placed.askedPlaced), QString::number(dimensionsAsked.size()));
 
   QJsonObject measured = OcctPart::Measured(model);
   measured.insert("engine", OcctPart::KernelVersion());

@@ -8,8 +8,9 @@
 // STEP file beside the spec) built on Open CASCADE and seen along each view the spec
 // asks, its hidden lines removed, laid out in first or third angle at the largest
 // standard scale that fits the sheet (or the scale the spec names), with the centre
-// marks and dimensions the spec asks for, and written as an SVG page with its frame and
-// title block.
+// marks and dimensions the spec asks for, each view's overall sizes and its name, and
+// written as an SVG page with its frame and a title block that shows the projection
+// method's symbol.
 namespace DrawSheet {
 
 // Draws the sheet of spec (read from the file at specPath, whose bytes are specBytes)

@@ -34,6 +34,8 @@ constexpr double kAnnRowMm = 8;
 constexpr double kAnnExtensionGapMm = 1;
 constexpr double kAnnExtensionBeyondMm = 2;
 constexpr double kAnnLeaderBeyondMm = 6;
+// A view's name stands this far below the last dimension line under it.
+constexpr double kAnnLabelBelowMm = 6.5;
 // A circle whose centre lies this close to the middle of its view, on the page, stands
 // in the middle.
 constexpr double kAnnMiddleMm = 0.5;
@@ -171,6 +173,109 @@ QString AnnText(const AnnPoint& at, const char* anchor, const QString& text) {
 
 AnnPoint AnnAt(const AnnPoint& p, const AnnPoint& d, double by) {
   return {p[0] + d[0] * by, p[1] + d[1] * by};
+}
+
+// The side of a view a dimension stands on, as the rows are counted: the view and the
+// outward direction rounded.
+QString AnnSide(const QString& view, const AnnPoint& n) {
+  return QStringLiteral("%1 %2 %3")
+      .arg(view, QString::number(std::lround(n[0])), QString::number(std::lround(n[1])));
+}
+
+// A linear dimension between the page points pa and pb, u running from the one toward
+// the other along what is measured and n the side the line stands on: its line offA and
+// offB along n from the two points, the extension lines from just off each point to just
+// past the line, the arrowheads, and the figure's place, along from the line's first end.
+// The extension lines come first and the dimension line after them: a drag moves the far
+// ends of the first two and the rest whole.
+struct AnnLinear {
+  QString lines;
+  AnnPoint from{}, to{}, textAt{};
+  const char* anchor = "middle";
+};
+AnnLinear AnnLinearLines(const AnnPoint& pa, const AnnPoint& pb, const AnnPoint& u, const AnnPoint& n,
+                         double offA, double offB, double along) {
+  AnnLinear out;
+  out.from = AnnAt(pa, n, offA);
+  out.to = AnnAt(pb, n, offB);
+  const double signA = offA < 0 ? -1 : 1;
+  const double signB = offB < 0 ? -1 : 1;
+  out.lines +=
+      AnnLine(AnnAt(pa, n, signA * kAnnExtensionGapMm), AnnAt(pa, n, offA + signA * kAnnExtensionBeyondMm));
+  out.lines +=
+      AnnLine(AnnAt(pb, n, signB * kAnnExtensionGapMm), AnnAt(pb, n, offB + signB * kAnnExtensionBeyondMm));
+  out.lines += AnnLine(out.from, out.to);
+  for (const auto& [tip, back] : {std::pair{out.from, 1.0}, std::pair{out.to, -1.0}})
+    for (double wing : {1.0, -1.0})
+      out.lines += AnnLine(tip, AnnAt(AnnAt(tip, u, back * kAnnArrowMm), n, wing * kAnnArrowHalfMm));
+  const AnnPoint middle = AnnAt(out.from, u, along);
+  // Every figure reads from the bottom of the sheet: beside a dimension line that runs
+  // up the page, above one that runs across it.
+  if (std::fabs(u[0]) >= std::fabs(u[1])) {
+    out.textAt = {middle[0], middle[1] - 1};
+  } else {
+    const bool right = n[0] * signA > 0;
+    out.anchor = right ? "start" : "end";
+    out.textAt = {middle[0] + (right ? 1.5 : -1.5), middle[1] + kAnnTextMm * 0.35};
+  }
+  return out;
+}
+
+// The seen point of the view furthest along `along` (in the view's plane), and of those
+// as far, the one furthest along `then`; line is the number (from 1) of the line it is on.
+AnnPoint AnnExtreme(const SheetAnnotations::View& view, const AnnPoint& along, const AnnPoint& then,
+                    int& line) {
+  AnnPoint best{};
+  double bestAlong = 0, bestThen = 0;
+  line = 0;
+  const QList<OcctPart::Projection::Line>& lines = view.projection->lines;
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    if (lines[i].hidden) continue;
+    for (const AnnPoint& p : lines[i].points) {
+      const double a = p[0] * along[0] + p[1] * along[1];
+      const double t = p[0] * then[0] + p[1] * then[1];
+      const bool further = line == 0 || a > bestAlong + kAnnSameCentreMm;
+      const bool asFar = !further && a > bestAlong - kAnnSameCentreMm;
+      if (!further && !(asFar && t > bestThen)) continue;
+      best = p;
+      bestAlong = further ? a : std::max(a, bestAlong);
+      bestThen = t;
+      line = int(i) + 1;
+    }
+  }
+  return best;
+}
+
+// "Front view", "Isometric view": the name a view goes by on the sheet.
+QString AnnViewTitle(const QString& view) {
+  if (view == QLatin1String("iso")) return QStringLiteral("Isometric view");
+  return view.left(1).toUpper() + view.mid(1) + QStringLiteral(" view");
+}
+
+// One dimension drawn: its group in the SVG, named for the record, and its entry.
+void AnnAppend(SheetAnnotations::Placed& placed, const QString& view, const QString& of, const QString& kind,
+               double valueMm, double seenMm, const QJsonObject& subshape, int viewEdge, const AnnPoint& from,
+               const AnnPoint& to, const AnnPoint& textAt, const char* anchor, const QString& label,
+               const QString& lines) {
+  const QString svgId = QStringLiteral("dim%1").arg(placed.dimensions.size() + 1);
+  placed.svg += QStringLiteral(
+                    R"(<g id="%1" class="dimension" fill="none" stroke="black" stroke-width="0.25">%2%3</g>)")
+                    .arg(svgId, lines, AnnText(textAt, anchor, label)) +
+                QLatin1Char('\n');
+  placed.dimensions.append(QJsonObject{{"svgId", svgId},
+                                       {"view", view},
+                                       {"of", of},
+                                       {"kind", kind},
+                                       {"unit", "mm"},
+                                       {"valueMm", AnnRound(valueMm)},
+                                       {"techDrawMm", AnnRound(seenMm)},
+                                       {"agreementMm", AnnRound(std::fabs(valueMm - seenMm))},
+                                       {"subshape", subshape},
+                                       {"relocated", false},
+                                       {"viewEdge", viewEdge},
+                                       {"atMm", AnnPair(textAt)},
+                                       {"fromMm", AnnPair(from)},
+                                       {"toMm", AnnPair(to)}});
 }
 
 // The tolerance after the figure, as the spec's tolerance object asks it; limits replace
@@ -384,30 +489,14 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
         for (const AnnPoint& corner : {AnnPoint{boxLeft, boxTop}, AnnPoint{boxRight, boxTop}, AnnPoint{boxLeft, boxBottom},
                                        AnnPoint{boxRight, boxBottom}})
           reach = std::max(reach, (corner[0] - pa[0]) * n[0] + (corner[1] - pa[1]) * n[1]);
-        const QString side = QStringLiteral("%1 %2 %3").arg(viewName, QString::number(std::lround(n[0])), QString::number(std::lround(n[1])));
-        off = reach + kAnnFirstRowMm + kAnnRowMm * rows[side]++;
+        off = reach + kAnnFirstRowMm + kAnnRowMm * rows[AnnSide(viewName, n)]++;
       }
-      from = AnnAt(pa, n, off);
-      to = AnnAt(pb, n, off);
-      const double sign = off < 0 ? -1 : 1;
-      // The extension lines come first and the dimension line after them: a drag moves
-      // the far ends of the first two and the rest whole.
-      lines += AnnLine(AnnAt(pa, n, sign * kAnnExtensionGapMm), AnnAt(pa, n, off + sign * kAnnExtensionBeyondMm));
-      lines += AnnLine(AnnAt(pb, n, sign * kAnnExtensionGapMm), AnnAt(pb, n, off + sign * kAnnExtensionBeyondMm));
-      lines += AnnLine(from, to);
-      for (const auto& [tip, back] : {std::pair{from, 1.0}, std::pair{to, -1.0}})
-        for (double wing : {1.0, -1.0})
-          lines += AnnLine(tip, AnnAt(AnnAt(tip, u, back * kAnnArrowMm), n, wing * kAnnArrowHalfMm));
-      const AnnPoint middle = AnnAt(from, u, along0);
-      // Every figure reads from the bottom of the sheet: beside a dimension line that runs
-      // up the page, above one that runs across it.
-      if (std::fabs(u[0]) >= std::fabs(u[1])) {
-        textAt = {middle[0], middle[1] - 1};
-      } else {
-        const bool right = n[0] * sign > 0;
-        anchor = right ? "start" : "end";
-        textAt = {middle[0] + (right ? 1.5 : -1.5), middle[1] + kAnnTextMm * 0.35};
-      }
+      const AnnLinear drawn = AnnLinearLines(pa, pb, u, n, off, off, along0);
+      from = drawn.from;
+      to = drawn.to;
+      textAt = drawn.textAt;
+      anchor = drawn.anchor;
+      lines = drawn.lines;
       label = AnnWithTolerance(QString(), valueMm, AnnFigure(valueMm), tolerance, edge.ref, placed.mismatches);
     } else {
       const bool square = std::fabs(std::fabs(AnnDot(edge.axis, view.direction)) - 1) < 1e-9;
@@ -474,25 +563,72 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       anchor = sx > 0 ? "start" : "end";
       textAt = {to[0] + sx * 0.5, to[1] - 1};
     }
-    const QString svgId = QStringLiteral("dim%1").arg(placed.dimensions.size() + 1);
-    placed.svg += QStringLiteral(R"(<g id="%1" class="dimension" fill="none" stroke="black" stroke-width="0.25">%2%3</g>)")
-                      .arg(svgId, lines, AnnText(textAt, anchor, label)) +
-                  QLatin1Char('\n');
-    placed.dimensions.append(QJsonObject{{"svgId", svgId},
-                                         {"view", viewName},
-                                         {"of", of},
-                                         {"kind", as},
-                                         {"unit", "mm"},
-                                         {"valueMm", AnnRound(valueMm)},
-                                         {"techDrawMm", AnnRound(seenMm)},
-                                         {"agreementMm", AnnRound(std::fabs(valueMm - seenMm))},
-                                         {"subshape", AnnSubshape(edge)},
-                                         {"relocated", false},
-                                         {"viewEdge", viewEdge},
-                                         {"atMm", AnnPair(textAt)},
-                                         {"fromMm", AnnPair(from)},
-                                         {"toMm", AnnPair(to)}});
+    AnnAppend(placed, viewName, of, as, valueMm, seenMm, AnnSubshape(edge), viewEdge, from, to, textAt,
+              anchor, label, lines);
   }
+  placed.askedPlaced = int(placed.dimensions.size());
+
+  // The overall sizes of every view square to the part, each a row past what the spec's
+  // own dimensions took on its side: the kernel's box seen along the view printed, the
+  // extent of the view's seen lines the second figure, and the line drawn between the
+  // view's own outermost points.
+  for (const View& view : views) {
+    const OcctPart::Projection& projection = *view.projection;
+    const double boxRight = view.atMm[0] + projection.sizeMm[0] * scale / 2;
+    const double boxBottom = view.atMm[1] + projection.sizeMm[1] * scale / 2;
+    for (int k = 0; k < 2; ++k) {
+      const QString of = k == 0 ? QStringLiteral("overall width") : QStringLiteral("overall height");
+      const auto refuse = [&](const QString& why) {
+        placed.absent.append(QJsonObject{{"view", view.name}, {"of", of}, {"kind", "length"}, {"why", why}});
+      };
+      if (view.pictorial) {
+        refuse(QStringLiteral(
+                   "the %1 view is pictorial and shows no length true to size, so the part's overall sizes "
+                   "are dimensioned in the views square to it")
+                   .arg(view.name));
+        continue;
+      }
+      if (projection.sizeMm[size_t(k)] < 1e-6) {
+        refuse(QStringLiteral("the %1 view sees the part edge on, with no %2 to dimension")
+                   .arg(view.name, k == 0 ? QStringLiteral("width") : QStringLiteral("height")));
+        continue;
+      }
+      // In the view's plane: what is measured, and the side the line stands on (below the
+      // view for the width, on its right for the height); then the same on the page.
+      const AnnPoint across = k == 0 ? AnnPoint{1, 0} : AnnPoint{0, 1};
+      const AnnPoint side = k == 0 ? AnnPoint{0, -1} : AnnPoint{1, 0};
+      int viewEdge = 0, farEdge = 0;
+      const AnnPoint pa =
+          OnPage(view, scale, AnnExtreme(view, AnnPoint{-across[0], -across[1]}, side, viewEdge));
+      const AnnPoint pb = OnPage(view, scale, AnnExtreme(view, across, side, farEdge));
+      const AnnPoint u = k == 0 ? AnnPoint{1, 0} : AnnPoint{0, -1};
+      const AnnPoint n = k == 0 ? AnnPoint{0, 1} : AnnPoint{1, 0};
+      const double level =
+          (k == 0 ? boxBottom : boxRight) + kAnnFirstRowMm + kAnnRowMm * rows[AnnSide(view.name, n)]++;
+      const double offA = level - (pa[0] * n[0] + pa[1] * n[1]);
+      const double offB = level - (pb[0] * n[0] + pb[1] * n[1]);
+      const double run = (pb[0] - pa[0]) * u[0] + (pb[1] - pa[1]) * u[1];
+      const AnnLinear drawn = AnnLinearLines(pa, pb, u, n, offA, offB, run / 2);
+      const double valueMm = view.boxSeenMm[size_t(k)];
+      const double seenMm = projection.sizeMm[size_t(k)];
+      const QJsonObject measuredBox{
+          {"kind", "solid"}, {"geometry", "measured box"}, {"sizeMm", AnnRound(valueMm)}};
+      AnnAppend(placed, view.name, of, QStringLiteral("length"), valueMm, seenMm, measuredBox, viewEdge,
+                drawn.from, drawn.to, drawn.textAt, drawn.anchor, AnnFigure(valueMm), drawn.lines);
+    }
+  }
+
+  // Each view's name under it, below the rows of dimensions there.
+  for (const View& view : views) {
+    const double boxBottom = view.atMm[1] + view.projection->sizeMm[1] * scale / 2;
+    const int below = rows.value(AnnSide(view.name, AnnPoint{0, 1}));
+    const double line = below > 0 ? boxBottom + kAnnFirstRowMm + kAnnRowMm * (below - 1) : boxBottom;
+    placed.labelsSvg +=
+        AnnText(AnnPoint{view.atMm[0], line + kAnnLabelBelowMm}, "middle", AnnViewTitle(view.name));
+  }
+  if (!placed.labelsSvg.isEmpty())
+    placed.labelsSvg =
+        QStringLiteral(R"(<g id="view-labels">%1</g>)").arg(placed.labelsSvg) + QLatin1Char('\n');
   return placed;
 }
 

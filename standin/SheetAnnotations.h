@@ -1,10 +1,11 @@
 #pragma once
 
 // What a drawing sheet draws over its views: the centre marks of the round edges a view
-// shows square on, and the dimensions the sheet spec asks for on the part's edges
-// (lengths, radii and diameters), each measured twice: on the kernel's edge and on the
-// view's own lines. A dimension the views cannot carry is said with its reason and
-// never drawn as something else.
+// shows square on, the dimensions the sheet spec asks for on the part's edges (lengths,
+// radii and diameters), the overall width and height of every view square to the part,
+// each measured twice: on the kernel's edge or box and on the view's own lines; and the
+// name of each view under it. A dimension the views cannot carry is said with its reason
+// and never drawn as something else.
 
 #include "OcctPart.h"
 
@@ -33,6 +34,10 @@ struct View {
   const OcctPart::Projection* projection = nullptr;
   std::array<double, 2> atMm{};  // the page point of the middle of the view's lines
   bool hiddenDrawn = false;      // its hidden lines are on the page
+  // The kernel's measured box seen along the view, across and up (model mm), and whether
+  // the view is pictorial: a pictorial view shows no length true to size.
+  std::array<double, 2> boxSeenMm{};
+  bool pictorial = false;
 };
 
 // The page point of a point in the view's own plane (model mm) at the sheet's scale.
@@ -43,17 +48,22 @@ std::array<double, 2> OnPage(const View& view, double scale, const std::array<do
 QString CentreMarksSvg(const View& view, double scale, int& marked);
 
 // The most dimensions the spec asks on any one view: the room the views leave between
-// them grows with it.
+// them grows with it, past the row every view's overall sizes take.
 int MostOnOneView(const QJsonArray& asked);
 
-// The dimensions of the spec placed on the views: the SVG of their groups, one record
-// entry per dimension drawn (dimensions) or not drawn (absent, with its reason), and the
-// sentences of what was drawn otherwise than asked.
+// The dimensions of the spec placed on the views, then the overall width and height of
+// each view outside them (the width below the view, the height on its right, a row past
+// what the spec's dimensions took on that side): the SVG of their groups, one record
+// entry per dimension drawn (dimensions) or not drawn (absent, with its reason), the
+// sentences of what was drawn otherwise than asked, and the SVG of the views' names, each
+// under its view and below the dimensions there.
 struct Placed {
   QString svg;
   QJsonArray dimensions;
   QJsonArray absent;
   QStringList mismatches;
+  QString labelsSvg;
+  int askedPlaced = 0;  // how many of the spec's own dimensions were drawn
 };
 Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJsonArray& listed, double scale);
 

@@ -1,5 +1,6 @@
-// The DXF export of any SVG the renderer accepts, its words split off and drawn as
-// text as the export does: the file is group-code pairs, a whole number on one line and
+// The DXF export of any SVG the renderer accepts, as the export does it: the groups a
+// record would name as dimensions painted apart on their own layer, and each piece's
+// words split off and drawn as text. The file is group-code pairs, a whole number on one line and
 // its value on the next, and ends with EOF; or the export refuses with its sentence.
 
 #include "FuzzTarget.h"
@@ -35,10 +36,13 @@ KESK_FUZZ_TARGET(drawing_dxf) {
   if (!renderer.load(svg) || !renderer.isValid()) return;
   QByteArray bytes;
   QString why;
-  const auto paint = [&renderer, &svg](QPainter& painter, const QRectF& page) {
-    if (!PaintDrawingWithWords(svg, painter, page)) renderer.render(&painter, page);
+  const auto paint = [](const QByteArray& piece, QPainter& painter, const QRectF& page) {
+    if (PaintDrawingWithWords(piece, painter, page)) return;
+    QSvgRenderer one(piece);
+    if (one.isValid()) one.render(&painter, page);
   };
-  if (!DrawingAsDxf(paint, 210, 297, bytes, why)) {
+  if (!DimensionedDrawingAsDxf(svg, {QStringLiteral("dim1"), QStringLiteral("dim2")}, paint, 210, 297, bytes,
+                               why)) {
     KESK_FUZZ_EXPECT(!why.isEmpty());
     return;
   }

@@ -1,5 +1,7 @@
 #include "drawings/DrawingSheetDxf.h"
 
+#include <QDomDocument>
+#include <QDomElement>
 #include <QLineF>
 #include <QPainter>
 #include <QPolygonF>
@@ -111,6 +113,10 @@ DxfPaintEngine::DxfPaintEngine(double pageHeightMm)
 
 DxfPaintEngine::~DxfPaintEngine() = default;
 
+QString DxfPaintEngine::DrawingLayer() const {
+  return layer_.isEmpty() ? QStringLiteral("DRAWING") : layer_;
+}
+
 bool DxfPaintEngine::begin(QPaintDevice*) {
   return true;
 }
@@ -180,9 +186,10 @@ void DxfPaintEngine::drawPath(const QPainterPath& path) {
   } else {
     // Centre marks are not edges: on a layer of their own, a CAD program does not count
     // them among the hidden edges.
-    const QString layer = pen_.style() == Qt::SolidLine ? QStringLiteral("DRAWING")
-                          : DxfIsCentreType(type)       ? QStringLiteral("CENTER")
-                                                        : QStringLiteral("HIDDEN");
+    const QString layer = !layer_.isEmpty()               ? layer_
+                          : pen_.style() == Qt::SolidLine ? QStringLiteral("DRAWING")
+                          : DxfIsCentreType(type)         ? QStringLiteral("CENTER")
+                                                          : QStringLiteral("HIDDEN");
     WriteStraight(polygons, layer, type);
   }
 }
@@ -190,8 +197,9 @@ void DxfPaintEngine::drawPath(const QPainterPath& path) {
 void DxfPaintEngine::WriteCurved(const QList<QPolygonF>& polygons, const QString& type) {
   for (const QPolygonF& polygon : polygons) {
     if (polygon.size() < 2) continue;
-    entities_ += QStringLiteral("0\nLWPOLYLINE\n100\nAcDbEntity\n8\nDRAWING\n6\n%1\n100\nAcDbPolyline\n90\n%2\n70\n128\n")
-                     .arg(type, QString::number(polygon.size()));
+    entities_ +=
+        QStringLiteral("0\nLWPOLYLINE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbPolyline\n90\n%3\n70\n128\n")
+            .arg(DrawingLayer(), type, QString::number(polygon.size()));
     for (const QPointF& p : polygon) {
       entities_ += QStringLiteral("10\n%1\n20\n%2\n").arg(DxfFixed(p.x()), DxfFixed(pageHeight_ - p.y()));
     }
@@ -232,17 +240,19 @@ void DxfPaintEngine::drawEllipse(const QRectF& rect) {
   if (pen_.style() == Qt::NoPen && (brush_.style() == Qt::NoBrush || brush_.color() == QColor(Qt::white))) return;
   const QString type = lineType();
   if (std::abs(rx - ry) < 1e-6) {
-    entities_ += QStringLiteral("0\nCIRCLE\n100\nAcDbEntity\n8\nDRAWING\n6\n%1\n100\nAcDbCircle\n10\n%2\n20\n%3\n40\n%4\n")
-                     .arg(type, DxfFixed(c.x()), DxfFixed(pageHeight_ - c.y()), DxfFixed(rx));
+    entities_ +=
+        QStringLiteral("0\nCIRCLE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbCircle\n10\n%3\n20\n%4\n40\n%5\n")
+            .arg(DrawingLayer(), type, DxfFixed(c.x()), DxfFixed(pageHeight_ - c.y()), DxfFixed(rx));
     return;
   }
   const QPointF major = ry <= rx ? a : b;
   const double ratio = std::min(rx, ry) / std::max(rx, ry);
-  entities_ += QStringLiteral(
-                   "0\nELLIPSE\n100\nAcDbEntity\n8\nDRAWING\n6\n%1\n100\nAcDbEllipse\n10\n%2\n20\n%3\n11\n%4\n21\n%5\n"
-                   "40\n%6\n41\n0\n42\n6.283185307180\n")
-                   .arg(type, DxfFixed(c.x()), DxfFixed(pageHeight_ - c.y()), DxfFixed(major.x()),
-                        DxfFixed(-major.y()), DxfFixed(ratio, 9));
+  entities_ +=
+      QStringLiteral(
+          "0\nELLIPSE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbEllipse\n10\n%3\n20\n%4\n11\n%5\n21\n%6\n"
+          "40\n%7\n41\n0\n42\n6.283185307180\n")
+          .arg(DrawingLayer(), type, DxfFixed(c.x()), DxfFixed(pageHeight_ - c.y()), DxfFixed(major.x()),
+               DxfFixed(-major.y()), DxfFixed(ratio, 9));
 }
 
 void DxfPaintEngine::drawPixmap(const QRectF&, const QPixmap&, const QRectF&) {
@@ -261,8 +271,10 @@ void DxfPaintEngine::drawTextItem(const QPointF& point, const QTextItem& item) {
   const double pixels = font.pixelSize() > 0 ? font.pixelSize() : font.pointSizeF() * 96.0 / 72.0;
   double height = pixels * DxfScaleOf(transform_);
   if (!(height > 0.5)) height = 0.5;
-  entities_ += QStringLiteral("0\nTEXT\n100\nAcDbEntity\n8\nANNOTATION\n100\nAcDbText\n10\n%1\n20\n%2\n40\n%3\n1\n%4\n50\n0\n")
-                   .arg(DxfFixed(q.x()), DxfFixed(pageHeight_ - q.y()), DxfFixed(height), text);
+  entities_ +=
+      QStringLiteral("0\nTEXT\n100\nAcDbEntity\n8\n%1\n100\nAcDbText\n10\n%2\n20\n%3\n40\n%4\n1\n%5\n50\n0\n")
+          .arg(layer_.isEmpty() ? QStringLiteral("ANNOTATION") : layer_, DxfFixed(q.x()),
+               DxfFixed(pageHeight_ - q.y()), DxfFixed(height), text);
 }
 
 QByteArray DxfPaintEngine::FileText() const {
@@ -342,4 +354,87 @@ bool DrawingAsDxf(const std::function<void(QPainter&, const QRectF&)>& paint, do
   }
   bytes = device.Engine().FileText();
   return true;
+}
+
+namespace {
+
+// A document of the group alone: the elements round it, each with its attributes and its
+// definitions but none of its other children, and the group whole inside them. Built
+// afresh rather than cut from a copy, so that a drawing of many lines is not copied once a
+// dimension.
+QByteArray DxfGroupAlone(const QDomElement& group) {
+  QList<QDomElement> chain;
+  for (QDomNode up = group.parentNode(); up.isElement(); up = up.parentNode()) chain.prepend(up.toElement());
+  // A document made without content stays null until a node is made in it, so the first
+  // element goes in through the document itself.
+  QDomDocument alone;
+  QDomNode into;
+  const auto append = [&alone, &into](const QDomNode& node) {
+    if (into.isNull())
+      alone.appendChild(node);
+    else
+      into.appendChild(node);
+  };
+  for (const QDomElement& outer : chain) {
+    QDomElement copy = alone.importNode(outer, false).toElement();
+    for (QDomElement child = outer.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
+      if (child.tagName() == QLatin1String("defs") || child.tagName() == QLatin1String("style"))
+        copy.appendChild(alone.importNode(child, true));
+    }
+    append(copy);
+    into = copy;
+  }
+  append(alone.importNode(group, true));
+  return alone.toByteArray(-1);
+}
+
+// The group elements of the document whose id is named, in document order.
+QList<QDomElement> DxfGroupsNamed(const QDomDocument& document, const QString& id) {
+  QList<QDomElement> found;
+  const QDomNodeList groups = document.elementsByTagName(QStringLiteral("g"));
+  for (int i = 0; i < groups.size(); ++i) {
+    const QDomElement group = groups.at(i).toElement();
+    if (group.attribute(QStringLiteral("id")) == id) found << group;
+  }
+  return found;
+}
+
+}  // namespace
+
+bool SplitSvgGroups(const QByteArray& svg, const QStringList& ids, QByteArray& rest,
+                    QList<QByteArray>& alone) {
+  QDomDocument document;
+  if (!document.setContent(svg, false)) return false;
+  alone.clear();
+  for (const QString& id : ids) {
+    const QList<QDomElement> named = DxfGroupsNamed(document, id);
+    if (!named.isEmpty()) alone << DxfGroupAlone(named.first());
+  }
+  for (const QString& id : ids) {
+    for (QDomElement group : DxfGroupsNamed(document, id)) group.parentNode().removeChild(group);
+  }
+  rest = document.toByteArray(-1);
+  return true;
+}
+
+bool DimensionedDrawingAsDxf(const QByteArray& svg, const QStringList& dimensionIds,
+                             const std::function<void(const QByteArray&, QPainter&, const QRectF&)>& paint,
+                             double widthMm, double heightMm, QByteArray& bytes, QString& why) {
+  QByteArray rest = svg;
+  QList<QByteArray> alone;
+  if (dimensionIds.isEmpty() || !SplitSvgGroups(svg, dimensionIds, rest, alone)) {
+    rest = svg;
+    alone.clear();
+  }
+  return DrawingAsDxf(
+      [&](QPainter& painter, const QRectF& page) {
+        paint(rest, painter, page);
+        auto* engine = static_cast<DxfPaintEngine*>(painter.paintEngine());
+        for (const QByteArray& group : alone) {
+          engine->SetLayer(QStringLiteral("DIMENSIONS"));
+          paint(group, painter, page);
+          engine->SetLayer(QString());
+        }
+      },
+      widthMm, heightMm, bytes, why);
 }

@@ -3,7 +3,8 @@
 // The text DXF writer of the drawing sheet: a paint device counting one unit per
 // millimetre whose engine turns every path, polygon, ellipse and text the SVG renderer
 // paints into DXF entities, y upwards, one line type per dash pattern, and the layers
-// DRAWING, HIDDEN, CENTER (chain lines: centre marks) and ANNOTATION.
+// DRAWING, HIDDEN, CENTER (chain lines: centre marks), ANNOTATION and DIMENSIONS (each
+// dimension the sheet's record names, its lines and its figure).
 
 #include <QBrush>
 #include <QByteArray>
@@ -14,6 +15,7 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QString>
+#include <QStringList>
 #include <QTransform>
 
 #include <functional>
@@ -40,15 +42,22 @@ class DxfPaintEngine : public QPaintEngine {
   // line's dash pattern, or the W name of any other.
   QString lineType();
 
+  // Every entity painted from now on goes on this layer, whatever its pen; empty: each
+  // on the layer its kind and pen give it.
+  void SetLayer(const QString& layer) { layer_ = layer; }
+
   bool Raster() const { return raster_; }
   // The whole file: header, the LTYPE table, the entities, EOF.
   QByteArray FileText() const;
 
  private:
   void WriteStraight(const QList<QPolygonF>& polygons, const QString& layer, const QString& type);
+  // The layer of lines, circles and curves: the one set, else DRAWING.
+  QString DrawingLayer() const;
   void WriteCurved(const QList<QPolygonF>& polygons, const QString& type);
 
   bool raster_ = false;
+  QString layer_;
   QMap<QString, QList<double>> lineTypes_;
   double pageHeight_;
   QString entities_;
@@ -81,6 +90,21 @@ bool DrawingAsDxf(const std::function<void(QPainter&, const QRectF&)>& paint, do
                   QByteArray& bytes, QString& why);
 // The same with the renderer painting the whole drawing.
 bool DrawingAsDxf(QSvgRenderer& renderer, double widthMm, double heightMm, QByteArray& bytes, QString& why);
+
+// The drawing as DXF with each of its groups that dimensionIds names on the layer
+// DIMENSIONS, lines and figure alike, so that a CAD program holds them apart from the
+// part's edges and the notes: paint draws an SVG into the page's rectangle, first the
+// drawing without those groups, then each group alone. An SVG that does not read as XML
+// is painted whole.
+bool DimensionedDrawingAsDxf(const QByteArray& svg, const QStringList& dimensionIds,
+                             const std::function<void(const QByteArray&, QPainter&, const QRectF&)>& paint,
+                             double widthMm, double heightMm, QByteArray& bytes, QString& why);
+
+// The SVG without the groups whose ids are named (rest), and each named group alone in
+// the document, with the groups round it and the definitions but nothing else (alone, in
+// the order of ids; a missing id gives nothing). False when the bytes are not XML.
+bool SplitSvgGroups(const QByteArray& svg, const QStringList& ids, QByteArray& rest,
+                    QList<QByteArray>& alone);
 
 // Pieces of the segment a-b that lie inside the clip (by its fill rule), in order from a.
 QList<QLineF> ClipSegment(const QPointF& a, const QPointF& b, const QPainterPath& clip);

@@ -292,12 +292,16 @@ bool SheetPlanView::ExportDrawing(const QString& path, QString& why) {
   }
   QByteArray bytes = svg_;
   if (suffix == QLatin1String("dxf")) {
-    QSvgRenderer& renderer = *renderer_;
-    const QByteArray& svg = svg_;
-    if (!DrawingAsDxf([&renderer, &svg](QPainter& painter,
-                                        const QRectF& page) { PlanPaintWithWords(renderer, svg, painter, page); },
-                      pageWidth, pageHeight, bytes, why))
-      return false;
+    // The dimensions the record names are held apart from the part's edges on a layer of
+    // their own; each piece of the drawing is painted with its words as words.
+    QStringList dimensionIds;
+    for (int i = 0; i < record_.dimensions.size(); ++i) dimensionIds << GroupIdOf(record_.dimensions[i], i);
+    const auto paint = [](const QByteArray& piece, QPainter& painter, const QRectF& page) {
+      if (PaintDrawingWithWords(piece, painter, page)) return;
+      QSvgRenderer renderer(piece);
+      if (renderer.isValid()) renderer.render(&painter, page);
+    };
+    if (!DimensionedDrawingAsDxf(svg_, dimensionIds, paint, pageWidth, pageHeight, bytes, why)) return false;
   } else if (suffix != QLatin1String("svg")) {
     why = QStringLiteral("%1 is not a PDF, SVG or DXF file: end its name in .pdf, .svg or .dxf.")
               .arg(QFileInfo(path).fileName());

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -435,6 +436,44 @@ class DrawingSheetExportTest : public QObject {
     QVERIFY2(texts[3].startsWith("R10 at ") && texts[3].endsWith(", 20.0 height 3.5"), qPrintable(texts[3]));
     const double ended = texts[3].section(' ', 2, 2).chopped(1).toDouble();
     QVERIFY2(ended > 72 && ended < 78, qPrintable(texts[3]));
+  }
+
+  // The dimensions the record names go on a layer of their own, lines and figure alike,
+  // where their groups put them (a move round a group followed); the part's edges, a
+  // group the record does not name and the notes stay on their layers.
+  void NamedDimensionsGoOnTheirOwnLayer() {
+    DrawingExportSheet sheet(QStringLiteral(
+        "<line x1=\"10\" y1=\"20\" x2=\"50\" y2=\"20\" stroke=\"black\" stroke-width=\"0.5\"/>"
+        "<g transform=\"translate(0,10)\"><g id=\"dim1\" class=\"dimension\" fill=\"none\" stroke=\"black\" "
+        "stroke-width=\"0.25\"><line x1=\"10\" y1=\"21\" x2=\"10\" y2=\"30\"/>"
+        "<line x1=\"50\" y1=\"21\" x2=\"50\" y2=\"30\"/><line x1=\"10\" y1=\"28\" x2=\"50\" y2=\"28\"/>"
+        "<text x=\"30\" y=\"27\" font-size=\"3.5\" fill=\"black\" stroke=\"none\" "
+        "text-anchor=\"middle\">40</text>"
+        "</g></g>"
+        "<g id=\"dim2\" stroke=\"black\"><line x1=\"60\" y1=\"10\" x2=\"60\" y2=\"40\"/></g>"
+        "<text x=\"5\" y=\"95\" font-size=\"3\">Title</text>"));
+    DrawingSheetRecord record = PageOf(100, 100);
+    record.dimensions = {DrawingSheetTestKit::DimensionAt(30, 37, "dim1"),
+                         DrawingSheetTestKit::DimensionAt(0, 0, "dim9")};
+    sheet.view.Show(record);
+    QString why;
+    QVERIFY2(sheet.view.ExportDrawing(sheet.Path("dimensioned.dxf"), why), qPrintable(why));
+    const QString entities = DxfEntitiesOf(ReadFile(sheet.Path("dimensioned.dxf")));
+    QStringList kinds;
+    static const QRegularExpression head(QStringLiteral("0\n(\\w+)\n100\nAcDbEntity\n8\n([^\n]+)\n"));
+    for (auto it = head.globalMatch(entities); it.hasNext();) {
+      const QRegularExpressionMatch match = it.next();
+      kinds << match.captured(1) + " " + match.captured(2);
+    }
+    QCOMPARE(kinds, (QStringList{"LINE DRAWING", "LINE DRAWING", "TEXT ANNOTATION", "LINE DIMENSIONS",
+                                 "LINE DIMENSIONS", "LINE DIMENSIONS", "TEXT DIMENSIONS"}));
+    QVERIFY(entities.contains(
+        DxfLineText("DIMENSIONS", "CONTINUOUS", "10.000000", "62.000000", "50.000000", "62.000000")));
+    QVERIFY(entities.contains(QStringLiteral("\n1\n40\n50\n0\n")));
+    // Without a record that names them, the same lines are the drawing's.
+    sheet.view.Show(PageOf(100, 100));
+    QVERIFY2(sheet.view.ExportDrawing(sheet.Path("plain.dxf"), why), qPrintable(why));
+    QCOMPARE(DxfEntitiesOf(ReadFile(sheet.Path("plain.dxf"))).count(QStringLiteral("8\nDIMENSIONS\n")), 0);
   }
 
   void ClipSegmentKeepsOnlyTheInside() {

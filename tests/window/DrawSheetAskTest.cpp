@@ -386,8 +386,9 @@ class DrawSheetAskTest : public QObject {
     QTest::addColumn<double>("drawnAt");
     QTest::addColumn<QString>("label");
     QTest::addColumn<int>("mismatches");
-    // On A4 the three views need 98 by 43 mm and five gaps of 12 mm at 1:1; the room
-    // above the title block is 267 by 158 mm, so 2:1 is the largest standard scale.
+    // On A4 the three views need 98 by 43 mm at 1:1 and three gaps of 20 mm each way,
+    // room for their overall sizes and names; the room above the title block is 267 by
+    // 150 mm, so 2:1 is the largest standard scale.
     QTest::newRow("first angle, fit") << "first-angle" << true << QJsonValue("fit") << 2.0 << "2:1" << 0;
     QTest::newRow("third angle at 1:1, no hidden lines") << "third-angle" << false << QJsonValue(1) << 1.0 << "1:1" << 0;
     QTest::newRow("a scale the sheet cannot hold") << "first-angle" << true << QJsonValue(5) << 5.0 << "5:1" << 1;
@@ -487,8 +488,9 @@ class DrawSheetAskTest : public QObject {
   // The plate drawn as a person asks for it in the dialog: Center Marks ticked and four
   // dimensions added. The sheet carries the centre mark of the hole in the top view, the
   // length, width and hole diameter there and the thickness in the front view, each
-  // measured twice; what the views cannot carry is said with its reason; the title block
-  // holds the part's material; and the PDF holds all of it as words.
+  // measured twice, then every view's overall sizes; what the views cannot carry is said
+  // with its reason; the title block holds the part's material; the PDF holds all of it
+  // as words, and the DXF the dimensions on a layer of their own.
   void PlateSheetCarriesWhatTheDialogAsks() {
     QTemporaryDir folder;
     WriteFileForRun(folder.filePath("plate.sketch.json"), DrawSheetPlateSketch());
@@ -571,9 +573,15 @@ class DrawSheetAskTest : public QObject {
     QStringList placed;
     for (const DrawingSheetDimension& d : record.dimensions)
       placed << QStringLiteral("%1 %2 %3 %4 %5")
-                    .arg(d.view, d.subshapeRef, d.kind, QString::number(d.valueMm), QString::number(d.techDrawMm));
+                    .arg(d.view, d.subshapeRef.isEmpty() ? d.of : d.subshapeRef, d.kind,
+                         QString::number(d.valueMm), QString::number(d.techDrawMm));
     QCOMPARE(placed, (QStringList{"top " + refs[0] + " length 70 70", "top " + refs[1] + " length 28 28",
-                                  "top " + refs[2] + " diameter 20 20", "front " + refs[3] + " length 15 15"}));
+                                  "top " + refs[2] + " diameter 20 20", "front " + refs[3] + " length 15 15",
+                                  "front overall width length 70 70", "front overall height length 15 15",
+                                  "top overall width length 70 70", "top overall height length 28 28",
+                                  "right overall width length 28 28", "right overall height length 15 15"}));
+    QVERIFY2(record.askedFor.contains("dimensions placed on the views: 4 of 6"),
+             qPrintable(record.askedFor.join("; ")));
     const DrawingSheetDimension& length = record.dimensions.at(0);
     QCOMPARE(std::fabs(length.toMm[0] - length.fromMm[0]), 70.0);
     QCOMPARE(length.fromMm[1], length.toMm[1]);
@@ -618,7 +626,8 @@ class DrawSheetAskTest : public QObject {
                           mm(a.value("y2").toDouble() - a.value("y1").toDouble()));
       }
     }
-    QCOMPARE(figures, (QStringList{"dim1 70", "dim2 28", QString::fromUtf8("dim3 \u230020"), "dim4 15"}));
+    QCOMPARE(figures, (QStringList{"dim1 70", "dim2 28", QString::fromUtf8("dim3 \u230020"), "dim4 15",
+                                   "dim5 70", "dim6 15", "dim7 70", "dim8 28", "dim9 28", "dim10 15"}));
     QCOMPARE(marks, (QStringList{"marks in top from 0,0 by 12.5,0", "marks in top from 0,0 by -12.5,0",
                                  "marks in top from 0,0 by 0,12.5", "marks in top from 0,0 by 0,-12.5"}));
 
@@ -642,10 +651,20 @@ class DrawSheetAskTest : public QObject {
     QFile dxfFile(dxfPath);
     QVERIFY(dxfFile.open(QIODevice::ReadOnly));
     const QString dxf = QString::fromUtf8(dxfFile.readAll());
-    QStringList texts;
-    for (const QString& entity : dxf.split("0\nTEXT\n").mid(1)) texts << entity.section("\n1\n", 1, 1).section('\n', 0, 0);
-    for (const QString& word : QStringList{"70", "28", "15", QString::fromUtf8("\u230020"), "Steel-S235", "Material"})
+    QStringList texts, dimensioned;
+    for (const QString& entity : dxf.split("0\nTEXT\n").mid(1)) {
+      const QString text = entity.section("\n1\n", 1, 1).section('\n', 0, 0);
+      (entity.startsWith("100\nAcDbEntity\n8\nDIMENSIONS\n") ? dimensioned : texts) << text;
+    }
+    for (const QString& word : QStringList{"Steel-S235", "Material", "Top view"})
       QVERIFY2(texts.contains(word), qPrintable(word + " is not among " + texts.join('|')));
+    // Every figure the record names is on the dimensions' layer, in the record's order,
+    // with its lines: two extension lines, the dimension line and four arrow strokes for
+    // a length; a leader, its shoulder and the two strokes of its arrowhead for the
+    // diameter.
+    QCOMPARE(dimensioned, (QStringList{"70", "28", QString::fromUtf8("\u230020"), "15", "70", "15", "70",
+                                       "28", "28", "15"}));
+    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nDIMENSIONS\n"), 9 * 7 + 4);
     QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nCENTER\n6\nCENTER\n"), 4);
     QCOMPARE(dxf.count("8\nHIDDEN\n"), 0);
     QVERIFY(dxf.contains("2\nCENTER\n70\n0\n3\nCentre line\n"));

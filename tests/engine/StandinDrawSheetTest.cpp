@@ -1,0 +1,216 @@
+#include "EngineTestSupport.h"
+#include "KeskTest.h"
+
+#include "engine/Engine.h"
+#include "records/DrawingSheetRecord.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QXmlStreamReader>
+#include <QtTest>
+
+#include <cmath>
+
+using namespace EngineTestSupport;
+
+namespace {
+
+// The plate 70 x 28 x 15 mm with a 20 mm hole through it at (35, 14), as a part spec.
+QJsonObject SheetRunPlate() {
+  const QList<QPointF> corners{{0, 0}, {70, 0}, {70, 28}, {0, 28}};
+  QJsonArray entities;
+  for (int i = 0; i < 4; ++i)
+    entities.append(QJsonObject{{"id", i + 1},
+                                {"kind", "line"},
+                                {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
+                                {"toMm", QJsonArray{corners[(i + 1) % 4].x(), corners[(i + 1) % 4].y()}}});
+  entities.append(
+      QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
+  return QJsonObject{
+      {"name", "plate"},
+      {"solid",
+       QJsonObject{{"kind", "pad"}, {"heightMm", 15}, {"sketch", QJsonObject{{"entities", entities}}}}}};
+}
+
+bool SheetRunWrite(const QString& path, const QJsonObject& object) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(object).toJson()) > 0;
+}
+
+// cad sheet on the plate with the spec's views and projection: the record read as the
+// window reads it, and the SVG it names.
+bool SheetRunDraw(const QTemporaryDir& folder, const QJsonArray& views, const QString& projection,
+                  DrawingSheetRecord& record, QByteArray& svg, QString& why) {
+  if (!SheetRunWrite(folder.filePath("plate.json"), SheetRunPlate()) ||
+      !SheetRunWrite(folder.filePath("plate.sheet.json"), QJsonObject{{"name", "plate"},
+                                                                      {"of", "plate.json"},
+                                                                      {"sheet", "A3"},
+                                                                      {"scale", 1},
+                                                                      {"views", views},
+                                                                      {"projection", projection},
+                                                                      {"hiddenLines", false}})) {
+    why = "the part and its sheet spec could not be written";
+    return false;
+  }
+  QObject owner;
+  Replies replies;
+  Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "sheet", "plate.sheet.json"}, replies.Catch(), 30000);
+  if (!QTest::qWaitFor([&replies] { return !replies.got.isEmpty(); }, 30000)) {
+    why = "cad sheet gave no answer";
+    return false;
+  }
+  if (replies.got.first().exitCode != 0) {
+    why = replies.got.first().sentence();
+    return false;
+  }
+  QFile file(folder.filePath("plate.caddrawsheet.json"));
+  if (!file.open(QIODevice::ReadOnly)) {
+    why = "no record was written";
+    return false;
+  }
+  if (!ReadDrawingSheetRecord(QJsonDocument::fromJson(file.readAll()).object(), record, why)) return false;
+  QFile drawn(folder.filePath(record.svgPath));
+  if (!drawn.open(QIODevice::ReadOnly)) {
+    why = "the record's SVG is not there";
+    return false;
+  }
+  svg = drawn.readAll();
+  return true;
+}
+
+// What the SVG holds that a reader of the sheet reads: each dimension group's figure by
+// its id, the views' names with the page height they stand at, and the projection
+// symbol's method with the centres of its cone's outline and of its circles across.
+struct SheetRunSvg {
+  QMap<QString, QString> figures;
+  QStringList labels;
+  QMap<QString, double> labelY;
+  QString symbol;
+  double coneX = 0, circlesX = 0;
+};
+
+SheetRunSvg SheetRunRead(const QByteArray& svg) {
+  SheetRunSvg read;
+  QXmlStreamReader xml(svg);
+  QString group;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    const QXmlStreamAttributes a = xml.attributes();
+    if (xml.name() == QLatin1String("g") && a.hasAttribute("id")) group = a.value("id").toString();
+    if (group == "projection-symbol" && xml.name() == QLatin1String("g") && a.hasAttribute("id"))
+      read.symbol = a.value("class").toString();
+    if (group == "projection-symbol" && xml.name() == QLatin1String("path") && read.coneX == 0) {
+      const QStringList words = a.value("d").toString().split(' ', Qt::SkipEmptyParts);
+      read.coneX = (words.value(0).mid(1).toDouble() + words.value(2).mid(1).toDouble()) / 2;
+    }
+    if (group == "projection-symbol" && xml.name() == QLatin1String("circle"))
+      read.circlesX = a.value("cx").toDouble();
+    if (xml.name() != QLatin1String("text")) continue;
+    const double y = a.value("y").toDouble();
+    const QString text = xml.readElementText();
+    if (group.startsWith("dim")) read.figures.insert(group, text);
+    if (group == "view-labels") {
+      read.labels << text;
+      read.labelY.insert(text, y);
+    }
+  }
+  return read;
+}
+
+}  // namespace
+
+// cad sheet draws what its record says a sheet holds: each view square to the part with
+// its overall width below it and its overall height on its right, measured on the
+// kernel's box and on the view's lines; a pictorial view left undimensioned with the
+// reason; each view's name under it; and the projection method's symbol.
+class StandinDrawSheetTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void SheetCarriesItsViewsSizesNamesAndSymbol_data() {
+    QTest::addColumn<QJsonArray>("views");
+    QTest::addColumn<QString>("projection");
+    QTest::addColumn<QStringList>("dimensions");  // view, of, kernel's and the view's figures
+    QTest::addColumn<QStringList>("labels");
+    QTest::addColumn<int>("absent");  // overall sizes left out, all of the iso view
+    QTest::newRow("first angle, three views")
+        << QJsonArray{"front", "top", "right"} << "first-angle"
+        << QStringList{"front overall width 70 70", "front overall height 15 15",
+                       "top overall width 70 70",   "top overall height 28 28",
+                       "right overall width 28 28", "right overall height 15 15"}
+        << QStringList{"Front view", "Top view", "Right view"} << 0;
+    QTest::newRow("third angle, front and iso")
+        << QJsonArray{"front", "iso"} << "third-angle"
+        << QStringList{"front overall width 70 70", "front overall height 15 15"}
+        << QStringList{"Front view", "Isometric view"} << 2;
+  }
+  void SheetCarriesItsViewsSizesNamesAndSymbol() {
+    QFETCH(QJsonArray, views);
+    QFETCH(QString, projection);
+    QFETCH(QStringList, dimensions);
+    QFETCH(QStringList, labels);
+    QFETCH(int, absent);
+    QTemporaryDir folder;
+    DrawingSheetRecord record;
+    QByteArray svg;
+    QString why;
+    QVERIFY2(SheetRunDraw(folder, views, projection, record, svg, why), qPrintable(why));
+    QVERIFY2(record.mismatches.isEmpty(), qPrintable(record.mismatches.join("; ")));
+    QCOMPARE(record.scale, 1.0);
+
+    QStringList placed;
+    for (const DrawingSheetDimension& d : record.dimensions)
+      placed << QStringLiteral("%1 %2 %3 %4")
+                    .arg(d.view, d.of, QString::number(d.valueMm), QString::number(d.techDrawMm));
+    QCOMPARE(placed, dimensions);
+    const SheetRunSvg read = SheetRunRead(svg);
+    QCOMPARE(read.figures.size(), record.dimensions.size());
+    for (const DrawingSheetDimension& d : record.dimensions) {
+      QCOMPARE(d.kind, QString("length"));
+      QCOMPARE(read.figures.value(d.svgId), QString::number(d.valueMm));
+      const DrawingSheetView* view = nullptr;
+      for (const DrawingSheetView& each : record.views)
+        if (each.name == d.view) view = &each;
+      QVERIFY(view);
+      // The line as long as the view on the page, between its outermost points, outside
+      // the view on its side; the width's figure over its line, the height's beside it.
+      const bool width = d.of == "overall width";
+      const int along = width ? 0 : 1;
+      const int across = width ? 1 : 0;
+      const double edge = view->atMm[size_t(across)] + (width ? view->heightMm : view->widthMm) / 2;
+      QCOMPARE(std::fabs(d.toMm[size_t(along)] - d.fromMm[size_t(along)]),
+               width ? view->widthMm : view->heightMm);
+      QCOMPARE(d.fromMm[size_t(across)], d.toMm[size_t(across)]);
+      QCOMPARE(d.fromMm[size_t(across)], edge + 8);
+      QCOMPARE(std::fabs(d.fromMm[size_t(along)] + d.toMm[size_t(along)]) / 2, view->atMm[size_t(along)]);
+      QVERIFY(width ? d.atMm[1] < d.fromMm[1] : d.atMm[0] > d.fromMm[0]);
+      // Each name stands under its view's width.
+      const QString label =
+          d.view == "iso" ? "Isometric view" : d.view.left(1).toUpper() + d.view.mid(1) + " view";
+      if (width) QVERIFY2(read.labelY.value(label) > d.fromMm[1] + 3.5, qPrintable(label));
+    }
+    QCOMPARE(read.labels, labels);
+
+    QStringList left;
+    for (const DrawingSheetAbsent& a : record.absent) {
+      left << a.of;
+      QCOMPARE(a.view, QString("iso"));
+      QCOMPARE(
+          a.why,
+          QString("the iso view is pictorial and shows no length true to size, so the part's overall sizes "
+                  "are dimensioned in the views square to it"));
+    }
+    QCOMPARE(left, (absent ? QStringList{"overall width", "overall height"} : QStringList()));
+
+    // The symbol's end view stands right of its cone in first angle, left of it in third.
+    QCOMPARE(read.symbol, projection);
+    QVERIFY(read.coneX > 0 && read.circlesX > 0);
+    QCOMPARE(read.circlesX > read.coneX, projection == "first-angle");
+  }
+};
+
+KESK_TEST(StandinDrawSheetTest)
+
+#include "StandinDrawSheetTest.moc"
