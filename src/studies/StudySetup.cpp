@@ -87,6 +87,8 @@ StudySetup::StudySetup(QWidget* parent) : QWidget(parent) {
   force->setRange(0, 100000000);
   force->SetPlaces(1);
   force->SetUnitAfter(true);
+  // The force reads as the steps, its glyph and the set-up line write it.
+  force->SetFollowsFigures(true);
   forceBox = force;
   forceBox->setMinimumWidth(70);
   forceBox->setKeyboardTracking(false);

@@ -395,10 +395,14 @@ class StudySetupTest : public QObject {
     QTest::keyClicks(value, "500 N");
     QTest::keyClick(value, Qt::Key_Return);
     const QString shown = value->text();
+    const QList<StudyGlyph> glyphs = panel.Glyphs();
     QString there, fileName, operand, why;
     const bool written = panel.WriteSpecBeside(there, fileName, operand, why);
     QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
-    QCOMPARE(shown, QString("112.40 lbf"));
+    // The box writes the force as its glyph does, in four significant figures.
+    QCOMPARE(shown, QString("112.4 lbf"));
+    QVERIFY(!glyphs.isEmpty());
+    QCOMPARE(glyphs.last().label, QString("112.4 lbf"));
     QVERIFY2(written, qPrintable(why));
     QFile file(QDir(there).filePath(fileName));
     QVERIFY(file.open(QIODevice::ReadOnly));
