@@ -58,7 +58,7 @@ QString ToolRowSheet() {
           "QToolButton[toolRowFace=\"true\"] { background: transparent; color: %6; border: none; "
           "padding: 1px %7px 3px %7px; font-size: %8px; }"
           "QToolButton[toolRowFace=\"true\"]:hover:enabled { color: %9; background: %10; }"
-          "QToolButton[toolRowFace=\"true\"]:checked { color: %9; background: %11; border-bottom: 2px solid %5; "
+          "QToolButton[toolRowFace=\"true\"]:checked:enabled { color: %9; background: %11; border-bottom: 2px solid %5; "
           "padding-bottom: 1px; }"
           "QToolButton[toolRowFace=\"true\"]:disabled { color: %12; }"
           "QToolButton[toolRowFace=\"true\"][popupMode=\"1\"] { padding-right: 14px; }"

@@ -63,6 +63,11 @@ void FigureBox::SetStep(double newStep) {
   FollowUnits();
 }
 
+void FigureBox::SetFollowsFigures(bool follows) {
+  followsFigures = follows;
+  FollowUnits();
+}
+
 void FigureBox::SetUnitAfter(bool after) {
   unitAfter = after;
   FollowUnits();
@@ -114,7 +119,17 @@ QString FigureBox::NumberText(const QString& input) const {
 QString FigureBox::textFromValue(double value) const {
   if (!converting) return QDoubleSpinBox::textFromValue(value);
   const double shown = Shown(value);
-  QString text = locale().toString(shown, 'f', ShownPlaces());
+  // A box that follows the figure setting shows the places chosen, or the four
+  // significant digits the window's sentences show, never past the precision it keeps.
+  const int decimals = Figures::Now().decimals;
+  int shownPlaces = ShownPlaces();
+  if (!followsFigures)
+    ;
+  else if (decimals >= 0)
+    shownPlaces = decimals;
+  else if (shown != 0 && std::isfinite(shown))
+    shownPlaces = std::clamp(3 - int(std::floor(std::log10(std::fabs(shown)))), 0, shownPlaces);
+  QString text = locale().toString(shown, 'f', shownPlaces);
   if (!isGroupSeparatorShown() && std::fabs(shown) >= 1000.0) text.remove(locale().groupSeparator());
   return text;
 }

@@ -46,6 +46,9 @@ class FigureBox : public QDoubleSpinBox {
   void FollowUnits();
   // Whether the text shows another unit than the value keeps.
   bool Converts() const { return converting; }
+  // A converted figure shown with the places of the figure setting (chosen places, or
+  // four significant digits), as the sentences beside the box write the same value.
+  void SetFollowsFigures(bool follows);
 
   // A caption with its unit words in the system now preferred: each part between ", "
   // and "; " that is a millimetre-based unit is written as the system shows it.
@@ -89,6 +92,7 @@ class FigureBox : public QDoubleSpinBox {
   int places = 2;
   double step = 1;
   bool unitAfter = false;
+  bool followsFigures = false;
   bool converting = false;
   QString refusal;
   bool editing = false;

@@ -341,11 +341,26 @@ inline QString FigureAt(double value, const QString& unit, int places, Figures::
 
 // A value as a person typed it, in the preferred unit system: the shortest text that
 // reads back as the value while the system leaves it as it is, four significant digits
-// (trailing zeros trimmed) once it is converted; the unit in print form.
+// (trailing zeros trimmed) once it is converted; with fixed decimals chosen, those places,
+// as every other figure. The unit in print form.
 inline QString FigureTyped(double value, const QString& unit) {
-  const Figures::Converted c = Figures::InSystem(value, unit, Figures::Now().system);
-  const QString number = c.unit == unit && c.value == value ? Figures::Shortest(value)
-                                                            : Figures::TrimZeros(Figures::Number(c.value, 4));
+  const Figures::Setting& now = Figures::Now();
+  const Figures::Converted c = Figures::InSystem(value, unit, now.system);
+  const QString number = now.decimals >= 0 ? Figures::Places(c.value, now.decimals, Figures::Zeros::Keep)
+                         : c.unit == unit && c.value == value ? Figures::Shortest(value)
+                                                              : Figures::TrimZeros(Figures::Number(c.value, 4));
+  return Figures::Internal::Joined(number, Figures::InPrint(Figures::DisplayUnit(c.unit)));
+}
+
+// A figure the window writes into a sentence or a label (a load in the steps, on its
+// glyph, on the result's set-up line): the four significant digits of the setting with
+// trailing zeros dropped ("500 N", "112.4 lbf"), or the fixed places chosen; the unit in
+// print form. Not for what a person typed: that is FigureTyped.
+inline QString FigureSignificant(double value, const QString& unit) {
+  const Figures::Setting& now = Figures::Now();
+  const Figures::Converted c = Figures::InSystem(value, unit, now.system);
+  const QString number = now.decimals >= 0 ? Figures::Places(c.value, now.decimals, Figures::Zeros::Keep)
+                                           : Figures::TrimZeros(Figures::Number(c.value, 4));
   return Figures::Internal::Joined(number, Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }
 

@@ -26,7 +26,8 @@ QString NextStepOfStudy(const NextStepFacts& facts) {
     if (facts.studyReportReady) return {};
     if (state == QLatin1String("running")) return QStringLiteral("%1 running").arg(name);
     if (name == QLatin1String("Part")) return QStringLiteral("Simulation: no solid in the part");
-    if (name == QLatin1String("Material")) return QStringLiteral("Material: select a body");
+    // The body is the part in hand, or the one chosen in the panel: what is missing is its card.
+    if (name == QLatin1String("Material")) return QStringLiteral("Material: choose a material");
     if (name == QLatin1String("Fixed")) return QStringLiteral("Fixed Support: select faces");
     // Faces already taken for the load leave its value or its direction to be set.
     if (name == QLatin1String("Load") && detail == QLatin1String("No load value"))

@@ -179,8 +179,8 @@ QString StudyContextSaid(const StudyRecord& record) {
   for (const StudyCaseRow& row : record.cases)
     if (row.hasLoad) force = std::max(force, StudyContextLength(row.load.askedForceN));
   if (force > 0) {
-    // A force reads as the study panels and the load's glyph give it ("224.809 lbf").
-    const QString newtons = FigureAt(force, QStringLiteral("N"), 3, Figures::Zeros::Trim);
+    // A force reads as the study panels and the load's glyph give it ("224.8 lbf").
+    const QString newtons = FigureSignificant(force, QStringLiteral("N"));
     const QString at = StudyContextFaces(record.load.named);
     parts << (!at.isEmpty()                 ? QStringLiteral("%1 at %2").arg(newtons, at)
               : record.load.nodeCount > 0 ? QStringLiteral("%1 on %2 nodes")

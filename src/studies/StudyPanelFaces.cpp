@@ -543,7 +543,7 @@ QList<StudyGlyph> StudyPanel::Glyphs() const {
           for (size_t i = 0; i < 3; ++i) glyph.direction[i] = direction[i];
         }
         if (forceValue > 0)
-          glyph.label = FigureAt(forceValue, QStringLiteral("N"), 3, Figures::Zeros::Trim);
+          glyph.label = FigureSignificant(forceValue, QStringLiteral("N"));
       } else if (pressureValue > 0) {
         glyph.label = FigureAt(pressureValue, QStringLiteral("MPa"), 3, Figures::Zeros::Trim);
       }

@@ -113,5 +113,5 @@ QString StudyPanel::ContextLine() const {
   const QString chosen = card ? MaterialCardShown(named) : named;
   if (loadFaceLabel.isEmpty() || fixedFaceLabel.isEmpty() || chosen.isEmpty() || !(force > 0)) return QString();
   return QStringLiteral("%1 at %2, fixed at %3, %4")
-      .arg(FigureAt(force, QStringLiteral("N"), 3, Figures::Zeros::Trim), loadFaceLabel, fixedFaceLabel, chosen);
+      .arg(FigureSignificant(force, QStringLiteral("N")), loadFaceLabel, fixedFaceLabel, chosen);
 }

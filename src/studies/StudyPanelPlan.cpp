@@ -379,7 +379,7 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
                QLatin1Char("XYZ"[largest]);
     }
     facts.load = QStringLiteral("Force: %1%2 at %3")
-                     .arg(FigureAt(length, QStringLiteral("N"), 3, Figures::Zeros::Trim),
+                     .arg(FigureSignificant(length, QStringLiteral("N")),
                           axis.isEmpty() ? QString() : QStringLiteral(" ") + axis, loadFaceLabel);
   }
   facts.elementSizeMm = elementSize ? elementSize->value() : 0;

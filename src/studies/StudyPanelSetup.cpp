@@ -98,7 +98,8 @@ void StudyPanel::RefreshSetup() {
     snapshot.materialMissing = snapshot.fixed.missing = snapshot.force.missing = snapshot.pressure.missing = unmeasured;
   }
 
-  // A study pushes with a force or with a pressure, never both.
+  // A study pushes with a force or with a pressure, never both: once one kind is set,
+  // the other asks for nothing.
   if (!pressureFaces.isEmpty()) {
     snapshot.force.canAdd = false;
     snapshot.force.note = QStringLiteral("The study has a pressure");
@@ -106,6 +107,10 @@ void StudyPanel::RefreshSetup() {
   if (!forceFaces.isEmpty()) {
     snapshot.pressure.canAdd = false;
     snapshot.pressure.note = QStringLiteral("The study has a force");
+  }
+  if (unmeasured.isEmpty() && snapshot.force.ready != snapshot.pressure.ready) {
+    if (snapshot.force.ready && pressureFaces.isEmpty()) snapshot.pressure.unused = QStringLiteral("The study has a force");
+    if (snapshot.pressure.ready && forceFaces.isEmpty()) snapshot.force.unused = QStringLiteral("The study has a pressure");
   }
 
   snapshot.directionKnown = known || forceFaces.isEmpty() || !alongNormal;

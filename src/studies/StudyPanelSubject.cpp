@@ -567,8 +567,7 @@ void StudyPanel::ShowOpenedRecord(const StudyRecord& record) {
   } else if (record.hasLoad) {
     const StudyTriple& f = record.load.askedForceN;
     openedLoad = QStringLiteral("Force: %1")
-                     .arg(FigureAt(std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]), QStringLiteral("N"), 3,
-                                   Figures::Zeros::Trim));
+                     .arg(FigureSignificant(std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]), QStringLiteral("N")));
   }
   openedMesh = record.mesh.nodes > 0 ? QStringLiteral("%1 nodes, %2 elements")
                                            .arg(QString::number(record.mesh.nodes), QString::number(record.mesh.elements))

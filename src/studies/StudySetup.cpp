@@ -87,6 +87,8 @@ StudySetup::StudySetup(QWidget* parent) : QWidget(parent) {
   force->setRange(0, 100000000);
   force->SetPlaces(1);
   force->SetUnitAfter(true);
+  // The force reads as the steps, its glyph and the set-up line write it.
+  force->SetFollowsFigures(true);
   forceBox = force;
   forceBox->setMinimumWidth(70);
   forceBox->setKeyboardTracking(false);
@@ -156,7 +158,7 @@ void StudySetup::Show(const Snapshot& snapshot) {
       << SetupFlag(snapshot.materialReady) << snapshot.materialMissing;
   for (const Group* group : {&snapshot.fixed, &snapshot.force, &snapshot.pressure}) {
     key << group->rows << SetupFlag(group->ready) << group->missing << SetupFlag(group->canAdd) << group->note
-        << QStringLiteral("|");
+        << group->unused << QStringLiteral("|");
   }
   key << SetupNumber(snapshot.forceValue) << QString::number(snapshot.forceDirection)
       << SetupFlag(snapshot.forceReversed) << SetupFlag(snapshot.directionKnown) << snapshot.directionNote
@@ -228,7 +230,7 @@ void StudySetup::Show(const Snapshot& snapshot) {
 
   Clear(groups[1]);
   Fill(groups[1], 0, snapshot.fixed);
-  HeaderState(states[1], snapshot.fixed.ready, snapshot.fixed.missing, QStringLiteral("Fixed Support"));
+  HeaderState(states[1], snapshot.fixed, QStringLiteral("Fixed Support"));
 
   Clear(groups[2]);
   Fill(groups[2], 1, snapshot.force);
@@ -249,7 +251,7 @@ void StudySetup::Show(const Snapshot& snapshot) {
   groups[2]->addWidget(reverseBox);
   reverseBox->show();
   directionBox->setItemData(0, snapshot.directionKnown ? QString() : PlainTip(snapshot.directionNote), Qt::ToolTipRole);
-  HeaderState(states[2], snapshot.force.ready, snapshot.force.missing, QStringLiteral("Force"));
+  HeaderState(states[2], snapshot.force, QStringLiteral("Force"));
 
   Clear(groups[3]);
   Fill(groups[3], 2, snapshot.pressure);
@@ -258,7 +260,7 @@ void StudySetup::Show(const Snapshot& snapshot) {
     pressureBox->setValue(snapshot.pressureValue);
   }
   ValueRow(groups[3], QStringLiteral("Value"), pressureBox);
-  HeaderState(states[3], snapshot.pressure.ready, snapshot.pressure.missing, QStringLiteral("Pressure"));
+  HeaderState(states[3], snapshot.pressure, QStringLiteral("Pressure"));
   filling = false;
 }
 
@@ -331,6 +333,17 @@ void StudySetup::Fill(QVBoxLayout* layout, int role, const Group& group) {
     note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::MinimumExpanding);
     layout->addWidget(note);
   }
+}
+
+void StudySetup::HeaderState(QLabel* state, const Group& group, const QString& title) {
+  if (group.unused.isEmpty()) {
+    HeaderState(state, group.ready, group.missing, title);
+    return;
+  }
+  state->setText(QStringLiteral("Not used"));
+  state->setStyleSheet(Style::Ink(kSetupSlate, false));
+  state->setToolTip(PlainTip(group.unused));
+  said << QStringLiteral("%1\tnot used: %2").arg(title, group.unused);
 }
 
 void StudySetup::HeaderState(QLabel* state, bool ready, const QString& missing, const QString& title) {

@@ -41,6 +41,9 @@ class StudySetup : public QWidget {
     QString missing;  // the tooltip of a "Needs input" header
     bool canAdd = false;
     QString note;  // why faces cannot be added now
+    // Why the group asks for nothing: the study's load is of the other kind. Its header
+    // then says so, with this as its tooltip; empty while the group is in use.
+    QString unused;
   };
 
   struct Snapshot {
@@ -90,6 +93,7 @@ class StudySetup : public QWidget {
   static void Clear(QVBoxLayout* layout);
   void Fill(QVBoxLayout* layout, int role, const Group& group);
   void HeaderState(QLabel* state, bool ready, const QString& missing, const QString& title);
+  void HeaderState(QLabel* state, const Group& group, const QString& title);
   QWidget* ValueRow(QVBoxLayout* layout, const QString& label, QWidget* input);
 
   QLabel* states[4] = {nullptr, nullptr, nullptr, nullptr};

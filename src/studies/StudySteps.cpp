@@ -101,6 +101,9 @@ QList<StudyStep> ThermalSteps(const ThermalStepFacts& facts) {
   const QString loads = QStringLiteral("Thermal Loads");
   if (!facts.loads.isEmpty())
     steps.append({loads, StudyStep::Done, facts.loads.join(QStringLiteral("; ")), QString()});
+  else if (facts.loadsNeeded)
+    steps.append({loads, StudyStep::Needed, QStringLiteral("Not set"),
+                  QStringLiteral("Required: Heat Source or Heat Flux face")});
   else
     steps.append({loads, StudyStep::Optional, QStringLiteral("None"), QStringLiteral("Heat Source or Heat Flux face")});
   steps.append(StepsMesh(facts.elementSizeMm, facts.order, facts.meshSaid, facts.meshMadeWith, facts.meshStale,

@@ -46,6 +46,8 @@ struct ThermalStepFacts {
   QString material;   // empty when none is usable
   QStringList boundaries;  // one sentence per boundary row that names a face
   QStringList loads;       // the heat source and the heat flux, each only when set
+  // Nothing but the one boundary acts on the part, so a load is what the study lacks.
+  bool loadsNeeded = false;
   double elementSizeMm = 0;
   QString order;
   QString meshSaid;

@@ -30,6 +30,14 @@ QString ThermalNothingSelectedReason(const QString& note) {
 
 QString ThermalCannotSolve(const QString& reason) { return QStringLiteral("Cannot solve: %1.").arg(reason); }
 
+// A steady study with nothing on the part but its first boundary: no heat in or out
+// anywhere else, so the whole part sits at that one temperature and there is nothing to
+// solve. A transient study still has its start to carry towards the boundary.
+bool ThermalNothingActsButOneBoundary(const ThermalPlan& plan) {
+  return !plan.transient && plan.powerW == 0 && plan.fluxWm2 == 0 && !(plan.emissivity > 0) &&
+         plan.boundaries[1].kind == 0;
+}
+
 }  // namespace
 
 QString ThermalPanel::UnsetNote() { return QStringLiteral("nothing with a solid behind it is open"); }
@@ -91,8 +99,14 @@ void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
     shortReason = QStringLiteral("the chosen card carries no conductivity");
     longReason = cardWhy;
   } else {
-    longReason = PlanNow().WhyItCannotBeWritten();
+    const ThermalPlan plan = PlanNow();
+    longReason = plan.WhyItCannotBeWritten();
     shortReason = longReason.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(','), 0, 0);
+    if (longReason.isEmpty() && ThermalNothingActsButOneBoundary(plan)) {
+      shortReason = QStringLiteral("Required: Heat Source or Heat Flux face");
+      longReason = QStringLiteral("one hold and no power is a part at one temperature, which is arithmetic and not a "
+                                  "solve; put heat in on a Heat Source or Heat Flux face, or set a second boundary");
+    }
   }
 }
 
@@ -242,6 +256,7 @@ ThermalStepFacts ThermalPanel::StepFactsNow(const QString& blocked, bool solving
   if (flux->value() != 0 && !fluxFace->currentText().isEmpty())
     facts.loads.append(
         QStringLiteral("%1 through %2").arg(FigureTyped(flux->value(), QStringLiteral("W/m2")), fluxFace->currentText()));
+  facts.loadsNeeded = facts.loads.isEmpty() && ThermalNothingActsButOneBoundary(PlanNow());
   facts.elementSizeMm = elementSize ? elementSize->value() : 0;
   facts.order = elementOrder ? elementOrder->currentText() : QString();
   facts.meshSaid = meshSaid;

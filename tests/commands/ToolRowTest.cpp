@@ -615,6 +615,15 @@ class ToolRowTest : public QObject {
     const QImage checked = move->grab().toImage();
     QCOMPARE(checked.pixelColor(3, 3), QColor(0x2a, 0x3a, 0x4f));
     QCOMPARE(checked.pixelColor(checked.width() / 2, checked.height() - 1), QColor(0x00, 0x70, 0xe0));
+    // Greyed, a face that is on looks as plain as one that is off: it cannot act, so it
+    // says nothing is switched on.
+    move->setEnabled(false);
+    const QImage greyedOn = move->grab().toImage();
+    QVERIFY(greyedOn.pixelColor(3, 3) != QColor(0x2a, 0x3a, 0x4f));
+    QVERIFY(greyedOn.pixelColor(greyedOn.width() / 2, greyedOn.height() - 1) != QColor(0x00, 0x70, 0xe0));
+    r.row->SetChecked("Move", false);
+    QCOMPARE(move->grab().toImage(), greyedOn);
+    move->setEnabled(true);
 
     const ToolRow::Panel& create = r.row->panels.at(7);
     QCOMPARE(create.name, QStringLiteral("CREATE"));

@@ -40,7 +40,7 @@ class NextStepTest : public QObject {
                                                    << "Fillet   Enter: OK   Esc: cancel";
     QTest::newRow("material needed after a done part")
         << "viewport" << "Strength" << false << false << "" << 0 << false << "" << materialNeeded << false
-        << "Material: select a body";
+        << "Material: choose a material";
     QTest::newRow("a line of two parts is skipped")
         << "viewport" << "Strength" << false << false << "" << 0 << false << ""
         << QStringList{"1  Fixed", "2  Load  needed"} << false << "Force: select faces";

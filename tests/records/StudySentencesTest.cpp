@@ -171,7 +171,7 @@ class StudySentencesTest : public QObject {
     named.restraint.regions << region;
     named.materials[0].material.name = QStringLiteral("S235JR");
     QTest::newRow("faces named") << named << 0 << "500 N at Face 5; fixed at Face 3; Steel S235JR (EN 10025-2)";
-    QTest::newRow("in inches") << named << 2 << "112.404 lbf at Face 5; fixed at Face 3; Steel S235JR (EN 10025-2)";
+    QTest::newRow("in inches") << named << 2 << "112.4 lbf at Face 5; fixed at Face 3; Steel S235JR (EN 10025-2)";
     StudyRecord counted = named;
     counted.load.named.clear();
     counted.restraint.regions[0].named.clear();

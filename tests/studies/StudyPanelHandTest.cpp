@@ -200,7 +200,7 @@ class StudyPanelHandTest : public QObject {
     QVERIFY(panel.SetControl("StudyCase1Fz", "-200", reason));
     QCOMPARE(panel.ContextLine(), QString("200 N at Face2, fixed at Face1, Steel, as typed"));
     QVERIFY(panel.SetControl("StudyCase1Fx", "0.5", reason));
-    QCOMPARE(panel.ContextLine(), QString("200.001 N at Face2, fixed at Face1, Steel, as typed"));
+    QCOMPARE(panel.ContextLine(), QString("200 N at Face2, fixed at Face1, Steel, as typed"));
   }
 
   // Naming a face or load row marks the choice that the readiness check reads, even when

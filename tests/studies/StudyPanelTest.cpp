@@ -335,9 +335,23 @@ class StudyPanelTest : public QObject {
     QCOMPARE(reason, QString("No such direction."));
   }
 
-  // What the panel draws and lists of a load follows the unit system.
+  // What the panel draws and lists of a load follows the unit system and the one
+  // setting of places: the glyph, the set-up line and the steps write the same figure.
+  void loadFiguresFollowTheUnits_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("force");
+    QTest::newRow("inches, 4 significant figures") << int(Figures::System::Inches) << -1 << "45.07 lbf";
+    QTest::newRow("inches, 3 places") << int(Figures::System::Inches) << 3 << "45.074 lbf";
+    QTest::newRow("millimetres, 4 significant figures") << int(Figures::System::Millimetres) << -1 << "200.5 N";
+    QTest::newRow("millimetres, 2 places") << int(Figures::System::Millimetres) << 2 << "200.50 N";
+  }
   void loadFiguresFollowTheUnits() {
-    Figures::Now().system = Figures::System::Inches;
+    QFETCH(int, system);
+    QFETCH(int, decimals);
+    QFETCH(QString, force);
+    Figures::Now().system = Figures::System(system);
+    Figures::Now().decimals = decimals;
     StudyPanel panel;
     panel.SetSubject("/p/a.step", QString());
     QString reason;
@@ -347,11 +361,13 @@ class StudyPanelTest : public QObject {
     const QList<StudyGlyph> glyphs = panel.Glyphs();
     ByHand<QLineEdit>(panel, "study.material-name")->setText("Steel");
     const QString context = panel.ContextLine();
+    const QString steps = panel.StepsSaid().value(3);
     Figures::Now() = Figures::Setting();
     QVERIFY2(loaded, qPrintable(reason));
     QCOMPARE(glyphs.size(), 2);
-    QCOMPARE(glyphs[1].label, QString("45.074 lbf"));
-    QCOMPARE(context, QString("45.074 lbf at Face 2, fixed at Face 1, Steel"));
+    QCOMPARE(glyphs[1].label, force);
+    QCOMPARE(context, QString("%1 at Face 2, fixed at Face 1, Steel").arg(force));
+    QCOMPARE(steps, QString("4  Load  done  Force: %1 -Z at Face 2").arg(force));
   }
 
   void markersAndContextLine() {

@@ -25,7 +25,16 @@
 
 namespace {
 
-enum SetupPanelAt { SetupNoPart, SetupOneBody, SetupPressure, SetupForceNoValue, SetupForceAskew, SetupSolving };
+enum SetupPanelAt {
+  SetupNoPart,
+  SetupOneBody,
+  SetupPressure,
+  SetupForceNoValue,
+  SetupForceAskew,
+  SetupSolving,
+  SetupForceSet,
+  SetupPressureSet
+};
 
 StudyPanel::PickedFace SetupFace(const QString& token, const std::array<double, 3>& normal) {
   StudyPanel::PickedFace face;
@@ -46,6 +55,11 @@ bool SetupPanelTo(StudyPanel& panel, const QString& part, int at) {
   QString reason;
   if (at == SetupPressure || at == SetupSolving) return panel.AddFaces("pressure", {SetupFace("face:f2", {0, 0, 1})}, reason);
   if (at == SetupForceNoValue) return panel.AddFaces("load", {SetupFace("face:f2", {0, 0, 1})}, reason);
+  if (at == SetupForceSet)
+    return panel.AddFaces("load", {SetupFace("face:f2", {0, 0, 1})}, reason) &&
+           panel.SetForceValue(100, 0, false, reason);
+  if (at == SetupPressureSet)
+    return panel.AddFaces("pressure", {SetupFace("face:f2", {0, 0, 1})}, reason) && panel.SetPressureValue(2, reason);
   if (at == SetupForceAskew) {
     return panel.AddFaces("load", {SetupFace("face:f2", {0, 0, 1}), SetupFace("face:f6", {1, 0, 0})}, reason) &&
            panel.SetForceValue(100, 0, false, reason);
@@ -106,6 +120,17 @@ class StudySetupTest : public QObject {
         << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material", "Fixed Support\t" + faceMissing,
                        "Force\tneeds input: The faces are not parallel. Choose an axis.", "Pressure\t" + faceMissing}
         << QStringList{add, add, "The study has a force"};
+    // A study needs one load: once one kind is set, the other asks for nothing.
+    QTest::newRow("a force set") << int(SetupForceSet)
+                                 << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material",
+                                                "Fixed Support\t" + faceMissing, "Force\tready",
+                                                "Pressure\tnot used: The study has a force"}
+                                 << QStringList{add, add, "The study has a force"};
+    QTest::newRow("a pressure set") << int(SetupPressureSet)
+                                    << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material",
+                                                   "Fixed Support\t" + faceMissing,
+                                                   "Force\tnot used: The study has a pressure", "Pressure\tready"}
+                                    << QStringList{add, "The study has a pressure", add};
     QTest::newRow("a solve running") << int(SetupSolving)
                                      << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material",
                                                     "Fixed Support\t" + faceMissing, "Force\t" + faceMissing,
@@ -150,7 +175,12 @@ class StudySetupTest : public QObject {
       QCOMPARE(chooser->currentIndex(), -1);
       QCOMPARE(SetupButton(*setup, "study.body-1")->text(), QString("plate"));
     }
-    if (at == SetupPressure || at == SetupSolving) {
+    if (at == SetupForceSet) {
+      auto* pressure = setup->findChild<QLabel*>("study-setup-pressure-state");
+      QCOMPARE(pressure->text(), QString("Not used"));
+      QCOMPARE(pressure->toolTip(), QString("The study has a force"));
+    }
+    if (at == SetupPressure || at == SetupSolving || at == SetupPressureSet) {
       // The force group says under its button why it cannot take faces.
       QStringList notes;
       for (QLabel* label : setup->findChild<QWidget*>("study-setup-force")->findChildren<QLabel*>())
@@ -175,9 +205,10 @@ class StudySetupTest : public QObject {
     QVERIFY2(panel.SetControl("StudyRestraintFace", "the -z side", reason), qPrintable(reason));
     QCOMPARE(panel.SetupSaid().at(2), QString("Fixed Support\tready"));
     QVERIFY2(panel.SetControl("StudyLoadFace", "the +z side", reason), qPrintable(reason));
-    QCOMPARE(panel.SetupSaid().mid(3), (QStringList{"Force\tready", "Pressure\tneeds input: Face"}));
+    QCOMPARE(panel.SetupSaid().mid(3), (QStringList{"Force\tready", "Pressure\tnot used: The study has a force"}));
     QVERIFY2(panel.SetControl("StudyLoadKind", "a pressure", reason), qPrintable(reason));
-    QCOMPARE(panel.SetupSaid().mid(3), (QStringList{"Force\tneeds input: Face", "Pressure\tready"}));
+    QCOMPARE(panel.SetupSaid().mid(3),
+             (QStringList{"Force\tnot used: The study has a pressure", "Pressure\tready"}));
   }
 
   // A face row's area follows the unit system, as every figure the window shows.
@@ -364,10 +395,14 @@ class StudySetupTest : public QObject {
     QTest::keyClicks(value, "500 N");
     QTest::keyClick(value, Qt::Key_Return);
     const QString shown = value->text();
+    const QList<StudyGlyph> glyphs = panel.Glyphs();
     QString there, fileName, operand, why;
     const bool written = panel.WriteSpecBeside(there, fileName, operand, why);
     QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
-    QCOMPARE(shown, QString("112.40 lbf"));
+    // The box writes the force as its glyph does, in four significant figures.
+    QCOMPARE(shown, QString("112.4 lbf"));
+    QVERIFY(!glyphs.isEmpty());
+    QCOMPARE(glyphs.last().label, QString("112.4 lbf"));
     QVERIFY2(written, qPrintable(why));
     QFile file(QDir(there).filePath(fileName));
     QVERIFY(file.open(QIODevice::ReadOnly));

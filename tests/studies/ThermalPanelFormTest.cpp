@@ -361,7 +361,19 @@ class ThermalPanelFormTest : public QObject {
                                     << "Cannot solve: no material is chosen, so the study has no conductivity to "
                                        "work with."
                                     << false;
-    QTest::newRow("ready") << "typed" << "Ready to solve" << "writes the study beside the part and solves it" << true;
+    // One held side and nothing else on the part is one temperature everywhere: the
+    // study asks for what would make a field, as the stress study asks for its load.
+    QTest::newRow("nothing heats the part")
+        << "typed" << "To solve, set the heat source or heat flux face."
+        << "Cannot solve: one hold and no power is a part at one temperature, which is arithmetic and not a solve; "
+           "put heat in on a Heat Source or Heat Flux face, or set a second boundary."
+        << false;
+    QTest::newRow("heat in") << "heated" << "Ready to solve" << "writes the study beside the part and solves it"
+                             << true;
+    QTest::newRow("a second boundary") << "two sides" << "Ready to solve"
+                                       << "writes the study beside the part and solves it" << true;
+    QTest::newRow("carried in time") << "transient" << "Ready to solve"
+                                     << "writes the study beside the part and solves it" << true;
   }
   void whyTheStudyCannotRun() {
     QFETCH(QString, state);
@@ -388,12 +400,23 @@ class ThermalPanelFormTest : public QObject {
       if (state != "measuring" && state != "refused") QTRY_VERIFY(panel.LibraryAnswered());
     }
     QString why;
-    if (state == "custom" || state == "typed")
+    const bool typed = state == "typed" || state == "heated" || state == "two sides" || state == "transient";
+    if (state == "custom" || typed)
       QVERIFY2(panel.SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
-    if (state == "unchosen" || state == "typed")
+    if (state == "unchosen" || typed)
       QVERIFY2(panel.SetControl("ThermalConductivity", "200", why), qPrintable(why));
-    QCOMPARE(panel.StepsSaid().value(1), state == "typed" ? QString("2  Material  done  typed, conductivity 200 W/m/K")
-                                                          : QString("2  Material  needed  Not assigned"));
+    if (state == "heated") {
+      QVERIFY2(panel.SetControl("ThermalPower", "5", why), qPrintable(why));
+      QVERIFY2(panel.SetControl("ThermalPowerFace", "the +x", why), qPrintable(why));
+    }
+    if (state == "two sides") QVERIFY2(panel.SetControl("ThermalBoundary2Kind", "Convection", why), qPrintable(why));
+    if (state == "transient") StudiesKit::ByHand<QCheckBox>(panel, "thermal.transient")->setChecked(true);
+    QCOMPARE(panel.StepsSaid().value(1), typed ? QString("2  Material  done  typed, conductivity 200 W/m/K")
+                                               : QString("2  Material  needed  Not assigned"));
+    if (state == "typed") {
+      QCOMPARE(panel.StepsSaid().value(3), QString("4  Thermal Loads  needed  Not set"));
+      QCOMPARE(panel.StepsSaid().value(5), QString("6  Solve  needed  Needs Thermal Loads"));
+    }
     QCOMPARE(ThermalCannot(panel), cannot);
     QCOMPARE(ThermalRowOf(panel, "ThermalRun")->toolTip(), holder);
     QCOMPARE(StudiesKit::ByHand<QPushButton>(panel, "thermal.run")->isEnabled(), solve);

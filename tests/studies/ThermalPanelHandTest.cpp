@@ -271,7 +271,7 @@ class ThermalPanelHandTest : public QObject {
     QCOMPARE(panel.StepsSaid(), QStringList({"1  Part  needed  nothing with a solid behind it is open",
                                              "2  Material  needed  Not assigned",
                                              "3  Thermal Boundary Conditions  needed  Not set",
-                                             "4  Thermal Loads  optional  None",
+                                             "4  Thermal Loads  needed  Not set",
                                              "5  Mesh  optional  Default, 4 mm elements, order 2",
                                              "6  Solve  needed  Needs Part"}));
     QTemporaryDir folder;

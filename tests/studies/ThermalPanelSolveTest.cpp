@@ -36,6 +36,8 @@ bool ThermalSolveReady(ThermalPanel& panel, const QString& part) {
   if (!QTest::qWaitFor([&panel] { return panel.Measured() && panel.LibraryAnswered(); }, 30000)) return false;
   StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);  // Custom: typed values
   StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
+  // A film on the second side, so that the part is more than one held temperature.
+  StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.kind")->setCurrentIndex(2);
   return true;
 }
 

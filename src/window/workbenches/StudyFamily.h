@@ -18,6 +18,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class OutlinerPanel;
 class PosePlayer;
@@ -117,6 +118,7 @@ class StudyFamily : public QObject {
   void RedrawStudyFigures();
   std::shared_ptr<const StudyRecord> treeStress;  // the record behind the stress result lines
   bool treeStressAnswered = false;
+  std::optional<double> treeStressNodalMPa;  // the nodal peak of its field, when it had one
   std::shared_ptr<const ThermalRecord> treeThermal;  // the solved record behind the thermal lines
   QString thermalSolvedSaid;  // a thermal solve's sentence as said, and its peak as written in it
   QString thermalSolvedPeak;

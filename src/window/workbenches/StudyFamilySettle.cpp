@@ -21,6 +21,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <optional>
+
 // The results pages of the stress and thermal studies in the Results dock, and what the
 // window shows when a solve settles.
 
@@ -55,8 +57,15 @@ void NoteThermalAnswerInTree(ThermalPanel* panel, const ThermalRecord* solved) {
   panel->StepsView()->SetResults(lines);
 }
 
-// The stress steps tree's result lines of a record; the nodal peak from the field drawn.
-QStringList StressResultLines(const StudyRecord& record, bool answered, const FieldRecord& fieldRecord) {
+// The nodal peak of the field drawn, when it has one of its own (not of a load case).
+std::optional<double> StressNodalPeakMPa(const FieldRecord& fieldRecord) {
+  const int nodal = LastFieldColumnNamed(fieldRecord, QStringLiteral("vonMisesMPa"), false);
+  if (fieldRecord.read && nodal >= 0 && !fieldRecord.columns[nodal].hasCase) return fieldRecord.columns[nodal].max;
+  return std::nullopt;
+}
+
+// The stress steps tree's result lines of a record, with the nodal peak of its field.
+QStringList StressResultLines(const StudyRecord& record, bool answered, std::optional<double> nodalMPa) {
   QStringList lines;
   // A solve that did not stand names no figure: the steps say it is not solved.
   if (!answered) return lines;
@@ -67,11 +76,8 @@ QStringList StressResultLines(const StudyRecord& record, bool answered, const Fi
                      .arg(Figure(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)));
   if (record.stress.hasFactorOfSafety)
     lines.append(QStringLiteral("Factor of Safety\tmin %1").arg(Figure(record.stress.factorOfSafety, QString(), 4)));
-  const int nodal = LastFieldColumnNamed(fieldRecord, QStringLiteral("vonMisesMPa"), false);
-  if (fieldRecord.read && nodal >= 0 && !fieldRecord.columns[nodal].hasCase) {
-    lines.prepend(QStringLiteral("Von Mises Stress (Nodal)\tmax %1")
-                      .arg(Figure(fieldRecord.columns[nodal].max, QStringLiteral("MPa"), 4)));
-  }
+  if (nodalMPa)
+    lines.prepend(QStringLiteral("Von Mises Stress (Nodal)\tmax %1").arg(Figure(*nodalMPa, QStringLiteral("MPa"), 4)));
   return lines;
 }
 
@@ -231,7 +237,7 @@ void StudyFamily::ThermalStudySettled() {
 
 void StudyFamily::RedrawStudyFigures() {
   if (studyPanel.Made() && studyPanel.Made()->StepsView() && treeStress)
-    studyPanel.Made()->StepsView()->SetResults(StressResultLines(*treeStress, treeStressAnswered, window.ShownField()));
+    studyPanel.Made()->StepsView()->SetResults(StressResultLines(*treeStress, treeStressAnswered, treeStressNodalMPa));
   if (thermalPanel.Made() && treeThermal) NoteThermalAnswerInTree(thermalPanel.Made(), treeThermal.get());
   if (ResultPanel* resultPanel = window.TheResultPanel()) {
     const int kind = resultPanel->SlotInFront();
@@ -298,9 +304,13 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   if (!studyPanel || !studyPanel->StepsView()) return;
   StudyStepsView* steps = studyPanel->StepsView();
   FieldRecord& fieldRecord = window.ShownField();
-  const QStringList lines = StressResultLines(record, answered, fieldRecord);
+  // The nodal peak is kept with the record: a new unit system writes the lines again
+  // while the field may be put aside on another workspace.
+  const std::optional<double> nodalMPa = StressNodalPeakMPa(fieldRecord);
+  const QStringList lines = StressResultLines(record, answered, nodalMPa);
   treeStress = std::make_shared<const StudyRecord>(record);
   treeStressAnswered = answered;
+  treeStressNodalMPa = nodalMPa;
   const int nodal = LastFieldColumnNamed(fieldRecord, QStringLiteral("vonMisesMPa"), false);
   // The one yield of a shown result: with two materials no column is added.
   if (fieldRecord.read && nodal >= 0) {

@@ -192,7 +192,7 @@ class MainWindowGuideTest : public QObject {
     w.study().studyPanel->SetSubject(part, QString());
     QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->Measured(), 20000);
     QCOMPARE(w.guide().GuideFacts().studySteps, w.study().studyPanel->StepsSaid());
-    QCOMPARE(w.guide().NextStepSaid(), QStringLiteral("Material: select a body"));
+    QCOMPARE(w.guide().NextStepSaid(), QStringLiteral("Material: choose a material"));
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
     QVERIFY(w.guide().GuideFacts().studySteps.isEmpty());
   }
@@ -218,7 +218,7 @@ class MainWindowGuideTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->Measured(), 20000);
     QCOMPARE(w.voice().nextStepHint->text(), QStringLiteral("Simulation: no solid in the part"));
     emit w.viewport->FacePicked(3, 0);
-    QTRY_COMPARE(w.voice().nextStepHint->text(), QStringLiteral("Material: select a body"));
+    QTRY_COMPARE(w.voice().nextStepHint->text(), QStringLiteral("Material: choose a material"));
   }
 
   // The part Getting Started makes goes into the open project: the window says so, on

@@ -21,6 +21,7 @@
 #include "window/chrome/WorkspacesFamily.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -409,6 +410,55 @@ class MainWindowStudySettleTest : public QObject {
     window.preferences().PreferencesGroupChanged("units");
     QCOMPARE(window.lastMessage, QString("Opened fin."));
     QCOMPARE(window.study().thermalPanel->StepsView()->Results().value(0), QString("Max Temperature\t100.0 \u00B0C"));
+  }
+
+  // A result on show keeps every row and its report through a new unit system, on its
+  // own workspace and after a visit to another.
+  void newUnitsKeepTheRowsAndTheReport_data() {
+    QTest::addColumn<QString>("away");
+    QTest::newRow("on its workspace") << QString();
+    QTest::newRow("back from Render") << "Render";
+    QTest::newRow("back from Thermal") << "Thermal";
+  }
+  void newUnitsKeepTheRowsAndTheReport() {
+    QFETCH(QString, away);
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    QFile record(folder.filePath("bracket.cadstress.json"));
+    QVERIFY(record.open(QIODevice::WriteOnly));
+    record.write("{}");
+    record.close();
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.runFolder = folder.path();
+    settled.record.name = "bracket";
+    settled.record.of.path = "bracket.step";
+    settled.record.hasField = true;
+    settled.record.field = "bracket.stress.field.json";
+    settled.record.stress.vonMisesMaxMPa = 100;
+    window.study().studyPanel->Settle(settled);
+    const QStringList before = window.study().studyPanel->StepsView()->Results();
+    QCOMPARE(before.value(0), QString("Von Mises Stress (Nodal)\tmax 220.3 MPa"));
+    QVERIFY(window.study().studyReportAction->isEnabled());
+    if (!away.isEmpty()) {
+      window.workspacesSide().workspaces->SwitchTo(away);
+      Figures::Now().system = Figures::System::Inches;
+      window.preferences().PreferencesGroupChanged("units");
+      window.workspacesSide().workspaces->SwitchTo("Strength");
+    } else {
+      Figures::Now().system = Figures::System::Inches;
+      window.preferences().PreferencesGroupChanged("units");
+    }
+    QCOMPARE(window.study().studyPanel->StepsView()->Results(),
+             (QStringList{"Von Mises Stress (Nodal)\tmax 31,945 psi", "Peak Von Mises Stress (Element)\t14,504 psi"}));
+    QVERIFY(window.study().studyReportAction->isEnabled());
   }
 
   // Loads changed in the panel reach the viewport only in the Strength workspace.
