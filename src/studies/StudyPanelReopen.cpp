@@ -7,10 +7,10 @@
 
 #include "common/EngineWords.h"
 #include "common/Explain.h"
-#include "common/Sidecar.h"
 #include "common/Style.h"
 #include "partfacts/PartSession.h"
 #include "records/MeshAnswer.h"
+#include "studies/StudyBeside.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -21,34 +21,10 @@
 
 namespace {
 
-// A JSON object from a regular file beside the part, under the sidecar cap; empty when
-// there is none or it is not one.
-QJsonObject ReopenObjectAt(const QString& path) {
-  const QFileInfo file(path);
-  if (!file.isFile()) return {};
-  QByteArray bytes;
-  QString error;
-  if (!Sidecar::ReadCapped(path, bytes, error)) return {};
-  const QJsonDocument document = QJsonDocument::fromJson(bytes);
-  return document.isObject() ? document.object() : QJsonObject();
-}
-
+// A stress spec names a block's faces as faces of its kind.
 QStringList ReopenTokensOf(const QJsonObject& block) {
-  QStringList tokens;
-  if (block.value(QLatin1String("kind")).toString() != QLatin1String("face")) return tokens;
-  for (const QJsonValue& each : block.value(QLatin1String("faces")).toArray())
-    if (each.isString() && !each.toString().isEmpty()) tokens << each.toString();
-  return tokens;
-}
-
-bool ReopenTriple(const QJsonValue& value, std::array<double, 3>& xyz) {
-  const QJsonArray array = value.toArray();
-  if (array.size() != 3) return false;
-  for (int i = 0; i < 3; ++i) {
-    if (!array.at(i).isDouble()) return false;
-    xyz[size_t(i)] = array.at(i).toDouble();
-  }
-  return true;
+  if (block.value(QLatin1String("kind")).toString() != QLatin1String("face")) return {};
+  return StudyFacesNamed(block);
 }
 
 // The load of a spec: its one load, or the first of its cases.
@@ -62,11 +38,12 @@ QJsonObject ReopenLoadOf(const QJsonObject& spec) {
 void StudyPanel::ReadWhatStandsBeside(const QString& path) {
   const QFileInfo part(path);
   const QString name = StudyNameOf(part.completeBaseName(), QStringLiteral("study"));
-  const QDir folder = part.absoluteDir();
+  const StudyBeside beside =
+      ReadStudyBeside(path, name, QStringLiteral(".study.json"), QStringLiteral(".cadstress.json"));
 
   // The set-up, when the spec is of this part.
-  const QJsonObject spec = ReopenObjectAt(folder.filePath(name + QStringLiteral(".study.json")));
-  if (!spec.isEmpty() && spec.value(QLatin1String("of")).toString() == part.fileName()) {
+  const QJsonObject& spec = beside.spec;
+  if (!spec.isEmpty()) {
     const QJsonObject given = spec.value(QLatin1String("material")).toObject();
     if (!given.isEmpty()) {
       KeptMaterial kept;
@@ -89,21 +66,15 @@ void StudyPanel::ReadWhatStandsBeside(const QString& path) {
   }
 
   // The last result, when the record is of this part and nothing was run on it here.
-  if (settlement.outcome != NotRun) return;
-  const QString recordName = name + QStringLiteral(".cadstress.json");
-  const QJsonObject answer = ReopenObjectAt(folder.filePath(recordName));
-  if (answer.isEmpty()) return;
+  if (settlement.outcome != NotRun || beside.record.isEmpty()) return;
   StudyRecord record;
   QString why;
-  if (!ReadStudyRecord(answer, record, why) || QFileInfo(record.of.path).fileName() != part.fileName()) return;
+  if (!ReadStudyRecord(beside.record, record, why) || !StudyRecordIsOf(record.of.path, path)) return;
   Settlement last;
   last.record = record;
-  last.runFolder = folder.absolutePath();
+  last.runFolder = part.absolutePath();
   last.outcome = record.solved ? Solved : Failed;
-  last.said = record.solved
-                  ? QStringLiteral("Results of the last solve, read from %1.").arg(recordName)
-                  : QStringLiteral("The last solve did not stand; its record %1 lists why on the results page.")
-                        .arg(recordName);
+  last.said = StudyReadBackSaid(record.solved, beside.recordName);
   settlement = last;
   if (record.hasConvergence && !record.convergence.record.isEmpty()) ReadTheSeries(last.runFolder);
   facesSentence = FacesSaidByTheRecord(settlement.record);
@@ -162,8 +133,8 @@ void StudyPanel::RestoreTheFaces(const QString& path) {
   const auto sideOf = [this](const QJsonObject& block) {
     std::array<double, 3> at{};
     std::array<double, 3> normal{};
-    if (!ReopenTriple(block.value(QLatin1String("atMm")), at) ||
-        !ReopenTriple(block.value(QLatin1String("normal")), normal))
+    if (!StudyTripleOf(block.value(QLatin1String("atMm")), at) ||
+        !StudyTripleOf(block.value(QLatin1String("normal")), normal))
       return -1;
     for (int side = 0; side < 6; ++side) {
       std::array<double, 3> sideAt{};
@@ -208,7 +179,7 @@ void StudyPanel::RestoreTheLoad() {
   if (load.contains(QLatin1String("pressureMPa"))) {
     pressureValue = std::max(0.0, load.value(QLatin1String("pressureMPa")).toDouble());
     ApplyLoadValues();
-  } else if (std::array<double, 3> force{}; ReopenTriple(load.value(QLatin1String("forceN")), force)) {
+  } else if (std::array<double, 3> force{}; StudyTripleOf(load.value(QLatin1String("forceN")), force)) {
     const double size = std::sqrt(force[0] * force[0] + force[1] * force[1] + force[2] * force[2]);
     int along = -1;
     for (int i = 0; i < 3; ++i)

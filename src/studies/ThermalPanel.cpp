@@ -32,6 +32,15 @@ void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
     const QString part = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
     if (part != materialOf) TradeMaterialFor(part);
   }
+  // A part never measured here has had no set-up in this window but what stands beside it.
+  const bool firstHere =
+      !partPath.isEmpty() && partPath != subjectPath && !setUpHere.contains(partPath) && partPath != restoringFor;
+  // A set-up being taken back is the part's until another part comes.
+  if (!partPath.isEmpty() && partPath != restoringFor) {
+    restoringFor.clear();
+    restoringSpec = QJsonObject();
+  }
+  if (firstHere) ReadWhatStandsBeside(partPath);
   subjectPath = partPath;
   subjectNote = note;
   measured = false;

@@ -17,6 +17,8 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHash>
+#include <QJsonObject>
+#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -238,6 +240,16 @@ class ThermalPanel : public QWidget {
   void RestoreTheChoosers();
   void NoteTheCarriedSentence();
   void SayWhatWasCarried();
+  // The study that stands beside a part first studied here (ThermalPanelReopen.cpp): its
+  // set-up from the part's thermal spec, its faces once the part is measured, and its last
+  // result from its record, shown once the set-up is back.
+  void ReadWhatStandsBeside(const QString& path);
+  void RestoreTheConditions(const QString& path);
+  int RestoredChooserIndex(const QJsonObject& block, int role);
+  void TellUnshown();
+  QSet<QString> setUpHere;  // the parts measured in this window
+  QString restoringFor;     // the part whose spec waits for it to be measured
+  QJsonObject restoringSpec;
 
   std::array<PickedFace, 5> picked{};
   QString stamp;

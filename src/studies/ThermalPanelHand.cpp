@@ -263,8 +263,11 @@ void ThermalPanel::MeasureSubject() {
     if (!reply.ran || reply.exitCode != 0 || !reply.json.isObject()) {
       measureWhy = QStringLiteral("the part could not be measured: %1").arg(reply.sentence());
       measuredLine->setText(measureWhy);
+      // A part not measured has no faces to find its spec's on.
+      restoringFor.clear();
       NoteTheCost();
       NoteWhatCanBeRun();
+      TellUnshown();
       return;
     }
     const QJsonObject answer = reply.json.object();
@@ -285,10 +288,16 @@ void ThermalPanel::MeasureSubject() {
       FillFaceChoosers();
       if (picked[0].token.isEmpty()) boundaries[0].face->setCurrentIndex(0);
       if (picked[4].token.isEmpty()) boundaries[1].face->setCurrentIndex(1);
-      if (path == stoodPart) CarryAcrossTheRevision(path);
+      setUpHere.insert(path);
+      if (path == stoodPart)
+        CarryAcrossTheRevision(path);
+      else if (path == restoringFor)
+        RestoreTheConditions(path);
     }
+    if (!measured) restoringFor.clear();
     NoteTheCost();
     NoteWhatCanBeRun();
+    TellUnshown();
   };
   // The file is the person's: a name the engine would read as an option never reaches it,
   // and its refusal comes back through the event loop as any answer does.

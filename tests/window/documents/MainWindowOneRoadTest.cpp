@@ -8,6 +8,7 @@
 #include "forms/PartMaker.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyStepsView.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/chrome/WorkspacesFamily.h"
@@ -22,6 +23,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
@@ -107,6 +109,14 @@ bool OneRoadFromStep(MainWindow& w, const QString& folder) {
   if (!QFile::copy(elsewhere.filePath("made.step"), step)) return false;
   QString why;
   return w.projectLife().OpenPart(step, why);
+}
+
+// A control of the thermal panel by its hand id.
+template <typename Control>
+Control* OneRoadHeat(ThermalPanel* panel, const QString& id) {
+  for (Control* each : panel->findChildren<Control*>())
+    if (each->property("handId").toString() == id) return each;
+  return nullptr;
 }
 
 }  // namespace
@@ -361,6 +371,90 @@ class MainWindowOneRoadTest : public QObject {
     QCOMPARE(panel->FacesOf("load").size(), 1);
     QCOMPARE(panel->CannotWhy(), QString());
     QCOMPARE(panel->SetupNow(), w.study().shownResultSetup);
+  }
+  // A thermal study solved on a part comes back when the project opens again: its
+  // material, a side held at a temperature, a picked face cooled by a film, the heat put
+  // in on a side and the last result with its rows.
+  void aReopenedThermalStudyComesBack() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = QDir(folder).filePath("Bench.keskproj.json");
+    QJsonObject solvedPlan;
+    QStringList solvedRows;
+    QString filmToken;
+    QString filmName;
+    {
+      MainWindow w;
+      w.nobodyHere = true;
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      w.projectLife().LoadProject(folder);
+      QTRY_COMPARE(w.projectRoot, folder);
+      QVERIFY(OneRoadFromShape(w));
+      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
+                                   OneRoadFace(w, 0, 0, 1) > 0,
+                               60000);
+      w.workspacesSide().SetWorkspace("Thermal");
+      ThermalPanel* heat = w.study().thermalPanel;
+      QVERIFY(heat);
+      QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered(), 60000);
+      QString reason;
+      w.viewport->SelectFaces({OneRoadFace(w, 0, 0, 1)});
+      QVERIFY2(w.study().TakeFaceIntoThermal("film", reason), qPrintable(reason));
+      QTRY_VERIFY_WITH_TIMEOUT(!heat->PickedFor(4).token.isEmpty() && heat->Measured(), 30000);
+      // A card of the library itself, not a grade still to be added to it.
+      QString card;
+      for (const QString& each : heat->UsableMaterials())
+        if (card.isEmpty() && !each.startsWith("std:")) card = each;
+      QVERIFY2(!card.isEmpty(), qPrintable(heat->UsableMaterials().join(", ")));
+      QVERIFY2(heat->SetBodyMaterial(QString(), card, reason), qPrintable(reason));
+      OneRoadHeat<QDoubleSpinBox>(heat, "thermal.boundary-1.held-at")->setValue(80);
+      OneRoadHeat<QDoubleSpinBox>(heat, "thermal.boundary-2.film")->setValue(25);
+      OneRoadHeat<QComboBox>(heat, "thermal.power-on")->setCurrentIndex(1);
+      OneRoadHeat<QDoubleSpinBox>(heat, "thermal.power")->setValue(5);
+      QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject(), 30000);
+      QVERIFY2(heat->Start(reason), qPrintable(reason));
+      QTRY_VERIFY_WITH_TIMEOUT(heat->OutcomeNow() != ThermalPanel::Solving, 120000);
+      QVERIFY2(heat->OutcomeNow() == ThermalPanel::Solved, qPrintable(heat->LastSettlement().said));
+      QVERIFY(QFileInfo(QDir(folder).filePath(kOneRoadPart + ".cadthermal.json")).isFile());
+      solvedPlan = heat->PlanNow().ToJson();
+      QCOMPARE(solvedPlan.value("holds").toArray().size(), 1);
+      QCOMPARE(solvedPlan.value("films").toArray().first().toObject().value("faces").toArray().size(), 1);
+      QCOMPARE(solvedPlan.value("material").toObject().value("name").toString(), card);
+      QTRY_VERIFY_WITH_TIMEOUT(!heat->StepsView()->Results().isEmpty(), 30000);
+      solvedRows = heat->StepsView()->Results();
+      filmToken = heat->FaceHeldFor("film");
+      filmName = heat->PickedFor(4).name;
+      QString why;
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+      bool whole = false;
+      bool done = false;
+      w.projectLife().SaveProjectAt(projectFile, [&](bool all) {
+        whole = all;
+        done = true;
+      });
+      QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+      QVERIFY(whole);
+    }
+
+    MainWindow again;
+    again.nobodyHere = true;
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && OneRoadFace(again, 0, 0, 1) > 0, 60000);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.workspacesSide().SetWorkspace("Thermal");
+    ThermalPanel* heat = again.study().thermalPanel;
+    QVERIFY(heat);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->ReadingCard(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(heat->OutcomeNow(), int(ThermalPanel::Solved), 30000);
+    QCOMPARE(heat->PlanNow().ToJson(), solvedPlan);
+    QTRY_COMPARE_WITH_TIMEOUT(heat->StepsView()->Results(), solvedRows, 30000);
+    // The picked face is offered as the picked face, named as the pick was.
+    QCOMPARE(heat->FaceHeldFor("film"), filmToken);
+    QCOMPARE(heat->PickedFor(4).name, filmName);
   }
 };
 

@@ -1,0 +1,63 @@
+#include "studies/StudyBeside.h"
+
+#include "common/Sidecar.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+// A JSON object from a regular file under the sidecar cap; empty when there is none or
+// it is not one, so that a FIFO or a huge file beside the part never holds the window.
+QJsonObject StudyBesideObjectAt(const QString& path) {
+  if (!QFileInfo(path).isFile()) return {};
+  QByteArray bytes;
+  QString error;
+  if (!Sidecar::ReadCapped(path, bytes, error)) return {};
+  const QJsonDocument document = QJsonDocument::fromJson(bytes);
+  return document.isObject() ? document.object() : QJsonObject();
+}
+
+}  // namespace
+
+StudyBeside ReadStudyBeside(const QString& partPath, const QString& name, const QString& specSuffix,
+                            const QString& recordSuffix) {
+  StudyBeside beside;
+  const QFileInfo part(partPath);
+  const QDir folder = part.absoluteDir();
+  const QJsonObject spec = StudyBesideObjectAt(folder.filePath(name + specSuffix));
+  // A spec of another part under this name says nothing of this one.
+  if (!spec.isEmpty() && spec.value(QLatin1String("of")).toString() == part.fileName()) beside.spec = spec;
+  beside.recordName = name + recordSuffix;
+  beside.record = StudyBesideObjectAt(folder.filePath(beside.recordName));
+  return beside;
+}
+
+bool StudyRecordIsOf(const QString& of, const QString& partPath) {
+  return !of.isEmpty() && QFileInfo(of).fileName() == QFileInfo(partPath).fileName();
+}
+
+QStringList StudyFacesNamed(const QJsonObject& block) {
+  QStringList tokens;
+  for (const QJsonValue& each : block.value(QLatin1String("faces")).toArray())
+    if (each.isString() && !each.toString().isEmpty()) tokens << each.toString();
+  return tokens;
+}
+
+bool StudyTripleOf(const QJsonValue& value, std::array<double, 3>& xyz) {
+  const QJsonArray array = value.toArray();
+  if (array.size() != 3) return false;
+  for (int i = 0; i < 3; ++i) {
+    if (!array.at(i).isDouble()) return false;
+    xyz[size_t(i)] = array.at(i).toDouble();
+  }
+  return true;
+}
+
+QString StudyReadBackSaid(bool solved, const QString& recordName) {
+  return solved ? QStringLiteral("Results of the last solve, read from %1.").arg(recordName)
+                : QStringLiteral("The last solve did not stand; its record %1 lists why on the results page.")
+                      .arg(recordName);
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+// What a part's last study left beside it, read back when the part is first studied in
+// this window (as after its project is opened again): the study's spec, when it is a
+// spec of this part, and the record its last solve wrote. The stress and the thermal
+// panel each read their own kind of study through it, and name it the same way.
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+
+struct StudyBeside {
+  QJsonObject spec;    // empty unless the spec beside the part names that part
+  QJsonObject record;  // the record as the engine wrote it; empty when there is none
+  QString recordName;  // the record's file name, as the panel says it
+};
+
+// The study named `name` beside the part at partPath: "<name><specSuffix>" and
+// "<name><recordSuffix>" in the part's folder, each read only when it is a regular file
+// below the sidecar cap that holds one JSON object.
+StudyBeside ReadStudyBeside(const QString& partPath, const QString& name, const QString& specSuffix,
+                            const QString& recordSuffix);
+
+// Whether a record that says it was made of `of` (a path or a file name) is of the part.
+bool StudyRecordIsOf(const QString& of, const QString& partPath);
+
+// The face tokens a block of a spec names under "faces", in order.
+QStringList StudyFacesNamed(const QJsonObject& block);
+
+// Three numbers of a spec (a point, a normal, a force); false unless the value is an
+// array of exactly three numbers.
+bool StudyTripleOf(const QJsonValue& value, std::array<double, 3>& xyz);
+
+// The panel's line for a result read back from its record.
+QString StudyReadBackSaid(bool solved, const QString& recordName);
