@@ -294,13 +294,41 @@ QString KeptSketchAddress(const ModelRow& part) { return part.address + QStringL
 
 }  // namespace
 
+namespace {
+
+QString SavedSketchesAddress(const ModelRow& part) { return part.address + QStringLiteral("/sketches/"); }
+
+bool OutlinerHoldsSketchNamed(const QList<ModelRow>& rows, const QString& name) {
+  return std::any_of(rows.begin(), rows.end(), [&name](const ModelRow& row) {
+    return (row.kind == QLatin1String("sketchref") && row.name == name) ||
+           OutlinerHoldsSketchNamed(row.children, name);
+  });
+}
+
+}  // namespace
+
 QList<ModelRow> OutlinerPanel::WithKeptSketch(QList<ModelRow> rows) const {
   for (ModelRow& part : rows) {
     if (part.kind != QLatin1String("part")) continue;
     const QString address = KeptSketchAddress(part);
+    const QString saved = SavedSketchesAddress(part);
     part.children.erase(std::remove_if(part.children.begin(), part.children.end(),
-                                       [&address](const ModelRow& row) { return row.address == address; }),
+                                       [&address, &saved](const ModelRow& row) {
+                                         return row.address == address || row.address.startsWith(saved);
+                                       }),
                         part.children.end());
+    if (part.name == savedSketchesPart) {
+      for (const QString& file : savedSketches) {
+        ModelRow sketch;
+        sketch.kind = QStringLiteral("sketchref");
+        sketch.name = file.endsWith(QLatin1String(".sketch.json")) ? file.chopped(12) : file;
+        // A sketch an extrusion of the part holds stands once, as that extrusion's.
+        if (OutlinerHoldsSketchNamed(part.children, sketch.name)) continue;
+        sketch.address = saved + sketch.name;
+        sketch.note = QStringLiteral("%1, saved with %2; no feature uses it yet.").arg(file, part.name);
+        part.children.append(sketch);
+      }
+    }
     if (keptSketch.isEmpty()) continue;
     // A finished sketch that is also saved stands once, as the saved one.
     const QString kept = keptSketch;
@@ -317,6 +345,13 @@ QList<ModelRow> OutlinerPanel::WithKeptSketch(QList<ModelRow> rows) const {
     part.children.append(sketch);
   }
   return rows;
+}
+
+void OutlinerPanel::ShowSavedSketches(const QString& part, const QStringList& sketchFiles) {
+  if (part == savedSketchesPart && sketchFiles == savedSketches) return;
+  savedSketchesPart = part;
+  savedSketches = sketchFiles;
+  Draw(WithKeptSketch(drawnRows));
 }
 
 void OutlinerPanel::ShowKeptSketch(const QString& name) {
@@ -346,14 +381,8 @@ void OutlinerPanel::ShowEmptyPart(const QString& name, const QStringList& sketch
   row.note = sketchFiles.isEmpty() ? QStringLiteral("An empty part. Create a sketch to start it.")
                                 : QStringLiteral("No solid yet. Extrude a sketch to start one.");
   row.children.append(OriginRow(name));
-  for (const QString& file : sketchFiles) {
-    ModelRow saved;
-    saved.kind = QStringLiteral("sketchref");
-    saved.name = file.endsWith(QLatin1String(".sketch.json")) ? file.chopped(12) : file;
-    saved.address = name + QStringLiteral("/sketches/") + saved.name;
-    saved.note = QStringLiteral("%1, saved with %2; no feature uses it yet.").arg(file, name);
-    row.children.append(saved);
-  }
+  savedSketchesPart = name;
+  savedSketches = sketchFiles;
   Draw(WithKeptSketch({row}));
   if (topLevelItemCount() > 0) topLevelItem(0)->setExpanded(true);
 }
@@ -556,9 +585,12 @@ void OutlinerPanel::DoubleClicked(QTreeWidgetItem* item, int column) {
     emit SketchOnPlaneWanted(FirstWord(row.name));
     return;
   }
-  if (row.kind == QLatin1String("origin") || row.kind == QLatin1String("axis") ||
-      row.kind == QLatin1String("sketchref"))
+  if (row.kind == QLatin1String("origin") || row.kind == QLatin1String("axis")) return;
+  // A sketch, saved, finished or an extrusion's own, opens in the sketcher.
+  if (row.kind == QLatin1String("sketchref")) {
+    emit OpenSketchWanted(row.address, row.name);
     return;
+  }
   if (row.kind == QLatin1String("solid")) {
     emit EditNodeWanted(row.address, FirstWord(row.name));
     return;

@@ -76,6 +76,9 @@ class OutlinerPanel : public QTreeWidget {
   // The finished sketch that the next extrusion takes, listed last under the part row
   // whenever a part is shown; an empty name takes the row away.
   void ShowKeptSketch(const QString& name);
+  // The sketches saved with the part named part, by their file names, listed under that
+  // part's row (after its history) whenever it is shown.
+  void ShowSavedSketches(const QString& part, const QStringList& sketchFiles);
   void ShowBodies(const QStringList& list);
   void SayNothing(const QString& state, const QString& what, const QString& why);
   void Draw(const QList<ModelRow>& rows);
@@ -132,6 +135,8 @@ class OutlinerPanel : public QTreeWidget {
   QString mismatchNote;
   QList<ModelRow> drawnRows;
   QString keptSketch;
+  QString savedSketchesPart;
+  QStringList savedSketches;
   QStringList bodies;
   bool quiet = false;
   int filesRead = 0;
@@ -146,6 +151,8 @@ class OutlinerPanel : public QTreeWidget {
   void NodeChosen(const QString& address);
   void BodyChosen(int solid);
   void EditNodeWanted(const QString& address, const QString& kind);
+  // A sketch row is double-clicked: its address and its name.
+  void OpenSketchWanted(const QString& address, const QString& name);
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -154,7 +161,8 @@ class OutlinerPanel : public QTreeWidget {
   void ShowPart(const QJsonObject& record, const QJsonObject& spec);
   void ShowAssembly(const QJsonObject& record, const QString& folder);
   void TakeOpenKey(const QString& name);
-  // rows with the kept sketch's row, or without one, under each part row.
+  // rows with the saved sketches' rows and the kept sketch's row, or without them, under
+  // each part row.
   QList<ModelRow> WithKeptSketch(QList<ModelRow> rows) const;
   void Fill(QTreeWidgetItem* parent, const QList<ModelRow>& rows, int position);
   void AddBodies();

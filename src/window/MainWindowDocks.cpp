@@ -115,6 +115,10 @@ void MainWindow::BuildDocks() {
     QString reason;
     if (!sketch().NewSketch(plane, reason)) SayRefused(QStringLiteral("Create Sketch"), reason);
   });
+  connect(tree, &OutlinerPanel::OpenSketchWanted, this, [this](const QString& address, const QString& name) {
+    QString reason;
+    if (!sketch().OpenSketchRow(address, name, reason)) SayRefused(QStringLiteral("Opening %1").arg(name), reason);
+  });
   connect(tree, &OutlinerPanel::NodeChosen, &nodes(), &NodesFamily::ShowNodeAt);
   connect(tree, &OutlinerPanel::EditNodeWanted, this, [this](const QString& address, const QString& kind) {
     QString reason;

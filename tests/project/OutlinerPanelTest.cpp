@@ -361,6 +361,47 @@ class OutlinerPanelTest : public QObject {
     QCOMPARE(panel.ChosenAddresses(), (QStringList{"solid", "solid.of.a"}));
   }
 
+  // The sketches saved with a built part stand under it after its history, each once and
+  // only under that part, and a double-click on any sketch row asks for that sketch.
+  void ListsAndOpensTheSketchesOfAPart() {
+    OutlinerPanel panel;
+    QSignalSpy sketch(&panel, &OutlinerPanel::OpenSketchWanted);
+    QSignalSpy refused(&panel, &OutlinerPanel::OpenRefused);
+    panel.ShowSavedSketches("bracket", {"Sketch1.sketch.json", "Slot.sketch.json"});
+    ShowBracket(panel);
+    panel.ShowKeptSketch("Sketch3");
+    QCOMPARE(panel.WhatItSays(), QStringLiteral("bracket   %1\n"
+                                                "  Origin   \n"
+                                                "  Sketch1   \n"
+                                                "  Extrude1   -\n"
+                                                "  Cut1   -\n"
+                                                "    Cylinder1   -\n"
+                                                "  Fillet1   -\n"
+                                                "  Slot   \n"
+                                                "  Sketch3   \n")
+                                     .arg(QLatin1String(kBracketFigures)));
+    QCOMPARE(ItemAt(panel, "bracket/sketches/Slot")->toolTip(0),
+             QStringLiteral("Slot.sketch.json, saved with bracket; no feature uses it yet."));
+
+    QString extruded;
+    for (QTreeWidgetItemIterator it(&panel); *it; ++it)
+      if ((*it)->text(0) == QLatin1String("Sketch1")) extruded = panel.rowOf.value(*it).address;
+    QVERIFY(extruded.startsWith("solid") && extruded.endsWith(".sketch"));
+    for (const QString& address : {QStringLiteral("bracket/sketches/Slot"), QStringLiteral("bracket/sketch"), extruded})
+      panel.itemDoubleClicked(ItemAt(panel, address), 0);
+    QCOMPARE(sketch.size(), 3);
+    QCOMPARE(sketch.at(0), (QVariantList{"bracket/sketches/Slot", "Slot"}));
+    QCOMPARE(sketch.at(1), (QVariantList{"bracket/sketch", "Sketch3"}));
+    QCOMPARE(sketch.at(2), (QVariantList{extruded, "Sketch1"}));
+    QVERIFY(refused.isEmpty());
+
+    // Another part's sketches are not this one's.
+    panel.ShowSavedSketches("other", {"Slot.sketch.json"});
+    QVERIFY(!ItemAt(panel, "bracket/sketches/Slot"));
+    panel.ShowEmptyPart("Part1", {"Sketch1.sketch.json"});
+    QCOMPARE(panel.WhatItSays(), QStringLiteral("Part1   No features\n  Origin   \n  Sketch1   \n  Sketch3   \n"));
+  }
+
   void ShowsTypesOnlyWhenWide() {
     OutlinerPanel panel;
     ShowBracket(panel);

@@ -124,6 +124,7 @@ PanelsFamily::~PanelsFamily() = default;
 
 void PanelsFamily::ShowHandInPanels() {
   if (auto* panel = qobject_cast<OutlinerPanel*>(window.ModelTree())) {
+    panel->ShowSavedSketches(window.PartInHand().name, window.PartInHand().sketches);
     panel->Show(window.PartInHand().lastAnswer, QString(), window.PartInHand().spec);
     panel->ShowKeptSketch(window.sketch().KeptSketchListed());
   }

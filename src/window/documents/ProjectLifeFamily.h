@@ -75,6 +75,9 @@ class ProjectLifeFamily : public QObject {
   // said, and left out of the project.
   void ListEmptyPartsWithSketches();
   void ListEmptyPart(PartOnSession& part);
+  // A part with a solid that has sketches saved with it lists them among the files its
+  // item is drawn from, so that it reopens with them under it.
+  void ListSketchesOfBuiltPart(const PartOnSession& part, bool inFront);
 
   // ---- Saving and unsaved work (ProjectLifeFamilySave.cpp) ----
   bool SaveProject(QString& reason);

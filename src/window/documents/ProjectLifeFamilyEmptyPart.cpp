@@ -23,10 +23,44 @@
 void ProjectLifeFamily::ListEmptyPartsWithSketches() {
   if (window.ProjectRoot().isEmpty()) return;
   ListEmptyPart(window.PartInHand());
+  ListSketchesOfBuiltPart(window.PartInHand(), true);
   // The parts parked with their tabs are as much the project's as the one in front.
   DocumentsFamily& docs = window.docs();
   for (int i = 0; i < docs.documents.size(); ++i)
-    if (i + 1 != docs.CurrentDocument()) ListEmptyPart(docs.documents[i].partSession);
+    if (i + 1 != docs.CurrentDocument()) {
+      ListEmptyPart(docs.documents[i].partSession);
+      ListSketchesOfBuiltPart(docs.documents[i].partSession, false);
+    }
+}
+
+void ProjectLifeFamily::ListSketchesOfBuiltPart(const PartOnSession& part, bool inFront) {
+  if (part.sketches.isEmpty() || part.name.isEmpty() || part.specFile.isEmpty() ||
+      part.spec.value(QLatin1String("solid")).toObject().isEmpty())
+    return;
+  const QString root = window.ProjectRoot();
+  Project& set = window.project().workingSet;
+  const QString spec = QDir::cleanPath(QFileInfo(part.specFile).absoluteFilePath());
+  ProjectItem* item = nullptr;
+  for (ProjectItem& each : set.items)
+    if (each.kind == QLatin1String("part") && !each.spec.isEmpty() && QDir::cleanPath(set.Resolve(each.spec)) == spec)
+      item = &each;
+  // A part the project does not list yet is listed by its own save, with its sketches then.
+  if (!item) return;
+  QStringList sketchItems;
+  for (const QString& sketch : part.sketches) {
+    const QString file = QDir(root).filePath(sketch);
+    if (!QFileInfo(file).isFile()) continue;
+    const QString stowed = set.Stow(file);
+    bool there = false;
+    for (const Used& use : std::as_const(item->uses)) there = there || use.path == stowed;
+    if (!there) item->uses.append(Used{stowed, Witness::Of(file)});
+    for (const ProjectItem& each : std::as_const(set.items))
+      if (each.kind == QLatin1String("sketch") && QDir::cleanPath(set.Resolve(each.path)) == QDir::cleanPath(file))
+        sketchItems << each.key();
+  }
+  // Saved while the part was in front, its sketch is shown under it: the project reopens
+  // on the part, not on the sketch alone.
+  if (inFront && sketchItems.contains(window.project().shownItemKey)) window.project().shownItemKey = item->key();
 }
 
 void ProjectLifeFamily::ListEmptyPart(PartOnSession& part) {

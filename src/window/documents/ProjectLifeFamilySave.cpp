@@ -261,6 +261,21 @@ void ProjectLifeFamily::SaveProjectDialog() {
     }
     editorSavedFirst = QFileInfo(editor->path).fileName();
   }
+  // A finished sketch no file holds is the part's work as much: it is written as a sketch
+  // first, and the project that lists it after.
+  if (window.sketch().KeptPiecesUnwritten() > 0) {
+    const QPointer<ProjectLifeFamily> self(this);
+    window.sketch().SaveKeptSketchQuiet([self](bool written, const QString& why) {
+      if (!self) return;
+      if (!written) {
+        QMessageBox::warning(&self->window.Host(), kSaveWarningTitle,
+                             QStringLiteral("The sketch could not be saved: %1").arg(why), QMessageBox::Ok);
+        return;
+      }
+      self->SaveProjectAt(QString());
+    });
+    return;
+  }
   SaveProjectAt(QString());
 }
 
@@ -285,9 +300,12 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   // So is a part in hand whose file does not hold it as it stands, a part drawn here
   // that no file holds yet above all.
   const bool handUnwritten = window.HandUnwritten();
-  // And the sketch on screen, until Save Sketch has written it.
+  // And the sketch on screen, until Save Sketch has written it, and the finished one
+  // kept for the next extrusion, until a file holds it.
   const int sketchPieces = window.sketch().SketchPiecesUnwritten();
-  if (!window.project().unsaved && !editorDirty && !handUnwritten && sketchPieces == 0) return true;
+  const int keptPieces = window.sketch().KeptPiecesUnwritten();
+  if (!window.project().unsaved && !editorDirty && !handUnwritten && sketchPieces == 0 && keptPieces == 0)
+    return true;
   const qsizetype items = ItemsHeld();
   const qsizetype acts = window.TheHistory() ? window.TheHistory()->acts.size() : 0;
   if (window.NobodyHere()) {
@@ -315,6 +333,13 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
                 "\nThe sketch on screen holds %1 piece%2 of geometry that no file holds. Save writes it "
                 "first, as a sketch in the project, through the engine.")
                 .arg(QString::number(sketchPieces), ProjectLifePlural(sketchPieces))
+          : QString();
+  const QString keptLine =
+      keptPieces > 0
+          ? QStringLiteral(
+                "\nThe finished sketch %1 holds %2 piece%3 of geometry that no file holds. Save writes it "
+                "first, as a sketch in the project, through the engine.")
+                .arg(window.sketch().keptProfileName, QString::number(keptPieces), ProjectLifePlural(keptPieces))
           : QString();
   const QString editorLine =
       editorDirty ? QStringLiteral(
@@ -344,7 +369,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   box.setTextFormat(Qt::PlainText);
   box.setInformativeText(QStringLiteral("%1 item%2 and %3 action%4 in this project.\n%5")
                              .arg(QString::number(items), ProjectLifePlural(items), QString::number(acts),
-                                  ProjectLifePlural(acts), where + sketchLine + editorLine + handLine + assistLine));
+                                  ProjectLifePlural(acts),
+                                  where + sketchLine + keptLine + editorLine + handLine + assistLine));
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   const int answer = box.exec();
@@ -353,11 +379,11 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
     return true;
   }
   if (answer != QMessageBox::Save) return false;
-  if (sketchPieces > 0) {
-    // The sketch is written through the engine, whose answer adds it to the project: the
-    // rest is saved once that answer is in, and what was asked goes ahead only then.
+  if (sketchPieces > 0 || keptPieces > 0) {
+    // The sketches are written through the engine, whose answers add them to the project:
+    // the rest is saved once those answers are in, and what was asked goes ahead only then.
     const QPointer<ProjectLifeFamily> self(this);
-    window.sketch().SaveSketchOnceQuiet([self, onceSaved](bool written, const QString& why) {
+    window.sketch().SaveSketchesUnwritten([self, onceSaved](bool written, const QString& why) {
       if (!self) return;
       if (!written) {
         QMessageBox::warning(&self->window.Host(), kSaveWarningTitle,

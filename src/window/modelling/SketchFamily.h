@@ -60,6 +60,12 @@ class SketchFamily : public QObject {
   bool SolveSketch(QString& why);
   bool SaveSketch(QString& why);
   bool OpenSketchFile(const QString& path, QString& why);
+  // Opens a sketch in the sketcher; path is the file that holds it, empty when none does.
+  bool OpenSketchDoc(const SketchDoc& doc, const QString& name, const QString& path, QString& why);
+  // The sketch a Model Tree row stands for, by its address: one saved with the part
+  // ("<part>/sketches/<name>"), the finished one ("<part>/sketch") or an extrusion's
+  // profile in the spec in hand ("solid....sketch"), opened in the sketcher.
+  bool OpenSketchRow(const QString& address, const QString& name, QString& why);
   bool SketchOnPickedFace(QString& reason);
   void CloseSketch();
   void FinishSketch(bool keep = false);
@@ -85,9 +91,18 @@ class SketchFamily : public QObject {
   // solve asked by the last edit may be), and tells then whether the engine wrote it, or
   // why not.
   void SaveSketchOnceQuiet(std::function<void(bool written, const QString& why)> then);
-  // A sketch the engine wrote as a sketch, kept with the part in hand while that part has
-  // no solid, and shown under it in the Model Tree.
-  void KeepSketchWithEmptyPart(const QString& fileName);
+  // A sketch the engine wrote as a sketch, kept with the part in hand and shown under it
+  // in the Model Tree.
+  void KeepSketchWithPart(const QString& fileName);
+  // Pieces of geometry of the finished sketch kept for the next extrusion that no file
+  // holds; 0 when none is kept, or it is saved, on a face, or extruded already.
+  int KeptPiecesUnwritten() const;
+  // Writes the finished sketch as a sketch alone (no pad), into the project as Save Sketch
+  // does, and tells then whether it was written (at once, true, when nothing was unwritten).
+  void SaveKeptSketchQuiet(std::function<void(bool written, const QString& why)> then);
+  // The sketch on screen and the finished one, whichever no file holds, each written as a
+  // sketch; then hears whether all were written, or the first reason one was not.
+  void SaveSketchesUnwritten(std::function<void(bool written, const QString& why)> then);
   // The acts on the sketch (SketchFamilyActs.cpp).
   bool SketchConstrain(const QString& command, double value, QString& reason);
   bool SetSketchFigure(int index, double value, QString& reason);
@@ -136,6 +151,8 @@ class SketchFamily : public QObject {
   QString sketchFaceRefusal;
   QJsonObject keptProfile;
   QString keptProfileName;
+  QString keptProfileFile;  // the sketch file that holds the kept profile; empty while none does
+  bool keptProfileSaving = false;
   QString keptProfilePlace;
   bool keptProfileOnFace = false;
   int sketchSolveSoonMs = 350;  // the solve-soon wait; tests shorten it
@@ -143,6 +160,10 @@ class SketchFamily : public QObject {
  private:
   // Save Sketch with the solid it writes: the panel's pad, or none.
   bool SaveSketchWith(const SketchSolid& solid, QString& why);
+  // Writes doc as the sketch name and runs the sketch verb on it; onScreen is the sketch
+  // open on screen, whose state follows the save, and done hears the outcome.
+  bool SaveSketchDoc(const SketchDoc& doc, const QString& name, const SketchSolid& solid, bool onScreen,
+                     std::function<void(bool written, const QString& why)> done, QString& why);
 
   void BuildSketchCorner();
   void PlaceSketchCorner();

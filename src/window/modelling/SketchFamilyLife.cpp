@@ -280,6 +280,9 @@ bool SketchFamily::KeepSketchAsProfile(QString& reason) {
   if (doc.onFace) profile.insert(QStringLiteral("plane"), PadPlaneOfFrame(doc.frame));
   keptProfile = profile;
   keptProfileName = name;
+  // A sketch finished as its last save wrote it is held by that file; otherwise only this
+  // window holds it until it is saved.
+  keptProfileFile = !doc.onFace && !SketchUnsaved() && !sketchFilePath.isEmpty() ? sketchFilePath : QString();
   keptProfileOnFace = doc.onFace;
   keptProfilePlace =
       doc.onFace ? SubshapeNamed(window.Subshapes(), QString::fromStdString(doc.faceToken))

@@ -211,11 +211,17 @@ bool SketchFamily::SaveSketchWith(const SketchSolid& solid, QString& why) {
     why = QStringLiteral("no sketch is open, so there is nothing to save");
     return false;
   }
-  if (window.Viewport()->SketchNow().entities.empty()) {
+  const QString name = sketchPanel ? sketchPanel->WantedName().trimmed() : QString();
+  return SaveSketchDoc(window.Viewport()->SketchNow(), name, solid, true, {}, why);
+}
+
+bool SketchFamily::SaveSketchDoc(const SketchDoc& written, const QString& name, const SketchSolid& solid,
+                                 bool onScreen, std::function<void(bool written, const QString& why)> done,
+                                 QString& why) {
+  if (written.entities.empty()) {
     why = QStringLiteral("nothing is drawn yet, so there is nothing to save");
     return false;
   }
-  const QString name = sketchPanel ? sketchPanel->WantedName().trimmed() : QString();
   if (name.isEmpty()) {
     why = QStringLiteral("this sketch has no name yet, and the three files it writes are named after it");
     return false;
@@ -229,7 +235,7 @@ bool SketchFamily::SaveSketchWith(const SketchSolid& solid, QString& why) {
     return false;
   }
   // Two runs on the same files would leave the record of whichever ended last.
-  if (sketchSolving) {
+  if ((onScreen && sketchSolving) || (!onScreen && keptProfileSaving)) {
     why = QStringLiteral("the kernel is busy with this sketch now");
     return false;
   }
@@ -243,41 +249,56 @@ bool SketchFamily::SaveSketchWith(const SketchSolid& solid, QString& why) {
   QString operand;
   if (!Engine::Operand(fileName, operand, why)) return false;
   QString error;
-  const SketchDoc written = window.Viewport()->SketchNow();
   if (!WriteSketchJson(path, SketchToJson(written, name, solid), error)) {
     why = QStringLiteral("%1 would not open for writing: %2").arg(path, error);
     return false;
   }
-  sketchSaved = written;
-  sketchSavedHeld = true;
-  sketchSolving = true;
-  sketchSaving = true;
-  sketchSolverNote.clear();
+  if (onScreen) {
+    sketchSaved = written;
+    sketchSavedHeld = true;
+    sketchSolving = true;
+    sketchSaving = true;
+    sketchSolverNote.clear();
+  } else {
+    keptProfileSaving = true;
+  }
   NoteSketch();
   window.SayEngine(QStringLiteral("writing %1 through the sketch solver").arg(fileName), false);
   const QPointer<SketchFamily> self(this);
   const QString folder = window.ProjectRoot();
+  const QJsonObject keptWhenAsked = keptProfile;
   Engine::RunJsonAsyncIn(
       this, folder, {QStringLiteral("cad"), QStringLiteral("sketch"), operand},
-      [self, name, path, folder, solid](const EngineReply& reply) {
+      [self, name, path, folder, solid, onScreen, done, keptWhenAsked](const EngineReply& reply) {
         if (!self) return;
         SketchFamily* w = self;
-        w->sketchSolving = false;
-        w->sketchSaving = false;
+        if (onScreen) {
+          w->sketchSolving = false;
+          w->sketchSaving = false;
+        } else {
+          w->keptProfileSaving = false;
+        }
         // Whoever waits for this save hears how it went once everything it did is done.
         struct Told {
           QPointer<SketchFamily> family;
+          bool onScreen = true;
+          std::function<void(bool written, const QString& why)> done;
           bool written = false;
+          QString why;
           ~Told() {
             if (!family) return;
-            const auto waiting = std::exchange(family->afterSketchSave, {});
-            for (const auto& then : waiting) then(written);
+            if (onScreen) {
+              const auto waiting = std::exchange(family->afterSketchSave, {});
+              for (const auto& then : waiting) then(written);
+            }
+            if (done) done(written, why);
           }
-        } told{self};
+        } told{self, onScreen, done, false, QString()};
         const QJsonObject object = reply.json.object();
         if (object.isEmpty()) {
-          w->sketchSolverNote = reply.sentence();
-          w->window.SayRefused(QStringLiteral("Saving %1").arg(name), w->sketchSolverNote);
+          told.why = reply.sentence();
+          if (onScreen) w->sketchSolverNote = told.why;
+          w->window.SayRefused(QStringLiteral("Saving %1").arg(name), told.why);
           w->NoteSketch();
           w->window.NoteProjectLoaded();
           return;
@@ -289,23 +310,32 @@ bool SketchFamily::SaveSketchWith(const SketchSolid& solid, QString& why) {
         QString reason;
         const bool read = SketchRecordRead(object, solution, entities, names, reason);
         if (read) {
-          if (w->window.Viewport()) {
+          if (onScreen && w->SketchOpen() && w->window.Viewport()) {
             int missing = 0;
             w->window.Viewport()->SketchNow().TakeSolvedGeometry(entities, missing);
             w->window.Viewport()->SketchNow().TakeConstraintNames(names);
             w->window.Viewport()->SetSketchSolution(solution);
             // The verb wrote the solved sketch: that is what the save now holds.
-            if (w->SketchOpen()) w->sketchSaved = w->window.Viewport()->SketchNow();
+            w->sketchSaved = w->window.Viewport()->SketchNow();
           }
-        } else {
+        } else if (onScreen) {
           w->sketchSolverNote = reason;
         }
-        w->sketchWrotePath = object.value(QLatin1String("sketch")).toObject().value(QLatin1String("path")).toString();
-        w->sketchStepPath = object.value(QLatin1String("step")).toObject().value(QLatin1String("path")).toString();
-        const QJsonValue measured = object.value(QLatin1String("measured"));
-        w->sketchVolumeMm3 =
-            measured.isObject() ? measured.toObject().value(QLatin1String("volumeMm3")).toDouble(0) : -1;
-        w->sketchFilePath = path;
+        const QString wrotePath =
+            object.value(QLatin1String("sketch")).toObject().value(QLatin1String("path")).toString();
+        const QString stepNamed =
+            object.value(QLatin1String("step")).toObject().value(QLatin1String("path")).toString();
+        if (onScreen) {
+          w->sketchWrotePath = wrotePath;
+          w->sketchStepPath = stepNamed;
+          const QJsonValue measured = object.value(QLatin1String("measured"));
+          w->sketchVolumeMm3 =
+              measured.isObject() ? measured.toObject().value(QLatin1String("volumeMm3")).toDouble(0) : -1;
+          w->sketchFilePath = path;
+        } else if (w->keptProfile == keptWhenAsked) {
+          // The finished sketch now has its file: it is no longer work only this window holds.
+          w->keptProfileFile = path;
+        }
         const QJsonArray mismatches = object.value(QLatin1String("mismatches")).toArray();
         if (!mismatches.isEmpty()) {
           QStringList lines;
@@ -314,7 +344,7 @@ bool SketchFamily::SaveSketchWith(const SketchSolid& solid, QString& why) {
         }
         const QString recordName = name + QStringLiteral(".cadsketch.json");
         const QString recordPath = QDir(folder).filePath(recordName);
-        const QString stepPath = w->sketchStepPath.isEmpty() ? QString() : QDir(folder).filePath(w->sketchStepPath);
+        const QString stepPath = stepNamed.isEmpty() ? QString() : QDir(folder).filePath(stepNamed);
         if (!w->window.ReopeningItems()) {
           const QString sketchFile = QFileInfo(path).fileName();
           const QString wrote = stepPath.isEmpty()
@@ -328,16 +358,15 @@ bool SketchFamily::SaveSketchWith(const SketchSolid& solid, QString& why) {
               QStringLiteral("it ran the CAD kernel and wrote the sketch, the part and the record; "
                              "this window will not delete files the kernel wrote"));
         }
-        if (!solid.pad && !w->window.ReopeningItems()) w->KeepSketchWithEmptyPart(QFileInfo(path).fileName());
+        if (!solid.pad && !w->window.ReopeningItems()) w->KeepSketchWithPart(QFileInfo(path).fileName());
         w->window.SayEngine(
             QStringLiteral("%1; wrote %2%3")
-                .arg(read ? solution.said : QString(), w->sketchWrotePath,
-                     w->sketchStepPath.isEmpty() ? QString()
-                                                 : QStringLiteral(" and %1").arg(w->sketchStepPath)),
+                .arg(read ? solution.said : QString(), wrotePath,
+                     stepNamed.isEmpty() ? QString() : QStringLiteral(" and %1").arg(stepNamed)),
             false);
         w->NoteSketch();
         w->window.NoteProjectLoaded();
-        if (solid.pad && !w->sketchStepPath.isEmpty() && !w->window.ReopeningItems())
+        if (solid.pad && !stepNamed.isEmpty() && !w->window.ReopeningItems())
           w->window.OpenPaddedSketchOnKernel(name, solid.heightMm);
       },
       kSketchVerbMs);
@@ -345,17 +374,60 @@ bool SketchFamily::SaveSketchWith(const SketchSolid& solid, QString& why) {
   return true;
 }
 
-void SketchFamily::KeepSketchWithEmptyPart(const QString& fileName) {
-  // Drawn on a part that has no solid yet, the sketch is all the part holds: the part is
-  // saved with it and reopens with it. A part with a solid keeps its own history.
+int SketchFamily::KeptPiecesUnwritten() const {
+  // A profile on a face belongs to the part's session; one the spec in hand already
+  // extrudes is held by the part.
+  if (keptProfile.isEmpty() || keptProfileOnFace || !keptProfileFile.isEmpty() || !window.Viewport() ||
+      window.KeptProfileInHand())
+    return 0;
+  // Opened again in the sketcher, it is the sketch on screen, which finishing keeps anew.
+  if (SketchOpen() && sketchPanel && sketchPanel->WantedName().trimmed() == keptProfileName) return 0;
+  return int(window.Viewport()->FinishedSketch().entities.size());
+}
+
+void SketchFamily::SaveKeptSketchQuiet(std::function<void(bool written, const QString& why)> then) {
+  if (!then) return;
+  if (KeptPiecesUnwritten() == 0) {
+    then(true, QString());
+    return;
+  }
+  // Kept as a sketch alone: the next extrusion still takes its profile.
+  QString why;
+  if (!SaveSketchDoc(window.Viewport()->FinishedSketch(), keptProfileName, SketchSolid{}, false, then, why))
+    then(false, why);
+}
+
+void SketchFamily::SaveSketchesUnwritten(std::function<void(bool written, const QString& why)> then) {
+  if (!then) return;
+  if (SketchPiecesUnwritten() == 0) {
+    SaveKeptSketchQuiet(std::move(then));
+    return;
+  }
+  const QPointer<SketchFamily> self(this);
+  SaveSketchOnceQuiet([self, then](bool written, const QString& why) {
+    if (!self || !written) {
+      then(written, why);
+      return;
+    }
+    self->SaveKeptSketchQuiet(then);
+  });
+}
+
+void SketchFamily::KeepSketchWithPart(const QString& fileName) {
+  // A sketch saved as a sketch while a part is in hand is that part's: the part is saved
+  // with it and reopens with it listed under it, whether or not it has a solid yet.
   const EngineSession* session = window.Session();
   PartOnSession& hand = window.PartInHand();
-  if (!session || !session->alive || hand.name.isEmpty() ||
-      !hand.spec.value(QLatin1String("solid")).toObject().isEmpty() || window.ProjectRoot().isEmpty() ||
+  if (!session || !session->alive || hand.name.isEmpty() || window.ProjectRoot().isEmpty() ||
       QDir::cleanPath(hand.folder) != QDir::cleanPath(window.ProjectRoot()))
     return;
   if (!hand.sketches.contains(fileName)) hand.sketches << fileName;
-  if (auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree())) tree->ShowEmptyPart(hand.name, hand.sketches);
+  auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree());
+  if (!tree) return;
+  if (hand.spec.value(QLatin1String("solid")).toObject().isEmpty())
+    tree->ShowEmptyPart(hand.name, hand.sketches);
+  else
+    tree->ShowSavedSketches(hand.name, hand.sketches);
 }
 
 bool SketchFamily::OpenSketchFile(const QString& path, QString& why) {
@@ -375,6 +447,12 @@ bool SketchFamily::OpenSketchFile(const QString& path, QString& why) {
   QString name;
   SketchSolid solid;
   if (!SketchFromJson(document.object(), read, name, solid, why)) return false;
+  return OpenSketchDoc(read, name, path, why);
+}
+
+bool SketchFamily::OpenSketchDoc(const SketchDoc& read, const QString& name, const QString& path, QString& why) {
+  const QString shownName = path.isEmpty() ? name : QFileInfo(path).fileName().section(u'.', 0, 0);
+  const QString shownFile = path.isEmpty() ? name : QFileInfo(path).fileName();
   if (!window.Viewport()) {
     why = QStringLiteral("there is no viewport in this window to draw the sketch in");
     return false;
@@ -383,7 +461,7 @@ bool SketchFamily::OpenSketchFile(const QString& path, QString& why) {
   const int unsaved = AskUnsavedSketch();
   if (unsaved == 0 || unsaved == 2) {
     why = QStringLiteral("the sketch on screen holds work no save has written, so %1 was not opened over it")
-              .arg(QFileInfo(path).fileName());
+              .arg(shownFile);
     return false;
   }
   sketchFilePath = path;
@@ -394,7 +472,8 @@ bool SketchFamily::OpenSketchFile(const QString& path, QString& why) {
   window.Viewport()->SetSketchTool(SketchTool::Select);
   sketchBaseline = window.Viewport()->SketchNow();
   sketchSaved = window.Viewport()->SketchNow();
-  sketchSavedHeld = true;
+  // A sketch with no file of its own is work no save holds yet.
+  sketchSavedHeld = !path.isEmpty();
   sketchOwnChange = true;
   window.Viewport()->SketchTouched();
   sketchOwnChange = false;
@@ -409,9 +488,73 @@ bool SketchFamily::OpenSketchFile(const QString& path, QString& why) {
   const qsizetype entities = qsizetype(read.entities.size());
   const qsizetype constraints = qsizetype(read.constraints.size());
   window.SayEngine(QStringLiteral("Opened %1: %2 piece%3 of geometry and %4 constraint%5")
-                       .arg(QFileInfo(path).fileName().section(u'.', 0, 0), QString::number(entities),
+                       .arg(shownName, QString::number(entities),
                             SketchPlural(entities), QString::number(constraints), SketchPlural(constraints)),
                    false);
   NoteSketch();
   return true;
+}
+namespace {
+
+// The spec node at a dotted address ("solid.a.sketch"); empty when none stands there.
+QJsonObject SketchRowNodeAt(const QJsonObject& spec, const QString& address) {
+  QJsonObject node = spec;
+  for (const QString& member : address.split(u'.')) {
+    node = node.value(member).toObject();
+    if (node.isEmpty()) break;
+  }
+  return node;
+}
+
+}  // namespace
+
+bool SketchFamily::OpenSketchRow(const QString& address, const QString& name, QString& why) {
+  const QString onFace =
+      QStringLiteral("%1 lies on a face of the part, and only a sketch on the XY, XZ or YZ plane opens in the "
+                     "sketcher again");
+  const PartOnSession& hand = window.PartInHand();
+  // A sketch saved with the part: its file, as Sketch > Open Sketch opens it.
+  if (address.contains(QLatin1String("/sketches/"))) {
+    if (window.ProjectRoot().isEmpty()) {
+      why = QStringLiteral("no project is open, so there is no folder that holds %1").arg(name);
+      return false;
+    }
+    const QString path = QDir(window.ProjectRoot()).filePath(name + QStringLiteral(".sketch.json"));
+    if (!QFileInfo(path).isFile()) {
+      why = QStringLiteral("%1 points at %2, which is not on disk").arg(name, path);
+      return false;
+    }
+    return OpenSketchFile(path, why);
+  }
+  // The finished sketch the next extrusion takes: its file once saved, else as finished.
+  if (!address.contains(u'.')) {
+    if (keptProfile.isEmpty() || name != keptProfileName) {
+      why = QStringLiteral("%1 is no longer kept for the next extrusion, so there is nothing of it to open").arg(name);
+      return false;
+    }
+    if (!keptProfileFile.isEmpty() && QFileInfo(keptProfileFile).isFile()) return OpenSketchFile(keptProfileFile, why);
+    if (keptProfileOnFace || !window.Viewport()) {
+      why = onFace.arg(name);
+      return false;
+    }
+    const SketchDoc finished = window.Viewport()->FinishedSketch();
+    return OpenSketchDoc(finished, name, QString(), why);
+  }
+  // An extrusion's own profile, as the part's spec holds it.
+  QJsonObject profile = SketchRowNodeAt(hand.spec, address);
+  if (profile.isEmpty()) {
+    why = QStringLiteral("the part in hand holds no sketch at %1 now").arg(address);
+    return false;
+  }
+  if (profile.value(QLatin1String("plane")).isObject()) {
+    why = onFace.arg(name);
+    return false;
+  }
+  profile.insert(QStringLiteral("name"), name);
+  profile.remove(QStringLiteral("solid"));
+  SketchDoc read;
+  QString named;
+  SketchSolid solid;
+  if (!SketchFromJson(profile, read, named, solid, why)) return false;
+  return OpenSketchDoc(read, name, QString(), why);
 }

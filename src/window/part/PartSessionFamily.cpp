@@ -290,7 +290,12 @@ void PartSessionFamily::HandmakePart(const QString& path) {
                        file.absoluteFilePath(), SketchesListedWith(file.absoluteFilePath()));
     return;
   }
-  if (BeginHandSession(file, object.value(QStringLiteral("name")).toString())) window.AskPartLoad(object);
+  if (!BeginHandSession(file, object.value(QStringLiteral("name")).toString())) return;
+  // The sketches saved with the part come back under it, beside its history.
+  window.PartInHand().sketches = SketchesListedWith(file.absoluteFilePath());
+  if (auto* tree = qobject_cast<OutlinerPanel*>(window.Outliner()))
+    tree->ShowSavedSketches(window.PartInHand().name, window.PartInHand().sketches);
+  window.AskPartLoad(object);
 }
 
 QStringList PartSessionFamily::SketchesListedWith(const QString& specFile) const {

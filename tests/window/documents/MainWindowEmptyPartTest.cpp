@@ -23,17 +23,20 @@
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidgetItem>
 #include <QtTest>
 
 namespace {
 
 // Answers the unsaved-work question with Save, and the file dialog that follows with
-// file, as a person leaving the window for the first time does.
-void EmptyPartSaveOnTheWayOut(QObject* owner, const QString& file) {
+// file, as a person leaving the window for the first time does; said, when given, takes
+// what the question said.
+void EmptyPartSaveOnTheWayOut(QObject* owner, const QString& file, QString* said = nullptr) {
   auto* poll = new QTimer(owner);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, file] {
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, file, said] {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      if (said && box->objectName() == QLatin1String("UnsavedWorkBox")) *said = box->informativeText();
       box->button(QMessageBox::Save)->click();
     } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       poll->stop();
@@ -51,6 +54,26 @@ void EmptyPartSaveOnTheWayOut(QObject* owner, const QString& file) {
 QJsonObject EmptyPartRead(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+}
+
+// A 70 x 28 mm rectangle on XY, finished as the profile of the next extrusion.
+void EmptyPartFinishARectangle(MainWindow& window) {
+  QString why;
+  QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+  SketchDrawLine(window, -35, -14, 35, -14);
+  SketchDrawLine(window, 35, -14, 35, 14);
+  SketchDrawLine(window, 35, 14, -35, 14);
+  SketchDrawLine(window, -35, 14, -35, -14);
+  window.sketch().FinishSketch(true);
+  QVERIFY(!window.sketch().SketchOpen());
+  QCOMPARE(window.sketch().keptProfileName, QStringLiteral("Sketch1"));
+}
+
+QStringList EmptyPartUses(const Project& saved, const QString& key) {
+  QStringList uses;
+  if (const ProjectItem* item = saved.Find(key))
+    for (const Used& use : item->uses) uses << use.path;
+  return uses;
 }
 
 }  // namespace
@@ -140,6 +163,97 @@ class MainWindowEmptyPartTest : public QObject {
     QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json").value("solid").toObject().value("kind").toString(),
              QStringLiteral("box"));
     QVERIFY(QFile::exists(folder + "/Part1.step"));
+  }
+
+  // A sketch finished on the empty part and never saved is work the way out counts, and
+  // its Save writes it as a sketch: the part comes back with it, still without a solid.
+  void aFinishedSketchIsSavedOnTheWayOut() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Untitled.keskproj.json";
+    {
+      MainWindow window;
+      window.projectRoot = folder;
+      window.partSession().OpenEmptySession(folder, "Part1");
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      EmptyPartFinishARectangle(window);
+      QCOMPARE(window.sketch().KeptPiecesUnwritten(), 4);
+      QVERIFY(!QFile::exists(folder + "/Sketch1.sketch.json"));
+      window.show();
+      QString said;
+      EmptyPartSaveOnTheWayOut(&window, projectFile, &said);
+      window.close();
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+      QVERIFY2(said.endsWith("\nThe finished sketch Sketch1 holds 4 pieces of geometry that no file holds. Save "
+                             "writes it first, as a sketch in the project, through the engine."),
+               qPrintable(said));
+    }
+    QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json"), (QJsonObject{{"name", "Part1"}}));
+    const QJsonObject sketch = EmptyPartRead(folder + "/Sketch1.sketch.json");
+    QCOMPARE(sketch.value("entities").toArray().size(), 4);
+    QVERIFY(!sketch.contains("solid"));
+    QVERIFY(!QFile::exists(folder + "/Sketch1.sketch.step"));
+    Project saved;
+    QString why;
+    QVERIFY2(saved.Read(projectFile, why), qPrintable(why));
+    QCOMPARE(EmptyPartUses(saved, "part:Part1"), (QStringList{"Part1.cadspec.json", "Sketch1.sketch.json"}));
+
+    MainWindow again;
+    again.projectLife().LoadProject(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+    auto* tree = qobject_cast<OutlinerPanel*>(again.outliner);
+    QVERIFY(tree);
+    QCOMPARE(tree->WhatItSays(), QStringLiteral("Part1   No features\n  Origin   \n  Sketch1   \n"));
+  }
+
+  // A sketch finished beside a part that has a solid is saved with that part and listed
+  // under it after reopening, and its row there opens it in the sketcher.
+  void aBuiltPartComesBackWithItsSketch() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Untitled.keskproj.json";
+    {
+      MainWindow window;
+      window.projectRoot = folder;
+      window.partSession().OpenEmptySession(folder, "Part1");
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      QString why;
+      QVERIFY2(window.bodies().PlaceBody(
+                   QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
+               qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+      bool done = false;
+      window.projectLife().SaveProjectAt(projectFile, [&done](bool) { done = true; });
+      QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+      EmptyPartFinishARectangle(window);
+      window.show();
+      EmptyPartSaveOnTheWayOut(&window, projectFile);
+      window.close();
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+    }
+    QVERIFY(!EmptyPartRead(folder + "/Sketch1.sketch.json").contains("solid"));
+    Project saved;
+    QString why;
+    QVERIFY2(saved.Read(projectFile, why), qPrintable(why));
+    QCOMPARE(saved.open, QStringLiteral("part:Part1"));
+    QVERIFY(EmptyPartUses(saved, "part:Part1").contains("Sketch1.sketch.json"));
+
+    MainWindow again;
+    again.projectLife().LoadProject(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(!again.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    auto* tree = qobject_cast<OutlinerPanel*>(again.outliner);
+    QVERIFY(tree);
+    QTRY_VERIFY_WITH_TIMEOUT(tree->WhatItSays().endsWith("\n  Box1   -\n  Sketch1   \n"), 20000);
+    QTreeWidgetItem* row = nullptr;
+    for (auto it = tree->rowOf.cbegin(); it != tree->rowOf.cend(); ++it)
+      if (it.value().address == QLatin1String("Part1/sketches/Sketch1")) row = it.key();
+    QVERIFY(row);
+    emit tree->itemDoubleClicked(row, 0);
+    QVERIFY(again.sketch().SketchOpen());
+    QCOMPARE(again.viewport->SketchNow().entities.size(), size_t(4));
+    QVERIFY(!again.sketch().SketchUnsaved());
   }
 };
 
