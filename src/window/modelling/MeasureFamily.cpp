@@ -385,6 +385,28 @@ void MeasureFamily::ArmMeasure(bool on) {
   window.RefreshStatus();
 }
 
+bool MeasureFamily::EndMeasurement() {
+  if (measureOn) {
+    ArmMeasure(false);
+    return true;
+  }
+  // A measurement stands the tool down and stays in view for reading; Escape is how it
+  // is put away.
+  if (!measureFirstHeld && !measureSecondHeld && !measuredOk && measureNote.isEmpty()) return false;
+  measurePairSaid.clear();
+  ForgetMeasurePicks();
+  window.LastMessage().clear();
+  window.ShowHandInPanels();
+  window.NoteToolRow();
+  window.RefreshStatus();
+  return true;
+}
+
+QString MeasureFamily::PicksNamed() const {
+  if (!measureFirstHeld || !measureSecondHeld) return QString();
+  return QStringLiteral("%1 and %2").arg(MeasurePickNamed(measureFirst), MeasurePickNamed(measureSecond));
+}
+
 bool MeasureFamily::PressMeasure(QString& why) {
   if (!window.TheToolRow()) {
     why = QStringLiteral("this window has no tool row in it");

@@ -79,7 +79,11 @@ bool StepsFamily::UndoUserStep(QString& why) {
   }
   const QString title = step.title;
   userRedo.append(std::move(step));
-  window.SayEngine(QStringLiteral("Undo %1").arg(title), false);
+  const QString said = QStringLiteral("Undo %1").arg(title);
+  window.SayEngine(said, false);
+  // A travel on the part session is drawn again when its answer comes, and the drawing
+  // puts the part's name back on the info line: the sentence is said again after it.
+  if (replayingHand) travelSaid = said;
   window.RefreshEditMenu();
   emit StepsChanged();
   return true;
@@ -103,7 +107,11 @@ bool StepsFamily::RedoUserStep(QString& why) {
   }
   const QString title = step.title;
   userUndo.append(std::move(step));
-  window.SayEngine(QStringLiteral("Redo %1").arg(title), false);
+  const QString said = QStringLiteral("Redo %1").arg(title);
+  window.SayEngine(said, false);
+  // A travel on the part session is drawn again when its answer comes, and the drawing
+  // puts the part's name back on the info line: the sentence is said again after it.
+  if (replayingHand) travelSaid = said;
   window.RefreshEditMenu();
   emit StepsChanged();
   return true;
@@ -273,12 +281,19 @@ bool StepsFamily::TravelHandHistory(const QString& op, QString& reason) {
                           if (!answer.done) {
                             // A refused travel is no replay whose answer is still to come.
                             self->replayingHand = false;
+                            self->travelSaid.clear();
                             self->window.TookHandRefusal(answer.reason);
                             return;
                           }
                           self->window.TookHandAnswer(answer.answer);
                           self->window.AskPartSpec([self] {
-                            if (self) self->window.AskPartPreview();
+                            if (!self) return;
+                            self->window.AskPartPreview([self] {
+                              if (!self || self->travelSaid.isEmpty()) return;
+                              const QString said = self->travelSaid;
+                              self->travelSaid.clear();
+                              self->window.SayEngine(said, false);
+                            });
                           });
                         });
   return true;

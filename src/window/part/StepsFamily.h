@@ -78,6 +78,7 @@ class StepsFamily : public QObject {
 
   StepsContext& window;
   bool replayingStep = false;  // while a step's own undo or redo runs
+  QString travelSaid;          // "Undo ..." or "Redo ..." to say once the travelled part is drawn
   int actsSeen = 0;            // acts on the history's undo stack when the window last looked
   int redoActsSeen = 0;        // acts on the history's redo stack then
 };

@@ -184,6 +184,34 @@ class MeasureFamiliesTest : public QObject {
     QCOMPARE(window.tool.MeasurePicksSaid(), (QStringList{"a\tE7", "b\t-"}));
   }
 
+  // Two picks are both named as the selection; the finished measurement stays until
+  // Escape puts it away with its picks and rows, and a second Escape finds nothing.
+  void aFinishedMeasurementIsNamedWholeAndPutAway() {
+    PickWindow window;
+    window.tool.measureOn = true;
+    QVERIFY(window.tool.TookMeasurePick(window.subshapes.at(0), false));
+    QCOMPARE(window.picks.SelectionNamed(), QString());
+    QVERIFY(window.tool.TookMeasurePick(window.subshapes.at(4), false));
+    QCOMPARE(window.picks.SelectionNamed(), QStringLiteral("Edge 3 and Edge 7"));
+    window.tool.StandDownMeasure();
+    QCOMPARE(window.picks.SelectionNamed(), QStringLiteral("Edge 3 and Edge 7"));
+
+    const int shown = window.panelsShown;
+    window.lastMessage = QStringLiteral("Distance from Edge 3 to Edge 7: 5.000 mm");
+    QVERIFY(window.tool.EndMeasurement());
+    QVERIFY(!window.tool.measureFirstHeld && !window.tool.measureSecondHeld && !window.tool.measuredOk);
+    QVERIFY(window.tool.measureNote.isEmpty());
+    QCOMPARE(window.tool.MeasurePicksSaid(), (QStringList{"a\t-", "b\t-"}));
+    QCOMPARE(window.picks.SelectionNamed(), QString());
+    QCOMPARE(window.lastMessage, QString());
+    QCOMPARE(window.panelsShown, shown + 1);
+    QVERIFY(!window.tool.EndMeasurement());
+
+    window.tool.measureOn = true;
+    QVERIFY(window.tool.EndMeasurement());
+    QVERIFY(!window.tool.measureOn);
+  }
+
   // The part's faces, edges and vertices after an undo or an edit: a measurement whose
   // picks are still on the part stays, one whose pick is gone goes with its picks, and
   // a body pick goes only when no solid is left.

@@ -405,7 +405,12 @@ class MainWindowUndoTest : public QObject {
     QVERIFY(window.steps().handStepTitle.isEmpty());
 
     QString why;
+    QSignalSpy drawn(&window, &MainWindow::ProjectLoaded);
     QVERIFY(window.steps().UndoOne(why));
+    QCOMPARE(window.lastMessage, QString("Undo Round bracket"));
+    // Drawing the travelled part and naming its faces puts the part's name on the info
+    // line; what was taken back is said again after it (Redo goes the same way).
+    QVERIFY(drawn.wait(20000));
     QCOMPARE(window.lastMessage, QString("Undo Round bracket"));
     QTRY_COMPARE(window.partInHand.spec, kUndoSpec);
     QCOMPARE(window.partInHand.historyAt, 1);
