@@ -113,6 +113,7 @@ class PartAnswers final : public ColoursContext,
   void ShowHandDetails() override;
   void RefreshEditMenu() override;
   QString PartName() const override;
+  QString ActsOnDocumentInFront() const override;
   bool PropertiesShowFeature() const override;
   QLabel* KernelRow() const override;
   QString HandExportedNow() const override;
