@@ -55,6 +55,10 @@ class MeasureFamily : public QObject {
   // Both picks of a measurement by the names the part gives them ("Face 5 and Face 3");
   // empty until the second is taken.
   QString PicksNamed() const;
+  // Whether a pick of the measurement lights this face (a face pick, or the face a body
+  // was picked through).
+  bool FaceOfAPick(int face) const;
+  void NoteToolsOfPicks();
   bool PressMeasure(QString& why);
   // The measurement, the two picks and the picked edge as "label\tvalue" lines.
   QStringList MeasureSaid() const;

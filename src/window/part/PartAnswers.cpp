@@ -197,6 +197,7 @@ QTreeWidget* PartAnswers::Outliner() const { return shared.Outliner(); }
 void PartAnswers::ShowHandDetails() { shared.ShowHandDetails(); }
 void PartAnswers::RefreshEditMenu() { shared.RefreshEditMenu(); }
 QString PartAnswers::PartName() const { return shared.PartName(); }
+bool PartAnswers::FaceLitForMeasure(int face) const { return window.measure().FaceOfAPick(face); }
 QString PartAnswers::ActsOnDocumentInFront() const { return window.docs().ActsOnDocumentInFront(); }
 bool PartAnswers::PropertiesShowFeature() const { return shared.PropertiesShowFeature(); }
 QLabel* PartAnswers::KernelRow() const { return shared.KernelRow(); }
