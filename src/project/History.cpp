@@ -1,5 +1,7 @@
 #include "project/History.h"
 
+#include <algorithm>
+
 History::History(QObject* parent) : QObject(parent) {}
 
 void History::Did(const QString& title, const QString& detail, Step undo, Step redo, const QString& on) {
@@ -69,6 +71,29 @@ bool History::Redo() {
   redoStack.removeLast();
   acts[i].undone = false;
   undoStack.append(i);
+  emit Changed();
+  return true;
+}
+
+bool History::UndoAct(int index) {
+  const qsizetype at = undoStack.lastIndexOf(index);
+  if (at < 0) return false;
+  if (!acts[index].undo()) return false;
+  undoStack.removeAt(at);
+  acts[index].undone = true;
+  redoStack.append(index);
+  emit Changed();
+  return true;
+}
+
+bool History::RedoAct(int index) {
+  const qsizetype at = redoStack.lastIndexOf(index);
+  if (at < 0) return false;
+  if (!acts[index].redo()) return false;
+  redoStack.removeAt(at);
+  acts[index].undone = false;
+  // The undo stack stays in the order the acts were recorded.
+  undoStack.insert(std::lower_bound(undoStack.begin(), undoStack.end(), index), index);
   emit Changed();
   return true;
 }

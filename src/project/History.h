@@ -50,6 +50,11 @@ class History : public QObject {
   bool Undo();
   // Does again the act taken back last; false when there is none or its step refused.
   bool Redo();
+  // Takes back, or does again, the act at `index` of acts wherever it stands on its stack
+  // (the acts of several documents are interleaved there); false when it is not on it or
+  // its step refused.
+  bool UndoAct(int index);
+  bool RedoAct(int index);
   void Forget();
   // What the acts on `on` acted on is gone (its part closed): they keep their place and
   // their words, and their steps let go of what they held, taking them back or doing

@@ -24,13 +24,15 @@ const QColor kHistoryGrey(138, 143, 152);
 // What the window lists, kept on the window itself so that a refill reads it again.
 class HistoryWindowSource : public QObject {
  public:
-  HistoryWindowSource(QWidget* window, History* history, QString by, std::function<QList<HistoryStepRow>()> steps)
-      : QObject(window), history(history), by(std::move(by)), steps(std::move(steps)) {
+  HistoryWindowSource(QWidget* window, History* history, QString by, std::function<QList<HistoryStepRow>()> steps,
+                      std::function<bool(int)> shows)
+      : QObject(window), history(history), by(std::move(by)), steps(std::move(steps)), shows(std::move(shows)) {
     setObjectName(QStringLiteral("HistoryWindowSource"));
   }
   QPointer<History> history;
   QString by;
   std::function<QList<HistoryStepRow>()> steps;
+  std::function<bool(int)> shows;
 };
 
 // One row of the list, an act of the history or a step, before it is drawn.
@@ -58,6 +60,7 @@ void HistoryWindowFill(QWidget* window) {
   if (history) {
     for (qsizetype i = history->acts.size() - 1; i >= 0; --i) {
       const History::Act& act = history->acts.at(i);
+      if (source->shows && !source->shows(int(i))) continue;
       if (act.undoable && !act.undone) ++undoable;
       if (!source->by.isEmpty() && act.by != source->by) continue;
       HistoryWindowRow row;
@@ -119,13 +122,13 @@ void HistoryWindowFill(QWidget* window) {
 }  // namespace
 
 QWidget* ShowHistoryWindow(QWidget* parent, History* history, const QString& by,
-                           std::function<QList<HistoryStepRow>()> steps) {
+                           std::function<QList<HistoryStepRow>()> steps, std::function<bool(int)> shows) {
   auto* window = new QWidget(parent, Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setObjectName(QStringLiteral("HistoryWindow"));
   window->setWindowTitle(QStringLiteral("Kesk  -  History"));
   window->resize(920, 460);
-  new HistoryWindowSource(window, history, by, std::move(steps));
+  new HistoryWindowSource(window, history, by, std::move(steps), std::move(shows));
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setSpacing(8);

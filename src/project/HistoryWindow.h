@@ -26,7 +26,10 @@ struct HistoryStepRow {
 // Opens the History window over the acts of `history` (only those done by `by` when
 // it is not empty) and the rows `steps` gives, owned by parent and deleted when closed;
 // returns it shown.
+// When `shows` is given, only the acts (by their place in the history) it answers true
+// for are listed: the acts of the document in front.
 QWidget* ShowHistoryWindow(QWidget* parent, History* history, const QString& by,
-                           std::function<QList<HistoryStepRow>()> steps = {});
+                           std::function<QList<HistoryStepRow>()> steps = {},
+                           std::function<bool(int act)> shows = {});
 // Lists a History window's rows again, after its steps changed.
 void RefillHistoryWindow(QWidget* window);

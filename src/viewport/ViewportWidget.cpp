@@ -891,6 +891,9 @@ void SetVec(QOpenGLShaderProgram& program, const char* name, const Vec3& v) {
 const Vec3 kSurface{184 / 255.f, 189 / 255.f, 199 / 255.f};
 const Vec3 kKeyDirection{0.4f, 0.6f, 0.8f};
 const Vec3 kAlsoTaken{64 / 255.f, 87 / 255.f, 111 / 255.f};
+// A measurement's second pick: a light blue, which keeps a face in shade as light as it
+// was while it reads as picked beside the first.
+const Vec3 kAlsoLit{150 / 255.f, 200 / 255.f, 255 / 255.f};
 
 }  // namespace
 
@@ -1191,10 +1194,15 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
         const int face = run.face;
         bool base = false;
         Vec3 colour;
+        float weight = 0.45f;
         if (face >= 1 && (face == litFace || pickedFaces.contains(face))) {
           base = true;
           colour = Ink().selected;
-        } else if (face >= 1 && (face == litFaceAlso || regionFaces.contains(face))) {
+        } else if (face >= 1 && face == litFaceAlso) {
+          // The slate of faces also taken darkens a face to the look of one in shade.
+          base = true;
+          colour = kAlsoLit;
+        } else if (face >= 1 && regionFaces.contains(face)) {
           base = true;
           colour = kAlsoTaken;
         } else if (face >= 1 && nodeFaces.contains(face)) {
@@ -1202,7 +1210,6 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
           colour = Ink().node;
         }
         Vec3 tint;
-        float weight = 0.45f;
         if (StudyFaceTint(face, tint)) {
           colour = tint;
           weight = 0.7f;

@@ -7,6 +7,7 @@
 #include "window/documents/ExportFamily.h"
 #include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/docks/PagesFamily.h"
 #include "window/modelling/MeasureFamily.h"
 #include "window/documents/OpenNowFamily.h"
@@ -212,6 +213,8 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   subject().NoteSubjectNow();
   RefreshStatus();
   FollowTheTabInFront(*this);
+  // Undo and Redo are the document in front's.
+  bar().RefreshEditMenu();
 }
 
 void MainWindow::ShowHomePage() {
@@ -227,6 +230,8 @@ void MainWindow::ShowHomePage() {
   subject().NoteSubjectNow();
   RefreshStatus();
   FollowTheTabInFront(*this);
+  // Undo and Redo are the document in front's.
+  bar().RefreshEditMenu();
 }
 
 void MainWindow::PutDownResultOfAnotherDocument() {

@@ -347,6 +347,7 @@ bool WindowAnswers::RegionArmed() const { return window.selection().regionArmed;
 void WindowAnswers::ArmRegion(bool on) { window.selection().ArmRegion(on); }
 bool WindowAnswers::MeasureOn() const { return window.measure().measureOn; }
 void WindowAnswers::ArmMeasure(bool on) { window.measure().ArmMeasure(on); }
+bool WindowAnswers::EndMeasurement() { return window.measure().EndMeasurement(); }
 AnswersFamily& WindowAnswers::answers() { return window.answers(); }
 MenuBook& WindowAnswers::menus() { return window.menus(); }
 QAction* WindowAnswers::MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId) {

@@ -316,6 +316,7 @@ class WindowAnswers {
   void ArmRegion(bool on);
   bool MeasureOn() const;
   void ArmMeasure(bool on);
+  bool EndMeasurement();
   AnswersFamily& answers();
   MenuBook& menus();
   QAction* MenuStrip(QMenu* menu, const QString& label, const QString& id, const QString& buttonId);

@@ -230,6 +230,28 @@ class ViewportDrawTest : public QObject {
     QVERIFY(Near(image.pixelColor(int(5 * ratio), image.height() - 1), Colour(ViewportWidget::Ink().bottom), 3));
   }
 
+  // A measurement's second pick is drawn as picked: bluer than the face unlit, as the
+  // first pick is, and never darker, which would read as a face in shade.
+  void theSecondLitFaceIsDrawnAsPicked() {
+    ViewportWidget view;
+    QVERIFY(ShownWithACube(view));
+    view.showGrid = false;
+    QList<PartFaceRun> runs;
+    for (int f = 0; f < 6; ++f) runs.append({f + 1, 2 * f, 2});
+    view.TakeFaceRuns(runs);
+    view.PutEyeOn({1, -2, 1});
+    const Vec3 onPlusX{10, -3, -3};  // face 4 of the fixture
+    const QColor unlit = Pixel(view.grabFramebuffer(), view, onPlusX);
+    view.LightFace(2);
+    view.LightFaceAlso(4);
+    QCOMPARE(view.LitFaceAlso(), 4);
+    const QColor also = Pixel(view.grabFramebuffer(), view, onPlusX);
+    QVERIFY(unlit.isValid() && also.isValid());
+    const QString seen = QStringLiteral("unlit %1, lit %2").arg(unlit.name(), also.name());
+    QVERIFY2(also.blue() - also.red() >= unlit.blue() - unlit.red() + 12, qPrintable(seen));
+    QVERIFY2(also.lightness() >= unlit.lightness() - 4, qPrintable(seen));
+  }
+
   void aSettlingLayoutDrawsOneFrame() {
     ViewportWidget view;
     QVERIFY(ShownWithACube(view));

@@ -204,6 +204,7 @@ bool DocksAnswers::RegionArmed() const { return shared.RegionArmed(); }
 void DocksAnswers::ArmRegion(bool on) { shared.ArmRegion(on); }
 bool DocksAnswers::MeasureOn() const { return shared.MeasureOn(); }
 void DocksAnswers::ArmMeasure(bool on) { shared.ArmMeasure(on); }
+bool DocksAnswers::EndMeasurement() { return shared.EndMeasurement(); }
 MenuBook& DocksAnswers::menus() { return shared.menus(); }
 void DocksAnswers::NewJointDialog() { shared.NewJointDialog(); }
 void DocksAnswers::NewEmptyPart() { shared.NewEmptyPart(); }

@@ -126,6 +126,7 @@ class DocksAnswers final : public DocksContext,
   void ArmRegion(bool on) override;
   bool MeasureOn() const override;
   void ArmMeasure(bool on) override;
+  bool EndMeasurement() override;
   MenuBook& menus() override;
   void NewJointDialog() override;
   void NewEmptyPart() override;

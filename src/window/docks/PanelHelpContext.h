@@ -31,6 +31,9 @@ class PanelHelpContext {
   virtual QShortcut* EscapeKey() const = 0;
   virtual bool MeasureOn() const = 0;
   virtual void ArmMeasure(bool on) = 0;
+  // Ends the measure tool, or a finished measurement still drawn and listed; false when
+  // there is neither.
+  virtual bool EndMeasurement() = 0;
   virtual bool RegionArmed() const = 0;
   virtual void ArmRegion(bool on) = 0;
 };

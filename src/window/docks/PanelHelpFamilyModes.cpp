@@ -135,8 +135,7 @@ QString PanelHelpFamily::EscapeNearest() {
     PanelModeEscapeToViewport(viewport, window.EscapeKey());
     return QStringLiteral("Place");
   }
-  if (window.MeasureOn()) {
-    window.ArmMeasure(false);
+  if (window.EndMeasurement()) {
     viewport->SetPickFilter(ViewportWidget::PickFilter::Any);
     window.ShowOnInfoLine(QStringLiteral("Measure  off"));
     return QStringLiteral("Measure");

@@ -303,6 +303,8 @@ void MenuBarFamily::RefreshEditMenu() {
   const int handOf = window.HandOf();
   const History* history = window.TheHistory();
   StepsFamily& steps = window.steps();
+  // The labels are the document in front's; a tab switch brings its steps forward here.
+  steps.FollowFront();
   const bool handHistory = session && session->alive && handOf > 1;
   if (undoAction) {
     if (!steps.userUndo.isEmpty()) {
@@ -311,16 +313,20 @@ void MenuBarFamily::RefreshEditMenu() {
       // acts recorded for good since, and the history's own label says so beforehand.
       const StepsFamily::UserStep& newest = steps.userUndo.last();
       const bool historyAct = history && !history->undoStack.isEmpty() && !newest.absorbsActs &&
-                              newest.foldedActs == 0 && newest.title == history->NextUndoTitle();
+                              newest.foldedActs == 0 && newest.act >= 0 && newest.act == history->undoStack.last();
       undoAction->setText(historyAct ? history->UndoLabel()
                                      : QStringLiteral("Undo %1").arg(steps.UndoTitleNow()));
     } else if (handHistory && handAt > 1) {
       undoAction->setEnabled(true);
       undoAction->setText(QStringLiteral("Undo the last change to %1  (%2 / %3)")
                               .arg(window.PartName(), QString::number(handAt), QString::number(handOf)));
+    } else if (!history || steps.OtherDocumentsHoldSteps()) {
+      // What the history holds is another document's to take back.
+      undoAction->setEnabled(false);
+      undoAction->setText(QStringLiteral("Undo  -  nothing to undo yet"));
     } else {
-      undoAction->setEnabled(history && !history->undoStack.isEmpty());
-      undoAction->setText(history ? history->UndoLabel() : QStringLiteral("Undo  -  nothing to undo yet"));
+      undoAction->setEnabled(!history->undoStack.isEmpty());
+      undoAction->setText(history->UndoLabel());
     }
   }
   if (redoAction) {
@@ -331,9 +337,12 @@ void MenuBarFamily::RefreshEditMenu() {
       redoAction->setEnabled(true);
       redoAction->setText(QStringLiteral("Redo the last change to %1  (%2 / %3)")
                               .arg(window.PartName(), QString::number(handAt), QString::number(handOf)));
+    } else if (!history || steps.OtherDocumentsHoldSteps()) {
+      redoAction->setEnabled(false);
+      redoAction->setText(QStringLiteral("Redo  -  nothing to redo yet"));
     } else {
-      redoAction->setEnabled(history && !history->redoStack.isEmpty());
-      redoAction->setText(history ? history->RedoLabel() : QStringLiteral("Redo  -  nothing to redo yet"));
+      redoAction->setEnabled(!history->redoStack.isEmpty());
+      redoAction->setText(history->RedoLabel());
     }
   }
   for (QAction* action : {undoAction, redoAction}) {

@@ -71,9 +71,12 @@ void BodiesPushFirstBodyStep(BodiesContext& w, const QString& title, const QJson
         *owner = at->Session();
         return true;
       },
-      [at, ours, made](QString& why) {
+      [at, ours, made, title](QString& why) {
         if (!ours(why)) return false;
         at->SetFrameOnPreview(true);
+        // Drawing the part loaded again puts its name on the info line: what was redone
+        // is said once it is drawn.
+        at->SayAfterPreview(QStringLiteral("Redo %1").arg(title));
         at->LoadPartSpec(made, true, {});
         return true;
       });

@@ -168,6 +168,7 @@ bool MeasureFamily::TookMeasurePick(const PartSubshape& picked, bool asAngle) {
     measureSecond = picked;
     measureSecondHeld = true;
     LightMeasurePicks();
+    NoteToolsOfPicks();
     AskPartMeasure(MeasureWhatForPair(asAngle || measureWhat == QLatin1String("angle")), measureFirst.token,
                    measureSecond.token);
     return true;
@@ -176,6 +177,7 @@ bool MeasureFamily::TookMeasurePick(const PartSubshape& picked, bool asAngle) {
   measureFirst = picked;
   measureFirstHeld = true;
   LightMeasurePicks();
+  NoteToolsOfPicks();
   if (picked.kind == QLatin1String("vertex") || picked.kind == QLatin1String("solid")) {
     // A point or a whole solid has no measure of its own; it waits for its pair.
     measuredOk = false;
@@ -383,6 +385,39 @@ void MeasureFamily::ArmMeasure(bool on) {
   }
   window.ShowHandInPanels();
   window.RefreshStatus();
+}
+
+bool MeasureFamily::EndMeasurement() {
+  if (measureOn) {
+    ArmMeasure(false);
+    return true;
+  }
+  // A measurement stands the tool down and stays in view for reading; Escape is how it
+  // is put away.
+  if (!measureFirstHeld && !measureSecondHeld && !measuredOk && measureNote.isEmpty()) return false;
+  measurePairSaid.clear();
+  ForgetMeasurePicks();
+  window.LastMessage().clear();
+  window.ShowHandInPanels();
+  window.NoteToolRow();
+  window.RefreshStatus();
+  return true;
+}
+
+QString MeasureFamily::PicksNamed() const {
+  if (!measureFirstHeld || !measureSecondHeld) return QString();
+  return QStringLiteral("%1 and %2").arg(MeasurePickNamed(measureFirst), MeasurePickNamed(measureSecond));
+}
+
+void MeasureFamily::NoteToolsOfPicks() {
+  // A face measured is no face chosen for a tool: the tools read the picks again. With no
+  // part on its session the row's refresh would disarm the tool and drop the picks.
+  if (window.Session() && window.Session()->alive) window.NoteToolRow();
+}
+
+bool MeasureFamily::FaceOfAPick(int face) const {
+  return face >= 1 && (MeasurePickFace(measureFirstHeld, measureFirst) == face ||
+                       MeasurePickFace(measureSecondHeld, measureSecond) == face);
 }
 
 bool MeasureFamily::PressMeasure(QString& why) {

@@ -49,6 +49,16 @@ class MeasureFamily : public QObject {
   // The Measure tool turned on or off from the tool row, the menu or the keys; arming and
   // disarming both start from no picks.
   void ArmMeasure(bool on);
+  // Escape: the tool disarmed, or a finished measurement forgotten with its lights, its
+  // drawing and its rows; false when there was neither.
+  bool EndMeasurement();
+  // Both picks of a measurement by the names the part gives them ("Face 5 and Face 3");
+  // empty until the second is taken.
+  QString PicksNamed() const;
+  // Whether a pick of the measurement lights this face (a face pick, or the face a body
+  // was picked through).
+  bool FaceOfAPick(int face) const;
+  void NoteToolsOfPicks();
   bool PressMeasure(QString& why);
   // The measurement, the two picks and the picked edge as "label\tvalue" lines.
   QStringList MeasureSaid() const;

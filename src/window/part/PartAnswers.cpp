@@ -9,6 +9,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/assistant/AssistFamily.h"
 #include "window/chrome/ReadoutsFamily.h"
 #include "window/chrome/VoiceFamily.h"
@@ -196,6 +197,8 @@ QTreeWidget* PartAnswers::Outliner() const { return shared.Outliner(); }
 void PartAnswers::ShowHandDetails() { shared.ShowHandDetails(); }
 void PartAnswers::RefreshEditMenu() { shared.RefreshEditMenu(); }
 QString PartAnswers::PartName() const { return shared.PartName(); }
+bool PartAnswers::FaceLitForMeasure(int face) const { return window.measure().FaceOfAPick(face); }
+QString PartAnswers::ActsOnDocumentInFront() const { return window.docs().ActsOnDocumentInFront(); }
 bool PartAnswers::PropertiesShowFeature() const { return shared.PropertiesShowFeature(); }
 QLabel* PartAnswers::KernelRow() const { return shared.KernelRow(); }
 StepsFamily& PartAnswers::steps() { return shared.steps(); }

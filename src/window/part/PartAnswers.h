@@ -66,6 +66,7 @@ class PartAnswers final : public ColoursContext,
   bool KeptProfileInHand() const override;
   bool ExtrudeSketch(QString& reason, bool cut, const QString& first, const QString& second) override;
   TimelineFamily& timeline() override;
+  bool FaceLitForMeasure(int face) const override;
   SketchFamily& sketch() override;
   void ShowSectionSheet(bool show) override;
   QDockWidget* DetailsDock() const override;
@@ -113,6 +114,7 @@ class PartAnswers final : public ColoursContext,
   void ShowHandDetails() override;
   void RefreshEditMenu() override;
   QString PartName() const override;
+  QString ActsOnDocumentInFront() const override;
   bool PropertiesShowFeature() const override;
   QLabel* KernelRow() const override;
   QString HandExportedNow() const override;

@@ -226,6 +226,12 @@ QString PartSessionFamily::NextPartName() const {
   for (int n = 1;; ++n) {
     const QString candidate = QStringLiteral("Part%1").arg(n);
     if (window.project().workingSet.Find(QStringLiteral("part:") + candidate)) continue;
+    // A part open in a tab holds its name before it has a file or an item: an empty part
+    // just begun has neither, and a second part of that name would only bring it forward.
+    bool open = window.PartInHand().name == candidate;
+    for (const OpenDocument& document : std::as_const(window.docs().documents))
+      open = open || document.name == candidate;
+    if (open) continue;
     if (!window.ProjectRoot().isEmpty()) {
       // A part's spec counts as much as its produced files.
       const bool taken = QFileInfo::exists(folder.filePath(candidate + QStringLiteral(".step"))) ||

@@ -12,12 +12,15 @@
 #include "viewport/ViewportWidget.h"
 #include "common/DisplayNames.h"
 #include "window/modelling/MeasureContext.h"
+#include "window/modelling/MeasureFamily.h"
 
 #include <QFileInfo>
 #include <QSize>
 
 QString SelectionFamily::SelectionNamed() const {
   ViewportWidget* viewport = window.Viewport();
+  // A measurement's two picks are both lit, and both are what is selected.
+  if (const QString pair = window.measure().PicksNamed(); !pair.isEmpty()) return pair;
   if (!viewport) return QString();
   // One picked edge has no reading of its own: the face or the part says more.
   if (pickedEdges.size() > 1 && pickedEdge > 0)

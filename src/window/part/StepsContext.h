@@ -41,4 +41,6 @@ class StepsContext {
   virtual void RefreshEditMenu() = 0;
   // The part in hand's name, as the window shows it; empty when none.
   virtual QString PartName() const = 0;
+  // The document in front, as the acts done on it are marked ("document 3"); empty for Home.
+  virtual QString ActsOnDocumentInFront() const = 0;
 };

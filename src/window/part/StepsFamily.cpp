@@ -48,6 +48,7 @@ StepsFamily::~StepsFamily() = default;
 
 void StepsFamily::PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                                std::function<bool(QString&)> redo) {
+  FollowFront();
   UserStep step;
   step.title = title;
   step.absorbsActs = absorbsActs;
@@ -62,13 +63,15 @@ void StepsFamily::PushUserStep(const QString& title, bool absorbsActs, std::func
 }
 
 bool StepsFamily::UndoUserStep(QString& why) {
+  FollowFront();
   History* history = window.TheHistory();
   if (userUndo.isEmpty()) return false;
   UserStep step = userUndo.takeLast();
   replayingStep = true;
   const bool ok = step.undo(why);
   if (ok && history) {
-    for (int i = 0; i < step.foldedActs; ++i) history->Undo();
+    // Its own acts, by their places: another document's acts may have come between.
+    for (qsizetype i = step.foldedIndices.size() - 1; i >= 0; --i) history->UndoAct(step.foldedIndices.at(i));
   }
   replayingStep = false;
   actsSeen = history ? int(history->undoStack.size()) : 0;
@@ -79,20 +82,25 @@ bool StepsFamily::UndoUserStep(QString& why) {
   }
   const QString title = step.title;
   userRedo.append(std::move(step));
-  window.SayEngine(QStringLiteral("Undo %1").arg(title), false);
+  const QString said = QStringLiteral("Undo %1").arg(title);
+  window.SayEngine(said, false);
+  // A travel on the part session is drawn again when its answer comes, and the drawing
+  // puts the part's name back on the info line: the sentence is said again after it.
+  if (replayingHand) travelSaid = said;
   window.RefreshEditMenu();
   emit StepsChanged();
   return true;
 }
 
 bool StepsFamily::RedoUserStep(QString& why) {
+  FollowFront();
   History* history = window.TheHistory();
   if (userRedo.isEmpty()) return false;
   UserStep step = userRedo.takeLast();
   replayingStep = true;
   const bool ok = step.redo(why);
   if (ok && history) {
-    for (int i = 0; i < step.foldedActs; ++i) history->Redo();
+    for (int folded : std::as_const(step.foldedIndices)) history->RedoAct(folded);
   }
   replayingStep = false;
   actsSeen = history ? int(history->undoStack.size()) : 0;
@@ -103,7 +111,11 @@ bool StepsFamily::RedoUserStep(QString& why) {
   }
   const QString title = step.title;
   userUndo.append(std::move(step));
-  window.SayEngine(QStringLiteral("Redo %1").arg(title), false);
+  const QString said = QStringLiteral("Redo %1").arg(title);
+  window.SayEngine(said, false);
+  // A travel on the part session is drawn again when its answer comes, and the drawing
+  // puts the part's name back on the info line: the sentence is said again after it.
+  if (replayingHand) travelSaid = said;
   window.RefreshEditMenu();
   emit StepsChanged();
   return true;
@@ -113,10 +125,41 @@ void StepsFamily::ForgetUserSteps() {
   History* history = window.TheHistory();
   userUndo.clear();
   userRedo.clear();
+  parkedSteps.clear();
+  frontOn = window.ActsOnDocumentInFront();
   actsSeen = history ? int(history->undoStack.size()) : 0;
   redoActsSeen = history ? int(history->redoStack.size()) : 0;
   window.RefreshEditMenu();
   emit StepsChanged();
+}
+
+void StepsFamily::FollowFront() {
+  const QString now = window.ActsOnDocumentInFront();
+  if (now == frontOn) return;
+  if (!userUndo.isEmpty() || !userRedo.isEmpty())
+    parkedSteps.insert(frontOn, ParkedSteps{std::move(userUndo), std::move(userRedo)});
+  else
+    parkedSteps.remove(frontOn);
+  userUndo.clear();
+  userRedo.clear();
+  if (auto it = parkedSteps.find(now); it != parkedSteps.end()) {
+    userUndo = std::move(it->undo);
+    userRedo = std::move(it->redo);
+    parkedSteps.erase(it);
+  }
+  frontOn = now;
+  emit StepsChanged();
+}
+
+bool StepsFamily::ShowsAct(int index) const {
+  const auto standsFor = [index](const QList<UserStep>& steps) {
+    for (const UserStep& step : steps)
+      if (step.act == index || step.foldedIndices.contains(index)) return true;
+    return false;
+  };
+  for (const ParkedSteps& parked : parkedSteps)
+    if (standsFor(parked.undo) || standsFor(parked.redo)) return false;
+  return true;
 }
 
 qint64 StepsFamily::StepClockMs() const {
@@ -131,13 +174,32 @@ bool StepsFamily::NewestStepInFlight() const {
 void StepsFamily::NoteHistoryStep() {
   History* history = window.TheHistory();
   if (replayingStep || !history) return;
+  FollowFront();
   // An act recorded meanwhile emptied the history's redo stack: the steps taken back
-  // would be done again without their acts, so none can be offered any more.
+  // would be done again without their acts, so none can be offered any more. Another
+  // document's steps taken back keep their place while their acts are still there to
+  // be done again: a hand edit's lives on its own session.
   const int redoActs = int(history->redoStack.size());
-  if (redoActs < redoActsSeen && !userRedo.isEmpty()) {
-    userRedo.clear();
-    window.RefreshEditMenu();
-    emit StepsChanged();
+  if (redoActs < redoActsSeen) {
+    const QPointer<History> held(history);
+    const auto stillThere = [held](const UserStep& step) {
+      if (step.act >= 0 && !held->redoStack.contains(step.act)) return false;
+      for (int folded : step.foldedIndices)
+        if (!held->redoStack.contains(folded)) return false;
+      return true;
+    };
+    for (auto it = parkedSteps.begin(); it != parkedSteps.end();) {
+      it->redo.removeIf([&stillThere](const UserStep& step) { return !stillThere(step); });
+      if (it->undo.isEmpty() && it->redo.isEmpty())
+        it = parkedSteps.erase(it);
+      else
+        ++it;
+    }
+    if (!userRedo.isEmpty()) {
+      userRedo.clear();
+      window.RefreshEditMenu();
+      emit StepsChanged();
+    }
   }
   redoActsSeen = redoActs;
   const int acts = int(history->undoStack.size());
@@ -162,33 +224,38 @@ void StepsFamily::NoteHistoryStep() {
     else
       fold = newest.absorbsActs && recent;
   }
+  // The new acts are the newest on the undo stack, by their places in the history.
+  const QList<int> newActs = history->undoStack.mid(history->undoStack.size() - added);
   if (fold) {
     userUndo.last().foldedActs += added;
+    userUndo.last().foldedIndices << newActs;
     return;
   }
   const QPointer<History> acting(history);
-  for (int i = 0; i < added; ++i) {
+  for (int index : newActs) {
+    const QString named = history->acts.at(index).title;
     // An act whose own step refuses (its file changed since) is not taken back, and the
     // person is told so rather than shown a success.
     PushUserStep(
-        title, false,
-        [this, acting, title](QString& why) {
-          if (!acting || !acting->Undo()) {
-            why = QStringLiteral("%1 could not be taken back.").arg(title);
+        named, false,
+        [this, acting, named, index](QString& why) {
+          if (!acting || !acting->UndoAct(index)) {
+            why = QStringLiteral("%1 could not be taken back.").arg(named);
             return false;
           }
           window.project().MarkChanged();
           return true;
         },
-        [this, acting, title](QString& why) {
-          if (!acting || !acting->Redo()) {
-            why = QStringLiteral("%1 could not be done again.").arg(title);
+        [this, acting, named, index](QString& why) {
+          if (!acting || !acting->RedoAct(index)) {
+            why = QStringLiteral("%1 could not be done again.").arg(named);
             return false;
           }
           window.project().MarkChanged();
           return true;
         });
     userUndo.last().mirrorsAct = true;
+    userUndo.last().act = index;
   }
 }
 
@@ -273,12 +340,19 @@ bool StepsFamily::TravelHandHistory(const QString& op, QString& reason) {
                           if (!answer.done) {
                             // A refused travel is no replay whose answer is still to come.
                             self->replayingHand = false;
+                            self->travelSaid.clear();
                             self->window.TookHandRefusal(answer.reason);
                             return;
                           }
                           self->window.TookHandAnswer(answer.answer);
                           self->window.AskPartSpec([self] {
-                            if (self) self->window.AskPartPreview();
+                            if (!self) return;
+                            self->window.AskPartPreview([self] {
+                              if (!self || self->travelSaid.isEmpty()) return;
+                              const QString said = self->travelSaid;
+                              self->travelSaid.clear();
+                              self->window.SayEngine(said, false);
+                            });
                           });
                         });
   return true;
@@ -293,12 +367,15 @@ bool StepsFamily::RedoHandEdit(QString& reason) {
 }
 
 bool StepsFamily::UndoOne(QString& reason) {
+  FollowFront();
   History* history = window.TheHistory();
   if (!userUndo.isEmpty()) return UndoUserStep(reason);
   if (window.Session() && window.Session()->alive && window.PartInHand().historyOf > 1 &&
       window.PartInHand().historyAt > 1)
     return UndoHandEdit(reason);
-  if (history && !history->undoStack.isEmpty()) {
+  // The history's newest act may be another document's: only with no steps kept
+  // anywhere else is it this one's to take back.
+  if (history && !history->undoStack.isEmpty() && parkedSteps.isEmpty()) {
     const QString title = history->NextUndoTitle();
     if (history->Undo()) {
       window.project().MarkChanged();
@@ -309,17 +386,18 @@ bool StepsFamily::UndoOne(QString& reason) {
     reason = QStringLiteral("%1 could not be taken back.").arg(title);
     return false;
   }
-  reason = history ? history->UndoLabel() : QStringLiteral("Undo  -  nothing to undo yet");
+  reason = history && parkedSteps.isEmpty() ? history->UndoLabel() : QStringLiteral("Undo  -  nothing to undo yet");
   return false;
 }
 
 bool StepsFamily::RedoOne(QString& reason) {
+  FollowFront();
   History* history = window.TheHistory();
   if (!userRedo.isEmpty()) return RedoUserStep(reason);
   if (window.Session() && window.Session()->alive &&
       window.PartInHand().historyAt < window.PartInHand().historyOf)
     return RedoHandEdit(reason);
-  if (history && !history->redoStack.isEmpty()) {
+  if (history && !history->redoStack.isEmpty() && parkedSteps.isEmpty()) {
     const QString title = history->NextRedoTitle();
     if (history->Redo()) {
       window.project().MarkChanged();
@@ -330,7 +408,7 @@ bool StepsFamily::RedoOne(QString& reason) {
     reason = QStringLiteral("%1 could not be done again.").arg(title);
     return false;
   }
-  reason = history ? history->RedoLabel() : QStringLiteral("Redo  -  nothing to redo yet");
+  reason = history && parkedSteps.isEmpty() ? history->RedoLabel() : QStringLiteral("Redo  -  nothing to redo yet");
   return false;
 }
 
@@ -353,10 +431,12 @@ QList<HistoryStepRow> StepsFamily::HistoryRows() const {
 }
 
 void StepsFamily::ShowHistoryWindow() {
+  FollowFront();
   const QPointer<StepsFamily> self(this);
-  QWidget* shown = ::ShowHistoryWindow(&window.Host(), window.TheHistory(), QString(), [self] {
-    return self ? self->HistoryRows() : QList<HistoryStepRow>();
-  });
+  QWidget* shown = ::ShowHistoryWindow(
+      &window.Host(), window.TheHistory(), QString(),
+      [self] { return self ? self->HistoryRows() : QList<HistoryStepRow>(); },
+      [self](int act) { return !self || self->ShowsAct(act); });
   const QPointer<QWidget> open(shown);
   connect(this, &StepsFamily::StepsChanged, shown, [open] { RefillHistoryWindow(open); });
 }

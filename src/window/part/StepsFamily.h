@@ -4,6 +4,7 @@
 // history's acts folded into the step they belong to, and the part session's own edit
 // history travelled as steps.
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -30,10 +31,21 @@ class StepsFamily : public QObject {
     std::function<bool(QString& why)> redo;
     bool mirrorsAct = false;  // the step of an act of the history, which lists it itself
     QString by = QString();   // who did it, in the history's words ("person", "model")
+    int act = -1;             // the history's act a mirroring step stands for, by its place
+    QList<int> foldedIndices = QList<int>();  // the places of the acts folded into it, oldest first
   };
-  // The steps in force and the steps taken back, newest last.
+  // The steps in force and the steps taken back of the document in front, newest last.
+  // Each document keeps its own: Undo on a part never takes back what was done on another.
   QList<UserStep> userUndo;
   QList<UserStep> userRedo;
+  // Parks the lists of the document that was in front and brings forward those of the one
+  // in front now; the Edit menu and every undo and redo call it first.
+  void FollowFront();
+  // Whether a document behind the one in front holds steps.
+  bool OtherDocumentsHoldSteps() const { return !parkedSteps.isEmpty(); }
+  // Whether the history's act at `index` is the document in front's to show: not one that
+  // a step of another document stands for.
+  bool ShowsAct(int index) const;
   bool replayingHand = false;  // the next history answer is a step's replay, not a new edit
   QString handStepTitle;       // the title the edit on its way announced; empty for none
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
@@ -76,8 +88,16 @@ class StepsFamily : public QObject {
   bool NewestStepInFlight() const;
   bool TravelHandHistory(const QString& op, QString& reason);
 
+  struct ParkedSteps {
+    QList<UserStep> undo;
+    QList<UserStep> redo;
+  };
+  QHash<QString, ParkedSteps> parkedSteps;  // by the document they were made on
+  QString frontOn;                          // the document userUndo and userRedo belong to
+
   StepsContext& window;
   bool replayingStep = false;  // while a step's own undo or redo runs
+  QString travelSaid;          // "Undo ..." or "Redo ..." to say once the travelled part is drawn
   int actsSeen = 0;            // acts on the history's undo stack when the window last looked
   int redoActsSeen = 0;        // acts on the history's redo stack then
 };

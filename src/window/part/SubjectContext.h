@@ -49,4 +49,7 @@ class SubjectContext {
   virtual SketchFamily& sketch() = 0;
   virtual StudyFamily& study() = 0;
   virtual TimelineFamily& timeline() = 0;
+  // Whether the face lit in the viewport is there as a pick of the measurement, not as
+  // something selected for a tool.
+  virtual bool FaceLitForMeasure(int face) const = 0;
 };

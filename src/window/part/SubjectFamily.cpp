@@ -70,6 +70,8 @@ SubjectFacts SubjectFamily::SubjectFactsNow() const {
     if (const PartSubshape* edge = EdgeByIndex(subshapes, picked)) facts.edgeToken = edge->token;
   }
   facts.face = viewport ? viewport->LitFace() : -1;
+  // A face measured is not a face chosen for a tool: the part's tools stay as they were.
+  if (window.FaceLitForMeasure(facts.face)) facts.face = -1;
   if (facts.face >= 1) facts.faceToken = TokenOfFace(subshapes, facts.face);
   if (const ScanDoc* scan = viewport ? viewport->ScanDocNow() : nullptr; scan && !scan->mesh.vertices.empty()) {
     facts.scanShown = true;

@@ -150,6 +150,11 @@ class FakePanelHelpContext final : public PanelHelpContext {
   QShortcut* EscapeKey() const override { return nullptr; }
   bool MeasureOn() const override { return measureOn; }
   void ArmMeasure(bool on) override { measureOn = on; }
+  bool EndMeasurement() override {
+    if (!measureOn) return false;
+    measureOn = false;
+    return true;
+  }
   bool RegionArmed() const override { return regionArmed; }
   void ArmRegion(bool on) override { regionArmed = on; }
 };

@@ -119,6 +119,8 @@ class MainWindowBodyUndoTest : public QObject {
     QVERIFY(window.steps().userRedo.isEmpty());
     QCOMPARE(window.bar().redoAction->isEnabled(), false);
     if (!firstBody) return;
+    // The part drawn again does not take the info line from what was redone.
+    QCOMPARE(window.lastMessage, QString("Redo New Box"));
     // Redone, the body is again in no file, and the tab says so as the title does.
     QTRY_VERIFY_WITH_TIMEOUT(BodyUndoTabUnsaved(window), 20000);
     QCOMPARE(window.bar().undoAction->text(), undoText);

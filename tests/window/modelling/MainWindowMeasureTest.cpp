@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 #include "StandinBoxes.h"
 
+#include "commands/SubjectFacts.h"
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
@@ -10,6 +11,8 @@
 #include "window/modelling/MeasureFamily.h"
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/part/PartSessionFamily.h"
+#include "window/part/SubjectFamily.h"
+#include "window/docks/PanelHelpFamily.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -491,6 +494,41 @@ class MainWindowMeasureTest : public QObject {
     QCOMPARE(window.viewport->LitFaceAlso(), faceAlso);
     QCOMPARE(window.viewport->LitEdge(), edge);
     QCOMPARE(window.viewport->LitEdgesAlso(), edgesAlso);
+  }
+
+  // Two faces measured are both lit and both named as selected, and they are no face
+  // chosen for a tool: the part's tools keep their state. Escape puts the finished
+  // measurement away, and the face tools' subject is the part again.
+  void MeasuredFacesAreLitNamedAndPutAway() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(OpenMeasureBox(window, folder));
+    const auto moveReady = [&window] {
+      const ToolRowButton* move = window.toolRows().toolRow->Find("Move");
+      return move && move->button && move->button->isEnabled();
+    };
+    QVERIFY(moveReady());
+    window.measure().ArmMeasure(true);
+    const PartSubshape a = MeasureNth(window, "face", 0);
+    const PartSubshape b = MeasureNth(window, "face", 2);
+    QVERIFY(a.index >= 1 && b.index >= 1);
+    window.viewport->LightFace(a.index);  // the click lights the face it lands on
+    QVERIFY(window.measure().TookMeasurePick(a, false));
+    QVERIFY(window.measure().TookMeasurePick(b, false));
+    QCOMPARE(window.viewport->LitFace(), a.index);
+    QCOMPARE(window.viewport->LitFaceAlso(), b.index);
+    QCOMPARE(window.selection().SelectionNamed(),
+             QString("Face %1 and Face %2").arg(a.index).arg(b.index));
+    QCOMPARE(window.subject().SubjectFactsNow().face, -1);
+    QVERIFY(moveReady());
+
+    QTRY_VERIFY_WITH_TIMEOUT(window.measure().measuredOk, 20000);
+    QVERIFY(!window.measure().measureOn);  // a pair stands the tool down
+    QCOMPARE(window.panelHelp().EscapeNearest(), QStringLiteral("Measure"));
+    QVERIFY(!window.measure().measureFirstHeld && !window.measure().measuredOk);
+    QCOMPARE(window.viewport->LitFace(), -1);
+    QCOMPARE(window.viewport->LitFaceAlso(), -1);
+    QCOMPARE(window.selection().SelectionNamed(), QString());
   }
 
   // Forgetting drops picks, measurement and note and puts the lights out, all but the

@@ -109,6 +109,7 @@ class StepsWindow final : public StepsContext {
   void AskPartPreview(const std::function<void()>&) override {}
   void RefreshEditMenu() override { ++menuRefreshed; }
   QString PartName() const override { return QStringLiteral("bracket"); }
+  QString ActsOnDocumentInFront() const override { return front; }
 
   // An act recorded on the history now, as the project records its own.
   void Act(const QString& title) {
@@ -120,6 +121,7 @@ class StepsWindow final : public StepsContext {
   QMainWindow host;
   std::unique_ptr<History> history = std::make_unique<History>(nullptr);
   qint64 nowMs = 1000;
+  QString front;  // the document in front, as its acts are marked; empty for Home
   PartOnSession part;
   QStringList said;
   int menuRefreshed = 0;
@@ -182,6 +184,34 @@ class MeasureFamiliesTest : public QObject {
     QCOMPARE(window.tool.measureNote, ToolRow::WhyNoMeasurePart());
     QCOMPARE(window.said, QStringList{"! " + ToolRow::WhyNoMeasurePart()});
     QCOMPARE(window.tool.MeasurePicksSaid(), (QStringList{"a\tE7", "b\t-"}));
+  }
+
+  // Two picks are both named as the selection; the finished measurement stays until
+  // Escape puts it away with its picks and rows, and a second Escape finds nothing.
+  void aFinishedMeasurementIsNamedWholeAndPutAway() {
+    PickWindow window;
+    window.tool.measureOn = true;
+    QVERIFY(window.tool.TookMeasurePick(window.subshapes.at(0), false));
+    QCOMPARE(window.picks.SelectionNamed(), QString());
+    QVERIFY(window.tool.TookMeasurePick(window.subshapes.at(4), false));
+    QCOMPARE(window.picks.SelectionNamed(), QStringLiteral("Edge 3 and Edge 7"));
+    window.tool.StandDownMeasure();
+    QCOMPARE(window.picks.SelectionNamed(), QStringLiteral("Edge 3 and Edge 7"));
+
+    const int shown = window.panelsShown;
+    window.lastMessage = QStringLiteral("Distance from Edge 3 to Edge 7: 5.000 mm");
+    QVERIFY(window.tool.EndMeasurement());
+    QVERIFY(!window.tool.measureFirstHeld && !window.tool.measureSecondHeld && !window.tool.measuredOk);
+    QVERIFY(window.tool.measureNote.isEmpty());
+    QCOMPARE(window.tool.MeasurePicksSaid(), (QStringList{"a\t-", "b\t-"}));
+    QCOMPARE(window.picks.SelectionNamed(), QString());
+    QCOMPARE(window.lastMessage, QString());
+    QCOMPARE(window.panelsShown, shown + 1);
+    QVERIFY(!window.tool.EndMeasurement());
+
+    window.tool.measureOn = true;
+    QVERIFY(window.tool.EndMeasurement());
+    QVERIFY(!window.tool.measureOn);
   }
 
   // The part's faces, edges and vertices after an undo or an edit: a measurement whose
@@ -297,6 +327,62 @@ class MeasureFamiliesTest : public QObject {
     QVERIFY(window.history->undoStack.isEmpty());
     QCOMPARE(window.history->redoStack.size(), qsizetype(1));
     QCOMPARE(window.said.last(), QStringLiteral("Undo Colour bracket"));
+  }
+
+  // Each document undoes only its own steps and the acts folded into them, whatever was
+  // done on another tab in between, and the History window lists only its acts.
+  void eachDocumentUndoesOnlyItsOwnSteps() {
+    StepsWindow window;
+    QStringList done;
+    StepsFamily* steps = &window.steps;
+    const auto edit = [steps, &done](const QString& title) {
+      steps->PushUserStep(
+          title, true,
+          [&done, title](QString&) {
+            done << "undo " + title;
+            return true;
+          },
+          [&done, title](QString&) {
+            done << "redo " + title;
+            return true;
+          });
+    };
+    window.front = QStringLiteral("document 1");
+    edit(QStringLiteral("Extrude"));
+    window.Act(QStringLiteral("Add bracket"));
+    window.front = QStringLiteral("document 2");
+    edit(QStringLiteral("Dome"));
+    window.Act(QStringLiteral("Add dome"));
+    QCOMPARE(window.steps.UndoTitleNow(), QStringLiteral("Dome"));
+
+    window.front = QStringLiteral("document 1");
+    window.steps.FollowFront();
+    QCOMPARE(window.steps.UndoTitleNow(), QStringLiteral("Extrude"));
+    QVERIFY(window.steps.ShowsAct(0));
+    QVERIFY(!window.steps.ShowsAct(1));
+    QString why;
+    QVERIFY(window.steps.UndoOne(why));
+    QCOMPARE(done, QStringList{"undo Extrude"});
+    QVERIFY(window.history->acts.at(0).undone);
+    QVERIFY(!window.history->acts.at(1).undone);
+    QCOMPARE(window.steps.RedoTitleNow(), QStringLiteral("Extrude"));
+
+    window.front = QStringLiteral("document 2");
+    window.steps.FollowFront();
+    QCOMPARE(window.steps.UndoTitleNow(), QStringLiteral("Dome"));
+    QCOMPARE(window.steps.RedoTitleNow(), QString());
+
+    // Home holds no steps, and the history's acts are the documents': nothing to undo.
+    window.front.clear();
+    QVERIFY(!window.steps.UndoOne(why));
+    QCOMPARE(why, QStringLiteral("Undo  -  nothing to undo yet"));
+
+    window.front = QStringLiteral("document 1");
+    QVERIFY(window.steps.RedoOne(why));
+    QCOMPARE(done, (QStringList{"undo Extrude", "redo Extrude"}));
+    QVERIFY(!window.history->acts.at(0).undone);
+    QCOMPARE(window.history->undoStack, (QList<int>{0, 1}));
+    QCOMPARE(window.said, (QStringList{"Undo Extrude", "Redo Extrude"}));
   }
 
   // Undo and Redo travel the steps newest first; a step that refuses stays where it was,

@@ -59,20 +59,25 @@ class MainWindowSessionTest : public QObject {
     QTest::addColumn<bool>("withFolder");
     QTest::addColumn<QStringList>("items");
     QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("open");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("nothing") << true << QStringList{} << QStringList{} << "Part1";
-    QTest::newRow("item and step") << true << QStringList{"Part1"} << QStringList{"Part2.step"} << "Part3";
-    QTest::newRow("json and spec") << true << QStringList{} << QStringList{"Part1.json", "Part2.cadspec.json"}
+    const QStringList none;
+    QTest::newRow("nothing") << true << none << none << none << "Part1";
+    QTest::newRow("item and step") << true << QStringList{"Part1"} << QStringList{"Part2.step"} << none << "Part3";
+    QTest::newRow("json and spec") << true << none << QStringList{"Part1.json", "Part2.cadspec.json"} << none
                                    << "Part3";
-    QTest::newRow("other files do not count") << true << QStringList{} << QStringList{"Part1.stl", "Part1"}
+    QTest::newRow("other files do not count") << true << none << QStringList{"Part1.stl", "Part1"} << none
                                               << "Part1";
-    QTest::newRow("no folder: only items") << false << QStringList{"Part1"} << QStringList{"Part2.step"}
+    QTest::newRow("no folder: only items") << false << QStringList{"Part1"} << QStringList{"Part2.step"} << none
                                            << "Part2";
+    // An empty part just begun has no file and no item, only its tab.
+    QTest::newRow("open in a tab") << true << none << none << QStringList{"Part1", "Part2"} << "Part3";
   }
   void NextPartNameSkipsItemsAndFiles() {
     QFETCH(bool, withFolder);
     QFETCH(QStringList, items);
     QFETCH(QStringList, files);
+    QFETCH(QStringList, open);
     QFETCH(QString, expected);
     QTemporaryDir folder;
     for (const QString& file : files) TouchSessionFile(folder.filePath(file));
@@ -84,6 +89,13 @@ class MainWindowSessionTest : public QObject {
       item.kind = QStringLiteral("part");
       item.path = name + QStringLiteral(".step");
       window.project().workingSet.items.append(item);
+    }
+    for (const QString& name : open) {
+      OpenDocument document;
+      document.kind = QStringLiteral("part on the kernel");
+      document.name = name;
+      document.title = name;
+      window.docs().documents.append(document);
     }
     QCOMPARE(window.partSession().NextPartName(), expected);
   }

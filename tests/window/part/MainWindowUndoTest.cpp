@@ -7,8 +7,10 @@
 #include "window/MainWindow.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/documents/ProjectFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/part/StepsFamily.h"
 
+#include <QAction>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -323,8 +325,9 @@ class MainWindowUndoTest : public QObject {
     QCOMPARE(why, QString("No part open."));
   }
 
-  // A hand step stays with its part: with another part in front it refuses and stays.
-  void HandStepRefusesForAnotherPart() {
+  // A hand step stays with its part's document: with another part in front Undo and the
+  // Edit menu do not reach it, and it is there again with its tab.
+  void HandStepStaysWithItsDocument() {
     QTemporaryDir folder;
     MainWindow window;
     QVERIFY(OpenUndoBracket(window, folder));
@@ -333,9 +336,17 @@ class MainWindowUndoTest : public QObject {
     QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "other"));
     QString why;
     QVERIFY(!window.steps().UndoOne(why));
-    QCOMPARE(why, QString("bracket is not the part in front; bring its tab to the front first."));
-    QCOMPARE(window.steps().UndoTitleNow(), QString("Edit bracket"));
+    QCOMPARE(why, QString("Undo  -  nothing to undo yet"));
+    QCOMPARE(window.steps().UndoTitleNow(), QString());
     QVERIFY(!window.steps().replayingHand);
+    window.bar().RefreshEditMenu();
+    QVERIFY(window.bar().undoAction);
+    QCOMPARE(window.bar().undoAction->text(), QString("Undo"));
+    QVERIFY(!window.bar().undoAction->isEnabled());
+
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Edit bracket"));
+    QCOMPARE(window.bar().undoAction->text(), QString("Undo Edit bracket"));
   }
 
   // A hand step travels the session only while the session stands where the step left it.
@@ -405,7 +416,12 @@ class MainWindowUndoTest : public QObject {
     QVERIFY(window.steps().handStepTitle.isEmpty());
 
     QString why;
+    QSignalSpy drawn(&window, &MainWindow::ProjectLoaded);
     QVERIFY(window.steps().UndoOne(why));
+    QCOMPARE(window.lastMessage, QString("Undo Round bracket"));
+    // Drawing the travelled part and naming its faces puts the part's name on the info
+    // line; what was taken back is said again after it (Redo goes the same way).
+    QVERIFY(drawn.wait(20000));
     QCOMPARE(window.lastMessage, QString("Undo Round bracket"));
     QTRY_COMPARE(window.partInHand.spec, kUndoSpec);
     QCOMPARE(window.partInHand.historyAt, 1);

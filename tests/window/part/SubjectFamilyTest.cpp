@@ -56,6 +56,7 @@ class FakeSubjectWindow final : public SubjectContext {
   SketchFamily& sketch() override { Reached("the sketch family"); }
   StudyFamily& study() override { Reached("the study family"); }
   TimelineFamily& timeline() override { Reached("the timeline"); }
+  bool FaceLitForMeasure(int) const override { return false; }
 
  private:
   [[noreturn]] static void Reached(const char* what) { FamilyFakes::Reached("the subject", what); }
