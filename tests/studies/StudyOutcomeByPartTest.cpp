@@ -146,6 +146,8 @@ class StudyOutcomeByPartTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered(), 30000);
     StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
+    // A film on the second side, so that the part is more than one held temperature.
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.kind")->setCurrentIndex(2);
     QString why;
     QVERIFY2(panel.Start(why), qPrintable(why));
     QSignalSpy settled(&panel, &ThermalPanel::Settled);

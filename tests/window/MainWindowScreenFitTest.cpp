@@ -342,14 +342,15 @@ class MainWindowScreenFitTest : public QObject {
       QVERIFY2(window.study().studyPanel->TakeFace("load", loaded, "Face2", {0, 0, 0}, why), qPrintable(why));
     } else {
       // The part the workspace exported becomes the thermal subject once its dock shows,
-      // and is measured; a heat study then needs a conductivity, its boundaries standing
-      // on two sides by default.
+      // and is measured; a heat study then needs a conductivity, and a film on its second
+      // side so that the part is more than one held temperature.
       QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty(), 20000);
       QTRY_COMPARE_WITH_TIMEOUT(window.study().thermalPanel->SubjectPath(), window.openPath, 20000);
       QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
       QString why;
       QVERIFY2(window.study().thermalPanel->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
       QVERIFY2(window.study().thermalPanel->SetControl("ThermalConductivity", "200", why), qPrintable(why));
+      QVERIFY2(window.study().thermalPanel->SetControl("ThermalBoundary2Kind", "Convection", why), qPrintable(why));
     }
     // The holder of Solve says why it cannot run.
     QTRY_VERIFY2_WITH_TIMEOUT(button->isEnabled(), qPrintable(button->parentWidget()->toolTip()), 20000);
