@@ -53,16 +53,7 @@ QList<quint64> History::InForce() const {
   return ids;
 }
 
-bool History::Undo() {
-  if (undoStack.isEmpty()) return false;
-  const int i = undoStack.last();
-  if (!acts[i].undo()) return false;
-  undoStack.removeLast();
-  acts[i].undone = true;
-  redoStack.append(i);
-  emit Changed();
-  return true;
-}
+bool History::Undo() { return !undoStack.isEmpty() && UndoAct(undoStack.last()); }
 
 bool History::Redo() {
   if (redoStack.isEmpty()) return false;
