@@ -891,9 +891,6 @@ void SetVec(QOpenGLShaderProgram& program, const char* name, const Vec3& v) {
 const Vec3 kSurface{184 / 255.f, 189 / 255.f, 199 / 255.f};
 const Vec3 kKeyDirection{0.4f, 0.6f, 0.8f};
 const Vec3 kAlsoTaken{64 / 255.f, 87 / 255.f, 111 / 255.f};
-// A measurement's second pick: a light blue, which keeps a face in shade as light as it
-// was while it reads as picked beside the first.
-const Vec3 kAlsoLit{150 / 255.f, 200 / 255.f, 255 / 255.f};
 
 }  // namespace
 
@@ -1195,13 +1192,11 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
         bool base = false;
         Vec3 colour;
         float weight = 0.45f;
-        if (face >= 1 && (face == litFace || pickedFaces.contains(face))) {
+        // A measurement's second pick is as picked as its first: the slate of faces also
+        // taken only darkens a face to the look of one in shade.
+        if (face >= 1 && (face == litFace || face == litFaceAlso || pickedFaces.contains(face))) {
           base = true;
           colour = Ink().selected;
-        } else if (face >= 1 && face == litFaceAlso) {
-          // The slate of faces also taken darkens a face to the look of one in shade.
-          base = true;
-          colour = kAlsoLit;
         } else if (face >= 1 && regionFaces.contains(face)) {
           base = true;
           colour = kAlsoTaken;

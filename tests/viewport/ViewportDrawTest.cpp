@@ -230,8 +230,8 @@ class ViewportDrawTest : public QObject {
     QVERIFY(Near(image.pixelColor(int(5 * ratio), image.height() - 1), Colour(ViewportWidget::Ink().bottom), 3));
   }
 
-  // A measurement's second pick is drawn as picked: bluer than the face unlit, as the
-  // first pick is, and never darker, which would read as a face in shade.
+  // A measurement's second pick is drawn as picked, exactly as the first pick is drawn on
+  // that face: both read as the selection, never as a face in shade.
   void theSecondLitFaceIsDrawnAsPicked() {
     ViewportWidget view;
     QVERIFY(ShownWithACube(view));
@@ -242,14 +242,16 @@ class ViewportDrawTest : public QObject {
     view.PutEyeOn({1, -2, 1});
     const Vec3 onPlusX{10, -3, -3};  // face 4 of the fixture
     const QColor unlit = Pixel(view.grabFramebuffer(), view, onPlusX);
+    view.LightFace(4);
+    const QColor first = Pixel(view.grabFramebuffer(), view, onPlusX);
     view.LightFace(2);
     view.LightFaceAlso(4);
     QCOMPARE(view.LitFaceAlso(), 4);
     const QColor also = Pixel(view.grabFramebuffer(), view, onPlusX);
-    QVERIFY(unlit.isValid() && also.isValid());
-    const QString seen = QStringLiteral("unlit %1, lit %2").arg(unlit.name(), also.name());
-    QVERIFY2(also.blue() - also.red() >= unlit.blue() - unlit.red() + 12, qPrintable(seen));
-    QVERIFY2(also.lightness() >= unlit.lightness() - 4, qPrintable(seen));
+    QVERIFY(unlit.isValid() && first.isValid() && also.isValid());
+    const QString seen = QStringLiteral("unlit %1, first %2, second %3").arg(unlit.name(), first.name(), also.name());
+    QVERIFY2(also.blue() - also.red() >= unlit.blue() - unlit.red() + 40, qPrintable(seen));
+    QVERIFY2(Near(also, first, 2), qPrintable(seen));
   }
 
   void aSettlingLayoutDrawsOneFrame() {

@@ -383,6 +383,19 @@ class MeasureFamiliesTest : public QObject {
     QVERIFY(!window.history->acts.at(0).undone);
     QCOMPARE(window.history->undoStack, (QList<int>{0, 1}));
     QCOMPARE(window.said, (QStringList{"Undo Extrude", "Redo Extrude"}));
+
+    // Document 2 closed: its acts stay in the history, let go, and stay its own. Once
+    // document 1's step is taken back, its Undo does not reach the dome's acts.
+    window.history->LetGo(QStringLiteral("document 2"));
+    window.front = QStringLiteral("document 1");
+    QVERIFY(window.steps.UndoOne(why));
+    QVERIFY(!window.steps.UndoOne(why));
+    QCOMPARE(why, QStringLiteral("Undo  -  nothing to undo yet"));
+    QCOMPARE(window.history->undoStack, QList<int>{1});
+    QVERIFY(!window.steps.ShowsAct(1));
+    window.front.clear();
+    QVERIFY(!window.steps.UndoOne(why));
+    QCOMPARE(window.history->undoStack, QList<int>{1});
   }
 
   // Undo and Redo travel the steps newest first; a step that refuses stays where it was,
