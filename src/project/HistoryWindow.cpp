@@ -54,13 +54,15 @@ void HistoryWindowFill(QWidget* window) {
   const History* history = source->history;
 
   QList<HistoryWindowRow> rows;
-  int all = history ? int(history->acts.size()) : 0;
+  // The acts of the document in front only: another tab's acts are its own to count.
+  int all = 0;
   // What Undo can still take back: an act undone already, or recorded for good, is not.
   int undoable = 0;
   if (history) {
     for (qsizetype i = history->acts.size() - 1; i >= 0; --i) {
       const History::Act& act = history->acts.at(i);
       if (source->shows && !source->shows(int(i))) continue;
+      ++all;
       if (act.undoable && !act.undone) ++undoable;
       if (!source->by.isEmpty() && act.by != source->by) continue;
       HistoryWindowRow row;

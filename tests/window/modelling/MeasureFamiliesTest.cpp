@@ -445,11 +445,15 @@ class MeasureFamiliesTest : public QObject {
 
   // The History window lists what Undo reaches: the history's acts and the steps that
   // have no act of their own (a part's edit on its session), never an act twice, and it
-  // follows Undo and Redo while it is open.
+  // follows Undo and Redo while it is open. Another tab's acts are neither listed nor counted.
   void historyWindowListsEveryStepUndoReaches() {
     StepsWindow window;
     // The history stamps its acts with the clock; the steps are made after them.
     window.nowMs = QDateTime::currentMSecsSinceEpoch();
+    window.front = QStringLiteral("document 2");
+    window.Act(QStringLiteral("Add dome"));
+    window.front = QStringLiteral("document 1");
+    window.steps.FollowFront();
     window.Act(QStringLiteral("Line in Sketch1"));
     window.nowMs += 5000;
     window.steps.PushUserStep(
