@@ -58,6 +58,11 @@ void FigureBox::SetPlaces(int newPlaces) {
   FollowUnits();
 }
 
+void FigureBox::SetLengthAsPanels(bool on) {
+  lengthAsPanels = on;
+  FollowUnits();
+}
+
 void FigureBox::SetStep(double newStep) {
   step = newStep;
   FollowUnits();
@@ -84,7 +89,9 @@ int FigureBox::ShownPlaces() const {
   const double slope = Shown(1) - Shown(0);
   const double per = slope != 0 ? 1 / std::fabs(slope) : 1;
   const int extra = int(std::ceil(std::log10(per) - 1e-9));
-  return std::max(0, places + extra);
+  const int shown = std::max(0, places + extra);
+  // A length converted reads as the panel beside it writes lengths, not to six places.
+  return lengthAsPanels && unit == QLatin1String("mm") ? std::min(shown, FigureLengthPlaces()) : shown;
 }
 
 QString FigureBox::ShownUnit() const {
@@ -208,6 +215,9 @@ double FigureBox::valueFromText(const QString& text) const {
       return value;
   }
   if (!converting) return QDoubleSpinBox::valueFromText(text);
+  // The box's own text of what it holds reads back as what it holds: Return in a box
+  // left as it was does not round the value to the places shown.
+  if (NumberText(text) == textFromValue(value())) return value();
   QString number = NumberText(text);
   number.remove(locale().groupSeparator());
   return Figures::FromSystem(locale().toDouble(number), unit, Figures::Now().system);

@@ -35,6 +35,9 @@ class FigureBox : public QDoubleSpinBox {
   // is shown with as many places as keep that precision.
   void SetPlaces(int places);
   int Places() const { return places; }
+  // A box of lengths in a panel that writes its lengths by FigureLength shows a converted
+  // length with no more places than the panel does (four in inches, not six).
+  void SetLengthAsPanels(bool on);
   // The step of the arrows, in the unit shown.
   void SetStep(double step);
   // Whether the unit is written after the number in the box (" lbf").
@@ -93,6 +96,7 @@ class FigureBox : public QDoubleSpinBox {
   double step = 1;
   bool unitAfter = false;
   bool followsFigures = false;
+  bool lengthAsPanels = false;
   bool converting = false;
   QString refusal;
   bool editing = false;

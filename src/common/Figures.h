@@ -415,6 +415,18 @@ inline QString FigureLength(double mm) {
   return FigureAt(mm, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
 }
 
+// The places FigureLength gives a length in the system now preferred when no decimals
+// are fixed: four in inches, five in metres.
+inline int FigureLengthPlaces() {
+  return 2 + Figures::InSystem(0, QStringLiteral("mm"), Figures::Now().system).extraPlaces;
+}
+
+// A face's area in square millimetres read as the panels read lengths: whole square
+// millimetres (three places in square inches), trailing zeros trimmed.
+inline QString FigureArea(double mm2) {
+  return FigureAt(mm2, QStringLiteral("mm2"), 0, Figures::Zeros::Trim);
+}
+
 inline QString Count(long long n, const QString& one, const QString& many) {
   const QString noun = n == 1 ? one : (many.isEmpty() ? one + u's' : many);
   return Figures::Grouped(QString::number(n)) + u' ' + noun;

@@ -253,6 +253,8 @@ QDoubleSpinBox* NumberBox(QWidget* parent, const QString& id, double low, double
     auto* figure = new FigureBox(unit, parent);
     figure->setRange(low, high);
     figure->SetPlaces(decimals);
+    // The panels write every length of the part one way; their boxes show lengths so too.
+    figure->SetLengthAsPanels(true);
     box = figure;
   }
   HandId(box, id);

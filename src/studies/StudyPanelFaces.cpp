@@ -429,6 +429,18 @@ void StudyPanel::FillFaceChooser(QComboBox* chooser, const QString& tokens, cons
 
 void StudyPanel::ChooserChanged(QComboBox* chooser) {
   facesSentence.clear();
+  // A side chosen for a role is what the study holds or pushes on, and what its step
+  // says; the picked faces name it again once the chooser is back on them.
+  const bool held = chooser == heldOn;
+  const int at = chooser->currentIndex();
+  if (at >= 0 && at <= 5) {
+    (held ? fixedFaceLabel : loadFaceLabel).clear();
+  } else if (at == 6) {
+    const QList<PickedFace>& faces = held                      ? restraintFaces
+                                     : pressureFaces.isEmpty() ? forceFaces
+                                                               : pressureFaces;
+    if (!faces.isEmpty()) (held ? fixedFaceLabel : loadFaceLabel) = NamesOf(faces);
+  }
   NoteTheFaces();
   if (chooser->currentIndex() >= 0) PersonSetRole(chooser == heldOn ? 0 : 1);
 }

@@ -387,8 +387,8 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   if (!meshRecord.said.isEmpty()) {
     facts.meshPath = meshKey.section(QLatin1Char('|'), 0, 0);
     facts.meshSaid = meshRecord.said;
-    facts.meshMadeWith = QStringLiteral("%1, order %2").arg(FigureTyped(meshSize, QStringLiteral("mm")),
-                                                            QString::number(meshOrder));
+    facts.meshMadeWith =
+        QStringLiteral("%1, order %2").arg(FigureLength(meshSize), QString::number(meshOrder));
   }
   facts.meshStale = MeshStale();
   facts.meshing = meshRun.Alive();

@@ -14,9 +14,7 @@ namespace {
 QStringList SetupRowsOf(const QList<StudyPanel::PickedFace>& faces) {
   QStringList rows;
   for (const StudyPanel::PickedFace& face : faces)
-    rows << QStringLiteral("%1, %2, %3")
-                .arg(face.name, face.geometry,
-                     Figures::InPrint(FigureAt(face.size, QStringLiteral("mm2"), 0, Figures::Zeros::Keep)));
+    rows << QStringLiteral("%1, %2, %3").arg(face.name, face.geometry, FigureArea(face.size));
   return rows;
 }
 

@@ -36,8 +36,7 @@ StudyStep StepsPart(const QString& part, const QString& whyNoPart) {
 
 StudyStep StepsMesh(double elementSizeMm, const QString& order, const QString& meshSaid, const QString& meshMadeWith,
                     bool meshStale, bool meshing) {
-  const QString described =
-      QStringLiteral("%1 elements, order %2").arg(FigureTyped(elementSizeMm, QStringLiteral("mm")), order);
+  const QString described = QStringLiteral("%1 elements, order %2").arg(FigureLength(elementSizeMm), order);
   const QString mesh = QStringLiteral("Mesh");
   if (!(elementSizeMm > 0)) return {mesh, StudyStep::Needed, QStringLiteral("No element size"), QString()};
   if (meshing) return {mesh, StudyStep::Running, QStringLiteral("%1; meshing now").arg(described), QString()};

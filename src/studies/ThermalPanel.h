@@ -18,10 +18,10 @@
 #include <QDoubleSpinBox>
 #include <QHash>
 #include <QJsonObject>
-#include <QSet>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>

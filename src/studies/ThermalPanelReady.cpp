@@ -260,8 +260,8 @@ ThermalStepFacts ThermalPanel::StepFactsNow(const QString& blocked, bool solving
   facts.elementSizeMm = elementSize ? elementSize->value() : 0;
   facts.order = elementOrder ? elementOrder->currentText() : QString();
   facts.meshSaid = meshSaid;
-  facts.meshMadeWith = QStringLiteral("%1, order %2")
-                           .arg(FigureTyped(meshSizeUsed, QStringLiteral("mm")), QString::number(meshOrderUsed));
+  facts.meshMadeWith =
+      QStringLiteral("%1, order %2").arg(FigureLength(meshSizeUsed), QString::number(meshOrderUsed));
   facts.meshStale = MeshStale();
   facts.meshing = meshRun.Alive();
   facts.blocked = blocked;

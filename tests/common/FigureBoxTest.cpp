@@ -78,6 +78,28 @@ class FigureBoxTest : public QObject {
     QCOMPARE(box.value(), taken);
   }
 
+  // Return in a box left as it shows its figure keeps the value whole, not the figure
+  // rounded to the places shown.
+  void returnKeepsWhatItHeld() {
+    FigureBoxUse(System::Inches);
+    FigureBox box(QStringLiteral("mm"));
+    box.setRange(0.0001, 100);
+    box.SetPlaces(4);
+    box.SetUnitAfter(true);
+    box.setValue(0.01);
+    QCOMPARE(box.text(), QString("0.000394 in"));
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.value(), 0.01);
+    // A panel's box of lengths shows them as the panel writes them, and keeps them whole.
+    box.SetLengthAsPanels(true);
+    QCOMPARE(box.text(), QString("0.0004 in"));
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.value(), 0.01);
+    // A figure typed is taken as typed, the one shown among them.
+    FigureBoxType(box, "0.0004");
+    QCOMPARE(box.value(), 0.0004 * 25.4);
+  }
+
   // A figure typed with a unit of the box's kind is converted to the unit the box keeps,
   // in either system, for every kind of box the panels hold; one of another kind, or no
   // unit at all, is refused with a sentence and the box keeps what it held.

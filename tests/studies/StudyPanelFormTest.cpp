@@ -186,7 +186,7 @@ class StudyPanelFormTest : public QObject {
     QCOMPARE(captions, (QStringList{"Case 1, lbf", "Element size, in", "Pressure, psi", "Density, lb/in\u00B3",
                                     "Radius, wall, in; psi", "Moment, lbf in"}));
     QCOMPARE(force, QString("-44.96 lbf"));
-    QCOMPARE(size, QString("0.15748"));
+    QCOMPARE(size, QString("0.1575"));
     QVERIFY(plan.loadCases.first().forceN[2] == -45 * 4.4482216152605);
     QCOMPARE(plan.meshSizeMm, 6.35);
     QVERIFY(plan.pressureMPa == 100 * 6894.757293168361 / 1000000);

@@ -43,6 +43,14 @@ QString SettledFailureText(const QStringList& engineLines, const QString& said) 
                                                                                : said;
 }
 
+// What of a part's spec a stress result was solved from: its shape. The part's material
+// is the card the study panel gave it, which the study carries in its own set-up, so a
+// material written into the part after the solve leaves the result as it was.
+QJsonObject SettledShapeOf(QJsonObject spec) {
+  spec.remove(QStringLiteral("material"));
+  return spec;
+}
+
 // The thermal steps tree's result lines.
 void NoteThermalAnswerInTree(ThermalPanel* panel, const ThermalRecord* solved) {
   if (!panel || !panel->StepsView()) return;
@@ -293,8 +301,9 @@ void StudyFamily::NoteStudyOutOfDate() {
   const bool partKnown = !shownResultSpec.isEmpty() && !window.PartSpec().isEmpty();
   const bool setupKnown = !shownResultSetup.isEmpty();
   if (!partKnown && !setupKnown) return;
-  const bool stale = (partKnown && shownResultSpec != window.PartSpec()) ||
-                     (setupKnown && studyPanel->SetupNow() != shownResultSetup);
+  const bool stale =
+      (partKnown && SettledShapeOf(shownResultSpec) != SettledShapeOf(window.PartSpec())) ||
+      (setupKnown && studyPanel->SetupNow() != shownResultSetup);
   const bool was = studyPanel->StepsView()->OutOfDate();
   studyPanel->StepsView()->SetOutOfDate(stale);
   if (stale && !was) window.SayEngine(QStringLiteral("Study1: Out of date - Solve again"), false);

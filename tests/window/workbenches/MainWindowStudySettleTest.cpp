@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -250,6 +251,17 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(window.study().studyPanel->StepsView()->OutOfDate());
     QCOMPARE(window.lastMessage, QString("Study1: Out of date - Solve again"));
     window.study().shownResultSpec = window.partSpec;
+    window.study().NoteStudyOutOfDate();
+    QVERIFY(!window.study().studyPanel->StepsView()->OutOfDate());
+    // The material the study gave the part, written into its spec after the solve, is in
+    // the study's own set-up already: the result stands. Its shape changed, it does not.
+    window.partSpec.insert("material", "Steel-S235");
+    window.study().NoteStudyOutOfDate();
+    QVERIFY(!window.study().studyPanel->StepsView()->OutOfDate());
+    window.partSpec.insert("sizeMm", QJsonArray{80, 40, 9});
+    window.study().NoteStudyOutOfDate();
+    QVERIFY(window.study().studyPanel->StepsView()->OutOfDate());
+    window.partSpec = window.study().shownResultSpec;
     window.study().NoteStudyOutOfDate();
     QVERIFY(!window.study().studyPanel->StepsView()->OutOfDate());
     // Beside another part in hand the result is not out of date: it is not that part's.
