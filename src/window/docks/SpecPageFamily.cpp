@@ -51,14 +51,15 @@ bool PutBack(const QString& path, const QString& expected, const QString& text, 
 // STEP and record stay as they were built until Build Part builds the part again. The
 // build record beside the spec says which text its STEP was built from. Empty when the
 // text is no part spec, or is the very text the STEP was built from; otherwise the
-// sentence, and the STEP's file name in step when there is one.
+// sentence, and the STEP's file name in step when there is one. The sentence says what
+// the save did, so that it stays true on a tab brought back after a build.
 QString SpecSavedBuildNote(const QString& path, const QString& text, QString& step) {
   step.clear();
   const QByteArray bytes = text.toUtf8();
   if (VerbForSpec(path, bytes).verb != QLatin1String("cad build")) return QString();
   const QJsonObject spec = QJsonDocument::fromJson(bytes).object();
   const QString folder = QFileInfo(path).absolutePath();
-  const QString builds = QStringLiteral("Build Part builds the part from it.");
+  const QString builds = QStringLiteral("The save builds nothing: Build Part builds the part from it.");
   // The engine names the record after the spec's "name" when that can be a file name,
   // else after the spec's file.
   QString name = spec.value(QStringLiteral("name")).toString();
@@ -77,7 +78,7 @@ QString SpecSavedBuildNote(const QString& path, const QString& text, QString& st
   const QString named = record.value(QStringLiteral("step")).toObject().value(QStringLiteral("path")).toString();
   if (!Sidecar::Inside(folder, named, stepPath, why) || !QFileInfo(stepPath).isFile()) return builds;
   step = QFileInfo(stepPath).fileName();
-  return QStringLiteral("%1 is the part as built before: Build Part builds it from this file.").arg(step);
+  return QStringLiteral("The save builds nothing: Build Part builds %1 from it.").arg(step);
 }
 
 }  // namespace

@@ -167,8 +167,8 @@ class VoiceFamilyTest : public QObject {
     window.voice.infoLine->resize(1900, 20);
     const QString name = QStringLiteral("Left hand mounting bracket for the rear axle.cadspec.json");
     const QString sentence =
-        QStringLiteral("Saved %1, 152 bytes. Left hand mounting bracket for the rear axle.step is the part as built "
-                       "before: Build Part builds it from this file.")
+        QStringLiteral("Saved %1, 152 bytes. The save builds nothing: Build Part builds Left hand mounting bracket "
+                       "for the rear axle.step from it.")
             .arg(name);
     const QStringList names{name, QStringLiteral("Left hand mounting bracket for the rear axle.step")};
     if (namedFirst) window.voice.NameOnInfoLine(sentence, names);

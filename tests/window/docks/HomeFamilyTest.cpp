@@ -383,21 +383,22 @@ class SpecPageFamilyTest : public QObject {
   }
 
   // A part spec's save writes the spec alone: the line says that Build Part builds its
-  // part, and which STEP is still the part as built before, unless the build record
-  // beside it says the STEP was built from the very text saved.
+  // part, and which STEP it writes, unless the build record beside it says the STEP was
+  // built from the very text saved.
   void SavedPartSpecSaysWhatIsBuilt_data() {
     QTest::addColumn<QString>("builtFrom");  // the text the record was built from; empty: no record
     QTest::addColumn<QString>("stepNamed");  // the record's STEP, written beside the spec
     QTest::addColumn<QString>("added");      // what the line says after "Saved ..., N bytes"
     const QString saved = QStringLiteral("{\"name\": \"Bracket\", \"solid\": {\"kind\": \"box\", \"sizeMm\": [120, 40, 8]}}");
     const QString before = QStringLiteral("{\"name\": \"Bracket\", \"solid\": {\"kind\": \"box\", \"sizeMm\": [80, 40, 8]}}");
-    QTest::newRow("never built") << QString() << QString() << ". Build Part builds the part from it.";
+    QTest::newRow("never built") << QString() << QString()
+                                 << ". The save builds nothing: Build Part builds the part from it.";
     QTest::newRow("built before the edit")
         << before << "Bracket.step"
-        << ". Bracket.step is the part as built before: Build Part builds it from this file.";
+        << ". The save builds nothing: Build Part builds Bracket.step from it.";
     QTest::newRow("built from this very text") << saved << "Bracket.step" << "";
     QTest::newRow("the record's STEP outside the folder")
-        << before << "../Bracket.step" << ". Build Part builds the part from it.";
+        << before << "../Bracket.step" << ". The save builds nothing: Build Part builds the part from it.";
   }
   void SavedPartSpecSaysWhatIsBuilt() {
     QFETCH(QString, builtFrom);

@@ -126,8 +126,8 @@ class MainWindowSpecEditorSaveTest : public QObject {
              QString::fromUtf8("built on the session\nvolume  25600 mm\u00B3"));
   }
 
-  // The editor's own Save writes the spec alone: the line says that the part's STEP is
-  // still the part built before, and Build Part then builds it from the file saved.
+  // The editor's own Save writes the spec alone, and the line says so: the part's STEP
+  // stays as built before, and Build Part then builds it from the file saved.
   void editorSaveSaysThePartIsBuiltWhenAsked() {
     MainWindow w;
     QVERIFY(OpenInTheEditor(w));
@@ -147,8 +147,8 @@ class MainWindowSpecEditorSaveTest : public QObject {
     QTest::mouseClick(editor->saveButton, Qt::LeftButton);
     QVERIFY(!editor->dirty);
     QTRY_COMPARE(w.voice().infoLine->text(),
-                 QStringLiteral("Saved Side bracket.cadspec.json, %1 bytes. Side bracket.step is the part as built "
-                                "before: Build Part builds it from this file.")
+                 QStringLiteral("Saved Side bracket.cadspec.json, %1 bytes. The save builds nothing: Build Part "
+                                "builds Side bracket.step from it.")
                  .arg(typed.size()));
     QCOMPARE(stepBytes(), built);
     // Build Part, as the editor's button offers it, builds the STEP from the file saved.
