@@ -51,6 +51,13 @@ bool VoiceFamily::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+bool VoiceFamily::SaidOf(const QString& shown, const QString& sentence) {
+  if (shown == sentence) return true;
+  // A long sentence is cut before it is shown: the names it gives stay its own.
+  if (!shown.endsWith(QChar(0x2026)) || shown.size() < 2) return false;
+  return sentence.startsWith(QStringView(shown).chopped(1));
+}
+
 QString VoiceFamily::Ellipsised(const QString& text, int limit) {
   if (text.size() <= limit) return text;
   if (limit <= 0) return {};
@@ -88,7 +95,7 @@ void VoiceFamily::ShowOnInfoLine(const QString& text) {
   infoLineWarning = lastWarning;
   infoLineWidth = width;
   infoLineFont = infoLine->font();
-  personText = PlainText::ForPerson(text, lastWarning, text == infoLineNamesFor ? infoLineNames : QStringList());
+  personText = PlainText::ForPerson(text, lastWarning, SaidOf(text, infoLineNamesFor) ? infoLineNames : QStringList());
   const QString tip = !infoLineTipFor.isEmpty() && text == infoLineTipFor ? infoLineTip : PlainTip(personText);
   if (infoLine->toolTip() != tip) infoLine->setToolTip(tip);
   const int room = width - 12;
@@ -108,10 +115,10 @@ void VoiceFamily::NameOnInfoLine(const QString& sentence, const QStringList& nam
   const QString first = said.section(QLatin1Char('\n'), 0, 0);
   infoLineNamesFor = first;
   infoLineNames = names;
-  if (!infoLine || infoLineSaid != first) return;
+  if (!infoLine || !SaidOf(infoLineSaid, first)) return;
   // Shown already without its names: the line is worked out again.
   shownText = QString();
-  ShowOnInfoLine(first);
+  ShowOnInfoLine(infoLineSaid);
 }
 
 void VoiceFamily::HoldOnInfoLine(const QString& text) {

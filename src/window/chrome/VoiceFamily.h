@@ -43,6 +43,8 @@ class VoiceFamily : public QObject {
   // The text itself when it has at most limit characters, else limit - 1 of them and
   // an ellipsis. A surrogate pair is never cut in two: the cut moves before it.
   static QString Ellipsised(const QString& text, int limit);
+  // Whether the line's text shown is sentence, whole or cut by Ellipsised.
+  static bool SaidOf(const QString& shown, const QString& sentence);
   void SayRefused(const QString& what, const QString& reason);
   void SayReady(const QString& sentence);
   void NoteEngineRow();

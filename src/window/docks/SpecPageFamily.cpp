@@ -5,10 +5,15 @@
 
 #include "project/History.h"
 #include "project/SpecEditor.h"
+#include "common/FileNames.h"
 #include "common/KeptFile.h"
+#include "common/Sidecar.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSaveFile>
 #include <QStackedWidget>
 
@@ -40,6 +45,40 @@ bool PutBack(const QString& path, const QString& expected, const QString& text, 
     return false;
   }
   return true;
+}
+
+// What the save line adds for a part spec: a save writes the spec alone, and its part's
+// STEP and record stay as they were built until Build Part builds the part again. The
+// build record beside the spec says which text its STEP was built from. Empty when the
+// text is no part spec, or is the very text the STEP was built from; otherwise the
+// sentence, and the STEP's file name in step when there is one. The sentence says what
+// the save did, so that it stays true on a tab brought back after a build.
+QString SpecSavedBuildNote(const QString& path, const QString& text, QString& step) {
+  step.clear();
+  const QByteArray bytes = text.toUtf8();
+  if (VerbForSpec(path, bytes).verb != QLatin1String("cad build")) return QString();
+  const QJsonObject spec = QJsonDocument::fromJson(bytes).object();
+  const QString folder = QFileInfo(path).absolutePath();
+  const QString builds = QStringLiteral("The save builds nothing: Build Part builds the part from it.");
+  // The engine names the record after the spec's "name" when that can be a file name,
+  // else after the spec's file.
+  QString name = spec.value(QStringLiteral("name")).toString();
+  QString why;
+  if (!FileNameIsSafe(name, why)) name = PartOfSpecFile(QFileInfo(path).fileName());
+  QString recordPath;
+  QJsonObject record;
+  if (!FileInFolder(folder, name + QStringLiteral(".cadbuild.json"), recordPath, why) ||
+      !Sidecar::OpenObject(recordPath, record, why))
+    return builds;
+  const QByteArray compact = QJsonDocument(spec).toJson(QJsonDocument::Compact);
+  if (record.value(QStringLiteral("specSha256")).toString() ==
+      QString::fromLatin1(QCryptographicHash::hash(compact, QCryptographicHash::Sha256).toHex()))
+    return QString();
+  QString stepPath;
+  const QString named = record.value(QStringLiteral("step")).toObject().value(QStringLiteral("path")).toString();
+  if (!Sidecar::Inside(folder, named, stepPath, why) || !QFileInfo(stepPath).isFile()) return builds;
+  step = QFileInfo(stepPath).fileName();
+  return QStringLiteral("The save builds nothing: Build Part builds %1 from it.").arg(step);
 }
 
 }  // namespace
@@ -89,9 +128,13 @@ void SpecPageFamily::SpecSaved(const QString& path, const QString& before) {
         [putBack, before, saved] { return putBack(QStringLiteral("Redo"), before, saved, QStringLiteral("put back by Redo")); });
   }
   // The file's name is the person's own, and the line keeps it rather than cutting the
-  // sentence back to a word that says nothing of what was written.
-  const QString said = QStringLiteral("Saved %1, %2 bytes").arg(name, QString::number(savedBytes));
-  window.NameOnInfoLine(said, {name});
+  // sentence back to a word that says nothing of what was written. A part spec's line
+  // says too that its part is built when Build Part is asked, not by the save.
+  QString step;
+  const QString note = SpecSavedBuildNote(path, saved, step);
+  const QString wrote = QStringLiteral("Saved %1, %2 bytes").arg(name, QString::number(savedBytes));
+  const QString said = note.isEmpty() ? wrote : QStringLiteral("%1. %2").arg(wrote, note);
+  window.NameOnInfoLine(said, step.isEmpty() ? QStringList{name} : QStringList{name, step});
   window.SayEngine(said, false);
   window.EditedSpecSaved(path, saved);
 }

@@ -154,6 +154,31 @@ class VoiceFamilyTest : public QObject {
     QCOMPARE(window.voice.infoLine->text(), QString());
   }
 
+  // A sentence too long for the line is cut before it is shown, and keeps its names:
+  // the line says it up to the cut rather than nothing.
+  void ALongSentenceKeepsItsNames_data() {
+    QTest::addColumn<bool>("namedFirst");
+    QTest::newRow("named, then said") << true;
+    QTest::newRow("said, then named") << false;
+  }
+  void ALongSentenceKeepsItsNames() {
+    QFETCH(bool, namedFirst);
+    VoiceWindow window;
+    window.voice.infoLine->resize(1900, 20);
+    const QString name = QStringLiteral("Left hand mounting bracket for the rear axle.cadspec.json");
+    const QString sentence =
+        QStringLiteral("Saved %1, 152 bytes. The save builds nothing: Build Part builds Left hand mounting bracket "
+                       "for the rear axle.step from it.")
+            .arg(name);
+    const QStringList names{name, QStringLiteral("Left hand mounting bracket for the rear axle.step")};
+    if (namedFirst) window.voice.NameOnInfoLine(sentence, names);
+    window.voice.SayEngine(sentence, false);
+    if (!namedFirst) window.voice.NameOnInfoLine(sentence, names);
+    const QString shown = VoiceFamily::Ellipsised(sentence, 140);
+    QVERIFY(shown.endsWith(QChar(0x2026)));
+    QCOMPARE(window.voice.infoLine->text(), shown);
+  }
+
   // A refusal is drawn on the section sheet too and put on the Properties panel; the
   // next thing said takes the row away, and only a panel the row alone filled has its
   // head put back.

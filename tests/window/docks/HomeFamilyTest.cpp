@@ -16,10 +16,13 @@
 #include "window/docks/SpecPageContext.h"
 #include "window/docks/SpecPageFamily.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPushButton>
@@ -377,6 +380,57 @@ class SpecPageFamilyTest : public QObject {
     QVERIFY(fake.history->Undo());
     QCOMPARE(ReadSpecText(path), QByteArray("{}\n"));
     QCOMPARE(spec.specEditor->origin, QStringLiteral("put back by Undo"));
+  }
+
+  // A part spec's save writes the spec alone: the line says that Build Part builds its
+  // part, and which STEP it writes, unless the build record beside it says the STEP was
+  // built from the very text saved.
+  void SavedPartSpecSaysWhatIsBuilt_data() {
+    QTest::addColumn<QString>("builtFrom");  // the text the record was built from; empty: no record
+    QTest::addColumn<QString>("stepNamed");  // the record's STEP, written beside the spec
+    QTest::addColumn<QString>("added");      // what the line says after "Saved ..., N bytes"
+    const QString saved = QStringLiteral("{\"name\": \"Bracket\", \"solid\": {\"kind\": \"box\", \"sizeMm\": [120, 40, 8]}}");
+    const QString before = QStringLiteral("{\"name\": \"Bracket\", \"solid\": {\"kind\": \"box\", \"sizeMm\": [80, 40, 8]}}");
+    QTest::newRow("never built") << QString() << QString()
+                                 << ". The save builds nothing: Build Part builds the part from it.";
+    QTest::newRow("built before the edit")
+        << before << "Bracket.step"
+        << ". The save builds nothing: Build Part builds Bracket.step from it.";
+    QTest::newRow("built from this very text") << saved << "Bracket.step" << "";
+    QTest::newRow("the record's STEP outside the folder")
+        << before << "../Bracket.step" << ". The save builds nothing: Build Part builds the part from it.";
+  }
+  void SavedPartSpecSaysWhatIsBuilt() {
+    QFETCH(QString, builtFrom);
+    QFETCH(QString, stepNamed);
+    QFETCH(QString, added);
+    QTemporaryDir here;
+    const QDir part(here.filePath(QStringLiteral("part")));
+    QVERIFY(QDir().mkpath(part.path()));
+    const QString path = part.filePath(QStringLiteral("Bracket.cadspec.json"));
+    const QString saved = QStringLiteral("{\"name\": \"Bracket\", \"solid\": {\"kind\": \"box\", \"sizeMm\": [120, 40, 8]}}");
+    WriteSpecText(path, "{\"name\": \"Bracket\", \"solid\": {\"kind\": \"box\", \"sizeMm\": [80, 40, 8]}}\n");
+    if (!builtFrom.isEmpty()) {
+      const QByteArray compact =
+          QJsonDocument(QJsonDocument::fromJson(builtFrom.toUtf8()).object()).toJson(QJsonDocument::Compact);
+      const QJsonObject record{
+          {"name", "Bracket"},
+          {"specSha256", QString::fromLatin1(QCryptographicHash::hash(compact, QCryptographicHash::Sha256).toHex())},
+          {"step", QJsonObject{{"path", stepNamed}, {"sha256", "0"}}}};
+      WriteSpecText(part.filePath(QStringLiteral("Bracket.cadbuild.json")), QJsonDocument(record).toJson());
+      WriteSpecText(part.filePath(stepNamed), "ISO-10303-21;\n");
+    }
+    FakeSpecWindow fake;
+    SpecPageFamily spec(fake);
+    spec.BuildSpecPage(fake.stack);
+    QString why;
+    QVERIFY2(spec.specEditor->Open(path, QString(), why), qPrintable(why));
+    spec.specEditor->Type(saved);
+    QVERIFY2(spec.specEditor->Save(why), qPrintable(why));
+    QCOMPARE(fake.said, QStringList{QStringLiteral("Saved Bracket.cadspec.json, %1 bytes%2")
+                                        .arg(QString::number(saved.toUtf8().size()), added)});
+    // The save builds nothing: that is Build Part's.
+    QVERIFY(!fake.asked.join(' ').contains(QStringLiteral("build ")));
   }
 
   // The page is left before whatever the run does: a part is built, an assembly is

@@ -4,7 +4,6 @@
 #include "engine/EngineSession.h"
 #include "project/SpecEditor.h"
 #include "DocumentsTestKit.h"
-#include "InfoLineTrail.h"
 #include "window/MainWindow.h"
 #include "window/docks/SpecPageFamily.h"
 #include "window/documents/DocumentTabs.h"
@@ -127,6 +126,44 @@ class MainWindowSpecEditorSaveTest : public QObject {
              QString::fromUtf8("built on the session\nvolume  25600 mm\u00B3"));
   }
 
+  // The editor's own Save writes the spec alone, and the line says so: the part's STEP
+  // stays as built before, and Build Part then builds it from the file saved.
+  void editorSaveSaysThePartIsBuiltWhenAsked() {
+    MainWindow w;
+    QVERIFY(OpenInTheEditor(w));
+    SpecEditor* editor = w.specPage().specEditor;
+    const QString step = QDir(folder).filePath(kEditorSavePart + ".step");
+    QVERIFY(QFileInfo(step).isFile());
+    auto stepBytes = [&step] {
+      QFile file(step);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray built = stepBytes();
+    const QByteArray typed = EditorSaveSpec(90);
+    editor->Type(QString::fromUtf8(typed));
+    editor->SettleNow();
+    QTRY_VERIFY(!editor->waiting);
+    QTRY_VERIFY(w.partSession().EngineIdle());
+    QTest::mouseClick(editor->saveButton, Qt::LeftButton);
+    QVERIFY(!editor->dirty);
+    QTRY_COMPARE(w.voice().infoLine->text(),
+                 QStringLiteral("Saved Side bracket.cadspec.json, %1 bytes. The save builds nothing: Build Part "
+                                "builds Side bracket.step from it.")
+                 .arg(typed.size()));
+    QCOMPARE(stepBytes(), built);
+    // Build Part, as the editor's button offers it, builds the STEP from the file saved.
+    QVERIFY(editor->buildButton->isEnabled());
+    const int answered = w.runs().buildsAnswered;
+    QTest::mouseClick(editor->buildButton, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w.runs().buildsAnswered > answered, 60000);
+    QVERIFY(stepBytes() != built);
+    QFile record(QDir(folder).filePath(kEditorSavePart + ".cadbuild.json"));
+    QVERIFY(record.open(QIODevice::ReadOnly));
+    const QJsonArray size =
+        QJsonDocument::fromJson(record.readAll()).object().value("measured").toObject().value("sizeMm").toArray();
+    QCOMPARE(size.at(0).toInt(), 90);
+  }
+
   // Ctrl+S there writes the project, and the text typed in the editor first; the info
   // line names what was written.
   void saveFromTheEditorSaysWhatItWrote_data() {
@@ -162,10 +199,7 @@ class MainWindowSpecEditorSaveTest : public QObject {
     QVERIFY(save);
     QCOMPARE(save->shortcut(), QKeySequence(QKeySequence::Save));
     w.project().unsaved = true;
-    InfoLineTrail trail(&w);
     save->trigger();
-    QTest::qWait(5000);
-    qWarning() << "TRAIL" << trail.said << w.docs().DocumentsSaid();
     QTRY_VERIFY(!w.project().unsaved);
     QTRY_COMPARE(w.voice().infoLine->text(), said);
     // And it stays said once the part's own work after the save is done.
