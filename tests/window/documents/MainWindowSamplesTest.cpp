@@ -245,6 +245,13 @@ class MainWindowSamplesTest : public QObject {
     const QString root = Engine::ProjectRoot();
     w.samples().currentSampleId = "con-rod";
     w.samples().currentSampleFolder = copy.path();
+    if (left == "torn") {
+      // The torn record stands for one the run itself left: written after the run began,
+      // however long the window took to start on a busy machine.
+      QFile torn(answer);
+      QVERIFY(torn.open(QIODevice::ReadWrite));
+      QVERIFY(torn.setFileTime(QDateTime::currentDateTime().addSecs(5), QFileDevice::FileModificationTime));
+    }
     w.samples().RunSample("con-rod");
     QVERIFY(w.samples().sampleRunning);
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Running"));
