@@ -995,7 +995,7 @@ int MillVerb(const QStringList& args) {
       {"of", QJsonObject{{"path", of}, {"sha256", ofSha256}}},
       {"gcode", QJsonObject{{"path", programName}, {"sha256", digest}, {"lines", int(p.lines.size())}, {"post", post}}},
       {"tool", QJsonObject{{"diameterMm", diameter}, {"radiusMm", radius}}},
-      {"stockMm", MillBox({lo[0] - margin, lo[1] - margin, lo[2]}, {hi[0] + margin, hi[1] + margin, hi[2]})},
+      {"stockMm", MillBox({lo[0] - margin, lo[1] - margin, lo[2] - margin}, {hi[0] + margin, hi[1] + margin, hi[2] + margin})},
       {"partMm", MillBox(lo, hi)},
       {"depths", QJsonObject{{"startMm", top},
                              {"finalMm", bottom},

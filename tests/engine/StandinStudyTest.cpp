@@ -1230,6 +1230,28 @@ class StandinStudyTest : public QObject {
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), (QStringList{"beam.step", "given.json"}));
   }
 
+  // The stock is the part's box with the job's margin added on every side, top and
+  // bottom too, as the Job page says.
+  void TheStockHasItsMarginOnEverySide() {
+    QTemporaryDir folder;
+    QVERIFY(StudyTestWrite(folder.filePath("beam.step"), StudyTestBox(100, 10, 10)));
+    const QJsonObject spec{{"name", "cut"},
+                           {"of", "beam.step"},
+                           {"operation", QJsonObject{{"kind", "profile"}}},
+                           {"tool", QJsonObject{{"diameterMm", 6}}},
+                           {"job", QJsonObject{{"stockMarginMm", 2}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("given.json"), QJsonDocument(spec).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "mill", "given.json", "--json"}).isEmpty());
+    QFile written(folder.filePath("cut.cadcam.json"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QJsonObject record = QJsonDocument::fromJson(written.readAll()).object();
+    const QJsonArray part = record.value("partMm").toArray();
+    const QJsonArray stock = record.value("stockMm").toArray();
+    QCOMPARE(part.size(), 6);
+    QCOMPARE(stock.size(), 6);
+    for (int i = 0; i < 6; ++i) QCOMPARE(stock.at(i).toDouble(), part.at(i).toDouble() + (i < 3 ? -2 : 2));
+  }
+
   // A part named in words, as people name them, is built from its spec into files of
   // that name, and a study named after it solves into its record beside them.
   void APartNamedInWordsIsBuiltAndStudied() {
