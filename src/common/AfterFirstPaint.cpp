@@ -28,6 +28,7 @@ class FirstPaintGate : public QObject {
   }
 
   bool Settled() const { return open && waiting.empty(); }
+  bool Holding() { return !Settled() && Held(); }
 
   void Hold(QWidget* holder, bool hold) {
     if (hold) {
@@ -125,4 +126,11 @@ bool AfterFirstPaintSettled(QWidget* widget) {
   auto* gate =
       widget->window()->findChild<FirstPaintGate*>(QStringLiteral("FirstPaintGate"), Qt::FindDirectChildrenOnly);
   return !gate || gate->Settled();
+}
+
+bool AfterFirstPaintHeld(QWidget* widget) {
+  if (!widget) return false;
+  auto* gate =
+      widget->window()->findChild<FirstPaintGate*>(QStringLiteral("FirstPaintGate"), Qt::FindDirectChildrenOnly);
+  return gate && gate->Holding();
 }

@@ -19,6 +19,11 @@ void AfterFirstPaint(QWidget* widget, std::function<void()> step);
 // processor before them. Nothing is held where no step waits.
 void HoldAfterFirstPaint(QWidget* holder, bool hold);
 
+// True while a holder holds the steps that still wait for the first frame of widget's
+// window: what a person waits for at the start is under way, and what can be made later
+// waits too.
+bool AfterFirstPaintHeld(QWidget* widget);
+
 // True once every step that waited for the first frame of widget's window has run (or
 // none ever waited): for what must know that the start's later work is over.
 bool AfterFirstPaintSettled(QWidget* widget);

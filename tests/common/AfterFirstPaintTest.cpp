@@ -92,7 +92,9 @@ class AfterFirstPaintTest : public QObject {
     QStringList said;
     AfterFirstPaint(&window, [&said] { said << "a"; });
     AfterFirstPaint(&window, [&said] { said << "b"; });
+    QVERIFY(!AfterFirstPaintHeld(&window));
     HoldAfterFirstPaint(holder, true);
+    QVERIFY(AfterFirstPaintHeld(&window));
     int turns = 0;
     std::function<void()> turn = [&] {
       if (++turns < 20) QTimer::singleShot(0, turn);
@@ -101,10 +103,12 @@ class AfterFirstPaintTest : public QObject {
     QTRY_COMPARE(turns, 20);
     QCOMPARE(said, QStringList());
     QVERIFY(!AfterFirstPaintSettled(&window));
+    QVERIFY(AfterFirstPaintHeld(&window));
     if (gone)
       delete holder;
     else
       HoldAfterFirstPaint(holder, false);
+    QVERIFY(!AfterFirstPaintHeld(&window));
     QTRY_COMPARE(said, QStringList({"a", "b"}));
     QVERIFY(AfterFirstPaintSettled(&window));
   }

@@ -3,6 +3,7 @@
 // lookups by id.
 #include "window/menus/MenuBook.h"
 
+#include "common/AfterFirstPaint.h"
 #include "common/HandId.h"
 #include "window/chrome/CommandRegistry.h"
 #include "window/MainWindowMenusKit.h"
@@ -172,11 +173,14 @@ void MenuBook::NoteCommands() {
   // While the window is being built its commands are noted once, when the menus, the
   // tool row and the toolbar all hold them: every noting asks each command why not.
   if (!commandsNoted) return;
-  // While the window is built, an entry that reads the Sketch dock's panel waits for the
-  // panel (made once the window has drawn, it notes the commands then): asking it would
-  // make it while the window starts. An entry that reads the tool row (a command that
-  // drives a tool of the row does) waits for the row the same way, however late.
-  const bool panelLater = !window.SketchPanelReached() && WindowBuilding::Now(&window.Host());
+  // While the window is built, and while a part named at the start holds back the steps
+  // that wait for the window's first frame until the part is drawn, an entry that reads
+  // the Sketch dock's panel waits for the panel (made by one of those steps, it notes the
+  // commands then): asking it would make it while the window starts, or between the
+  // part's read and its frame. An entry that reads the tool row (a command that drives a
+  // tool of the row does) waits for the row the same way, however late.
+  const bool panelLater = !window.SketchPanelReached() &&
+                          (WindowBuilding::Now(&window.Host()) || AfterFirstPaintHeld(&window.Host()));
   const bool rowLater = !window.ToolRowReached();
   CommandRegistry::For(&window.Host())->Refresh([rowLater](const UserCommand& command) {
     return rowLater && !command.tool.isEmpty();
