@@ -119,10 +119,10 @@ SheetRunSvg SheetRunRead(const QByteArray& svg) {
   return read;
 }
 
-// The plate of a designer's day, 160.3 x 80.16 x 10 mm with a 40 mm hole in its middle,
-// too large for A3 at 1:1 with its four views.
-QJsonObject SheetRunLargePlate() {
-  const QList<QPointF> corners{{0, 0}, {160.3, 0}, {160.3, 80.16}, {0, 80.16}};
+// A plate 10 mm thick with a 40 mm hole in its middle: the one of a designer's day is
+// 160.3 x 80.16 mm, too large for A3 at 1:1 with its four views.
+QJsonObject SheetRunLargePlate(double width, double depth) {
+  const QList<QPointF> corners{{0, 0}, {width, 0}, {width, depth}, {0, depth}};
   QJsonArray entities;
   for (int i = 0; i < 4; ++i)
     entities.append(QJsonObject{{"id", i + 1},
@@ -130,7 +130,7 @@ QJsonObject SheetRunLargePlate() {
                                 {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
                                 {"toMm", QJsonArray{corners[(i + 1) % 4].x(), corners[(i + 1) % 4].y()}}});
   entities.append(
-      QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{80.15, 40.08}}, {"radiusMm", 20}});
+      QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{width / 2, depth / 2}}, {"radiusMm", 20}});
   return QJsonObject{
       {"name", "Part2"},
       {"solid",
@@ -276,37 +276,62 @@ class StandinDrawSheetTest : public QObject {
   // said in the record and the title block. Whatever is drawn lies inside the frame and
   // off the title block.
   void SheetStaysOnItsPage_data() {
+    QTest::addColumn<QSizeF>("plate");
+    QTest::addColumn<QJsonArray>("views");
+    QTest::addColumn<bool>("dimensioned");  // a length asked on each of the plate's edges in the top view
     QTest::addColumn<QString>("sheet");
     QTest::addColumn<QJsonValue>("scale");
     QTest::addColumn<QString>("refused");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("rule");
+    const QSizeF day(160.3, 80.16);
+    const QJsonArray four{"front", "top", "right", "iso"};
     QTest::newRow("1:1 on A3 is refused")
-        << "A3" << QJsonValue(1)
+        << day << four << false << "A3" << QJsonValue(1)
         << "cad sheet: at 1:1 the views need 490.5 by 276.5 mm and the A3 sheet has room for 390 by 237 mm, so "
            "nothing was drawn; 1:2 is the largest standard scale at which they fit"
         << QString() << QString();
-    QTest::newRow("fit on A3") << "A3" << QJsonValue("fit") << QString() << "1:2" << "fit";
-    QTest::newRow("1:2 on A3") << "A3" << QJsonValue(0.5) << QString() << "1:2" << "as the spec asked";
-    QTest::newRow("fit on A4") << "A4" << QJsonValue("fit") << QString() << "1:5" << "fit";
+    QTest::newRow("fit on A3") << day << four << false << "A3" << QJsonValue("fit") << QString() << "1:2" << "fit";
+    QTest::newRow("1:2 on A3") << day << four << false << "A3" << QJsonValue(0.5) << QString() << "1:2"
+                               << "as the spec asked";
+    QTest::newRow("fit on A4") << day << four << false << "A4" << QJsonValue("fit") << QString() << "1:5" << "fit";
+    // At 1:1 the three views of a 160 x 142 mm plate fit A3 with the room between them,
+    // but the rows of lengths under the top view and its name would stand on the title
+    // block and those on its right past the frame.
+    const QSizeF square(160, 142);
+    const QJsonArray three{"front", "top", "right"};
+    QTest::newRow("dimensions at 1:1 on A3 are refused")
+        << square << three << true << "A3" << QJsonValue(1)
+        << "cad sheet: at 1:1 the dimensions and names about the views run past the room the A3 sheet leaves "
+           "inside its frame and above its title block, 390 by 237 mm, so nothing was drawn; 1:2 is the largest "
+           "standard scale at which they fit"
+        << QString() << QString();
+    QTest::newRow("dimensions fit on A3") << square << three << true << "A3" << QJsonValue("fit") << QString()
+                                          << "1:2" << "fit";
   }
   void SheetStaysOnItsPage() {
+    QFETCH(QSizeF, plate);
+    QFETCH(QJsonArray, views);
+    QFETCH(bool, dimensioned);
     QFETCH(QString, sheet);
     QFETCH(QJsonValue, scale);
     QFETCH(QString, refused);
     QFETCH(QString, label);
     QFETCH(QString, rule);
     QTemporaryDir folder;
-    QVERIFY(SheetRunWrite(folder.filePath("Part2.json"), SheetRunLargePlate()));
-    QVERIFY(SheetRunWrite(folder.filePath("Part2.sheet.json"),
-                          QJsonObject{{"name", "Part2sheet"},
-                                      {"of", "Part2.json"},
-                                      {"sheet", sheet},
-                                      {"scale", scale},
-                                      {"views", QJsonArray{"front", "top", "right", "iso"}},
-                                      {"projection", "first-angle"},
-                                      {"hiddenLines", false},
-                                      {"centreMarks", true}}));
+    QVERIFY(SheetRunWrite(folder.filePath("Part2.json"), SheetRunLargePlate(plate.width(), plate.height())));
+    QJsonArray dimensions;
+    for (int edge = 1; dimensioned && edge <= 12; ++edge)
+      dimensions.append(QJsonObject{{"view", "top"}, {"of", QStringLiteral("Edge%1").arg(edge)}, {"as", "length"}});
+    QVERIFY(SheetRunWrite(folder.filePath("Part2.sheet.json"), QJsonObject{{"name", "Part2sheet"},
+                                                                           {"of", "Part2.json"},
+                                                                           {"sheet", sheet},
+                                                                           {"scale", scale},
+                                                                           {"views", views},
+                                                                           {"projection", "first-angle"},
+                                                                           {"hiddenLines", false},
+                                                                           {"centreMarks", true},
+                                                                           {"dimensions", dimensions}}));
     QObject owner;
     Replies replies;
     Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "sheet", "Part2.sheet.json"}, replies.Catch(), 30000);
