@@ -92,11 +92,14 @@ QString SheetNumber(double value) {
   return QString::number(SheetFigure(value), 'g', 10);
 }
 
-// A length on the page as a sentence says it: to a tenth of a millimetre, no trailing zero.
-QString SheetMm(double mm) {
-  QString text = QString::number(std::round(mm * 10) / 10, 'f', 1);
-  if (text.endsWith(QLatin1String(".0"))) text.chop(2);
-  return text;
+// A length on the page as a sentence says it: to a tenth of a millimetre (or to the
+// places asked), no trailing zeros.
+QString SheetMm(double mm, int places = 1) {
+  const double step = std::pow(10.0, places);
+  QString text = QString::number(std::round(mm * step) / step, 'f', places);
+  while (text.contains(QLatin1Char('.')) && text.endsWith(QLatin1Char('0'))) text.chop(1);
+  if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
 // "1:2", "2:1", "1:1"; "1:2.5" for a scale the spec names.
@@ -476,7 +479,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
     return reach[0] >= roomLeft + kSheetClearMm && reach[1] >= roomTop + kSheetClearMm &&
            reach[2] <= roomLeft + roomWidth - kSheetClearMm && reach[3] <= roomTop + roomHeight - kSheetClearMm;
   };
-  // What the views take at a scale the sheet does not hold, said to a tenth of a millimetre.
+  // What the views take at a scale the sheet does not hold.
   const auto doesNotHold = [&](double scale) {
     const std::array<double, 2> needs = SheetNeeds(views, scale, gapMm);
     const bool viewsFit = needs[0] <= roomWidth + 1e-9 && needs[1] <= roomHeight + 1e-9;
@@ -584,8 +587,8 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
                                   {"expectedMm", QJsonArray{mostWidth, mostHeight}}});
     if (width > mostWidth + kSheetSizeSlackMm || height > mostHeight + kSheetSizeSlackMm)
       mismatches << QStringLiteral("the %1 view came out %2 by %3 mm, larger than the %4 by %5 mm its measured box allows")
-                        .arg(QLatin1String(view.kind->name), SheetNumber(width), SheetNumber(height),
-                             SheetNumber(mostWidth), SheetNumber(mostHeight));
+                        .arg(QLatin1String(view.kind->name), SheetMm(width, 2), SheetMm(height, 2),
+                             SheetMm(mostWidth, 2), SheetMm(mostHeight, 2));
   }
   // What the spec asks that this sheet does not draw is said, never drawn as something else.
   const QJsonObject notDrawn = SheetAnnotations::NotDrawn();
