@@ -79,6 +79,9 @@ constexpr int kViewGapRowsMost = 2;
 // A drawn view may be this much larger than its measured box allows before it counts
 // as wrong: the straight runs of a curve stand a little outside it.
 constexpr double kSheetSizeSlackMm = 0.05;
+// What the seam sets about the views keeps this far inside the room: the extension lines
+// run a little past their dimension lines.
+constexpr double kSheetClearMm = 2;
 
 double SheetFigure(double value) {
   if (!std::isfinite(value) || std::fabs(value) < 1e-10) return 0;
@@ -87,6 +90,16 @@ double SheetFigure(double value) {
 
 QString SheetNumber(double value) {
   return QString::number(SheetFigure(value), 'g', 10);
+}
+
+// A length on the page as a sentence says it: to a tenth of a millimetre (or to the
+// places asked), no trailing zeros.
+QString SheetMm(double mm, int places = 1) {
+  const double step = std::pow(10.0, places);
+  QString text = QString::number(std::round(mm * step) / step, 'f', places);
+  while (text.contains(QLatin1Char('.')) && text.endsWith(QLatin1Char('0'))) text.chop(1);
+  if (text.endsWith(QLatin1Char('.'))) text.chop(1);
+  return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
 // "1:2", "2:1", "1:1"; "1:2.5" for a scale the spec names.
@@ -416,37 +429,92 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   const double roomTop = kFrameMm;
   const double roomWidth = pageWidth - kFrameMm - kFrameLeftMm;
   const double roomHeight = pageHeight - 2 * kFrameMm - kTitleRows * kTitleRowMm;
-  const auto fits = [&](double scale) {
-    const std::array<double, 2> needs = SheetNeeds(views, scale, gapMm);
-    return needs[0] <= roomWidth + 1e-9 && needs[1] <= roomHeight + 1e-9;
+  const QJsonArray listed = dimensionsAsked.isEmpty() ? QJsonArray() : OcctPart::Listed(model);
+
+  // The views set out at a scale, with what is drawn over them: the centre marks of
+  // their round edges, and the dimensions on the part's edges as the listing names them.
+  QList<SheetAnnotations::View> annotated;
+  QStringList marks;
+  QStringList marksSaid;
+  SheetAnnotations::Placed placed;
+  const auto place = [&](double scale) {
+    // The views' block stands in the middle of the room, each view in the middle of its cell.
+    QList<double> widths, heights;
+    SheetGrid(views, scale, widths, heights);
+    const double blockWidth = std::accumulate(widths.begin(), widths.end(), 0.0) + gapMm * double(widths.size() - 1);
+    const double blockHeight =
+        std::accumulate(heights.begin(), heights.end(), 0.0) + gapMm * double(heights.size() - 1);
+    // On whole millimetres, so that the places read as a person would set them.
+    const double blockLeft = std::floor(roomLeft + (roomWidth - blockWidth) / 2);
+    const double blockTop = std::floor(roomTop + (roomHeight - blockHeight) / 2);
+    for (SheetDrawn& view : views) {
+      double x = blockLeft, y = blockTop;
+      for (int c = 0; c < view.col; ++c) x += widths[c] + gapMm;
+      for (int r = 0; r < view.row; ++r) y += heights[r] + gapMm;
+      view.atMm = {x + widths[view.col] / 2, y + heights[view.row] / 2};
+      view.cellMm = {widths[view.col], heights[view.row]};
+    }
+    annotated.clear();
+    for (const SheetDrawn& view : views)
+      annotated.append(SheetAnnotations::View{
+          QLatin1String(view.kind->name), view.kind->direction, view.kind->xDirection, &view.projection,
+          view.atMm, hiddenLines && !view.kind->pictorial, view.expectedMm, view.kind->pictorial});
+    marks.clear();
+    marksSaid.clear();
+    for (const SheetAnnotations::View& view : annotated) {
+      int marked = 0;
+      marks << (centreMarks ? SheetAnnotations::CentreMarksSvg(view, scale, marked) : QString());
+      if (marked > 0)
+        marksSaid << QStringLiteral("%1 in the %2 view").arg(QString::number(marked), view.name);
+    }
+    placed = SheetAnnotations::Dimensions(dimensionsAsked, annotated, listed, scale);
   };
-  QStringList mismatches;
-  double scale = fit ? kSheetScales[std::size(kSheetScales) - 1] : scaleAsked.toDouble();
-  if (fit) {
-    const auto largest = std::find_if(std::begin(kSheetScales), std::end(kSheetScales), fits);
-    if (largest != std::end(kSheetScales)) scale = *largest;
-  }
-  if (!fits(scale)) {
+  // A scale the sheet holds: the views with the room between them inside the room, and
+  // every line, figure and name set about them inside the frame and off the title block.
+  const auto holds = [&](double scale) {
     const std::array<double, 2> needs = SheetNeeds(views, scale, gapMm);
-    mismatches << QStringLiteral("at %1 the views need %2 by %3 mm and the sheet has room for %4 by %5 mm")
-                      .arg(SheetScaleLabel(scale), SheetNumber(needs[0]), SheetNumber(needs[1]),
-                           SheetNumber(roomWidth), SheetNumber(roomHeight));
+    if (needs[0] > roomWidth + 1e-9 || needs[1] > roomHeight + 1e-9) return false;
+    place(scale);
+    const std::array<double, 4>& reach = placed.reachMm;
+    return reach[0] >= roomLeft + kSheetClearMm && reach[1] >= roomTop + kSheetClearMm &&
+           reach[2] <= roomLeft + roomWidth - kSheetClearMm && reach[3] <= roomTop + roomHeight - kSheetClearMm;
+  };
+  // What the views take at a scale the sheet does not hold.
+  const auto doesNotHold = [&](double scale) {
+    const std::array<double, 2> needs = SheetNeeds(views, scale, gapMm);
+    const bool viewsFit = needs[0] <= roomWidth + 1e-9 && needs[1] <= roomHeight + 1e-9;
+    return viewsFit ? QStringLiteral("at %1 the dimensions and names about the views run past the room the %2 sheet "
+                                     "leaves inside its frame and above its title block, %3 by %4 mm")
+                          .arg(SheetScaleLabel(scale), sheet, SheetMm(roomWidth), SheetMm(roomHeight))
+                    : QStringLiteral("at %1 the views need %2 by %3 mm and the %4 sheet has room for %5 by %6 mm")
+                          .arg(SheetScaleLabel(scale), SheetMm(needs[0]), SheetMm(needs[1]), sheet,
+                               SheetMm(roomWidth), SheetMm(roomHeight));
+  };
+  const auto largest = std::find_if(std::begin(kSheetScales), std::end(kSheetScales), holds);
+  double scale = 0;
+  if (fit) {
+    // The largest standard scale the sheet holds, or none: the views are never drawn off it.
+    if (largest == std::end(kSheetScales)) {
+      why = QStringLiteral("no standard scale fits the views on the sheet: %1, so nothing was drawn; a larger "
+                           "sheet may hold them")
+                .arg(doesNotHold(kSheetScales[std::size(kSheetScales) - 1]));
+      return false;
+    }
+    scale = *largest;
+  } else {
+    // The scale the spec names is drawn only when every view fits the sheet at it.
+    scale = scaleAsked.toDouble();
+    if (!holds(scale)) {
+      why = largest == std::end(kSheetScales)
+                ? QStringLiteral("%1, so nothing was drawn; no standard scale fits them on it either")
+                      .arg(doesNotHold(scale))
+                : QStringLiteral("%1, so nothing was drawn; %2 is the largest standard scale at which they fit")
+                      .arg(doesNotHold(scale), SheetScaleLabel(*largest));
+      return false;
+    }
   }
-  // The views' block stands in the middle of the room, each view in the middle of its cell.
-  QList<double> widths, heights;
-  SheetGrid(views, scale, widths, heights);
-  const double blockWidth = std::accumulate(widths.begin(), widths.end(), 0.0) + gapMm * double(widths.size() - 1);
-  const double blockHeight = std::accumulate(heights.begin(), heights.end(), 0.0) + gapMm * double(heights.size() - 1);
-  // On whole millimetres, so that the places read as a person would set them.
-  const double blockLeft = std::floor(roomLeft + (roomWidth - blockWidth) / 2);
-  const double blockTop = std::floor(roomTop + (roomHeight - blockHeight) / 2);
-  for (SheetDrawn& view : views) {
-    double x = blockLeft, y = blockTop;
-    for (int c = 0; c < view.col; ++c) x += widths[c] + gapMm;
-    for (int r = 0; r < view.row; ++r) y += heights[r] + gapMm;
-    view.atMm = {x + widths[view.col] / 2, y + heights[view.row] / 2};
-    view.cellMm = {widths[view.col], heights[view.row]};
-  }
+  place(scale);
+  QStringList mismatches;
 
   // The title block.
   QFile partFile(ofPath);
@@ -471,23 +539,6 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
     if (asTyped.value(QLatin1String(from)).isString()) title.insert(QLatin1String(key), asTyped.value(QLatin1String(from)));
   const QString arrangement = third ? QStringLiteral("third angle") : QStringLiteral("first angle");
 
-  // What is drawn over the views: the centre marks of their round edges, and the
-  // dimensions on the part's edges as the listing names them.
-  QList<SheetAnnotations::View> annotated;
-  for (const SheetDrawn& view : views)
-    annotated.append(SheetAnnotations::View{
-        QLatin1String(view.kind->name), view.kind->direction, view.kind->xDirection, &view.projection,
-        view.atMm, hiddenLines && !view.kind->pictorial, view.expectedMm, view.kind->pictorial});
-  QStringList marks;
-  QStringList marksSaid;
-  for (const SheetAnnotations::View& view : annotated) {
-    int marked = 0;
-    marks << (centreMarks ? SheetAnnotations::CentreMarksSvg(view, scale, marked) : QString());
-    if (marked > 0)
-      marksSaid << QStringLiteral("%1 in the %2 view").arg(QString::number(marked), view.name);
-  }
-  const SheetAnnotations::Placed placed = SheetAnnotations::Dimensions(
-      dimensionsAsked, annotated, dimensionsAsked.isEmpty() ? QJsonArray() : OcctPart::Listed(model), scale);
   mismatches << placed.mismatches;
 
   // The page.
@@ -536,8 +587,8 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
                                   {"expectedMm", QJsonArray{mostWidth, mostHeight}}});
     if (width > mostWidth + kSheetSizeSlackMm || height > mostHeight + kSheetSizeSlackMm)
       mismatches << QStringLiteral("the %1 view came out %2 by %3 mm, larger than the %4 by %5 mm its measured box allows")
-                        .arg(QLatin1String(view.kind->name), SheetNumber(width), SheetNumber(height),
-                             SheetNumber(mostWidth), SheetNumber(mostHeight));
+                        .arg(QLatin1String(view.kind->name), SheetMm(width, 2), SheetMm(height, 2),
+                             SheetMm(mostWidth, 2), SheetMm(mostHeight, 2));
   }
   // What the spec asks that this sheet does not draw is said, never drawn as something else.
   const QJsonObject notDrawn = SheetAnnotations::NotDrawn();

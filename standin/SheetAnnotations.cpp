@@ -171,6 +171,21 @@ QString AnnText(const AnnPoint& at, const char* anchor, const QString& text) {
       .arg(AnnXy(at[0]), AnnXy(at[1]), QString::number(kAnnTextMm), QLatin1String(anchor), text.toHtmlEscaped());
 }
 
+void AnnReach(SheetAnnotations::Placed& placed, const AnnPoint& at) {
+  placed.reachMm = {std::min(placed.reachMm[0], at[0]), std::min(placed.reachMm[1], at[1]),
+                    std::max(placed.reachMm[2], at[0]), std::max(placed.reachMm[3], at[1])};
+}
+
+// A line of lettering as the page holds it: its width a little over the letters' own at
+// this size, from its baseline up to the letters' height and down to their descent.
+void AnnReachText(SheetAnnotations::Placed& placed, const AnnPoint& at, const char* anchor, const QString& text) {
+  const double width = double(text.size()) * kAnnTextMm * 0.6;
+  const QLatin1String side(anchor);
+  const double left = side == QLatin1String("start") ? at[0] : side == QLatin1String("end") ? at[0] - width : at[0] - width / 2;
+  AnnReach(placed, AnnPoint{left, at[1] - kAnnTextMm});
+  AnnReach(placed, AnnPoint{left + width, at[1] + kAnnTextMm * 0.3});
+}
+
 AnnPoint AnnAt(const AnnPoint& p, const AnnPoint& d, double by) {
   return {p[0] + d[0] * by, p[1] + d[1] * by};
 }
@@ -565,6 +580,11 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
     }
     AnnAppend(placed, viewName, of, as, valueMm, seenMm, AnnSubshape(edge), viewEdge, from, to, textAt,
               anchor, label, lines);
+    if (!placedByHand) {
+      AnnReach(placed, from);
+      AnnReach(placed, to);
+      AnnReachText(placed, textAt, anchor, label);
+    }
   }
   placed.askedPlaced = int(placed.dimensions.size());
 
@@ -615,6 +635,9 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
           {"kind", "solid"}, {"geometry", "measured box"}, {"sizeMm", AnnRound(valueMm)}};
       AnnAppend(placed, view.name, of, QStringLiteral("length"), valueMm, seenMm, measuredBox, viewEdge,
                 drawn.from, drawn.to, drawn.textAt, drawn.anchor, AnnFigure(valueMm), drawn.lines);
+      AnnReach(placed, drawn.from);
+      AnnReach(placed, drawn.to);
+      AnnReachText(placed, drawn.textAt, drawn.anchor, AnnFigure(valueMm));
     }
   }
 
@@ -625,6 +648,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
     const double line = below > 0 ? boxBottom + kAnnFirstRowMm + kAnnRowMm * (below - 1) : boxBottom;
     placed.labelsSvg +=
         AnnText(AnnPoint{view.atMm[0], line + kAnnLabelBelowMm}, "middle", AnnViewTitle(view.name));
+    AnnReachText(placed, AnnPoint{view.atMm[0], line + kAnnLabelBelowMm}, "middle", AnnViewTitle(view.name));
   }
   if (!placed.labelsSvg.isEmpty())
     placed.labelsSvg =

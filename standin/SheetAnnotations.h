@@ -64,6 +64,10 @@ struct Placed {
   QStringList mismatches;
   QString labelsSvg;
   int askedPlaced = 0;  // how many of the spec's own dimensions were drawn
+  // How far on the page the lines, figures and names the seam placed reach (left, top,
+  // right, bottom): the sheet keeps them inside its frame and off its title block. A
+  // dimension the spec placed by hand is where the person put it and is not counted.
+  std::array<double, 4> reachMm{1e300, 1e300, -1e300, -1e300};
 };
 Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJsonArray& listed, double scale);
 

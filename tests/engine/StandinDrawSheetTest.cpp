@@ -119,6 +119,66 @@ SheetRunSvg SheetRunRead(const QByteArray& svg) {
   return read;
 }
 
+// A plate 10 mm thick with a 40 mm hole in its middle: the one of a designer's day is
+// 160.3 x 80.16 mm, too large for A3 at 1:1 with its four views.
+QJsonObject SheetRunLargePlate(double width, double depth) {
+  const QList<QPointF> corners{{0, 0}, {width, 0}, {width, depth}, {0, depth}};
+  QJsonArray entities;
+  for (int i = 0; i < 4; ++i)
+    entities.append(QJsonObject{{"id", i + 1},
+                                {"kind", "line"},
+                                {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
+                                {"toMm", QJsonArray{corners[(i + 1) % 4].x(), corners[(i + 1) % 4].y()}}});
+  entities.append(
+      QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{width / 2, depth / 2}}, {"radiusMm", 20}});
+  return QJsonObject{
+      {"name", "Part2"},
+      {"solid",
+       QJsonObject{{"kind", "pad"}, {"heightMm", 10}, {"sketch", QJsonObject{{"entities", entities}}}}}};
+}
+
+// Every point the SVG draws in its views, dimensions and view names (path and polyline
+// points, text baselines), and the frame and the title block as the SVG itself sets them.
+struct SheetRunPage {
+  QList<QPointF> points;
+  QRectF frame, titleBlock;
+};
+
+SheetRunPage SheetRunPageOf(const QByteArray& svg) {
+  SheetRunPage page;
+  QXmlStreamReader xml(svg);
+  QStringList groups;
+  const auto drawn = [&groups] {
+    for (const QString& id : groups)
+      if (id.startsWith("view-") || id.startsWith("dim")) return true;
+    return false;
+  };
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isEndElement() && xml.name() == QLatin1String("g")) groups.removeLast();
+    if (!xml.isStartElement()) continue;
+    const QXmlStreamAttributes a = xml.attributes();
+    if (xml.name() == QLatin1String("g")) groups << a.value("id").toString();
+    const QRectF rect(a.value("x").toDouble(), a.value("y").toDouble(), a.value("width").toDouble(),
+                      a.value("height").toDouble());
+    if (xml.name() == QLatin1String("rect") && a.value("id") == QLatin1String("frame")) page.frame = rect;
+    if (xml.name() == QLatin1String("rect") && groups.value(groups.size() - 1) == "title-block" &&
+        page.titleBlock.isNull())
+      page.titleBlock = rect;
+    if (!drawn()) continue;
+    if (xml.name() == QLatin1String("path")) {
+      const QStringList words = a.value("d").toString().split(' ', Qt::SkipEmptyParts);
+      for (qsizetype i = 0; i + 1 < words.size(); i += 2)
+        page.points << QPointF(words[i].mid(1).toDouble(), words[i + 1].toDouble());
+    }
+    if (xml.name() == QLatin1String("polyline"))
+      for (const QString& pair : a.value("points").toString().split(' ', Qt::SkipEmptyParts))
+        page.points << QPointF(pair.section(',', 0, 0).toDouble(), pair.section(',', 1, 1).toDouble());
+    if (xml.name() == QLatin1String("text")) page.points << QPointF(a.value("x").toDouble(), a.value("y").toDouble());
+  }
+  return page;
+}
+
 }  // namespace
 
 // cad sheet draws what its record says a sheet holds: each view square to the part with
@@ -208,6 +268,104 @@ class StandinDrawSheetTest : public QObject {
     QCOMPARE(read.symbol, projection);
     QVERIFY(read.coneX > 0 && read.circlesX > 0);
     QCOMPARE(read.circlesX > read.coneX, projection == "first-angle");
+  }
+
+  // The plate that needs 490.5 by 276.5 mm at 1:1 with its four views on A3: a scale the
+  // spec names is drawn only when the sheet holds every view at it, else refused with what
+  // would fit and nothing written; fit takes the largest standard scale the sheet holds,
+  // said in the record and the title block. Whatever is drawn lies inside the frame and
+  // off the title block.
+  void SheetStaysOnItsPage_data() {
+    QTest::addColumn<QSizeF>("plate");
+    QTest::addColumn<QJsonArray>("views");
+    QTest::addColumn<bool>("dimensioned");  // a length asked on each of the plate's edges in the top view
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<QJsonValue>("scale");
+    QTest::addColumn<QString>("refused");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("rule");
+    const QSizeF day(160.3, 80.16);
+    const QJsonArray four{"front", "top", "right", "iso"};
+    QTest::newRow("1:1 on A3 is refused")
+        << day << four << false << "A3" << QJsonValue(1)
+        << "cad sheet: at 1:1 the views need 490.5 by 276.5 mm and the A3 sheet has room for 390 by 237 mm, so "
+           "nothing was drawn; 1:2 is the largest standard scale at which they fit"
+        << QString() << QString();
+    QTest::newRow("fit on A3") << day << four << false << "A3" << QJsonValue("fit") << QString() << "1:2" << "fit";
+    QTest::newRow("1:2 on A3") << day << four << false << "A3" << QJsonValue(0.5) << QString() << "1:2"
+                               << "as the spec asked";
+    QTest::newRow("fit on A4") << day << four << false << "A4" << QJsonValue("fit") << QString() << "1:5" << "fit";
+    // At 1:1 the three views of a 160 x 142 mm plate fit A3 with the room between them,
+    // but the rows of lengths under the top view and its name would stand on the title
+    // block and those on its right past the frame.
+    const QSizeF square(160, 142);
+    const QJsonArray three{"front", "top", "right"};
+    QTest::newRow("dimensions at 1:1 on A3 are refused")
+        << square << three << true << "A3" << QJsonValue(1)
+        << "cad sheet: at 1:1 the dimensions and names about the views run past the room the A3 sheet leaves "
+           "inside its frame and above its title block, 390 by 237 mm, so nothing was drawn; 1:2 is the largest "
+           "standard scale at which they fit"
+        << QString() << QString();
+    QTest::newRow("dimensions fit on A3") << square << three << true << "A3" << QJsonValue("fit") << QString()
+                                          << "1:2" << "fit";
+  }
+  void SheetStaysOnItsPage() {
+    QFETCH(QSizeF, plate);
+    QFETCH(QJsonArray, views);
+    QFETCH(bool, dimensioned);
+    QFETCH(QString, sheet);
+    QFETCH(QJsonValue, scale);
+    QFETCH(QString, refused);
+    QFETCH(QString, label);
+    QFETCH(QString, rule);
+    QTemporaryDir folder;
+    QVERIFY(SheetRunWrite(folder.filePath("Part2.json"), SheetRunLargePlate(plate.width(), plate.height())));
+    QJsonArray dimensions;
+    for (int edge = 1; dimensioned && edge <= 12; ++edge)
+      dimensions.append(QJsonObject{{"view", "top"}, {"of", QStringLiteral("Edge%1").arg(edge)}, {"as", "length"}});
+    QVERIFY(SheetRunWrite(folder.filePath("Part2.sheet.json"), QJsonObject{{"name", "Part2sheet"},
+                                                                           {"of", "Part2.json"},
+                                                                           {"sheet", sheet},
+                                                                           {"scale", scale},
+                                                                           {"views", views},
+                                                                           {"projection", "first-angle"},
+                                                                           {"hiddenLines", false},
+                                                                           {"centreMarks", true},
+                                                                           {"dimensions", dimensions}}));
+    QObject owner;
+    Replies replies;
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "sheet", "Part2.sheet.json"}, replies.Catch(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!replies.got.isEmpty(), 30000);
+    const EngineReply& reply = replies.got.first();
+    if (!refused.isEmpty()) {
+      QCOMPARE(reply.exitCode, 1);
+      QCOMPARE(reply.err.trimmed(), refused);
+      QVERIFY(!QFile::exists(folder.filePath("Part2sheet.caddrawsheet.json")));
+      QVERIFY(!QFile::exists(folder.filePath("Part2sheet-sheet.svg")));
+      return;
+    }
+    QCOMPARE(reply.exitCode, 0);
+    QFile file(folder.filePath("Part2sheet.caddrawsheet.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    DrawingSheetRecord record;
+    QString why;
+    QVERIFY2(ReadDrawingSheetRecord(QJsonDocument::fromJson(file.readAll()).object(), record, why), qPrintable(why));
+    QCOMPARE(record.scaleLabel, label);
+    QCOMPARE(record.titleScale, label);
+    QCOMPARE(record.scaleRule, rule);
+    QVERIFY2(record.mismatches.isEmpty(), qPrintable(record.mismatches.join("; ")));
+    QFile drawn(folder.filePath(record.svgPath));
+    QVERIFY(drawn.open(QIODevice::ReadOnly));
+    const QByteArray svg = drawn.readAll();
+    QVERIFY(svg.contains(">" + label.toUtf8() + "</text>"));
+    const SheetRunPage page = SheetRunPageOf(svg);
+    QVERIFY(!page.frame.isNull() && !page.titleBlock.isNull());
+    QVERIFY(page.points.size() > 40);
+    for (const QPointF& at : page.points) {
+      const QString where = QStringLiteral("%1, %2").arg(at.x()).arg(at.y());
+      QVERIFY2(page.frame.contains(at), qPrintable(where + " is outside the frame"));
+      QVERIFY2(!page.titleBlock.adjusted(-1, -1, 0, 0).contains(at), qPrintable(where + " is on the title block"));
+    }
   }
 };
 

@@ -385,13 +385,17 @@ class DrawSheetAskTest : public QObject {
     QTest::addColumn<QJsonValue>("scale");
     QTest::addColumn<double>("drawnAt");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<int>("mismatches");
+    QTest::addColumn<QString>("refused");
     // On A4 the three views need 98 by 43 mm at 1:1 and three gaps of 20 mm each way,
     // room for their overall sizes and names; the room above the title block is 267 by
-    // 150 mm, so 2:1 is the largest standard scale.
-    QTest::newRow("first angle, fit") << "first-angle" << true << QJsonValue("fit") << 2.0 << "2:1" << 0;
-    QTest::newRow("third angle at 1:1, no hidden lines") << "third-angle" << false << QJsonValue(1) << 1.0 << "1:1" << 0;
-    QTest::newRow("a scale the sheet cannot hold") << "first-angle" << true << QJsonValue(5) << 5.0 << "5:1" << 1;
+    // 150 mm, so 2:1 is the largest standard scale, and 5:1 would run off the page.
+    QTest::newRow("first angle, fit") << "first-angle" << true << QJsonValue("fit") << 2.0 << "2:1" << QString();
+    QTest::newRow("third angle at 1:1, no hidden lines")
+        << "third-angle" << false << QJsonValue(1) << 1.0 << "1:1" << QString();
+    QTest::newRow("a scale the sheet cannot hold")
+        << "first-angle" << true << QJsonValue(5) << 5.0 << "5:1"
+        << "cad sheet: at 5:1 the views need 550 by 275 mm and the A4 sheet has room for 267 by 150 mm, so nothing "
+           "was drawn; 2:1 is the largest standard scale at which they fit";
   }
   void PlateIsDrawnWithItsHole() {
     QFETCH(QString, projection);
@@ -399,7 +403,7 @@ class DrawSheetAskTest : public QObject {
     QFETCH(QJsonValue, scale);
     QFETCH(double, drawnAt);
     QFETCH(QString, label);
-    QFETCH(int, mismatches);
+    QFETCH(QString, refused);
     QTemporaryDir folder;
     WriteFileForRun(folder.filePath("plate.sketch.json"), DrawSheetPlateSketch());
     MainWindow w;
@@ -420,7 +424,16 @@ class DrawSheetAskTest : public QObject {
                          {"title", QJsonObject{{"title", "Plate"}, {"material", "S355"}}}};
       return true;
     };
+    QSignalSpy answered(&w, &MainWindow::ProjectLoaded);
     w.Command(QStringLiteral("part.drawing-sheet"))->trigger();
+    if (!refused.isEmpty()) {
+      // Nothing is drawn off the page: the sheet is refused with what would fit.
+      QVERIFY(answered.wait(30000));
+      QCOMPARE(w.lastMessage, refused);
+      QVERIFY(!w.pages().DrawingSheetPageShowing());
+      QVERIFY(!QFile::exists(folder.filePath("platesheet-sheet.svg")));
+      return;
+    }
     QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 30000);
     SheetPlanView* plan = w.openers().drawingSheet->DrawingView();
     QVERIFY(plan && plan->DrawingLoaded());
@@ -430,7 +443,7 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(record.scaleRule, scale.isString() ? QString("fit") : QString("as the spec asked"));
     QCOMPARE(record.pageMm, (std::array<double, 2>{297, 210}));
     QCOMPARE(record.arrangement, projection == "first-angle" ? QString("first angle") : QString("third angle"));
-    QCOMPARE(record.mismatches.size(), qsizetype(mismatches));
+    QVERIFY2(record.mismatches.isEmpty(), qPrintable(record.mismatches.join("; ")));
     QCOMPARE(record.sizeMm, (std::array<double, 3>{70, 28, 15}));
     QVERIFY(record.part == "Plate" && record.material == "S355" && !record.hasNumber);
     QFile drawn(folder.filePath(record.svgPath));
