@@ -4,10 +4,11 @@
 #include "projectfiles/Project.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#include <algorithm>
 
 namespace {
 
@@ -83,39 +84,47 @@ bool Into(Project& project, const QString& fromFolder, const QString& toFolder, 
   const QString from = CarryClean(fromFolder);
   const QString to = CarryClean(toFolder);
   if (from == to) return true;
-  if (!QFileInfo(from).isDir()) {
-    why = QStringLiteral("%1 is not a folder that exists, so the project's files could not be copied from it")
-              .arg(from);
-    return false;
-  }
+  // Paths are read against the folder the project file was in, which names them; a
+  // project never written keeps them whole.
+  const QString base = project.Directory().isEmpty() ? from : project.Directory();
+  const auto whole = [&base](const QString& path) {
+    return QDir::cleanPath(QFileInfo(path).isRelative() ? QDir(base).absoluteFilePath(path) : path);
+  };
 
-  // What is copied, and where to, all found before anything is written. A folder saved
-  // into one of its own folders is not walked into the copy.
+  // The project's own files: those its items name, and beside each of them the files
+  // named after one of its items (a part's siblings, its studies, records and reports).
+  // Only what lies in the project's folder goes, and what lies in the folder chosen
+  // already is named there as it is. The folder itself may hold anything else.
+  QStringList names;
+  QStringList folders;
   QStringList sources;
-  QStringList folders{from};
-  while (!folders.isEmpty()) {
-    QDirIterator each(folders.takeFirst(), QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
-    while (each.hasNext()) {
-      const QString path = each.next();
-      const QFileInfo info = each.fileInfo();
-      // Hidden entries are the engine's and the system's, and a link could pull a file or
-      // a tree from elsewhere into the copy.
-      if (info.isSymLink() || info.fileName().startsWith(QLatin1Char('.'))) continue;
-      if (info.isDir()) {
-        if (!CarryBelow(CarryClean(path), to)) folders << path;
-        continue;
-      }
-      if (!info.isFile() || CarryIsProjectFile(info.fileName())) continue;
-      sources << CarryClean(path);
-      if (sources.size() > kMostFiles) {
-        why = QStringLiteral(
-                  "%1 holds more than %2 files, more than one project's own, so none was copied and the project "
-                  "was not saved in %3; save it in its own folder")
-                  .arg(from, QString::number(kMostFiles), to);
-        return false;
-      }
+  const auto take = [&](const QString& path) {
+    if (path.isEmpty()) return;
+    const QString file = whole(path);
+    if (!CarryBelow(file, from) || CarryBelow(file, to)) return;
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!folders.contains(folder)) folders << folder;
+  };
+  for (const ProjectItem& item : std::as_const(project.items)) {
+    names << item.name;
+    for (const QString& path : {item.path, item.spec, item.record, item.solid}) take(path);
+    for (const Used& use : item.uses) take(use.path);
+  }
+  for (const QString& folder : std::as_const(folders)) {
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name)) {
+      // A link could pull a file from elsewhere into the copy; the project files are
+      // written anew by the save, or belong to the folder they are in.
+      if (info.isSymLink() || !info.isFile() || CarryIsProjectFile(info.fileName())) continue;
+      const QString name = info.fileName();
+      const bool own = std::any_of(names.cbegin(), names.cend(), [&name](const QString& item) {
+        return !item.isEmpty() && name.startsWith(item);
+      });
+      if (own) sources << CarryClean(info.filePath());
     }
   }
+
+  // What is in the folder chosen stays as it is: the project is never written over
+  // another's files. All is checked before anything is written.
   QStringList fresh;
   for (const QString& source : std::as_const(sources)) {
     const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
@@ -124,8 +133,6 @@ bool Into(Project& project, const QString& fromFolder, const QString& toFolder, 
       fresh << source;
       continue;
     }
-    // What is in the folder chosen stays as it is: the project is never written over
-    // another's files.
     if (there.isSymLink() || !there.isFile() || !CarrySameBytes(source, target)) {
       why = QStringLiteral(
                 "%1 already holds another %2, so no file was copied and the project was not saved there; choose "
@@ -134,7 +141,6 @@ bool Into(Project& project, const QString& fromFolder, const QString& toFolder, 
       return false;
     }
   }
-
   for (const QString& source : std::as_const(fresh)) {
     const QString target = QDir(to).filePath(QDir(from).relativeFilePath(source));
     if (!CarryOne(source, target, why)) {
@@ -145,14 +151,11 @@ bool Into(Project& project, const QString& fromFolder, const QString& toFolder, 
     written << target;
   }
 
-  // The items name the copies. Paths are read against the folder the project file was
-  // in, which names them; a project never written keeps them whole.
-  const QString base = project.Directory().isEmpty() ? from : project.Directory();
-  const auto moved = [&from, &to, &base](QString& path) {
+  // The items name the copies, as whole paths the next write stows.
+  const auto moved = [&](QString& path) {
     if (path.isEmpty()) return;
-    const QString whole =
-        QDir::cleanPath(QFileInfo(path).isRelative() ? QDir(base).absoluteFilePath(path) : path);
-    if (CarryBelow(whole, from) && whole != from) path = to + whole.mid(from.size());
+    const QString file = whole(path);
+    if (sources.contains(file)) path = QDir(to).filePath(QDir(from).relativeFilePath(file));
   };
   for (ProjectItem& item : project.items) {
     for (QString* path : {&item.path, &item.spec, &item.record, &item.solid}) moved(*path);

@@ -13,19 +13,16 @@ class Project;
 
 namespace ProjectCarry {
 
-// More files than this in a project's folder are not one project's own: the folder is
-// something else (a home folder, a folder of projects), and nothing is copied from it.
-constexpr int kMostFiles = 20000;
-
-// Copies the files below from (links and hidden entries left out, and the project files
-// themselves, which the save writes anew) into the same places below to, each written
-// whole under a temporary name first; a file already in to with the same bytes is left
-// as it is, and a different one there refuses the whole copy before anything is written.
-// Then every path of the project's items that named a file below from names its copy
-// in to, as a whole path (the project's next write stows it). False with why filled,
-// the project as it was and nothing left in to, when the files could not all be copied.
-// written gets the files this call made, so that a save that fails after it can take
-// them back.
+// Copies the project's own files from the folder from into the same places below to,
+// each written whole under a temporary name first: the files its items name and, beside
+// each of them, the files named after one of its items (a part's siblings, studies,
+// records, reports); links, project files and what lies in to already are left out. A
+// file already in to with the same bytes is left as it is, and a different one there
+// refuses the whole copy before anything is written. Then every path of the items that
+// named a file copied names its copy, as a whole path (the project's next write stows
+// it). False with why filled, the project as it was and nothing left in to, when the
+// files could not all be copied. written gets the files this call made, so that a save
+// that fails after it can take them back.
 bool Into(Project& project, const QString& from, const QString& to, QStringList& written, QString& why);
 
 // Removes the files Into made (a save that failed after it).

@@ -48,6 +48,9 @@ Project CarryProjectIn(const QString& folder) {
                            "Part2.stress.report.pdf", "records/Part2.cadstress.json"})
     Put(QDir(folder).filePath(name), QByteArray(name) + " bytes");
   Put(QDir(folder).filePath(".kesk/scratch"), "engine's own");
+  // What the folder holds besides, which is no file of the project's.
+  Put(QDir(folder).filePath("notes.txt"), "someone's notes");
+  Put(QDir(folder).filePath("Videos/Part2.mp4"), "a film");
   Put(QDir(folder).filePath("Old.keskproj.autosave.json"), "{}");
   Project project;
   ProjectItem part;
@@ -91,14 +94,14 @@ class ProjectCarryTest : public QObject {
     const QString from = dir.filePath("Untitled 2");
     const QString to = dir.filePath(target);
     Project project = CarryProjectIn(from);
-    QVERIFY(QFile::link(dir.filePath("elsewhere.txt"), QDir(from).filePath("linked.txt")));
+    QVERIFY(QFile::link(dir.filePath("elsewhere.txt"), QDir(from).filePath("Part2.linked.stl")));
     ProjectTestKit::Put(dir.filePath("elsewhere.txt"), "not the project's");
     const QStringList before = CarryListed(from);
 
     QStringList written;
     QString why;
     QVERIFY2(ProjectCarry::Into(project, from, to, written, why), qPrintable(why));
-    // The project's own files, and no link, hidden entry or project file.
+    // The project's own files, and no link, hidden entry, project file or other file.
     QCOMPARE(CarryListed(to), kCarryOwnFiles);
     QStringList made;
     for (const QString& file : written) made << QDir(to).relativeFilePath(file);

@@ -652,8 +652,8 @@ class MainWindowProjectLifeTest : public QObject {
              QStringLiteral("there is nothing in this project to save: open or build something first"));
   }
 
-  // Saved into another folder, the project takes its files there and the window goes on
-  // there; the folder left keeps its own.
+  // Saved into another folder, the project names its files from there and the window
+  // goes on there.
   void savingAsElsewhereNamesTheProjectAndTakesItsFiles() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("work");
@@ -669,9 +669,10 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(!window.project().unsaved);
     QVERIFY(QFile::exists(file));
     QCOMPARE(window.project().workingSet.open, QStringLiteral("mesh:plate"));
-    QCOMPARE(window.project().workingSet.items.first().path, QStringLiteral("plate.stl"));
-    QVERIFY(QFileInfo(dir.filePath("plate.stl")).isFile());
-    QVERIFY(QFileInfo(QDir(folder).filePath("plate.stl")).isFile());
+    // The folder left lies inside the one chosen: its files are named where they are.
+    QCOMPARE(window.project().workingSet.items.first().path, QStringLiteral("work/plate.stl"));
+    QVERIFY(window.project().workingSet.CheckAgainstDisk().isEmpty());
+    QVERIFY(!QFileInfo::exists(dir.filePath("plate.stl")));
   }
 
   void aRefusedWriteKeepsTheWorkUnsavedAndTheOldFile() {
