@@ -176,8 +176,10 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
       const QString because =
           notes.isEmpty() ? QStringLiteral("it names no item as the one that was open, so nothing was drawn")
                           : notes.first().sentence;
-      reason = QStringLiteral("%1 is open, and nothing of it could be shown: %2")
-                   .arg(QFileInfo(file).fileName(), because);
+      const QString name = window.project().workingSet.name.isEmpty()
+                               ? QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0)
+                               : window.project().workingSet.name;
+      reason = QStringLiteral("Nothing of %1 can be shown: %2").arg(name, because);
       return false;
     }
     BringTheOpenProjectForward();

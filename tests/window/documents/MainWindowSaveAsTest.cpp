@@ -158,6 +158,7 @@ class MainWindowSaveAsTest : public QObject {
     QVERIFY(QDir().mkpath(folder));
     const QString file = QDir(folder).filePath("Day.keskproj.json");
     Project written;
+    written.name = "Day";
     ProjectItem part;
     part.name = kSaveAsPart;
     part.kind = "part";
@@ -172,8 +173,8 @@ class MainWindowSaveAsTest : public QObject {
     QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
     QVERIFY(w.docs().documents.isEmpty());
     QVERIFY(!w.projectLife().OpenProjectFile(file, why));
-    QCOMPARE(why, QString("Day.keskproj.json is open, and nothing of it could be shown: %1 leads out of "
-                          "the folder that holds it, so it was not opened")
+    QCOMPARE(why, QString("Nothing of Day can be shown: %1 leads out of the folder that holds it, so it "
+                          "was not opened")
                       .arg(root.filePath("Untitled 2/Part2.stl")));
   }
 };
