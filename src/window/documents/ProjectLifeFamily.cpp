@@ -168,6 +168,20 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
   // would open a second tab for every part it has open already.
   if (!window.project().workingSet.path.isEmpty() &&
       ProjectLifeSameFolder(window.project().workingSet.path) == ProjectLifeSameFolder(file)) {
+    // Open already with nothing of it on screen, the project would be brought forward to
+    // show nothing: the person who asked for it hears why instead.
+    if (window.docs().documents.isEmpty() && window.project().shownItemKey.isEmpty() &&
+        !window.project().workingSet.items.isEmpty()) {
+      const QList<StaleNote> notes = window.project().workingSet.CheckAgainstDisk();
+      const QString because =
+          notes.isEmpty() ? QStringLiteral("it names no item as the one that was open, so nothing was drawn")
+                          : notes.first().sentence;
+      const QString name = window.project().workingSet.name.isEmpty()
+                               ? QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0)
+                               : window.project().workingSet.name;
+      reason = QStringLiteral("Nothing of %1 can be shown: %2").arg(name, because);
+      return false;
+    }
     BringTheOpenProjectForward();
     RememberLastProject(file);
     return true;

@@ -111,6 +111,9 @@ class ProjectLifeFamily : public QObject {
   // file in the renamed folder. Any other folder, or a folder that cannot be renamed,
   // keeps its name and the file is written where it was chosen.
   QString NameTheFolderAtFirstSave(const QString& file);
+  // The save into a folder other than the project's: the project's files copied there
+  // with it, the items naming the copies, and the window on the project where it now is.
+  bool SaveProjectElsewhere(const QString& file, QString& reason);
 
   // ---- What start-up opens (ProjectLifeFamilyStart.cpp): the first-run page while no
   // project has been opened here; a path given on the command line or remembered (a

@@ -11,6 +11,7 @@
 #include "engine/EngineSession.h"
 #include "project/History.h"
 #include "projectfiles/Project.h"
+#include "projectfiles/ProjectCarry.h"
 #include "project/SpecEditor.h"
 #include "window/PartOnSession.h"
 #include "window/documents/ProjectFamily.h"
@@ -113,6 +114,10 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriti
     window.project().workingSet.name = QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0);
   window.project().workingSet.open = window.project().shownItemKey;
   if (const AssistPage* assist = TheAssistPage()) window.project().workingSet.assist = assist->SaveState();
+  const QString root = window.ProjectRoot();
+  if (!root.isEmpty() && QDir::cleanPath(QFileInfo(root).absoluteFilePath()) !=
+                             QDir::cleanPath(QFileInfo(file).absolutePath()))
+    return SaveProjectElsewhere(file, reason);
   if (!window.project().workingSet.Write(file, window.ShellSays(), reason)) return false;
   if (window.ProjectRoot().isEmpty()) {
     window.SetProjectRoot(QFileInfo(file).absolutePath());
@@ -123,6 +128,37 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriti
   ForgetOwnAutosave();
   // The project's file name is the person's own: the line says it whole, with the spec
   // the editor wrote on the way.
+  const QString fileName = QFileInfo(file).fileName();
+  const QString editorFile = std::exchange(editorSavedFirst, QString());
+  const QString said = editorFile.isEmpty() ? QStringLiteral("Saved %1").arg(fileName)
+                                            : QStringLiteral("Saved %1 and %2").arg(editorFile, fileName);
+  window.NameOnInfoLine(said, {editorFile, fileName});
+  window.SayEngine(said, false);
+  return true;
+}
+
+bool ProjectLifeFamily::SaveProjectElsewhere(const QString& file, QString& reason) {
+  // A project file opens only the files inside its own folder: the project's files go
+  // with it, and the folder left keeps its own as they were.
+  const QString from = window.ProjectRoot();
+  const QString to = QFileInfo(file).absolutePath();
+  Project moved = window.project().workingSet;
+  QStringList copied;
+  if (!ProjectCarry::Into(moved, from, to, copied, reason)) return false;
+  if (!moved.Write(file, window.ShellSays(), reason)) {
+    ProjectCarry::TakeBack(copied);
+    return false;
+  }
+  // The window goes on with the project where it now is, as it opens there: the engine's
+  // children run in the folder they began in, and what they write next belongs in the
+  // new one. The work in the folder left is all in its files, and is dropped unasked.
+  window.project().NoteSavedPoint();
+  ForgetOwnAutosave();
+  QString why;
+  if (!OpenProjectFile(file, why)) {
+    window.SayRefused(QStringLiteral("Opening the saved project"), why);
+    RememberLastProject(file);
+  }
   const QString fileName = QFileInfo(file).fileName();
   const QString editorFile = std::exchange(editorSavedFirst, QString());
   const QString said = editorFile.isEmpty() ? QStringLiteral("Saved %1").arg(fileName)

@@ -652,7 +652,9 @@ class MainWindowProjectLifeTest : public QObject {
              QStringLiteral("there is nothing in this project to save: open or build something first"));
   }
 
-  void savingAsElsewhereNamesTheProjectAndKeepsTheFolder() {
+  // Saved into another folder, the project names its files from there and the window
+  // goes on there.
+  void savingAsElsewhereNamesTheProjectAndTakesItsFiles() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("work");
     QDir().mkpath(folder);
@@ -662,10 +664,15 @@ class MainWindowProjectLifeTest : public QObject {
     const QString file = dir.filePath("a.b.keskproj.json");
     QVERIFY2(window.projectLife().SaveProjectAs(file, reason), qPrintable(reason));
     QCOMPARE(window.project().workingSet.name, QStringLiteral("a"));
-    QCOMPARE(window.projectRoot, folder);
+    QCOMPARE(window.projectRoot, QDir::cleanPath(dir.path()));
+    QCOMPARE(window.project().workingSet.path, file);
     QVERIFY(!window.project().unsaved);
     QVERIFY(QFile::exists(file));
     QCOMPARE(window.project().workingSet.open, QStringLiteral("mesh:plate"));
+    // The folder left lies inside the one chosen: its files are named where they are.
+    QCOMPARE(window.project().workingSet.items.first().path, QStringLiteral("work/plate.stl"));
+    QVERIFY(window.project().workingSet.CheckAgainstDisk().isEmpty());
+    QVERIFY(!QFileInfo::exists(dir.filePath("plate.stl")));
   }
 
   void aRefusedWriteKeepsTheWorkUnsavedAndTheOldFile() {

@@ -1,0 +1,183 @@
+// File > Save As into another folder gives a project that opens whole from there: the
+// part and its study go with the project file, the folder left keeps its own files,
+// and the window goes on working where the project now is.
+
+#include "KeskTest.h"
+
+#include "engine/Engine.h"
+#include "engine/EngineInternal.h"
+#include "engine/EngineSession.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/chrome/WorkspacesFamily.h"
+#include "window/docks/DocksFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ExportFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+const QString kSaveAsPart = QStringLiteral("Part2");
+
+// A box's face by its outward normal, among the part session's faces; -1 when none.
+int SaveAsFace(const MainWindow& w, double x, double y, double z) {
+  for (const PartSubshape& each : w.subshapes)
+    if (each.kind == QLatin1String("face") && each.hasAxis && std::abs(each.axis[0] - x) < 1e-6 &&
+        std::abs(each.axis[1] - y) < 1e-6 && std::abs(each.axis[2] - z) < 1e-6 && each.geometry == "Plane")
+      return each.index;
+  return -1;
+}
+
+bool SaveAsPartOpen(const MainWindow& w) {
+  return w.session && w.session->alive && !w.partInHand.spec.isEmpty() && SaveAsFace(w, 0, 0, 1) > 0;
+}
+
+}  // namespace
+
+class MainWindowSaveAsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void cleanup() { Engine::SetProjectRoot(QString()); }
+
+  void aProjectSavedIntoAnotherFolderOpensWholeThere() {
+    QTemporaryDir root;
+    const QString untitled = root.filePath("Kesk Projects/Untitled 2");
+    const QString day = root.filePath("work/Day");
+    QVERIFY(QDir().mkpath(untitled));
+    QVERIFY(QDir().mkpath(day));
+    const QString dayFile = QDir(day).filePath("Day.keskproj.json");
+    QStringList solvedRows;
+    {
+      MainWindow w;
+      w.nobodyHere = true;
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      w.projectLife().LoadProject(untitled);
+      QTRY_COMPARE(w.projectRoot, untitled);
+      // A part drawn in the window, studied on a face held and a face pushed.
+      w.partSession().OpenEmptySession(untitled, kSaveAsPart);
+      QString why;
+      QVERIFY2(w.bodies().PlaceBody(QJsonObject{{"kind", "box"},
+                                                {"sizeMm", QJsonArray{80, 40, 8}},
+                                                {"atMm", QJsonArray{0, 0, 0}}},
+                                    why),
+               qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(SaveAsPartOpen(w), 60000);
+      w.workspacesSide().SetWorkspace("Strength");
+      StudyPanel* panel = w.study().studyPanel;
+      QVERIFY(panel);
+      // The study takes the part as its file holds it, written as the workspace opens.
+      QTRY_VERIFY_WITH_TIMEOUT(!w.exporter().exportBusy, 30000);
+      const int held = SaveAsFace(w, -1, 0, 0);
+      const int pushed = SaveAsFace(w, 1, 0, 0);
+      for (const auto& [role, face] : {std::pair<QString, int>{"restraint", held}, {"load", pushed}}) {
+        w.viewport->SelectFaces({face});
+        QVERIFY2(w.study().TakeFaceIntoStudy(role, why, "fixed"), qPrintable(why));
+        QTRY_VERIFY2_WITH_TIMEOUT(panel->FacesOf(role).size() == 1, qPrintable(w.lastMessage), 30000);
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+      panel->MaterialForBody(0, "Steel-S235");
+      for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+        if (box->property("handId").toString() == "study.force-value") box->setValue(500);
+      QVERIFY2(panel->Start(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
+      QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+      solvedRows = panel->StepsView()->Results();
+
+      // Save As into the other folder, as File > Save As does with the path chosen.
+      bool whole = false;
+      bool done = false;
+      w.projectLife().SaveProjectAt(dayFile, [&whole, &done](bool all) {
+        whole = all;
+        done = true;
+      });
+      QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+      QVERIFY(whole);
+      QCOMPARE(w.lastMessage, QString("Saved Day.keskproj.json"));
+      // The part, its siblings and its study are in the new folder, and still in the old.
+      for (const QString& name : {kSaveAsPart + ".cadspec.json", kSaveAsPart + ".step", kSaveAsPart + ".stl",
+                                  kSaveAsPart + ".study.json", kSaveAsPart + ".cadstress.json"}) {
+        QVERIFY2(QFileInfo(QDir(day).filePath(name)).isFile(), qPrintable(name));
+        QVERIFY2(QFileInfo(QDir(untitled).filePath(name)).isFile(), qPrintable(name));
+      }
+      // The window works where the project now is: what the engine writes next goes there.
+      QTRY_COMPARE_WITH_TIMEOUT(w.projectRoot, day, 20000);
+      QCOMPARE(w.project().workingSet.path, dayFile);
+      QTRY_VERIFY_WITH_TIMEOUT(SaveAsPartOpen(w) && QDir::cleanPath(w.session->folder) == day, 60000);
+      QCOMPARE(w.partInHand.name, kSaveAsPart);
+    }
+
+    // The window started again on the saved project: the part open, its study there.
+    MainWindow again;
+    again.nobodyHere = true;
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(dayFile, why), qPrintable(why));
+    QVERIFY(again.project().workingSet.CheckAgainstDisk().isEmpty());
+    const ProjectItem* item = again.project().workingSet.Find("part:" + kSaveAsPart);
+    QVERIFY(item);
+    QCOMPARE(item->spec, kSaveAsPart + ".cadspec.json");
+    QCOMPARE(item->solid, kSaveAsPart + ".step");
+    QTRY_VERIFY_WITH_TIMEOUT(SaveAsPartOpen(again), 60000);
+    QCOMPARE(again.partInHand.name, kSaveAsPart);
+    QCOMPARE(QDir::cleanPath(again.session->folder), day);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* study = again.study().studyPanel;
+    QVERIFY(study);
+    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && study->LibraryAnswered(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    QCOMPARE(study->MaterialChosenName(), QString("Steel-S235"));
+    QCOMPARE(study->FacesOf("restraint").size(), 1);
+    QCOMPARE(study->FacesOf("load").size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(study->StepsView()->Results(), solvedRows, 30000);
+  }
+
+  // The recent tile of the project open already, none of whose items could be shown,
+  // says why rather than bring forward nothing.
+  void theOpenProjectShowingNothingSaysWhy() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Day");
+    QVERIFY(QDir().mkpath(folder));
+    const QString file = QDir(folder).filePath("Day.keskproj.json");
+    Project written;
+    written.name = "Day";
+    ProjectItem part;
+    part.name = kSaveAsPart;
+    part.kind = "part";
+    part.path = root.filePath("Untitled 2/Part2.stl");
+    written.Add(part);
+    written.open = part.key();
+    QString why;
+    QVERIFY2(written.Write(file, "test", why), qPrintable(why));
+
+    MainWindow w;
+    w.nobodyHere = true;
+    QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QVERIFY(w.docs().documents.isEmpty());
+    QVERIFY(!w.projectLife().OpenProjectFile(file, why));
+    QCOMPARE(why, QString("Nothing of Day can be shown: %1 leads out of the folder that holds it, so it "
+                          "was not opened")
+                      .arg(root.filePath("Untitled 2/Part2.stl")));
+  }
+};
+
+KESK_GL_TEST(MainWindowSaveAsTest)
+#include "MainWindowSaveAsTest.moc"
