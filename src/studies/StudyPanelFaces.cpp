@@ -58,7 +58,8 @@ QString FacesSide(int side, const std::array<double, 3>& minimum, const std::arr
 
 // The faces a side's chooser item names, each as its token describes it (its number,
 // geometry, area and centre), facing out of the side; a face whose token tells nothing
-// of it goes by the engine's name for it and sits at the side's centre.
+// of it goes by the engine's name for it and sits at the side's centre. On a part of one
+// body a face is named with its body, as a pick of it is.
 QList<StudyPanel::PickedFace> FacesOnSide(const QStringList& tokens, int side, const MeasuredBox& box) {
   QList<StudyPanel::PickedFace> faces;
   const size_t axis = size_t(side / 2);
@@ -70,11 +71,13 @@ QList<StudyPanel::PickedFace> FacesOnSide(const QStringList& tokens, int side, c
     face.normal[axis] = side % 2 == 1 ? 1 : -1;
     PartSubshape shape;
     if (SubshapeOfToken(token, shape) && shape.index > 0) {
-      face.name = QStringLiteral("Face %1").arg(shape.index);
+      face.name = box.solids == 1 ? QStringLiteral("Face %1 (Body 1)").arg(shape.index)
+                                  : QStringLiteral("Face %1").arg(shape.index);
       face.geometry = shape.geometry;
       face.size = shape.sizeMm;
       face.centre = shape.centreMm;
       face.index = shape.index;
+      face.solid = box.solids == 1 ? 1 : 0;
     } else {
       face.name = token;
       for (size_t i = 0; i < 3; ++i) face.centre[i] = box.atMm[i] + box.sizeMm[i] / 2;

@@ -145,8 +145,8 @@ class StudyPanelFiguresTest : public QObject {
     pushed->setCurrentIndex(1);
     QCOMPARE(loads.count(), 2);
     QCOMPARE(FiguresMarkers(panel), (QStringList{"0 5 Fixed at 0,5,2.5", "1 6 100 N at 20,5,2.5"}));
-    QCOMPARE(FiguresGroupRows(panel, "study-setup-fixed"), QStringList{"Face 5, Plane, 50 mm\u00B2"});
-    QCOMPARE(FiguresGroupRows(panel, "study-setup-force"), QStringList{"Face 6, Plane, 50 mm\u00B2"});
+    QCOMPARE(FiguresGroupRows(panel, "study-setup-fixed"), QStringList{"Face 5 (Body 1), Plane, 50 mm\u00B2"});
+    QCOMPARE(FiguresGroupRows(panel, "study-setup-force"), QStringList{"Face 6 (Body 1), Plane, 50 mm\u00B2"});
     QVERIFY(!FiguresRemove(panel, "study.fixed.remove-1"));
     QVERIFY(!FiguresRemove(panel, "study.force.remove-1"));
     QCOMPARE(panel.ContextLine(), QString("100 N at the +x side, fixed at the -x side, Steel"));
