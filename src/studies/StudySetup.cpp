@@ -157,8 +157,8 @@ void StudySetup::Show(const Snapshot& snapshot) {
   key << snapshot.materialNames << snapshot.materialIds << QString::number(snapshot.currentBody)
       << SetupFlag(snapshot.materialReady) << snapshot.materialMissing;
   for (const Group* group : {&snapshot.fixed, &snapshot.force, &snapshot.pressure}) {
-    key << group->rows << SetupFlag(group->removable) << SetupFlag(group->ready) << group->missing << SetupFlag(group->canAdd) << group->note
-        << group->unused << QStringLiteral("|");
+    key << group->rows << SetupFlag(group->removable) << SetupFlag(group->ready) << group->missing
+        << SetupFlag(group->canAdd) << group->note << group->unused << QStringLiteral("|");
   }
   key << SetupNumber(snapshot.forceValue) << QString::number(snapshot.forceDirection)
       << SetupFlag(snapshot.forceReversed) << SetupFlag(snapshot.directionKnown) << snapshot.directionNote
