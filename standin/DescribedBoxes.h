@@ -104,9 +104,24 @@ inline QJsonArray FacesOf(const Box& box, int body) {
   return listed;
 }
 
+// A box face's token in the part session's form (kind:geometry:area:centre:axis:-:index),
+// read from the face's own members.
+inline QString FiguresToken(const QJsonObject& face, int index) {
+  const auto three = [](const QJsonArray& values) {
+    return QStringLiteral("%1,%2,%3")
+        .arg(QString::number(values.at(0).toDouble()), QString::number(values.at(1).toDouble()),
+             QString::number(values.at(2).toDouble()));
+  };
+  return QStringLiteral("face:%1:%2:%3:%4:-:%5")
+      .arg(face.value(QLatin1String("geometry")).toString(), QString::number(face.value(QLatin1String("sizeMm")).toDouble()),
+           three(face.value(QLatin1String("centreMm")).toArray()), three(face.value(QLatin1String("axis")).toArray()),
+           QString::number(index));
+}
+
 // The members a measuring of the boxes answers: the box around them all, the solids,
-// the faces and, per side of that box, the faces that lie on it and face it.
-inline void Measure(const QList<Box>& boxes, QJsonObject& answer) {
+// the faces and, per side of that box, the faces that lie on it and face it, by the
+// listing's tokens (figures: in the part session's form, as the listing writes them then).
+inline void Measure(const QList<Box>& boxes, QJsonObject& answer, bool figures = false) {
   std::array<double, 3> lo = boxes.first().lo, hi{};
   for (int c = 0; c < 3; ++c) hi[size_t(c)] = lo[size_t(c)] + boxes.first().size[size_t(c)];
   for (const Box& box : boxes)
@@ -124,8 +139,11 @@ inline void Measure(const QList<Box>& boxes, QJsonObject& answer) {
     QJsonArray faces;
     for (qsizetype b = 0; b < boxes.size(); ++b) {
       const double own = s % 2 == 0 ? boxes[b].lo[axis] : boxes[b].lo[axis] + boxes[b].size[axis];
-      if (std::abs(own - at) < 1e-9)
-        faces.append(QStringLiteral("face:f%1").arg(6 * int(b) + kFaceOfSide[s]));
+      if (std::abs(own - at) < 1e-9) {
+        const int number = 6 * int(b) + kFaceOfSide[s];
+        faces.append(figures ? FiguresToken(FacesOf(boxes[b], int(b) + 1).at(kFaceOfSide[s] - 1).toObject(), number)
+                             : QStringLiteral("face:f%1").arg(number));
+      }
     }
     sides.append(QJsonObject{{"side", kNames[s]}, {"atMm", at}, {"faces", faces}});
   }

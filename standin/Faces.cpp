@@ -16,7 +16,8 @@
 //                              edges, so that the window's counts and round edges can be seen
 //   KESK_STANDIN_FACES_TOKENS  "figures": each box face's token is written as the part session
 //                              writes one (kind:geometry:area:centre:axis:-:index), so that a
-//                              face can be found again by its figures on a revised part
+//                              face can be found again by its figures on a revised part; the
+//                              measuring's sides ("cad import") name the faces so too
 //   KESK_STANDIN_FACES_LONE    a body number: that body is listed with its top face alone,
 //                              so that no two of its flat faces face apart
 //   KESK_STANDIN_FACES_REFUSE  a sentence: the listing says it and exits 1
@@ -39,20 +40,6 @@
 #include <cmath>
 
 namespace {
-
-QString FacesThree(const QJsonArray& three) {
-  return QStringLiteral("%1,%2,%3")
-      .arg(QString::number(three.at(0).toDouble()), QString::number(three.at(1).toDouble()),
-           QString::number(three.at(2).toDouble()));
-}
-
-// A box face's token in the part session's form, read from the face's own members.
-QString FacesFigureToken(const QJsonObject& face, int index) {
-  return QStringLiteral("face:%1:%2:%3:%4:-:%5")
-      .arg(face.value(QLatin1String("geometry")).toString(), QString::number(face.value(QLatin1String("sizeMm")).toDouble()),
-           FacesThree(face.value(QLatin1String("centreMm")).toArray()), FacesThree(face.value(QLatin1String("axis")).toArray()),
-           QString::number(index));
-}
 
 // The part file's own solid, when the kernel can read one from it: a STEP file with
 // solid data, or a part spec (built in the spec's folder). False when the file holds
@@ -142,7 +129,7 @@ int CadFaces(const QStringList& args) {
       // FacesOf lists -z first and +z second.
       if (int(b) + 1 == lone && f != 1) continue;
       QJsonObject face = faces.at(f).toObject();
-      if (figures) face.insert("token", FacesFigureToken(face, int(listed.size()) + 1));
+      if (figures) face.insert("token", DescribedBoxes::FiguresToken(face, int(listed.size()) + 1));
       listed.append(face);
     }
   }

@@ -422,7 +422,8 @@ QJsonObject BrepAnswer(const QByteArray& bytes, const QString& suffix, QJsonObje
     notTold << QStringLiteral("the box is the box of the points the file lists, not of a built shape");
   answer.insert("notTold", notTold);
   if (!described.isEmpty()) {
-    DescribedBoxes::Measure(described, answer);
+    DescribedBoxes::Measure(described, answer,
+                            qEnvironmentVariable("KESK_STANDIN_FACES_TOKENS") == QLatin1String("figures"));
     answer.insert("notTold", QJsonArray{QStringLiteral("the solids are the boxes the file's description names, not "
                                                        "shapes built from its entities")});
   }

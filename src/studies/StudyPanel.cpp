@@ -745,15 +745,24 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
     ChooserChanged(heldOn);
     ThreeNotes();
   });
-  connect(heldOn, &QComboBox::activated, this, [this] { NoteChosenBy(QStringLiteral("StudyRestraintFace")); });
+  // A side the person chose holds the support from then on, and its markers are drawn.
+  connect(heldOn, &QComboBox::activated, this, [this] {
+    NoteChosenBy(QStringLiteral("StudyRestraintFace"));
+    emit LoadsChanged();
+  });
   connect(holds, &QComboBox::currentIndexChanged, this, notes);
   connect(pushedOn, &QComboBox::currentIndexChanged, this, [this] {
     ChooserChanged(pushedOn);
     ThreeNotes();
     CouplingToTheLoadFace();
   });
-  connect(pushedOn, &QComboBox::activated, this, [this] { NoteChosenBy(QStringLiteral("StudyLoadFace")); });
+  connect(pushedOn, &QComboBox::activated, this, [this] {
+    NoteChosenBy(QStringLiteral("StudyLoadFace"));
+    emit LoadsChanged();
+  });
+  // A side's load is drawn as the kind it is.
   connect(loadKind, &QComboBox::currentIndexChanged, this, notes);
+  connect(loadKind, &QComboBox::currentIndexChanged, this, &StudyPanel::LoadsChanged);
   connect(loadKind, &QComboBox::activated, this, [this] { NoteChosenBy(QStringLiteral("StudyLoadKind")); });
   connect(pressure, &QDoubleSpinBox::valueChanged, this, notes);
   connect(pressure, &QDoubleSpinBox::editingFinished, this, [this] { NoteChosenBy(QStringLiteral("StudyPressure")); });

@@ -342,6 +342,17 @@ class StudyPanel : public QWidget {
   void FillFaceChooser(QComboBox* chooser, const QString& tokens, const QString& pickedName, int fallback,
                        bool select);
   void ChooserChanged(QComboBox* chooser);
+  // The side of the part that the support's (0) or the load's (1) chooser stands on as
+  // what the study holds there, once the person chose that role or took faces for it;
+  // -1 when the chooser stands on the picked faces, on a side by default or is empty.
+  int SideHeld(int side) const;
+  // The faces the study holds for role 0 (restraint), 1 (force) or 2 (pressure): a held
+  // side's faces, for the load under the load kind's role, else the faces taken for the
+  // role. onSide tells which.
+  QList<PickedFace> FacesHeld(int role, bool& onSide) const;
+  // The name the support's (0) or the load's (1) faces go by, empty while a side is held
+  // there (SideHeld), which its chooser names itself.
+  QString LabelHeld(int side) const;
   // The coupling's reference point to the load face the person chose: the picked item's
   // load point, or the centre of a side of the measured box.
   void CouplingToTheLoadFace();

@@ -56,6 +56,44 @@ QString FacesSide(int side, const std::array<double, 3>& minimum, const std::arr
   return QStringLiteral("%1 = %2").arg(QString(QLatin1Char("xyz"[axis])), FigureLength(at));
 }
 
+// The faces a side's chooser item names, each as its token describes it (its number,
+// geometry, area and centre), facing out of the side; a face whose token tells nothing
+// of it goes by the engine's name for it and sits at the side's centre. On a part of one
+// body a face is named with its body, as a pick of it is.
+QList<StudyPanel::PickedFace> FacesOnSide(const QStringList& tokens, int side, const MeasuredBox& box) {
+  QList<StudyPanel::PickedFace> faces;
+  const size_t axis = size_t(side / 2);
+  for (const QString& token : tokens) {
+    StudyPanel::PickedFace face;
+    face.token = token;
+    face.planar = true;
+    face.normal = {0, 0, 0};
+    face.normal[axis] = side % 2 == 1 ? 1 : -1;
+    PartSubshape shape;
+    if (SubshapeOfToken(token, shape) && shape.index > 0) {
+      face.name = box.solids == 1 ? QStringLiteral("Face %1 (Body 1)").arg(shape.index)
+                                  : QStringLiteral("Face %1").arg(shape.index);
+      face.geometry = shape.geometry;
+      face.size = shape.sizeMm;
+      face.centre = shape.centreMm;
+      face.index = shape.index;
+      face.solid = box.solids == 1 ? 1 : 0;
+    } else {
+      face.name = token;
+      for (size_t i = 0; i < 3; ++i) face.centre[i] = box.atMm[i] + box.sizeMm[i] / 2;
+      face.centre[axis] = box.atMm[axis] + (side % 2 == 1 ? box.sizeMm[axis] : 0);
+    }
+    faces.append(face);
+  }
+  return faces;
+}
+
+// The side a filled chooser stands on, or -1.
+int SideOfChooser(const QComboBox* chooser) {
+  const int at = chooser && chooser->count() > 0 ? chooser->currentIndex() : -1;
+  return at >= 0 && at <= 5 ? at : -1;
+}
+
 }  // namespace
 
 QList<StudyPanel::Role> StudyPanel::StudyRoles() {
@@ -429,20 +467,37 @@ void StudyPanel::FillFaceChooser(QComboBox* chooser, const QString& tokens, cons
 
 void StudyPanel::ChooserChanged(QComboBox* chooser) {
   facesSentence.clear();
-  // A side chosen for a role is what the study holds or pushes on, and what its step
-  // says; the picked faces name it again once the chooser is back on them.
-  const bool held = chooser == heldOn;
-  const int at = chooser->currentIndex();
-  if (at >= 0 && at <= 5) {
-    (held ? fixedFaceLabel : loadFaceLabel).clear();
-  } else if (at == 6) {
-    const QList<PickedFace>& faces = held                      ? restraintFaces
-                                     : pressureFaces.isEmpty() ? forceFaces
-                                                               : pressureFaces;
-    if (!faces.isEmpty()) (held ? fixedFaceLabel : loadFaceLabel) = NamesOf(faces);
-  }
   NoteTheFaces();
   if (chooser->currentIndex() >= 0) PersonSetRole(chooser == heldOn ? 0 : 1);
+  // The markers are drawn on what the study now holds: a side chosen, or the picked faces
+  // once the chooser is back on them.
+  emit LoadsChanged();
+}
+
+int StudyPanel::SideHeld(int side) const {
+  const int at = SideOfChooser(side == 0 ? heldOn : pushedOn);
+  if (at < 0) return -1;
+  // A side the chooser stands on by default holds nothing yet: its step asks for the role.
+  const bool taken = side == 0 ? fixedChosen || !restraintFaces.isEmpty()
+                               : loadChosen || !forceFaces.isEmpty() || !pressureFaces.isEmpty();
+  return taken ? at : -1;
+}
+
+QList<StudyPanel::PickedFace> StudyPanel::FacesHeld(int role, bool& onSide) const {
+  const int side = SideHeld(role == 0 ? 0 : 1);
+  onSide = side >= 0;
+  if (!onSide) return FacesOf(QString::fromLatin1(StudyRoles().value(role).word));
+  // The load on a side is of the load kind: a pressure there, or a force.
+  const bool pressing = loadKind && loadKind->currentIndex() == 1;
+  if (role != 0 && (role == 2) != pressing) return {};
+  const QComboBox* chooser = role == 0 ? heldOn : pushedOn;
+  return FacesOnSide(chooser->itemData(side, Qt::UserRole + 2).toStringList(), side, box);
+}
+
+QString StudyPanel::LabelHeld(int side) const {
+  // A side chosen names itself on its chooser; the picked faces' names come back with them.
+  if (SideHeld(side) >= 0) return QString();
+  return side == 0 ? fixedFaceLabel : loadFaceLabel;
 }
 
 void StudyPanel::CouplingToTheLoadFace() {
@@ -539,9 +594,9 @@ QList<StudyGlyph> StudyPanel::Glyphs() const {
   QString why;
   const bool known = ForceVector(direction, why);
   QList<StudyGlyph> glyphs;
-  const QList<PickedFace>* lists[] = {&restraintFaces, &forceFaces, &pressureFaces};
   for (int kind = 0; kind < 3; ++kind) {
-    for (const PickedFace& face : *lists[kind]) {
+    bool onSide = false;
+    for (const PickedFace& face : FacesHeld(kind, onSide)) {
       StudyGlyph glyph;
       glyph.kind = kind;
       glyph.face = face.index;

@@ -111,7 +111,14 @@ QString StudyPanel::ContextLine() const {
   const QString named = MaterialChosenName();
   const bool card = material && material->currentData().toString() == named;
   const QString chosen = card ? MaterialCardShown(named) : named;
-  if (loadFaceLabel.isEmpty() || fixedFaceLabel.isEmpty() || chosen.isEmpty() || !(force > 0)) return QString();
+  // A side chosen for the load or the support is what the line names, as the study holds it.
+  const auto place = [this](int side) {
+    const int at = SideHeld(side);
+    return at >= 0 ? QStringLiteral("the %1 side").arg(QLatin1String(kSides[at])) : LabelHeld(side);
+  };
+  const QString pushedPlace = place(1);
+  const QString heldPlace = place(0);
+  if (pushedPlace.isEmpty() || heldPlace.isEmpty() || chosen.isEmpty() || !(force > 0)) return QString();
   return QStringLiteral("%1 at %2, fixed at %3, %4")
-      .arg(FigureSignificant(force, QStringLiteral("N")), loadFaceLabel, fixedFaceLabel, chosen);
+      .arg(FigureSignificant(force, QStringLiteral("N")), pushedPlace, heldPlace, chosen);
 }

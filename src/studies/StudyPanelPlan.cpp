@@ -349,6 +349,8 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   // Faces added from the view are the support and the load whatever the choosers show:
   // on a part whose sides are not measured the choosers stay empty.
   const QString pushedName = pushedOn ? pushedOn->currentText() : QString();
+  const QString heldLabel = LabelHeld(0);
+  const QString pushedLabel = LabelHeld(1);
   const bool loadListed = !forceFaces.isEmpty() || !pressureFaces.isEmpty();
   facts.loadLacks = LoadLacks();
   if (loadKind && (!pushedName.isEmpty() || loadListed)) {
@@ -356,17 +358,17 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
       if (pressure && pressure->value() != 0)
         facts.load = QStringLiteral("%1 on %2")
                          .arg(FigureTyped(pressure->value(), QStringLiteral("MPa")),
-                              loadFaceLabel.isEmpty() ? pushedName : loadFaceLabel);
+                              pushedLabel.isEmpty() ? pushedName : pushedLabel);
     } else if (forceBoxes && !(force[0] == 0 && force[1] == 0 && force[2] == 0)) {
       facts.load = QStringLiteral("%1 on %2")
                        .arg(FigureJoined3(force[0], force[1], force[2], QStringLiteral(", "), QStringLiteral("N"), 3,
                                           Figures::Zeros::Trim),
-                            pushedName.isEmpty() ? loadFaceLabel : pushedName);
+                            pushedName.isEmpty() ? pushedLabel : pushedName);
     }
   }
-  if (!fixedFaceLabel.isEmpty() && (!facts.fixed.isEmpty() || !restraintFaces.isEmpty()))
-    facts.fixed = QStringLiteral("Fixed: %1").arg(fixedFaceLabel);
-  if (!loadFaceLabel.isEmpty() && !facts.load.isEmpty() && loadKind && loadKind->currentIndex() == 0 && forceBoxes) {
+  if (!heldLabel.isEmpty() && (!facts.fixed.isEmpty() || !restraintFaces.isEmpty()))
+    facts.fixed = QStringLiteral("Fixed: %1").arg(heldLabel);
+  if (!pushedLabel.isEmpty() && !facts.load.isEmpty() && loadKind && loadKind->currentIndex() == 0 && forceBoxes) {
     const double length = std::sqrt(force[0] * force[0] + force[1] * force[1] + force[2] * force[2]);
     QString axis;
     if (length > 0) {
@@ -380,7 +382,7 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
     }
     facts.load = QStringLiteral("Force: %1%2 at %3")
                      .arg(FigureSignificant(length, QStringLiteral("N")),
-                          axis.isEmpty() ? QString() : QStringLiteral(" ") + axis, loadFaceLabel);
+                          axis.isEmpty() ? QString() : QStringLiteral(" ") + axis, pushedLabel);
   }
   facts.elementSizeMm = elementSize ? elementSize->value() : 0;
   facts.order = elementOrder ? elementOrder->currentText() : QString();

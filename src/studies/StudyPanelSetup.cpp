@@ -13,8 +13,10 @@ namespace {
 
 QStringList SetupRowsOf(const QList<StudyPanel::PickedFace>& faces) {
   QStringList rows;
+  // A side's face that the engine named without its figures goes by that name alone.
   for (const StudyPanel::PickedFace& face : faces)
-    rows << QStringLiteral("%1, %2, %3").arg(face.name, face.geometry, FigureArea(face.size));
+    rows << (face.geometry.isEmpty() ? face.name
+                                     : QStringLiteral("%1, %2, %3").arg(face.name, face.geometry, FigureArea(face.size)));
   return rows;
 }
 
@@ -57,14 +59,18 @@ void StudyPanel::RefreshSetup() {
 
   const bool solving = SolveHereUnderWay();
   const QString note = solving ? QStringLiteral("A study is running") : !pickReady ? pickNote : QString();
-  const auto group = [&](const QList<PickedFace>& faces) {
+  // Each group lists what the study holds for its role: a side chosen on the panel, or
+  // the faces taken for it.
+  const auto group = [&](int role) {
     StudySetup::Group made;
-    made.rows = SetupRowsOf(faces);
+    bool onSide = false;
+    made.rows = SetupRowsOf(FacesHeld(role, onSide));
+    made.removable = !onSide;
     made.canAdd = pickReady && !solving;
     made.note = note;
     return made;
   };
-  snapshot.fixed = group(restraintFaces);
+  snapshot.fixed = group(0);
   // A support chosen on the panel's own chooser (a side or a face given there) is as
   // ready as faces added from the view.
   snapshot.fixed.ready = fixedChosen && !notKept[0];
@@ -76,7 +82,7 @@ void StudyPanel::RefreshSetup() {
   std::array<double, 3> direction{};
   QString directionWhy;
   const bool known = ForceVector(direction, directionWhy);
-  snapshot.force = group(forceFaces);
+  snapshot.force = group(1);
   const bool alongNormal = forceDirection == 0;
   if (forceFaces.isEmpty())
     snapshot.force.missing = QStringLiteral("Face");
@@ -87,7 +93,7 @@ void StudyPanel::RefreshSetup() {
   snapshot.force.ready = (!forceFaces.isEmpty() && forceValue > 0 && (!alongNormal || directionWhy.isEmpty())) ||
                          (chooserLoad && !pressing);
 
-  snapshot.pressure = group(pressureFaces);
+  snapshot.pressure = group(2);
   snapshot.pressure.missing = pressureFaces.isEmpty() ? QStringLiteral("Face") : QStringLiteral("Value");
   snapshot.pressure.ready = (!pressureFaces.isEmpty() && pressureValue > 0) || (chooserLoad && pressing);
   if (!unmeasured.isEmpty()) {

@@ -157,8 +157,8 @@ void StudySetup::Show(const Snapshot& snapshot) {
   key << snapshot.materialNames << snapshot.materialIds << QString::number(snapshot.currentBody)
       << SetupFlag(snapshot.materialReady) << snapshot.materialMissing;
   for (const Group* group : {&snapshot.fixed, &snapshot.force, &snapshot.pressure}) {
-    key << group->rows << SetupFlag(group->ready) << group->missing << SetupFlag(group->canAdd) << group->note
-        << group->unused << QStringLiteral("|");
+    key << group->rows << SetupFlag(group->removable) << SetupFlag(group->ready) << group->missing
+        << SetupFlag(group->canAdd) << group->note << group->unused << QStringLiteral("|");
   }
   key << SetupNumber(snapshot.forceValue) << QString::number(snapshot.forceDirection)
       << SetupFlag(snapshot.forceReversed) << SetupFlag(snapshot.directionKnown) << snapshot.directionNote
@@ -307,6 +307,8 @@ void StudySetup::Fill(QVBoxLayout* layout, int role, const Group& group) {
     text->setStyleSheet(Style::Ink(kSetupLight, false));
     text->setMinimumWidth(40);
     line->addWidget(text, 1);
+    layout->addWidget(row);
+    if (!group.removable) continue;
     auto* remove = new QPushButton(QStringLiteral("x"), row);
     remove->setFlat(true);
     remove->setFixedWidth(22);
@@ -317,7 +319,6 @@ void StudySetup::Fill(QVBoxLayout* layout, int role, const Group& group) {
     const int index = int(k);
     connect(remove, &QPushButton::clicked, this, [this, engineName, index] { emit RemoveFaceWanted(engineName, index); });
     line->addWidget(remove);
-    layout->addWidget(row);
   }
   auto* add = new QPushButton(QStringLiteral("Add Selected Faces"), body);
   add->setEnabled(group.canAdd);

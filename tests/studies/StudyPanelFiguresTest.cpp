@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -46,6 +48,25 @@ QPushButton* FiguresRemove(const StudyPanel& panel, const QString& id) {
   for (QPushButton* button : panel.Setup()->findChildren<QPushButton*>())
     if (KeskTest::HandIdOf(button) == id) return button;
   return nullptr;
+}
+
+// The face rows of a setup group ("study-setup-fixed", "study-setup-force"), in order.
+QStringList FiguresGroupRows(const StudyPanel& panel, const char* group) {
+  QStringList rows;
+  for (const QLabel* label : panel.Setup()->findChild<QWidget*>(group)->findChildren<QLabel*>())
+    if (label->text().startsWith("Face ")) rows << label->text();
+  return rows;
+}
+
+// Each marker as "kind face label at x,y,z".
+QStringList FiguresMarkers(const StudyPanel& panel) {
+  QStringList said;
+  for (const StudyGlyph& glyph : panel.Glyphs())
+    said << QString("%1 %2 %3 at %4,%5,%6")
+                .arg(QString::number(glyph.kind), QString::number(glyph.face), glyph.label,
+                     QString::number(glyph.centreMm[0]), QString::number(glyph.centreMm[1]),
+                     QString::number(glyph.centreMm[2]));
+  return said;
 }
 
 }  // namespace
@@ -92,6 +113,53 @@ class StudyPanelFiguresTest : public QObject {
     pushed->setCurrentIndex(6);
     QCOMPARE(panel.StepsSaid().mid(2, 2), (QStringList{"3  Fixed  done  Fixed: Face 2 (Body 1)",
                                                        "4  Load  done  Force: 100 N -Z at Face 3 (Body 1)"}));
+  }
+
+  // Moved from the picked faces to a side, the support's and the load's groups list the
+  // side's faces with no remove button, the markers stand on them, and a force typed then
+  // still names the side; back on the picked faces, all of them name those again.
+  void theGroupsAndMarkersFollowTheChoosers() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    QVERIFY(FiguresMeasured(panel, part));
+    QString reason;
+    StudyPanel::PickedFace bottom = FiguresFace(kFiguresBottom, "Face 1", 200, 0, -1);
+    bottom.index = 1;
+    StudyPanel::PickedFace top = FiguresFace(kFiguresTop, "Face 2", 200, 5, 1);
+    top.index = 2;
+    QVERIFY(panel.AddFaces("restraint", {bottom}, reason));
+    QVERIFY(panel.AddFaces("load", {top}, reason));
+    QVERIFY2(panel.SetForceValue(100, 0, false, reason), qPrintable(reason));
+    StudiesKit::ByHand<QLineEdit>(panel, "study.material-name")->setText("Steel");
+    const QStringList picked{"0 1 Fixed at 10,5,0", "1 2 100 N at 10,5,5"};
+    QCOMPARE(FiguresMarkers(panel), picked);
+    QCOMPARE(FiguresGroupRows(panel, "study-setup-fixed"), QStringList{"Face 1, Plane, 200 mm\u00B2"});
+    QCOMPARE(panel.ContextLine(), QString("100 N at Face 2, fixed at Face 1, Steel"));
+
+    auto* held = StudiesKit::ByHand<QComboBox>(panel, "study.held-on");
+    auto* pushed = StudiesKit::ByHand<QComboBox>(panel, "study.pushed-on");
+    QSignalSpy loads(&panel, &StudyPanel::LoadsChanged);
+    held->setCurrentIndex(0);
+    pushed->setCurrentIndex(1);
+    QCOMPARE(loads.count(), 2);
+    QCOMPARE(FiguresMarkers(panel), (QStringList{"0 5 Fixed at 0,5,2.5", "1 6 100 N at 20,5,2.5"}));
+    QCOMPARE(FiguresGroupRows(panel, "study-setup-fixed"), QStringList{"Face 5 (Body 1), Plane, 50 mm\u00B2"});
+    QCOMPARE(FiguresGroupRows(panel, "study-setup-force"), QStringList{"Face 6 (Body 1), Plane, 50 mm\u00B2"});
+    QVERIFY(!FiguresRemove(panel, "study.fixed.remove-1"));
+    QVERIFY(!FiguresRemove(panel, "study.force.remove-1"));
+    QCOMPARE(panel.ContextLine(), QString("100 N at the +x side, fixed at the -x side, Steel"));
+    QVERIFY(panel.SetForceValue(200, 0, false, reason));
+    QCOMPARE(panel.StepsSaid().value(3), "4  Load  done  0, 0, -200 N on " + pushed->currentText());
+    QCOMPARE(FiguresMarkers(panel), (QStringList{"0 5 Fixed at 0,5,2.5", "1 6 200 N at 20,5,2.5"}));
+
+    held->setCurrentIndex(6);
+    pushed->setCurrentIndex(6);
+    QCOMPARE(FiguresMarkers(panel), (QStringList{"0 1 Fixed at 10,5,0", "1 2 200 N at 10,5,5"}));
+    QCOMPARE(FiguresGroupRows(panel, "study-setup-force"), QStringList{"Face 2, Plane, 200 mm\u00B2"});
+    QVERIFY(FiguresRemove(panel, "study.fixed.remove-1"));
+    QCOMPARE(panel.StepsSaid().value(3), QString("4  Load  done  Force: 200 N -Z at Face 2"));
   }
 
   // A length reads the same in the mesh step, the cost row and the boxes, and a face's

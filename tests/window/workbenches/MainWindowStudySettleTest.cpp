@@ -20,6 +20,7 @@
 #include "window/workbenches/StudyFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -490,6 +491,48 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 0);
     window.workspacesSide().SetWorkspace("Strength");
     QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 1);
+  }
+
+  // The viewport marks what the study holds: the -x side once the Fixed chooser is moved
+  // to it from the picked face, the picked face again once it is back on it.
+  void glyphsFollowTheFixedChooser() {
+    qputenv("KESK_STANDIN_FACES_TOKENS", "figures");
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QFile file(part);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("ISO-10303-21; a box of 20 x 10 x 5 mm\n");
+    file.close();
+    MainWindow window;
+    StudyPanel* panel = window.study().studyPanel;
+    panel->SetSubject(part, QString());
+    const bool measured = QTest::qWaitFor([panel] { return !panel->ReadingSubject(); }, 20000) && panel->Measured();
+    qunsetenv("KESK_STANDIN_FACES_TOKENS");
+    QVERIFY(measured);
+    window.workspacesSide().workspaces->Start(QString());
+    window.workspacesSide().SetWorkspace("Strength");
+    StudyPanel::PickedFace bottom;
+    bottom.token = "face:Plane:200:10,5,0:0,0,-1:-:1";
+    bottom.name = "Face 1";
+    bottom.index = 1;
+    bottom.centre = {10, 5, 0};
+    QString reason;
+    QVERIFY(panel->AddFaces("restraint", {bottom}, reason));
+    const auto drawn = [&window] {
+      QStringList faces;
+      for (const StudyGlyph& glyph : window.viewport->StudyGlyphsDrawn())
+        faces << QString("%1 %2 %3").arg(glyph.label, QString::number(glyph.face), QString::number(glyph.centreMm[0]));
+      return faces;
+    };
+    QCOMPARE(drawn(), QStringList{"Fixed 1 10"});
+    QComboBox* held = nullptr;
+    for (QComboBox* chooser : panel->findChildren<QComboBox*>())
+      if (KeskTest::HandIdOf(chooser) == "study.held-on") held = chooser;
+    QVERIFY(held);
+    held->setCurrentIndex(0);
+    QCOMPARE(drawn(), QStringList{"Fixed 5 0"});
+    held->setCurrentIndex(6);
+    QCOMPARE(drawn(), QStringList{"Fixed 1 10"});
   }
 
   // The kind of support is checked against the first picked face before anything is
