@@ -8,8 +8,18 @@
 #include <QFileInfo>
 #include <QSpinBox>
 
+void ThermalPanel::LeaveThePartBehind() {
+  if (!outcomeOf.isEmpty()) TradeOutcomeFor(QString());
+  if (!materialOf.isEmpty()) TradeMaterialFor(QString());
+  if (named) named->setText(QStringLiteral("thermalstudy"));
+}
+
 void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
   if (!partPath.isEmpty() && !libraryAsked) AskTheMaterialLibrary();
+  // Between an edit and its rebuild the document keeps its part's outcome; another
+  // document with no solid (a scan, an empty part, Home) is shown none of it.
+  if (partPath.isEmpty() && documentNow != documentOfSubject) LeaveThePartBehind();
+  documentOfSubject = documentNow;
   // The same unchanged file, measured or being measured, is still the subject.
   if (SameSubjectStill(partPath, note, subjectPath, subjectNote, measured || measuring, stamp)) return;
   RememberWhereTheyStood();
