@@ -462,6 +462,59 @@ class MainWindowOneRoadTest : public QObject {
     QCOMPARE(panel->StudyName(), QString("plate"));
     QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 30000);
   }
+  // The thermal panel likewise: a scan opened after a thermal solve shows none of it,
+  // and the part's result comes back with its tab.
+  void aScanWearsNothingOfTheLastThermalStudy() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.projectLife().LoadProject(folder);
+    QTRY_COMPARE(w.projectRoot, folder);
+    QVERIFY(OneRoadFromShape(w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
+                                 OneRoadFace(w, 0, 0, 1) > 0,
+                             60000);
+    w.workspacesSide().SetWorkspace("Thermal");
+    ThermalPanel* heat = w.study().thermalPanel;
+    QVERIFY(heat);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered(), 60000);
+    QString reason;
+    QString card;
+    for (const QString& each : heat->UsableMaterials())
+      if (card.isEmpty() && !each.startsWith("std:")) card = each;
+    QVERIFY2(heat->SetBodyMaterial(QString(), card, reason), qPrintable(reason));
+    OneRoadHeat<QDoubleSpinBox>(heat, "thermal.boundary-1.held-at")->setValue(80);
+    OneRoadHeat<QComboBox>(heat, "thermal.power-on")->setCurrentIndex(1);
+    OneRoadHeat<QDoubleSpinBox>(heat, "thermal.power")->setValue(5);
+    QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject(), 30000);
+    QVERIFY2(heat->Start(reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(heat->OutcomeNow() != ThermalPanel::Solving, 120000);
+    QVERIFY2(heat->OutcomeNow() == ThermalPanel::Solved, qPrintable(heat->LastSettlement().said));
+    QTRY_VERIFY_WITH_TIMEOUT(!heat->StepsView()->Results().isEmpty(), 30000);
+    const QStringList solvedRows = heat->StepsView()->Results();
+    const QString said = heat->LastSettlement().said;
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+
+    // As the walk met it: the scan opened from another workspace, Thermal shown after.
+    w.workspacesSide().SetWorkspace("Model");
+    QVERIFY2(w.scan().ImportScanFile(OneRoadScanFile(folder), why), qPrintable(why));
+    w.workspacesSide().SetWorkspace("Thermal");
+    QCOMPARE(heat->SubjectPath(), QString());
+    QCOMPARE(heat->OutcomeNow(), int(ThermalPanel::NotRun));
+    QCOMPARE(heat->StepsView()->Results(), QStringList());
+    QCOMPARE(OneRoadHeat<QLineEdit>(heat, "thermal.named")->text(), QString("thermalstudy"));
+
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QTRY_VERIFY(heat->SubjectPath().endsWith(kOneRoadPart + ".step"));
+    QCOMPARE(heat->OutcomeNow(), int(ThermalPanel::Solved));
+    QCOMPARE(heat->LastSettlement().said, said);
+    QCOMPARE(heat->StepsView()->Results(), solvedRows);
+  }
   // A thermal study solved on a part comes back when the project opens again: its
   // material, a side held at a temperature, a picked face cooled by a film, the heat put
   // in on a side and the last result with its rows.
