@@ -4,6 +4,7 @@
 #include "studies/BodyMaterials.h"
 #include "records/ConditionCarry.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QSpinBox>
@@ -68,9 +69,12 @@ void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
     partLine->setText(QFileInfo(partPath).completeBaseName());
     partLine->setStyleSheet(Style::Ink(QColor(192, 192, 192), false));
   }
-  for (BoundaryRow& boundary : boundaries) {
-    const QSignalBlocker quiet(boundary.face);
-    boundary.face->clear();
+  // Every face chooser lists the faces of the part studied, and none of another's.
+  for (int role = 0; role < 5; ++role) {
+    QComboBox* chooser = ChooserFor(role);
+    if (!chooser) continue;
+    const QSignalBlocker quiet(chooser);
+    chooser->clear();
   }
   if (partPath.isEmpty()) {
     measuredLine->setText(QStringLiteral("Nothing selected"));

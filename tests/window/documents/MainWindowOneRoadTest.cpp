@@ -497,6 +497,7 @@ class MainWindowOneRoadTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!heat->StepsView()->Results().isEmpty(), 30000);
     const QStringList solvedRows = heat->StepsView()->Results();
     const QString said = heat->LastSettlement().said;
+    const QJsonObject solvedPlan = heat->PlanNow().ToJson();
     QString why;
     QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
 
@@ -508,12 +509,17 @@ class MainWindowOneRoadTest : public QObject {
     QCOMPARE(heat->OutcomeNow(), int(ThermalPanel::NotRun));
     QCOMPARE(heat->StepsView()->Results(), QStringList());
     QCOMPARE(OneRoadHeat<QLineEdit>(heat, "thermal.named")->text(), QString("thermalstudy"));
+    // No side of the bracket is named as where its heat goes in.
+    const QString tree = heat->StepsView()->TreeSaid().join(" | ");
+    QVERIFY2(!tree.contains("side"), qPrintable(tree));
 
     QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
     QTRY_VERIFY(heat->SubjectPath().endsWith(kOneRoadPart + ".step"));
     QCOMPARE(heat->OutcomeNow(), int(ThermalPanel::Solved));
     QCOMPARE(heat->LastSettlement().said, said);
     QCOMPARE(heat->StepsView()->Results(), solvedRows);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && !heat->ReadingSubject(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(heat->PlanNow().ToJson(), solvedPlan, 30000);
   }
   // A thermal study solved on a part comes back when the project opens again: its
   // material, a side held at a temperature, a picked face cooled by a film, the heat put
