@@ -285,6 +285,12 @@ void CamWorkspace::SetPart(const QString& path, const QString& note) {
     opName->setText(autoName);
     pickedList->clear();
     ShowOperationRows();
+    // What was posted or refused was said of the part left behind; a run under way
+    // still says its own lines.
+    if (!runGoing) {
+      statusLine->setStyleSheet(QString());
+      statusLine->clear();
+    }
     const QString known = programOfPart.value(partPath);
     if (!known.isEmpty()) ShowProgram(known);
   }

@@ -126,6 +126,9 @@ class StudyPanel : public QWidget {
   // Subject, bodies and materials (StudyPanelSubject.cpp). The part studied, or an
   // empty path with a note on why there is none.
   void SetSubject(const QString& partPath, const QString& note);
+  // The document in front, told before its subject: a document with no solid of its own
+  // shows none of the outcome, name or material of the part left behind.
+  void FollowDocument(int id) { documentNow = id; }
   QString SubjectPath() const { return subjectPath; }
   void AskTheMaterialLibrary();
   void NoteMaterialChoice();
@@ -518,6 +521,11 @@ class StudyPanel : public QWidget {
   bool settlingAway = false;
   QString runPath;
   QString outcomeOf;  // the part whose outcome the panel holds now
+  int documentNow = 0;        // the document in front, as the window last told it
+  int documentOfSubject = 0;  // the document the subject was taken in
+  // Puts the outcome, study name and material of the part left behind with it, for a
+  // document that has none of its own.
+  void LeaveThePartBehind();
   Engine::Running studyRun;
   Engine::Running meshRun;
   QStringList linesSaid;

@@ -62,8 +62,18 @@ QString SubjectPartKey(const QString& path) {
 
 }  // namespace
 
+void StudyPanel::LeaveThePartBehind() {
+  if (!outcomeOf.isEmpty()) TradeOutcomeFor(QString());
+  if (!materialOf.isEmpty()) TradeMaterialFor(QString());
+  if (named) named->setText(QStringLiteral("study"));
+}
+
 void StudyPanel::SetSubject(const QString& path, const QString& note) {
   if (!path.isEmpty() && !libraryAsked) AskTheMaterialLibrary();
+  // Between an edit and its rebuild the document keeps its part's outcome; another
+  // document with no solid (a scan, an empty part, Home) is shown none of it.
+  if (path.isEmpty() && documentNow != documentOfSubject) LeaveThePartBehind();
+  documentOfSubject = documentNow;
   if (SameSubjectStill(path, note, subjectPath, subjectNote, measured || measuring, subjectStamp)) return;
   // The set-up of a part left for another (or for none, on the way to another) is kept
   // with it, faces and loads as they stand.

@@ -4,12 +4,23 @@
 #include "studies/BodyMaterials.h"
 #include "records/ConditionCarry.h"
 
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QSpinBox>
 
+void ThermalPanel::LeaveThePartBehind() {
+  if (!outcomeOf.isEmpty()) TradeOutcomeFor(QString());
+  if (!materialOf.isEmpty()) TradeMaterialFor(QString());
+  if (named) named->setText(QStringLiteral("thermalstudy"));
+}
+
 void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
   if (!partPath.isEmpty() && !libraryAsked) AskTheMaterialLibrary();
+  // Between an edit and its rebuild the document keeps its part's outcome; another
+  // document with no solid (a scan, an empty part, Home) is shown none of it.
+  if (partPath.isEmpty() && documentNow != documentOfSubject) LeaveThePartBehind();
+  documentOfSubject = documentNow;
   // The same unchanged file, measured or being measured, is still the subject.
   if (SameSubjectStill(partPath, note, subjectPath, subjectNote, measured || measuring, stamp)) return;
   RememberWhereTheyStood();
@@ -58,9 +69,12 @@ void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
     partLine->setText(QFileInfo(partPath).completeBaseName());
     partLine->setStyleSheet(Style::Ink(QColor(192, 192, 192), false));
   }
-  for (BoundaryRow& boundary : boundaries) {
-    const QSignalBlocker quiet(boundary.face);
-    boundary.face->clear();
+  // Every face chooser lists the faces of the part studied, and none of another's.
+  for (int role = 0; role < 5; ++role) {
+    QComboBox* chooser = ChooserFor(role);
+    if (!chooser) continue;
+    const QSignalBlocker quiet(chooser);
+    chooser->clear();
   }
   if (partPath.isEmpty()) {
     measuredLine->setText(QStringLiteral("Nothing selected"));

@@ -88,6 +88,9 @@ class ThermalPanel : public QWidget {
   ~ThermalPanel() override;
 
   void SetSubject(const QString& partPath, const QString& note);
+  // The document in front, told before its subject: a document with no solid of its own
+  // shows none of the outcome, name or material of the part left behind.
+  void FollowDocument(int id) { documentNow = id; }
   QString SubjectPath() const { return subjectPath; }
   void Settle(const Settlement& settled);
   // Records and shows how a solve ended (or that one started), then emits Settled.
@@ -352,6 +355,11 @@ class ThermalPanel : public QWidget {
   bool settlingAway = false;
   QString runPath;    // the part the last solve was asked for
   QString outcomeOf;  // the part whose outcome the panel holds now
+  int documentNow = 0;        // the document in front, as the window last told it
+  int documentOfSubject = 0;  // the document the subject was taken in
+  // Puts the outcome, study name and material of the part left behind with it, for a
+  // document that has none of its own.
+  void LeaveThePartBehind();
   // The peak as a solved run's sentence wrote it, so that a new unit system rewrites it.
   QString solvedPeakShown;
   void SolvedSentenceFollowsUnits();

@@ -48,6 +48,8 @@ std::shared_ptr<ViewportHeld> ViewportWidget::ParkDocument() {
   held->scanLook = std::exchange(scanLook, ScanLook::Plain);
   held->scan = std::move(scanDoc);
   CloseScan();
+  held->finishedSketch = std::exchange(finishedSketch, SketchDoc());
+  held->finishedSketchShown = std::exchange(finishedSketchShown, false);
   return held;
 }
 
@@ -91,6 +93,8 @@ void ViewportWidget::RestoreDocument(const std::shared_ptr<ViewportHeld>& held) 
   controlNet = held->controlNet;
   scanLook = held->scanLook;
   scanCurrent = scanDoc && held->scanCurrent < scanDoc->surfaces.size() ? held->scanCurrent : -1;
+  finishedSketch = std::exchange(held->finishedSketch, SketchDoc());
+  finishedSketchShown = std::exchange(held->finishedSketchShown, false);
   ScanChanged();
   AnnounceSelection(before, QString());
   update();

@@ -1519,6 +1519,9 @@ struct ViewportHeld {
   int scanCurrent = -1;
   bool controlNet = false;
   ViewportWidget::ScanLook scanLook = ViewportWidget::ScanLook::Plain;
+  // The document's finished sketch, the profile its next extrusion takes.
+  SketchDoc finishedSketch;
+  bool finishedSketchShown = false;
 };
 
 // Writes text with a dark outline: four times in (21, 21, 21) moved one pixel left,

@@ -38,6 +38,8 @@
 #include <QStackedWidget>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 
 // Column 0 of a parked Details row: whether it was open. Apart from the Properties
@@ -131,6 +133,13 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
   handChain().handRefusal.clear();
   openPath.clear();
   PutAwayIdleSketchTab();
+  // A sketch finished on this part is the profile of this part's next extrusion only.
+  front->keptProfile = std::exchange(sketch().keptProfile, QJsonObject());
+  front->keptProfileName = std::exchange(sketch().keptProfileName, QString());
+  front->keptProfileFile = std::exchange(sketch().keptProfileFile, QString());
+  front->keptProfilePlace = std::exchange(sketch().keptProfilePlace, QString());
+  front->keptProfileOnFace = std::exchange(sketch().keptProfileOnFace, false);
+  sketch().NoteKeptProfile();
   // The scan went with its document, and its panel with it; the CAM job is its part's.
   scan().NoteScanPanel();
   cam().NoteCamPart(QString(), QStringLiteral("No solid part is open"));
@@ -162,6 +171,13 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   exporter().exportedSpec = record.exportedSpec;
   exporter().exportedStamp = record.exportedStamp;
   lastMessage = record.engineSaid;
+
+  sketch().keptProfile = std::exchange(record.keptProfile, QJsonObject());
+  sketch().keptProfileName = std::exchange(record.keptProfileName, QString());
+  sketch().keptProfileFile = std::exchange(record.keptProfileFile, QString());
+  sketch().keptProfilePlace = std::exchange(record.keptProfilePlace, QString());
+  sketch().keptProfileOnFace = std::exchange(record.keptProfileOnFace, false);
+  sketch().NoteKeptProfile();
 
   // 6 - 7. Home, the viewport page and the first-run page are never brought back so.
   openNow().NoteWhatIsOpen(record.whatIsOpen, QString());

@@ -474,10 +474,18 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.jobPartSize->text(), QString("100 x 50 x 10 mm"));
 
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
+    const QString posted = w.StatusSaid();
+    QVERIFY2(posted.startsWith("Posted part.nc: "), qPrintable(posted));
     w.SetPart(QDir(dir.path()).filePath("lid.step"), QString());
     QVERIFY(!w.program.read);
     QVERIFY(view.ToolpathVertices().empty());
     QCOMPARE(w.jobPartSize->text(), QString("After the first operation"));
+    // What was posted is said of its own part only, and comes back with it.
+    QCOMPARE(w.StatusSaid(), QString());
+    w.SetPart(QString(), QStringLiteral("No solid part is open"));
+    QCOMPARE(w.StatusSaid(), QString());
+    w.SetPart(QDir(dir.path()).filePath("part.step"), QString());
+    QCOMPARE(w.StatusSaid(), posted);
   }
 };
 

@@ -258,6 +258,10 @@ QString DocumentsAnswers::EnginePath() const { return shared.EnginePath(); }
 EngineSession* DocumentsAnswers::Session() const { return shared.Session(); }
 PartOnSession& DocumentsAnswers::PartInHand() { return shared.PartInHand(); }
 QString DocumentsAnswers::OpenPath() const { return shared.OpenPath(); }
+int DocumentsAnswers::DocumentInFrontId() const {
+  const OpenDocument* front = window.docs().DocumentInFront();
+  return front ? front->id : 0;
+}
 QString DocumentsAnswers::ProjectRoot() const { return shared.ProjectRoot(); }
 CadCamSheet* DocumentsAnswers::TheCadCamSheet() { return shared.TheCadCamSheet(); }
 bool DocumentsAnswers::ReopeningItems() const { return shared.ReopeningItems(); }
@@ -319,6 +323,8 @@ AssistFamily& DocumentsAnswers::assistSide() { return shared.assistSide(); }
 SpecEditor* DocumentsAnswers::TheSpecEditor() const { return shared.TheSpecEditor(); }
 void DocumentsAnswers::ShowSpecEditor(bool show) { shared.ShowSpecEditor(show); }
 bool DocumentsAnswers::OpenSketchFile(const QString& path, QString& why) {
+  // A sketch of a part open behind another tab is edited on that part's tab.
+  if (!window.docs().BringForwardThePartOfSketch(path, why)) return false;
   return window.sketch().OpenSketchFile(path, why);
 }
 void DocumentsAnswers::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {

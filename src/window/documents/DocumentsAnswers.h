@@ -44,6 +44,7 @@ class DocumentsAnswers final : public AutosaveContext,
   QString EnginePath() const override;
   EngineSession* Session() const override;
   PartOnSession& PartInHand() override;
+  int DocumentInFrontId() const override;
   QString OpenPath() const override;
   QString ProjectRoot() const override;
   CadCamSheet* TheCadCamSheet() override;

@@ -243,6 +243,21 @@ void DocumentsFamily::NoteDocumentState() {
   documentTabs->SetUnsaved(CurrentDocument(), DocumentUnsaved(*front, hand));
 }
 
+bool DocumentsFamily::BringForwardThePartOfSketch(const QString& path, QString& why) {
+  const QFileInfo sketch(path);
+  const int front = CurrentDocument();
+  for (int i = 0; i < documents.size(); ++i) {
+    // The tab in front holds its part in the window, not in its record.
+    if (i + 1 == front) continue;
+    const PartOnSession& part = documents.at(i).partSession;
+    if (part.folder.isEmpty() || !part.sketches.contains(sketch.fileName())) continue;
+    if (QFileInfo(QDir(part.folder).filePath(sketch.fileName())).absoluteFilePath() != sketch.absoluteFilePath())
+      continue;
+    return SwitchToDocument(i + 1, why);
+  }
+  return true;
+}
+
 bool DocumentsFamily::SwitchToDocument(int tab, QString& why) {
   if (!documentTabs) {
     why = QStringLiteral("No document tabs.");

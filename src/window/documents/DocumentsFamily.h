@@ -68,6 +68,12 @@ struct OpenDocument {
   QString stressRecord;
   QString thermalRecord;
   int recordOpenedLast = -1;
+  // The sketch finished on the document's part, the profile its next extrusion takes.
+  QJsonObject keptProfile;
+  QString keptProfileName;
+  QString keptProfileFile;
+  QString keptProfilePlace;
+  bool keptProfileOnFace = false;
 };
 
 class DocumentsFamily : public QObject {
@@ -96,6 +102,10 @@ class DocumentsFamily : public QObject {
 
   // Switching and closing tabs. Tab 0 is Home, tab i the document at list position i - 1.
   bool SwitchToDocument(int tab, QString& why);
+  // Brings forward the tab whose part lists the sketch file among its sketches, so that
+  // the sketch is edited on its own part; true when it is in front now, or no tab behind
+  // holds it. False with why when its tab could not be left for.
+  bool BringForwardThePartOfSketch(const QString& path, QString& why);
   // Closes a tab, asking first about an unsaved part unless withoutQuestion; true also
   // when a Save started that closes the tab once it is done.
   bool CloseDocument(int tab, QString& why, bool withoutQuestion);

@@ -32,6 +32,8 @@ class OpenNowContext {
   virtual void SetOpenPath(const QString& path, const QString& whyNone) = 0;
   virtual EngineSession* Session() const = 0;
   virtual PartOnSession& PartInHand() = 0;
+  // The id of the document in front; 0 while Home is.
+  virtual int DocumentInFrontId() const = 0;
 
   // ---- The commands, panels and docks that follow it ----
   // The command of that id in the window's menus; null when it is not built.

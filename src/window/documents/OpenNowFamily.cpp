@@ -54,10 +54,17 @@ void OpenNowFamily::NoteWhatIsOpen(const QString& path, const QString& whyNone) 
   const QString subjectWhy = path.isEmpty() ? (whyNone.isEmpty() ? NothingSolidOpen() : whyNone) : QString();
   QDockWidget* studyDock = window.StudyDock(false);
   QDockWidget* thermalDock = window.StudyDock(true);
-  if (studyDock && studyDock->isVisible() && window.study().studyPanel)
+  // Each is told the document first, so that one with no solid wears nothing of the
+  // part left behind.
+  const int front = window.DocumentInFrontId();
+  if (studyDock && studyDock->isVisible() && window.study().studyPanel) {
+    window.study().studyPanel->FollowDocument(front);
     window.study().studyPanel->SetSubject(path, subjectWhy);
-  if (thermalDock && thermalDock->isVisible() && window.study().thermalPanel)
+  }
+  if (thermalDock && thermalDock->isVisible() && window.study().thermalPanel) {
+    window.study().thermalPanel->FollowDocument(front);
     window.study().thermalPanel->SetSubject(path, subjectWhy);
+  }
   // What is open can change with no change of the subject the window announces, as when
   // the part in hand turns out to be the STEP it was opened from.
   window.RenderFollowsThePartInFront();

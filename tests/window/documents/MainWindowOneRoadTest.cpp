@@ -19,6 +19,7 @@
 #include "window/menus/MenuBarFamily.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/part/PartSessionFamily.h"
+#include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
 #include <QApplication>
@@ -109,6 +110,20 @@ bool OneRoadFromStep(MainWindow& w, const QString& folder) {
   if (!QFile::copy(elsewhere.filePath("made.step"), step)) return false;
   QString why;
   return w.projectLife().OpenPart(step, why);
+}
+
+// A square of two triangles as an ASCII STL, opened as a scan.
+QString OneRoadScanFile(const QString& folder) {
+  const QString path = QDir(folder).filePath("knob-scan.stl");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return QString();
+  file.write("solid knob\n"
+             " facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n   vertex 10 0 0\n   vertex 10 10 0\n"
+             "  endloop\n endfacet\n"
+             " facet normal 0 0 1\n  outer loop\n   vertex 0 0 0\n   vertex 10 10 0\n   vertex 0 10 0\n"
+             "  endloop\n endfacet\n"
+             "endsolid knob\n");
+  return path;
 }
 
 // A control of the thermal panel by its hand id.
@@ -371,6 +386,140 @@ class MainWindowOneRoadTest : public QObject {
     QCOMPARE(panel->FacesOf("load").size(), 1);
     QCOMPARE(panel->CannotWhy(), QString());
     QCOMPARE(panel->SetupNow(), w.study().shownResultSetup);
+  }
+  // A document with no solid of its own in front, a scan or an empty part, shows none
+  // of the solved part's outcome, study name or material; the part's come back with its tab.
+  void aDocumentWithoutASolidWearsNothingOfTheLastPart_data() {
+    QTest::addColumn<bool>("scan");
+    QTest::newRow("a scan") << true;
+    QTest::newRow("an empty part") << false;
+  }
+  void aDocumentWithoutASolidWearsNothingOfTheLastPart() {
+    QFETCH(bool, scan);
+    const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.projectLife().LoadProject(folder);
+    QTRY_COMPARE(w.projectRoot, folder);
+    const QString plate = QDir(folder).filePath("plate.cadspec.json");
+    QFile spec(plate);
+    QVERIFY(spec.open(QIODevice::WriteOnly));
+    spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
+                                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                   .toJson());
+    spec.close();
+    w.partSession().HandmakePart(plate);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && OneRoadFace(w, 1, 0, 0) > 0, 60000);
+    w.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QString reason;
+    for (const auto& [role, face] :
+         {std::pair<QString, int>{"restraint", OneRoadFace(w, -1, 0, 0)}, {"load", OneRoadFace(w, 1, 0, 0)}}) {
+      w.viewport->SelectFaces({face});
+      QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
+      QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(role).size() == 1, 30000);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+    panel->MaterialForBody(0, "Steel-S235");
+    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+      if (box->property("handId").toString() == "study.force-value") box->setValue(500);
+    QVERIFY2(panel->Start(reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() == StudyPanel::Solved, 60000);
+    const QStringList solved = panel->StepsView()->Results();
+    QVERIFY(!solved.isEmpty());
+    const QString said = panel->OutcomeText();
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+
+    if (scan) {
+      QVERIFY2(w.scan().ImportScanFile(OneRoadScanFile(folder), why), qPrintable(why));
+    } else {
+      w.partSession().OpenEmptySession(folder, "Part1");
+      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "Part1", 60000);
+    }
+    QCOMPARE(w.docs().CurrentDocument(), 2);
+    w.workspacesSide().SetWorkspace("Model");
+    w.workspacesSide().SetWorkspace("Strength");
+    QCOMPARE(panel->SubjectPath(), QString());
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::NotRun));
+    QCOMPARE(panel->OutcomeText(), QString());
+    QCOMPARE(panel->StepsView()->Results(), QStringList());
+    QCOMPARE(panel->MaterialChosenName(), QString());
+    QCOMPARE(panel->StudyName(), QString("study"));
+
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QTRY_VERIFY(panel->SubjectPath().endsWith("plate.step"));
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
+    QCOMPARE(panel->OutcomeText(), said);
+    QCOMPARE(panel->StepsView()->Results(), solved);
+    QCOMPARE(panel->StudyName(), QString("plate"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 30000);
+  }
+  // The thermal panel likewise: a scan opened after a thermal solve shows none of it,
+  // and the part's result comes back with its tab.
+  void aScanWearsNothingOfTheLastThermalStudy() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.projectLife().LoadProject(folder);
+    QTRY_COMPARE(w.projectRoot, folder);
+    QVERIFY(OneRoadFromShape(w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
+                                 OneRoadFace(w, 0, 0, 1) > 0,
+                             60000);
+    w.workspacesSide().SetWorkspace("Thermal");
+    ThermalPanel* heat = w.study().thermalPanel;
+    QVERIFY(heat);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered(), 60000);
+    QString reason;
+    QString card;
+    for (const QString& each : heat->UsableMaterials())
+      if (card.isEmpty() && !each.startsWith("std:")) card = each;
+    QVERIFY2(heat->SetBodyMaterial(QString(), card, reason), qPrintable(reason));
+    OneRoadHeat<QDoubleSpinBox>(heat, "thermal.boundary-1.held-at")->setValue(80);
+    OneRoadHeat<QComboBox>(heat, "thermal.power-on")->setCurrentIndex(1);
+    OneRoadHeat<QDoubleSpinBox>(heat, "thermal.power")->setValue(5);
+    QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject(), 30000);
+    QVERIFY2(heat->Start(reason), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(heat->OutcomeNow() != ThermalPanel::Solving, 120000);
+    QVERIFY2(heat->OutcomeNow() == ThermalPanel::Solved, qPrintable(heat->LastSettlement().said));
+    QTRY_VERIFY_WITH_TIMEOUT(!heat->StepsView()->Results().isEmpty(), 30000);
+    const QStringList solvedRows = heat->StepsView()->Results();
+    const QString said = heat->LastSettlement().said;
+    const QJsonObject solvedPlan = heat->PlanNow().ToJson();
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
+
+    // As the walk met it: the scan opened from another workspace, Thermal shown after.
+    w.workspacesSide().SetWorkspace("Model");
+    QVERIFY2(w.scan().ImportScanFile(OneRoadScanFile(folder), why), qPrintable(why));
+    w.workspacesSide().SetWorkspace("Thermal");
+    QCOMPARE(heat->SubjectPath(), QString());
+    QCOMPARE(heat->OutcomeNow(), int(ThermalPanel::NotRun));
+    QCOMPARE(heat->StepsView()->Results(), QStringList());
+    QCOMPARE(OneRoadHeat<QLineEdit>(heat, "thermal.named")->text(), QString("thermalstudy"));
+    // No side of the bracket is named as where its heat goes in.
+    const QString tree = heat->StepsView()->TreeSaid().join(" | ");
+    QVERIFY2(!tree.contains("side"), qPrintable(tree));
+
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QTRY_VERIFY(heat->SubjectPath().endsWith(kOneRoadPart + ".step"));
+    QCOMPARE(heat->OutcomeNow(), int(ThermalPanel::Solved));
+    QCOMPARE(heat->LastSettlement().said, said);
+    QCOMPARE(heat->StepsView()->Results(), solvedRows);
+    QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && !heat->ReadingSubject(), 30000);
+    QTRY_COMPARE_WITH_TIMEOUT(heat->PlanNow().ToJson(), solvedPlan, 30000);
   }
   // A thermal study solved on a part comes back when the project opens again: its
   // material, a side held at a temperature, a picked face cooled by a film, the heat put

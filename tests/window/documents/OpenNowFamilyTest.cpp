@@ -48,6 +48,7 @@ class FakeOpenWindow final : public OpenNowContext {
   }
   EngineSession* Session() const override { return session.get(); }
   PartOnSession& PartInHand() override { return part; }
+  int DocumentInFrontId() const override { return 0; }
   QAction* Command(const QString&) const override { return nullptr; }
   ToolRow* TheToolRow() override { return nullptr; }
   QDockWidget* StudyDock(bool) const override { return nullptr; }

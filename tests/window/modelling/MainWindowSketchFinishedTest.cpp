@@ -5,14 +5,20 @@
 #include "geometry/Pick.h"
 #include "project/ModelRows.h"
 #include "project/OutlinerPanel.h"
+#include "projectfiles/SketchFile.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/OpenNowFamily.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/TasksFamily.h"
 
+#include <QDir>
 #include <QDockWidget>
+#include <QFile>
+#include <QJsonDocument>
 #include <QImage>
 #include <QPushButton>
 #include <QSurfaceFormat>
@@ -127,6 +133,75 @@ class MainWindowSketchFinishedTest : public QObject {
       QCOMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1"}));
       QVERIFY(w.viewport->FinishedSketchShown());
     }
+  }
+
+  // A sketch finished on one part is that part's profile: another part's tab shows and
+  // lists none of it, and it is back with its own tab.
+  void aFinishedSketchStaysWithItsPart() {
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.partSession().OpenEmptySession(folder.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(w, 0, 0, 40, 0);
+    SketchDrawLine(w, 40, 0, 40, 20);
+    w.sketch().FinishSketch();
+    QVERIFY(w.viewport->FinishedSketchShown());
+    const size_t drawn = w.viewport->FinishedSketchLines().size();
+    QVERIFY(drawn > 0);
+
+    w.partSession().OpenEmptySession(folder.path(), "Side bracket");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "Side bracket", 20000);
+    QCOMPARE(w.docs().CurrentDocument(), 2);
+    QVERIFY(!w.viewport->FinishedSketchShown());
+    QVERIFY(w.viewport->FinishedSketchLines().empty());
+    QVERIFY(w.sketch().keptProfile.isEmpty());
+    QCOMPARE(FinishedSketchTreeNames(w), QStringList{"Origin"});
+
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY(w.viewport->FinishedSketchShown());
+    QCOMPARE(w.viewport->FinishedSketchLines().size(), drawn);
+    QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
+    QCOMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1"}));
+  }
+
+  // A sketch file of a part behind another tab, opened for editing as Content's
+  // double-click opens it, is edited on its own part's tab.
+  void aSketchOpensOnItsOwnPartsTab() {
+    QTemporaryDir folder;
+    SketchDoc doc;
+    doc.SetPlane(SketchPlane::XY);
+    SketchEntity circle;
+    circle.id = 1;
+    circle.kind = SketchEntityKind::Circle;
+    circle.radius = 10;
+    doc.entities.push_back(circle);
+    QFile file(QDir(folder.path()).filePath("Sketch1.sketch.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(SketchToJson(doc, "Sketch1", SketchSolid{})).toJson());
+    file.close();
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.partSession().OpenEmptySession(folder.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    // As a part saved with its sketch comes back listing it.
+    w.partInHand.sketches << "Sketch1.sketch.json";
+    w.partSession().OpenEmptySession(folder.path(), "Side bracket");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "Side bracket", 20000);
+    QCOMPARE(w.docs().CurrentDocument(), 2);
+
+    QString why;
+    QVERIFY2(w.openNow().EditSpecFile(file.fileName(), "content", why), qPrintable(why));
+    QCOMPARE(w.docs().CurrentDocument(), 1);
+    QCOMPARE(w.partInHand.name, QString("Part1"));
+    QVERIFY(w.sketch().SketchOpen());
+    QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(1));
   }
 };
 
