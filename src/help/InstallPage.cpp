@@ -39,7 +39,7 @@ const QString kInstallNoEngine = QStringLiteral("the Kesk command line is not be
 QString InstallCountLabel(const QString& name) {
   if (name == QLatin1String("files")) return QStringLiteral("files in the data folder");
   if (name == QLatin1String("folders")) return QStringLiteral("folders in the data folder");
-  if (name == QLatin1String("overrides")) return QStringLiteral("settings changed from their defaults");
+  if (name == QLatin1String("overrides")) return QStringLiteral("settings changed");
   return name;
 }
 
