@@ -15,6 +15,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/docks/PreferencesFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/workbenches/StudyFamily.h"
@@ -470,6 +471,84 @@ class MainWindowStudySettleTest : public QObject {
     }
     QCOMPARE(window.study().studyPanel->StepsView()->Results(),
              (QStringList{"Von Mises Stress (Nodal)\tmax 31,945 psi", "Peak Von Mises Stress (Element)\t14,504 psi"}));
+    QVERIFY(window.study().studyReportAction->isEnabled());
+  }
+
+  // A part's result put away by the Part or Render workspace is still that part's: it
+  // comes back with its tab after another tab was in front, through a new unit system
+  // too, and is drawn again on its own workspace, its panel and legend in the new units.
+  void aResultPutAwayComesBackWithItsTab_data() {
+    QTest::addColumn<QString>("away");
+    QTest::addColumn<bool>("inches");
+    QTest::addColumn<QString>("peak");  // the result panel's peak row on return
+    QTest::addColumn<QString>("top");   // the legend's top line
+    QTest::newRow("Part, then inches") << "Model" << true << "Peak Von Mises Stress (Element)  14,504 psi"
+                                       << "max\t31,945 psi";
+    QTest::newRow("Render, then inches") << "Media" << true << "Peak Von Mises Stress (Element)  14,504 psi"
+                                         << "max\t31,945 psi";
+    QTest::newRow("Part") << "Model" << false << "Peak Von Mises Stress (Element)  100.0 MPa" << "max\t220.3 MPa";
+  }
+  void aResultPutAwayComesBackWithItsTab() {
+    QFETCH(QString, away);
+    QFETCH(bool, inches);
+    QFETCH(QString, peak);
+    QFETCH(QString, top);
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    QFile record(folder.filePath("bracket.cadstress.json"));
+    QVERIFY(record.open(QIODevice::WriteOnly));
+    record.write("{}");
+    record.close();
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.docs().BeginDocument("part", "bracket", folder.filePath("bracket.step"), why), qPrintable(why));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.runFolder = folder.path();
+    settled.record.name = "bracket";
+    settled.record.of.path = "bracket.step";
+    settled.record.solved = true;
+    settled.record.hasField = true;
+    settled.record.field = "bracket.stress.field.json";
+    settled.record.hasLoad = true;
+    settled.record.load.askedForceN = {0, 0, -50};
+    settled.record.stress.vonMisesMaxMPa = 100;
+    window.study().studyPanel->Settle(settled);
+    QVERIFY(window.viewport->FieldShown());
+    const ResultPanel* panel = window.resultPanels().resultPanel.Made();
+    QVERIFY(panel->WhatItSays().contains("Peak Von Mises Stress (Element)  100.0 MPa"));
+    QVERIFY(window.study().studyReportAction->isEnabled());
+
+    window.workspacesSide().workspaces->SwitchTo(away);
+    QVERIFY(!window.viewport->FieldShown());
+    QVERIFY2(window.docs().BeginDocument("part", "scan", folder.filePath("scan.stl"), why), qPrintable(why));
+    // The other tab wears none of it.
+    QCOMPARE(panel->WhatItSays().value(1),
+             QString("No result open. The part in front has not been solved; solve a study on it to see one."));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QVERIFY(!window.viewport->FieldShown());
+    window.workspacesSide().workspaces->SwitchTo(away);
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(panel->WhatItSays().value(0), QString("Bracket: Static Stress"));
+    if (inches) {
+      Figures::Now().system = Figures::System::Inches;
+      window.preferences().PreferencesGroupChanged("units");
+    }
+    QVERIFY(!window.viewport->FieldShown());
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
+    const QStringList said = panel->WhatItSays();
+    QCOMPARE(said.value(0), QString("Bracket: Static Stress"));
+    QVERIFY2(said.contains(peak), qPrintable(said.join('\n')));
+    const QStringList legend = window.viewport->FieldLegendSaid();
+    QCOMPARE(legend.value(2), top);
     QVERIFY(window.study().studyReportAction->isEnabled());
   }
 
