@@ -2,6 +2,7 @@
 #include "ResultsTestKit.h"
 
 #include "common/Figures.h"
+#include "common/Samples.h"
 #include "engine/EngineSession.h"
 #include "records/ThermalRecord.h"
 #include "studies/RecordDock.h"
@@ -16,16 +17,22 @@
 #include "window/MainWindow.h"
 #include "window/docks/PreferencesFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/SamplesFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/workbenches/StudyFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 // What the window shows when the stress or thermal panel settles, and the result lines
@@ -550,6 +557,68 @@ class MainWindowStudySettleTest : public QObject {
     const QStringList legend = window.viewport->FieldLegendSaid();
     QCOMPARE(legend.value(2), top);
     QVERIFY(window.study().studyReportAction->isEnabled());
+  }
+
+  // Opening a sample over unsaved work asks first: the result stays on show while the
+  // question is open, and after Cancel, which keeps the project.
+  void aResultStaysWhileASampleAsksAboutUnsavedWork() {
+    QTemporaryDir folder;
+    const QString program = folder.filePath("app/bin");
+    const Sample* sample = Samples::Find("cnc");
+    QVERIFY(sample);
+    const QString shipped = folder.filePath("app/Content/Samples/cnc");
+    QVERIFY(QDir().mkpath(shipped));
+    QVERIFY(QDir().mkpath(program));
+    for (const QString& name : {sample->mainFile, QString("README.md")}) {
+      QFile file(QDir(shipped).filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("{}");
+    }
+    Samples::Internal::SetProgramFolder(program);
+    struct Back {
+      ~Back() { QDir(Samples::CopyParent()).removeRecursively(); }
+    } back;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    MainWindow window;
+    window.projectRoot = folder.path();
+    window.project().RememberProduced("bracket", "mesh", folder.filePath("bracket.stl"), "", "", "", "opened", "", "",
+                                      "");
+    QVERIFY(window.project().unsaved);
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.runFolder = folder.path();
+    settled.record.name = "bracket";
+    settled.record.of.path = "bracket.step";
+    settled.record.solved = true;
+    settled.record.hasField = true;
+    settled.record.field = "bracket.stress.field.json";
+    settled.record.stress.vonMisesMaxMPa = 100;
+    window.study().studyPanel->Settle(settled);
+    QVERIFY(window.viewport->FieldShown());
+    const ResultPanel* panel = window.resultPanels().resultPanel.Made();
+    const QStringList shown = panel->WhatItSays();
+    bool asked = false;
+    bool drawnWhileAsked = false;
+    QStringList saidWhileAsked;
+    QTimer::singleShot(0, &window, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box->objectName() != "UnsavedWorkBox") return;
+      asked = true;
+      drawnWhileAsked = window.viewport->FieldShown() != nullptr;
+      saidWhileAsked = panel->WhatItSays();
+      box->button(QMessageBox::Cancel)->click();
+    });
+    window.samples().OpenSample("cnc");
+    QVERIFY(asked);
+    QVERIFY(drawnWhileAsked);
+    QCOMPARE(saidWhileAsked, shown);
+    QCOMPARE(window.projectRoot, folder.path());
+    QCOMPARE(window.lastMessage,
+             QString("the project open now was kept, so the sample was copied and not opened"));
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(panel->WhatItSays(), shown);
   }
 
   // Loads changed in the panel reach the viewport only in the Strength workspace.
