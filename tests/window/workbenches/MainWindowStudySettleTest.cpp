@@ -621,6 +621,52 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(panel->WhatItSays(), shown);
   }
 
+  // The field draws the surface at fewer nodes than the solve had: its hottest vertex
+  // (26.7676) falls short of the record's peak (26.7791, at a mid-side node). The panel,
+  // the steps, the solve's sentence, the legend and the max label give the one peak.
+  void aThermalPeakIsOneFigure() {
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("fin.stl")));
+    QFile field(folder.filePath("fin.thermal.field.json"));
+    QVERIFY(field.open(QIODevice::WriteOnly));
+    field.write(R"({"kind": "field", "protocol": 1, "unitsMm": true,
+      "vertices": [0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 10.5], "triangles": [0, 2, 1, 0, 1, 3, 1, 2, 3, 0, 3, 2],
+      "fields": [{"name": "temperatureC", "unit": "C", "min": 20, "max": 26.7676, "mean": 22.5,
+                  "values": [20, 21.5, 21.7324, 26.7676]}],
+      "source": {"record": "fin.cadthermal.json", "solver": "CalculiX 2.20",
+                 "mesh": {"nodes": 1729, "elements": 793, "order": 2}}})");
+    field.close();
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    ThermalPanel::Settlement settled;
+    settled.outcome = ThermalPanel::Solved;
+    settled.said = QString("Solved: max %1, 1729 nodes, 0.3 s").arg(Figure(26.7791, "C", 4));
+    settled.runFolder = folder.path();
+    settled.record.name = "fin";
+    settled.record.ofPath = "fin.step";
+    settled.record.solved = true;
+    settled.record.hasField = true;
+    settled.record.field = "fin.thermal.field.json";
+    settled.record.temperature.peakC = 26.7791;
+    settled.record.temperature.minC = 20;
+    ThermalHold hold;
+    hold.temperatureC = 20;
+    settled.record.holds.append(hold);
+    window.study().thermalPanel->Settle(settled);
+    const QString peak = "26.78 \u00B0C";
+    QCOMPARE(window.lastMessage, "Solved: max " + peak + ", 1729 nodes, 0.3 s");
+    QCOMPARE(window.study().thermalPanel->StepsView()->Results().value(0), "Max Temperature\t" + peak);
+    const QStringList panel = window.resultPanels().resultPanel.Made()->WhatItSays();
+    QVERIFY2(panel.contains("Max Temperature  " + peak), qPrintable(panel.join('\n')));
+    QVERIFY(window.viewport->FieldShown());
+    const QStringList legend = window.viewport->FieldLegendSaid();
+    QCOMPARE(legend.value(2), "max\t" + peak);
+    QCOMPARE(legend.value(7), QString("min\t20.00 \u00B0C"));
+    QCOMPARE(window.viewport->FieldShown()->max, 26.7791);
+    // The drawn vertices keep their own values: a probe says what is there.
+    QCOMPARE(window.viewport->FieldShown()->values.value(3), 26.7676);
+  }
+
   // Loads changed in the panel reach the viewport only in the Strength workspace.
   void glyphsFollowTheWorkspace() {
     MainWindow window;
