@@ -54,8 +54,10 @@ struct OpenDocument {
   int page = 1;  // the centre page in front when parked
   bool busy = false;
   QString busyWhy;
-  // The study result on screen when the document was parked.
+  // The study result on screen when the document was parked, or put away by a
+  // modelling or rendering workspace to be drawn again on its own one.
   bool resultShown = false;
+  int resultPutAwayColumn = -1;  // the field column that workspace put away; -1 when drawn
   FieldRecord field;
   QString fieldWhy;
   QString studyMesh;

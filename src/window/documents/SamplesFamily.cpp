@@ -101,13 +101,14 @@ void SamplesFamily::OpenSample(const QString& id) {
   const qsizetype projectFiles =
       QDir(copyDir).entryList({QStringLiteral("*.keskproj.json")}, QDir::Files, QDir::Unsorted).size();
 
-  window.PutTheResultAway(QStringLiteral("no result open: a sample was opened"));
-
   window.LoadProject(copyDir);
   if (QDir::cleanPath(copyDir) != QDir::cleanPath(window.ProjectRoot())) {
     window.SayRefused(subject, QStringLiteral("the project open now was kept, so the sample was copied and not opened"));
     return;
   }
+  // Only once the sample is the project: the result on show stays while the question on
+  // unsaved work is asked, and stays for good when the answer keeps the project open.
+  window.PutTheResultAway(QStringLiteral("no result open: a sample was opened"));
 
   currentSampleId = sample->id;
   currentSampleFolder = copyDir;

@@ -212,7 +212,7 @@ void StudyFamily::ThermalStudySettled() {
   if (outcome == ThermalPanel::Solved || outcome == ThermalPanel::Failed) {
     const QString folder = SettledRecordFolder(settled.runFolder, record.ofPath);
     shownStudyKind = QStringLiteral("Thermal");
-    ReadFieldBeside(folder, record.ofPath, record.hasField, record.field);
+    ReadFieldBeside(folder, record.ofPath, record.hasField, record.field, record.solved ? &record.temperature : nullptr);
     NoteStudyRecordOpen(1, QDir(folder).filePath(record.name + QStringLiteral(".cadthermal.json")));
     if (ResultPanel* resultPanel = window.TheResultPanel()) {
       resultPanel->ShowThermal(record);
