@@ -261,6 +261,8 @@ class StudyPanel : public QWidget {
   int OutcomeNow() const { return settlement.outcome; }
   const Settlement& LastSettlement() const { return settlement; }
   bool SolveRunning() const { return settlement.outcome == Running; }
+  // The set-up read back from beside the part is still being put into the controls.
+  bool RestoringSetup() const { return restoringFaces; }
   // The engine's solve is alive, for whichever part it was asked: a part brought to the
   // front meanwhile shows none of it, and gets its own outcome back when it ends.
   bool SolveUnderWay() const { return studyRun.Alive(); }

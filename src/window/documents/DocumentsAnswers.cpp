@@ -168,7 +168,9 @@ void DocumentsAnswers::NoteProjectChrome() {
   window.voice().NoteTitle();
   DisplayNames::SetFolder(window.projectRoot);
   window.home().FillStartRecent();
-  window.setWindowModified(window.project().unsaved);
+  window.docs().NoteWindowMark(window.project().unsaved);
+  // A sketch finished or saved changes the project and, as work, the tab in front.
+  window.docs().NoteDocumentState();
   window.plans().NoteGoalProject();
 }
 QLabel* DocumentsAnswers::ProjectLabel() const { return window.voice().projectLabel; }

@@ -99,8 +99,11 @@ class DocumentsFamily : public QObject {
   QStringList DocumentsSaid() const;
   // The path of the document in front; empty while Home is.
   QString FrontDocumentPath() const;
-  // Marks the tab in front unsaved while its part holds edits that no save holds.
+  // Marks the tab in front unsaved while its part holds edits that no save holds, or a
+  // finished sketch that no file holds; then the window's title mark.
   void NoteDocumentState();
+  // The window title's "*": the project's unsaved changes, or the tab in front's.
+  void NoteWindowMark(bool projectUnsaved);
 
   // Switching and closing tabs. Tab 0 is Home, tab i the document at list position i - 1.
   bool SwitchToDocument(int tab, QString& why);
@@ -135,6 +138,8 @@ class DocumentsFamily : public QObject {
   // While a cancelled first body gives its own tab the empty part back: the tab is the
   // same document, whatever the preview changed or still has on its way.
   bool restartingPart = false;
+  // The project's unsaved flag as last told, which the title's mark joins to the tab's.
+  bool projectUnsavedSaid = false;
 
  private:
   DocumentsContext& window;

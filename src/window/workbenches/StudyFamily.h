@@ -96,6 +96,8 @@ class StudyFamily : public QObject {
   void NoteStudyPick();
   void NoteStudyMarks();
   void NoteStudyOutOfDate();
+  // A changed set-up written beside the part at once, as the next solve would write it.
+  void KeepStudySetupBeside();
   // The part in hand as the shown result's part is known by: its folder joined with its
   // name; empty with none.
   QString ShownResultPartNow();
