@@ -16,6 +16,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/PartOnSession.h"
+#include "window/part/HandChainFamily.h"
 #include "window/part/PartSessionContext.h"
 #include "window/documents/ProjectFamily.h"
 #include "projectfiles/Project.h"
@@ -294,6 +295,9 @@ void PartSessionFamily::HandmakePart(const QString& path) {
     const QString named = object.value(QStringLiteral("name")).toString();
     OpenEmptySessionOf(file.absolutePath(), named.isEmpty() ? PartOfSpecFile(file.fileName()) : named,
                        file.absoluteFilePath(), SketchesListedWith(file.absoluteFilePath()));
+    // Its file holds it as it is now: the first body is an edit of that file, written back
+    // into it as any edit of a part with a spec is, rather than work no file holds.
+    window.PartInHand().loadedBytes = HandChainFamily::SpecBytes(object);
     return;
   }
   if (!BeginHandSession(file, object.value(QStringLiteral("name")).toString())) return;
@@ -301,7 +305,7 @@ void PartSessionFamily::HandmakePart(const QString& path) {
   window.PartInHand().sketches = SketchesListedWith(file.absoluteFilePath());
   if (auto* tree = qobject_cast<OutlinerPanel*>(window.Outliner()))
     tree->ShowSavedSketches(window.PartInHand().name, window.PartInHand().sketches);
-  window.AskPartLoad(object);
+  window.AskPartLoadOfFile(object);
 }
 
 QStringList PartSessionFamily::SketchesListedWith(const QString& specFile) const {
@@ -340,7 +344,7 @@ void PartSessionFamily::OpenPaddedSketchOnKernel(const QString& sketch, double h
   window.SayEngine(QStringLiteral("Opening %1 as a %2 mm pad").arg(fileName, Figures::Shortest(heightMm)),
                    false);
   window.NoteKernelRow();
-  window.AskPartLoad(QJsonObject{{QStringLiteral("name"), name},
+  window.AskPartLoadOfFile(QJsonObject{{QStringLiteral("name"), name},
                           {QStringLiteral("solid"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("pad")},
                                                                {QStringLiteral("sketch"), fileName},
                                                                {QStringLiteral("heightMm"), heightMm}}}});
@@ -365,7 +369,7 @@ void PartSessionFamily::RestartKernel() {
   window.PartInHand().padHeightMm = before.padHeightMm;
   window.SayEngine(QStringLiteral("Opening ") + before.name, false);
   window.NoteKernelRow();
-  window.AskPartLoad(before.spec);
+  window.AskPartLoadOfFile(before.spec);
 }
 
 bool PartSessionFamily::EngineIdle() const {

@@ -1,9 +1,11 @@
 #include "KeskTest.h"
 
+#include "DirectTestKit.h"
 #include "SketchTestKit.h"
 
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
+#include "forms/ExtrudeDialog.h"
 #include "project/OutlinerPanel.h"
 #include "projectfiles/Project.h"
 #include "window/MainWindow.h"
@@ -11,6 +13,7 @@
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/modelling/SketchFamily.h"
+#include "window/part/TasksFamily.h"
 #include "window/part/PartSessionFamily.h"
 
 #include <QApplication>
@@ -74,6 +77,27 @@ QStringList EmptyPartUses(const Project& saved, const QString& key) {
   if (const ProjectItem* item = saved.Find(key))
     for (const Used& use : item->uses) uses << use.path;
   return uses;
+}
+
+// A project in folder whose empty part Part1 holds the finished rectangle Sketch1, left
+// with Save as a person leaves it on the way out.
+void EmptyPartSavedWithASketch(const QString& folder, const QString& projectFile) {
+  MainWindow window;
+  window.projectRoot = folder;
+  window.partSession().OpenEmptySession(folder, "Part1");
+  QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+  EmptyPartFinishARectangle(window);
+  window.show();
+  EmptyPartSaveOnTheWayOut(&window, projectFile);
+  window.close();
+  QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+}
+
+// The Model Tree's row of the part's saved sketch.
+QTreeWidgetItem* EmptyPartSketchRow(OutlinerPanel& tree, const QString& address) {
+  for (auto it = tree.rowOf.cbegin(); it != tree.rowOf.cend(); ++it)
+    if (it.value().address == address) return it.key();
+  return nullptr;
 }
 
 }  // namespace
@@ -254,6 +278,54 @@ class MainWindowEmptyPartTest : public QObject {
     QVERIFY(again.sketch().SketchOpen());
     QCOMPARE(again.viewport->SketchNow().entities.size(), size_t(4));
     QVERIFY(!again.sketch().SketchUnsaved());
+  }
+
+  // The sketch of a reopened empty part, opened from the Model Tree and extruded, is the
+  // part's first body and work that no file holds: the project says it is unsaved, the
+  // way out asks, and its Save writes the pad into the part's spec.
+  void anExtrudeOnAReopenedPartIsSavedOnTheWayOut() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Untitled.keskproj.json";
+    EmptyPartSavedWithASketch(folder, projectFile);
+    QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json"), (QJsonObject{{"name", "Part1"}}));
+    {
+      MainWindow again;
+      again.projectLife().LoadProject(folder);
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      auto* tree = qobject_cast<OutlinerPanel*>(again.outliner);
+      QVERIFY(tree);
+      QTreeWidgetItem* row = EmptyPartSketchRow(*tree, "Part1/sketches/Sketch1");
+      QVERIFY(row);
+      emit tree->itemDoubleClicked(row, 0);
+      QVERIFY(again.sketch().SketchOpen());
+      QVERIFY(!again.project().unsaved);
+      QString why;
+      QVERIFY2(again.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+      auto* extrude =
+          again.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(again.tasks().taskPanel->widget()) : nullptr;
+      QVERIFY(extrude);
+      extrude->ok->click();
+      QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid").toObject().value("kind").toString(),
+                                QStringLiteral("pad"), 30000);
+      QVERIFY(DirectTestKit::Settled(again));
+      QVERIFY(again.project().unsaved);
+      QVERIFY(again.isWindowModified());
+      again.show();
+      QString said;
+      EmptyPartSaveOnTheWayOut(&again, projectFile, &said);
+      again.close();
+      QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 60000);
+      QVERIFY2(!said.isEmpty(), "the way out asked nothing");
+    }
+    const QJsonObject solid = EmptyPartRead(folder + "/Part1.cadspec.json").value("solid").toObject();
+    QCOMPARE(solid.value("kind").toString(), QStringLiteral("pad"));
+    QVERIFY(QFile::exists(folder + "/Part1.step"));
+    Project saved;
+    QString why;
+    QVERIFY2(saved.Read(projectFile, why), qPrintable(why));
+    QCOMPARE(saved.open, QStringLiteral("part:Part1"));
   }
 };
 
