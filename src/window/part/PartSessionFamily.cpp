@@ -298,6 +298,13 @@ void PartSessionFamily::HandmakePart(const QString& path) {
     // Its file holds it as it is now: the first body is an edit of that file, written back
     // into it as any edit of a part with a spec is, rather than work no file holds.
     window.PartInHand().loadedBytes = HandChainFamily::SpecBytes(object);
+    // Its newest sketch was finished and waiting for an extrusion when the part was saved:
+    // it comes back drawn and kept for Extrude, as it was.
+    const QStringList& sketches = window.PartInHand().sketches;
+    QString why;
+    if (!sketches.isEmpty() &&
+        !window.sketch().KeepSavedSketch(QDir(file.absolutePath()).filePath(sketches.last()), why))
+      window.SayRefused(QStringLiteral("Drawing %1").arg(sketches.last()), why);
     return;
   }
   if (!BeginHandSession(file, object.value(QStringLiteral("name")).toString())) return;

@@ -294,8 +294,16 @@ class MainWindowEmptyPartTest : public QObject {
       MainWindow again;
       again.projectLife().LoadProject(folder);
       QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      // The sketch is back as it was left: finished, drawn, and what Extrude takes.
+      QCOMPARE(again.sketch().keptProfileName, QStringLiteral("Sketch1"));
+      QVERIFY(again.viewport->FinishedSketchShown());
+      QCOMPARE(again.viewport->FinishedSketch().entities.size(), size_t(4));
+      QCOMPARE(again.viewport->FinishedSketchLines().size(), size_t(8));
+      QCOMPARE(again.sketch().WhyNoExtrudeFromSketch(), QString());
+      QCOMPARE(again.sketch().KeptPiecesUnwritten(), 0);
       auto* tree = qobject_cast<OutlinerPanel*>(again.outliner);
       QVERIFY(tree);
+      QCOMPARE(tree->WhatItSays(), QStringLiteral("Part1   No features\n  Origin   \n  Sketch1   \n"));
       QTreeWidgetItem* row = EmptyPartSketchRow(*tree, "Part1/sketches/Sketch1");
       QVERIFY(row);
       emit tree->itemDoubleClicked(row, 0);
