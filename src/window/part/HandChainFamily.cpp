@@ -98,6 +98,8 @@ void HandChainFamily::AskPartLoadRequest(const QJsonObject& request, int tries, 
         if (asWritten) {
           self->window.PartInHand().loadedBytes = SpecBytes(self->window.PartInHand().spec);
           self->window.AdoptBuiltStep();
+          // The title's mark was set as the spec came back, before it counted as its file's.
+          self->window.project().NoteProjectState();
         }
         self->AskPartPreview();
       });

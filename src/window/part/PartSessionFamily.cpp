@@ -16,7 +16,6 @@
 #include "viewport/ViewportWidget.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/PartOnSession.h"
-#include "window/part/HandChainFamily.h"
 #include "window/part/PartSessionContext.h"
 #include "window/documents/ProjectFamily.h"
 #include "projectfiles/Project.h"
@@ -295,9 +294,6 @@ void PartSessionFamily::HandmakePart(const QString& path) {
     const QString named = object.value(QStringLiteral("name")).toString();
     OpenEmptySessionOf(file.absolutePath(), named.isEmpty() ? PartOfSpecFile(file.fileName()) : named,
                        file.absoluteFilePath(), SketchesListedWith(file.absoluteFilePath()));
-    // Its file holds it as it is now: the first body is an edit of that file, written back
-    // into it as any edit of a part with a spec is, rather than work no file holds.
-    window.PartInHand().loadedBytes = HandChainFamily::SpecBytes(object);
     // Its newest sketch was finished and waiting for an extrusion when the part was saved:
     // it comes back drawn and kept for Extrude, as it was.
     const QStringList& sketches = window.PartInHand().sketches;

@@ -13,6 +13,7 @@
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/modelling/SketchFamily.h"
+#include "window/part/StepsFamily.h"
 #include "window/part/TasksFamily.h"
 #include "window/part/PartSessionFamily.h"
 
@@ -318,7 +319,7 @@ class MainWindowEmptyPartTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid").toObject().value("kind").toString(),
                                 QStringLiteral("pad"), 30000);
       QVERIFY(DirectTestKit::Settled(again));
-      QVERIFY(again.project().unsaved);
+      QVERIFY(again.HandUnwritten());
       QVERIFY(again.isWindowModified());
       again.show();
       QString said;
@@ -334,6 +335,45 @@ class MainWindowEmptyPartTest : public QObject {
     QString why;
     QVERIFY2(saved.Read(projectFile, why), qPrintable(why));
     QCOMPARE(saved.open, QStringLiteral("part:Part1"));
+  }
+  // The first body of a reopened empty part taken back before the way out leaves the part
+  // as its file held it before: its spec the name alone, and its sketch kept for Extrude.
+  void anExtrudeUndoneOnAReopenedPartLeavesItEmpty() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Untitled.keskproj.json";
+    EmptyPartSavedWithASketch(folder, projectFile);
+    {
+      MainWindow again;
+      again.projectLife().LoadProject(folder);
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      QString why;
+      QVERIFY2(again.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+      auto* extrude =
+          again.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(again.tasks().taskPanel->widget()) : nullptr;
+      QVERIFY(extrude);
+      extrude->ok->click();
+      QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid").toObject().value("kind").toString(),
+                                QStringLiteral("pad"), 30000);
+      QVERIFY(DirectTestKit::Settled(again));
+      QVERIFY2(again.steps().UndoUserStep(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      QVERIFY(DirectTestKit::Settled(again));
+      QVERIFY(again.partInHand.spec.value("solid").toObject().isEmpty());
+      QCOMPARE(again.sketch().keptProfileName, QStringLiteral("Sketch1"));
+      again.show();
+      EmptyPartSaveOnTheWayOut(&again, projectFile);
+      again.close();
+      QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 60000);
+    }
+    QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json"), (QJsonObject{{"name", "Part1"}}));
+    MainWindow last;
+    last.projectLife().LoadProject(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(last.session && last.session->alive, 20000);
+    QVERIFY(DirectTestKit::Settled(last));
+    QVERIFY(last.partInHand.spec.value("solid").toObject().isEmpty());
+    QCOMPARE(last.sketch().keptProfileName, QStringLiteral("Sketch1"));
   }
 };
 
