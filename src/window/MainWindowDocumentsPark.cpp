@@ -289,8 +289,12 @@ bool MainWindow::HandUnwritten() const {
   if (!exporter().HandFileNow().isEmpty()) return false;
   // A part drawn in the window that no file holds yet: the project can point at it only
   // once it is written. An empty part with no solid is not yet work to write.
-  if (runs().HandSpecFile().isEmpty() && !hand.exported && !hand.spec.value(QLatin1String("solid")).toObject().isEmpty())
-    return true;
+  const bool noSolid = hand.spec.value(QLatin1String("solid")).toObject().isEmpty();
+  if (runs().HandSpecFile().isEmpty() && !hand.exported && !noSolid) return true;
+  // An empty part opened from its spec loaded nothing its file holds: it is that file's
+  // until its first body, which no file holds until Save writes it (a preview, a Cancel or
+  // an Undo of that body leaves the file as it was).
+  if (noSolid && hand.loadedBytes.isEmpty()) return false;
   // Rolled back, the session holds only the steps up to the marker; the file holds them all.
   if (timeline().roll.rolledBack)
     return HandChainFamily::SpecBytes(timeline().WholeSpecInHand()) != hand.loadedBytes;

@@ -168,7 +168,11 @@ void DocumentsAnswers::NoteProjectChrome() {
   window.voice().NoteTitle();
   DisplayNames::SetFolder(window.projectRoot);
   window.home().FillStartRecent();
-  window.docs().NoteWindowMark(window.project().unsaved);
+  // The first body of an empty part opened from its spec is in no file until Save writes
+  // it, and no revision holds it meanwhile: it is the project's unsaved work too.
+  const bool firstBodyUnwritten = !window.runs().HandSpecFile().isEmpty() &&
+                                  window.partInHand.loadedBytes.isEmpty() && window.HandUnwritten();
+  window.docs().NoteWindowMark(window.project().unsaved || firstBodyUnwritten);
   // A sketch finished or saved changes the project and, as work, the tab in front.
   window.docs().NoteDocumentState();
   window.plans().NoteGoalProject();
