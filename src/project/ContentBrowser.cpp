@@ -71,6 +71,19 @@ const ByName kByName[] = {
     {".cjs", "a script", "SRC", 5},
     {".cpp", "a source file", "SRC", 5},
     {".h", "a source file", "SRC", 5},
+    // Files the project itself makes, named by what they are before any other JSON is
+    // taken for settings; a look inside would misread a render record's "parts" as an
+    // assembly.
+    {".cadspec.json", "a part spec", "SPEC", 0},
+    {".thermalstudy.json", "a thermal study", "STDY", 0},
+    {".study.json", "a stress study", "STDY", 0},
+    {".render.json", "a render record", "REC", 1},
+    {".timelapse.json", "a film record", "REC", 1},
+    {".viewportvideo.json", "a video record", "REC", 1},
+    {".loudness.json", "a loudness record", "REC", 1},
+    {".review.json", "a design review", "REC", 1},
+    {".meshedit.json", "a mesh edit record", "REC", 1},
+    {".cadscan.json", "a scan record", "REC", 1},
     {".json", "a settings file", "CFG", 5},
     {".yaml", "a settings file", "CFG", 5},
     {".yml", "a settings file", "CFG", 5},
@@ -423,7 +436,8 @@ void ContentBrowser::ShowProjectKeeping(const QString& folder, const EngineReply
     const QJsonObject counts =
         parts.value(QLatin1String("counted")).toObject().value(QLatin1String("counts")).toObject();
     for (const QJsonValue& count : counts) counted += count.toInteger();
-    countLine = QStringLiteral("files  %1        named by the engine  %2").arg(fileRows.size()).arg(rows.size());
+    // The where line counts the folder shown; this line counts the whole project, and says so.
+    countLine = QStringLiteral("files in the project  %1        named by the engine  %2").arg(fileRows.size()).arg(rows.size());
     if (counted > rows.size()) countLine += QStringLiteral("  of  %1 counted").arg(counted);
     if (recorded > 0) countLine += QStringLiteral("        with a recorded status  %1").arg(recorded);
     if (diskOnly > 0) countLine += QStringLiteral("        not in the engine's list  %1").arg(diskOnly);
