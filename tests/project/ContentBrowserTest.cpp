@@ -96,6 +96,9 @@ class ContentBrowserTest : public QObject {
     QTest::newRow("render record") << "Part1.render.json" << "a render record" << "REC" << 1;
     QTest::newRow("film") << "frames.mp4" << "a video" << "MP4" << 5;
     QTest::newRow("report") << "Part1.stress.pdf" << "a PDF document" << "PDF" << 4;
+    QTest::newRow("milling job") << "Part1profile.mill.json" << "a milling job" << "SPEC" << 0;
+    QTest::newRow("toolpath") << "Part1profile.nc" << "a toolpath" << "NC" << 4;
+    QTest::newRow("stress field") << "Part1.stress.field.json" << "a result field" << "REC" << 1;
     QTest::newRow("film record") << "frames.mp4.timelapse.json" << "a film record" << "REC" << 1;
     QTest::newRow("review") << "Day plate.review.json" << "a design review" << "REC" << 1;
     QTest::newRow("sketch") << "Sketch1.sketch.json" << "a sketch" << "SKT" << 0;
