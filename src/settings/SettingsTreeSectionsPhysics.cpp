@@ -106,8 +106,8 @@ void SettingsTreeSections::AppendPhysics(QList<Section>& table) {
                    .area = "Show",
                    .title = "Film",
                    .blurb = "Films a rig's motion: each moment of its run becomes a picture in the frames "
-                            "folder, and a video when one is named. Choose the rig spec at the foot of the page, "
-                            "then Run.",
+                            "folder, and a video when one is named. Write the rig spec's file name in Rig spec at "
+                            "the foot of the page, then Run.",
                    .verb = {"film"},
                    .tool = "MuJoCo and ffmpeg",
                    .argument = "Rig spec",

@@ -78,7 +78,8 @@ class MainWindowSettingsTest : public QObject {
     QCOMPARE(tree->currentId, QStringLiteral("phys.film"));
     QVERIFY2(tree->blurbLabel->text().startsWith(
                  QStringLiteral("Films a rig's motion: each moment of its run becomes a picture in the frames folder, "
-                                "and a video when one is named. Choose the rig spec at the foot of the page, then Run.")),
+                                "and a video when one is named. Write the rig spec's file name in Rig spec at the foot "
+                                "of the page, then Run.")),
              qPrintable(tree->blurbLabel->text()));
     tree->window()->close();
   }
