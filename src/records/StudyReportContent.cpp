@@ -155,7 +155,10 @@ QString NodesSaid(const QJsonObject& object) {
                                                            : QStringLiteral("node count not in the record");
 }
 
-// How many element faces a condition covers and their area, each said absent on its own.
+// How many element faces of the mesh a condition covers and their area, each said absent
+// on its own. Said as the mesh's, so that it is not read as a second area of the face
+// named beside it: the mesh's flat faces along a curved edge cover a little more or less
+// than the face itself.
 QString FacesAndArea(const QJsonObject& object) {
   double faces = 0, area = 0;
   const bool hasFaces = RecordFields::MaybeNumber(object, "faces", faces);
@@ -163,10 +166,11 @@ QString FacesAndArea(const QJsonObject& object) {
   if (!hasFaces && !hasArea) return QStringLiteral("faces and area not in the record");
   const int n = RecordFields::Int(object, "faces");
   const QString counted =
-      hasFaces ? QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? QStringLiteral("face") : QStringLiteral("faces"))
+      hasFaces ? QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? QStringLiteral("element face")
+                                                                        : QStringLiteral("element faces"))
                : QStringLiteral("face count not in the record");
   // Trimmed as the named faces' areas beside it are, so one row gives one area one way.
-  return QStringLiteral("%1, %2").arg(
+  return QStringLiteral("mesh: %1, %2").arg(
       counted, hasArea ? FourTrimmed(area, QStringLiteral("mm2")) : QStringLiteral("area not in the record"));
 }
 
