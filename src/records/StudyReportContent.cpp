@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <cmath>
+
 namespace {
 
 QJsonObject ReportObjectOf(const QJsonValue& value) {
@@ -663,8 +665,20 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
           ? QStringLiteral("%1, over every node of the mesh").arg(Four(record.temperature.meanC, celsius))
           : QStringLiteral("-   the study worked out no mean temperature"),
       QStringLiteral("temperature.meanC"));
+  // The figure alone says nothing of whether it is small: it is judged against the
+  // tolerance the results sheet holds it to.
+  QString balance;
+  if (record.hasBalanceOffW) {
+    balance = Four(record.balanceOffW, QStringLiteral("W"));
+    const double tolerance = ThermalBalanceToleranceW(record);
+    if (tolerance > 0 && std::isfinite(record.balanceOffW))
+      balance += std::abs(record.balanceOffW) <= tolerance
+                     ? QStringLiteral(", heat in less heat out: within the %1 allowed").arg(Four(tolerance, QStringLiteral("W")))
+                     : QStringLiteral(", heat in less heat out: more than the %1 allowed")
+                           .arg(Four(tolerance, QStringLiteral("W")));
+  }
   Add(results, QStringLiteral("Heat balance off"),
-      record.hasBalanceOffW ? Four(record.balanceOffW, QStringLiteral("W"))
+      record.hasBalanceOffW ? balance
       : record.hasTransient ? QStringLiteral("-   a study in time stores heat, so heat in and out need not balance")
                             : QStringLiteral("-   the record states no heat balance"),
       QStringLiteral("balanceOffW"));

@@ -475,7 +475,7 @@ class StudyReportContentTest : public QObject {
                  "temperature.peakC",
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
                  "Mean temperature | 51.25 \u00B0C, over every node of the mesh | temperature.meanC",
-                 "Heat balance off | 0.0001200 W | balanceOffW",
+                 "Heat balance off | 0.0001200 W, heat in less heat out: within the 0.001012 W allowed | balanceOffW",
                  "Safety factor | 1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C | "
                  "stress.factorOfSafetyAtTemperature",
                  "Displacement | 0.01250 mm | stress.displacement",
@@ -595,6 +595,9 @@ class StudyReportContentTest : public QObject {
         << "20.00 \u00B0C, where is not in the record";
     QTest::newRow("no heat balance")
         << Without(p, "balanceOffW") << "Heat balance off" << "-   the record states no heat balance";
+    QTest::newRow("a heat balance beyond its tolerance")
+        << With(p, "balanceOffW", 1.667) << "Heat balance off"
+        << "1.667 W, heat in less heat out: more than the 0.001012 W allowed";
   }
   void ThermalFiguresTheRecordLacks() {
     QFETCH(QJsonObject, json);
