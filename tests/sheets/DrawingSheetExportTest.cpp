@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <initializer_list>
+#include <utility>
+
 using DrawingSheetTestKit::PageOf;
 using DrawingSheetTestKit::ReadFile;
 using DrawingSheetTestKit::SvgPage;
@@ -382,6 +385,15 @@ class DrawingSheetExportTest : public QObject {
     const QJsonObject ltypes = back.value(QStringLiteral("ltypes")).toObject();
     QCOMPARE(ltypes.value("HIDDEN").toArray(), (QJsonArray{4.0, -2.0}));
     QCOMPARE(ltypes.value("HIDDEN2").toArray(), (QJsonArray{1.0, -1.0}));
+    // The layers as the file declares them, each in its kind's line type, read without
+    // anything to mend.
+    const QJsonObject layers = back.value(QStringLiteral("layers")).toObject();
+    for (const auto& [layer, type] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"DRAWING", "CONTINUOUS"}, {"HIDDEN", "HIDDEN"}, {"CENTER", "CENTER"}, {"ANNOTATION", "CONTINUOUS"},
+             {"DIMENSIONS", "CONTINUOUS"}})
+      QCOMPARE(layers.value(QLatin1String(layer)).toString(), QString::fromLatin1(type));
+    QCOMPARE(back.value(QStringLiteral("errors")).toInt(), 0);
+    QCOMPARE(back.value(QStringLiteral("fixes")).toInt(), 0);
   }
 
   void PdfIsOnePageOfTheSheet_data() {
