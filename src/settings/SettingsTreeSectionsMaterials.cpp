@@ -253,7 +253,7 @@ void SettingsTreeSections::AppendPartBomToMaterials(QList<Section>& table) {
                         // names where that one is set, so the two are not read as one.
                         .note = FixedLimit(300000) +
                                 QStringLiteral(" Meshing and solving each have this limit; a whole study stops at the "
-                                               "Solver time limit in Preferences > Simulation.")},
+                                               "Solver time limit on the Simulation page of Preferences.")},
                        {.key = "cad.stress/order",
                         .label = "Element order",
                         .kind = Kind::Choice,

@@ -210,7 +210,7 @@ class SettingsTreeTableTest : public QObject {
          .origin = TableOrigin::SeamOption,
          .defaultValue = "300000",
          .note = "Fixed: a run that takes longer than 300 s is stopped. Meshing and solving each have this "
-                 "limit; a whole study stops at the Solver time limit in Preferences > Simulation."});
+                 "limit; a whole study stops at the Solver time limit on the Simulation page of Preferences."});
     add({.key = "cad.stress/minsize",
          .label = "Smallest element size, mm",
          .kind = TableKind::Decimal,

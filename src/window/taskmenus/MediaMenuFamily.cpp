@@ -32,7 +32,7 @@ QString FramesTakenSentence(const QString& folder, const QString& film) {
     return QStringLiteral("Frames from %1: it holds no pictures (.png, .jpg or .jpeg) yet, so there is nothing to make "
                           "a film of")
         .arg(name);
-  return QStringLiteral("Frames from %1: %2 %3. Media > Frames into Video makes them into %4")
+  return QStringLiteral("Frames from %1: %2 %3, made into %4 by Media > Frames into Video.")
       .arg(name, QString::number(pictures), pictures == 1 ? QStringLiteral("picture") : QStringLiteral("pictures"),
            film);
 }

@@ -107,8 +107,8 @@ class MainWindowMediaTest : public QObject {
   void OpenFramesSaysWhatWasTaken_data() {
     QTest::addColumn<int>("pictures");
     QTest::addColumn<QString>("said");
-    QTest::newRow("two pictures") << 2 << "Frames from shots: 2 pictures. Media > Frames into Video makes them into shots.mp4";
-    QTest::newRow("one picture") << 1 << "Frames from shots: 1 picture. Media > Frames into Video makes them into shots.mp4";
+    QTest::newRow("two pictures") << 2 << "Frames from shots: 2 pictures, made into shots.mp4 by Media > Frames into Video.";
+    QTest::newRow("one picture") << 1 << "Frames from shots: 1 picture, made into shots.mp4 by Media > Frames into Video.";
     QTest::newRow("no pictures") << 0
                                  << "Frames from shots: it holds no pictures (.png, .jpg or .jpeg) yet, so there is "
                                     "nothing to make a film of";
