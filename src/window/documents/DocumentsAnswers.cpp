@@ -156,6 +156,14 @@ std::function<bool()> DocumentsAnswers::WhenProjectLoaded(QObject* receiver, std
 int DocumentsAnswers::BuildsAnswered() const { return window.runs().buildsAnswered; }
 void DocumentsAnswers::OpenShownPartOnKernelSoon() { window.projectLife().OpenShownPartOnKernelSoon(); }
 void DocumentsAnswers::OpenRenderRecordFile(const QString& path) { window.render().OpenRenderRecordFile(path); }
+
+bool DocumentsAnswers::TakeStudyRun(const QString& specPath, const QString& recordPath, QString& why) {
+  if (!window.study().studyPanel) {
+    why = QStringLiteral("the stress panel is not built");
+    return false;
+  }
+  return window.study().studyPanel->TakeStudyRun(specPath, recordPath, why);
+}
 void DocumentsAnswers::PutTheResultAway(const QString& reason) {
   QString why;
   window.projectLife().PutTheResultDown(why);
