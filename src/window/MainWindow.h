@@ -139,8 +139,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   bool HandUnwritten() const;
   void ShowHomePage();
   void PutDownResultOfAnotherDocument();
-  // The front document's result field was put away by the Part or Render workspace.
-  bool ResultPutAwayByWorkspace() const;
   void PutAwayIdleSketchTab();
 
   // ---- The answers of the runs that build, section and pattern a part

@@ -78,7 +78,7 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
   // 1. The result on screen; the window keeps its own copies.
   const int slot = resultPanels().resultPanel ? resultPanels().resultPanel->SlotInFront() : -1;
   // A result the Part or Render workspace put away is still this document's result.
-  const int putAway = ResultPutAwayByWorkspace() ? workspacesSide().parkedFieldColumn : -1;
+  const int putAway = workspacesSide().FieldPutAwayColumn();
   front->resultShown = viewport && (viewport->FieldShown() || putAway >= 0) && (slot == 0 || slot == 1);
   front->resultPutAwayColumn = front->resultShown ? putAway : -1;
   workspacesSide().parkedFieldColumn = -1;
@@ -263,15 +263,10 @@ void MainWindow::ShowHomePage() {
   bar().RefreshEditMenu();
 }
 
-bool MainWindow::ResultPutAwayByWorkspace() const {
-  return viewport && !viewport->FieldShown() && workspacesSide().parkedFieldColumn >= 0 && fieldRecord.read &&
-         !study().shownStudyKind.isEmpty();
-}
-
 void MainWindow::PutDownResultOfAnotherDocument() {
   if (viewport && viewport->FieldShown()) return;
   // The front document's own result, put away by the workspace only, is not another's.
-  if (ResultPutAwayByWorkspace()) return;
+  if (workspacesSide().FieldPutAwayColumn() >= 0) return;
   if (!study().shownStudyKind.isEmpty() || pages().StudySheetShowing() || pages().ThermalSheetShowing())
     study().ForgetTheResult(
         QStringLiteral("No result open. The part in front has not been solved; solve a study on it to see one."));
