@@ -133,8 +133,10 @@ QString Where(const QJsonObject& object) {
       return QStringLiteral("the plane at %1 facing %2")
           .arg(Three(at, QStringLiteral("mm")), Three(normal, QString()).trimmed());
   }
+  // Every row says a condition is "on" its place: a point is named as one, so that a
+  // row never reads "on at".
   if (object.contains(QLatin1String("atMm")))
-    return QStringLiteral("at %1").arg(Three(at, QStringLiteral("mm")));
+    return QStringLiteral("the point at %1").arg(Three(at, QStringLiteral("mm")));
   return RecordFields::kNone;
 }
 

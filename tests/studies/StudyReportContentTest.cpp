@@ -163,7 +163,7 @@ class StudyReportContentTest : public QObject {
              QStringList({
                  "Support | held in x, y, z on the plane at 0, 0, 0 mm facing 0, 0, 1; 40 nodes | "
                  "restraint.regions[0]",
-                 "Support | held in z on at 10, 0.5, 0 mm; 1 node | restraint.regions[1]",
+                 "Support | held in z on the point at 10, 0.5, 0 mm; 1 node | restraint.regions[1]",
                  "Pressure | 1.5 MPa on Face3 (Plane, 66.5 mm\u00B2); Face9 (Cylinder, 58.75 mm\u00B2); mesh: 2 element faces, "
                  "125.2 mm\u00B2 | "
                  "load.pressure",
@@ -395,7 +395,7 @@ class StudyReportContentTest : public QObject {
                             {"atMm", QJsonArray{10, 0, 0}}});
     const QStringList rows = Said(Titled(Stress(json), "Load case"));
     QVERIFY2(
-        rows.contains("Coupled load | 0, 0, -100 N and 0, 500, 0 N mm about 10, 0, 0 mm, on at 10, 0, 0 mm | "
+        rows.contains("Coupled load | 0, 0, -100 N and 0, 500, 0 N mm about 10, 0, 0 mm, on the point at 10, 0, 0 mm | "
                       "load.coupling"),
         qPrintable(rows.join('\n')));
     QVERIFY(rows.contains("Case down | 0, 0, -100 N | cases"));
@@ -454,13 +454,13 @@ class StudyReportContentTest : public QObject {
                                           "Temperature | 20 \u00B0C on the plane at 0, 0, 0 mm facing -1, 0, "
                                           "0; 1234 nodes; heat out -10.12 W | "
                                           "holds[0]",
-                                          "Heat flow | 10 W on at 5, 1, 2 mm; 1 node | power",
+                                          "Heat flow | 10 W on the point at 5, 1, 2 mm; 1 node | power",
                                           "Convection | 25 W/m\u00B2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm "
                                           "facing 0, 0, 1; mesh: 3 element faces, 300 mm\u00B2; "
                                           "heat in -2.500 W | films[0]",
                                           "Heat flux | 100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); mesh: 1 element "
                                           "face, 40 mm\u00B2; heat in 4.000 W | fluxes[0]",
-                                          "Radiation | emissivity 0.85 to 20 \u00B0C on at 0, 5, 1 mm; mesh: 2 "
+                                          "Radiation | emissivity 0.85 to 20 \u00B0C on the point at 0, 5, 1 mm; mesh: 2 "
                                           "element faces, 20 mm\u00B2; heat in -0.1250 W | radiations[0]",
                                           "As run | a steady solve | askedFor",
                                       }));

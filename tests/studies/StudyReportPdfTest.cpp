@@ -168,7 +168,7 @@ class StudyReportPdfTest : public QObject {
     ReportPicture(sheet, true, {"von Mises stress\tMPa", "120.5\tpeak", "0\tleast"}, QString());
     for (int i = 0; i < 40; ++i)
       sheet.sections[1].rows << ReportRow{QStringLiteral("Support"),
-                                          QStringLiteral("held in x on at %1, 0, 0 mm; 4 nodes").arg(i),
+                                          QStringLiteral("held in x on the point at %1, 0, 0 mm; 4 nodes").arg(i),
                                           QString()};
     const QImage image = Picture(1920, 1080);
     QTemporaryDir dir;
