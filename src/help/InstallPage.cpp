@@ -116,10 +116,10 @@ const QString InstallPage::WHY_ARCHS = QStringLiteral(
     "The architectures a staged engine was built for, read out of the file's own Mach-O header rather than "
     "assumed. An arm64 build does not run on an Intel Mac under any translation: Rosetta 2 goes x86_64 to arm64 "
     "and never back. A dash means this pass said nothing about the file, as for every binary that is not Mach-O. "
-    "That differs from a file that names no architecture (doctor/src/machine:20-38).");
+    "That differs from a file that names no architecture.");
 const QString InstallPage::WHY_ENGINE_PATH = QStringLiteral(
     "Where the staged engine is on this machine, and the environment variable that overrides the lookup. A dash "
-    "means it was not found at all, and the verbs beside it say so and measure nothing.");
+    "means it was not found at all, and the checks beside it say so and measure nothing.");
 const QString InstallPage::WHY_UNSHOWN = QStringLiteral(
     "Fields in these three answers that have no row here, named rather than dropped. Read off each answer's JSON "
     "keys.");

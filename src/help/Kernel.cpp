@@ -64,7 +64,7 @@ void NoteAnswer(const QString& said, const QString& record, const QString& verb)
   Said& kept = Remembered();
   kept.engineSaid = trimmed;
   kept.fromRecord = record;
-  kept.byVerb = verb.isEmpty() ? QStringLiteral("a cad verb") : verb;
+  kept.byVerb = verb.isEmpty() ? QStringLiteral("a CAD command") : verb;
 }
 
 Said LastSaid() { return Remembered(); }
@@ -95,10 +95,11 @@ QString KernelNote::Say() const {
   if (pointed && !pointedIsFile)
     said = QStringLiteral(
                "KESK_FREECAD is set to %1, and that is not a file on this machine. The engine refuses a kernel "
-               "path it cannot find and does not look elsewhere. CAD verbs will say so and build nothing.")
+               "path it cannot find and does not look elsewhere. CAD commands will say so and build nothing.")
                .arg(pointedAt);
   else if (pointed)
-    said = QStringLiteral("KESK_FREECAD is set in this window's environment, so every verb uses %1.").arg(pointedAt);
+    said = QStringLiteral("KESK_FREECAD is set in this window's environment, so every CAD command uses %1.")
+               .arg(pointedAt);
   else if (!placesHere.isEmpty())
     said = QStringLiteral(
                "Nothing points this window at a CAD kernel, so the engine looks one up itself: freecadcmd on "
@@ -106,10 +107,10 @@ QString KernelNote::Say() const {
                .arg(placesHere.first());
   else
     said = QStringLiteral(
-        "No CAD kernel is set, and none was found where the engine looks. A CAD verb here will say FreeCAD is "
+        "No CAD kernel is set, and none was found where the engine looks. A CAD command here will say FreeCAD is "
         "not installed and build nothing.");
   if (engineSaid.isEmpty())
-    return said + QStringLiteral(" No cad verb has run in this window yet, so no kernel has said what it is.");
+    return said + QStringLiteral(" No CAD command has run in this window yet, so no kernel has said what it is.");
   if (fromRecord.isEmpty())
     return said + QStringLiteral(" The last one that ran, %1, wrote no record and said: %2.").arg(byVerb, engineSaid);
   return said + QStringLiteral(" The last one that ran, %1, signed its record %2 with: %3.")

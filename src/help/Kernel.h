@@ -46,7 +46,7 @@ struct Drawing {
 KernelNote Now();
 
 // Remembers what the engine said; nothing changes when said is blank. An empty verb
-// is remembered as "a cad verb".
+// is remembered as "a CAD command".
 void NoteAnswer(const QString& said, const QString& record, const QString& verb);
 Said LastSaid();
 

@@ -96,15 +96,17 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
         QStringLiteral("looked for beside this program first, then in the source tree above it"), kSeamMuted);
   else
     Row(tree, QStringLiteral("the Kesk command line"), QStringLiteral("Not found"),
-        QStringLiteral("beside this binary, then a source tree above it; neither had one, so no verb runs"), kSeamAlarm);
+        QStringLiteral("looked for beside this program, then in the source tree above it; neither had one, so the "
+                       "engine can do nothing here"),
+        kSeamAlarm);
 
   const QString root = Engine::ProjectRoot();
   if (!root.isEmpty())
-    Row(tree, QStringLiteral("the folder verbs run in"), shown(root), QStringLiteral("the open project's own directory"),
-        kSeamMuted);
+    Row(tree, QStringLiteral("the folder the engine works in"), shown(root),
+        QStringLiteral("the open project's own directory"), kSeamMuted);
   else
-    Row(tree, QStringLiteral("the folder verbs run in"), QStringLiteral("None"),
-        QStringLiteral("no project open; a verb would run in this window's own start folder"), kSeamMuted);
+    Row(tree, QStringLiteral("the folder the engine works in"), QStringLiteral("None"),
+        QStringLiteral("no project open; the engine would work in this window's own start folder"), kSeamMuted);
 
   const QString pointedSeam = QStringLiteral("the CAD kernel, pointed at");
   if (note.pointed && note.pointedIsFile)
@@ -123,7 +125,8 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   for (const QString& place : note.places) {
     if (note.placesHere.contains(place))
       Row(tree, QStringLiteral("a place the engine looks"), place,
-          QStringLiteral("on this machine. cadkernel tries freecadcmd on PATH first, then this list in order"), kSeamLight);
+          QStringLiteral("on this machine. The engine tries freecadcmd on PATH first, then this list in order"),
+          kSeamLight);
     else
       Row(tree, QStringLiteral("a place the engine looks"), place, QStringLiteral("not on this machine"), kSeamMuted);
   }
@@ -131,7 +134,7 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   const QString ranSeam = QStringLiteral("the kernel that ran");
   if (note.engineSaid.isEmpty())
     Row(tree, ranSeam, QStringLiteral("nothing has run yet"),
-        QStringLiteral("no cad verb has run here, so no kernel has signed anything"), kSeamMuted);
+        QStringLiteral("no CAD command has run here, so no kernel has said what it is"), kSeamMuted);
   else if (!note.fromRecord.isEmpty())
     Row(tree, ranSeam, note.engineSaid,
         QStringLiteral("the engine's own words, out of the record %1 that %2 wrote")
@@ -139,7 +142,7 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
         kSeamLight);
   else
     Row(tree, ranSeam, note.engineSaid,
-        QStringLiteral("the engine's own words out of what %1 printed; that verb writes no record").arg(note.byVerb),
+        QStringLiteral("the engine's own words out of what %1 printed; that command writes no record").arg(note.byVerb),
         kSeamLight);
 
   // Read now, not from the note: the viewport may have painted since the note's inputs.

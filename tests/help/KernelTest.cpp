@@ -63,12 +63,13 @@ class KernelTest : public QObject {
     QTest::addColumn<QString>("headline");
     QTest::addColumn<QString>("say");
     const QString none = QStringLiteral(
-        "No CAD kernel is set, and none was found where the engine looks. A CAD verb here will say FreeCAD is not "
+        "No CAD kernel is set, and none was found where the engine looks. A CAD command here will say FreeCAD is not "
         "installed and build nothing.");
     const QString notFile = QStringLiteral(
         "KESK_FREECAD is set to %1, and that is not a file on this machine. The engine refuses a kernel path it "
-        "cannot find and does not look elsewhere. CAD verbs will say so and build nothing.");
-    const QString noRun = QStringLiteral(" No cad verb has run in this window yet, so no kernel has said what it is.");
+        "cannot find and does not look elsewhere. CAD commands will say so and build nothing.");
+    const QString noRun =
+        QStringLiteral(" No CAD command has run in this window yet, so no kernel has said what it is.");
     const QString printed = QStringLiteral(" The last one that ran, cad open, wrote no record and said: FreeCAD 1.0.");
     const QString signed_ =
         QStringLiteral(" The last one that ran, cad build, signed its record bracket.cadpart.json with: FreeCAD 1.0.");
@@ -86,7 +87,7 @@ class KernelTest : public QObject {
         << "CAD kernel  @missing, from KESK_FREECAD, and there is no file there" << notFile.arg("@missing") + signed_;
     QTest::newRow("pointed at a file, trimmed")
         << QByteArray("  @a \n") << QStringList{"b"} << "printed" << "CAD kernel  @a, from KESK_FREECAD"
-        << "KESK_FREECAD is set in this window's environment, so every verb uses @a." + printed;
+        << "KESK_FREECAD is set in this window's environment, so every CAD command uses @a." + printed;
     QTest::newRow("two places here, the first named")
         << QByteArray() << QStringList{"missing", "a", "folder", "b"} << "none"
         << "CAD kernel  @a, found by the engine's own lookup"
@@ -137,12 +138,12 @@ class KernelTest : public QObject {
     const KernelNote before = Kernel::Now();
     QCOMPARE(before.engineSaid, QStringLiteral("FreeCAD 0.21"));
     QCOMPARE(before.fromRecord, QStringLiteral("/p/a.cadpart.json"));
-    QCOMPARE(before.byVerb, QStringLiteral("a cad verb"));
+    QCOMPARE(before.byVerb, QStringLiteral("a CAD command"));
     // A blank answer leaves the words, the record and the verb as they were.
     Kernel::NoteAnswer(QStringLiteral(" \n "), QStringLiteral("/p/b.cadpart.json"), QStringLiteral("cad build"));
     QCOMPARE(Kernel::Now().engineSaid, QStringLiteral("FreeCAD 0.21"));
     QCOMPARE(Kernel::Now().fromRecord, QStringLiteral("/p/a.cadpart.json"));
-    QCOMPARE(Kernel::Now().byVerb, QStringLiteral("a cad verb"));
+    QCOMPARE(Kernel::Now().byVerb, QStringLiteral("a CAD command"));
     Kernel::NoteAnswer(QStringLiteral("FreeCAD 1.0"), QString(), QStringLiteral("the part open on the kernel"));
     const KernelNote after = Kernel::Now();
     QCOMPARE(after.fromRecord, QString());

@@ -107,16 +107,17 @@ class NoticesTest : public QObject {
     QCOMPARE(tree->header()->sectionResizeMode(1), QHeaderView::ResizeToContents);
     QCOMPARE(tree->header()->sectionResizeMode(2), QHeaderView::Stretch);
     QStringList expected{
-        "the Kesk command line | Not found | beside this binary, then a source tree above it; neither had one, so no "
-        "verb runs | " + kSeamsAlarm,
-        "the folder verbs run in | None | no project open; a verb would run in this window's own start folder | " +
+        "the Kesk command line | Not found | looked for beside this program, then in the source tree above it; "
+        "neither had one, so the engine can do nothing here | " + kSeamsAlarm,
+        "the folder the engine works in | None | no project open; the engine would work in this window's own start "
+        "folder | " +
             kSeamsMuted,
         "the CAD kernel, pointed at | nothing | KESK_FREECAD is not set here and this window does not set it; the "
         "engine uses its own lookup | " + kSeamsMuted};
     for (const QString& place : at.places)
       expected << "a place the engine looks | " + place + " | not on this machine | " + kSeamsMuted;
-    expected << "the kernel that ran | nothing has run yet | no cad verb has run here, so no kernel has signed "
-                "anything | " + kSeamsMuted
+    expected << "the kernel that ran | nothing has run yet | no CAD command has run here, so no kernel has said "
+                "what it is | " + kSeamsMuted
              << "the graphics driver | not measured yet | the viewport has not painted yet, so nothing has been asked; "
                 "empty is not an answer of nothing | " + kSeamsMuted;
     QCOMPARE(SeamsRows(window), expected);
@@ -145,14 +146,15 @@ class NoticesTest : public QObject {
     QCOMPARE(rows[0], "the Kesk command line | " + Engine::Locate() +
                           " | looked for beside this program first, then in the source tree above it | " + kSeamsMuted);
     QVERIFY(!Engine::Locate().isEmpty());
-    QCOMPARE(rows[1], "the folder verbs run in | " + project.path() + " | the open project's own directory | " + kSeamsMuted);
+    QCOMPARE(rows[1], "the folder the engine works in | " + project.path() + " | the open project's own directory | " +
+                          kSeamsMuted);
     QCOMPARE(rows[2], "the CAD kernel, pointed at | " + at.places[3] +
                           " | KESK_FREECAD is set in this window's environment and this window passes it through | " +
                           kSeamsMuted);
     for (int i = 0; i < 5; ++i) {
       const bool here = i == 1 || i == 3;
       QCOMPARE(rows[3 + i], "a place the engine looks | " + at.places[i] + " | " +
-                                (here ? "on this machine. cadkernel tries freecadcmd on PATH first, then this list in "
+                                (here ? "on this machine. The engine tries freecadcmd on PATH first, then this list in "
                                         "order | " + kSeamsLight
                                       : "not on this machine | " + kSeamsMuted));
     }
@@ -174,7 +176,7 @@ class NoticesTest : public QObject {
     QCOMPARE(SeamsHeading(again), "CAD kernel  " + at.places[1] + ", found by the engine's own lookup");
     const QStringList later = SeamsRows(again);
     QCOMPARE(later[8], "the kernel that ran | FreeCAD 1.0.2 | the engine's own words out of what the part open on "
-                       "the kernel printed; that verb writes no record | " + kSeamsLight);
+                       "the kernel printed; that command writes no record | " + kSeamsLight);
     QCOMPARE(later[9], "the graphics driver | OpenGL asked for 3.3 core, granted 4.5 core | read off the context "
                        "granted at the viewport's first paint, not what was asked for | " + kSeamsLight);
     // The first window is a snapshot and stays as it was.
@@ -210,7 +212,7 @@ class NoticesTest : public QObject {
     QCOMPARE(SeamsHeading(window), "CAD kernel  " + home + ", from KESK_FREECAD, and there is no file there");
     const QStringList rows = SeamsRows(window);
     QVERIFY2(rows[0].startsWith(QStringLiteral("the Kesk command line | Engine/kesk | ")), qPrintable(rows[0]));
-    QVERIFY2(rows[1].startsWith("the folder verbs run in | " + project.path() + " | "), qPrintable(rows[1]));
+    QVERIFY2(rows[1].startsWith("the folder the engine works in | " + project.path() + " | "), qPrintable(rows[1]));
     QVERIFY2(rows[2].startsWith("the CAD kernel, pointed at | " + home + " | "), qPrintable(rows[2]));
     QVERIFY2(rows[3].startsWith("a place the engine looks | " + at.places[0] + " | on this machine"), qPrintable(rows[3]));
   }
