@@ -113,6 +113,53 @@ bool OneRoadFromStep(MainWindow& w, const QString& folder) {
   return w.projectLife().OpenPart(step, why);
 }
 
+// What a plate's stress solve leaves to come back to: its result rows and its outcome line.
+struct OneRoadSolvedPlate {
+  QStringList rows;
+  QString said;
+};
+
+// The window shown on the folder's project with a plate, a 70 x 28 x 15 box, held on one
+// side and pushed on the other with 500 N in steel, and solved; left once the plate's own
+// runs (its rebuild for the material) have ended, so that another part may begin.
+void OneRoadSolvePlate(MainWindow& w, const QString& folder, OneRoadSolvedPlate& solvedPlate) {
+  w.nobodyHere = true;
+  w.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&w));
+  w.projectLife().LoadProject(folder);
+  QTRY_COMPARE(w.projectRoot, folder);
+  const QString plate = QDir(folder).filePath("plate.cadspec.json");
+  QFile spec(plate);
+  QVERIFY(spec.open(QIODevice::WriteOnly));
+  spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
+                                       {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                 .toJson());
+  spec.close();
+  w.partSession().HandmakePart(plate);
+  QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && OneRoadFace(w, 1, 0, 0) > 0, 60000);
+  w.workspacesSide().SetWorkspace("Strength");
+  StudyPanel* panel = w.study().studyPanel;
+  QVERIFY(panel);
+  QString reason;
+  for (const auto& [role, face] :
+       {std::pair<QString, int>{"restraint", OneRoadFace(w, -1, 0, 0)}, {"load", OneRoadFace(w, 1, 0, 0)}}) {
+    w.viewport->SelectFaces({face});
+    QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(role).size() == 1, 30000);
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+  panel->MaterialForBody(0, "Steel-S235");
+  for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+    if (box->property("handId").toString() == "study.force-value") box->setValue(500);
+  QVERIFY2(panel->Start(reason), qPrintable(reason));
+  QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() == StudyPanel::Solved, 60000);
+  solvedPlate.rows = panel->StepsView()->Results();
+  QVERIFY(!solvedPlate.rows.isEmpty());
+  solvedPlate.said = panel->OutcomeText();
+  QString why;
+  QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+}
+
 // A square of two triangles as an ASCII STL, opened as a scan.
 QString OneRoadScanFile(const QString& folder) {
   const QString path = QDir(folder).filePath("knob-scan.stl");
@@ -370,43 +417,12 @@ class MainWindowOneRoadTest : public QObject {
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    w.nobodyHere = true;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.projectLife().LoadProject(folder);
-    QTRY_COMPARE(w.projectRoot, folder);
-    const QString plate = QDir(folder).filePath("plate.cadspec.json");
-    QFile spec(plate);
-    QVERIFY(spec.open(QIODevice::WriteOnly));
-    spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
-                                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
-                   .toJson());
-    spec.close();
-    w.partSession().HandmakePart(plate);
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && OneRoadFace(w, 1, 0, 0) > 0, 60000);
-    w.workspacesSide().SetWorkspace("Strength");
+    OneRoadSolvedPlate solvedPlate;
+    OneRoadSolvePlate(w, folder, solvedPlate);
+    if (QTest::currentTestFailed()) return;
     StudyPanel* panel = w.study().studyPanel;
-    QVERIFY(panel);
-    QString reason;
-    for (const auto& [role, face] :
-         {std::pair<QString, int>{"restraint", OneRoadFace(w, -1, 0, 0)}, {"load", OneRoadFace(w, 1, 0, 0)}}) {
-      w.viewport->SelectFaces({face});
-      QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
-      QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(role).size() == 1, 30000);
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
-    panel->MaterialForBody(0, "Steel-S235");
-    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
-      if (box->property("handId").toString() == "study.force-value") box->setValue(500);
-    QVERIFY2(panel->Start(reason), qPrintable(reason));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() == StudyPanel::Solved, 60000);
-    const QStringList solved = panel->StepsView()->Results();
-    QVERIFY(!solved.isEmpty());
-    const QString said = panel->OutcomeText();
     QString why;
 
-    // The plate's own runs (its rebuild for the material) end before another part begins.
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
     QVERIFY(OneRoadFromShape(w));
     QTRY_VERIFY2_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == kOneRoadPart &&
                                   panel->SubjectPath().endsWith(kOneRoadPart + ".step"),
@@ -426,8 +442,8 @@ class MainWindowOneRoadTest : public QObject {
     QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
     QTRY_VERIFY(panel->SubjectPath().endsWith("plate.step"));
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
-    QCOMPARE(panel->OutcomeText(), said);
-    QCOMPARE(panel->StepsView()->Results(), solved);
+    QCOMPARE(panel->OutcomeText(), solvedPlate.said);
+    QCOMPARE(panel->StepsView()->Results(), solvedPlate.rows);
     // Its set-up came back with it: the material, the faces and the load it was solved with.
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
     QCOMPARE(panel->MaterialChosenName(), QString("Steel-S235"));
@@ -450,41 +466,11 @@ class MainWindowOneRoadTest : public QObject {
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    w.nobodyHere = true;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.projectLife().LoadProject(folder);
-    QTRY_COMPARE(w.projectRoot, folder);
-    const QString plate = QDir(folder).filePath("plate.cadspec.json");
-    QFile spec(plate);
-    QVERIFY(spec.open(QIODevice::WriteOnly));
-    spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
-                                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
-                   .toJson());
-    spec.close();
-    w.partSession().HandmakePart(plate);
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && OneRoadFace(w, 1, 0, 0) > 0, 60000);
-    w.workspacesSide().SetWorkspace("Strength");
+    OneRoadSolvedPlate solvedPlate;
+    OneRoadSolvePlate(w, folder, solvedPlate);
+    if (QTest::currentTestFailed()) return;
     StudyPanel* panel = w.study().studyPanel;
-    QVERIFY(panel);
-    QString reason;
-    for (const auto& [role, face] :
-         {std::pair<QString, int>{"restraint", OneRoadFace(w, -1, 0, 0)}, {"load", OneRoadFace(w, 1, 0, 0)}}) {
-      w.viewport->SelectFaces({face});
-      QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
-      QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(role).size() == 1, 30000);
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
-    panel->MaterialForBody(0, "Steel-S235");
-    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
-      if (box->property("handId").toString() == "study.force-value") box->setValue(500);
-    QVERIFY2(panel->Start(reason), qPrintable(reason));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() == StudyPanel::Solved, 60000);
-    const QStringList solved = panel->StepsView()->Results();
-    QVERIFY(!solved.isEmpty());
-    const QString said = panel->OutcomeText();
     QString why;
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
 
     if (scan) {
       QVERIFY2(w.scan().ImportScanFile(OneRoadScanFile(folder), why), qPrintable(why));
@@ -506,8 +492,8 @@ class MainWindowOneRoadTest : public QObject {
     QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
     QTRY_VERIFY(panel->SubjectPath().endsWith("plate.step"));
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
-    QCOMPARE(panel->OutcomeText(), said);
-    QCOMPARE(panel->StepsView()->Results(), solved);
+    QCOMPARE(panel->OutcomeText(), solvedPlate.said);
+    QCOMPARE(panel->StepsView()->Results(), solvedPlate.rows);
     QCOMPARE(panel->StudyName(), QString("plate"));
     QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 30000);
   }
