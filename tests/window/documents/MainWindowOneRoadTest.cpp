@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 
+#include "DocumentsTestKit.h"
+
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
@@ -45,15 +47,6 @@ const QString kOneRoadPart = QStringLiteral("Side bracket");
 // The ways a part is made, each as a person takes it.
 enum class OneRoadWay { FromShape, DrawnHere, FromStep };
 
-// A box's face by its outward normal, among the part session's faces; -1 when none.
-int OneRoadFace(const MainWindow& w, double x, double y, double z) {
-  for (const PartSubshape& each : w.subshapes)
-    if (each.kind == QLatin1String("face") && each.hasAxis && std::abs(each.axis[0] - x) < 1e-6 &&
-        std::abs(each.axis[1] - y) < 1e-6 && std::abs(each.axis[2] - z) < 1e-6 && each.geometry == "Plane")
-      return each.index;
-  return -1;
-}
-
 // File > New Part from Shape: an 80 x 40 x 8 box named as a person names it.
 bool OneRoadFromShape(MainWindow& w) {
   bool pressed = false;
@@ -76,18 +69,6 @@ bool OneRoadFromShape(MainWindow& w) {
   });
   w.bar().NewPartDialog();
   return pressed;
-}
-
-// A new part on its session, then a box placed on it, as Describe a Part, New Part and
-// a sketch's extrude leave a part that no file holds yet.
-bool OneRoadDrawnHere(MainWindow& w, const QString& folder) {
-  w.partSession().OpenEmptySession(folder, kOneRoadPart);
-  if (!w.session || !w.session->alive) return false;
-  QString why;
-  const bool placed = w.bodies().PlaceBody(
-      QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why);
-  if (!placed) qWarning("%s", qPrintable(why));
-  return placed;
 }
 
 // File > Open Part on a STEP file the engine built elsewhere and that was copied in.
@@ -123,11 +104,7 @@ struct OneRoadSolvedPlate {
 // side and pushed on the other with 500 N in steel, and solved; left once the plate's own
 // runs (its rebuild for the material) have ended, so that another part may begin.
 void OneRoadSolvePlate(MainWindow& w, const QString& folder, OneRoadSolvedPlate& solvedPlate) {
-  w.nobodyHere = true;
-  w.show();
-  QVERIFY(QTest::qWaitForWindowExposed(&w));
-  w.projectLife().LoadProject(folder);
-  QTRY_COMPARE(w.projectRoot, folder);
+  QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
   const QString plate = QDir(folder).filePath("plate.cadspec.json");
   QFile spec(plate);
   QVERIFY(spec.open(QIODevice::WriteOnly));
@@ -136,23 +113,14 @@ void OneRoadSolvePlate(MainWindow& w, const QString& folder, OneRoadSolvedPlate&
                  .toJson());
   spec.close();
   w.partSession().HandmakePart(plate);
-  QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && OneRoadFace(w, 1, 0, 0) > 0, 60000);
+  QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
   w.workspacesSide().SetWorkspace("Strength");
   StudyPanel* panel = w.study().studyPanel;
   QVERIFY(panel);
-  QString reason;
-  for (const auto& [role, face] :
-       {std::pair<QString, int>{"restraint", OneRoadFace(w, -1, 0, 0)}, {"load", OneRoadFace(w, 1, 0, 0)}}) {
-    w.viewport->SelectFaces({face});
-    QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(role).size() == 1, 30000);
-  }
-  QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
-  panel->MaterialForBody(0, "Steel-S235");
-  for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
-    if (box->property("handId").toString() == "study.force-value") box->setValue(500);
-  QVERIFY2(panel->Start(reason), qPrintable(reason));
-  QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() == StudyPanel::Solved, 60000);
+  DocumentsTestKit::HoldAndPushBox(w, *panel);
+  if (QTest::currentTestFailed()) return;
+  DocumentsTestKit::SolveInSteel(*panel);
+  if (QTest::currentTestFailed()) return;
   solvedPlate.rows = panel->StepsView()->Results();
   QVERIFY(!solvedPlate.rows.isEmpty());
   solvedPlate.said = panel->OutcomeText();
@@ -203,15 +171,9 @@ class MainWindowOneRoadTest : public QObject {
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    w.nobodyHere = true;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.projectLife().LoadProject(folder);
-    QTRY_COMPARE(w.projectRoot, folder);
+    QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
     QVERIFY(OneRoadFromShape(w));
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
-                                 OneRoadFace(w, 0, 0, 1) > 0,
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
     QCOMPARE(w.docs().documents.size(), 1);
     QVERIFY(!w.viewport->PartNames().isEmpty());
     QVERIFY(w.project().workingSet.Find("part:" + kOneRoadPart));
@@ -220,7 +182,7 @@ class MainWindowOneRoadTest : public QObject {
     };
     QVERIFY(treeHasPart());
     for (const PartSubshape& each : w.subshapes)
-      if (each.kind == "face" && each.index == OneRoadFace(w, 0, 0, 1)) {
+      if (each.kind == "face" && each.index == DocumentsTestKit::BoxFace(w, 0, 0, 1)) {
         w.measure().measureFirst = each;
         w.measure().measureFirstHeld = true;
       }
@@ -237,7 +199,8 @@ class MainWindowOneRoadTest : public QObject {
 
     QVERIFY(w.bar().redoAction->isEnabled());
     w.bar().redoAction->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && OneRoadFace(w, 0, 0, 1) > 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && DocumentsTestKit::BoxFace(w, 0, 0, 1) > 0,
+                             60000);
     QCOMPARE(w.docs().documents.size(), 1);
     QVERIFY(w.project().workingSet.Find("part:" + kOneRoadPart));
     QVERIFY(treeHasPart());
@@ -263,26 +226,23 @@ class MainWindowOneRoadTest : public QObject {
     const QString stress = QDir(folder).filePath(kOneRoadPart + ".cadstress.json");
     {
       MainWindow w;
-      w.nobodyHere = true;
-      // The study panels study what is open while they can be seen.
-      w.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&w));
-      w.projectLife().LoadProject(folder);
-      QTRY_COMPARE(w.projectRoot, folder);
+      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
       switch (OneRoadWay(way)) {
         case OneRoadWay::FromShape: QVERIFY(OneRoadFromShape(w)); break;
-        case OneRoadWay::DrawnHere: QVERIFY(OneRoadDrawnHere(w, folder)); break;
+        case OneRoadWay::DrawnHere: {
+          QString why;
+          QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder, kOneRoadPart, why), qPrintable(why));
+          break;
+        }
         case OneRoadWay::FromStep: QVERIFY(OneRoadFromStep(w, folder)); break;
       }
       // Open for editing on the part session, named as it was named, its faces listed.
-      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
-                                   OneRoadFace(w, 0, 0, 1) > 0,
-                               60000);
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
       QCOMPARE(w.partInHand.name, kOneRoadPart);
       QCOMPARE(w.docs().documents.size(), 1);
 
       // A face picked is that face, measured, never the whole body.
-      const int top = OneRoadFace(w, 0, 0, 1);
+      const int top = DocumentsTestKit::BoxFace(w, 0, 0, 1);
       w.viewport->SelectFaces({top});
       w.docks().TookFacePick(top, 0);
       QCOMPARE(w.lastMessage, QString::fromUtf8("Face: 3200 mm\u00B2"));
@@ -291,22 +251,11 @@ class MainWindowOneRoadTest : public QObject {
       w.workspacesSide().SetWorkspace("Strength");
       StudyPanel* panel = w.study().studyPanel;
       QVERIFY(panel);
-      const int held = OneRoadFace(w, -1, 0, 0);
-      const int pushed = OneRoadFace(w, 1, 0, 0);
-      QString reason;
-      for (const auto& [role, face] : {std::pair<QString, int>{"restraint", held}, {"load", pushed}}) {
-        w.viewport->SelectFaces({face});
-        QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
-        QTRY_VERIFY2_WITH_TIMEOUT(panel->FacesOf(role).size() == 1, qPrintable(w.lastMessage), 30000);
-      }
-      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+      DocumentsTestKit::HoldAndPushBox(w, *panel);
+      if (QTest::currentTestFailed()) return;
       QCOMPARE(panel->StudyName(), kOneRoadPart);
-      panel->MaterialForBody(0, "Steel-S235");
-      for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
-        if (box->property("handId").toString() == "study.force-value") box->setValue(500);
-      QVERIFY2(panel->Start(reason), qPrintable(reason));
-      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
-      QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+      DocumentsTestKit::SolveInSteel(*panel);
+      if (QTest::currentTestFailed()) return;
       QVERIFY(QFileInfo(stress).isFile());
       solvedRows = panel->StepsView()->Results();
       QVERIFY(!solvedRows.isEmpty());
@@ -350,9 +299,7 @@ class MainWindowOneRoadTest : public QObject {
     QCOMPARE(item->spec, kOneRoadPart + ".cadspec.json");
     QCOMPARE(item->solid, kOneRoadPart + ".step");
     QVERIFY(again.projectLife().UnlistedParts().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty() &&
-                                 OneRoadFace(again, 0, 0, 1) > 0,
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), 60000);
     QCOMPARE(again.partInHand.name, kOneRoadPart);
 
     // Its study as it was: the material, the face held, the face pushed with its load,
@@ -380,15 +327,9 @@ class MainWindowOneRoadTest : public QObject {
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    w.nobodyHere = true;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.projectLife().LoadProject(folder);
-    QTRY_COMPARE(w.projectRoot, folder);
+    QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
     QVERIFY(OneRoadFromShape(w));
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
-                                 OneRoadFace(w, 0, 0, 1) > 0,
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
     w.workspacesSide().SetWorkspace("Strength");
     StudyPanel* panel = w.study().studyPanel;
     QVERIFY(panel);
@@ -396,7 +337,8 @@ class MainWindowOneRoadTest : public QObject {
     panel->MaterialForBody(0, "Steel-S235");
     QString reason;
     for (const auto& [role, face] :
-         {std::pair<QString, int>{"restraint", OneRoadFace(w, -1, 0, 0)}, {"load", OneRoadFace(w, 1, 0, 0)}}) {
+         {std::pair<QString, int>{"restraint", DocumentsTestKit::BoxFace(w, -1, 0, 0)},
+          {"load", DocumentsTestKit::BoxFace(w, 1, 0, 0)}}) {
       w.viewport->SelectFaces({face});
       QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
     }
@@ -504,15 +446,9 @@ class MainWindowOneRoadTest : public QObject {
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    w.nobodyHere = true;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.projectLife().LoadProject(folder);
-    QTRY_COMPARE(w.projectRoot, folder);
+    QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
     QVERIFY(OneRoadFromShape(w));
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
-                                 OneRoadFace(w, 0, 0, 1) > 0,
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
     w.workspacesSide().SetWorkspace("Thermal");
     ThermalPanel* heat = w.study().thermalPanel;
     QVERIFY(heat);
@@ -570,21 +506,15 @@ class MainWindowOneRoadTest : public QObject {
     QString filmName;
     {
       MainWindow w;
-      w.nobodyHere = true;
-      w.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&w));
-      w.projectLife().LoadProject(folder);
-      QTRY_COMPARE(w.projectRoot, folder);
+      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
       QVERIFY(OneRoadFromShape(w));
-      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
-                                   OneRoadFace(w, 0, 0, 1) > 0,
-                               60000);
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
       w.workspacesSide().SetWorkspace("Thermal");
       ThermalPanel* heat = w.study().thermalPanel;
       QVERIFY(heat);
       QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered(), 60000);
       QString reason;
-      w.viewport->SelectFaces({OneRoadFace(w, 0, 0, 1)});
+      w.viewport->SelectFaces({DocumentsTestKit::BoxFace(w, 0, 0, 1)});
       QVERIFY2(w.study().TakeFaceIntoThermal("film", reason), qPrintable(reason));
       QTRY_VERIFY_WITH_TIMEOUT(!heat->PickedFor(4).token.isEmpty() && heat->Measured(), 30000);
       // A card of the library itself, not a grade still to be added to it.
@@ -626,7 +556,8 @@ class MainWindowOneRoadTest : public QObject {
     again.nobodyHere = true;
     QString why;
     QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && OneRoadFace(again, 0, 0, 1) > 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        again.session && again.session->alive && DocumentsTestKit::BoxFace(again, 0, 0, 1) > 0, 60000);
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     again.workspacesSide().SetWorkspace("Thermal");
