@@ -2,12 +2,15 @@
 
 // What the tests of the window's document tabs share, and the part they make and study
 // as a person does: a window shown on a project folder, a box drawn in it, its sides
-// found by their normals, held and pushed in a stress study and solved.
+// found by their normals, held and pushed in a stress study and solved, and that study
+// found again as it was solved.
 
 #include "engine/EngineSession.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/modelling/BodiesFamily.h"
@@ -108,6 +111,22 @@ inline void SolveInSteel(StudyPanel& panel) {
   QVERIFY2(panel.Start(why), qPrintable(why));
   QTRY_VERIFY_WITH_TIMEOUT(panel.OutcomeNow() != StudyPanel::Running, 120000);
   QVERIFY2(panel.OutcomeNow() == StudyPanel::Solved, qPrintable(panel.OutcomeText()));
+}
+
+// The study of the part a window opened again, shown in front as it was solved: steel, one
+// face held, one pushed and the rows of its last result; study is its panel.
+inline void StudyCameBackSolved(MainWindow& again, const QStringList& rows, StudyPanel*& study) {
+  again.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&again));
+  again.workspacesSide().SetWorkspace("Strength");
+  study = again.study().studyPanel;
+  QVERIFY(study);
+  QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && study->LibraryAnswered(), 60000);
+  QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
+  QCOMPARE(study->MaterialChosenName(), QString("Steel-S235"));
+  QCOMPARE(study->FacesOf("restraint").size(), 1);
+  QCOMPARE(study->FacesOf("load").size(), 1);
+  QTRY_COMPARE_WITH_TIMEOUT(study->StepsView()->Results(), rows, 30000);
 }
 
 }  // namespace DocumentsTestKit

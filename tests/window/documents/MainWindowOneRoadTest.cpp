@@ -71,6 +71,12 @@ bool OneRoadFromShape(MainWindow& w) {
   return pressed;
 }
 
+// The window shown on the folder's project with the box made from a shape open for editing.
+bool OneRoadShapeOpen(MainWindow& w, const QString& folder) {
+  return DocumentsTestKit::ShowOnProject(w, folder) && OneRoadFromShape(w) &&
+         QTest::qWaitFor([&w] { return DocumentsTestKit::BoxPartOpen(w); }, 60000);
+}
+
 // File > Open Part on a STEP file the engine built elsewhere and that was copied in.
 bool OneRoadFromStep(MainWindow& w, const QString& folder) {
   QTemporaryDir elsewhere;
@@ -171,9 +177,7 @@ class MainWindowOneRoadTest : public QObject {
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
-    QVERIFY(OneRoadFromShape(w));
-    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
+    QVERIFY(OneRoadShapeOpen(w, folder));
     QCOMPARE(w.docs().documents.size(), 1);
     QVERIFY(!w.viewport->PartNames().isEmpty());
     QVERIFY(w.project().workingSet.Find("part:" + kOneRoadPart));
@@ -304,18 +308,10 @@ class MainWindowOneRoadTest : public QObject {
 
     // Its study as it was: the material, the face held, the face pushed with its load,
     // and the last result with its rows, not out of date.
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
-    again.workspacesSide().SetWorkspace("Strength");
-    StudyPanel* study = again.study().studyPanel;
-    QVERIFY(study);
-    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && study->LibraryAnswered(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
-    QCOMPARE(study->MaterialChosenName(), QString("Steel-S235"));
-    QCOMPARE(study->FacesOf("restraint").size(), 1);
-    QCOMPARE(study->FacesOf("load").size(), 1);
+    StudyPanel* study = nullptr;
+    DocumentsTestKit::StudyCameBackSolved(again, solvedRows, study);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(study->SetupNow(), solvedSetup);
-    QTRY_COMPARE_WITH_TIMEOUT(study->StepsView()->Results(), solvedRows, 30000);
     QVERIFY(!study->StepsView()->OutOfDate());
     QCOMPARE(study->CannotWhy(), QString());
   }
@@ -327,9 +323,7 @@ class MainWindowOneRoadTest : public QObject {
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
-    QVERIFY(OneRoadFromShape(w));
-    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
+    QVERIFY(OneRoadShapeOpen(w, folder));
     w.workspacesSide().SetWorkspace("Strength");
     StudyPanel* panel = w.study().studyPanel;
     QVERIFY(panel);
@@ -446,9 +440,7 @@ class MainWindowOneRoadTest : public QObject {
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
-    QVERIFY(OneRoadFromShape(w));
-    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
+    QVERIFY(OneRoadShapeOpen(w, folder));
     w.workspacesSide().SetWorkspace("Thermal");
     ThermalPanel* heat = w.study().thermalPanel;
     QVERIFY(heat);
@@ -506,9 +498,7 @@ class MainWindowOneRoadTest : public QObject {
     QString filmName;
     {
       MainWindow w;
-      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
-      QVERIFY(OneRoadFromShape(w));
-      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
+      QVERIFY(OneRoadShapeOpen(w, folder));
       w.workspacesSide().SetWorkspace("Thermal");
       ThermalPanel* heat = w.study().thermalPanel;
       QVERIFY(heat);

@@ -108,17 +108,8 @@ class MainWindowSaveAsTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), 60000);
     QCOMPARE(again.partInHand.name, kSaveAsPart);
     QCOMPARE(QDir::cleanPath(again.session->folder), day);
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
-    again.workspacesSide().SetWorkspace("Strength");
-    StudyPanel* study = again.study().studyPanel;
-    QVERIFY(study);
-    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && study->LibraryAnswered(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
-    QCOMPARE(study->MaterialChosenName(), QString("Steel-S235"));
-    QCOMPARE(study->FacesOf("restraint").size(), 1);
-    QCOMPARE(study->FacesOf("load").size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(study->StepsView()->Results(), solvedRows, 30000);
+    StudyPanel* study = nullptr;
+    DocumentsTestKit::StudyCameBackSolved(again, solvedRows, study);
   }
 
   // The recent tile of the project open already, none of whose items could be shown,
