@@ -113,6 +113,18 @@ inline void SolveInSteel(StudyPanel& panel) {
   QVERIFY2(panel.OutcomeNow() == StudyPanel::Solved, qPrintable(panel.OutcomeText()));
 }
 
+// The project saved at file as File > Save As saves it with the path chosen; true once the
+// save has ended with every file of the project written.
+inline bool SavedWhole(MainWindow& window, const QString& file) {
+  bool whole = false;
+  bool done = false;
+  window.projectLife().SaveProjectAt(file, [&whole, &done](bool all) {
+    whole = all;
+    done = true;
+  });
+  return QTest::qWaitFor([&done] { return done; }, 60000) && whole;
+}
+
 // The study of the part a window opened again, shown in front as it was solved: steel, one
 // face held, one pushed and the rows of its last result; study is its panel.
 inline void StudyCameBackSolved(MainWindow& again, const QStringList& rows, StudyPanel*& study) {

@@ -273,14 +273,7 @@ class MainWindowOneRoadTest : public QObject {
       QVERIFY(solvedSetup.contains("material"));
 
       if (saved) {
-        bool whole = false;
-        bool done = false;
-        w.projectLife().SaveProjectAt(projectFile, [&](bool w) {
-          whole = w;
-          done = true;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
-        QVERIFY(whole);
+        QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
       }
     }
 
@@ -532,14 +525,7 @@ class MainWindowOneRoadTest : public QObject {
       filmName = heat->PickedFor(4).name;
       QString why;
       QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
-      bool whole = false;
-      bool done = false;
-      w.projectLife().SaveProjectAt(projectFile, [&](bool all) {
-        whole = all;
-        done = true;
-      });
-      QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
-      QVERIFY(whole);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
     }
 
     MainWindow again;

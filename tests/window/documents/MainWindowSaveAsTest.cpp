@@ -72,14 +72,7 @@ class MainWindowSaveAsTest : public QObject {
       solvedRows = panel->StepsView()->Results();
 
       // Save As into the other folder, as File > Save As does with the path chosen.
-      bool whole = false;
-      bool done = false;
-      w.projectLife().SaveProjectAt(dayFile, [&whole, &done](bool all) {
-        whole = all;
-        done = true;
-      });
-      QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
-      QVERIFY(whole);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, dayFile));
       QCOMPARE(w.lastMessage, QString("Saved Day.keskproj.json"));
       // The part, its siblings and its study are in the new folder, and still in the old.
       for (const QString& name : {kSaveAsPart + ".cadspec.json", kSaveAsPart + ".step", kSaveAsPart + ".stl",
