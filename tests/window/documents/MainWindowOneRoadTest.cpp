@@ -156,6 +156,25 @@ Control* OneRoadHeat(ThermalPanel* panel, const QString& id) {
   return nullptr;
 }
 
+// The thermal study of the part in front in a card of the library itself, not a grade still
+// to be added to it (card is its name), the first side held at 80 degrees, the second
+// cooled by a film of the figure given when it is one, 5 W put in on a side, and solved.
+void OneRoadSolveHeat(ThermalPanel& heat, QString& card, double film = 0) {
+  for (const QString& each : heat.UsableMaterials())
+    if (card.isEmpty() && !each.startsWith("std:")) card = each;
+  QVERIFY2(!card.isEmpty(), qPrintable(heat.UsableMaterials().join(", ")));
+  QString reason;
+  QVERIFY2(heat.SetBodyMaterial(QString(), card, reason), qPrintable(reason));
+  OneRoadHeat<QDoubleSpinBox>(&heat, "thermal.boundary-1.held-at")->setValue(80);
+  if (film > 0) OneRoadHeat<QDoubleSpinBox>(&heat, "thermal.boundary-2.film")->setValue(film);
+  OneRoadHeat<QComboBox>(&heat, "thermal.power-on")->setCurrentIndex(1);
+  OneRoadHeat<QDoubleSpinBox>(&heat, "thermal.power")->setValue(5);
+  QTRY_VERIFY_WITH_TIMEOUT(!heat.ReadingCard() && !heat.ReadingSubject(), 30000);
+  QVERIFY2(heat.Start(reason), qPrintable(reason));
+  QTRY_VERIFY_WITH_TIMEOUT(heat.OutcomeNow() != ThermalPanel::Solving, 120000);
+  QVERIFY2(heat.OutcomeNow() == ThermalPanel::Solved, qPrintable(heat.LastSettlement().said));
+}
+
 }  // namespace
 
 // Every way of making a part leads to one part: open for editing on the part session,
@@ -438,18 +457,9 @@ class MainWindowOneRoadTest : public QObject {
     ThermalPanel* heat = w.study().thermalPanel;
     QVERIFY(heat);
     QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered(), 60000);
-    QString reason;
     QString card;
-    for (const QString& each : heat->UsableMaterials())
-      if (card.isEmpty() && !each.startsWith("std:")) card = each;
-    QVERIFY2(heat->SetBodyMaterial(QString(), card, reason), qPrintable(reason));
-    OneRoadHeat<QDoubleSpinBox>(heat, "thermal.boundary-1.held-at")->setValue(80);
-    OneRoadHeat<QComboBox>(heat, "thermal.power-on")->setCurrentIndex(1);
-    OneRoadHeat<QDoubleSpinBox>(heat, "thermal.power")->setValue(5);
-    QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject(), 30000);
-    QVERIFY2(heat->Start(reason), qPrintable(reason));
-    QTRY_VERIFY_WITH_TIMEOUT(heat->OutcomeNow() != ThermalPanel::Solving, 120000);
-    QVERIFY2(heat->OutcomeNow() == ThermalPanel::Solved, qPrintable(heat->LastSettlement().said));
+    OneRoadSolveHeat(*heat, card);
+    if (QTest::currentTestFailed()) return;
     QTRY_VERIFY_WITH_TIMEOUT(!heat->StepsView()->Results().isEmpty(), 30000);
     const QStringList solvedRows = heat->StepsView()->Results();
     const QString said = heat->LastSettlement().said;
@@ -500,20 +510,9 @@ class MainWindowOneRoadTest : public QObject {
       w.viewport->SelectFaces({DocumentsTestKit::BoxFace(w, 0, 0, 1)});
       QVERIFY2(w.study().TakeFaceIntoThermal("film", reason), qPrintable(reason));
       QTRY_VERIFY_WITH_TIMEOUT(!heat->PickedFor(4).token.isEmpty() && heat->Measured(), 30000);
-      // A card of the library itself, not a grade still to be added to it.
       QString card;
-      for (const QString& each : heat->UsableMaterials())
-        if (card.isEmpty() && !each.startsWith("std:")) card = each;
-      QVERIFY2(!card.isEmpty(), qPrintable(heat->UsableMaterials().join(", ")));
-      QVERIFY2(heat->SetBodyMaterial(QString(), card, reason), qPrintable(reason));
-      OneRoadHeat<QDoubleSpinBox>(heat, "thermal.boundary-1.held-at")->setValue(80);
-      OneRoadHeat<QDoubleSpinBox>(heat, "thermal.boundary-2.film")->setValue(25);
-      OneRoadHeat<QComboBox>(heat, "thermal.power-on")->setCurrentIndex(1);
-      OneRoadHeat<QDoubleSpinBox>(heat, "thermal.power")->setValue(5);
-      QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject(), 30000);
-      QVERIFY2(heat->Start(reason), qPrintable(reason));
-      QTRY_VERIFY_WITH_TIMEOUT(heat->OutcomeNow() != ThermalPanel::Solving, 120000);
-      QVERIFY2(heat->OutcomeNow() == ThermalPanel::Solved, qPrintable(heat->LastSettlement().said));
+      OneRoadSolveHeat(*heat, card, 25);
+      if (QTest::currentTestFailed()) return;
       QVERIFY(QFileInfo(QDir(folder).filePath(kOneRoadPart + ".cadthermal.json")).isFile());
       solvedPlan = heat->PlanNow().ToJson();
       QCOMPARE(solvedPlan.value("holds").toArray().size(), 1);
