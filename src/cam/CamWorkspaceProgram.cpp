@@ -208,7 +208,7 @@ void CamWorkspace::FillProgram() {
   else if (record.origin == QLatin1String("stock-centre"))
     origin = QStringLiteral("stock top centre");
   QString figures = QStringLiteral("<table cellspacing='0' cellpadding='1'>");
-  figures += CamFigureRow(QStringLiteral("Post"), record.gcodePost);
+  figures += CamFigureRow(QStringLiteral("Controller"), record.gcodePost);
   figures += CamFigureRow(QStringLiteral("Program"),
                           QStringLiteral("%1, %2 lines")
                               .arg(QFileInfo(program.gcodePath).fileName(), QString::number(record.gcodeLines)));
@@ -255,13 +255,18 @@ void CamWorkspace::FillProgram() {
           .arg(QString::number(scan.moves.size()), QString::number(scan.rapidMoves), QString::number(scan.cutMoves),
                QString::number(scan.arcMoves),
                scan.cycles != 0 ? QStringLiteral(", %1 cycles").arg(scan.cycles) : QString()));
-  // Without a clearance object there is no measure to show, not three zeros.
-  figures += CamFigureRow(QStringLiteral("Clearance"),
-                          record.hasClearance ? QStringLiteral("%1 from the part, %2 wanted")
-                                                    .arg(FigureJoined2(record.minMm, record.maxMm, QStringLiteral(" to "),
-                                                                       QStringLiteral("mm"), 3, Figures::Zeros::Trim),
-                                                         CamNumberIn(record.wantedMm, QStringLiteral("mm")))
-                                              : QStringLiteral("not measured"));
+  // Without a clearance object there is no measure to show, not three zeros; a least
+  // and a most that read alike are one clearance, said once.
+  QString clearance = QStringLiteral("not measured");
+  if (record.hasClearance) {
+    const QString least = CamLength(record.minMm);
+    const QString span = least == CamLength(record.maxMm)
+                             ? least
+                             : FigureJoined2(record.minMm, record.maxMm, QStringLiteral(" to "),
+                                             QStringLiteral("mm"), 3, Figures::Zeros::Trim);
+    clearance = QStringLiteral("%1 from the part, %2 wanted").arg(span, CamLength(record.wantedMm));
+  }
+  figures += CamFigureRow(QStringLiteral("Clearance"), clearance);
   figures += QStringLiteral("</table>");
   programFigures->setText(figures);
 
@@ -272,9 +277,8 @@ void CamWorkspace::FillProgram() {
                           disagreements.join(QStringLiteral("; ")));
   } else {
     programAgree->setStyleSheet(Ink(kCamGrey));
-    programAgree->setText(QStringLiteral("Moves drawn from this window's reading of the file, level with the engine's "
-                                         "record to the last place: cut, rapid and arc lengths, cutting time, %1tool "
-                                         "changes and sha256")
+    programAgree->setText(QStringLiteral("The tool path drawn is the program as posted: the same cut, rapid and arc "
+                                         "lengths, cutting time, %1tool changes and file contents")
                               .arg(record.hasMoves ? QStringLiteral("move counts, ") : QString()));
   }
   programMismatches->setText(record.mismatches.join(u'\n'));
@@ -289,7 +293,8 @@ void CamWorkspace::FillProgram() {
 
   exportButton->setEnabled(true);
   exportButton->setToolTip(QString());
-  exportSaid->setText(QStringLiteral("Checksum %1").arg(program.sha256.left(16)));
+  // The line names what is ready; the program's digest is the record's business.
+  exportSaid->setText(QStringLiteral("%1 is ready to export").arg(QFileInfo(program.gcodePath).fileName()));
 
   if (viewport) {
     size_t count = 0;

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -32,6 +33,34 @@ const QColor& kInstallAlarm = SheetRows::kRed;
 const QColor& kInstallListed = SheetRows::kPale;
 
 const QString kInstallNoEngine = QStringLiteral("the Kesk command line is not beside this window");
+
+// The self check's counts of the data folder, named as a person reads them; a count the
+// window does not know keeps the engine's name.
+QString InstallCountLabel(const QString& name) {
+  if (name == QLatin1String("files")) return QStringLiteral("files in the data folder");
+  if (name == QLatin1String("folders")) return QStringLiteral("folders in the data folder");
+  if (name == QLatin1String("overrides")) return QStringLiteral("settings changed");
+  return name;
+}
+
+// A build names the ABI it was compiled for, such as x86_64-little_endian-lp64; a person
+// reads the processor family alone.
+QString InstallBuildSaid(const QString& build) {
+  QStringList words = build.split(u' ');
+  for (QString& word : words) {
+    static const QRegularExpression abi(QStringLiteral("^([A-Za-z0-9_]+)-(little|big)_endian-[A-Za-z0-9]+$"));
+    const QRegularExpressionMatch match = abi.match(word);
+    if (match.hasMatch()) word = QStringLiteral("for %1").arg(match.captured(1));
+  }
+  return words.join(u' ');
+}
+
+// What the doctor's ending means, beside the number it ended with.
+QString InstallDoctorEnded(int code) {
+  if (code == 0) return QStringLiteral("0, nothing stops work here");
+  if (code == 2) return QStringLiteral("2, an alert stops work here");
+  return QString::number(code);
+}
 
 InstallPage::Waits& InstallWaits() {
   static InstallPage::Waits waits;
@@ -483,7 +512,8 @@ void InstallPage::DrawSelfCheck() {
               QStringLiteral("%1 ok   %2 warn   %3 fail   %4 skip")
                   .arg(QString::number(s.ok), QString::number(s.warn), QString::number(s.fail), QString::number(s.skip)),
               WHY_SELF_EXIT, summary);
-  Row(QStringLiteral("kesk"), QStringLiteral("%1   built %2").arg(s.kesk, SelfCheckBuildText(s)), kInstallBright);
+  Row(QStringLiteral("kesk"), QStringLiteral("%1   built %2").arg(s.kesk, InstallBuildSaid(SelfCheckBuildText(s))),
+      kInstallBright);
   Row(QStringLiteral("generated"), s.generated, kInstallDim);
   Row(QStringLiteral("machine"),
       QStringLiteral("%1 %2   %3   %4   %5").arg(s.platform, s.arch, s.cpu, CoresSaid(s.cores, s.machineCores), s.runtime),
@@ -495,10 +525,15 @@ void InstallPage::DrawSelfCheck() {
   ReasonedRow(QStringLiteral("SelfDisk"), QStringLiteral("disk"),
               s.hasDiskFree ? QStringLiteral("%1 GB free").arg(SheetRows::Trimmed(s.diskFreeGb, 1)) : QStringLiteral("-"),
               WHY_SELF, s.hasDiskFree ? kInstallBright : kInstallDim);
-  ReasonedRow(QStringLiteral("SelfGpu"), QStringLiteral("gpu"), s.hasGpu ? s.gpu : QStringLiteral("-"),
+  // The engine's own view of the graphics card; the viewport's is in System Info, and an
+  // engine that names none must not read as a machine without one.
+  ReasonedRow(QStringLiteral("SelfGpu"), QStringLiteral("gpu"),
+              s.hasGpu ? s.gpu
+                       : QStringLiteral("not named by the engine; System Info names the one the viewport draws "
+                                        "with"),
               QStringLiteral("GPU name, where detectable."), s.hasGpu ? kInstallBright : kInstallDim);
   for (const SelfCheckReport::Count& count : s.counts)
-    Row(count.name, count.known ? QString::number(count.value) : QStringLiteral("-"), kInstallDim);
+    Row(InstallCountLabel(count.name), count.known ? QString::number(count.value) : QStringLiteral("-"), kInstallDim);
   for (const SelfCheckRow& check : s.checks) {
     const QColor& colour = check.state == QLatin1String("ok")     ? kInstallBright
                            : check.state == QLatin1String("fail") ? kInstallAlarm
@@ -516,7 +551,7 @@ void InstallPage::DrawDoctor() {
     return;
   }
   const DoctorReport& d = doctor;
-  ReasonedRow(QStringLiteral("DoctorExit"), QStringLiteral("exit"), QString::number(doctorExit), WHY_DOCTOR_EXIT,
+  ReasonedRow(QStringLiteral("DoctorExit"), QStringLiteral("ended with"), InstallDoctorEnded(doctorExit), WHY_DOCTOR_EXIT,
               d.alerts > 0 ? kInstallAlarm : kInstallBright);
   const int recorded = DoctorExitCode(d);
   if (doctorExit != recorded)

@@ -84,10 +84,10 @@ void SetProgramFolder(const QString& folder) { ProgramFolderInstead() = folder; 
 
 QString KernelNote::Headline(const QString& name) const {
   if (pointed)
-    return QStringLiteral("kernel  %1, from KESK_FREECAD%2")
+    return QStringLiteral("CAD kernel  %1, from KESK_FREECAD%2")
         .arg(name, pointedIsFile ? QString() : QStringLiteral(", and there is no file there"));
-  if (!placesHere.isEmpty()) return QStringLiteral("kernel  %1, found by the engine's own lookup").arg(name);
-  return QStringLiteral("kernel  none found");
+  if (!placesHere.isEmpty()) return QStringLiteral("CAD kernel  %1, found by the engine's own lookup").arg(name);
+  return QStringLiteral("CAD kernel  none found on this machine");
 }
 
 QString KernelNote::Say() const {

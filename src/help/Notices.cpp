@@ -85,7 +85,7 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   tree->setObjectName(QStringLiteral("SeamsList"));
   HandId(tree, QStringLiteral("seams.rows"));
   tree->setColumnCount(3);
-  tree->setHeaderLabels({QStringLiteral("Seam"), QStringLiteral("Value"), QStringLiteral("Decided by")});
+  tree->setHeaderLabels({QStringLiteral("What"), QStringLiteral("Value"), QStringLiteral("Decided by")});
   tree->setAlternatingRowColors(true);
   tree->setRootIsDecorated(false);
   layout->addWidget(tree, 1);
@@ -93,7 +93,7 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   const QString cli = Engine::Locate();
   if (!cli.isEmpty())
     Row(tree, QStringLiteral("the Kesk command line"), shown(cli),
-        QStringLiteral("beside this binary first, then the source tree above it; Engine::Locate"), kSeamMuted);
+        QStringLiteral("looked for beside this program first, then in the source tree above it"), kSeamMuted);
   else
     Row(tree, QStringLiteral("the Kesk command line"), QStringLiteral("Not found"),
         QStringLiteral("beside this binary, then a source tree above it; neither had one, so no verb runs"), kSeamAlarm);

@@ -280,7 +280,7 @@ QString CamCornerText(const double (&box)[6], bool nearest) {
                        Figures::Zeros::Trim);
 }
 
+// A part's or a stock's size, read as Properties reads the part's size.
 QString CamSizeText(const double (&box)[6]) {
-  return FigureJoined3(box[3] - box[0], box[4] - box[1], box[5] - box[2], QStringLiteral(" x "), QStringLiteral("mm"),
-                       6, Figures::Zeros::Trim);
+  return FigureLengths3(box[3] - box[0], box[4] - box[1], box[5] - box[2], QStringLiteral(" x "));
 }

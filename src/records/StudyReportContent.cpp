@@ -133,8 +133,10 @@ QString Where(const QJsonObject& object) {
       return QStringLiteral("the plane at %1 facing %2")
           .arg(Three(at, QStringLiteral("mm")), Three(normal, QString()).trimmed());
   }
+  // Every row says a condition is "on" its place: a point is named as one, so that a
+  // row never reads "on at".
   if (object.contains(QLatin1String("atMm")))
-    return QStringLiteral("at %1").arg(Three(at, QStringLiteral("mm")));
+    return QStringLiteral("the point at %1").arg(Three(at, QStringLiteral("mm")));
   return RecordFields::kNone;
 }
 
@@ -200,10 +202,21 @@ void Add(ReportSection& section, const QString& label, const QString& value, con
   section.rows << ReportRow{label, value, path};
 }
 
+// The solver's element codes name tetrahedra by their node count; a designer reads the
+// shape and the nodes, and a code the window does not know stays as the record writes it.
+QString ElementTypeSaid(const QString& code) {
+  const QString type = code.section(u' ', 0, 0);
+  if (type == QLatin1String("C3D10") || type == QLatin1String("DC3D10"))
+    return QStringLiteral("tetrahedra, 10 nodes each");
+  if (type == QLatin1String("C3D4") || type == QLatin1String("DC3D4"))
+    return QStringLiteral("tetrahedra, 4 nodes each");
+  return code;
+}
+
 ReportSection MeshSection(const QJsonObject& record) {
   const QJsonObject mesh = ReportObjectAt(record, "mesh");
   ReportSection section{QStringLiteral("Mesh"), {}};
-  Add(section, QStringLiteral("Element type"), RecordFields::Text(mesh, "elementType"),
+  Add(section, QStringLiteral("Element type"), ElementTypeSaid(RecordFields::Text(mesh, "elementType")),
       QStringLiteral("mesh.elementType"));
   const int order = RecordFields::Int(mesh, "order");
   Add(section, QStringLiteral("Element order"),
@@ -240,7 +253,7 @@ ReportSection SolverSection(const QJsonObject& record, const QString& analysis, 
                      : QStringLiteral("gmsh %1").arg(gmsh),
       QStringLiteral("ranOn.versions.gmsh"));
   Add(section, QStringLiteral("Analysis"), analysis, QString());
-  Add(section, QStringLiteral("Engine"), engine, QStringLiteral("engine"));
+  Add(section, QStringLiteral("Computed by"), engine, QStringLiteral("engine"));
   return section;
 }
 
@@ -259,12 +272,12 @@ void AskedRows(const QJsonObject& record, ReportSection& section) {
 void RecordSection(const QJsonObject& record, StudyReportSheet& sheet) {
   ReportSection section{QStringLiteral("Record"), {}};
   Add(section, QStringLiteral("Record file"), sheet.recordFile, QString());
-  Add(section, QStringLiteral("Record SHA-256"), sheet.recordSha256, QString());
+  Add(section, QStringLiteral("Record checksum"), sheet.recordSha256, QString());
   // A digest or a time the record does not carry has nothing to say: its row is left out.
   const QString spec = RecordFields::Text(record, "specSha256");
-  if (!spec.isEmpty()) Add(section, QStringLiteral("Spec SHA-256"), spec, QStringLiteral("specSha256"));
+  if (!spec.isEmpty()) Add(section, QStringLiteral("Study file checksum"), spec, QStringLiteral("specSha256"));
   const QString part = RecordFields::Text(ReportObjectAt(record, "of"), "sha256");
-  if (!part.isEmpty()) Add(section, QStringLiteral("Part SHA-256"), part, QStringLiteral("of.sha256"));
+  if (!part.isEmpty()) Add(section, QStringLiteral("Part file checksum"), part, QStringLiteral("of.sha256"));
   if (!sheet.recordedAt.isEmpty())
     Add(section, QStringLiteral("Recorded at"), sheet.recordedAt, QStringLiteral("recordedAt"));
   Add(section, QStringLiteral("Solved"),
@@ -335,12 +348,12 @@ QString WithPlace(bool has, const StudyTriple& point) {
 }
 
 // A qualification is "subject\tfinding\tpath" on its first line and its explanation
-// on the lines after it.
+// on the lines after it. The path names a member of the record for the window's own
+// lists; the printed page is read by people, so it says the finding and why.
 QString QualificationLine(const QString& qualification) {
   QStringList lines = qualification.split(u'\n');
   const QStringList head = lines.takeFirst().split(u'\t');
-  return QStringLiteral("%1: %2; %3 [%4]")
-      .arg(head.value(0), head.value(1), lines.join(u'\n'), head.value(2));
+  return QStringLiteral("%1: %2; %3").arg(head.value(0), head.value(1), lines.join(u'\n'));
 }
 
 void Start(StudyReportSheet& sheet, const QString& study, const QString& name, const QString& titlePattern,
@@ -508,7 +521,9 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
         QStringLiteral("fatigue.goodman.factorOfSafety"));
   filled.sections << results;
 
-  filled.limits << StudyLimitsSaid(record);
+  // A single mesh is said by its qualification below, with why it matters; the short
+  // line would say it a second time.
+  if (record.hasConvergence) filled.limits << StudyLimitsSaid(record);
   for (const QString& qualification : WindowQualifications(record))
     filled.limits << QualificationLine(qualification);
   filled.limits << QStringLiteral("displacement: %1")

@@ -266,8 +266,11 @@ void Figure(Cursor& at, const QImage& image) {
         Qt::AlignHCenter | Qt::AlignTop,
         QStringLiteral("Figure 1  The result as drawn in the viewport, with its legend."));
   at.y += place.height + 1 + 4;
-  for (QString line : sheet.legend)
-    at.Row(QStringLiteral("Legend"), line.replace(u'\t', QStringLiteral("  ")));
+  // The legend's lines read as one block under one label.
+  for (qsizetype i = 0; i < sheet.legend.size(); ++i) {
+    QString line = sheet.legend.at(i);
+    at.Row(i == 0 ? QStringLiteral("Legend") : QString(), line.replace(u'\t', QStringLiteral("  ")));
+  }
 }
 
 // Lays the report out; the pages it takes, and in lastUsed how much of the last
@@ -503,8 +506,11 @@ QStringList StudyReportLines(const StudyReportSheet& sheet) {
         lines << QStringLiteral("Figure 1\tno picture: %1").arg(sheet.noPicture);
       else
         lines << QStringLiteral("Figure 1\tthe result as drawn in the viewport");
-      for (QString line : sheet.legend)
-        lines << QStringLiteral("Legend\t%1").arg(line.replace(u'\t', QStringLiteral("  ")));
+      for (qsizetype i = 0; i < sheet.legend.size(); ++i) {
+        QString line = sheet.legend.at(i);
+        lines << QStringLiteral("%1\t%2").arg(i == 0 ? QStringLiteral("Legend") : QString(),
+                                              line.replace(u'\t', QStringLiteral("  ")));
+      }
     }
   }
   return lines;

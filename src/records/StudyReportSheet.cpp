@@ -16,8 +16,9 @@ ReportTemplate ReadReportTemplate(const QJsonObject& answer) {
   return read;
 }
 
+// A report is not a drawing: without a company template it says what it is.
 QString ReportDefaultDocumentType() {
-  return QStringLiteral("DRW");
+  return QStringLiteral("Report");
 }
 
 void TitleCells(const ReportTemplate& reportTemplate, const QString& dateOfIssue, const QString& recordPath,

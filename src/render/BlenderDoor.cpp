@@ -149,12 +149,14 @@ Footer BuildFooter(QWidget* page, QLabel* info, const QString& prefix, const QSt
   footer.outcome->setWordWrap(true);
   footer.outcome->setStyleSheet(DoorInk(kDim, true));
 
-  footer.elapsed = new QLabel(QStringLiteral("no run yet"), strip);
+  // Before a run the outcome line alone says that nothing has been run; the clock and
+  // the progress lines come with the first run.
+  footer.elapsed = new QLabel(strip);
   footer.elapsed->setObjectName(prefix + QStringLiteral("ElapsedLine"));
   footer.elapsed->setTextFormat(Qt::PlainText);
   footer.elapsed->setStyleSheet(DoorInk(kDim, false));
 
-  footer.progress = new QLabel(QStringLiteral("No progress yet"), strip);
+  footer.progress = new QLabel(strip);
   footer.progress->setObjectName(prefix + QStringLiteral("ProgressLines"));
   footer.progress->setTextFormat(Qt::PlainText);
   footer.progress->setWordWrap(true);
@@ -163,6 +165,8 @@ Footer BuildFooter(QWidget* page, QLabel* info, const QString& prefix, const QSt
   footer.progress->setFocusPolicy(Qt::TabFocus);
   Explain::For(footer.progress, info, progressReason);
 
+  footer.elapsed->hide();
+  footer.progress->hide();
   footer.layout->addWidget(footer.outcome);
   footer.layout->addWidget(footer.elapsed);
   footer.layout->addWidget(footer.progress);

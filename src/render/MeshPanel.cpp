@@ -326,6 +326,8 @@ bool MeshPanel::StartEdit(QString& why) {
   ticker->start();
   footer.elapsed->setText(QStringLiteral("Elapsed: 0 s"));
   footer.progress->setText(QStringLiteral("No progress yet"));
+  footer.elapsed->show();
+  footer.progress->show();
   editing = true;
   Settle(BlenderDoor::Running, QStringLiteral("Editing %1").arg(name));
 
@@ -401,6 +403,8 @@ void MeshPanel::Settle(BlenderDoor::Outcome outcome, const QString& said) {
                                ? QStringLiteral("No progress yet")
                                : QStringLiteral("%1 progress line(s), listed in this panel's readout")
                                      .arg(progressLines.size()));
+  footer.elapsed->show();
+  footer.progress->show();
   if (outcome == BlenderDoor::Refused) {
     if (shown.heading.isEmpty()) shown.heading = QStringLiteral("Not edited");
     if (shown.words.isEmpty()) shown.words = said;

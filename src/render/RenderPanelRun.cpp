@@ -5,6 +5,7 @@
 #include "render/BlenderDoor.h"
 #include "render/RenderRunHere.h"
 #include "sheets/SheetRows.h"
+#include "common/Figures.h"
 #include "common/KeptFile.h"
 
 #include <QCheckBox>
@@ -60,6 +61,8 @@ bool RenderPanel::StartRender(QString& why) {
   ticker.start();
   clockLine->setText(QStringLiteral("Elapsed: 0 s"));
   progressLine->setText(QStringLiteral("No progress yet"));
+  clockLine->show();
+  progressLine->show();
   Settle(1, QStringLiteral("rendering %1").arg(ask.name));
   const QString recordPath = QDir(shown.folder).filePath(ask.name + QStringLiteral(".render.json"));
   runLimitSeconds = giveUpBox->value();
@@ -152,9 +155,11 @@ void RenderPanel::Settle(int outcome, const QString& text) {
                          .arg(outcome == 2 ? QStringLiteral("finished") : QStringLiteral("ended"))
                          .arg(clock.isValid() ? clock.elapsed() / 1000 : 0));
   progressLine->setText(progressLines.isEmpty()
-                            ? QStringLiteral("No progress yet")
-                            : QStringLiteral("%1 line(s) from the engine, printed in full on the render page")
-                                  .arg(progressLines.size()));
+                            ? QStringLiteral("Blender reported no progress")
+                            : QStringLiteral("%1 of progress from Blender, in full on the render page")
+                                  .arg(Count(progressLines.size(), QStringLiteral("line"), QString())));
+  clockLine->show();
+  progressLine->show();
   if (outcome == 3) {
     if (shown.verdict.isEmpty()) shown.verdict = QStringLiteral("Not rendered");
     if (shown.reason.isEmpty()) shown.reason = text;

@@ -68,6 +68,20 @@ void MainWindow::FitOnce() {
   move(x, y);
 }
 
+bool MainWindow::event(QEvent* event) {
+  const bool done = QMainWindow::event(event);
+  // A panel laying itself out can raise the window's least size for a moment (the
+  // manual stacks its two halves while its dock is narrow): the window grows to it, past
+  // the screen, and the shrink after that resize finds the least still high. Once the
+  // layout has taken the least back, a window larger than the screen is fitted again.
+  if (event->type() == QEvent::LayoutRequest && !nobodyHere && isVisible() && screen()) {
+    const QSize room = screen()->availableGeometry().size();
+    const QSize frame = frameGeometry().size();
+    if (frame.height() > room.height() || frame.width() > room.width()) FitOnce();
+  }
+  return done;
+}
+
 void MainWindow::paintEvent(QPaintEvent* event) {
   QMainWindow::paintEvent(event);
   if (!qEnvironmentVariableIsSet("KESK_TIMING") || property("firstPaintTimed").toBool()) return;

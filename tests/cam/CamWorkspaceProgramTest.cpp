@@ -80,7 +80,7 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("profile")
         << ProfileText() << QJsonObject{{"gcode.post", "<b>grbl</b> & co"}}
-        << QStringList{"Post: <b>grbl</b> & co",
+        << QStringList{"Controller: <b>grbl</b> & co",
                        "Program: part.nc, 420 lines",
                        "Tool: 6 mm end mill, 12000 rpm",
                        "Job: 1 mm margin, zero at part origin, mm",
@@ -90,7 +90,7 @@ class CamWorkspaceProgramTest : public QObject {
                        "Cut length: 41.708 mm, 15.708 mm of it arc",
                        "Rapid length: 11 mm",
                        "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                       "Clearance: 2.999 to 3.001 mm from the part, 3 wanted"};
+                       "Clearance: 2.999 to 3.001 mm from the part, 3 mm wanted"};
     QTest::newRow("drilling")
         << ProgramDrillText()
         << QJsonObject{{"operation", "drill"},
@@ -102,7 +102,7 @@ class CamWorkspaceProgramTest : public QObject {
                        {"time.kernelSeconds", QJsonValue()},
                        {"time.totalSeconds", 30},
                        {"clearance", QJsonValue()}}
-        << QStringList{"Post: grbl",
+        << QStringList{"Controller: grbl",
                        "Program: part.nc, 420 lines",
                        "Tool: 6 mm end mill, 12000 rpm",
                        "Job: 0.5 mm margin, zero at stock top corner, mm",
@@ -117,7 +117,7 @@ class CamWorkspaceProgramTest : public QObject {
                             {"targetMm2", 4900.5}, {"rows", 17},       {"rowsExpected", 18},    {"areaOverStepOverMm", 1225}};
     QJsonObject noRows = sweep;
     noRows.remove("rows");
-    const QStringList swept{"Post: grbl",
+    const QStringList swept{"Controller: grbl",
                             "Program: part.nc, 420 lines",
                             "Tool: 6 mm end mill, 12000 rpm",
                             "Job: 2 mm margin, zero at stock top centre, inch",
@@ -130,11 +130,24 @@ class CamWorkspaceProgramTest : public QObject {
                             "Cut length: 41.708 mm, 15.708 mm of it arc",
                             "Rapid length: 11 mm",
                             "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                            "Clearance: 2.999 to 3.001 mm from the part, 3 wanted"};
+                            "Clearance: 2.999 to 3.001 mm from the part, 3 mm wanted"};
     const QJsonObject job{{"stockMarginMm", 2}, {"origin", "stock-centre"}, {"units", "inch"}};
     QTest::newRow("a sweep") << ProfileText() << QJsonObject{{"sweep", sweep}, {"job", job}} << swept;
     QStringList withoutRows = swept;
     withoutRows.removeAt(7);
+    const QStringList oneClearance{"Controller: grbl",
+                                   "Program: part.nc, 420 lines",
+                                   "Tool: 6 mm end mill, 12000 rpm",
+                                   "Job: 1 mm margin, zero at part origin, mm",
+                                   "Passes: 3, 10 mm down to 0 mm",
+                                   "Time: 1.62 min: 5.4 s cutting, 2.4 s rapid",
+                                   "Planned time: 101.5 s",
+                                   "Cut length: 41.708 mm, 15.708 mm of it arc",
+                                   "Rapid length: 11 mm",
+                                   "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
+                                   "Clearance: 3 mm from the part, 3 mm wanted"};
+    QTest::newRow("a least and a most that read alike")
+        << ProfileText() << QJsonObject{{"clearance.minMm", 2.9999}, {"clearance.maxMm", 3.0004}} << oneClearance;
     QTest::newRow("a sweep that gives no rows") << ProfileText() << QJsonObject{{"sweep", noRows}, {"job", job}}
                                                 << withoutRows;
   }
@@ -176,7 +189,7 @@ class CamWorkspaceProgramTest : public QObject {
     const QString record = WritePair(dir.path(), "part", ProfileText(), {{"sweep", sweep}});
     QVERIFY2(w.ShowProgram(record), qPrintable(w.StatusSaid()));
     QCOMPARE(ProgramFigureRows(w.programFigures->text()),
-             (QStringList{"Post: grbl",
+             (QStringList{"Controller: grbl",
                           "Program: part.nc, 420 lines",
                           "Tool: 0.23622 in end mill, 12000 rpm",
                           "Job: 0.03937 in margin, zero at part origin, mm",
@@ -189,7 +202,7 @@ class CamWorkspaceProgramTest : public QObject {
                           "Cut length: 1.64205 in, 0.61842 in of it arc",
                           "Rapid length: 0.43307 in",
                           "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                          "Clearance: 0.11807 to 0.11815 in from the part, 0.11811 wanted"}));
+                          "Clearance: 0.11807 to 0.11815 in from the part, 0.11811 in wanted"}));
     QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.23622 in end mill, 3 passes, 1.64205 in cut, estimated 1:37"));
     QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(ProfileText()));
     Cam::Tool tool;
@@ -203,8 +216,8 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::addColumn<bool>("disagrees");
     const QString level = QStringLiteral(
-        "Moves drawn from this window's reading of the file, level with the engine's record to the last place: cut, "
-        "rapid and arc lengths, cutting time, %1tool changes and sha256");
+        "The tool path drawn is the program as posted: the same cut, rapid and arc lengths, cutting time, %1tool "
+        "changes and file contents");
     QTest::newRow("level, with move counts") << QJsonObject() << level.arg("move counts, ") << false;
     QTest::newRow("level, without move counts") << QJsonObject{{"moves", QJsonValue()}} << level.arg("") << false;
     QTest::newRow("disagreeing")
@@ -426,12 +439,12 @@ class CamWorkspaceProgramTest : public QObject {
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", text)));
     QVERIFY(w.exportButton->isEnabled());
     QCOMPARE(w.exportButton->toolTip(), QString());
-    QCOMPARE(w.exportSaid->text(), "Checksum " + w.program.sha256.left(16));
+    QCOMPARE(w.exportSaid->text(), QStringLiteral("part.nc is ready to export"));
     QCOMPARE(w.program.sha256.size(), 64);
 
     w.exportButton->click();  // cancelled: nothing is said
     QCOMPARE(asked, QStringList({"Export G-code", w.program.gcodePath, "G-code (*.nc *.ngc *.gcode);;All Files (*)"}));
-    QCOMPARE(w.exportSaid->text(), "Checksum " + w.program.sha256.left(16));
+    QCOMPARE(w.exportSaid->text(), QStringLiteral("part.nc is ready to export"));
     answer = dir.filePath("copy.ngc");
     w.exportButton->click();
     QCOMPARE(ReadFile(answer), text);

@@ -167,7 +167,7 @@ class InstallPageTest : public QObject {
     QTest::addColumn<QString>("value");
     QTest::newRow("doctor exits 2 with a whole report")
         << "doctor" << InstallDoctor(kInstallAlert) << QByteArray("2") << false << int(Section::Doctor)
-        << int(State::Read) << "DoctorExit" << "2";
+        << int(State::Read) << "DoctorExit" << "2, an alert stops work here";
     QTest::newRow("doctor answers [] with 0")
         << "doctor" << QByteArray("[]") << QByteArray("0") << false << int(Section::Doctor)
         << int(State::Unreadable) << "DoctorSection"
@@ -278,8 +278,19 @@ class InstallPageTest : public QObject {
     QTest::newRow("a count that is not a number") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=odd"
                                                   << "-" << dim;
     QTest::newRow("no release") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=release" << "-" << dim;
+    QTest::newRow("a count named for people")
+        << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=files in the data folder" << "4" << dim;
+    QByteArray abi = InstallSelfCheck("", allOk);
+    abi.replace("\"build\": \"b7\"", "\"build\": \"stand-in x86_64-little_endian-lp64\"");
+    QTest::newRow("a build's processor family") << "selfcheck" << abi << 0 << "=kesk"
+                                                << "9.1   built stand-in for x86_64" << bright;
+    QTest::newRow("a build without an ABI") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=kesk"
+                                            << "9.1   built b7" << bright;
+    QTest::newRow("no gpu named") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "SelfGpu"
+                                  << "not named by the engine; System Info names the one the viewport draws with"
+                                  << dim;
 
-    QTest::newRow("exit 0 with an alert") << "doctor" << InstallDoctor(kInstallAlert) << 0 << "DoctorExit" << "0"
+    QTest::newRow("exit 0 with an alert") << "doctor" << InstallDoctor(kInstallAlert) << 0 << "DoctorExit" << "0, nothing stops work here"
                                           << alarm;
     QTest::newRow("the recorded exit code") << "doctor" << InstallDoctor(kInstallAlert) << 0
                                             << "DoctorExitDisagrees" << "2" << alarm;
@@ -288,7 +299,7 @@ class InstallPageTest : public QObject {
     const QByteArray warnOnly = R"([{"id": "d", "area": "disk", "severity": "warn", "message": "m", "fix": "f"}])";
     QTest::newRow("warnings only") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorFound"
                                    << "0 alert   1 warn   0 info" << dim;
-    QTest::newRow("warnings only exit") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorExit" << "0"
+    QTest::newRow("warnings only exit") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorExit" << "0, nothing stops work here"
                                         << bright;
     QTest::newRow("a warning finding") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorFinding1" << "d"
                                        << dim;

@@ -73,23 +73,23 @@ class KernelTest : public QObject {
     const QString signed_ =
         QStringLiteral(" The last one that ran, cad build, signed its record bracket.cadpart.json with: FreeCAD 1.0.");
     QTest::newRow("unset, no places") << QByteArray() << QStringList{"missing"} << "none"
-                                      << "kernel  none found" << none + noRun;
+                                      << "CAD kernel  none found on this machine" << none + noRun;
     QTest::newRow("blanks count as unset") << QByteArray(" \t ") << QStringList{"missing"} << "printed"
-                                           << "kernel  none found" << none + printed;
+                                           << "CAD kernel  none found on this machine" << none + printed;
     QTest::newRow("a folder at a place is no place") << QByteArray() << QStringList{"folder", "missing"} << "record"
-                                                     << "kernel  none found" << none + signed_;
+                                                     << "CAD kernel  none found on this machine" << none + signed_;
     QTest::newRow("pointed at a folder")
         << QByteArray("@folder") << QStringList{"a"} << "none"
-        << "kernel  @folder, from KESK_FREECAD, and there is no file there" << notFile.arg("@folder") + noRun;
+        << "CAD kernel  @folder, from KESK_FREECAD, and there is no file there" << notFile.arg("@folder") + noRun;
     QTest::newRow("pointed at nothing")
         << QByteArray("@missing") << QStringList{"missing"} << "record"
-        << "kernel  @missing, from KESK_FREECAD, and there is no file there" << notFile.arg("@missing") + signed_;
+        << "CAD kernel  @missing, from KESK_FREECAD, and there is no file there" << notFile.arg("@missing") + signed_;
     QTest::newRow("pointed at a file, trimmed")
-        << QByteArray("  @a \n") << QStringList{"b"} << "printed" << "kernel  @a, from KESK_FREECAD"
+        << QByteArray("  @a \n") << QStringList{"b"} << "printed" << "CAD kernel  @a, from KESK_FREECAD"
         << "KESK_FREECAD is set in this window's environment, so every verb uses @a." + printed;
     QTest::newRow("two places here, the first named")
         << QByteArray() << QStringList{"missing", "a", "folder", "b"} << "none"
-        << "kernel  @a, found by the engine's own lookup"
+        << "CAD kernel  @a, found by the engine's own lookup"
         << "Nothing points this window at a CAD kernel, so the engine looks one up itself: freecadcmd on PATH "
            "first, then its own list, of which @a is on this machine." +
                noRun;

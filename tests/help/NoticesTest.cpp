@@ -97,12 +97,12 @@ class NoticesTest : public QObject {
     QCOMPARE(window->size(), QSize(1040, 480));
     QCOMPARE(window->layout()->contentsMargins(), QMargins(12, 12, 12, 12));
     QCOMPARE(window->layout()->spacing(), 8);
-    QCOMPARE(SeamsHeading(window), QStringLiteral("kernel  none found"));
+    QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel  none found on this machine"));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("SeamsHeading"))->styleSheet(), QStringLiteral("color: #c8c8c8;"));
     auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
     QCOMPARE(KeskTest::HandIdOf(tree), QStringLiteral("seams.rows"));
     QCOMPARE(tree->headerItem()->text(0) + "|" + tree->headerItem()->text(1) + "|" + tree->headerItem()->text(2),
-             QStringLiteral("Seam|Value|Decided by"));
+             QStringLiteral("What|Value|Decided by"));
     QCOMPARE(tree->header()->sectionResizeMode(0), QHeaderView::ResizeToContents);
     QCOMPARE(tree->header()->sectionResizeMode(1), QHeaderView::ResizeToContents);
     QCOMPARE(tree->header()->sectionResizeMode(2), QHeaderView::Stretch);
@@ -139,11 +139,11 @@ class NoticesTest : public QObject {
                                            "Update the graphics driver, or start the window on a machine that has it.");
     Kernel::NoteDrawing(QStringLiteral("OpenGL asked for 3.3 core, granted 2.1"), refusal);
     QWidget* window = ShowSeamsWindow(parent.get(), false);
-    QCOMPARE(SeamsHeading(window), "kernel  " + at.places[3] + ", from KESK_FREECAD");
+    QCOMPARE(SeamsHeading(window), "CAD kernel  " + at.places[3] + ", from KESK_FREECAD");
     const QStringList rows = SeamsRows(window);
     QCOMPARE(rows.size(), 10);
     QCOMPARE(rows[0], "the Kesk command line | " + Engine::Locate() +
-                          " | beside this binary first, then the source tree above it; Engine::Locate | " + kSeamsMuted);
+                          " | looked for beside this program first, then in the source tree above it | " + kSeamsMuted);
     QVERIFY(!Engine::Locate().isEmpty());
     QCOMPARE(rows[1], "the folder verbs run in | " + project.path() + " | the open project's own directory | " + kSeamsMuted);
     QCOMPARE(rows[2], "the CAD kernel, pointed at | " + at.places[3] +
@@ -171,7 +171,7 @@ class NoticesTest : public QObject {
     qunsetenv("KESK_FREECAD");
     QWidget* again = ShowSeamsWindow(parent.get(), false);
     QVERIFY(again != window);
-    QCOMPARE(SeamsHeading(again), "kernel  " + at.places[1] + ", found by the engine's own lookup");
+    QCOMPARE(SeamsHeading(again), "CAD kernel  " + at.places[1] + ", found by the engine's own lookup");
     const QStringList later = SeamsRows(again);
     QCOMPARE(later[8], "the kernel that ran | FreeCAD 1.0.2 | the engine's own words out of what the part open on "
                        "the kernel printed; that verb writes no record | " + kSeamsLight);
@@ -186,7 +186,7 @@ class NoticesTest : public QObject {
     QTemporaryDir folder;
     qputenv("KESK_FREECAD", QFile::encodeName(folder.path()));
     QWidget* window = ShowSeamsWindow(parent.get(), false);
-    QCOMPARE(SeamsHeading(window), "kernel  " + folder.path() + ", from KESK_FREECAD, and there is no file there");
+    QCOMPARE(SeamsHeading(window), "CAD kernel  " + folder.path() + ", from KESK_FREECAD, and there is no file there");
     QCOMPARE(SeamsRows(window)[2], "the CAD kernel, pointed at | " + folder.path() +
                                        " | KESK_FREECAD is set here and there is no file there; the engine refuses a "
                                        "kernel it cannot find | " + kSeamsAlarm);
@@ -207,7 +207,7 @@ class NoticesTest : public QObject {
     qputenv("KESK_FREECAD", QFile::encodeName(pointed));
     QWidget* window = ShowSeamsWindow(parent.get(), true);
     const QString home = QStringLiteral("freecadcmd (somewhere under this machine's home directory)");
-    QCOMPARE(SeamsHeading(window), "kernel  " + home + ", from KESK_FREECAD, and there is no file there");
+    QCOMPARE(SeamsHeading(window), "CAD kernel  " + home + ", from KESK_FREECAD, and there is no file there");
     const QStringList rows = SeamsRows(window);
     QVERIFY2(rows[0].startsWith(QStringLiteral("the Kesk command line | Engine/kesk | ")), qPrintable(rows[0]));
     QVERIFY2(rows[1].startsWith("the folder verbs run in | " + project.path() + " | "), qPrintable(rows[1]));

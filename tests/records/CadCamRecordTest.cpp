@@ -245,7 +245,7 @@ class CadCamRecordTest : public QObject {
     QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.01, 0.005, 0 m" << "0.1 x 0.05 x 0.02 m"
                        << "0.1, 0.05, 0.02 m" << "101.5 s";
     QTest::newRow("in") << int(Figures::System::Inches) << -1 << "0.39370079, 0.19685039, 0 in"
-                        << "3.93700787 x 1.96850394 x 0.78740157 in" << "3.93700787, 1.96850394, 0.78740157 in"
+                        << "3.937 x 1.9685 x 0.7874 in" << "3.93700787, 1.96850394, 0.78740157 in"
                         << "101.5 s";
     QTest::newRow("mm, 2 places") << mm << 2 << "10, 5, 0 mm" << "100 x 50 x 20 mm" << "100, 50, 20 mm"
                                        << "101.5 s";
@@ -263,6 +263,10 @@ class CadCamRecordTest : public QObject {
     const double box[6] = {0, 0, 0, 100, 50, 20};
     QCOMPARE(CamLevelsText(r), levels);
     QCOMPARE(CamSizeText(box), size);
+    // A measured part's size reads as Properties reads it, not to the millionth.
+    const double measured[6] = {0, 0, 0, 88.260555, 44.137026, 10};
+    if (system == int(Figures::System::Millimetres))
+      QCOMPARE(CamSizeText(measured), QStringLiteral("88.26 x 44.14 x 10 mm"));
     QCOMPARE(CamCornerText(box, false), far);
     QCOMPARE(CamKernelSecondsText(r), seconds);
     r.levelsMm.clear();

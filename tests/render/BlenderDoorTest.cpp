@@ -267,8 +267,9 @@ class BlenderDoorTest : public QObject {
     QCOMPARE(footer.elapsed->objectName(), QString("DoorElapsedLine"));
     QCOMPARE(footer.progress->objectName(), QString("DoorProgressLines"));
     QCOMPARE(footer.outcome->text(), QString("nothing has been run"));
-    QCOMPARE(footer.elapsed->text(), QString("no run yet"));
-    QCOMPARE(footer.progress->text(), QString("No progress yet"));
+    // Before a run only the outcome line speaks; the clock and progress come with a run.
+    QVERIFY(footer.elapsed->text().isEmpty() && footer.elapsed->isHidden());
+    QVERIFY(footer.progress->text().isEmpty() && footer.progress->isHidden());
     QCOMPARE(footer.progress->toolTip(), QString("the progress reason"));
   }
 };

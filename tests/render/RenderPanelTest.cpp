@@ -116,8 +116,8 @@ class RenderPanelTest : public QObject {
                      "and its reason box says: No part or assembly is open in front and none was chosen, so there "
                      "is nothing to render.\n"
                      "outcome: nothing has been run\n"
-                     "clock: no run yet\n"
-                     "progress: No progress yet"));
+                     "clock: \n"
+                     "progress: "));
     // A hidden panel's note line says nothing.
     panel.hide();
     QVERIFY(panel.WhatItSays().contains("\nand the line under it says: nothing\n"));
@@ -473,7 +473,8 @@ class RenderPanelTest : public QObject {
     QVERIFY(panel.outcomeLine->text().startsWith("rendered in "));
     QVERIFY(panel.outcomeLine->text().endsWith(" s on this machine"));
     QVERIFY(panel.clockLine->text().startsWith("finished after "));
-    QCOMPARE(panel.progressLine->text(), QString("1 line(s) from the engine, printed in full on the render page"));
+    QCOMPARE(panel.progressLine->text(), QString("1 line of progress from Blender, in full on the render page"));
+    QVERIFY(panel.clockLine->isVisibleTo(&panel) && panel.progressLine->isVisibleTo(&panel));
     QCOMPARE(panel.progressLines,
              QStringList{"stand-in: rendering p at 64 x 48 px, 64 samples, with Blender in the background"});
     QCOMPARE(changed.count(), 2);

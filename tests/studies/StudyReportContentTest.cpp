@@ -133,7 +133,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(sheet.title, QStringLiteral("Strength study bracket"));
     QCOMPARE(sheet.units, QStringLiteral("mm, N, MPa"));
     QCOMPARE(sheet.material, QStringLiteral("2 materials, see section 1"));
-    QCOMPARE(sheet.documentType, QStringLiteral("DRW"));
+    QCOMPARE(sheet.documentType, QStringLiteral("Report"));
     QCOMPARE(sheet.legalOwner, QStringLiteral("Kesk Works"));
     QCOMPARE(sheet.approvedBy, QStringLiteral("C. Approver"));
     QCOMPARE(sheet.dateOfIssue, QStringLiteral("2026-12-17"));
@@ -163,7 +163,7 @@ class StudyReportContentTest : public QObject {
              QStringList({
                  "Support | held in x, y, z on the plane at 0, 0, 0 mm facing 0, 0, 1; 40 nodes | "
                  "restraint.regions[0]",
-                 "Support | held in z on at 10, 0.5, 0 mm; 1 node | restraint.regions[1]",
+                 "Support | held in z on the point at 10, 0.5, 0 mm; 1 node | restraint.regions[1]",
                  "Pressure | 1.5 MPa on Face3 (Plane, 66.5 mm\u00B2); Face9 (Cylinder, 58.75 mm\u00B2); mesh: 2 element faces, "
                  "125.2 mm\u00B2 | "
                  "load.pressure",
@@ -173,7 +173,7 @@ class StudyReportContentTest : public QObject {
                  " | three modes | ",
              }));
     QCOMPARE(Said(sheet.sections[2]), QStringList({
-                                          "Element type | C3D10 | mesh.elementType",
+                                          "Element type | tetrahedra, 10 nodes each | mesh.elementType",
                                           "Element order | 2, quadratic | mesh.order",
                                           "Element size | 2.5 mm | mesh.sizeMm",
                                           "Smallest element | 0.75 mm | mesh.minSizeMm",
@@ -185,7 +185,7 @@ class StudyReportContentTest : public QObject {
                                           "Solver | CalculiX 2.21 | ranOn.versions.ccx",
                                           "Mesher | gmsh 4.11.1 | ranOn.versions.gmsh",
                                           "Analysis | static, linear elastic, small strain | ",
-                                          "Engine | kesk stress 0.9 | engine",
+                                          "Computed by | kesk stress 0.9 | engine",
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
@@ -200,9 +200,9 @@ class StudyReportContentTest : public QObject {
         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     QCOMPARE(Said(sheet.sections[5]), QStringList({
                                           "Record file | bracket.cadstress.json | ",
-                                          "Record SHA-256 | " + sha + " | ",
-                                          "Spec SHA-256 | 5a5a | specSha256",
-                                          "Part SHA-256 | be01 | of.sha256",
+                                          "Record checksum | " + sha + " | ",
+                                          "Study file checksum | 5a5a | specSha256",
+                                          "Part file checksum | be01 | of.sha256",
                                           "Recorded at | 2026-12-17T10:00:00Z | recordedAt",
                                           "Solved | yes | solved",
                                       }));
@@ -210,12 +210,15 @@ class StudyReportContentTest : public QObject {
     StudyRecord record;
     QString why;
     QVERIFY(ReadStudyRecord(QJsonDocument::fromJson(bytes).object(), record, why));
-    QStringList limits{StudyLimitsSaid(record)};
-    for (const QString& q : WindowQualifications(record)) {
+    QVERIFY(!record.hasConvergence);
+    // The single mesh is said once, in words, with no record path cited.
+    QStringList limits{QStringLiteral("convergence: single mesh at 2.5 mm, not checked for convergence; nothing "
+                                      "finer than that mesh was solved, so nothing shows that this result holds "
+                                      "as the mesh gets finer")};
+    for (const QString& q : WindowQualifications(record).mid(1)) {
       QStringList lines = q.split(u'\n');
       const QStringList head = lines.takeFirst().split(u'\t');
-      limits << QStringLiteral("%1: %2; %3 [%4]")
-                    .arg(head.value(0), head.value(1), lines.join(u'\n'), head.value(2));
+      limits << QStringLiteral("%1: %2; %3").arg(head.value(0), head.value(1), lines.join(u'\n'));
     }
     limits << "displacement: " + StudyDisplacementIsElastic() << "body loads: " + StudyBodyLoadsAreStatic()
            << "modes: " + StudyModesAreUndampedLinear() << "Engine: the reaction misses the load by 0.001 N";
@@ -392,7 +395,7 @@ class StudyReportContentTest : public QObject {
                             {"atMm", QJsonArray{10, 0, 0}}});
     const QStringList rows = Said(Titled(Stress(json), "Load case"));
     QVERIFY2(
-        rows.contains("Coupled load | 0, 0, -100 N and 0, 500, 0 N mm about 10, 0, 0 mm, on at 10, 0, 0 mm | "
+        rows.contains("Coupled load | 0, 0, -100 N and 0, 500, 0 N mm about 10, 0, 0 mm, on the point at 10, 0, 0 mm | "
                       "load.coupling"),
         qPrintable(rows.join('\n')));
     QVERIFY(rows.contains("Case down | 0, 0, -100 N | cases"));
@@ -451,23 +454,23 @@ class StudyReportContentTest : public QObject {
                                           "Temperature | 20 \u00B0C on the plane at 0, 0, 0 mm facing -1, 0, "
                                           "0; 1234 nodes; heat out -10.12 W | "
                                           "holds[0]",
-                                          "Heat flow | 10 W on at 5, 1, 2 mm; 1 node | power",
+                                          "Heat flow | 10 W on the point at 5, 1, 2 mm; 1 node | power",
                                           "Convection | 25 W/m\u00B2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm "
                                           "facing 0, 0, 1; mesh: 3 element faces, 300 mm\u00B2; "
                                           "heat in -2.500 W | films[0]",
                                           "Heat flux | 100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); mesh: 1 element "
                                           "face, 40 mm\u00B2; heat in 4.000 W | fluxes[0]",
-                                          "Radiation | emissivity 0.85 to 20 \u00B0C on at 0, 5, 1 mm; mesh: 2 "
+                                          "Radiation | emissivity 0.85 to 20 \u00B0C on the point at 0, 5, 1 mm; mesh: 2 "
                                           "element faces, 20 mm\u00B2; heat in -0.1250 W | radiations[0]",
                                           "As run | a steady solve | askedFor",
                                       }));
-    QCOMPARE(Said(sheet.sections[2]).first(), QStringLiteral("Element type | DC3D10 | mesh.elementType"));
+    QCOMPARE(Said(sheet.sections[2]).first(), QStringLiteral("Element type | tetrahedra, 10 nodes each | mesh.elementType"));
     QCOMPARE(Said(sheet.sections[2]).size(), 6);  // no smallest element in this record
     QCOMPARE(Said(sheet.sections[3]), QStringList({
                                           "Solver | CalculiX 2.21 | ranOn.versions.ccx",
                                           "Mesher | gmsh, version not in the record | ranOn.versions.gmsh",
                                           "Analysis | steady conduction | ",
-                                          "Engine | kesk thermal 0.9 | engine",
+                                          "Computed by | kesk thermal 0.9 | engine",
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
@@ -495,8 +498,8 @@ class StudyReportContentTest : public QObject {
                                "Engine: ",
                            }));
     QCOMPARE(Said(sheet.sections[5]).mid(2), QStringList({
-                                                 "Spec SHA-256 | 7c7c | specSha256",
-                                                 "Part SHA-256 | ab02 | of.sha256",
+                                                 "Study file checksum | 7c7c | specSha256",
+                                                 "Part file checksum | ab02 | of.sha256",
                                                  "Recorded at | 2026-12-17T11:00:00Z | recordedAt",
                                                  "Solved | yes | solved",
                                              }));
@@ -615,7 +618,46 @@ class StudyReportContentTest : public QObject {
     json = Without(Without(Without(json, "specSha256"), "of.sha256"), "recordedAt");
     QStringList labels;
     for (const ReportRow& row : Titled(Thermal(json), "Record").rows) labels << row.label;
-    QCOMPARE(labels, QStringList({"Record file", "Record SHA-256", "Solved"}));
+    QCOMPARE(labels, QStringList({"Record file", "Record checksum", "Solved"}));
+  }
+
+  // The mesh's element is named by its shape and nodes, and the mesh check is one limit line.
+  void MeshSaidInWords_data() {
+    QTest::addColumn<QString>("elementType");
+    QTest::addColumn<QJsonValue>("convergence");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("firstLimit");
+    const QString single = QStringLiteral(
+        "convergence: single mesh at 2.5 mm, not checked for convergence; nothing finer than that mesh was "
+        "solved, so nothing shows that this result holds as the mesh gets finer");
+    const QJsonValue none(QJsonValue::Undefined);
+    QTest::newRow("quadratic") << "C3D10" << none << "tetrahedra, 10 nodes each" << single;
+    QTest::newRow("linear") << "C3D4" << none << "tetrahedra, 4 nodes each" << single;
+    QTest::newRow("code and words") << "C3D10 quadratic" << none << "tetrahedra, 10 nodes each" << single;
+    QTest::newRow("a code the window does not know") << "C3D20R" << none << "C3D20R" << single;
+    QTest::newRow("converged")
+        << "C3D10"
+        << QJsonValue(QJsonObject{{"record", "b.cadconverge.json"}, {"meshes", 3}, {"peak", "settled"}})
+        << "tetrahedra, 10 nodes each"
+        << "mesh convergence over 3 meshes: settled";
+  }
+
+  void MeshSaidInWords() {
+    QFETCH(QString, elementType);
+    QFETCH(QJsonValue, convergence);
+    QFETCH(QString, shown);
+    QFETCH(QString, firstLimit);
+    QJsonObject json = With(Object(QStringLiteral("bracket.cadstress.json")), "mesh.elementType", elementType);
+    if (!convergence.isUndefined()) json = With(json, "convergence", convergence);
+    const StudyReportSheet sheet = Stress(json);
+    QCOMPARE(Value(sheet, "Mesh", "Element type"), shown);
+    QCOMPARE(sheet.limits.first(), firstLimit);
+    int meshLines = 0;
+    for (const QString& line : sheet.limits) {
+      if (line.contains(QLatin1String("convergence"))) ++meshLines;
+      QVERIFY2(!line.contains(u'['), qPrintable(line));
+    }
+    QCOMPARE(meshLines, 1);
   }
 
   // Both reports follow the person's unit system, unit beside every figure.

@@ -168,7 +168,7 @@ class StudyReportPdfTest : public QObject {
     ReportPicture(sheet, true, {"von Mises stress\tMPa", "120.5\tpeak", "0\tleast"}, QString());
     for (int i = 0; i < 40; ++i)
       sheet.sections[1].rows << ReportRow{QStringLiteral("Support"),
-                                          QStringLiteral("held in x on at %1, 0, 0 mm; 4 nodes").arg(i),
+                                          QStringLiteral("held in x on the point at %1, 0, 0 mm; 4 nodes").arg(i),
                                           QString()};
     const QImage image = Picture(1920, 1080);
     QTemporaryDir dir;
@@ -201,7 +201,7 @@ class StudyReportPdfTest : public QObject {
       QVERIFY(text.contains(QStringLiteral("1/%1").arg(pages)));
       QVERIFY(text.contains(QStringLiteral("%1/%1").arg(pages)));
       QVERIFY(text.contains(QStringLiteral("Element type")));
-      QVERIFY(text.contains(QStringLiteral("C3D10")));
+      QVERIFY(text.contains(QStringLiteral("tetrahedra, 10 nodes each")));
       // pdftotext lays out by position and may close the caption's double blank up.
       QVERIFY(text.contains(
           QRegularExpression(QStringLiteral("Figure 1 +The result as drawn in the viewport, with its legend\\."))));
@@ -320,7 +320,7 @@ class StudyReportPdfTest : public QObject {
                                     {{"Peak", "1 MPa", "stress"}, {"", "more", ""}}}
                    << ReportSection{QStringLiteral("Record"), {{"Solved", "yes", "solved"}}};
     sheet.limits << QStringLiteral("single mesh") << QStringLiteral("Engine: off");
-    ReportPicture(sheet, true, {"von Mises\tMPa"}, QString());
+    ReportPicture(sheet, true, {"von Mises\tMPa", "Max\t24.43 MPa"}, QString());
     QCOMPARE(StudyReportLines(sheet), QStringList({
                                           "Title\tStrength study s",
                                           "Document type\tDRW",
@@ -340,6 +340,7 @@ class StudyReportPdfTest : public QObject {
                                           "\tmore",
                                           "Figure 1\tthe result as drawn in the viewport",
                                           "Legend\tvon Mises  MPa",
+                                          "\tMax  24.43 MPa",
                                           "3  Limits",
                                           "single mesh",
                                           "Engine: off",

@@ -24,12 +24,12 @@ class StudyReportSheetTest : public QObject {
                                                                       {"finish", "none"}}}}
                               << QStringList{"Kesk Works", "A", "B", "C", "RPT"} << "RPT";
     QTest::newRow("no template") << QJsonObject{{"legalOwner", "outside"}} << QStringList{"", "", "", "", ""}
-                                 << "DRW";
+                                 << "Report";
     QTest::newRow("template not an object")
-        << QJsonObject{{"template", QJsonArray{1}}} << QStringList{"", "", "", "", ""} << "DRW";
+        << QJsonObject{{"template", QJsonArray{1}}} << QStringList{"", "", "", "", ""} << "Report";
     QTest::newRow("numbers")
         << QJsonObject{{"template", QJsonObject{{"legalOwner", 5}, {"createdBy", true}, {"documentType", 3}}}}
-        << QStringList{"", "", "", "", ""} << "DRW";
+        << QStringList{"", "", "", "", ""} << "Report";
     QTest::newRow("one blank type") << QJsonObject{{"template", QJsonObject{{"documentType", " "}}}}
                                     << QStringList{"", "", "", "", " "} << " ";
   }

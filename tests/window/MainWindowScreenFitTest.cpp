@@ -271,6 +271,25 @@ class MainWindowScreenFitTest : public QObject {
     QVERIFY(roomy.tabifiedDockWidgets(small).isEmpty());
   }
 
+  // A panel whose least height rises for a moment, as the manual's does while its dock is
+  // too narrow for its two halves side by side, grows the window past the screen; once
+  // the panel's least falls back, the window comes back inside the screen.
+  void APanelTallForAMomentLeavesTheWindowOnScreen() {
+    MainWindow window;
+    QVERIFY(ScreenFitShown(window));
+    QDockWidget* dock = ScreenFitTallDock(window, "Swelling", 120);
+    dock->show();
+    QTRY_COMPARE(ScreenFitFault(window), QString());
+    const int screenHigh = window.screen()->availableGeometry().height();
+    dock->widget()->setMinimumHeight(screenHigh);
+    QTRY_VERIFY(window.frameGeometry().height() > screenHigh);
+    // The shrink that follows the window's resize finds the least still too high.
+    QCoreApplication::processEvents();
+    QVERIFY(window.frameGeometry().height() > screenHigh);
+    dock->widget()->setMinimumHeight(120);
+    QTRY_COMPARE(ScreenFitFault(window), QString());
+  }
+
   // A short Thermal dock shortens the heat study's form and keeps Solve in view below it;
   // one too short for the steps and the runner both scrolls to the runner.
   void SolveStaysInViewInAShortDock_data() {

@@ -106,8 +106,10 @@ void AnswersFamily::ShowBuildInPanels(const QJsonObject& record, const QString& 
             window.ThreeMmTrimmed(measured.value(QLatin1String("centreOfMassMm")).toArray()));
   const ViewportWidget* viewport = window.Viewport();
   DetailRow(tree, QStringLiteral("Triangles"), QString::number(viewport ? viewport->TriangleCount() : 0));
-  DetailRow(tree, QStringLiteral("Engine"), RecordFields::Text(record, "engine"));
-  DetailRow(tree, QStringLiteral("Spec SHA-256"), ShortDigest(RecordFields::Text(record, "specSha256")));
+  // Said as a designer reads them: who built the part, and the short fingerprint of
+  // the part file it was built from.
+  DetailRow(tree, QStringLiteral("Built by"), RecordFields::Text(record, "engine"));
+  DetailRow(tree, QStringLiteral("Part file checksum"), ShortDigest(RecordFields::Text(record, "specSha256")));
   DetailRow(tree, QStringLiteral("STEP file"), FillerPath(record, "step"));
   DetailRow(tree, QStringLiteral("Mesh"), QFileInfo(mesh).fileName());
   for (const QJsonValue& mismatch : record.value(QLatin1String("mismatches")).toArray())

@@ -111,9 +111,13 @@ class MainWindowStudyReportPictureTest : public QObject {
     QVERIFY2(window.study().reportWritten, qPrintable(window.lastMessage));
     const QStringList& lines = window.study().lastReportLines;
     QVERIFY2(lines.contains(figure), qPrintable(lines.join('\n')));
+    // The legend's block: its first line labelled, the lines under it not.
     QStringList shownLegend;
-    for (const QString& line : lines)
-      if (line.startsWith("Legend\t")) shownLegend << line;
+    const qsizetype first = lines.indexOf(QRegularExpression(QStringLiteral("^Legend\t.*")));
+    for (qsizetype i = first; first >= 0 && i < lines.size(); ++i) {
+      if (i > first && !lines.at(i).startsWith(u'\t')) break;
+      shownLegend << lines.at(i);
+    }
     if (state != "drawn" || record != "bracket.cadstress.json") {
       QVERIFY(shownLegend.isEmpty());
       return;
@@ -122,9 +126,8 @@ class MainWindowStudyReportPictureTest : public QObject {
     // steps between the ends are left out.
     QCOMPARE(legend.value(0), QString("field\tVon Mises Stress (Nodal)"));
     QCOMPARE(shownLegend,
-             (QStringList{"Legend\tResult  Von Mises Stress (Nodal)", "Legend\tUnit  MPa",
-                          "Legend\tMax  220.3 MPa", "Legend\tMin  -1.500 MPa",
-                          "Legend\tMean over the surface's nodes  80.00 MPa"}));
+             (QStringList{"Legend\tResult  Von Mises Stress (Nodal)", "\tUnit  MPa", "\tMax  220.3 MPa",
+                          "\tMin  -1.500 MPa", "\tMean over the surface's nodes  80.00 MPa"}));
   }
 
   // A new user's road with the real tools: a plate sketched with a hole, extruded,

@@ -86,8 +86,8 @@ class PanelFillersTest : public QObject {
     QTRY_COMPARE(RowsOf(w.details),
                  (QStringList{"Geometry check\t2 mismatches", "Name\tbracket", "Solids\t1",
                               "Overall size\t100, 30, 20.5 mm", "Volume\t15,001 mm³", "Surface area\t5400 mm²",
-                              "Centre of mass\t50, 15.13, 10 mm", "Triangles\t0", "Engine\tkesk build 1",
-                              "Spec SHA-256\t0123456789abcdef", "STEP file\tout/bracket.step", "Mesh\tbracket.stl",
+                              "Centre of mass\t50, 15.13, 10 mm", "Triangles\t0", "Built by\tkesk build 1",
+                              "Part file checksum\t0123456789abcdef", "STEP file\tout/bracket.step", "Mesh\tbracket.stl",
                               "mismatch\thole 1 is off", "mismatch\tface 3 is missing"}));
     QCOMPARE(RowLabelled(w.details, "Volume")->toolTip(1), QStringLiteral("15000.5000 mm³"));
     QCOMPARE(RowLabelled(w.details, "mismatch")->foreground(1).color(), QColor(239, 53, 53));
