@@ -183,7 +183,7 @@ class DrawSheetAskTest : public QObject {
       askedEdges = list.size();
       askedRefused = refused;
       messageWhenAsked = w.lastMessage;
-      askedAsWindow = parent == &w && spec == QJsonObject{{"name", "asheet"}};
+      askedAsWindow = parent == &w && spec == QJsonObject{{"name", "a sheet"}};
       return false;
     };
     w.openPath = root.filePath("a.step");
@@ -283,7 +283,7 @@ class DrawSheetAskTest : public QObject {
     QVERIFY(action && action->isEnabled());
     action->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(opened, 30000);
-    QCOMPARE(name, QString("asheet"));
+    QCOMPARE(name, QString("a sheet"));
     QCOMPARE(sheet, QString("A3"));
     QCOMPARE(boxesTicked, ticked);
   }
