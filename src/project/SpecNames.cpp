@@ -176,7 +176,11 @@ QString SolidNoun(const QString& kind) {
 QString FaceShort(const QString& token) {
   const qsizetype colon = token.lastIndexOf(u':');
   const QString tail = colon < 0 ? token : token.mid(colon + 1);
-  if (token.startsWith(QLatin1String("face:"))) return QStringLiteral("Face") + tail;
+  if (token.startsWith(QLatin1String("face:"))) return QStringLiteral("Face ") + tail;
+  // The engine's own "Face3" reads as the window names a face elsewhere, "Face 3".
+  bool number = false;
+  if (tail.startsWith(QLatin1String("Face"))) tail.mid(4).toInt(&number);
+  if (number) return QStringLiteral("Face ") + tail.mid(4);
   return tail;
 }
 
