@@ -9,3 +9,5 @@ struct PartSubshape;
 // name the same face.
 QString FaceWords(int index);
 QString FaceWords(const PartSubshape& face);
+// The engine's name for a face, "Face3", in those words, "Face 3"; any other name stays.
+QString FaceRefWords(const QString& ref);

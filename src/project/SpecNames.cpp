@@ -2,6 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
+#include "partfacts/FaceWords.h"
 #include "partfacts/FieldLabel.h"
 #include "partfacts/PartSession.h"
 
@@ -178,10 +179,7 @@ QString FaceShort(const QString& token) {
   const QString tail = colon < 0 ? token : token.mid(colon + 1);
   if (token.startsWith(QLatin1String("face:"))) return QStringLiteral("Face ") + tail;
   // The engine's own "Face3" reads as the window names a face elsewhere, "Face 3".
-  bool number = false;
-  if (tail.startsWith(QLatin1String("Face"))) tail.mid(4).toInt(&number);
-  if (number) return QStringLiteral("Face ") + tail.mid(4);
-  return tail;
+  return FaceRefWords(tail);
 }
 
 QString FacesShort(const QJsonObject& node) {
