@@ -196,7 +196,7 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(messageWhenAsked, said);
     QCOMPARE(w.voice().lastWarning, warning);
     QCOMPARE(RunsOf("cad").size(), 1);
-    QVERIFY(!QFile::exists(root.filePath("asheet.sheet.json")));
+    QVERIFY(!QFile::exists(root.filePath("a sheet.sheet.json")));
   }
 
   // Accepted, the spec is drawn beside the part and its record opened.
