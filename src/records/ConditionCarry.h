@@ -37,7 +37,7 @@ struct FaceCarried {
   enum State { Kept = 0, Moved = 1, NotKept = 2 };
   int state = NotKept;
   QString token;  // the face's token on the revised part
-  QString name;   // "%1 %2 %3": its ref, geometry and area
+  QString name;   // "Face 2, Plane, 200.0 mm²": the face, its geometry and area
   std::array<double, 3> centre{};
   bool plane = false;
   std::array<double, 3> normal{0, 0, 1};  // a plane's axis, else (0, 0, 1)

@@ -33,6 +33,7 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -391,21 +392,7 @@ void ThermalPanel::NoteMaterialChoice() {
   const bool read = libraryAnswered && libraryRefusal.isEmpty();
   if (read) {
     shelf = ShelfFor(library, StudyNeeds::Thermal);
-    // The same EN 10025-2 steels the stress study offers, written as cards when chosen.
-    for (const char* grade : kThermalGrades) {
-      const QString name = QLatin1String(grade);
-      const bool carded = std::any_of(library.cbegin(), library.cend(),
-                                      [&name](const MaterialEntry& card) { return card.name == name; });
-      if (carded) continue;
-      const QString key = QStringLiteral("std:%1").arg(name);
-      material->addItem(MaterialCardShown(name), key);
-      material->setItemData(material->count() - 1, false, kThermalTypedRole);
-      material->setItemData(material->count() - 1,
-                            QStringLiteral("EN 10025-2 structural steel; the card is written when chosen"),
-                            Qt::ToolTipRole);
-      if (key == kept) chosen = material->count() - 1;
-    }
-    for (const MaterialEntry& card : shelf.usable) {
+    const auto addCard = [&](const MaterialEntry& card) {
       material->addItem(MaterialCardShown(card.name), card.name);
       const int at = material->count() - 1;
       material->setItemData(at, false, kThermalTypedRole);
@@ -417,7 +404,32 @@ void ThermalPanel::NoteMaterialChoice() {
         break;
       }
       if (card.name == kept) chosen = at;
+    };
+    const auto isGrade = [](const QString& name) {
+      return std::any_of(std::begin(kThermalGrades), std::end(kThermalGrades),
+                         [&name](const char* grade) { return name == QLatin1String(grade); });
+    };
+    // The same EN 10025-2 steels the stress study offers, first and in the same order,
+    // written as cards when chosen.
+    for (const char* grade : kThermalGrades) {
+      const QString name = QLatin1String(grade);
+      const auto named = [&name](const MaterialEntry& card) { return card.name == name; };
+      const auto usable = std::find_if(shelf.usable.cbegin(), shelf.usable.cend(), named);
+      if (usable != shelf.usable.cend()) {
+        addCard(*usable);
+        continue;
+      }
+      if (std::any_of(library.cbegin(), library.cend(), named)) continue;
+      const QString key = QStringLiteral("std:%1").arg(name);
+      material->addItem(MaterialCardShown(name), key);
+      material->setItemData(material->count() - 1, false, kThermalTypedRole);
+      material->setItemData(material->count() - 1,
+                            QStringLiteral("EN 10025-2 structural steel; the card is written when chosen"),
+                            Qt::ToolTipRole);
+      if (key == kept) chosen = material->count() - 1;
     }
+    for (const MaterialEntry& card : shelf.usable)
+      if (!isGrade(card.name)) addCard(card);
   } else if (libraryAsked) {
     material->addItem(libraryAnswered ? QStringLiteral("(no material library: %1)").arg(libraryRefusal)
                                       : QStringLiteral("(reading the material library...)"));

@@ -139,12 +139,12 @@ class StudyPanelCarryTest : public QObject {
 
   void whatBecameOfACondition() {
     FaceCarried carried = CarryFace(kCarryTop, {CarryListed("face:Plane:200:10,5,7.5:0,0,1:-:2", "Face2", 200)});
-    QCOMPARE(carried.name, QString("Face2 Plane 200.0 mm²"));
+    QCOMPARE(carried.name, QString("Face 2, Plane, 200.0 mm²"));
     QCOMPARE(CarriedSentence("Force face", "Face2 Plane 200 mm2", carried),
-             QString("Force face: moved from Face2 Plane 200 mm2 to Face2 Plane 200.0 mm², the nearest face of that "
+             QString("Force face: moved from Face2 Plane 200 mm2 to Face 2, Plane, 200.0 mm², the nearest face of that "
                      "geometry and direction, its centre 2.500 mm from the old one"));
     carried.state = FaceCarried::Kept;
-    QCOMPARE(CarriedSentence("Fixed", "Face1", carried), QString("Fixed: kept on the picked face, Face2 Plane 200.0 mm²"));
+    QCOMPARE(CarriedSentence("Fixed", "Face1", carried), QString("Fixed: kept on the picked face, Face 2, Plane, 200.0 mm²"));
     carried.state = FaceCarried::NotKept;
     QCOMPARE(CarriedSentence("Fixed", "Face1", carried),
              QString("Fixed: could not be kept, the revised part has no face of the geometry and direction of Face1; "
@@ -238,8 +238,8 @@ class StudyPanelCarryTest : public QObject {
     QVERIFY(panel.TakeFace("load", kCarryTop, "Face2 Plane 200 mm2", {10, 5, 5}, reason));
     QVERIFY(CarryRevised(panel, part, "20 x 10 x 7.5"));
     QCOMPARE(panel.CarriedSentences(),
-             (QStringList{"Fixed: kept on the picked face, Face1 Plane 200.0 mm²",
-                          "Force face: moved from Face2 Plane 200 mm2 to Face2 Plane 200.0 mm², the nearest face of "
+             (QStringList{"Fixed: kept on the picked face, Face 1, Plane, 200.0 mm²",
+                          "Force face: moved from Face2 Plane 200 mm2 to Face 2, Plane, 200.0 mm², the nearest face of "
                           "that geometry and direction, its centre 2.500 mm from the old one"}));
     QVERIFY(panel.CarryNote().isEmpty());
     QVERIFY(CarryBar(panel).contains("#8a8f98"));
@@ -386,7 +386,7 @@ class StudyPanelCarryTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 20000);
     QCOMPARE(panel.CarriedSentences().size(), 2);
     QCOMPARE(panel.CarriedSentences().last(),
-             QString("Force face: moved from Face2 Plane 200 mm2 to Face2 Plane 200.0 mm², the nearest face of that "
+             QString("Force face: moved from Face2 Plane 200 mm2 to Face 2, Plane, 200.0 mm², the nearest face of that "
                      "geometry and direction, its centre 2.250 mm from the old one"));
     QCOMPARE(CarryChooser(panel, "study.pushed-on")->currentData().toString(),
              QString("face:Plane:200:10,5,7.25:0,0,1:-:2"));

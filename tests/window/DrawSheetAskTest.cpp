@@ -183,7 +183,7 @@ class DrawSheetAskTest : public QObject {
       askedEdges = list.size();
       askedRefused = refused;
       messageWhenAsked = w.lastMessage;
-      askedAsWindow = parent == &w && spec == QJsonObject{{"name", "asheet"}};
+      askedAsWindow = parent == &w && spec == QJsonObject{{"name", "a sheet"}};
       return false;
     };
     w.openPath = root.filePath("a.step");
@@ -196,7 +196,7 @@ class DrawSheetAskTest : public QObject {
     QCOMPARE(messageWhenAsked, said);
     QCOMPARE(w.voice().lastWarning, warning);
     QCOMPARE(RunsOf("cad").size(), 1);
-    QVERIFY(!QFile::exists(root.filePath("asheet.sheet.json")));
+    QVERIFY(!QFile::exists(root.filePath("a sheet.sheet.json")));
   }
 
   // Accepted, the spec is drawn beside the part and its record opened.
@@ -283,7 +283,7 @@ class DrawSheetAskTest : public QObject {
     QVERIFY(action && action->isEnabled());
     action->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(opened, 30000);
-    QCOMPARE(name, QString("asheet"));
+    QCOMPARE(name, QString("a sheet"));
     QCOMPARE(sheet, QString("A3"));
     QCOMPARE(boxesTicked, ticked);
   }

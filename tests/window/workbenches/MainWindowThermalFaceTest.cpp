@@ -39,7 +39,7 @@ class MainWindowThermalFaceTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(window.study().thermalPanel->PickedFor(0).token, face, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
     QCOMPARE(window.study().thermalPanel->SubjectPath(), window.openPath);
-    QVERIFY2(window.lastMessage.startsWith("Temperature  Face2 ") && window.lastMessage.endsWith("  in the Thermal panel"),
+    QVERIFY2(window.lastMessage.startsWith("Temperature  Face 2, ") && window.lastMessage.endsWith("  in the Thermal panel"),
              qPrintable(window.lastMessage));
     QCOMPARE(window.study().thermalPanel->FaceHeldFor("hold"), face);
   }
