@@ -197,7 +197,8 @@ class StandinDrawSheetTest : public QObject {
     QTest::addColumn<int>("absent");  // overall sizes left out, all of the iso view
     QTest::newRow("first angle, three views")
         << QJsonArray{"front", "top", "right"} << "first-angle"
-        << QStringList{"front overall width 70 70", "front overall height 15 15",
+        << QStringList{"top hole diameter 20 20",
+                       "front overall width 70 70", "front overall height 15 15",
                        "top overall width 70 70",   "top overall height 28 28",
                        "right overall width 28 28", "right overall height 15 15"}
         << QStringList{"Front view", "Top view", "Right view"} << 0;
@@ -228,6 +229,21 @@ class StandinDrawSheetTest : public QObject {
     const SheetRunSvg read = SheetRunRead(svg);
     QCOMPARE(read.figures.size(), record.dimensions.size());
     for (const DrawingSheetDimension& d : record.dimensions) {
+      if (d.of == "hole diameter") {
+        // The hole's wall named, its figure with the diameter sign, and the leader from
+        // the circle (10 mm about 35, 14 at 1:1) up and out past the top view's lines.
+        QCOMPARE(d.kind, QString("diameter"));
+        QCOMPARE(d.subshapeGeometry, QString("Cylinder"));
+        QCOMPARE(d.subshapeRadiusMm, 10.0);
+        QCOMPARE(read.figures.value(d.svgId), QString::fromUtf8("\u2300" "20"));
+        const DrawingSheetView& top = record.views.at(1);
+        QCOMPARE(top.name, QString("top"));
+        const QPointF centre(top.atMm[0], top.atMm[1]);
+        QVERIFY(std::fabs(std::hypot(d.fromMm[0] - centre.x(), d.fromMm[1] - centre.y()) - 10) < 1e-6);
+        QVERIFY(d.toMm[1] < top.atMm[1] - top.heightMm / 2);
+        QVERIFY(d.toMm[0] > d.fromMm[0]);
+        continue;
+      }
       QCOMPARE(d.kind, QString("length"));
       QCOMPARE(read.figures.value(d.svgId), QString::number(d.valueMm));
       const DrawingSheetView* view = nullptr;
