@@ -113,6 +113,19 @@ FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed) {
   return carried;
 }
 
+QString FaceTokenOfName(const QString& named, const QJsonArray& listed) {
+  PartSubshape shape;
+  if (SubshapeOfToken(named, shape)) return named;
+  if (named.isEmpty()) return QString();
+  for (const QJsonValue& value : listed) {
+    const QJsonObject each = value.toObject();
+    if (each.value(QLatin1String("kind")).toString() == QLatin1String("face") &&
+        each.value(QLatin1String("ref")).toString() == named)
+      return each.value(QLatin1String("token")).toString();
+  }
+  return QString();
+}
+
 QString CarriedSentence(const QString& label, const QString& oldName, const FaceCarried& carried) {
   switch (carried.state) {
     case FaceCarried::Kept:

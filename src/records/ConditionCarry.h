@@ -50,6 +50,11 @@ struct FaceCarried {
 // else not kept. A token that does not read as one face is never kept.
 FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed);
 
+// The token of a face named either way a study spec may name it: a token stays as it is;
+// a label ("Face5") is the token of the listed face with that ref; empty when the label
+// names no listed face.
+QString FaceTokenOfName(const QString& named, const QJsonArray& listed);
+
 // What became of a condition that stood on a picked face (oldName its name then).
 QString CarriedSentence(const QString& label, const QString& oldName, const FaceCarried& carried);
 // What became of a condition that stood on a side of the part (where: the side's words).

@@ -290,11 +290,12 @@ void ThermalPanel::MeasureSubject() {
       FillFaceChoosers();
       if (picked[0].token.isEmpty()) boundaries[0].face->setCurrentIndex(0);
       if (picked[4].token.isEmpty()) boundaries[1].face->setCurrentIndex(1);
-      // Heat put into the face held at a temperature goes straight out of it and warms
-      // nothing, so heat goes in at the far end of the part, the +x side, until a face
-      // is chosen for it.
+      // Heat put into or radiated from the face held at a temperature goes straight
+      // through the hold and changes nothing, so heat goes in and out at the far end of
+      // the part, the +x side, until a face is chosen for it.
       if (picked[1].token.isEmpty() && powerFace) powerFace->setCurrentIndex(1);
       if (picked[2].token.isEmpty() && fluxFace) fluxFace->setCurrentIndex(1);
+      if (picked[3].token.isEmpty() && radiatesFace) radiatesFace->setCurrentIndex(1);
       setUpHere.insert(path);
       if (path == stoodPart)
         CarryAcrossTheRevision(path);

@@ -334,6 +334,54 @@ class StudyPanelCarryTest : public QObject {
     QVERIFY(panel.CarriedSentences().isEmpty());
   }
 
+  // A spec beside the part may name its faces by label, as the engine's listing refs
+  // them: a label the part has is that face; one it lacks is said by the label.
+  void facesOfASpecNamedByLabel_data() {
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("heldToken");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("a label the part has") << "Face1" << kCarryBottom << QStringList();
+    QTest::newRow("a label the part lacks")
+        << "Face99" << QString()
+        << QStringList{"Fixed Support: could not be kept, the revised part no longer has Face99; pick its face again",
+                       "Force: kept on Face 2"};
+    QTest::newRow("a token that reads as no face")
+        << "face:Plane:200:10,5,-3:0,0,-1:-:1" << QString()
+        << QStringList{"Fixed Support: could not be kept, the revised part no longer has a face; pick its face again",
+                       "Force: kept on Face 2"};
+  }
+
+  void facesOfASpecNamedByLabel() {
+    QFETCH(QString, held);
+    QFETCH(QString, heldToken);
+    QFETCH(QStringList, said);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(CarryPart(part, "20 x 10 x 5"));
+    QFile spec(folder.filePath("plate.study.json"));
+    QVERIFY(spec.open(QIODevice::WriteOnly));
+    spec.write(QStringLiteral(R"({"name":"plate","of":"plate.step",)"
+                              R"("restraint":{"kind":"face","faces":["%1"]},)"
+                              R"("load":{"kind":"face","faces":["Face2"],"forceN":[0,0,100]}})")
+                   .arg(held)
+                   .toUtf8());
+    spec.close();
+    StudyPanel panel;
+    QVERIFY(CarryMeasured(panel, part));
+    QVERIFY(QTest::qWaitFor([&panel] { return !panel.Carrying(); }, 20000));
+    QCOMPARE(panel.CarriedSentences(), said);
+    QCOMPARE(panel.FacesOf("load").size(), 1);
+    QCOMPARE(panel.FacesOf("load").first().token, kCarryTop);
+    QCOMPARE(panel.FacesOf("load").first().name, QString("Face 2"));
+    const QList<StudyPanel::PickedFace> fixed = panel.FacesOf("restraint");
+    QCOMPARE(fixed.size(), heldToken.isEmpty() ? 0 : 1);
+    if (!heldToken.isEmpty()) {
+      QCOMPARE(fixed.first().token, heldToken);
+      QVERIFY(panel.FixedChosen());
+      QVERIFY2(!panel.CannotWhy().contains("Fixed Support"), qPrintable(panel.CannotWhy()));
+    }
+  }
+
   void aRefusedListing() {
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");
