@@ -430,6 +430,10 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   const double roomWidth = pageWidth - kFrameMm - kFrameLeftMm;
   const double roomHeight = pageHeight - 2 * kFrameMm - kTitleRows * kTitleRowMm;
   const QJsonArray listed = dimensionsAsked.isEmpty() ? QJsonArray() : OcctPart::Listed(model);
+  // The round holes a drill makes from above: each gets its diameter where it shows round.
+  QList<OcctPart::Hole> holes;
+  QString holesWhy;
+  if (!OcctPart::Holes(model, holes, holesWhy)) holes.clear();
 
   // The views set out at a scale, with what is drawn over them: the centre marks of
   // their round edges, and the dimensions on the part's edges as the listing names them.
@@ -467,7 +471,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
       if (marked > 0)
         marksSaid << QStringLiteral("%1 in the %2 view").arg(QString::number(marked), view.name);
     }
-    placed = SheetAnnotations::Dimensions(dimensionsAsked, annotated, listed, scale);
+    placed = SheetAnnotations::Dimensions(dimensionsAsked, annotated, listed, scale, holes);
   };
   // A scale the sheet holds: the views with the room between them inside the room, and
   // every line, figure and name set about them inside the frame and off the title block.

@@ -384,8 +384,12 @@ int MostOnOneView(const QJsonArray& asked) {
   return most;
 }
 
-Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJsonArray& listed, double scale) {
+Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJsonArray& listed, double scale,
+                  const QList<OcctPart::Hole>& holes) {
   Placed placed;
+  // The circles the spec's own radii and diameters size, by view: a hole among them
+  // is not sized twice.
+  QList<std::pair<QString, std::array<double, 3>>> sized;
   // How many dimensions already stand on each side of each view, so that the next one
   // on that side stands a row further out.
   QMap<QString, int> rows;
@@ -535,6 +539,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
         continue;
       }
       const bool diameter = as == QLatin1String("diameter");
+      sized.append({viewName, {centre[0], centre[1], edge.radiusMm}});
       valueMm = diameter ? 2 * edge.radiusMm : edge.radiusMm;
       seenMm = diameter ? 2 * seenRadius : seenRadius;
       const AnnPoint c = OnPage(view, scale, centre);
@@ -587,6 +592,71 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
     }
   }
   placed.askedPlaced = int(placed.dimensions.size());
+
+  // The holes' diameters, each on the first view square to its axis that draws its rim
+  // as a seen circle.
+  for (const OcctPart::Hole& hole : holes) {
+    for (const View& view : views) {
+      if (view.pictorial || std::fabs(std::fabs(view.direction[2]) - 1) > 1e-9) continue;
+      const double rimZ = view.direction[2] > 0 ? hole.topMm : hole.bottomMm;
+      const double radius = hole.diameterMm / 2;
+      const AnnPoint centre = AnnInPlane(view, AnnVec{hole.atMm[0], hole.atMm[1], rimZ});
+      const bool already = std::any_of(sized.begin(), sized.end(), [&](const auto& each) {
+        return each.first == view.name && std::hypot(each.second[0] - centre[0], each.second[1] - centre[1]) < 1e-6 &&
+               std::fabs(each.second[2] - radius) < 1e-6;
+      });
+      if (already) break;
+      QList<AnnPoint> around;
+      for (int i = 0; i < 16; ++i) {
+        const double a = 2 * M_PI * i / 16;
+        around << AnnInPlane(view, AnnVec{hole.atMm[0] + radius * std::cos(a), hole.atMm[1] + radius * std::sin(a), rimZ});
+      }
+      const int viewEdge = AnnViewLine(view, around);
+      // Hidden in this view, or drawn only dashed: the next view square to it may show it.
+      if (viewEdge == 0 || view.projection->lines.at(viewEdge - 1).hidden) continue;
+      const OcctPart::Projection& projection = *view.projection;
+      const double boxLeft = view.atMm[0] - projection.sizeMm[0] * scale / 2;
+      const double boxRight = view.atMm[0] + projection.sizeMm[0] * scale / 2;
+      const double boxTop = view.atMm[1] - projection.sizeMm[1] * scale / 2;
+      const AnnPoint c = OnPage(view, scale, centre);
+      const double r = radius * scale;
+      // Up and away from the middle of the view, out past its lines, a row further out
+      // for each leader already on that side.
+      const double sx = c[0] - view.atMm[0] >= -kAnnMiddleMm ? 1 : -1;
+      const double sy = -1;
+      const AnnPoint w{sx / std::sqrt(2.0), sy / std::sqrt(2.0)};
+      const double leave = std::min(sx > 0 ? (boxRight - c[0]) / std::fabs(w[0]) : (c[0] - boxLeft) / std::fabs(w[0]),
+                                    (c[1] - boxTop) / std::fabs(w[1]));
+      const QString side = QStringLiteral("%1 leader %2 %3").arg(view.name, QString::number(sx), QString::number(sy));
+      const AnnPoint to = AnnAt(c, w, std::max(leave, r) + kAnnLeaderBeyondMm + kAnnRowMm * rows[side]++);
+      const AnnPoint from = AnnAt(c, w, r);
+      const QString label = QStringLiteral("\u2300") + AnnFigure(hole.diameterMm);
+      const double shoulder = double(label.size()) * kAnnTextMm * 0.6 + 1;
+      QString lines = AnnLine(from, to) + AnnLine(to, AnnAt(to, AnnPoint{sx, 0}, shoulder));
+      const AnnPoint across{-w[1], w[0]};
+      const AnnPoint wingA = AnnAt(AnnAt(from, w, kAnnArrowMm), across, kAnnArrowHalfMm);
+      const AnnPoint wingB = AnnAt(AnnAt(from, w, kAnnArrowMm), across, -kAnnArrowHalfMm);
+      lines += QStringLiteral(R"(<polyline points="%1,%2 %3,%4 %5,%6"/>)")
+                   .arg(AnnXy(wingA[0]), AnnXy(wingA[1]), AnnXy(from[0]), AnnXy(from[1]), AnnXy(wingB[0]),
+                        AnnXy(wingB[1]));
+      const char* anchor = sx > 0 ? "start" : "end";
+      const AnnPoint textAt{to[0] + sx * 0.5, to[1] - 1};
+      const QString face = hole.faces.value(0);
+      const QJsonObject wall{{"ref", face},
+                             {"kind", "face"},
+                             {"index", face.mid(4).toInt()},
+                             {"geometry", "Cylinder"},
+                             {"sizeMm", AnnRound(hole.diameterMm)},
+                             {"radiusMm", AnnRound(radius)},
+                             {"token", hole.faces.value(1)}};
+      AnnAppend(placed, view.name, QStringLiteral("hole diameter"), QStringLiteral("diameter"), hole.diameterMm,
+                hole.diameterMm, wall, viewEdge, from, to, textAt, anchor, label, lines);
+      AnnReach(placed, from);
+      AnnReach(placed, to);
+      AnnReachText(placed, textAt, anchor, label);
+      break;
+    }
+  }
 
   // The overall sizes of every view square to the part, each a row past what the spec's
   // own dimensions took on its side: the kernel's box seen along the view printed, the

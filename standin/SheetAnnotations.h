@@ -69,6 +69,10 @@ struct Placed {
   // dimension the spec placed by hand is where the person put it and is not counted.
   std::array<double, 4> reachMm{1e300, 1e300, -1e300, -1e300};
 };
-Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJsonArray& listed, double scale);
+// Each round hole of the part (holes) gets its diameter on the first view that looks
+// along its axis and shows it as a circle, led out at 45 degrees clear of the rest, unless
+// the spec's own dimensions already give that circle's size there.
+Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJsonArray& listed, double scale,
+                  const QList<OcctPart::Hole>& holes = {});
 
 }  // namespace SheetAnnotations

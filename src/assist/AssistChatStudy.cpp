@@ -7,6 +7,7 @@
 #include "assist/AssistChat.h"
 #include "engine/Engine.h"
 #include "common/ModelHand.h"
+#include "partfacts/FaceWords.h"
 #include "studies/StudyPanel.h"
 #include "records/StudyReportPdf.h"
 
@@ -200,7 +201,7 @@ void AssistChatDock::BuildStudy() {
           return;
         }
         mapped.append(same);
-        labels.append(QStringLiteral("Face%1").arg(faceIndex.value(same, 0)));
+        labels.append(FaceWords(faceIndex.value(same, 0)));
       }
       request.insert(QStringLiteral("faces"), mapped);
       const QString condition = request.value(QStringLiteral("condition")).toString();

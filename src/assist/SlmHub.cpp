@@ -108,7 +108,7 @@ SlmHub::SlmHub(SlmState* shown, QWidget* parent) : QWidget(parent), state(shown)
   column->setSpacing(6);
   scroll->setWidget(content);
 
-  column->addWidget(Titled(content, QStringLiteral("SLM"),
+  column->addWidget(Titled(content, QStringLiteral("AI Jobs"),
                            QStringLiteral("the panel beside the Outliner is this same state in a smaller place, not a "
                                           "second one")));
   column->addSpacing(16);
@@ -198,7 +198,7 @@ QWidget* SlmHub::BuildWays(QWidget* parent) {
   auto* section = new QWidget(parent);
   auto* column = HubSection(section);
   column->addWidget(Titled(section, QStringLiteral("Working Mode"),
-                           QStringLiteral("Alone is the SLM off, which is what this window opens in")));
+                           QStringLiteral("Alone is the AI turned off, which is what this window opens in")));
   alone = new QRadioButton(QStringLiteral("Alone"), section);
   alone->setToolTip(QStringLiteral("No model is used. Everything else still works."));
   HandId(alone, QStringLiteral("slm-hub.alone"));
@@ -334,7 +334,7 @@ QWidget* SlmHub::BuildWatching(QWidget* parent) {
   HandId(changeNotes, QStringLiteral("slm-hub.watching"));
   changeNotes->setChecked(state->Watching());
   column->addWidget(changeNotes);
-  column->addWidget(HubQuiet(section, QStringLiteral("on by default; a model reading the notes still needs the SLM turned on")));
+  column->addWidget(HubQuiet(section, QStringLiteral("on by default; a model reading the notes still needs the AI turned on")));
   return section;
 }
 

@@ -297,7 +297,7 @@ void SlmPlanSheet::RedrawEstimate() {
     jobRow->hide();
     cycleRow->hide();
     title->hide();
-    registerName->setText(state->Power() ? QStringLiteral("Estimate") : QStringLiteral("SLM"));
+    registerName->setText(state->Power() ? QStringLiteral("Estimate") : QStringLiteral("AI Jobs"));
     registerValue->setText(value);
     registerRow->show();
     Explain::For(registerRow, infoLine, reason);

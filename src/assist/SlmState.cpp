@@ -135,7 +135,7 @@ QString SlmState::WatchedWhy() const {
 QString SlmState::ProposalsWhy() const {
   if (!power)
     return QStringLiteral(
-        "The SLM is off, so nothing has been proposed. Turning it on is what lets it propose; it will still not act "
+        "The AI is turned off, so nothing has been proposed. Turning it on is what lets it propose; it will still not act "
         "without being told to.");
   if (!providersRead) return QStringLiteral("The available models have not been read yet.");
   if (!providersRefusal.isEmpty()) return providersRefusal;

@@ -96,7 +96,7 @@ void EstimateRouteBlock(const QJsonObject& route, const QString& heading, QStrin
 
 const char kEstimateUnreadable[] =
     "the engine answered about cost with something this window could not read as an object. The whole answer is "
-    "on the SLM page in the middle of the window, unchanged.";
+    "on the AI Jobs page in the middle of the window, unchanged.";
 
 }  // namespace
 
@@ -136,7 +136,7 @@ void Read(const QJsonObject& answer, SlmEstimate& e) {
                                               : QStringLiteral(", because %1").arg(EstimateSaid(routedBy, "why")));
   } else {
     e.routeLine =
-        QStringLiteral("the engine named no route, so what was priced is on the SLM page in the middle of the window.");
+        QStringLiteral("the engine named no route, so what was priced is on the AI Jobs page in the middle of the window.");
   }
 
   e.dated = EstimateObject(answer, "prices").value(QLatin1String("dated")).toBool();

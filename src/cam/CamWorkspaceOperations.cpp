@@ -303,12 +303,13 @@ QString CamWorkspace::FreeOperationName() const {
   const QDir folder = QFileInfo(partPath).absoluteDir();
   const QString stem = DialogStem(partPath, QString());
   const QString word = Cam::OpWord(opKind);
+  // Proposed in words, "Part2 profile", "Part2 profile 2", as a person would name it.
   for (int n = 1; n < 1000; ++n) {
-    const QString number = n == 1 ? QString() : QString::number(n);
-    const QString name = stem.left(kCamNameMost - word.size() - number.size()) + word + number;
+    const QString tail = n == 1 ? QStringLiteral(" %1").arg(word) : QStringLiteral(" %1 %2").arg(word, QString::number(n));
+    const QString name = stem.left(kCamNameMost - tail.size()) + tail;
     if (!CamNameTaken(folder, name)) return name;
   }
-  return DialogStem(partPath, word);
+  return DialogStem(partPath, QStringLiteral(" %1").arg(word));
 }
 
 void CamWorkspace::FillToolChoice() {

@@ -69,7 +69,7 @@ ToolpathDialog BuildToolpathDialog(QWidget* parent, const QString& partPath) {
   layout->addWidget(about);
 
   auto* form = new QFormLayout;
-  d.nameEdit = new QLineEdit(DialogStem(partPath, QStringLiteral("profile")), dialog);
+  d.nameEdit = new QLineEdit(DialogStem(partPath, QStringLiteral(" profile")), dialog);
   HandId(d.nameEdit, QStringLiteral("toolpath.name"));
   form->addRow(QStringLiteral("Name"), d.nameEdit);
   const QString mm = QStringLiteral("mm");

@@ -293,6 +293,17 @@ inline QString Number(double value, int digits) {
   return Grouped(Internal::DropMinusOfZero(Internal::Fixed(value, places < 0 ? 0 : places)));
 }
 
+// A figure to that many significant digits with the integer digits past them written as
+// zeros: a value converted into another system carries no more precision than it had,
+// so 210000 MPa reads 30,460,000 psi, never 30,457,925 psi.
+inline QString Significant(double value, int digits) {
+  if (Internal::NotFinite(value) || value == 0 || std::fabs(value) < 0.0001) return Number(value, digits);
+  const int drop = Internal::MagnitudeExponent(value) + 1 - (digits < 1 ? 1 : digits);
+  if (drop <= 0) return Number(value, digits);
+  const double scale = Internal::PowerOfTen(drop);
+  return Number(std::round(value / scale) * scale, digits);
+}
+
 inline QString Shortest(double value) {
   int p = 0;
   while (p < 17 && Internal::Fixed(value, p).toDouble() != value) ++p;
@@ -348,7 +359,7 @@ inline QString FigureTyped(double value, const QString& unit) {
   const Figures::Converted c = Figures::InSystem(value, unit, now.system);
   const QString number = now.decimals >= 0 ? Figures::Places(c.value, now.decimals, Figures::Zeros::Keep)
                          : c.unit == unit && c.value == value ? Figures::Shortest(value)
-                                                              : Figures::TrimZeros(Figures::Number(c.value, 4));
+                                                              : Figures::TrimZeros(Figures::Significant(c.value, 4));
   return Figures::Internal::Joined(number, Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }
 

@@ -235,16 +235,20 @@ QString ShippedDir(const Sample& sample) {
   return QDir(root).filePath(sample.id);
 }
 
-QString SummarySaid(const Sample& sample) {
+QString InUnits(const QString& text) {
   QString out;
   qsizetype last = 0;
-  for (auto it = SamplesFigure().globalMatch(sample.summary); it.hasNext();) {
+  for (auto it = SamplesFigure().globalMatch(text); it.hasNext();) {
     const QRegularExpressionMatch match = it.next();
-    out += sample.summary.mid(last, match.capturedStart() - last);
+    out += text.mid(last, match.capturedStart() - last);
     out += FigureTyped(match.captured(1).toDouble(), match.captured(2));
     last = match.capturedEnd();
   }
-  return out + sample.summary.mid(last);
+  return out + text.mid(last);
+}
+
+QString SummarySaid(const Sample& sample) {
+  return InUnits(sample.summary);
 }
 
 QString BuiltRecord(const Sample& sample, const QString& copyDir) {
@@ -274,7 +278,7 @@ QString ReadmeText(const Sample& sample, const QString& folder) {
   if (where.isEmpty()) return QString();
   QFile file(QDir(where).filePath(QStringLiteral("README.md")));
   if (!file.open(QIODevice::ReadOnly)) return QString();
-  return QString::fromUtf8(file.readAll());
+  return InUnits(QString::fromUtf8(file.readAll()));
 }
 
 }  // namespace Samples

@@ -52,6 +52,9 @@ const Sample* CopiedAt(const QString& path, const QString& parent);
 // A sample's summary with each figure it gives ("2 kN") in the preferred unit system,
 // since the catalogue writes its figures in the engine's units.
 QString SummarySaid(const Sample& sample);
+// A text of the catalogue (a summary, a README) with each figure it gives in the
+// preferred unit system, so that a sample's card and its README say one system.
+QString InUnits(const QString& text);
 // The record that building the sample's main file leaves in the copy folder.
 QString BuiltRecord(const Sample& sample, const QString& copyDir);
 // The copy still lacks its built record; never for a sample that ships a ready record.
@@ -59,7 +62,7 @@ bool NeedsBuild(const Sample& sample, const QString& copyDir);
 // The sample is really there: its shipped folder holds its main file and README.md.
 bool Shipped(const Sample& sample);
 // The text of README.md in folder, or in the sample's shipped folder when folder is
-// empty; empty when the file cannot be opened.
+// empty, its figures in the preferred unit system; empty when the file cannot be opened.
 QString ReadmeText(const Sample& sample, const QString& folder);
 
 namespace Internal {

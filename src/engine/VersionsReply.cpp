@@ -20,8 +20,8 @@ VersionsList FromObject(const QJsonObject& object) {
   list.read = true;
   const QJsonArray versions = object.value(QStringLiteral("versions")).toArray();
   if (versions.isEmpty()) {
-    list.status = QStringLiteral("No signed release list yet");
-    list.statusTip = QStringLiteral("Check for Versions asks for one.");
+    list.status = QStringLiteral("No versions listed yet");
+    list.statusTip = QStringLiteral("Check for Versions fetches the list of released versions.");
   } else {
     list.status = QStringLiteral("Any version, older or newer");
     list.statusTip = QStringLiteral("A download is saved and checked; nothing installs by itself.");

@@ -15,7 +15,7 @@ bool IsFaceField(const QString& name) {
 }
 
 QString FaceRowText(const PartSubshape& face) {
-  return QStringLiteral("Face%1, %2 %3 mm²")
+  return QStringLiteral("Face %1, %2, %3 mm²")
       .arg(QString::number(face.index), face.geometry, QString::number(face.sizeMm, 'g', 8));
 }
 

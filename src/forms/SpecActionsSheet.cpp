@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "forms/FormParts.h"
 #include "drawings/PartsList.h"
+#include "drawings/SheetScale.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -32,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMap>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -640,6 +642,46 @@ QJsonArray SheetPair(const QLineEdit* edit) {
 // The dialog set to what its caller offers: a name, title block fields (the part's
 // material), and the choices a Drawing entry ticks ("hiddenLines" or "centreMarks" true,
 // "section" or "detail" an object); everything else starts as the dialog's own.
+// With the part's size known, the scale factor starts at the largest standard scale at
+// which the views fit the sheet, so that a large part is not refused at 1:1, and follows
+// the sheet, the views, the projection and the dimensions asked until the person sets a
+// scale of their own.
+void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
+  if (size.size() != 3) return;
+  const std::array<double, 3> sizeMm{size.at(0).toDouble(), size.at(1).toDouble(), size.at(2).toDouble()};
+  const auto proposing = std::make_shared<bool>(false);
+  const auto own = std::make_shared<bool>(false);
+  const auto propose = [record, sizeMm, proposing, own] {
+    if (*own) return;
+    QStringList views;
+    for (qsizetype i = 0; i < record.viewNames.size() && i < record.views.size(); ++i)
+      if (record.views.at(i)->isChecked()) views << record.viewNames.at(i);
+    QMap<QString, int> onView;
+    int most = 0;
+    if (record.dimensions)
+      for (const QJsonObject& dimension : *record.dimensions)
+        most = std::max(most, ++onView[dimension.value(QLatin1String("view")).toString()]);
+    const double scale = LargestSheetScale(sizeMm, record.sheet->currentText(), views,
+                                           record.projection->currentData().toString() == QLatin1String("third-angle"),
+                                           most);
+    if (scale <= 0) return;
+    *proposing = true;
+    record.drawnAt->setValue(scale);
+    *proposing = false;
+  };
+  QObject::connect(record.drawnAt, &QDoubleSpinBox::valueChanged, record.drawnAt, [proposing, own] {
+    if (!*proposing) *own = true;
+  });
+  QObject::connect(record.sheet, &QComboBox::currentIndexChanged, record.drawnAt, propose);
+  QObject::connect(record.projection, &QComboBox::currentIndexChanged, record.drawnAt, propose);
+  for (QCheckBox* view : record.views) QObject::connect(view, &QCheckBox::toggled, record.drawnAt, propose);
+  // Each row of dimensions on a view widens the room the views leave between them.
+  QAbstractItemModel* dimensions = record.dimensionList->model();
+  QObject::connect(dimensions, &QAbstractItemModel::rowsInserted, record.drawnAt, propose);
+  QObject::connect(dimensions, &QAbstractItemModel::rowsRemoved, record.drawnAt, propose);
+  propose();
+}
+
 void OfferSheetDialogStart(const SheetDialog& record, const QJsonObject& spec) {
   const QString offered = spec.value(QStringLiteral("name")).toString();
   if (!offered.isEmpty()) record.name->setText(offered);
@@ -655,6 +697,7 @@ void OfferSheetDialogStart(const SheetDialog& record, const QJsonObject& spec) {
   if (ticked("centreMarks")) record.centreMarks->setChecked(true);
   if (ticked("section")) record.section->setChecked(true);
   if (ticked("detail")) record.detail->setChecked(true);
+  ProposeSheetScale(record, spec.value(QStringLiteral("partSizeMm")).toArray());
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ const QList<Manual::PanelHelp> kPanels = {
     {"MediaDock", "05-video-and-audio.md", "5.5 The Media panel"},
     {"ContentDock", "06-checking-and-the-document.md", "6.5 Opening results"},
     {"RecordDock", "06-checking-and-the-document.md", "6.5 Opening results"},
-    {"SlmPanelDock", "08-goals.md", "8.9 The SLM panel"},
+    {"SlmPanelDock", "08-goals.md", "8.9 The AI Jobs panel"},
     {"AssistDock", "09-the-window-by-name.md", "9.11 The Assist page"},
     {"AssistChatDock", "09-the-window-by-name.md",
      "9.11 The Assist page"},

@@ -50,7 +50,7 @@ VersionsWindow::VersionsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setSpacing(8);
 
-  status = new QLabel(QStringLiteral("reading the signed release list on this machine..."), this);
+  status = new QLabel(QStringLiteral("reading the list of versions kept on this machine..."), this);
   status->setTextFormat(Qt::PlainText);
   status->setWordWrap(true);
   status->setStyleSheet(QStringLiteral("color: %1;").arg(QColor(0xc8, 0xc8, 0xc8).name()));

@@ -515,7 +515,7 @@ void MediaPanel::NoteTheFigures() {
                           .arg(Count(shown.film.frames, QStringLiteral("frame"), QString()),
                                SheetRows::Trimmed(shown.film.playedSeconds, 3)));
     Reason(QStringLiteral("MediaFilmSaid"),
-           QStringLiteral("the real span was %1 s and the played duration %2 s, shown as two rows")
+           QStringLiteral("the frames cover %1 s of real time and the film plays for %2 s, shown as two rows")
                .arg(SheetRows::Trimmed(shown.film.spanSeconds, 0), SheetRows::Trimmed(shown.film.playedSeconds, 3)));
   } else {
     filmSaid->setText(RecordFields::kNone);
@@ -765,7 +765,7 @@ void MediaPanel::StreamedReply(bool loudness, const EngineReply& reply) {
         // The engine names the film by its file name in the folder it ran in.
         if (!film.dry && !film.output.isEmpty() && QFileInfo(film.output).fileName() == film.output)
           filmWritten = QDir(streamedIn).absoluteFilePath(film.output);
-        Settle(Done, QStringLiteral("film assembled (%1; %2 s played; %3 s real)")
+        Settle(Done, QStringLiteral("film assembled (%1; plays %2 s; covers %3 s of real time)")
                          .arg(Count(film.frames, QStringLiteral("frame"), QString()),
                               SheetRows::Trimmed(film.playedSeconds, 3),
                               SheetRows::Trimmed(film.spanSeconds, 0)));

@@ -1,7 +1,7 @@
 // The media page's film block: what the time-lapse verb made of the chosen folder of
-// frames: frames used, rate, real span against played time, the breaks the frame
-// changes hide, where the moments came from, and the video and record it wrote with
-// what a reader measured back from that video.
+// frames: frames used, rate, the real time the frames cover against the time the film
+// plays, the breaks the frame changes hide, where the moments came from, and the video
+// and record it wrote with what a reader found in that video.
 
 #include "media/MediaSheet.h"
 
@@ -33,7 +33,7 @@ void MediaSheet::DrawFilm(const MediaShown& shown) {
                              "silently dropped"),
               film.framesNotImages > 0 ? slate : light);
   Row(QStringLiteral("rate"), QStringLiteral("%1 per second").arg(SheetRows::Trimmed(film.fps, 3)), light);
-  ReasonedRow(QStringLiteral("MediaFilmSpan"), QStringLiteral("real span"),
+  ReasonedRow(QStringLiteral("MediaFilmSpan"), QStringLiteral("time covered"),
               QStringLiteral("%1 s").arg(SheetRows::Trimmed(film.spanSeconds, 0)),
               QStringLiteral("the first frame's moment to the last, from the source named on the moments row"), light);
   ReasonedRow(QStringLiteral("MediaFilmPlayed"), QStringLiteral("played"),
@@ -48,7 +48,7 @@ void MediaSheet::DrawFilm(const MediaShown& shown) {
                                "ordinary interval and claims nothing; this is not an absence of breaks"),
                 slate);
   } else if (film.gaps.isEmpty()) {
-    ReasonedRow(QStringLiteral("MediaFilmGaps"), QStringLiteral("breaks"), QStringLiteral("none stands out"),
+    ReasonedRow(QStringLiteral("MediaFilmGaps"), QStringLiteral("breaks"), QStringLiteral("none found"),
                 QStringLiteral("every interval was within the multiple of the ordinary interval timelapse flags at"),
                 light);
   } else {
@@ -104,7 +104,7 @@ void MediaSheet::DrawFilmWritten(const MediaFilm& film) {
     const QString size =
         m.sizeKnown ? QStringLiteral("%1 x %2 px").arg(QString::number(m.width), QString::number(m.height))
                     : RecordFields::kNone;
-    ReasonedRow(QStringLiteral("MediaFilmMeasured"), QStringLiteral("measured back"),
+    ReasonedRow(QStringLiteral("MediaFilmMeasured"), QStringLiteral("file as written"),
                 QStringLiteral("%1   %2 B   %3")
                     .arg(size, QString::number(m.bytes),
                          m.videoCodec.isEmpty() ? RecordFields::kNone : m.videoCodec),

@@ -133,6 +133,21 @@ const RecordKindWords* RecordKindOf(const QString& path, const QList<RecordKindW
   return nullptr;
 }
 
+// The state the engine gave a file, as the tile says it to the person: the engine's
+// own words are for its records and the tooltip; a word it has no saying for stays.
+QString TileStateWords(const QString& state) {
+  static const QHash<QString, QString> kSaid{
+      {QStringLiteral("current"), QStringLiteral("up to date")},
+      {QStringLiteral("stale"), QStringLiteral("out of date")},
+      {QStringLiteral("verified"), QStringLiteral("checked")},
+      {QStringLiteral("refuted"), QStringLiteral("check failed")},
+      {QStringLiteral("partial"), QStringLiteral("partly made")},
+      {QStringLiteral("could-not-run"), QStringLiteral("could not run")},
+  };
+  if (state.isEmpty()) return QStringLiteral("not checked");
+  return kSaid.value(state, state);
+}
+
 // A file's ending in capitals, cut to four characters; "FILE" for a name without one.
 QString EndingTag(const QString& path) {
   const QString name = path.mid(path.lastIndexOf(u'/') + 1);
@@ -454,11 +469,11 @@ void ContentBrowser::ShowProjectKeeping(const QString& folder, const EngineReply
         parts.value(QLatin1String("counted")).toObject().value(QLatin1String("counts")).toObject();
     for (const QJsonValue& count : counts) counted += count.toInteger();
     // The where line counts the folder shown; this line counts the whole project, and says so.
-    countLine = QStringLiteral("files in the project  %1        named by the engine  %2").arg(fileRows.size()).arg(rows.size());
+    countLine = QStringLiteral("files in the project  %1        listed by Kesk  %2").arg(fileRows.size()).arg(rows.size());
     if (counted > rows.size()) countLine += QStringLiteral("  of  %1 counted").arg(counted);
     if (recorded > 0) countLine += QStringLiteral("        with a recorded status  %1").arg(recorded);
-    if (diskOnly > 0) countLine += QStringLiteral("        not in the engine's list  %1").arg(diskOnly);
-    if (found.size() >= kWalkCap) countLine += QStringLiteral("        this window's walk stopped at  %1").arg(kWalkCap);
+    if (diskOnly > 0) countLine += QStringLiteral("        not listed by Kesk  %1").arg(diskOnly);
+    if (found.size() >= kWalkCap) countLine += QStringLiteral("        the folder search stopped at  %1").arg(kWalkCap);
   }
 
   BuildTree();
@@ -615,7 +630,7 @@ void ContentBrowser::ShowFolderNamed(const QString& folder) {
     row.specRead = true;
     auto* tile = new QListWidgetItem(fileList);
     tile->setText(QStringLiteral("%1\n%2\n%3")
-                      .arg(row.name, row.kind, row.state.isEmpty() ? QStringLiteral("not measured") : row.state));
+                      .arg(row.name, row.kind, TileStateWords(row.state)));
     tile->setIcon(Tile(row.tag, row.group, row.state));
     tile->setTextAlignment(Qt::AlignHCenter | Qt::AlignTop);
     tile->setSizeHint(QSize(146, 160));
@@ -627,7 +642,8 @@ void ContentBrowser::ShowFolderNamed(const QString& folder) {
       if (!row.engineKind.isEmpty()) tip += QStringLiteral(", kind %1").arg(row.engineKind);
       if (!row.why.isEmpty()) tip += u'\n' + row.why;
     } else {
-      tip += QStringLiteral("\nthe engine's part list does not name this file, so nothing has been said about it");
+      tip += QStringLiteral("\nKesk's list of the project's files does not name this file, so nothing has been checked "
+                            "about it");
     }
     tile->setToolTip(PlainTip(tip));
     const QColor colour = StateColour(row.state);

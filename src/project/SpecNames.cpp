@@ -2,6 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
+#include "partfacts/FaceWords.h"
 #include "partfacts/FieldLabel.h"
 #include "partfacts/PartSession.h"
 
@@ -176,8 +177,9 @@ QString SolidNoun(const QString& kind) {
 QString FaceShort(const QString& token) {
   const qsizetype colon = token.lastIndexOf(u':');
   const QString tail = colon < 0 ? token : token.mid(colon + 1);
-  if (token.startsWith(QLatin1String("face:"))) return QStringLiteral("Face") + tail;
-  return tail;
+  if (token.startsWith(QLatin1String("face:"))) return QStringLiteral("Face ") + tail;
+  // The engine's own "Face3" reads as the window names a face elsewhere, "Face 3".
+  return FaceRefWords(tail);
 }
 
 QString FacesShort(const QJsonObject& node) {

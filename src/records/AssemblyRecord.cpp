@@ -2,6 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
+#include "partfacts/FaceWords.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -150,8 +151,8 @@ AssemblyJoint JointFrom(const QJsonObject& o) {
 
 QString EndText(const QString& part, const QString& asked, const QString& face) {
   if (asked.startsWith(QLatin1String("face:")) || asked == face)
-    return QStringLiteral("%1 %2").arg(part, face);
-  return QStringLiteral("%1 %2 (%3)").arg(part, asked, face);
+    return QStringLiteral("%1 %2").arg(part, FaceRefWords(face));
+  return QStringLiteral("%1 %2 (%3)").arg(part, FaceRefWords(asked), FaceRefWords(face));
 }
 
 }  // namespace

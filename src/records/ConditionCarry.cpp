@@ -2,6 +2,7 @@
 
 #include "common/Figures.h"
 #include "engine/Engine.h"
+#include "partfacts/FaceWords.h"
 #include "partfacts/PartSession.h"
 
 #include <QDateTime>
@@ -97,8 +98,11 @@ FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed) {
   }
   if (!found) return FaceCarried();
   carried.token = chosenShape.token;
-  carried.name = QStringLiteral("%1 %2 %3")
-                     .arg(chosen.value(QLatin1String("ref")).toString(), chosen.value(QLatin1String("geometry")).toString(),
+  // Named as a pick of the face is named; a face the token numbers not goes by its ref.
+  const QString ref =
+      chosenShape.index > 0 ? FaceWords(chosenShape.index) : chosen.value(QLatin1String("ref")).toString();
+  carried.name = QStringLiteral("%1, %2, %3")
+                     .arg(ref, chosen.value(QLatin1String("geometry")).toString(),
                           Figure(chosen.value(QLatin1String("sizeMm")).toDouble(), QStringLiteral("mm2"), 4));
   carried.centre = chosenShape.centreMm;
   if (chosenShape.hasAxis && chosenShape.geometry == QLatin1String("Plane")) {
@@ -107,6 +111,19 @@ FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed) {
   }
   carried.distance = carried.state == FaceCarried::Moved ? best : 0;
   return carried;
+}
+
+QString FaceTokenOfName(const QString& named, const QJsonArray& listed) {
+  PartSubshape shape;
+  if (SubshapeOfToken(named, shape)) return named;
+  if (named.isEmpty()) return QString();
+  for (const QJsonValue& value : listed) {
+    const QJsonObject each = value.toObject();
+    if (each.value(QLatin1String("kind")).toString() == QLatin1String("face") &&
+        each.value(QLatin1String("ref")).toString() == named)
+      return each.value(QLatin1String("token")).toString();
+  }
+  return QString();
 }
 
 QString CarriedSentence(const QString& label, const QString& oldName, const FaceCarried& carried) {

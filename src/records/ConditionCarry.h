@@ -37,7 +37,7 @@ struct FaceCarried {
   enum State { Kept = 0, Moved = 1, NotKept = 2 };
   int state = NotKept;
   QString token;  // the face's token on the revised part
-  QString name;   // "%1 %2 %3": its ref, geometry and area
+  QString name;   // "Face 2, Plane, 200.0 mm²": the face, its geometry and area
   std::array<double, 3> centre{};
   bool plane = false;
   std::array<double, 3> normal{0, 0, 1};  // a plane's axis, else (0, 0, 1)
@@ -49,6 +49,11 @@ struct FaceCarried {
 // axis, when it has one, points the same way (the first listed on equal distances);
 // else not kept. A token that does not read as one face is never kept.
 FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed);
+
+// The token of a face named either way a study spec may name it: a token stays as it is;
+// a label ("Face5") is the token of the listed face with that ref; empty when the label
+// names no listed face.
+QString FaceTokenOfName(const QString& named, const QJsonArray& listed);
 
 // What became of a condition that stood on a picked face (oldName its name then).
 QString CarriedSentence(const QString& label, const QString& oldName, const FaceCarried& carried);

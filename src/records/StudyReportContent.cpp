@@ -50,11 +50,12 @@ QString WithUnit(const QString& number, const QString& unit) {
 }
 
 // A value as typed, in the shortest form that reads back exactly; once converted to
-// another system it is no longer what was typed, and four digits say it.
+// another system it is no longer what was typed, and four significant digits say it, as
+// the window says it.
 QString TypedNumber(double value, const QString& unit) {
   const Figures::Converted c = InReport(value, unit);
   if (c.unit == unit && c.value == value) return Figures::Shortest(value);
-  return Figures::TrimZeros(Figures::Number(c.value, 4));
+  return Figures::TrimZeros(Figures::Significant(c.value, 4));
 }
 
 QString Typed(double value, const QString& unit) {
@@ -178,12 +179,14 @@ QString FacesAndArea(const QJsonObject& object) {
       counted, hasArea ? FourTrimmed(area, QStringLiteral("mm2")) : QStringLiteral("area not in the record"));
 }
 
-// "heat in 4.000 W", or that the record does not say the heat through it.
-QString HeatSaid(const QJsonObject& object, const char* key, const QString& direction) {
+// "heat in 4.000 W", or that the record does not say the heat through it. Heat that
+// flows the other way is said as going that way, never as a figure below zero.
+QString HeatSaid(const QJsonObject& object, const char* key, const QString& direction, const QString& otherWay) {
   double watts = 0;
   if (!RecordFields::MaybeNumber(object, key, watts))
     return QStringLiteral("%1 not in the record").arg(direction);
-  return QStringLiteral("%1 %2").arg(direction, Four(watts, QStringLiteral("W")));
+  const QString size = Four(std::fabs(watts), QStringLiteral("W"));
+  return QStringLiteral("%1 %2").arg(watts < 0 && size != Four(0.0, QStringLiteral("W")) ? otherWay : direction, size);
 }
 
 QString Place(const StudyTriple& point) {
@@ -339,8 +342,40 @@ void ThermalMaterialRows(const QJsonObject& m, const QString& prefix, const QStr
             section);
 }
 
+// A force or a moment as the window's set-up and result lines say it: its size to four
+// significant digits with the axis it points along ("112.4 lbf -Z"), the sign being the
+// direction's; one off every axis gives its components at the resolution of those four
+// digits, so that the solver's noise across the load prints as 0.
 QString Vector(const StudyTriple& v, const QString& unit) {
-  return ReportTriple(v[0], v[1], v[2], unit);
+  const double size = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (!std::isfinite(size)) return ReportTriple(v[0], v[1], v[2], unit);
+  if (size == 0) return WithUnit(QStringLiteral("0"), unit);
+  const double shownSize = std::fabs(InReport(size, unit).value - InReport(0, unit).value);
+  const int places = Figures::Now().decimals >= 0
+                         ? Figures::Now().decimals
+                         : std::max(0, 3 - int(std::floor(std::log10(shownSize > 0 ? shownSize : 1))));
+  QStringList shown;
+  int along = -1;
+  int off = 0;
+  for (int i = 0; i < 3; ++i) {
+    shown << Figures::Places(InReport(v[size_t(i)], unit).value, places, Figures::Zeros::Trim);
+    if (shown.last() == QLatin1String("0")) continue;
+    ++off;
+    along = i;
+  }
+  if (off == 1)
+    return QStringLiteral("%1 %2%3")
+        .arg(FigureSignificant(size, unit), v[size_t(along)] < 0 ? QStringLiteral("-") : QStringLiteral("+"),
+             QString(QChar(u'X' + along)));
+  return WithUnit(shown.join(QStringLiteral(", ")), unit);
+}
+
+// A member holding three numbers as a force or a moment; "-" when it holds anything else.
+QString VectorAt(const QJsonObject& object, const char* key, const QString& unit) {
+  const QJsonValue value = object.value(QLatin1String(key));
+  const QJsonArray array = value.toArray();
+  if (!value.isArray() || array.size() != 3) return RecordFields::kNone;
+  return Vector({NumberOf(array.at(0)), NumberOf(array.at(1)), NumberOf(array.at(2))}, unit);
 }
 
 QString WithPlace(bool has, const StudyTriple& point) {
@@ -432,8 +467,7 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
       const QJsonObject c = ReportObjectAt(l, "coupling");
       Add(load, QStringLiteral("Coupled load"),
           QStringLiteral("%1 and %2 about %3, on %4")
-              .arg(Three(c.value(QLatin1String("forceN")), QStringLiteral("N")),
-                   Three(c.value(QLatin1String("momentNmm")), QStringLiteral("N mm")),
+              .arg(VectorAt(c, "forceN", QStringLiteral("N")), VectorAt(c, "momentNmm", QStringLiteral("N mm")),
                    Three(c.value(QLatin1String("refMm")), QStringLiteral("mm")), Where(c)),
           QStringLiteral("load.coupling"));
     }
@@ -602,7 +636,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
     Add(load, QStringLiteral("Temperature"),
         QStringLiteral("%1 on %2; %3%4; %5")
             .arg(typedOr(h, "temperatureC", celsius, QStringLiteral("temperature")), WhereSaid(h), NodesSaid(h),
-                 covered, HeatSaid(h, "heatOutW", QStringLiteral("heat out"))),
+                 covered, HeatSaid(h, "heatOutW", QStringLiteral("heat out"), QStringLiteral("heat in"))),
         QStringLiteral("holds[%1]").arg(i));
   }
   if (record.hasPower) {
@@ -619,7 +653,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
         QStringLiteral("%1 to %2 on %3; %4; %5")
             .arg(typedOr(f, "filmWm2K", QStringLiteral("W/m2/K"), QStringLiteral("film coefficient")),
                  typedOr(f, "ambientC", celsius, QStringLiteral("ambient temperature")), WhereSaid(f),
-                 FacesAndArea(f), HeatSaid(f, "heatInW", QStringLiteral("heat in"))),
+                 FacesAndArea(f), HeatSaid(f, "heatInW", QStringLiteral("heat in"), QStringLiteral("heat out"))),
         QStringLiteral("films[%1]").arg(i));
   }
   const QJsonArray fluxes = ReportArrayAt(json, "fluxes");
@@ -628,7 +662,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
     Add(load, QStringLiteral("Heat flux"),
         QStringLiteral("%1 on %2; %3; %4")
             .arg(typedOr(x, "fluxWm2", QStringLiteral("W/m2"), QStringLiteral("flux")), WhereSaid(x),
-                 FacesAndArea(x), HeatSaid(x, "heatInW", QStringLiteral("heat in"))),
+                 FacesAndArea(x), HeatSaid(x, "heatInW", QStringLiteral("heat in"), QStringLiteral("heat out"))),
         QStringLiteral("fluxes[%1]").arg(i));
   }
   const QJsonArray radiations = ReportArrayAt(json, "radiations");
@@ -638,7 +672,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
         QStringLiteral("emissivity %1 to %2 on %3; %4; %5")
             .arg(typedOr(r, "emissivity", QString(), QStringLiteral("emissivity")),
                  typedOr(r, "surroundC", celsius, QStringLiteral("surrounding temperature")), WhereSaid(r),
-                 FacesAndArea(r), HeatSaid(r, "heatInW", QStringLiteral("heat in"))),
+                 FacesAndArea(r), HeatSaid(r, "heatInW", QStringLiteral("heat in"), QStringLiteral("heat out"))),
         QStringLiteral("radiations[%1]").arg(i));
   }
   if (record.hasTransient)

@@ -67,7 +67,6 @@ QWidget* PreferencesWindow::BuildUnits() {
     examples << label;
   }
   UnitsShowExamples(examples);
-  UnderRow(made.form, QStringLiteral("Record sheets stay in mm."), false);
 
   QPushButton* reset = ResetButton(made, QStringLiteral("units"), QString());
 

@@ -1,6 +1,7 @@
 #include "settings/SettingsTree.h"
 
 #include "common/KeptFile.h"
+#include "common/Preferences.h"
 #include "common/WheelHold.h"
 #include "common/HandId.h"
 #include "common/ScreenFit.h"
@@ -204,6 +205,11 @@ SettingsTree::SettingsTree(QWidget* parent) : QWidget(parent) {
   connect(commandToggle, &QToolButton::toggled, this, [this](bool on) {
     commandToggle->setArrowType(on ? Qt::DownArrow : Qt::RightArrow);
     commandLabel->setVisible(on);
+  });
+
+  // Rows of figures are shown in the units chosen: a change of units shows the page again.
+  connect(Preferences::The(), &Preferences::Changed, this, [this](const QString& group) {
+    if (group == QLatin1String("units") && Current()) ShowSection(currentId);
   });
 
   BuildTree();

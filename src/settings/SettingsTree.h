@@ -108,6 +108,12 @@ class SettingsTree : public QWidget {
   void AddRow(QVBoxLayout* layout, const Section& section, const Row& row);
   void AddFact(QVBoxLayout* layout, const QString& label, const QString& value, bool flagged);
   static QString Provenance(const Section& section, const Row& row);
+  // A row of figures in the engine's unit ("10,0,0" in mm) as the preferred system shows
+  // it, and what a person typed into it back in the engine's unit: false with a sentence
+  // when a part is no figure or names a unit of another kind.
+  static QString FiguresShown(const QString& stored, const QString& unit);
+  static bool FiguresStored(const QString& typed, const QString& before, const QString& unit, QString& stored,
+                            QString& why);
 
   // What the engine's doctor says of an Engines page's program on this machine: the
   // page's one source for that fact, as for Preferences > Simulation. answered is false

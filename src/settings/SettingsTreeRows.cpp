@@ -1,6 +1,9 @@
 // The lines of a Settings page: a row with its editor, caption and note; a fact; and
 // the sentence on where a row's setting lives on the engine's side.
 
+#include "common/FigureBox.h"
+#include "common/Figures.h"
+#include "common/FiguresTyped.h"
 #include "common/HandId.h"
 #include "common/ModelHand.h"
 #include "settings/SettingsTree.h"
@@ -13,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QVBoxLayout>
 
@@ -25,6 +29,87 @@ QString SettingsRowInk(const char* colour) { return QStringLiteral("color: %1;")
 
 // A Decimal row's value as the engine reads it: like printf's %g, six significant digits.
 QString SettingsDecimalText(double value) { return QString::asprintf("%g", value); }
+
+// The unit of a row whose caption ends in a length, force or stress unit ("Load, N"):
+// such a row is shown and typed in the person's units and stored in the engine's.
+QString SettingsRowUnit(const QString& label) {
+  const qsizetype at = label.lastIndexOf(QLatin1String(", "));
+  if (at < 0) return QString();
+  const QString unit = label.mid(at + 2);
+  static const QStringList units{QStringLiteral("mm"), QStringLiteral("N"), QStringLiteral("MPa"),
+                                 QStringLiteral("C"), QStringLiteral("W")};
+  return units.contains(unit) ? unit : QString();
+}
+
+// A row's note with each figure of the row's unit in it ("0.01 mm") written in the units
+// chosen.
+QString SettingsNoteInUnits(const QString& note, const QString& unit) {
+  const QRegularExpression figure(QStringLiteral("(\\d+(?:\\.\\d+)?) %1\\b").arg(QRegularExpression::escape(unit)));
+  QString shown;
+  qsizetype from = 0;
+  QRegularExpressionMatchIterator it = figure.globalMatch(note);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch match = it.next();
+    shown += note.mid(from, match.capturedStart() - from) + FigureTyped(match.captured(1).toDouble(), unit);
+    from = match.capturedEnd();
+  }
+  return shown + note.mid(from);
+}
+
+}  // namespace
+
+// A text of figures joined by commas ("10,0,0") in the engine's unit, shown in the unit
+// system now preferred; a part that is no number is shown as it is.
+QString SettingsTree::FiguresShown(const QString& stored, const QString& unit) {
+  if (stored.trimmed().isEmpty()) return stored;
+  const Figures::System system = Figures::Now().system;
+  QStringList shown;
+  for (const QString& part : stored.split(u',')) {
+    bool number = false;
+    const double value = part.trimmed().toDouble(&number);
+    const Figures::Converted c = Figures::InSystem(value, unit, system);
+    shown << (!number                                  ? part.trimmed()
+              : c.unit == unit && c.value == value ? Figures::Shortest(value)
+                                                      : Figures::TrimZeros(Figures::Significant(c.value, 6)));
+  }
+  return shown.join(u',');
+}
+
+// What a person typed into such a row, each part a bare figure in the shown unit or one
+// with a unit of the row's kind, back in the engine's unit for storing. A part typed as
+// shown keeps the value stored before, so that reading it back loses no precision.
+bool SettingsTree::FiguresStored(const QString& typed, const QString& before, const QString& unit, QString& stored,
+                                 QString& why) {
+  const Figures::System system = Figures::Now().system;
+  const QStringList shownBefore = FiguresShown(before, unit).split(u',');
+  const QStringList storedBefore = before.split(u',');
+  QStringList parts;
+  bool changed = false;
+  const QStringList typedParts = typed.split(u',');
+  for (qsizetype i = 0; i < typedParts.size(); ++i) {
+    const QString part = typedParts.at(i).trimmed();
+    if (i < shownBefore.size() && i < storedBefore.size() && part == shownBefore.at(i).trimmed()) {
+      parts << storedBefore.at(i).trimmed();
+      continue;
+    }
+    Figures::TypedFigure split;
+    const bool bare = Figures::SplitTyped(part, split) && split.unit.isEmpty();
+    const Figures::Converted c = Figures::InSystem(1, unit, system);
+    if (bare && c.unit == unit && c.value == 1) {
+      parts << part;
+      continue;
+    }
+    double value = 0;
+    if (!Figures::ReadTyped(part, unit, system, value, why)) return false;
+    parts << QString::number(value, 'g', QLocale::FloatingPointShortest);
+    changed = true;
+  }
+  // A text the system leaves as it is and that names no unit is stored as typed.
+  stored = changed ? parts.join(u',') : typed;
+  return true;
+}
+
+namespace {
 
 }  // namespace
 
@@ -64,7 +149,9 @@ void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row
   line->setContentsMargins(0, 1, 0, 1);
   line->setSpacing(8);
 
+  const QString unit = SettingsRowUnit(row.label);
   auto* label = new QLabel(row.label, lineWidget);
+  if (!unit.isEmpty()) FigureBox::FollowCaption(label, row.label);
   label->setFixedWidth(192);
   label->setToolTip(tip);
   label->setStyleSheet(SettingsRowInk(settable ? "#c0c0c0" : "#808080"));
@@ -97,6 +184,21 @@ void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row
     spin->setValue(whole ? number : 0);
     connect(spin, &QSpinBox::valueChanged, this, [stored](int v) { stored(QString::number(v)); });
     editor = spin;
+  } else if (row.kind == RowKind::Decimal && !unit.isEmpty()) {
+    // The box keeps the engine's unit whatever it shows, so what is stored stays in it.
+    auto* spin = new FigureBox(unit, lineWidget);
+    spin->SetPlaces(3);
+    spin->SetStep(0.1);
+    if (row.maximum > row.minimum)
+      spin->setRange(row.minimum, row.maximum);
+    else
+      spin->setRange(-1000000000, 1000000000);
+    bool number = false;
+    const double read = value.toDouble(&number);
+    spin->setValue(number ? read : 0);
+    connect(spin, &QDoubleSpinBox::valueChanged, this, [stored](double v) { stored(SettingsDecimalText(v)); });
+    connect(spin, &FigureBox::Refused, this, [this](const QString& why) { answerLabel->setText(why); });
+    editor = spin;
   } else if (row.kind == RowKind::Decimal) {
     auto* spin = new QDoubleSpinBox(lineWidget);
     spin->setDecimals(3);
@@ -123,6 +225,23 @@ void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row
     if (at >= 0) list->setCurrentIndex(at);
     connect(list, &QComboBox::currentTextChanged, this, stored);
     editor = list;
+  } else if (!unit.isEmpty()) {
+    // Figures in the person's units, each part with a unit of its own if typed with one;
+    // a part that does not read leaves the stored text as it was and says why.
+    auto* box = new QLineEdit(lineWidget);
+    box->setText(FiguresShown(value, unit));
+    if (!row.defaultValue.isEmpty()) box->setPlaceholderText(FiguresShown(row.defaultValue, unit));
+    connect(box, &QLineEdit::textChanged, this, [this, stored, row, unit](const QString& text) {
+      QString kept, why;
+      if (FiguresStored(text, Value(row), unit, kept, why)) stored(kept);
+    });
+    connect(box, &QLineEdit::editingFinished, this, [this, box, row, unit] {
+      QString kept, why;
+      if (!FiguresStored(box->text(), Value(row), unit, kept, why))
+        answerLabel->setText(why);
+    });
+    editor = box;
+    pickBox = box;
   } else {
     auto* box = new QLineEdit(lineWidget);
     box->setText(value);
@@ -172,7 +291,7 @@ void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row
     auto* holder = new QWidget(container);
     auto* indent = new QVBoxLayout(holder);
     indent->setContentsMargins(200, 0, 8, 6);
-    auto* note = new QLabel(row.note, holder);
+    auto* note = new QLabel(unit.isEmpty() ? row.note : SettingsNoteInUnits(row.note, unit), holder);
     note->setWordWrap(true);
     note->setStyleSheet(SettingsRowInk("#8a8f98"));
     indent->addWidget(note);

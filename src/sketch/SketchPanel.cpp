@@ -967,12 +967,12 @@ void SketchPanel::NoteFreedom() {
     if (s.solutionStale) {
       words = QStringLiteral("%1 degrees of freedom at the last solve").arg(solution.dof);
     } else if (over) {
-      words = QStringLiteral("Over defined");
+      words = QStringLiteral("Over-defined");
     } else if (solution.fullyConstrained) {
       words = QStringLiteral("Fully defined");
     } else {
       words =
-          QStringLiteral("Under defined: %1 %2")
+          QStringLiteral("Under-defined: %1 %2")
               .arg(QString::number(solution.dof), solution.dof == 1 ? QStringLiteral("degree of freedom")
                                                                     : QStringLiteral("degrees of freedom"));
     }

@@ -163,12 +163,18 @@ void StudyPanel::TakeTheStoodFaces(const QJsonArray& listed, bool unchanged) {
       if (!unchanged) {
         // Only the same face still there is taken: a support or a load moved to another
         // face is not the one the person chose.
-        const FaceCarried carried = CarryFace(face.token, listed);
+        // A spec may name a face by its label, as the engine does, rather than by token.
+        const QString named = face.token;
+        const FaceCarried carried = CarryFace(FaceTokenOfName(named, listed), listed);
         if (carried.state != FaceCarried::Kept) {
           lost[list == 0 ? 0 : 1] = true;
+          PartSubshape shape;
+          const QString said = !face.name.isEmpty()                                    ? face.name
+                               : !named.isEmpty() && !SubshapeOfToken(named, shape) ? named
+                                                                                    : QStringLiteral("a face");
           carriedSentences << QStringLiteral("%1: could not be kept, the revised part no longer has %2; pick its face "
                                              "again")
-                                  .arg(label, face.name);
+                                  .arg(label, said);
           continue;
         }
         face.token = carried.token;

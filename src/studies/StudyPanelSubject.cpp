@@ -19,7 +19,9 @@
 #include <QRegularExpression>
 #include <QSignalBlocker>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
@@ -364,23 +366,35 @@ void StudyPanel::NoteMaterialChoice() {
   MaterialShelf shelf;
   if (read) {
     shelf = ShelfFor(library, StudyNeeds::Strength);
-    for (const char* grade : kSubjectGrades) {
-      const QString name = QLatin1String(grade);
-      const bool carded = std::any_of(library.cbegin(), library.cend(),
-                                      [&name](const MaterialEntry& card) { return card.name == name; });
-      if (carded) continue;
-      material->addItem(MaterialCardShown(name), QStringLiteral("std:%1").arg(name));
-      material->setItemData(material->count() - 1,
-                            QStringLiteral("EN 10025-2 structural steel; the card is written when chosen"),
-                            Qt::ToolTipRole);
-    }
-    for (const MaterialEntry& card : shelf.usable) {
+    const auto addCard = [this](const MaterialEntry& card) {
       material->addItem(MaterialCardShown(card.name), card.name);
       material->setItemData(material->count() - 1,
                             PlainTip(QStringLiteral("%1; yield %2")
                                          .arg(card.family, SubjectCardStress(card, "YieldStrength"))),
                             Qt::ToolTipRole);
+    };
+    // The EN 10025-2 steels stand first, in grade order, whether their cards are written
+    // yet or not, so that the list keeps one order here and in the thermal study.
+    const auto isGrade = [](const QString& name) {
+      return std::any_of(std::begin(kSubjectGrades), std::end(kSubjectGrades),
+                         [&name](const char* grade) { return name == QLatin1String(grade); });
+    };
+    for (const char* grade : kSubjectGrades) {
+      const QString name = QLatin1String(grade);
+      const auto named = [&name](const MaterialEntry& card) { return card.name == name; };
+      const auto usable = std::find_if(shelf.usable.cbegin(), shelf.usable.cend(), named);
+      if (usable != shelf.usable.cend()) {
+        addCard(*usable);
+        continue;
+      }
+      if (std::any_of(library.cbegin(), library.cend(), named)) continue;
+      material->addItem(MaterialCardShown(name), QStringLiteral("std:%1").arg(name));
+      material->setItemData(material->count() - 1,
+                            QStringLiteral("EN 10025-2 structural steel; the card is written when chosen"),
+                            Qt::ToolTipRole);
     }
+    for (const MaterialEntry& card : shelf.usable)
+      if (!isGrade(card.name)) addCard(card);
   }
   const int again = material->findData(kept, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (again > 0) pendingCard.clear();

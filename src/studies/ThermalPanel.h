@@ -111,6 +111,9 @@ class ThermalPanel : public QWidget {
   bool WriteSpecBeside(QString& folder, QString& fileName, QString& operand, QString& why) const;
   bool StartMesh(QString& why);
   bool Meshing() const { return meshRun.Alive(); }
+  // The set-up is being read back from a spec, or its faces found again on a revised
+  // part: what it holds now is not yet a person's.
+  bool RestoringSetup() const { return !restoringFor.isEmpty() || carrying; }
   bool MeshStale() const;
   FieldRecord MeshDrawn() const;
   QString MeshSaid() const { return meshSaid; }
@@ -183,6 +186,8 @@ class ThermalPanel : public QWidget {
   void Settled();
   // A mesh run ended and its answer was taken.
   void MeshMade();
+  // The set-up as it would be written (PlanNow) is not what it was when last told.
+  void SetupChanged();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -252,6 +257,7 @@ class ThermalPanel : public QWidget {
   void TellUnshown();
   QSet<QString> setUpHere;  // the parts measured in this window
   QString restoringFor;     // the part whose spec waits for it to be measured
+  QJsonObject setupSaid;    // the set-up as SetupChanged last told of it
   QJsonObject restoringSpec;
 
   std::array<PickedFace, 5> picked{};

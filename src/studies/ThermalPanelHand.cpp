@@ -33,6 +33,7 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -289,11 +290,12 @@ void ThermalPanel::MeasureSubject() {
       FillFaceChoosers();
       if (picked[0].token.isEmpty()) boundaries[0].face->setCurrentIndex(0);
       if (picked[4].token.isEmpty()) boundaries[1].face->setCurrentIndex(1);
-      // Heat put into the face held at a temperature goes straight out of it and warms
-      // nothing, so heat goes in at the far end of the part, the +x side, until a face
-      // is chosen for it.
+      // Heat put into or radiated from the face held at a temperature goes straight
+      // through the hold and changes nothing, so heat goes in and out at the far end of
+      // the part, the +x side, until a face is chosen for it.
       if (picked[1].token.isEmpty() && powerFace) powerFace->setCurrentIndex(1);
       if (picked[2].token.isEmpty() && fluxFace) fluxFace->setCurrentIndex(1);
+      if (picked[3].token.isEmpty() && radiatesFace) radiatesFace->setCurrentIndex(1);
       setUpHere.insert(path);
       if (path == stoodPart)
         CarryAcrossTheRevision(path);
@@ -391,21 +393,7 @@ void ThermalPanel::NoteMaterialChoice() {
   const bool read = libraryAnswered && libraryRefusal.isEmpty();
   if (read) {
     shelf = ShelfFor(library, StudyNeeds::Thermal);
-    // The same EN 10025-2 steels the stress study offers, written as cards when chosen.
-    for (const char* grade : kThermalGrades) {
-      const QString name = QLatin1String(grade);
-      const bool carded = std::any_of(library.cbegin(), library.cend(),
-                                      [&name](const MaterialEntry& card) { return card.name == name; });
-      if (carded) continue;
-      const QString key = QStringLiteral("std:%1").arg(name);
-      material->addItem(MaterialCardShown(name), key);
-      material->setItemData(material->count() - 1, false, kThermalTypedRole);
-      material->setItemData(material->count() - 1,
-                            QStringLiteral("EN 10025-2 structural steel; the card is written when chosen"),
-                            Qt::ToolTipRole);
-      if (key == kept) chosen = material->count() - 1;
-    }
-    for (const MaterialEntry& card : shelf.usable) {
+    const auto addCard = [&](const MaterialEntry& card) {
       material->addItem(MaterialCardShown(card.name), card.name);
       const int at = material->count() - 1;
       material->setItemData(at, false, kThermalTypedRole);
@@ -417,7 +405,32 @@ void ThermalPanel::NoteMaterialChoice() {
         break;
       }
       if (card.name == kept) chosen = at;
+    };
+    const auto isGrade = [](const QString& name) {
+      return std::any_of(std::begin(kThermalGrades), std::end(kThermalGrades),
+                         [&name](const char* grade) { return name == QLatin1String(grade); });
+    };
+    // The same EN 10025-2 steels the stress study offers, first and in the same order,
+    // written as cards when chosen.
+    for (const char* grade : kThermalGrades) {
+      const QString name = QLatin1String(grade);
+      const auto named = [&name](const MaterialEntry& card) { return card.name == name; };
+      const auto usable = std::find_if(shelf.usable.cbegin(), shelf.usable.cend(), named);
+      if (usable != shelf.usable.cend()) {
+        addCard(*usable);
+        continue;
+      }
+      if (std::any_of(library.cbegin(), library.cend(), named)) continue;
+      const QString key = QStringLiteral("std:%1").arg(name);
+      material->addItem(MaterialCardShown(name), key);
+      material->setItemData(material->count() - 1, false, kThermalTypedRole);
+      material->setItemData(material->count() - 1,
+                            QStringLiteral("EN 10025-2 structural steel; the card is written when chosen"),
+                            Qt::ToolTipRole);
+      if (key == kept) chosen = material->count() - 1;
     }
+    for (const MaterialEntry& card : shelf.usable)
+      if (!isGrade(card.name)) addCard(card);
   } else if (libraryAsked) {
     material->addItem(libraryAnswered ? QStringLiteral("(no material library: %1)").arg(libraryRefusal)
                                       : QStringLiteral("(reading the material library...)"));

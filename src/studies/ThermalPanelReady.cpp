@@ -137,6 +137,10 @@ void ThermalPanel::NoteWhatCanBeRun() {
   if (stepsView && named) stepsView->SetStudyName(named->text());
   if (stepsView) stepsView->Show(ThermalSteps(StepFactsNow(running ? QString() : shortReason, running)));
   UpdateStage();
+  if (QJsonObject setup = PlanNow().ToJson(); setup != setupSaid) {
+    setupSaid = setup;
+    emit SetupChanged();
+  }
 }
 
 void ThermalPanel::NoteTheBlocks() {

@@ -10,6 +10,7 @@
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/Style.h"
+#include "partfacts/FaceWords.h"
 #include "partfacts/PartSession.h"
 #include "records/MeshAnswer.h"
 #include "studies/StudyBeside.h"
@@ -147,9 +148,7 @@ int ThermalPanel::RestoredChooserIndex(const QJsonObject& block, int role) {
     face.token = tokens.join(QLatin1Char('\n'));
     // Named as a pick of it is named in the window.
     face.name = tokens.size() > 1 ? QStringLiteral("%1 faces").arg(tokens.size())
-                : pickedHere      ? QStringLiteral("Face%1 %2 %3")
-                                   .arg(QString::number(shape.index), shape.geometry,
-                                        Figure(shape.sizeMm, QStringLiteral("mm2"), 4))
+                : pickedHere      ? FaceWords(shape)
                                   : tokens.first();
     if (pickedHere) face.point = shape.centreMm;
     if (pickedHere && shape.hasAxis) face.normal = shape.axis;

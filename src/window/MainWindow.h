@@ -181,7 +181,7 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   QDockWidget* outlinerDock = nullptr;  // "OutlinerDock", "Model Tree"
   QDockWidget* detailsDock = nullptr;   // "DetailsDock", "Properties"
   QDockWidget* contentDock = nullptr;   // "ContentDock", "Content"
-  QDockWidget* slmDock = nullptr;       // "SlmPanelDock", "SLM"
+  QDockWidget* slmDock = nullptr;       // "SlmPanelDock", "AI Jobs"
   QDockWidget* studyDock = nullptr;     // "StudyDock", "Simulation"
   QDockWidget* thermalDock = nullptr;   // "ThermalDock", "Thermal"
   QDockWidget* mediaDock = nullptr;     // "MediaDock", "Media"

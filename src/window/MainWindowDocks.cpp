@@ -215,7 +215,7 @@ void MainWindow::BuildDocks() {
 
   // SLM: the dock stands in its place from the start; its plan-and-cost sheet is made
   // when first reached, when the dock shows, or once the window has drawn.
-  slmDock = Dock(this, QStringLiteral("SLM"), QStringLiteral("SlmPanelDock"));
+  slmDock = Dock(this, QStringLiteral("AI Jobs"), QStringLiteral("SlmPanelDock"));
   addDockWidget(Qt::RightDockWidgetArea, slmDock);
   slmHub().WaitInSlmDock();
 

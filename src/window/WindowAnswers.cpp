@@ -86,8 +86,10 @@
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QDir>
 #include <QDockWidget>
 #include <QFileDialog>
+#include <QFileInfo>
 
 WindowAnswers::WindowAnswers(MainWindow& window, WindowEvents& events) : window(window), events(events) {}
 
@@ -250,6 +252,52 @@ void WindowAnswers::NoteSubjectNow() { window.subject().NoteSubjectNow(); }
 bool WindowAnswers::EditSpecFile(const QString& path, const QString& why, QString& reason) {
   return window.openNow().EditSpecFile(path, why, reason);
 }
+namespace {
+
+// The spec file of the part the project lists the sketch with, when it is on disk; empty
+// when the project lists the sketch with no part.
+QString WindowAnswersPartOfSketch(const Project& set, const QString& sketch) {
+  const QString wanted = QDir::cleanPath(QFileInfo(sketch).absoluteFilePath());
+  for (const ProjectItem& item : set.items) {
+    if (item.kind != QLatin1String("part") || item.spec.isEmpty()) continue;
+    const QString spec = set.Resolve(item.spec);
+    if (spec.isEmpty() || !QFileInfo(spec).isFile()) continue;
+    for (const Used& use : item.uses) {
+      const QString used = set.Resolve(use.path);
+      if (!used.isEmpty() && QDir::cleanPath(QFileInfo(used).absoluteFilePath()) == wanted) return spec;
+    }
+  }
+  return QString();
+}
+
+bool WindowAnswersSameFile(const QString& a, const QString& b) {
+  return !a.isEmpty() && !b.isEmpty() &&
+         QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+}
+
+}  // namespace
+
+bool WindowAnswers::OpenSketchOnItsPart(const QString& path, QString& why) {
+  // A sketch of a part open behind another tab is edited on that part's tab.
+  if (!window.docs().BringForwardThePartOfSketch(path, why)) return false;
+  const QFileInfo sketch(path);
+  const PartOnSession& front = window.partInHand;
+  const bool inFront = WindowAnswersSameFile(QDir(front.folder).filePath(sketch.fileName()), path) &&
+                       front.sketches.contains(sketch.fileName());
+  const QString part = inFront ? QString() : WindowAnswersPartOfSketch(window.project().workingSet, path);
+  // A sketch saved with a part that no tab holds is that part's, never the one in front:
+  // its part opens in a tab of its own first.
+  if (!part.isEmpty() && !WindowAnswersSameFile(front.specFile, part)) {
+    window.partSession().HandmakePart(part);
+    if (!WindowAnswersSameFile(window.partInHand.specFile, part)) {
+      why = QStringLiteral("%1 is a sketch of %2, which did not open, so the sketch was not opened on another part")
+                .arg(sketch.fileName(), QFileInfo(part).fileName());
+      return false;
+    }
+  }
+  return window.sketch().OpenSketchFile(path, why);
+}
+
 QString WindowAnswers::AskSaveFile(const QString& title, const QString& start, const QString& filter) {
   if (window.bar().menuAsk.save) return window.bar().menuAsk.save(title, start, filter);
   return AskSaveFileName(&window, title, start, filter);

@@ -258,6 +258,10 @@ class WindowAnswers {
   void ShowPage(CentrePage& page, bool show, bool leaveHub);
   void NoteSubjectNow();
   bool EditSpecFile(const QString& path, const QString& why, QString& reason);
+  // Opens a sketch file on its own part: the tab that holds the part brought forward, or,
+  // when no tab does, the part the project lists it with opened in a tab of its own
+  // first; a sketch of no known part opens on the tab in front.
+  bool OpenSketchOnItsPart(const QString& path, QString& why);
   QString AskSaveFile(const QString& title, const QString& start, const QString& filter);
   void TookHandAnswer(const QJsonObject& answer, bool stepped);
   void TookHandRefusal(const QString& reason);

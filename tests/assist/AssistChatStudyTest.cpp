@@ -174,7 +174,7 @@ class AssistChatStudyTest : public QObject {
     bench.dock->BuildStudy();
     QCOMPARE(bench.keys.size(), 1);
     QCOMPARE(ChatStudyWords(bench.handed.at(0)),
-             (QStringList{"Fixed Support on Face1", "Fixed Support on Face3", "Force 1000, -250.5, 0 N on Face3"}));
+             (QStringList{"Fixed Support on Face 1", "Fixed Support on Face 3", "Force 1000, -250.5, 0 N on Face 3"}));
     QCOMPARE(bench.handed.at(0).at(2).ops.at(0).toObject().value("faces").toArray(), QJsonArray{kChatStudyPushed});
 
     bench.window.projectLife().TheAssistPage()->StepsApplied(bench.keys.at(0), false, "one refused");
@@ -189,7 +189,7 @@ class AssistChatStudyTest : public QObject {
     // This window's hand does not read labels yet, so no outcome comes back: the run
     // ends with the solve's answer.
     QTRY_VERIFY(!bench.dock->run);
-    QVERIFY(bench.message->stepLines.contains("Study\tFixed Support on Face1\t"));
+    QVERIFY(bench.message->stepLines.contains("Study\tFixed Support on Face 1\t"));
     QVERIFY(!bench.run->landed.contains("Study1"));
     QCOMPARE(bench.message->refused->text(), QString("applied"));
   }

@@ -135,7 +135,7 @@ class CostEstimateTest : public QObject {
     QTest::addColumn<QString>("wholeLow");
     QTest::addColumn<QString>("wholeCeiling");
     const QString noRoute =
-        "the engine named no route, so what was priced is on the SLM page in the middle of the window.";
+        "the engine named no route, so what was priced is on the AI Jobs page in the middle of the window.";
     const QString noList = "the engine did not say which price list these stand on.";
     QTest::newRow("no route") << Json(R"({"priced": true})") << noRoute << noList << "" << "";
     QTest::newRow("a route without a basis")
@@ -193,7 +193,7 @@ class CostEstimateTest : public QObject {
     QTest::addColumn<QString>("readable");
     const QString unreadable =
         "the engine answered about cost with something this window could not read as an object. The whole answer "
-        "is on the SLM page in the middle of the window, unchanged.";
+        "is on the AI Jobs page in the middle of the window, unchanged.";
     QTest::newRow("say alone") << Json(R"({"priced": false, "say": "no route"})") << "no route" << "no route\n";
     QTest::newRow("a refusal") << Json(R"({"say": "s", "refusal": "r"})") << "r" << "s\n";
     QTest::newRow("no members") << QJsonObject() << unreadable << unreadable;

@@ -40,7 +40,7 @@ class SlmPlanSheetTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("off") << "off" << "SLM" << "off" << "Local model off. No prices.";
+    QTest::newRow("off") << "off" << "AI Jobs" << "off" << "Local model off. No prices.";
     QTest::newRow("asking") << "asking" << "Estimate" << "asking" << "Estimating cost...";
     QTest::newRow("engine refused") << "failed" << "Estimate" << "engine refused" << "no price list here";
     QTest::newRow("not priced") << "unpriced" << "Estimate" << "not priced"

@@ -131,7 +131,7 @@ class SlmStateTest : public QObject {
     QTest::addColumn<QString>("why");
     QTest::newRow("off, whatever is registered")
         << false << "one"
-        << "The SLM is off, so nothing has been proposed. Turning it on is what lets it propose; it will still not "
+        << "The AI is turned off, so nothing has been proposed. Turning it on is what lets it propose; it will still not "
            "act without being told to.";
     QTest::newRow("on, not read yet") << true << "reading" << "The available models have not been read yet.";
     QTest::newRow("on, the reading refused") << true << "refused" << "the registry file is locked";

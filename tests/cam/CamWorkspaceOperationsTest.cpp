@@ -74,7 +74,7 @@ QString OpsAskText(const Cam::MillAsk& a) {
 }
 
 QString OpsAskWith(QStringList changes) {
-  QStringList lines{"name=bracketprofile",
+  QStringList lines{"name=bracket profile",
                     "of=bracket.step",
                     "tool=T1 6 mm kind 0",
                     "op=0",
@@ -212,15 +212,15 @@ class CamWorkspaceOperationsTest : public QObject {
         << OpsAskWith({"side=inside", "direction=conventional", "faces=Face3", "edges=Edge7,edge:12"});
     QTest::newRow("pocket on its floor")
         << "pocket picks"
-        << OpsAskWith({"name=bracketpocket", "op=1", "faces=Face3", "edges=Edge7,edge:12", "stepOverPercent=35"});
-    QTest::newRow("face takes no picks") << "face picks" << OpsAskWith({"name=bracketface", "op=2"});
+        << OpsAskWith({"name=bracket pocket", "op=1", "faces=Face3", "edges=Edge7,edge:12", "stepOverPercent=35"});
+    QTest::newRow("face takes no picks") << "face picks" << OpsAskWith({"name=bracket face", "op=2"});
     QTest::newRow("drilling on picked holes")
         << "drill picked"
-        << OpsAskWith({"name=bracketdrill", "tool=T3 5 mm kind 2", "op=3", "byDiameter=0", "faces=Face3,face:9",
+        << OpsAskWith({"name=bracket drill", "tool=T3 5 mm kind 2", "op=3", "byDiameter=0", "faces=Face3,face:9",
                        "peck=1 peckMm=1.5"});
     QTest::newRow("drilling by diameter keeps the list out of the ask")
         << "drill picked by diameter"
-        << OpsAskWith({"name=bracketdrill", "tool=T3 5 mm kind 2", "op=3", "peck=1 peckMm=1.5"});
+        << OpsAskWith({"name=bracket drill", "tool=T3 5 mm kind 2", "op=3", "peck=1 peckMm=1.5"});
     QTest::newRow("job values and a stop above the bottom")
         << "job"
         << OpsAskWith({"name=roughing", "stopShort=1 finalDepthMm=-4.5", "stepDownMm=1.25", "stockMarginMm=2.5",
@@ -306,7 +306,7 @@ class CamWorkspaceOperationsTest : public QObject {
     if (setup == "picked holes") w.opHoles->setCurrentIndex(1);
     if (setup == "pocket") QVERIFY(w.ChooseOperation(Cam::OpKind::PocketShape));
     if (setup.startsWith("running")) {
-      w.Running("running kesk cad mill bracketprofile.mill.json");
+      w.Running("running kesk cad mill bracket profile.mill.json");
       w.SetEngineAvailable(true, "the Kesk command line is not beside this window");
       w.SetPart(w.partPath, QString());
       w.jobMargin->setValue(2);
@@ -412,12 +412,12 @@ class CamWorkspaceOperationsTest : public QObject {
     QTest::addColumn<QString>("profile");
     QTest::addColumn<QString>("drill");
     QTest::addColumn<QString>("next");  // the profile's name once its program is posted
-    QTest::newRow("nothing milled yet") << QStringList() << "bracketprofile" << "bracketdrill" << "bracketprofile2";
-    QTest::newRow("a profile posted") << QStringList{"bracketprofile.nc", "bracketprofile.cadcam.json"}
-                                      << "bracketprofile2" << "bracketdrill" << "bracketprofile3";
+    QTest::newRow("nothing milled yet") << QStringList() << "bracket profile" << "bracket drill" << "bracket profile 2";
+    QTest::newRow("a profile posted") << QStringList{"bracket profile.nc", "bracket profile.cadcam.json"}
+                                      << "bracket profile 2" << "bracket drill" << "bracket profile 3";
     QTest::newRow("a record alone, and a spec")
-        << QStringList{"bracketprofile.cadcam.json", "bracketprofile2.mill.json", "bracketdrill.nc"}
-        << "bracketprofile3" << "bracketdrill2" << "bracketprofile4";
+        << QStringList{"bracket profile.cadcam.json", "bracket profile 2.mill.json", "bracket drill.nc"}
+        << "bracket profile 3" << "bracket drill 2" << "bracket profile 4";
   }
   void EachOperationGetsANameOfItsOwn() {
     QFETCH(QStringList, there);
@@ -493,18 +493,18 @@ class CamWorkspaceOperationsTest : public QObject {
     CamWorkspace w;
     QCOMPARE(w.opName->text(), QString());
     w.SetPart(QDir(dir.path()).filePath("bracket.step"), QString());
-    QCOMPARE(w.opName->text(), QString("bracketprofile"));
+    QCOMPARE(w.opName->text(), QString("bracket profile"));
     QVERIFY(w.ChooseOperation(Cam::OpKind::PocketShape));
-    QCOMPARE(w.opName->text(), QString("bracketpocket"));
+    QCOMPARE(w.opName->text(), QString("bracket pocket"));
     w.opName->setText("roughing");
     QVERIFY(w.ChooseOperation(Cam::OpKind::Face));
     QCOMPARE(w.opName->text(), QString("roughing"));
     w.AddPicked("Face2");
     w.SetPart(QDir(dir.path()).filePath("Lid 2.step"), QString());
-    QCOMPARE(w.opName->text(), QString("Lid2face"));
+    QCOMPARE(w.opName->text(), QString("Lid2 face"));
     QCOMPARE(w.Picked(), QStringList());
     QVERIFY(w.ChooseOperation(Cam::OpKind::Drilling));
-    QCOMPARE(w.opName->text(), QString("Lid2drill"));
+    QCOMPARE(w.opName->text(), QString("Lid2 drill"));
     w.SetPart(QString(), QString());
     QCOMPARE(w.opName->text(), QString());
   }
@@ -567,7 +567,7 @@ class CamWorkspaceOperationsTest : public QObject {
     QCOMPARE(asked.at(0).at(0).toString(), QDir(bench.dir.path()).filePath("bracket.step"));
     QString reason;
     QCOMPARE(asked.at(0).at(1).toJsonObject(), Cam::MillSpec(w.CurrentAsk(), reason));
-    QCOMPARE(asked.at(0).at(1).toJsonObject().value("name").toString(), QString("bracketprofile"));
+    QCOMPARE(asked.at(0).at(1).toJsonObject().value("name").toString(), QString("bracket profile"));
     QVERIFY(QFile::exists(table));
     QVERIFY(w.toolsKept);
     QCOMPARE(w.toolsKeptSaid->text(), QString("Kept in cam-tools.json beside the part"));

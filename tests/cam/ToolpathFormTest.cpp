@@ -52,15 +52,15 @@ class ToolpathFormTest : public QObject {
     const QJsonObject spec = ToolpathSpecForShot(QStringLiteral("/parts/Side Plate.step"));
     QCOMPARE(QJsonDocument(spec).toJson(QJsonDocument::Compact),
              QByteArray(R"({"cut":{"feedMmPerMin":600,"plungeMmPerMin":200,"spindleRpm":12000,"stepDownMm":2.5},)"
-                        R"("name":"SidePlateprofile","of":"Side Plate.step","post":"linuxcnc","tool":{"diameterMm":6}})"));
+                        R"("name":"SidePlate profile","of":"Side Plate.step","post":"linuxcnc","tool":{"diameterMm":6}})"));
   }
 
   void TheDefaultNameIsMadeFromThePart_data() {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("name");
-    QTest::newRow("blank and suffix dropped") << "Side Plate.step" << "SidePlateprofile";
-    QTest::newRow("punctuation only") << "(.) [!].step" << "partprofile";
-    QTest::newRow("thirty letters") << "abcdefghijklmnopqrstuvwxyzABCD.step" << "abcdefghijklmnopqrstuvwxprofile";
+    QTest::newRow("blank and suffix dropped") << "Side Plate.step" << "SidePlate profile";
+    QTest::newRow("punctuation only") << "(.) [!].step" << "part profile";
+    QTest::newRow("thirty letters") << "abcdefghijklmnopqrstuvwxyzABCD.step" << "abcdefghijklmnopqrstuvwx profile";
   }
   void TheDefaultNameIsMadeFromThePart() {
     QFETCH(QString, part);

@@ -128,6 +128,9 @@ class FiguresTest : public QObject {
     QTest::newRow("in Fahrenheit") << 20.0 << "C" << System::Inches << "68 \u00B0F";
     QTest::newRow("in pounds force") << 500.0 << "N" << System::Inches << "112.4 lbf";
     QTest::newRow("in metres") << 4.0 << "mm" << System::Metres << "0.004 m";
+    QTest::newRow("a modulus in psi") << 210000.0 << "MPa" << System::Inches << "30,460,000 psi";
+    QTest::newRow("a yield in psi") << 235.0 << "MPa" << System::Inches << "34,080 psi";
+    QTest::newRow("a modulus as typed") << 210000.0 << "MPa" << System::Millimetres << "210000 MPa";
   }
   void figureTyped() {
     QFETCH(double, value);

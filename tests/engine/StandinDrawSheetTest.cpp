@@ -1,6 +1,7 @@
 #include "EngineTestSupport.h"
 #include "KeskTest.h"
 
+#include "drawings/SheetScale.h"
 #include "engine/Engine.h"
 #include "records/DrawingSheetRecord.h"
 
@@ -197,7 +198,8 @@ class StandinDrawSheetTest : public QObject {
     QTest::addColumn<int>("absent");  // overall sizes left out, all of the iso view
     QTest::newRow("first angle, three views")
         << QJsonArray{"front", "top", "right"} << "first-angle"
-        << QStringList{"front overall width 70 70", "front overall height 15 15",
+        << QStringList{"top hole diameter 20 20",
+                       "front overall width 70 70", "front overall height 15 15",
                        "top overall width 70 70",   "top overall height 28 28",
                        "right overall width 28 28", "right overall height 15 15"}
         << QStringList{"Front view", "Top view", "Right view"} << 0;
@@ -228,6 +230,21 @@ class StandinDrawSheetTest : public QObject {
     const SheetRunSvg read = SheetRunRead(svg);
     QCOMPARE(read.figures.size(), record.dimensions.size());
     for (const DrawingSheetDimension& d : record.dimensions) {
+      if (d.of == "hole diameter") {
+        // The hole's wall named, its figure with the diameter sign, and the leader from
+        // the circle (10 mm about 35, 14 at 1:1) up and out past the top view's lines.
+        QCOMPARE(d.kind, QString("diameter"));
+        QCOMPARE(d.subshapeGeometry, QString("Cylinder"));
+        QCOMPARE(d.subshapeRadiusMm, 10.0);
+        QCOMPARE(read.figures.value(d.svgId), QString::fromUtf8("\u2300" "20"));
+        const DrawingSheetView& top = record.views.at(1);
+        QCOMPARE(top.name, QString("top"));
+        const QPointF centre(top.atMm[0], top.atMm[1]);
+        QVERIFY(std::fabs(std::hypot(d.fromMm[0] - centre.x(), d.fromMm[1] - centre.y()) - 10) < 1e-6);
+        QVERIFY(d.toMm[1] < top.atMm[1] - top.heightMm / 2);
+        QVERIFY(d.toMm[0] > d.fromMm[0]);
+        continue;
+      }
       QCOMPARE(d.kind, QString("length"));
       QCOMPARE(read.figures.value(d.svgId), QString::number(d.valueMm));
       const DrawingSheetView* view = nullptr;
@@ -366,6 +383,64 @@ class StandinDrawSheetTest : public QObject {
       QVERIFY2(page.frame.contains(at), qPrintable(where + " is outside the frame"));
       QVERIFY2(!page.titleBlock.adjusted(-1, -1, 0, 0).contains(at), qPrintable(where + " is on the title block"));
     }
+  }
+
+  // The scale the dialog offers, worked out from the engine's listing of the part's
+  // edges, is the one the engine's own fit takes for the same views on the same sheet.
+  void TheOfferedScaleIsTheOneTheSheetFits_data() {
+    QTest::addColumn<QSizeF>("plate");
+    QTest::addColumn<QJsonArray>("views");
+    QTest::addColumn<QString>("projection");
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<double>("scale");
+    const QSizeF day(160.3, 80.16);
+    const QJsonArray three{"front", "top", "right"};
+    const QJsonArray four{"front", "top", "right", "iso"};
+    QTest::newRow("three views on A3") << day << three << "first-angle" << "A3" << 1.0;
+    QTest::newRow("four views on A3") << day << four << "first-angle" << "A3" << 0.5;
+    QTest::newRow("four views on A4") << day << four << "first-angle" << "A4" << 0.2;
+    QTest::newRow("third angle on A4") << day << four << "third-angle" << "A4" << 0.5;
+    QTest::newRow("a long plate on A3") << QSizeF(900, 120) << three << "first-angle" << "A3" << 0.2;
+    QTest::newRow("a small plate at 2:1 on A3") << QSizeF(55, 45) << three << "first-angle" << "A3" << 2.0;
+    QTest::newRow("a small plate on A4") << QSizeF(50, 42) << QJsonArray{"front", "top"} << "first-angle" << "A4" << 1.0;
+  }
+  void TheOfferedScaleIsTheOneTheSheetFits() {
+    QFETCH(QSizeF, plate);
+    QFETCH(QJsonArray, views);
+    QFETCH(QString, projection);
+    QFETCH(QString, sheet);
+    QFETCH(double, scale);
+    QTemporaryDir folder;
+    QVERIFY(SheetRunWrite(folder.filePath("Part2.json"), SheetRunLargePlate(plate.width(), plate.height())));
+    QObject owner;
+    Replies faces;
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "faces", "--of", "Part2.json"}, faces.Catch(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!faces.got.isEmpty(), 30000);
+    QCOMPARE(faces.got.first().exitCode, 0);
+    std::array<double, 3> sizeMm{};
+    QVERIFY(SheetPartSizeFrom(faces.got.first().json.object(), sizeMm));
+    QVERIFY(std::fabs(sizeMm[0] - plate.width()) < 1e-6 && std::fabs(sizeMm[1] - plate.height()) < 1e-6 &&
+            std::fabs(sizeMm[2] - 10) < 1e-6);
+    QStringList names;
+    for (const QJsonValue& view : views) names << view.toString();
+    QCOMPARE(LargestSheetScale(sizeMm, sheet, names, projection == "third-angle", 0), scale);
+
+    QVERIFY(SheetRunWrite(folder.filePath("Part2.sheet.json"), QJsonObject{{"name", "Part2sheet"},
+                                                                           {"of", "Part2.json"},
+                                                                           {"sheet", sheet},
+                                                                           {"scale", "fit"},
+                                                                           {"views", views},
+                                                                           {"projection", projection}}));
+    Replies drawn;
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "sheet", "Part2.sheet.json"}, drawn.Catch(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!drawn.got.isEmpty(), 30000);
+    QCOMPARE(drawn.got.first().exitCode, 0);
+    QFile file(folder.filePath("Part2sheet.caddrawsheet.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    DrawingSheetRecord record;
+    QString why;
+    QVERIFY2(ReadDrawingSheetRecord(QJsonDocument::fromJson(file.readAll()).object(), record, why), qPrintable(why));
+    QCOMPARE(record.scale, scale);
   }
 };
 

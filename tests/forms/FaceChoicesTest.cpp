@@ -119,7 +119,7 @@ class FaceChoicesTest : public QObject {
   void textsAndExplanations() {
     const QList<FaceChoice> choices =
         FaceChoices(FormsTestKit::Json(kFused), "solid.of", {"top"}, Plate(), "f3", true);
-    QCOMPARE(choices[0].text, QString("Face3, Cylinder 94.24778 mm², picked"));
+    QCOMPARE(choices[0].text, QString("Face 3, Cylinder, 94.24778 mm², picked"));
     QCOMPARE(choices[0].explanation, QString("the face picked in the viewport, by its token"));
     QCOMPARE(
         choices[1].explanation,
@@ -129,7 +129,7 @@ class FaceChoicesTest : public QObject {
     QVERIFY(choices[2].text.endsWith(", top"));
     QVERIFY(choices[2].explanation.startsWith("the top face of "));
     QVERIFY(choices[2].explanation.endsWith(" as that node made it, at solid.of"));
-    QCOMPARE(choices.last().text, QString("Face2, Plane 500 mm²"));
+    QCOMPARE(choices.last().text, QString("Face 2, Plane, 500 mm²"));
     QCOMPARE(choices.last().explanation,
              QString("a flat face by its token, which names it until the shape under it changes"));
     QVERIFY(IsFaceField("face") && IsFaceField("neutralFace"));
@@ -172,7 +172,7 @@ class FaceChoicesTest : public QObject {
     KindForm form("hole", place, "feature");
     QCOMPARE(form.ChildUnder(), QJsonObject());
     QCOMPARE(form.FaceTexts("face"),
-             (QStringList{"top", "bottom", "Face1, Plane 1200 mm²", "Face2, Plane 500 mm²"}));
+             (QStringList{"top", "bottom", "Face 1, Plane, 1200 mm²", "Face 2, Plane, 500 mm²"}));
   }
 
   void pickOfAnUnknownToken() {
@@ -187,7 +187,7 @@ class FaceChoicesTest : public QObject {
     // A known flat face is chosen by its token.
     form.TakePick("f1", {5, 6, 0});
     QCOMPARE(form.FaceValue("face"), QString("f1"));
-    QCOMPARE(form.RowOf("face")->box->currentText(), QString("Face1, Plane 1200 mm², picked"));
+    QCOMPARE(form.RowOf("face")->box->currentText(), QString("Face 1, Plane, 1200 mm², picked"));
   }
 
   // ---- The hole rows, on a place with the plate.

@@ -110,7 +110,7 @@ class SheetDialogTest : public QObject {
       const char* label;
       QString shown;
     } rows[] = {
-        {"name", "Name", "bracketpartsheet"},
+        {"name", "Name", "bracketpart sheet"},
         {"sheet", "Sheet", "A3"},
         {"scale", "Scale", "Custom"},
         {"drawn-at", "Scale factor (1 = 1:1)", "1"},

@@ -80,6 +80,37 @@ class SamplesTest : public QObject {
     QCOMPARE(shown, said);
   }
 
+  // The connecting rod's card and its README, read side by side in the Open Sample dialog,
+  // give their figures in one system, the one chosen.
+  void theCardAndItsReadmeSayOneSystem_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("card");
+    QTest::addColumn<QString>("readme");
+    QTest::newRow("millimetres") << int(Figures::System::Millimetres) << "Stress study, 2 kN pull on the small end"
+                                 << "150 mm between its bores and 20 mm thick|the beam between them. The study "
+                                    "holds\nthe big end and pulls the small end along the beam with 2000 N.";
+    QTest::newRow("inches") << int(Figures::System::Inches) << "Stress study, 449.6 lbf pull on the small end"
+                            << "5.906 in between its bores and 0.7874 in thick|a\n0.9449 in bore, a small end "
+                               "with a 0.5512 in bore|along the beam with 449.6 lbf.";
+  }
+  void theCardAndItsReadmeSayOneSystem() {
+    QFETCH(int, system);
+    QFETCH(QString, card);
+    QFETCH(QString, readme);
+    Samples::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    const Figures::System before = Figures::Now().system;
+    Figures::Now().system = static_cast<Figures::System>(system);
+    const Sample rod = *Samples::Find(QStringLiteral("con-rod"));
+    const QString said = Samples::SummarySaid(rod);
+    const QString text = Samples::ReadmeText(rod, QString());
+    Figures::Now().system = before;
+    Samples::Internal::SetProgramFolder(QString());
+    QCOMPARE(said, card);
+    for (const QString& part : readme.split(u'|')) {
+      QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" not in:\n") + text));
+    }
+  }
+
   // What the build puts beside the programs is what the catalogue can honestly offer:
   // the connecting rod, which the stand-in builds and solves on its copy. The assemblies
   // of hundreds of parts and the coil of a hundred thousand nodes are not made here.

@@ -100,14 +100,14 @@ class VersionsWindowTest : public QObject {
     QCOMPARE(window->size(), QSize(900, 560));
     QCOMPARE(KeskTest::HandIdOf(window), QStringLiteral("versions"));
     QCOMPARE(window->layout()->contentsMargins(), QMargins(12, 12, 12, 12));
-    QCOMPARE(window->status->text(), QStringLiteral("reading the signed release list on this machine..."));
+    QCOMPARE(window->status->text(), QStringLiteral("reading the list of versions kept on this machine..."));
     QCOMPARE(window->table->columnCount(), 6);
     QCOMPARE(window->table->horizontalHeaderItem(5)->text(), QString());
     QVERIFY(window->said->maximumHeight() == 120 && window->said->isReadOnly());
     QCOMPARE(window->check->toolTip(), VersionsWindow::CheckSends());
     QVERIFY(VersionsWindow::CheckSends().contains(VersionsWindow::kReleaseHost));
-    QTRY_COMPARE(window->status->text(), QStringLiteral("No signed release list yet"));
-    QCOMPARE(window->status->toolTip(), QStringLiteral("Check for Versions asks for one."));
+    QTRY_COMPARE(window->status->text(), QStringLiteral("No versions listed yet"));
+    QCOMPARE(window->status->toolTip(), QStringLiteral("Check for Versions fetches the list of released versions."));
     QCOMPARE(window->table->rowCount(), 0);
     QVERIFY(window->check->isEnabled());
 
@@ -145,7 +145,7 @@ class VersionsWindowTest : public QObject {
     QFile open(gate);
     QVERIFY(open.open(QIODevice::WriteOnly));
     open.close();
-    QTRY_COMPARE(window->status->text(), QStringLiteral("No signed release list yet"));
+    QTRY_COMPARE(window->status->text(), QStringLiteral("No versions listed yet"));
     QCOMPARE(window->table->rowCount(), 0);
     QVERIFY(window->check->isEnabled());
   }
@@ -163,7 +163,7 @@ class VersionsWindowTest : public QObject {
       return QByteArray(R"({"versions": [{"version": "1.0", "date": "2027-01-01", "notes": "n", "files": [)") + files +
              "]}]}";
     };
-    QTest::newRow("no versions") << 0 << QByteArray(R"({"other": 1})") << "No signed release list yet" << QStringList{};
+    QTest::newRow("no versions") << 0 << QByteArray(R"({"other": 1})") << "No versions listed yet" << QStringList{};
     QTest::newRow("two linux files, the second shown")
         << 0
         << QByteArray(R"({"versions": [{"version": "1.0", "current": true, "files": [
@@ -211,7 +211,7 @@ class VersionsWindowTest : public QObject {
   // A reply that cannot be read leaves the rows and their buttons as they were.
   void AnUnreadListKeepsTheTable() {
     VersionsWindow* window = ShowVersionsWindow(parent.get());
-    QTRY_COMPARE(window->status->text(), QStringLiteral("No signed release list yet"));
+    QTRY_COMPARE(window->status->text(), QStringLiteral("No versions listed yet"));
     window->check->click();
     QTRY_COMPARE(window->table->rowCount(), 4);
     const QStringList before = VersionsTable(window);

@@ -615,7 +615,7 @@ class MediaPanelTest : public QObject {
     QVERIFY(panel.StartFilm(reason));
     QTRY_COMPARE(settled.count(), 2);
     QCOMPARE(panel.lastOutcome, MediaPanel::Done);
-    QCOMPARE(panel.lastSentence, QString("film assembled (4 frames; 0.333 s played; 100 s real)"));
+    QCOMPARE(panel.lastSentence, QString("film assembled (4 frames; plays 0.333 s; covers 100 s of real time)"));
     QCOMPARE(panel.filmSaid->text(), QString("4 frames, 0.333 s played"));
     // Dry, one gap, moments from the files' times.
     QCOMPARE(panel.qualifying, 3);
@@ -670,7 +670,7 @@ class MediaPanelTest : public QObject {
     QVERIFY2(panel.StartFilm(reason), qPrintable(reason));
     QTRY_VERIFY_WITH_TIMEOUT(panel.lastOutcome != MediaPanel::Running, 120000);
     QVERIFY2(panel.lastOutcome == MediaPanel::Done, qPrintable(panel.shown.filmRefusal));
-    QCOMPARE(panel.lastSentence, QString("film assembled (6 frames; 0.5 s played; 34 s real)"));
+    QCOMPARE(panel.lastSentence, QString("film assembled (6 frames; plays 0.5 s; covers 34 s of real time)"));
 
     const QString video = dir.filePath("shots.mp4");
     const QJsonArray streams = ProbeVideoStreams(video, reason);
@@ -685,7 +685,7 @@ class MediaPanelTest : public QObject {
     QVERIFY2(said.contains("\nsha256  " + sha + "\n"), qPrintable(said));
     QCOMPARE(said.count("with nothing recorded"), 1);
     QVERIFY2(said.contains("after frame 3, 30 s with nothing recorded"), qPrintable(said));
-    QVERIFY2(said.contains("\nmeasured back  64 x 48 px   "), qPrintable(said));
+    QVERIFY2(said.contains("\nfile as written  64 x 48 px   "), qPrintable(said));
     QVERIFY(!said.contains("not written"));
 
     const auto entries = [&dir] {

@@ -162,7 +162,7 @@ class MediaSheetTest : public QObject {
                                           << "-, 1 point, closed -, manifold - | light";
     QTest::newRow("nothing unanswered") << R"("family":"audio")" << "MediaNotMeasured" << "nothing | light";
     QTest::newRow("every member has a row") << R"("family":"audio","units":"mm")" << "MediaFactsUnshown"
-                                            << "nothing | light";
+                                            << "none | light";
     QTest::newRow("members without a row")
         << R"("family":"audio","rotation":90,"codecTag":"avc1")" << "MediaFactsUnshown"
         << "codecTag, rotation | pale";
@@ -196,7 +196,7 @@ class MediaSheetTest : public QObject {
                      "Not measured  2\n"
                      "no colour is stored in binary STL\n"
                      "the units are assumed\n"
-                     "Not Shown  solid"));
+                     "other fields  solid"));
     QCOMPARE(MediaSheetRowSaid(page, "MediaNotMeasured2"), QString("the units are assumed | slate"));
     QCOMPARE(MediaSheetReasonOf(page, "MediaNotMeasured1"),
              QString("the engine's own sentence about a question it did not answer"));
@@ -207,7 +207,7 @@ class MediaSheetTest : public QObject {
     // A second showing rebuilds the page: one copy of every row.
     page.Show(shown);
     QCOMPARE(page.findChildren<QWidget*>("MediaMesh").size(), 1);
-    QCOMPARE(page.WhatItSays().count("Not Shown"), 1);
+    QCOMPARE(page.WhatItSays().count("other fields"), 1);
   }
 
   void Loudness_data() {
@@ -230,7 +230,7 @@ class MediaSheetTest : public QObject {
            "measured of  the file\n"
            "record  take.wav.loudness.json\n"
            "command  ffmpeg -i take.wav\n"
-           "Not Shown  nothing";
+           "other fields  none";
     QTest::newRow("a sparse reading")
         << R"({"integratedLufs":null,"silenceThresholdDb":-50,"filtersMissing":["astats","silencedetect"],
               "peakDbfs":[],"gain":3})"
@@ -245,7 +245,7 @@ class MediaSheetTest : public QObject {
            "filters  missing astats, silencedetect\n"
            "measured of  the file\n"
            "record  none\n"
-           "Not Shown  gain";
+           "other fields  gain";
   }
 
   void Loudness() {
@@ -324,14 +324,14 @@ class MediaSheetTest : public QObject {
            "frames from  /shots/bench\n"
            "frames  120 used   120 read   0 not images\n"
            "rate  12 per second\n"
-           "real span  3600 s\n"
+           "time covered  3600 s\n"
            "played  4.8 s\n"
            "breaks  2\n"
            "after frame 1, 125 s with nothing recorded\n"
            "after frame 8, 60 s with nothing recorded\n"
            "frame times  when each image file was last written\n"
            "video  not written\n"
-           "Not Shown  tag";
+           "other fields  tag";
     QTest::newRow("written film")
         << R"({"frames":24,"framesRead":26,"framesNotImages":3,"fps":23.976,"spanSeconds":10,"playedSeconds":1,
               "gapsKnown":true,"gaps":[],"momentsFrom":"exif","output":"bench.mp4","outputSha256":"cafe",
@@ -342,16 +342,16 @@ class MediaSheetTest : public QObject {
            "frames from  /shots/bench\n"
            "frames  24 used   26 read   3 not images\n"
            "rate  23.976 per second\n"
-           "real span  10 s\n"
+           "time covered  10 s\n"
            "played  1 s\n"
-           "breaks  none stands out\n"
+           "breaks  none found\n"
            "frame times  when each picture was taken\n"
            "video  bench.mp4\n"
            "sha256  cafe\n"
            "assembled by  ffmpeg libx264\n"
            "record  bench.mp4.timelapse.json\n"
-           "measured back  1920 x 1080 px   5000 B   h264\n"
-           "Not Shown  measured.Alpha, measured.zeta, note";
+           "file as written  1920 x 1080 px   5000 B   h264\n"
+           "other fields  measured.Alpha, measured.zeta, note";
     QTest::newRow("written, nothing measured back")
         << R"({"frames":2,"fps":1,"spanSeconds":1,"playedSeconds":2,"gapsKnown":false,
               "gaps":[{"afterIndex":0,"seconds":9}],"outputSha256":"cafe"})"
@@ -359,13 +359,13 @@ class MediaSheetTest : public QObject {
            "frames from  /shots/bench\n"
            "frames  2 used   2 read   0 not images\n"
            "rate  1 per second\n"
-           "real span  1 s\n"
+           "time covered  1 s\n"
            "played  2 s\n"
            "breaks  Unknown\n"
            "frame times  -\n"
            "video  -\n"
            "sha256  cafe\n"
-           "Not Shown  nothing";
+           "other fields  none";
   }
 
   void Film() {

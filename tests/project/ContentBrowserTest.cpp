@@ -178,8 +178,8 @@ class ContentBrowserTest : public QObject {
     QCOMPARE(a->kind, QStringLiteral("a solid"));
     QCOMPARE(RowOf(browser, "out/c.step")->why, QStringLiteral("recorded as \"partial\" by the engine, last checked t3"));
     QVERIFY(RowOf(browser, "parts/b.stl")->state.isEmpty());
-    QCOMPARE(browser.countLine, QStringLiteral("files in the project  6        named by the engine  8  of  10 counted        with a "
-                                               "recorded status  3        not in the engine's list  2"));
+    QCOMPARE(browser.countLine, QStringLiteral("files in the project  6        listed by Kesk  8  of  10 counted        with a "
+                                               "recorded status  3        not listed by Kesk  2"));
   }
 
   // A new project's folder is shown empty; what a save writes into it afterwards is
@@ -193,12 +193,12 @@ class ContentBrowserTest : public QObject {
     browser.SetRewalkWaitMs(10);
     browser.show();
     browser.ShowProject(root, Reply({}, {}));
-    QCOMPARE(browser.saysLine->text(), QStringLiteral("Folder is empty        files in the project  0        named by the engine  0"));
+    QCOMPARE(browser.saysLine->text(), QStringLiteral("Folder is empty        files in the project  0        listed by Kesk  0"));
 
     Touch(root, "Part1.step");
     Touch(root, "Untitled.keskproj.json");
     QTRY_COMPARE(browser.saysLine->text(),
-                 QStringLiteral("files in the project  2        named by the engine  0        not in the engine's list  2"));
+                 QStringLiteral("files in the project  2        listed by Kesk  0        not listed by Kesk  2"));
     QCOMPARE(browser.whereLine->text(), QStringLiteral("Untitled  -  2 files"));
     QVERIFY(Tile(browser, "Part1.step"));
     QCOMPARE(RowOf(browser, "Untitled.keskproj.json")->kind, QStringLiteral("a Kesk project"));
@@ -246,7 +246,7 @@ class ContentBrowserTest : public QObject {
     Touch(dir.path(), "a.step");
     ContentBrowser browser(nullptr, nullptr);
     browser.ShowProject(dir.path(), Reply(QJsonArray{Row("a.step", "current")}, {}, QJsonObject{{"solids", 1}}));
-    QCOMPARE(browser.countLine, QStringLiteral("files in the project  1        named by the engine  1"));
+    QCOMPARE(browser.countLine, QStringLiteral("files in the project  1        listed by Kesk  1"));
 
     EngineReply failed;
     failed.ran = true;
@@ -285,7 +285,7 @@ class ContentBrowserTest : public QObject {
     browser.ShowProject(dir.path(), Reply({}, {}));
     QCOMPARE(browser.fileRows.size(), 20000);
     QVERIFY(!RowOf(browser, "f/20000.txt"));
-    QVERIFY(browser.countLine.endsWith(QStringLiteral("        this window's walk stopped at  20000")));
+    QVERIFY(browser.countLine.endsWith(QStringLiteral("        the folder search stopped at  20000")));
   }
 
   void ChoosesTheFirstFolderAndShowsTiles() {
@@ -319,9 +319,9 @@ class ContentBrowserTest : public QObject {
     QCOMPARE(x->toolTip(), QStringLiteral("small/x.step\na solid\nfailed, kind part\nthe kernel refused"));
     QCOMPARE(x->foreground().color(), QColor(239, 53, 53));
     QListWidgetItem* y = Tile(browser, "small/y.step");
-    QCOMPARE(y->text(), QStringLiteral("y.step\na solid\nnot measured"));
-    QCOMPARE(y->toolTip(), QStringLiteral("small/y.step\na solid\nthe engine's part list does not name this file, so "
-                                          "nothing has been said about it"));
+    QCOMPARE(y->text(), QStringLiteral("y.step\na solid\nnot checked"));
+    QCOMPARE(y->toolTip(), QStringLiteral("small/y.step\na solid\nKesk's list of the project's files does not name this "
+                                          "file, so nothing has been checked about it"));
     QCOMPARE(y->foreground().style(), Qt::NoBrush);
     QCOMPARE(y->data(ContentBrowser::KindRole).toString(), QStringLiteral("a solid"));
     // The dot of a tile without a state is dark.
@@ -338,7 +338,7 @@ class ContentBrowserTest : public QObject {
     QTemporaryDir none;
     browser.ShowProject(none.path(), Reply({}, {}));
     QCOMPARE(browser.folderTree->currentItem(), browser.folderTree->topLevelItem(0));
-    QCOMPARE(browser.saysLine->text(), QStringLiteral("Folder is empty        files in the project  0        named by the engine  0"));
+    QCOMPARE(browser.saysLine->text(), QStringLiteral("Folder is empty        files in the project  0        listed by Kesk  0"));
   }
 
   void LooksIntoSettingsFiles() {
@@ -412,17 +412,43 @@ class ContentBrowserTest : public QObject {
     QCOMPARE(browser.saysLine->text(), says);
   }
 
+  // A tile says the engine's state in the words a designer reads; the colour and the
+  // tooltip keep the engine's own.
+  void TilesSayTheStateInTheirOwnWords_data() {
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("current") << "current" << "up to date";
+    QTest::newRow("stale") << "stale" << "out of date";
+    QTest::newRow("verified") << "verified" << "checked";
+    QTest::newRow("refuted") << "refuted" << "check failed";
+    QTest::newRow("partial") << "partial" << "partly made";
+    QTest::newRow("could not run") << "could-not-run" << "could not run";
+    QTest::newRow("a word without a saying") << "flagged" << "flagged";
+  }
+  void TilesSayTheStateInTheirOwnWords() {
+    QFETCH(QString, state);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    Touch(dir.path(), "a.step");
+    ContentBrowser browser(nullptr, nullptr);
+    browser.ShowProject(dir.path(), Reply({Row("a.step", state, "as built", "part")}, {}));
+    QListWidgetItem* tile = Tile(browser, "a.step");
+    QVERIFY(tile);
+    QCOMPARE(tile->text(), QStringLiteral("a.step\na solid\n%1").arg(said));
+    QCOMPARE(tile->toolTip(), QStringLiteral("a.step\na solid\n%1, kind part\nas built").arg(state));
+  }
+
   // The stand-in's part list, as the window hands it over, with its two faults.
   void ReadsTheEnginesPartList_data() {
     QTest::addColumn<QByteArray>("fault");
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QString>("countLine");
     QTest::newRow("plain") << QByteArray() << QByteArray()
-                           << "files in the project  3        named by the engine  2        with a recorded status  1        not in "
-                              "the engine's list  1";
+                           << "files in the project  3        listed by Kesk  2        with a recorded status  1        "
+                              "not listed by Kesk  1";
     QTest::newRow("outside") << QByteArray("KESK_STANDIN_BOM_OUTSIDE") << QByteArray("1")
-                             << "files in the project  3        named by the engine  3        with a recorded status  1        not in "
-                                "the engine's list  1";
+                             << "files in the project  3        listed by Kesk  3        with a recorded status  1        "
+                                "not listed by Kesk  1";
     QTest::newRow("refused") << QByteArray("KESK_STANDIN_BOM_REFUSE") << QByteArray("the folder cannot be read")
                              << "the engine did not answer, so nothing here carries a state: the folder cannot be read";
   }

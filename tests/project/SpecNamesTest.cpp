@@ -49,18 +49,18 @@ class SpecNamesTest : public QObject {
                                   << QStringLiteral("Revolve about 0.6,0.8,0");
     QTest::newRow("push pull")
         << QByteArray(R"({"kind": "offsetface", "distanceMm": -1.5, "faces": ["face:12", "body:Face3"]})")
-        << QStringLiteral("Push/Pull -1.5 mm (Face12, Face3)");
+        << QStringLiteral("Push/Pull -1.5 mm (Face 12, Face 3)");
     QTest::newRow("push pull bare") << QByteArray(R"({"kind": "offsetface"})")
                                     << QStringLiteral("Push/Pull 0 mm");
     QTest::newRow("delete face") << QByteArray(R"({"kind": "deleteface", "faces": ["Face3", 7]})")
-                                 << QStringLiteral("Delete Face (Face3, )");
+                                 << QStringLiteral("Delete Face (Face 3, )");
     QTest::newRow("delete no face") << QByteArray(R"({"kind": "deleteface"})")
                                     << QStringLiteral("Delete Face");
     QTest::newRow("move face") << QByteArray(R"({"kind": "moveface", "moveMm": [3, 4, 0], "faces": []})")
                                << QStringLiteral("Move Face 5 mm");
     QTest::newRow("turn face") << QByteArray(
                                       R"({"kind": "moveface", "turnDeg": 12.5, "faces": ["a:b:Face2"]})")
-                               << QStringLiteral("Move Face 12.5\u00B0 (Face2)");
+                               << QStringLiteral("Move Face 12.5\u00B0 (Face 2)");
     QTest::newRow("Moveface is a noun") << QByteArray(R"({"kind": "Moveface", "moveMm": [3, 4, 0]})")
                                         << QStringLiteral("Moveface Move, mm 3,4,0");
     QTest::newRow("only children")
@@ -120,9 +120,9 @@ class SpecNamesTest : public QObject {
   }
 
   void WritesFacesAndFigures() {
-    QCOMPARE(FaceShort("face:12"), QStringLiteral("Face12"));
-    QCOMPARE(FaceShort("Face3"), QStringLiteral("Face3"));
-    QCOMPARE(FaceShort("body:Face3"), QStringLiteral("Face3"));
+    QCOMPARE(FaceShort("face:12"), QStringLiteral("Face 12"));
+    QCOMPARE(FaceShort("Face3"), QStringLiteral("Face 3"));
+    QCOMPARE(FaceShort("body:Face3"), QStringLiteral("Face 3"));
     QCOMPARE(FaceShort("Face:12"), QStringLiteral("12"));
     QCOMPARE(Solids(1), QStringLiteral("1 solid"));
     QCOMPARE(Solids(0), QStringLiteral("0 solids"));

@@ -209,11 +209,11 @@ class AssemblyRecordTest : public QObject {
             Joint(R"({"a": "arm", "b": "base", "gapMm": 0.5, "normalsDeg": 180, "angleDeg": 90,
         "faces": {"a": {"asked": "face:7", "face": "Face3"}, "b": {"asked": "top", "face": "Face1"}}})")),
         QStringLiteral(
-            "arm Face3 to base top (Face1)   normals 180 deg apart   gap 0.5 mm, - asked   90 deg asked"));
+            "arm Face 3 to base top (Face 1)   normals 180 deg apart   gap 0.5 mm, - asked   90 deg asked"));
     QCOMPARE(AssemblyJointFacesText(
                  Joint(R"({"a": "arm", "b": "base", "gapMm": 0.5, "distanceMm": 1, "normalsDeg": "180",
         "faces": {"a": {"asked": "Face3", "face": "Face3"}, "b": {"face": "Face1"}}})")),
-             QStringLiteral("arm Face3 to base  (Face1)   gap 0.5 mm, 1 mm asked"));
+             QStringLiteral("arm Face 3 to base  (Face 1)   gap 0.5 mm, 1 mm asked"));
     QCOMPARE(AssemblyJointFacesText(Joint(R"({"gapMm": 1, "normalsDeg": 2, "angleDeg": 3, "faces": {}})")),
              QString());
     QCOMPARE(AssemblyJointFacesText(Joint(R"({"gapMm": 1})")), QString());

@@ -128,6 +128,10 @@ class PreferencesWindowPagesTest : public QObject {
     for (const char* name : {"Length", "Volume", "Stress", "Temperature"})
       tipsShown << PagesRowField(window, "units", name)->toolTip();
     QCOMPARE(tipsShown, tips);
+    // Record sheets and reports follow the choice too, so no line of the page says a figure
+    // stays in millimetres.
+    for (QLabel* label : window.findChildren<QLabel*>())
+      QVERIFY2(!label->text().contains(QLatin1String("stay in mm")), qPrintable(label->text()));
 
     auto* decimals = PagesControl<QComboBox>(window, "preferences.units.decimals");
     system->setCurrentIndex(0);

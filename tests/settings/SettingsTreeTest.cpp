@@ -19,6 +19,7 @@
 #include <QScrollArea>
 #include <QSettings>
 #include <QSpinBox>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QtTest>
@@ -218,7 +219,7 @@ class SettingsTreeTest : public QObject {
                                             << "A setting of Timelapse that no command of this window reaches." << "*"
                                             << "*";
     QTest::newRow("a constant behind a verb")
-        << "cad.section/deflection" << "QDoubleSpinBox" << false << "0.01" << ""
+        << "cad.section/deflection" << "FigureBox" << false << "0.01" << ""
         << "A fixed value kesk cad section hands to FreeCAD; not a setting." << "*" << "";
   }
 
@@ -302,6 +303,102 @@ class SettingsTreeTest : public QObject {
     window.ShowSection(QStringLiteral("cad.stress"));
     auto* minsize = qobject_cast<QDoubleSpinBox*>(SettingsRowEditor(window, "cad.stress/minsize"));
     QCOMPARE(minsize->maximum(), 1000.0);
+  }
+
+  // A row of lengths, forces or stresses is captioned, shown and typed in the units chosen,
+  // takes a figure typed with a unit of its kind and refuses one of another kind, and
+  // stores the engine's unit whatever is shown.
+  void RowsOfFiguresFollowTheUnits_data() {
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("a step in inches") << "in" << "cad.pattern" << "cad.pattern/step" << "25.4,0,-50.8"
+                                      << "Step from copy to copy, in" << "1,0,-2" << "2 in,0,10 mm" << "50.8,0,10"
+                                      << "";
+    QTest::newRow("a part as shown keeps its stored value")
+        << "in" << "cad.pattern" << "cad.pattern/step" << "10,0,0" << "Step from copy to copy, in"
+        << "0.393701,0,0" << "0.393701,1,0" << "10,25.4,0" << "";
+    QTest::newRow("a force is no length") << "in" << "cad.pattern" << "cad.pattern/step" << "25.4,0,0"
+                                          << "Step from copy to copy, in" << "1,0,0" << "3 lbf,0,0" << "25.4,0,0"
+                                          << "<refused>";
+    QTest::newRow("millimetres as typed") << "mm" << "cad.pattern" << "cad.pattern/step" << "10,0,0"
+                                          << "Step from copy to copy, mm" << "10,0,0" << "12, 0, 0" << "12, 0, 0"
+                                          << "";
+    QTest::newRow("inches typed in millimetres") << "mm" << "cad.pattern" << "cad.pattern/step" << "10,0,0"
+                                                 << "Step from copy to copy, mm" << "10,0,0" << "1 in,0,0"
+                                                 << "25.4,0,0" << "";
+    QTest::newRow("a tolerance shown in inches") << "in" << "cad.stress" << "cad.stress/restraint" << ""
+                                                 << "Restraint plane tolerance, in" << "0.00039" << "" << "" << "";
+    QTest::newRow("a load in pounds") << "in" << "cad.stress" << "cad.stress/force" << "" << "Load, lbf" << ""
+                                      << "" << "" << "";
+    QTest::newRow("a modulus in psi") << "in" << "cad.stress" << "cad.stress/E" << "" << "Young's modulus, psi"
+                                      << "" << "" << "" << "";
+  }
+  void RowsOfFiguresFollowTheUnits() {
+    QFETCH(QString, system);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, stored);
+    QFETCH(QString, caption);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, answer);
+    QString why;
+    QVERIFY(Preferences::The()->SetUnitSystem(system, why));
+    const auto back = qScopeGuard([] {
+      QString ignored;
+      Preferences::The()->SetUnitSystem(QStringLiteral("mm"), ignored);
+    });
+    if (!stored.isEmpty()) SettingsTreeStore().setValue(key, stored);
+    SettingsTree window(nullptr);
+    window.ShowSection(section);
+    QStringList captions = SettingsShownLines(window);
+    QVERIFY2(captions.contains(caption), qPrintable(captions.join(u'|')));
+    QWidget* editor = SettingsRowEditor(window, key);
+    QVERIFY(editor);
+    auto* box = qobject_cast<QLineEdit*>(editor);
+    auto* spin = qobject_cast<QAbstractSpinBox*>(editor);
+    if (!shown.isEmpty()) QCOMPARE(box ? box->text() : spin->text(), shown);
+    if (typed.isEmpty()) return;
+    QVERIFY(box);
+    box->setText(typed);
+    emit box->editingFinished();
+    QCOMPARE(SettingsTreeStore().value(key).toString(), kept);
+    if (answer == QLatin1String("<refused>"))
+      QVERIFY2(window.answerLabel->text().contains(QLatin1String("lbf")), qPrintable(window.answerLabel->text()));
+    else
+      QCOMPARE(window.answerLabel->text(), answer);
+  }
+
+  // Choosing other units shows the page in them at once.
+  void APageFollowsAChangeOfUnits() {
+    SettingsTreeStore().setValue(QStringLiteral("cad.pattern/step"), QStringLiteral("25.4,0,0"));
+    SettingsTree window(nullptr);
+    window.ShowSection(QStringLiteral("cad.pattern"));
+    QCOMPARE(qobject_cast<QLineEdit*>(SettingsRowEditor(window, "cad.pattern/step"))->text(), QStringLiteral("25.4,0,0"));
+    QString why;
+    QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("in"), why));
+    const auto back = qScopeGuard([] {
+      QString ignored;
+      Preferences::The()->SetUnitSystem(QStringLiteral("mm"), ignored);
+    });
+    QCOMPARE(qobject_cast<QLineEdit*>(SettingsRowEditor(window, "cad.pattern/step"))->text(), QStringLiteral("1,0,0"));
+    QVERIFY(SettingsShownLines(window).contains(QStringLiteral("Step from copy to copy, in")));
+    QCOMPARE(SettingsTreeStore().value(QStringLiteral("cad.pattern/step")).toString(), QStringLiteral("25.4,0,0"));
+    // A figure a row's note gives is written in the same units.
+    window.ShowSection(QStringLiteral("cad.stress"));
+    QStringList notes;
+    for (QLabel* label : window.page->findChildren<QLabel*>())
+      if (label->text().contains(QLatin1String("The default is"))) notes << label->text();
+    QCOMPARE(notes.size(), 1);
+    QVERIFY2(notes.first().endsWith(QLatin1String(" The default is 0.0003937 in.")), qPrintable(notes.first()));
   }
 
   void Select() {

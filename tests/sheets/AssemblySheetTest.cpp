@@ -137,7 +137,7 @@ class AssemblySheetTest : public QObject {
         "Joints",
         "slider j1  carriage to base   met   0 mm   leaves free slides along x",
         "distance j2  carriage to base   NOT met   0.2 mm   leaves free nothing",
-        "faces j2  carriage bottom (Face3) to base Face1   gap 2.2 mm, 2 mm asked",
+        "faces j2  carriage bottom (Face 3) to base Face 1   gap 2.2 mm, 2 mm asked",
         "Reach",
         "M6 at carriage  clear yes   N/A   envelope 3.75 mm radius, 40 mm long   radius is 5 mm across flats "
         "times 1.5, from hex key   standing at 0, 0, 20 mm along 0, 0, 1",
@@ -191,7 +191,7 @@ class AssemblySheetTest : public QObject {
         << "Measured"
         << QStringList{"slider j1  carriage to base   met   0 mm   leaves free slides along x",
                        "distance j2  carriage to base   NOT met   0.2 mm   leaves free nothing",
-                       "faces j2  carriage bottom (Face3) to base Face1   gap 2.2 mm, 2 mm asked"};
+                       "faces j2  carriage bottom (Face 3) to base Face 1   gap 2.2 mm, 2 mm asked"};
     QTest::newRow("a blocked sweep")
         << With(With(Gantry(), "reach[0].clear", false), "reach[0].blockedBy",
                 QJsonArray{QJsonObject{{"part", "base"}, {"overlapMm3", 12.5}}})

@@ -223,7 +223,7 @@ class SketchPanelTest : public QObject {
     over.solution.conflicting = QStringList{"c1", "c2"};
     over.solution.partiallyRedundant = QStringList{"c4"};
     QTest::newRow("over defined") << over << "Bracket  on XY" << state << planeZero << planeReason << "0"
-                                  << red << "Over defined"
+                                  << red << "Over-defined"
                                   << "color: #ef3535; font-weight: 500;"
                                   << ""
                                   << "second line\nconflicting: c1, c2\npartly redundant: c4"
@@ -237,7 +237,7 @@ class SketchPanelTest : public QObject {
                                    << ""
                                    << "solved in 3 ms";
     QTest::newRow("under, dof 1") << Solved(1, false) << "Bracket  on XY" << state << planeZero << planeReason
-                                  << "1" << light << "Under defined: 1 degree of freedom"
+                                  << "1" << light << "Under-defined: 1 degree of freedom"
                                   << "color: #c0c0c0; font-weight: 500;"
                                   << ""
                                   << ""
@@ -245,7 +245,7 @@ class SketchPanelTest : public QObject {
     Showing partly = Solved(2, false);
     partly.solution.partiallyRedundant = QStringList{"c9"};
     QTest::newRow("partly redundant only") << partly << "Bracket  on XY" << state << planeZero << planeReason
-                                           << "2" << light << "Under defined: 2 degrees of freedom"
+                                           << "2" << light << "Under-defined: 2 degrees of freedom"
                                            << "color: #c0c0c0; font-weight: 500;"
                                            << ""
                                            << "partly redundant: c9"
@@ -1098,7 +1098,7 @@ class SketchPanelTest : public QObject {
         panel.WhatItSays(),
         QString(
             "Bracket  on XY  |  Geometry 5 Constraints 0 Selected 0  |  Origin  part origin, 0, 0, 0 mm  |  "
-            "Under defined: 3 degrees of freedom  |  first; second  |  wrote /p/B.sketch.json"));
+            "Under-defined: 3 degrees of freedom  |  first; second  |  wrote /p/B.sketch.json"));
     // An empty freedom text keeps its place between two separators.
     Named<QLabel>(panel, "SketchDofSays")->clear();
     QCOMPARE(

@@ -20,12 +20,6 @@
 
 namespace {
 
-// A stand-in STEP of one box, which the stand-in measures.
-bool OutcomeByPartBox(const QString& path) {
-  QFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write("ISO-10303-21;\n/* a box of 20 x 10 x 5 mm */\n") > 0;
-}
-
 QString OutcomeByPartLine(const QWidget& panel, const QString& handId) {
   for (const QLabel* label : panel.findChildren<QLabel*>())
     if (label->property("handId").toString() == handId) return label->text();
@@ -64,6 +58,24 @@ OutcomeByPartPanel OutcomeByPartMake(bool thermal) {
   return made;
 }
 
+// A plate and a bigger box, two parts the stand-in measures, in a folder of their own.
+struct OutcomeByPartParts {
+  QTemporaryDir folder;
+  const QString plate = folder.filePath(QStringLiteral("plate.step"));
+  const QString box = folder.filePath(QStringLiteral("Side bracket.step"));
+  bool Written() const {
+    return StudiesKit::WriteBoxPart(plate) && StudiesKit::WriteBoxPart(box, QStringLiteral("80 x 40 x 8"));
+  }
+};
+
+// The plate made the panel's subject, measured and with the material library's answer,
+// as each study kind is set up before its part's material is chosen.
+template <typename Panel>
+bool OutcomeByPartOnPlate(Panel& panel, const OutcomeByPartParts& parts) {
+  panel.SetSubject(parts.plate, QString());
+  return QTest::qWaitFor([&panel] { return panel.Measured() && panel.LibraryAnswered(); }, 30000);
+}
+
 }  // namespace
 
 // What a study came to belongs to the part it was run on: another part studied in the
@@ -91,13 +103,10 @@ class StudyOutcomeByPartTest : public QObject {
     QFETCH(QString, said);
     const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
     const KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", answer.toUtf8());
-    QTemporaryDir folder;
-    const QString plate = folder.filePath("plate.step");
-    const QString box = folder.filePath("Side bracket.step");
-    QVERIFY(StudiesKit::WriteBoxPart(plate));
-    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    const OutcomeByPartParts parts;
+    QVERIFY(parts.Written());
     StudyPanel panel;
-    panel.SetSubject(plate, QString());
+    panel.SetSubject(parts.plate, QString());
     QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
     QString why;
     QVERIFY(panel.TakeFace("restraint", "face:1", "Face1", {0, 0, 0}, why));
@@ -108,7 +117,7 @@ class StudyOutcomeByPartTest : public QObject {
     QCOMPARE(OutcomeByPartLine(panel, "study.outcome"), QString("Solving..."));
 
     QSignalSpy settled(&panel, &StudyPanel::Settled);
-    panel.SetSubject(box, QString());
+    panel.SetSubject(parts.box, QString());
     QCOMPARE(panel.OutcomeNow(), int(StudyPanel::NotRun));
     QCOMPARE(OutcomeByPartLine(panel, "study.outcome"), QString());
     QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
@@ -123,27 +132,23 @@ class StudyOutcomeByPartTest : public QObject {
     QCOMPARE(panel.StepsView()->Results(), QStringList());
     QVERIFY(!panel.Converging());
 
-    panel.SetSubject(plate, QString());
+    panel.SetSubject(parts.plate, QString());
     QCOMPARE(panel.OutcomeNow(), outcome);
     // The window is told once the plate is the subject, so it shows the answer on it.
     QVERIFY(settled.wait(5000));
     QCOMPARE(settled.count(), 1);
     QCOMPARE(panel.LastSettlement().outcome, outcome);
-    QCOMPARE(panel.SubjectPath(), plate);
+    QCOMPARE(panel.SubjectPath(), parts.plate);
     QVERIFY2(OutcomeByPartLine(panel, "study.outcome").startsWith(said),
              qPrintable(OutcomeByPartLine(panel, "study.outcome")));
   }
 
   void aHeatSolveSettlesOnItsOwnPart() {
     const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
-    QTemporaryDir folder;
-    const QString plate = folder.filePath("plate.step");
-    const QString box = folder.filePath("Side bracket.step");
-    QVERIFY(StudiesKit::WriteBoxPart(plate));
-    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    const OutcomeByPartParts parts;
+    QVERIFY(parts.Written());
     ThermalPanel panel;
-    panel.SetSubject(plate, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered(), 30000);
+    QVERIFY(OutcomeByPartOnPlate(panel, parts));
     StudiesKit::ByHand<QComboBox>(panel, "thermal.material")->setCurrentIndex(0);
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->setValue(50);
     // A film on the second side, so that the part is more than one held temperature.
@@ -151,7 +156,7 @@ class StudyOutcomeByPartTest : public QObject {
     QString why;
     QVERIFY2(panel.Start(why), qPrintable(why));
     QSignalSpy settled(&panel, &ThermalPanel::Settled);
-    panel.SetSubject(box, QString());
+    panel.SetSubject(parts.box, QString());
     QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::NotRun));
     QCOMPARE(OutcomeByPartLine(panel, "thermal.outcome"), QString());
     QTRY_VERIFY_WITH_TIMEOUT(!panel.SolveUnderWay(), 30000);
@@ -159,7 +164,7 @@ class StudyOutcomeByPartTest : public QObject {
     QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::NotRun));
     QCOMPARE(OutcomeByPartLine(panel, "thermal.outcome"), QString());
 
-    panel.SetSubject(plate, QString());
+    panel.SetSubject(parts.plate, QString());
     QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Solved));
     QVERIFY(settled.wait(5000));
     QCOMPARE(settled.count(), 1);
@@ -170,23 +175,19 @@ class StudyOutcomeByPartTest : public QObject {
   // The material chosen belongs to the part's study: the next part starts with none,
   // and each part gets its own back, a card or typed figures.
   void aMaterialStaysWithItsPart() {
-    QTemporaryDir folder;
-    const QString plate = folder.filePath("plate.step");
-    const QString box = folder.filePath("Side bracket.step");
-    QVERIFY(StudiesKit::WriteBoxPart(plate));
-    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    const OutcomeByPartParts parts;
+    QVERIFY(parts.Written());
     StudyPanel panel;
     auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "study.material");
     auto* youngs = StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.youngs");
     QVERIFY(chooser && youngs);
-    panel.SetSubject(plate, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered(), 20000);
+    QVERIFY(OutcomeByPartOnPlate(panel, parts));
     QVERIFY(panel.UsableMaterials().contains("Steel-S235"));
     panel.MaterialForBody(0, "Steel-S235");
     QCOMPARE(panel.MaterialChosenName(), QString("Steel-S235"));
     const double steel = youngs->value();
 
-    panel.SetSubject(box, QString());
+    panel.SetSubject(parts.box, QString());
     QCOMPARE(chooser->currentIndex(), -1);
     QVERIFY(!panel.MaterialChosen());
     QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
@@ -195,12 +196,12 @@ class StudyOutcomeByPartTest : public QObject {
     QVERIFY2(panel.SetControl("StudyMaterialChoice", "Custom", why), qPrintable(why));
     QVERIFY2(panel.SetControl("StudyYoungs", "70000", why), qPrintable(why));
 
-    panel.SetSubject(plate, QString());
+    panel.SetSubject(parts.plate, QString());
     QCOMPARE(chooser->currentData().toString(), QString("Steel-S235"));
     QCOMPARE(youngs->value(), steel);
     QVERIFY(panel.MaterialChosen());
 
-    panel.SetSubject(box, QString());
+    panel.SetSubject(parts.box, QString());
     QCOMPARE(chooser->currentIndex(), 0);
     QCOMPARE(youngs->value(), 70000.0);
     QVERIFY(youngs->isEnabled());
@@ -208,32 +209,28 @@ class StudyOutcomeByPartTest : public QObject {
   }
 
   void aHeatMaterialStaysWithItsPart() {
-    QTemporaryDir folder;
-    const QString plate = folder.filePath("plate.step");
-    const QString box = folder.filePath("Side bracket.step");
-    QVERIFY(StudiesKit::WriteBoxPart(plate));
-    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    const OutcomeByPartParts parts;
+    QVERIFY(parts.Written());
     ThermalPanel panel;
     auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.material");
     auto* conductivity = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity");
     QVERIFY(chooser && conductivity);
-    panel.SetSubject(plate, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered(), 30000);
+    QVERIFY(OutcomeByPartOnPlate(panel, parts));
     QString why;
     QVERIFY2(panel.SetBodyMaterial(QString(), "Steel-S235", why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(conductivity->value() > 0, 20000);
     const double steel = conductivity->value();
 
-    panel.SetSubject(box, QString());
+    panel.SetSubject(parts.box, QString());
     QCOMPARE(chooser->currentIndex(), -1);
     chooser->setCurrentIndex(0);
     conductivity->setValue(167);
 
-    panel.SetSubject(plate, QString());
+    panel.SetSubject(parts.plate, QString());
     QCOMPARE(chooser->currentData().toString(), QString("Steel-S235"));
     QTRY_COMPARE_WITH_TIMEOUT(conductivity->value(), steel, 20000);
 
-    panel.SetSubject(box, QString());
+    panel.SetSubject(parts.box, QString());
     QCOMPARE(chooser->currentIndex(), 0);
     QCOMPARE(conductivity->value(), 167.0);
   }
@@ -244,16 +241,12 @@ class StudyOutcomeByPartTest : public QObject {
   // subject, and left, before it was first measured.
   void aStudyStandingBesideThePartComesBack() {
     const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
-    QTemporaryDir folder;
-    const QString plate = folder.filePath("plate.step");
-    const QString box = folder.filePath("Side bracket.step");
-    QVERIFY(StudiesKit::WriteBoxPart(plate));
-    QVERIFY(StudiesKit::WriteBoxPart(box, "80 x 40 x 8"));
+    const OutcomeByPartParts parts;
+    QVERIFY(parts.Written());
     QJsonObject solvedSetup;
     {
       StudyPanel solved;
-      solved.SetSubject(plate, QString());
-      QTRY_VERIFY_WITH_TIMEOUT(solved.Measured() && solved.LibraryAnswered(), 20000);
+      QVERIFY(OutcomeByPartOnPlate(solved, parts));
       QString why;
       QVERIFY2(solved.SetControl("StudyRestraintFace", "the -z side", why), qPrintable(why));
       QVERIFY2(solved.SetControl("StudyLoadFace", "the +z side", why), qPrintable(why));
@@ -265,10 +258,10 @@ class StudyOutcomeByPartTest : public QObject {
     }
     StudyPanel reopened;
     QSignalSpy settled(&reopened, &StudyPanel::Settled);
-    reopened.SetSubject(plate, QString());
+    reopened.SetSubject(parts.plate, QString());
     reopened.SetSubject(QString(), QString());
-    reopened.SetSubject(box, QString());
-    reopened.SetSubject(plate, QString());
+    reopened.SetSubject(parts.box, QString());
+    reopened.SetSubject(parts.plate, QString());
     QTRY_VERIFY_WITH_TIMEOUT(reopened.Measured() && reopened.LibraryAnswered() && !reopened.Carrying(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 10000);
     QCOMPARE(reopened.OutcomeNow(), int(StudyPanel::Solved));
@@ -281,7 +274,7 @@ class StudyOutcomeByPartTest : public QObject {
     QTemporaryDir other;
     const QString copy = other.filePath("plate.step");
     QVERIFY(StudiesKit::WriteBoxPart(copy));
-    QFile record(folder.filePath("plate.cadstress.json"));
+    QFile record(parts.folder.filePath("plate.cadstress.json"));
     QVERIFY(record.copy(other.filePath("plate.cadstress.json")));
     QFile moved(other.filePath("plate.cadstress.json"));
     QVERIFY(moved.open(QIODevice::ReadWrite));
@@ -302,19 +295,16 @@ class StudyOutcomeByPartTest : public QObject {
   }
   void anOutcomeStaysWithItsPart() {
     QFETCH(bool, thermal);
-    QTemporaryDir folder;
-    const QString plate = folder.filePath("plate.step");
-    const QString box = folder.filePath("Side bracket.step");
-    QVERIFY(OutcomeByPartBox(plate));
-    QVERIFY(OutcomeByPartBox(box));
+    const OutcomeByPartParts parts;
+    QVERIFY(parts.Written());
     OutcomeByPartPanel panel = OutcomeByPartMake(thermal);
     QVERIFY(panel.steps);
-    panel.setSubject(plate);
+    panel.setSubject(parts.plate);
     panel.refuse(QStringLiteral("refused: the plate's own refusal"));
     panel.steps->SetResults({QStringLiteral("Peak Von Mises Stress (Element)\t22.8 MPa")});
     QCOMPARE(OutcomeByPartLine(*panel.widget, panel.outcomeId), QString("refused: the plate's own refusal"));
 
-    panel.setSubject(box);
+    panel.setSubject(parts.box);
     QCOMPARE(panel.outcome(), 0);
     QCOMPARE(OutcomeByPartLine(*panel.widget, panel.outcomeId), QString());
     QCOMPARE(panel.steps->Results(), QStringList());
@@ -323,7 +313,7 @@ class StudyOutcomeByPartTest : public QObject {
     panel.setSubject(QString());
     QCOMPARE(OutcomeByPartLine(*panel.widget, panel.outcomeId), QString());
 
-    panel.setSubject(plate);
+    panel.setSubject(parts.plate);
     QCOMPARE(panel.outcome(), 4);
     QCOMPARE(OutcomeByPartLine(*panel.widget, panel.outcomeId), QString("refused: the plate's own refusal"));
     QCOMPARE(panel.steps->Results(), QStringList{"Peak Von Mises Stress (Element)\t22.8 MPa"});

@@ -139,12 +139,12 @@ class StudyPanelCarryTest : public QObject {
 
   void whatBecameOfACondition() {
     FaceCarried carried = CarryFace(kCarryTop, {CarryListed("face:Plane:200:10,5,7.5:0,0,1:-:2", "Face2", 200)});
-    QCOMPARE(carried.name, QString("Face2 Plane 200.0 mm²"));
+    QCOMPARE(carried.name, QString("Face 2, Plane, 200.0 mm²"));
     QCOMPARE(CarriedSentence("Force face", "Face2 Plane 200 mm2", carried),
-             QString("Force face: moved from Face2 Plane 200 mm2 to Face2 Plane 200.0 mm², the nearest face of that "
+             QString("Force face: moved from Face2 Plane 200 mm2 to Face 2, Plane, 200.0 mm², the nearest face of that "
                      "geometry and direction, its centre 2.500 mm from the old one"));
     carried.state = FaceCarried::Kept;
-    QCOMPARE(CarriedSentence("Fixed", "Face1", carried), QString("Fixed: kept on the picked face, Face2 Plane 200.0 mm²"));
+    QCOMPARE(CarriedSentence("Fixed", "Face1", carried), QString("Fixed: kept on the picked face, Face 2, Plane, 200.0 mm²"));
     carried.state = FaceCarried::NotKept;
     QCOMPARE(CarriedSentence("Fixed", "Face1", carried),
              QString("Fixed: could not be kept, the revised part has no face of the geometry and direction of Face1; "
@@ -238,8 +238,8 @@ class StudyPanelCarryTest : public QObject {
     QVERIFY(panel.TakeFace("load", kCarryTop, "Face2 Plane 200 mm2", {10, 5, 5}, reason));
     QVERIFY(CarryRevised(panel, part, "20 x 10 x 7.5"));
     QCOMPARE(panel.CarriedSentences(),
-             (QStringList{"Fixed: kept on the picked face, Face1 Plane 200.0 mm²",
-                          "Force face: moved from Face2 Plane 200 mm2 to Face2 Plane 200.0 mm², the nearest face of "
+             (QStringList{"Fixed: kept on the picked face, Face 1, Plane, 200.0 mm²",
+                          "Force face: moved from Face2 Plane 200 mm2 to Face 2, Plane, 200.0 mm², the nearest face of "
                           "that geometry and direction, its centre 2.500 mm from the old one"}));
     QVERIFY(panel.CarryNote().isEmpty());
     QVERIFY(CarryBar(panel).contains("#8a8f98"));
@@ -334,6 +334,54 @@ class StudyPanelCarryTest : public QObject {
     QVERIFY(panel.CarriedSentences().isEmpty());
   }
 
+  // A spec beside the part may name its faces by label, as the engine's listing refs
+  // them: a label the part has is that face; one it lacks is said by the label.
+  void facesOfASpecNamedByLabel_data() {
+    QTest::addColumn<QString>("held");
+    QTest::addColumn<QString>("heldToken");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("a label the part has") << "Face1" << kCarryBottom << QStringList();
+    QTest::newRow("a label the part lacks")
+        << "Face99" << QString()
+        << QStringList{"Fixed Support: could not be kept, the revised part no longer has Face99; pick its face again",
+                       "Force: kept on Face 2"};
+    QTest::newRow("a token that reads as no face")
+        << "face:Plane:200:10,5,-3:0,0,-1:-:1" << QString()
+        << QStringList{"Fixed Support: could not be kept, the revised part no longer has a face; pick its face again",
+                       "Force: kept on Face 2"};
+  }
+
+  void facesOfASpecNamedByLabel() {
+    QFETCH(QString, held);
+    QFETCH(QString, heldToken);
+    QFETCH(QStringList, said);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(CarryPart(part, "20 x 10 x 5"));
+    QFile spec(folder.filePath("plate.study.json"));
+    QVERIFY(spec.open(QIODevice::WriteOnly));
+    spec.write(QStringLiteral(R"({"name":"plate","of":"plate.step",)"
+                              R"("restraint":{"kind":"face","faces":["%1"]},)"
+                              R"("load":{"kind":"face","faces":["Face2"],"forceN":[0,0,100]}})")
+                   .arg(held)
+                   .toUtf8());
+    spec.close();
+    StudyPanel panel;
+    QVERIFY(CarryMeasured(panel, part));
+    QVERIFY(QTest::qWaitFor([&panel] { return !panel.Carrying(); }, 20000));
+    QCOMPARE(panel.CarriedSentences(), said);
+    QCOMPARE(panel.FacesOf("load").size(), 1);
+    QCOMPARE(panel.FacesOf("load").first().token, kCarryTop);
+    QCOMPARE(panel.FacesOf("load").first().name, QString("Face 2"));
+    const QList<StudyPanel::PickedFace> fixed = panel.FacesOf("restraint");
+    QCOMPARE(fixed.size(), heldToken.isEmpty() ? 0 : 1);
+    if (!heldToken.isEmpty()) {
+      QCOMPARE(fixed.first().token, heldToken);
+      QVERIFY(panel.FixedChosen());
+      QVERIFY2(!panel.CannotWhy().contains("Fixed Support"), qPrintable(panel.CannotWhy()));
+    }
+  }
+
   void aRefusedListing() {
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");
@@ -386,7 +434,7 @@ class StudyPanelCarryTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 20000);
     QCOMPARE(panel.CarriedSentences().size(), 2);
     QCOMPARE(panel.CarriedSentences().last(),
-             QString("Force face: moved from Face2 Plane 200 mm2 to Face2 Plane 200.0 mm², the nearest face of that "
+             QString("Force face: moved from Face2 Plane 200 mm2 to Face 2, Plane, 200.0 mm², the nearest face of that "
                      "geometry and direction, its centre 2.250 mm from the old one"));
     QCOMPARE(CarryChooser(panel, "study.pushed-on")->currentData().toString(),
              QString("face:Plane:200:10,5,7.25:0,0,1:-:2"));

@@ -365,7 +365,7 @@ class StudyPanelPlanTest : public QObject {
     panel.ShowOpenedRecord(record);
     facts = panel.StepFactsNow(QString(), false);
     Figures::Now() = Figures::Setting();
-    QCOMPARE(facts.material, QString("typed, E 29,007,548 psi, yield 36,259 psi"));
+    QCOMPARE(facts.material, QString("typed, E 29,010,000 psi, yield 36,260 psi"));
     QCOMPARE(facts.load, QString("217.557 psi"));
   }
 

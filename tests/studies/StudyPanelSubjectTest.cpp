@@ -362,6 +362,10 @@ class StudyPanelSubjectTest : public QObject {
     // The study's steps name the card as the chooser does.
     QCOMPARE(panel.StepFactsNow(QString(), false).material, QString("Steel S275JR (EN 10025-2)"));
     QCOMPARE(chooser->findData("std:S275JR"), -1);
+    // The written card keeps the grade's place among the steels.
+    QCOMPARE(SubjectItems(chooser).section(" | ", 0, 4),
+             QString("Custom= | Steel S235JR (EN 10025-2)=std:S235JR | Steel S275JR (EN 10025-2)=S275JR | Steel S355JR "
+                     "(EN 10025-2)=std:S355JR | Steel-S235=Steel-S235"));
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.yield")->value(), 275.0);
     QCOMPARE(chooser->itemData(chooser->currentIndex(), Qt::ToolTipRole).toString(), QString("Steel; yield 275 MPa"));
   }

@@ -167,8 +167,8 @@ class StudyReportContentTest : public QObject {
                  "Pressure | 1.5 MPa on Face3 (Plane, 66.5 mm\u00B2); Face9 (Cylinder, 58.75 mm\u00B2); mesh: 2 element faces, "
                  "125.2 mm\u00B2 | "
                  "load.pressure",
-                 "Force | 0, 0, -100 N on 12,345 nodes | load.askedForceN",
-                 "Gravity | 0.5000 kg; weight 0, 0, -4.905 N | bodyLoads.gravity",
+                 "Force | 100 N -Z on 12,345 nodes | load.askedForceN",
+                 "Gravity | 0.5000 kg; weight 4.905 N -Z | bodyLoads.gravity",
                  "As run | a static solve | askedFor",
                  " | three modes | ",
              }));
@@ -193,7 +193,7 @@ class StudyReportContentTest : public QObject {
                  "integration point | stress.vonMisesMaxMPa",
                  "Safety factor | 1.950, governed by Steel-S235 | stress.factorOfSafety",
                  "Peak displacement | 0.03512 mm at 40, 0, 5 mm | displacement.peakMagnitudeMm",
-                 "Reaction force | 0, 0, 104.905 N; equilibrium off 0.001 N | reactionForceN",
+                 "Reaction force | 104.9 N +Z; equilibrium off 0.001 N | reactionForceN",
                  "Lowest mode | 150.5 Hz | modal.frequenciesHz",
              }));
     const QString sha =
@@ -323,11 +323,11 @@ class StudyReportContentTest : public QObject {
     const QJsonObject reacted = With(With(b, "reactionForceN", QJsonArray{1.114e-10, -7.885e-11, 1000.0}),
                                      "equilibriumOffN", 3.694e-5);
     QTest::newRow("a reaction with noise") << reacted << false << "Reaction force"
-                                           << "0, 0, 1000 N; equilibrium off 0 N";
-    QTest::newRow("a reaction to a thousandth")
+                                           << "1000 N +Z; equilibrium off 0 N";
+    QTest::newRow("a reaction off the axes")
         << With(With(b, "reactionForceN", QJsonArray{0.12345, -2, 104.905}), "equilibriumOffN", 0.00126) << false
         << "Reaction force"
-        << "0.123, -2, 104.905 N; equilibrium off 0.001 N";
+        << "0.1, -2, 104.9 N; equilibrium off 0.001 N";
     const QJsonObject t = Object(QStringLiteral("plate.cadthermal.json"));
     QTest::newRow("a hot spot") << With(t, "temperature.peakAtMm", QJsonArray{34.5194416, 14, -1e-13}) << true
                                 << "Peak temperature" << "<peak>";
@@ -395,10 +395,10 @@ class StudyReportContentTest : public QObject {
                             {"atMm", QJsonArray{10, 0, 0}}});
     const QStringList rows = Said(Titled(Stress(json), "Load case"));
     QVERIFY2(
-        rows.contains("Coupled load | 0, 0, -100 N and 0, 500, 0 N mm about 10, 0, 0 mm, on the point at 10, 0, 0 mm | "
+        rows.contains("Coupled load | 100 N -Z and 500 N mm +Y about 10, 0, 0 mm, on the point at 10, 0, 0 mm | "
                       "load.coupling"),
         qPrintable(rows.join('\n')));
-    QVERIFY(rows.contains("Case down | 0, 0, -100 N | cases"));
+    QVERIFY(rows.contains("Case down | 100 N -Z | cases"));
     QVERIFY(rows.contains("Case spin only | no point load | cases"));
   }
 
@@ -452,16 +452,16 @@ class StudyReportContentTest : public QObject {
              }));
     QCOMPARE(Said(sheet.sections[1]), QStringList({
                                           "Temperature | 20 \u00B0C on the plane at 0, 0, 0 mm facing -1, 0, "
-                                          "0; 1234 nodes; heat out -10.12 W | "
+                                          "0; 1234 nodes; heat in 10.12 W | "
                                           "holds[0]",
                                           "Heat flow | 10 W on the point at 5, 1, 2 mm; 1 node | power",
                                           "Convection | 25 W/m\u00B2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm "
                                           "facing 0, 0, 1; mesh: 3 element faces, 300 mm\u00B2; "
-                                          "heat in -2.500 W | films[0]",
+                                          "heat out 2.500 W | films[0]",
                                           "Heat flux | 100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); mesh: 1 element "
                                           "face, 40 mm\u00B2; heat in 4.000 W | fluxes[0]",
                                           "Radiation | emissivity 0.85 to 20 \u00B0C on the point at 0, 5, 1 mm; mesh: 2 "
-                                          "element faces, 20 mm\u00B2; heat in -0.1250 W | radiations[0]",
+                                          "element faces, 20 mm\u00B2; heat out 0.1250 W | radiations[0]",
                                           "As run | a steady solve | askedFor",
                                       }));
     QCOMPARE(Said(sheet.sections[2]).first(), QStringLiteral("Element type | tetrahedra, 10 nodes each | mesh.elementType"));
@@ -588,8 +588,8 @@ class StudyReportContentTest : public QObject {
         << "Temperature"
         // The face's own area beside its name, the mesh's (its flat faces along the
         // face's hole) said as the mesh's.
-        << "20 \u00B0C on Face 3 (Plane, 3449 mm\u00B2); 1234 nodes; mesh: 205 element faces, 3473 mm\u00B2; heat out "
-           "-10.12 W";
+        << "20 \u00B0C on Face 3 (Plane, 3449 mm\u00B2); 1234 nodes; mesh: 205 element faces, 3473 mm\u00B2; heat in "
+           "10.12 W";
     QTest::newRow("peak without its place")
         << Without(p, "temperature.peakAtMm") << "Peak temperature"
         << "95.50 \u00B0C, where is not in the record; singular, grows with refinement";
@@ -669,17 +669,56 @@ class StudyReportContentTest : public QObject {
              QStringLiteral("64.52 W/in\u00B2 on Face2 (Plane, 0.062 in\u00B2); mesh: 1 element face, 0.062 in\u00B2; heat in "
                             "4.000 W"));
     QCOMPARE(Value(heat, "Load case", "Temperature"),
-             QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; heat out -10.12 W"));
+             QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; heat in 10.12 W"));
     QCOMPARE(Value(heat, "Results", "Peak temperature"),
              QStringLiteral("203.9 \u00B0F at 0.19685, 0.03937, 0.07874 in; singular, grows with refinement"));
     QCOMPARE(Value(heat, "Mesh", "Element size"), QStringLiteral("0.05906 in"));
     QCOMPARE(Value(heat, "Part and material", "Body 1 Density"), QStringLiteral("0.09754 lb/in\u00B3"));
     const StudyReportSheet stress = Stress(Object(QStringLiteral("bracket.cadstress.json")));
     QCOMPARE(stress.units, QStringLiteral("in, lbf, psi"));
-    QCOMPARE(Value(stress, "Part and material", "Body 1 Yield strength"), QStringLiteral("34,084 psi"));
-    QCOMPARE(Value(stress, "Load case", "Force"), QStringLiteral("0, 0, -22.481 lbf on 12,345 nodes"));
+    QCOMPARE(Value(stress, "Part and material", "Body 1 Yield strength"), QStringLiteral("34,080 psi"));
+    QCOMPARE(Value(stress, "Load case", "Force"), QStringLiteral("22.48 lbf -Z on 12,345 nodes"));
     QCOMPARE(Value(stress, "Results", "Peak von Mises stress (element)"),
              QStringLiteral("17,477 psi at 0, 0, 0.04921 in, highest value at an element integration point"));
+  }
+
+  // Under inches a report says each figure with the digits the window gives it: a converted
+  // material figure to four significant digits, a force by its size and the axis it points
+  // along, a flow of heat by the way it goes.
+  void InchFiguresAsTheWindowSaysThem_data() {
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<bool>("thermal");
+    QTest::addColumn<QString>("section");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("value");
+    const QJsonObject b = Object(QStringLiteral("bracket.cadstress.json"));
+    const QJsonObject t = Object(QStringLiteral("plate.cadthermal.json"));
+    QTest::newRow("modulus") << b << false << "Part and material" << "Body 1 Young's modulus" << "30,460,000 psi";
+    QTest::newRow("modulus of the second body")
+        << b << false << "Part and material" << "Body 2 Young's modulus" << "10,010,000 psi";
+    QTest::newRow("yield") << b << false << "Part and material" << "Body 1 Yield strength" << "34,080 psi";
+    QTest::newRow("load down") << With(b, "load.askedForceN", QJsonArray{0, 0, -500}) << false << "Load case"
+                               << "Force" << "112.4 lbf -Z on 12,345 nodes";
+    QTest::newRow("reaction up") << With(b, "reactionForceN", QJsonArray{0, 0, 500.0}) << false << "Results"
+                                 << "Reaction force" << "112.4 lbf +Z; equilibrium off 0 lbf";
+    QTest::newRow("reaction along -Z") << With(b, "reactionForceN", QJsonArray{1e-9, 0, -500.0}) << false
+                                       << "Results" << "Reaction force" << "112.4 lbf -Z; equilibrium off 0 lbf";
+    QTest::newRow("reaction off the axes") << With(b, "reactionForceN", QJsonArray{300, 0, -400}) << false
+                                           << "Results" << "Reaction force"
+                                           << "67.4, 0, -89.9 lbf; equilibrium off 0 lbf";
+    QTest::newRow("weight") << b << false << "Load case" << "Gravity" << "1.102 lb; weight 1.103 lbf -Z";
+    QTest::newRow("heat coming in where held") << t << true << "Load case" << "Temperature"
+                                               << "68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; "
+                                                  "heat in 10.12 W";
+  }
+  void InchFiguresAsTheWindowSaysThem() {
+    QFETCH(QJsonObject, json);
+    QFETCH(bool, thermal);
+    QFETCH(QString, section);
+    QFETCH(QString, label);
+    QFETCH(QString, value);
+    Figures::Now().system = Figures::System::Inches;
+    QCOMPARE(Value(thermal ? Thermal(json) : Stress(json), section, label), value);
   }
 
   void FromFile_data() {

@@ -105,7 +105,7 @@ class ThermalPanelCarryTest : public QObject {
                            {0, 0, 1}, reason));
     QVERIFY(ThermalCarryRevised(panel, part, "20 x 10 x 7.5"));
     const QStringList said = ThermalAfterTheEdit(panel).split('\n');
-    QVERIFY2(said.contains("Heat Flow face: moved from Face2 Plane 200 mm2 to Face2 Plane 200.0 mm², the nearest face "
+    QVERIFY2(said.contains("Heat Flow face: moved from Face2 Plane 200 mm2 to Face 2, Plane, 200.0 mm², the nearest face "
                            "of that geometry and direction, its centre 2.500 mm from the old one"),
              qPrintable(said.join(" | ")));
     const QString lost = "Heat Flux face: could not be kept, the revised part has no face of the geometry and "

@@ -620,9 +620,11 @@ class ThermalPanelFormTest : public QObject {
                                          : QString("no face of this part reaches this side and faces it, so there is "
                                                    "nothing here to hold or push"));
     QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.on")->currentIndex(), 1);
-    // Heat goes in away from the held -x side: the +x side is where both heat choosers start.
+    // Heat goes in and out away from the held -x side: the +x side is where the heat and
+    // radiation choosers start.
     QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "thermal.power-on")->currentIndex(), 1);
     QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "thermal.flux-on")->currentIndex(), 1);
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "thermal.radiates-on")->currentIndex(), 1);
     QCOMPARE(ThermalCannot(panel), cannot);
     QCOMPARE(panel.findChild<QLabel*>("ThermalMeasuredLine")->text(), QString("20 x 10 x 5 mm, 1 solid"));
     QCOMPARE(panel.findChild<QLabel*>("ThermalMeasuredLine")->toolTip(),

@@ -77,6 +77,11 @@ class ThermalPanelMaterialsTest : public QObject {
     QTRY_COMPARE(chooser->currentData().toString(), QString("S275JR"));
     QCOMPARE(chooser->currentText(), QString("Steel S275JR (EN 10025-2)"));
     QCOMPARE(chooser->findData("std:S275JR"), -1);
+    // The written card keeps the grade's place, so the list reads in one order here and
+    // in the stress study.
+    QCOMPARE(MaterialsItems(panel), QString("Custom, Steel S235JR (EN 10025-2), Steel S275JR (EN 10025-2), Steel S355JR "
+                                            "(EN 10025-2), Steel-S235, Stainless-304, Aluminium-6061-T6, "
+                                            "Titanium-Ti6Al4V, ABS, PLA @ Steel S275JR (EN 10025-2)"));
     QTRY_VERIFY(!panel.ReadingCard());
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->value(), 50.0);
     // The card's other figures fill their boxes too, not left empty beside its conductivity.

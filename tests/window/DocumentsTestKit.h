@@ -1,11 +1,30 @@
 #pragma once
 
-// What the tests of the window's document tabs share.
+// What the tests of the window's document tabs share, and the part they make and study
+// as a person does: a window shown on a project folder, a box drawn in it, its sides
+// found by their normals, held and pushed in a stress study and solved, and that study
+// found again as it was solved.
 
+#include "engine/EngineSession.h"
+#include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
+#include <QDoubleSpinBox>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QStringList>
+#include <QTest>
+
+#include <cmath>
+#include <utility>
 
 namespace DocumentsTestKit {
 
@@ -30,6 +49,96 @@ inline QStringList SaidShort(const MainWindow& window) {
     lines << (fields.mid(0, 2) + fields.mid(5)).join(QLatin1Char('\t'));
   }
   return lines;
+}
+
+// The window shown, as the study panels study what is open only while they can be seen,
+// and on the project of the folder; false when either never came.
+inline bool ShowOnProject(MainWindow& window, const QString& folder) {
+  window.nobodyHere = true;
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  window.projectLife().LoadProject(folder);
+  return QTest::qWaitFor([&window, &folder] { return window.projectRoot == folder; }, 5000);
+}
+
+// A box's flat face by its outward normal, among the part session's faces; -1 when none.
+inline int BoxFace(const MainWindow& window, double x, double y, double z) {
+  for (const PartSubshape& each : window.subshapes)
+    if (each.kind == QLatin1String("face") && each.hasAxis && std::abs(each.axis[0] - x) < 1e-6 &&
+        std::abs(each.axis[1] - y) < 1e-6 && std::abs(each.axis[2] - z) < 1e-6 && each.geometry == "Plane")
+      return each.index;
+  return -1;
+}
+
+// The part is open for editing on a live part session, from its spec, its top face listed.
+inline bool BoxPartOpen(const MainWindow& window) {
+  return window.session && window.session->alive && !window.partInHand.spec.isEmpty() &&
+         BoxFace(window, 0, 0, 1) > 0;
+}
+
+// A new part on its session with an 80 x 40 x 8 box placed on it, as Describe a Part,
+// New Part and a sketch's extrude leave a part that no file holds yet.
+inline bool DrawBoxPart(MainWindow& window, const QString& folder, const QString& name, QString& why) {
+  window.partSession().OpenEmptySession(folder, name);
+  if (!window.session || !window.session->alive) {
+    why = QStringLiteral("No part session started for %1").arg(name);
+    return false;
+  }
+  return window.bodies().PlaceBody(
+      QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why);
+}
+
+// The box's -x side taken into the study as held and its +x side as pushed, each picked in
+// the view as a person picks it, until the panel has measured them both.
+inline void HoldAndPushBox(MainWindow& window, StudyPanel& panel) {
+  const int held = BoxFace(window, -1, 0, 0);
+  const int pushed = BoxFace(window, 1, 0, 0);
+  QString why;
+  for (const auto& [role, face] : {std::pair<QString, int>{"restraint", held}, {"load", pushed}}) {
+    window.viewport->SelectFaces({face});
+    QVERIFY2(window.study().TakeFaceIntoStudy(role, why, "fixed"), qPrintable(why));
+    QTRY_VERIFY2_WITH_TIMEOUT(panel.FacesOf(role).size() == 1, qPrintable(window.lastMessage), 30000);
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && !panel.Carrying(), 30000);
+}
+
+// The study's part in steel, pushed with 500 N, and solved.
+inline void SolveInSteel(StudyPanel& panel) {
+  panel.MaterialForBody(0, "Steel-S235");
+  for (QDoubleSpinBox* box : panel.findChildren<QDoubleSpinBox*>())
+    if (box->property("handId").toString() == "study.force-value") box->setValue(500);
+  QString why;
+  QVERIFY2(panel.Start(why), qPrintable(why));
+  QTRY_VERIFY_WITH_TIMEOUT(panel.OutcomeNow() != StudyPanel::Running, 120000);
+  QVERIFY2(panel.OutcomeNow() == StudyPanel::Solved, qPrintable(panel.OutcomeText()));
+}
+
+// The project saved at file as File > Save As saves it with the path chosen; true once the
+// save has ended with every file of the project written.
+inline bool SavedWhole(MainWindow& window, const QString& file) {
+  bool whole = false;
+  bool done = false;
+  window.projectLife().SaveProjectAt(file, [&whole, &done](bool all) {
+    whole = all;
+    done = true;
+  });
+  return QTest::qWaitFor([&done] { return done; }, 60000) && whole;
+}
+
+// The study of the part a window opened again, shown in front as it was solved: steel, one
+// face held, one pushed and the rows of its last result; study is its panel.
+inline void StudyCameBackSolved(MainWindow& again, const QStringList& rows, StudyPanel*& study) {
+  again.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&again));
+  again.workspacesSide().SetWorkspace("Strength");
+  study = again.study().studyPanel;
+  QVERIFY(study);
+  QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && study->LibraryAnswered(), 60000);
+  QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
+  QCOMPARE(study->MaterialChosenName(), QString("Steel-S235"));
+  QCOMPARE(study->FacesOf("restraint").size(), 1);
+  QCOMPARE(study->FacesOf("load").size(), 1);
+  QTRY_COMPARE_WITH_TIMEOUT(study->StepsView()->Results(), rows, 30000);
 }
 
 }  // namespace DocumentsTestKit

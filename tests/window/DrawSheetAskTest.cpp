@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDialog>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -152,14 +153,18 @@ class DrawSheetAskTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::addColumn<bool>("warning");
     QTest::addColumn<int>("edges");
-    QTest::newRow("edges listed") << QByteArray() << "edges  12" << false << 12;
-    QTest::newRow("faces refused") << QByteArray("no faces in this file") << "no faces in this file" << true << 0;
+    QTest::addColumn<QJsonObject>("offered");  // what the dialog is handed to start from
+    QTest::newRow("edges listed") << QByteArray() << "edges  12" << false << 12
+                                  << QJsonObject{{"name", "a sheet"}, {"partSizeMm", QJsonArray{10, 20, 30}}};
+    QTest::newRow("faces refused") << QByteArray("no faces in this file") << "no faces in this file" << true << 0
+                                   << QJsonObject{{"name", "a sheet"}};
   }
   void FacesAnswerOpensTheDialog() {
     QFETCH(QByteArray, refuse);
     QFETCH(QString, said);
     QFETCH(bool, warning);
     QFETCH(int, edges);
+    QFETCH(QJsonObject, offered);
     if (!refuse.isEmpty()) {
       qputenv("KESK_STANDIN_RUN_ONLY", "cad faces");
       qputenv("KESK_STANDIN_RUN_STDERR", refuse);
@@ -176,6 +181,7 @@ class DrawSheetAskTest : public QObject {
     QString askedRefused;
     QString messageWhenAsked;
     bool askedAsWindow = false;
+    QJsonObject askedWith;
     w.askForDrawingSheet = [&](QWidget* parent, const QString& part, QJsonObject& spec, const QList<SheetEdge>& list,
                                const QString& refused) {
       ++askedTimes;
@@ -183,20 +189,65 @@ class DrawSheetAskTest : public QObject {
       askedEdges = list.size();
       askedRefused = refused;
       messageWhenAsked = w.lastMessage;
-      askedAsWindow = parent == &w && spec == QJsonObject{{"name", "asheet"}};
+      askedAsWindow = parent == &w;
+      askedWith = spec;
       return false;
     };
     w.openPath = root.filePath("a.step");
     w.runs().DrawSheetDialog();
     QTRY_COMPARE(askedTimes, 1);
     QVERIFY(askedAsWindow);
+    QCOMPARE(askedWith, offered);
     QCOMPARE(askedPart, root.filePath("a.step"));
     QCOMPARE(askedEdges, qsizetype(edges));
     QCOMPARE(askedRefused, refuse.isEmpty() ? QString() : said);
     QCOMPARE(messageWhenAsked, said);
     QCOMPARE(w.voice().lastWarning, warning);
     QCOMPARE(RunsOf("cad").size(), 1);
-    QVERIFY(!QFile::exists(root.filePath("asheet.sheet.json")));
+    QVERIFY(!QFile::exists(root.filePath("a sheet.sheet.json")));
+  }
+
+  // The dialog starts at the largest standard scale the views fit the sheet at, follows
+  // the sheet and the views until a scale is set by hand, and draws at what it shows.
+  void TheDialogOffersTheScaleTheViewsFit_data() {
+    QTest::addColumn<QJsonArray>("size");      // the part's, offered; empty when not known
+    QTest::addColumn<QList<double>>("shown");  // on opening, on A4, with only the front view
+    QTest::addColumn<double>("typed");         // set by hand before A2 is chosen; 0 for none
+    QTest::addColumn<double>("drawn");         // in the spec
+    QTest::newRow("a long plate") << QJsonArray{400, 200, 50} << QList<double>{0.5, 0.2, 0.5} << 0.0 << 1.0;
+    QTest::newRow("a small part") << QJsonArray{2, 1, 1} << QList<double>{50, 20, 50} << 0.0 << 50.0;
+    QTest::newRow("typed by hand") << QJsonArray{400, 200, 50} << QList<double>{0.5, 0.2, 0.5} << 0.25 << 0.25;
+    QTest::newRow("size not known") << QJsonArray() << QList<double>{1, 1, 1} << 0.0 << 1.0;
+  }
+  void TheDialogOffersTheScaleTheViewsFit() {
+    QFETCH(QJsonArray, size);
+    QFETCH(QList<double>, shown);
+    QFETCH(double, typed);
+    QFETCH(double, drawn);
+    QTemporaryDir root;
+    QList<double> seen;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      auto* sheet = KeskTest::WithHandId<QComboBox>(dialog, "drawing-sheet.sheet");
+      auto* factor = KeskTest::WithHandId<QDoubleSpinBox>(dialog, "drawing-sheet.drawn-at");
+      seen << factor->value();
+      sheet->setCurrentText("A4");
+      seen << factor->value();
+      for (const char* view : {"drawing-sheet.view-top", "drawing-sheet.view-right"})
+        KeskTest::WithHandId<QCheckBox>(dialog, view)->setChecked(false);
+      seen << factor->value();
+      if (typed > 0) factor->setValue(typed);
+      sheet->setCurrentText("A2");
+      dialog->accept();
+    });
+    QJsonObject spec{{"name", "asheet"}};
+    if (!size.isEmpty()) spec.insert("partSizeMm", size);
+    QVERIFY(AskForDrawingSheet(nullptr, root.filePath("a.step"), spec, {}, QString()));
+    QCOMPARE(seen, shown);
+    QCOMPARE(spec.value("scale").toDouble(), drawn);
+    QCOMPARE(spec.value("sheet").toString(), QString("A2"));
+    QVERIFY(!spec.contains("partSizeMm"));
   }
 
   // Accepted, the spec is drawn beside the part and its record opened.
@@ -283,7 +334,7 @@ class DrawSheetAskTest : public QObject {
     QVERIFY(action && action->isEnabled());
     action->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(opened, 30000);
-    QCOMPARE(name, QString("asheet"));
+    QCOMPARE(name, QString("a sheet"));
     QCOMPARE(sheet, QString("A3"));
     QCOMPARE(boxesTicked, ticked);
   }

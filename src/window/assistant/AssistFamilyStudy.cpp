@@ -5,6 +5,7 @@
 #include "window/assistant/AssistFamilyStudy.h"
 
 #include "common/Figures.h"
+#include "partfacts/FaceWords.h"
 #include "window/PartOnSession.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -237,9 +238,7 @@ void AssistFamily::PutAssistCondition(const QJsonObject& op, const std::shared_p
     finishOnce(QStringLiteral("%1 is not a face the session named on this part").arg(token));
     return;
   }
-  const QString label = QStringLiteral("Face%1 %2 %3")
-                            .arg(QString::number(face->index), face->geometry,
-                                 Figure(face->sizeMm, QStringLiteral("mm2"), 4));
+  const QString label = FaceWords(*face);
   const std::array<double, 3> point = face->centreMm;
   const std::array<double, 3> normal = face->hasAxis ? face->axis : std::array<double, 3>{0, 0, 1};
 

@@ -189,7 +189,7 @@ bool ReadoutsFamily::FocusSlmFigure(const QString& name, QString& out) {
   QWidget* figure = panel ? panel->findChild<QWidget*>(name) : nullptr;
   auto* info = panel ? panel->findChild<QLabel*>(QStringLiteral("SlmInfoLine")) : nullptr;
   if (!figure || !info) {
-    out = QStringLiteral("the SLM panel has no figure called %1 in it").arg(name);
+    out = QStringLiteral("the AI Jobs panel has no figure called %1 in it").arg(name);
     return false;
   }
   if (!figure->isVisible()) {

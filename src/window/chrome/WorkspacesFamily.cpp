@@ -245,7 +245,7 @@ void WorkspacesFamily::BuildNavBar() {
 
   auto* slm = new QToolButton;
   slm->setObjectName(QStringLiteral("SlmTab"));
-  slm->setText(QStringLiteral("SLM"));
+  slm->setText(QStringLiteral("AI Jobs"));
   slm->setCheckable(true);
   slm->setToolTip(QStringLiteral("Set up and monitor AI jobs. No model runs until it is turned on."));
   slm->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: 0; padding: 2px 8px; }"

@@ -337,9 +337,7 @@ AssistFamily& DocumentsAnswers::assistSide() { return shared.assistSide(); }
 SpecEditor* DocumentsAnswers::TheSpecEditor() const { return shared.TheSpecEditor(); }
 void DocumentsAnswers::ShowSpecEditor(bool show) { shared.ShowSpecEditor(show); }
 bool DocumentsAnswers::OpenSketchFile(const QString& path, QString& why) {
-  // A sketch of a part open behind another tab is edited on that part's tab.
-  if (!window.docs().BringForwardThePartOfSketch(path, why)) return false;
-  return window.sketch().OpenSketchFile(path, why);
+  return shared.OpenSketchOnItsPart(path, why);
 }
 void DocumentsAnswers::ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) {
   shared.ShowBuildInPanels(record, mesh, spec);

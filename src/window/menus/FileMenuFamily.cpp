@@ -302,10 +302,24 @@ bool FileMenuFamily::Export3mf(const QString& source, const QString& out, QStrin
 
 // ---- CAD file export ----
 
+QString FileMenuFamily::CadExportFilter(const QString& format) {
+  static const QList<QPair<QString, QString>> kWritten{
+      {QStringLiteral("step"), QStringLiteral("STEP files (*.step *.stp)")},
+      {QStringLiteral("iges"), QStringLiteral("IGES files (*.iges *.igs)")},
+      {QStringLiteral("brep"), QStringLiteral("BREP files (*.brep)")},
+      {QStringLiteral("stl"), QStringLiteral("STL files (*.stl)")},
+      {QStringLiteral("3mf"), QStringLiteral("3MF files (*.3mf)")},
+      {QStringLiteral("obj"), QStringLiteral("OBJ files (*.obj)")},
+      {QStringLiteral("dxf"), QStringLiteral("DXF drawings (*.dxf)")}};
+  for (const auto& row : kWritten)
+    if (row.first == format) return row.second;
+  return QString();
+}
+
 bool FileMenuFamily::AskCadFileExport(QString& reason) {
   const QString source =
-      AskOpen(window, QStringLiteral("Export CAD File"), window.ProjectRoot(),
-              QStringLiteral("CAD files (*.step *.stp *.iges *.igs *.brep *.FCStd *.fcstd);;All files (*)"));
+      AskOpen(window, QStringLiteral("Choose the CAD File to Export"), window.ProjectRoot(),
+              QStringLiteral("CAD files (*.step *.stp *.iges *.igs *.brep);;All files (*)"));
   if (source.isEmpty()) return true;
   QString format;
   if (!AskItem(window, QStringLiteral("Export Format"), QStringLiteral("Format"),
@@ -316,7 +330,8 @@ bool FileMenuFamily::AskCadFileExport(QString& reason) {
   const QFileInfo from(source);
   const QString suggested =
       from.absolutePath() + QLatin1Char('/') + from.completeBaseName() + QStringLiteral(".export.") + format;
-  const QString out = AskSave(window, QStringLiteral("Export CAD File"), suggested, QString());
+  // The save dialog lists the kind of file the export writes, nothing else.
+  const QString out = AskSave(window, QStringLiteral("Export CAD File"), suggested, CadExportFilter(format));
   if (out.isEmpty()) return true;
   QString view;
   if (format == QLatin1String("dxf") &&

@@ -29,6 +29,8 @@ class FileMenuFamily : public QObject {
   bool Export3mf(const QString& source, const QString& out, QString& reason);
   bool Ask3mfExport(QString& reason);
   bool AskCadFileExport(QString& reason);
+  // The save dialog's file type for an export format ("stl" gives "STL files (*.stl)").
+  static QString CadExportFilter(const QString& format);
   void ExportDrawingPdf();
 
   // Entries and submenus other parts of the window keep up to date.

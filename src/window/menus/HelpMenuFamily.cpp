@@ -35,7 +35,7 @@ const QList<QPair<QString, QString>>& HelpMenuFamily::HelpChapters() {
       {QStringLiteral("4  Assemblies"), QStringLiteral("04-assemblies.md")},
       {QStringLiteral("5  Video and Audio"), QStringLiteral("05-video-and-audio.md")},
       {QStringLiteral("6  Checking and the Document"), QStringLiteral("06-checking-and-the-document.md")},
-      {QStringLiteral("7  What This Build Does Not Do"), QStringLiteral("07-what-this-build-does-not-do.md")},
+      {QStringLiteral("7  What Kesk Does Not Do"), QStringLiteral("07-what-kesk-does-not-do.md")},
       {QStringLiteral("8  Goals"), QStringLiteral("08-goals.md")},
       {QStringLiteral("9  The Window by Name"), QStringLiteral("09-the-window-by-name.md")},
       {QStringLiteral("10  Models, Plans and Prices"), QStringLiteral("10-models-plans-and-prices.md")},

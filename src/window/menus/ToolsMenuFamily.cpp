@@ -71,7 +71,7 @@ void ToolsMenuFamily::BuildToolsMenu() {
     if (!window.CallService(QStringLiteral("EditSpecOfSelection"), {}, why))
       window.SayRefused(QStringLiteral("Opening the part definition"), why);
   });
-  window.menus().MenuAct(menu, QStringLiteral("Set a Spec Field..."), QStringLiteral("tools.set-a-spec-field"),
+  window.menus().MenuAct(menu, QStringLiteral("Set a Part Value..."), QStringLiteral("tools.set-a-spec-field"),
           [this] { window.OpenSettingsWindow(QStringLiteral("cad.edit"), QString()); }, {});
   connect(ToolsMenuPlain(menu, QStringLiteral("Macros..."), QStringLiteral("window.macros")), &QAction::triggered,
           this, [this] { window.macros().ShowMacrosPage(true); });

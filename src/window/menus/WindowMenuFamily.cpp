@@ -86,7 +86,11 @@ void WindowMenuFamily::BuildWindowMenu(QMenu* menu) {
     if (!dock) continue;
     QAction* toggle = dock->toggleViewAction();
     toggle->setText(dock->windowTitle());
-    HandId(toggle, QStringLiteral("window.%1").arg(ModelHand::Slug(dock->windowTitle())));
+    // The AI Jobs dock keeps the hand id it had under its former title, which macros
+    // and the model's hand name.
+    const QString slug = dock->objectName() == QLatin1String("SlmPanelDock") ? QStringLiteral("slm")
+                                                                             : ModelHand::Slug(dock->windowTitle());
+    HandId(toggle, QStringLiteral("window.%1").arg(slug));
     const QString about = PanelAbout(dock->objectName());
     if (!about.isEmpty()) toggle->setToolTip(about);
     menu->addAction(toggle);

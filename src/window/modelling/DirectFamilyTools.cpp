@@ -84,7 +84,7 @@ DirectFamily::DirectFamily(DirectContext& window) : window(window) {}
 
 QString DirectFamily::RowOf(const PartSubshape& subshape) {
   const bool face = subshape.kind == QLatin1String("face");
-  return QStringLiteral("%1%2, %3 %4")
+  return QStringLiteral("%1 %2, %3, %4")
       .arg(face ? QStringLiteral("Face") : QStringLiteral("Edge"), QString::number(subshape.index),
            subshape.geometry,
            Figure(subshape.sizeMm, face ? QStringLiteral("mm2") : QStringLiteral("mm"), 4));

@@ -181,11 +181,11 @@ bool SketchFamily::SolveSketch(QString& why) {
         }
         QString outcome;
         if (!solution.conflicting.isEmpty() || !solution.redundant.isEmpty())
-          outcome = QStringLiteral("Over defined: remove a conflicting constraint");
+          outcome = QStringLiteral("Over-defined: remove a conflicting constraint");
         else if (solution.fullyConstrained)
           outcome = QStringLiteral("Fully defined");
         else
-          outcome = QStringLiteral("Under defined: %1 %2")
+          outcome = QStringLiteral("Under-defined: %1 %2")
                         .arg(QString::number(solution.dof), solution.dof == 1 ? QStringLiteral("degree of freedom")
                                                                              : QStringLiteral("degrees of freedom"));
         w->window.SayEngine(outcome, false);

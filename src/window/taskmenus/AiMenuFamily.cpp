@@ -132,7 +132,7 @@ void AiMenuFamily::BuildAiMenu() {
           },
           {});
   menu->addSeparator();
-  window.menus().MenuAct(menu, QStringLiteral("SLM"), QStringLiteral("ai.slm"), [this] { window.slmHub().ShowSlmHub(true); }, {});
+  window.menus().MenuAct(menu, QStringLiteral("AI Jobs"), QStringLiteral("ai.slm"), [this] { window.slmHub().ShowSlmHub(true); }, {});
   window.menus().MenuAct(menu, QStringLiteral("Estimate"), QStringLiteral("ai.estimate"),
           [this] {
             window.slmHub().ShowSlmHub(true);

@@ -39,5 +39,7 @@ class SketchMenuContext {
   // The dimension box over a sketch dimension: a new one of kind.
   virtual bool OpenDimensionBox(const QString& kind, QString& why) = 0;
   virtual SketchFamily& sketch() = 0;
+  // Opens a sketch file on its own part's tab, as the Content browser opens it.
+  virtual bool OpenSketchOnItsPart(const QString& path, QString& why) = 0;
   virtual PartCommandsFamily& partCommands() = 0;
 };

@@ -133,7 +133,7 @@ void SketchMenuFamily::BuildSketchMenu() {
             const QString filter = QStringLiteral("Sketches (*.sketch.json)");
             const QString path = window.AskOpenFileName(title, window.ProjectRoot(), filter);
             if (path.isEmpty()) return true;
-            return window.sketch().OpenSketchFile(path, why);
+            return window.OpenSketchOnItsPart(path, why);
           },
           {});
   QAction* save = window.menus().MenuTry(

@@ -104,6 +104,9 @@ QString TaskMenusAnswers::AskOpenFileName(const QString& title, const QString& s
 SlmState* TaskMenusAnswers::Slm() const { return shared.Slm(); }
 QString TaskMenusAnswers::CurrentWorkspace() const { return shared.CurrentWorkspace(); }
 SketchFamily& TaskMenusAnswers::sketch() { return shared.sketch(); }
+bool TaskMenusAnswers::OpenSketchOnItsPart(const QString& path, QString& why) {
+  return shared.OpenSketchOnItsPart(path, why);
+}
 bool TaskMenusAnswers::OpenDimensionBox(const QString& kind, QString& why) {
   return shared.OpenDimensionBox(kind, why);
 }

@@ -57,6 +57,7 @@ class TaskMenusAnswers final : public AiMenuContext,
   SlmState* Slm() const override;
   QString CurrentWorkspace() const override;
   SketchFamily& sketch() override;
+  bool OpenSketchOnItsPart(const QString& path, QString& why) override;
   bool OpenDimensionBox(const QString& kind, QString& why) override;
   int PickedVertex() const override;
   std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const override;

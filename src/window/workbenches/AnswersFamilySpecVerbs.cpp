@@ -10,6 +10,7 @@
 
 #include "common/FileNames.h"
 #include "common/KeptFile.h"
+#include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "forms/DraftLayoutForm.h"
 #include "forms/SpecActions.h"
@@ -19,6 +20,7 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -51,6 +53,16 @@ QStringList SpecVerbFiles(const QString& specWord, const QString& recordSuffix) 
           QStringLiteral("%1.") + recordSuffix + QStringLiteral(".json")};
 }
 
+// After a refused run: the spec that stood there before, written back whole, or none.
+void SpecVerbPutBack(const QString& specPath, bool hadSpec, const QByteArray& earlier) {
+  if (!hadSpec) {
+    QFile::remove(specPath);
+    return;
+  }
+  QSaveFile file(specPath);
+  if (file.open(QIODevice::WriteOnly) && file.write(earlier) == earlier.size()) KeptFile::Commit(file);
+}
+
 }  // namespace
 
 AnswersFamily::AnswersFamily(AnswersContext& window) : window(window) {}
@@ -74,6 +86,16 @@ void AnswersFamily::RunSpecVerb(const QStringList& verb, const QString& folder, 
     refuse(why);
     return;
   }
+  // What stood under the spec's name before: a run the engine refuses puts it back, or
+  // leaves no spec at all, so that a refused run does not take the name from the next.
+  const QFileInfo before(specPath);
+  const bool hadSpec = before.exists() || before.isSymLink();
+  QByteArray earlier;
+  QString unread;
+  if (hadSpec && !Sidecar::ReadCapped(specPath, earlier, unread)) {
+    refuse(QStringLiteral("Cannot save %1: %2").arg(fileName, unread));
+    return;
+  }
   // Written whole or not at all: a failed write keeps the spec that was there.
   QSaveFile file(specPath);
   const QByteArray bytes = QJsonDocument(spec).toJson(QJsonDocument::Indented);
@@ -88,18 +110,21 @@ void AnswersFamily::RunSpecVerb(const QStringList& verb, const QString& folder, 
   window.SayEngine(QStringLiteral("Running %1 %2").arg(words, fileName), false);
   QString operand;
   if (!Engine::Operand(fileName, operand, why)) {
+    SpecVerbPutBack(specPath, hadSpec, earlier);
     refuse(why);
     return;
   }
   QPointer<AnswersFamily> self(this);
   Engine::RunJsonAsyncIn(
       this, folder, verb + QStringList{operand, QStringLiteral("--json")},
-      [self, name, title, opener, recordSuffix, words, specPath, recordPath, specWritten](const EngineReply& reply) {
+      [self, name, title, opener, recordSuffix, words, specPath, recordPath, specWritten, hadSpec,
+       earlier](const EngineReply& reply) {
         if (!self) return;
         AnswersContext& window = self->window;
         const QFileInfo record(recordPath);
         const bool written = record.isFile() && record.lastModified() >= specWritten;
         if (!reply.ran || reply.exitCode != 0 || !written) {
+          SpecVerbPutBack(specPath, hadSpec, earlier);
           const QString sentence = reply.sentence();
           window.SayRefused(title, sentence);
           window.NoteProjectLoaded();

@@ -15,11 +15,13 @@
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "drawings/SheetEdges.h"
+#include "drawings/SheetScale.h"
 #include "forms/PartActions.h"
 #include "forms/SpecActions.h"
 #include "forms/StandardParts.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QMainWindow>
 #include <QPointer>
@@ -192,8 +194,11 @@ void RunsFamily::DrawSheetDialog(const QString& tick) {
         if (!self) return;
         QList<SheetEdge> edges;
         QString refused;
+        std::array<double, 3> sizeMm{};
+        bool sized = false;
         if (reply.ran && reply.exitCode == 0) {
           edges = SheetEdgesFrom(reply.json.object());
+          sized = SheetPartSizeFrom(reply.json.object(), sizeMm);
           self->window.SayEngine(QStringLiteral("edges  %1").arg(edges.size()), false);
         } else {
           refused = reply.sentence();
@@ -205,6 +210,8 @@ void RunsFamily::DrawSheetDialog(const QString& tick) {
             {QStringLiteral("name"),
              FirstFreeName(QFileInfo(path).absolutePath(), SpecDialogName(QStringLiteral("sheet"), path),
                            {QStringLiteral("%1.sheet.json"), QStringLiteral("%1.caddrawsheet.json")})}};
+        // The part's size, from which the dialog offers the scale the views fit at.
+        if (sized) spec.insert(QStringLiteral("partSizeMm"), QJsonArray{sizeMm[0], sizeMm[1], sizeMm[2]});
         const QString material = DrawSheetMaterialOf(self->window, path);
         if (!material.isEmpty())
           spec.insert(QStringLiteral("title"), QJsonObject{{QStringLiteral("material"), material}});

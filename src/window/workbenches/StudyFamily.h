@@ -17,6 +17,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -96,8 +97,12 @@ class StudyFamily : public QObject {
   void NoteStudyPick();
   void NoteStudyMarks();
   void NoteStudyOutOfDate();
-  // A changed set-up written beside the part at once, as the next solve would write it.
+  // A changed set-up written beside the part at once, as the next solve would write it:
+  // the stress panel's and the thermal panel's, through the one keeper.
   void KeepStudySetupBeside();
+  void KeepThermalSetupBeside();
+  void KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,
+                       const QJsonObject& written, const std::function<bool(QString& why)>& write);
   // The part in hand as the shown result's part is known by: its folder joined with its
   // name; empty with none.
   QString ShownResultPartNow();

@@ -3,6 +3,7 @@
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "engine/EngineSession.h"
+#include "partfacts/FaceWords.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -65,8 +66,7 @@ const PartSubshape* StudyFamily::PickedFaceForDoor(QString& label, QString& reas
     reason = QStringLiteral("face %1 is not in the list the session named").arg(number);
     return nullptr;
   }
-  label = QStringLiteral("Face%1 %2 %3").arg(QString::number(number), face->geometry,
-                                              Figure(face->sizeMm, QStringLiteral("mm2"), 4));
+  label = FaceWords(*face);
   return face;
 }
 

@@ -62,6 +62,7 @@ void StudyFamily::EnsureStudyPanels() {
   }
   if (heat) {
     connect(heat, &ThermalPanel::Settled, this, &StudyFamily::ThermalStudySettled);
+    connect(heat, &ThermalPanel::SetupChanged, this, &StudyFamily::KeepThermalSetupBeside);
     // "Browse..." opens the library's sheet, narrowed to the cards with thermal data.
     connect(heat, &ThermalPanel::MaterialsWanted, this, [this] { window.ShowMaterialsSheet(true); });
   }

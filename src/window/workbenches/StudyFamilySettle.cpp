@@ -3,6 +3,7 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "records/StudyPlan.h"
+#include "records/ThermalPlan.h"
 #include "records/StudySentences.h"
 #include "sheets/ThermalSheet.h"
 #include "studies/RecordDock.h"
@@ -295,29 +296,50 @@ QString StudyFamily::ShownResultPartNow() {
 }
 
 void StudyFamily::KeepStudySetupBeside() {
+  if (!studyPanel) return;
+  StudyPlan plan = studyPanel->PlanNow();
+  plan.of = QFileInfo(studyPanel->SubjectPath()).fileName();
+  KeepSetupBeside(studyPanel->SubjectPath(),
+                  studyPanel->RestoringSetup() || studyPanel->SolveRunning() || studyPanel->Meshing(),
+                  plan.WhyItCannotBeWritten(), QStringLiteral("%1.study.json").arg(plan.name), plan.ToJson(),
+                  [this](QString& why) {
+                    QString folder;
+                    QString fileName;
+                    QString operand;
+                    return studyPanel->WriteSpecBeside(folder, fileName, operand, why);
+                  });
+}
+
+void StudyFamily::KeepThermalSetupBeside() {
+  if (!thermalPanel) return;
+  ThermalPlan plan = thermalPanel->PlanNow();
+  plan.of = QFileInfo(thermalPanel->SubjectPath()).fileName();
+  KeepSetupBeside(thermalPanel->SubjectPath(),
+                  thermalPanel->RestoringSetup() || thermalPanel->SolveRunning() || thermalPanel->Meshing(),
+                  plan.WhyItCannotBeWritten(), QStringLiteral("%1.thermalstudy.json").arg(plan.name), plan.ToJson(),
+                  [this](QString& why) {
+                    QString folder;
+                    QString fileName;
+                    QString operand;
+                    return thermalPanel->WriteSpecBeside(folder, fileName, operand, why);
+                  });
+}
+
+void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,
+                                  const QJsonObject& written, const std::function<bool(QString& why)>& write) {
   // A study's set-up is kept in its spec beside the part, which a reopened part reads
-  // back. Written only at a solve, a force changed and not solved again would be lost
+  // back. Written only at a solve, a load changed and not solved again would be lost
   // on the way out with no word and no mark; so an edit is written as it is made, and
   // the window has nothing unsaved to show for it. A set-up that cannot be run yet, or
   // one still being read back, or a run under way (which wrote its own), writes nothing.
-  if (!studyPanel || studyPanel->SubjectPath().isEmpty() || studyPanel->RestoringSetup() ||
-      studyPanel->SolveRunning() || studyPanel->Meshing())
-    return;
-  StudyPlan plan = studyPanel->PlanNow();
-  if (!plan.WhyItCannotBeWritten().isEmpty()) return;
-  const QFileInfo part(studyPanel->SubjectPath());
-  plan.of = part.fileName();
-  QFile kept(part.absoluteDir().filePath(QStringLiteral("%1.study.json").arg(plan.name)));
+  if (subject.isEmpty() || busy || !whyNot.isEmpty()) return;
+  QFile kept(QFileInfo(subject).absoluteDir().filePath(fileName));
   if (QFileInfo(kept).isFile() && kept.size() < (1 << 22) && kept.open(QIODevice::ReadOnly) &&
-      QJsonDocument::fromJson(kept.readAll()).object() == plan.ToJson())
+      QJsonDocument::fromJson(kept.readAll()).object() == written)
     return;
   kept.close();
-  QString folder;
-  QString fileName;
-  QString operand;
   QString why;
-  if (!studyPanel->WriteSpecBeside(folder, fileName, operand, why))
-    window.SayRefused(QStringLiteral("Keeping the study set-up"), why);
+  if (!write(why)) window.SayRefused(QStringLiteral("Keeping the study set-up"), why);
 }
 
 void StudyFamily::NoteStudyOutOfDate() {

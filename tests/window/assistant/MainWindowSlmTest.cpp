@@ -86,7 +86,7 @@ class MainWindowSlmTest : public QObject {
     QVERIFY(w.slmHub().slmHub->time->isChecked());
     QCOMPARE(w.slmHub().slmHub->minutes->value(), 45);
     QVERIFY(w.slm->Limits().timeOn);
-    QCOMPARE(w.slmHub().slmPlanSheet->registerName->text(), QStringLiteral("SLM"));
+    QCOMPARE(w.slmHub().slmPlanSheet->registerName->text(), QStringLiteral("AI Jobs"));
   }
 
   void theEstimateEntryAsksAndShowsTheAnswer() {

@@ -103,7 +103,7 @@ class ReadoutsFamilyTest : public QObject {
     QString why;
     QVERIFY(!readouts.ListenForModels(QStringLiteral("/nowhere"), why));
     QVERIFY(!readouts.FocusSlmFigure(QStringLiteral("SlmFigure"), why));
-    QCOMPARE(why, QStringLiteral("the SLM panel has no figure called SlmFigure in it"));
+    QCOMPARE(why, QStringLiteral("the AI Jobs panel has no figure called SlmFigure in it"));
     // No viewport: the hand reads an empty scene.
     const QJsonObject state = readouts.ViewportHandState();
     QCOMPARE(state.value(QStringLiteral("triangles")).toInteger(), 0);

@@ -98,7 +98,7 @@ class MainWindowDocksTest : public QObject {
         {"Model Tree", "OutlinerDock", Qt::RightDockWidgetArea, true},
         {"Properties", "DetailsDock", Qt::RightDockWidgetArea, true},
         {"Content", "ContentDock", Qt::BottomDockWidgetArea, true},
-        {"SLM", "SlmPanelDock", Qt::RightDockWidgetArea, true},
+        {"AI Jobs", "SlmPanelDock", Qt::RightDockWidgetArea, true},
         {"Simulation", "StudyDock", Qt::RightDockWidgetArea, false},
         {"Thermal", "ThermalDock", Qt::RightDockWidgetArea, false},
         {"Media", "MediaDock", Qt::RightDockWidgetArea, false},

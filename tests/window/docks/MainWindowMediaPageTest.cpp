@@ -144,7 +144,7 @@ class MainWindowMediaPageTest : public QObject {
                                    "rate  12 per second\n")
                                .arg(dir.path())),
              qPrintable(said));
-    QVERIFY2(said.endsWith("\nframe times  when each image file was last written\nvideo  not written\nNot Shown  nothing"), qPrintable(said));
+    QVERIFY2(said.endsWith("\nframe times  when each image file was last written\nvideo  not written\nother fields  none"), qPrintable(said));
   }
 };
 

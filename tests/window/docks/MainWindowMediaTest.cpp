@@ -83,8 +83,8 @@ class MainWindowMediaTest : public QObject {
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<QString>("said");
     QTest::addColumn<bool>("warned");
-    QTest::newRow("assembled") << int(MediaPanel::Done) << "film assembled (12 frames; 0.5 s played; 11 s real)"
-                               << "Film assembled (12 frames; 0.5 s played; 11 s real)" << false;
+    QTest::newRow("assembled") << int(MediaPanel::Done) << "film assembled (12 frames; plays 0.5 s; covers 11 s of real time)"
+                               << "Film assembled (12 frames; plays 0.5 s; covers 11 s of real time)" << false;
     QTest::newRow("not assembled") << int(MediaPanel::Refused) << "film not assembled" << "Film not assembled" << true;
   }
   void AnEndedRunIsSaidOnTheInfoLine() {
@@ -197,7 +197,7 @@ class MainWindowMediaTest : public QObject {
     QVERIFY(QFileInfo(film + ".timelapse.json").isFile());
     QCOMPARE(panel->filmWritten, film);
     if (project) QVERIFY(!QFileInfo::exists(QDir(QFileInfo(shots).absolutePath()).filePath("shots.mp4")));
-    QCOMPARE(w.lastMessage, QStringLiteral("Film assembled (2 frames; 0.167 s played; 0 s real): %1 written in %2")
+    QCOMPARE(w.lastMessage, QStringLiteral("Film assembled (2 frames; plays 0.167 s; covers 0 s of real time): %1 written in %2")
                                 .arg(filmName, project ? QStringLiteral("the project folder Plate") : QFileInfo(folder).fileName()));
     QVERIFY(!w.voice().lastWarning);
   }

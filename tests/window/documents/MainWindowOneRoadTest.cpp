@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 
+#include "DocumentsTestKit.h"
+
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
@@ -34,6 +36,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <cmath>
@@ -44,15 +47,6 @@ const QString kOneRoadPart = QStringLiteral("Side bracket");
 
 // The ways a part is made, each as a person takes it.
 enum class OneRoadWay { FromShape, DrawnHere, FromStep };
-
-// A box's face by its outward normal, among the part session's faces; -1 when none.
-int OneRoadFace(const MainWindow& w, double x, double y, double z) {
-  for (const PartSubshape& each : w.subshapes)
-    if (each.kind == QLatin1String("face") && each.hasAxis && std::abs(each.axis[0] - x) < 1e-6 &&
-        std::abs(each.axis[1] - y) < 1e-6 && std::abs(each.axis[2] - z) < 1e-6 && each.geometry == "Plane")
-      return each.index;
-  return -1;
-}
 
 // File > New Part from Shape: an 80 x 40 x 8 box named as a person names it.
 bool OneRoadFromShape(MainWindow& w) {
@@ -78,16 +72,10 @@ bool OneRoadFromShape(MainWindow& w) {
   return pressed;
 }
 
-// A new part on its session, then a box placed on it, as Describe a Part, New Part and
-// a sketch's extrude leave a part that no file holds yet.
-bool OneRoadDrawnHere(MainWindow& w, const QString& folder) {
-  w.partSession().OpenEmptySession(folder, kOneRoadPart);
-  if (!w.session || !w.session->alive) return false;
-  QString why;
-  const bool placed = w.bodies().PlaceBody(
-      QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why);
-  if (!placed) qWarning("%s", qPrintable(why));
-  return placed;
+// The window shown on the folder's project with the box made from a shape open for editing.
+bool OneRoadShapeOpen(MainWindow& w, const QString& folder) {
+  return DocumentsTestKit::ShowOnProject(w, folder) && OneRoadFromShape(w) &&
+         QTest::qWaitFor([&w] { return DocumentsTestKit::BoxPartOpen(w); }, 60000);
 }
 
 // File > Open Part on a STEP file the engine built elsewhere and that was copied in.
@@ -113,6 +101,40 @@ bool OneRoadFromStep(MainWindow& w, const QString& folder) {
   return w.projectLife().OpenPart(step, why);
 }
 
+// What a plate's stress solve leaves to come back to: its result rows and its outcome line.
+struct OneRoadSolvedPlate {
+  QStringList rows;
+  QString said;
+};
+
+// The window shown on the folder's project with a plate, a 70 x 28 x 15 box, held on one
+// side and pushed on the other with 500 N in steel, and solved; left once the plate's own
+// runs (its rebuild for the material) have ended, so that another part may begin.
+void OneRoadSolvePlate(MainWindow& w, const QString& folder, OneRoadSolvedPlate& solvedPlate) {
+  QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
+  const QString plate = QDir(folder).filePath("plate.cadspec.json");
+  QFile spec(plate);
+  QVERIFY(spec.open(QIODevice::WriteOnly));
+  spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
+                                       {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                 .toJson());
+  spec.close();
+  w.partSession().HandmakePart(plate);
+  QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
+  w.workspacesSide().SetWorkspace("Strength");
+  StudyPanel* panel = w.study().studyPanel;
+  QVERIFY(panel);
+  DocumentsTestKit::HoldAndPushBox(w, *panel);
+  if (QTest::currentTestFailed()) return;
+  DocumentsTestKit::SolveInSteel(*panel);
+  if (QTest::currentTestFailed()) return;
+  solvedPlate.rows = panel->StepsView()->Results();
+  QVERIFY(!solvedPlate.rows.isEmpty());
+  solvedPlate.said = panel->OutcomeText();
+  QString why;
+  QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
+}
+
 // A square of two triangles as an ASCII STL, opened as a scan.
 QString OneRoadScanFile(const QString& folder) {
   const QString path = QDir(folder).filePath("knob-scan.stl");
@@ -133,6 +155,25 @@ Control* OneRoadHeat(ThermalPanel* panel, const QString& id) {
   for (Control* each : panel->findChildren<Control*>())
     if (each->property("handId").toString() == id) return each;
   return nullptr;
+}
+
+// The thermal study of the part in front in a card of the library itself, not a grade still
+// to be added to it (card is its name), the first side held at 80 degrees, the second
+// cooled by a film of the figure given when it is one, 5 W put in on a side, and solved.
+void OneRoadSolveHeat(ThermalPanel& heat, QString& card, double film = 0) {
+  for (const QString& each : heat.UsableMaterials())
+    if (card.isEmpty() && !each.startsWith("std:")) card = each;
+  QVERIFY2(!card.isEmpty(), qPrintable(heat.UsableMaterials().join(", ")));
+  QString reason;
+  QVERIFY2(heat.SetBodyMaterial(QString(), card, reason), qPrintable(reason));
+  OneRoadHeat<QDoubleSpinBox>(&heat, "thermal.boundary-1.held-at")->setValue(80);
+  if (film > 0) OneRoadHeat<QDoubleSpinBox>(&heat, "thermal.boundary-2.film")->setValue(film);
+  OneRoadHeat<QComboBox>(&heat, "thermal.power-on")->setCurrentIndex(1);
+  OneRoadHeat<QDoubleSpinBox>(&heat, "thermal.power")->setValue(5);
+  QTRY_VERIFY_WITH_TIMEOUT(!heat.ReadingCard() && !heat.ReadingSubject(), 30000);
+  QVERIFY2(heat.Start(reason), qPrintable(reason));
+  QTRY_VERIFY_WITH_TIMEOUT(heat.OutcomeNow() != ThermalPanel::Solving, 120000);
+  QVERIFY2(heat.OutcomeNow() == ThermalPanel::Solved, qPrintable(heat.LastSettlement().said));
 }
 
 }  // namespace
@@ -156,15 +197,7 @@ class MainWindowOneRoadTest : public QObject {
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    w.nobodyHere = true;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.projectLife().LoadProject(folder);
-    QTRY_COMPARE(w.projectRoot, folder);
-    QVERIFY(OneRoadFromShape(w));
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
-                                 OneRoadFace(w, 0, 0, 1) > 0,
-                             60000);
+    QVERIFY(OneRoadShapeOpen(w, folder));
     QCOMPARE(w.docs().documents.size(), 1);
     QVERIFY(!w.viewport->PartNames().isEmpty());
     QVERIFY(w.project().workingSet.Find("part:" + kOneRoadPart));
@@ -173,7 +206,7 @@ class MainWindowOneRoadTest : public QObject {
     };
     QVERIFY(treeHasPart());
     for (const PartSubshape& each : w.subshapes)
-      if (each.kind == "face" && each.index == OneRoadFace(w, 0, 0, 1)) {
+      if (each.kind == "face" && each.index == DocumentsTestKit::BoxFace(w, 0, 0, 1)) {
         w.measure().measureFirst = each;
         w.measure().measureFirstHeld = true;
       }
@@ -190,7 +223,8 @@ class MainWindowOneRoadTest : public QObject {
 
     QVERIFY(w.bar().redoAction->isEnabled());
     w.bar().redoAction->trigger();
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && OneRoadFace(w, 0, 0, 1) > 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && DocumentsTestKit::BoxFace(w, 0, 0, 1) > 0,
+                             60000);
     QCOMPARE(w.docs().documents.size(), 1);
     QVERIFY(w.project().workingSet.Find("part:" + kOneRoadPart));
     QVERIFY(treeHasPart());
@@ -216,26 +250,23 @@ class MainWindowOneRoadTest : public QObject {
     const QString stress = QDir(folder).filePath(kOneRoadPart + ".cadstress.json");
     {
       MainWindow w;
-      w.nobodyHere = true;
-      // The study panels study what is open while they can be seen.
-      w.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&w));
-      w.projectLife().LoadProject(folder);
-      QTRY_COMPARE(w.projectRoot, folder);
+      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
       switch (OneRoadWay(way)) {
         case OneRoadWay::FromShape: QVERIFY(OneRoadFromShape(w)); break;
-        case OneRoadWay::DrawnHere: QVERIFY(OneRoadDrawnHere(w, folder)); break;
+        case OneRoadWay::DrawnHere: {
+          QString why;
+          QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder, kOneRoadPart, why), qPrintable(why));
+          break;
+        }
         case OneRoadWay::FromStep: QVERIFY(OneRoadFromStep(w, folder)); break;
       }
       // Open for editing on the part session, named as it was named, its faces listed.
-      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
-                                   OneRoadFace(w, 0, 0, 1) > 0,
-                               60000);
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
       QCOMPARE(w.partInHand.name, kOneRoadPart);
       QCOMPARE(w.docs().documents.size(), 1);
 
       // A face picked is that face, measured, never the whole body.
-      const int top = OneRoadFace(w, 0, 0, 1);
+      const int top = DocumentsTestKit::BoxFace(w, 0, 0, 1);
       w.viewport->SelectFaces({top});
       w.docks().TookFacePick(top, 0);
       QCOMPARE(w.lastMessage, QString::fromUtf8("Face: 3200 mm\u00B2"));
@@ -244,22 +275,11 @@ class MainWindowOneRoadTest : public QObject {
       w.workspacesSide().SetWorkspace("Strength");
       StudyPanel* panel = w.study().studyPanel;
       QVERIFY(panel);
-      const int held = OneRoadFace(w, -1, 0, 0);
-      const int pushed = OneRoadFace(w, 1, 0, 0);
-      QString reason;
-      for (const auto& [role, face] : {std::pair<QString, int>{"restraint", held}, {"load", pushed}}) {
-        w.viewport->SelectFaces({face});
-        QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
-        QTRY_VERIFY2_WITH_TIMEOUT(panel->FacesOf(role).size() == 1, qPrintable(w.lastMessage), 30000);
-      }
-      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
+      DocumentsTestKit::HoldAndPushBox(w, *panel);
+      if (QTest::currentTestFailed()) return;
       QCOMPARE(panel->StudyName(), kOneRoadPart);
-      panel->MaterialForBody(0, "Steel-S235");
-      for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
-        if (box->property("handId").toString() == "study.force-value") box->setValue(500);
-      QVERIFY2(panel->Start(reason), qPrintable(reason));
-      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
-      QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+      DocumentsTestKit::SolveInSteel(*panel);
+      if (QTest::currentTestFailed()) return;
       QVERIFY(QFileInfo(stress).isFile());
       solvedRows = panel->StepsView()->Results();
       QVERIFY(!solvedRows.isEmpty());
@@ -273,14 +293,7 @@ class MainWindowOneRoadTest : public QObject {
       QVERIFY(solvedSetup.contains("material"));
 
       if (saved) {
-        bool whole = false;
-        bool done = false;
-        w.projectLife().SaveProjectAt(projectFile, [&](bool w) {
-          whole = w;
-          done = true;
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
-        QVERIFY(whole);
+        QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
       }
     }
 
@@ -303,25 +316,15 @@ class MainWindowOneRoadTest : public QObject {
     QCOMPARE(item->spec, kOneRoadPart + ".cadspec.json");
     QCOMPARE(item->solid, kOneRoadPart + ".step");
     QVERIFY(again.projectLife().UnlistedParts().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && !again.partInHand.spec.isEmpty() &&
-                                 OneRoadFace(again, 0, 0, 1) > 0,
-                             60000);
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), 60000);
     QCOMPARE(again.partInHand.name, kOneRoadPart);
 
     // Its study as it was: the material, the face held, the face pushed with its load,
     // and the last result with its rows, not out of date.
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
-    again.workspacesSide().SetWorkspace("Strength");
-    StudyPanel* study = again.study().studyPanel;
-    QVERIFY(study);
-    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && study->LibraryAnswered(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
-    QCOMPARE(study->MaterialChosenName(), QString("Steel-S235"));
-    QCOMPARE(study->FacesOf("restraint").size(), 1);
-    QCOMPARE(study->FacesOf("load").size(), 1);
+    StudyPanel* study = nullptr;
+    DocumentsTestKit::StudyCameBackSolved(again, solvedRows, study);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(study->SetupNow(), solvedSetup);
-    QTRY_COMPARE_WITH_TIMEOUT(study->StepsView()->Results(), solvedRows, 30000);
     QVERIFY(!study->StepsView()->OutOfDate());
     QCOMPARE(study->CannotWhy(), QString());
   }
@@ -333,15 +336,7 @@ class MainWindowOneRoadTest : public QObject {
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    w.nobodyHere = true;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.projectLife().LoadProject(folder);
-    QTRY_COMPARE(w.projectRoot, folder);
-    QVERIFY(OneRoadFromShape(w));
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
-                                 OneRoadFace(w, 0, 0, 1) > 0,
-                             60000);
+    QVERIFY(OneRoadShapeOpen(w, folder));
     w.workspacesSide().SetWorkspace("Strength");
     StudyPanel* panel = w.study().studyPanel;
     QVERIFY(panel);
@@ -349,7 +344,8 @@ class MainWindowOneRoadTest : public QObject {
     panel->MaterialForBody(0, "Steel-S235");
     QString reason;
     for (const auto& [role, face] :
-         {std::pair<QString, int>{"restraint", OneRoadFace(w, -1, 0, 0)}, {"load", OneRoadFace(w, 1, 0, 0)}}) {
+         {std::pair<QString, int>{"restraint", DocumentsTestKit::BoxFace(w, -1, 0, 0)},
+          {"load", DocumentsTestKit::BoxFace(w, 1, 0, 0)}}) {
       w.viewport->SelectFaces({face});
       QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
     }
@@ -370,43 +366,12 @@ class MainWindowOneRoadTest : public QObject {
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    w.nobodyHere = true;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.projectLife().LoadProject(folder);
-    QTRY_COMPARE(w.projectRoot, folder);
-    const QString plate = QDir(folder).filePath("plate.cadspec.json");
-    QFile spec(plate);
-    QVERIFY(spec.open(QIODevice::WriteOnly));
-    spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
-                                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
-                   .toJson());
-    spec.close();
-    w.partSession().HandmakePart(plate);
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && OneRoadFace(w, 1, 0, 0) > 0, 60000);
-    w.workspacesSide().SetWorkspace("Strength");
+    OneRoadSolvedPlate solvedPlate;
+    OneRoadSolvePlate(w, folder, solvedPlate);
+    if (QTest::currentTestFailed()) return;
     StudyPanel* panel = w.study().studyPanel;
-    QVERIFY(panel);
-    QString reason;
-    for (const auto& [role, face] :
-         {std::pair<QString, int>{"restraint", OneRoadFace(w, -1, 0, 0)}, {"load", OneRoadFace(w, 1, 0, 0)}}) {
-      w.viewport->SelectFaces({face});
-      QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
-      QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(role).size() == 1, 30000);
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
-    panel->MaterialForBody(0, "Steel-S235");
-    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
-      if (box->property("handId").toString() == "study.force-value") box->setValue(500);
-    QVERIFY2(panel->Start(reason), qPrintable(reason));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() == StudyPanel::Solved, 60000);
-    const QStringList solved = panel->StepsView()->Results();
-    QVERIFY(!solved.isEmpty());
-    const QString said = panel->OutcomeText();
     QString why;
 
-    // The plate's own runs (its rebuild for the material) end before another part begins.
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
     QVERIFY(OneRoadFromShape(w));
     QTRY_VERIFY2_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == kOneRoadPart &&
                                   panel->SubjectPath().endsWith(kOneRoadPart + ".step"),
@@ -426,8 +391,8 @@ class MainWindowOneRoadTest : public QObject {
     QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
     QTRY_VERIFY(panel->SubjectPath().endsWith("plate.step"));
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
-    QCOMPARE(panel->OutcomeText(), said);
-    QCOMPARE(panel->StepsView()->Results(), solved);
+    QCOMPARE(panel->OutcomeText(), solvedPlate.said);
+    QCOMPARE(panel->StepsView()->Results(), solvedPlate.rows);
     // Its set-up came back with it: the material, the faces and the load it was solved with.
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
     QCOMPARE(panel->MaterialChosenName(), QString("Steel-S235"));
@@ -450,41 +415,11 @@ class MainWindowOneRoadTest : public QObject {
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    w.nobodyHere = true;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.projectLife().LoadProject(folder);
-    QTRY_COMPARE(w.projectRoot, folder);
-    const QString plate = QDir(folder).filePath("plate.cadspec.json");
-    QFile spec(plate);
-    QVERIFY(spec.open(QIODevice::WriteOnly));
-    spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
-                                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
-                   .toJson());
-    spec.close();
-    w.partSession().HandmakePart(plate);
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && OneRoadFace(w, 1, 0, 0) > 0, 60000);
-    w.workspacesSide().SetWorkspace("Strength");
+    OneRoadSolvedPlate solvedPlate;
+    OneRoadSolvePlate(w, folder, solvedPlate);
+    if (QTest::currentTestFailed()) return;
     StudyPanel* panel = w.study().studyPanel;
-    QVERIFY(panel);
-    QString reason;
-    for (const auto& [role, face] :
-         {std::pair<QString, int>{"restraint", OneRoadFace(w, -1, 0, 0)}, {"load", OneRoadFace(w, 1, 0, 0)}}) {
-      w.viewport->SelectFaces({face});
-      QVERIFY2(w.study().TakeFaceIntoStudy(role, reason, "fixed"), qPrintable(reason));
-      QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(role).size() == 1, 30000);
-    }
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
-    panel->MaterialForBody(0, "Steel-S235");
-    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
-      if (box->property("handId").toString() == "study.force-value") box->setValue(500);
-    QVERIFY2(panel->Start(reason), qPrintable(reason));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() == StudyPanel::Solved, 60000);
-    const QStringList solved = panel->StepsView()->Results();
-    QVERIFY(!solved.isEmpty());
-    const QString said = panel->OutcomeText();
     QString why;
-    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 30000);
 
     if (scan) {
       QVERIFY2(w.scan().ImportScanFile(OneRoadScanFile(folder), why), qPrintable(why));
@@ -506,8 +441,8 @@ class MainWindowOneRoadTest : public QObject {
     QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
     QTRY_VERIFY(panel->SubjectPath().endsWith("plate.step"));
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
-    QCOMPARE(panel->OutcomeText(), said);
-    QCOMPARE(panel->StepsView()->Results(), solved);
+    QCOMPARE(panel->OutcomeText(), solvedPlate.said);
+    QCOMPARE(panel->StepsView()->Results(), solvedPlate.rows);
     QCOMPARE(panel->StudyName(), QString("plate"));
     QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), QString("Steel-S235"), 30000);
   }
@@ -518,31 +453,14 @@ class MainWindowOneRoadTest : public QObject {
     const QString folder = root.filePath("Bench");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    w.nobodyHere = true;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.projectLife().LoadProject(folder);
-    QTRY_COMPARE(w.projectRoot, folder);
-    QVERIFY(OneRoadFromShape(w));
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
-                                 OneRoadFace(w, 0, 0, 1) > 0,
-                             60000);
+    QVERIFY(OneRoadShapeOpen(w, folder));
     w.workspacesSide().SetWorkspace("Thermal");
     ThermalPanel* heat = w.study().thermalPanel;
     QVERIFY(heat);
     QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered(), 60000);
-    QString reason;
     QString card;
-    for (const QString& each : heat->UsableMaterials())
-      if (card.isEmpty() && !each.startsWith("std:")) card = each;
-    QVERIFY2(heat->SetBodyMaterial(QString(), card, reason), qPrintable(reason));
-    OneRoadHeat<QDoubleSpinBox>(heat, "thermal.boundary-1.held-at")->setValue(80);
-    OneRoadHeat<QComboBox>(heat, "thermal.power-on")->setCurrentIndex(1);
-    OneRoadHeat<QDoubleSpinBox>(heat, "thermal.power")->setValue(5);
-    QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject(), 30000);
-    QVERIFY2(heat->Start(reason), qPrintable(reason));
-    QTRY_VERIFY_WITH_TIMEOUT(heat->OutcomeNow() != ThermalPanel::Solving, 120000);
-    QVERIFY2(heat->OutcomeNow() == ThermalPanel::Solved, qPrintable(heat->LastSettlement().said));
+    OneRoadSolveHeat(*heat, card);
+    if (QTest::currentTestFailed()) return;
     QTRY_VERIFY_WITH_TIMEOUT(!heat->StepsView()->Results().isEmpty(), 30000);
     const QStringList solvedRows = heat->StepsView()->Results();
     const QString said = heat->LastSettlement().said;
@@ -584,37 +502,18 @@ class MainWindowOneRoadTest : public QObject {
     QString filmName;
     {
       MainWindow w;
-      w.nobodyHere = true;
-      w.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&w));
-      w.projectLife().LoadProject(folder);
-      QTRY_COMPARE(w.projectRoot, folder);
-      QVERIFY(OneRoadFromShape(w));
-      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
-                                   OneRoadFace(w, 0, 0, 1) > 0,
-                               60000);
+      QVERIFY(OneRoadShapeOpen(w, folder));
       w.workspacesSide().SetWorkspace("Thermal");
       ThermalPanel* heat = w.study().thermalPanel;
       QVERIFY(heat);
       QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered(), 60000);
       QString reason;
-      w.viewport->SelectFaces({OneRoadFace(w, 0, 0, 1)});
+      w.viewport->SelectFaces({DocumentsTestKit::BoxFace(w, 0, 0, 1)});
       QVERIFY2(w.study().TakeFaceIntoThermal("film", reason), qPrintable(reason));
       QTRY_VERIFY_WITH_TIMEOUT(!heat->PickedFor(4).token.isEmpty() && heat->Measured(), 30000);
-      // A card of the library itself, not a grade still to be added to it.
       QString card;
-      for (const QString& each : heat->UsableMaterials())
-        if (card.isEmpty() && !each.startsWith("std:")) card = each;
-      QVERIFY2(!card.isEmpty(), qPrintable(heat->UsableMaterials().join(", ")));
-      QVERIFY2(heat->SetBodyMaterial(QString(), card, reason), qPrintable(reason));
-      OneRoadHeat<QDoubleSpinBox>(heat, "thermal.boundary-1.held-at")->setValue(80);
-      OneRoadHeat<QDoubleSpinBox>(heat, "thermal.boundary-2.film")->setValue(25);
-      OneRoadHeat<QComboBox>(heat, "thermal.power-on")->setCurrentIndex(1);
-      OneRoadHeat<QDoubleSpinBox>(heat, "thermal.power")->setValue(5);
-      QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject(), 30000);
-      QVERIFY2(heat->Start(reason), qPrintable(reason));
-      QTRY_VERIFY_WITH_TIMEOUT(heat->OutcomeNow() != ThermalPanel::Solving, 120000);
-      QVERIFY2(heat->OutcomeNow() == ThermalPanel::Solved, qPrintable(heat->LastSettlement().said));
+      OneRoadSolveHeat(*heat, card, 25);
+      if (QTest::currentTestFailed()) return;
       QVERIFY(QFileInfo(QDir(folder).filePath(kOneRoadPart + ".cadthermal.json")).isFile());
       solvedPlan = heat->PlanNow().ToJson();
       QCOMPARE(solvedPlan.value("holds").toArray().size(), 1);
@@ -626,21 +525,15 @@ class MainWindowOneRoadTest : public QObject {
       filmName = heat->PickedFor(4).name;
       QString why;
       QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 60000);
-      bool whole = false;
-      bool done = false;
-      w.projectLife().SaveProjectAt(projectFile, [&](bool all) {
-        whole = all;
-        done = true;
-      });
-      QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
-      QVERIFY(whole);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
     }
 
     MainWindow again;
     again.nobodyHere = true;
     QString why;
     QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && OneRoadFace(again, 0, 0, 1) > 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        again.session && again.session->alive && DocumentsTestKit::BoxFace(again, 0, 0, 1) > 0, 60000);
     again.show();
     QVERIFY(QTest::qWaitForWindowExposed(&again));
     again.workspacesSide().SetWorkspace("Thermal");

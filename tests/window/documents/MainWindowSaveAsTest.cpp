@@ -4,6 +4,8 @@
 
 #include "KeskTest.h"
 
+#include "DocumentsTestKit.h"
+
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
@@ -34,19 +36,6 @@ namespace {
 
 const QString kSaveAsPart = QStringLiteral("Part2");
 
-// A box's face by its outward normal, among the part session's faces; -1 when none.
-int SaveAsFace(const MainWindow& w, double x, double y, double z) {
-  for (const PartSubshape& each : w.subshapes)
-    if (each.kind == QLatin1String("face") && each.hasAxis && std::abs(each.axis[0] - x) < 1e-6 &&
-        std::abs(each.axis[1] - y) < 1e-6 && std::abs(each.axis[2] - z) < 1e-6 && each.geometry == "Plane")
-      return each.index;
-  return -1;
-}
-
-bool SaveAsPartOpen(const MainWindow& w) {
-  return w.session && w.session->alive && !w.partInHand.spec.isEmpty() && SaveAsFace(w, 0, 0, 1) > 0;
-}
-
 }  // namespace
 
 class MainWindowSaveAsTest : public QObject {
@@ -66,50 +55,24 @@ class MainWindowSaveAsTest : public QObject {
     QStringList solvedRows;
     {
       MainWindow w;
-      w.nobodyHere = true;
-      w.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&w));
-      w.projectLife().LoadProject(untitled);
-      QTRY_COMPARE(w.projectRoot, untitled);
+      QVERIFY(DocumentsTestKit::ShowOnProject(w, untitled));
       // A part drawn in the window, studied on a face held and a face pushed.
-      w.partSession().OpenEmptySession(untitled, kSaveAsPart);
       QString why;
-      QVERIFY2(w.bodies().PlaceBody(QJsonObject{{"kind", "box"},
-                                                {"sizeMm", QJsonArray{80, 40, 8}},
-                                                {"atMm", QJsonArray{0, 0, 0}}},
-                                    why),
-               qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(SaveAsPartOpen(w), 60000);
+      QVERIFY2(DocumentsTestKit::DrawBoxPart(w, untitled, kSaveAsPart, why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
       w.workspacesSide().SetWorkspace("Strength");
       StudyPanel* panel = w.study().studyPanel;
       QVERIFY(panel);
       // The study takes the part as its file holds it, written as the workspace opens.
       QTRY_VERIFY_WITH_TIMEOUT(!w.exporter().exportBusy, 30000);
-      const int held = SaveAsFace(w, -1, 0, 0);
-      const int pushed = SaveAsFace(w, 1, 0, 0);
-      for (const auto& [role, face] : {std::pair<QString, int>{"restraint", held}, {"load", pushed}}) {
-        w.viewport->SelectFaces({face});
-        QVERIFY2(w.study().TakeFaceIntoStudy(role, why, "fixed"), qPrintable(why));
-        QTRY_VERIFY2_WITH_TIMEOUT(panel->FacesOf(role).size() == 1, qPrintable(w.lastMessage), 30000);
-      }
-      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 30000);
-      panel->MaterialForBody(0, "Steel-S235");
-      for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
-        if (box->property("handId").toString() == "study.force-value") box->setValue(500);
-      QVERIFY2(panel->Start(why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
-      QVERIFY2(panel->OutcomeNow() == StudyPanel::Solved, qPrintable(panel->OutcomeText()));
+      DocumentsTestKit::HoldAndPushBox(w, *panel);
+      if (QTest::currentTestFailed()) return;
+      DocumentsTestKit::SolveInSteel(*panel);
+      if (QTest::currentTestFailed()) return;
       solvedRows = panel->StepsView()->Results();
 
       // Save As into the other folder, as File > Save As does with the path chosen.
-      bool whole = false;
-      bool done = false;
-      w.projectLife().SaveProjectAt(dayFile, [&whole, &done](bool all) {
-        whole = all;
-        done = true;
-      });
-      QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
-      QVERIFY(whole);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, dayFile));
       QCOMPARE(w.lastMessage, QString("Saved Day.keskproj.json"));
       // The part, its siblings and its study are in the new folder, and still in the old.
       for (const QString& name : {kSaveAsPart + ".cadspec.json", kSaveAsPart + ".step", kSaveAsPart + ".stl",
@@ -120,7 +83,8 @@ class MainWindowSaveAsTest : public QObject {
       // The window works where the project now is: what the engine writes next goes there.
       QTRY_COMPARE_WITH_TIMEOUT(w.projectRoot, day, 20000);
       QCOMPARE(w.project().workingSet.path, dayFile);
-      QTRY_VERIFY_WITH_TIMEOUT(SaveAsPartOpen(w) && QDir::cleanPath(w.session->folder) == day, 60000);
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && QDir::cleanPath(w.session->folder) == day,
+                               60000);
       QCOMPARE(w.partInHand.name, kSaveAsPart);
     }
 
@@ -134,20 +98,11 @@ class MainWindowSaveAsTest : public QObject {
     QVERIFY(item);
     QCOMPARE(item->spec, kSaveAsPart + ".cadspec.json");
     QCOMPARE(item->solid, kSaveAsPart + ".step");
-    QTRY_VERIFY_WITH_TIMEOUT(SaveAsPartOpen(again), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), 60000);
     QCOMPARE(again.partInHand.name, kSaveAsPart);
     QCOMPARE(QDir::cleanPath(again.session->folder), day);
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
-    again.workspacesSide().SetWorkspace("Strength");
-    StudyPanel* study = again.study().studyPanel;
-    QVERIFY(study);
-    QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && study->LibraryAnswered(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
-    QCOMPARE(study->MaterialChosenName(), QString("Steel-S235"));
-    QCOMPARE(study->FacesOf("restraint").size(), 1);
-    QCOMPARE(study->FacesOf("load").size(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(study->StepsView()->Results(), solvedRows, 30000);
+    StudyPanel* study = nullptr;
+    DocumentsTestKit::StudyCameBackSolved(again, solvedRows, study);
   }
 
   // The recent tile of the project open already, none of whose items could be shown,

@@ -125,7 +125,7 @@ class MainWindowHelpWindowsTest : public QObject {
     if (name == QLatin1String("VersionsWindow")) {
       for (QWidget* window : windows) {
         auto* status = window->findChild<QLabel*>();
-        QTRY_COMPARE(status->text(), QStringLiteral("No signed release list yet"));
+        QTRY_COMPARE(status->text(), QStringLiteral("No versions listed yet"));
       }
     }
   }

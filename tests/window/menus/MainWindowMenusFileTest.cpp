@@ -164,14 +164,18 @@ class MainWindowMenusFileTest : public QObject {
     QTest::addColumn<QString>("format");
     QTest::addColumn<QString>("view");
     QTest::addColumn<QStringList>("tail");
-    QTest::newRow("stl") << "stl" << QString() << QStringList{"--force", "--json"};
-    QTest::newRow("dxf with a view") << "dxf" << "front" << QStringList{"--force", "--view", "front", "--json"};
+    QTest::addColumn<QString>("written");  // the file type the save dialog lists
+    QTest::newRow("stl") << "stl" << QString() << QStringList{"--force", "--json"} << "STL files (*.stl)";
+    QTest::newRow("dxf with a view") << "dxf" << "front" << QStringList{"--force", "--view", "front", "--json"}
+                                     << "DXF drawings (*.dxf)";
+    QTest::newRow("step") << "step" << QString() << QStringList{"--force", "--json"} << "STEP files (*.step *.stp)";
   }
 
   void CadFileExportAsksAndRuns() {
     QFETCH(QString, format);
     QFETCH(QString, view);
     QFETCH(QStringList, tail);
+    QFETCH(QString, written);
     QTemporaryDir here;
     const QString source = QDir(here.path()).filePath(QStringLiteral("a.b.step"));
     // A STEP file the stand-in describes as one box, so that there is a solid to export.
@@ -183,16 +187,27 @@ class MainWindowMenusFileTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     QString suggested;
-    w.bar().menuAsk.open = [&](const QString&, const QString&, const QString&) { return source; };
+    QString opened;
+    QString saved;
+    w.bar().menuAsk.open = [&](const QString& title, const QString&, const QString& filter) {
+      opened = title + "|" + filter;
+      return source;
+    };
     w.bar().menuAsk.item = [&](const QString& title, const QString&, const QStringList&, QString& chosen) {
       chosen = title == QLatin1String("DXF View") ? view : format;
       return true;
     };
-    w.bar().menuAsk.save = [&](const QString&, const QString& start, const QString&) {
+    w.bar().menuAsk.save = [&](const QString& title, const QString& start, const QString& filter) {
       suggested = start;
+      saved = title + "|" + filter;
       return start;
     };
     EntryById(&w, QStringLiteral("file.export.cad-file"))->trigger();
+    // The first dialog chooses what is exported, among the files the export reads; the
+    // second lists only the kind of file it writes.
+    QCOMPARE(opened, QStringLiteral("Choose the CAD File to Export|CAD files (*.step *.stp *.iges *.igs *.brep);;"
+                                    "All files (*)"));
+    QCOMPARE(saved, QStringLiteral("Export CAD File|%1").arg(written));
     QCOMPARE(suggested, QDir(here.path()).filePath(QStringLiteral("a.b.export.%1").arg(format)));
     QTRY_COMPARE(w.lastMessage, QStringLiteral("Exported %1").arg(suggested));
     QCOMPARE(ArgsOf(LastExport()),
@@ -201,7 +216,7 @@ class MainWindowMenusFileTest : public QObject {
 
   void CancelledDialogsRunNothingAndSayNothing_data() {
     QTest::addColumn<QString>("cancelAt");
-    QTest::newRow("source") << "Export CAD File/open";
+    QTest::newRow("source") << "Choose the CAD File to Export/open";
     QTest::newRow("format") << "Export Format";
     QTest::newRow("output") << "Export CAD File/save";
     QTest::newRow("view") << "DXF View";

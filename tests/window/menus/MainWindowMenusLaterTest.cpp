@@ -156,7 +156,10 @@ class MainWindowMenusLaterTest : public QObject {
     QTest::newRow("plan a goal") << "ai.plan-a-goal" << "Plan a Goal..." << "" << false
                                  << "no project is open, and a plan is written into one";
     QTest::newRow("estimate") << "ai.estimate" << "Estimate" << "" << false << "";
+    QTest::newRow("ai jobs") << "ai.slm" << "AI Jobs" << "" << false << "";
+    QTest::newRow("set a part value") << "tools.set-a-spec-field" << "Set a Part Value..." << "" << false << "";
     QTest::newRow("chapter") << "help.chapter.10" << "10  Models, Plans and Prices" << "" << false << "";
+    QTest::newRow("limits chapter") << "help.chapter.07" << "7  What Kesk Does Not Do" << "" << false << "";
     QTest::newRow("about") << "help.about" << "About Kesk" << "" << false << "";
   }
 

@@ -165,10 +165,10 @@ class MainWindowMenusViewTest : public QObject {
       return rows;
     };
     const QStringList before = panelEntries();
-    QCOMPARE(before.mid(3, 1), QStringList{"SLM | window.slm | Set up and monitor AI jobs. No model runs until it is turned on."});
+    QCOMPARE(before.mid(3, 1), QStringList{"AI Jobs | window.slm | Set up and monitor AI jobs. No model runs until it is turned on."});
     QStringList titles;
     for (const QString& row : before) titles << row.section(" | ", 0, 0);
-    QCOMPARE(titles, (QStringList{"Model Tree", "Properties", "Content", "SLM", "Simulation", "Thermal", "Media",
+    QCOMPARE(titles, (QStringList{"Model Tree", "Properties", "Content", "AI Jobs", "Simulation", "Thermal", "Media",
                                   "Results", "Sketch", "Render", "Mesh", "Plan", "Result", "Assist", "Assistant",
                                   "Sample", "Manual", "CAM"}));
     QStringList tips;

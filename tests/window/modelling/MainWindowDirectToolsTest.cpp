@@ -52,9 +52,9 @@ class MainWindowDirectToolsTest : public QObject {
  private slots:
   void RowsAndEdgesInPlane() {
     QCOMPARE(DirectFamily::RowOf(DirectShape("face", 3, "Plane", {}, {0, 0, 1})),
-             QString("Face3, Plane 12.50 mm²"));
+             QString("Face 3, Plane, 12.50 mm²"));
     QCOMPARE(DirectFamily::RowOf(DirectShape("edge", 7, "Line", {}, {1, 0, 0})),
-             QString("Edge7, Line 12.50 mm"));
+             QString("Edge 7, Line, 12.50 mm"));
     const PartSubshape top = DirectShape("face", 1, "Plane", {0, 0, 5}, {0, 0, 1});
     const QList<PartSubshape> shapes{
         DirectShape("edge", 1, "Line", {5, 0, 5}, {1, 0, 0}),          // in the plane
@@ -118,7 +118,7 @@ class MainWindowDirectToolsTest : public QObject {
       values << DirectWidget<QDoubleSpinBox>(w, id)->value();
     QCOMPARE(values, start);
     auto* face = DirectWidget<QComboBox>(w, "direct.face");
-    QCOMPARE(face->itemText(0), QString("Face3, %1 12.50 mm², picked").arg(geometry));
+    QCOMPARE(face->itemText(0), QString("Face 3, %1, 12.50 mm², picked").arg(geometry));
     QCOMPARE(DirectDialog(w)->windowTitle(), QString("Move Face"));
   }
 

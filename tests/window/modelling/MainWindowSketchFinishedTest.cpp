@@ -8,6 +8,9 @@
 #include "projectfiles/SketchFile.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/documents/ProjectFamily.h"
+#include "projectfiles/Project.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/OpenNowFamily.h"
 #include "window/modelling/BodiesFamily.h"
@@ -18,6 +21,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QImage>
 #include <QPushButton>
@@ -202,6 +206,74 @@ class MainWindowSketchFinishedTest : public QObject {
     QCOMPARE(w.partInHand.name, QString("Part1"));
     QVERIFY(w.sketch().SketchOpen());
     QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(1));
+  }
+
+  // A sketch saved with a part that no tab holds, opened from the Content browser or by
+  // Sketch > Open Sketch, opens that part in a tab of its own and is edited there, never
+  // on the part in front.
+  void aSketchOfAPartInNoTabOpensItsPartFirst_data() {
+    QTest::addColumn<QJsonObject>("part");  // the part's spec, beside the sketch
+    QTest::addColumn<bool>("byMenu");
+    const QJsonObject empty{{"name", "Part1"}};
+    const QJsonObject built{{"name", "Part1"}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    QTest::newRow("an empty part, from Content") << empty << false;
+    QTest::newRow("a built part, from Content") << built << false;
+    QTest::newRow("a built part, by Open Sketch") << built << true;
+  }
+  void aSketchOfAPartInNoTabOpensItsPartFirst() {
+    QFETCH(QJsonObject, part);
+    QFETCH(bool, byMenu);
+    QTemporaryDir folder;
+    SketchDoc doc;
+    doc.SetPlane(SketchPlane::XY);
+    SketchEntity circle;
+    circle.id = 1;
+    circle.kind = SketchEntityKind::Circle;
+    circle.radius = 3;
+    doc.entities.push_back(circle);
+    const QString sketch = QDir(folder.path()).filePath("Sketch1.sketch.json");
+    const QString spec = QDir(folder.path()).filePath("Part1.cadspec.json");
+    for (const auto& [path, bytes] : {std::pair{sketch, QJsonDocument(SketchToJson(doc, "Sketch1", SketchSolid{})).toJson()},
+                                      std::pair{spec, QJsonDocument(part).toJson()}}) {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(bytes);
+    }
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.projectRoot = folder.path();
+    // The project lists the sketch among the files its part is drawn from, as a save does.
+    ProjectItem item;
+    item.name = "Part1";
+    item.kind = "part";
+    item.path = spec;
+    item.spec = spec;
+    item.uses << Used{sketch, {}};
+    w.project().workingSet.items << item;
+    w.partSession().OpenEmptySession(folder.path(), "Side bracket");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "Side bracket", 20000);
+    QCOMPARE(w.docs().CurrentDocument(), 1);
+
+    QString why;
+    if (byMenu) {
+      w.bar().menuAsk.open = [&sketch](const QString&, const QString&, const QString&) { return sketch; };
+      w.Command("sketch.open-sketch")->trigger();
+    } else {
+      QVERIFY2(w.openNow().EditSpecFile(sketch, "content", why), qPrintable(why));
+    }
+    QCOMPARE(w.docs().CurrentDocument(), 2);
+    QCOMPARE(w.partInHand.name, QString("Part1"));
+    QCOMPARE(w.partInHand.sketches, QStringList{"Sketch1.sketch.json"});
+    QVERIFY(w.sketch().SketchOpen());
+    // The part comes in on its session and the sketch stays open on it.
+    const bool loads = part.contains("solid");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && (!loads || !w.partInHand.lastAnswer.isEmpty()), 20000);
+    QCOMPARE(w.docs().CurrentDocument(), 2);
+    QVERIFY(w.sketch().SketchOpen());
+    QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(1));
+    QCOMPARE(w.docs().documents.at(0).name, QString("Side bracket"));
   }
 };
 

@@ -143,10 +143,10 @@ class MainWindowSketchRunsTest : public QObject {
     QTest::addColumn<bool>("redundant");
     QTest::addColumn<QString>("said");
     QTest::addColumn<int>("dof");
-    QTest::newRow("4 left") << 1 << 0 << false << "Under defined: 4 degrees of freedom" << 4;
-    QTest::newRow("1 left") << 1 << 2 << false << "Under defined: 1 degree of freedom" << 1;
+    QTest::newRow("4 left") << 1 << 0 << false << "Under-defined: 4 degrees of freedom" << 4;
+    QTest::newRow("1 left") << 1 << 2 << false << "Under-defined: 1 degree of freedom" << 1;
     QTest::newRow("none left") << 1 << 3 << false << "Fully defined" << 0;
-    QTest::newRow("redundant") << 1 << 3 << true << "Over defined: remove a conflicting constraint" << 0;
+    QTest::newRow("redundant") << 1 << 3 << true << "Over-defined: remove a conflicting constraint" << 0;
   }
   void SolveSaysTheOutcome() {
     QFETCH(int, lines);
@@ -270,7 +270,7 @@ class MainWindowSketchRunsTest : public QObject {
       QVERIFY2(SketchRunsAct(w, act, why), qPrintable(why));
     QVERIFY2(w.sketch().SolveSketch(why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
-    QCOMPARE(w.lastMessage, QStringLiteral("Over defined: remove a conflicting constraint"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Over-defined: remove a conflicting constraint"));
     const SketchSolution solution = w.viewport->SketchSolutionNow();
     QCOMPARE(solution.conflicting, (QStringList{"c2", "c3"}));
     QVERIFY(!solution.fullyConstrained);

@@ -419,24 +419,24 @@ class MainWindowCamTest : public QObject {
                                               "a Profile with Side Inside cuts them"));
     // The part's stem and the operation's word, as a first program is named.
     const QString first = job.opName->text();
-    QCOMPARE(first, QString("platecadspecprofile"));
+    QCOMPARE(first, QString("platecadspec profile"));
     QVERIFY(run());
     QVERIFY2(job.program.read, qPrintable(job.StatusSaid()));
     const QByteArray outline = bytes(first);
     QVERIFY(outline.contains("G1 X-3.0000 Y28.0000"));
 
     // The next operation, the hole's inside profile, is named after the first.
-    QCOMPARE(job.opName->text(), first + "2");
+    QCOMPARE(job.opName->text(), first + " 2");
     job.opSide->setCurrentIndex(1);
     QCOMPARE(job.pickedNote->text(), QString("None: round every hole of the part"));
     QVERIFY(run());
     QVERIFY2(job.program.read, qPrintable(job.StatusSaid()));
     QCOMPARE(bytes(first), outline);
-    const QByteArray hole = bytes(first + "2");
+    const QByteArray hole = bytes(first + " 2");
     QVERIFY(!hole.isEmpty() && hole != outline);
     QStringList items;
     for (const ProjectItem& item : w.project().workingSet.items) items << item.name;
-    QCOMPARE(items, (QStringList{first, first + "2"}));
+    QCOMPARE(items, (QStringList{first, first + " 2"}));
     QCOMPARE(asked, QStringList());
 
     // Run again under the first name: asked, kept, and nothing run; then replaced.

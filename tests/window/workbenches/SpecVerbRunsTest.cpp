@@ -151,6 +151,12 @@ class SpecVerbRunsTest : public QObject {
     QTest::newRow("a paper there is none of")
         << "b1" << QString() << false << "cad sheet: there is no sheet B5; a drawing goes on A4, A3, A2, A1 or A0" << 1
         << QJsonObject{{"of", "bracket.step"}, {"sheet", "B5"}};
+    // The box is 10 by 30 mm seen from the front: at 20:1 the views outgrow an A4 sheet.
+    QTest::newRow("views too large at the scale asked")
+        << "b1" << QString() << false
+        << "cad sheet: at 20:1 the views need 660 by 1060 mm and the A4 sheet has room for 267 by 150 mm, so nothing "
+           "was drawn; 1:1 is the largest standard scale at which they fit"
+        << 1 << QJsonObject{{"of", "bracket.step"}, {"sheet", "A4"}, {"scale", 20}};
   }
   void FailedRunsOpenAndRememberNothing() {
     QFETCH(QString, name);
@@ -194,10 +200,31 @@ class SpecVerbRunsTest : public QObject {
     if (runs == 0)
       QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                QStringList{"bracket.step"});
-    // A spec the engine would not draw left no drawing and no record.
-    if (runs > 0 && variable.isEmpty())
-      QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-               (QStringList{"b1.sheet.json", "bracket.step"}));
+    // A run the engine refused left no spec, so the next sheet may take the name; a
+    // refused run that wrote a record keeps it (the engine's file), its spec gone.
+    QStringList left{"bracket.step"};
+    if (oldRecord) left.prepend("b1.caddrawsheet.json");
+    if (variable.startsWith("KESK_STANDIN_SPEC_EXIT")) left = QStringList{"b1-sheet.svg", "b1.caddrawsheet.json", "bracket.step"};
+    if (runs > 0) QCOMPARE(QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), left);
+  }
+
+  void ARefusedRunPutsBackTheSpecThatStoodThere() {
+    QTemporaryDir root;
+    WriteFileForRun(root.filePath("bracket.step"), kSpecVerbBox);
+    const QByteArray earlier = "{\"name\": \"b1\", \"of\": \"bracket.step\", \"sheet\": \"A2\"}\n";
+    WriteFileForRun(root.filePath("b1.sheet.json"), earlier);
+    MainWindow w;
+    w.nobodyHere = true;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.answers().DrawSheetOfPart(root.filePath("bracket.step"),
+                                QJsonObject{{"name", "b1"}, {"of", "bracket.step"}, {"views", QJsonArray()}});
+    QVERIFY(loaded.wait(30000));
+    QCOMPARE(w.lastMessage, QStringLiteral("cad sheet: the sheet spec asks for no view, so there is nothing to draw"));
+    QFile kept(root.filePath("b1.sheet.json"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), earlier);
+    QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             (QStringList{"b1.sheet.json", "bracket.step"}));
   }
 
   void ASpecThatCannotBeSavedKeepsWhatStoodThere() {

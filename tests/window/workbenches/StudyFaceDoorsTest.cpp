@@ -160,7 +160,7 @@ class StudyFaceDoorsTest : public QObject {
     const PartSubshape* face = window.study().PickedFacesForDoor(label, tokens, reason);
     QVERIFY(face);
     QCOMPARE(face->index, 2);
-    QCOMPARE(label, QString("Face2 Cylinder 12.57 mm\u00B2"));
+    QCOMPARE(label, QString("Face 2, Cylinder, 12.57 mm\u00B2"));
     QCOMPARE(tokens, QString("f2"));
 
     window.viewport->SelectFaces({4, 3, 1});
