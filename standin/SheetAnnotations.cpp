@@ -203,6 +203,93 @@ QString AnnSide(const QString& view, const AnnPoint& n) {
 // past the line, the arrowheads, and the figure's place, along from the line's first end.
 // The extension lines come first and the dimension line after them: a drag moves the far
 // ends of the first two and the rest whole.
+// A box on the page: left, top, right, bottom.
+struct AnnBox {
+  double left, top, right, bottom;
+};
+
+AnnBox AnnBoxOf(std::initializer_list<AnnPoint> points) {
+  AnnBox box{1e300, 1e300, -1e300, -1e300};
+  for (const AnnPoint& p : points)
+    box = {std::min(box.left, p[0]), std::min(box.top, p[1]), std::max(box.right, p[0]), std::max(box.bottom, p[1])};
+  return box;
+}
+
+// The box a line of lettering takes, as the page's reach counts it.
+AnnBox AnnTextBox(const AnnPoint& at, const char* anchor, const QString& text) {
+  const double width = double(text.size()) * kAnnTextMm * 0.6;
+  const QLatin1String side(anchor);
+  const double left = side == QLatin1String("start") ? at[0] : side == QLatin1String("end") ? at[0] - width : at[0] - width / 2;
+  return {left, at[1] - kAnnTextMm, left + width, at[1] + kAnnTextMm * 0.3};
+}
+
+bool AnnMeet(const AnnBox& a, const AnnBox& b, double apart) {
+  return a.left - apart < b.right && b.left - apart < a.right && a.top - apart < b.bottom && b.top - apart < a.bottom;
+}
+
+// A hole's diameter as drawn: its leader from the circle at 45 degrees, the shoulder its
+// figure stands on, the figure and where it stands.
+struct AnnHoleLeader {
+  QString lines, label;
+  AnnPoint from{}, to{}, shoulderEnd{}, textAt{};
+  const char* anchor = "start";
+};
+
+// Out of the view at one of the four diagonals, a row further out at a time, to the first
+// place where the leader beyond the view, its shoulder and its figure cross nothing taken:
+// up and away from the middle of the view first. Where no place is clear, the first.
+AnnHoleLeader AnnHoleLeaderOf(const SheetAnnotations::View& view, double scale, const AnnPoint& c, double r,
+                              const QString& label, const QList<AnnBox>& taken) {
+  const OcctPart::Projection& projection = *view.projection;
+  const AnnBox own{view.atMm[0] - projection.sizeMm[0] * scale / 2, view.atMm[1] - projection.sizeMm[1] * scale / 2,
+                   view.atMm[0] + projection.sizeMm[0] * scale / 2, view.atMm[1] + projection.sizeMm[1] * scale / 2};
+  const double away = c[0] - view.atMm[0] >= -kAnnMiddleMm ? 1 : -1;
+  const double shoulder = double(label.size()) * kAnnTextMm * 0.6 + 1;
+  AnnHoleLeader first;
+  bool made = false;
+  for (int row = 0; row < 3; ++row)
+    for (const double sy : {-1.0, 1.0})
+      for (const double sx : {away, -away}) {
+        const AnnPoint w{sx / std::sqrt(2.0), sy / std::sqrt(2.0)};
+        const double leave = std::min(sx > 0 ? (own.right - c[0]) / std::fabs(w[0]) : (c[0] - own.left) / std::fabs(w[0]),
+                                      sy > 0 ? (own.bottom - c[1]) / std::fabs(w[1]) : (c[1] - own.top) / std::fabs(w[1]));
+        AnnHoleLeader leader;
+        leader.label = label;
+        leader.from = AnnAt(c, w, r);
+        leader.to = AnnAt(c, w, std::max(leave, r) + kAnnLeaderBeyondMm + kAnnRowMm * row);
+        leader.shoulderEnd = AnnAt(leader.to, AnnPoint{sx, 0}, shoulder);
+        leader.anchor = sx > 0 ? "start" : "end";
+        leader.textAt = {leader.to[0] + sx * 0.5, leader.to[1] - 1};
+        bool clear = true;
+        const AnnBox figure = AnnTextBox(leader.textAt, leader.anchor, label);
+        const AnnBox ledge = AnnBoxOf({leader.to, leader.shoulderEnd});
+        for (const AnnBox& box : taken) clear = clear && !AnnMeet(figure, box, 1) && !AnnMeet(ledge, box, 1);
+        // The leader beyond its own view.
+        for (int i = 0; i <= 8 && clear; ++i) {
+          const AnnPoint p{leader.from[0] + (leader.to[0] - leader.from[0]) * i / 8,
+                           leader.from[1] + (leader.to[1] - leader.from[1]) * i / 8};
+          const AnnBox dot{p[0], p[1], p[0], p[1]};
+          if (AnnMeet(dot, own, 0)) continue;
+          for (const AnnBox& box : taken) clear = clear && !AnnMeet(dot, box, 0.5);
+        }
+        if (!made || clear) {
+          leader.lines = AnnLine(leader.from, leader.to) + AnnLine(leader.to, leader.shoulderEnd);
+          const AnnPoint across{-w[1], w[0]};
+          const AnnPoint wingA = AnnAt(AnnAt(leader.from, w, kAnnArrowMm), across, kAnnArrowHalfMm);
+          const AnnPoint wingB = AnnAt(AnnAt(leader.from, w, kAnnArrowMm), across, -kAnnArrowHalfMm);
+          leader.lines += QStringLiteral(R"(<polyline points="%1,%2 %3,%4 %5,%6"/>)")
+                              .arg(AnnXy(wingA[0]), AnnXy(wingA[1]), AnnXy(leader.from[0]), AnnXy(leader.from[1]),
+                                   AnnXy(wingB[0]), AnnXy(wingB[1]));
+        }
+        if (clear) return leader;
+        if (!made) {
+          first = leader;
+          made = true;
+        }
+      }
+  return first;
+}
+
 struct AnnLinear {
   QString lines;
   AnnPoint from{}, to{}, textAt{};
@@ -390,6 +477,14 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
   // The circles the spec's own radii and diameters size, by view: a hole among them
   // is not sized twice.
   QList<std::pair<QString, std::array<double, 3>>> sized;
+  // What stands on the page so far, each as a box: the views, the lines and figures of the
+  // dimensions and the views' names; a hole's figure is set where it crosses none of them.
+  QList<AnnBox> taken;
+  for (const View& view : views)
+    taken << AnnBox{view.atMm[0] - view.projection->sizeMm[0] * scale / 2,
+                    view.atMm[1] - view.projection->sizeMm[1] * scale / 2,
+                    view.atMm[0] + view.projection->sizeMm[0] * scale / 2,
+                    view.atMm[1] + view.projection->sizeMm[1] * scale / 2};
   // How many dimensions already stand on each side of each view, so that the next one
   // on that side stands a row further out.
   QMap<QString, int> rows;
@@ -459,6 +554,8 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
     double valueMm = 0, seenMm = 0;
     int viewEdge = 0;
     AnnPoint from{}, to{}, textAt{};
+    // Where the dimension's lines leave the view: its extension lines run from there.
+    std::array<AnnPoint, 2> reachedFrom{};
     const char* anchor = "middle";
     QString label;
     QString lines;
@@ -511,6 +608,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
         off = reach + kAnnFirstRowMm + kAnnRowMm * rows[AnnSide(viewName, n)]++;
       }
       const AnnLinear drawn = AnnLinearLines(pa, pb, u, n, off, off, along0);
+      reachedFrom = {pa, pb};
       from = drawn.from;
       to = drawn.to;
       textAt = drawn.textAt;
@@ -563,6 +661,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       }
       from = AnnAt(c, w, r);
       to = end;
+      reachedFrom = {from, to};
       const QString thread = dimension.value(QLatin1String("thread")).toString().trimmed();
       const QString prefix = diameter ? QStringLiteral("\u2300") : QStringLiteral("R");
       label = diameter && !thread.isEmpty()
@@ -590,73 +689,9 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       AnnReach(placed, to);
       AnnReachText(placed, textAt, anchor, label);
     }
+    taken << AnnBoxOf({from, to, reachedFrom[0], reachedFrom[1]}) << AnnTextBox(textAt, anchor, label);
   }
   placed.askedPlaced = int(placed.dimensions.size());
-
-  // The holes' diameters, each on the first view square to its axis that draws its rim
-  // as a seen circle.
-  for (const OcctPart::Hole& hole : holes) {
-    for (const View& view : views) {
-      if (view.pictorial || std::fabs(std::fabs(view.direction[2]) - 1) > 1e-9) continue;
-      const double rimZ = view.direction[2] > 0 ? hole.topMm : hole.bottomMm;
-      const double radius = hole.diameterMm / 2;
-      const AnnPoint centre = AnnInPlane(view, AnnVec{hole.atMm[0], hole.atMm[1], rimZ});
-      const bool already = std::any_of(sized.begin(), sized.end(), [&](const auto& each) {
-        return each.first == view.name && std::hypot(each.second[0] - centre[0], each.second[1] - centre[1]) < 1e-6 &&
-               std::fabs(each.second[2] - radius) < 1e-6;
-      });
-      if (already) break;
-      QList<AnnPoint> around;
-      for (int i = 0; i < 16; ++i) {
-        const double a = 2 * M_PI * i / 16;
-        around << AnnInPlane(view, AnnVec{hole.atMm[0] + radius * std::cos(a), hole.atMm[1] + radius * std::sin(a), rimZ});
-      }
-      const int viewEdge = AnnViewLine(view, around);
-      // Hidden in this view, or drawn only dashed: the next view square to it may show it.
-      if (viewEdge == 0 || view.projection->lines.at(viewEdge - 1).hidden) continue;
-      const OcctPart::Projection& projection = *view.projection;
-      const double boxLeft = view.atMm[0] - projection.sizeMm[0] * scale / 2;
-      const double boxRight = view.atMm[0] + projection.sizeMm[0] * scale / 2;
-      const double boxTop = view.atMm[1] - projection.sizeMm[1] * scale / 2;
-      const AnnPoint c = OnPage(view, scale, centre);
-      const double r = radius * scale;
-      // Up and away from the middle of the view, out past its lines, a row further out
-      // for each leader already on that side.
-      const double sx = c[0] - view.atMm[0] >= -kAnnMiddleMm ? 1 : -1;
-      const double sy = -1;
-      const AnnPoint w{sx / std::sqrt(2.0), sy / std::sqrt(2.0)};
-      const double leave = std::min(sx > 0 ? (boxRight - c[0]) / std::fabs(w[0]) : (c[0] - boxLeft) / std::fabs(w[0]),
-                                    (c[1] - boxTop) / std::fabs(w[1]));
-      const QString side = QStringLiteral("%1 leader %2 %3").arg(view.name, QString::number(sx), QString::number(sy));
-      const AnnPoint to = AnnAt(c, w, std::max(leave, r) + kAnnLeaderBeyondMm + kAnnRowMm * rows[side]++);
-      const AnnPoint from = AnnAt(c, w, r);
-      const QString label = QStringLiteral("\u2300") + AnnFigure(hole.diameterMm);
-      const double shoulder = double(label.size()) * kAnnTextMm * 0.6 + 1;
-      QString lines = AnnLine(from, to) + AnnLine(to, AnnAt(to, AnnPoint{sx, 0}, shoulder));
-      const AnnPoint across{-w[1], w[0]};
-      const AnnPoint wingA = AnnAt(AnnAt(from, w, kAnnArrowMm), across, kAnnArrowHalfMm);
-      const AnnPoint wingB = AnnAt(AnnAt(from, w, kAnnArrowMm), across, -kAnnArrowHalfMm);
-      lines += QStringLiteral(R"(<polyline points="%1,%2 %3,%4 %5,%6"/>)")
-                   .arg(AnnXy(wingA[0]), AnnXy(wingA[1]), AnnXy(from[0]), AnnXy(from[1]), AnnXy(wingB[0]),
-                        AnnXy(wingB[1]));
-      const char* anchor = sx > 0 ? "start" : "end";
-      const AnnPoint textAt{to[0] + sx * 0.5, to[1] - 1};
-      const QString face = hole.faces.value(0);
-      const QJsonObject wall{{"ref", face},
-                             {"kind", "face"},
-                             {"index", face.mid(4).toInt()},
-                             {"geometry", "Cylinder"},
-                             {"sizeMm", AnnRound(hole.diameterMm)},
-                             {"radiusMm", AnnRound(radius)},
-                             {"token", hole.faces.value(1)}};
-      AnnAppend(placed, view.name, QStringLiteral("hole diameter"), QStringLiteral("diameter"), hole.diameterMm,
-                hole.diameterMm, wall, viewEdge, from, to, textAt, anchor, label, lines);
-      AnnReach(placed, from);
-      AnnReach(placed, to);
-      AnnReachText(placed, textAt, anchor, label);
-      break;
-    }
-  }
 
   // The overall sizes of every view square to the part, each a row past what the spec's
   // own dimensions took on its side: the kernel's box seen along the view printed, the
@@ -708,6 +743,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       AnnReach(placed, drawn.from);
       AnnReach(placed, drawn.to);
       AnnReachText(placed, drawn.textAt, drawn.anchor, AnnFigure(valueMm));
+      taken << AnnBoxOf({drawn.from, drawn.to, pa, pb}) << AnnTextBox(drawn.textAt, drawn.anchor, AnnFigure(valueMm));
     }
   }
 
@@ -719,6 +755,49 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
     placed.labelsSvg +=
         AnnText(AnnPoint{view.atMm[0], line + kAnnLabelBelowMm}, "middle", AnnViewTitle(view.name));
     AnnReachText(placed, AnnPoint{view.atMm[0], line + kAnnLabelBelowMm}, "middle", AnnViewTitle(view.name));
+    taken << AnnTextBox(AnnPoint{view.atMm[0], line + kAnnLabelBelowMm}, "middle", AnnViewTitle(view.name));
+  }
+
+  // The holes' diameters, each on the first view square to its axis that draws its rim as
+  // a seen circle, led out at 45 degrees to where its figure crosses nothing drawn.
+  for (const OcctPart::Hole& hole : holes) {
+    for (const View& view : views) {
+      if (view.pictorial || std::fabs(std::fabs(view.direction[2]) - 1) > 1e-9) continue;
+      const double rimZ = view.direction[2] > 0 ? hole.topMm : hole.bottomMm;
+      const double radius = hole.diameterMm / 2;
+      const AnnPoint centre = AnnInPlane(view, AnnVec{hole.atMm[0], hole.atMm[1], rimZ});
+      const bool already = std::any_of(sized.begin(), sized.end(), [&](const auto& each) {
+        return each.first == view.name && std::hypot(each.second[0] - centre[0], each.second[1] - centre[1]) < 1e-6 &&
+               std::fabs(each.second[2] - radius) < 1e-6;
+      });
+      if (already) break;
+      QList<AnnPoint> around;
+      for (int i = 0; i < 16; ++i) {
+        const double a = 2 * M_PI * i / 16;
+        around << AnnInPlane(view, AnnVec{hole.atMm[0] + radius * std::cos(a), hole.atMm[1] + radius * std::sin(a), rimZ});
+      }
+      const int viewEdge = AnnViewLine(view, around);
+      // Hidden in this view, or drawn only dashed: the next view square to it may show it.
+      if (viewEdge == 0 || view.projection->lines.at(viewEdge - 1).hidden) continue;
+      const AnnHoleLeader leader = AnnHoleLeaderOf(view, scale, OnPage(view, scale, centre), radius * scale,
+                                                   QStringLiteral("\u2300") + AnnFigure(hole.diameterMm), taken);
+      const QString face = hole.faces.value(0);
+      const QJsonObject wall{{"ref", face},
+                             {"kind", "face"},
+                             {"index", face.mid(4).toInt()},
+                             {"geometry", "Cylinder"},
+                             {"sizeMm", AnnRound(hole.diameterMm)},
+                             {"radiusMm", AnnRound(radius)},
+                             {"token", hole.faces.value(1)}};
+      AnnAppend(placed, view.name, QStringLiteral("hole diameter"), QStringLiteral("diameter"), hole.diameterMm,
+                hole.diameterMm, wall, viewEdge, leader.from, leader.to, leader.textAt, leader.anchor, leader.label,
+                leader.lines);
+      AnnReach(placed, leader.from);
+      AnnReach(placed, leader.to);
+      AnnReachText(placed, leader.textAt, leader.anchor, leader.label);
+      taken << AnnBoxOf({leader.to, leader.shoulderEnd}) << AnnTextBox(leader.textAt, leader.anchor, leader.label);
+      break;
+    }
   }
   if (!placed.labelsSvg.isEmpty())
     placed.labelsSvg =

@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+#include <QVector3D>
 #include <QXmlStreamReader>
 #include <QtTest>
 
@@ -138,6 +139,36 @@ QJsonObject SheetRunLargePlate(double width, double depth) {
        QJsonObject{{"kind", "pad"}, {"heightMm", 10}, {"sketch", QJsonObject{{"entities", entities}}}}}};
 }
 
+// A plate 20 mm thick with round holes through it, each at x, y with its radius (z).
+QJsonObject SheetRunHoledPlate(double width, double depth, const QList<QVector3D>& holes) {
+  const QList<QPointF> corners{{0, 0}, {width, 0}, {width, depth}, {0, depth}};
+  QJsonArray entities;
+  for (int i = 0; i < 4; ++i)
+    entities.append(QJsonObject{{"id", i + 1},
+                                {"kind", "line"},
+                                {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
+                                {"toMm", QJsonArray{corners[(i + 1) % 4].x(), corners[(i + 1) % 4].y()}}});
+  for (const QVector3D& hole : holes)
+    entities.append(QJsonObject{{"id", int(entities.size()) + 1},
+                                {"kind", "circle"},
+                                {"centreMm", QJsonArray{hole.x(), hole.y()}},
+                                {"radiusMm", hole.z()}});
+  return QJsonObject{
+      {"name", "holed"},
+      {"solid", QJsonObject{{"kind", "pad"}, {"heightMm", 20}, {"sketch", QJsonObject{{"entities", entities}}}}}};
+}
+
+// The box a figure of the sheet takes on the page, as wide as its letters at 3.5 mm.
+QRectF SheetRunFigureBox(const DrawingSheetDimension& d, const QString& figure, const QByteArray& svg) {
+  const double width = double(figure.size()) * 3.5 * 0.6;
+  // The anchor of the figure as the SVG sets it.
+  const int at = int(svg.indexOf(QStringLiteral(R"(id="%1")").arg(d.svgId).toUtf8()));
+  const int anchorAt = int(svg.indexOf("text-anchor=\"", at)) + 13;
+  const QByteArray anchor = svg.mid(anchorAt, svg.indexOf('"', anchorAt) - anchorAt);
+  const double left = anchor == "start" ? d.atMm[0] : anchor == "end" ? d.atMm[0] - width : d.atMm[0] - width / 2;
+  return QRectF(QPointF(left, d.atMm[1] - 3.5), QPointF(left + width, d.atMm[1] + 1.05));
+}
+
 // Every point the SVG draws in its views, dimensions and view names (path and polyline
 // points, text baselines), and the frame and the title block as the SVG itself sets them.
 struct SheetRunPage {
@@ -198,10 +229,10 @@ class StandinDrawSheetTest : public QObject {
     QTest::addColumn<int>("absent");  // overall sizes left out, all of the iso view
     QTest::newRow("first angle, three views")
         << QJsonArray{"front", "top", "right"} << "first-angle"
-        << QStringList{"top hole diameter 20 20",
-                       "front overall width 70 70", "front overall height 15 15",
+        << QStringList{"front overall width 70 70", "front overall height 15 15",
                        "top overall width 70 70",   "top overall height 28 28",
-                       "right overall width 28 28", "right overall height 15 15"}
+                       "right overall width 28 28", "right overall height 15 15",
+                       "top hole diameter 20 20"}
         << QStringList{"Front view", "Top view", "Right view"} << 0;
     QTest::newRow("third angle, front and iso")
         << QJsonArray{"front", "iso"} << "third-angle"
@@ -382,6 +413,89 @@ class StandinDrawSheetTest : public QObject {
       const QString where = QStringLiteral("%1, %2").arg(at.x()).arg(at.y());
       QVERIFY2(page.frame.contains(at), qPrintable(where + " is outside the frame"));
       QVERIFY2(!page.titleBlock.adjusted(-1, -1, 0, 0).contains(at), qPrintable(where + " is on the title block"));
+    }
+  }
+
+  // Each hole's diameter stands with the diameter sign on the view that shows the hole
+  // round, its leader out of the view and its figure on no other dimension's lines or
+  // figure and on no view: a hole by the edge of the view where the view's height is
+  // dimensioned too.
+  void HoleDiametersStandClearOfTheRest_data() {
+    QTest::addColumn<QList<QVector3D>>("holes");
+    QTest::addColumn<QString>("projection");
+    QTest::addColumn<QStringList>("figures");
+    const QList<QVector3D> rod{{24, 24, 12}, {176, 24, 7}};
+    QTest::newRow("two bores, first angle") << rod << "first-angle" << QStringList{"\u2300" "24", "\u2300" "14"};
+    QTest::newRow("two bores, third angle") << rod << "third-angle" << QStringList{"\u2300" "24", "\u2300" "14"};
+    QTest::newRow("a hole by the right edge") << QList<QVector3D>{{180, 30, 4}} << "first-angle"
+                                              << QStringList{"\u2300" "8"};
+    QTest::newRow("a hole by the top edge") << QList<QVector3D>{{94, 42, 3}} << "first-angle"
+                                            << QStringList{"\u2300" "6"};
+  }
+  void HoleDiametersStandClearOfTheRest() {
+    QFETCH(QList<QVector3D>, holes);
+    QFETCH(QString, projection);
+    QFETCH(QStringList, figures);
+    QTemporaryDir folder;
+    QVERIFY(SheetRunWrite(folder.filePath("holed.json"), SheetRunHoledPlate(188, 48, holes)));
+    QVERIFY(SheetRunWrite(folder.filePath("holed.sheet.json"), QJsonObject{{"name", "holed"},
+                                                                           {"of", "holed.json"},
+                                                                           {"sheet", "A4"},
+                                                                           {"scale", "fit"},
+                                                                           {"views", QJsonArray{"front", "top", "right"}},
+                                                                           {"projection", projection},
+                                                                           {"hiddenLines", false}}));
+    QObject owner;
+    Replies replies;
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "sheet", "holed.sheet.json"}, replies.Catch(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!replies.got.isEmpty(), 30000);
+    QCOMPARE(replies.got.first().exitCode, 0);
+    QFile file(folder.filePath("holed.caddrawsheet.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    DrawingSheetRecord record;
+    QString why;
+    QVERIFY2(ReadDrawingSheetRecord(QJsonDocument::fromJson(file.readAll()).object(), record, why), qPrintable(why));
+    QCOMPARE(record.scaleLabel, QString("1:2"));
+    QFile drawn(folder.filePath(record.svgPath));
+    QVERIFY(drawn.open(QIODevice::ReadOnly));
+    const QByteArray svg = drawn.readAll();
+    const SheetRunSvg read = SheetRunRead(svg);
+
+    QList<QRectF> taken;
+    for (const DrawingSheetView& view : record.views)
+      taken << QRectF(view.atMm[0] - view.widthMm / 2, view.atMm[1] - view.heightMm / 2, view.widthMm, view.heightMm);
+    QStringList shown;
+    QList<const DrawingSheetDimension*> holesDrawn;
+    for (const DrawingSheetDimension& d : record.dimensions) {
+      if (d.of == "hole diameter") {
+        QCOMPARE(d.view, QString("top"));
+        shown << read.figures.value(d.svgId);
+        holesDrawn << &d;
+        continue;
+      }
+      const QPointF from(d.fromMm[0], d.fromMm[1]), to(d.toMm[0], d.toMm[1]);
+      taken << QRectF(from, to).normalized().adjusted(-0.5, -0.5, 0.5, 0.5)
+            << SheetRunFigureBox(d, read.figures.value(d.svgId), svg);
+    }
+    QCOMPARE(shown, figures);
+    const DrawingSheetView* top = nullptr;
+    for (const DrawingSheetView& view : record.views)
+      if (view.name == "top") top = &view;
+    QVERIFY(top);
+    const QRectF topBox(top->atMm[0] - top->widthMm / 2, top->atMm[1] - top->heightMm / 2, top->widthMm, top->heightMm);
+    for (const DrawingSheetDimension* d : holesDrawn) {
+      const QRectF figure = SheetRunFigureBox(*d, read.figures.value(d->svgId), svg);
+      for (const QRectF& box : taken)
+        QVERIFY2(!figure.intersects(box), qPrintable(QStringLiteral("%1 at %2, %3 meets %4, %5 to %6, %7")
+                                                         .arg(read.figures.value(d->svgId))
+                                                         .arg(figure.left()).arg(figure.top())
+                                                         .arg(box.left()).arg(box.top()).arg(box.right())
+                                                         .arg(box.bottom())));
+      QVERIFY(!topBox.contains(QPointF(d->toMm[0], d->toMm[1])));
+      // Each figure clear of the other holes' figures too.
+      for (const DrawingSheetDimension* other : holesDrawn)
+        if (other != d)
+          QVERIFY(!figure.intersects(SheetRunFigureBox(*other, read.figures.value(other->svgId), svg)));
     }
   }
 
