@@ -19,6 +19,7 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -112,6 +113,10 @@ InstallPage::InstallPage(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Kesk  -  Installation"));
   resize(1240, 730);
   InstallFill(this, SheetRows::kPage);
+  // A window opened to be read closes on Escape, as the other Help windows do.
+  auto* escape = new QShortcut(QKeySequence::Cancel, this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);
