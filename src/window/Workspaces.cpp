@@ -57,6 +57,7 @@ Workspaces::Recipe MakeRecipe(const char* name, int since, int tab, double s, co
   recipe.areaShares = {{1, 0.185}, {2, 0.02}, {8, 0.14}};
   const QString focusName = focus ? QString::fromLatin1(focus) : QString();
   recipe.panels = BasePlaces(s, focusName);
+  recipe.focus = focusName;
   if (!focusName.isEmpty()) Focus(recipe.panels, focusName);
   return recipe;
 }
@@ -400,6 +401,14 @@ void Workspaces::Apply(const Workspace& workspace) {
 
   UndoGrowth(window, w0, h0);
   QTimer::singleShot(0, window, [guarded = QPointer<QMainWindow>(window), w0, h0] { UndoGrowth(guarded, w0, h0); });
+  if (const Recipe* recipe = RecipeFor(workspace.name); recipe && !recipe->focus.isEmpty()) {
+    // The window settles its split only after this turn: a lift begun now is made again then.
+    const bool lifted = GiveFocusItsHeight(*recipe, false);
+    const QString name = workspace.name;
+    QTimer::singleShot(0, this, [this, name, lifted] {
+      if (const Recipe* later = RecipeFor(name); later && current == name) GiveFocusItsHeight(*later, lifted);
+    });
+  }
 
   applying = false;
   const Workspace* after = Find(workspace.name);
@@ -523,6 +532,31 @@ void Workspaces::ApplyRecipe(const Recipe& recipe) {
   }
   // 5. A workspace that never had a tab takes its recipe's.
   if (Workspace* workspace = Find(recipe.name); workspace && workspace->tab < 0) workspace->tab = recipe.tab;
+}
+
+// A study's panel is what its workspace is for: a kept layout, or a model tree grown
+// since, that leaves it a strip under the tree gives it back its share of the column.
+// A split the person chose that still leaves it most of that share is kept.
+bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
+  if (!window || !window->isVisible()) return false;
+  if (window->layout()) window->layout()->activate();
+  QDockWidget* focus = PanelNamed(recipe.focus);
+  QDockWidget* tree = PanelNamed(QStringLiteral("OutlinerDock"));
+  if (!focus || !tree || focus->isHidden() || tree->isHidden() || focus->isFloating() || tree->isFloating()) return false;
+  if (window->dockWidgetArea(focus) != window->dockWidgetArea(tree)) return false;
+  if (window->tabifiedDockWidgets(focus).contains(tree)) return false;
+  double treeShare = 0;
+  double focusShare = 0;
+  for (const PanelPlace& place : recipe.panels) {
+    if (place.name == tree->objectName()) treeShare = place.share;
+    if (place.name == focus->objectName()) focusShare = place.share;
+  }
+  if (treeShare + focusShare <= 0) return false;
+  const int column = focus->height() + tree->height();
+  const int wanted = int(column * focusShare / (treeShare + focusShare));
+  if (!always && focus->height() * 4 >= wanted * 3) return false;
+  window->resizeDocks({tree, focus}, {column - wanted, wanted}, Qt::Vertical);
+  return true;
 }
 
 void Workspaces::ResplitColumn(const QString& dockName) {
