@@ -1151,6 +1151,25 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     return entry;
   };
   double heatInAll = 0, heatOutAll = 0;
+  // Heat put on a node that is held goes out through the hold at once, and ccx's RFL of
+  // the hold leaves it out: the share of the heat flow and of each flux that lands on a
+  // held node (a face's edge it shares with the held face) is added to that hold's heat
+  // out, the first hold holding the node taking it.
+  std::vector<double> straightOut(size_t(holds.size()), 0.0);
+  if (solved && !holds.isEmpty()) {
+    std::map<int, size_t> holdOfNode;
+    for (qsizetype h = 0; h < holds.size(); ++h)
+      for (int node : FeMesh::NodesOf(mesh, holds[h].faces)) holdOfNode.emplace(node, size_t(h));
+    const auto spread = [&mesh, &holdOfNode, &straightOut](const std::vector<int>& faces, double watts) {
+      for (const auto& share : FeMesh::SharesOf(mesh, faces)) {
+        const auto held = holdOfNode.find(share.first);
+        if (held != holdOfNode.end()) straightOut[held->second] += watts * share.second;
+      }
+    };
+    if (!power.isEmpty() && !power.first().faces.empty()) spread(power.first().faces, powerW);
+    for (const Condition& one : fluxes)
+      spread(one.faces, one.block.value(QLatin1String("fluxWm2")).toDouble() * FeMesh::AreaOf(mesh, one.faces) * 1e-6);
+  }
   QJsonArray holdsOut;
   bool peakIsHeld = false;
   for (qsizetype h = 0; h < holds.size(); ++h) {
@@ -1160,8 +1179,9 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
     const auto total = results.totals.find(QStringLiteral("HELD%1").arg(h + 1));
     // ccx states the heat a held node must take in to stay held; what leaves is its negative.
     if (total != results.totals.end() && !total->second.empty()) {
-      entry.insert("heatOutW", -total->second.back()[0] / 1e3);
-      heatOutAll += -total->second.back()[0] / 1e3;
+      const double out = -total->second.back()[0] / 1e3 + straightOut[size_t(h)];
+      entry.insert("heatOutW", out);
+      heatOutAll += out;
     }
     holdsOut.append(placed(holds[h], entry));
   }

@@ -68,6 +68,14 @@ bool DxfIsCentreType(const QString& name) {
   return name.startsWith(QLatin1String("CENTER"));
 }
 
+bool DxfIsHiddenType(const QString& name) {
+  return name.startsWith(QLatin1String("HIDDEN"));
+}
+
+// The layers every file declares, in the order CAD programs list them, each with the
+// line type its entities draw with by default.
+const char* const kDxfLayers[] = {"0", "DRAWING", "HIDDEN", "CENTER", "ANNOTATION", "DIMENSIONS"};
+
 const char* const kDxfHeader =
     "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1024\n9\n$INSUNITS\n70\n4\n0\nENDSEC\n";
 
@@ -113,8 +121,13 @@ DxfPaintEngine::DxfPaintEngine(double pageHeightMm)
 
 DxfPaintEngine::~DxfPaintEngine() = default;
 
-QString DxfPaintEngine::DrawingLayer() const {
-  return layer_.isEmpty() ? QStringLiteral("DRAWING") : layer_;
+QString DxfPaintEngine::LayerOf(const QString& type) const {
+  if (!layer_.isEmpty()) return layer_;
+  // Centre marks and hidden edges are kept apart from the visible ones, so that a CAD
+  // program counts, shows and hides each kind by its layer.
+  if (DxfIsCentreType(type)) return QStringLiteral("CENTER");
+  if (DxfIsHiddenType(type)) return QStringLiteral("HIDDEN");
+  return QStringLiteral("DRAWING");
 }
 
 bool DxfPaintEngine::begin(QPaintDevice*) {
@@ -154,11 +167,11 @@ QString DxfPaintEngine::lineType() {
     if (it.value() == pattern && DxfIsCentreType(it.key()) == chain) return it.key();
     if (DxfIsCentreType(it.key())) ++centres;
   }
-  // A centre line's type goes by the name CAD programs give it, so that they draw and
-  // list it as one; other dash patterns are numbered.
-  const QString name =
-      chain ? (centres == 0 ? QStringLiteral("CENTER") : QStringLiteral("CENTER%1").arg(centres + 1))
-            : QStringLiteral("W%1").arg(lineTypes_.size() - centres + 1);
+  // Centre lines and hidden edges go by the names CAD programs give them, so that they
+  // draw and list them as such; a second pattern of either kind is numbered after it.
+  const qsizetype same = chain ? centres : lineTypes_.size() - centres;
+  const QString base = chain ? QStringLiteral("CENTER") : QStringLiteral("HIDDEN");
+  const QString name = same == 0 ? base : QStringLiteral("%1%2").arg(base).arg(same + 1);
   lineTypes_.insert(name, pattern);
   return name;
 }
@@ -184,13 +197,7 @@ void DxfPaintEngine::drawPath(const QPainterPath& path) {
   if (DxfPathIsCurved(path)) {
     WriteCurved(polygons, type);
   } else {
-    // Centre marks are not edges: on a layer of their own, a CAD program does not count
-    // them among the hidden edges.
-    const QString layer = !layer_.isEmpty()               ? layer_
-                          : pen_.style() == Qt::SolidLine ? QStringLiteral("DRAWING")
-                          : DxfIsCentreType(type)         ? QStringLiteral("CENTER")
-                                                          : QStringLiteral("HIDDEN");
-    WriteStraight(polygons, layer, type);
+    WriteStraight(polygons, LayerOf(type), type);
   }
 }
 
@@ -199,7 +206,7 @@ void DxfPaintEngine::WriteCurved(const QList<QPolygonF>& polygons, const QString
     if (polygon.size() < 2) continue;
     entities_ +=
         QStringLiteral("0\nLWPOLYLINE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbPolyline\n90\n%3\n70\n128\n")
-            .arg(DrawingLayer(), type, QString::number(polygon.size()));
+            .arg(LayerOf(type), type, QString::number(polygon.size()));
     for (const QPointF& p : polygon) {
       entities_ += QStringLiteral("10\n%1\n20\n%2\n").arg(DxfFixed(p.x()), DxfFixed(pageHeight_ - p.y()));
     }
@@ -242,7 +249,7 @@ void DxfPaintEngine::drawEllipse(const QRectF& rect) {
   if (std::abs(rx - ry) < 1e-6) {
     entities_ +=
         QStringLiteral("0\nCIRCLE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbCircle\n10\n%3\n20\n%4\n40\n%5\n")
-            .arg(DrawingLayer(), type, DxfFixed(c.x()), DxfFixed(pageHeight_ - c.y()), DxfFixed(rx));
+            .arg(LayerOf(type), type, DxfFixed(c.x()), DxfFixed(pageHeight_ - c.y()), DxfFixed(rx));
     return;
   }
   const QPointF major = ry <= rx ? a : b;
@@ -251,7 +258,7 @@ void DxfPaintEngine::drawEllipse(const QRectF& rect) {
       QStringLiteral(
           "0\nELLIPSE\n100\nAcDbEntity\n8\n%1\n6\n%2\n100\nAcDbEllipse\n10\n%3\n20\n%4\n11\n%5\n21\n%6\n"
           "40\n%7\n41\n0\n42\n6.283185307180\n")
-          .arg(DrawingLayer(), type, DxfFixed(c.x()), DxfFixed(pageHeight_ - c.y()), DxfFixed(major.x()),
+          .arg(LayerOf(type), type, DxfFixed(c.x()), DxfFixed(pageHeight_ - c.y()), DxfFixed(major.x()),
                DxfFixed(-major.y()), DxfFixed(ratio, 9));
 }
 
@@ -278,8 +285,13 @@ void DxfPaintEngine::drawTextItem(const QPointF& point, const QTextItem& item) {
 }
 
 QByteArray DxfPaintEngine::FileText() const {
+  // CONTINUOUS is declared too: entities and layers name it, and a strict reader wants
+  // every line type it meets in the table.
   QString tables = QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n%1\n")
-                       .arg(lineTypes_.size());
+                       .arg(lineTypes_.size() + 1);
+  tables += QStringLiteral(
+      "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nCONTINUOUS\n70\n0\n"
+      "3\nSolid line\n72\n65\n73\n0\n40\n0.000000\n");
   for (auto it = lineTypes_.constBegin(); it != lineTypes_.constEnd(); ++it) {
     double length = 0;
     for (double element : it.value()) length += std::abs(element);
@@ -287,10 +299,23 @@ QByteArray DxfPaintEngine::FileText() const {
                   "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\n%1\n70\n0\n"
                   "3\n%2\n72\n65\n73\n%3\n40\n%4\n")
                   .arg(it.key(),
-                       DxfIsCentreType(it.key()) ? QStringLiteral("Centre line")
-                                                 : QStringLiteral("Drawing line pattern"),
+                       DxfIsCentreType(it.key()) ? QStringLiteral("Centre line") : QStringLiteral("Hidden line"),
                        QString::number(it.value().size()), DxfFixed(length));
     for (double element : it.value()) tables += QStringLiteral("49\n%1\n74\n0\n").arg(DxfFixed(element));
+  }
+  tables += QStringLiteral("0\nENDTAB\n");
+  // The layers, each drawn by default in the line type of its kind when the drawing has
+  // one, so that an entity moved onto HIDDEN or CENTER in a CAD program takes its look.
+  const qsizetype layerCount = static_cast<qsizetype>(sizeof(kDxfLayers) / sizeof(kDxfLayers[0]));
+  tables += QStringLiteral("0\nTABLE\n2\nLAYER\n5\nF0001\n100\nAcDbSymbolTable\n70\n%1\n").arg(layerCount);
+  for (const char* layer : kDxfLayers) {
+    const QString name = QString::fromLatin1(layer);
+    const QString type = (name == QLatin1String("HIDDEN") || name == QLatin1String("CENTER")) && lineTypes_.contains(name)
+                             ? name
+                             : QStringLiteral("CONTINUOUS");
+    tables += QStringLiteral(
+                  "0\nLAYER\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\n%1\n70\n0\n62\n7\n6\n%2\n")
+                  .arg(name, type);
   }
   tables += QStringLiteral("0\nENDTAB\n0\nENDSEC\n");
   return (QString::fromLatin1(kDxfHeader) + tables + entities_ + QStringLiteral("0\nENDSEC\n0\nEOF\n")).toUtf8();

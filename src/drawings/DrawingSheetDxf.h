@@ -3,8 +3,9 @@
 // The text DXF writer of the drawing sheet: a paint device counting one unit per
 // millimetre whose engine turns every path, polygon, ellipse and text the SVG renderer
 // paints into DXF entities, y upwards, one line type per dash pattern, and the layers
-// DRAWING, HIDDEN, CENTER (chain lines: centre marks), ANNOTATION and DIMENSIONS (each
-// dimension the sheet's record names, its lines and its figure).
+// DRAWING, HIDDEN (even dashes: hidden edges), CENTER (chain lines: centre marks),
+// ANNOTATION and DIMENSIONS (each dimension the sheet's record names, its lines and its
+// figure), all declared in the file's tables.
 
 #include <QBrush>
 #include <QByteArray>
@@ -39,7 +40,7 @@ class DxfPaintEngine : public QPaintEngine {
   Type type() const override;
 
   // The line type of the current pen: CONTINUOUS, CENTER (CENTER2, ...) for a chain
-  // line's dash pattern, or the W name of any other.
+  // line's dash pattern, or HIDDEN (HIDDEN2, ...) for any other.
   QString lineType();
 
   // Every entity painted from now on goes on this layer, whatever its pen; empty: each
@@ -47,13 +48,14 @@ class DxfPaintEngine : public QPaintEngine {
   void SetLayer(const QString& layer) { layer_ = layer; }
 
   bool Raster() const { return raster_; }
-  // The whole file: header, the LTYPE table, the entities, EOF.
+  // The whole file: header, the LTYPE and LAYER tables, the entities, EOF.
   QByteArray FileText() const;
 
  private:
   void WriteStraight(const QList<QPolygonF>& polygons, const QString& layer, const QString& type);
-  // The layer of lines, circles and curves: the one set, else DRAWING.
-  QString DrawingLayer() const;
+  // The layer of lines, circles and curves drawn in the line type: the one set, else
+  // CENTER, HIDDEN or DRAWING by the type's kind.
+  QString LayerOf(const QString& type) const;
   void WriteCurved(const QList<QPolygonF>& polygons, const QString& type);
 
   bool raster_ = false;

@@ -210,7 +210,8 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
       QStringLiteral("frames a second in the finished video. %1 is timelapse DEFAULT_FPS; the frame count divided by "
                      "this is the played duration and nothing else")
           .arg(12));
-  out = new QLineEdit(QStringLiteral("timelapse.mp4"));
+  filmNamePut = QStringLiteral("timelapse.mp4");
+  out = new QLineEdit(filmNamePut);
   out->setObjectName(QStringLiteral("MediaOutBox"));
   HandId(out, QStringLiteral("media.video"));
   Row(form, QStringLiteral("MediaOut"), QStringLiteral("Video"), out,
@@ -291,7 +292,7 @@ void MediaPanel::ChooseFileAsked() {
 }
 
 void MediaPanel::ChooseFramesAsked() {
-  const QString path = QFileDialog::getExistingDirectory(this, QStringLiteral("Choose a directory of frames"));
+  const QString path = QFileDialog::getExistingDirectory(this, QStringLiteral("Choose a folder of frames"));
   if (path.isEmpty()) return;
   QString reason;
   if (!OpenFrames(path, reason)) Settle(Refused, reason);
@@ -345,7 +346,8 @@ bool MediaPanel::CanAssembleFilm(QString& why, QString& shortWhy) const {
   if (!CanRunAVerb(why, shortWhy)) return false;
   if (shown.frames.isEmpty()) {
     shortWhy = QStringLiteral("no frames chosen");
-    why = QStringLiteral("no directory of frames has been chosen, and this verb takes a directory rather than a file");
+    why = QStringLiteral("no folder of frames has been chosen yet: choose one with Media > Open Frames... or the "
+                         "Media panel's Choose Frames...");
     return false;
   }
   const QString name = out ? out->text().trimmed() : QString();
@@ -500,7 +502,7 @@ void MediaPanel::NoteTheFigures() {
 
   if (shown.frames.isEmpty()) {
     framesValue->setText(QStringLiteral("No frames folder"));
-    Reason(QStringLiteral("MediaFrames"), QStringLiteral("no directory of frames has been chosen in this window yet"));
+    Reason(QStringLiteral("MediaFrames"), QStringLiteral("no folder of frames has been chosen in this window yet"));
   } else {
     const QFileInfo frames(shown.frames);
     framesValue->setText(frames.fileName());
@@ -630,7 +632,11 @@ bool MediaPanel::OpenFrames(const QString& path, QString& reason) {
   shown.frames = QDir::cleanPath(dir.absoluteFilePath());
   shown.film = MediaFilm();
   shown.filmRefusal.clear();
-  out->setText(QStringLiteral("%1.mp4").arg(QFileInfo(shown.frames).fileName()));
+  const QString typed = out->text().trimmed();
+  if (typed.isEmpty() || typed == filmNamePut) {
+    filmNamePut = QStringLiteral("%1.mp4").arg(QFileInfo(shown.frames).fileName());
+    out->setText(filmNamePut);
+  }
   emit Changed();
   NoteTheFigures();
   NoteWhatCanBeRun();

@@ -117,6 +117,9 @@ class MediaPanel : public QWidget {
   QSpinBox* fps = nullptr;
   QSpinBox* giveUp = nullptr;
   QLineEdit* out = nullptr;
+  // The name the panel itself last put in the Video box: while the box still holds it,
+  // the film takes the name of the frames chosen; a name typed there is kept.
+  QString filmNamePut;
   QLabel* loudnessNote = nullptr;
   QLabel* filmNote = nullptr;
   QLabel* fileValue = nullptr;

@@ -42,40 +42,64 @@ struct ByName {
   int group;
 };
 
-// Searched in order: the first suffix that ends the lower-cased path wins.
+// Searched in order: the first suffix that ends the lower-cased path wins. An empty tag
+// is the file's own ending in capitals (STEP, STL, PNG ...), the name a designer knows the
+// format by from every other program; the project's own files carry a word of their kind.
 const ByName kByName[] = {
     {".keskproj.json", "a Kesk project", "PROJ", 0},
     // A padded sketch holds a "solid" too, yet it is a sketch to draw on, not a part to build.
     {".sketch.json", "a sketch", "SKT", 0},
     {".drawing.fcstd", "a drawing document", "FCD", 4},
-    {".step", "a solid", "SLD", 2},
-    {".stp", "a solid", "SLD", 2},
-    {".stl", "a mesh", "MSH", 3},
-    {".obj", "a mesh", "MSH", 3},
-    {".ply", "a mesh", "MSH", 3},
-    {".3mf", "a mesh", "MSH", 3},
-    {".svg", "a drawing", "DRW", 4},
-    {".dxf", "a drawing", "DRW", 4},
+    {".step", "a solid", "", 2},
+    {".stp", "a solid", "", 2},
+    {".stl", "a mesh", "", 3},
+    {".obj", "a mesh", "", 3},
+    {".ply", "a mesh", "", 3},
+    {".3mf", "a mesh", "", 3},
+    {".svg", "a drawing", "", 4},
+    {".dxf", "a drawing", "", 4},
     {".fcstd", "a CAD document", "FCD", 4},
-    {".md", "a note", "TXT", 5},
-    {".txt", "a note", "TXT", 5},
-    {".rst", "a note", "TXT", 5},
-    {".png", "a picture", "IMG", 5},
-    {".jpg", "a picture", "IMG", 5},
-    {".jpeg", "a picture", "IMG", 5},
-    {".py", "a script", "SRC", 5},
-    {".sh", "a script", "SRC", 5},
-    {".ts", "a script", "SRC", 5},
-    {".js", "a script", "SRC", 5},
-    {".mjs", "a script", "SRC", 5},
-    {".cjs", "a script", "SRC", 5},
-    {".cpp", "a source file", "SRC", 5},
-    {".h", "a source file", "SRC", 5},
-    {".json", "a settings file", "CFG", 5},
-    {".yaml", "a settings file", "CFG", 5},
-    {".yml", "a settings file", "CFG", 5},
-    {".toml", "a settings file", "CFG", 5},
-    {".ini", "a settings file", "CFG", 5},
+    {".md", "a note", "", 5},
+    {".txt", "a note", "", 5},
+    {".rst", "a note", "", 5},
+    {".png", "a picture", "", 5},
+    {".jpg", "a picture", "", 5},
+    {".jpeg", "a picture", "", 5},
+    {".mp4", "a video", "", 5},
+    {".m4v", "a video", "", 5},
+    {".mov", "a video", "", 5},
+    {".pdf", "a PDF document", "", 4},
+    {".nc", "a toolpath", "", 4},
+    {".py", "a script", "", 5},
+    {".sh", "a script", "", 5},
+    {".ts", "a script", "", 5},
+    {".js", "a script", "", 5},
+    {".mjs", "a script", "", 5},
+    {".cjs", "a script", "", 5},
+    {".cpp", "a source file", "", 5},
+    {".h", "a source file", "", 5},
+    // Files the project itself makes, named by what they are before any other JSON is
+    // taken for settings; a look inside would misread a render record's "parts" as an
+    // assembly.
+    {".cadspec.json", "a part spec", "SPEC", 0},
+    {".thermalstudy.json", "a thermal study", "STDY", 0},
+    {".study.json", "a stress study", "STDY", 0},
+    {".renderspec.json", "a render spec", "SPEC", 0},
+    {".mill.json", "a milling job", "SPEC", 0},
+    {".sheet.json", "a drawing sheet spec", "SPEC", 0},
+    {".field.json", "a result field", "REC", 1},
+    {".render.json", "a render record", "REC", 1},
+    {".timelapse.json", "a film record", "REC", 1},
+    {".viewportvideo.json", "a video record", "REC", 1},
+    {".loudness.json", "a loudness record", "REC", 1},
+    {".review.json", "a design review", "REC", 1},
+    {".meshedit.json", "a mesh edit record", "REC", 1},
+    {".cadscan.json", "a scan record", "REC", 1},
+    {".json", "a settings file", "", 5},
+    {".yaml", "a settings file", "", 5},
+    {".yml", "a settings file", "", 5},
+    {".toml", "a settings file", "", 5},
+    {".ini", "a settings file", "", 5},
 };
 
 QColor BandColour(int group) {
@@ -107,6 +131,13 @@ const RecordKindWords* RecordKindOf(const QString& path, const QList<RecordKindW
   }
   if (path.endsWith(RecordEnding(SketchRecordKind()), Qt::CaseInsensitive)) return &SketchRecordKind();
   return nullptr;
+}
+
+// A file's ending in capitals, cut to four characters; "FILE" for a name without one.
+QString EndingTag(const QString& path) {
+  const QString name = path.mid(path.lastIndexOf(u'/') + 1);
+  const int dot = name.lastIndexOf(u'.');
+  return dot > 0 ? name.mid(dot + 1).toUpper().left(4) : QStringLiteral("FILE");
 }
 
 // The folder of a relative path: the text before its last "/".
@@ -218,15 +249,14 @@ void ContentBrowser::Classify(const QString& path, const QList<RecordKindWords>&
     if (lower.endsWith(QLatin1String(row.suffix))) {
       kind = QLatin1String(row.kind);
       tag = QLatin1String(row.tag);
+      if (tag.isEmpty()) tag = EndingTag(path);
       group = row.group;
       return;
     }
   }
   kind = QStringLiteral("a file");
   group = 5;
-  const QString name = path.mid(path.lastIndexOf(u'/') + 1);
-  const int dot = name.lastIndexOf(u'.');
-  tag = dot > 0 ? name.mid(dot + 1).toUpper().left(4) : QStringLiteral("FILE");
+  tag = EndingTag(path);
 }
 
 QString ContentBrowser::NamedAs(const QString& path, const QList<RecordKindWords>& kinds) {
@@ -423,7 +453,8 @@ void ContentBrowser::ShowProjectKeeping(const QString& folder, const EngineReply
     const QJsonObject counts =
         parts.value(QLatin1String("counted")).toObject().value(QLatin1String("counts")).toObject();
     for (const QJsonValue& count : counts) counted += count.toInteger();
-    countLine = QStringLiteral("files  %1        named by the engine  %2").arg(fileRows.size()).arg(rows.size());
+    // The where line counts the folder shown; this line counts the whole project, and says so.
+    countLine = QStringLiteral("files in the project  %1        named by the engine  %2").arg(fileRows.size()).arg(rows.size());
     if (counted > rows.size()) countLine += QStringLiteral("  of  %1 counted").arg(counted);
     if (recorded > 0) countLine += QStringLiteral("        with a recorded status  %1").arg(recorded);
     if (diskOnly > 0) countLine += QStringLiteral("        not in the engine's list  %1").arg(diskOnly);

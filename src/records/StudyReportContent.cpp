@@ -13,6 +13,8 @@
 #include <QJsonDocument>
 #include <QJsonValue>
 
+#include <cmath>
+
 namespace {
 
 QJsonObject ReportObjectOf(const QJsonValue& value) {
@@ -155,7 +157,10 @@ QString NodesSaid(const QJsonObject& object) {
                                                            : QStringLiteral("node count not in the record");
 }
 
-// How many element faces a condition covers and their area, each said absent on its own.
+// How many element faces of the mesh a condition covers and their area, each said absent
+// on its own. Said as the mesh's, so that it is not read as a second area of the face
+// named beside it: the mesh's flat faces along a curved edge cover a little more or less
+// than the face itself.
 QString FacesAndArea(const QJsonObject& object) {
   double faces = 0, area = 0;
   const bool hasFaces = RecordFields::MaybeNumber(object, "faces", faces);
@@ -163,10 +168,11 @@ QString FacesAndArea(const QJsonObject& object) {
   if (!hasFaces && !hasArea) return QStringLiteral("faces and area not in the record");
   const int n = RecordFields::Int(object, "faces");
   const QString counted =
-      hasFaces ? QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? QStringLiteral("face") : QStringLiteral("faces"))
+      hasFaces ? QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? QStringLiteral("element face")
+                                                                        : QStringLiteral("element faces"))
                : QStringLiteral("face count not in the record");
   // Trimmed as the named faces' areas beside it are, so one row gives one area one way.
-  return QStringLiteral("%1, %2").arg(
+  return QStringLiteral("mesh: %1, %2").arg(
       counted, hasArea ? FourTrimmed(area, QStringLiteral("mm2")) : QStringLiteral("area not in the record"));
 }
 
@@ -659,8 +665,20 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
           ? QStringLiteral("%1, over every node of the mesh").arg(Four(record.temperature.meanC, celsius))
           : QStringLiteral("-   the study worked out no mean temperature"),
       QStringLiteral("temperature.meanC"));
+  // The figure alone says nothing of whether it is small: it is judged against the
+  // tolerance the results sheet holds it to.
+  QString balance;
+  if (record.hasBalanceOffW) {
+    balance = Four(record.balanceOffW, QStringLiteral("W"));
+    const double tolerance = ThermalBalanceToleranceW(record);
+    if (tolerance > 0 && std::isfinite(record.balanceOffW))
+      balance += std::abs(record.balanceOffW) <= tolerance
+                     ? QStringLiteral(", heat in less heat out: within the %1 allowed").arg(Four(tolerance, QStringLiteral("W")))
+                     : QStringLiteral(", heat in less heat out: more than the %1 allowed")
+                           .arg(Four(tolerance, QStringLiteral("W")));
+  }
   Add(results, QStringLiteral("Heat balance off"),
-      record.hasBalanceOffW ? Four(record.balanceOffW, QStringLiteral("W"))
+      record.hasBalanceOffW ? balance
       : record.hasTransient ? QStringLiteral("-   a study in time stores heat, so heat in and out need not balance")
                             : QStringLiteral("-   the record states no heat balance"),
       QStringLiteral("balanceOffW"));

@@ -245,11 +245,15 @@ void SettingsTreeSections::AppendPartBomToMaterials(QList<Section>& table) {
                         .origin = Origin::SeamOption,
                         .note = n.foundByEngine},
                        {.key = "cad.stress/timeout",
-                        .label = "Solve time limit, ms",
+                        .label = "Meshing and solving time limit, ms",
                         .kind = Kind::Integer,
                         .origin = Origin::SeamOption,
                         .defaultValue = "300000",
-                        .note = FixedLimit(300000)},
+                        // Not the study's own limit, which the study panels show: the note
+                        // names where that one is set, so the two are not read as one.
+                        .note = FixedLimit(300000) +
+                                QStringLiteral(" Meshing and solving each have this limit; a whole study stops at the "
+                                               "Solver time limit on the Simulation page of Preferences.")},
                        {.key = "cad.stress/order",
                         .label = "Element order",
                         .kind = Kind::Choice,

@@ -105,13 +105,15 @@ void SettingsTreeSections::AppendPhysics(QList<Section>& table) {
                    .group = "Project",
                    .area = "Show",
                    .title = "Film",
-                   .blurb = "Renders a rig run to frames.",
+                   .blurb = "Films a rig's motion: each moment of its run becomes a picture in the frames "
+                            "folder, and a video when one is named. Write the rig spec's file name in Rig spec at "
+                            "the foot of the page, then Run.",
                    .verb = {"film"},
                    .tool = "MuJoCo and ffmpeg",
                    .argument = "Rig spec",
                    .rows = {
                        {.key = "phys.film/out",
-                        .label = "Frames directory",
+                        .label = "Frames folder",
                         .kind = Kind::Text,
                         .origin = Origin::SeamOption,
                         .flag = "--out"},

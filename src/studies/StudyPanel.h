@@ -144,6 +144,10 @@ class StudyPanel : public QWidget {
   // The main window calls it when a face of that solid is picked in the viewport.
   bool SelectBodySolid(int solid);
   void ShowOpenedRecord(const StudyRecord& record);
+  // A solve run elsewhere on the part studied now (a sample's): its spec is the
+  // set-up and its record the outcome, as a solve run here would leave them. False with
+  // the reason when the record is not of this part or does not read.
+  bool TakeStudyRun(const QString& specPath, const QString& recordPath, QString& why);
   bool ReadingSubject() const { return measuring; }
   bool Measured() const { return measured; }
   int SolidCount() const { return solids; }
@@ -261,6 +265,8 @@ class StudyPanel : public QWidget {
   int OutcomeNow() const { return settlement.outcome; }
   const Settlement& LastSettlement() const { return settlement; }
   bool SolveRunning() const { return settlement.outcome == Running; }
+  // The set-up read back from beside the part is still being put into the controls.
+  bool RestoringSetup() const { return restoringFaces; }
   // The engine's solve is alive, for whichever part it was asked: a part brought to the
   // front meanwhile shows none of it, and gets its own outcome back when it ends.
   bool SolveUnderWay() const { return studyRun.Alive(); }
@@ -412,11 +418,28 @@ class StudyPanel : public QWidget {
   // Keeps the material of the part studied now and takes the one of part (its folder
   // and name), or none.
   void TradeMaterialFor(const QString& part);
+  // The force and the pressure figures of each part's study, kept the same way: a part
+  // brought to the front gets its own figures back, or the panel's first ones, never the
+  // figures the last part was loaded with.
+  struct KeptLoad {
+    double force = 0;
+    int direction = 0;
+    bool reversed = false;
+    double pressure = 0;
+  };
+  QHash<QString, KeptLoad> keptLoads;
+  QString loadOf;  // the part the force and pressure figures are of
+  void TradeLoadFor(const QString& part);
 
   // A part first studied in this window takes its study as it stands beside it
   // (StudyPanelReopen.cpp): the set-up from its study spec, the last result from its
   // stress record.
   void ReadWhatStandsBeside(const QString& path);
+  // A spec's set-up (its material now, its faces and load once the part is measured)
+  // and a record's result shown as the last solve of the part at path.
+  void TakeTheSpecsSetUp(const QString& path, const QJsonObject& spec);
+  void TakeTheRecordAsSettled(const QString& path, const StudyRecord& record, const QString& folder,
+                              const QString& recordName);
   // Once the part is measured: the spec's faces, found again on the part, and its sides.
   void RestoreTheFaces(const QString& path);
   // Once the faces are back: the spec's load values and the support's held directions.

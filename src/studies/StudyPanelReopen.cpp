@@ -7,6 +7,7 @@
 
 #include "common/EngineWords.h"
 #include "common/Explain.h"
+#include "common/Sidecar.h"
 #include "common/Style.h"
 #include "partfacts/PartSession.h"
 #include "records/MeshAnswer.h"
@@ -42,39 +43,45 @@ void StudyPanel::ReadWhatStandsBeside(const QString& path) {
       ReadStudyBeside(path, name, QStringLiteral(".study.json"), QStringLiteral(".cadstress.json"));
 
   // The set-up, when the spec is of this part.
-  const QJsonObject& spec = beside.spec;
-  if (!spec.isEmpty()) {
-    const QJsonObject given = spec.value(QLatin1String("material")).toObject();
-    if (!given.isEmpty()) {
-      KeptMaterial kept;
-      kept.chosen = true;
-      kept.name = given.value(QLatin1String("name")).toString();
-      if (given.contains(QLatin1String("youngsModulusMPa"))) {
-        kept.custom = true;
-        kept.youngs = given.value(QLatin1String("youngsModulusMPa")).toDouble();
-        kept.poisson = given.value(QLatin1String("poissonsRatio")).toDouble();
-        kept.yield = given.value(QLatin1String("yieldMPa")).toDouble(0);
-        kept.density = given.value(QLatin1String("densityKgM3")).toDouble(0);
-      } else {
-        kept.card = kept.name;
-      }
-      if (kept.custom || !kept.card.isEmpty()) TakeMaterial(kept);
-    }
-    restoringSpec = spec;
-    restoringFaces = true;
-    restoringFor = path;
-  }
+  if (!beside.spec.isEmpty()) TakeTheSpecsSetUp(path, beside.spec);
 
   // The last result, when the record is of this part and nothing was run on it here.
   if (settlement.outcome != NotRun || beside.record.isEmpty()) return;
   StudyRecord record;
   QString why;
   if (!ReadStudyRecord(beside.record, record, why) || !StudyRecordIsOf(record.of.path, path)) return;
+  TakeTheRecordAsSettled(path, record, part.absolutePath(), beside.recordName);
+}
+
+void StudyPanel::TakeTheSpecsSetUp(const QString& path, const QJsonObject& spec) {
+  const QJsonObject given = spec.value(QLatin1String("material")).toObject();
+  if (!given.isEmpty()) {
+    KeptMaterial kept;
+    kept.chosen = true;
+    kept.name = given.value(QLatin1String("name")).toString();
+    if (given.contains(QLatin1String("youngsModulusMPa"))) {
+      kept.custom = true;
+      kept.youngs = given.value(QLatin1String("youngsModulusMPa")).toDouble();
+      kept.poisson = given.value(QLatin1String("poissonsRatio")).toDouble();
+      kept.yield = given.value(QLatin1String("yieldMPa")).toDouble(0);
+      kept.density = given.value(QLatin1String("densityKgM3")).toDouble(0);
+    } else {
+      kept.card = kept.name;
+    }
+    if (kept.custom || !kept.card.isEmpty()) TakeMaterial(kept);
+  }
+  restoringSpec = spec;
+  restoringFaces = true;
+  restoringFor = path;
+}
+
+void StudyPanel::TakeTheRecordAsSettled(const QString&, const StudyRecord& record, const QString& folder,
+                                        const QString& recordName) {
   Settlement last;
   last.record = record;
-  last.runFolder = part.absolutePath();
+  last.runFolder = folder;
   last.outcome = record.solved ? Solved : Failed;
-  last.said = StudyReadBackSaid(record.solved, beside.recordName);
+  last.said = StudyReadBackSaid(record.solved, recordName);
   settlement = last;
   if (record.hasConvergence && !record.convergence.record.isEmpty()) ReadTheSeries(last.runFolder);
   facesSentence = FacesSaidByTheRecord(settlement.record);
@@ -83,6 +90,38 @@ void StudyPanel::ReadWhatStandsBeside(const QString& path) {
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
   outcomeLine->setStyleSheet(Style::Ink(record.solved ? QColor(192, 192, 192) : QColor(239, 53, 53), false));
+}
+
+bool StudyPanel::TakeStudyRun(const QString& specPath, const QString& recordPath, QString& why) {
+  if (subjectPath.isEmpty()) {
+    why = QStringLiteral("no part is studied now");
+    return false;
+  }
+  if (SolveUnderWay()) {
+    why = QStringLiteral("a solve of %1 is under way").arg(QFileInfo(subjectPath).completeBaseName());
+    return false;
+  }
+  QJsonObject spec;
+  QJsonObject object;
+  StudyRecord record;
+  if (!Sidecar::OpenObject(specPath, spec, why) || !Sidecar::OpenObject(recordPath, object, why) ||
+      !ReadStudyRecord(object, record, why))
+    return false;
+  if (!StudyRecordIsOf(record.of.path, subjectPath)) {
+    why = QStringLiteral("%1 is a study of %2, not of %3")
+              .arg(QFileInfo(recordPath).fileName(), QFileInfo(record.of.path).fileName(),
+                   QFileInfo(subjectPath).fileName());
+    return false;
+  }
+  // The faces and the load of the spec take the place of what the panel held.
+  for (QList<PickedFace>* picked : {&restraintFaces, &forceFaces, &pressureFaces}) picked->clear();
+  TakeTheSpecsSetUp(subjectPath, spec);
+  TakeTheRecordAsSettled(subjectPath, record, QFileInfo(recordPath).absolutePath(), QFileInfo(recordPath).fileName());
+  if (measured) RestoreTheFaces(subjectPath);
+  NoteTheFaces();
+  NoteWhatCanBeRun();
+  TellUnshown();
+  return true;
 }
 
 void StudyPanel::RestoreTheFaces(const QString& path) {
@@ -186,8 +225,6 @@ void StudyPanel::RestoreTheLoad() {
       if (size > 0 && std::abs(std::abs(force[size_t(i)]) - size) <= 1e-9 * size) along = i;
     std::array<double, 3> normal{};
     QString slanted;
-    forceDirection = 0;
-    forceReversed = false;
     const bool alongTheFaces = !forceFaces.isEmpty() && size > 0 && ForceVector(normal, slanted);
     const auto matches = [&force, size](const std::array<double, 3>& unit, double sign) {
       for (size_t i = 0; i < 3; ++i)
@@ -196,12 +233,15 @@ void StudyPanel::RestoreTheLoad() {
     };
     if (alongTheFaces && (matches(normal, 1) || matches(normal, -1))) {
       // Normal to the faces, as a person sets it: the value, and reversed when it pulls.
+      forceDirection = 0;
       forceReversed = !matches(normal, 1);
       forceValue = size;
       ApplyLoadValues();
     } else if (!forceFaces.isEmpty() && along >= 0) {
       // Along an axis: the value and the direction the load box takes.
+      // A load the spec gives no face for leaves the figures the part had as they were.
       forceDirection = 1 + 2 * along + (force[size_t(along)] < 0 ? 1 : 0);
+      forceReversed = false;
       forceValue = size;
       ApplyLoadValues();
     } else if (!forceFaces.isEmpty() || (pushedOn && pushedOn->currentIndex() >= 0 && pushedOn->currentIndex() <= 5)) {

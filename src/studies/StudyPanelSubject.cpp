@@ -65,6 +65,7 @@ QString SubjectPartKey(const QString& path) {
 void StudyPanel::LeaveThePartBehind() {
   if (!outcomeOf.isEmpty()) TradeOutcomeFor(QString());
   if (!materialOf.isEmpty()) TradeMaterialFor(QString());
+  if (!loadOf.isEmpty()) TradeLoadFor(QString());
   if (named) named->setText(QStringLiteral("study"));
 }
 
@@ -145,6 +146,7 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
   // Between an edit and its rebuild the panel has no part, and the material stays with
   // the part that comes back.
   if (!path.isEmpty() && SubjectPartKey(path) != materialOf) TradeMaterialFor(SubjectPartKey(path));
+  if (!path.isEmpty() && SubjectPartKey(path) != loadOf) TradeLoadFor(SubjectPartKey(path));
   if (firstHere) {
     ReadWhatStandsBeside(path);
   } else if (!path.isEmpty() && path != subjectPath && path != stoodPath && keptSetups.contains(path)) {
@@ -301,6 +303,17 @@ void StudyPanel::TradeMaterialFor(const QString& part) {
   materialOf = part;
   const auto kept = keptMaterials.constFind(part);
   TakeMaterial(kept != keptMaterials.cend() ? *kept : KeptMaterial());
+}
+
+void StudyPanel::TradeLoadFor(const QString& part) {
+  if (!loadOf.isEmpty()) keptLoads.insert(loadOf, KeptLoad{forceValue, forceDirection, forceReversed, pressureValue});
+  loadOf = part;
+  const KeptLoad kept = keptLoads.value(part);
+  forceValue = kept.force;
+  forceDirection = kept.direction;
+  forceReversed = kept.reversed;
+  pressureValue = kept.pressure;
+  RefreshSetup();
 }
 
 void StudyPanel::RememberWhereTheyStood() {

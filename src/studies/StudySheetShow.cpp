@@ -84,8 +84,10 @@ void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& ser
     } else {
       Row(QStringLiteral("Factor of Safety"), QStringLiteral("None"), SheetRows::kPlain);
     }
+    // Written as the result panel writes it, so that the one nodal figure reads the same
+    // wherever it stands.
     if (record.displacement.hasPeak)
-      Row(QStringLiteral("Max Displacement"), In(record.displacement.peakMagnitudeMm, "mm"),
+      Row(QStringLiteral("Max Displacement"), Figure(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4),
           SheetRows::kPlain);
   } else {
     Row(QStringLiteral("peak stress"), QStringLiteral("none: nothing pushes this part"), SheetRows::kPlain);

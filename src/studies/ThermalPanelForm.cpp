@@ -476,7 +476,9 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   givesUpAt = new QSpinBox(runnerPage);
   givesUpAt->setRange(10, 7200);
   givesUpAt->setSuffix(QStringLiteral(" s"));
-  givesUpAt->setValue(700);
+  // The one solver time limit of Settings, as the stress panel shows it, so that the two
+  // studies never say two limits for the same solver.
+  givesUpAt->setValue(Preferences::The()->SolverTimeLimitSeconds());
   givesUpAt->setMaximumWidth(90);
   HandId(givesUpAt, QStringLiteral("thermal.window-gives-up-at"));
   Row(runner, QStringLiteral("ThermalGiveUpAfter"), QStringLiteral("Solver time limit"), givesUpAt,
@@ -601,6 +603,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
 
   // The boxes, their captions and the lines written from them, in the units now chosen.
   connect(Preferences::The(), &Preferences::Changed, this, [this](const QString& group) {
+    if (group == QLatin1String("engines")) givesUpAt->setValue(Preferences::The()->SolverTimeLimitSeconds());
     if (group != QLatin1String("units")) return;
     FigureBox::FollowUnitsUnder(this);
     NoteBoundary(0);

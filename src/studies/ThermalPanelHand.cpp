@@ -11,6 +11,7 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/MaterialsRecord.h"
+#include "common/Preferences.h"
 #include "common/Style.h"
 #include "studies/BodyMaterials.h"
 #include "records/MaterialShelf.h"
@@ -288,6 +289,11 @@ void ThermalPanel::MeasureSubject() {
       FillFaceChoosers();
       if (picked[0].token.isEmpty()) boundaries[0].face->setCurrentIndex(0);
       if (picked[4].token.isEmpty()) boundaries[1].face->setCurrentIndex(1);
+      // Heat put into the face held at a temperature goes straight out of it and warms
+      // nothing, so heat goes in at the far end of the part, the +x side, until a face
+      // is chosen for it.
+      if (picked[1].token.isEmpty() && powerFace) powerFace->setCurrentIndex(1);
+      if (picked[2].token.isEmpty() && fluxFace) fluxFace->setCurrentIndex(1);
       setUpHere.insert(path);
       if (path == stoodPart)
         CarryAcrossTheRevision(path);
@@ -726,7 +732,7 @@ bool ThermalPanel::Start(QString& why) {
   Settle(Solving, QStringLiteral("solving the heat study on %1").arg(QFileInfo(subjectPath).fileName()));
   settlement.runFolder = folder;
   runPath = subjectPath;
-  const int limitMs = givesUpAt ? givesUpAt->value() * 1000 : 700000;
+  const int limitMs = givesUpAt ? givesUpAt->value() * 1000 : Preferences::The()->SolverTimeLimitSeconds() * 1000;
   QList<QString> arguments{QStringLiteral("cad"), QStringLiteral("thermal"), operand, QStringLiteral("--json")};
   if (runHere) arguments << QStringLiteral("--host") << QStringLiteral("local");
   // The run goes in the part's folder; the window's project root stays where it is, so

@@ -6,6 +6,7 @@
 
 #include "common/Explain.h"
 #include "common/Figures.h"
+#include "common/Preferences.h"
 #include "studies/BodyMaterials.h"
 #include "studies/StudyStageBox.h"
 #include "studies/StudyStepsView.h"
@@ -213,7 +214,7 @@ void ThermalPanel::NoteTheCost() {
   costValues[3]->setText(part ? QStringLiteral("Results saved with the part") : QStringLiteral("No part selected"));
   Reason(QStringLiteral("ThermalCostWrites"),
          part ? QStringLiteral("Results are saved with the part.") : QStringLiteral("No part selected."));
-  const int limit = givesUpAt ? givesUpAt->value() : 700;
+  const int limit = givesUpAt ? givesUpAt->value() : Preferences::The()->SolverTimeLimitSeconds();
   Reason(QStringLiteral("ThermalGiveUpAfter"),
          limit >= kEngineCeilingS
              ? QStringLiteral("%1 s here against the engine's %2 s, so nothing this window does cuts a study short")

@@ -6,7 +6,6 @@
 #include <QEventLoop>
 #include <QFuture>
 #include <QFutureWatcher>
-#include <QMutex>
 #include <QString>
 
 #include <memory>
@@ -52,22 +51,7 @@ void WaitWhileAnswering(const QFuture<T>& future) {
   QEventLoop loop;
   QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
   watcher.setFuture(future);
-  // The watcher's word comes as an event behind every event the window queued meanwhile
-  // (a frame, a layout and a frame again), while the work waited for sat done; the
-  // worker ends the wait itself as it finishes, the loop kept alive until it has.
-  struct Ending {
-    QMutex lock;
-    QEventLoop* loop = nullptr;
-  };
-  auto ending = std::make_shared<Ending>();
-  ending->loop = &loop;
-  QFuture<T>(future).then(QtFuture::Launch::Sync, [ending](const QFuture<T>&) {
-    const QMutexLocker held(&ending->lock);
-    if (ending->loop) ending->loop->exit();
-  });
   loop.exec();
-  const QMutexLocker held(&ending->lock);
-  ending->loop = nullptr;
 }
 
 // From this size on, one mesh file is read on a worker while the window answers; a

@@ -243,8 +243,12 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
       const int node = largest ? high : low;
       QPointF p;
       if (node < 0 || !FieldVertexPixel(node, p)) continue;
+      // A still field says its column's extremes, which the legend says too (a thermal
+      // column's reach the record's peak); a playing one says the frame's own values.
+      const double value =
+          animationKind == 0 ? (largest ? shown->max : shown->min) : LegendValueOf(*shown, node);
       const QString text = QStringLiteral("%1 %2").arg(largest ? QStringLiteral("max") : QStringLiteral("min"),
-                                                        Figure(LegendValueOf(*shown, node), shown->unit, 4));
+                                                        Figure(value, shown->unit, 4));
       const double w = metrics.horizontalAdvance(text) + 4;
       QPointF leaderEnd(p.x() + 16, p.y() - 16);
       QRectF label(p.x() + 18, p.y() - 16 - h / 2.0, w, h);

@@ -19,6 +19,7 @@
 #include "window/part/TimelineFamily.h"
 #include "window/workbenches/StudyFamily.h"
 #include "window/chrome/ToolRowsFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include "window/workbenches/CamFamily.h"
 #include "window/documents/DocumentsFamily.h"
@@ -76,7 +77,11 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
 
   // 1. The result on screen; the window keeps its own copies.
   const int slot = resultPanels().resultPanel ? resultPanels().resultPanel->SlotInFront() : -1;
-  front->resultShown = viewport && viewport->FieldShown() && (slot == 0 || slot == 1);
+  // A result the Part or Render workspace put away is still this document's result.
+  const int putAway = workspacesSide().FieldPutAwayColumn();
+  front->resultShown = viewport && (viewport->FieldShown() || putAway >= 0) && (slot == 0 || slot == 1);
+  front->resultPutAwayColumn = front->resultShown ? putAway : -1;
+  workspacesSide().parkedFieldColumn = -1;
   if (front->resultShown) {
     front->field = fieldRecord;
     front->fieldWhy = study().fieldReason;
@@ -187,8 +192,10 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   if (centreStack && record.page > 1 && record.page != pages().firstRunPage.index && record.page < centreStack->count())
     centreStack->setCurrentIndex(record.page);
 
-  // 8 - 9. The result comes back only with its field on the part.
-  if (record.resultShown && viewport && viewport->FieldShown() && resultPanels().resultPanel) {
+  // 8 - 9. The result comes back only with its field on the part, or with the column the
+  // workspace put away, drawn again when the result's own workspace is next applied.
+  const bool putAway = record.resultPutAwayColumn >= 0;
+  if (record.resultShown && viewport && (viewport->FieldShown() || putAway) && resultPanels().resultPanel) {
     fieldRecord = record.field;
     study().fieldReason = record.fieldWhy;
     study().fieldMeshPath = record.studyMesh;
@@ -201,9 +208,15 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     study().studyRecordOpenedLast = record.recordOpenedLast;
     study().NoteStudyReport();
     study().NoteResultContext();
+    if (putAway) {
+      workspacesSide().parkedFieldColumn = record.resultPutAwayColumn;
+      // Brought back on its own workspace, it is drawn at once.
+      if (workspacesSide().CurrentWorkspace() == study().shownStudyKind) workspacesSide().NoteStudyView();
+    }
     toolRows().NoteResultStrip();
   }
   record.resultShown = false;
+  record.resultPutAwayColumn = -1;
   record.resultReshow = nullptr;
 
   // 10. A study reopens its record file in its own tab. The opener may change the list
@@ -252,6 +265,8 @@ void MainWindow::ShowHomePage() {
 
 void MainWindow::PutDownResultOfAnotherDocument() {
   if (viewport && viewport->FieldShown()) return;
+  // The front document's own result, put away by the workspace only, is not another's.
+  if (workspacesSide().FieldPutAwayColumn() >= 0) return;
   if (!study().shownStudyKind.isEmpty() || pages().StudySheetShowing() || pages().ThermalSheetShowing())
     study().ForgetTheResult(
         QStringLiteral("No result open. The part in front has not been solved; solve a study on it to see one."));
@@ -269,8 +284,12 @@ bool MainWindow::HandUnwritten() const {
   if (!exporter().HandFileNow().isEmpty()) return false;
   // A part drawn in the window that no file holds yet: the project can point at it only
   // once it is written. An empty part with no solid is not yet work to write.
-  if (runs().HandSpecFile().isEmpty() && !hand.exported && !hand.spec.value(QLatin1String("solid")).toObject().isEmpty())
-    return true;
+  const bool noSolid = hand.spec.value(QLatin1String("solid")).toObject().isEmpty();
+  if (runs().HandSpecFile().isEmpty() && !hand.exported && !noSolid) return true;
+  // An empty part opened from its spec loaded nothing its file holds: it is that file's
+  // until its first body, which no file holds until Save writes it (a preview, a Cancel or
+  // an Undo of that body leaves the file as it was).
+  if (noSolid && hand.loadedBytes.isEmpty()) return false;
   // Rolled back, the session holds only the steps up to the marker; the file holds them all.
   if (timeline().roll.rolledBack)
     return HandChainFamily::SpecBytes(timeline().WholeSpecInHand()) != hand.loadedBytes;

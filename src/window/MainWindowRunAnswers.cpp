@@ -14,6 +14,7 @@
 #include "window/documents/RecordOpenersFamily.h"
 #include "window/workbenches/RunsFamily.h"
 #include "window/part/PartSessionFamily.h"
+#include "window/modelling/MeasureFamily.h"
 
 #include "assist/SlmState.h"
 #include "common/Figures.h"
@@ -34,8 +35,54 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <functional>
+
+namespace {
+
+// The tab showing the part made from a spec file, or -1: the part in front by the window's
+// session, a parked one by its own.
+int MadePartTab(MainWindow& window, const QString& spec) {
+  const QString wanted = QFileInfo(spec).absoluteFilePath();
+  const auto same = [&wanted](const QString& path) {
+    return !path.isEmpty() && QFileInfo(path).absoluteFilePath() == wanted;
+  };
+  const int front = window.docs().CurrentDocument();
+  for (int i = 0; i < window.docs().documents.size(); ++i) {
+    const OpenDocument& document = window.docs().documents.at(i);
+    const QString held = i + 1 == front ? window.partInHand.specFile : document.partSession.specFile;
+    if (same(held) || same(document.path)) return i + 1;
+  }
+  return -1;
+}
+
+// A part made in this window is taken back whole with the act that added it: its tab
+// closes, so that it leaves the view, the Model Tree and what was measured on it; its
+// files stay, since this window deletes nothing the engine wrote. Redo opens it again.
+std::function<void(bool)> MadePartTravel(MainWindow* window, const QString& spec) {
+  const QPointer<MainWindow> held(window);
+  return [held, spec](bool back) {
+    if (!held) return;
+    if (!back) {
+      if (MadePartTab(*held, spec) < 0) held->partSession().HandmakePart(spec);
+      return;
+    }
+    const int tab = MadePartTab(*held, spec);
+    QString why;
+    if (tab < 1) return;
+    if (!held->docs().CloseDocument(tab, why, true)) {
+      held->SayRefused(QStringLiteral("Closing %1").arg(QFileInfo(spec).completeBaseName()), why);
+      return;
+    }
+    // A measurement of the solid that is gone is put away with it.
+    held->measure().ForgetMeasurePicks();
+  };
+}
+
+}  // namespace
 
 // ---- Part builds and standard parts ----
 
@@ -87,7 +134,8 @@ void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, 
         QStringLiteral("wrote %1, %2 and %3")
             .arg(QFileInfo(step).fileName(), QFileInfo(mesh).fileName(), QFileInfo(recordFile).fileName()),
         QStringLiteral("it ran the CAD kernel and wrote three files; this window will not delete files the kernel "
-                       "wrote"));
+                       "wrote"),
+        newPart ? MadePartTravel(this, spec.absoluteFilePath()) : std::function<void(bool)>());
   }
   // A new part is open for editing the moment it is made, as it is when its project opens
   // again: its session takes over the tab the build showed it in.

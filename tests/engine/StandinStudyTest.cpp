@@ -705,6 +705,48 @@ class StandinStudyTest : public QObject {
     QVERIFY(std::abs(temperature.value("minAtMm").toArray().at(0).toDouble() - 30) < 1e-6);
   }
 
+  // A bar 30 x 20 x 10 mm held at 20 °C on its end at x = 0 with 20 W put in: steady,
+  // every watt leaves by the held end, also when the heat goes in on a face that meets
+  // the held one along an edge, whose nodes there are held.
+  void HeatInLeavesByTheHold_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("face");
+    QTest::newRow("heat flow on the far end") << "power" << "face:Plane:200:30,10,5:1,0,0:-:2";
+    QTest::newRow("heat flow on the top, meeting the held end") << "power" << "face:Plane:600:15,10,10:0,0,1:-:6";
+    QTest::newRow("heat flux on the top, meeting the held end") << "flux" << "face:Plane:600:15,10,10:0,0,1:-:6";
+  }
+  void HeatInLeavesByTheHold() {
+    QFETCH(QString, kind);
+    QFETCH(QString, face);
+    QTemporaryDir folder;
+    const QJsonObject part{{"name", "bar"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 20, 10}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("bar.json"), QJsonDocument(part).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "bar.json", "--json"}).isEmpty());
+    QJsonObject spec{
+        {"name", "bar"},
+        {"of", "bar.step"},
+        {"material", QJsonObject{{"name", "Aluminium-6061-T6"}}},
+        {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:Plane:200:0,10,5:-1,0,0:-:1"}}, {"temperatureC", 20}}}},
+        {"meshSizeMm", 4},
+        {"elementOrder", 2}};
+    const double heatW = 20;
+    if (kind == "power")
+      spec.insert("power", QJsonObject{{"powerW", heatW}, {"faces", QJsonArray{face}}});
+    else  // 20 W over the top's 600 mm2
+      spec.insert("fluxes", QJsonArray{QJsonObject{{"faces", QJsonArray{face}}, {"fluxWm2", heatW / 600e-6}}});
+    QVERIFY(StudyTestWrite(folder.filePath("bar.thermalstudy.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "thermal", "bar.thermalstudy.json", "--json"});
+    ThermalRecord record;
+    QString why;
+    QVERIFY2(ReadCadThermalRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    QCOMPARE(record.holds.size(), 1);
+    QVERIFY2(std::abs(record.holds.first().heatOutW - heatW) < 1e-3 * heatW,
+             qPrintable(QString::number(record.holds.first().heatOutW, 'g', 10)));
+    QVERIFY2(std::abs(record.balanceOffW) < 1e-3 * heatW, qPrintable(QString::number(record.balanceOffW, 'g', 10)));
+  }
+
   // cad mesh answers the counts of gmsh's mesh, and its surface is the part's whole skin,
   // where the part stands.
   void MeshIsTheSolidsOwn() {

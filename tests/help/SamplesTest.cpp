@@ -103,7 +103,9 @@ class SamplesTest : public QObject {
       QProcess run;
       run.setWorkingDirectory(copy);
       run.start(engine, args + QStringList({"--json"}));
-      QVERIFY(run.waitForFinished(60000));
+      // A real build and solve: on a loaded machine it can take minutes, and the bound is
+      // only there so that a run that never ends fails the test.
+      QVERIFY(run.waitForFinished(300000));
       QVERIFY2(run.exitCode() == 0, run.readAllStandardError().constData());
     }
     QVERIFY(!Samples::NeedsBuild(rod, copy));

@@ -263,6 +263,17 @@ class MediaPanelTest : public QObject {
 
     QVERIFY(panel.OpenFrames(dir.filePath("shots"), reason));
     QCOMPARE(panel.out->text(), QString("shots.mp4"));
+    // The name follows the frames while the box holds the name it was given; a name
+    // typed there stays through a new choice of frames.
+    QDir(dir.path()).mkdir("more");
+    QVERIFY(panel.OpenFrames(dir.filePath("more"), reason));
+    QCOMPARE(panel.out->text(), QString("more.mp4"));
+    panel.out->setText("day.mov");
+    QVERIFY(panel.OpenFrames(dir.filePath("shots"), reason));
+    QCOMPARE(panel.out->text(), QString("day.mov"));
+    panel.out->clear();
+    QVERIFY(panel.OpenFrames(dir.filePath("shots"), reason));
+    QCOMPARE(panel.out->text(), QString("shots.mp4"));
     QSignalSpy changed(&panel, &MediaPanel::Changed);
     QVERIFY(panel.OpenFile(dir.filePath("song.wav"), reason));
     // A new file forgets the frames.

@@ -80,16 +80,30 @@ class ContentBrowserTest : public QObject {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("tag");
     QTest::addColumn<int>("group");
-    QTest::newRow("solid in capitals") << "b.STEP" << "a solid" << "SLD" << 2;
+    QTest::newRow("solid in capitals") << "b.STEP" << "a solid" << "STEP" << 2;
+    QTest::newRow("mesh") << "scan/knob.stl" << "a mesh" << "STL" << 3;
+    QTest::newRow("picture") << "Part1.render.png" << "a picture" << "PNG" << 5;
     QTest::newRow("cad document") << "drawing.fcstd" << "a CAD document" << "FCD" << 4;
     QTest::newRow("drawing document") << "x.drawing.fcstd" << "a drawing document" << "FCD" << 4;
     QTest::newRow("project") << "p/site.keskproj.json" << "a Kesk project" << "PROJ" << 0;
     QTest::newRow("record in capitals") << "out/A.CADBUILD.JSON" << "a build record" << "REC" << 1;
     QTest::newRow("record without opener") << "x.caddraw.json" << "a drawing record" << "REC" << 1;
-    QTest::newRow("settings") << "conf.json" << "a settings file" << "CFG" << 5;
+    QTest::newRow("settings") << "conf.json" << "a settings file" << "JSON" << 5;
+    // The files a project makes are named by what they are, whatever they hold inside.
+    QTest::newRow("part spec") << "Part2.cadspec.json" << "a part spec" << "SPEC" << 0;
+    QTest::newRow("stress study") << "Part1.study.json" << "a stress study" << "STDY" << 0;
+    QTest::newRow("thermal study") << "Part1.thermalstudy.json" << "a thermal study" << "STDY" << 0;
+    QTest::newRow("render record") << "Part1.render.json" << "a render record" << "REC" << 1;
+    QTest::newRow("film") << "frames.mp4" << "a video" << "MP4" << 5;
+    QTest::newRow("report") << "Part1.stress.pdf" << "a PDF document" << "PDF" << 4;
+    QTest::newRow("milling job") << "Part1profile.mill.json" << "a milling job" << "SPEC" << 0;
+    QTest::newRow("toolpath") << "Part1profile.nc" << "a toolpath" << "NC" << 4;
+    QTest::newRow("stress field") << "Part1.stress.field.json" << "a result field" << "REC" << 1;
+    QTest::newRow("film record") << "frames.mp4.timelapse.json" << "a film record" << "REC" << 1;
+    QTest::newRow("review") << "Day plate.review.json" << "a design review" << "REC" << 1;
     QTest::newRow("sketch") << "Sketch1.sketch.json" << "a sketch" << "SKT" << 0;
     QTest::newRow("sketch record") << "Sketch1.cadsketch.json" << "a sketch record" << "REC" << 1;
-    QTest::newRow("note in capitals") << "NOTES.MD" << "a note" << "TXT" << 5;
+    QTest::newRow("note in capitals") << "NOTES.MD" << "a note" << "MD" << 5;
     QTest::newRow("gz") << "archive.tar.gz" << "a file" << "GZ" << 5;
     QTest::newRow("long suffix") << "long.extension" << "a file" << "EXTE" << 5;
     QTest::newRow("dot file") << ".env" << "a file" << "FILE" << 5;
@@ -164,7 +178,7 @@ class ContentBrowserTest : public QObject {
     QCOMPARE(a->kind, QStringLiteral("a solid"));
     QCOMPARE(RowOf(browser, "out/c.step")->why, QStringLiteral("recorded as \"partial\" by the engine, last checked t3"));
     QVERIFY(RowOf(browser, "parts/b.stl")->state.isEmpty());
-    QCOMPARE(browser.countLine, QStringLiteral("files  6        named by the engine  8  of  10 counted        with a "
+    QCOMPARE(browser.countLine, QStringLiteral("files in the project  6        named by the engine  8  of  10 counted        with a "
                                                "recorded status  3        not in the engine's list  2"));
   }
 
@@ -179,12 +193,12 @@ class ContentBrowserTest : public QObject {
     browser.SetRewalkWaitMs(10);
     browser.show();
     browser.ShowProject(root, Reply({}, {}));
-    QCOMPARE(browser.saysLine->text(), QStringLiteral("Folder is empty        files  0        named by the engine  0"));
+    QCOMPARE(browser.saysLine->text(), QStringLiteral("Folder is empty        files in the project  0        named by the engine  0"));
 
     Touch(root, "Part1.step");
     Touch(root, "Untitled.keskproj.json");
     QTRY_COMPARE(browser.saysLine->text(),
-                 QStringLiteral("files  2        named by the engine  0        not in the engine's list  2"));
+                 QStringLiteral("files in the project  2        named by the engine  0        not in the engine's list  2"));
     QCOMPARE(browser.whereLine->text(), QStringLiteral("Untitled  -  2 files"));
     QVERIFY(Tile(browser, "Part1.step"));
     QCOMPARE(RowOf(browser, "Untitled.keskproj.json")->kind, QStringLiteral("a Kesk project"));
@@ -232,7 +246,7 @@ class ContentBrowserTest : public QObject {
     Touch(dir.path(), "a.step");
     ContentBrowser browser(nullptr, nullptr);
     browser.ShowProject(dir.path(), Reply(QJsonArray{Row("a.step", "current")}, {}, QJsonObject{{"solids", 1}}));
-    QCOMPARE(browser.countLine, QStringLiteral("files  1        named by the engine  1"));
+    QCOMPARE(browser.countLine, QStringLiteral("files in the project  1        named by the engine  1"));
 
     EngineReply failed;
     failed.ran = true;
@@ -324,7 +338,7 @@ class ContentBrowserTest : public QObject {
     QTemporaryDir none;
     browser.ShowProject(none.path(), Reply({}, {}));
     QCOMPARE(browser.folderTree->currentItem(), browser.folderTree->topLevelItem(0));
-    QCOMPARE(browser.saysLine->text(), QStringLiteral("Folder is empty        files  0        named by the engine  0"));
+    QCOMPARE(browser.saysLine->text(), QStringLiteral("Folder is empty        files in the project  0        named by the engine  0"));
   }
 
   void LooksIntoSettingsFiles() {
@@ -332,6 +346,7 @@ class ContentBrowserTest : public QObject {
     Touch(dir.path(), "part.json", R"({"solid": {}, "rig": {}})");
     Touch(dir.path(), "rig.json", R"({"rig": {}, "parts": []})");
     Touch(dir.path(), "asm.json", R"({"parts": []})");
+    Touch(dir.path(), "Part1.render.json", R"({"parts": [], "seconds": 2.7})");
     Touch(dir.path(), "list.json", R"([1, 2])");
     Touch(dir.path(), "big.json", "{\"solid\": \"" + QByteArray(ContentBrowser::kLookLimit, 'x') + "\"}");
     QVERIFY(mkfifo(QFile::encodeName(dir.filePath("x.json")).constData(), 0600) == 0);
@@ -343,6 +358,7 @@ class ContentBrowserTest : public QObject {
     QCOMPARE(RowOf(browser, "part.json")->group, 0);
     QCOMPARE(RowOf(browser, "rig.json")->kind, QStringLiteral("a rig spec"));
     QCOMPARE(RowOf(browser, "asm.json")->kind, QStringLiteral("an assembly spec"));
+    QCOMPARE(RowOf(browser, "Part1.render.json")->kind, QStringLiteral("a render record"));
     for (const char* plain : {"list.json", "big.json", "x.json"}) {
       QCOMPARE(RowOf(browser, plain)->kind, QStringLiteral("a settings file"));
       QVERIFY(RowOf(browser, plain)->specRead);
@@ -402,10 +418,10 @@ class ContentBrowserTest : public QObject {
     QTest::addColumn<QByteArray>("value");
     QTest::addColumn<QString>("countLine");
     QTest::newRow("plain") << QByteArray() << QByteArray()
-                           << "files  3        named by the engine  2        with a recorded status  1        not in "
+                           << "files in the project  3        named by the engine  2        with a recorded status  1        not in "
                               "the engine's list  1";
     QTest::newRow("outside") << QByteArray("KESK_STANDIN_BOM_OUTSIDE") << QByteArray("1")
-                             << "files  3        named by the engine  3        with a recorded status  1        not in "
+                             << "files in the project  3        named by the engine  3        with a recorded status  1        not in "
                                 "the engine's list  1";
     QTest::newRow("refused") << QByteArray("KESK_STANDIN_BOM_REFUSE") << QByteArray("the folder cannot be read")
                              << "the engine did not answer, so nothing here carries a state: the folder cannot be read";

@@ -203,6 +203,14 @@ class SettingsTreeTableTest : public QObject {
          .kind = TableKind::Text,
          .origin = TableOrigin::SeamOption,
          .note = "Found by the engine. See Engines."});
+    // The engine's fixed limit per mesh and per solve, told apart from the study's own.
+    add({.key = "cad.stress/timeout",
+         .label = "Meshing and solving time limit, ms",
+         .kind = TableKind::Integer,
+         .origin = TableOrigin::SeamOption,
+         .defaultValue = "300000",
+         .note = "Fixed: a run that takes longer than 300 s is stopped. Meshing and solving each have this "
+                 "limit; a whole study stops at the Solver time limit on the Simulation page of Preferences."});
     add({.key = "cad.stress/minsize",
          .label = "Smallest element size, mm",
          .kind = TableKind::Decimal,

@@ -13,6 +13,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <initializer_list>
+#include <utility>
+
 using DrawingSheetTestKit::PageOf;
 using DrawingSheetTestKit::ReadFile;
 using DrawingSheetTestKit::SvgPage;
@@ -30,15 +33,40 @@ QString DxfEntitiesOf(const QByteArray& dxf) {
   return text.mid(from + head.size(), to - from - head.size());
 }
 
-// The table of line types: what lies between the TABLES head and its end.
+// The table of line types: what lies between the TABLES head and the table's end.
 QString DxfLineTypesOf(const QByteArray& dxf) {
   const QString text = QString::fromUtf8(dxf);
   const QString head = QStringLiteral("0\nSECTION\n2\nTABLES\n");
   const int from = text.indexOf(head);
-  const int to = text.indexOf(QStringLiteral("0\nENDTAB\n0\nENDSEC\n"));
+  const int to = text.indexOf(QStringLiteral("0\nENDTAB\n"));
   if (from < 0 || to < from) return QStringLiteral("no tables section");
   return text.mid(from + head.size(), to - from - head.size());
 }
+
+// "name linetype" of each layer the LAYER table declares, in order, after its count.
+QStringList DxfLayersOf(const QByteArray& dxf) {
+  const QString text = QString::fromUtf8(dxf);
+  const QString head = QStringLiteral("0\nTABLE\n2\nLAYER\n5\nF0001\n100\nAcDbSymbolTable\n70\n");
+  const int from = text.indexOf(head);
+  const int to = text.indexOf(QStringLiteral("0\nENDTAB\n0\nENDSEC\n"));
+  if (from < 0 || to < from) return {QStringLiteral("no layer table")};
+  const QString table = text.mid(from + head.size(), to - from - head.size());
+  QStringList layers{table.section(u'\n', 0, 0)};
+  const QString record =
+      QStringLiteral("0\nLAYER\n100\nAcDbSymbolTableRecord\n100\nAcDbLayerTableRecord\n2\n");
+  for (const QString& entry : table.split(record).mid(1)) {
+    const QStringList fields = entry.split(u'\n');
+    // name, 70, flags, 62, colour, 6, line type
+    layers << (fields.value(1) == u"70" && fields.value(3) == u"62" && fields.value(5) == u"6"
+                   ? QStringLiteral("%1 %2").arg(fields.value(0), fields.value(6))
+                   : QStringLiteral("malformed: ") + entry);
+  }
+  return layers;
+}
+
+const QString kDxfContinuousType = QStringLiteral(
+    "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nCONTINUOUS\n70\n0\n"
+    "3\nSolid line\n72\n65\n73\n0\n40\n0.000000\n");
 
 // A 100 by 100 mm sheet holding body, loaded in a view.
 struct DrawingExportSheet {
@@ -158,8 +186,9 @@ class DrawingSheetExportTest : public QObject {
                DxfLineText("DRAWING", "CONTINUOUS", "20.000000", "80.000000", "10.000000", "80.000000");
     QTest::newRow("white fill without pen") << "<rect x=\"10\" y=\"10\" width=\"10\" height=\"10\" fill=\"white\"/>"
                                             << "";
+    // A filled mark (an arrowhead) is drawn, not hidden.
     QTest::newRow("black fill without pen") << "<rect x=\"10\" y=\"10\" width=\"10\" height=\"10\" fill=\"black\"/>"
-                                            << DxfSquareLines("HIDDEN");
+                                            << DxfSquareLines("DRAWING");
     QTest::newRow("nothing visible") << "<g/>" << "";
   }
   void DxfEntitiesOfSmallDrawings() {
@@ -170,7 +199,10 @@ class DrawingSheetExportTest : public QObject {
     QVERIFY2(sheet.view.ExportDrawing(sheet.Path("out.dxf"), why), qPrintable(why));
     const QByteArray dxf = ReadFile(sheet.Path("out.dxf"));
     QCOMPARE(DxfEntitiesOf(dxf), entities);
-    QCOMPARE(DxfLineTypesOf(dxf), QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n0\n"));
+    QCOMPARE(DxfLineTypesOf(dxf),
+             QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n1\n") + kDxfContinuousType);
+    QCOMPARE(DxfLayersOf(dxf), (QStringList{"6", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN CONTINUOUS",
+                                            "CENTER CONTINUOUS", "ANNOTATION CONTINUOUS", "DIMENSIONS CONTINUOUS"}));
   }
 
   void DashedPensGetLineTypesInTextOrder() {
@@ -181,7 +213,7 @@ class DrawingSheetExportTest : public QObject {
     painter.setPen(dashed);
     painter.drawLine(QPointF(0, 0), QPointF(10, 0));
     painter.drawLine(QPointF(0, 5), QPointF(10, 5));  // the same pattern: the same line type
-    // Ten more patterns: the eleventh name, W11, sorts before W2.
+    // Ten more patterns: the eleventh name, HIDDEN11, sorts before HIDDEN2.
     for (int i = 1; i <= 10; ++i) {
       QPen pen(Qt::black, 1);
       pen.setDashPattern({double(i), 3});
@@ -191,22 +223,25 @@ class DrawingSheetExportTest : public QObject {
     painter.end();
     const QByteArray dxf = device.Engine().FileText();
     const QString entities = DxfEntitiesOf(dxf);
-    QVERIFY(entities.startsWith(DxfLineText("HIDDEN", "W1", "0.000000", "100.000000", "10.000000", "100.000000") +
-                                DxfLineText("HIDDEN", "W1", "0.000000", "95.000000", "10.000000", "95.000000") +
-                                DxfLineText("HIDDEN", "W2", "0.000000", "89.000000", "10.000000", "89.000000")));
+    QVERIFY(entities.startsWith(DxfLineText("HIDDEN", "HIDDEN", "0.000000", "100.000000", "10.000000", "100.000000") +
+                                DxfLineText("HIDDEN", "HIDDEN", "0.000000", "95.000000", "10.000000", "95.000000") +
+                                DxfLineText("HIDDEN", "HIDDEN2", "0.000000", "89.000000", "10.000000", "89.000000")));
     const QString tables = DxfLineTypesOf(dxf);
-    const QString head = QStringLiteral(
-        "0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n11\n"
-        "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nW1\n70\n0\n3\nDrawing line pattern\n"
-        "72\n65\n73\n2\n40\n3.000000\n49\n2.000000\n74\n0\n49\n-1.000000\n74\n0\n"
-        "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nW10\n");
+    const QString head =
+        QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n12\n") + kDxfContinuousType +
+        QStringLiteral(
+            "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nHIDDEN\n70\n0\n3\nHidden line\n"
+            "72\n65\n73\n2\n40\n3.000000\n49\n2.000000\n74\n0\n49\n-1.000000\n74\n0\n"
+            "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nHIDDEN10\n");
     QCOMPARE(tables.left(head.size()), head);
-    QVERIFY(tables.indexOf(QStringLiteral("2\nW11\n")) < tables.indexOf(QStringLiteral("2\nW2\n")));
+    QVERIFY(tables.indexOf(QStringLiteral("2\nHIDDEN11\n")) < tables.indexOf(QStringLiteral("2\nHIDDEN2\n")));
+    // The hidden layer is drawn in the hidden edges' line type.
+    QCOMPARE(DxfLayersOf(dxf).value(3), QStringLiteral("HIDDEN HIDDEN"));
   }
 
   // A chain line (long dashes between short ones, as centre marks are drawn) is a
   // centre line: on layer CENTER with a line type named CENTER, one per dash pattern at
-  // its size on the page, while even dashes stay hidden edges numbered as before.
+  // its size on the page, while even dashes are hidden edges: layer and line type HIDDEN.
   void AChainLineIsACentreLine() {
     DxfDevice device(100, 100);
     QPainter painter(&device);
@@ -231,16 +266,18 @@ class DrawingSheetExportTest : public QObject {
     painter.end();
     const QByteArray dxf = device.Engine().FileText();
     QCOMPARE(DxfLineLayersAndTypes(DxfEntitiesOf(dxf)),
-             (QStringList{"CENTER CENTER", "HIDDEN W1", "CENTER CENTER", "HIDDEN W2", "CENTER CENTER2",
+             (QStringList{"CENTER CENTER", "HIDDEN HIDDEN", "CENTER CENTER", "HIDDEN HIDDEN2", "CENTER CENTER2",
                           "CENTER CENTER3"}));
     const QString tables = DxfLineTypesOf(dxf);
-    QVERIFY(tables.startsWith(QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n5\n")));
+    QVERIFY(tables.startsWith(QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n6\n")));
     QVERIFY2(tables.contains(QStringLiteral(
                  "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nCENTER\n70\n0\n3\nCentre "
                  "line\n72\n65\n73\n4\n40\n9.000000\n49\n6.000000\n74\n0\n49\n-1.000000\n74\n0\n49\n1.000000\n74\n0\n"
                  "49\n-1.000000\n74\n0\n0\nLTYPE\n")),
              qPrintable(tables));
-    QVERIFY(tables.contains(QStringLiteral("2\nW1\n70\n0\n3\nDrawing line pattern\n")));
+    QVERIFY(tables.contains(QStringLiteral("2\nHIDDEN\n70\n0\n3\nHidden line\n")));
+    QCOMPARE(DxfLayersOf(dxf), (QStringList{"6", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN HIDDEN",
+                                            "CENTER CENTER", "ANNOTATION CONTINUOUS", "DIMENSIONS CONTINUOUS"}));
   }
 
   void TextIsOneLineAtLeastHalfAMillimetreHigh() {
@@ -327,8 +364,8 @@ class DrawingSheetExportTest : public QObject {
       kinds << QStringLiteral("%1 %2 %3").arg(o.value("type").toString(), o.value("layer").toString(),
                                              o.value("linetype").toString());
     }
-    QCOMPARE(kinds.join(u'|'), QStringList({"LINE DRAWING CONTINUOUS", "LINE HIDDEN W1", "CIRCLE DRAWING CONTINUOUS",
-                                            "ELLIPSE DRAWING CONTINUOUS", "LWPOLYLINE DRAWING W2", "LINE CENTER CENTER"})
+    QCOMPARE(kinds.join(u'|'), QStringList({"LINE DRAWING CONTINUOUS", "LINE HIDDEN HIDDEN", "CIRCLE DRAWING CONTINUOUS",
+                                            "ELLIPSE DRAWING CONTINUOUS", "LWPOLYLINE HIDDEN HIDDEN2", "LINE CENTER CENTER"})
                                    .join(u'|'));
     auto near = [](const QJsonValue& point, double x, double y) {
       const QJsonArray xy = point.toArray();
@@ -346,8 +383,17 @@ class DrawingSheetExportTest : public QObject {
     QVERIFY(curve.size() > 4);
     QVERIFY(near(curve.first(), 10, 30) && near(curve.last(), 40, 30));
     const QJsonObject ltypes = back.value(QStringLiteral("ltypes")).toObject();
-    QCOMPARE(ltypes.value("W1").toArray(), (QJsonArray{4.0, -2.0}));
-    QCOMPARE(ltypes.value("W2").toArray(), (QJsonArray{1.0, -1.0}));
+    QCOMPARE(ltypes.value("HIDDEN").toArray(), (QJsonArray{4.0, -2.0}));
+    QCOMPARE(ltypes.value("HIDDEN2").toArray(), (QJsonArray{1.0, -1.0}));
+    // The layers as the file declares them, each in its kind's line type, read without
+    // anything to mend.
+    const QJsonObject layers = back.value(QStringLiteral("layers")).toObject();
+    for (const auto& [layer, type] : std::initializer_list<std::pair<const char*, const char*>>{
+             {"DRAWING", "CONTINUOUS"}, {"HIDDEN", "HIDDEN"}, {"CENTER", "CENTER"}, {"ANNOTATION", "CONTINUOUS"},
+             {"DIMENSIONS", "CONTINUOUS"}})
+      QCOMPARE(layers.value(QLatin1String(layer)).toString(), QString::fromLatin1(type));
+    QCOMPARE(back.value(QStringLiteral("errors")).toInt(), 0);
+    QCOMPARE(back.value(QStringLiteral("fixes")).toInt(), 0);
   }
 
   void PdfIsOnePageOfTheSheet_data() {

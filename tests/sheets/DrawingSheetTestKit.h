@@ -134,7 +134,9 @@ inline QJsonObject DxfReadBack(const QString& path, QString& why) {
 import json, sys
 from ezdxf import recover
 doc, auditor = recover.readfile(sys.argv[1])
-out = {"entities": [], "ltypes": {}, "errors": len(auditor.errors)}
+out = {"entities": [], "ltypes": {}, "layers": {}, "errors": len(auditor.errors), "fixes": len(auditor.fixes)}
+for layer in doc.layers:
+    out["layers"][layer.dxf.name] = layer.dxf.linetype
 for lt in doc.linetypes:
     name = lt.dxf.name
     if name.upper() in ("CONTINUOUS", "BYLAYER", "BYBLOCK"):

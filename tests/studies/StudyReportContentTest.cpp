@@ -164,8 +164,8 @@ class StudyReportContentTest : public QObject {
                  "Support | held in x, y, z on the plane at 0, 0, 0 mm facing 0, 0, 1; 40 nodes | "
                  "restraint.regions[0]",
                  "Support | held in z on at 10, 0.5, 0 mm; 1 node | restraint.regions[1]",
-                 "Pressure | 1.5 MPa on Face3 (Plane, 66.5 mm\u00B2); Face9 (Cylinder, 58.75 mm\u00B2); 2 faces, 125.2 "
-                 "mm\u00B2 | "
+                 "Pressure | 1.5 MPa on Face3 (Plane, 66.5 mm\u00B2); Face9 (Cylinder, 58.75 mm\u00B2); mesh: 2 element faces, "
+                 "125.2 mm\u00B2 | "
                  "load.pressure",
                  "Force | 0, 0, -100 N on 12,345 nodes | load.askedForceN",
                  "Gravity | 0.5000 kg; weight 0, 0, -4.905 N | bodyLoads.gravity",
@@ -453,12 +453,12 @@ class StudyReportContentTest : public QObject {
                                           "holds[0]",
                                           "Heat flow | 10 W on at 5, 1, 2 mm; 1 node | power",
                                           "Convection | 25 W/m\u00B2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm "
-                                          "facing 0, 0, 1; 3 faces, 300 mm\u00B2; "
+                                          "facing 0, 0, 1; mesh: 3 element faces, 300 mm\u00B2; "
                                           "heat in -2.500 W | films[0]",
-                                          "Heat flux | 100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); 1 face, 40 "
-                                          "mm\u00B2; heat in 4.000 W | fluxes[0]",
-                                          "Radiation | emissivity 0.85 to 20 \u00B0C on at 0, 5, 1 mm; 2 "
-                                          "faces, 20 mm\u00B2; heat in -0.1250 W | radiations[0]",
+                                          "Heat flux | 100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); mesh: 1 element "
+                                          "face, 40 mm\u00B2; heat in 4.000 W | fluxes[0]",
+                                          "Radiation | emissivity 0.85 to 20 \u00B0C on at 0, 5, 1 mm; mesh: 2 "
+                                          "element faces, 20 mm\u00B2; heat in -0.1250 W | radiations[0]",
                                           "As run | a steady solve | askedFor",
                                       }));
     QCOMPARE(Said(sheet.sections[2]).first(), QStringLiteral("Element type | DC3D10 | mesh.elementType"));
@@ -475,7 +475,7 @@ class StudyReportContentTest : public QObject {
                  "temperature.peakC",
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
                  "Mean temperature | 51.25 \u00B0C, over every node of the mesh | temperature.meanC",
-                 "Heat balance off | 0.0001200 W | balanceOffW",
+                 "Heat balance off | 0.0001200 W, heat in less heat out: within the 0.001012 W allowed | balanceOffW",
                  "Safety factor | 1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C | "
                  "stress.factorOfSafetyAtTemperature",
                  "Displacement | 0.01250 mm | stress.displacement",
@@ -572,18 +572,21 @@ class StudyReportContentTest : public QObject {
            "record; heat in not in the record";
     QTest::newRow("flux without its area")
         << Without(p, "fluxes[0].areaMm2") << "Heat flux"
-        << "100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); 1 face, area not in the record; heat in 4.000 W";
+        << "100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); mesh: 1 element face, area not in the record; heat in 4.000 W";
     QTest::newRow("hold without heat or place")
         << Without(Without(Without(p, "holds[0].heatOutW"), "holds[0].atMm"), "holds[0].normal") << "Temperature"
         << "20 \u00B0C on faces the record does not name; 1234 nodes; heat out not in the record";
     QTest::newRow("hold on a named face")
         << With(With(With(Without(Without(p, "holds[0].atMm"), "holds[0].normal"), "holds[0].named",
-                          QJsonArray{QJsonObject{{"ref", "Face 3"}, {"geometry", "Plane"}, {"areaMm2", 420},
+                          QJsonArray{QJsonObject{{"ref", "Face 3"}, {"geometry", "Plane"}, {"areaMm2", 3449},
                                                  {"nodes", 88}}}),
-                     "holds[0].faces", 56),
-                "holds[0].areaMm2", 420)
+                     "holds[0].faces", 205),
+                "holds[0].areaMm2", 3473)
         << "Temperature"
-        << "20 \u00B0C on Face 3 (Plane, 420 mm\u00B2); 1234 nodes; 56 faces, 420 mm\u00B2; heat out -10.12 W";
+        // The face's own area beside its name, the mesh's (its flat faces along the
+        // face's hole) said as the mesh's.
+        << "20 \u00B0C on Face 3 (Plane, 3449 mm\u00B2); 1234 nodes; mesh: 205 element faces, 3473 mm\u00B2; heat out "
+           "-10.12 W";
     QTest::newRow("peak without its place")
         << Without(p, "temperature.peakAtMm") << "Peak temperature"
         << "95.50 \u00B0C, where is not in the record; singular, grows with refinement";
@@ -592,6 +595,9 @@ class StudyReportContentTest : public QObject {
         << "20.00 \u00B0C, where is not in the record";
     QTest::newRow("no heat balance")
         << Without(p, "balanceOffW") << "Heat balance off" << "-   the record states no heat balance";
+    QTest::newRow("a heat balance beyond its tolerance")
+        << With(p, "balanceOffW", 1.667) << "Heat balance off"
+        << "1.667 W, heat in less heat out: more than the 0.001012 W allowed";
   }
   void ThermalFiguresTheRecordLacks() {
     QFETCH(QJsonObject, json);
@@ -618,7 +624,7 @@ class StudyReportContentTest : public QObject {
     const StudyReportSheet heat = Thermal(Object(QStringLiteral("plate.cadthermal.json")));
     QCOMPARE(heat.units, QStringLiteral("in, W, \u00B0F"));
     QCOMPARE(Value(heat, "Load case", "Heat flux"),
-             QStringLiteral("64.52 W/in\u00B2 on Face2 (Plane, 0.062 in\u00B2); 1 face, 0.062 in\u00B2; heat in "
+             QStringLiteral("64.52 W/in\u00B2 on Face2 (Plane, 0.062 in\u00B2); mesh: 1 element face, 0.062 in\u00B2; heat in "
                             "4.000 W"));
     QCOMPARE(Value(heat, "Load case", "Temperature"),
              QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; heat out -10.12 W"));

@@ -4,6 +4,7 @@
 #include "common/FieldRecord.h"
 #include "common/Figures.h"
 #include "records/StudySentences.h"
+#include "studies/ResultPanel.h"
 #include "studies/StudySheet.h"
 
 #include <QCoreApplication>
@@ -111,6 +112,34 @@ class StudySheetTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The peak displacement is one nodal figure: the sheet's summary writes it as the
+  // result panel beside it does, in either unit system.
+  void theDisplacementReadsAsTheResultPanelWritesIt_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<double>("peakMm");
+    QTest::addColumn<QString>("said");
+    const int mm = int(Figures::System::Millimetres);
+    const int in = int(Figures::System::Inches);
+    QTest::newRow("millimetres") << mm << 0.125 << "Max Displacement  0.1250 mm";
+    QTest::newRow("inches") << in << 0.125 << "Max Displacement  0.004921 in";
+    QTest::newRow("a few millionths of an inch") << in << 1.3465708e-4 << "Max Displacement  5.301e-6 in";
+  }
+  void theDisplacementReadsAsTheResultPanelWritesIt() {
+    QFETCH(int, system);
+    QFETCH(double, peakMm);
+    QFETCH(QString, said);
+    const StudySheetUnits units{Figures::System(system)};
+    StudyRecord record = StudySheetRead(StudySheetMinimalWith(
+        {{"displacement", QJsonObject{{"alongLoadMeanMm", peakMm / 2}, {"peakMagnitudeMm", peakMm}}}}));
+    QVERIFY(record.displacement.hasPeak);
+    StudySheet sheet;
+    sheet.Show(record, StudyConverge(), false, QString(), FieldRecord(), QString());
+    QCOMPARE(StudySheetSlice(sheet.WhatItSays(), "Max Displacement", "Load Case"), said);
+    ResultPanel panel(nullptr);
+    panel.ShowStudy(record, 0);
+    QVERIFY2(panel.WhatItSays().contains(said), qPrintable(panel.WhatItSays().join(" | ")));
+  }
+
   void figures_data() {
     QTest::addColumn<QString>("call");
     QTest::addColumn<int>("system");

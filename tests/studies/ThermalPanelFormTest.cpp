@@ -267,6 +267,23 @@ class ThermalPanelFormTest : public QObject {
   }
 
   // The choosers and the other controls: their items, first choice and row.
+  // The thermal panel's time limit is the one of Settings, as the stress panel's is: it
+  // starts at it and follows it, while a value typed here stays until Settings changes.
+  void theTimeLimitIsTheSettingsOne() {
+    Preferences::The()->SetSolverTimeLimitSeconds(1200);
+    ThermalPanel panel;
+    auto* limit = StudiesKit::ByHand<QSpinBox>(panel, "thermal.window-gives-up-at");
+    QVERIFY(limit);
+    QCOMPARE(limit->value(), 1200);
+    Preferences::The()->SetSolverTimeLimitSeconds(300);
+    QCOMPARE(limit->value(), 300);
+    limit->setValue(450);
+    emit Preferences::The()->Changed("units");
+    QCOMPARE(limit->value(), 450);
+    Preferences::The()->SetSolverTimeLimitSeconds(900);
+    QCOMPARE(limit->value(), 900);
+  }
+
   void theChoosersAndTheRest() {
     ThermalPanel panel;
     const auto items = [&panel](const QString& id) {
@@ -290,7 +307,7 @@ class ThermalPanelFormTest : public QObject {
     QVERIFY(limit);
     QCOMPARE(limit->minimum(), 10);
     QCOMPARE(limit->maximum(), 7200);
-    QCOMPARE(limit->value(), 700);
+    QCOMPARE(limit->value(), 900);
     QCOMPARE(StudiesKit::ByHand<QLineEdit>(panel, "thermal.named")->text(), QString("thermalstudy"));
     QCOMPARE(StudiesKit::ByHand<QLabel>(panel, "thermal.outcome")->text(), QString("Last run  None"));
     QVERIFY(StudiesKit::ByHand<QCheckBox>(panel, "thermal.transient"));
@@ -508,7 +525,7 @@ class ThermalPanelFormTest : public QObject {
     facts = panel.StepFactsNow(QString(), false);
     QCOMPARE(facts.material, QString("typed, conductivity 0.25 W/m/K"));
     QCOMPARE(facts.boundaries, QStringList{"Temperature 20 \u00B0C on the -x side, 1 face at x = 0 mm"});
-    QCOMPARE(facts.loads, QStringList{"-5 W into the -x side, 1 face at x = 0 mm"});
+    QCOMPARE(facts.loads, QStringList{"-5 W into the +x side, 1 face at x = 20 mm"});
     QCOMPARE(facts.elementSizeMm, 2.0);
     size->setValue(3);
     QVERIFY(panel.SetControl("ThermalConductivity", "0.5", why));
@@ -517,8 +534,8 @@ class ThermalPanelFormTest : public QObject {
   }
 
   // Where the plan puts a condition that stands on a side: the engine's plane of that
-  // side, the positive axis at both ends, the side's faces; and the faces line on a
-  // held face meeting the heat flow face.
+  // side, the positive axis at both ends, the side's faces; and the faces line on the
+  // heat going in at the far end of the held face by default, and on the two meeting.
   void placesOnTheSides() {
     QTemporaryDir folder;
     ThermalPanel panel;
@@ -535,11 +552,11 @@ class ThermalPanelFormTest : public QObject {
     auto* line = panel.findChild<QLabel*>("ThermalFacesLine");
     QCOMPARE(line->text(), QString("no power is put in, so there is no heat flow face for a held one to meet"));
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(10);
-    QCOMPARE(line->text(), QString("Fixed temperature and heat source faces are the same face (x = 0 mm)."));
-    QVERIFY(line->styleSheet().contains("border-left"));
-    StudiesKit::ByHand<QComboBox>(panel, "thermal.power-on")->setCurrentIndex(1);
     QCOMPARE(line->text(), QString("Fixed temperature face (x = 0 mm) and heat source face (x = 20 mm) are opposite."));
     QVERIFY(!line->styleSheet().contains("border-left"));
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.power-on")->setCurrentIndex(0);
+    QCOMPARE(line->text(), QString("Fixed temperature and heat source faces are the same face (x = 0 mm)."));
+    QVERIFY(line->styleSheet().contains("border-left"));
   }
 
   // A part measured again under the same path answers for the file as it is now: the
@@ -603,6 +620,9 @@ class ThermalPanelFormTest : public QObject {
                                          : QString("no face of this part reaches this side and faces it, so there is "
                                                    "nothing here to hold or push"));
     QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.on")->currentIndex(), 1);
+    // Heat goes in away from the held -x side: the +x side is where both heat choosers start.
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "thermal.power-on")->currentIndex(), 1);
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, "thermal.flux-on")->currentIndex(), 1);
     QCOMPARE(ThermalCannot(panel), cannot);
     QCOMPARE(panel.findChild<QLabel*>("ThermalMeasuredLine")->text(), QString("20 x 10 x 5 mm, 1 solid"));
     QCOMPARE(panel.findChild<QLabel*>("ThermalMeasuredLine")->toolTip(),

@@ -89,11 +89,11 @@ class ThermalPanelHandTest : public QObject {
                                     << "120 s" << "";
     QTest::newRow("a fraction is no whole number")
         << "ThermalGiveUpAfter" << "6.5" << false << "ThermalGiveUpAfter takes a whole number and 6.5 is not one"
-        << "thermal.window-gives-up-at" << "700 s" << "";
+        << "thermal.window-gives-up-at" << "900 s" << "";
     QTest::newRow("a whole number past an int")
         << "ThermalGiveUpAfter" << "4294967296" << false
         << "ThermalGiveUpAfter takes a whole number and 4294967296 is not one" << "thermal.window-gives-up-at"
-        << "700 s" << "";
+        << "900 s" << "";
     QTest::newRow("a whole number below the range, clamped")
         << "ThermalGiveUpAfter" << "5" << false << "ThermalGiveUpAfter takes 10 to 7200 and 5 is outside it"
         << "thermal.window-gives-up-at" << "10 s" << "";
@@ -189,7 +189,7 @@ class ThermalPanelHandTest : public QObject {
                  costs.arg(4) +
                  "cost: ThermalCostWrites  ->  No part selected\n"
                  "      because: No part selected.\n"
-                 "cost: this window gives up at 700 s\n"
+                 "cost: this window gives up at 900 s\n"
                  "the run button is: greyed\n"
                  "and the line under it says: Cannot solve: nothing is selected\n"
                  "and its reason box says: Cannot solve: nothing with a solid behind it is open; a study is set up on "
@@ -230,7 +230,7 @@ class ThermalPanelHandTest : public QObject {
                  costs.arg(2) +
                  "cost: ThermalCostWrites  ->  Results saved with the part\n"
                  "      because: Results are saved with the part.\n"
-                 "cost: this window gives up at 700 s\n"
+                 "cost: this window gives up at 900 s\n"
                  "the run button is: able to act\n"
                  "and the line under it says: Ready to solve\n"
                  "and its reason box says: writes the study beside the part and solves it\n"

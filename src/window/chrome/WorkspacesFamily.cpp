@@ -138,6 +138,13 @@ void WorkspacesFamily::WireHomeChromeAndStudyView() {
   connect(workspaces, &Workspaces::Applied, this, [this](int) { NoteStudyView(); });
 }
 
+int WorkspacesFamily::FieldPutAwayColumn() const {
+  ViewportWidget* viewport = window.Viewport();
+  const bool putAway = viewport && !viewport->FieldShown() && parkedFieldColumn >= 0 && window.ShownField().read &&
+                       !window.study().shownStudyKind.isEmpty();
+  return putAway ? parkedFieldColumn : -1;
+}
+
 void WorkspacesFamily::NoteStudyView() {
   const QString name = CurrentWorkspace();
   StudyFamily& study = window.study();

@@ -63,6 +63,9 @@ class WorkspacesFamily : public QObject {
   QString pendingWorkspace;  // asked for before the workspaces were started
   // The result field's column Model put away, drawn again in the result's workspace.
   int parkedFieldColumn = -1;
+  // That column while the result it belongs to is still the front document's, put away
+  // by the Part or Render workspace and not drawn; -1 otherwise.
+  int FieldPutAwayColumn() const;
 
  private:
   WorkspacesContext& window;

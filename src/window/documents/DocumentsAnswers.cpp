@@ -156,6 +156,14 @@ std::function<bool()> DocumentsAnswers::WhenProjectLoaded(QObject* receiver, std
 int DocumentsAnswers::BuildsAnswered() const { return window.runs().buildsAnswered; }
 void DocumentsAnswers::OpenShownPartOnKernelSoon() { window.projectLife().OpenShownPartOnKernelSoon(); }
 void DocumentsAnswers::OpenRenderRecordFile(const QString& path) { window.render().OpenRenderRecordFile(path); }
+
+bool DocumentsAnswers::TakeStudyRun(const QString& specPath, const QString& recordPath, QString& why) {
+  if (!window.study().studyPanel) {
+    why = QStringLiteral("the stress panel is not built");
+    return false;
+  }
+  return window.study().studyPanel->TakeStudyRun(specPath, recordPath, why);
+}
 void DocumentsAnswers::PutTheResultAway(const QString& reason) {
   QString why;
   window.projectLife().PutTheResultDown(why);
@@ -168,7 +176,13 @@ void DocumentsAnswers::NoteProjectChrome() {
   window.voice().NoteTitle();
   DisplayNames::SetFolder(window.projectRoot);
   window.home().FillStartRecent();
-  window.setWindowModified(window.project().unsaved);
+  // The first body of an empty part opened from its spec is in no file until Save writes
+  // it, and no revision holds it meanwhile: it is the project's unsaved work too.
+  const bool firstBodyUnwritten = !window.runs().HandSpecFile().isEmpty() &&
+                                  window.partInHand.loadedBytes.isEmpty() && window.HandUnwritten();
+  window.docs().NoteWindowMark(window.project().unsaved || firstBodyUnwritten);
+  // A sketch finished or saved changes the project and, as work, the tab in front.
+  window.docs().NoteDocumentState();
   window.plans().NoteGoalProject();
 }
 QLabel* DocumentsAnswers::ProjectLabel() const { return window.voice().projectLabel; }

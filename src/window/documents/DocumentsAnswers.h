@@ -99,6 +99,7 @@ class DocumentsAnswers final : public AutosaveContext,
   void OpenShownPartOnKernelSoon() override;
   bool OpenRecordFileByKind(const QString& path, QString& why) override;
   void OpenRenderRecordFile(const QString& path) override;
+  bool TakeStudyRun(const QString& specPath, const QString& recordPath, QString& why) override;
   void PutTheResultAway(const QString& reason) override;
   AssistPage* TheAssistPage() const override;
   bool HomeProjectOpen(const QString& what) override;

@@ -134,9 +134,10 @@ bool DocumentsFamily::BeginDocument(const QString& kind, const QString& name, co
     if (OpenDocument* front = DocumentInFront()) {
       beganDocument = front->id;
       // The empty part it gets back is the state it was opened in: the start of its
-      // history, which the tab shows as saved again.
+      // history, which the tab shows as saved again, unless it keeps a sketch no file holds.
       front->savedAt = 0;
-      documentTabs->SetUnsaved(CurrentDocument(), false);
+      documentTabs->SetUnsaved(CurrentDocument(), window.sketch().KeptPiecesUnwritten() > 0);
+      NoteWindowMark(projectUnsavedSaid);
     }
     return true;
   }
@@ -240,7 +241,20 @@ void DocumentsFamily::NoteDocumentState() {
   const PartOnSession& hand = window.PartInHand();
   const bool openedEmpty = hand.specFile.isEmpty() && hand.paddedSketch.isEmpty();
   if (front->savedAt < 0 && !hand.lastAnswer.isEmpty()) front->savedAt = openedEmpty ? 0 : hand.historyAt;
-  documentTabs->SetUnsaved(CurrentDocument(), DocumentUnsaved(*front, hand));
+  // A finished sketch kept for the next extrusion is the part's work as much as its
+  // edits, and the quit question counts it: back at the part's first state by an undo
+  // of the extrusion, the tab still holds it.
+  const bool unsaved = DocumentUnsaved(*front, hand) || window.sketch().KeptPiecesUnwritten() > 0;
+  documentTabs->SetUnsaved(CurrentDocument(), unsaved);
+  NoteWindowMark(projectUnsavedSaid);
+}
+
+void DocumentsFamily::NoteWindowMark(bool projectUnsaved) {
+  projectUnsavedSaid = projectUnsaved;
+  // The title and the tab in front say the same: an unsaved part is unsaved work of the
+  // window even while its project's list is as it was saved.
+  const bool tabUnsaved = documentTabs && documentTabs->Unsaved(CurrentDocument());
+  window.Host().setWindowModified(projectUnsaved || tabUnsaved);
 }
 
 bool DocumentsFamily::BringForwardThePartOfSketch(const QString& path, QString& why) {

@@ -54,8 +54,10 @@ struct OpenDocument {
   int page = 1;  // the centre page in front when parked
   bool busy = false;
   QString busyWhy;
-  // The study result on screen when the document was parked.
+  // The study result on screen when the document was parked, or put away by a
+  // modelling or rendering workspace to be drawn again on its own one.
   bool resultShown = false;
+  int resultPutAwayColumn = -1;  // the field column that workspace put away; -1 when drawn
   FieldRecord field;
   QString fieldWhy;
   QString studyMesh;
@@ -97,8 +99,11 @@ class DocumentsFamily : public QObject {
   QStringList DocumentsSaid() const;
   // The path of the document in front; empty while Home is.
   QString FrontDocumentPath() const;
-  // Marks the tab in front unsaved while its part holds edits that no save holds.
+  // Marks the tab in front unsaved while its part holds edits that no save holds, or a
+  // finished sketch that no file holds; then the window's title mark.
   void NoteDocumentState();
+  // The window title's "*": the project's unsaved changes, or the tab in front's.
+  void NoteWindowMark(bool projectUnsaved);
 
   // Switching and closing tabs. Tab 0 is Home, tab i the document at list position i - 1.
   bool SwitchToDocument(int tab, QString& why);
@@ -133,6 +138,8 @@ class DocumentsFamily : public QObject {
   // While a cancelled first body gives its own tab the empty part back: the tab is the
   // same document, whatever the preview changed or still has on its way.
   bool restartingPart = false;
+  // The project's unsaved flag as last told, which the title's mark joins to the tab's.
+  bool projectUnsavedSaid = false;
 
  private:
   DocumentsContext& window;

@@ -119,7 +119,8 @@ QString ProducedInWords(const QString& producedBy) {
 
 void ProjectFamily::RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
                                   const QString& record, const QString& solid, const QString& producedBy,
-                                  const QString& engine, const QString& wrote, const QString& whyKept) {
+                                  const QString& engine, const QString& wrote, const QString& whyKept,
+                                  std::function<void(bool back)> travelled) {
   History* history = window.TheHistory();
   if (!wrote.isEmpty()) {
     history->DidPermanently(
@@ -161,17 +162,19 @@ void ProjectFamily::RememberProduced(const QString& name, const QString& kind, c
   const ProjectItem added = workingSet.items.value(workingSet.IndexOf(key));
   history->Did(
       title, detail,
-      [this, existed, before, key] {
+      [this, existed, before, key, travelled] {
         if (existed)
           workingSet.Add(before);
         else
           workingSet.Remove(key);
         MarkChanged();
+        if (!existed && travelled) travelled(true);
         return true;
       },
-      [this, added] {
+      [this, existed, added, travelled] {
         workingSet.Add(added);
         MarkChanged();
+        if (!existed && travelled) travelled(false);
         return true;
       });
   // The assistant's subject and watched items follow the list the item joined.

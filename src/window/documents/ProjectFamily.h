@@ -13,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class ProjectContext;
 
 class ProjectFamily : public QObject {
@@ -25,9 +27,12 @@ class ProjectFamily : public QObject {
   // ---- tree: the project state and produced files (ProjectFamily.cpp) ----
   // Adds or replaces the produced file's item, makes it the shown and open item and
   // records the change as an undoable act.
+  // `travelled` hears each undo (true) and redo (false) of a new item's act, for what
+  // the window shows of it beside the list.
   void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
                         const QString& record, const QString& solid, const QString& producedBy,
-                        const QString& engine, const QString& wrote, const QString& whyKept);
+                        const QString& engine, const QString& wrote, const QString& whyKept,
+                        std::function<void(bool back)> travelled = {});
   // Works out whether the project has changes no file holds, and shows it.
   void MarkChanged();
   void NoteProjectState();

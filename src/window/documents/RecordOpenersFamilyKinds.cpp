@@ -141,7 +141,8 @@ void RecordOpenersFamily::OpenThermalRecordFile(const QString& path) {
   if (!window.docs().BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
   window.study().shownStudyKind = QStringLiteral("Thermal");
   const QFileInfo file(path);
-  window.study().ReadFieldBeside(file.absolutePath(), record.ofPath, record.hasField, record.field);
+  window.study().ReadFieldBeside(file.absolutePath(), record.ofPath, record.hasField, record.field,
+                                 record.solved ? &record.temperature : nullptr);
   window.study().NoteStudyRecordOpen(1, file.absoluteFilePath());
   if (ResultPanel* resultPanel = window.TheResultPanel()) {
     resultPanel->ShowThermal(record);

@@ -46,6 +46,10 @@ class SamplesContext {
   // A record opened on the page its kind belongs to; false with the reason otherwise.
   virtual bool OpenRecordFileByKind(const QString& path, QString& why) = 0;
   virtual void OpenRenderRecordFile(const QString& path) = 0;
+  // A stress solve run beside the part (a sample's) taken by the study panel as the
+  // part's own: its spec the set-up, its record the result; false with the reason when
+  // the panel studies another part or the files do not read.
+  virtual bool TakeStudyRun(const QString& specPath, const QString& recordPath, QString& why) = 0;
   // The open result put down and forgotten for reason, its field and docks hidden.
   virtual void PutTheResultAway(const QString& reason) = 0;
 };

@@ -101,13 +101,14 @@ void SamplesFamily::OpenSample(const QString& id) {
   const qsizetype projectFiles =
       QDir(copyDir).entryList({QStringLiteral("*.keskproj.json")}, QDir::Files, QDir::Unsorted).size();
 
-  window.PutTheResultAway(QStringLiteral("no result open: a sample was opened"));
-
   window.LoadProject(copyDir);
   if (QDir::cleanPath(copyDir) != QDir::cleanPath(window.ProjectRoot())) {
     window.SayRefused(subject, QStringLiteral("the project open now was kept, so the sample was copied and not opened"));
     return;
   }
+  // Only once the sample is the project: the result on show stays while the question on
+  // unsaved work is asked, and stays for good when the answer keeps the project open.
+  window.PutTheResultAway(QStringLiteral("no result open: a sample was opened"));
 
   currentSampleId = sample->id;
   currentSampleFolder = copyDir;
@@ -205,9 +206,14 @@ void SamplesFamily::RunSample(const QString& id) {
   // The verb runs in the copy folder without moving the project root, so that nothing
   // else started meanwhile runs in the wrong folder.
   const QString answerName = sample->answer;
+  // A stress sample's spec, which the study panel of its part takes as its set-up.
+  const QString specPath = sample->stepArgs.size() == 3 && sample->stepArgs[0] == QLatin1String("cad") &&
+                                   sample->stepArgs[1] == QLatin1String("stress")
+                               ? QDir(folder).filePath(sample->stepArgs[2])
+                               : QString();
   Engine::RunJsonAsyncIn(
       this, folder, args,
-      [this, answerPath, answerName, started](const EngineReply& reply) {
+      [this, answerPath, answerName, started, specPath](const EngineReply& reply) {
         sampleRunning = false;
         const QFileInfo answer(answerPath);
         // A run answers only when it ended well and left a fresh record that reads whole:
@@ -238,6 +244,11 @@ void SamplesFamily::RunSample(const QString& id) {
         window.SayEngine(said.isEmpty() ? QStringLiteral("answered  %1").arg(answerName) : said.join(QStringLiteral("; ")),
                   false);
         NoteSampleState();
+        // The answer is the part's study result as any solve's is, so the study panel does
+        // not go on saying the part is unsolved. A panel on another part keeps its own; the
+        // dock's Read Answer still opens the record.
+        QString notTaken;
+        if (!specPath.isEmpty()) window.TakeStudyRun(specPath, answerPath, notTaken);
       },
       sampleVerbWaitMs);
 }

@@ -124,6 +124,8 @@ void ExtrudeBackToEmptyPart(BodiesContext& w, const QString& folder, const QStri
   w.NoteDetailsHead();
   w.sketch().NoteKeptProfile();
   w.sketch().NoteSketch();
+  // The sketch given back is in no file: the tab says so.
+  w.docs().NoteDocumentState();
 }
 
 // Loads a first body. It is the first state of the part on its session, so no travel of

@@ -388,20 +388,36 @@ void MeasureFamily::ArmMeasure(bool on) {
 }
 
 bool MeasureFamily::EndMeasurement() {
+  const bool picked = measureFirstHeld || measureSecondHeld;
   if (measureOn) {
+    if (picked) PutAwayMeasureClicks();
     ArmMeasure(false);
     return true;
   }
   // A measurement stands the tool down and stays in view for reading; Escape is how it
   // is put away.
-  if (!measureFirstHeld && !measureSecondHeld && !measuredOk && measureNote.isEmpty()) return false;
+  if (!picked && !measuredOk && measureNote.isEmpty()) return false;
   measurePairSaid.clear();
   ForgetMeasurePicks();
+  PutAwayMeasureClicks();
   window.LastMessage().clear();
   window.ShowHandInPanels();
   window.NoteToolRow();
   window.RefreshStatus();
   return true;
+}
+
+void MeasureFamily::PutAwayMeasureClicks() {
+  // The clicks that picked what was measured also picked the part, its face and its
+  // edge: with the measurement put away they would stand as a selection nobody made,
+  // the whole part lit and the edge's rows left in Properties.
+  ForgetEdgePick();
+  if (ViewportWidget* viewport = window.Viewport()) {
+    viewport->LightFace(-1);
+    viewport->LightFaceAlso(-1);
+    // The part's selection goes with its signal, which empties the window's selection.
+    viewport->SelectPart(-1);
+  }
 }
 
 QString MeasureFamily::PicksNamed() const {

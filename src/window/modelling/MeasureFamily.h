@@ -52,6 +52,8 @@ class MeasureFamily : public QObject {
   // Escape: the tool disarmed, or a finished measurement forgotten with its lights, its
   // drawing and its rows; false when there was neither.
   bool EndMeasurement();
+  // The selection the measure clicks made (the part, its face, its edge) put away.
+  void PutAwayMeasureClicks();
   // Both picks of a measurement by the names the part gives them ("Face 5 and Face 3");
   // empty until the second is taken.
   QString PicksNamed() const;

@@ -43,6 +43,10 @@ class SketchFamily : public QObject {
   // a body (or cut from the part); each false with one reason when it cannot.
   bool NewSketch(const QString& plane, QString& reason);
   bool ExtrudeFromSketch(bool cut, QString& why);
+  // A sketch saved finished with a part that has no solid yet, finished again as the part
+  // opens: drawn and kept for the next extrusion, held by its file. False with a sentence
+  // when the file does not read as a sketch; a kept profile or an open sketch is left be.
+  bool KeepSavedSketch(const QString& path, QString& why);
   QString WhyNoExtrudeFromSketch(bool cut = false) const;
   void BuildSketchDock();
   // Keeps the window at size after a dock was shown or hidden, once the event is over.

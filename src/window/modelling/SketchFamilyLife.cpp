@@ -10,9 +10,11 @@
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "common/Sidecar.h"
 #include "engine/Engine.h"
 #include "project/OutlinerPanel.h"
 #include "projectfiles/Project.h"
+#include "projectfiles/SketchFile.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/OneLayoutPass.h"
@@ -26,6 +28,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
+#include <QJsonDocument>
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPointer>
@@ -291,6 +294,43 @@ bool SketchFamily::KeepSketchAsProfile(QString& reason) {
   CloseSketch();
   NoteKeptProfile();
   window.SayEngine(QStringLiteral("%1 finished").arg(name), false);
+  return true;
+}
+
+bool SketchFamily::KeepSavedSketch(const QString& path, QString& why) {
+  if (!keptProfile.isEmpty() || SketchOpen() || !window.Viewport()) return true;
+  QByteArray bytes;
+  QString error;
+  if (!Sidecar::ReadCapped(path, bytes, error)) {
+    why = QStringLiteral("%1 would not open: %2").arg(QFileInfo(path).fileName(), error);
+    return false;
+  }
+  QJsonParseError parsed{};
+  const QJsonDocument document = QJsonDocument::fromJson(bytes, &parsed);
+  SketchDoc doc;
+  QString name;
+  SketchSolid solid;
+  if (!document.isObject()) {
+    why = QStringLiteral("%1 did not read as a sketch: %2").arg(QFileInfo(path).fileName(), parsed.errorString());
+    return false;
+  }
+  if (!SketchFromJson(document.object(), doc, name, solid, why)) return false;
+  // Only a sketch on a main plane is saved as a file of its own; one with nothing drawn
+  // has no profile to keep.
+  if (doc.onFace || doc.entities.empty()) return true;
+  if (name.isEmpty()) name = QFileInfo(path).fileName().section(u'.', 0, 0);
+  QJsonObject profile = SketchToJson(doc, name, SketchSolid{});
+  profile.remove(QStringLiteral("solid"));
+  profile.remove(QStringLiteral("name"));
+  profile.remove(QStringLiteral("constraints"));
+  keptProfile = profile;
+  keptProfileName = name;
+  keptProfileFile = path;
+  keptProfileOnFace = false;
+  keptProfilePlace = QStringLiteral("%1 plane").arg(QString::fromStdString(SketchDoc::PlaneName(doc.plane)));
+  window.Viewport()->KeepFinishedSketch(doc);
+  NoteKeptProfile();
+  NoteSketch();
   return true;
 }
 

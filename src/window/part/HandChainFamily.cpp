@@ -55,29 +55,37 @@ void HandChainFamily::AskPartLoad(const QJsonObject& spec, bool tentative, std::
       tentative, std::move(taken));
 }
 
+void HandChainFamily::AskPartLoadOfFile(const QJsonObject& spec) {
+  AskPartLoadRequest(
+      QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), spec}}, 0, false,
+      {}, {}, true);
+}
+
 void HandChainFamily::AskPartLoadStep(const QString& file) {
   AskPartLoadRequest(
-      QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("step"), file}}, 0);
+      QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("step"), file}}, 0, false,
+      {}, {}, true);
 }
 
 void HandChainFamily::AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative,
                                          std::function<void()> taken,
-                                         std::function<void(bool, const QString&)> rolled) {
+                                         std::function<void(bool, const QString&)> rolled, bool ofItsFile) {
   if (!window.Session()) return;
   window.PartInHand().loading = true;
   QPointer<HandChainFamily> self(this);
   QPointer<EngineSession> asked(window.Session());
-  window.Session()->Ask(request, [self, asked, request, tries, tentative, taken,
-                                  rolled](const EngineSession::Answer& answer) {
+  window.Session()->Ask(request, [self, asked, request, tries, tentative, taken, rolled,
+                                  ofItsFile](const EngineSession::Answer& answer) {
     // An answer for a session that is no longer the one in front belongs to no part here.
     if (!self || !self->window.Session() || self->window.Session() != asked) return;
     HandChainFamily* w = self;
     if (answer.done) {
       // The roll is in force before the step the answer makes is noted with it.
       if (rolled) rolled(true, QString());
-      // Only a part as its file holds it counts as written: a roll, or a load while
-      // rolled back, holds some of the steps of the spec, never its file.
-      const bool asWritten = !rolled && !w->window.timeline().roll.rolledBack;
+      // Only a part as its file holds it counts as written: an edit loaded whole (an
+      // extrusion, a step edited or deleted) is in no file until it is written back, and a
+      // roll, or a load while rolled back, holds some of the steps of the spec, never its file.
+      const bool asWritten = ofItsFile && !rolled && !w->window.timeline().roll.rolledBack;
       w->TookHandAnswer(answer.answer, !tentative);
       if (taken) taken();
       if (tries > 0)
@@ -90,6 +98,8 @@ void HandChainFamily::AskPartLoadRequest(const QJsonObject& request, int tries, 
         if (asWritten) {
           self->window.PartInHand().loadedBytes = SpecBytes(self->window.PartInHand().spec);
           self->window.AdoptBuiltStep();
+          // The title's mark was set as the spec came back, before it counted as its file's.
+          self->window.project().NoteProjectState();
         }
         self->AskPartPreview();
       });
@@ -100,7 +110,7 @@ void HandChainFamily::AskPartLoadRequest(const QJsonObject& request, int tries, 
     if (tries < kHandChainMostFollowed && FollowMovedReference(answer.reason, spec)) {
       w->AskPartLoadRequest(
           QJsonObject{{QStringLiteral("op"), QStringLiteral("part.load")}, {QStringLiteral("spec"), spec}},
-          tries + 1, tentative, taken, rolled);
+          tries + 1, tentative, taken, rolled, ofItsFile);
       return;
     }
     w->window.PartInHand().loading = false;

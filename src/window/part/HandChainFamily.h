@@ -26,12 +26,15 @@ class HandChainFamily : public QObject {
 
   // tentative: a preview that stands as the part for now, no undo step; taken: runs once done.
   void AskPartLoad(const QJsonObject& spec, bool tentative = false, std::function<void()> taken = {});
+  // The spec a part's file holds, loaded as the part opens: the part as that file holds it.
+  void AskPartLoadOfFile(const QJsonObject& spec);
   // A STEP file by its name in the session's folder.
   void AskPartLoadStep(const QString& file);
-  // tries: moved references followed so far; tentative, taken as above; rolled takes a roll's answer.
+  // tries: moved references followed so far; tentative, taken as above; rolled takes a roll's answer;
+  // ofItsFile: the load is of what the part's file holds, not an edit of the part.
   void AskPartLoadRequest(const QJsonObject& request, int tries, bool tentative = false,
                           std::function<void()> taken = {},
-                          std::function<void(bool, const QString&)> rolled = {});
+                          std::function<void(bool, const QString&)> rolled = {}, bool ofItsFile = false);
   // Sends an edit to the part session. A refusal is the hand's refusal; an answer from
   // the session still in hand is taken, then then runs with the answer.
   void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject&)> then);

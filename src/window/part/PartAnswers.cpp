@@ -71,6 +71,7 @@ const FacesByNode* PartAnswers::NodeFacesAnsweredFor(const QByteArray& specText)
   return &panels.facesByNode;
 }
 QPointer<EngineSession>& PartAnswers::PartSessionDoor() { return window.session; }
+void PartAnswers::AskPartLoadOfFile(const QJsonObject& spec) { window.handChain().AskPartLoadOfFile(spec); }
 void PartAnswers::AskPartLoadStep(const QString& file) {
   window.handChain().AskPartLoadStep(file);
 }

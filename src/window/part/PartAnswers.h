@@ -107,6 +107,7 @@ class PartAnswers final : public ColoursContext,
   bool ThermalSheetShowing() const override;
   QString& LastMessage() override;
   QPointer<EngineSession>& PartSessionDoor() override;
+  void AskPartLoadOfFile(const QJsonObject& spec) override;
   void AskPartLoadStep(const QString& file) override;
   void FrameOnNextPreview() override;
   void NoteKernelRow() override;

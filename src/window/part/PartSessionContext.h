@@ -40,7 +40,8 @@ class PartSessionContext {
   virtual PartOnSession& PartInHand() = 0;
   virtual QPointer<EngineSession>& PartSessionDoor() = 0;
   virtual bool ExportBusy() const = 0;
-  virtual void AskPartLoad(const QJsonObject& spec) = 0;
+  // The spec the part is opened from, loaded as that file holds the part.
+  virtual void AskPartLoadOfFile(const QJsonObject& spec) = 0;
   // A STEP file by its name in the session's folder.
   virtual void AskPartLoadStep(const QString& file) = 0;
   // The next preview frames the part in the viewport.

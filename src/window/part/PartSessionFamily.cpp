@@ -294,6 +294,13 @@ void PartSessionFamily::HandmakePart(const QString& path) {
     const QString named = object.value(QStringLiteral("name")).toString();
     OpenEmptySessionOf(file.absolutePath(), named.isEmpty() ? PartOfSpecFile(file.fileName()) : named,
                        file.absoluteFilePath(), SketchesListedWith(file.absoluteFilePath()));
+    // Its newest sketch was finished and waiting for an extrusion when the part was saved:
+    // it comes back drawn and kept for Extrude, as it was.
+    const QStringList& sketches = window.PartInHand().sketches;
+    QString why;
+    if (!sketches.isEmpty() &&
+        !window.sketch().KeepSavedSketch(QDir(file.absolutePath()).filePath(sketches.last()), why))
+      window.SayRefused(QStringLiteral("Drawing %1").arg(sketches.last()), why);
     return;
   }
   if (!BeginHandSession(file, object.value(QStringLiteral("name")).toString())) return;
@@ -301,7 +308,7 @@ void PartSessionFamily::HandmakePart(const QString& path) {
   window.PartInHand().sketches = SketchesListedWith(file.absoluteFilePath());
   if (auto* tree = qobject_cast<OutlinerPanel*>(window.Outliner()))
     tree->ShowSavedSketches(window.PartInHand().name, window.PartInHand().sketches);
-  window.AskPartLoad(object);
+  window.AskPartLoadOfFile(object);
 }
 
 QStringList PartSessionFamily::SketchesListedWith(const QString& specFile) const {
@@ -340,7 +347,7 @@ void PartSessionFamily::OpenPaddedSketchOnKernel(const QString& sketch, double h
   window.SayEngine(QStringLiteral("Opening %1 as a %2 mm pad").arg(fileName, Figures::Shortest(heightMm)),
                    false);
   window.NoteKernelRow();
-  window.AskPartLoad(QJsonObject{{QStringLiteral("name"), name},
+  window.AskPartLoadOfFile(QJsonObject{{QStringLiteral("name"), name},
                           {QStringLiteral("solid"), QJsonObject{{QStringLiteral("kind"), QStringLiteral("pad")},
                                                                {QStringLiteral("sketch"), fileName},
                                                                {QStringLiteral("heightMm"), heightMm}}}});
@@ -365,7 +372,7 @@ void PartSessionFamily::RestartKernel() {
   window.PartInHand().padHeightMm = before.padHeightMm;
   window.SayEngine(QStringLiteral("Opening ") + before.name, false);
   window.NoteKernelRow();
-  window.AskPartLoad(before.spec);
+  window.AskPartLoadOfFile(before.spec);
 }
 
 bool PartSessionFamily::EngineIdle() const {

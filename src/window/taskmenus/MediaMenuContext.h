@@ -16,6 +16,8 @@ class MediaMenuContext {
 
   virtual QMainWindow& Host() = 0;
   virtual MenuBook& menus() = 0;
+  // A sentence on the info line and in Messages.
+  virtual void SayEngine(const QString& text, bool warning) = 0;
   virtual Workspaces* TheWorkspaces() const = 0;
   virtual QString ProjectRoot() const = 0;
   // The settings window opened at a section, with find typed in its search.

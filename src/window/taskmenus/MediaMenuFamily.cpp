@@ -8,10 +8,36 @@
 #include "window/MainWindowMenusKit.h"
 #include "window/Workspaces.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
+
+namespace {
+
+// What the window says once a folder of frames is taken: how many pictures it holds,
+// and how they become the film.
+QString FramesTakenSentence(const QString& folder, const QString& film) {
+  int pictures = 0;
+  const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files);
+  for (const QFileInfo& entry : entries) {
+    const QString suffix = entry.suffix().toLower();
+    if (suffix == QLatin1String("png") || suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) ++pictures;
+  }
+  const QString name = QFileInfo(folder).fileName();
+  if (pictures == 0)
+    return QStringLiteral("Frames from %1: it holds no pictures (.png, .jpg or .jpeg) yet, so there is nothing to make "
+                          "a film of")
+        .arg(name);
+  return QStringLiteral("Frames from %1: %2 %3, made into %4 by Media > Frames into Video.")
+      .arg(name, QString::number(pictures), pictures == 1 ? QStringLiteral("picture") : QStringLiteral("pictures"),
+           film);
+}
+
+}  // namespace
 
 MediaMenuFamily::MediaMenuFamily(MediaMenuContext& window) : window(window) {}
 
@@ -42,7 +68,7 @@ void MediaMenuFamily::BuildMediaMenu() {
   window.menus().MenuTry(
       menu, QStringLiteral("Open Frames..."), QStringLiteral("media.open-frames"), QStringLiteral("Opening frames"),
       [this](QString& why) {
-        const QString caption = QStringLiteral("Open a directory of frames");
+        const QString caption = QStringLiteral("Open a folder of frames");
         const QString folder = askFramesFolder ? askFramesFolder(caption, window.ProjectRoot())
                                                : QFileDialog::getExistingDirectory(&window.Host(), caption,
                                                                                    window.ProjectRoot(),
@@ -51,7 +77,11 @@ void MediaMenuFamily::BuildMediaMenu() {
         if (folder.isEmpty()) return true;
         if (Workspaces* workspaces = window.TheWorkspaces()) workspaces->SwitchTo(QStringLiteral("Media"));
         MediaPanel* mediaPanel = window.TheMediaPanel();
-        return mediaPanel && mediaPanel->OpenFrames(folder, why);
+        if (!mediaPanel || !mediaPanel->OpenFrames(folder, why)) return false;
+        // The folder chosen is said, with what comes next, over whatever an earlier
+        // refusal left on the info line.
+        window.SayEngine(FramesTakenSentence(mediaPanel->shown.frames, mediaPanel->out->text().trimmed()), false);
+        return true;
       },
       {});
   window.menus().MenuTry(menu, QStringLiteral("Frames into Video"), QStringLiteral("media.frames-into-video"),

@@ -20,4 +20,7 @@ class MotionMenuContext {
   virtual void RunRigDialog() = 0;
   virtual void EditRigDialog() = 0;
   virtual StudyFamily& study() = 0;
+  // A sentence on the info line and in Messages; the folder a new file goes in.
+  virtual void SayEngine(const QString& text, bool warning) = 0;
+  virtual QString WhereNewThingsGo() const = 0;
 };

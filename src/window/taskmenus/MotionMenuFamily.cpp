@@ -5,6 +5,7 @@
 #include "window/menus/MenuBook.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QDir>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMainWindow>
@@ -20,6 +21,19 @@ QString MotionMenuFamily::WhyNoPosesOpen() const {
   return QStringLiteral("no run with poses beside it is open");
 }
 
+void MotionMenuFamily::Film() {
+  // A film is of a rig's run: with no rig in the project its page could only say "choose
+  // one", so the window says where a rig comes from instead.
+  const QString folder = window.WhereNewThingsGo();
+  if (folder.isEmpty() || QDir(folder).entryList({QStringLiteral("*.rig.json")}, QDir::Files).isEmpty()) {
+    window.SayEngine(QStringLiteral("Film: there is no rig in this project to film. Assembly > Assemble with "
+                                    "Rig... writes one from an assembly; Film... then films its motion."),
+                     true);
+    return;
+  }
+  window.OpenSettingsWindow(QStringLiteral("phys.film"), QString());
+}
+
 void MotionMenuFamily::BuildMotionMenu() {
   QMenu* menu = window.Host().menuBar()->addMenu(QStringLiteral("M&otion"));
   window.menus().MenuAct(menu, QStringLiteral("Run Rig..."), QStringLiteral("file.run-rig"), [this] { window.RunRigDialog(); }, {})
@@ -31,7 +45,7 @@ void MotionMenuFamily::BuildMotionMenu() {
   window.menus().MenuAct(menu, QStringLiteral("Sweep..."), QStringLiteral("motion.sweep"),
           [this] { window.OpenSettingsWindow(QStringLiteral("phys.sweep"), QString()); }, {});
   window.menus().MenuAct(menu, QStringLiteral("Film..."), QStringLiteral("motion.film"),
-          [this] { window.OpenSettingsWindow(QStringLiteral("phys.film"), QString()); }, {});
+          [this] { Film(); }, {});
   menu->addSeparator();
 
   QMenu* playback = menu->addMenu(QStringLiteral("Playback"));

@@ -16,6 +16,9 @@ class MotionMenuFamily : public QObject {
   ~MotionMenuFamily() override;
 
   void BuildMotionMenu();
+  // Film...: the film settings when the project holds a rig to film; otherwise a
+  // sentence saying where a rig comes from.
+  void Film();
   // Why the playback entries are greyed; empty when a run with poses beside it is open.
   QString WhyNoPosesOpen() const;
 

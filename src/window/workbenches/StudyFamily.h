@@ -30,6 +30,7 @@ class ThermalPanel;
 class ThermalSheet;
 class StudyContext;
 struct PartSubshape;
+struct ThermalField;
 struct StudyRecord;
 struct ThermalRecord;
 
@@ -49,7 +50,10 @@ class StudyFamily : public QObject {
 
   // ---- The field sidecar beside a study record (StudyFamilyFields.cpp) ----
   // Read into the window, its first column drawn.
-  void ReadFieldBeside(const QString& folder, const QString& partPath, bool hasField, const QString& fieldFile);
+  // solvedTemperature, of a solved thermal record: the temperature column's scale reaches
+  // the record's own peak and lowest, which the solve found at nodes the field may not draw.
+  void ReadFieldBeside(const QString& folder, const QString& partPath, bool hasField, const QString& fieldFile,
+                       const ThermalField* solvedTemperature = nullptr);
   // Draws a column of the window's field on the part; false with a short reason.
   bool PickFieldColumn(int column, QString& reason);
   bool PickFieldNamed(const QString& name, QString& reason);
@@ -92,6 +96,8 @@ class StudyFamily : public QObject {
   void NoteStudyPick();
   void NoteStudyMarks();
   void NoteStudyOutOfDate();
+  // A changed set-up written beside the part at once, as the next solve would write it.
+  void KeepStudySetupBeside();
   // The part in hand as the shown result's part is known by: its folder joined with its
   // name; empty with none.
   QString ShownResultPartNow();

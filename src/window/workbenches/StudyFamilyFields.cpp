@@ -2,6 +2,7 @@
 
 #include "common/Sidecar.h"
 #include "engine/EngineSession.h"
+#include "records/ThermalRecord.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
 #include "sheets/ThermalSheet.h"
@@ -11,6 +12,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <cmath>
 
 // The field sidecar beside the study record shown last: read into the window, drawn on
 // the part column by column, and forgotten with the result.
@@ -26,10 +29,21 @@ QString FieldsPartMeshBeside(const QString& folder, const QString& partPath) {
   return mesh.isFile() ? mesh.absoluteFilePath() : QString();
 }
 
+// The field draws the part's surface at fewer nodes than the solve had, so its hottest
+// vertex can fall short of the record's peak: the temperature column's scale is widened
+// to the record's figures, so that the legend and its max say the one peak the panel says.
+void FieldsReachTheSolvedTemperature(FieldRecord& field, const ThermalField& solved) {
+  for (FieldColumn& column : field.columns) {
+    if (column.name != QLatin1String("temperatureC") || column.hasCase) continue;
+    if (std::isfinite(solved.peakC) && solved.peakC > column.max) column.max = solved.peakC;
+    if (std::isfinite(solved.minC) && solved.minC < column.min) column.min = solved.minC;
+  }
+}
+
 }  // namespace
 
 void StudyFamily::ReadFieldBeside(const QString& folder, const QString& partPath, bool hasField,
-                                 const QString& fieldFile) {
+                                 const QString& fieldFile, const ThermalField* solvedTemperature) {
   ViewportWidget* viewport = window.Viewport();
   FieldRecord& fieldRecord = window.ShownField();
   fieldPickMark = window.PickMarkNow();
@@ -58,6 +72,7 @@ void StudyFamily::ReadFieldBeside(const QString& folder, const QString& partPath
     if (!ReadFieldRecordFile(sidecar, fieldRecord, why)) fieldReason = why;
   }
   fieldMeshPath = FieldsPartMeshBeside(folder, partPath);
+  if (fieldRecord.read && solvedTemperature) FieldsReachTheSolvedTemperature(fieldRecord, *solvedTemperature);
   if (fieldRecord.read && !fieldRecord.columns.isEmpty() && viewport) {
     QString refused;
     if (viewport->ShowField(fieldRecord, 0, refused)) {

@@ -40,6 +40,7 @@ void StudyFamily::EnsureStudyPanels() {
   if (stress) {
     connect(stress, &StudyPanel::Settled, this, &StudyFamily::StudySettled);
     connect(stress, &StudyPanel::SetupChanged, this, &StudyFamily::NoteStudyOutOfDate);
+    connect(stress, &StudyPanel::SetupChanged, this, &StudyFamily::KeepStudySetupBeside);
     if (window.Viewport()) {
       connect(stress, &StudyPanel::LoadsChanged, this, &StudyFamily::NoteStudyGlyphs);
       connect(stress, &StudyPanel::FacesWanted, this, [this](const QString& task) {

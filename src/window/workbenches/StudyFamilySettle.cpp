@@ -2,6 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "records/StudyPlan.h"
 #include "records/StudySentences.h"
 #include "sheets/ThermalSheet.h"
 #include "studies/RecordDock.h"
@@ -17,6 +18,8 @@
 #include "window/workbenches/StudyContext.h"
 
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -212,7 +215,7 @@ void StudyFamily::ThermalStudySettled() {
   if (outcome == ThermalPanel::Solved || outcome == ThermalPanel::Failed) {
     const QString folder = SettledRecordFolder(settled.runFolder, record.ofPath);
     shownStudyKind = QStringLiteral("Thermal");
-    ReadFieldBeside(folder, record.ofPath, record.hasField, record.field);
+    ReadFieldBeside(folder, record.ofPath, record.hasField, record.field, record.solved ? &record.temperature : nullptr);
     NoteStudyRecordOpen(1, QDir(folder).filePath(record.name + QStringLiteral(".cadthermal.json")));
     if (ResultPanel* resultPanel = window.TheResultPanel()) {
       resultPanel->ShowThermal(record);
@@ -289,6 +292,32 @@ void StudyFamily::NoteStudyMarks() {
 QString StudyFamily::ShownResultPartNow() {
   const PartOnSession& hand = window.PartInHand();
   return hand.name.isEmpty() ? QString() : QDir(hand.folder).filePath(hand.name);
+}
+
+void StudyFamily::KeepStudySetupBeside() {
+  // A study's set-up is kept in its spec beside the part, which a reopened part reads
+  // back. Written only at a solve, a force changed and not solved again would be lost
+  // on the way out with no word and no mark; so an edit is written as it is made, and
+  // the window has nothing unsaved to show for it. A set-up that cannot be run yet, or
+  // one still being read back, or a run under way (which wrote its own), writes nothing.
+  if (!studyPanel || studyPanel->SubjectPath().isEmpty() || studyPanel->RestoringSetup() ||
+      studyPanel->SolveRunning() || studyPanel->Meshing())
+    return;
+  StudyPlan plan = studyPanel->PlanNow();
+  if (!plan.WhyItCannotBeWritten().isEmpty()) return;
+  const QFileInfo part(studyPanel->SubjectPath());
+  plan.of = part.fileName();
+  QFile kept(part.absoluteDir().filePath(QStringLiteral("%1.study.json").arg(plan.name)));
+  if (QFileInfo(kept).isFile() && kept.size() < (1 << 22) && kept.open(QIODevice::ReadOnly) &&
+      QJsonDocument::fromJson(kept.readAll()).object() == plan.ToJson())
+    return;
+  kept.close();
+  QString folder;
+  QString fileName;
+  QString operand;
+  QString why;
+  if (!studyPanel->WriteSpecBeside(folder, fileName, operand, why))
+    window.SayRefused(QStringLiteral("Keeping the study set-up"), why);
 }
 
 void StudyFamily::NoteStudyOutOfDate() {

@@ -8,7 +8,9 @@
 #include "window/docks/DocksFamily.h"
 #include "window/docks/PagesFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
+#include "window/taskmenus/MediaMenuFamily.h"
 
+#include <QAction>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
@@ -100,19 +102,71 @@ class MainWindowMediaTest : public QObject {
     QCOMPARE(w.voice().lastWarning, warned);
   }
 
+  // A folder of frames taken from the Media menu is said with what comes next, over the
+  // refusal of a film asked for before any frames were chosen.
+  void OpenFramesSaysWhatWasTaken_data() {
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("two pictures") << 2 << "Frames from shots: 2 pictures, made into shots.mp4 by Media > Frames into Video.";
+    QTest::newRow("one picture") << 1 << "Frames from shots: 1 picture, made into shots.mp4 by Media > Frames into Video.";
+    QTest::newRow("no pictures") << 0
+                                 << "Frames from shots: it holds no pictures (.png, .jpg or .jpeg) yet, so there is "
+                                    "nothing to make a film of";
+  }
+  void OpenFramesSaysWhatWasTaken() {
+    QFETCH(int, pictures);
+    QFETCH(QString, said);
+    QTemporaryDir dir;
+    const QString shots = dir.filePath("shots");
+    QVERIFY(QDir().mkpath(shots));
+    for (int i = 0; i < pictures; ++i) {
+      QFile frame(QDir(shots).filePath(QStringLiteral("f%1.PNG").arg(i)));
+      QVERIFY(frame.open(QIODevice::WriteOnly));
+      frame.write("png");
+    }
+    {
+      QFile note(QDir(shots).filePath("notes.txt"));
+      QVERIFY(note.open(QIODevice::WriteOnly));
+    }
+    MainWindow w;
+    w.NobodyIsHere();
+    QAction* intoVideo = w.Command(QStringLiteral("media.frames-into-video"));
+    QAction* openFrames = w.Command(QStringLiteral("media.open-frames"));
+    QVERIFY(intoVideo && openFrames);
+    intoVideo->trigger();
+    QVERIFY2(w.lastMessage.contains("no folder of frames has been chosen yet: choose one with Media > Open Frames..."),
+             qPrintable(w.lastMessage));
+    QString caption;
+    w.mediaMenu().askFramesFolder = [&](const QString& asked, const QString&) {
+      caption = asked;
+      return shots;
+    };
+    openFrames->trigger();
+    QCOMPARE(caption, QStringLiteral("Open a folder of frames"));
+    QCOMPARE(w.lastMessage, said);
+    QVERIFY(!w.voice().lastWarning);
+    QCOMPARE(w.docks().mediaPanel->shown.frames, shots);
+  }
+
   // A film is the project's media: it is written into the project's folder wherever its
   // frames are, and the info line names it with its folder. With no project open it goes
   // beside its frames, as before.
   void AFilmGoesIntoTheProject_data() {
     QTest::addColumn<bool>("project");
     QTest::addColumn<QString>("framesAt");
-    QTest::newRow("frames outside the project") << true << "outside";
-    QTest::newRow("frames in a folder of the project") << true << "Plate/renders";
-    QTest::newRow("no project open") << false << "outside";
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("filmName");
+    QTest::newRow("frames outside the project") << true << "outside" << "" << "shots.mp4";
+    QTest::newRow("frames in a folder of the project") << true << "Plate/renders" << "" << "shots.mp4";
+    QTest::newRow("no project open") << false << "outside" << "" << "shots.mp4";
+    // A name typed before the frames are chosen is the film's name.
+    QTest::newRow("a name typed first") << true << "outside" << "day.mp4" << "day.mp4";
   }
   void AFilmGoesIntoTheProject() {
     QFETCH(bool, project);
     QFETCH(QString, framesAt);
+    QFETCH(QString, typed);
+    QFETCH(QString, filmName);
     QTemporaryDir dir;
     const QString root = dir.filePath("Plate");
     QVERIFY(QDir().mkpath(root));
@@ -130,19 +184,21 @@ class MainWindowMediaTest : public QObject {
     MediaPanel* panel = w.docks().mediaPanel.Get();
     QVERIFY(panel);
     QString reason;
+    if (!typed.isEmpty()) panel->out->setText(typed);
     QVERIFY2(panel->OpenFrames(shots, reason), qPrintable(reason));
+    QCOMPARE(panel->out->text(), filmName);
     QVERIFY2(panel->StartFilm(reason), qPrintable(reason));
     QTRY_VERIFY_WITH_TIMEOUT(panel->lastOutcome != MediaPanel::Running, 60000);
     QVERIFY2(panel->lastOutcome == MediaPanel::Done, qPrintable(panel->shown.filmRefusal));
 
     const QString folder = project ? root : QFileInfo(shots).absolutePath();
-    const QString film = QDir(folder).filePath("shots.mp4");
+    const QString film = QDir(folder).filePath(filmName);
     QVERIFY(QFileInfo(film).isFile());
     QVERIFY(QFileInfo(film + ".timelapse.json").isFile());
     QCOMPARE(panel->filmWritten, film);
     if (project) QVERIFY(!QFileInfo::exists(QDir(QFileInfo(shots).absolutePath()).filePath("shots.mp4")));
-    QCOMPARE(w.lastMessage, QStringLiteral("Film assembled (2 frames; 0.167 s played; 0 s real): shots.mp4 written in %1")
-                                .arg(project ? QStringLiteral("the project folder Plate") : QFileInfo(folder).fileName()));
+    QCOMPARE(w.lastMessage, QStringLiteral("Film assembled (2 frames; 0.167 s played; 0 s real): %1 written in %2")
+                                .arg(filmName, project ? QStringLiteral("the project folder Plate") : QFileInfo(folder).fileName()));
     QVERIFY(!w.voice().lastWarning);
   }
 };

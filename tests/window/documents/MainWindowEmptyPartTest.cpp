@@ -1,9 +1,11 @@
 #include "KeskTest.h"
 
+#include "DirectTestKit.h"
 #include "SketchTestKit.h"
 
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
+#include "forms/ExtrudeDialog.h"
 #include "project/OutlinerPanel.h"
 #include "projectfiles/Project.h"
 #include "window/MainWindow.h"
@@ -11,6 +13,8 @@
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/modelling/SketchFamily.h"
+#include "window/part/StepsFamily.h"
+#include "window/part/TasksFamily.h"
 #include "window/part/PartSessionFamily.h"
 
 #include <QApplication>
@@ -74,6 +78,27 @@ QStringList EmptyPartUses(const Project& saved, const QString& key) {
   if (const ProjectItem* item = saved.Find(key))
     for (const Used& use : item->uses) uses << use.path;
   return uses;
+}
+
+// A project in folder whose empty part Part1 holds the finished rectangle Sketch1, left
+// with Save as a person leaves it on the way out.
+void EmptyPartSavedWithASketch(const QString& folder, const QString& projectFile) {
+  MainWindow window;
+  window.projectRoot = folder;
+  window.partSession().OpenEmptySession(folder, "Part1");
+  QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+  EmptyPartFinishARectangle(window);
+  window.show();
+  EmptyPartSaveOnTheWayOut(&window, projectFile);
+  window.close();
+  QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
+}
+
+// The Model Tree's row of the part's saved sketch.
+QTreeWidgetItem* EmptyPartSketchRow(OutlinerPanel& tree, const QString& address) {
+  for (auto it = tree.rowOf.cbegin(); it != tree.rowOf.cend(); ++it)
+    if (it.value().address == address) return it.key();
+  return nullptr;
 }
 
 }  // namespace
@@ -254,6 +279,101 @@ class MainWindowEmptyPartTest : public QObject {
     QVERIFY(again.sketch().SketchOpen());
     QCOMPARE(again.viewport->SketchNow().entities.size(), size_t(4));
     QVERIFY(!again.sketch().SketchUnsaved());
+  }
+
+  // The sketch of a reopened empty part, opened from the Model Tree and extruded, is the
+  // part's first body and work that no file holds: the project says it is unsaved, the
+  // way out asks, and its Save writes the pad into the part's spec.
+  void anExtrudeOnAReopenedPartIsSavedOnTheWayOut() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Untitled.keskproj.json";
+    EmptyPartSavedWithASketch(folder, projectFile);
+    QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json"), (QJsonObject{{"name", "Part1"}}));
+    {
+      MainWindow again;
+      again.projectLife().LoadProject(folder);
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      // The sketch is back as it was left: finished, drawn, and what Extrude takes.
+      QCOMPARE(again.sketch().keptProfileName, QStringLiteral("Sketch1"));
+      QVERIFY(again.viewport->FinishedSketchShown());
+      QCOMPARE(again.viewport->FinishedSketch().entities.size(), size_t(4));
+      QCOMPARE(again.viewport->FinishedSketchLines().size(), size_t(8));
+      QCOMPARE(again.sketch().WhyNoExtrudeFromSketch(), QString());
+      QCOMPARE(again.sketch().KeptPiecesUnwritten(), 0);
+      auto* tree = qobject_cast<OutlinerPanel*>(again.outliner);
+      QVERIFY(tree);
+      QCOMPARE(tree->WhatItSays(), QStringLiteral("Part1   No features\n  Origin   \n  Sketch1   \n"));
+      QTreeWidgetItem* row = EmptyPartSketchRow(*tree, "Part1/sketches/Sketch1");
+      QVERIFY(row);
+      emit tree->itemDoubleClicked(row, 0);
+      QVERIFY(again.sketch().SketchOpen());
+      QVERIFY(!again.project().unsaved);
+      QString why;
+      QVERIFY2(again.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+      auto* extrude =
+          again.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(again.tasks().taskPanel->widget()) : nullptr;
+      QVERIFY(extrude);
+      extrude->ok->click();
+      QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid").toObject().value("kind").toString(),
+                                QStringLiteral("pad"), 30000);
+      QVERIFY(DirectTestKit::Settled(again));
+      QVERIFY(again.HandUnwritten());
+      QVERIFY(again.isWindowModified());
+      again.show();
+      QString said;
+      EmptyPartSaveOnTheWayOut(&again, projectFile, &said);
+      again.close();
+      QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 60000);
+      QVERIFY2(!said.isEmpty(), "the way out asked nothing");
+    }
+    const QJsonObject solid = EmptyPartRead(folder + "/Part1.cadspec.json").value("solid").toObject();
+    QCOMPARE(solid.value("kind").toString(), QStringLiteral("pad"));
+    QVERIFY(QFile::exists(folder + "/Part1.step"));
+    Project saved;
+    QString why;
+    QVERIFY2(saved.Read(projectFile, why), qPrintable(why));
+    QCOMPARE(saved.open, QStringLiteral("part:Part1"));
+  }
+  // The first body of a reopened empty part taken back before the way out leaves the part
+  // as its file held it before: its spec the name alone, and its sketch kept for Extrude.
+  void anExtrudeUndoneOnAReopenedPartLeavesItEmpty() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Untitled.keskproj.json";
+    EmptyPartSavedWithASketch(folder, projectFile);
+    {
+      MainWindow again;
+      again.projectLife().LoadProject(folder);
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      QString why;
+      QVERIFY2(again.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+      auto* extrude =
+          again.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(again.tasks().taskPanel->widget()) : nullptr;
+      QVERIFY(extrude);
+      extrude->ok->click();
+      QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid").toObject().value("kind").toString(),
+                                QStringLiteral("pad"), 30000);
+      QVERIFY(DirectTestKit::Settled(again));
+      QVERIFY2(again.steps().UndoUserStep(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      QVERIFY(DirectTestKit::Settled(again));
+      QVERIFY(again.partInHand.spec.value("solid").toObject().isEmpty());
+      QCOMPARE(again.sketch().keptProfileName, QStringLiteral("Sketch1"));
+      again.show();
+      EmptyPartSaveOnTheWayOut(&again, projectFile);
+      again.close();
+      QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 60000);
+    }
+    QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json"), (QJsonObject{{"name", "Part1"}}));
+    MainWindow last;
+    last.projectLife().LoadProject(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(last.session && last.session->alive, 20000);
+    QVERIFY(DirectTestKit::Settled(last));
+    QVERIFY(last.partInHand.spec.value("solid").toObject().isEmpty());
+    QCOMPARE(last.sketch().keptProfileName, QStringLiteral("Sketch1"));
   }
 };
 

@@ -18,6 +18,7 @@
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/modelling/BodiesFamily.h"
+#include "window/modelling/MeasureFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
@@ -146,6 +147,54 @@ class MainWindowOneRoadTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
   void cleanup() { Engine::SetProjectRoot(QString()); }
+
+  // Undo of the act that added a part made from a shape takes the part away: its tab, its
+  // solid in the view, its row in the Model Tree and what was measured on it; its files
+  // stay. Redo opens it again, listed as before.
+  void undoOfAMadePartTakesItAway() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.projectLife().LoadProject(folder);
+    QTRY_COMPARE(w.projectRoot, folder);
+    QVERIFY(OneRoadFromShape(w));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.isEmpty() &&
+                                 OneRoadFace(w, 0, 0, 1) > 0,
+                             60000);
+    QCOMPARE(w.docs().documents.size(), 1);
+    QVERIFY(!w.viewport->PartNames().isEmpty());
+    QVERIFY(w.project().workingSet.Find("part:" + kOneRoadPart));
+    const auto treeHasPart = [&w] {
+      return !w.ModelTree()->findItems(kOneRoadPart, Qt::MatchExactly | Qt::MatchRecursive).isEmpty();
+    };
+    QVERIFY(treeHasPart());
+    for (const PartSubshape& each : w.subshapes)
+      if (each.kind == "face" && each.index == OneRoadFace(w, 0, 0, 1)) {
+        w.measure().measureFirst = each;
+        w.measure().measureFirstHeld = true;
+      }
+    QVERIFY(w.measure().measureFirstHeld);
+    QCOMPARE(w.bar().undoAction->text(), "Undo Add " + kOneRoadPart);
+
+    w.bar().undoAction->trigger();
+    QTRY_COMPARE(w.docs().documents.size(), 0);
+    QVERIFY(w.viewport->PartNames().isEmpty());
+    QVERIFY(!treeHasPart());
+    QVERIFY(!w.measure().measureFirstHeld);
+    QVERIFY(!w.project().workingSet.Find("part:" + kOneRoadPart));
+    QVERIFY(QFileInfo(QDir(folder).filePath(kOneRoadPart + ".cadspec.json")).isFile());
+
+    QVERIFY(w.bar().redoAction->isEnabled());
+    w.bar().redoAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && OneRoadFace(w, 0, 0, 1) > 0, 60000);
+    QCOMPARE(w.docs().documents.size(), 1);
+    QVERIFY(w.project().workingSet.Find("part:" + kOneRoadPart));
+    QVERIFY(treeHasPart());
+  }
 
   void everyWayIsOneRoad_data() {
     QTest::addColumn<int>("way");

@@ -7,7 +7,9 @@
 #include "common/Samples.h"
 #include "project/History.h"
 #include "window/assistant/GuideFamily.h"
+#include "studies/StudyPanel.h"
 #include "window/MainWindow.h"
+#include "window/workbenches/StudyFamily.h"
 #include "engine/EngineSession.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/docks/PagesFamily.h"
@@ -264,6 +266,34 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(w.lastMessage, warned ? said : QStringLiteral("Kesk stand-in engine"));
     QCOMPARE(Engine::ProjectRoot(), root);
     if (!warned) QVERIFY(QFileInfo(answer).lastModified() > QDateTime::currentDateTime().addSecs(-60));
+  }
+
+  // The sample's solve answers in the study panel of its part as a solve run there would:
+  // the part solved, its set-up read from the sample's spec.
+  void aSamplesSolveIsThePartsStudy() {
+    QTemporaryDir copy;
+    SamplesWinWrite(copy.filePath("con-rod.step"), "ISO-10303-21; a box of 80 x 20 x 8 mm\n");
+    SamplesWinWrite(copy.filePath("rod-compression-tension.cadstress.spec.json"),
+                    R"({"name":"rod-compression-tension","of":"con-rod.step",)"
+                    R"("material":{"name":"Steel","youngsModulusMPa":210000,"poissonsRatio":0.3,"yieldMPa":250},)"
+                    R"("restraint":{"kind":"face","faces":["Face5"]},)"
+                    R"("load":{"kind":"face","faces":["Face6"],"forceN":[2000,0,0]}})");
+    MainWindow w;
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    panel->SetSubject(copy.filePath("con-rod.step"), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::NotRun));
+    w.samples().currentSampleId = "con-rod";
+    w.samples().currentSampleFolder = copy.path();
+    w.samples().RunSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 60000);
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
+    QCOMPARE(panel->OutcomeText(),
+             QStringLiteral("Results of the last solve, read from rod-compression-tension.cadstress.json."));
+    QCOMPARE(panel->MaterialChosenName(), QStringLiteral("Steel"));
+    QVERIFY2(!panel->CannotWhy().contains("a side with no face"), qPrintable(panel->CannotWhy()));
   }
 
   void aSampleWithoutAVerbIsNotRun() {

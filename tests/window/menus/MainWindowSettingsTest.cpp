@@ -5,10 +5,14 @@
 #include "engine/EngineInternal.h"
 #include "settings/SettingsTree.h"
 #include "window/MainWindow.h"
+#include "window/chrome/VoiceFamily.h"
 
 #include <QAction>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class MainWindowSettingsTest : public QObject {
@@ -39,6 +43,44 @@ class MainWindowSettingsTest : public QObject {
     QCOMPARE(tree->currentId, QStringLiteral("models"));
     QCOMPARE(tree->searchBox->text(), QStringLiteral("local"));
     QVERIFY(tree->page->findChild<ModelsPage*>());
+    tree->window()->close();
+  }
+
+  // Film... films a rig's run: with no rig in the project it says where one comes from
+  // rather than opening a page that can only ask for one; with a rig it opens the film
+  // settings, whose blurb says what to do there.
+  void FilmWaitsForARig_data() {
+    QTest::addColumn<bool>("rig");
+    QTest::newRow("no rig") << false;
+    QTest::newRow("a rig") << true;
+  }
+  void FilmWaitsForARig() {
+    QFETCH(bool, rig);
+    QTemporaryDir dir;
+    if (rig) {
+      QFile file(dir.filePath("arm.rig.json"));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("{}");
+    }
+    MainWindow w;
+    w.NobodyIsHere();
+    w.projectRoot = dir.path();
+    w.Command(QStringLiteral("motion.film"))->trigger();
+    QPointer<SettingsTree> tree = w.findChild<SettingsTree*>();
+    if (!rig) {
+      QVERIFY(!tree);
+      QCOMPARE(w.lastMessage, QStringLiteral("Film: there is no rig in this project to film. Assembly > Assemble with "
+                                             "Rig... writes one from an assembly; Film... then films its motion."));
+      QVERIFY(w.voice().lastWarning);
+      return;
+    }
+    QVERIFY(tree && tree->window()->isVisible());
+    QCOMPARE(tree->currentId, QStringLiteral("phys.film"));
+    QVERIFY2(tree->blurbLabel->text().startsWith(
+                 QStringLiteral("Films a rig's motion: each moment of its run becomes a picture in the frames folder, "
+                                "and a video when one is named. Write the rig spec's file name in Rig spec at the foot "
+                                "of the page, then Run.")),
+             qPrintable(tree->blurbLabel->text()));
     tree->window()->close();
   }
 };

@@ -314,6 +314,11 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(ExtrudeTimeline(w), QStringList{"Sketch1"});
     QVERIFY(!w.PropertiesSaid().join('\n').contains("Volume"));
     QVERIFY(w.sketch().WhyNoExtrudeFromSketch().isEmpty());
+    // The sketch is in no file: the tab says the part holds unsaved work, as the title
+    // does, though the empty part is the state it was opened in.
+    const auto tabUnsaved = [&w] { return w.docs().documentTabs->Unsaved(w.docs().CurrentDocument()); };
+    QTRY_VERIFY(tabUnsaved());
+    QVERIFY(w.isWindowModified());
 
     QCOMPARE(w.bar().redoAction->text(), QString("Redo Extrude"));
     w.bar().redoAction->trigger();
@@ -327,6 +332,8 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(w.viewport->PartNames().size(), qsizetype(1));
     QCOMPARE(ExtrudeTimeline(w), (QStringList{"Sketch1", "Extrude1"}));
     QCOMPARE(ExtrudeTreeRows(w), (QStringList{"Bracket", "Origin", "Sketch1", "Extrude1"}));
+    QTRY_VERIFY(tabUnsaved());
+    QVERIFY(w.isWindowModified());
     // And back again: each Undo gives the empty part back.
     w.bar().undoAction->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);

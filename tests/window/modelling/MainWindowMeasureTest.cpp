@@ -23,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <cmath>
 
@@ -529,6 +530,47 @@ class MainWindowMeasureTest : public QObject {
     QCOMPARE(window.viewport->LitFace(), -1);
     QCOMPARE(window.viewport->LitFaceAlso(), -1);
     QCOMPARE(window.selection().SelectionNamed(), QString());
+  }
+
+  // The clicks of a measurement pick the part, an edge and a face as any click does;
+  // Escape, ending the measurement or the armed tool with a pick held, leaves none of
+  // them selected: no part drawn selected, no edge rows in Properties.
+  void EscapeLeavesNoPickOfTheMeasureClicks_data() {
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("measurement shown") << true;
+    QTest::newRow("tool armed, one pick") << false;
+  }
+  void EscapeLeavesNoPickOfTheMeasureClicks() {
+    QFETCH(bool, finished);
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(OpenMeasureBox(window, folder));
+    window.measure().ArmMeasure(true);
+    const PartSubshape edge = MeasureNth(window, "edge", 0);
+    const PartSubshape face = MeasureNth(window, "face", 2);
+    QVERIFY(edge.index >= 1 && face.index >= 1);
+    window.viewport->SelectPart(0);  // a click selects the part under it first
+    emit window.viewport->EdgePicked(edge.index, true, QStringLiteral("Line"));
+    QCOMPARE(window.selection().pickedEdge, edge.index);
+    if (finished) {
+      window.viewport->SelectPart(0);
+      window.viewport->LightFace(face.index);
+      emit window.viewport->FacePicked(face.index, 0);
+      QTRY_VERIFY_WITH_TIMEOUT(window.measure().measuredOk, 20000);
+    }
+    QCOMPARE(window.viewport->SelectedPart(), 0);
+
+    QCOMPARE(window.panelHelp().EscapeNearest(), QStringLiteral("Measure"));
+    QVERIFY(!window.measure().measureOn);
+    QCOMPARE(window.viewport->SelectedPart(), -1);
+    QCOMPARE(window.selection().pickedEdge, -1);
+    QCOMPARE(window.viewport->LitEdge(), -1);
+    QCOMPARE(window.viewport->LitFace(), -1);
+    QCOMPARE(window.selection().SelectionNamed(), QString());
+    QTreeWidget* properties = window.PropertiesTree();
+    QVERIFY(properties);
+    QVERIFY(properties->findItems(QStringLiteral("Picked edge"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
+    QVERIFY(properties->findItems(QStringLiteral("Edge"), Qt::MatchExactly | Qt::MatchRecursive).isEmpty());
   }
 
   // Forgetting drops picks, measurement and note and puts the lights out, all but the

@@ -46,7 +46,7 @@ class FakeSessionWindow final : public PartSessionContext {
   PartOnSession& PartInHand() override { return part; }
   QPointer<EngineSession>& PartSessionDoor() override { return door; }
   bool ExportBusy() const override { return false; }
-  void AskPartLoad(const QJsonObject&) override { Reached("a part load"); }
+  void AskPartLoadOfFile(const QJsonObject&) override { Reached("a part load"); }
   void AskPartLoadStep(const QString&) override { Reached("a STEP load"); }
   void FrameOnNextPreview() override { Reached("the preview's framing"); }
   void NoteKernelRow() override { Reached("the geometry row"); }

@@ -21,9 +21,11 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -207,6 +209,15 @@ class MainWindowStudyReportPictureTest : public QObject {
     direction->setCurrentText("-Z");
     QTRY_VERIFY2_WITH_TIMEOUT(panel->SetupSaid().join('\n').contains("Force\tready"),
                               qPrintable(panel->SetupSaid().join('\n')), 30000);
+    // The set-up is kept beside the part as it is made, with no solve to keep it.
+    const QString specBeside =
+        QFileInfo(panel->SubjectPath()).absoluteDir().filePath(panel->StudyName() + ".study.json");
+    const auto keptForce = [&specBeside] {
+      QFile file(specBeside);
+      if (!file.open(QIODevice::ReadOnly)) return QJsonArray();
+      return QJsonDocument::fromJson(file.readAll()).object().value("load").toObject().value("forceN").toArray();
+    };
+    QTRY_COMPARE(keptForce(), (QJsonArray{0, 0, -100}));
 
     auto* solve = ReportByHand<QPushButton>(*panel, "study.run");
     QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(panel->StepsSaid().join('\n')), 30000);
@@ -244,6 +255,12 @@ class MainWindowStudyReportPictureTest : public QObject {
     QVERIFY2(said.contains(QString("Nodes %1").arg(record.mesh.nodes)), qPrintable(said));
     QVERIFY2(said.contains("Aluminium-6061-T6") && said.contains("68900 MPa") && !said.contains("210000"),
              qPrintable(said));
+
+    // A force changed after the solve and not solved again is in the file at once: the
+    // window has nothing unsaved to show or ask about for it.
+    force->setValue(200);
+    QTRY_COMPARE(keptForce(), (QJsonArray{0, 0, -200}));
+    QVERIFY(panel->OutcomeNow() == StudyPanel::Solved);
   }
 };
 

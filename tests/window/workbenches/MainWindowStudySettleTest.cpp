@@ -2,6 +2,7 @@
 #include "ResultsTestKit.h"
 
 #include "common/Figures.h"
+#include "common/Samples.h"
 #include "engine/EngineSession.h"
 #include "records/ThermalRecord.h"
 #include "studies/RecordDock.h"
@@ -15,17 +16,24 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/docks/PreferencesFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/SamplesFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/workbenches/StudyFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
 
 #include <QComboBox>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 // What the window shows when the stress or thermal panel settles, and the result lines
@@ -472,6 +480,192 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.study().studyPanel->StepsView()->Results(),
              (QStringList{"Von Mises Stress (Nodal)\tmax 31,945 psi", "Peak Von Mises Stress (Element)\t14,504 psi"}));
     QVERIFY(window.study().studyReportAction->isEnabled());
+  }
+
+  // A part's result put away by the Part or Render workspace is still that part's: it
+  // comes back with its tab after another tab was in front, through a new unit system
+  // too, and is drawn again on its own workspace, its panel and legend in the new units.
+  void aResultPutAwayComesBackWithItsTab_data() {
+    QTest::addColumn<QString>("away");
+    QTest::addColumn<bool>("inches");
+    QTest::addColumn<QString>("peak");  // the result panel's peak row on return
+    QTest::addColumn<QString>("top");   // the legend's top line
+    QTest::newRow("Part, then inches") << "Model" << true << "Peak Von Mises Stress (Element)  14,504 psi"
+                                       << "max\t31,945 psi";
+    QTest::newRow("Render, then inches") << "Media" << true << "Peak Von Mises Stress (Element)  14,504 psi"
+                                         << "max\t31,945 psi";
+    QTest::newRow("Part") << "Model" << false << "Peak Von Mises Stress (Element)  100.0 MPa" << "max\t220.3 MPa";
+  }
+  void aResultPutAwayComesBackWithItsTab() {
+    QFETCH(QString, away);
+    QFETCH(bool, inches);
+    QFETCH(QString, peak);
+    QFETCH(QString, top);
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    QFile record(folder.filePath("bracket.cadstress.json"));
+    QVERIFY(record.open(QIODevice::WriteOnly));
+    record.write("{}");
+    record.close();
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.docs().BeginDocument("part", "bracket", folder.filePath("bracket.step"), why), qPrintable(why));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.runFolder = folder.path();
+    settled.record.name = "bracket";
+    settled.record.of.path = "bracket.step";
+    settled.record.solved = true;
+    settled.record.hasField = true;
+    settled.record.field = "bracket.stress.field.json";
+    settled.record.hasLoad = true;
+    settled.record.load.askedForceN = {0, 0, -50};
+    settled.record.stress.vonMisesMaxMPa = 100;
+    window.study().studyPanel->Settle(settled);
+    QVERIFY(window.viewport->FieldShown());
+    const ResultPanel* panel = window.resultPanels().resultPanel.Made();
+    QVERIFY(panel->WhatItSays().contains("Peak Von Mises Stress (Element)  100.0 MPa"));
+    QVERIFY(window.study().studyReportAction->isEnabled());
+
+    window.workspacesSide().workspaces->SwitchTo(away);
+    QVERIFY(!window.viewport->FieldShown());
+    QVERIFY2(window.docs().BeginDocument("part", "scan", folder.filePath("scan.stl"), why), qPrintable(why));
+    // The other tab wears none of it.
+    QCOMPARE(panel->WhatItSays().value(1),
+             QString("No result open. The part in front has not been solved; solve a study on it to see one."));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QVERIFY(!window.viewport->FieldShown());
+    window.workspacesSide().workspaces->SwitchTo(away);
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(panel->WhatItSays().value(0), QString("Bracket: Static Stress"));
+    if (inches) {
+      Figures::Now().system = Figures::System::Inches;
+      window.preferences().PreferencesGroupChanged("units");
+    }
+    QVERIFY(!window.viewport->FieldShown());
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
+    const QStringList said = panel->WhatItSays();
+    QCOMPARE(said.value(0), QString("Bracket: Static Stress"));
+    QVERIFY2(said.contains(peak), qPrintable(said.join('\n')));
+    const QStringList legend = window.viewport->FieldLegendSaid();
+    QCOMPARE(legend.value(2), top);
+    QVERIFY(window.study().studyReportAction->isEnabled());
+  }
+
+  // Opening a sample over unsaved work asks first: the result stays on show while the
+  // question is open, and after Cancel, which keeps the project.
+  void aResultStaysWhileASampleAsksAboutUnsavedWork() {
+    QTemporaryDir folder;
+    const QString program = folder.filePath("app/bin");
+    const Sample* sample = Samples::Find("cnc");
+    QVERIFY(sample);
+    const QString shipped = folder.filePath("app/Content/Samples/cnc");
+    QVERIFY(QDir().mkpath(shipped));
+    QVERIFY(QDir().mkpath(program));
+    for (const QString& name : {sample->mainFile, QString("README.md")}) {
+      QFile file(QDir(shipped).filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("{}");
+    }
+    Samples::Internal::SetProgramFolder(program);
+    struct Back {
+      ~Back() { QDir(Samples::CopyParent()).removeRecursively(); }
+    } back;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    MainWindow window;
+    window.projectRoot = folder.path();
+    window.project().RememberProduced("bracket", "mesh", folder.filePath("bracket.stl"), "", "", "", "opened", "", "",
+                                      "");
+    QVERIFY(window.project().unsaved);
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.runFolder = folder.path();
+    settled.record.name = "bracket";
+    settled.record.of.path = "bracket.step";
+    settled.record.solved = true;
+    settled.record.hasField = true;
+    settled.record.field = "bracket.stress.field.json";
+    settled.record.stress.vonMisesMaxMPa = 100;
+    window.study().studyPanel->Settle(settled);
+    QVERIFY(window.viewport->FieldShown());
+    const ResultPanel* panel = window.resultPanels().resultPanel.Made();
+    const QStringList shown = panel->WhatItSays();
+    bool asked = false;
+    bool drawnWhileAsked = false;
+    QStringList saidWhileAsked;
+    QTimer::singleShot(0, &window, [&] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || box->objectName() != "UnsavedWorkBox") return;
+      asked = true;
+      drawnWhileAsked = window.viewport->FieldShown() != nullptr;
+      saidWhileAsked = panel->WhatItSays();
+      box->button(QMessageBox::Cancel)->click();
+    });
+    window.samples().OpenSample("cnc");
+    QVERIFY(asked);
+    QVERIFY(drawnWhileAsked);
+    QCOMPARE(saidWhileAsked, shown);
+    QCOMPARE(window.projectRoot, folder.path());
+    QCOMPARE(window.lastMessage,
+             QString("the project open now was kept, so the sample was copied and not opened"));
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(panel->WhatItSays(), shown);
+  }
+
+  // The field draws the surface at fewer nodes than the solve had: its hottest vertex
+  // (26.7676) falls short of the record's peak (26.7791, at a mid-side node). The panel,
+  // the steps, the solve's sentence, the legend and the max label give the one peak.
+  void aThermalPeakIsOneFigure() {
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("fin.stl")));
+    QFile field(folder.filePath("fin.thermal.field.json"));
+    QVERIFY(field.open(QIODevice::WriteOnly));
+    field.write(R"({"kind": "field", "protocol": 1, "unitsMm": true,
+      "vertices": [0, 0, 0, 10, 0, 0, 0, 10, 0, 0, 0, 10.5], "triangles": [0, 2, 1, 0, 1, 3, 1, 2, 3, 0, 3, 2],
+      "fields": [{"name": "temperatureC", "unit": "C", "min": 20, "max": 26.7676, "mean": 22.5,
+                  "values": [20, 21.5, 21.7324, 26.7676]}],
+      "source": {"record": "fin.cadthermal.json", "solver": "CalculiX 2.20",
+                 "mesh": {"nodes": 1729, "elements": 793, "order": 2}}})");
+    field.close();
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    ThermalPanel::Settlement settled;
+    settled.outcome = ThermalPanel::Solved;
+    settled.said = QString("Solved: max %1, 1729 nodes, 0.3 s").arg(Figure(26.7791, "C", 4));
+    settled.runFolder = folder.path();
+    settled.record.name = "fin";
+    settled.record.ofPath = "fin.step";
+    settled.record.solved = true;
+    settled.record.hasField = true;
+    settled.record.field = "fin.thermal.field.json";
+    settled.record.temperature.peakC = 26.7791;
+    settled.record.temperature.minC = 20;
+    ThermalHold hold;
+    hold.temperatureC = 20;
+    settled.record.holds.append(hold);
+    window.study().thermalPanel->Settle(settled);
+    const QString peak = "26.78 \u00B0C";
+    QCOMPARE(window.lastMessage, "Solved: max " + peak + ", 1729 nodes, 0.3 s");
+    QCOMPARE(window.study().thermalPanel->StepsView()->Results().value(0), "Max Temperature\t" + peak);
+    const QStringList panel = window.resultPanels().resultPanel.Made()->WhatItSays();
+    QVERIFY2(panel.contains("Max Temperature  " + peak), qPrintable(panel.join('\n')));
+    QVERIFY(window.viewport->FieldShown());
+    const QStringList legend = window.viewport->FieldLegendSaid();
+    QCOMPARE(legend.value(2), "max\t" + peak);
+    QCOMPARE(legend.value(7), QString("min\t20.00 \u00B0C"));
+    QCOMPARE(window.viewport->FieldShown()->max, 26.7791);
+    // The drawn vertices keep their own values: a probe says what is there.
+    QCOMPARE(window.viewport->FieldShown()->values.value(3), 26.7676);
   }
 
   // Loads changed in the panel reach the viewport only in the Strength workspace.
