@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QLayout>
 #include <QMainWindow>
+#include <QResizeEvent>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTimer>
@@ -147,6 +148,9 @@ Workspaces::Workspaces(QMainWindow* window, const QList<QDockWidget*>& docks, QO
   for (QDockWidget* dock : docks) managedDocks.append(dock);
   recipes = BuiltIns();
   Load();
+  // A window made shorter takes the height from the panel lowest in the column, which on a
+  // study's workspace is the study's own panel.
+  if (window) window->installEventFilter(this);
   for (QDockWidget* dock : docks) {
     if (!dock) continue;
     connect(dock, &QDockWidget::visibilityChanged, this, [this, guarded = QPointer<QDockWidget>(dock)](bool visible) {
@@ -534,17 +538,47 @@ void Workspaces::ApplyRecipe(const Recipe& recipe) {
   if (Workspace* workspace = Find(recipe.name); workspace && workspace->tab < 0) workspace->tab = recipe.tab;
 }
 
+bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window && event->type() == QEvent::Resize && started && !applying) {
+    const auto* resized = static_cast<const QResizeEvent*>(event);
+    if (resized->oldSize().height() != resized->size().height()) {
+      const QString name = current;
+      // The docks take their new heights when the window lays itself out, after this event.
+      QTimer::singleShot(0, this, [this, name] {
+        if (const Recipe* recipe = RecipeFor(name); recipe && !recipe->focus.isEmpty() && current == name && !applying)
+          GiveFocusItsHeight(*recipe, false);
+      });
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
 // A study's panel is what its workspace is for: a kept layout, or a model tree grown
 // since, that leaves it a strip under the tree gives it back its share of the column.
 // A split the person chose that still leaves it most of that share is kept.
 bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
   if (!window || !window->isVisible()) return false;
-  if (window->layout()) window->layout()->activate();
   QDockWidget* focus = PanelNamed(recipe.focus);
   QDockWidget* tree = PanelNamed(QStringLiteral("OutlinerDock"));
   if (!focus || !tree || focus->isHidden() || tree->isHidden() || focus->isFloating() || tree->isFloating()) return false;
   if (window->dockWidgetArea(focus) != window->dockWidgetArea(tree)) return false;
   if (window->tabifiedDockWidgets(focus).contains(tree)) return false;
+  // A panel the workspace does not hold, the Render panel tabbed over the tree say, keeps
+  // the height it was given: the lift moves height between the workspace's own panels only.
+  const auto holdsOnlyItsOwn = [this, &recipe](QDockWidget* dock) {
+    for (const QDockWidget* other : window->tabifiedDockWidgets(dock)) {
+      if (other->isHidden()) continue;
+      const bool own = std::any_of(recipe.panels.begin(), recipe.panels.end(), [other](const PanelPlace& place) {
+        return place.shown && place.name == other->objectName();
+      });
+      if (!own) return false;
+    }
+    return true;
+  };
+  if (!holdsOnlyItsOwn(tree) || !holdsOnlyItsOwn(focus)) return false;
+  // Laid out only now that the lift is the workspace's to make: laying the window out
+  // early would fix a height another panel asked for before the window settles it.
+  if (window->layout()) window->layout()->activate();
   double treeShare = 0;
   double focusShare = 0;
   for (const PanelPlace& place : recipe.panels) {

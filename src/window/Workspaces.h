@@ -77,6 +77,7 @@ class Workspaces : public QObject {
   void ApplyRecipe(const Recipe& recipe);
   // True when the focus dock was given its share; always gives it whatever it has.
   bool GiveFocusItsHeight(const Recipe& recipe, bool always);
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void ResplitColumn(const QString& dockName);
   bool RoomIsEnough(QString& reason) const;
   QSize ViewportRoom() const;
