@@ -2,8 +2,6 @@
 
 #include <QScrollArea>
 
-class QLayout;
-
 // A scroll area over a column of rows whose visible part ends where a row ends: a row
 // that does not fit whole waits below, out of sight, instead of showing its top half
 // over what stands under the area.
