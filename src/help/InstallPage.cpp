@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -141,6 +142,10 @@ InstallPage::InstallPage(QWidget* parent) : QWidget(parent, Qt::Window) {
   setWindowTitle(QStringLiteral("Kesk  -  Installation"));
   resize(1240, 730);
   InstallFill(this, SheetRows::kPage);
+  // A window opened to be read closes on Escape, as the other Help windows do.
+  auto* escape = new QShortcut(QKeySequence::Cancel, this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
 
   auto* outer = new QVBoxLayout(this);
   outer->setContentsMargins(0, 0, 0, 0);

@@ -14,8 +14,13 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QShortcut>
+#include <QEvent>
+#include <QStyle>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -45,6 +50,43 @@ QWidget* NewHelpWindow(QWidget* parent, const QString& objectName, const QString
   QObject::connect(escape, &QShortcut::activated, window, &QWidget::close);
   return window;
 }
+
+// The decided-by column of the Engines list wraps: each row is made as tall as its reason
+// needs at the width the column has now.
+void FitSeamRows(QTreeWidget* tree) {
+  const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+  const int width = std::max(tree->columnWidth(2) - margins, 40);
+  const QFontMetrics metrics(tree->font());
+  for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* item = tree->topLevelItem(i);
+    const int lines = metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, item->text(2)).height();
+    item->setSizeHint(2, QSize(width, std::max(lines, metrics.height()) + 4));
+  }
+  tree->doItemsLayout();
+}
+
+class SeamsWidthWatch : public QObject {
+ public:
+  explicit SeamsWidthWatch(QTreeWidget* owner) : QObject(owner), tree(owner) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Resize && tree && watched == tree->viewport()) {
+      const int wide = tree->viewport()->width();
+      if (wide != fittedAt) {
+        fittedAt = wide;
+        QTimer::singleShot(0, tree, [guarded = tree] {
+          if (guarded) FitSeamRows(guarded);
+        });
+      }
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QPointer<QTreeWidget> tree;
+  int fittedAt = -1;
+};
 
 // One seam: the value and decided-by cells carry their text again as a tooltip, so a
 // long one can be read in full; only the decided-by text is coloured by its kind.
@@ -88,6 +130,13 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   tree->setHeaderLabels({QStringLiteral("What"), QStringLiteral("Value"), QStringLiteral("Decided by")});
   tree->setAlternatingRowColors(true);
   tree->setRootIsDecorated(false);
+  // A long reason wraps in the room beside the value instead of running off the window.
+  tree->setWordWrap(true);
+  tree->setUniformRowHeights(false);
+  tree->setTextElideMode(Qt::ElideNone);
+  // A new width of the list wraps its reasons anew, once the header has stretched the
+  // column to it.
+  tree->viewport()->installEventFilter(new SeamsWidthWatch(tree));
   layout->addWidget(tree, 1);
 
   const QString cli = Engine::Locate();
@@ -162,6 +211,7 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   tree->header()->setSectionResizeMode(2, QHeaderView::Stretch);
   tree->header()->setStretchLastSection(true);
+  FitSeamRows(tree);
 
   // Over the window it belongs to, as a dialog opens, not where the window system puts it.
   ScreenFit::CentreOverParent(window);

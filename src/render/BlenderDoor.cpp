@@ -1,4 +1,5 @@
 #include "render/BlenderDoor.h"
+#include "render/WholeRowsScroll.h"
 
 #include "common/Explain.h"
 #include "sheets/SheetRows.h"
@@ -91,6 +92,7 @@ void Heading(QVBoxLayout* layout, const QString& text) {
   auto* label = new QLabel(text, layout->parentWidget());
   label->setTextFormat(Qt::PlainText);
   label->setStyleSheet(DoorInk(kHeadingInk, true));
+  label->setProperty(WholeRowsScroll::kKeptWithNext, true);
   layout->addSpacing(6);
   layout->addWidget(label);
 }

@@ -4,6 +4,7 @@
 #include "render/BlenderDoor.h"
 #include "render/BlenderState.h"
 #include "render/RenderRunHere.h"
+#include "render/WholeRowsScroll.h"
 #include "sheets/SheetRows.h"
 
 #include <QCheckBox>
@@ -95,6 +96,13 @@ void RenderPanel::Build() {
   info->clear();
   QVBoxLayout* rows = page.rows;
   rows->setContentsMargins(10, 8, 10, 8);
+  // The settings stand over the footer: the last one that fits stands whole above it.
+  auto* scroll = new WholeRowsScroll(this);
+  scroll->setFrameShape(page.scroll->frameShape());
+  scroll->setWidgetResizable(true);
+  scroll->setWidget(page.scroll->takeWidget());
+  delete layout()->replaceWidget(page.scroll, scroll);
+  delete page.scroll;
 
   BlenderDoor::Heading(rows, QStringLiteral("Subject"));
   subjectFact =

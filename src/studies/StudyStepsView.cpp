@@ -2,10 +2,13 @@
 
 #include "common/HandId.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QPainter>
 #include <QPointer>
 #include <QStyledItemDelegate>
@@ -21,24 +24,17 @@ namespace {
 const QColor kStepsLight(192, 192, 192);
 const QColor kStepsSlate(138, 143, 152);
 
-// Column 1 of the steps tree: values wrap at the width left beside column 0, so that a
-// long list of faces or a long reason grows its row instead of being cut off.
-class WrapDelegate : public QStyledItemDelegate {
+// Column 1 of the steps tree: a value stays on one line, ended with "..." where the
+// column is too narrow for it, and is read whole from its tooltip. A wrapped value made
+// rows whose lines were cut at the panel's edge or pushed the title off its value.
+class ElideDelegate : public QStyledItemDelegate {
  public:
-  explicit WrapDelegate(QTreeWidget* owner) : QStyledItemDelegate(owner), tree(owner) {}
+  explicit ElideDelegate(QTreeWidget* owner) : QStyledItemDelegate(owner) {}
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem shown(option);
     initStyleOption(&shown, index);
-    int width = 160;
-    if (tree) {
-      const int left = tree->viewport()->width() - tree->columnWidth(0) - 8;
-      if (left > 40) width = left;
-    }
-    const QRect measured =
-        shown.fontMetrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop,
-                                       shown.text);
-    return QSize(shown.rect.width(), std::max(22, measured.height() + 8));
+    return QSize(shown.fontMetrics.horizontalAdvance(shown.text) + 4, std::max(22, shown.fontMetrics.height() + 8));
   }
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
@@ -52,12 +48,29 @@ class WrapDelegate : public QStyledItemDelegate {
     painter->setFont(shown.font);
     const QVariant ink = index.data(Qt::ForegroundRole);
     painter->setPen(ink.canConvert<QBrush>() ? ink.value<QBrush>().color() : shown.palette.color(QPalette::Text));
-    painter->drawText(shown.rect.adjusted(2, 4, -2, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    const QRect room = shown.rect.adjusted(2, 0, -2, 0);
+    painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      StudyStepsShownValue(text, shown.fontMetrics, room.width()));
     painter->restore();
   }
 
- private:
-  QPointer<QTreeWidget> tree;
+  // A value cut short shows whole in its tooltip, above the reason its row carries.
+  bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) override {
+    if (!event || event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString value = index.data(Qt::DisplayRole).toString();
+    const QString tip = index.data(Qt::ToolTipRole).toString();
+    const bool cut = StudyStepsShownValue(value, option.fontMetrics, option.rect.width() - 4) != value;
+    const QString whole = !cut || tip == value || tip.isEmpty() ? (tip.isEmpty() && cut ? value : tip)
+                                                               : QStringLiteral("%1\n\n%2").arg(value, tip);
+    if (whole.isEmpty()) {
+      QToolTip::hideText();
+    } else {
+      QToolTip::showText(event->globalPos(), QStringLiteral("<qt>") + whole.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")),
+                         view);
+    }
+    return true;
+  }
 };
 
 const StudyStep* FirstStepTitled(const QList<StudyStep>& steps, const QString& title) {
@@ -87,11 +100,15 @@ QTreeWidgetItem* StepRow(QTreeWidgetItem* parent, const QString& title, const QS
   row->setData(0, Qt::UserRole, title);
   row->setForeground(1, QBrush(ink));
   row->setToolTip(0, tip);
-  row->setToolTip(1, valueTip);
+  row->setToolTip(1, valueTip.isEmpty() ? value : valueTip);
   return row;
 }
 
 }  // namespace
+
+QString StudyStepsShownValue(const QString& value, const QFontMetrics& metrics, int width) {
+  return metrics.elidedText(value, Qt::ElideRight, std::max(width, 0));
+}
 
 QString StudyStepText(int n, const StudyStep& step) {
   return QStringLiteral("%1  %2  %3  %4").arg(QString::number(n), step.title, StepStateWord(step.state), step.detail).trimmed();
@@ -109,7 +126,7 @@ StudyStepsView::StudyStepsView(const QString& kindWord, QWidget* parent) : QWidg
   tree->setRootIsDecorated(true);
   tree->setIndentation(14);
   tree->setUniformRowHeights(false);
-  tree->setItemDelegateForColumn(1, new WrapDelegate(tree));
+  tree->setItemDelegateForColumn(1, new ElideDelegate(tree));
   tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tree->header()->setStretchLastSection(true);

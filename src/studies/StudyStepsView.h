@@ -6,6 +6,7 @@
 // of the last result shown. The view never scrolls: it sets its tree's height to fit
 // every row, so that the panel below moves down as values wrap.
 
+#include <QFontMetrics>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,9 @@ struct StudyStep {
 };
 
 // "%1  %2  %3  %4": the number, the title, the state's word and the detail, trimmed.
+// A value as its row shows it in width pixels: whole, or ended with "..." where it does
+// not fit.
+QString StudyStepsShownValue(const QString& value, const QFontMetrics& metrics, int width);
 QString StudyStepText(int n, const StudyStep& step);
 
 class StudyStepsView : public QWidget {

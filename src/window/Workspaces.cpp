@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QLayout>
 #include <QMainWindow>
+#include <QResizeEvent>
 #include <QSettings>
 #include <QStackedWidget>
 #include <QTimer>
@@ -57,6 +58,7 @@ Workspaces::Recipe MakeRecipe(const char* name, int since, int tab, double s, co
   recipe.areaShares = {{1, 0.185}, {2, 0.02}, {8, 0.14}};
   const QString focusName = focus ? QString::fromLatin1(focus) : QString();
   recipe.panels = BasePlaces(s, focusName);
+  recipe.focus = focusName;
   if (!focusName.isEmpty()) Focus(recipe.panels, focusName);
   return recipe;
 }
@@ -146,6 +148,9 @@ Workspaces::Workspaces(QMainWindow* window, const QList<QDockWidget*>& docks, QO
   for (QDockWidget* dock : docks) managedDocks.append(dock);
   recipes = BuiltIns();
   Load();
+  // A window made shorter takes the height from the panel lowest in the column, which on a
+  // study's workspace is the study's own panel.
+  if (window) window->installEventFilter(this);
   for (QDockWidget* dock : docks) {
     if (!dock) continue;
     connect(dock, &QDockWidget::visibilityChanged, this, [this, guarded = QPointer<QDockWidget>(dock)](bool visible) {
@@ -400,6 +405,14 @@ void Workspaces::Apply(const Workspace& workspace) {
 
   UndoGrowth(window, w0, h0);
   QTimer::singleShot(0, window, [guarded = QPointer<QMainWindow>(window), w0, h0] { UndoGrowth(guarded, w0, h0); });
+  if (const Recipe* recipe = RecipeFor(workspace.name); recipe && !recipe->focus.isEmpty()) {
+    // The window settles its split only after this turn: a lift begun now is made again then.
+    const bool lifted = GiveFocusItsHeight(*recipe, false);
+    const QString name = workspace.name;
+    QTimer::singleShot(0, this, [this, name, lifted] {
+      if (const Recipe* later = RecipeFor(name); later && current == name) GiveFocusItsHeight(*later, lifted);
+    });
+  }
 
   applying = false;
   const Workspace* after = Find(workspace.name);
@@ -523,6 +536,61 @@ void Workspaces::ApplyRecipe(const Recipe& recipe) {
   }
   // 5. A workspace that never had a tab takes its recipe's.
   if (Workspace* workspace = Find(recipe.name); workspace && workspace->tab < 0) workspace->tab = recipe.tab;
+}
+
+bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window && event->type() == QEvent::Resize && started && !applying) {
+    const auto* resized = static_cast<const QResizeEvent*>(event);
+    if (resized->oldSize().height() != resized->size().height()) {
+      const QString name = current;
+      // The docks take their new heights when the window lays itself out, after this event.
+      QTimer::singleShot(0, this, [this, name] {
+        if (const Recipe* recipe = RecipeFor(name); recipe && !recipe->focus.isEmpty() && current == name && !applying)
+          GiveFocusItsHeight(*recipe, false);
+      });
+    }
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+// A study's panel is what its workspace is for: a kept layout, or a model tree grown
+// since, that leaves it a strip under the tree gives it back its share of the column.
+// A split the person chose that still leaves it most of that share is kept.
+bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
+  if (!window || !window->isVisible()) return false;
+  QDockWidget* focus = PanelNamed(recipe.focus);
+  QDockWidget* tree = PanelNamed(QStringLiteral("OutlinerDock"));
+  if (!focus || !tree || focus->isHidden() || tree->isHidden() || focus->isFloating() || tree->isFloating()) return false;
+  if (window->dockWidgetArea(focus) != window->dockWidgetArea(tree)) return false;
+  if (window->tabifiedDockWidgets(focus).contains(tree)) return false;
+  // A panel the workspace does not hold, the Render panel tabbed over the tree say, keeps
+  // the height it was given: the lift moves height between the workspace's own panels only.
+  const auto holdsOnlyItsOwn = [this, &recipe](QDockWidget* dock) {
+    for (const QDockWidget* other : window->tabifiedDockWidgets(dock)) {
+      if (other->isHidden()) continue;
+      const bool own = std::any_of(recipe.panels.begin(), recipe.panels.end(), [other](const PanelPlace& place) {
+        return place.shown && place.name == other->objectName();
+      });
+      if (!own) return false;
+    }
+    return true;
+  };
+  if (!holdsOnlyItsOwn(tree) || !holdsOnlyItsOwn(focus)) return false;
+  // Laid out only now that the lift is the workspace's to make: laying the window out
+  // early would fix a height another panel asked for before the window settles it.
+  if (window->layout()) window->layout()->activate();
+  double treeShare = 0;
+  double focusShare = 0;
+  for (const PanelPlace& place : recipe.panels) {
+    if (place.name == tree->objectName()) treeShare = place.share;
+    if (place.name == focus->objectName()) focusShare = place.share;
+  }
+  if (treeShare + focusShare <= 0) return false;
+  const int column = focus->height() + tree->height();
+  const int wanted = int(column * focusShare / (treeShare + focusShare));
+  if (!always && focus->height() * 4 >= wanted * 3) return false;
+  window->resizeDocks({tree, focus}, {column - wanted, wanted}, Qt::Vertical);
+  return true;
 }
 
 void Workspaces::ResplitColumn(const QString& dockName) {

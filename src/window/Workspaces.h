@@ -56,6 +56,7 @@ class Workspaces : public QObject {
     int tab = -1;
     QHash<int, double> areaShares;  // thickness of each area as a share of the window
     QList<PanelPlace> panels;
+    QString focus;  // the dock the workspace is for, which takes the column's height
   };
 
   // The revision every store is written with; older stores lose the saved states of
@@ -74,6 +75,9 @@ class Workspaces : public QObject {
   void Load();
   void Apply(const Workspace& workspace);
   void ApplyRecipe(const Recipe& recipe);
+  // True when the focus dock was given its share; always gives it whatever it has.
+  bool GiveFocusItsHeight(const Recipe& recipe, bool always);
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void ResplitColumn(const QString& dockName);
   bool RoomIsEnough(QString& reason) const;
   QSize ViewportRoom() const;

@@ -155,6 +155,17 @@ class InstallPageTest : public QObject {
              QStringLiteral("install.copy-my-data"));
   }
 
+  void closesOnEscape() {
+    auto* page = new InstallPage(nullptr);
+    QPointer<InstallPage> held(page);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    page->activateWindow();
+    QTRY_VERIFY(page->isActiveWindow());
+    QTest::keyClick(page, Qt::Key_Escape);
+    QTRY_VERIFY(held.isNull());
+  }
+
   // One verb scripted at a time; the other three answer as usual.
   void eachAskOutcome_data() {
     QTest::addColumn<QString>("only");

@@ -194,6 +194,35 @@ class NoticesTest : public QObject {
                                        "kernel it cannot find | " + kSeamsAlarm);
   }
 
+  // Every reason is read whole in the window: it wraps in its column, which ends inside
+  // the list, and its row is tall enough for the wrapped lines.
+  void EnginesReasonsWrapWhole() {
+    SeamsPlaces at;
+    QWidget* window = ShowSeamsWindow(parent.get(), false);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
+    QTRY_VERIFY(tree->header()->sectionViewportPosition(2) + tree->columnWidth(2) <= tree->viewport()->width());
+    const QFontMetrics metrics(tree->font());
+    // The room the style leaves a cell's text: its margin on either side.
+    const int margins = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1);
+    const auto linesShort = [tree, &metrics, margins] {
+      int cut = 0;
+      for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        QTreeWidgetItem* item = tree->topLevelItem(i);
+        const QRect needed = metrics.boundingRect(QRect(0, 0, tree->columnWidth(2) - margins, 10000), Qt::TextWordWrap,
+                                                  item->text(2));
+        if (needed.height() > tree->visualItemRect(item).height()) ++cut;
+      }
+      return cut;
+    };
+    QTRY_COMPARE(linesShort(), 0);
+    // At least one reason is long enough to need a second line at this width.
+    int tallest = 0;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      tallest = std::max(tallest, tree->visualItemRect(tree->topLevelItem(i)).height());
+    QVERIFY(tallest >= 2 * metrics.height());
+  }
+
   // For evidence, the command line inside the open project is shown relative to it, the
   // project and pointed kernel through the same rule; the places stay full paths.
   void EnginesForEvidence() {

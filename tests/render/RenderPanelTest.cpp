@@ -7,6 +7,7 @@
 #include "render/BlenderState.h"
 #include "render/RenderPanel.h"
 #include "render/RenderSheet.h"
+#include "render/WholeRowsScroll.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -14,8 +15,11 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -617,6 +621,76 @@ class RenderPanelTest : public QObject {
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
     QCOMPARE(panel.lastOutcome, 2);
     QVERIFY(!panel.runHereButton->isVisibleTo(&panel));
+  }
+
+  // However short the panel, each setting shows whole or not at all above the footer: no
+  // row runs under the Picture row or lies over the next, a heading never ends the view,
+  // and the view is cut no shorter than the row that does not fit.
+  void EveryRowStandsWhole_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("scrolled");  // the share of the way down
+    QTest::newRow("laptop") << 440 << 0.0;
+    QTest::newRow("laptop, half way down") << 440 << 0.5;
+    QTest::newRow("laptop, at the end") << 440 << 1.0;
+    QTest::newRow("desktop") << 610 << 0.0;
+    QTest::newRow("tall enough for all") << 1500 << 0.0;
+  }
+  void EveryRowStandsWhole() {
+    QFETCH(int, height);
+    QFETCH(double, scrolled);
+    RenderPanel panel(nullptr);
+    panel.resize(300, height);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto* scroll = panel.findChild<QScrollArea*>();
+    QVERIFY(scroll && scroll->widget() && scroll->widget()->layout());
+    QScrollBar* bar = scroll->verticalScrollBar();
+    bar->setValue(int(bar->maximum() * scrolled));
+    QCoreApplication::processEvents();
+    const QWidget* view = scroll->viewport();
+    const QRect seen(view->mapTo(&panel, QPoint(0, 0)), view->size());
+    const auto* go = panel.findChild<QWidget*>(QStringLiteral("RenderGo"));
+    QVERIFY(go);
+    const QRect picture(go->mapTo(&panel, QPoint(0, 0)), go->size());
+    QVERIFY2(!seen.intersects(picture), qPrintable(QString("the view ends at %1, the Picture row starts at %2")
+                                                       .arg(seen.bottom())
+                                                       .arg(picture.top())));
+    QVERIFY(panel.rect().contains(picture));
+    const auto nameOf = [](const QWidget* row) {
+      const auto* label = qobject_cast<const QLabel*>(row);
+      return label ? label->text() : row->objectName();
+    };
+    const QLayout* rows = scroll->widget()->layout();
+    const QWidget* above = nullptr;
+    const QWidget* lastWhole = nullptr;
+    const QWidget* firstBelow = nullptr;
+    for (int i = 0; i < rows->count(); ++i) {
+      const QWidget* row = rows->itemAt(i)->widget();
+      if (!row || row->isHidden()) continue;
+      if (above)
+        QVERIFY2(above->geometry().bottom() < row->geometry().top(),
+                 qPrintable(nameOf(above) + " runs over " + nameOf(row)));
+      above = row;
+      const QRect placed(row->mapTo(view, QPoint(0, 0)), row->size());
+      if (placed.top() >= view->height()) {
+        if (!firstBelow) firstBelow = row;
+        continue;
+      }
+      if (placed.bottom() < 0) continue;
+      QVERIFY2(placed.bottom() < view->height(), qPrintable(nameOf(row) + " is cut by the view's foot"));
+      if (scrolled == 0) QVERIFY2(placed.top() >= 0, qPrintable(nameOf(row) + " is cut by the view's head"));
+      lastWhole = row;
+    }
+    QVERIFY(lastWhole);
+    QVERIFY2(!lastWhole->property(WholeRowsScroll::kKeptWithNext).toBool(),
+             qPrintable(nameOf(lastWhole) + " ends the view without its rows"));
+    if (!firstBelow) {
+      QCOMPARE(view->height(), scroll->height());
+    } else {
+      // Cut short only because the next row would not have fitted in the whole room.
+      QVERIFY2(firstBelow->mapTo(view, QPoint(0, firstBelow->height())).y() > scroll->height(),
+               qPrintable(nameOf(firstBelow) + " would have fitted"));
+    }
   }
 
   void ASpecThatCannotBeWrittenStartsNothing() {

@@ -158,41 +158,43 @@ class StudyStepsViewTest : public QObject {
                                        "4  Load  optional  Face2", "5  Solve  ready  Ready"}));
   }
 
-  // The tree is as tall as its rows, at least 18 px each, and a long value wraps at the
-  // width beside column 0, or at 160 px when that is too narrow to read.
+  // The tree is as tall as its rows, and every row is one line: a value too long for its
+  // column ends with "..." and is whole in its tooltip, at any width of the panel.
   void theHeightFitsTheRows_data() {
     QTest::addColumn<int>("width");
-    QTest::newRow("wide") << 420;
-    QTest::newRow("narrow") << 90;
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("wide") << 900 << false;
+    QTest::newRow("panel") << 300 << true;
+    QTest::newRow("narrow") << 90 << true;
   }
   void theHeightFitsTheRows() {
     QFETCH(int, width);
+    QFETCH(bool, cut);
     QWidget holder;
     holder.resize(width, 600);
     StudyStepsView view("study", &holder);
     view.setGeometry(0, 0, width, 400);
     holder.show();
     QVERIFY(QTest::qWaitForWindowExposed(&holder));
-    const QString longValue = "the -x side, the +x side, the -y side, the +y side, the -z side and Face12 Plane 200 mm2";
-    view.Show({{"Material", StudyStep::Done, "Steel", ""},
+    const QString longValue = "the -x side, the +x side, the -y side, the +y side, Face12 Plane 200 mm2";
+    view.Show({{"Material", StudyStep::Done, "Steel S235JR (EN 10025-2)", ""},
                {"Fixed", StudyStep::Done, longValue, ""},
-               {"Mesh", StudyStep::Optional, "Default, 2 mm", ""}});
+               {"Mesh", StudyStep::Optional, "Default, 20 mm elements", ""}});
     QTreeWidget* tree = view.Tree();
-    const auto fitted = [tree] {
-      int sum = 4;
-      for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it)
-        sum += std::max(18, tree->visualItemRect(*it).height());
-      return sum;
-    };
-    QTRY_COMPARE(tree->height(), fitted());
-    QVERIFY(tree->height() >= 4 + 18 * 5);
-    const int left = tree->viewport()->width() - tree->columnWidth(0) - 8;
-    const int wrapAt = left > 40 ? left : 160;
-    if (width < 200) QCOMPARE(wrapAt, 160);
-    const QRect measured = tree->fontMetrics().boundingRect(QRect(0, 0, wrapAt, 10000),
-                                                            Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, longValue);
-    QTRY_COMPARE(tree->visualItemRect(StepsViewRowKeyed(view, "Constraints")).height(),
-                 std::max(22, measured.height() + 8));
+    const int line = std::max(22, tree->fontMetrics().height() + 8);
+    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it)
+      QCOMPARE(tree->visualItemRect(*it).height(), line);
+    QTRY_COMPARE(tree->height(), 4 + 5 * line);
+    QTreeWidgetItem* fixed = StepsViewRowKeyed(view, "Constraints");
+    QCOMPARE(fixed->toolTip(1), longValue);
+    const int room = tree->columnWidth(1) - 4;
+    const QString shown = StudyStepsShownValue(longValue, tree->fontMetrics(), room);
+    QCOMPARE(shown != longValue, cut);
+    if (cut) {
+      QVERIFY(shown.endsWith(QChar(0x2026)));
+      QVERIFY(longValue.startsWith(shown.chopped(1)));
+    }
+    QVERIFY(tree->fontMetrics().horizontalAdvance(shown) <= std::max(room, 0) || shown.size() <= 1);
   }
 
   void aClickHandsItsKey() {

@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -287,6 +288,42 @@ class WorkspacesTest : public QObject {
     QVERIFY(frame.Dock("DetailsDock")->isHidden());
     QVERIFY(!frame.Dock("StudyDock")->isHidden());
     QVERIFY(frame.window->tabifiedDockWidgets(frame.Dock("StudyDock")).isEmpty());
+  }
+
+  // Coming back to Strength, a study dock squeezed to a strip under the model tree gets
+  // its share of the column again; a split that leaves it most of that share is kept.
+  void theStudyDockTakesTheColumn_data() {
+    QTest::addColumn<double>("left");  // the study dock's height kept, as a share of the column
+    QTest::addColumn<bool>("lifted");
+    QTest::newRow("squeezed to a strip") << 0.1 << true;
+    QTest::newRow("a split chosen") << 0.7 << false;
+  }
+  void theStudyDockTakesTheColumn() {
+    QFETCH(double, left);
+    QFETCH(bool, lifted);
+    Frame frame;
+    Workspaces spaces(frame.window.get(), frame.docks, nullptr);
+    frame.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.window.get()));
+    spaces.Start(QStringLiteral("Strength"));
+    // The layout's second pass runs on the next turn.
+    QCoreApplication::processEvents();
+    QDockWidget* study = frame.Dock("StudyDock");
+    QDockWidget* tree = frame.Dock("OutlinerDock");
+    const auto column = [study, tree] { return study->height() + tree->height(); };
+    // The recipe's shares: the tree 0.2, the study 0.66.
+    QTRY_VERIFY(std::abs(study->height() - int(column() * 0.66 / 0.86)) <= 12);
+    const int kept = int(column() * left);
+    frame.window->resizeDocks({tree, study}, {column() - kept, kept}, Qt::Vertical);
+    QTRY_VERIFY(std::abs(study->height() - kept) <= 12);
+    spaces.Capture();
+    spaces.SwitchTo(QStringLiteral("Model"));
+    QTRY_VERIFY(study->isHidden());
+    spaces.SwitchTo(QStringLiteral("Strength"));
+    QTRY_VERIFY(!study->isHidden());
+    const int wanted = lifted ? int(column() * 0.66 / 0.86) : kept;
+    QTRY_VERIFY2(std::abs(study->height() - wanted) <= 12,
+                 qPrintable(QStringLiteral("%1 of %2, wanted %3").arg(study->height()).arg(column()).arg(wanted)));
   }
 
   void recipesPlaceTabAndHide() {

@@ -1,0 +1,97 @@
+#include "KeskTest.h"
+
+#include "common/LayoutStore.h"
+#include "engine/Engine.h"
+#include "engine/EngineInternal.h"
+#include "forms/KindTable.h"
+#include "forms/PartMaker.h"
+#include "window/MainWindow.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/workbenches/RunsFamily.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// The window shown at size on the viewport's page, as a start leaves it.
+bool StudyDockHeightShown(MainWindow& window, const QSize& size) {
+  window.NobodyIsHere();
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  window.setGeometry(QRect(QPoint(0, 0), size));
+  window.pages().ShowViewportPage();
+  return true;
+}
+
+}  // namespace
+
+// File > New Part from Shape, then the Simulation workspace: the study panel takes most
+// of the column under the model tree, on a desktop's screen and on a laptop's, and when
+// the layout kept from a larger window was made on that workspace.
+class MainWindowStudyDockHeightTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    LayoutStore().remove(QStringLiteral("Workspaces"));
+  }
+  void cleanup() { Engine::SetProjectRoot(QString()); }
+
+  void theStudyPanelTakesTheColumnAfterANewPart_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("keptAt");  // the window the layout was kept from; none when empty
+    QTest::newRow("desktop") << QSize(1920, 1040) << QSize();
+    QTest::newRow("laptop") << QSize(1366, 728) << QSize();
+    QTest::newRow("laptop, kept from a desktop") << QSize(1366, 728) << QSize(1920, 1040);
+  }
+  void theStudyPanelTakesTheColumnAfterANewPart() {
+    QFETCH(QSize, size);
+    QFETCH(QSize, keptAt);
+    if (keptAt.isValid()) {
+      MainWindow before;
+      QVERIFY(StudyDockHeightShown(before, keptAt));
+      before.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
+      QTRY_VERIFY(before.studyDock->isVisible());
+    }
+    QTemporaryDir project;
+    MainWindow w;
+    QVERIFY(StudyDockHeightShown(w, size));
+    w.projectRoot = project.path();
+    Engine::SetProjectRoot(project.path());
+    bool pressed = false;
+    QTimer::singleShot(0, &w, [&] {
+      auto* maker = qobject_cast<PartMaker*>(QApplication::activeModalWidget());
+      QVERIFY(maker);
+      for (QLineEdit* edit : maker->findChildren<QLineEdit*>())
+        if (edit->property("handId").toString() == "new-part.name") edit->setText("plate");
+      QVERIFY(KindTable::Shared().WaitRead(20000));
+      QTRY_VERIFY(maker->ChooseKind("box"));
+      QString why;
+      pressed = maker->Press(why);
+      QVERIFY2(pressed, qPrintable(why));
+    });
+    w.bar().NewPartDialog();
+    QVERIFY(pressed);
+    QTRY_COMPARE_WITH_TIMEOUT(w.runs().buildsAnswered, 1, 30000);
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
+    QTRY_VERIFY(w.studyDock->isVisible());
+    // The workspace gives the study 0.66 of the column and the tree 0.2.
+    QTRY_VERIFY2(w.studyDock->height() >= 3 * w.outlinerDock->height(),
+                 qPrintable(QString("the study panel %1 high under a model tree %2 high")
+                                .arg(w.studyDock->height())
+                                .arg(w.outlinerDock->height())));
+  }
+};
+
+KESK_GL_TEST(MainWindowStudyDockHeightTest)
+#include "MainWindowStudyDockHeightTest.moc"
