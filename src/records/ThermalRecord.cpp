@@ -352,11 +352,16 @@ QString ThermalEmissivityValueText(double emissivity) {
 }
 
 QString ThermalFactorOfSafetyValueText(const ThermalFactorOfSafetyAtTemperature& value) {
+  // Four places of a figure converted into another system would claim a precision the
+  // record does not have (8919.8209 psi): a converted figure takes the four significant
+  // digits the window's other figures take.
+  const auto shown = [](double v, const QString& unit) {
+    const Figures::Converted c = Figures::InSystem(v, unit, Figures::Now().system);
+    return c.unit == unit ? FigureAt(v, unit, 4, Figures::Zeros::Keep) : FigureSignificant(v, unit);
+  };
   return QStringLiteral("%1   %2 yield over %3 at %4")
-      .arg(Figures::Places(value.min, 3, Figures::Zeros::Keep),
-           FigureAt(value.yieldThereMPa, QStringLiteral("MPa"), 4, Figures::Zeros::Keep),
-           FigureAt(value.vonMisesThereMPa, QStringLiteral("MPa"), 4, Figures::Zeros::Keep),
-           FigureAt(value.atC, QStringLiteral("C"), 4, Figures::Zeros::Keep));
+      .arg(Figures::Places(value.min, 3, Figures::Zeros::Keep), shown(value.yieldThereMPa, QStringLiteral("MPa")),
+           shown(value.vonMisesThereMPa, QStringLiteral("MPa")), shown(value.atC, QStringLiteral("C")));
 }
 
 QString ThermalLimitsSaid(const ThermalRecord& record) {

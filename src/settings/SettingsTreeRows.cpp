@@ -80,6 +80,11 @@ QString SettingsTree::FiguresShown(const QString& stored, const QString& unit) {
 // shown keeps the value stored before, so that reading it back loses no precision.
 bool SettingsTree::FiguresStored(const QString& typed, const QString& before, const QString& unit, QString& stored,
                                  QString& why) {
+  // An emptied box leaves the row unset, as in any other text row.
+  if (typed.trimmed().isEmpty()) {
+    stored = typed;
+    return true;
+  }
   const Figures::System system = Figures::Now().system;
   const QStringList shownBefore = FiguresShown(before, unit).split(u',');
   const QStringList storedBefore = before.split(u',');

@@ -333,6 +333,8 @@ class SettingsTreeTest : public QObject {
     QTest::newRow("inches typed in millimetres") << "mm" << "cad.pattern" << "cad.pattern/step" << "10,0,0"
                                                  << "Step from copy to copy, mm" << "10,0,0" << "1 in,0,0"
                                                  << "25.4,0,0" << "";
+    QTest::newRow("emptied") << "in" << "cad.pattern" << "cad.pattern/step" << "25.4,0,0"
+                             << "Step from copy to copy, in" << "1,0,0" << " " << " " << "";
     QTest::newRow("a tolerance shown in inches") << "in" << "cad.stress" << "cad.stress/restraint" << ""
                                                  << "Restraint plane tolerance, in" << "0.00039" << "" << "" << "";
     QTest::newRow("a load in pounds") << "in" << "cad.stress" << "cad.stress/force" << "" << "Load, lbf" << ""

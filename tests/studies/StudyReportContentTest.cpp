@@ -710,6 +710,8 @@ class StudyReportContentTest : public QObject {
     QTest::newRow("heat coming in where held") << t << true << "Load case" << "Temperature"
                                                << "68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; "
                                                   "heat in 10.12 W";
+    QTest::newRow("safety factor when hot") << t << true << "Results" << "Safety factor"
+                                            << "1.250   8920 psi yield over 7136 psi at 203.9 \u00B0F";
   }
   void InchFiguresAsTheWindowSaysThem() {
     QFETCH(QJsonObject, json);
