@@ -71,8 +71,9 @@ QString GuideLine(const NextStepFacts& facts) {
 }
 
 std::array<StepState, 3> StepsOf(const NextStepFacts& facts) {
-  // An empty part is not modelled yet: its step stays the one to do now.
-  const StepState model = !facts.partName.isEmpty() && facts.partSessionOpen && !facts.partEmpty
+  // An empty part is not modelled yet, nor one whose first solid is only being tried in
+  // an open form: its step stays the one to do now.
+  const StepState model = !facts.partName.isEmpty() && facts.partSessionOpen && !facts.partEmpty && !facts.solidOnTrial
                               ? StepState::Done
                               : StepState::Now;
   const StepState study = facts.studyReportReady ? StepState::Done

@@ -15,6 +15,7 @@ struct NextStepFacts {
   QString partName;            // the part in hand; empty when none
   bool partSessionOpen = false;
   bool partEmpty = false;      // the part in hand has no solid yet
+  bool solidOnTrial = false;   // its only solid is an open form's preview, not made yet
   bool sketching = false;
   QString sketchTool;          // "Line", "3-Point Arc", ...; empty for the select tool
   int sketchToolClicks = 0;    // clicks the sketch tool takes: 3, 2 or 0

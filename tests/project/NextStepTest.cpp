@@ -102,12 +102,14 @@ class NextStepTest : public QObject {
     QTest::addColumn<bool>("sessionOpen");
     QTest::addColumn<bool>("reportReady");
     QTest::addColumn<bool>("reportWritten");
+    QTest::addColumn<bool>("onTrial");
     QTest::addColumn<QString>("words");
-    QTest::newRow("part in hand, nothing studied") << "Bracket" << true << false << false << "done,now,to do";
-    QTest::newRow("no part") << "" << false << false << false << "now,to do,to do";
-    QTest::newRow("named part, session closed") << "Bracket" << false << false << false << "now,to do,to do";
-    QTest::newRow("study record, no part") << "" << false << true << false << "now,done,now";
-    QTest::newRow("all through") << "Bracket" << true << true << true << "done,done,done";
+    QTest::newRow("part in hand, nothing studied") << "Bracket" << true << false << false << false << "done,now,to do";
+    QTest::newRow("no part") << "" << false << false << false << false << "now,to do,to do";
+    QTest::newRow("named part, session closed") << "Bracket" << false << false << false << false << "now,to do,to do";
+    QTest::newRow("study record, no part") << "" << false << true << false << false << "now,done,now";
+    QTest::newRow("all through") << "Bracket" << true << true << true << false << "done,done,done";
+    QTest::newRow("a first solid only previewed") << "Bracket" << true << false << false << true << "now,to do,to do";
   }
 
   // The strip always says what to do: what the window waits for first, else what the
@@ -161,12 +163,14 @@ class NextStepTest : public QObject {
     QFETCH(bool, sessionOpen);
     QFETCH(bool, reportReady);
     QFETCH(bool, reportWritten);
+    QFETCH(bool, onTrial);
     QFETCH(QString, words);
     NextStepFacts facts;
     facts.partName = part;
     facts.partSessionOpen = sessionOpen;
     facts.studyReportReady = reportReady;
     facts.reportWritten = reportWritten;
+    facts.solidOnTrial = onTrial;
     QStringList said;
     for (NextStep::StepState state : NextStep::StepsOf(facts)) said << NextStep::StateWord(state);
     QCOMPARE(said.join(QLatin1Char(',')), words);

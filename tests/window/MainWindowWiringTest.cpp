@@ -167,14 +167,23 @@ class MainWindowWiringTest : public QObject {
     QCOMPARE(PickedFaceRowsAnywhere(w.details), QStringList{row + QLatin1Char('|') + token});
   }
 
+  // A triangle of no face, and a click on nothing at all.
+  void FacePickWithoutAFace_data() {
+    QTest::addColumn<int>("triangle");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a triangle of no face") << 41 << "triangle  41  face  N/A";
+    QTest::newRow("nothing under the click") << -1 << "Nothing selected";
+  }
   void FacePickWithoutAFace() {
+    QFETCH(int, triangle);
+    QFETCH(QString, said);
     MainWindow w;
     w.subshapes = {Face(3, 10, QStringLiteral("t"))};
     w.viewport->setToolTip(QStringLiteral("before"));
     const QList<SelectionRef> before{SelectionRef::Body(QStringLiteral("Bracket"))};
     SelectionModel::For(&w)->Replace(before);
-    w.docks().TookFacePick(0, 41);
-    QCOMPARE(w.lastMessage, QStringLiteral("triangle  41  face  N/A"));
+    w.docks().TookFacePick(0, triangle);
+    QCOMPARE(w.lastMessage, said);
     QCOMPARE(SelectionModel::For(&w)->Selection(), before);
     QCOMPARE(w.viewport->toolTip(), QStringLiteral("before"));
     QVERIFY(PickedFaceRows(w.details).isEmpty());

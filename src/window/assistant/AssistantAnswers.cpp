@@ -26,6 +26,7 @@
 #include "window/docks/HomeFamily.h"
 #include "window/docks/PagesFamily.h"
 #include "window/docks/SystemInfoFamily.h"
+#include "window/modelling/BodiesFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/PartSessionFamily.h"
@@ -51,6 +52,7 @@ void AssistantAnswers::ForgetReportWritten() { window.study().reportWritten = fa
 QString AssistantAnswers::TaskTitle() const {
   return window.tasks().taskPanel && window.tasks().taskPanel->isVisible() ? window.tasks().taskPanel->windowTitle() : QString();
 }
+bool AssistantAnswers::SolidOnTrial() const { return window.bodies().firstBodyOnTrial && !TaskTitle().isEmpty(); }
 QLabel* AssistantAnswers::NextStepHint() const { return window.voice().nextStepHint; }
 SystemInfoFamily& AssistantAnswers::systemInfo() { return window.systemInfo(); }
 bool AssistantAnswers::EngineIdle() const { return window.partSession().EngineIdle(); }

@@ -61,6 +61,7 @@ class AssistantAnswers final : public AssistContext,
   bool ReportWritten() const override;
   void ForgetReportWritten() override;
   QString TaskTitle() const override;
+  bool SolidOnTrial() const override;
   QLabel* NextStepHint() const override;
   bool HomeProjectOpen(const QString& what) override;
   QString NextPartName() const override;

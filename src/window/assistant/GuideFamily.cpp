@@ -95,6 +95,7 @@ NextStepFacts GuideFamily::GuideFacts() const {
   if (facts.workspace == QLatin1String("Strength")) facts.studySteps = window.StudyStepsSaid();
   facts.studyReportReady = window.StudyReportReady();
   facts.taskTitle = window.TaskTitle();
+  facts.solidOnTrial = window.SolidOnTrial();
   facts.reportWritten = window.ReportWritten();
   return facts;
 }

@@ -285,6 +285,10 @@ void ToolRowsFamily::NoteResultStrip() {
   toolRow->Note(QStringLiteral("Probe"), drawn != nullptr, QStringLiteral("No results. Solve the study first."));
   toolRow->Note(QStringLiteral("Min/Max"), drawn != nullptr,
                 QStringLiteral("no result is drawn on the part, so there are no extremes to mark"));
+  // The strip's entries act only on a result in front: the subject is worked out again
+  // from what is drawn now, or a solve that ended with its map drawn would leave them
+  // greyed as for the running solve.
+  window.NoteSubjectNow();
 }
 
 // ---- The dispatcher ----

@@ -114,7 +114,9 @@ void DocksFamily::TookFacePick(int face, int triangle) {
   if (face < 1) {
     faceSaid = -1;
     faceSentence.clear();
-    lastMessage = QStringLiteral("triangle  %1  face  N/A").arg(triangle);
+    // A click that hit no triangle at all picked nothing, and says so in words.
+    lastMessage = triangle < 0 ? QStringLiteral("Nothing selected")
+                               : QStringLiteral("triangle  %1  face  N/A").arg(triangle);
     window.ShowOnInfoLine(lastMessage);
     window.ShowHandInPanels();
     // A click beside the part takes the face and the vertex picked before away, and

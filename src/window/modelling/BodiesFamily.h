@@ -117,6 +117,9 @@ class BodiesFamily : public QObject {
   // Registers ExtrudeSketch with the tool row's services.
   void WireExtrude();
   int extrudePreviewWaitMs = 300;  // the pause before a preview; tests shorten it
+  // A first body's preview stands as the part while its form is open: the part is not
+  // modelled until the form is accepted.
+  bool firstBodyOnTrial = false;
 
   // Opens the feature form of a tool row feature name in the Tasks panel; true when it is
   // open or opens once the kinds are read, false with why otherwise.

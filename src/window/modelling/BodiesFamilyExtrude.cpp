@@ -248,6 +248,7 @@ bool BodiesFamily::ExtrudeSketch(QString& reason, bool cut, const QString& addre
     if (!hasSolid) {
       // A first body has no part to preview over: the candidate becomes the part.
       *loadedForPreview = true;
+      self->firstBodyOnTrial = true;
       self->window.SetFrameOnPreview(true);
       self->window.LoadPartSpec(candidate, true, {});
       return;
@@ -258,6 +259,7 @@ bool BodiesFamily::ExtrudeSketch(QString& reason, bool cut, const QString& addre
   const QPointer<ExtrudeDialog> guarded(dialog);
   const auto accepted = [self, guarded, base, editing, hasSolid, folder, name] {
     if (!self || !guarded) return;
+    self->firstBodyOnTrial = false;
     BodiesContext& window = self->window;
     // A preview still waiting would be sent after the load and draw over its result.
     guarded->previewTimer->stop();
@@ -275,6 +277,7 @@ bool BodiesFamily::ExtrudeSketch(QString& reason, bool cut, const QString& addre
   };
   const auto rejected = [self, guarded, hasSolid, loadedForPreview, folder, name] {
     if (!self) return;
+    self->firstBodyOnTrial = false;
     BodiesContext& window = self->window;
     if (guarded) guarded->previewTimer->stop();
     if (!hasSolid && *loadedForPreview) {

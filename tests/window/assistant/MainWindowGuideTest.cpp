@@ -1,6 +1,8 @@
 #include "KeskTest.h"
+#include "SketchTestKit.h"
 
 #include "commands/Feedback.h"
+#include "forms/ExtrudeDialog.h"
 #include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -14,6 +16,10 @@
 #include "window/chrome/ReadoutsFamily.h"
 #include "window/workbenches/StudyFamily.h"
 #include "window/PartOnSession.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/part/TasksFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 
@@ -71,6 +77,7 @@ class GuideFakeWindow : public GuideContext {
   bool ReportWritten() const override { return reportWritten; }
   void ForgetReportWritten() override { reportWritten = false; }
   QString TaskTitle() const override { return taskTitle; }
+  bool SolidOnTrial() const override { return solidOnTrial; }
   QLabel* NextStepHint() const override { return hint; }
   bool HomeProjectOpen(const QString& what) override {
     asked << what;
@@ -105,6 +112,7 @@ class GuideFakeWindow : public GuideContext {
   QString projectRoot;
   QString workspace = QStringLiteral("Assist");
   QString taskTitle;
+  bool solidOnTrial = false;
   QString landsIn;  // where an opened part lands when not in the folder asked
   bool onHome = false;
   bool reportReady = false;
@@ -475,5 +483,47 @@ class GuideFamilyTest : public QObject {
 };
 
 KESK_TEST(MainWindowGuideTest)
+
+// The guide of a window on screen, whose viewport draws the part being made.
+class MainWindowGuideShownTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    LayoutStore().remove(QStringLiteral("Guide"));
+    LayoutStore().sync();
+  }
+
+  // A first extrude's preview stands as the part while its form is open: the strip stays
+  // on the model until the extrude is made.
+  void TheModelStepWaitsForTheFirstExtrude() {
+    QTemporaryDir folder;
+    MainWindow w;
+    w.show();
+    w.bodies().extrudePreviewWaitMs = 1;
+    w.partSession().OpenEmptySession(folder.path(), "Plate");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    w.guide().guideWanted = true;
+    w.pages().ShowViewportPage();
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(w, 0, 0, 40, 0);
+    SketchDrawLine(w, 40, 0, 40, 20);
+    SketchDrawLine(w, 40, 20, 0, 20);
+    SketchDrawLine(w, 0, 20, 0, 0);
+    QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    auto* extrude = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
+    QVERIFY(extrude);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    w.guide().NoteGuide();
+    QCOMPARE(w.guide().GuideStripSaid().mid(0, 3), (QStringList{"now\t1  Model", "to do\t2  Study", "to do\t3  Report"}));
+    extrude->ok->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.value("measured").toObject().isEmpty(), 30000);
+    w.guide().NoteGuide();
+    QCOMPARE(w.guide().GuideStripSaid().mid(0, 3), (QStringList{"done\t1  Model", "now\t2  Study", "to do\t3  Report"}));
+  }
+};
+
+KESK_GL_TEST(MainWindowGuideShownTest)
 KESK_TEST(GuideFamilyTest)
 #include "MainWindowGuideTest.moc"

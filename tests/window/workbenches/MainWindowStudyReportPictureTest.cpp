@@ -238,6 +238,14 @@ class MainWindowStudyReportPictureTest : public QObject {
     // The colour map is on the part.
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
     QVERIFY(!w.viewport->FieldShown()->values.isEmpty());
+    // The row's result entries act on the map drawn, as the solve left it: none stays
+    // greyed as it was while the solve ran.
+    QStringList resultEntries;
+    for (const char* id : {"Result", "Deformation", "Probe", "Min/Max"}) {
+      const ToolRowButton* entry = w.toolRows().toolRow->Find(id);
+      resultEntries << QString("%1 %2").arg(id, entry && entry->button && entry->button->isEnabled() ? "on" : "off");
+    }
+    QCOMPARE(resultEntries, (QStringList{"Result on", "Deformation on", "Probe on", "Min/Max on"}));
     // The results sheet states the mesh's own nodes.
     const QString sheet = w.study().studySheet->WhatItSays();
     QVERIFY2(
