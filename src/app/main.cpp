@@ -10,6 +10,7 @@
 #include "common/LayoutStore.h"
 #include "common/PictureCache.h"
 #include "common/Preferences.h"
+#include "common/RepeatedMapExpose.h"
 #include "common/SettingsLock.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
@@ -163,17 +164,35 @@ int main(int argc, char** argv) {
     startRead.emplace(QFileInfo(startPath).absoluteFilePath());
   MainWindow window;
   SayStartStep(stepClock, "window-built");
-  ShowWithPlainSurface(window);
-  window.FitToScreen();
+  bool shown = false;
+  const auto showWindow = [&] {
+    if (shown) return;
+    shown = true;
+    ShowWithPlainSurface(window);
+    DropRepeatedMapExpose(window.windowHandle());
+    window.FitToScreen();
+    SayStartStep(stepClock, "window-shown");
+    SayStartMilestones(window);
+  };
   window.remembersLast = true;
-  SayStartStep(stepClock, "window-shown");
-  SayStartMilestones(window);
+  // A part read ahead gets its tab, its page and its panels while the window is still
+  // hidden, and the window is shown as the view begins to wait for the read: made
+  // after the map, they held the window's first frame back by a tenth of a second.
+  // Any other start, or an open that ends before its read, shows the window first or
+  // after the open.
+  if (startRead && startRead->Began() && window.viewport)
+    window.viewport->ShowWindowAsReadBegins(showWindow);
+  else
+    showWindow();
 
   // 17 - 18. The path named on the command line, or else the project open last; a path
   // that cannot be opened is said, and the project open last is then not tried.
   if (!startPath.isEmpty()) {
     QString reason;
-    if (!window.projectLife().OpenPath(startPath, reason)) window.SayEngine(reason, true);
+    const bool opened = window.projectLife().OpenPath(startPath, reason);
+    if (window.viewport) window.viewport->ShowWindowAsReadBegins({});
+    showWindow();
+    if (!opened) window.SayEngine(reason, true);
   } else {
     window.projectLife().ReopenLastProject();
   }

@@ -4,6 +4,8 @@
 #include "geometry/SmoothAndEdge.h"
 
 #include <QApplication>
+#include <QEvent>
+#include <QEventLoop>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
@@ -15,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -54,12 +57,75 @@ OneRead ReadAndWeld(const std::string& name, bool aside) {
 
 // The one read begun ahead, GUI thread only; taken when the same file, as large and as
 // old as when it began, is asked for.
+// What a read aside hands its wait. The worker leaves its result here and, where a wait
+// has begun, posts that wait an event ahead of the others queued: the frames, layouts
+// and updates posted meanwhile then come after the part is in the view, in one frame
+// with it, not before it one by one.
+struct ReadHandOver {
+  std::mutex mutex;
+  bool done = false;
+  OneRead one;
+  QObject* waiter = nullptr;
+};
+
+const QEvent::Type kReadHandedOver = QEvent::Type(QEvent::registerEventType());
+
+std::shared_ptr<ReadHandOver> ReadAside(const std::string& name) {
+  auto hand = std::make_shared<ReadHandOver>();
+  // The result goes through the hand-over alone: nothing waits on the future.
+  (void)QtConcurrent::run([name, hand] {
+    OneRead one = ReadAndWeld(name, true);
+    std::lock_guard<std::mutex> lock(hand->mutex);
+    hand->one = std::move(one);
+    hand->done = true;
+    if (hand->waiter)
+      QCoreApplication::postEvent(hand->waiter, new QEvent(kReadHandedOver), Qt::HighEventPriority);
+  });
+  return hand;
+}
+
+// Ends the wait's loop when the read is handed over.
+class ReadHandOverWaiter : public QObject {
+ public:
+  explicit ReadHandOverWaiter(QEventLoop& loop) : loop(loop) {}
+  bool event(QEvent* e) override {
+    if (e->type() != kReadHandedOver) return QObject::event(e);
+    loop.quit();
+    return true;
+  }
+
+ private:
+  QEventLoop& loop;
+};
+
+// Waits for the read while the event loop runs, so that the window keeps drawing and
+// answering input meanwhile; then takes what it read.
+OneRead TakeWhenHandedOver(ReadHandOver& hand) {
+  {
+    QEventLoop loop;
+    ReadHandOverWaiter waiter(loop);
+    bool done = false;
+    {
+      std::lock_guard<std::mutex> lock(hand.mutex);
+      done = hand.done;
+      if (!done) hand.waiter = &waiter;
+    }
+    if (!done) {
+      loop.exec();
+      std::lock_guard<std::mutex> lock(hand.mutex);
+      hand.waiter = nullptr;
+    }
+  }
+  std::lock_guard<std::mutex> lock(hand.mutex);
+  return std::move(hand.one);
+}
+
 struct Ahead {
   bool live = false;
   QString path;
   qint64 size = -1;
   QDateTime modified;
-  QFuture<OneRead> future;
+  std::shared_ptr<ReadHandOver> hand;
 };
 Ahead ahead;
 
@@ -180,20 +246,19 @@ bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused) {
   }
   const std::string name = QFile::encodeName(path).toStdString();
   const QFileInfo info(path);
-  QFuture<OneRead> begun;
-  if (ahead.live && ahead.future.isValid() && ahead.path == path && ahead.size == info.size() &&
+  std::shared_ptr<ReadHandOver> begun;
+  if (ahead.live && ahead.hand && ahead.path == path && ahead.size == info.size() &&
       ahead.modified == info.lastModified())
-    begun = ahead.future;
-  ahead.future = QFuture<OneRead>();
+    begun = ahead.hand;
+  ahead.hand.reset();
   OneRead one;
-  if (!begun.isValid() && info.size() < kMeshReadAsideBytes) {
+  if (!begun && info.size() < kMeshReadAsideBytes) {
     one = ReadAndWeld(name, false);
   } else {
     reading = true;
-    QFuture<OneRead> future = begun.isValid() ? begun : QtConcurrent::run([name] { return ReadAndWeld(name, true); });
-    WaitWhileAnswering(future);
+    const std::shared_ptr<ReadHandOver> hand = begun ? begun : ReadAside(name);
+    one = TakeWhenHandedOver(*hand);
     reading = false;
-    one = future.takeResult();
   }
   result = std::move(one.mesh);
   return true;
@@ -211,7 +276,7 @@ MeshReadAhead::MeshReadAhead(const QString& path) {
   ahead.size = info.size();
   ahead.modified = info.lastModified();
   const std::string name = QFile::encodeName(path).toStdString();
-  ahead.future = QtConcurrent::run([name] { return ReadAndWeld(name, true); });
+  ahead.hand = ReadAside(name);
 }
 
 MeshReadAhead::~MeshReadAhead() {

@@ -75,6 +75,8 @@ class MeshReadAhead {
   ~MeshReadAhead();
   MeshReadAhead(const MeshReadAhead&) = delete;
   MeshReadAhead& operator=(const MeshReadAhead&) = delete;
+  // Whether this read began: a file large enough to be read aside, and no other read ahead.
+  bool Began() const { return began; }
 
  private:
   bool began = false;

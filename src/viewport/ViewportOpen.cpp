@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace {
 
@@ -293,6 +294,13 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
   QPointer<ViewportWidget> self(this);
   QPointer<QLabel> busy;
   if (info.size() >= kMeshReadAsideBytes) {
+    // A window kept hidden while its start part's tab and page were made is shown now,
+    // so that its first frame comes straight after its map.
+    if (showAsReadBegins) std::exchange(showAsReadBegins, {})();
+    if (!self) {
+      reason = QStringLiteral("the view was closed while %1 was read").arg(path);
+      return false;
+    }
     busy = new QLabel(QStringLiteral("Reading %1; it is drawn once it is read").arg(info.fileName()), this);
     busy->setObjectName(QStringLiteral("ViewportReading"));
     busy->setTextFormat(Qt::PlainText);

@@ -215,6 +215,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
 
   // ---- opening ----
   bool OpenPart(const QString& path, QString& reason);
+  // Once, when the next part opened is read aside: called as its reading begins, after
+  // its page, tab and panels are in place, to show a window kept hidden until then.
+  void ShowWindowAsReadBegins(std::function<void()> show) { showAsReadBegins = std::move(show); }
   bool ShowAssembly(const QJsonObject& record, const QString& folder, QString& reason);
   bool ShowAssemblyTree(const QJsonObject& record, const QString& folder, QString& reason);
   QStringList PartsNotDrawn() const;
@@ -541,6 +544,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   HeldHeap heldHeap = HeldHeap::None;
   int heapGiveBackMs = 500;
   bool startStepsHeld = false;
+  std::function<void()> showAsReadBegins;
   // Set once a frame has uploaded the parts since a large part's read began: the frame
   // that lets the held heap and the start's steps go, even where something asks for
   // another upload before it is on screen.
