@@ -165,7 +165,7 @@ MaterialsSheet::MaterialsSheet(QWidget* parent) : QWidget(parent) {
   leftLayout->addWidget(tree_, 1);
   assign_ = new QPushButton(QStringLiteral("Assign to Study"), left);
   HandId(assign_, QStringLiteral("materials.assign"));
-  assign_->setToolTip(QStringLiteral("Sets the chosen material on the Strength or Thermal study in front"));
+  assign_->setToolTip(QStringLiteral("Sets the chosen material on the stress or thermal study in front"));
   leftLayout->addWidget(assign_);
 
   // Right column: buttons, imported line, card detail, card form.

@@ -337,7 +337,7 @@ MaterialsSheet* PagesFamily::MadeMaterialsSheet() {
     if (taken) {
       ShowMaterialsSheet(false);
       window.SayEngine(QStringLiteral("%1 assigned to the %2 study")
-                    .arg(card, thermal ? QStringLiteral("Thermal") : QStringLiteral("Strength")),
+                    .arg(card, thermal ? QStringLiteral("thermal") : QStringLiteral("stress")),
                 false);
       return;
     }

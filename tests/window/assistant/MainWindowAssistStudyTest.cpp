@@ -138,7 +138,7 @@ class MainWindowAssistStudyTest : public QObject {
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Fixed Support", {edge}), boundaries),
              QString("%1 is not a face the session named on this part").arg(edge));
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Torque", {top}), boundaries),
-             QString("Torque is not a condition the Strength or Thermal panel takes"));
+             QString("Torque is not a condition the Simulation or Thermal panel takes"));
     QCOMPARE(*boundaries, 0);
 
     // Two boundaries a run: the first Temperature holds, a Convection as the second is a
