@@ -26,7 +26,7 @@ KESK_FUZZ_TARGET(versions_reply) {
     KESK_FUZZ_EXPECT(list.status.startsWith(QLatin1String("Not read: ")) && list.status.size() > 10);
   } else {
     KESK_FUZZ_EXPECT(exitCode == 0 && reply.json.isObject());
-    KESK_FUZZ_EXPECT(list.status == QLatin1String(list.rows.isEmpty() ? "No signed release list yet"
+    KESK_FUZZ_EXPECT(list.status == QLatin1String(list.rows.isEmpty() ? "No versions listed yet"
                                                                       : "Any version, older or newer"));
     for (const VersionRow& row : list.rows) {
       KESK_FUZZ_EXPECT(row.versionText == row.name || row.versionText == row.name + QLatin1String("  (current)"));

@@ -186,7 +186,7 @@ class MainWindowAssistStudyTest : public QObject {
     QCOMPARE(window.workspacesSide().CurrentWorkspace(), QString("Thermal"));
     QCOMPARE(window.study().studyPanel->MaterialChosenName(), QString("Steel-S235"));
     QCOMPARE(window.study().thermalPanel->findChild<QWidget*>("ThermalMaterialChoice")->findChild<QComboBox*>()->currentText(),
-             QString("Steel-S235"));
+             QString("Steel S235"));
     QVERIFY(!window.study().thermalPanel->ReadingCard());
     // The own card has no thermal figures: taken by the Strength panel only, which is enough.
     QJsonObject bar = steel;
