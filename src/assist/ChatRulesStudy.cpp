@@ -1,4 +1,4 @@
-// The strength study of a design as steps for the Strength panel, and the faces of
+// The strength study of a design as steps for the Simulation panel, and the faces of
 // the part named and found again by their subshape tokens.
 
 #include "assist/ChatRules.h"
@@ -49,7 +49,7 @@ QJsonArray StudyOps(const QJsonObject& study, QString& reason) {
     restraints.append(study.value(QLatin1String("restraint")));
   if (restraints.isEmpty()) {
     reason = QStringLiteral(
-        "the design's study names no restraint face, so the Strength panel has nothing to hold the part by");
+        "the design's study names no restraint face, so the Simulation panel has nothing to hold the part by");
     return QJsonArray();
   }
   QJsonArray ops;
@@ -57,7 +57,7 @@ QJsonArray StudyOps(const QJsonObject& study, QString& reason) {
     const QJsonArray faces = StudyFacesOf(restraint.toObject());
     if (faces.isEmpty()) {
       reason = QStringLiteral(
-          "a restraint of the design's study is a plane, not a face, and the Strength panel holds a part by a face");
+          "a restraint of the design's study is a plane, not a face, and the Simulation panel holds a part by a face");
       return QJsonArray();
     }
     for (const QJsonValue& face : faces)
@@ -71,7 +71,7 @@ QJsonArray StudyOps(const QJsonObject& study, QString& reason) {
   const QJsonValue force = load.value(QLatin1String("forceN"));
   if (loadFaces.size() != 1 || !force.isArray()) {
     reason = QStringLiteral(
-        "the design's study does not load one face with a force, and the Strength panel takes one face per load");
+        "the design's study does not load one face with a force, and the Simulation panel takes one face per load");
     return QJsonArray();
   }
   ops.append(QJsonObject{{QStringLiteral("op"), QStringLiteral("study.condition")},

@@ -105,7 +105,14 @@ QString StructuralSteelGrade(const QString& card) {
 
 QString MaterialCardShown(const QString& card) {
   const QString grade = StructuralSteelGrade(card);
-  return grade.isEmpty() ? card : QStringLiteral("Steel %1 (EN 10025-2)").arg(grade);
+  if (!grade.isEmpty()) return QStringLiteral("Steel %1 (EN 10025-2)").arg(grade);
+  // A library card's file name read as words: its first dash, unless it leads, a blank,
+  // and every underscore a slash ("Steel-AISI_1020" is "Steel AISI/1020").
+  QString shown = card;
+  const qsizetype dash = shown.indexOf(u'-');
+  if (dash > 0) shown[dash] = u' ';
+  shown.replace(u'_', u'/');
+  return shown;
 }
 
 QString MaterialInTitleBlock(const QString& card) {

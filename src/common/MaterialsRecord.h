@@ -52,9 +52,10 @@ struct MaterialEntry {
 bool ReadMaterialCard(const QJsonObject& json, MaterialCard& card, QString& reason);
 bool ReadMaterialEntries(const QJsonDocument& document, QList<MaterialEntry>& entries, QString& reason);
 
-// The name a person reads for a material card: an EN 10025-2 structural steel (S235JR,
-// S275JR, S355JR), carded or offered to be ("std:S235JR"), as "Steel S235JR (EN 10025-2)";
-// any other card by its own name.
+// The name a person reads for a material card wherever one is listed or chosen: an
+// EN 10025-2 structural steel (S235JR, S275JR, S355JR), carded or offered to be
+// ("std:S235JR"), as "Steel S235JR (EN 10025-2)"; any other card by its name with its
+// first dash (unless it leads) a blank and its underscores slashes, "Steel S235".
 QString MaterialCardShown(const QString& card);
 
 // The same card as a drawing's title block names a material: a structural steel by its

@@ -191,7 +191,7 @@ void SettingsTreeSections::AppendPartBomToMaterials(QList<Section>& table) {
                    .area = "Test",
                    .title = "Strength",
                    .blurb =
-                       "Mesh settings for the Strength study: element order, size, algorithm and "
+                       "Mesh settings for the stress study: element order, size, algorithm and "
                        "elements per curve.",
                    .verb = {"cad", "stress"},
                    .tool = "gmsh and CalculiX",

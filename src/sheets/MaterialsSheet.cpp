@@ -6,6 +6,7 @@
 #include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "common/MaterialsRecord.h"
 #include "common/Style.h"
 #include "engine/Engine.h"
 #include "sheets/SheetRows.h"
@@ -50,13 +51,8 @@ void FillBackground(QWidget* widget, const QColor& colour) {
   widget->setAutoFillBackground(true);
 }
 
-QString DisplayName(const QString& name) {
-  QString shown = name;
-  const qsizetype dash = shown.indexOf(u'-');
-  if (dash > 0) shown[dash] = u' ';
-  shown.replace(u'_', u'/');
-  return shown;
-}
+// Named as the study panels and the reports name the card.
+QString DisplayName(const QString& name) { return MaterialCardShown(name); }
 
 QString Title(const QString& text) {
   if (text.isEmpty()) return text;
@@ -165,7 +161,7 @@ MaterialsSheet::MaterialsSheet(QWidget* parent) : QWidget(parent) {
   leftLayout->addWidget(tree_, 1);
   assign_ = new QPushButton(QStringLiteral("Assign to Study"), left);
   HandId(assign_, QStringLiteral("materials.assign"));
-  assign_->setToolTip(QStringLiteral("Sets the chosen material on the Strength or Thermal study in front"));
+  assign_->setToolTip(QStringLiteral("Sets the chosen material on the stress or thermal study in front"));
   leftLayout->addWidget(assign_);
 
   // Right column: buttons, imported line, card detail, card form.

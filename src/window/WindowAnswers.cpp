@@ -138,9 +138,17 @@ bool WindowAnswers::BeginDocument(const QString& kind, const QString& name, cons
 void WindowAnswers::ShowStartPage(bool show) { window.pages().ShowStartPage(show); }
 void WindowAnswers::NoteHomeChrome() { window.home().NoteHomeChrome(); }
 void WindowAnswers::NoteToolRow() { window.toolRows().NoteToolRow(); }
-QString WindowAnswers::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
-  return window.bar().menuAsk.open ? window.bar().menuAsk.open(title, start, filter)
-                             : QFileDialog::getOpenFileName(&window, title, start, filter);
+QString WindowAnswers::AskOpenFileName(const QString& title, const QString& start, const QString& filter,
+                                       const QString& accept) {
+  if (window.bar().menuAsk.open) return window.bar().menuAsk.open(title, start, filter);
+  if (accept.isEmpty()) return QFileDialog::getOpenFileName(&window, title, start, filter);
+  QFileDialog dialog(&window, title, start, filter);
+  dialog.setObjectName(QStringLiteral("ChooseFileDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setLabelText(QFileDialog::Accept, accept);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
+  return dialog.selectedFiles().constFirst();
 }
 SlmState* WindowAnswers::Slm() const { return window.slm; }
 QDockWidget* WindowAnswers::SlmDock() const { return window.slmDock; }

@@ -186,7 +186,9 @@ class WindowAnswers {
   void ShowStartPage(bool show);
   void NoteHomeChrome();
   void NoteToolRow();
-  QString AskOpenFileName(const QString& title, const QString& start, const QString& filter);
+  // With an accept word, the dialog's button says it ("Choose") in place of "Open".
+  QString AskOpenFileName(const QString& title, const QString& start, const QString& filter,
+                          const QString& accept = QString());
   SlmState* Slm() const;
   QDockWidget* SlmDock() const;
   QString CurrentWorkspace() const;

@@ -136,7 +136,7 @@ class AssistChatStudyTest : public QObject {
     loose.remove("restraints");
     QTest::newRow("held by nothing")
         << loose << true
-        << "the design's study names no restraint face, so the Strength panel has nothing to hold the part by";
+        << "the design's study names no restraint face, so the Simulation panel has nothing to hold the part by";
     const QString missing = QStringLiteral("face:Cylinder:12:1,1,1:0,0,1:-:9");
     QTest::newRow("a face this part lacks")
         << ChatStudyOfPlate({kChatStudyHeld}, {missing}, {0, 0, -10}) << false

@@ -370,11 +370,11 @@ class ChatRulesStepsTest : public QObject {
     QTest::addColumn<QString>("study");
     QTest::addColumn<QString>("reason");
     const QString plane = QStringLiteral(
-        "a restraint of the design's study is a plane, not a face, and the Strength panel holds a part by a face");
+        "a restraint of the design's study is a plane, not a face, and the Simulation panel holds a part by a face");
     const QString load = QStringLiteral(
-        "the design's study does not load one face with a force, and the Strength panel takes one face per load");
+        "the design's study does not load one face with a force, and the Simulation panel takes one face per load");
     QTest::newRow("no restraint") << R"({"load": {"face": "f", "forceN": [1]}})"
-                                  << "the design's study names no restraint face, so the Strength panel has nothing "
+                                  << "the design's study names no restraint face, so the Simulation panel has nothing "
                                      "to hold the part by";
     QTest::newRow("a plane among faces")
         << R"({"restraints": [{"face": "f1"}, {"plane": "XY"}], "load": {"face": "f", "forceN": [1]}})" << plane;

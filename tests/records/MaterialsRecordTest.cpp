@@ -107,18 +107,22 @@ class MaterialsRecordTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("carded steel") << "S235JR" << "Steel S235JR (EN 10025-2)";
     QTest::newRow("steel offered by its key") << "std:S355JR" << "Steel S355JR (EN 10025-2)";
-    QTest::newRow("a card of its own name") << "Steel-S235" << "Steel-S235";
+    QTest::newRow("a card of its own name") << "Steel-S235" << "Steel S235";
+    QTest::newRow("only its first dash") << "Aluminium-6061-T6" << "Aluminium 6061-T6";
+    QTest::newRow("underscores") << "Steel-AISI_1020" << "Steel AISI/1020";
+    QTest::newRow("a leading dash kept") << "-dash-name" << "-dash-name";
     QTest::newRow("not a structural grade") << "std:S460JR" << "std:S460JR";
-    QTest::newRow("grade inside a longer name") << "S235JR-mine" << "S235JR-mine";
+    QTest::newRow("grade inside a longer name") << "S235JR-mine" << "S235JR mine";
     QTest::newRow("none") << "" << "";
   }
   void CardShownByName() {
     QFETCH(QString, card);
     QFETCH(QString, shown);
     QCOMPARE(MaterialCardShown(card), shown);
-    // A title block names the steel by grade and standard, whole in its cell.
+    // A title block names the steel by grade and standard, whole in its cell, and any
+    // other card by the card's own name.
     QCOMPARE(MaterialInTitleBlock(card),
-             shown.startsWith("Steel S") ? shown.mid(6).remove('(').remove(')') : shown);
+             shown.endsWith("(EN 10025-2)") ? shown.mid(6).remove('(').remove(')') : card);
   }
 
   void ShelfThatIsNotAnArray() {

@@ -370,7 +370,7 @@ class SettingsTreeTableTest : public QObject {
          .group = "Project",
          .area = "Test",
          .title = "Strength",
-         .blurb = "Mesh settings for the Strength study: element order, size, algorithm and "
+         .blurb = "Mesh settings for the stress study: element order, size, algorithm and "
                   "elements per curve.",
          .verb = {"cad", "stress"},
          .tool = "gmsh and CalculiX",

@@ -35,7 +35,7 @@ class MaterialShelfTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("a grade") << "S275JR" << "Steel S275JR (EN 10025-2)";
     QTest::newRow("a grade not written yet") << "std:S235JR" << "Steel S235JR (EN 10025-2)";
-    QTest::newRow("another card") << "Steel-S235" << "Steel-S235";
+    QTest::newRow("another card") << "Steel-S235" << "Steel S235";
     QTest::newRow("not a grade") << "S460JR" << "S460JR";
     QTest::newRow("a name that only holds one") << "S235JR2" << "S235JR2";
   }

@@ -259,8 +259,8 @@ class StudyPanelSubjectTest : public QObject {
     QTRY_VERIFY(panel.LibraryAnswered());
     QCOMPARE(SubjectItems(chooser),
              QString("Custom= | Steel S235JR (EN 10025-2)=std:S235JR | Steel S275JR (EN 10025-2)=std:S275JR | Steel "
-                     "S355JR (EN 10025-2)=std:S355JR | Steel-S235=Steel-S235 | Stainless-304=Stainless-304 | "
-                     "Aluminium-6061-T6=Aluminium-6061-T6 | Titanium-Ti6Al4V=Titanium-Ti6Al4V | ABS=ABS | PLA=PLA"));
+                     "S355JR (EN 10025-2)=std:S355JR | Steel S235=Steel-S235 | Stainless 304=Stainless-304 | "
+                     "Aluminium 6061-T6=Aluminium-6061-T6 | Titanium Ti6Al4V=Titanium-Ti6Al4V | ABS=ABS | PLA=PLA"));
     QCOMPARE(chooser->toolTip(),
              QString("6 materials shown; 1 left out: 1 lack a yield strength; Edit Material adds one"));
     QCOMPARE(chooser->itemData(4, Qt::ToolTipRole).toString(), QString("Steel; yield 240 MPa"));
@@ -365,7 +365,7 @@ class StudyPanelSubjectTest : public QObject {
     // The written card keeps the grade's place among the steels.
     QCOMPARE(SubjectItems(chooser).section(" | ", 0, 4),
              QString("Custom= | Steel S235JR (EN 10025-2)=std:S235JR | Steel S275JR (EN 10025-2)=S275JR | Steel S355JR "
-                     "(EN 10025-2)=std:S355JR | Steel-S235=Steel-S235"));
+                     "(EN 10025-2)=std:S355JR | Steel S235=Steel-S235"));
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.yield")->value(), 275.0);
     QCOMPARE(chooser->itemData(chooser->currentIndex(), Qt::ToolTipRole).toString(), QString("Steel; yield 275 MPa"));
   }

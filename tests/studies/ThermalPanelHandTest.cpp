@@ -157,7 +157,7 @@ class ThermalPanelHandTest : public QObject {
     QVERIFY(!panel.ReadingCard());
     QTRY_VERIFY(panel.LibraryAnswered());
     QVERIFY2(panel.SetControl("ThermalMaterialChoice", "Steel-S235", reason), qPrintable(reason));
-    QCOMPARE(chooser->currentText(), QString("Steel-S235"));
+    QCOMPARE(chooser->currentText(), QString("Steel S235"));
     // The same connections as a person's pick: the card is read and its name written.
     QVERIFY(panel.ReadingCard());
     QCOMPARE(ThermalHandShown(panel, "thermal.material-name"), QString("Steel-S235"));

@@ -53,8 +53,8 @@ class ThermalPanelMaterialsTest : public QObject {
     QVERIFY(panel.UsableMaterials().isEmpty());
     QTRY_VERIFY(panel.LibraryAnswered());
     QCOMPARE(MaterialsItems(panel), QString("Custom, Steel S235JR (EN 10025-2), Steel S275JR (EN 10025-2), Steel S355JR "
-                                            "(EN 10025-2), Steel-S235, Stainless-304, Aluminium-6061-T6, "
-                                            "Titanium-Ti6Al4V, ABS, PLA @ "));
+                                            "(EN 10025-2), Steel S235, Stainless 304, Aluminium 6061-T6, "
+                                            "Titanium Ti6Al4V, ABS, PLA @ "));
     auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.material");
     QCOMPARE(chooser->placeholderText(), QString("Select material..."));
     QCOMPARE(chooser->toolTip(), QString("6 materials shown; 2 left out: 1 hold no engineering data (Textile), 1 lack a "
@@ -80,8 +80,8 @@ class ThermalPanelMaterialsTest : public QObject {
     // The written card keeps the grade's place, so the list reads in one order here and
     // in the stress study.
     QCOMPARE(MaterialsItems(panel), QString("Custom, Steel S235JR (EN 10025-2), Steel S275JR (EN 10025-2), Steel S355JR "
-                                            "(EN 10025-2), Steel-S235, Stainless-304, Aluminium-6061-T6, "
-                                            "Titanium-Ti6Al4V, ABS, PLA @ Steel S275JR (EN 10025-2)"));
+                                            "(EN 10025-2), Steel S235, Stainless 304, Aluminium 6061-T6, "
+                                            "Titanium Ti6Al4V, ABS, PLA @ Steel S275JR (EN 10025-2)"));
     QTRY_VERIFY(!panel.ReadingCard());
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->value(), 50.0);
     // The card's other figures fill their boxes too, not left empty beside its conductivity.

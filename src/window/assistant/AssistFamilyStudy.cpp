@@ -68,7 +68,7 @@ void AssistFamily::TakeAssistStudyOp(const QJsonObject& op, const std::shared_pt
     thermal = study != QLatin1String("strength");
 
   if (!window.study().studyPanel.Get() || !window.study().thermalPanel.Get()) {
-    done(QStringLiteral("this window has no Strength or Thermal panel"));
+    done(QStringLiteral("this window has no Simulation or Thermal panel"));
     return;
   }
   if (Workspaces* workspaces = window.TheWorkspaces()) workspaces->SwitchTo(thermal ? QStringLiteral("Thermal") : QStringLiteral("Strength"));
@@ -137,7 +137,7 @@ void AssistFamily::CarryOutAssistStudyOp(const QJsonObject& op, const std::share
                                                finishOnce](bool) {
     if (!family) return;
     if (!family->window.study().studyPanel.Get() || !family->window.study().thermalPanel.Get())
-      return finishOnce(QStringLiteral("this window has no Strength or Thermal panel"));
+      return finishOnce(QStringLiteral("this window has no Simulation or Thermal panel"));
     if (isRun)
       family->RunAssistStudy(op, thermal, finishOnce);
     else if (material)
@@ -176,7 +176,7 @@ void AssistFamily::RunAssistStudy(const QJsonObject& op, bool thermal, std::func
       [family, thermal, finishOnce](bool) {
         if (!family) return;
         if (!family->window.study().studyPanel.Get() || !family->window.study().thermalPanel.Get())
-          return finishOnce(QStringLiteral("this window has no Strength or Thermal panel"));
+          return finishOnce(QStringLiteral("this window has no Simulation or Thermal panel"));
         QPointer<StudyPanel> stress(family->window.study().studyPanel.Get());
         QPointer<ThermalPanel> heat(family->window.study().thermalPanel.Get());
         QString why;
@@ -288,7 +288,7 @@ void AssistFamily::PutAssistCondition(const QJsonObject& op, const std::shared_p
     setThermal(prefix + QStringLiteral("Film"), AssistNumber(number("filmWm2K")));
     setThermal(prefix + QStringLiteral("Ambient"), AssistNumber(number("ambientC")));
   } else {
-    finishOnce(QStringLiteral("%1 is not a condition the Strength or Thermal panel takes").arg(condition));
+    finishOnce(QStringLiteral("%1 is not a condition the Simulation or Thermal panel takes").arg(condition));
     return;
   }
   finishOnce(ok ? QString() : reason);

@@ -368,9 +368,12 @@ void ToolbarFamily::BuildMainToolbar() {
     materials->setShortcut(QKeySequence(QStringLiteral("Ctrl+Shift+M")));
     borrow(QStringLiteral("tools.materials"), materials, QStringLiteral("Material"));
   }
-  for (const QString& study : {QStringLiteral("Strength"), QStringLiteral("Thermal")})
-    add(QStringLiteral("tools.%1").arg(study.toLower()), study, QString(), study, false, ToolbarKind::Plain,
-        tryRun(QStringLiteral("Opening %1").arg(study), pressRow(study)));
+  for (const QString& study : {QStringLiteral("Strength"), QStringLiteral("Thermal")}) {
+    // Named as the workspace's tab names it; the glyph and the tool row keep the study's word.
+    const QString text = study == QLatin1String("Strength") ? QStringLiteral("Simulation") : study;
+    add(QStringLiteral("tools.%1").arg(study.toLower()), text, QString(), study, false, ToolbarKind::Plain,
+        tryRun(QStringLiteral("Opening %1").arg(text), pressRow(study)));
+  }
 
   mainToolbar->BeginGroup(QStringLiteral("render"), QStringLiteral("Render"));
   add(QStringLiteral("render.setup"), QStringLiteral("Render Setup..."), QStringLiteral("F10"),

@@ -13,6 +13,7 @@
 
 #include "common/AfterFirstPaint.h"
 #include "common/HandId.h"
+#include "common/MaterialsRecord.h"
 #include "media/MediaSheet.h"
 #include "sheets/CadCamSheet.h"
 #include "sheets/CadDraftSheet.h"
@@ -337,7 +338,7 @@ MaterialsSheet* PagesFamily::MadeMaterialsSheet() {
     if (taken) {
       ShowMaterialsSheet(false);
       window.SayEngine(QStringLiteral("%1 assigned to the %2 study")
-                    .arg(card, thermal ? QStringLiteral("Thermal") : QStringLiteral("Strength")),
+                    .arg(MaterialCardShown(card), thermal ? QStringLiteral("thermal") : QStringLiteral("stress")),
                 false);
       return;
     }

@@ -35,6 +35,9 @@ class FileMenuContext {
   // The file to open asked of the person the way the menus ask it (title, start folder,
   // filter); empty when cancelled.
   virtual QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) = 0;
+  // The same question for a file to be worked on rather than opened, whose button says
+  // "Choose".
+  virtual QString AskFileToChoose(const QString& title, const QString& start, const QString& filter) = 0;
   // The save-file question of the menus, which a test may answer; empty when cancelled.
   virtual QString AskSaveFile(const QString& title, const QString& start, const QString& filter) = 0;
   // The solid that sections, patterns and drawings work on (empty when none), and why

@@ -318,8 +318,8 @@ QString FileMenuFamily::CadExportFilter(const QString& format) {
 
 bool FileMenuFamily::AskCadFileExport(QString& reason) {
   const QString source =
-      AskOpen(window, QStringLiteral("Choose the CAD File to Export"), window.ProjectRoot(),
-              QStringLiteral("CAD files (*.step *.stp *.iges *.igs *.brep);;All files (*)"));
+      window.AskFileToChoose(QStringLiteral("Choose the CAD File to Export"), window.ProjectRoot(),
+                             QStringLiteral("CAD files (*.step *.stp *.iges *.igs *.brep);;All files (*)"));
   if (source.isEmpty()) return true;
   QString format;
   if (!AskItem(window, QStringLiteral("Export Format"), QStringLiteral("Format"),

@@ -168,6 +168,9 @@ void MenusAnswers::NoteToolRow() { shared.NoteToolRow(); }
 QString MenusAnswers::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
   return shared.AskOpenFileName(title, start, filter);
 }
+QString MenusAnswers::AskFileToChoose(const QString& title, const QString& start, const QString& filter) {
+  return shared.AskOpenFileName(title, start, filter, QStringLiteral("Choose"));
+}
 QString MenusAnswers::CurrentWorkspace() const { return shared.CurrentWorkspace(); }
 QString& MenusAnswers::HandStepTitle() { return shared.HandStepTitle(); }
 void MenusAnswers::AskPartLoad(const QJsonObject& spec) { shared.AskPartLoad(spec); }

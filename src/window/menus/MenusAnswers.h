@@ -48,6 +48,7 @@ class MenusAnswers final : public EditMenuContext,
   QTreeWidget* ModelTree() const override;
   void NoteToolRow() override;
   QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) override;
+  QString AskFileToChoose(const QString& title, const QString& start, const QString& filter) override;
   QString CurrentWorkspace() const override;
   QString& HandStepTitle() override;
   void AskPartLoad(const QJsonObject& spec) override;

@@ -113,7 +113,7 @@ void AnalysisMenuFamily::PressSolve(bool thermal) {
 
 bool AnalysisMenuFamily::OpenStudyRow(bool thermal, const QString& row, bool tick, QString& why) {
   QWidget* panel = StudyPanelOf(thermal);
-  const QString word = thermal ? QStringLiteral("Thermal") : QStringLiteral("Strength");
+  const QString word = thermal ? QStringLiteral("Thermal") : QStringLiteral("Simulation");
   QWidget* found = panel ? panel->findChild<QWidget*>(row) : nullptr;
   if (!found) {
     why = QStringLiteral("the %1 panel has no %2 row").arg(word, row);
@@ -149,23 +149,23 @@ void AnalysisMenuFamily::BuildAnalysisMenu() {
       window.menus().MenuTry(submenu, label, idRoot.arg(KeptSlug(label)), QStringLiteral("Showing %1").arg(label),
                              [this, label, row, tick, thermal](QString& why) {
                                if (!OpenStudyRow(thermal, row, tick, why)) return false;
-                               if (!thermal) window.SayEngine(QStringLiteral("Strength study: %1").arg(label), false);
+                               if (!thermal) window.SayEngine(QStringLiteral("Stress study: %1").arg(label), false);
                                return true;
                              },
                              {});
     }
   };
 
-  window.menus().MenuAct(menu, QStringLiteral("Strength"), QStringLiteral("analysis.strength"),
+  window.menus().MenuAct(menu, QStringLiteral("Simulation"), QStringLiteral("analysis.strength"),
           switchTo(QStringLiteral("Strength")), {});
-  QMenu* strength = menu->addMenu(QStringLiteral("Strength Study"));
+  QMenu* strength = menu->addMenu(QStringLiteral("Stress Study"));
   addStudyRows(strength, kStrengthMenuRows, false);
   window.menus().MenuGap(
       strength, QStringLiteral("Spin"), QStringLiteral("analysis.strength.spin"),
       QStringLiteral(
-          "Not available on the Strength panel: write the spin in a stress spec and open it with Build."));
+          "Not available on the Simulation panel: write the spin in a stress spec and open it with Build."));
   window.menus().MenuAct(
-      menu, QStringLiteral("Solve Strength Study"), QStringLiteral("analysis.solve-strength"),
+      menu, QStringLiteral("Solve Stress Study"), QStringLiteral("analysis.solve-strength"),
       [this] { PressSolve(false); }, [this] { return WhyNoSolve(false); });
   menu->addSeparator();
 

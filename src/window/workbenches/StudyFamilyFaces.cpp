@@ -39,7 +39,7 @@ QString StudyFamily::WhyNoFaceDoor(const QString& task) const {
   FaceDoorFacts facts = StudyDoorFactsOf(window.EnginePath(), window.Session(), window.ExportBusy(),
                                          viewport ? viewport->LitFace() : -1, window.Subshapes());
   facts.panel = studyPanel.Available();
-  facts.panelMissing = QStringLiteral("this window has no Strength panel");
+  facts.panelMissing = QStringLiteral("this window has no Simulation panel");
   facts.solveRunning = studyPanel.Made() && studyPanel.Made()->SolveRunning();
   facts.noFaceReason = task == QLatin1String("restraint") ? ToolRow::WhyNoRestrainHere()
                        : task == QLatin1String("load")    ? ToolRow::WhyNoLoadHere()

@@ -56,7 +56,7 @@ bool StudyFamily::ShowStudyMesh(bool thermal, QString& reason) {
     return true;
   }
   if (!studyPanel) {
-    reason = QStringLiteral("Strength panel not available.");
+    reason = QStringLiteral("Simulation panel not available.");
     return false;
   }
   connect(studyPanel, &StudyPanel::MeshMade, this, &StudyFamily::DrawStudyMesh, Qt::UniqueConnection);

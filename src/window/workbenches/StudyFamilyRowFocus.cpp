@@ -66,7 +66,7 @@ void StudyFamily::FocusStudyRow(const QString& name) {
   QWidget* found = panel && !objectName.isEmpty() ? panel->findChild<QWidget*>(objectName) : nullptr;
   if (!found) {
     window.SayRefused(headline, QStringLiteral("the %1 panel has no %2 row")
-                             .arg(thermal ? QStringLiteral("Thermal") : QStringLiteral("Strength"), row.toLower()));
+                             .arg(thermal ? QStringLiteral("Thermal") : QStringLiteral("Simulation"), row.toLower()));
     return;
   }
 

@@ -138,7 +138,7 @@ class MainWindowAssistStudyTest : public QObject {
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Fixed Support", {edge}), boundaries),
              QString("%1 is not a face the session named on this part").arg(edge));
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Torque", {top}), boundaries),
-             QString("Torque is not a condition the Strength or Thermal panel takes"));
+             QString("Torque is not a condition the Simulation or Thermal panel takes"));
     QCOMPARE(*boundaries, 0);
 
     // Two boundaries a run: the first Temperature holds, a Convection as the second is a
@@ -186,7 +186,7 @@ class MainWindowAssistStudyTest : public QObject {
     QCOMPARE(window.workspacesSide().CurrentWorkspace(), QString("Thermal"));
     QCOMPARE(window.study().studyPanel->MaterialChosenName(), QString("Steel-S235"));
     QCOMPARE(window.study().thermalPanel->findChild<QWidget*>("ThermalMaterialChoice")->findChild<QComboBox*>()->currentText(),
-             QString("Steel-S235"));
+             QString("Steel S235"));
     QVERIFY(!window.study().thermalPanel->ReadingCard());
     // The own card has no thermal figures: taken by the Strength panel only, which is enough.
     QJsonObject bar = steel;

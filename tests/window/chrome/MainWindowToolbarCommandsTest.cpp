@@ -181,7 +181,7 @@ class MainWindowToolbarCommandsTest : public QObject {
                              << ""
                              << "Measure" << true << -1;
     QTest::newRow("strength") << "tools.strength"
-                              << "Strength"
+                              << "Simulation"
                               << ""
                               << "Strength" << false << -1;
     QTest::newRow("thermal") << "tools.thermal"

@@ -299,7 +299,7 @@ class MainWindowHandPanelsTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("a grade on the shelf") << "S235JR" << "Steel S235JR (EN 10025-2)";
     QTest::newRow("a grade's key") << "std:S355JR" << "Steel S355JR (EN 10025-2)";
-    QTest::newRow("a card of the library") << "Steel-S235" << "Steel-S235";
+    QTest::newRow("a card of the library") << "Steel-S235" << "Steel S235";
   }
   void theMaterialReadsAsTheListsNameIt() {
     QFETCH(QString, card);

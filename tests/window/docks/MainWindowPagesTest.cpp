@@ -468,7 +468,7 @@ class MainWindowPagesTest : public QObject {
     w.pages().ShowMaterialsSheet(true);
     QCOMPARE(w.pages().materialsSheet, made);
     emit w.pages().materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
-    QCOMPARE(w.lastMessage, QStringLiteral("Steel-S235 assigned to the Strength study"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Steel S235 assigned to the stress study"));
     QVERIFY(!w.voice().lastWarning);
     QVERIFY(!w.pages().MaterialsSheetShowing());
     QCOMPARE(w.study().studyPanel->MaterialChosenName(), QStringLiteral("Steel-S235"));
@@ -477,11 +477,11 @@ class MainWindowPagesTest : public QObject {
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
     w.pages().ShowMaterialsSheet(true);
     emit w.pages().materialsSheet->AssignWanted(QStringLiteral("Steel-S235"));
-    QCOMPARE(w.lastMessage, QStringLiteral("Steel-S235 assigned to the Thermal study"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Steel S235 assigned to the thermal study"));
     QCOMPARE(w.study().thermalPanel->findChild<QWidget*>(QStringLiteral("ThermalMaterialChoice"))
                  ->findChild<QComboBox*>()
                  ->currentText(),
-             QStringLiteral("Steel-S235"));
+             QStringLiteral("Steel S235"));
     w.pages().ShowMaterialsSheet(true);
     emit w.pages().materialsSheet->AssignWanted(QStringLiteral("Unobtainium"));
     QVERIFY2(w.lastMessage.startsWith(QStringLiteral("ThermalMaterialChoice has no choice starting \"Unobtainium\"")),

@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -25,6 +26,7 @@
 #include <QMenuBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QtTest>
 
@@ -212,6 +214,32 @@ class MainWindowMenusFileTest : public QObject {
     QTRY_COMPARE(w.lastMessage, QStringLiteral("Exported %1").arg(suggested));
     QCOMPARE(ArgsOf(LastExport()),
              QStringList({"cad", "export", source, "--to", format, "--out", suggested}) + tail);
+  }
+
+  // The first question is which file to export: its button chooses rather than opens,
+  // and cancelling it asks nothing more.
+  void TheFileToExportIsChosen() {
+    MainWindow w;
+    w.NobodyIsHere();
+    w.SayEngine(QStringLiteral("untouched"), false);
+    QString accept;
+    QString title;
+    QTimer watch;
+    watch.setInterval(10);
+    connect(&watch, &QTimer::timeout, &w, [&] {
+      auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      accept = dialog->labelText(QFileDialog::Accept);
+      title = dialog->windowTitle();
+      dialog->reject();
+    });
+    watch.start();
+    EntryById(&w, QStringLiteral("file.export.cad-file"))->trigger();
+    watch.stop();
+    QCOMPARE(accept, QStringLiteral("Choose"));
+    QCOMPARE(title, QStringLiteral("Choose the CAD File to Export"));
+    QCOMPARE(w.lastMessage, QStringLiteral("untouched"));
+    QCOMPARE(LastExport(), QJsonObject());
   }
 
   void CancelledDialogsRunNothingAndSayNothing_data() {

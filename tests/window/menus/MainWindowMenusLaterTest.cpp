@@ -157,6 +157,11 @@ class MainWindowMenusLaterTest : public QObject {
                                  << "no project is open, and a plan is written into one";
     QTest::newRow("estimate") << "ai.estimate" << "Estimate" << "" << false << "";
     QTest::newRow("ai jobs") << "ai.slm" << "AI Jobs" << "" << false << "";
+    // The Analysis menu names the workspace as its tab does, and the study by its kind.
+    QTest::newRow("simulation workspace") << "analysis.strength" << "Simulation" << "" << false << "";
+    QTest::newRow("spin") << "analysis.strength.spin" << "Spin" << "" << true
+                          << "Not available on the Simulation panel: write the spin in a stress spec and open it "
+                             "with Build.";
     QTest::newRow("set a part value") << "tools.set-a-spec-field" << "Set a Part Value..." << "" << false << "";
     QTest::newRow("chapter") << "help.chapter.10" << "10  Models, Plans and Prices" << "" << false << "";
     QTest::newRow("limits chapter") << "help.chapter.07" << "7  What Kesk Does Not Do" << "" << false << "";

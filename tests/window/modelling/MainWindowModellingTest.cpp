@@ -182,7 +182,7 @@ class MainWindowModellingTest : public QObject {
     window.study().thermalPanel = nullptr;
     QString why;
     QVERIFY(!window.study().ShowStudyMesh(false, why));
-    QCOMPARE(why, QString("Strength panel not available."));
+    QCOMPARE(why, QString("Simulation panel not available."));
     QVERIFY(!window.study().ShowStudyMesh(true, why));
     QCOMPARE(why, QString("Thermal panel not available."));
     // A thermal result on show is drawn from its own field, without meshing.

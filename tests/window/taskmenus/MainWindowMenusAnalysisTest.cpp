@@ -95,7 +95,7 @@ class MainWindowMenusAnalysisTest : public QObject {
     QVERIFY(!w.analysisMenu().OpenStudyRow(true, "ThermalSpinRow", true, why));
     QCOMPARE(why, QString("the Thermal panel has no ThermalSpinRow row"));
     QVERIFY(!w.analysisMenu().OpenStudyRow(false, "StudySpinRow", true, why));
-    QCOMPARE(why, QString("the Strength panel has no StudySpinRow row"));
+    QCOMPARE(why, QString("the Simulation panel has no StudySpinRow row"));
   }
 
   // A row ticks its box when it is enabled and unticked, and leaves it otherwise; the
@@ -106,16 +106,16 @@ class MainWindowMenusAnalysisTest : public QObject {
     const AnalysisPanel thermal = MakeAnalysisPanel(w, true);
     EntryById(&w, "analysis.strength.fatigue-life")->trigger();
     QVERIFY(strength.direct->isChecked());
-    QCOMPARE(w.lastMessage, QString("Strength study: Fatigue Life"));
+    QCOMPARE(w.lastMessage, QString("Stress study: Fatigue Life"));
     w.lastMessage.clear();
     EntryById(&w, "analysis.strength.fatigue-life")->trigger();
     QVERIFY(strength.direct->isChecked());
-    QCOMPARE(w.lastMessage, QString("Strength study: Fatigue Life"));
+    QCOMPARE(w.lastMessage, QString("Stress study: Fatigue Life"));
 
     strength.inner->setEnabled(false);
     EntryById(&w, "analysis.strength.harmonic-sweep")->trigger();
     QVERIFY(!strength.inner->isChecked());
-    QCOMPARE(w.lastMessage, QString("Strength study: Harmonic Response"));
+    QCOMPARE(w.lastMessage, QString("Stress study: Harmonic Response"));
 
     w.lastMessage = "before";
     EntryById(&w, "analysis.thermal.thermal-stress")->trigger();

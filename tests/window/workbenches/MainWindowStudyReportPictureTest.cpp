@@ -174,10 +174,10 @@ class MainWindowStudyReportPictureTest : public QObject {
                               qPrintable(panel->StepsSaid().join('\n') + " / " + w.lastMessage), 30000);
     auto* material = ReportByHand<QComboBox>(*panel, "study.material");
     const auto* materialLine = panel->findChild<QLabel*>("StudyMaterialLine");
-    QTRY_VERIFY2_WITH_TIMEOUT(material->findText("Aluminium-6061-T6") >= 0, qPrintable(materialLine->text()),
+    QTRY_VERIFY2_WITH_TIMEOUT(material->findData("Aluminium-6061-T6") >= 0, qPrintable(materialLine->text()),
                               30000);
     // As a person picks it from the list.
-    const int aluminium = material->findText("Aluminium-6061-T6");
+    const int aluminium = material->findData("Aluminium-6061-T6");
     material->setCurrentIndex(aluminium);
     emit material->activated(aluminium);
     // The plate's two end faces: held at x = 0, pushed at x = 70.

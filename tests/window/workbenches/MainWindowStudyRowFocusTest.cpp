@@ -80,7 +80,7 @@ class MainWindowStudyRowFocusTest : public QObject {
     QTest::addColumn<QString>("reason");
     QTest::newRow("thermal word not in the table") << "Thermal/Gap" << "the Thermal panel has no gap row";
     QTest::newRow("stress object name not in the panel") << "Strength/StudyNoSuchRow"
-                                                         << "the Strength panel has no studynosuchrow row";
+                                                         << "the Simulation panel has no studynosuchrow row";
   }
   void anUnknownRowIsRefused() {
     QFETCH(QString, name);

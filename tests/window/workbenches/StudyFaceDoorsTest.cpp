@@ -19,7 +19,7 @@ FaceDoorFacts DoorsOpen() {
   FaceDoorFacts facts;
   facts.engineFound = true;
   facts.panel = true;
-  facts.panelMissing = QStringLiteral("this window has no Strength panel");
+  facts.panelMissing = QStringLiteral("this window has no Simulation panel");
   facts.sessionAlive = true;
   facts.pickedFace = 3;
   facts.faceToken = QStringLiteral("face:3");
@@ -46,7 +46,7 @@ class StudyFaceDoorsTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("open") << "" << "";
     QTest::newRow("no engine") << "engine" << "the Kesk command line is not beside this window";
-    QTest::newRow("no panel") << "panel" << "this window has no Strength panel";
+    QTest::newRow("no panel") << "panel" << "this window has no Simulation panel";
     QTest::newRow("no session") << "session"
                                 << "no part is open for editing in this window, so there are no faces to pick for the "
                                    "study";
@@ -130,14 +130,14 @@ class StudyFaceDoorsTest : public QObject {
     window.locateEngine = [] { return QStringLiteral("/opt/kesk/kesk"); };
     window.study().studyPanel = nullptr;
     window.study().thermalPanel = nullptr;
-    QCOMPARE(window.study().WhyNoFaceDoor("load"), QString("this window has no Strength panel"));
+    QCOMPARE(window.study().WhyNoFaceDoor("load"), QString("this window has no Simulation panel"));
     QCOMPARE(window.study().WhyNoThermalFaceDoor("hold"), QString("this window has no Thermal panel"));
     QString reason;
     QVERIFY(!window.study().OpenStudyFaceTask("restraint", reason));
-    QCOMPARE(reason, QString("this window has no Strength panel"));
+    QCOMPARE(reason, QString("this window has no Simulation panel"));
     reason.clear();
     QVERIFY(!window.toolRows().CallService("TakeFaceIntoStudy", {"restraint", "pin"}, reason));
-    QCOMPARE(reason, QString("this window has no Strength panel"));
+    QCOMPARE(reason, QString("this window has no Simulation panel"));
   }
 
   // The picked faces as the doors name them, on a part whose four triangles are faces 1
