@@ -630,8 +630,7 @@ class SettingsTreeTest : public QObject {
     SettingsTree window(nullptr);
     window.ShowSection(QStringLiteral("about"));
     QCOMPARE(SettingsFacts(window).first(),
-             QStringLiteral("Engine command=!not found beside this window and not in a source tree above it, so nothing "
-                            "here can run"));
+             QStringLiteral("Engine command=!not found beside this window, so nothing here can run"));
   }
 
   // The label under the list follows every change of style; the Style fact does not.
