@@ -115,7 +115,7 @@ bool CancelStart(QProcess* child) {
 }
 
 QString NoVerbRan() {
-  return Internal::NotFound("No verb ran, so nothing here is an answer");
+  return Internal::NotFound("Nothing was run, so there is no answer here");
 }
 
 QString StoppedWhy(const QString& verb) {
@@ -570,7 +570,7 @@ qint64 BusySince(QObject* object, qint64 now) {
 namespace Internal {
 
 QString NotFound(const QString& notDone) {
-  return QString("the Kesk command line is not beside this window or in a source tree above it. %1")
+  return QString("the Kesk command line is not beside this window. %1")
       .arg(notDone);
 }
 

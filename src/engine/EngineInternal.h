@@ -16,7 +16,7 @@ class EngineSession;
 
 namespace Engine::Internal {
 
-// "the Kesk command line is not beside this window or in a source tree above it."
+// "the Kesk command line is not beside this window."
 // followed by what was not done.
 QString NotFound(const QString& notDone);
 

@@ -304,7 +304,7 @@ bool MediaPanel::CanRunAVerb(QString& why, QString& shortWhy) const {
   if (Engine::Locate().isEmpty()) {
     shortWhy = QStringLiteral("no engine beside this window");
     why = QStringLiteral(
-        "the Kesk command line is not beside this window or in a source tree above it. No verb can run from here");
+        "the Kesk command line is not beside this window. Nothing can run from here");
     return false;
   }
   if (running.Alive()) {

@@ -67,8 +67,7 @@ bool MeshMayStart(const Engine::Running& studyRun, const Engine::Running& meshRu
     return false;
   }
   if (Engine::Locate().isEmpty()) {
-    why = QStringLiteral(
-        "the Kesk command line is not beside this window nor in a source tree above it, so no verb runs");
+    why = QStringLiteral("the Kesk command line is not beside this window, so nothing can be meshed");
     return false;
   }
   if (!sizeBox || sizeBox->value() <= 0) {

@@ -251,7 +251,10 @@ struct Cursor {
 void Figure(Cursor& at, const QImage& image) {
   const StudyReportSheet& sheet = at.sheet;
   if (!sheet.hasPicture || image.isNull()) {
-    at.Row(QStringLiteral("Figure 1"), QStringLiteral("no picture: %1").arg(sheet.noPicture));
+    // A report built with no word on its picture leaves the figure out rather than print
+    // "no picture:" with nothing after it.
+    const QString why = sheet.hasPicture ? QStringLiteral("the picture could not be read") : sheet.noPicture;
+    if (!why.isEmpty()) at.Row(QStringLiteral("Figure 1"), QStringLiteral("no picture: %1").arg(why));
     return;
   }
   const StudyReportLayout::FigurePlace place =
@@ -502,9 +505,9 @@ QStringList StudyReportLines(const StudyReportSheet& sheet) {
     lines << QStringLiteral("%1  %2").arg(QString::number(++number), section.title);
     for (const ReportRow& row : section.rows) lines << QStringLiteral("%1\t%2").arg(row.label, row.value);
     if (section.title == QLatin1String("Results")) {
-      if (!sheet.hasPicture)
-        lines << QStringLiteral("Figure 1\tno picture: %1").arg(sheet.noPicture);
-      else
+      if (!sheet.hasPicture) {
+        if (!sheet.noPicture.isEmpty()) lines << QStringLiteral("Figure 1\tno picture: %1").arg(sheet.noPicture);
+      } else
         lines << QStringLiteral("Figure 1\tthe result as drawn in the viewport");
       for (qsizetype i = 0; i < sheet.legend.size(); ++i) {
         QString line = sheet.legend.at(i);

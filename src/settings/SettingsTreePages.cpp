@@ -51,7 +51,7 @@ void SettingsTree::AddAboutPage(QVBoxLayout* layout) {
   const QString engine = Engine::Locate();
   if (engine.isEmpty())
     AddFact(layout, QStringLiteral("Engine command"),
-            QStringLiteral("not found beside this window and not in a source tree above it, so nothing here can run"),
+            QStringLiteral("not found beside this window, so nothing here can run"),
             true);
   else if (developer)
     AddFact(layout, QStringLiteral("Engine command"), engine, false);

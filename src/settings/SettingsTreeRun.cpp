@@ -87,7 +87,7 @@ void SettingsTree::Refresh() {
   QString reason;
   if (Engine::Locate().isEmpty())
     reason = QStringLiteral(
-        "the Kesk command line is not beside this window or in a source tree above it. This cannot run from here");
+        "the Kesk command line is not beside this window. This cannot run from here");
   else if (!section->argument.isEmpty() && subject.isEmpty())
     reason = QStringLiteral("No %1: choose one").arg(section->argument.toLower());
   else

@@ -20,16 +20,13 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
            .kind = Kind::Text,
            .origin = Origin::EngineConstant,
            .defaultValue = "11 of 27",
-           .note = "The Part module still documents 27 make* constructors. The part spec now "
-                   "accepts 17 kinds, and the build script calls 11 of the 27: makeBox, "
-                   "makeCircle, makeCone, makeCylinder, makeHelix, makeLoft, makePolygon, "
-                   "makeSolid, makeSphere, makeTorus, makeWedge. Four kinds landed today, and two "
-                   "of them reach past that list into methods dir(Part) does not hold: revolve is "
-                   "Shape.revolve, sweep and coil are BRepOffsetAPI through makePipeShell."
+           .note = "FreeCAD offers 27 basic shape makers, and Kesk builds parts with 11 of them: "
+                   "box, circle, cone, cylinder, helix, loft, polygon, solid, sphere, torus and "
+                   "wedge. A part can hold 17 kinds of feature; revolves, sweeps and coils are made "
+                   "by FreeCAD's own revolve and pipe tools instead of these makers."
                    "\n\n"
-                   "makeThread, makeShellFromWires, makeSplitShape, makeWireString and eleven "
-                   "more are still documented by the kernel and named by nothing in this "
-                   "product. This row read 7 of 27 until today."},
+                   "The other 16, such as thread, shell from wires, split shape and text, are not "
+                   "used by Kesk."},
           {.key = "eng.freecad/methods",
            .label = "Shape methods used",
            .kind = Kind::Text,
@@ -109,9 +106,10 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
            .kind = Kind::Switch,
            .origin = Origin::EngineConstant,
            .defaultValue = "false, unless a plastic study asks for it",
-           .note = "An elastic study writes *STEP bare, so NLGEOM is off and it is a small "
-                   "displacement one. A study solved past yield writes *STEP, INC=n, plus NLGEOM "
-                   "if its plastic block asks. The record carries that flag."},
+           .note = "A study that stays elastic is solved for small deflections, on the part's "
+                   "unloaded shape. A study loaded past yield is solved in steps, and follows the "
+                   "part's change of shape when its plastic settings ask for it. The study's record "
+                   "says which was done."},
           {.key = "eng.ccx/boundary",
            .label = "Restraint degrees of freedom",
            .kind = Kind::Text,

@@ -199,8 +199,7 @@ bool Set(QWidget* panel, const QString& name, const QString& value, QString& rea
 }
 
 QString NoEngineReason() {
-  return QStringLiteral("the Kesk command line is not beside this window nor in a source tree above it, so no verb "
-                        "runs");
+  return QStringLiteral("the Kesk command line is not beside this window");
 }
 
 QString ReasonOf(const QWidget* row) {

@@ -308,7 +308,7 @@ void StudyPanel::NoteWhatCanBeRun() {
     else if (meshing)
       meshReason = QStringLiteral("gmsh is meshing the part now");
     else if (Engine::Locate().isEmpty())
-      meshReason = QStringLiteral("the Kesk command line is not beside this window, so no verb runs");
+      meshReason = QStringLiteral("the Kesk command line is not beside this window");
     else if (subjectPath.isEmpty())
       meshReason = QStringLiteral("No part open");
     else if (!elementSize || !(elementSize->value() > 0))

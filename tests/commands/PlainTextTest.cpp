@@ -50,7 +50,7 @@ class PlainTextTest : public QObject {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<bool>("mustSay");
     QTest::addColumn<QString>("expected");
-    const QString unchanged = "plate.step is already this part, unchanged since it was exported, so it was not written again";
+    const QString unchanged = "plate.step is up to date, so it was not written again";
     QTest::newRow("the sentence starts with the name") << unchanged << QStringList{"plate.step"} << false << unchanged;
     QTest::newRow("a name with a space and a comma") << "Side bracket, v2.step was saved with its drawing beside"
                                                      << QStringList{"Side bracket, v2.step"} << true

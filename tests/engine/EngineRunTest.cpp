@@ -13,8 +13,8 @@ using namespace EngineTestSupport;
 namespace {
 
 const QString kNoVerb =
-    "the Kesk command line is not beside this window or in a source tree above it. No verb ran, so nothing "
-    "here is an answer";
+    "the Kesk command line is not beside this window. Nothing was run, so there "
+    "is no answer here";
 
 }  // namespace
 

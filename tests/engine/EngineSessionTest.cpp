@@ -24,7 +24,7 @@ namespace {
 
 const QList<QString> kSketch{"cad", "sketch", "--session"};
 const QString kNoEngine =
-    "the Kesk command line is not beside this window or in a source tree above it. No session was opened";
+    "the Kesk command line is not beside this window. No session was opened";
 
 // Sets stand-in behaviour variables for one test and takes them away again.
 class StandinEnv {

@@ -372,8 +372,8 @@ class KindTableTest : public QObject {
     table.Read();
     QCOMPARE(changed.count(), 1);
     QCOMPARE(table.stage, KindTable::Failed);
-    QCOMPARE(table.failure, QString("the Kesk command line is not beside this window or in a source tree above it. "
-                                    "No verb ran, so nothing here is an answer"));
+    QCOMPARE(table.failure, QString("the Kesk command line is not beside this window. "
+                                    "Nothing was run, so there is no answer here"));
     QCOMPARE(Engine::ChildrenHeld(), 0);
     bool ready = true;
     const QString said = StandardErrorOf([&] { ready = table.WaitRead(0); });

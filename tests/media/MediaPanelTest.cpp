@@ -214,7 +214,7 @@ class MediaPanelTest : public QObject {
     QCOMPARE(panel.loudnessNote->text(), QString("no engine beside this window"));
     QString reason;
     QVERIFY(!panel.StartLoudness(reason));
-    QCOMPARE(reason, QString("the Kesk command line is not beside this window or in a source tree above it. No verb "
+    QCOMPARE(reason, QString("the Kesk command line is not beside this window. Nothing "
                              "can run from here"));
   }
 

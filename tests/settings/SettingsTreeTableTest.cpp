@@ -308,9 +308,20 @@ class SettingsTreeTableTest : public QObject {
          .kind = TableKind::Switch,
          .origin = TableOrigin::EngineConstant,
          .defaultValue = "false, unless a plastic study asks for it",
-         .note = "An elastic study writes *STEP bare, so NLGEOM is off and it is a small "
-                 "displacement one. A study solved past yield writes *STEP, INC=n, plus NLGEOM if "
-                 "its plastic block asks. The record carries that flag."});
+         .note = "A study that stays elastic is solved for small deflections, on the part's "
+                 "unloaded shape. A study loaded past yield is solved in steps, and follows the "
+                 "part's change of shape when its plastic settings ask for it. The study's record "
+                 "says which was done."});
+    add({.key = "eng.freecad/makers",
+         .label = "Shape constructors offered",
+         .kind = TableKind::Text,
+         .origin = TableOrigin::EngineConstant,
+         .defaultValue = "11 of 27",
+         .note = "FreeCAD offers 27 basic shape makers, and Kesk builds parts with 11 of them: box, circle, "
+                 "cone, cylinder, helix, loft, polygon, solid, sphere, torus and wedge. A part can hold 17 "
+                 "kinds of feature; revolves, sweeps and coils are made by FreeCAD's own revolve and pipe "
+                 "tools instead of these makers.\n\nThe other 16, such as thread, shell from wires, split "
+                 "shape and text, are not used by Kesk."});
     add({.key = "eng.mujoco/compiler",
          .label = "Attributes written on <compiler>",
          .kind = TableKind::Text,

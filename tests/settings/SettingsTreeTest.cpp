@@ -478,7 +478,7 @@ class SettingsTreeTest : public QObject {
         << "--force was not handed to the engine: it begins with \"-\", so the engine would read it as an option";
     QTest::newRow("no command line")
         << "cad.build" << "*" << QStringList{} << false << "kesk cad build Content/Assembly/arm.json"
-        << "the Kesk command line is not beside this window or in a source tree above it. This cannot run from here";
+        << "the Kesk command line is not beside this window. This cannot run from here";
   }
 
   void Printed() {
@@ -630,8 +630,7 @@ class SettingsTreeTest : public QObject {
     SettingsTree window(nullptr);
     window.ShowSection(QStringLiteral("about"));
     QCOMPARE(SettingsFacts(window).first(),
-             QStringLiteral("Engine command=!not found beside this window and not in a source tree above it, so nothing "
-                            "here can run"));
+             QStringLiteral("Engine command=!not found beside this window, so nothing here can run"));
   }
 
   // The label under the list follows every change of style; the Style fact does not.

@@ -2,6 +2,7 @@
 
 #include "StudiesTestKit.h"
 #include "common/Figures.h"
+#include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
 
 #include <QCheckBox>
@@ -33,6 +34,7 @@ enum PlanSetup {
   PlanReady,
   PlanMeshing,
   PlanSolving,
+  PlanNoEngine,
 };
 
 StudyPanel::PickedFace PlanFace(const QString& token) {
@@ -53,6 +55,12 @@ bool PlanPanelAt(StudyPanel& panel, const QString& folder, int setup) {
     return true;
   }
   if (setup == PlanNothing) {
+    panel.SetSubject(QString(), QString());
+    return true;
+  }
+  if (setup == PlanNoEngine) {
+    // A folder with no command line in it stands for a window installed without one.
+    Engine::Internal::SetProgramFolder(folder);
     panel.SetSubject(QString(), QString());
     return true;
   }
@@ -100,6 +108,8 @@ class StudyPanelPlanTest : public QObject {
   Q_OBJECT
 
  private slots:
+  void cleanup() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
   // Each rule of the readiness, first match wins, with its clause and sentence, the line
   // under Solve, and the Mesh button's reason.
   void whatKeepsSolveAndMeshFromRunning_data() {
@@ -143,6 +153,10 @@ class StudyPanelPlanTest : public QObject {
     QTest::newRow("solving") << int(PlanSolving) << "a study is running"
                              << "a study is running here; the engine's own lines below say how far it has got" << ""
                              << "Cannot mesh: a study is running";
+    QTest::newRow("no engine") << int(PlanNoEngine) << "the engine is not beside this window"
+                               << "the Kesk command line is not beside this window"
+                               << "Cannot solve: the engine is not beside this window"
+                               << "Cannot mesh: the Kesk command line is not beside this window";
   }
   void whatKeepsSolveAndMeshFromRunning() {
     QFETCH(int, setup);

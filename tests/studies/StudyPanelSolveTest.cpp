@@ -212,8 +212,8 @@ class StudyPanelSolveTest : public QObject {
     QVERIFY(SolveSettles(panel));
     QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Refused));
     QCOMPARE(panel.OutcomeText(),
-             QString("the Kesk command line is not beside this window or in a source tree above it. No verb ran, so "
-                     "nothing here is an answer"));
+             QString("the Kesk command line is not beside this window. Nothing was run, so "
+                     "there is no answer here"));
   }
 
   // Stop kills the engine's whole process group: its grandchild too. The clock counts

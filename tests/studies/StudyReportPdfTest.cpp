@@ -350,6 +350,10 @@ class StudyReportPdfTest : public QObject {
     ReportPicture(sheet, false, {}, QStringLiteral("no result shown"));
     QVERIFY(StudyReportLines(sheet).contains(QStringLiteral("Figure 1\tno picture: no result shown")));
     QVERIFY(!StudyReportLines(sheet).contains(QStringLiteral("Legend\tvon Mises  MPa")));
+    // With no word on why there is no picture, the figure's line is left out.
+    ReportPicture(sheet, false, {}, QString());
+    const QStringList unsaid = StudyReportLines(sheet);
+    QCOMPARE(unsaid.indexOf(QStringLiteral("\tmore")) + 1, unsaid.indexOf(QStringLiteral("3  Limits")));
   }
 };
 

@@ -134,8 +134,7 @@ void ExportFamily::ExportHandPart(std::function<void(const QString& stepPath)> t
     }
     QString& lastMessage = window.LastMessage();
     const QString stepName = QFileInfo(held).fileName();
-    lastMessage = QStringLiteral("%1 is already this part, unchanged since it was %2, so it was not written again")
-                      .arg(stepName, exported.isEmpty() ? QStringLiteral("opened") : QStringLiteral("exported"));
+    lastMessage = QStringLiteral("%1 is up to date, so it was not written again").arg(stepName);
     // The sentence begins with the person's own file, which the info line keeps.
     window.NameOnInfoLine(lastMessage, {stepName});
     window.ShowOnInfoLine(lastMessage);

@@ -160,7 +160,7 @@ void AnswersFamily::AskEngineWhatItOpens() {
     NoteWhatCanBeImported();
   };
   if (Engine::Locate().isEmpty()) {
-    giveUp(QStringLiteral("the Kesk command line is not beside this window or in a source tree above it. No "
+    giveUp(QStringLiteral("the Kesk command line is not beside this window. No "
                           "file can be opened here"));
     return;
   }

@@ -123,7 +123,7 @@ class VoiceFamilyTest : public QObject {
     QTest::addColumn<bool>("namedFirst");
     QTest::addColumn<QString>("shown");
     const QString unchanged =
-        QStringLiteral("plate.step is already this part, unchanged since it was exported, so it was not written again");
+        QStringLiteral("plate.step is up to date, so it was not written again");
     QTest::newRow("named, then shown") << unchanged << true << unchanged;
     QTest::newRow("shown, then named") << unchanged << false << unchanged;
     QTest::newRow("machinery after the name")

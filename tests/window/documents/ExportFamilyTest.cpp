@@ -211,7 +211,7 @@ class ExportFamilyTest : public QObject {
     QStringList handed;
     window.exporting.ExportHandPart([&handed](const QString& path) { handed << path; });
     QCOMPARE(handed, QStringList{step});
-    const QString unchanged = "bracket.step is already this part, unchanged since it was exported, so it was not written again";
+    const QString unchanged = "bracket.step is up to date, so it was not written again";
     QCOMPARE(window.message, unchanged);
     QCOMPARE(window.said, QStringList{unchanged});
     QCOMPARE(window.named, QStringList{"bracket.step: " + unchanged});

@@ -140,7 +140,7 @@ class MainWindowExportTest : public QObject {
     window.openPath.clear();
     window.exporter().ExportHandPart([&handed](const QString& path) { handed << path; });
     QCOMPARE(window.lastMessage,
-             QString("bracket.step is already this part, unchanged since it was exported, so it was not written again"));
+             QString("bracket.step is up to date, so it was not written again"));
     QCOMPARE(handed, (QStringList{step, step}));
     QCOMPARE(window.openPath, step);
     QCOMPARE(ExportOps(log), QStringList{"part.export"});
@@ -249,7 +249,7 @@ class MainWindowExportTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(handed, 1, 20000);
     window.exporter().ExportHandPart([&handed](const QString&) { ++handed; });
     QCOMPARE(handed, 2);
-    const QString said = "plate.step is already this part, unchanged since it was exported, so it was not written again";
+    const QString said = "plate.step is up to date, so it was not written again";
     QCOMPARE(window.lastMessage, said);
     QCOMPARE(window.voice().personText, said);
     QCOMPARE(window.voice().infoLine->text(), said);

@@ -333,7 +333,7 @@ class MainWindowRevisionsTest : public QObject {
     window.exporter().ExportHandPart([&handed](const QString& step) { handed << step; });
     QCOMPARE(handed, QStringList{part.step});
     QCOMPARE(window.lastMessage,
-             QString("bracket.step is already this part, unchanged since it was exported, so it was not written again"));
+             QString("bracket.step is up to date, so it was not written again"));
     QCOMPARE(RevisionsOps(part.log), QStringList());
   }
 

@@ -129,8 +129,7 @@ class MainWindowStepHeldTest : public QObject {
     window.exporter().ExportHandPart([&handed](const QString& path) { handed << path; });
     QCOMPARE(handed, QStringList{step});
     QCOMPARE(window.lastMessage,
-             QStringLiteral("plate.step is already this part, unchanged since it was opened, so it was not written "
-                            "again"));
+             QStringLiteral("plate.step is up to date, so it was not written again"));
     QVERIFY(DirectTestKit::Settled(window));
     QCOMPARE(StepHeldBytes(step), bytes);
     QVERIFY(!QFile::exists(QDir(QFileInfo(step).absolutePath()).filePath("plate.cadspec.json")));

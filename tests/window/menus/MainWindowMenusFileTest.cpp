@@ -372,7 +372,7 @@ class MainWindowMenusFileTest : public QObject {
     QVERIFY(!w.fileMenus().importAction->isEnabled());
     QCOMPARE(w.fileMenus().importAction->statusTip(), QStringLiteral("Kesk command line not found. Reinstall Kesk."));
     QCOMPARE(w.fileMenus().importAction->toolTip(),
-             QStringLiteral("the Kesk command line is not beside this window or in a source tree above it. No file "
+             QStringLiteral("the Kesk command line is not beside this window. No file "
                             "can be opened here"));
     QCOMPARE(Runs(), QList<QJsonObject>());
   }
