@@ -539,7 +539,9 @@ void Workspaces::ApplyRecipe(const Recipe& recipe) {
 }
 
 bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == window && event->type() == QEvent::Resize && started && !applying) {
+  // The type is asked first: while the window is being destroyed its children's events
+  // still reach this filter, and the guard's pointer is no main window any more by then.
+  if (event->type() == QEvent::Resize && watched == window && started && !applying) {
     const auto* resized = static_cast<const QResizeEvent*>(event);
     if (resized->oldSize().height() != resized->size().height()) {
       const QString name = current;
