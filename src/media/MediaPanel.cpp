@@ -65,6 +65,7 @@ MediaPanel::MediaPanel(QWidget* parent) : QWidget(parent) {
 
   // The rows stand over the footer: the last one that fits stands whole above it.
   auto* scroll = new WholeRowsScroll(this);
+  scroll->setObjectName(QStringLiteral("MediaRows"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
