@@ -8,6 +8,7 @@
 #include "common/HandId.h"
 #include "common/RecordFields.h"
 #include "common/Style.h"
+#include "render/WholeRowsScroll.h"
 #include "sheets/SheetRows.h"
 
 #include <QCheckBox>
@@ -62,7 +63,9 @@ MediaPanel::MediaPanel(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
 
-  auto* scroll = new QScrollArea(this);
+  // The rows stand over the footer: the last one that fits stands whole above it.
+  auto* scroll = new WholeRowsScroll(this);
+  scroll->setObjectName(QStringLiteral("MediaRows"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -160,6 +163,7 @@ void MediaPanel::Heading(QVBoxLayout* layout, const QString& title) {
   auto* heading = new QLabel(title, layout->parentWidget());
   heading->setStyleSheet(QStringLiteral("background: transparent; color: %1;%2")
                              .arg(QColor(0xff, 0xff, 0xff).name(), QStringLiteral(" font-weight: bold;")));
+  heading->setProperty(WholeRowsScroll::kKeptWithNext, true);
   layout->addWidget(heading);
 }
 

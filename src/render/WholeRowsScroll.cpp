@@ -14,6 +14,19 @@ WholeRowsScroll::WholeRowsScroll(QWidget* parent) : QScrollArea(parent) {
   connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { Trim(); });
 }
 
+void WholeRowsScroll::SetRowsHolder(QWidget* holder) {
+  if (rowsHolder) rowsHolder->removeEventFilter(this);
+  rowsHolder = holder;
+  // The holder's own scrolling moves its rows under this view.
+  if (holder) holder->installEventFilter(this);
+  Trim();
+}
+
+bool WholeRowsScroll::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == rowsHolder && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) Trim();
+  return QScrollArea::eventFilter(watched, event);
+}
+
 bool WholeRowsScroll::event(QEvent* event) {
   const bool done = QScrollArea::event(event);
   if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) Trim();
@@ -27,7 +40,12 @@ void WholeRowsScroll::Trim() {
   // passes settle it.
   for (int pass = 0; pass < 3; ++pass) {
     const QWidget* body = widget();
-    const QLayout* rows = body ? body->layout() : nullptr;
+    const QWidget* holder = rowsHolder && body && body->isAncestorOf(rowsHolder) ? rowsHolder.data() : body;
+    const QLayout* rows = holder ? holder->layout() : nullptr;
+    // Where the rows' holder shows them, in the scrolled widget's terms.
+    const QWidget* shower = holder && holder != body ? holder->parentWidget() : nullptr;
+    const QRect shown = shower ? QRect(shower->mapTo(body, QPoint(0, 0)), shower->size()) : QRect();
+    const auto placed = [body](const QWidget* row) { return QRect(row->mapTo(body, QPoint(0, 0)), row->size()); };
     const int room = viewport()->height() + viewportMargins().bottom();
     int cut = 0;
     // Rows that all fit in the whole room, or a view that reaches the rows' end, need no cut.
@@ -40,11 +58,12 @@ void WholeRowsScroll::Trim() {
       for (int i = 0; i < rows->count(); ++i) {
         const QWidget* row = rows->itemAt(i)->widget();
         if (!row || row->isHidden()) continue;
-        if (above && !above->property(kKeptWithNext).toBool() && above->geometry().bottom() < foot)
-          end = std::max(end, std::min(row->geometry().top(), foot));
+        if (shower && !shown.contains(placed(row))) break;
+        if (above && !above->property(kKeptWithNext).toBool() && placed(above).bottom() < foot)
+          end = std::max(end, std::min(placed(row).top(), foot));
         above = row;
       }
-      if (above && above->geometry().bottom() < foot) end = foot;
+      if (above && placed(above).bottom() < foot) end = foot;
       // A row taller than the whole room is shown as far as it goes.
       if (end > top) cut = foot - end;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QScrollArea>
 
 // A scroll area over a column of rows whose visible part ends where a row ends: a row
@@ -13,10 +14,17 @@ class WholeRowsScroll : public QScrollArea {
   // the row under it.
   static constexpr const char* kKeptWithNext = "keptWithNextRow";
 
+  // The rows are those of holder's layout, a widget inside the scrolled one (a panel's
+  // own scrolled form, say) rather than the scrolled widget's own layout. Rows the
+  // holder's parent does not show are out of sight.
+  void SetRowsHolder(QWidget* holder);
+
  protected:
   bool event(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Trim();
   bool trimming = false;
+  QPointer<QWidget> rowsHolder;
 };

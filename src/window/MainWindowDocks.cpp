@@ -33,6 +33,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/docks/DockScroll.h"
+#include "render/WholeRowsScroll.h"
 #include "window/part/PartRevisionRules.h"
 #include "partfacts/PropertyLabels.h"
 #include "window/ReachOnShow.h"
@@ -232,7 +233,9 @@ void MainWindow::BuildDocks() {
   // The media dock stands in its place from the start too; its panel is made, with its
   // wiring, when first reached, when the dock shows, or once the window has drawn.
   mediaDock = Dock(this, QStringLiteral("Media"), QStringLiteral("MediaDock"));
-  QScrollArea* mediaScroll = DockScroll(mediaDock, QStringLiteral("MediaScroll"));
+  // A dock shorter than the panel, under the Render panel say, ends at a whole row of its
+  // form rather than through one.
+  QScrollArea* mediaScroll = DockScroll(mediaDock, QStringLiteral("MediaScroll"), true);
   addDockWidget(Qt::RightDockWidgetArea, mediaDock);
   mediaDock->hide();
   family->mediaPanel.make = [this, family, mediaScroll] {
@@ -241,6 +244,8 @@ void MainWindow::BuildDocks() {
     family->mediaPanel = panel;
     panel->setObjectName(QStringLiteral("MediaPanel"));
     PanelInDockScroll(mediaDock, mediaScroll, panel);
+    if (auto* rows = panel->findChild<QScrollArea*>(QStringLiteral("MediaRows")))
+      static_cast<WholeRowsScroll*>(mediaScroll)->SetRowsHolder(rows->widget());
     PanelControls::HoldWheelUntilFocused(panel);
     // As every docked panel: no sideways scrolling, in the dock's area or the panel's own.
     panel->setSizePolicy(QSizePolicy(QSizePolicy::Ignored, panel->sizePolicy().verticalPolicy()));

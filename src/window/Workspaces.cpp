@@ -123,6 +123,13 @@ QList<Workspaces::Recipe> Workspaces::BuiltIns() {
       MakeRecipe("Media", 0, 1, 0.2, "MediaDock"),
       MakeRecipe("Assist", 2, -1, 0.45, nullptr),
   };
+  // Media's panels for a render and its mesh join the tree's tabs when they are opened
+  // there: they belong to it as the study panels belong to theirs.
+  for (Recipe& recipe : list) {
+    if (recipe.name != QLatin1String("Media")) continue;
+    for (const char* name : {"RenderDock", "MeshDock"})
+      recipe.panels.append({QString::fromLatin1(name), 1, false, 0.2, QStringLiteral("OutlinerDock"), false});
+  }
   for (PanelPlace& place : list.last().panels) {
     place.shown = place.name == QLatin1String("PlanDock");
     // A sketch's panel stands in the assistant's column here: a second column at the
@@ -396,6 +403,8 @@ void Workspaces::Apply(const Workspace& workspace) {
     ApplyRecipe(recipe ? *recipe : recipes.first());
   }
 
+  if (const Recipe* recipe = RecipeFor(workspace.name); recipe && !recipe->focus.isEmpty()) PutAwayOthers(*recipe);
+
   for (const QPointer<QDockWidget>& dock : std::as_const(managedDocks)) {
     if (!dock) continue;
     if (dock->isFloating() && !dock->isVisible()) dock->show();
@@ -418,6 +427,19 @@ void Workspaces::Apply(const Workspace& workspace) {
   const Workspace* after = Find(workspace.name);
   emit Applied(after ? after->tab : -1);
   if (!reason.isEmpty()) emit Refused(reason);
+}
+
+// A panel opened on another workspace and left in the column, the Render panel tabbed
+// over the tree say, would stand as a panel of its own above the tree and leave the
+// study's panel a strip: a study's workspace holds only its own panels in the column.
+void Workspaces::PutAwayOthers(const Recipe& recipe) {
+  for (const QPointer<QDockWidget>& dock : std::as_const(managedDocks)) {
+    if (!dock || dock->isHidden() || dock->isFloating()) continue;
+    if (window->dockWidgetArea(dock) != Qt::LeftDockWidgetArea) continue;
+    const bool listed = std::any_of(recipe.panels.begin(), recipe.panels.end(),
+                                    [&dock](const PanelPlace& place) { return place.name == dock->objectName(); });
+    if (!listed) dock->hide();
+  }
 }
 
 QSize Workspaces::ViewportRoom() const {

@@ -78,6 +78,8 @@ class Workspaces : public QObject {
   // True when the focus dock was given its share; always gives it whatever it has.
   bool GiveFocusItsHeight(const Recipe& recipe, bool always);
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Hides the panels in the tree's column that the recipe does not name.
+  void PutAwayOthers(const Recipe& recipe);
   void ResplitColumn(const QString& dockName);
   bool RoomIsEnough(QString& reason) const;
   QSize ViewportRoom() const;

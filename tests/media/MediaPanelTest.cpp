@@ -5,6 +5,7 @@
 #include "common/Style.h"
 #include "media/MediaPanel.h"
 #include "media/MediaSheet.h"
+#include "render/WholeRowsScroll.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -81,6 +82,52 @@ class MediaPanelTest : public QObject {
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QVERIFY(KeskTest::ShownWhole(panel.assemble, &panel));
+  }
+
+  // Whatever the dock's height, each row of the form shows whole or not at all above the
+  // footer, and a heading never ends the view without the row it heads.
+  void EveryRowOfTheFormStandsWhole_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("toTheEnd");
+    QTest::newRow("least") << 0 << false;
+    QTest::newRow("laptop") << 480 << false;
+    QTest::newRow("laptop, scrolled to the end") << 480 << true;
+    QTest::newRow("desktop") << 700 << false;
+  }
+  void EveryRowOfTheFormStandsWhole() {
+    QFETCH(int, height);
+    QFETCH(bool, toTheEnd);
+    MediaPanel panel(nullptr);
+    panel.resize(300, std::max(height, panel.minimumSizeHint().height()));
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QScrollArea* scroll = nullptr;
+    for (QScrollArea* area : panel.findChildren<QScrollArea*>())
+      if (area->widget() && area->widget()->findChild<QPushButton*>()) scroll = area;
+    QVERIFY(scroll && scroll->widget()->layout());
+    if (toTheEnd) scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    QCoreApplication::processEvents();
+    const QWidget* view = scroll->viewport();
+    const QLayout* rows = scroll->widget()->layout();
+    const QWidget* lastWhole = nullptr;
+    bool below = false;
+    for (int i = 0; i < rows->count(); ++i) {
+      const QWidget* row = rows->itemAt(i)->widget();
+      if (!row || row->isHidden()) continue;
+      const QRect placed(row->mapTo(view, QPoint(0, 0)), row->size());
+      if (placed.bottom() < 0) continue;
+      if (placed.top() >= view->height()) {
+        below = true;
+        continue;
+      }
+      QVERIFY2(placed.bottom() < view->height(),
+               qPrintable(row->objectName() + " is cut by the footer, " + QString::number(placed.bottom() - view->height() + 1) + " px under it"));
+      lastWhole = row;
+    }
+    QVERIFY(lastWhole);
+    if (below)
+      QVERIFY2(!lastWhole->property(WholeRowsScroll::kKeptWithNext).toBool(),
+               qPrintable(lastWhole->property("text").toString() + " ends the view without its rows"));
   }
 
   // At its least width every control of the rows, which never scroll sideways, stands

@@ -1,13 +1,14 @@
 #include "window/docks/DockScroll.h"
 #include "common/WheelHold.h"
+#include "render/WholeRowsScroll.h"
 
 #include <QDockWidget>
 #include <QStyle>
 
 #include <algorithm>
 
-QScrollArea* DockScroll(QDockWidget* dock, const QString& name) {
-  auto* scroll = new QScrollArea(dock);
+QScrollArea* DockScroll(QDockWidget* dock, const QString& name, bool wholeRows) {
+  QScrollArea* scroll = wholeRows ? new WholeRowsScroll(dock) : new QScrollArea(dock);
   WheelOnlyWhenFocused(scroll);
   scroll->setObjectName(name);
   scroll->setWidgetResizable(true);

@@ -12,7 +12,8 @@ class QDockWidget;
 class QString;
 class QWidget;
 
-QScrollArea* DockScroll(QDockWidget* dock, const QString& name);
+// With wholeRows, the dock's view ends where a row ends (see WholeRowsScroll).
+QScrollArea* DockScroll(QDockWidget* dock, const QString& name, bool wholeRows = false);
 
 // The panel, made in the scroll's viewport, taken by the scroll area of its dock.
 void PanelInDockScroll(QDockWidget* dock, QScrollArea* scroll, QWidget* panel);

@@ -10,6 +10,7 @@
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/PagesFamily.h"
 #include "window/menus/MenuBarFamily.h"
+#include "window/workbenches/RenderFamily.h"
 #include "window/workbenches/RunsFamily.h"
 
 #include <QApplication>
@@ -90,6 +91,43 @@ class MainWindowStudyDockHeightTest : public QObject {
                  qPrintable(QString("the study panel %1 high under a model tree %2 high")
                                 .arg(w.studyDock->height())
                                 .arg(w.outlinerDock->height())));
+  }
+  // The Render panel opened on Media, then Strength from its recipe or as it was kept
+  // after that: the panel is not one of Strength's, so it is put away and the study panel
+  // takes the column under the tree.
+  void aPanelOfAnotherWorkspaceIsPutAway_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("desktop") << QSize(1920, 1040) << false;
+    QTest::newRow("laptop") << QSize(1366, 728) << false;
+    QTest::newRow("laptop, kept") << QSize(1366, 728) << true;
+  }
+  void aPanelOfAnotherWorkspaceIsPutAway() {
+    QFETCH(QSize, size);
+    QFETCH(bool, kept);
+    MainWindow w;
+    QVERIFY(StudyDockHeightShown(w, size));
+    Workspaces& workspaces = *w.workspacesSide().workspaces;
+    workspaces.SwitchTo(QStringLiteral("Media"));
+    w.render().ShowRenderPanel();
+    QDockWidget* renderDock = w.render().renderDock;
+    QTRY_VERIFY(renderDock->isVisible());
+    workspaces.SwitchTo(QStringLiteral("Strength"));
+    if (kept) {
+      QTRY_VERIFY(w.studyDock->isVisible());
+      workspaces.SwitchTo(QStringLiteral("Media"));
+      QTRY_VERIFY(renderDock->isVisible());
+      workspaces.SwitchTo(QStringLiteral("Strength"));
+    }
+    QTRY_VERIFY(w.studyDock->isVisible());
+    QTRY_VERIFY(renderDock->isHidden());
+    QTRY_VERIFY2(w.studyDock->height() >= 3 * w.outlinerDock->height(),
+                 qPrintable(QString("the study panel %1 high under a model tree %2 high")
+                                .arg(w.studyDock->height())
+                                .arg(w.outlinerDock->height())));
+    // Back on Media, the panel is where it was left.
+    workspaces.SwitchTo(QStringLiteral("Media"));
+    QTRY_VERIFY(renderDock->isVisible());
   }
 };
 

@@ -1,0 +1,101 @@
+#include "KeskTest.h"
+
+#include "render/WholeRowsScroll.h"
+
+#include <QLabel>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+// A panel as a dock holds one: a scrolled form of rows over a footer, taller at its least
+// than the dock can be.
+struct WholeRowsPanel {
+  WholeRowsScroll outer;
+  QWidget* form = nullptr;
+  QScrollArea* inner = nullptr;
+
+  explicit WholeRowsPanel(int rowHeight) {
+    auto* panel = new QWidget;
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    inner = new QScrollArea(panel);
+    inner->setWidgetResizable(true);
+    inner->setFrameShape(QFrame::NoFrame);
+    form = new QWidget(inner);
+    auto* rows = new QVBoxLayout(form);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    for (int i = 0; i < 12; ++i) {
+      auto* row = new QLabel(QStringLiteral("row %1").arg(i), form);
+      row->setObjectName(row->text());
+      row->setFixedHeight(rowHeight);
+      if (i % 4 == 0) row->setProperty(WholeRowsScroll::kKeptWithNext, true);
+      rows->addWidget(row);
+    }
+    inner->setWidget(form);
+    layout->addWidget(inner, 1);
+    auto* footer = new QLabel(QStringLiteral("footer"), panel);
+    footer->setFixedHeight(120);
+    layout->addWidget(footer);
+    panel->setMinimumHeight(420);
+    outer.setWidgetResizable(true);
+    outer.setFrameShape(QFrame::NoFrame);
+    outer.setWidget(panel);
+    outer.SetRowsHolder(form);
+  }
+};
+
+}  // namespace
+
+class WholeRowsScrollTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // A dock shorter than its panel ends its view at a whole row of the panel's own form:
+  // no row shows cut at the dock's foot, and a heading never ends the view.
+  void TheDockEndsAtAWholeRowOfTheForm_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("rowHeight");
+    QTest::addColumn<double>("scrolled");  // the share of the way down the dock
+    QTest::newRow("short dock") << 112 << 26 << 0.0;
+    QTest::newRow("short dock, tall rows") << 150 << 40 << 0.0;
+    QTest::newRow("short dock, scrolled") << 130 << 26 << 0.5;
+    QTest::newRow("a third of a laptop") << 188 << 26 << 0.0;
+  }
+  void TheDockEndsAtAWholeRowOfTheForm() {
+    QFETCH(int, height);
+    QFETCH(int, rowHeight);
+    QFETCH(double, scrolled);
+    WholeRowsPanel panel(rowHeight);
+    panel.outer.resize(300, height);
+    panel.outer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.outer));
+    QScrollBar* bar = panel.outer.verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    bar->setValue(int(bar->maximum() * scrolled));
+    QCoreApplication::processEvents();
+    const QWidget* view = panel.outer.viewport();
+    const QLabel* lastWhole = nullptr;
+    bool below = false;
+    for (const QLabel* row : panel.form->findChildren<QLabel*>()) {
+      const QRect placed(row->mapTo(view, QPoint(0, 0)), row->size());
+      if (placed.bottom() < 0) continue;
+      if (placed.top() >= view->height()) {
+        below = true;
+        continue;
+      }
+      QVERIFY2(placed.bottom() < view->height(), qPrintable(row->text() + " is cut at the dock's foot"));
+      lastWhole = row;
+    }
+    QVERIFY(lastWhole);
+    QVERIFY(below);
+    QVERIFY2(!lastWhole->property(WholeRowsScroll::kKeptWithNext).toBool(),
+             qPrintable(lastWhole->text() + " ends the view without its rows"));
+  }
+};
+
+KESK_TEST(WholeRowsScrollTest)
+#include "WholeRowsScrollTest.moc"
