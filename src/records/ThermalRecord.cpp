@@ -295,7 +295,9 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
 
 QString ThermalPeakQualifier(const ThermalField& field) {
   if (field.peakIsHeld) return QStringLiteral("held, not solved for");
-  if (field.peakOnPower) return QStringLiteral("singular, grows with refinement");
+  // The engine spreads a heat source over its face by area, as a flux: a peak there
+  // settles as the mesh is refined, as on any other loaded face.
+  if (field.peakOnPower) return QStringLiteral("on the heat source face, converges");
   if (field.peakOnFilm) return QStringLiteral("on a film face, converges");
   if (field.peakOnFlux) return QStringLiteral("on a flux face, converges");
   if (field.peakOnRadiation) return QStringLiteral("on a radiating face, converges");

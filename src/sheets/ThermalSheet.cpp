@@ -157,7 +157,7 @@ bool ThermalSheet::FocusControl(const QString& name, QString& reason) {
 
 void ThermalSheet::DrawSummary(const ThermalRecord& record) {
   const ThermalField& t = record.temperature;
-  const bool given = t.peakOnPower || t.peakIsHeld;
+  const bool given = t.peakIsHeld;
   Heading(QStringLiteral("Summary"));
   ReasonedRow(QStringLiteral("ThermalSummaryPeak"), QStringLiteral("Max Temperature"), ThermalPeakValueText(t),
               QStringLiteral("Hottest node in the mesh. See Temperature below for convergence."),
@@ -174,9 +174,9 @@ void ThermalSheet::DrawTemperature(const ThermalRecord& record) {
   const ThermalField& t = record.temperature;
   Heading(QStringLiteral("Temperature"));
   ReasonedRow(QStringLiteral("ThermalPeak"), QStringLiteral("Max"), ThermalPeakValueText(t),
-              QStringLiteral("Hottest node in the mesh. A peak on a fixed or powered face does not converge; use "
-                             "Power Mean instead."),
-              t.peakOnPower || t.peakIsHeld ? kThermalMuted : kThermalNormal);
+              QStringLiteral("Hottest node in the mesh. A peak on a fixed face is the temperature it is held at, "
+                             "not a solved value."),
+              t.peakIsHeld ? kThermalMuted : kThermalNormal);
   ReasonedRow(QStringLiteral("ThermalMin"), QStringLiteral("Min"), In(t.minC, "C"),
               QStringLiteral("Coldest node in the mesh."), kThermalNormal);
   if (t.hasMeanC)
@@ -207,7 +207,7 @@ void ThermalSheet::DrawTransient(const ThermalRecord& record) {
                          point.hasMeanC ? In(point.meanC, "C") : RecordFields::kNone),
                 QStringLiteral("Same limits as the steady-state peak. A single time step has no mesh convergence "
                                "figure."),
-                point.peakIsHeld || point.peakOnPower ? kThermalMuted : kThermalNormal);
+                point.peakIsHeld ? kThermalMuted : kThermalNormal);
   }
 }
 

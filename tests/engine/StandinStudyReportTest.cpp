@@ -82,7 +82,7 @@ class StandinStudyReportTest : public QObject {
     QTest::newRow("a heat flow in") << QJsonObject{{"holds", held},
                                                    {"power", QJsonObject{{"faces", end2}, {"powerW", 2}}}}
                                     << "peakOnPower"
-                                    << "singular, grows with refinement";
+                                    << "on the heat source face, converges";
     QTest::newRow("cooled from one end, in time")
         << QJsonObject{{"films",
                         QJsonArray{QJsonObject{{"faces", end2}, {"filmWm2K", 25}, {"ambientC", 20}}}},

@@ -162,7 +162,7 @@ class ThermalRecordTest : public QObject {
     QTest::addColumn<QString>("text");
     // bits: held, power, film, flux, radiation, insulated face
     QTest::newRow("held and power") << 0b00011 << QStringLiteral("held, not solved for");
-    QTest::newRow("power") << 0b00010 << QStringLiteral("singular, grows with refinement");
+    QTest::newRow("power") << 0b00010 << QStringLiteral("on the heat source face, converges");
     QTest::newRow("film and flux") << 0b01100 << QStringLiteral("on a film face, converges");
     QTest::newRow("flux") << 0b01000 << QStringLiteral("on a flux face, converges");
     QTest::newRow("radiation") << 0b10000 << QStringLiteral("on a radiating face, converges");
@@ -190,7 +190,7 @@ class ThermalRecordTest : public QObject {
     QTest::addColumn<bool>("power");
     QTest::addColumn<QString>("text");
     QTest::newRow("held and power") << true << true << QStringLiteral("held, not solved for");
-    QTest::newRow("power") << false << true << QStringLiteral("singular, grows with refinement");
+    QTest::newRow("power") << false << true << QStringLiteral("on the heat source face, converges");
     QTest::newRow("neither") << false << false << QStringLiteral("interior, solved for");
   }
   void TransientPointQualifier() {

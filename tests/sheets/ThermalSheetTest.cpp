@@ -95,13 +95,13 @@ class ThermalSheetTest : public QObject {
     sheet.Show(ThermalRead(ThermalPlate()), FieldRecord(), QString());
     const QStringList expected{
         "Summary",
-        "Max Temperature  singular, grows with refinement   95.5000 \u00B0C",
+        "Max Temperature  on the heat source face, converges   95.5000 \u00B0C",
         "Mean Temperature  51.25 \u00B0C",
         "Load Case  10.0000 W in on 1 nodes, 1 flux, 1 held temperature, 1 film, 1 radiation",
         "Model  kesk thermal 0.9; steady conduction",
         "Limits  single mesh, not checked for convergence: 800 elements at 1.5 mm",
         "Temperature",
-        "Max  singular, grows with refinement   95.5000 \u00B0C",
+        "Max  on the heat source face, converges   95.5000 \u00B0C",
         "Min  20 \u00B0C",
         "Mean  51.25 \u00B0C",
         "Heat Source  10 W over 1 node, 10 W each",
@@ -198,18 +198,18 @@ class ThermalSheetTest : public QObject {
     const QJsonObject interior = Without(plate, "temperature.peakOnPower");
     const QString hottest = "Hottest node in the mesh. See Temperature below for convergence.";
     const QString peakWhy =
-        "Hottest node in the mesh. A peak on a fixed or powered face does not converge; use Power Mean instead.";
+        "Hottest node in the mesh. A peak on a fixed face is the temperature it is held at, not a solved value.";
     QTest::newRow("interior peak in white") << interior << "ThermalSummaryPeak"
                                             << "interior, solved for   95.5000 \u00B0C" << kThermalTestWhite << hottest;
     QTest::newRow("held peak muted") << With(interior, "temperature.peakIsHeld", true) << "ThermalSummaryPeak"
                                      << "held, not solved for   95.5000 \u00B0C" << kThermalTestMuted << hottest;
-    QTest::newRow("powered peak muted") << plate << "ThermalSummaryPeak"
-                                        << "singular, grows with refinement   95.5000 \u00B0C" << kThermalTestMuted
+    QTest::newRow("powered peak as a headline") << plate << "ThermalSummaryPeak"
+                                        << "on the heat source face, converges   95.5000 \u00B0C" << kThermalTestWhite
                                         << hottest;
     QTest::newRow("interior Max in normal grey")
         << interior << "ThermalPeak" << "interior, solved for   95.5000 \u00B0C" << kThermalTestNormal << peakWhy;
-    QTest::newRow("powered Max muted") << plate << "ThermalPeak" << "singular, grows with refinement   95.5000 \u00B0C"
-                                       << kThermalTestMuted << peakWhy;
+    QTest::newRow("powered Max in normal grey") << plate << "ThermalPeak" << "on the heat source face, converges   95.5000 \u00B0C"
+                                       << kThermalTestNormal << peakWhy;
     QTest::newRow("no node mean") << Without(plate, "temperature.meanC") << "ThermalMean" << "-"
                                   << kThermalTestMuted << "No node temperatures were returned.";
     QTest::newRow("summary limits") << plate << "ThermalSummaryLimits" << "single mesh, not checked for convergence: 800 elements at 1.5 mm" << kThermalTestMuted
@@ -496,8 +496,8 @@ class ThermalSheetTest : public QObject {
     QVERIFY(QTest::qWaitForWindowActive(&sheet));
     QString said;
     QVERIFY2(sheet.FocusControl("ThermalPeak", said), qPrintable(said));
-    QCOMPARE(said, QString("Hottest node in the mesh. A peak on a fixed or powered face does not converge; use Power "
-                           "Mean instead."));
+    QCOMPARE(said, QString("Hottest node in the mesh. A peak on a fixed face is the temperature it is held at, not a "
+                         "solved value."));
     QCOMPARE(sheet.InfoLine(), said);
     QVERIFY(!sheet.FocusControl("ThermalTransientPoint1", said));
     QCOMPARE(said, QString("there is no row called ThermalTransientPoint1 on the thermal sheet"));

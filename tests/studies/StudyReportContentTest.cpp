@@ -474,7 +474,7 @@ class StudyReportContentTest : public QObject {
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
-                 "Peak temperature | 95.50 \u00B0C at 5, 1, 2 mm; singular, grows with refinement | "
+                 "Peak temperature | 95.50 \u00B0C at 5, 1, 2 mm; on the heat source face, converges | "
                  "temperature.peakC",
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
                  "Mean temperature | 51.25 \u00B0C, over every node of the mesh | temperature.meanC",
@@ -488,7 +488,7 @@ class StudyReportContentTest : public QObject {
     QVERIFY(ReadCadThermalRecord(Object(QStringLiteral("plate.cadthermal.json")), record, why));
     QCOMPARE(sheet.limits, QStringList({
                                "single mesh, not checked for convergence: 800 elements at 1.5 mm",
-                               "peak temperature: singular, grows with refinement",
+                               "peak temperature: on the heat source face, converges",
                                "melting point: not checked: " + ThermalMeltingReason(),
                                "conductivity: " + ThermalConductivityQualification(record),
                                "time: " + ThermalTransientQualification(record),
@@ -592,7 +592,7 @@ class StudyReportContentTest : public QObject {
            "10.12 W";
     QTest::newRow("peak without its place")
         << Without(p, "temperature.peakAtMm") << "Peak temperature"
-        << "95.50 \u00B0C, where is not in the record; singular, grows with refinement";
+        << "95.50 \u00B0C, where is not in the record; on the heat source face, converges";
     QTest::newRow("lowest without its place")
         << Without(p, "temperature.minAtMm") << "Lowest temperature"
         << "20.00 \u00B0C, where is not in the record";
@@ -671,7 +671,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(heat, "Load case", "Temperature"),
              QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; heat in 10.12 W"));
     QCOMPARE(Value(heat, "Results", "Peak temperature"),
-             QStringLiteral("203.9 \u00B0F at 0.19685, 0.03937, 0.07874 in; singular, grows with refinement"));
+             QStringLiteral("203.9 \u00B0F at 0.19685, 0.03937, 0.07874 in; on the heat source face, converges"));
     QCOMPARE(Value(heat, "Mesh", "Element size"), QStringLiteral("0.05906 in"));
     QCOMPARE(Value(heat, "Part and material", "Body 1 Density"), QStringLiteral("0.09754 lb/in\u00B3"));
     const StudyReportSheet stress = Stress(Object(QStringLiteral("bracket.cadstress.json")));
