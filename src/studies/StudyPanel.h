@@ -411,6 +411,10 @@ class StudyPanel : public QWidget {
     double youngs = 210000, poisson = 0.3, yield = 250, density = 0;
   };
   QHash<QString, KeptMaterial> keptMaterials;
+  // The study name each part's study spec gave it, kept for when the part comes back.
+  QHash<QString, QString> keptNames;
+  // The element size each part's study spec gave it, in place of the size fitted to it.
+  QHash<QString, double> keptSizes;
   QString materialOf;   // the part the material controls hold the material of
   QString pendingCard;  // a card to choose again once the library lists it
   KeptMaterial MaterialNow() const;

@@ -239,7 +239,15 @@ void StudyPanel::NoteWhatCanBeRun() {
   stopButton->setEnabled(solving);
   if (measured) {
     const double size[3] = {box.sizeMm[0], box.sizeMm[1], box.sizeMm[2]};
-    FitElementSizeToPart(elementSize, size, sizeTyped || !meshRecord.said.isEmpty() || meshing, fittingSize);
+    const bool leave = sizeTyped || !meshRecord.said.isEmpty() || meshing;
+    const auto kept = keptSizes.constFind(subjectPath);
+    if (!leave && elementSize && kept != keptSizes.cend()) {
+      fittingSize = true;
+      elementSize->setValue(*kept);
+      fittingSize = false;
+    } else {
+      FitElementSizeToPart(elementSize, size, leave, fittingSize);
+    }
   }
   Explain::For(stopHolder, info,
                solving ? QStringLiteral("kills the engine where it stands; a study given up on halfway has no peak, no "

@@ -179,7 +179,8 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
     const QSignalBlocker quiet(chooser);
     chooser->clear();
   }
-  if (!path.isEmpty() && named) named->setText(StudyNameOf(file.completeBaseName(), QStringLiteral("study")));
+  if (!path.isEmpty() && named)
+    named->setText(keptNames.value(path, StudyNameOf(file.completeBaseName(), QStringLiteral("study"))));
   if (path.isEmpty()) {
     if (measuredLine) {
       measuredLine->setText(QStringLiteral("Nothing selected"));

@@ -2,12 +2,16 @@
 
 #include "StudiesTestKit.h"
 #include "engine/EngineInternal.h"
+#include "common/Samples.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudySetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -68,6 +72,57 @@ class StudyLoadByPartTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
     panel.RefreshSetup();
     QCOMPARE(LoadByPartShown(panel), QStringLiteral("500 -Z reversed 2"));
+  }
+
+  // A sample's copy holds its study under the study's own name: the panel takes that
+  // study's name, mesh size and element order for the part, so a solve here is the
+  // sample's study again; a spec that is no sample's, or of another part, is not taken.
+  void aSamplesStudyIsThePartsStudy_data() {
+    QTest::addColumn<bool>("inTheCopy");  // the part stands in the sample's copy folder
+    QTest::addColumn<QString>("of");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("sizeMm");  // 0: the size is fitted to the part, not the spec's
+    QTest::addColumn<int>("order");
+    QTest::newRow("the sample's copy") << true << "con-rod.step" << "rod-compression-tension" << 4.0 << 1;
+    QTest::newRow("a folder of no sample") << false << "con-rod.step" << "con-rod" << 0.0 << 2;
+    QTest::newRow("a spec of another part") << true << "other.step" << "con-rod" << 0.0 << 2;
+  }
+  void aSamplesStudyIsThePartsStudy() {
+    QFETCH(bool, inTheCopy);
+    QFETCH(QString, of);
+    QFETCH(QString, name);
+    QFETCH(double, sizeMm);
+    QFETCH(int, order);
+    QTemporaryDir home;
+    const KeskTest::Env homeNow("HOME", home.path().toUtf8());
+    const KeskTest::Env documents("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    const Sample* sample = Samples::Find(QStringLiteral("con-rod"));
+    QVERIFY(sample);
+    const QString folder = inTheCopy ? Samples::CopyDir(*sample, Samples::CopyParent()) : home.filePath("con-rod");
+    QVERIFY(QDir().mkpath(folder));
+    const QString part = QDir(folder).filePath("con-rod.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    QFile spec(QDir(folder).filePath("rod-compression-tension.cadstress.spec.json"));
+    QVERIFY(spec.open(QIODevice::WriteOnly));
+    const QJsonObject written{{"name", "rod-compression-tension"}, {"of", of}, {"meshSizeMm", 4}, {"elementOrder", 1}};
+    spec.write(QJsonDocument(written).toJson());
+    spec.close();
+    const QString other = home.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(other));
+
+    StudyPanel panel;
+    // The study stays the part's when another part was studied between.
+    for (const QString& path : {part, other, part}) {
+      panel.SetSubject(path, QString());
+      QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    }
+    const QJsonObject now = panel.SpecNow();
+    QCOMPARE(now.value("name").toString(), name);
+    if (sizeMm > 0)
+      QCOMPARE(now.value("meshSizeMm").toDouble(), sizeMm);
+    else
+      QVERIFY(now.value("meshSizeMm").toDouble() != 4);
+    QCOMPARE(now.value("elementOrder").toInt(), order);
   }
 };
 
