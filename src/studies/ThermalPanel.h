@@ -231,6 +231,9 @@ class ThermalPanel : public QWidget {
   // Faces and roles (ThermalPanelHand.cpp).
   QComboBox* ChooserFor(int role) const;
   void FillFaceChoosers();
+  // The first boundary on the face a sample's own study holds, when the side it starts on
+  // has no face.
+  void HoldOnTheSamplesFace();
   void FillFaceChooser(QComboBox* chooser, PickedFace* face);
   void PlaceFrom(const QComboBox* chooser, int role, ThermalPlaceOn& place) const;
   void PlaneFromFace(int side, std::array<double, 3>& point, std::array<double, 3>& normal) const;
