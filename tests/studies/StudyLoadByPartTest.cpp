@@ -35,6 +35,20 @@ QString LoadByPartShown(const StudyPanel& panel) {
            QString::number(pressure->value()));
 }
 
+// The glyphs the panel hands the viewport: kind, label and whether a force has its way.
+QStringList LoadByPartGlyphs(const StudyPanel& panel) {
+  QStringList drawn;
+  for (const StudyGlyph& glyph : panel.Glyphs())
+    drawn << QStringLiteral("%1 %2 %3")
+                 .arg(QString::number(glyph.kind), glyph.label,
+                      glyph.hasDirection ? QStringLiteral("along %1,%2,%3")
+                                                   .arg(glyph.direction[0])
+                                                   .arg(glyph.direction[1])
+                                                   .arg(glyph.direction[2])
+                                         : QStringLiteral("-"));
+  return drawn;
+}
+
 }  // namespace
 
 // A study belongs to its part: a part studied after another starts from the panel's
@@ -123,6 +137,30 @@ class StudyLoadByPartTest : public QObject {
     else
       QVERIFY(now.value("meshSizeMm").toDouble() != 4);
     QCOMPARE(now.value("elementOrder").toInt(), order);
+  }
+
+  // Every support and load a study sets is drawn on the part when it is taken back: a
+  // force on a side gets its arrow along the force and its figure, as a picked face's does.
+  void aSamplesSupportsAndLoadsAreDrawn() {
+    QTemporaryDir home;
+    const KeskTest::Env homeNow("HOME", home.path().toUtf8());
+    const KeskTest::Env documents("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    const Sample* sample = Samples::Find(QStringLiteral("con-rod"));
+    QVERIFY(sample);
+    const QString folder = Samples::CopyDir(*sample, Samples::CopyParent());
+    QVERIFY(QDir().mkpath(folder));
+    const QString part = QDir(folder).filePath("con-rod.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    QFile spec(QDir(folder).filePath("rod-compression-tension.cadstress.spec.json"));
+    QVERIFY(spec.open(QIODevice::WriteOnly));
+    spec.write(R"({"name": "rod-compression-tension", "of": "con-rod.step",
+      "material": {"name": "Steel", "youngsModulusMPa": 210000, "poissonsRatio": 0.3, "yieldMPa": 250},
+      "restraint": {"kind": "face", "faces": ["face:f5"]},
+      "load": {"kind": "face", "faces": ["face:f6"], "forceN": [2000, 0, 0]}, "meshSizeMm": 4})");
+    spec.close();
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_COMPARE_WITH_TIMEOUT(LoadByPartGlyphs(panel), (QStringList{"0 Fixed -", "1 2000 N along 1,0,0"}), 20000);
   }
 };
 
