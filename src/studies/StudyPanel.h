@@ -125,7 +125,9 @@ class StudyPanel : public QWidget {
 
   // Subject, bodies and materials (StudyPanelSubject.cpp). The part studied, or an
   // empty path with a note on why there is none.
-  void SetSubject(const QString& partPath, const QString& note);
+  // With no part, noteIsWhy makes the note the reason Solve gives (the window's word on
+  // the tab in front, as a record's tab); otherwise it is that nothing is selected.
+  void SetSubject(const QString& partPath, const QString& note, bool noteIsWhy = false);
   // The document in front, told before its subject: a document with no solid of its own
   // shows none of the outcome, name or material of the part left behind.
   void FollowDocument(int id) { documentNow = id; }
@@ -386,6 +388,7 @@ class StudyPanel : public QWidget {
   // The subject.
   QString subjectPath;
   QString subjectNote;
+  bool subjectNoteIsWhy = false;
   QString subjectStamp;
   bool measuring = false;
   bool measured = false;

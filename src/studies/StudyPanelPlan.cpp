@@ -273,7 +273,7 @@ void StudyPanel::NoteWhatCanBeRun() {
     clause = QStringLiteral("the engine is not beside this window");
     reason = PanelControls::NoEngineReason();
   } else if (subjectPath.isEmpty()) {
-    clause = QStringLiteral("nothing is selected");
+    clause = subjectNoteIsWhy ? subjectNote : QStringLiteral("nothing is selected");
     reason = NothingSelectedReason(subjectNote);
   } else if (measuring) {
     clause = QStringLiteral("the part is being measured");
