@@ -195,6 +195,12 @@ const Sample* CopiedAt(const QString& path, const QString& parent) {
   return nullptr;
 }
 
+QString StudySpecOf(const Sample& sample, const QString& kind) {
+  const QStringList& args = sample.stepArgs;
+  if (args.size() != 3 || args[0] != QLatin1String("cad") || args[1] != kind) return QString();
+  return args[2];
+}
+
 QList<Sample> Shown() {
   QList<Sample> shown;
   for (const Sample& s : kSamples)

@@ -49,6 +49,10 @@ bool Copy(const Sample& sample, const QString& parent, QString& copyDir, bool& c
 // The first listed sample whose copy folder under parent is path (both cleaned); null
 // for an empty path and for the fixture samples.
 const Sample* CopiedAt(const QString& path, const QString& parent);
+// The study spec a sample's verb runs ("cad stress <spec>" gives the spec's file name
+// for kind "stress"), so that a panel of its part can take that study as its own; empty
+// when the sample runs no study of that kind.
+QString StudySpecOf(const Sample& sample, const QString& kind);
 // A sample's summary with each figure it gives ("2 kN") in the preferred unit system,
 // since the catalogue writes its figures in the engine's units.
 QString SummarySaid(const Sample& sample);

@@ -24,13 +24,17 @@ QJsonObject StudyBesideObjectAt(const QString& path) {
 
 StudyBeside ReadStudyBeside(const QString& partPath, const QString& name, const QString& specSuffix,
                             const QString& recordSuffix) {
+  return ReadStudyFiles(partPath, name + specSuffix, name + recordSuffix);
+}
+
+StudyBeside ReadStudyFiles(const QString& partPath, const QString& specName, const QString& recordName) {
   StudyBeside beside;
   const QFileInfo part(partPath);
   const QDir folder = part.absoluteDir();
-  const QJsonObject spec = StudyBesideObjectAt(folder.filePath(name + specSuffix));
+  const QJsonObject spec = StudyBesideObjectAt(folder.filePath(specName));
   // A spec of another part under this name says nothing of this one.
   if (!spec.isEmpty() && spec.value(QLatin1String("of")).toString() == part.fileName()) beside.spec = spec;
-  beside.recordName = name + recordSuffix;
+  beside.recordName = recordName;
   beside.record = StudyBesideObjectAt(folder.filePath(beside.recordName));
   return beside;
 }

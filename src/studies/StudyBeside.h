@@ -24,6 +24,10 @@ struct StudyBeside {
 StudyBeside ReadStudyBeside(const QString& partPath, const QString& name, const QString& specSuffix,
                             const QString& recordSuffix);
 
+// The same read of a study whose spec and record are named whole (a sample's, whose
+// names follow its study rather than its part).
+StudyBeside ReadStudyFiles(const QString& partPath, const QString& specName, const QString& recordName);
+
 // Whether a record that says it was made of `of` (a path or a file name) is of the part.
 bool StudyRecordIsOf(const QString& of, const QString& partPath);
 

@@ -125,7 +125,9 @@ class StudyPanel : public QWidget {
 
   // Subject, bodies and materials (StudyPanelSubject.cpp). The part studied, or an
   // empty path with a note on why there is none.
-  void SetSubject(const QString& partPath, const QString& note);
+  // With no part, noteIsWhy makes the note the reason Solve gives (the window's word on
+  // the tab in front, as a record's tab); otherwise it is that nothing is selected.
+  void SetSubject(const QString& partPath, const QString& note, bool noteIsWhy = false);
   // The document in front, told before its subject: a document with no solid of its own
   // shows none of the outcome, name or material of the part left behind.
   void FollowDocument(int id) { documentNow = id; }
@@ -386,6 +388,7 @@ class StudyPanel : public QWidget {
   // The subject.
   QString subjectPath;
   QString subjectNote;
+  bool subjectNoteIsWhy = false;
   QString subjectStamp;
   bool measuring = false;
   bool measured = false;
@@ -411,6 +414,10 @@ class StudyPanel : public QWidget {
     double youngs = 210000, poisson = 0.3, yield = 250, density = 0;
   };
   QHash<QString, KeptMaterial> keptMaterials;
+  // The study name each part's study spec gave it, kept for when the part comes back.
+  QHash<QString, QString> keptNames;
+  // The element size each part's study spec gave it, in place of the size fitted to it.
+  QHash<QString, double> keptSizes;
   QString materialOf;   // the part the material controls hold the material of
   QString pendingCard;  // a card to choose again once the library lists it
   KeptMaterial MaterialNow() const;

@@ -604,6 +604,17 @@ QList<StudyGlyph> StudyPanel::Glyphs() const {
       glyph.sizeMm = face.size;
       if (kind == 0) {
         glyph.label = QStringLiteral("Fixed");
+      } else if (kind == 1 && onSide) {
+        // A force on a side is the first case's vector as its rows give it, which is what
+        // the study is written with: its arrow points along it and says its size.
+        std::array<double, 3> typed{};
+        for (int i = 0; i < 3; ++i) typed[size_t(i)] = caseForces[0][i] ? caseForces[0][i]->value() : 0;
+        const double size = std::sqrt(typed[0] * typed[0] + typed[1] * typed[1] + typed[2] * typed[2]);
+        if (size > 0) {
+          glyph.hasDirection = true;
+          for (size_t i = 0; i < 3; ++i) glyph.direction[i] = typed[i] / size;
+          glyph.label = FigureSignificant(size, QStringLiteral("N"));
+        }
       } else if (kind == 1) {
         if (known) {
           glyph.hasDirection = true;

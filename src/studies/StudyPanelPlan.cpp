@@ -239,7 +239,15 @@ void StudyPanel::NoteWhatCanBeRun() {
   stopButton->setEnabled(solving);
   if (measured) {
     const double size[3] = {box.sizeMm[0], box.sizeMm[1], box.sizeMm[2]};
-    FitElementSizeToPart(elementSize, size, sizeTyped || !meshRecord.said.isEmpty() || meshing, fittingSize);
+    const bool leave = sizeTyped || !meshRecord.said.isEmpty() || meshing;
+    const auto kept = keptSizes.constFind(subjectPath);
+    if (!leave && elementSize && kept != keptSizes.cend()) {
+      fittingSize = true;
+      elementSize->setValue(*kept);
+      fittingSize = false;
+    } else {
+      FitElementSizeToPart(elementSize, size, leave, fittingSize);
+    }
   }
   Explain::For(stopHolder, info,
                solving ? QStringLiteral("kills the engine where it stands; a study given up on halfway has no peak, no "
@@ -265,7 +273,7 @@ void StudyPanel::NoteWhatCanBeRun() {
     clause = QStringLiteral("the engine is not beside this window");
     reason = PanelControls::NoEngineReason();
   } else if (subjectPath.isEmpty()) {
-    clause = QStringLiteral("nothing is selected");
+    clause = subjectNoteIsWhy ? subjectNote : QStringLiteral("nothing is selected");
     reason = NothingSelectedReason(subjectNote);
   } else if (measuring) {
     clause = QStringLiteral("the part is being measured");

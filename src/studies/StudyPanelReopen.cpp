@@ -7,6 +7,7 @@
 
 #include "common/EngineWords.h"
 #include "common/Explain.h"
+#include "common/Samples.h"
 #include "common/Sidecar.h"
 #include "common/Style.h"
 #include "partfacts/PartSession.h"
@@ -39,8 +40,18 @@ QJsonObject ReopenLoadOf(const QJsonObject& spec) {
 void StudyPanel::ReadWhatStandsBeside(const QString& path) {
   const QFileInfo part(path);
   const QString name = StudyNameOf(part.completeBaseName(), QStringLiteral("study"));
-  const StudyBeside beside =
+  StudyBeside beside =
       ReadStudyBeside(path, name, QStringLiteral(".study.json"), QStringLiteral(".cadstress.json"));
+  // A sample's copy holds its study under the study's own name: that study is the part's
+  // until a solve here writes one of the part's.
+  if (beside.spec.isEmpty()) {
+    const Sample* sample = Samples::CopiedAt(part.absolutePath(), Samples::CopyParent());
+    const QString specName = sample ? Samples::StudySpecOf(*sample, QStringLiteral("stress")) : QString();
+    if (!specName.isEmpty()) {
+      const StudyBeside sampled = ReadStudyFiles(path, specName, sample->answer);
+      if (!sampled.spec.isEmpty()) beside = sampled;
+    }
+  }
 
   // The set-up, when the spec is of this part.
   if (!beside.spec.isEmpty()) TakeTheSpecsSetUp(path, beside.spec);
@@ -70,6 +81,25 @@ void StudyPanel::TakeTheSpecsSetUp(const QString& path, const QJsonObject& spec)
     }
     if (kept.custom || !kept.card.isEmpty()) TakeMaterial(kept);
   }
+  // The study's own name and mesh: a solve again here is the same study.
+  const QString name = spec.value(QLatin1String("name")).toString().trimmed();
+  if (!name.isEmpty()) {
+    keptNames.insert(path, name);
+    if (named && path == subjectPath) named->setText(name);
+  }
+  const QJsonValue size = spec.value(QLatin1String("meshSizeMm"));
+  if (size.isDouble() && size.toDouble() > 0) {
+    // The study's size stands in for the one fitted to the part, and is no typed size
+    // that would hold for the next part too.
+    keptSizes.insert(path, size.toDouble());
+    if (elementSize && path == subjectPath) {
+      fittingSize = true;
+      elementSize->setValue(size.toDouble());
+      fittingSize = false;
+    }
+  }
+  const int order = spec.value(QLatin1String("elementOrder")).toInt(0);
+  if (elementOrder && order >= 1 && order <= elementOrder->count()) elementOrder->setCurrentIndex(order - 1);
   restoringSpec = spec;
   restoringFaces = true;
   restoringFor = path;

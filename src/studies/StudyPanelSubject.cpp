@@ -71,7 +71,8 @@ void StudyPanel::LeaveThePartBehind() {
   if (named) named->setText(QStringLiteral("study"));
 }
 
-void StudyPanel::SetSubject(const QString& path, const QString& note) {
+void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteIsWhy) {
+  subjectNoteIsWhy = noteIsWhy && path.isEmpty() && !note.isEmpty();
   if (!path.isEmpty() && !libraryAsked) AskTheMaterialLibrary();
   // Between an edit and its rebuild the document keeps its part's outcome; another
   // document with no solid (a scan, an empty part, Home) is shown none of it.
@@ -179,7 +180,8 @@ void StudyPanel::SetSubject(const QString& path, const QString& note) {
     const QSignalBlocker quiet(chooser);
     chooser->clear();
   }
-  if (!path.isEmpty() && named) named->setText(StudyNameOf(file.completeBaseName(), QStringLiteral("study")));
+  if (!path.isEmpty() && named)
+    named->setText(keptNames.value(path, StudyNameOf(file.completeBaseName(), QStringLiteral("study"))));
   if (path.isEmpty()) {
     if (measuredLine) {
       measuredLine->setText(QStringLiteral("Nothing selected"));

@@ -15,7 +15,8 @@ void ThermalPanel::LeaveThePartBehind() {
   if (named) named->setText(QStringLiteral("thermalstudy"));
 }
 
-void ThermalPanel::SetSubject(const QString& partPath, const QString& note) {
+void ThermalPanel::SetSubject(const QString& partPath, const QString& note, bool noteIsWhy) {
+  subjectNoteIsWhy = noteIsWhy && partPath.isEmpty() && !note.isEmpty();
   if (!partPath.isEmpty() && !libraryAsked) AskTheMaterialLibrary();
   // Between an edit and its rebuild the document keeps its part's outcome; another
   // document with no solid (a scan, an empty part, Home) is shown none of it.

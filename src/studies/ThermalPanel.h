@@ -87,7 +87,9 @@ class ThermalPanel : public QWidget {
   explicit ThermalPanel(QWidget* parent = nullptr);
   ~ThermalPanel() override;
 
-  void SetSubject(const QString& partPath, const QString& note);
+  // With no part, noteIsWhy makes the note the reason Solve gives (the window's word on
+  // the tab in front, as a record's tab); otherwise it is that nothing is selected.
+  void SetSubject(const QString& partPath, const QString& note, bool noteIsWhy = false);
   // The document in front, told before its subject: a document with no solid of its own
   // shows none of the outcome, name or material of the part left behind.
   void FollowDocument(int id) { documentNow = id; }
@@ -231,6 +233,9 @@ class ThermalPanel : public QWidget {
   // Faces and roles (ThermalPanelHand.cpp).
   QComboBox* ChooserFor(int role) const;
   void FillFaceChoosers();
+  // The first boundary on the face a sample's own study holds, when the side it starts on
+  // has no face.
+  void HoldOnTheSamplesFace();
   void FillFaceChooser(QComboBox* chooser, PickedFace* face);
   void PlaceFrom(const QComboBox* chooser, int role, ThermalPlaceOn& place) const;
   void PlaneFromFace(int side, std::array<double, 3>& point, std::array<double, 3>& normal) const;
@@ -279,6 +284,7 @@ class ThermalPanel : public QWidget {
   // The subject and its measured box.
   QString subjectPath;
   QString subjectNote;
+  bool subjectNoteIsWhy = false;
   bool measured = false;
   std::array<double, 3> boxCorner{};
   std::array<double, 3> boxSize{};

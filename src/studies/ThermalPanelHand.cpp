@@ -12,6 +12,8 @@
 #include "common/HandId.h"
 #include "common/MaterialsRecord.h"
 #include "common/Preferences.h"
+#include "common/Samples.h"
+#include "common/Sidecar.h"
 #include "common/Style.h"
 #include "studies/BodyMaterials.h"
 #include "records/MaterialShelf.h"
@@ -22,6 +24,7 @@
 #include "sheets/SheetRows.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -99,6 +102,36 @@ void ThermalPanel::FillFaceChooser(QComboBox* chooser, PickedFace* face) {
     face->selectOnFill = false;
   } else {
     chooser->setCurrentIndex(before >= 0 && before < chooser->count() ? before : 0);
+  }
+}
+
+void ThermalPanel::HoldOnTheSamplesFace() {
+  QComboBox* chooser = boundaries[0].face;
+  if (!chooser || !sidesNamed || !picked[0].token.isEmpty()) return;
+  const int side = chooser->currentIndex();
+  if (side < 0 || side > 5 || !sideFaces[side].isEmpty()) return;
+  // A sample's part whose side has no face (a rounded end) is held on the face its own
+  // study names, so that its first solve is not refused for a side nobody chose.
+  const QFileInfo part(subjectPath);
+  const Sample* sample = Samples::CopiedAt(part.absolutePath(), Samples::CopyParent());
+  if (!sample) return;
+  for (const char* kind : {"thermal", "stress"}) {
+    const QString specName = Samples::StudySpecOf(*sample, QLatin1String(kind));
+    if (specName.isEmpty()) continue;
+    QJsonObject spec;
+    QString why;
+    if (!Sidecar::OpenObject(part.absoluteDir().filePath(specName), spec, why) ||
+        spec.value(QLatin1String("of")).toString() != part.fileName())
+      continue;
+    const QJsonObject held = QLatin1String(kind) == QLatin1String("thermal")
+                                 ? spec.value(QLatin1String("holds")).toArray().first().toObject()
+                                 : spec.value(QLatin1String("restraint")).toObject();
+    const QString face = held.value(QLatin1String("faces")).toArray().first().toString();
+    if (face.isEmpty()) continue;
+    if (RestoredChooserIndex(QJsonObject{{QStringLiteral("faces"), QJsonArray{face}}}, 0) != 6) continue;
+    picked[0].selectOnFill = true;
+    FillFaceChoosers();
+    return;
   }
 }
 
@@ -296,6 +329,7 @@ void ThermalPanel::MeasureSubject() {
       if (picked[1].token.isEmpty() && powerFace) powerFace->setCurrentIndex(1);
       if (picked[2].token.isEmpty() && fluxFace) fluxFace->setCurrentIndex(1);
       if (picked[3].token.isEmpty() && radiatesFace) radiatesFace->setCurrentIndex(1);
+      HoldOnTheSamplesFace();
       setUpHere.insert(path);
       if (path == stoodPart)
         CarryAcrossTheRevision(path);

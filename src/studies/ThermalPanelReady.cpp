@@ -68,7 +68,7 @@ void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
     shortReason = QStringLiteral("the engine is not beside this window");
     longReason = PanelControls::NoEngineReason();
   } else if (subjectPath.isEmpty()) {
-    shortReason = QStringLiteral("nothing is selected");
+    shortReason = subjectNoteIsWhy ? subjectNote : QStringLiteral("nothing is selected");
     longReason = ThermalNothingSelectedReason(subjectNote);
   } else if (measuring) {
     shortReason = QStringLiteral("the part is being measured");

@@ -3,6 +3,7 @@
 #include "StudiesTestKit.h"
 #include "engine/Engine.h"
 #include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -368,6 +369,39 @@ class StudyPanelSubjectTest : public QObject {
                      "(EN 10025-2)=std:S355JR | Steel S235=Steel-S235"));
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.yield")->value(), 275.0);
     QCOMPARE(chooser->itemData(chooser->currentIndex(), Qt::ToolTipRole).toString(), QString("Steel; yield 275 MPa"));
+  }
+
+  // With no part to study, either panel's Solve line gives the window's word on the tab
+  // in front when the window says it is the reason (a record's tab says what it is and
+  // where a study is solved); a note that only names the selection leaves it that
+  // nothing is selected.
+  void noPartSaysWhatIsInFront_data() {
+    QTest::addColumn<bool>("thermal");
+    QTest::addColumn<bool>("noteIsWhy");
+    QTest::addColumn<QString>("said");
+    const QString record = "rod.cadstress.json is a record: a study is set up and solved on its part's tab";
+    for (const bool thermal : {false, true}) {
+      const char* kind = thermal ? "heat" : "stress";
+      QTest::addRow("%s, a record's tab", kind) << thermal << true << "Cannot solve: " + record;
+      QTest::addRow("%s, a selection's note", kind) << thermal << false << "Cannot solve: nothing is selected";
+    }
+  }
+  void noPartSaysWhatIsInFront() {
+    QFETCH(bool, thermal);
+    QFETCH(bool, noteIsWhy);
+    QFETCH(QString, said);
+    const QString note = "rod.cadstress.json is a record: a study is set up and solved on its part's tab";
+    std::unique_ptr<QWidget> panel;
+    if (thermal) {
+      auto* heat = new ThermalPanel;
+      panel.reset(heat);
+      heat->SetSubject(QString(), note, noteIsWhy);
+    } else {
+      auto* stress = new StudyPanel;
+      panel.reset(stress);
+      stress->SetSubject(QString(), note, noteIsWhy);
+    }
+    QCOMPARE(StudiesKit::ByHand<QLabel>(*panel, thermal ? "thermal.cannot" : "study.cannot")->text(), said);
   }
 };
 

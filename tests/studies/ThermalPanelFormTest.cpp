@@ -3,6 +3,7 @@
 #include "StudiesTestKit.h"
 #include "common/Figures.h"
 #include "common/Preferences.h"
+#include "common/Samples.h"
 #include "engine/Engine.h"
 #include "records/ThermalPlan.h"
 #include "studies/StudyStepsView.h"
@@ -10,6 +11,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -631,6 +637,49 @@ class ThermalPanelFormTest : public QObject {
              QString("near corner at 0, 0, 0 mm, measured by Kesk stand-in engine 0.1.0"));
     if (!enabled)
       QVERIFY2(panel.SideNotNamed().startsWith("First boundary: "), qPrintable(panel.SideNotNamed()));
+  }
+
+  // A sample's part whose first side has no face is held on the face the sample's own
+  // study holds; a side that has a face, or a part that is no sample's, keeps the side.
+  void aSamplesPartIsHeldOnItsOwnFace_data() {
+    QTest::addColumn<bool>("inTheCopy");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("held");  // the first boundary's chooser as it stands
+    QTest::addColumn<QString>("cannot");
+    QTest::newRow("the sample's named face")
+        << true << "con-rod-empty-x.step" << "Selected face, Face5" << "Cannot solve: no material is chosen";
+    QTest::newRow("a side with a face") << true << "con-rod.step" << "the -x side, 1 face at x = 0 mm"
+                                        << "Cannot solve: no material is chosen";
+    QTest::newRow("no sample's part") << false << "con-rod-empty-x.step" << "the -x side, no face"
+                                      << "Cannot solve: a side with no face";
+  }
+  void aSamplesPartIsHeldOnItsOwnFace() {
+    QFETCH(bool, inTheCopy);
+    QFETCH(QString, file);
+    QFETCH(QString, held);
+    QFETCH(QString, cannot);
+    QTemporaryDir home;
+    const KeskTest::Env homeNow("HOME", home.path().toUtf8());
+    const KeskTest::Env config("XDG_CONFIG_HOME", home.filePath("config").toUtf8());
+    const Sample* sample = Samples::Find(QStringLiteral("con-rod"));
+    QVERIFY(sample);
+    const QString folder = inTheCopy ? Samples::CopyDir(*sample, Samples::CopyParent()) : home.filePath("con-rod");
+    QVERIFY(QDir().mkpath(folder));
+    QFile spec(QDir(folder).filePath("rod-compression-tension.cadstress.spec.json"));
+    QVERIFY(spec.open(QIODevice::WriteOnly));
+    const QJsonObject restraint{{"kind", "face"}, {"faces", QJsonArray{"Face5"}}};
+    spec.write(QJsonDocument(QJsonObject{{"name", "rod-compression-tension"}, {"of", file}, {"restraint", restraint}})
+                   .toJson());
+    spec.close();
+    ThermalPanel panel;
+    QVERIFY(ThermalMeasured(panel, QDir(folder).filePath(file)));
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-1.on");
+    QCOMPARE(chooser->currentText(), held);
+    QCOMPARE(ThermalCannot(panel), cannot);
+    if (held.startsWith("Selected")) {
+      const ThermalBoundary first = panel.PlanNow().boundaries[0];
+      QCOMPARE(first.face.isEmpty() ? first.faces : QStringList{first.face}, QStringList{"Face5"});
+    }
   }
 
   // Faces taken by token: the refusals, which role takes the face, and which boundary

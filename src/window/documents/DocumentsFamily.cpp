@@ -182,8 +182,12 @@ bool DocumentsFamily::BeginDocument(const QString& kind, const QString& name, co
   documentTabs->Add(document.title, kind);
   beganDocument = document.id;
   // The new tab holds nothing open until its file is told: what the tab before it said
-  // of itself (Home's "pick a document tab") is not said of this one.
-  window.NoteWhatIsOpen(QString(), QString());
+  // of itself (Home's "pick a document tab") is not said of this one. A record's tab
+  // holds no part to study, and says so.
+  const bool record = kind == QLatin1String("study") || kind == QLatin1String("rig run");
+  window.NoteWhatIsOpen(QString(), record ? QStringLiteral("%1 is a record: a study is set up and solved on its part's tab")
+                                                .arg(name)
+                                          : QString());
   window.PutDownResultOfAnotherDocument();
   return true;
 }

@@ -59,11 +59,11 @@ void OpenNowFamily::NoteWhatIsOpen(const QString& path, const QString& whyNone) 
   const int front = window.DocumentInFrontId();
   if (studyDock && studyDock->isVisible() && window.study().studyPanel) {
     window.study().studyPanel->FollowDocument(front);
-    window.study().studyPanel->SetSubject(path, subjectWhy);
+    window.study().studyPanel->SetSubject(path, subjectWhy, !whyNone.isEmpty());
   }
   if (thermalDock && thermalDock->isVisible() && window.study().thermalPanel) {
     window.study().thermalPanel->FollowDocument(front);
-    window.study().thermalPanel->SetSubject(path, subjectWhy);
+    window.study().thermalPanel->SetSubject(path, subjectWhy, !whyNone.isEmpty());
   }
   // What is open can change with no change of the subject the window announces, as when
   // the part in hand turns out to be the STEP it was opened from.

@@ -207,10 +207,8 @@ void SamplesFamily::RunSample(const QString& id) {
   // else started meanwhile runs in the wrong folder.
   const QString answerName = sample->answer;
   // A stress sample's spec, which the study panel of its part takes as its set-up.
-  const QString specPath = sample->stepArgs.size() == 3 && sample->stepArgs[0] == QLatin1String("cad") &&
-                                   sample->stepArgs[1] == QLatin1String("stress")
-                               ? QDir(folder).filePath(sample->stepArgs[2])
-                               : QString();
+  const QString specName = Samples::StudySpecOf(*sample, QStringLiteral("stress"));
+  const QString specPath = specName.isEmpty() ? QString() : QDir(folder).filePath(specName);
   Engine::RunJsonAsyncIn(
       this, folder, args,
       [this, answerPath, answerName, started, specPath](const EngineReply& reply) {

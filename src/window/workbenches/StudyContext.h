@@ -61,6 +61,9 @@ class StudyContext {
   // Shows text on the info line and keeps it as the window's last message.
   virtual void KeepOnInfoLine(const QString& text) = 0;
   virtual void ShowViewportPage() = 0;
+  // A field column put away by the workspace in front, drawn when its study's workspace
+  // is next applied.
+  virtual void PutTheFieldAway(int column) = 0;
   // The part in hand exported as it now stands, then; busy while an export runs. The
   // study wants the file for its own use: a part unchanged since its file says nothing.
   virtual bool ExportBusy() const = 0;

@@ -77,6 +77,15 @@ void StudyFamily::ReadFieldBeside(const QString& folder, const QString& partPath
     QString refused;
     if (viewport->ShowField(fieldRecord, 0, refused)) {
       window.ShownFieldColumn() = 0;
+      // An answer that arrives on a workspace showing the part in its own colours (a
+      // sample's, read from the Part workspace) is put away there as a field already
+      // drawn would be, and comes back with its study's workspace.
+      // Only a result of a known study can be brought back by its workspace.
+      const QString here = Workspace();
+      if (!shownStudyKind.isEmpty() && (here == QLatin1String("Model") || here == QLatin1String("Media"))) {
+        viewport->HideField();
+        window.PutTheFieldAway(0);
+      }
     } else {
       window.SayEngine(refused, true);
     }

@@ -85,6 +85,7 @@ void WorkbenchesAnswers::KeepOnInfoLine(const QString& text) {
   window.ShowOnInfoLine(window.lastMessage);
 }
 void WorkbenchesAnswers::ShowViewportPage() { window.pages().ShowViewportPage(); }
+void WorkbenchesAnswers::PutTheFieldAway(int column) { window.workspacesSide().parkedFieldColumn = column; }
 void WorkbenchesAnswers::NoteMeshStep(const FieldRecord& mesh) { window.bodies().NoteMeshStep(mesh); }
 bool WorkbenchesAnswers::ViewFile(const QString& path) {
   return window.bar().menuAsk.view ? window.bar().menuAsk.view(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -73,6 +73,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   void NoteResultStrip() override;
   void KeepOnInfoLine(const QString& text) override;
   void ShowViewportPage() override;
+  void PutTheFieldAway(int column) override;
   bool ExportBusy() const override;
   void ExportHandPartForUse(std::function<void(const QString& stepPath)> then) override;
   bool SetPartField(const QString& field, const QString& value, QString& reason) override;

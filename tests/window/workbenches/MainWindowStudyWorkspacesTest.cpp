@@ -294,6 +294,35 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QCOMPARE(window.workspacesSide().parkedFieldColumn, back == QLatin1String("Strength") ? -1 : 1);
   }
 
+  // A result read while a workspace that shows the part itself is in front (a sample's
+  // answer opened from the Part workspace) is put away at once, as one drawn before
+  // would be, and its study's workspace draws it.
+  void aResultReadAwayFromItsWorkspaceWaitsForIt_data() {
+    QTest::addColumn<QString>("readOn");
+    QTest::addColumn<bool>("drawnThere");
+    QTest::newRow("Model") << "Model" << false;
+    QTest::newRow("Media") << "Media" << false;
+    QTest::newRow("Strength") << "Strength" << true;
+  }
+  void aResultReadAwayFromItsWorkspaceWaitsForIt() {
+    QFETCH(QString, readOn);
+    QFETCH(bool, drawnThere);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(window.workspacesSide().workspaces && window.viewport);
+    StudyWorkspacesArriveAt(window, readOn);
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")) && ResultsCopyField(folder.filePath("b.field.json")));
+    window.study().shownStudyKind = QStringLiteral("Strength");
+    window.study().ReadFieldBeside(folder.path(), "bracket.step", true, "b.field.json");
+    QVERIFY(window.fieldRecord.read);
+    QCOMPARE(window.viewport->FieldShown() != nullptr, drawnThere);
+    QCOMPARE(window.workspacesSide().parkedFieldColumn, drawnThere ? -1 : 0);
+    StudyWorkspacesArriveAt(window, "Strength");
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.viewport->FieldShown()->name, window.fieldRecord.columns.first().name);
+  }
+
   // Rendering shows the part in its own colours as modelling does: a drawn field goes
   // with its column kept, and the result's own workspace draws it again.
   void renderingPutsTheFieldAwayUntilItsWorkspaceComesBack() {
