@@ -100,10 +100,12 @@ class ReadHandOverWaiter : public QObject {
       hand.waiter = nullptr;
       one = std::move(hand.one);
     }
+    took = true;
     loop.quit();
     take(one.mesh);
     return true;
   }
+  bool took = false;
 
  private:
   QEventLoop& loop;
@@ -128,7 +130,12 @@ void TakeWhenHandedOver(ReadHandOver& hand, const std::function<void(ReadMesh&)>
   }
   if (waiting) {
     loop.exec();
-    return;
+    if (waiter.took) return;
+    // The loop was ended from elsewhere (the application quitting): the worker must not
+    // post to a waiter that is gone, and the caller gets what there is.
+    std::lock_guard<std::mutex> lock(hand.mutex);
+    hand.waiter = nullptr;
+    one = std::move(hand.one);
   }
   take(one.mesh);
 }
