@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -84,40 +85,59 @@ std::shared_ptr<ReadHandOver> ReadAside(const std::string& name) {
   return hand;
 }
 
-// Ends the wait's loop when the read is handed over.
+// Ends the wait's loop when the read is handed over, handing the read on first: what
+// take sets (a part in the view) is then in the frames and layouts queued meanwhile,
+// which run in the same turn before the loop can return, rather than in a frame after.
 class ReadHandOverWaiter : public QObject {
  public:
-  explicit ReadHandOverWaiter(QEventLoop& loop) : loop(loop) {}
+  ReadHandOverWaiter(QEventLoop& loop, ReadHandOver& hand, const std::function<void(ReadMesh&)>& take)
+      : loop(loop), hand(hand), take(take) {}
   bool event(QEvent* e) override {
     if (e->type() != kReadHandedOver) return QObject::event(e);
+    OneRead one;
+    {
+      std::lock_guard<std::mutex> lock(hand.mutex);
+      hand.waiter = nullptr;
+      one = std::move(hand.one);
+    }
+    took = true;
     loop.quit();
+    take(one.mesh);
     return true;
   }
+  bool took = false;
 
  private:
   QEventLoop& loop;
+  ReadHandOver& hand;
+  const std::function<void(ReadMesh&)>& take;
 };
 
 // Waits for the read while the event loop runs, so that the window keeps drawing and
-// answering input meanwhile; then takes what it read.
-OneRead TakeWhenHandedOver(ReadHandOver& hand) {
+// answering input meanwhile; hands what it read to take as soon as it is handed over.
+void TakeWhenHandedOver(ReadHandOver& hand, const std::function<void(ReadMesh&)>& take) {
+  QEventLoop loop;
+  ReadHandOverWaiter waiter(loop, hand, take);
+  OneRead one;
+  bool waiting = false;
   {
-    QEventLoop loop;
-    ReadHandOverWaiter waiter(loop);
-    bool done = false;
-    {
-      std::lock_guard<std::mutex> lock(hand.mutex);
-      done = hand.done;
-      if (!done) hand.waiter = &waiter;
-    }
-    if (!done) {
-      loop.exec();
-      std::lock_guard<std::mutex> lock(hand.mutex);
-      hand.waiter = nullptr;
-    }
+    std::lock_guard<std::mutex> lock(hand.mutex);
+    waiting = !hand.done;
+    if (waiting)
+      hand.waiter = &waiter;
+    else
+      one = std::move(hand.one);
   }
-  std::lock_guard<std::mutex> lock(hand.mutex);
-  return std::move(hand.one);
+  if (waiting) {
+    loop.exec();
+    if (waiter.took) return;
+    // The loop was ended from elsewhere (the application quitting): the worker must not
+    // post to a waiter that is gone, and the caller gets what there is.
+    std::lock_guard<std::mutex> lock(hand.mutex);
+    hand.waiter = nullptr;
+    one = std::move(hand.one);
+  }
+  take(one.mesh);
 }
 
 struct Ahead {
@@ -240,6 +260,10 @@ int ReadMeshFiles(QWidget* parent, const std::vector<QString>& paths, std::vecto
 }
 
 bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused) {
+  return ReadOneMesh(path, refused, [&result](ReadMesh& read) { result = std::move(read); });
+}
+
+bool ReadOneMesh(const QString& path, QString& refused, const std::function<void(ReadMesh&)>& take) {
   if (reading) {
     refused = kAlreadyReading;
     return false;
@@ -251,16 +275,16 @@ bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused) {
       ahead.modified == info.lastModified())
     begun = ahead.hand;
   ahead.hand.reset();
-  OneRead one;
   if (!begun && info.size() < kMeshReadAsideBytes) {
-    one = ReadAndWeld(name, false);
-  } else {
-    reading = true;
-    const std::shared_ptr<ReadHandOver> hand = begun ? begun : ReadAside(name);
-    one = TakeWhenHandedOver(*hand);
-    reading = false;
+    OneRead one = ReadAndWeld(name, false);
+    take(one.mesh);
+    return true;
   }
-  result = std::move(one.mesh);
+  // Still reading while take runs inside the wait: a read asked for from there is refused.
+  reading = true;
+  const std::shared_ptr<ReadHandOver> hand = begun ? begun : ReadAside(name);
+  TakeWhenHandedOver(*hand, take);
+  reading = false;
   return true;
 }
 
