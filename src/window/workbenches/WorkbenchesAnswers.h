@@ -72,6 +72,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   QLabel* InfoLine() const override;
   void NoteResultStrip() override;
   void KeepOnInfoLine(const QString& text) override;
+  void DropRefusal() override;
   void ShowViewportPage() override;
   bool ExportBusy() const override;
   void ExportHandPartForUse(std::function<void(const QString& stepPath)> then) override;
