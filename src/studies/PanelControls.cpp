@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QComboBox>
+#include <QCursor>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QLayout>
@@ -93,6 +94,9 @@ bool SetChooser(QComboBox* box, const QString& name, const QString& value, QStri
   return false;
 }
 
+void BarKeeperWatch(QWidget* viewport, QWidget* panel, QWidget* bar);
+void KeepBarInViewAfter(QWidget* panel, QWidget* bar, bool areaResized);
+
 // Keeps a panel's bar in view when the scroll area round the panel is made shorter: a
 // panel already at its least height is not resized then, so its own resize cannot tell.
 class BarKeeper final : public QObject {
@@ -111,7 +115,7 @@ class BarKeeper final : public QObject {
 
  protected:
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Resize && panel && bar) PanelControls::KeepBarInView(panel, bar);
+    if (event->type() == QEvent::Resize && panel && bar) KeepBarInViewAfter(panel, bar, true);
     return false;
   }
 
@@ -119,6 +123,27 @@ class BarKeeper final : public QObject {
   QPointer<QWidget> panel;
   QPointer<QWidget> bar;
 };
+
+void BarKeeperWatch(QWidget* viewport, QWidget* panel, QWidget* bar) { BarKeeper::Watch(viewport, panel, bar); }
+
+// The bar brought into view once the area has set its ranges for the new size. A panel
+// that grew or shrank under the pointer (a face row added or removed) while the area
+// kept its size keeps its scroll position instead: scrolled to the bar, the next click
+// would land on another control than the one the person aimed at.
+void KeepBarInViewAfter(QWidget* panel, QWidget* bar, bool areaResized) {
+  QScrollArea* around = nullptr;
+  for (QWidget* up = panel->parentWidget(); up && !around; up = up->parentWidget())
+    around = qobject_cast<QScrollArea*>(up);
+  if (!around || !bar) return;
+  BarKeeperWatch(around->viewport(), panel, bar);
+  if (panel->height() <= around->viewport()->height()) return;
+  QTimer::singleShot(0, panel, [around = QPointer<QScrollArea>(around), bar = QPointer<QWidget>(bar), areaResized] {
+    if (!around || !bar) return;
+    QWidget* const inside = around->viewport();
+    if (!areaResized && inside->rect().contains(inside->mapFromGlobal(QCursor::pos()))) return;
+    around->ensureWidgetVisible(bar, 0, 0);
+  });
+}
 
 }  // namespace
 
@@ -138,17 +163,7 @@ int StackedHeight(const QLayout* outer, int width, const std::function<int(QLayo
   return height;
 }
 
-void KeepBarInView(QWidget* panel, QWidget* bar) {
-  QScrollArea* around = nullptr;
-  for (QWidget* up = panel->parentWidget(); up && !around; up = up->parentWidget())
-    around = qobject_cast<QScrollArea*>(up);
-  if (!around || !bar) return;
-  BarKeeper::Watch(around->viewport(), panel, bar);
-  if (panel->height() <= around->viewport()->height()) return;
-  QTimer::singleShot(0, panel, [around = QPointer<QScrollArea>(around), bar = QPointer<QWidget>(bar)] {
-    if (around && bar) around->ensureWidgetVisible(bar, 0, 0);
-  });
-}
+void KeepBarInView(QWidget* panel, QWidget* bar) { KeepBarInViewAfter(panel, bar, false); }
 
 void KeepRowsInView(QWidget* first, QWidget* last) {
   if (!first || !last) return;

@@ -71,7 +71,8 @@ void HoldWheelUntilFocused(QWidget* panel);
 int StackedHeight(const QLayout* outer, int width, const std::function<int(QLayoutItem* item, int inside)>& heightOf);
 
 // Once a panel taller than the scroll area round it is resized, or that area is, the
-// area shows bar (the row with Solve), after it has set its ranges for the new size.
+// area shows bar (the row with Solve), after it has set its ranges for the new size,
+// unless the pointer is over the area: what is under it stays where it was.
 void KeepBarInView(QWidget* panel, QWidget* bar);
 
 // Scrolls each scroll area round first, the innermost first, so that the rows from first

@@ -120,6 +120,9 @@ void ViewportWidget::ForgetWhatWasLit() {
   regionFaces.clear();
   nodeFaces.clear();
   preselectedVertex = -1;
+  // Picked faces are numbers in the face table that goes with the part: kept, they
+  // would name faces of whatever part is drawn next.
+  pickedFaces.clear();
   litFace = -1;
   litFaceAlso = -1;
   preselectedFace = -1;

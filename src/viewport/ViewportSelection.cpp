@@ -111,6 +111,12 @@ void ViewportWidget::LightFace(int face) {
     nodeFaces.clear();
     update();
   }
+  // The lit face is the last of the picks: with it out, the others are no selection
+  // either, and left behind they would still be counted as picked.
+  if (lit < 1 && !pickedFaces.isEmpty()) {
+    pickedFaces.clear();
+    update();
+  }
   if (lit != litFace) {
     litFace = lit;
     update();

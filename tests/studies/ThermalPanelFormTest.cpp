@@ -16,6 +16,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCursor>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -258,6 +259,43 @@ class ThermalPanelFormTest : public QObject {
     for (int height = least + 40; height >= least - 200 && height > 120; height -= 20) {
       dock.resize(340, height);
       QTRY_VERIFY2(inView(), qPrintable(QString("Solve out of view in a dock %1 high").arg(height)));
+    }
+  }
+
+  // A panel that grows under the pointer, as a face row is added, keeps its scroll
+  // position, so that the next click lands where it was aimed; with the pointer away,
+  // the row with Solve is brought into view as before.
+  void aPanelGrowingUnderThePointerStaysPut_data() {
+    QTest::addColumn<bool>("pointerOver");
+    QTest::newRow("pointer over the panel") << true;
+    QTest::newRow("pointer away") << false;
+  }
+  void aPanelGrowingUnderThePointerStaysPut() {
+    QFETCH(bool, pointerOver);
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new ThermalPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.move(0, 0);
+    dock.resize(340, 300);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    auto* solve = StudiesKit::ByHand<QPushButton>(*panel, "thermal.run");
+    QVERIFY(solve);
+    QTRY_VERIFY(dock.verticalScrollBar()->maximum() > 40);
+    const QPoint over = dock.viewport()->mapToGlobal(dock.viewport()->rect().center());
+    QCursor::setPos(pointerOver ? over : over + QPoint(2000, 0));
+    QTRY_COMPARE(QCursor::pos(), pointerOver ? over : over + QPoint(2000, 0));
+    QCoreApplication::processEvents();
+    dock.verticalScrollBar()->setValue(20);
+    panel->setMinimumHeight(panel->height() + 60);
+    QTRY_VERIFY(panel->height() >= panel->minimumHeight());
+    if (pointerOver) {
+      for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
+      QCOMPARE(dock.verticalScrollBar()->value(), 20);
+    } else {
+      QTRY_VERIFY(solve->mapTo(dock.viewport(), QPoint(0, 0)).y() + solve->height() <= dock.viewport()->height());
     }
   }
 

@@ -349,10 +349,12 @@ class ViewportPickingTest : public QObject {
     view.LightEdge(13, {});  // 13 is a vertex, not an edge
     QCOMPARE(view.LitEdge(), -1);
 
+    // The lit face and the picks beside it go together: half a selection left behind
+    // would be counted as picked with no face lit.
     view.SelectFaces({1, 2});
     view.ForgetWhatWasLit();
     QCOMPARE(view.LitFace(), -1);
-    QCOMPARE(view.PickedFacesBeside(), (QList<int>{1}));
+    QCOMPARE(view.PickedFacesBeside(), QList<int>{});
     QVERIFY(view.PartEdges().isEmpty());
   }
 

@@ -38,6 +38,8 @@ class StudyContext {
   // What the info line says now, as the window worded it.
   virtual QString& LastMessage() = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
+  // A refusal still on the info line goes: the act after it was done.
+  virtual void DropRefusal() = 0;
   virtual void ShowOnInfoLine(const QString& text) = 0;
   virtual ViewportWidget* Viewport() const = 0;
   virtual Workspaces* TheWorkspaces() const = 0;

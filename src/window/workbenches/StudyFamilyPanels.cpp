@@ -41,6 +41,7 @@ void StudyFamily::EnsureStudyPanels() {
     connect(stress, &StudyPanel::Settled, this, &StudyFamily::StudySettled);
     connect(stress, &StudyPanel::SetupChanged, this, &StudyFamily::NoteStudyOutOfDate);
     connect(stress, &StudyPanel::SetupChanged, this, &StudyFamily::KeepStudySetupBeside);
+    connect(stress, &StudyPanel::SetupChanged, this, [this] { window.DropRefusal(); });
     if (window.Viewport()) {
       connect(stress, &StudyPanel::LoadsChanged, this, &StudyFamily::NoteStudyGlyphs);
       connect(stress, &StudyPanel::FacesWanted, this, [this](const QString& task) {
@@ -63,6 +64,7 @@ void StudyFamily::EnsureStudyPanels() {
   if (heat) {
     connect(heat, &ThermalPanel::Settled, this, &StudyFamily::ThermalStudySettled);
     connect(heat, &ThermalPanel::SetupChanged, this, &StudyFamily::KeepThermalSetupBeside);
+    connect(heat, &ThermalPanel::SetupChanged, this, [this] { window.DropRefusal(); });
     // "Browse..." opens the library's sheet, narrowed to the cards with thermal data.
     connect(heat, &ThermalPanel::MaterialsWanted, this, [this] { window.ShowMaterialsSheet(true); });
   }

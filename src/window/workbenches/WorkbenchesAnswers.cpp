@@ -227,6 +227,13 @@ ProjectFamily& WorkbenchesAnswers::project() { return shared.project(); }
 WindowEvents& WorkbenchesAnswers::Events() { return shared.Events(); }
 QTreeWidget* WorkbenchesAnswers::PropertiesTree() const { return shared.PropertiesTree(); }
 QString& WorkbenchesAnswers::LastMessage() { return shared.LastMessage(); }
+void WorkbenchesAnswers::DropRefusal() {
+  VoiceFamily& voice = window.voice();
+  if (voice.refusalMessage.isEmpty() || shared.LastMessage() != voice.refusalMessage) return;
+  voice.refusalMessage.clear();
+  shared.LastMessage().clear();
+  shared.RefreshStatus();
+}
 QTreeWidget* WorkbenchesAnswers::Outliner() const { return shared.Outliner(); }
 void WorkbenchesAnswers::ShowHandDetails() { shared.ShowHandDetails(); }
 bool WorkbenchesAnswers::PropertiesShowFeature() const { return shared.PropertiesShowFeature(); }

@@ -72,6 +72,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   QLabel* InfoLine() const override;
   void NoteResultStrip() override;
   void KeepOnInfoLine(const QString& text) override;
+  void DropRefusal() override;
   void ShowViewportPage() override;
   void PutTheFieldAway(int column) override;
   bool ExportBusy() const override;

@@ -13,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
 #include <vector>
 
 namespace {
@@ -92,6 +93,37 @@ class MainWindowSelectionReadoutsTest : public QObject {
     w.selection().pickedEdges = edges;
     w.selection().pickedEdge = edges.isEmpty() ? -1 : edges.first();
     QCOMPARE(w.selection().SelectionNamed(), named);
+  }
+
+  // Picked faces are numbers in one part's face table: once that part is cleared away,
+  // its document goes behind another or the lit face is put out, nothing names them.
+  void PickedFacesGoWithTheirPart_data() {
+    QTest::addColumn<QString>("how");
+    QTest::newRow("parts cleared") << "cleared";
+    QTest::newRow("document parked") << "parked";
+    QTest::newRow("lit face put out") << "unlit";
+  }
+  void PickedFacesGoWithTheirPart() {
+    QFETCH(QString, how);
+    MainWindow w;
+    GiveReadoutParts(*w.viewport, {"plate"});
+    w.viewport->SelectFaces({3, 4, 5, 6, 7, 8, 9});
+    w.RefreshStatus();
+    QCOMPARE(w.voice().selectionLabel->text(), QString("Selected  7 faces"));
+    std::shared_ptr<ViewportHeld> held;
+    if (how == "parked")
+      held = w.viewport->ParkDocument();
+    else if (how == "cleared")
+      w.viewport->ClearParts();
+    else
+      w.viewport->LightFace(-1);
+    if (how != "unlit") GiveReadoutParts(*w.viewport, {"bracket"});
+    w.RefreshStatus();
+    QCOMPARE(w.voice().selectionLabel->text(), QString("Selected  -"));
+    QCOMPARE(w.viewport->PickedFaces(), QList<int>{});
+    w.viewport->LightFace(2);
+    w.RefreshStatus();
+    QCOMPARE(w.voice().selectionLabel->text(), QString("Selected  Face 2"));
   }
 
   void SelectPartNamedPrefersShownParts() {

@@ -199,6 +199,29 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(resultsRow(), QString());
   }
 
+  // A refusal left on the info line goes once the next change to the set-up is made;
+  // while nothing changed it stays, still the last word.
+  void aRefusalGoesWithTheNextChange_data() {
+    QTest::addColumn<QString>("value");  // the force typed after the refusal
+    QTest::addColumn<bool>("stays");
+    QTest::newRow("a new force") << "-500" << false;
+    QTest::newRow("the same force") << "-1000" << true;
+  }
+  void aRefusalGoesWithTheNextChange() {
+    QFETCH(QString, value);
+    QFETCH(bool, stays);
+    MainWindow window;
+    StudyPanel* panel = window.study().studyPanel;
+    QString reason;
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    window.SayRefused("Add Selected Faces", "Face 6 (Body 1) is already a Fixed face. Select a different face.");
+    const QString refusal = window.lastMessage;
+    QVERIFY2(refusal.contains("is already a Fixed face"), qPrintable(refusal));
+    QVERIFY2(panel->SetControl("StudyCase1Fz", value, reason), qPrintable(reason));
+    QCOMPARE(window.lastMessage, stays ? refusal : QString());
+    QCOMPARE(window.voice().personText.contains("already a Fixed face"), stays);
+  }
+
   void runningAndUnknownOutcomesShowNothing() {
     MainWindow window;
     StudyPanel::Settlement settled;
