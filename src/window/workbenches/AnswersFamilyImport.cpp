@@ -145,7 +145,7 @@ void AnswersFamily::TookImport(const EngineReply& reply, const QFileInfo& file) 
     window.NoteWhatIsOpen(solid, QString());
   } else {
     window.NoteWhatIsOpen(QString(),
-                   QStringLiteral("%1 opened, and that seam places STEP solids only").arg(file.fileName()));
+                   QStringLiteral("%1 is a mesh, and solid commands and studies take a STEP part").arg(file.fileName()));
   }
   ShowImportInPanels(record, path, state);
   // The file's name is the person's own: the line keeps it, rather than reading a name

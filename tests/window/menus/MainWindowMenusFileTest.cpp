@@ -399,7 +399,7 @@ class MainWindowMenusFileTest : public QObject {
     QCOMPARE(w.lastMessage, QStringLiteral("tri.obj opened by Kesk stand-in engine 0.1.0, 2 cautions"));
     QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.openPath, QString());
-    QCOMPARE(w.openPathWhy, QStringLiteral("tri.obj opened, and that seam places STEP solids only"));
+    QCOMPARE(w.openPathWhy, QStringLiteral("tri.obj is a mesh, and solid commands and studies take a STEP part"));
     QVERIFY(w.pages().ImportSheetShowing());
     // A STEP file is a solid the solid commands can work on.
     const QString step = QDir(here.path()).filePath(QStringLiteral("part.step"));
