@@ -317,6 +317,7 @@ void CamWorkspace::FillProgram() {
   {
     const QSignalBlocker blocker(scrubber);
     scrubber->setEnabled(true);
+    scrubber->show();
     scrubber->setRange(0, int(scan.moves.size()) - 1);
     scrubber->setValue(scrubber->maximum());
     ScrubTo(scrubber->value());
@@ -367,6 +368,8 @@ void CamWorkspace::ForgetProgram() {
     scrubber->setRange(0, 0);
     scrubber->setEnabled(false);
   }
+  // A slider with no moves to walk draws only its handle, which reads as an empty box.
+  scrubber->hide();
   scrubSaid->clear();
   programFigures->setText(QStringLiteral("Run an operation to post a program"));
   programAgree->clear();

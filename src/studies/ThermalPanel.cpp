@@ -12,6 +12,7 @@
 void ThermalPanel::LeaveThePartBehind() {
   if (!outcomeOf.isEmpty()) TradeOutcomeFor(QString());
   if (!materialOf.isEmpty()) TradeMaterialFor(QString());
+  if (!loadOf.isEmpty()) TradeLoadFor(QString());
   if (named) named->setText(QStringLiteral("thermalstudy"));
 }
 
@@ -43,6 +44,7 @@ void ThermalPanel::SetSubject(const QString& partPath, const QString& note, bool
     const QFileInfo file(partPath);
     const QString part = file.absolutePath() + QLatin1Char('/') + file.completeBaseName();
     if (part != materialOf) TradeMaterialFor(part);
+    if (part != loadOf) TradeLoadFor(part);
   }
   // A part never measured here has had no set-up in this window but what stands beside it.
   const bool firstHere =
@@ -122,6 +124,43 @@ void ThermalPanel::TradeMaterialFor(const QString& part) {
   materialOf = part;
   const auto kept = keptMaterials.constFind(part);
   TakeMaterial(kept != keptMaterials.cend() ? *kept : fresh);
+}
+
+ThermalPanel::KeptLoad ThermalPanel::LoadNow() const {
+  KeptLoad now;
+  const QDoubleSpinBox* loads[4] = {power, flux, emissivity, surround};
+  for (size_t i = 0; i < 4; ++i) now.loads[i] = loads[i] ? loads[i]->value() : 0;
+  for (size_t b = 0; b < boundaries.size(); ++b) {
+    const BoundaryRow& row = boundaries[b];
+    now.kinds[b] = row.kind ? row.kind->currentIndex() : -1;
+    const QDoubleSpinBox* figures[4] = {row.within, row.at, row.film, row.ambient};
+    for (size_t i = 0; i < 4; ++i) now.figures[b][i] = figures[i] ? figures[i]->value() : 0;
+  }
+  return now;
+}
+
+void ThermalPanel::TakeLoad(const KeptLoad& kept) {
+  for (size_t b = 0; b < boundaries.size(); ++b) {
+    BoundaryRow& row = boundaries[b];
+    if (row.kind && kept.kinds[b] >= 0) row.kind->setCurrentIndex(kept.kinds[b]);
+    QDoubleSpinBox* figures[4] = {row.within, row.at, row.film, row.ambient};
+    for (size_t i = 0; i < 4; ++i)
+      if (figures[i]) figures[i]->setValue(kept.figures[b][i]);
+  }
+  QDoubleSpinBox* loads[4] = {power, flux, emissivity, surround};
+  for (size_t i = 0; i < 4; ++i)
+    if (loads[i]) loads[i]->setValue(kept.loads[i]);
+}
+
+void ThermalPanel::TradeLoadFor(const QString& part) {
+  if (!freshLoadTaken) {
+    freshLoad = LoadNow();
+    freshLoadTaken = true;
+  }
+  if (!loadOf.isEmpty()) keptLoads.insert(loadOf, LoadNow());
+  loadOf = part;
+  const auto kept = keptLoads.constFind(part);
+  TakeLoad(kept != keptLoads.cend() ? *kept : freshLoad);
 }
 
 void ThermalPanel::Settle(const Settlement& settled) {

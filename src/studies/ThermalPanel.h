@@ -311,6 +311,21 @@ class ThermalPanel : public QWidget {
   KeptMaterial MaterialNow() const;
   void TakeMaterial(const KeptMaterial& kept);
   void TradeMaterialFor(const QString& part);
+  // The boundary and load figures of each part's study, kept the same way: a part (or a
+  // scan) brought to the front gets its own figures back, or the panel's first ones,
+  // never the heat the last part was loaded with.
+  struct KeptLoad {
+    std::array<double, 4> loads{};  // heat flow, heat flux, emissivity, surround
+    std::array<int, 2> kinds{};     // each boundary's kind
+    std::array<std::array<double, 4>, 2> figures{};  // each boundary's within, at, film, ambient
+  };
+  QHash<QString, KeptLoad> keptLoads;
+  QString loadOf;  // the part the boundary and load figures are of
+  bool freshLoadTaken = false;
+  KeptLoad freshLoad;  // the figures as the panel was made, for a part studied first
+  KeptLoad LoadNow() const;
+  void TakeLoad(const KeptLoad& kept);
+  void TradeLoadFor(const QString& part);
 
   // The material library and the chosen card.
   bool libraryAsked = false;

@@ -460,6 +460,7 @@ class CamWorkspaceProgramTest : public QObject {
     w.viewport = &view;
     QCOMPARE(w.programFigures->text(), QString("Run an operation to post a program"));
     QVERIFY(!w.scrubber->isEnabled());
+    QVERIFY(w.scrubber->isHidden());
     QCOMPARE(w.Scrubbed(), -1);
     QCOMPARE(w.jobPartSize->text(), QString("-"));
     QCOMPARE(w.jobStockSize->text(), QString("-"));
@@ -468,6 +469,7 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.jobPartSize->text(), QString("After the first operation"));
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
     QCOMPARE(w.jobPartSize->text(), QString("100 x 50 x 10 mm"));
+    QVERIFY(!w.scrubber->isHidden());
     QVERIFY(!view.ToolpathVertices().empty());
     w.searchBox->setText("G1");
     w.Find();
@@ -478,6 +480,7 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.statusLine->styleSheet(), Style::Barred(QColor(0x8a, 0x8f, 0x98)));
     QVERIFY(!w.program.read);
     QCOMPARE(w.programFigures->text(), QString("Run an operation to post a program"));
+    QVERIFY(w.scrubber->isHidden());
     QCOMPARE(w.gcodeView->toPlainText(), QString());
     QVERIFY(!w.exportButton->isEnabled());
     QCOMPARE(w.findSaid->text(), QString());

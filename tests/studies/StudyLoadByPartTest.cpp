@@ -5,6 +5,7 @@
 #include "common/Samples.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudySetup.h"
+#include "studies/ThermalPanel.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -161,6 +162,41 @@ class StudyLoadByPartTest : public QObject {
     StudyPanel panel;
     panel.SetSubject(part, QString());
     QTRY_COMPARE_WITH_TIMEOUT(LoadByPartGlyphs(panel), (QStringList{"0 Fixed -", "1 2000 N along 1,0,0"}), 20000);
+  }
+
+  // The thermal panel keeps its heat and boundary figures per part the same way: a scan
+  // brought to the front after a loaded part shows none of that part's heat.
+  void aScanStartsWithoutTheLastPartsHeat() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    const QString scan = folder.filePath("bracket-scan.stl");
+    QFile scanFile(scan);
+    QVERIFY(scanFile.open(QIODevice::WriteOnly));
+    scanFile.write("solid s\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nendloop\n"
+                   "endfacet\nendsolid s\n");
+    scanFile.close();
+    ThermalPanel panel;
+    auto shown = [&panel] {
+      QStringList figures;
+      for (const char* id : {"thermal.power", "thermal.flux", "thermal.emissivity", "thermal.boundary-1.held-at"})
+        figures << QString::number(StudiesKit::ByHand<QDoubleSpinBox>(panel, id)->value());
+      return figures.join(QLatin1Char(' '));
+    };
+    const QString untouched = shown();
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(10);
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.flux")->setValue(250);
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.emissivity")->setValue(0.8);
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.boundary-1.held-at")->setValue(80);
+    const QString loaded = shown();
+    QCOMPARE(loaded, QStringLiteral("10 250 0.8 80"));
+
+    panel.SetSubject(scan, QString());
+    QCOMPARE(shown(), untouched);
+    panel.SetSubject(part, QString());
+    QCOMPARE(shown(), loaded);
   }
 };
 

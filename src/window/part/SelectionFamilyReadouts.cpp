@@ -34,7 +34,8 @@ QString SelectionFamily::SelectionNamed() const {
   if (viewport->LitFace() > 0) return QStringLiteral("Face %1").arg(viewport->LitFace());
   if (viewport->SelectedPart() < 0) return QString();
   const QString group = viewport->SelectedGroup();
-  return DisplayNames::Of(group.isEmpty() ? viewport->PartName() : group);
+  // The name as the tab and the tree give it, not one dressed up with capitals.
+  return DisplayNames::Own(group.isEmpty() ? viewport->PartName() : group);
 }
 
 bool SelectionFamily::SelectPartNamed(const QString& name, QString& reason) {

@@ -102,7 +102,19 @@ void AnswersFamily::TookImport(const EngineReply& reply, const QFileInfo& file) 
   QString reason;
   if (!ReadImportRecord(reply.json.object(), record, reason)) {
     ImportCloseItsTab(window, file.absoluteFilePath());
-    window.SayRefused(title, QStringLiteral("%1. The import result could not be read.").arg(reason));
+    // A mesh whose points are no real coordinates (a damaged file read as binary STL)
+    // measures to no number at all: that is what is wrong with the file, said first;
+    // the record's own reason follows in Messages.
+    const QJsonObject answer = reply.json.object();
+    const bool measured = answer.value(QLatin1String("volumeMm3")).isDouble() &&
+                          answer.value(QLatin1String("areaMm2")).isDouble();
+    const QString said =
+        measured ? QStringLiteral("%1 could not be opened: the engine's answer about it was incomplete")
+                 : QStringLiteral("%1 could not be opened: its points give no size, area or volume, so the file is "
+                                  "damaged or is not a mesh");
+    const QString refusal = QStringLiteral("%1\n%2.").arg(said.arg(file.fileName()), reason);
+    window.NameOnInfoLine(refusal, {file.fileName()});
+    window.SayRefused(title, refusal);
     window.NoteProjectLoaded();
     return;
   }
@@ -133,19 +145,18 @@ void AnswersFamily::TookImport(const EngineReply& reply, const QFileInfo& file) 
     window.NoteWhatIsOpen(solid, QString());
   } else {
     window.NoteWhatIsOpen(QString(),
-                   QStringLiteral("%1 opened, and that seam places STEP solids only").arg(file.fileName()));
+                   QStringLiteral("%1 is a mesh, and solid commands and studies take a STEP part").arg(file.fileName()));
   }
   ShowImportInPanels(record, path, state);
+  // The file's name is the person's own: the line keeps it, rather than reading a name
+  // that ends in ".stl" as engine talk and saying the open failed.
   const int n = static_cast<int>(record.cautions.size());
-  if (n > 0) {
-    window.SayEngine(QStringLiteral("%1 opened by %2, %3 caution%4")
-                  .arg(file.fileName(), record.engine, QString::number(n),
-                       n == 1 ? QString() : QStringLiteral("s")),
-              true);
-  } else {
-    window.SayEngine(QStringLiteral("%1 opened by %2, nothing wrong reported").arg(file.fileName(), record.engine),
-                     false);
-  }
+  const QString said =
+      n > 0 ? QStringLiteral("%1 opened by %2, %3 caution%4")
+                  .arg(file.fileName(), record.engine, QString::number(n), n == 1 ? QString() : QStringLiteral("s"))
+            : QStringLiteral("%1 opened by %2, nothing wrong reported").arg(file.fileName(), record.engine);
+  window.NameOnInfoLine(said, {file.fileName()});
+  window.SayEngine(said, n > 0);
   window.NoteProjectLoaded();
 }
 

@@ -399,7 +399,7 @@ class MainWindowMenusFileTest : public QObject {
     QCOMPARE(w.lastMessage, QStringLiteral("tri.obj opened by Kesk stand-in engine 0.1.0, 2 cautions"));
     QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.openPath, QString());
-    QCOMPARE(w.openPathWhy, QStringLiteral("tri.obj opened, and that seam places STEP solids only"));
+    QCOMPARE(w.openPathWhy, QStringLiteral("tri.obj is a mesh, and solid commands and studies take a STEP part"));
     QVERIFY(w.pages().ImportSheetShowing());
     // A STEP file is a solid the solid commands can work on.
     const QString step = QDir(here.path()).filePath(QStringLiteral("part.step"));
@@ -411,6 +411,49 @@ class MainWindowMenusFileTest : public QObject {
     QTRY_COMPARE(loaded.count(), 3);
     QCOMPARE(w.openPath, QFileInfo(step).absoluteFilePath());
     QCOMPARE(w.openPathWhy, QString());
+  }
+
+  // A mesh that opens says so on the info line, with its cautions counted; a name of
+  // the person's own that ends as a mesh file does is no engine talk to hide.
+  void AnOpenedMeshSaysSoOnTheInfoLine_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("said");
+    QByteArray tetra = "solid tetra\n";
+    const char* corners[4][3] = {{"0 0 0", "0 10 0", "10 0 0"},
+                                 {"0 0 0", "10 0 0", "0 0 10"},
+                                 {"0 0 0", "0 0 10", "0 10 0"},
+                                 {"10 0 0", "0 10 0", "0 0 10"}};
+    for (const auto& facet : corners) {
+      tetra += "facet normal 0 0 0\nouter loop\n";
+      for (const char* corner : facet) tetra += QByteArray("vertex ") + corner + "\n";
+      tetra += "endloop\nendfacet\n";
+    }
+    tetra += "endsolid tetra\n";
+    QTest::newRow("a closed STL, one caution")
+        << "bracket-scan.stl" << tetra << "bracket-scan.stl opened by Kesk stand-in engine 0.1.0, 1 caution";
+    QTest::newRow("an open OBJ, two cautions") << "tri.obj" << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")
+                                               << "tri.obj opened by Kesk stand-in engine 0.1.0, 2 cautions";
+  }
+  void AnOpenedMeshSaysSoOnTheInfoLine() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, said);
+    QTemporaryDir here;
+    const QString path = QDir(here.path()).filePath(name);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    MainWindow w;
+    w.NobodyIsHere();
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.answers().ImportFile(path);
+    QTRY_COMPARE(loaded.count(), 1);
+    QVERIFY(w.pages().ImportSheetShowing());
+    QCOMPARE(w.lastMessage, said);
+    QCOMPARE(w.voice().personText, said);
+    QCOMPARE(w.voice().infoLine->text(), said);
   }
 
   // A refused import leaves the window as it was: the part in front stays in the view,
@@ -427,6 +470,14 @@ class MainWindowMenusFileTest : public QObject {
     facets += "endsolid broken\n";
     QTest::newRow("no triangles to draw") << facets << "ASCII STL produced zero triangles";
     QTest::newRow("not there") << QByteArray() << "File not found. Check the location.";
+    // One binary facet whose corners are no numbers: the mesh has no size to measure.
+    QByteArray noNumbers(80, 'x');
+    noNumbers.append("\x01\0\0\0", 4);
+    noNumbers.append(QByteArray(50, '\xff'));
+    QTest::newRow("corners that are no numbers")
+        << noNumbers
+        << "corrupt.stl could not be opened: its points give no size, area or volume, so the file is damaged or is "
+           "not a mesh";
   }
   void aRefusedImportLeavesThePartInFront() {
     QFETCH(QByteArray, bytes);

@@ -58,7 +58,7 @@ class MainWindowSelectionReadoutsTest : public QObject {
     w.viewport->LightFace(-1);
     w.RefreshStatus();
     QCOMPARE(w.voice().personText, QString("bolt"));
-    QCOMPARE(w.voice().selectionLabel->text(), QString("Selected  Bolt"));  // the display name
+    QCOMPARE(w.voice().selectionLabel->text(), QString("Selected  bolt"));  // the name as the tab gives it
   }
 
   void SelectionNamedInItsOrder_data() {
@@ -72,9 +72,9 @@ class MainWindowSelectionReadoutsTest : public QObject {
     QTest::newRow("edges first") << QList<int>{4, 5, 6} << QList<int>{2, 3} << 0 << "" << 0 << "3 edges";
     QTest::newRow("edge 0 first is no edge reading")
         << QList<int>{0, 5, 6} << QList<int>{2, 3} << 0 << "" << 0 << "2 faces";
-    QTest::newRow("one edge reads on") << QList<int>{4} << QList<int>{} << 0 << "" << 1 << "Bracket";
+    QTest::newRow("one edge reads on") << QList<int>{4} << QList<int>{} << 0 << "" << 1 << "bracket-scan";
     QTest::newRow("lit face over part") << QList<int>{} << QList<int>{} << 12 << "" << 1 << "Face 12";
-    QTest::newRow("part") << QList<int>{} << QList<int>{} << 0 << "" << 0 << "Base";
+    QTest::newRow("part") << QList<int>{} << QList<int>{} << 0 << "" << 0 << "base";
     QTest::newRow("group") << QList<int>{} << QList<int>{} << 0 << "Rig" << -1 << "Rig";
   }
   void SelectionNamedInItsOrder() {
@@ -85,7 +85,7 @@ class MainWindowSelectionReadoutsTest : public QObject {
     QFETCH(int, part);
     QFETCH(QString, named);
     MainWindow w;
-    GiveReadoutParts(*w.viewport, {"parts/base.stl", "parts/bracket.stl", "Rig/arm", "Rig/base"});
+    GiveReadoutParts(*w.viewport, {"parts/base.stl", "parts/bracket-scan.stl", "Rig/arm", "Rig/base"});
     if (part >= 0) w.viewport->SelectPart(part);
     if (!group.isEmpty()) w.viewport->SelectGroup(group, {2, 3});
     if (!faces.isEmpty()) w.viewport->SelectFaces(faces);
