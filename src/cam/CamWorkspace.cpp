@@ -5,6 +5,7 @@
 
 #include "cam/CamWorkspaceControls.h"
 #include "common/FigureBox.h"
+#include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
@@ -124,6 +125,7 @@ CamWorkspace::CamWorkspace(QWidget* parent) : QWidget(parent) {
 
   SetPart(QString(), QString());
   ForgetProgram();
+  if (Figures::Now().system == Figures::System::Inches) jobUnits->setCurrentIndex(1);
 
   connect(Preferences::The(), &Preferences::Changed, this, [this](const QString& group) {
     if (group == QLatin1String("units")) FollowUnits();
@@ -134,6 +136,9 @@ CamWorkspace::~CamWorkspace() = default;
 
 void CamWorkspace::FollowUnits() {
   FigureBox::FollowUnitsUnder(this);
+  // The program is written in the units the dock shows its figures in, until the person
+  // picks others for it.
+  if (!jobUnitsPicked) jobUnits->setCurrentIndex(Figures::Now().system == Figures::System::Inches ? 1 : 0);
   FillToolTable();
   FillToolEditor();
   FillToolChoice();
@@ -272,6 +277,7 @@ QWidget* CamWorkspace::BuildJob() {
   HandId(jobUnits, QStringLiteral("cam.job.units"));
   jobUnits->addItems({QStringLiteral("mm"), QStringLiteral("inch")});
   form->addRow(QStringLiteral("Units"), jobUnits);
+  connect(jobUnits, &QComboBox::activated, this, [this] { jobUnitsPicked = true; });
 
   jobPost = new QComboBox(page);
   HandId(jobPost, QStringLiteral("cam.job.post"));

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <cfloat>
 #include <charconv>
@@ -160,16 +161,16 @@ inline Converted InSystem(double value, const QString& unit, System system) {
     return metres ? Converted{value, unit, 0} : Converted{value * 9 / 5 + 32, QStringLiteral("F"), 0};
   }
   // The units of forces and of heat, already metre-based, stay as they are in metres;
-  // in inches a temperature step of one kelvin is 1.8 degrees Fahrenheit.
+  // in inches a temperature step of one kelvin is 1.8 degrees Fahrenheit. A material's
+  // conductivity and specific heat stay in W/m/K and J/kg/K, as its card and the materials
+  // list write them: a watt per inch per degree Fahrenheit is a unit no designer reads.
   if (metres) return {value, unit, 0};
   if (unit == QLatin1String("kN")) return {value * 1000 / 4.4482216152605, QStringLiteral("lbf"), 0};
   if (unit == QLatin1String("MN")) return {value * 1000000 / 4.4482216152605, QStringLiteral("lbf"), 0};
   if (unit == QLatin1String("W/m2")) return {value * 0.00064516, QStringLiteral("W/in2"), 0};
   if (unit == QLatin1String("W/m2/K")) return {value * 0.00064516 / 1.8, QStringLiteral("W/in2/\u00B0F"), 0};
-  if (unit == QLatin1String("W/m/K")) return {value * 0.0254 / 1.8, QStringLiteral("W/in/\u00B0F"), 0};
   if (unit == QLatin1String("kg/m3"))
     return {value * 0.0254 * 0.0254 * 0.0254 / 0.45359237, QStringLiteral("lb/in3"), 0};
-  if (unit == QLatin1String("J/kg/K")) return {value * 0.45359237 / 1.8, QStringLiteral("J/lb/\u00B0F"), 0};
   if (unit == QLatin1String("1/K")) return {value / 1.8, QStringLiteral("1/\u00B0F"), 0};
   // The record sheets of rigs write speeds, accelerations, torques and viscosities in
   // metres, newton-metres and pascal seconds in both metric systems.
@@ -208,9 +209,7 @@ inline double FromSystem(double shown, const QString& unit, System system) {
   if (unit == QLatin1String("MN")) return shown * 4.4482216152605 / 1000000;
   if (unit == QLatin1String("W/m2")) return shown / 0.00064516;
   if (unit == QLatin1String("W/m2/K")) return shown * 1.8 / 0.00064516;
-  if (unit == QLatin1String("W/m/K")) return shown * 1.8 / 0.0254;
   if (unit == QLatin1String("kg/m3")) return shown * 0.45359237 / (0.0254 * 0.0254 * 0.0254);
-  if (unit == QLatin1String("J/kg/K")) return shown * 1.8 / 0.45359237;
   if (unit == QLatin1String("1/K")) return shown * 1.8;
   if (unit == QLatin1String("m/s") || unit == QLatin1String("m/s2")) return shown * 0.0254;
   if (unit == QLatin1String("Nm")) return shown * 0.1129848290276167;
@@ -432,10 +431,22 @@ inline int FigureLengthPlaces() {
   return 2 + Figures::InSystem(0, QStringLiteral("mm"), Figures::Now().system).extraPlaces;
 }
 
-// A face's area in square millimetres read as the panels read lengths: whole square
-// millimetres (three places in square inches), trailing zeros trimmed.
+// A face's area in square millimetres, in the panels and on the status bar alike: four
+// figures, none after the point from 1000 up, counted on the figure as the system now
+// chosen shows it, so that a face reads alike in mm² and in in² (9.774 in², 6306 mm²),
+// or the fixed places chosen.
 inline QString FigureArea(double mm2) {
-  return FigureAt(mm2, QStringLiteral("mm2"), 0, Figures::Zeros::Trim);
+  const QString unit = QStringLiteral("mm2");
+  const Figures::Converted area = Figures::InSystem(mm2, unit, Figures::Now().system);
+  const double a = std::fabs(area.value);
+  int places = 3;
+  if (a >= 1000) {
+    places = 0;
+  } else if (a > 0 && !Figures::Internal::NotFinite(a)) {
+    places = std::min(9, 3 - Figures::Internal::MagnitudeExponent(a));
+  }
+  // FigureAt adds the system's own places on top of those asked for.
+  return FigureAt(mm2, unit, places - area.extraPlaces, Figures::Zeros::Keep);
 }
 
 inline QString Count(long long n, const QString& one, const QString& many) {

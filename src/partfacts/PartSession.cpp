@@ -661,7 +661,16 @@ QString MeasuredValueText(const PartMeasured& measured) {
   const int places = unit == QLatin1String("mm2") || unit == QLatin1String("deg") ? 2
                      : unit == QLatin1String("mm3")                              ? 1
                                                                                  : 3;
-  return Figures::InPrint(FigureAt(measured.value, unit, places, Figures::Zeros::Keep));
+  return Figures::InPrint(MeasuredFigure(measured.value, unit, places));
+}
+
+QString MeasuredFigure(double value, const QString& unit, int places) {
+  // Converted into inches or metres, a figure carries the four significant figures the
+  // person chose rather than the millimetre places shifted along (0.3150 in, never
+  // 0.31496 in; 0 in, never 0.00000 in).
+  const Figures::Setting& now = Figures::Now();
+  if (now.decimals < 0 && Figures::InSystem(0, unit, now.system).unit != unit) return Figure(value, unit, 4);
+  return FigureAt(value, unit, places, Figures::Zeros::Keep);
 }
 
 QStringList MeasuredRows(const PartMeasured& measured) {

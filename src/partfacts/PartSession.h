@@ -203,6 +203,9 @@ bool ReadPartMeasured(const QJsonObject& answer, PartMeasured& out);
 
 // The value with its unit as the person reads it.
 QString MeasuredValueText(const PartMeasured& measured);
+// A measured length, area or volume in the unit system now chosen: those places in the
+// measured unit itself, four significant figures once converted.
+QString MeasuredFigure(double value, const QString& unit, int places);
 
 // Five rows "label\tvalue": what, a, b, value, basis.
 QStringList MeasuredRows(const PartMeasured& measured);

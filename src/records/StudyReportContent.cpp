@@ -98,6 +98,10 @@ QString ReportFigure(double value, const QString& unit, int places) {
 }
 
 QString ReportTriple(double x, double y, double z, const QString& unit) {
+  // A point converted out of millimetres reads as the Properties read a point of the part,
+  // rather than with the millimetre places shifted along (3.0018 in, never 3.00176 in).
+  if (unit == QLatin1String("mm") && Figures::Now().decimals < 0 && InReport(0, unit).unit != unit)
+    return FigureLengths3(x, y, z, QStringLiteral(", "));
   const int p = ReportPlaces(unit);
   const auto one = [&unit, p](double v) { return Figures::Places(InReport(v, unit).value, p, Figures::Zeros::Trim); };
   return WithUnit(QStringLiteral("%1, %2, %3").arg(one(x), one(y), one(z)), unit);

@@ -177,10 +177,14 @@ void StudyStepsView::SetStudyName(const QString& name) {
   Draw();
 }
 
+QString StudyStepsView::StudyNameShown() const {
+  return studyName.isEmpty() ? QStringLiteral("Study1") : studyName;
+}
+
 void StudyStepsView::Draw() {
   tree->clear();
   const bool thermal = kind == QLatin1String("thermal");
-  const QString named = studyName.isEmpty() ? QStringLiteral("Study1") : studyName;
+  const QString named = StudyNameShown();
   auto* root = new QTreeWidgetItem(
       tree, QStringList{QStringLiteral("%1 (%2)").arg(named, thermal ? QStringLiteral("Thermal")
                                                                      : QStringLiteral("Static Stress"))});

@@ -50,6 +50,8 @@ class StudyStepsView : public QWidget {
   void SetOutOfDate(bool outOfDate);
   // The name the person gave the study, shown on the root row; "Study1" while empty.
   void SetStudyName(const QString& name);
+  // The study's name as its row in the tree says it, for every other line that names it.
+  QString StudyNameShown() const;
   void Draw();
   // Sets the tree's fixed height to its rows.
   void FitHeight();

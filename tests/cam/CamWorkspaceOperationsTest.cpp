@@ -2,6 +2,7 @@
 #include "CamWorkspaceFixtures.h"
 
 #include "cam/CamWorkspace.h"
+#include "common/Figures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -265,6 +266,39 @@ class CamWorkspaceOperationsTest : public QObject {
     }
     QCOMPARE(OpsAskText(w.CurrentAsk()), ask);
     if (setup.contains("by diameter")) QCOMPARE(w.Picked(), QStringList({"Face3", "face:9"}));
+  }
+
+  // The program's units start as the figures the dock shows and follow a change of system,
+  // until the person picks units for the program.
+  void ProgramUnitsFollowTheShownUnits_data() {
+    QTest::addColumn<bool>("picked");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("followed") << false << "inch" << "mm";
+    QTest::newRow("picked") << true << "mm" << "mm";
+  }
+  void ProgramUnitsFollowTheShownUnits() {
+    QFETCH(bool, picked);
+    QFETCH(QString, opened);
+    QFETCH(QString, after);
+    struct CamUnitsBack {
+      ~CamUnitsBack() { Figures::Now() = Figures::Setting(); }
+    } back;
+    Figures::Now().system = Figures::System::Inches;
+    CamWorkspace w;
+    QCOMPARE(w.jobUnits->currentText(), QString("inch"));
+    if (picked) {
+      w.jobUnits->setCurrentIndex(0);
+      emit w.jobUnits->activated(0);
+    }
+    Figures::Now().system = Figures::System::Millimetres;
+    w.FollowUnits();
+    Figures::Now().system = Figures::System::Inches;
+    w.FollowUnits();
+    QCOMPARE(w.jobUnits->currentText(), opened);
+    Figures::Now().system = Figures::System::Millimetres;
+    w.FollowUnits();
+    QCOMPARE(w.jobUnits->currentText(), after);
   }
 
   void RunSaysWhyNot_data() {

@@ -218,8 +218,7 @@ class ThermalRecordTest : public QObject {
                           "400 \u00B0C: 0.300000000 MPa   source not stated in the record");
     QTest::newRow("inches")
         << true << QStringLiteral("on a film face, converges   203.9000 \u00B0F")
-        << QStringLiteral("68.00 \u00B0F: 2.357 W/in/\u00B0F; 212.90 \u00B0F: 17421.125 W/in/\u00B0F; 392.00 \u00B0F: - "
-                          "W/in/\u00B0F"
+        << QStringLiteral("68.00 \u00B0F: 167.000 W/m/K; 212.90 \u00B0F: 1234567.89 W/m/K; 392.00 \u00B0F: - W/m/K"
                           "   source typed")
         << QStringLiteral("68 \u00B0F: 362.6 psi; 212.45 \u00B0F: 14.5 psi; 572 \u00B0F: 30457925 psi; "
                           "752 \u00B0F: 43.5113213 psi   source not stated in the record");

@@ -135,7 +135,7 @@ class StudyPanelFiguresTest : public QObject {
     StudiesKit::ByHand<QLineEdit>(panel, "study.material-name")->setText("Steel");
     const QStringList picked{"0 1 Fixed at 10,5,0", "1 2 100 N at 10,5,5"};
     QCOMPARE(FiguresMarkers(panel), picked);
-    QCOMPARE(FiguresGroupRows(panel, "study-setup-fixed"), QStringList{"Face 1, Plane, 200 mm\u00B2"});
+    QCOMPARE(FiguresGroupRows(panel, "study-setup-fixed"), QStringList{"Face 1, Plane, 200.0 mm\u00B2"});
     QCOMPARE(panel.ContextLine(), QString("100 N at Face 2, fixed at Face 1, Steel"));
 
     auto* held = StudiesKit::ByHand<QComboBox>(panel, "study.held-on");
@@ -145,8 +145,8 @@ class StudyPanelFiguresTest : public QObject {
     pushed->setCurrentIndex(1);
     QCOMPARE(loads.count(), 2);
     QCOMPARE(FiguresMarkers(panel), (QStringList{"0 5 Fixed at 0,5,2.5", "1 6 100 N at 20,5,2.5"}));
-    QCOMPARE(FiguresGroupRows(panel, "study-setup-fixed"), QStringList{"Face 5 (Body 1), Plane, 50 mm\u00B2"});
-    QCOMPARE(FiguresGroupRows(panel, "study-setup-force"), QStringList{"Face 6 (Body 1), Plane, 50 mm\u00B2"});
+    QCOMPARE(FiguresGroupRows(panel, "study-setup-fixed"), QStringList{"Face 5 (Body 1), Plane, 50.00 mm\u00B2"});
+    QCOMPARE(FiguresGroupRows(panel, "study-setup-force"), QStringList{"Face 6 (Body 1), Plane, 50.00 mm\u00B2"});
     QVERIFY(!FiguresRemove(panel, "study.fixed.remove-1"));
     QVERIFY(!FiguresRemove(panel, "study.force.remove-1"));
     QCOMPARE(panel.ContextLine(), QString("100 N at the +x side, fixed at the -x side, Steel"));
@@ -157,13 +157,13 @@ class StudyPanelFiguresTest : public QObject {
     held->setCurrentIndex(6);
     pushed->setCurrentIndex(6);
     QCOMPARE(FiguresMarkers(panel), (QStringList{"0 1 Fixed at 10,5,0", "1 2 200 N at 10,5,5"}));
-    QCOMPARE(FiguresGroupRows(panel, "study-setup-force"), QStringList{"Face 2, Plane, 200 mm\u00B2"});
+    QCOMPARE(FiguresGroupRows(panel, "study-setup-force"), QStringList{"Face 2, Plane, 200.0 mm\u00B2"});
     QVERIFY(FiguresRemove(panel, "study.fixed.remove-1"));
     QCOMPARE(panel.StepsSaid().value(3), QString("4  Load  done  Force: 200 N -Z at Face 2"));
   }
 
   // A length reads the same in the mesh step, the cost row and the boxes, and a face's
-  // area with no trailing zeros, in each system.
+  // area to four figures as the status bar writes it, in each system.
   void oneFigureOneWay_data() {
     QTest::addColumn<Figures::System>("system");
     QTest::addColumn<QString>("size");
@@ -171,7 +171,7 @@ class StudyPanelFiguresTest : public QObject {
     QTest::addColumn<QString>("area");
     QTest::newRow("inches") << Figures::System::Inches << "1.5748 in"
                             << "0.0004"
-                            << "62 in\u00B2";
+                            << "62.00 in\u00B2";
     QTest::newRow("millimetres") << Figures::System::Millimetres << "40 mm"
                                  << "0.0100"
                                  << "40000 mm\u00B2";

@@ -671,7 +671,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(heat, "Load case", "Temperature"),
              QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; heat in 10.12 W"));
     QCOMPARE(Value(heat, "Results", "Peak temperature"),
-             QStringLiteral("203.9 \u00B0F at 0.19685, 0.03937, 0.07874 in; on the heat source face, converges"));
+             QStringLiteral("203.9 \u00B0F at 0.1969, 0.0394, 0.0787 in; on the heat source face, converges"));
     QCOMPARE(Value(heat, "Mesh", "Element size"), QStringLiteral("0.05906 in"));
     QCOMPARE(Value(heat, "Part and material", "Body 1 Density"), QStringLiteral("0.09754 lb/in\u00B3"));
     const StudyReportSheet stress = Stress(Object(QStringLiteral("bracket.cadstress.json")));
@@ -679,7 +679,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(stress, "Part and material", "Body 1 Yield strength"), QStringLiteral("34,080 psi"));
     QCOMPARE(Value(stress, "Load case", "Force"), QStringLiteral("22.48 lbf -Z on 12,345 nodes"));
     QCOMPARE(Value(stress, "Results", "Peak von Mises stress (element)"),
-             QStringLiteral("17,477 psi at 0, 0, 0.04921 in, highest value at an element integration point"));
+             QStringLiteral("17,477 psi at 0, 0, 0.0492 in, highest value at an element integration point"));
   }
 
   // Under inches a report says each figure with the digits the window gives it: a converted

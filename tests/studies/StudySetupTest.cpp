@@ -226,7 +226,7 @@ class StudySetupTest : public QObject {
     const QString tip = first ? first->toolTip() : QString();
     Figures::Now() = Figures::Setting();
     QVERIFY2(added, qPrintable(reason));
-    QCOMPARE(tip, QString("Remove Face3, Plane, 0.311 in\u00B2"));
+    QCOMPARE(tip, QString("Remove Face3, Plane, 0.3106 in\u00B2"));
   }
 
   // The face rows of a group, with their remove buttons, and the requests they send.
@@ -242,7 +242,7 @@ class StudySetupTest : public QObject {
     StudySetup* setup = panel.Setup();
     QPushButton* second = SetupButton(*setup, "study.fixed.remove-2");
     QVERIFY(second);
-    QCOMPARE(second->toolTip(), QString("Remove Face3, Plane, 200 mm\u00B2"));
+    QCOMPARE(second->toolTip(), QString("Remove Face3, Plane, 200.4 mm\u00B2"));
     QSignalSpy wanted(&panel, &StudyPanel::FacesWanted);
     SetupButton(*setup, "study.pressure.add")->click();
     QCOMPARE(wanted.count(), 1);

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "partfacts/PartSession.h"
 
 #include <QJsonDocument>
@@ -15,6 +16,46 @@ class PartMeasuredTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A measured figure keeps its places in millimetres and degrees; converted, it carries the
+  // four significant figures chosen, not the millimetre places shifted along; fixed decimals
+  // win in every system.
+  void MeasuredFiguresFollowTheUnits_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    const int mm = int(Figures::System::Millimetres);
+    const int in = int(Figures::System::Inches);
+    const int m = int(Figures::System::Metres);
+    QTest::newRow("length in mm") << mm << -1 << "mm" << 8.0 << "8.000 mm";
+    QTest::newRow("length in in") << in << -1 << "mm" << 8.0 << "0.3150 in";
+    QTest::newRow("zero in in") << in << -1 << "mm" << 0.0 << "0 in";
+    QTest::newRow("long length in in") << in << -1 << "mm" << 40.0 << "1.575 in";
+    QTest::newRow("length in m") << m << -1 << "mm" << 8.0 << "0.008000 m";
+    QTest::newRow("area in mm") << mm << -1 << "mm2" << 3200.0 << "3200.00 mm\u00B2";
+    QTest::newRow("area in in") << in << -1 << "mm2" << 3200.0 << "4.960 in\u00B2";
+    QTest::newRow("angle in in") << in << -1 << "deg" << 1.25 << "1.25\u00B0";
+    QTest::newRow("fixed places in in") << in << 2 << "mm" << 8.0 << "0.31 in";
+  }
+  void MeasuredFiguresFollowTheUnits() {
+    QFETCH(int, system);
+    QFETCH(int, decimals);
+    QFETCH(QString, unit);
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    struct MeasuredUnitsBack {
+      ~MeasuredUnitsBack() { Figures::Now() = Figures::Setting(); }
+    } back;
+    Figures::Now().system = Figures::System(system);
+    Figures::Now().decimals = decimals;
+    PartMeasured measured;
+    measured.what = "length";
+    measured.unit = unit;
+    measured.value = value;
+    QCOMPARE(MeasuredValueText(measured), text);
+  }
+
   void Strictness_data() {
     QTest::addColumn<QString>("answer");
     QTest::addColumn<bool>("ok");

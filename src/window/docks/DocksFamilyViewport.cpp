@@ -25,22 +25,9 @@
 
 namespace {
 
-// The decimal places of an area as shown: four figures, none after the point from 1000
-// up, so that a face reads alike in mm² and in in² (9.774 in², not 9.774320).
-int AreaPlaces(double magnitude) {
-  const double a = std::fabs(magnitude);
-  if (a >= 1000) return 0;
-  if (!(a > 0)) return 3;
-  return std::min(9, 3 - int(std::floor(std::log10(a))));
-}
-
-// "Face: 6306 mm²", in the unit system chosen now, its places counted on the figure as
-// that system shows it; FigureAt would add the system's own places on top of those.
+// "Face: 6306 mm²", in the unit system chosen now, as the study panels write a face's area.
 QString PickedFaceSentence(const PartSubshape& face) {
-  const QString unit = QStringLiteral("mm2");
-  const Figures::Converted area = Figures::InSystem(face.sizeMm, unit, Figures::Now().system);
-  const int places = AreaPlaces(area.value) - area.extraPlaces;
-  return Figures::InPrint(QStringLiteral("Face: %1").arg(FigureAt(face.sizeMm, unit, places, Figures::Zeros::Keep)));
+  return Figures::InPrint(QStringLiteral("Face: %1").arg(FigureArea(face.sizeMm)));
 }
 
 // The pick's row, at the foot of the Properties, its face's token in the tip.

@@ -398,7 +398,7 @@ void PanelsFamily::ShowPickedEdgeInPanels() {
   const QString field = edge->token.section(QLatin1Char(':'), 1, 1);
   DetailRow(tree, QStringLiteral("Picked edge"), field.isEmpty() ? edge->token : field)->setToolTip(1, edge->token);
   const QString mm = QStringLiteral("mm");
-  HandPanelsPlainRow(tree, QStringLiteral("Length"), FigureAt(edge->sizeMm, mm, 4, Figures::Zeros::Keep));
+  HandPanelsPlainRow(tree, QStringLiteral("Length"), MeasuredFigure(edge->sizeMm, mm, 4));
   QTreeWidgetItem* radius =
       DetailRow(tree, QStringLiteral("Fillet radius, mm"), window.measure().roundingRadiusText);
   radius->setData(1, PropertyRadiusRole, true);

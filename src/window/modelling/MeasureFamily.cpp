@@ -130,7 +130,7 @@ void MeasureFamily::TookEdgePickHeld(int edge, bool onDrawnEdge, const QString& 
   }
   QString sentence;
   if (found) {
-    const QString length = FigureAt(found->sizeMm, QStringLiteral("mm"), 4, Figures::Zeros::Keep);
+    const QString length = MeasuredFigure(found->sizeMm, QStringLiteral("mm"), 4);
     sentence = picks.pickedEdges.size() <= 1
                    ? QStringLiteral("Edge: %1 %2").arg(found->geometry, length)
                    : QStringLiteral("Edges: %1 x %2 %3")
@@ -461,7 +461,7 @@ QStringList MeasureFamily::PickedEdgeSaid() const {
   const QString mm = QStringLiteral("mm");
   QStringList lines{
       QStringLiteral("picked edge\t%1").arg(edge->token),
-      QStringLiteral("edge length\t%1").arg(FigureAt(edge->sizeMm, mm, 4, Figures::Zeros::Keep)),
+      QStringLiteral("edge length\t%1").arg(MeasuredFigure(edge->sizeMm, mm, 4)),
       QStringLiteral("radius\t%1").arg(roundingRadiusText),
       QStringLiteral("takes\t%1").arg(EdgeCount(int(picks.pickedEdges.size())))};
   if (edge->token.isEmpty()) {

@@ -256,6 +256,9 @@ void StudyFamily::RedrawStudyFigures() {
     if (kind == 0 || kind == 1) resultPanel->ShowAgain(kind == 0 ? QStringLiteral("Strength") : QStringLiteral("Thermal"));
   }
   NoteResultContext();
+  // The load's label on its glyph is written when the glyphs are handed over, so they are
+  // handed over again in the new units.
+  NoteStudyGlyphs();
   if (!thermalSolvedSaid.isEmpty() && window.LastMessage() == thermalSolvedSaid &&
       thermalSolvedSaid.contains(thermalSolvedPeak)) {
     const QString peak = treeThermal ? Figure(treeThermal->temperature.peakC, QStringLiteral("C"), 4) : thermalSolvedPeak;
@@ -357,7 +360,9 @@ void StudyFamily::NoteStudyOutOfDate() {
       (setupKnown && studyPanel->SetupNow() != shownResultSetup);
   const bool was = studyPanel->StepsView()->OutOfDate();
   studyPanel->StepsView()->SetOutOfDate(stale);
-  if (stale && !was) window.SayEngine(QStringLiteral("Study1: Out of date - Solve again"), false);
+  if (stale && !was)
+    window.SayEngine(
+        QStringLiteral("%1: Out of date - Solve again").arg(studyPanel->StepsView()->StudyNameShown()), false);
 }
 
 void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered) {

@@ -5,6 +5,7 @@
 #include "common/Samples.h"
 #include "engine/EngineSession.h"
 #include "records/ThermalRecord.h"
+#include "common/Preferences.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
 #include "window/Workspaces.h"
@@ -190,7 +191,9 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY2(panel->SetControl("StudyCase1Fz", "-2000", reason), qPrintable(reason));
     QVERIFY(panel->StepsView()->OutOfDate());
     QCOMPARE(resultsRow(), QString("Out of date - Solve again"));
-    QCOMPARE(window.lastMessage, QString("Study1: Out of date - Solve again"));
+    // The info line names the study as its row in the tree does.
+    QCOMPARE(panel->StepsView()->TreeSaid().value(0), QString("study (Static Stress)\t"));
+    QCOMPARE(window.lastMessage, QString("study: Out of date - Solve again"));
     window.lastMessage.clear();
     QVERIFY2(panel->SetControl("StudyCase1Fz", "-3000", reason), qPrintable(reason));
     QCOMPARE(window.lastMessage, QString());
@@ -281,7 +284,7 @@ class MainWindowStudySettleTest : public QObject {
     window.study().shownResultSpec = QJsonObject{{"kind", "older"}};
     window.study().NoteStudyOutOfDate();
     QVERIFY(window.study().studyPanel->StepsView()->OutOfDate());
-    QCOMPARE(window.lastMessage, QString("Study1: Out of date - Solve again"));
+    QCOMPARE(window.lastMessage, QString("study: Out of date - Solve again"));
     window.study().shownResultSpec = window.partSpec;
     window.study().NoteStudyOutOfDate();
     QVERIFY(!window.study().studyPanel->StepsView()->OutOfDate());
@@ -708,6 +711,38 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 0);
     window.workspacesSide().SetWorkspace("Strength");
     QCOMPARE(window.viewport->StudyGlyphsDrawn().size(), 1);
+  }
+
+  // The load's label on its glyph follows a change of units at once, as the legend does.
+  void glyphLabelFollowsTheUnits() {
+    MainWindow window;
+    StudyPanel* panel = window.study().studyPanel;
+    panel->SetSubject("/p/a.step", QString());
+    StudyPanel::PickedFace face;
+    face.token = "t";
+    face.name = "Face 3";
+    face.index = 3;
+    QString reason;
+    window.workspacesSide().workspaces->Start(QString());
+    window.workspacesSide().SetWorkspace("Strength");
+    QVERIFY(panel->AddFaces("load", {face}, reason));
+    QVERIFY2(panel->SetForceValue(500, 2, true, reason), qPrintable(reason));
+    const auto forceLabel = [&window] {
+      for (const StudyGlyph& glyph : window.viewport->StudyGlyphsDrawn())
+        if (glyph.kind == 1) return glyph.label;
+      return QString("no force drawn");
+    };
+    QCOMPARE(forceLabel(), QString("500 N"));
+    struct BackToMillimetres {
+      ~BackToMillimetres() {
+        QString ignored;
+        Preferences::The()->SetUnitSystem("mm", ignored);
+      }
+    } back;
+    QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
+    QCOMPARE(forceLabel(), QString("112.4 lbf"));
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
+    QCOMPARE(forceLabel(), QString("500 N"));
   }
 
   // The viewport marks what the study holds: the -x side once the Fixed chooser is moved
