@@ -705,7 +705,7 @@ class DrawSheetAskTest : public QObject {
     const QStringList words = QString::fromUtf8(text.readAllStandardOutput()).split(QRegularExpression("\\s+"));
     for (const QString& word :
          QStringList{"Title", "Material", "Steel-S235", "70", "28", "15", "1:1", QString::fromUtf8("\u230020"),
-                     "Checker", "Works", "2768-m", "DRW"})
+                     "Checker", "Works", "2768-m", "Drawing"})
       QVERIFY2(words.contains(word), qPrintable(word + " is not among " + words.join(' ')));
 
     // The DXF: the figures and the title block as TEXT, the centre lines on a centre
