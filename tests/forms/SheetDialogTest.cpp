@@ -110,7 +110,7 @@ class SheetDialogTest : public QObject {
       const char* label;
       QString shown;
     } rows[] = {
-        {"name", "Name", "bracketpart sheet"},
+        {"name", "Name", "bracketpart drawing"},
         {"sheet", "Sheet", "A3"},
         {"scale", "Scale", "Custom"},
         {"drawn-at", "Scale factor (1 = 1:1)", "1"},

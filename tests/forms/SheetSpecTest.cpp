@@ -160,7 +160,7 @@ class SheetSpecTest : public QObject {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("members");  // a JSON object of the members read
     QTest::newRow("as opened")
-        << "" << R"({"name": "bracketpart sheet", "of": "bracket.part.json", "sheet": "A3", "scale": 1,
+        << "" << R"({"name": "bracketpart drawing", "of": "bracket.part.json", "sheet": "A3", "scale": 1,
                      "views": ["front", "top", "right"], "projection": "first-angle", "template": true,
                      "hiddenLines": false, "centreMarks": false, "revisions": "absent", "section": "absent",
                      "detail": "absent", "dimensions": "absent", "partsList": "absent", "balloons": "absent"})";

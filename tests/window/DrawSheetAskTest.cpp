@@ -155,9 +155,9 @@ class DrawSheetAskTest : public QObject {
     QTest::addColumn<int>("edges");
     QTest::addColumn<QJsonObject>("offered");  // what the dialog is handed to start from
     QTest::newRow("edges listed") << QByteArray() << "edges  12" << false << 12
-                                  << QJsonObject{{"name", "a sheet"}, {"partSizeMm", QJsonArray{10, 20, 30}}};
+                                  << QJsonObject{{"name", "a drawing"}, {"partSizeMm", QJsonArray{10, 20, 30}}};
     QTest::newRow("faces refused") << QByteArray("no faces in this file") << "no faces in this file" << true << 0
-                                   << QJsonObject{{"name", "a sheet"}};
+                                   << QJsonObject{{"name", "a drawing"}};
   }
   void FacesAnswerOpensTheDialog() {
     QFETCH(QByteArray, refuse);
@@ -334,7 +334,7 @@ class DrawSheetAskTest : public QObject {
     QVERIFY(action && action->isEnabled());
     action->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(opened, 30000);
-    QCOMPARE(name, QString("a sheet"));
+    QCOMPARE(name, QString("a drawing"));
     QCOMPARE(sheet, QString("A3"));
     QCOMPARE(boxesTicked, ticked);
   }
