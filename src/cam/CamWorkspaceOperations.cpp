@@ -106,7 +106,7 @@ QWidget* CamWorkspace::BuildOperations() {
   operationTree->setObjectName(QStringLiteral("CamOperations"));
   HandId(operationTree, QStringLiteral("cam.operations"));
   operationTree->setColumnCount(2);
-  operationTree->setHeaderLabels({QStringLiteral("Operation"), QStringLiteral("Method")});
+  operationTree->setHeaderLabels({QStringLiteral("Operation"), QStringLiteral("Status")});
   operationTree->setRootIsDecorated(false);
   operationTree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   operationTree->setMinimumHeight(170);
@@ -114,7 +114,7 @@ QWidget* CamWorkspace::BuildOperations() {
     Cam::OpKind kind;
     const bool runs = Cam::OpFromName(QString::fromLatin1(name), kind);
     auto* item = new QTreeWidgetItem(operationTree, {QString::fromLatin1(name),
-                                                     runs ? QStringLiteral("Runs") : QStringLiteral("Not available")});
+                                                     runs ? QStringLiteral("Ready") : QStringLiteral("Not available")});
     if (runs) continue;
     item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
     for (int cell = 0; cell < 2; ++cell) {

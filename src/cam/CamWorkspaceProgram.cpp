@@ -264,7 +264,7 @@ void CamWorkspace::FillProgram() {
                              ? least
                              : FigureJoined2(record.minMm, record.maxMm, QStringLiteral(" to "),
                                              QStringLiteral("mm"), 3, Figures::Zeros::Trim);
-    clearance = QStringLiteral("%1 from the part, %2 wanted").arg(span, CamLength(record.wantedMm));
+    clearance = QStringLiteral("rapid moves pass %1 from the part, %2 asked for").arg(span, CamLength(record.wantedMm));
   }
   figures += CamFigureRow(QStringLiteral("Clearance"), clearance);
   figures += QStringLiteral("</table>");
@@ -277,8 +277,9 @@ void CamWorkspace::FillProgram() {
                           disagreements.join(QStringLiteral("; ")));
   } else {
     programAgree->setStyleSheet(Ink(kCamGrey));
-    programAgree->setText(QStringLiteral("The tool path drawn is the program as posted: the same cut, rapid and arc "
-                                         "lengths, cutting time, %1tool changes and file contents")
+    programAgree->setText(QStringLiteral("The tool path drawn matches the G-code program written for the machine: the "
+                                         "same cut, rapid and arc lengths, cutting time, %1tool changes and file "
+                                         "contents")
                               .arg(record.hasMoves ? QStringLiteral("move counts, ") : QString()));
   }
   programMismatches->setText(record.mismatches.join(u'\n'));

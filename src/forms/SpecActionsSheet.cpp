@@ -199,7 +199,7 @@ void BuildSheetTitleBlock(SheetDialog& record, QWidget* page, QVBoxLayout* pageL
   AddTitleField(record, page, title, QStringLiteral("Title"), QStringLiteral("title"), QStringLiteral("title-part"),
                 QFileInfo(partPath).completeBaseName(), QString());
   AddTitleField(record, page, title, QStringLiteral("Document type"), QStringLiteral("documentType"),
-                QStringLiteral("document-type"), QStringLiteral("DRW"), QStringLiteral("DRW"));
+                QStringLiteral("document-type"), QStringLiteral("Drawing"), QStringLiteral("Drawing"));
   AddTitleField(record, page, title, QStringLiteral("Identification no."), QStringLiteral("number"),
                 QStringLiteral("number"), QString(), QStringLiteral("e.g. 10000123"));
   AddTitleField(record, page, title, QStringLiteral("Part/Version"), QStringLiteral("partVersion"),
@@ -841,7 +841,7 @@ void LoadSheetTemplate(const SheetDialog& record, bool asked) {
           const QString value = kept.value(key).toString();
           if (!field || value.isEmpty()) continue;
           // The silent load fills what the person has not typed yet; the document type
-          // starts typed ("DRW") and takes the company's.
+          // starts typed ("Drawing") and takes the company's.
           if (!asked && !field->text().trimmed().isEmpty() && key != QLatin1String("documentType")) continue;
           field->setText(value);
           ++count;

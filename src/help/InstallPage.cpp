@@ -56,11 +56,20 @@ QString InstallBuildSaid(const QString& build) {
   return words.join(u' ');
 }
 
+// A check's state as an outcome; a state the window does not know is shown as written.
+QString InstallCheckStateSaid(const QString& state) {
+  if (state == QLatin1String("ok")) return QStringLiteral("passed");
+  if (state == QLatin1String("warn")) return QStringLiteral("warning");
+  if (state == QLatin1String("fail")) return QStringLiteral("failed");
+  if (state == QLatin1String("skip")) return QStringLiteral("skipped");
+  return state;
+}
+
 // What the doctor's ending means, beside the number it ended with.
 QString InstallDoctorEnded(int code) {
-  if (code == 0) return QStringLiteral("0, nothing stops work here");
-  if (code == 2) return QStringLiteral("2, an alert stops work here");
-  return QString::number(code);
+  if (code == 0) return QStringLiteral("nothing stops work here (exit code 0)");
+  if (code == 2) return QStringLiteral("an alert stops work here (exit code 2)");
+  return QStringLiteral("exit code %1").arg(code);
 }
 
 InstallPage::Waits& InstallWaits() {
@@ -514,10 +523,10 @@ void InstallPage::DrawSelfCheck() {
   const SelfCheckReport& s = selfCheck;
   const QColor& summary = s.fail > 0 ? kInstallAlarm : s.warn > 0 ? kInstallDim : kInstallBright;
   ReasonedRow(QStringLiteral("SelfSummary"), QStringLiteral("checks"),
-              QStringLiteral("%1 ok   %2 warn   %3 fail   %4 skip")
+              QStringLiteral("%1 passed   %2 warnings   %3 failed   %4 skipped")
                   .arg(QString::number(s.ok), QString::number(s.warn), QString::number(s.fail), QString::number(s.skip)),
               WHY_SELF_EXIT, summary);
-  Row(QStringLiteral("kesk"), QStringLiteral("%1   built %2").arg(s.kesk, InstallBuildSaid(SelfCheckBuildText(s))),
+  Row(QStringLiteral("Kesk version"), QStringLiteral("%1   build: %2").arg(s.kesk, InstallBuildSaid(SelfCheckBuildText(s))),
       kInstallBright);
   Row(QStringLiteral("generated"), s.generated, kInstallDim);
   Row(QStringLiteral("machine"),
@@ -543,9 +552,16 @@ void InstallPage::DrawSelfCheck() {
     const QColor& colour = check.state == QLatin1String("ok")     ? kInstallBright
                            : check.state == QLatin1String("fail") ? kInstallAlarm
                                                                   : kInstallDim;
-    ReasonedRow(QStringLiteral("SelfCheck_%1").arg(check.id), check.id,
-                QStringLiteral("%1   %2   %3 ms").arg(check.state, check.detail, QString::number(check.ms)), WHY_SELF,
-                colour);
+    // The check's id and state are the engine's words; a person reads them as a phrase and
+    // an outcome, and a time too short to count as under a millisecond, not as none.
+    QString label = check.id;
+    label.replace(u'-', u' ');
+    ReasonedRow(QStringLiteral("SelfCheck_%1").arg(check.id), label,
+                QStringLiteral("%1   %2   %3")
+                    .arg(InstallCheckStateSaid(check.state), check.detail,
+                         check.ms < 1 ? QStringLiteral("took under 1 ms")
+                                      : QStringLiteral("took %1 ms").arg(QString::number(check.ms))),
+                WHY_SELF, colour);
   }
 }
 
@@ -556,7 +572,7 @@ void InstallPage::DrawDoctor() {
     return;
   }
   const DoctorReport& d = doctor;
-  ReasonedRow(QStringLiteral("DoctorExit"), QStringLiteral("ended with"), InstallDoctorEnded(doctorExit), WHY_DOCTOR_EXIT,
+  ReasonedRow(QStringLiteral("DoctorExit"), QStringLiteral("result"), InstallDoctorEnded(doctorExit), WHY_DOCTOR_EXIT,
               d.alerts > 0 ? kInstallAlarm : kInstallBright);
   const int recorded = DoctorExitCode(d);
   if (doctorExit != recorded)

@@ -87,6 +87,10 @@ QString KernelNote::Headline(const QString& name) const {
     return QStringLiteral("CAD kernel  %1, from KESK_FREECAD%2")
         .arg(name, pointedIsFile ? QString() : QStringLiteral(", and there is no file there"));
   if (!placesHere.isEmpty()) return QStringLiteral("CAD kernel  %1, found by the engine's own lookup").arg(name);
+  // No FreeCAD here does not mean nothing builds parts: the engine's own kernel does, and
+  // the last CAD command that ran said which it is.
+  if (!engineSaid.isEmpty())
+    return QStringLiteral("CAD kernel  parts are built by %1; no FreeCAD was found on this machine").arg(engineSaid);
   return QStringLiteral("CAD kernel  none found on this machine");
 }
 

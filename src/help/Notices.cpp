@@ -191,7 +191,7 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
         kSeamLight);
   else
     Row(tree, ranSeam, note.engineSaid,
-        QStringLiteral("the engine's own words out of what %1 printed; that command writes no record").arg(note.byVerb),
+        QStringLiteral("the engine's own words, printed when %1 ran; that step keeps no file of them").arg(note.byVerb),
         kSeamLight);
 
   // Read now, not from the note: the viewport may have painted since the note's inputs.
@@ -205,7 +205,7 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
     Row(tree, driverSeam, drawing.said, drawing.refusal, kSeamAlarm);
   else
     Row(tree, driverSeam, drawing.said,
-        QStringLiteral("read off the context granted at the viewport's first paint, not what was asked for"), kSeamLight);
+        QStringLiteral("what the graphics driver gave the viewport when it first drew, not what the viewport asked for"), kSeamLight);
 
   tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

@@ -70,7 +70,7 @@ VersionsWindow::VersionsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   said = new QPlainTextEdit(this);
   said->setReadOnly(true);
   said->setMaximumHeight(120);
-  said->setPlaceholderText(QStringLiteral("what the engine said about a download appears here"));
+  said->setPlaceholderText(QStringLiteral("messages about downloading a new version appear here"));
   HandId(said, QStringLiteral("versions.said"));
   layout->addWidget(said);
 

@@ -247,7 +247,7 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   outcomeLine = MediaLine(footerWidget, kMediaBright, true);
   outcomeLine->setObjectName(QStringLiteral("MediaOutcomeLine"));
   HandId(outcomeLine, QStringLiteral("media.outcome"));
-  outcomeLine->setText(QStringLiteral("Last run  None"));
+  outcomeLine->setText(QStringLiteral("Last run  not run yet"));
   footer->addWidget(outcomeLine);
   elapsedLine = MediaLine(footerWidget, kMediaQuiet, false);
   elapsedLine->setObjectName(QStringLiteral("MediaElapsedLine"));

@@ -175,22 +175,22 @@ QString FacesAndArea(const QJsonObject& object) {
   if (!hasFaces && !hasArea) return QStringLiteral("faces and area not in the record");
   const int n = RecordFields::Int(object, "faces");
   const QString counted =
-      hasFaces ? QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? QStringLiteral("element face")
-                                                                        : QStringLiteral("element faces"))
+      hasFaces ? QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? QStringLiteral("face of the mesh")
+                                                                        : QStringLiteral("faces of the mesh"))
                : QStringLiteral("face count not in the record");
   // Trimmed as the named faces' areas beside it are, so one row gives one area one way.
-  return QStringLiteral("mesh: %1, %2").arg(
+  return QStringLiteral("%1, %2").arg(
       counted, hasArea ? FourTrimmed(area, QStringLiteral("mm2")) : QStringLiteral("area not in the record"));
 }
 
-// "heat in 4.000 W", or that the record does not say the heat through it. Heat that
+// "4.000 W flows in", or that the record does not say the heat through it. Heat that
 // flows the other way is said as going that way, never as a figure below zero.
 QString HeatSaid(const QJsonObject& object, const char* key, const QString& direction, const QString& otherWay) {
   double watts = 0;
   if (!RecordFields::MaybeNumber(object, key, watts))
-    return QStringLiteral("%1 not in the record").arg(direction);
+    return QStringLiteral("heat flowing %1 not in the record").arg(direction);
   const QString size = Four(std::fabs(watts), QStringLiteral("W"));
-  return QStringLiteral("%1 %2").arg(watts < 0 && size != Four(0.0, QStringLiteral("W")) ? otherWay : direction, size);
+  return QStringLiteral("%1 flows %2").arg(size, watts < 0 && size != Four(0.0, QStringLiteral("W")) ? otherWay : direction);
 }
 
 QString Place(const StudyTriple& point) {
@@ -260,7 +260,10 @@ ReportSection SolverSection(const QJsonObject& record, const QString& analysis, 
                      : QStringLiteral("gmsh %1").arg(gmsh),
       QStringLiteral("ranOn.versions.gmsh"));
   Add(section, QStringLiteral("Analysis"), analysis, QString());
-  Add(section, QStringLiteral("Computed by"), engine, QStringLiteral("engine"));
+  // The engine names itself; what it did for this study is said beside its name.
+  Add(section, QStringLiteral("Computed by"),
+      engine.isEmpty() ? QString() : QStringLiteral("%1, the program that ran the mesher and the solver").arg(engine),
+      QStringLiteral("engine"));
   return section;
 }
 
@@ -277,14 +280,15 @@ void AskedRows(const QJsonObject& record, ReportSection& section) {
 }
 
 void RecordSection(const QJsonObject& record, StudyReportSheet& sheet) {
-  ReportSection section{QStringLiteral("Record"), {}};
-  Add(section, QStringLiteral("Record file"), sheet.recordFile, QString());
-  Add(section, QStringLiteral("Record checksum"), sheet.recordSha256, QString());
+  ReportSection section{QStringLiteral("Results file"), {}};
+  Add(section, QStringLiteral("File name"), sheet.recordFile, QString());
+  // A fingerprint of the file's bytes: a results file changed after the solve no longer matches it.
+  Add(section, QStringLiteral("Fingerprint"), sheet.recordSha256, QString());
   // A digest or a time the record does not carry has nothing to say: its row is left out.
   const QString spec = RecordFields::Text(record, "specSha256");
-  if (!spec.isEmpty()) Add(section, QStringLiteral("Study file checksum"), spec, QStringLiteral("specSha256"));
+  if (!spec.isEmpty()) Add(section, QStringLiteral("Study file fingerprint"), spec, QStringLiteral("specSha256"));
   const QString part = RecordFields::Text(ReportObjectAt(record, "of"), "sha256");
-  if (!part.isEmpty()) Add(section, QStringLiteral("Part file checksum"), part, QStringLiteral("of.sha256"));
+  if (!part.isEmpty()) Add(section, QStringLiteral("Part file fingerprint"), part, QStringLiteral("of.sha256"));
   if (!sheet.recordedAt.isEmpty())
     Add(section, QStringLiteral("Recorded at"), sheet.recordedAt, QStringLiteral("recordedAt"));
   Add(section, QStringLiteral("Solved"),
@@ -392,7 +396,9 @@ QString WithPlace(bool has, const StudyTriple& point) {
 QString QualificationLine(const QString& qualification) {
   QStringList lines = qualification.split(u'\n');
   const QStringList head = lines.takeFirst().split(u'\t');
-  return QStringLiteral("%1: %2; %3").arg(head.value(0), head.value(1), lines.join(u'\n'));
+  // The line itself says whether the mesh was checked for convergence; its topic is the mesh.
+  const QString topic = head.value(0) == QLatin1String("convergence") ? QStringLiteral("mesh") : head.value(0);
+  return QStringLiteral("%1: %2; %3").arg(topic, head.value(1), lines.join(u'\n'));
 }
 
 void Start(StudyReportSheet& sheet, const QString& study, const QString& name, const QString& titlePattern,
@@ -543,7 +549,7 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
       QStringLiteral("displacement.peakMagnitudeMm"));
   if (record.hasReactionForceN)
     Add(results, QStringLiteral("Reaction force"),
-        QStringLiteral("%1; equilibrium off %2")
+        QStringLiteral("%1; loads and supports balance to within %2")
             .arg(Vector(record.reactionForceN, QStringLiteral("N")),
                  ReportFigure(record.equilibriumOffN, QStringLiteral("N"), ReportPlaces(QStringLiteral("N")))),
         QStringLiteral("reactionForceN"));
@@ -640,7 +646,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
     Add(load, QStringLiteral("Temperature"),
         QStringLiteral("%1 on %2; %3%4; %5")
             .arg(typedOr(h, "temperatureC", celsius, QStringLiteral("temperature")), WhereSaid(h), NodesSaid(h),
-                 covered, HeatSaid(h, "heatOutW", QStringLiteral("heat out"), QStringLiteral("heat in"))),
+                 covered, HeatSaid(h, "heatOutW", QStringLiteral("out"), QStringLiteral("in"))),
         QStringLiteral("holds[%1]").arg(i));
   }
   if (record.hasPower) {
@@ -657,7 +663,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
         QStringLiteral("%1 to %2 on %3; %4; %5")
             .arg(typedOr(f, "filmWm2K", QStringLiteral("W/m2/K"), QStringLiteral("film coefficient")),
                  typedOr(f, "ambientC", celsius, QStringLiteral("ambient temperature")), WhereSaid(f),
-                 FacesAndArea(f), HeatSaid(f, "heatInW", QStringLiteral("heat in"), QStringLiteral("heat out"))),
+                 FacesAndArea(f), HeatSaid(f, "heatInW", QStringLiteral("in"), QStringLiteral("out"))),
         QStringLiteral("films[%1]").arg(i));
   }
   const QJsonArray fluxes = ReportArrayAt(json, "fluxes");
@@ -666,7 +672,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
     Add(load, QStringLiteral("Heat flux"),
         QStringLiteral("%1 on %2; %3; %4")
             .arg(typedOr(x, "fluxWm2", QStringLiteral("W/m2"), QStringLiteral("flux")), WhereSaid(x),
-                 FacesAndArea(x), HeatSaid(x, "heatInW", QStringLiteral("heat in"), QStringLiteral("heat out"))),
+                 FacesAndArea(x), HeatSaid(x, "heatInW", QStringLiteral("in"), QStringLiteral("out"))),
         QStringLiteral("fluxes[%1]").arg(i));
   }
   const QJsonArray radiations = ReportArrayAt(json, "radiations");
@@ -676,7 +682,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
         QStringLiteral("emissivity %1 to %2 on %3; %4; %5")
             .arg(typedOr(r, "emissivity", QString(), QStringLiteral("emissivity")),
                  typedOr(r, "surroundC", celsius, QStringLiteral("surrounding temperature")), WhereSaid(r),
-                 FacesAndArea(r), HeatSaid(r, "heatInW", QStringLiteral("heat in"), QStringLiteral("heat out"))),
+                 FacesAndArea(r), HeatSaid(r, "heatInW", QStringLiteral("in"), QStringLiteral("out"))),
         QStringLiteral("radiations[%1]").arg(i));
   }
   if (record.hasTransient)
@@ -726,11 +732,10 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
     const double tolerance = ThermalBalanceToleranceW(record);
     if (tolerance > 0 && std::isfinite(record.balanceOffW))
       balance += std::abs(record.balanceOffW) <= tolerance
-                     ? QStringLiteral(", heat in less heat out: within the %1 allowed").arg(Four(tolerance, QStringLiteral("W")))
-                     : QStringLiteral(", heat in less heat out: more than the %1 allowed")
-                           .arg(Four(tolerance, QStringLiteral("W")));
+                     ? QStringLiteral(", within the %1 allowed").arg(FourTrimmed(tolerance, QStringLiteral("W")))
+                     : QStringLiteral(", more than the %1 allowed").arg(FourTrimmed(tolerance, QStringLiteral("W")));
   }
-  Add(results, QStringLiteral("Heat balance off"),
+  Add(results, QStringLiteral("Heat in less heat out"),
       record.hasBalanceOffW ? balance
       : record.hasTransient ? QStringLiteral("-   a study in time stores heat, so heat in and out need not balance")
                             : QStringLiteral("-   the record states no heat balance"),
@@ -742,7 +747,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   else
     Add(results, QStringLiteral("Safety factor"),
         record.hasStress ? QStringLiteral("-   no material states its yield strength when hot")
-                         : QStringLiteral("-   a heat-only study works out no stress"),
+                         : QStringLiteral("-   this study works out temperatures only, not stress"),
         QStringLiteral("stress"));
   double displacement = 0;
   const QString displacementText =
@@ -750,7 +755,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
                                 displacement)
           ? Four(displacement, QStringLiteral("mm"))
       : record.hasStress ? QStringLiteral("-   the stress step worked out no peak displacement")
-                         : QStringLiteral("-   a heat-only study works out no displacement");
+                         : QStringLiteral("-   this study works out temperatures only, not displacement");
   Add(results, QStringLiteral("Displacement"), displacementText, QStringLiteral("stress.displacement"));
   filled.sections << results;
 

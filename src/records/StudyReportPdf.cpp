@@ -190,7 +190,7 @@ void Frame(Paper& paper, const StudyReportSheet& sheet, int page, int pageCount)
       {280,
        7,
        {{30, QStringLiteral("Size"), QStringLiteral("A4"), 3},
-        {150, QStringLiteral("Source"), sheet.source, 3}}},
+        {150, QStringLiteral("Results file"), sheet.source, 3}}},
   };
   const QFont label = Type(5.102, false);
   for (const Row& row : rows) {
@@ -494,7 +494,7 @@ QStringList StudyReportLines(const StudyReportSheet& sheet) {
       QStringLiteral("Approved by\t%1").arg(sheet.approvedBy),
       QStringLiteral("Material\t%1").arg(sheet.material),
       QStringLiteral("Units\t%1").arg(sheet.units),
-      QStringLiteral("Source\t%1").arg(sheet.source),
+      QStringLiteral("Results file\t%1").arg(sheet.source),
   };
   int number = 0;
   for (const ReportSection& section : sheet.sections) {

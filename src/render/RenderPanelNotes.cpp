@@ -62,7 +62,7 @@ void RenderPanel::Note() {
     BlenderDoor::Say(
         lensFact, info,
         QStringLiteral("%1 mm%2").arg(SheetRows::Trimmed(camera.lensMm, 2),
-                                      camera.fromOrtho ? QStringLiteral(", from ortho") : QString()),
+                                      camera.fromOrtho ? QStringLiteral(", matching the flat (orthographic) view") : QString()),
         camera.lensHeld ? BlenderDoor::kDim : BlenderDoor::kLight, reason);
   } else if (!currentView) {
     BlenderDoor::Say(
@@ -79,7 +79,7 @@ void RenderPanel::Note() {
     BlenderDoor::Say(cardFact, info, lookBox->currentText().toLower(), BlenderDoor::kLight,
                      QStringLiteral("every part in one of the engine's three looks, whatever its card"));
   } else if (cardOfPart.isEmpty()) {
-    BlenderDoor::Say(cardFact, info, QStringLiteral("none named"), BlenderDoor::kDim,
+    BlenderDoor::Say(cardFact, info, QStringLiteral("no material card"), BlenderDoor::kDim,
                      !cardsNote.isEmpty()
                          ? cardsNote
                          : QStringLiteral("the spec beside the subject names no material card, so the "
@@ -127,7 +127,7 @@ void RenderPanel::Note() {
   } else {
     BlenderDoor::Say(
         serverFact, info, QStringLiteral("none"), BlenderDoor::kDim,
-        QStringLiteral("render.host is local or not set, so every render runs on this machine; Render > "
+        QStringLiteral("no render server is named, so every render runs on this machine; Render > "
                        "Render Server names one"));
   }
 

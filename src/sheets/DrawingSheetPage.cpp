@@ -79,9 +79,8 @@ void DrawingSheetPage::Show(const DrawingSheetRecord& record, const QString& rec
 
 void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& recordPath) {
   Heading(QStringLiteral("The drawing"));
-  ReasonedRow(QStringLiteral("DrawingSheetSvg"), QStringLiteral("svg"), OrNone(r.svgPath),
-              QStringLiteral("the file the seam drew the sheet into, as the run recorded its path relative to the "
-                             "project root"),
+  ReasonedRow(QStringLiteral("DrawingSheetSvg"), QStringLiteral("Drawing file"), OrNone(r.svgPath),
+              QStringLiteral("the SVG file the sheet was drawn into, its path relative to the project folder"),
               kInkValue);
   frame_.DrawOnDisk(QStringLiteral("DrawingSheetSvgOnDisk"), recordPath, r.svgPath, QStringLiteral("drawing"));
 
@@ -194,20 +193,22 @@ void DrawingSheetPage::ExportAs(const QString& format) {
 
 void DrawingSheetPage::DrawSheetRows(const DrawingSheetRecord& r) {
   Heading(QStringLiteral("Drawing sheet"));
-  ReasonedRow(QStringLiteral("DrawingSheetName"), QStringLiteral("name"), r.name,
+  ReasonedRow(QStringLiteral("DrawingSheetName"), QStringLiteral("Sheet name"), r.name,
               QStringLiteral("the name the spec gave this sheet, which is what the drawing files beside it are "
                              "called"),
               kInkBright);
-  ReasonedRow(QStringLiteral("DrawingSheetOf"), QStringLiteral("of"), r.ofPath,
+  ReasonedRow(QStringLiteral("DrawingSheetOf"), QStringLiteral("Part"), r.ofPath,
               QStringLiteral("the solid every view below is a projection of, as the run recorded its path relative "
                              "to the project root"),
               kInkValue);
-  Row(QStringLiteral("engine"), r.engine, kInkSoft);
-  ReasonedRow(QStringLiteral("DrawingSheetTechDraw"), QStringLiteral("techdraw"), r.techDraw,
+  // The engine names the step that drew the sheet in its own words; they are quoted as such.
+  Row(QStringLiteral("Drawn by"),
+      r.engine.isEmpty() ? kNone : QStringLiteral("%1 (the engine's name for its drawing step)").arg(r.engine), kInkSoft);
+  ReasonedRow(QStringLiteral("DrawingSheetTechDraw"), QStringLiteral("TechDraw"), r.techDraw,
               QStringLiteral("TechDraw has no version of its own: it ships inside FreeCAD, so this names the build "
                              "whose TechDraw projected the views and measured them"),
               kInkSoft);
-  Row(QStringLiteral("recorded"), OrNone(r.recordedAt), kInkDim);
+  Row(QStringLiteral("Recorded"), OrNone(r.recordedAt), kInkDim);
 }
 
 void DrawingSheetPage::DrawQualifications(const DrawingSheetRecord& r) {

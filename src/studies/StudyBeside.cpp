@@ -61,7 +61,7 @@ bool StudyTripleOf(const QJsonValue& value, std::array<double, 3>& xyz) {
 }
 
 QString StudyReadBackSaid(bool solved, const QString& recordName) {
-  return solved ? QStringLiteral("Results of the last solve, read from %1.").arg(recordName)
+  return solved ? QStringLiteral("Results of the last solve, from its results file %1.").arg(recordName)
                 : QStringLiteral("The last solve did not stand; its record %1 lists why on the results page.")
                       .arg(recordName);
 }

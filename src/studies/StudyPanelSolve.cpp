@@ -445,7 +445,7 @@ QList<double> StudyPanel::BoundedSizes(const QList<double>& sizes, int nodes, do
     }
     const QString sizeText = FigureAt(size, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
     const QString over =
-        size > 0 ? QStringLiteral("the %1 mesh would have about %2 nodes, more than the %3 a check runs on")
+        size > 0 ? QStringLiteral("a mesh of %1 elements would have about %2 nodes, more than the %3 a convergence check may mesh")
                        .arg(sizeText, SolveAboutNodes(estimate), Figures::Grouped(QString::number(kConvergeNodeBound)))
                  : QStringLiteral("a %1 mesh has no size to mesh at").arg(sizeText);
     // One mesh alone shows nothing settling.

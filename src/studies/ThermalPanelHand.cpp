@@ -190,7 +190,7 @@ QString ThermalPanel::HeldAndPoweredSentence(int held, int powered, const double
     return QStringLiteral("%1 = %2").arg(QLatin1String(kSides[i]).mid(1),
                                          FigureLength(at));
   };
-  if (powered < 0) return QStringLiteral("no power is put in, so there is no heat flow face for a held one to meet");
+  if (powered < 0) return QStringLiteral("no heat is put in, so no heated face can meet a face held at a temperature");
   if (held < 0)
     return QStringLiteral(
         "no boundary holds a temperature, so no powered node is a held one and the engine has nothing to refuse");

@@ -543,7 +543,7 @@ void ViewportWidget::initializeGL() {
     neededMajor = asked.majorVersion();
     neededMinor = asked.minorVersion();
   }
-  drawingSaid = QStringLiteral("OpenGL asked for %1, granted %2, needed %3.%4 core")
+  drawingSaid = QStringLiteral("the graphics driver gives OpenGL %2; the viewport asked for %1 and needs %3.%4 core")
                     .arg(GlHealth::Describe(asked), GlHealth::Describe(granted), QString::number(neededMajor),
                          QString::number(neededMinor));
   verdict = GlHealth::Context(asked, granted, neededMajor, neededMinor);

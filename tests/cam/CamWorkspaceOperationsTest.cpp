@@ -135,7 +135,7 @@ class CamWorkspaceOperationsTest : public QObject {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = tree->topLevelItem(i);
       const bool enabled = item->flags() & Qt::ItemIsEnabled;
-      QCOMPARE(item->text(1), enabled ? QString("Runs") : QString("Not available"));
+      QCOMPARE(item->text(1), enabled ? QString("Ready") : QString("Not available"));
       if (enabled) {
         running << item->text(0);
         continue;

@@ -90,7 +90,7 @@ class CamWorkspaceProgramTest : public QObject {
                        "Cut length: 41.708 mm, 15.708 mm of it arc",
                        "Rapid length: 11 mm",
                        "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                       "Clearance: 2.999 to 3.001 mm from the part, 3 mm wanted"};
+                       "Clearance: rapid moves pass 2.999 to 3.001 mm from the part, 3 mm asked for"};
     QTest::newRow("drilling")
         << ProgramDrillText()
         << QJsonObject{{"operation", "drill"},
@@ -130,7 +130,7 @@ class CamWorkspaceProgramTest : public QObject {
                             "Cut length: 41.708 mm, 15.708 mm of it arc",
                             "Rapid length: 11 mm",
                             "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                            "Clearance: 2.999 to 3.001 mm from the part, 3 mm wanted"};
+                            "Clearance: rapid moves pass 2.999 to 3.001 mm from the part, 3 mm asked for"};
     const QJsonObject job{{"stockMarginMm", 2}, {"origin", "stock-centre"}, {"units", "inch"}};
     QTest::newRow("a sweep") << ProfileText() << QJsonObject{{"sweep", sweep}, {"job", job}} << swept;
     QStringList withoutRows = swept;
@@ -145,7 +145,7 @@ class CamWorkspaceProgramTest : public QObject {
                                    "Cut length: 41.708 mm, 15.708 mm of it arc",
                                    "Rapid length: 11 mm",
                                    "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                                   "Clearance: 3 mm from the part, 3 mm wanted"};
+                                   "Clearance: rapid moves pass 3 mm from the part, 3 mm asked for"};
     QTest::newRow("a least and a most that read alike")
         << ProfileText() << QJsonObject{{"clearance.minMm", 2.9999}, {"clearance.maxMm", 3.0004}} << oneClearance;
     QTest::newRow("a sweep that gives no rows") << ProfileText() << QJsonObject{{"sweep", noRows}, {"job", job}}
@@ -202,7 +202,7 @@ class CamWorkspaceProgramTest : public QObject {
                           "Cut length: 1.64205 in, 0.61842 in of it arc",
                           "Rapid length: 0.43307 in",
                           "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                          "Clearance: 0.11807 to 0.11815 in from the part, 0.11811 in wanted"}));
+                          "Clearance: rapid moves pass 0.11807 to 0.11815 in from the part, 0.11811 in asked for"}));
     QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.23622 in end mill, 3 passes, 1.64205 in cut, estimated 1:37"));
     QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(ProfileText()));
     Cam::Tool tool;
@@ -216,8 +216,8 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::addColumn<bool>("disagrees");
     const QString level = QStringLiteral(
-        "The tool path drawn is the program as posted: the same cut, rapid and arc lengths, cutting time, %1tool "
-        "changes and file contents");
+        "The tool path drawn matches the G-code program written for the machine: the same cut, rapid and arc "
+        "lengths, cutting time, %1tool changes and file contents");
     QTest::newRow("level, with move counts") << QJsonObject() << level.arg("move counts, ") << false;
     QTest::newRow("level, without move counts") << QJsonObject{{"moves", QJsonValue()}} << level.arg("") << false;
     QTest::newRow("disagreeing")

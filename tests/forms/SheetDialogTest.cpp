@@ -110,7 +110,7 @@ class SheetDialogTest : public QObject {
       const char* label;
       QString shown;
     } rows[] = {
-        {"name", "Name", "bracketpart sheet"},
+        {"name", "Name", "bracketpart drawing"},
         {"sheet", "Sheet", "A3"},
         {"scale", "Scale", "Custom"},
         {"drawn-at", "Scale factor (1 = 1:1)", "1"},
@@ -134,7 +134,7 @@ class SheetDialogTest : public QObject {
         {"detail-radius", "Detail radius", "10"},
         {"detail-scale", "Detail magnification", "2"},
         {"title-part", "Title", "bracket.part"},
-        {"document-type", "Document type", "DRW"},
+        {"document-type", "Document type", "Drawing"},
         {"number", "Identification no.", ""},
         {"issued", "Date of issue", today},
         {"sheet-of", "Sheet", "1/1"},
@@ -237,7 +237,7 @@ class SheetDialogTest : public QObject {
       const char* word;
       const char* placeholder;
     } fields[] = {{"title", "title-part", ""},
-                  {"documentType", "document-type", "DRW"},
+                  {"documentType", "document-type", "Drawing"},
                   {"number", "number", "e.g. 10000123"},
                   {"partVersion", "part-version", "e.g. 000-00"},
                   {"revision", "revision", "latest in the revision table"},

@@ -72,7 +72,7 @@ class SheetMetalSensitivityTest : public QObject {
         {"atMm", QJsonArray{90, -5, 0}}, {"normal", QJsonArray{1, 0, 0}}, {"forceN", QJsonArray{0, 0, -100}}};
     QTest::newRow("sensitivity, bounds known") << "sensitivity" << true << Compact(known);
     QTest::newRow("drawing sheet") << "sheet" << false
-                                   << Compact(Json(R"({"name": "bracket sheet", "of": "bracket.json", "sheet": "A3"})"));
+                                   << Compact(Json(R"({"name": "bracket drawing", "of": "bracket.json", "sheet": "A3"})"));
     QTest::newRow("another case") << "SheetMetal" << false << "{}";
     QTest::newRow("another word") << "sheets" << false << "{}";
     QTest::newRow("no word") << "" << true << "{}";

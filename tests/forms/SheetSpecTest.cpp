@@ -160,7 +160,7 @@ class SheetSpecTest : public QObject {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("members");  // a JSON object of the members read
     QTest::newRow("as opened")
-        << "" << R"({"name": "bracketpart sheet", "of": "bracket.part.json", "sheet": "A3", "scale": 1,
+        << "" << R"({"name": "bracketpart drawing", "of": "bracket.part.json", "sheet": "A3", "scale": 1,
                      "views": ["front", "top", "right"], "projection": "first-angle", "template": true,
                      "hiddenLines": false, "centreMarks": false, "revisions": "absent", "section": "absent",
                      "detail": "absent", "dimensions": "absent", "partsList": "absent", "balloons": "absent"})";
@@ -218,11 +218,11 @@ class SheetSpecTest : public QObject {
     QTest::newRow("asked takes every value")
         << full << true << "Company template loaded: 3 field(s)." << "T. Maker" << "TPL" << "first-angle";
     QTest::newRow("projection only") << QByteArray(R"({"projection": "third-angle"})") << true
-                                     << "Company template loaded: 0 field(s)." << "Ann" << "DRW" << "third-angle";
+                                     << "Company template loaded: 0 field(s)." << "Ann" << "Drawing" << "third-angle";
     QTest::newRow("unknown projection")
         << QByteArray(R"({"projection": "Third-Angle", "material": "S355"})") << true
-        << "Company template loaded: 1 field(s)." << "Ann" << "DRW" << "first-angle";
-    QTest::newRow("nothing saved") << QByteArray() << true << "No company template saved yet." << "Ann" << "DRW"
+        << "Company template loaded: 1 field(s)." << "Ann" << "Drawing" << "first-angle";
+    QTest::newRow("nothing saved") << QByteArray() << true << "No company template saved yet." << "Ann" << "Drawing"
                                    << "first-angle";
   }
   void LoadsTheTemplate() {
@@ -260,7 +260,7 @@ class SheetSpecTest : public QObject {
     QCOMPARE(runs.size(), 1);
     QCOMPARE(SheetSpecArgs(runs.first()),
              (QStringList{"cad", "sheet", "--template", "--set", "legalOwner=", "--set", "createdBy=Ann", "--set",
-                          "checkedBy=", "--set", "approvedBy=", "--set", "documentType=DRW", "--set",
+                          "checkedBy=", "--set", "approvedBy=", "--set", "documentType=Drawing", "--set",
                           "generalTolerances=", "--set", "material=", "--set", "finish=zinc plated", "--set",
                           "projection=third-angle", "--json"}));
 

@@ -178,7 +178,7 @@ class InstallPageTest : public QObject {
     QTest::addColumn<QString>("value");
     QTest::newRow("doctor exits 2 with a whole report")
         << "doctor" << InstallDoctor(kInstallAlert) << QByteArray("2") << false << int(Section::Doctor)
-        << int(State::Read) << "DoctorExit" << "2, an alert stops work here";
+        << int(State::Read) << "DoctorExit" << "an alert stops work here (exit code 2)";
     QTest::newRow("doctor answers [] with 0")
         << "doctor" << QByteArray("[]") << QByteArray("0") << false << int(Section::Doctor)
         << int(State::Unreadable) << "DoctorSection"
@@ -271,16 +271,21 @@ class InstallPageTest : public QObject {
     const QByteArray allOk = R"({"ok": 10, "warn": 0, "fail": 0, "skip": 0})";
     QTest::newRow("a failure is alarm") << "selfcheck"
                                         << InstallSelfCheck("", R"({"ok": 10, "warn": 0, "fail": 1, "skip": 0})")
-                                        << 0 << "SelfSummary" << "10 ok   0 warn   1 fail   0 skip" << alarm;
+                                        << 0 << "SelfSummary" << "10 passed   0 warnings   1 failed   0 skipped" << alarm;
     QTest::newRow("warnings are dim") << "selfcheck"
                                       << InstallSelfCheck("", R"({"ok": 10, "warn": 2, "fail": 0, "skip": 0})") << 0
-                                      << "SelfSummary" << "10 ok   2 warn   0 fail   0 skip" << dim;
+                                      << "SelfSummary" << "10 passed   2 warnings   0 failed   0 skipped" << dim;
     QTest::newRow("all ok is bright") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "SelfSummary"
-                                      << "10 ok   0 warn   0 fail   0 skip" << bright;
+                                      << "10 passed   0 warnings   0 failed   0 skipped" << bright;
     QTest::newRow("ok in capitals is dim") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "SelfCheck_git"
-                                           << "OK      1 ms" << dim;
+                                           << "OK      took 1 ms" << dim;
     QTest::newRow("ok is bright") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "SelfCheck_disk"
-                                  << "ok   d   3 ms" << bright;
+                                  << "passed   d   took 3 ms" << bright;
+    QByteArray quick = InstallSelfCheck("", allOk);
+    quick.replace(R"({"id": "disk", "state": "ok", "detail": "d", "ms": 3})",
+                  R"({"id": "data-folder", "state": "skip", "detail": "d", "ms": 0})");
+    QTest::newRow("a check too quick to time") << "selfcheck" << quick << 0 << "=data folder"
+                                               << "skipped   d   took under 1 ms" << dim;
     QTest::newRow("no disk figure") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "SelfDisk" << "-" << dim;
     QTest::newRow("disk figure") << "selfcheck" << InstallSelfCheck(R"(, "diskFreeGb": 120.04)", allOk) << 0
                                  << "SelfDisk" << "120 GB free" << bright;
@@ -293,15 +298,15 @@ class InstallPageTest : public QObject {
         << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=files in the data folder" << "4" << dim;
     QByteArray abi = InstallSelfCheck("", allOk);
     abi.replace("\"build\": \"b7\"", "\"build\": \"stand-in x86_64-little_endian-lp64\"");
-    QTest::newRow("a build's processor family") << "selfcheck" << abi << 0 << "=kesk"
-                                                << "9.1   built stand-in for x86_64" << bright;
-    QTest::newRow("a build without an ABI") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=kesk"
-                                            << "9.1   built b7" << bright;
+    QTest::newRow("a build's processor family") << "selfcheck" << abi << 0 << "=Kesk version"
+                                                << "9.1   build: stand-in for x86_64" << bright;
+    QTest::newRow("a build without an ABI") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=Kesk version"
+                                            << "9.1   build: b7" << bright;
     QTest::newRow("no gpu named") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "SelfGpu"
                                   << "not named by the engine; System Info names the one the viewport draws with"
                                   << dim;
 
-    QTest::newRow("exit 0 with an alert") << "doctor" << InstallDoctor(kInstallAlert) << 0 << "DoctorExit" << "0, nothing stops work here"
+    QTest::newRow("exit 0 with an alert") << "doctor" << InstallDoctor(kInstallAlert) << 0 << "DoctorExit" << "nothing stops work here (exit code 0)"
                                           << alarm;
     QTest::newRow("the recorded exit code") << "doctor" << InstallDoctor(kInstallAlert) << 0
                                             << "DoctorExitDisagrees" << "2" << alarm;
@@ -310,7 +315,7 @@ class InstallPageTest : public QObject {
     const QByteArray warnOnly = R"([{"id": "d", "area": "disk", "severity": "warn", "message": "m", "fix": "f"}])";
     QTest::newRow("warnings only") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorFound"
                                    << "0 alert   1 warn   0 info" << dim;
-    QTest::newRow("warnings only exit") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorExit" << "0, nothing stops work here"
+    QTest::newRow("warnings only exit") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorExit" << "nothing stops work here (exit code 0)"
                                         << bright;
     QTest::newRow("a warning finding") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorFinding1" << "d"
                                        << dim;

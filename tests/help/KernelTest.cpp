@@ -96,6 +96,20 @@ class KernelTest : public QObject {
                noRun;
   }
 
+  // With no FreeCAD here the parts are still built: once a CAD command has said what
+  // built them, the headline names it instead of saying there is no kernel at all.
+  void TheHeadlineNamesWhatBuiltTheParts() {
+    KernelNote note;
+    QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel  none found on this machine"));
+    note.engineSaid = QStringLiteral("Kesk stand-in engine 0.1.0");
+    QCOMPARE(note.Headline(QString()),
+             QStringLiteral("CAD kernel  parts are built by Kesk stand-in engine 0.1.0; no FreeCAD was found on this "
+                            "machine"));
+    note.placesHere = QStringList{QStringLiteral("/usr/bin/freecadcmd")};
+    QCOMPARE(note.Headline(QStringLiteral("/usr/bin/freecadcmd")),
+             QStringLiteral("CAD kernel  /usr/bin/freecadcmd, found by the engine's own lookup"));
+  }
+
   void TheNoteSaysWhatDecidesTheKernel() {
     QFETCH(QByteArray, pointed);
     QFETCH(QStringList, places);

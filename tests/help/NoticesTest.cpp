@@ -175,10 +175,10 @@ class NoticesTest : public QObject {
     QVERIFY(again != window);
     QCOMPARE(SeamsHeading(again), "CAD kernel  " + at.places[1] + ", found by the engine's own lookup");
     const QStringList later = SeamsRows(again);
-    QCOMPARE(later[8], "the kernel that ran | FreeCAD 1.0.2 | the engine's own words out of what the part open on "
-                       "the kernel printed; that command writes no record | " + kSeamsLight);
-    QCOMPARE(later[9], "the graphics driver | OpenGL asked for 3.3 core, granted 4.5 core | read off the context "
-                       "granted at the viewport's first paint, not what was asked for | " + kSeamsLight);
+    QCOMPARE(later[8], "the kernel that ran | FreeCAD 1.0.2 | the engine's own words, printed when the part open on "
+                       "the kernel ran; that step keeps no file of them | " + kSeamsLight);
+    QCOMPARE(later[9], "the graphics driver | OpenGL asked for 3.3 core, granted 4.5 core | what the graphics driver "
+                       "gave the viewport when it first drew, not what the viewport asked for | " + kSeamsLight);
     // The first window is a snapshot and stays as it was.
     QCOMPARE(SeamsRows(window), rows);
   }

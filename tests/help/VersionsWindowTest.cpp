@@ -104,6 +104,7 @@ class VersionsWindowTest : public QObject {
     QCOMPARE(window->table->columnCount(), 6);
     QCOMPARE(window->table->horizontalHeaderItem(5)->text(), QString());
     QVERIFY(window->said->maximumHeight() == 120 && window->said->isReadOnly());
+    QCOMPARE(window->said->placeholderText(), QString("messages about downloading a new version appear here"));
     QCOMPARE(window->check->toolTip(), VersionsWindow::CheckSends());
     QVERIFY(VersionsWindow::CheckSends().contains(VersionsWindow::kReleaseHost));
     QTRY_COMPARE(window->status->text(), QStringLiteral("No versions listed yet"));

@@ -102,7 +102,7 @@ class RenderPanelTest : public QObject {
              QString("subject: none\n"
                      "view: Current View, lens: -\n"
                      "      because: no subject yet\n"
-                     "look: From Card, card: none named\n"
+                     "look: From Card, card: no material card\n"
                      "      because: the spec beside the subject names no material card, so the engine draws it in "
                      "its own default look, plastic\n"
                      "lights: Studio, background: White\n"
@@ -111,7 +111,7 @@ class RenderPanelTest : public QObject {
                      "name: , overwrite off\n"
                      "run on: This Machine (My Server greyed)\n"
                      "server: none\n"
-                     "      because: render.host is local or not set, so every render runs on this machine; "
+                     "      because: no render server is named, so every render runs on this machine; "
                      "Render > Render Server names one\n"
                      "blender: Unknown\n"
                      "      because: The engine has not answered whether Blender is on this machine yet.\n"
@@ -391,7 +391,7 @@ class RenderPanelTest : public QObject {
     ortho = true;
     panel.widthBox->setValue(1280);  // a change the panel notes again
     panel.Note();
-    QCOMPARE(panel.lensFact->text(), QString("50 mm, from ortho"));
+    QCOMPARE(panel.lensFact->text(), QString("50 mm, matching the flat (orthographic) view"));
     QVERIFY2(RenderPanelReason(panel, "RenderLens").contains("through a 50 mm lens from 246.9 mm away"),
              qPrintable(RenderPanelReason(panel, "RenderLens")));
     panel.viewBox->setCurrentIndex(2);
@@ -477,7 +477,7 @@ class RenderPanelTest : public QObject {
     QVERIFY(panel.outcomeLine->text().startsWith("rendered in "));
     QVERIFY(panel.outcomeLine->text().endsWith(" s on this machine"));
     QVERIFY(panel.clockLine->text().startsWith("finished after "));
-    QCOMPARE(panel.progressLine->text(), QString("1 line of progress from Blender, in full on the render page"));
+    QCOMPARE(panel.progressLine->text(), QString("Blender reported its progress in 1 line; the render page shows them all"));
     QVERIFY(panel.clockLine->isVisibleTo(&panel) && panel.progressLine->isVisibleTo(&panel));
     QCOMPARE(panel.progressLines,
              QStringList{"stand-in: rendering p at 64 x 48 px, 64 samples, with Blender in the background"});

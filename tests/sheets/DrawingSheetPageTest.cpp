@@ -102,6 +102,17 @@ class DrawingSheetPageTest : public QObject {
     QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetAskedFor1"))->text(), QStringLiteral("a front and a top view"));
   }
 
+  // The sheet's own rows are labelled as a designer names them, and the engine's name for
+  // the step that drew the sheet is quoted as its own.
+  void TheSheetRowsSayWhatTheyAre() {
+    DrawingSheetPage page(nullptr);
+    page.Show(DrawingSheetOf(DrawingBracketJson()), QString());
+    QCOMPARE(DrawingBlock(page, QStringLiteral("Drawing sheet")),
+             (QStringList{"Sheet name  bracket-sheet", "Part  bracket.step",
+                          "Drawn by  kesk drawsheet 0.9 (the engine's name for its drawing step)",
+                          "TechDraw  FreeCAD 1.0 TechDraw", "Recorded  2026-12-01T10:00:00Z"}));
+  }
+
   // What the window adds to the record says which parts of the sheet it reads in a
   // designer's words, never by the record's field names.
   void WhatTheWindowAddsNamesWhatItReads() {

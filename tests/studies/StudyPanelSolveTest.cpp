@@ -490,17 +490,17 @@ class StudyPanelSolveTest : public QObject {
     QTest::addColumn<double>("sizeMm");
     QTest::addColumn<QList<double>>("kept");
     QTest::addColumn<QString>("said");
-    const QString bound = ", more than the 60,000 a check runs on.";
+    const QString bound = ", more than the 60,000 a convergence check may mesh.";
     QTest::newRow("nothing known of the mesh") << 0 << 4.0 << QList<double>{1.5, 1.05, 0.75} << QString();
     QTest::newRow("all within") << 200 << 4.0 << QList<double>{1.5, 1.05, 0.75} << QString();
     QTest::newRow("the finest left out")
         << 1000 << 4.0 << QList<double>{1.5, 1.05}
-        << "Convergence checked on 2 of 3 meshes: the 0.75 mm mesh would have about 150,000 nodes" + bound;
+        << "Convergence checked on 2 of 3 meshes: a mesh of 0.75 mm elements would have about 150,000 nodes" + bound;
     QTest::newRow("one left is none")
         << 2000 << 4.0 << QList<double>{}
-        << "Convergence not checked: the 1.05 mm mesh would have about 110,000 nodes" + bound;
+        << "Convergence not checked: a mesh of 1.05 mm elements would have about 110,000 nodes" + bound;
     QTest::newRow("the coarsest past it")
-        << 5000 << 4.0 << QList<double>{} << "Convergence not checked: the 1.5 mm mesh would have about 95,000 nodes" + bound;
+        << 5000 << 4.0 << QList<double>{} << "Convergence not checked: a mesh of 1.5 mm elements would have about 95,000 nodes" + bound;
   }
 
   void theCheckSaysItsSizeInThePersonsUnits() {
@@ -509,8 +509,8 @@ class StudyPanelSolveTest : public QObject {
     const QList<double> kept = StudyPanel::BoundedSizes({1.5, 1.05, 0.75}, 5000, 4.0, told);
     Figures::Now() = Figures::Setting();
     QVERIFY(kept.isEmpty());
-    QCOMPARE(told, QString("Convergence not checked: the 0.0591 in mesh would have about 95,000 nodes, more than the "
-                           "60,000 a check runs on."));
+    QCOMPARE(told, QString("Convergence not checked: a mesh of 0.0591 in elements would have about 95,000 nodes, more than the "
+                           "60,000 a convergence check may mesh."));
   }
 
   void theCheckIsBoundedByNodes() {
@@ -555,12 +555,12 @@ class StudyPanelSolveTest : public QObject {
     QCOMPARE(SolveRunsLogged(log).size(), 1);
     QVERIFY(!panel.Converging());
     const QRegularExpression said(
-        "^Solved in 2 s\\..* Convergence not checked: the 1\\.5 mm mesh would have about [0-9,]+ nodes, more than the "
-        "60,000 a check runs on\\.$");
+        "^Solved in 2 s\\..* Convergence not checked: a mesh of 1\\.5 mm elements would have about [0-9,]+ nodes, more than the "
+        "60,000 a convergence check may mesh\\.$");
     QVERIFY2(said.match(panel.OutcomeText()).hasMatch(), qPrintable(panel.OutcomeText()));
     QVERIFY(StudiesKit::ByHand<QPushButton>(panel, "study.check-convergence")->isHidden());
     QVERIFY(!panel.CheckConvergence(why));
-    QVERIFY(why.startsWith("Convergence not checked: the 1.5 mm mesh"));
+    QVERIFY(why.startsWith("Convergence not checked: a mesh of 1.5 mm elements"));
     QVERIFY(!panel.Converging());
   }
 

@@ -110,7 +110,7 @@ QString Value(const StudyReportSheet& sheet, const QString& title, const QString
   return QStringLiteral("<no row>");
 }
 
-const QStringList kOrder{"Part and material", "Load case", "Mesh", "Solver", "Results", "Record"};
+const QStringList kOrder{"Part and material", "Load case", "Mesh", "Solver", "Results", "Results file"};
 
 }  // namespace
 
@@ -164,7 +164,7 @@ class StudyReportContentTest : public QObject {
                  "Support | held in x, y, z on the plane at 0, 0, 0 mm facing 0, 0, 1; 40 nodes | "
                  "restraint.regions[0]",
                  "Support | held in z on the point at 10, 0.5, 0 mm; 1 node | restraint.regions[1]",
-                 "Pressure | 1.5 MPa on Face3 (Plane, 66.5 mm\u00B2); Face9 (Cylinder, 58.75 mm\u00B2); mesh: 2 element faces, "
+                 "Pressure | 1.5 MPa on Face3 (Plane, 66.5 mm\u00B2); Face9 (Cylinder, 58.75 mm\u00B2); 2 faces of the mesh, "
                  "125.2 mm\u00B2 | "
                  "load.pressure",
                  "Force | 100 N -Z on 12,345 nodes | load.askedForceN",
@@ -185,7 +185,7 @@ class StudyReportContentTest : public QObject {
                                           "Solver | CalculiX 2.21 | ranOn.versions.ccx",
                                           "Mesher | gmsh 4.11.1 | ranOn.versions.gmsh",
                                           "Analysis | static, linear elastic, small strain | ",
-                                          "Computed by | kesk stress 0.9 | engine",
+                                          "Computed by | kesk stress 0.9, the program that ran the mesher and the solver | engine",
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
@@ -193,16 +193,16 @@ class StudyReportContentTest : public QObject {
                  "integration point | stress.vonMisesMaxMPa",
                  "Safety factor | 1.950, governed by Steel-S235 | stress.factorOfSafety",
                  "Peak displacement | 0.03512 mm at 40, 0, 5 mm | displacement.peakMagnitudeMm",
-                 "Reaction force | 104.9 N +Z; equilibrium off 0.001 N | reactionForceN",
+                 "Reaction force | 104.9 N +Z; loads and supports balance to within 0.001 N | reactionForceN",
                  "Lowest mode | 150.5 Hz | modal.frequenciesHz",
              }));
     const QString sha =
         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     QCOMPARE(Said(sheet.sections[5]), QStringList({
-                                          "Record file | bracket.cadstress.json | ",
-                                          "Record checksum | " + sha + " | ",
-                                          "Study file checksum | 5a5a | specSha256",
-                                          "Part file checksum | be01 | of.sha256",
+                                          "File name | bracket.cadstress.json | ",
+                                          "Fingerprint | " + sha + " | ",
+                                          "Study file fingerprint | 5a5a | specSha256",
+                                          "Part file fingerprint | be01 | of.sha256",
                                           "Recorded at | 2026-12-17T10:00:00Z | recordedAt",
                                           "Solved | yes | solved",
                                       }));
@@ -212,7 +212,7 @@ class StudyReportContentTest : public QObject {
     QVERIFY(ReadStudyRecord(QJsonDocument::fromJson(bytes).object(), record, why));
     QVERIFY(!record.hasConvergence);
     // The single mesh is said once, in words, with no record path cited.
-    QStringList limits{QStringLiteral("convergence: single mesh at 2.5 mm, not checked for convergence; nothing "
+    QStringList limits{QStringLiteral("mesh: single mesh at 2.5 mm, not checked for convergence; nothing "
                                       "finer than that mesh was solved, so nothing shows that this result holds "
                                       "as the mesh gets finer")};
     for (const QString& q : WindowQualifications(record).mid(1)) {
@@ -280,7 +280,7 @@ class StudyReportContentTest : public QObject {
     QTest::newRow("rigid modes only") << With(b, "modal.rigidModes", 3) << "Results"
                                       << "Lowest mode"
                                       << "<no row>";
-    QTest::newRow("not solved") << With(b, "solved", false) << "Record"
+    QTest::newRow("not solved") << With(b, "solved", false) << "Results file"
                                 << "Solved"
                                 << "no";
     QTest::newRow("nothing asked") << Without(b, "askedFor") << "Load case"
@@ -323,11 +323,11 @@ class StudyReportContentTest : public QObject {
     const QJsonObject reacted = With(With(b, "reactionForceN", QJsonArray{1.114e-10, -7.885e-11, 1000.0}),
                                      "equilibriumOffN", 3.694e-5);
     QTest::newRow("a reaction with noise") << reacted << false << "Reaction force"
-                                           << "1000 N +Z; equilibrium off 0 N";
+                                           << "1000 N +Z; loads and supports balance to within 0 N";
     QTest::newRow("a reaction off the axes")
         << With(With(b, "reactionForceN", QJsonArray{0.12345, -2, 104.905}), "equilibriumOffN", 0.00126) << false
         << "Reaction force"
-        << "0.1, -2, 104.9 N; equilibrium off 0.001 N";
+        << "0.1, -2, 104.9 N; loads and supports balance to within 0.001 N";
     const QJsonObject t = Object(QStringLiteral("plate.cadthermal.json"));
     QTest::newRow("a hot spot") << With(t, "temperature.peakAtMm", QJsonArray{34.5194416, 14, -1e-13}) << true
                                 << "Peak temperature" << "<peak>";
@@ -452,16 +452,16 @@ class StudyReportContentTest : public QObject {
              }));
     QCOMPARE(Said(sheet.sections[1]), QStringList({
                                           "Temperature | 20 \u00B0C on the plane at 0, 0, 0 mm facing -1, 0, "
-                                          "0; 1234 nodes; heat in 10.12 W | "
+                                          "0; 1234 nodes; 10.12 W flows in | "
                                           "holds[0]",
                                           "Heat flow | 10 W on the point at 5, 1, 2 mm; 1 node | power",
                                           "Convection | 25 W/m\u00B2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm "
-                                          "facing 0, 0, 1; mesh: 3 element faces, 300 mm\u00B2; "
-                                          "heat out 2.500 W | films[0]",
-                                          "Heat flux | 100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); mesh: 1 element "
-                                          "face, 40 mm\u00B2; heat in 4.000 W | fluxes[0]",
-                                          "Radiation | emissivity 0.85 to 20 \u00B0C on the point at 0, 5, 1 mm; mesh: 2 "
-                                          "element faces, 20 mm\u00B2; heat out 0.1250 W | radiations[0]",
+                                          "facing 0, 0, 1; 3 faces of the mesh, 300 mm\u00B2; "
+                                          "2.500 W flows out | films[0]",
+                                          "Heat flux | 100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); 1 face of the "
+                                          "mesh, 40 mm\u00B2; 4.000 W flows in | fluxes[0]",
+                                          "Radiation | emissivity 0.85 to 20 \u00B0C on the point at 0, 5, 1 mm; 2 "
+                                          "faces of the mesh, 20 mm\u00B2; 0.1250 W flows out | radiations[0]",
                                           "As run | a steady solve | askedFor",
                                       }));
     QCOMPARE(Said(sheet.sections[2]).first(), QStringLiteral("Element type | tetrahedra, 10 nodes each | mesh.elementType"));
@@ -470,7 +470,7 @@ class StudyReportContentTest : public QObject {
                                           "Solver | CalculiX 2.21 | ranOn.versions.ccx",
                                           "Mesher | gmsh, version not in the record | ranOn.versions.gmsh",
                                           "Analysis | steady conduction | ",
-                                          "Computed by | kesk thermal 0.9 | engine",
+                                          "Computed by | kesk thermal 0.9, the program that ran the mesher and the solver | engine",
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
@@ -478,7 +478,7 @@ class StudyReportContentTest : public QObject {
                  "temperature.peakC",
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
                  "Mean temperature | 51.25 \u00B0C, over every node of the mesh | temperature.meanC",
-                 "Heat balance off | 0.0001200 W, heat in less heat out: within the 0.001012 W allowed | balanceOffW",
+                 "Heat in less heat out | 0.0001200 W, within the 0.001012 W allowed | balanceOffW",
                  "Safety factor | 1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C | "
                  "stress.factorOfSafetyAtTemperature",
                  "Displacement | 0.01250 mm | stress.displacement",
@@ -498,8 +498,8 @@ class StudyReportContentTest : public QObject {
                                "Engine: ",
                            }));
     QCOMPARE(Said(sheet.sections[5]).mid(2), QStringList({
-                                                 "Study file checksum | 7c7c | specSha256",
-                                                 "Part file checksum | ab02 | of.sha256",
+                                                 "Study file fingerprint | 7c7c | specSha256",
+                                                 "Part file fingerprint | ab02 | of.sha256",
                                                  "Recorded at | 2026-12-17T11:00:00Z | recordedAt",
                                                  "Solved | yes | solved",
                                              }));
@@ -524,8 +524,8 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(sheet, "Results", "Mean temperature"),
              QStringLiteral("-   the study worked out no mean temperature"));
     QCOMPARE(Said(Titled(sheet, "Results")).mid(4),
-             QStringList({"Safety factor | -   a heat-only study works out no stress | stress",
-                          "Displacement | -   a heat-only study works out no displacement | "
+             QStringList({"Safety factor | -   this study works out temperatures only, not stress | stress",
+                          "Displacement | -   this study works out temperatures only, not displacement | "
                           "stress.displacement"}));
     for (const QString& line : sheet.limits)
       QVERIFY2(!line.startsWith("material: ") && !line.startsWith("yield: "), qPrintable(line));
@@ -572,13 +572,13 @@ class StudyReportContentTest : public QObject {
     QTest::newRow("film without area or heat")
         << Without(Without(Without(p, "films[0].areaMm2"), "films[0].heatInW"), "films[0].faces") << "Convection"
         << "25 W/m\u00B2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm facing 0, 0, 1; faces and area not in the "
-           "record; heat in not in the record";
+           "record; heat flowing in not in the record";
     QTest::newRow("flux without its area")
         << Without(p, "fluxes[0].areaMm2") << "Heat flux"
-        << "100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); mesh: 1 element face, area not in the record; heat in 4.000 W";
+        << "100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); 1 face of the mesh, area not in the record; 4.000 W flows in";
     QTest::newRow("hold without heat or place")
         << Without(Without(Without(p, "holds[0].heatOutW"), "holds[0].atMm"), "holds[0].normal") << "Temperature"
-        << "20 \u00B0C on faces the record does not name; 1234 nodes; heat out not in the record";
+        << "20 \u00B0C on faces the record does not name; 1234 nodes; heat flowing out not in the record";
     QTest::newRow("hold on a named face")
         << With(With(With(Without(Without(p, "holds[0].atMm"), "holds[0].normal"), "holds[0].named",
                           QJsonArray{QJsonObject{{"ref", "Face 3"}, {"geometry", "Plane"}, {"areaMm2", 3449},
@@ -588,8 +588,8 @@ class StudyReportContentTest : public QObject {
         << "Temperature"
         // The face's own area beside its name, the mesh's (its flat faces along the
         // face's hole) said as the mesh's.
-        << "20 \u00B0C on Face 3 (Plane, 3449 mm\u00B2); 1234 nodes; mesh: 205 element faces, 3473 mm\u00B2; heat in "
-           "10.12 W";
+        << "20 \u00B0C on Face 3 (Plane, 3449 mm\u00B2); 1234 nodes; 205 faces of the mesh, 3473 mm\u00B2; 10.12 W "
+           "flows in";
     QTest::newRow("peak without its place")
         << Without(p, "temperature.peakAtMm") << "Peak temperature"
         << "95.50 \u00B0C, where is not in the record; on the heat source face, converges";
@@ -597,10 +597,10 @@ class StudyReportContentTest : public QObject {
         << Without(p, "temperature.minAtMm") << "Lowest temperature"
         << "20.00 \u00B0C, where is not in the record";
     QTest::newRow("no heat balance")
-        << Without(p, "balanceOffW") << "Heat balance off" << "-   the record states no heat balance";
+        << Without(p, "balanceOffW") << "Heat in less heat out" << "-   the record states no heat balance";
     QTest::newRow("a heat balance beyond its tolerance")
-        << With(p, "balanceOffW", 1.667) << "Heat balance off"
-        << "1.667 W, heat in less heat out: more than the 0.001012 W allowed";
+        << With(p, "balanceOffW", 1.667) << "Heat in less heat out"
+        << "1.667 W, more than the 0.001012 W allowed";
   }
   void ThermalFiguresTheRecordLacks() {
     QFETCH(QJsonObject, json);
@@ -617,8 +617,8 @@ class StudyReportContentTest : public QObject {
     QJsonObject json = Object(QStringLiteral("plate.cadthermal.json"));
     json = Without(Without(Without(json, "specSha256"), "of.sha256"), "recordedAt");
     QStringList labels;
-    for (const ReportRow& row : Titled(Thermal(json), "Record").rows) labels << row.label;
-    QCOMPARE(labels, QStringList({"Record file", "Record checksum", "Solved"}));
+    for (const ReportRow& row : Titled(Thermal(json), "Results file").rows) labels << row.label;
+    QCOMPARE(labels, QStringList({"File name", "Fingerprint", "Solved"}));
   }
 
   // The mesh's element is named by its shape and nodes, and the mesh check is one limit line.
@@ -628,7 +628,7 @@ class StudyReportContentTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("firstLimit");
     const QString single = QStringLiteral(
-        "convergence: single mesh at 2.5 mm, not checked for convergence; nothing finer than that mesh was "
+        "mesh: single mesh at 2.5 mm, not checked for convergence; nothing finer than that mesh was "
         "solved, so nothing shows that this result holds as the mesh gets finer");
     const QJsonValue none(QJsonValue::Undefined);
     QTest::newRow("quadratic") << "C3D10" << none << "tetrahedra, 10 nodes each" << single;
@@ -666,10 +666,10 @@ class StudyReportContentTest : public QObject {
     const StudyReportSheet heat = Thermal(Object(QStringLiteral("plate.cadthermal.json")));
     QCOMPARE(heat.units, QStringLiteral("in, W, \u00B0F"));
     QCOMPARE(Value(heat, "Load case", "Heat flux"),
-             QStringLiteral("64.52 W/in\u00B2 on Face2 (Plane, 0.062 in\u00B2); mesh: 1 element face, 0.062 in\u00B2; heat in "
-                            "4.000 W"));
+             QStringLiteral("64.52 W/in\u00B2 on Face2 (Plane, 0.062 in\u00B2); 1 face of the mesh, 0.062 in\u00B2; 4.000 W "
+                            "flows in"));
     QCOMPARE(Value(heat, "Load case", "Temperature"),
-             QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; heat in 10.12 W"));
+             QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; 10.12 W flows in"));
     QCOMPARE(Value(heat, "Results", "Peak temperature"),
              QStringLiteral("203.9 \u00B0F at 0.1969, 0.0394, 0.0787 in; on the heat source face, converges"));
     QCOMPARE(Value(heat, "Mesh", "Element size"), QStringLiteral("0.05906 in"));
@@ -700,16 +700,16 @@ class StudyReportContentTest : public QObject {
     QTest::newRow("load down") << With(b, "load.askedForceN", QJsonArray{0, 0, -500}) << false << "Load case"
                                << "Force" << "112.4 lbf -Z on 12,345 nodes";
     QTest::newRow("reaction up") << With(b, "reactionForceN", QJsonArray{0, 0, 500.0}) << false << "Results"
-                                 << "Reaction force" << "112.4 lbf +Z; equilibrium off 0 lbf";
+                                 << "Reaction force" << "112.4 lbf +Z; loads and supports balance to within 0 lbf";
     QTest::newRow("reaction along -Z") << With(b, "reactionForceN", QJsonArray{1e-9, 0, -500.0}) << false
-                                       << "Results" << "Reaction force" << "112.4 lbf -Z; equilibrium off 0 lbf";
+                                       << "Results" << "Reaction force" << "112.4 lbf -Z; loads and supports balance to within 0 lbf";
     QTest::newRow("reaction off the axes") << With(b, "reactionForceN", QJsonArray{300, 0, -400}) << false
                                            << "Results" << "Reaction force"
-                                           << "67.4, 0, -89.9 lbf; equilibrium off 0 lbf";
+                                           << "67.4, 0, -89.9 lbf; loads and supports balance to within 0 lbf";
     QTest::newRow("weight") << b << false << "Load case" << "Gravity" << "1.102 lb; weight 1.103 lbf -Z";
     QTest::newRow("heat coming in where held") << t << true << "Load case" << "Temperature"
                                                << "68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; "
-                                                  "heat in 10.12 W";
+                                                  "10.12 W flows in";
     QTest::newRow("safety factor when hot") << t << true << "Results" << "Safety factor"
                                             << "1.250   8920 psi yield over 7136 psi at 203.9 \u00B0F";
   }

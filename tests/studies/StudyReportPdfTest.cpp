@@ -332,7 +332,7 @@ class StudyReportPdfTest : public QObject {
                                           "Approved by\t",
                                           "Material\tS235",
                                           "Units\tmm, N, MPa",
-                                          "Source\ts.cadstress.json",
+                                          "Results file\ts.cadstress.json",
                                           "1  Part and material",
                                           "Part\ts.step",
                                           "2  Results",

@@ -594,7 +594,7 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(plan.boundaries[1].faces, QStringList{"face:f6"});
     QCOMPARE(plan.boundaries[1].kind, 2);
     auto* line = panel.findChild<QLabel*>("ThermalFacesLine");
-    QCOMPARE(line->text(), QString("no power is put in, so there is no heat flow face for a held one to meet"));
+    QCOMPARE(line->text(), QString("no heat is put in, so no heated face can meet a face held at a temperature"));
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(10);
     QCOMPARE(line->text(), QString("Fixed temperature face (x = 0 mm) and heat source face (x = 20 mm) are opposite."));
     QVERIFY(!line->styleSheet().contains("border-left"));
@@ -794,7 +794,7 @@ class ThermalPanelFormTest : public QObject {
     QTest::addColumn<int>("powered");
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<bool>("inches");
-    QTest::newRow("no power") << 0 << -1 << "no power is put in, so there is no heat flow face for a held one to meet" << false;
+    QTest::newRow("no power") << 0 << -1 << "no heat is put in, so no heated face can meet a face held at a temperature" << false;
     QTest::newRow("nothing held") << -1 << 1
                                   << "no boundary holds a temperature, so no powered node is a held one and the engine "
                                      "has nothing to refuse" << false;

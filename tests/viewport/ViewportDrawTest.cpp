@@ -192,7 +192,7 @@ class ViewportDrawTest : public QObject {
     QTRY_COMPARE(checked.count(), 1);
     QCOMPARE(checked.at(0).at(0).toBool(), true);
     QVERIFY2(view.verdict.canDraw, qPrintable(view.verdict.Say()));
-    QVERIFY(view.drawingSaid.startsWith("OpenGL asked for 3.3 core, granted "));
+    QVERIFY(view.drawingSaid.startsWith("the graphics driver gives OpenGL "));
 
     view.showGrid = false;
     std::vector<ViewportPart> parts;

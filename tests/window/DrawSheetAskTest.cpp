@@ -155,9 +155,9 @@ class DrawSheetAskTest : public QObject {
     QTest::addColumn<int>("edges");
     QTest::addColumn<QJsonObject>("offered");  // what the dialog is handed to start from
     QTest::newRow("edges listed") << QByteArray() << "edges  12" << false << 12
-                                  << QJsonObject{{"name", "a sheet"}, {"partSizeMm", QJsonArray{10, 20, 30}}};
+                                  << QJsonObject{{"name", "a drawing"}, {"partSizeMm", QJsonArray{10, 20, 30}}};
     QTest::newRow("faces refused") << QByteArray("no faces in this file") << "no faces in this file" << true << 0
-                                   << QJsonObject{{"name", "a sheet"}};
+                                   << QJsonObject{{"name", "a drawing"}};
   }
   void FacesAnswerOpensTheDialog() {
     QFETCH(QByteArray, refuse);
@@ -334,7 +334,7 @@ class DrawSheetAskTest : public QObject {
     QVERIFY(action && action->isEnabled());
     action->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(opened, 30000);
-    QCOMPARE(name, QString("a sheet"));
+    QCOMPARE(name, QString("a drawing"));
     QCOMPARE(sheet, QString("A3"));
     QCOMPARE(boxesTicked, ticked);
   }
@@ -705,7 +705,7 @@ class DrawSheetAskTest : public QObject {
     const QStringList words = QString::fromUtf8(text.readAllStandardOutput()).split(QRegularExpression("\\s+"));
     for (const QString& word :
          QStringList{"Title", "Material", "Steel-S235", "70", "28", "15", "1:1", QString::fromUtf8("\u230020"),
-                     "Checker", "Works", "2768-m", "DRW"})
+                     "Checker", "Works", "2768-m", "Drawing"})
       QVERIFY2(words.contains(word), qPrintable(word + " is not among " + words.join(' ')));
 
     // The DXF: the figures and the title block as TEXT, the centre lines on a centre

@@ -396,7 +396,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   const AssistPage* assist = TheAssistPage();
   const QString assistLine =
       assist && assist->HasWork()
-          ? QStringLiteral("\nThe Assist conversation and source choices will also be saved.")
+          ? QStringLiteral("\nThe Assistant conversation and the sources chosen for it will also be saved.")
           : QString();
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Work"),
                   QStringLiteral("Unsaved work in this window"),

@@ -393,7 +393,7 @@ class MainWindowProjectLifeStartTest : public QObject {
       box->button(QMessageBox::Cancel)->click();
     });
     QVERIFY(!window.projectLife().KeepWorkFirst());
-    QVERIFY2(informative.endsWith("\nThe Assist conversation and source choices will also be saved."),
+    QVERIFY2(informative.endsWith("\nThe Assistant conversation and the sources chosen for it will also be saved."),
              qPrintable(informative));
   }
 
@@ -451,7 +451,7 @@ class MainWindowProjectLifeStartTest : public QObject {
         box->button(QMessageBox::Discard)->click();
       });
       QVERIFY(window.projectLife().KeepWorkFirst());
-      QVERIFY2(informative.endsWith("\nThe Assist conversation and source choices will also be saved."),
+      QVERIFY2(informative.endsWith("\nThe Assistant conversation and the sources chosen for it will also be saved."),
                qPrintable(informative));
     }
     MainWindow again;

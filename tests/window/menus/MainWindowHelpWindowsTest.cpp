@@ -55,9 +55,9 @@ class MainWindowHelpWindowsTest : public QObject {
     QTreeWidgetItem* row = EnginesDriverRow(windows.first());
     QVERIFY(row);
     QCOMPARE(row->text(1), w.viewport->drawingSaid.trimmed());
-    QVERIFY2(row->text(1).startsWith(QStringLiteral("OpenGL asked for 3.3 core, granted ")), qPrintable(row->text(1)));
-    QCOMPARE(row->text(2), QStringLiteral("read off the context granted at the viewport's first paint, not what was "
-                                          "asked for"));
+    QVERIFY2(row->text(1).startsWith(QStringLiteral("the graphics driver gives OpenGL ")), qPrintable(row->text(1)));
+    QCOMPARE(row->text(2), QStringLiteral("what the graphics driver gave the viewport when it first drew, not what "
+                                          "the viewport asked for"));
     QCOMPARE(row->foreground(2).color().name(), QStringLiteral("#c0c0c0"));
   }
 

@@ -136,8 +136,8 @@ class SpecDialogsTest : public QObject {
     QTest::newRow("sensitivity beside an earlier record")
         << "sensitivity" << QStringList{"bracketsens.cadsensitivity.json"} << "bracketsens 2";
     QTest::newRow("drawing sheet beside an earlier sheet")
-        << "drawing-sheet" << QStringList{"bracket sheet.sheet.json", "bracket sheet.caddrawsheet.json"}
-        << "bracket sheet 2";
+        << "drawing-sheet" << QStringList{"bracket drawing.sheet.json", "bracket drawing.caddrawsheet.json"}
+        << "bracket drawing 2";
   }
   void aDefaultNameLeavesEarlierSpecsWhole() {
     QFETCH(QString, kind);
