@@ -124,10 +124,10 @@ class MainWindowStatusBarTest : public QObject {
 
     // The ready sentence said again carries what graphics context was granted.
     window.voice().SayReady(window.voice().readySentence);
-    QVERIFY2(window.viewport->drawingSaid.startsWith(QStringLiteral("OpenGL asked for ")),
+    QVERIFY2(window.viewport->drawingSaid.startsWith(QStringLiteral("the graphics driver gives OpenGL ")),
              qPrintable(window.viewport->drawingSaid));
     QCOMPARE(window.voice().engineRow->toolTip(), window.viewport->drawingSaid);
-    QVERIFY(window.voice().machineItem->toolTip().contains(QStringLiteral("OpenGL asked for ")));
+    QVERIFY(window.voice().machineItem->toolTip().contains(QStringLiteral("the graphics driver gives OpenGL ")));
   }
 
   // The point last under the pointer is said in the units chosen since, though the
