@@ -933,8 +933,8 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.cam().WhyNoCamJob(), QStringLiteral("No solid part is open"));
   }
 
-  // The part drawn in front tells the job its size, and the stock follows the margin,
-  // before any operation is run; a part not drawn leaves both to the first operation.
+  // The part drawn in front tells the job its size, and the stock follows the margin on
+  // every side, top and bottom too, before any operation is run; a part not drawn leaves both to the first operation.
   void TheJobSaysTheSizesOfAPartItDraws() {
     CamProject p;
     const QString mesh = QDir(p.folder).filePath("box.stl");
@@ -954,7 +954,7 @@ class MainWindowCamTest : public QObject {
     w.cam().OpenCamJob();
     QCOMPARE(job.jobPartSize->text(), QStringLiteral("80 x 40 x 12 mm"));
     job.jobMargin->setValue(3);
-    QCOMPARE(job.jobStockSize->text(), QStringLiteral("86 x 46 x 12 mm"));
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("86 x 46 x 18 mm"));
   }
 
   // Closed by an arrangement, the dock comes back with that arrangement over its own
