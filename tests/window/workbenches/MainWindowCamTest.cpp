@@ -1056,6 +1056,58 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.cam().camJobDock->isHidden());
   }
 
+  // Put away by another arrangement, the job keeps its program drawn over the part;
+  // closed by hand, the dock takes it along.
+  void AProgramStaysDrawnUnderAnotherArrangement() {
+    CamProject p;
+    MainWindow w;
+    Workspaces& arrangements = *w.workspacesSide().workspaces;
+    arrangements.SwitchTo(QStringLiteral("Model"));
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    const size_t drawn = w.viewport->ToolpathVertices().size();
+    QVERIFY(drawn > 0);
+    arrangements.SwitchTo(QStringLiteral("Strength"));
+    QCoreApplication::processEvents();
+    QVERIFY(w.cam().camJobDock->isHidden());
+    QCOMPARE(w.viewport->ToolpathVertices().size(), drawn);
+    arrangements.SwitchTo(QStringLiteral("Model"));
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    QCOMPARE(w.viewport->ToolpathVertices().size(), drawn);
+    w.cam().camJobDock->close();
+    QCoreApplication::processEvents();
+    QVERIFY(w.viewport->ToolpathVertices().empty());
+  }
+
+  // An arrangement kept while a job was open brings no dock back in a window where no
+  // job was opened; the person opening the job still gets it.
+  void AKeptArrangementDoesNotOpenTheDockByItself() {
+    CamProject p;
+    QByteArray kept;
+    {
+      MainWindow first;
+      first.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
+      OpenCamWindow(first, p);
+      QVERIFY(first.cam().camJobDock->isVisible());
+      kept = first.saveState(0);
+    }
+    MainWindow w;
+    Workspaces& arrangements = *w.workspacesSide().workspaces;
+    arrangements.SwitchTo(QStringLiteral("Model"));
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    arrangements.Find(QStringLiteral("Strength"))->docks = kept;
+    arrangements.SwitchTo(QStringLiteral("Strength"));
+    QCoreApplication::processEvents();
+    QVERIFY(w.cam().camJobDock->isHidden());
+    w.openNow().NoteWhatIsOpen(p.part, QString());
+    w.cam().OpenCamJob();
+    QVERIFY(w.cam().camJobDock->isVisible());
+  }
+
   // A pick names the lit face before the picked edge, else says why nothing was added.
   void APickNamesTheFaceBeforeTheEdge_data() {
     QTest::addColumn<int>("face");
