@@ -115,9 +115,6 @@ void CamFamily::BuildCamDock(QMenu* menu) {
     if (visible) EnsureCamWorkspace();
     const Workspaces* workspaces = window.TheWorkspaces();
     const bool arranging = workspaces && workspaces->applying;
-    // Opened by the person through the Window menu, the job belongs to the arrangement
-    // in front as one opened through Open CAM Job does.
-    if (visible && !arranging && camArrangement.isEmpty() && workspaces) camArrangement = workspaces->current;
     // Only a dock the person closed takes its toolpath along; one covered by a tabbed
     // dock, or put away by another arrangement, keeps the program drawn over its part.
     if (ViewportWidget* viewport = window.Viewport(); !visible && !arranging && !PathKept() && viewport)
@@ -222,13 +219,7 @@ void CamFamily::NoteCamPart(const QString& part, const QString& why) {
 
 void CamFamily::FollowCamArrangement() {
   const Workspaces* workspaces = window.TheWorkspaces();
-  if (!camJobDock || !workspaces) return;
-  if (camArrangement.isEmpty()) {
-    // No job was opened in this window: an arrangement's saved state, kept while a job
-    // was open last time, never opens the dock by itself over another workspace.
-    if (!camJobDock->isHidden()) camJobDock->hide();
-    return;
-  }
+  if (!camJobDock || camArrangement.isEmpty() || !workspaces) return;
   if (workspaces->current == camArrangement) {
     if (!camHiddenBySwitch) return;
     if (window.OpenPath() == camPart) {

@@ -1081,33 +1081,6 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.viewport->ToolpathVertices().empty());
   }
 
-  // An arrangement kept while a job was open brings no dock back in a window where no
-  // job was opened; the person opening the job still gets it.
-  void AKeptArrangementDoesNotOpenTheDockByItself() {
-    CamProject p;
-    QByteArray kept;
-    {
-      MainWindow first;
-      first.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
-      OpenCamWindow(first, p);
-      QVERIFY(first.cam().camJobDock->isVisible());
-      kept = first.saveState(0);
-    }
-    MainWindow w;
-    Workspaces& arrangements = *w.workspacesSide().workspaces;
-    arrangements.SwitchTo(QStringLiteral("Model"));
-    w.nobodyHere = true;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    arrangements.Find(QStringLiteral("Strength"))->docks = kept;
-    arrangements.SwitchTo(QStringLiteral("Strength"));
-    QCoreApplication::processEvents();
-    QVERIFY(w.cam().camJobDock->isHidden());
-    w.openNow().NoteWhatIsOpen(p.part, QString());
-    w.cam().OpenCamJob();
-    QVERIFY(w.cam().camJobDock->isVisible());
-  }
-
   // A pick names the lit face before the picked edge, else says why nothing was added.
   void APickNamesTheFaceBeforeTheEdge_data() {
     QTest::addColumn<int>("face");
