@@ -290,7 +290,11 @@ void CamWorkspace::FillProgram() {
   // as much again as a sixth of the insertion.
   gcodeView->clear();
   gcodeView->FixLineHeight();
-  QTextCursor(gcodeView->document()).insertText(program.gcodeText);
+  QTextCursor listing(gcodeView->document());
+  listing.insertText(program.gcodeText);
+  // The newline that ends the program's last line opens no line of its own: the
+  // listing numbers as many lines as the program has.
+  if (program.gcodeText.endsWith(u'\n')) listing.deletePreviousChar();
 
   exportButton->setEnabled(true);
   exportButton->setToolTip(QString());

@@ -319,11 +319,11 @@ void CamWorkspace::ShowJobSizes() {
     jobStockSize->setText(size);
     return;
   }
-  // The stock is the part's box with the margin added round its outline, as the
-  // engine's milling run lays it out; its height is the part's.
+  // The stock is the part's box grown by the margin on every side, top and bottom
+  // too, as the engine's milling run lays it out.
   const double margin = jobMargin->value();
-  const double stock[6] = {partBox[0] - margin, partBox[1] - margin, partBox[2],
-                           partBox[3] + margin, partBox[4] + margin, partBox[5]};
+  const double stock[6] = {partBox[0] - margin, partBox[1] - margin, partBox[2] - margin,
+                           partBox[3] + margin, partBox[4] + margin, partBox[5] + margin};
   jobPartSize->setText(CamSizeText(partBox));
   jobStockSize->setText(CamSizeText(stock));
 }

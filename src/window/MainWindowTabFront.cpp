@@ -92,7 +92,7 @@ void FollowTheTabInFront(MainWindow& window) {
     panel->Fill(scan, window.viewport->ScanCurrent());
   }
   window.scan().NoteScanPanel();
-  if (const CamFamily& cam = window.cam(); cam.camJobDock && cam.camJobDock->isHidden() && window.viewport)
+  if (const CamFamily& cam = window.cam(); cam.camJobDock && !cam.PathKept() && window.viewport)
     window.viewport->ClearToolpath();
   if (window.render().renderPanel) window.render().renderPanel->FollowFront(FileOfThePartInFront(window));
   if (window.render().meshPanel) window.render().meshPanel->FollowFront(window.docs().FrontDocumentPath());

@@ -167,7 +167,9 @@ class CamWorkspaceProgramTest : public QObject {
     // The record's text is escaped: nothing of it is taken for markup.
     QVERIFY(!html.contains("<b>"));
     QCOMPARE(w.PageShown(), QString("program"));
-    QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(text));
+    // One numbered line for each line of the program, none after its last newline.
+    QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(text).chopped(1));
+    QCOMPARE(w.gcodeView->document()->blockCount(), int(text.count('\n')));
     // Every line of the listing has the view's one line height.
     for (QTextBlock b = w.gcodeView->document()->begin(); b.isValid(); b = b.next())
       QCOMPARE(b.blockFormat().lineHeightType(), int(QTextBlockFormat::FixedHeight));
@@ -204,7 +206,7 @@ class CamWorkspaceProgramTest : public QObject {
                           "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
                           "Clearance: rapid moves pass 0.11807 to 0.11815 in from the part, 0.11811 in asked for"}));
     QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.23622 in end mill, 3 passes, 1.64205 in cut, estimated 1:37"));
-    QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(ProfileText()));
+    QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(ProfileText()).chopped(1));
     Cam::Tool tool;
     tool.number = 2;
     tool.diameterMm = 6.35;

@@ -113,14 +113,15 @@ void CamFamily::BuildCamDock(QMenu* menu) {
   connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
     if (!camJobDock) return;
     if (visible) EnsureCamWorkspace();
-    // Only a closed dock takes its toolpath along; one merely covered by a tabbed dock
-    // keeps it drawn.
-    if (ViewportWidget* viewport = window.Viewport(); !visible && camJobDock->isHidden() && viewport)
+    const Workspaces* workspaces = window.TheWorkspaces();
+    const bool arranging = workspaces && workspaces->applying;
+    // Only a dock the person closed takes its toolpath along; one covered by a tabbed
+    // dock, or put away by another arrangement, keeps the program drawn over its part.
+    if (ViewportWidget* viewport = window.Viewport(); !visible && !arranging && !PathKept() && viewport)
       viewport->ClearToolpath();
     // Whether the person has the job open in its own arrangement: another arrangement
     // being put in place shows and hides docks by its own saved state, which says
     // nothing of that.
-    const Workspaces* workspaces = window.TheWorkspaces();
     if (!workspaces || workspaces->current == camArrangement) camOpenHere = !camJobDock->isHidden();
   });
   if (Workspaces* workspaces = window.TheWorkspaces())
@@ -324,6 +325,10 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
         window.NoteProjectLoaded();
       },
       kCamMillTimeoutMs);
+}
+
+bool CamFamily::PathKept() const {
+  return camJobDock && (!camJobDock->isHidden() || camHiddenBySwitch);
 }
 
 QString CamFamily::WhyNoCamJob() const {

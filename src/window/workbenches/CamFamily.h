@@ -31,6 +31,9 @@ class CamFamily : public QObject {
   bool OpenCamProgram(const QString& record);
   void RunCamSpec(const QString& part, const QJsonObject& spec);
   void FollowCamArrangement();
+  // Whether the program's toolpath stays drawn: the dock is open, or was put away by
+  // another arrangement and comes back with its own.
+  bool PathKept() const;
   // Why the CAM entries are greyed; empty when a job can be opened.
   QString WhyNoCamJob() const;
 

@@ -933,8 +933,8 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.cam().WhyNoCamJob(), QStringLiteral("No solid part is open"));
   }
 
-  // The part drawn in front tells the job its size, and the stock follows the margin,
-  // before any operation is run; a part not drawn leaves both to the first operation.
+  // The part drawn in front tells the job its size, and the stock follows the margin on
+  // every side, top and bottom too, before any operation is run; a part not drawn leaves both to the first operation.
   void TheJobSaysTheSizesOfAPartItDraws() {
     CamProject p;
     const QString mesh = QDir(p.folder).filePath("box.stl");
@@ -954,7 +954,7 @@ class MainWindowCamTest : public QObject {
     w.cam().OpenCamJob();
     QCOMPARE(job.jobPartSize->text(), QStringLiteral("80 x 40 x 12 mm"));
     job.jobMargin->setValue(3);
-    QCOMPARE(job.jobStockSize->text(), QStringLiteral("86 x 46 x 12 mm"));
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("86 x 46 x 18 mm"));
   }
 
   // Closed by an arrangement, the dock comes back with that arrangement over its own
@@ -1054,6 +1054,31 @@ class MainWindowCamTest : public QObject {
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
     QVERIFY(w.cam().camJobDock->isHidden());
+  }
+
+  // Put away by another arrangement, the job keeps its program drawn over the part;
+  // closed by hand, the dock takes it along.
+  void AProgramStaysDrawnUnderAnotherArrangement() {
+    CamProject p;
+    MainWindow w;
+    Workspaces& arrangements = *w.workspacesSide().workspaces;
+    arrangements.SwitchTo(QStringLiteral("Model"));
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    const size_t drawn = w.viewport->ToolpathVertices().size();
+    QVERIFY(drawn > 0);
+    arrangements.SwitchTo(QStringLiteral("Strength"));
+    QCoreApplication::processEvents();
+    QVERIFY(w.cam().camJobDock->isHidden());
+    QCOMPARE(w.viewport->ToolpathVertices().size(), drawn);
+    arrangements.SwitchTo(QStringLiteral("Model"));
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    QCOMPARE(w.viewport->ToolpathVertices().size(), drawn);
+    w.cam().camJobDock->close();
+    QCoreApplication::processEvents();
+    QVERIFY(w.viewport->ToolpathVertices().empty());
   }
 
   // A pick names the lit face before the picked edge, else says why nothing was added.
