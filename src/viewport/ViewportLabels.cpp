@@ -205,7 +205,8 @@ void ViewportWidget::PaintMeasurement(QPainter& painter) const {
       painter.drawLine(a + o, b + o);
       Arrowhead(painter, a + o, b + o);
       Arrowhead(painter, b + o, a + o);
-      const DistanceLabels labels = PlaceDistanceLabels(QFontMetricsF(painter.font(), painter.device()), a, b, o, value);
+      const DistanceLabels labels =
+          PlaceDistanceLabels(QFontMetricsF(painter.font(), painter.device()), a, b, o, value);
       LabelBoxIn(painter, labels.a, QStringLiteral("A"));
       LabelBoxIn(painter, labels.b, QStringLiteral("B"));
       LabelBoxIn(painter, labels.value, value);

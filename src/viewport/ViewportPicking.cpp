@@ -197,7 +197,8 @@ int ViewportWidget::EdgeUnderPixel(float x, float y, bool& onEdge, QString& kind
   const std::vector<float>& ends = EdgePixelsNow(part, eye, vp, w, h);
   // Over a face that a click could pick, an edge wins only close to it: a thin face seen
   // from the side lies wholly within the full reach of its two long edges.
-  const bool overFace = PickFilterNow() != PickFilter::Edge && !faceRuns.empty() && TriangleUnderPixel(x, y) >= 0;
+  const bool overFace =
+      PickFilterNow() != PickFilter::Edge && !faceRuns.empty() && TriangleUnderPixel(x, y) >= 0;
   const float reach = overFace ? EdgeOverFaceRadiusPx() : EdgePickRadiusPx();
   for (size_t i = 0; i < part.edges.edges.size(); ++i) {
     const float* e = &ends[4 * i];

@@ -16,8 +16,10 @@ class MeasureLabelsTest : public QObject {
     QTest::addColumn<QPointF>("offset");
     QTest::addColumn<bool>("moved");
     QTest::newRow("far apart across") << QPointF(100, 200) << QPointF(400, 200) << QPointF(0, 28) << false;
-    QTest::newRow("short across, line below") << QPointF(200, 200) << QPointF(215, 200) << QPointF(0, 28) << false;
-    QTest::newRow("short across, line above") << QPointF(215, 200) << QPointF(200, 200) << QPointF(0, -28) << true;
+    QTest::newRow("short across, line below")
+        << QPointF(200, 200) << QPointF(215, 200) << QPointF(0, 28) << false;
+    QTest::newRow("short across, line above")
+        << QPointF(215, 200) << QPointF(200, 200) << QPointF(0, -28) << true;
     QTest::newRow("short upright") << QPointF(200, 200) << QPointF(200, 214) << QPointF(-28, 0) << true;
     QTest::newRow("one point") << QPointF(200, 200) << QPointF(200, 200) << QPointF(0, -28) << true;
   }

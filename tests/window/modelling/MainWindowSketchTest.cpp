@@ -351,8 +351,7 @@ class MainWindowSketchTest : public QObject {
     QVERIFY(w.detailsDock->isHidden());
     w.close();
     QTRY_VERIFY(!w.isVisible());
-    const Workspace* kept =
-        w.workspacesSide().workspaces->Find(w.workspacesSide().CurrentWorkspace());
+    const Workspace* kept = w.workspacesSide().workspaces->Find(w.workspacesSide().CurrentWorkspace());
     QVERIFY(kept && !kept->docks.isEmpty());
     MainWindow next;
     QVERIFY(next.restoreState(kept->docks, 0));
@@ -363,5 +362,3 @@ class MainWindowSketchTest : public QObject {
 KESK_TEST(MainWindowSketchTest)
 #include "MainWindowSketchTest.moc"
 #include "window/modelling/SketchFamily.h"
-#include "window/chrome/WorkspacesFamily.h"
-#include "window/Workspaces.h"
