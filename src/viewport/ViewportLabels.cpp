@@ -4,6 +4,8 @@
 
 #include "viewport/ViewportWidget.h"
 
+#include "viewport/MeasureLabels.h"
+
 #include "geometry/Pick.h"
 
 #include <QFontMetrics>
@@ -30,10 +32,7 @@ Vec3 Triple(const QJsonValue& value) {
   return {float(array.at(0).toDouble()), float(array.at(1).toDouble()), float(array.at(2).toDouble())};
 }
 
-void LabelBox(QPainter& painter, const QPointF& centre, const QString& text) {
-  const QRect bounds = painter.fontMetrics().boundingRect(text);
-  const QRectF box(centre.x() - (bounds.width() + 12) / 2.0, centre.y() - (bounds.height() + 8) / 2.0,
-                   bounds.width() + 12, bounds.height() + 8);
+void LabelBoxIn(QPainter& painter, const QRectF& box, const QString& text) {
   painter.save();
   painter.setPen(Qt::NoPen);
   painter.setBrush(kBoxFill);
@@ -41,6 +40,10 @@ void LabelBox(QPainter& painter, const QPointF& centre, const QString& text) {
   painter.setPen(QColor("#ffffff"));
   painter.drawText(box, Qt::AlignCenter, text);
   painter.restore();
+}
+
+void LabelBox(QPainter& painter, const QPointF& centre, const QString& text) {
+  LabelBoxIn(painter, LabelRect(QFontMetricsF(painter.font(), painter.device()), centre, text), text);
 }
 
 void Arrowhead(QPainter& painter, const QPointF& p, const QPointF& q) {
@@ -54,6 +57,26 @@ void Arrowhead(QPainter& painter, const QPointF& p, const QPointF& q) {
 }
 
 }  // namespace
+
+QRectF LabelRect(const QFontMetricsF& metrics, const QPointF& centre, const QString& text) {
+  const QRectF bounds = metrics.boundingRect(text);
+  const double w = std::ceil(bounds.width()) + 12, h = std::ceil(bounds.height()) + 8;
+  return QRectF(centre.x() - w / 2, centre.y() - h / 2, w, h);
+}
+
+DistanceLabels PlaceDistanceLabels(const QFontMetricsF& metrics, const QPointF& a, const QPointF& b,
+                                   const QPointF& offset, const QString& value) {
+  const double gap = 4;
+  DistanceLabels l;
+  l.value = LabelRect(metrics, (a + b) / 2 + offset, value);
+  l.a = LabelRect(metrics, a + QPointF(-12, -12), QStringLiteral("A"));
+  l.b = LabelRect(metrics, b + QPointF(12, -12), QStringLiteral("B"));
+  // "A" goes to the left of what it would cover, "B" to the right.
+  if (l.a.intersects(l.value)) l.a.moveRight(l.value.left() - gap);
+  if (l.b.intersects(l.value)) l.b.moveLeft(l.value.right() + gap);
+  if (l.b.intersects(l.a)) l.b.moveLeft(std::max(l.a.right(), l.value.right()) + gap);
+  return l;
+}
 
 // ---- datums ----
 
@@ -182,9 +205,11 @@ void ViewportWidget::PaintMeasurement(QPainter& painter) const {
       painter.drawLine(a + o, b + o);
       Arrowhead(painter, a + o, b + o);
       Arrowhead(painter, b + o, a + o);
-      LabelBox(painter, a + QPointF(-12, -12), QStringLiteral("A"));
-      LabelBox(painter, b + QPointF(12, -12), QStringLiteral("B"));
-      LabelBox(painter, (a + b) / 2 + o, value);
+      const DistanceLabels labels =
+          PlaceDistanceLabels(QFontMetricsF(painter.font(), painter.device()), a, b, o, value);
+      LabelBoxIn(painter, labels.a, QStringLiteral("A"));
+      LabelBoxIn(painter, labels.b, QStringLiteral("B"));
+      LabelBoxIn(painter, labels.value, value);
     }
   } else if ((measurement.what == QLatin1String("radius") || measurement.what == QLatin1String("diameter")) &&
              !measurement.subshapes.isEmpty()) {

@@ -195,7 +195,11 @@ int ViewportWidget::EdgeUnderPixel(float x, float y, bool& onEdge, QString& kind
   // The edges' pixels under this view, made once for every pointer move until the view,
   // the size or the edges change.
   const std::vector<float>& ends = EdgePixelsNow(part, eye, vp, w, h);
-  const float reach = EdgePickRadiusPx();
+  // Over a face that a click could pick, an edge wins only close to it: a thin face seen
+  // from the side lies wholly within the full reach of its two long edges.
+  const bool overFace =
+      PickFilterNow() != PickFilter::Edge && !faceRuns.empty() && TriangleUnderPixel(x, y) >= 0;
+  const float reach = overFace ? EdgeOverFaceRadiusPx() : EdgePickRadiusPx();
   for (size_t i = 0; i < part.edges.edges.size(); ++i) {
     const float* e = &ends[4 * i];
     const float ax = e[0], ay = e[1], bx = e[2], by = e[3];
@@ -207,7 +211,7 @@ int ViewportWidget::EdgeUnderPixel(float x, float y, bool& onEdge, QString& kind
     const Vec3 a = part.edges.End0(edge) + part.atMm;
     const Vec3 b = part.edges.End1(edge) + part.atMm;
     const float distance = Pick::DistanceToSegmentPx(x, y, ax, ay, bx, by);
-    if (distance > EdgePickRadiusPx()) continue;
+    if (distance > reach) continue;
     if (EdgeHiddenFrom(a, b, x, y)) continue;
     onEdge = true;
     const float depth = ((a + b) * 0.5f - eyeWorld).length();

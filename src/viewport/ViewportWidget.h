@@ -284,6 +284,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   int PartUnderPixel(float x, float y) const;
   int EdgeUnderPixel(float x, float y, bool& onEdge, QString& kind) const;
   static float EdgePickRadiusPx() { return 8; }
+  static float EdgeOverFaceRadiusPx() { return 4; }
   bool PixelForGround(const Vec3& point, QPointF& pixel) const;
   QJsonObject PointerRequestAt(const QPointF& pixel) const;
   Vec3 HandlePoint() const;

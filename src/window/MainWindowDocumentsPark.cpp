@@ -46,16 +46,23 @@ namespace {
 // Column 0 of a parked Details row: whether it was open. Apart from the Properties
 // rows' own roles (SidebarTools.h), which stop at Qt::UserRole + 61.
 constexpr int kDocumentsOpenRole = Qt::UserRole + 71;
+constexpr int kDocumentsSpannedRole = Qt::UserRole + 72;
 
-// A row out of its tree forgets whether it was open: the row keeps it, and gets it back.
+// A row out of its tree forgets whether it was open and whether it spanned the columns
+// (a heading does, so that its words are not cut at the first column): the row keeps
+// both, and gets them back.
 void DocumentsKeepOpen(QTreeWidgetItem* row) {
   row->setData(0, kDocumentsOpenRole, row->isExpanded());
+  row->setData(0, kDocumentsSpannedRole, row->isFirstColumnSpanned());
   for (int i = 0; i < row->childCount(); ++i) DocumentsKeepOpen(row->child(i));
 }
 
 void DocumentsOpenAgain(QTreeWidgetItem* row) {
   const QVariant open = row->data(0, kDocumentsOpenRole);
+  const QVariant spanned = row->data(0, kDocumentsSpannedRole);
   row->setData(0, kDocumentsOpenRole, QVariant());
+  row->setData(0, kDocumentsSpannedRole, QVariant());
+  if (spanned.isValid()) row->setFirstColumnSpanned(spanned.toBool());
   if (open.isValid()) row->setExpanded(open.toBool());
   for (int i = 0; i < row->childCount(); ++i) DocumentsOpenAgain(row->child(i));
 }

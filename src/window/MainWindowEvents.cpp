@@ -6,6 +6,7 @@
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
+#include "window/modelling/SketchFamily.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -212,6 +213,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     return;
   }
   if (Workspaces* workspaces = workspacesSide().workspaces; !nobodyHere && workspaces) {
+    // Properties steps aside only while a sketch is open: the layout kept is the one
+    // around the sketch, so that the dock is there at the next start.
+    if (detailsDock && sketch().PropertiesHiddenForSketch()) detailsDock->show();
     workspaces->Capture();
     workspaces->Store();
   }

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cmath>
+
 using namespace ViewportFixtures;
 
 namespace {
@@ -210,6 +212,38 @@ class ViewportPickingTest : public QObject {
     QVERIFY(!view.VertexPixel(99, pixel));
     QVERIFY(view.VertexPixel(6, pixel));
     QCOMPARE(view.VertexUnderPixel(float(pixel.x() + 8), float(pixel.y())), -1);
+  }
+
+  // A point at a given number of pixels square off the front bottom edge (edge 1): positive
+  // steps go up onto the front face, negative ones below the box where no face is drawn.
+  void anEdgeWinsOverAFaceOnlyCloseToIt_data() {
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<double>("offset");
+    QTest::addColumn<int>("edge");
+    const int any = int(ViewportWidget::PickFilter::Any), edges = int(ViewportWidget::PickFilter::Edge);
+    QTest::newRow("on the face, next to the edge") << any << 2.0 << 1;
+    QTest::newRow("on the face, a few pixels in") << any << 6.0 << -1;
+    QTest::newRow("off the part, a few pixels out") << any << -6.0 << 1;
+    QTest::newRow("edges only, a few pixels in") << edges << 6.0 << 1;
+  }
+  void anEdgeWinsOverAFaceOnlyCloseToIt() {
+    QFETCH(int, filter);
+    QFETCH(double, offset);
+    QFETCH(int, edge);
+    ViewportWidget view;
+    ShowCube(view, {1, -1.3f, 0.8f});
+    view.SetPartEdges(BoxSubshapes());
+    view.SetPickFilter(ViewportWidget::PickFilter(filter));
+    const QPointF a = PixelOf(view, {0, 0, 0}), b = PixelOf(view, {10, 0, 0});
+    QPointF normal(a.y() - b.y(), b.x() - a.x());
+    normal /= std::hypot(normal.x(), normal.y());
+    const QPointF mid = (a + b) / 2;
+    if (QPointF::dotProduct(PixelOf(view, {5, 0, 5}) - mid, normal) < 0) normal = -normal;
+    const QPointF at = mid + normal * offset;
+    QCOMPARE(view.FaceUnderPixel(float(at.x()), float(at.y())) >= 1, offset > 0);
+    bool onEdge = false;
+    QString kind;
+    QCOMPARE(view.EdgeUnderPixel(float(at.x()), float(at.y()), onEdge, kind), edge);
   }
 
   void curvedKernelEdgesAreMatchedByTheirPoints() {

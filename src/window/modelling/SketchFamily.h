@@ -160,6 +160,8 @@ class SketchFamily : public QObject {
   QString keptProfilePlace;
   bool keptProfileOnFace = false;
   int sketchSolveSoonMs = 350;  // the solve-soon wait; tests shorten it
+  // The Properties dock was put away for the open sketch, and comes back when it closes.
+  bool PropertiesHiddenForSketch() const { return propertiesHiddenForSketch; }
 
  private:
   // Save Sketch with the solid it writes: the panel's pad, or none.

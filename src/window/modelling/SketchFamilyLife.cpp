@@ -196,6 +196,9 @@ void SketchFamily::CloseSketch() {
   window.SayEngine(QStringLiteral("Sketch closed"), false);
   window.toolbar().NoteMainToolbar();
   NoteSketch();
+  // A sketch kept for the next extrusion is work no file holds yet: the tab and the
+  // title are marked again now that it is no longer the sketch on screen.
+  window.MarkChanged();
   HoldWindowSize(kept);
 }
 

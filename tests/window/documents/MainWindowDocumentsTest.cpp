@@ -128,12 +128,12 @@ const QTreeWidget* DocumentsTree(const MainWindow& window) {
   return window.outlinerDock ? window.outlinerDock->findChild<QTreeWidget*>() : nullptr;
 }
 
-// The top-level rows, an open one marked with "+".
+// The top-level rows, an open one marked with "+", one across the columns with "|".
 QStringList DocumentsRows(const QTreeWidget* tree) {
   QStringList rows;
   for (int i = 0; tree && i < tree->topLevelItemCount(); ++i) {
     const QTreeWidgetItem* row = tree->topLevelItem(i);
-    rows << (row->isExpanded() ? "+" : "") + row->text(0);
+    rows << QString(row->isFirstColumnSpanned() ? "|" : "") + (row->isExpanded() ? "+" : "") + row->text(0);
   }
   return rows;
 }
@@ -396,6 +396,8 @@ class MainWindowDocumentsTest : public QObject {
     window.details->topLevelItem(1)->setExpanded(!window.details->topLevelItem(1)->isExpanded());
     alphaDetails = DocumentsRows(window.details);
     QVERIFY(alphaDetails.join("").contains("+"));
+    // Headings span the columns, so that their words are not cut at the first.
+    QVERIFY(alphaDetails.contains("|+Mass Properties"));
     QPointer<EngineSession> alpha = window.session;
 
     QVERIFY(OpenDocumentsPart(window, betaPath));

@@ -9,6 +9,8 @@
 #include "project/OutlinerPanel.h"
 #include "projectfiles/Project.h"
 #include "window/MainWindow.h"
+#include "window/documents/DocumentTabs.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/modelling/BodiesFamily.h"
@@ -205,6 +207,9 @@ class MainWindowEmptyPartTest : public QObject {
       EmptyPartFinishARectangle(window);
       QCOMPARE(window.sketch().KeptPiecesUnwritten(), 4);
       QVERIFY(!QFile::exists(folder + "/Sketch1.sketch.json"));
+      // The sketch is work no file holds: the tab says so, as the title does.
+      QTRY_VERIFY(window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()));
+      QVERIFY(window.isWindowModified());
       window.show();
       QString said;
       EmptyPartSaveOnTheWayOut(&window, projectFile, &said);

@@ -4,6 +4,8 @@
 #include "SketchTestKit.h"
 
 #include "sketch/SketchPanel.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/part/TasksFamily.h"
 
@@ -335,6 +337,25 @@ class MainWindowSketchTest : public QObject {
     QVERIFY(w.detailsDock->isHidden());
     w.sketch().CloseSketch();
     QVERIFY(!w.detailsDock->isHidden());
+  }
+
+  // A window closed with a sketch open keeps the layout around the sketch: Properties
+  // is open in it at the next start.
+  void PropertiesAreKeptOpenForTheNextStart() {
+    MainWindow w;
+    w.workspacesSide().workspaces->Start(QString());
+    w.show();
+    w.detailsDock->show();
+    QString why;
+    QVERIFY(w.sketch().NewSketch("XY", why));
+    QVERIFY(w.detailsDock->isHidden());
+    w.close();
+    QTRY_VERIFY(!w.isVisible());
+    const Workspace* kept = w.workspacesSide().workspaces->Find(w.workspacesSide().CurrentWorkspace());
+    QVERIFY(kept && !kept->docks.isEmpty());
+    MainWindow next;
+    QVERIFY(next.restoreState(kept->docks, 0));
+    QVERIFY(!next.detailsDock->isHidden());
   }
 };
 
