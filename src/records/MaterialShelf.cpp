@@ -87,3 +87,24 @@ int MaterialShelf::Hidden() const {
   for (const QPair<QString, int>& group : leftOut) hidden += group.second;
   return hidden;
 }
+
+QList<OfferedMaterial> OfferedInOrder(const MaterialShelf& shelf, const QList<MaterialEntry>& library) {
+  static const char* const grades[3] = {"S235JR", "S275JR", "S355JR"};
+  QList<OfferedMaterial> offered;
+  const auto isGrade = [](const QString& name) {
+    return std::any_of(std::begin(grades), std::end(grades),
+                       [&name](const char* grade) { return name == QLatin1String(grade); });
+  };
+  for (const char* grade : grades) {
+    const QString name = QLatin1String(grade);
+    const auto named = [&name](const MaterialEntry& card) { return card.name == name; };
+    const auto usable = std::find_if(shelf.usable.cbegin(), shelf.usable.cend(), named);
+    if (usable != shelf.usable.cend())
+      offered.append(OfferedMaterial{&*usable, QString()});
+    else if (std::none_of(library.cbegin(), library.cend(), named))
+      offered.append(OfferedMaterial{nullptr, name});
+  }
+  for (const MaterialEntry& card : shelf.usable)
+    if (!isGrade(card.name)) offered.append(OfferedMaterial{&card, QString()});
+  return offered;
+}

@@ -29,3 +29,16 @@ struct MaterialShelf {
 // name before it), then each card to the shelf or to the group of what it lacks.
 MaterialShelf ShelfFor(const QList<MaterialEntry>& library, StudyNeeds needs);
 
+// One entry of a study's material list: a usable card, or an EN 10025-2 grade whose card
+// is written only when it is chosen.
+struct OfferedMaterial {
+  const MaterialEntry* card = nullptr;
+  QString grade;
+};
+
+// The list every study offers, in one order: the EN 10025-2 structural steels first, in
+// grade order, each as its card when the shelf has one and by its grade when the library
+// has no card of that name yet (a card the study cannot use is not offered), then the
+// shelf's other cards. The entries point into `shelf`.
+QList<OfferedMaterial> OfferedInOrder(const MaterialShelf& shelf, const QList<MaterialEntry>& library);
+

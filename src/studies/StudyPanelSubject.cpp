@@ -27,7 +27,6 @@ namespace {
 
 constexpr int kSubjectMeasureMs = 120000;
 constexpr int kSubjectLibraryMs = 120000;
-const char* const kSubjectGrades[3] = {"S235JR", "S275JR", "S355JR"};
 
 double SubjectCardField(const MaterialEntry& card, const char* key) {
   for (const MaterialFieldValue& field : card.fields)
@@ -377,26 +376,16 @@ void StudyPanel::NoteMaterialChoice() {
     };
     // The EN 10025-2 steels stand first, in grade order, whether their cards are written
     // yet or not, so that the list keeps one order here and in the thermal study.
-    const auto isGrade = [](const QString& name) {
-      return std::any_of(std::begin(kSubjectGrades), std::end(kSubjectGrades),
-                         [&name](const char* grade) { return name == QLatin1String(grade); });
-    };
-    for (const char* grade : kSubjectGrades) {
-      const QString name = QLatin1String(grade);
-      const auto named = [&name](const MaterialEntry& card) { return card.name == name; };
-      const auto usable = std::find_if(shelf.usable.cbegin(), shelf.usable.cend(), named);
-      if (usable != shelf.usable.cend()) {
-        addCard(*usable);
+    for (const OfferedMaterial& offered : OfferedInOrder(shelf, library)) {
+      if (offered.card) {
+        addCard(*offered.card);
         continue;
       }
-      if (std::any_of(library.cbegin(), library.cend(), named)) continue;
-      material->addItem(MaterialCardShown(name), QStringLiteral("std:%1").arg(name));
+      material->addItem(MaterialCardShown(offered.grade), QStringLiteral("std:%1").arg(offered.grade));
       material->setItemData(material->count() - 1,
                             QStringLiteral("EN 10025-2 structural steel; the card is written when chosen"),
                             Qt::ToolTipRole);
     }
-    for (const MaterialEntry& card : shelf.usable)
-      if (!isGrade(card.name)) addCard(card);
   }
   const int again = material->findData(kept, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
   if (again > 0) pendingCard.clear();

@@ -42,7 +42,6 @@
 namespace {
 
 const char* const kThermalRoles[5] = {"hold", "power", "flux", "radiate", "film"};
-const char* const kThermalGrades[3] = {"S235JR", "S275JR", "S355JR"};
 
 // The typed flag of a material chooser's item: the values below are the study's own.
 constexpr int kThermalTypedRole = Qt::UserRole + 1;
@@ -440,31 +439,21 @@ void ThermalPanel::NoteMaterialChoice() {
       }
       if (card.name == kept) chosen = at;
     };
-    const auto isGrade = [](const QString& name) {
-      return std::any_of(std::begin(kThermalGrades), std::end(kThermalGrades),
-                         [&name](const char* grade) { return name == QLatin1String(grade); });
-    };
     // The same EN 10025-2 steels the stress study offers, first and in the same order,
     // written as cards when chosen.
-    for (const char* grade : kThermalGrades) {
-      const QString name = QLatin1String(grade);
-      const auto named = [&name](const MaterialEntry& card) { return card.name == name; };
-      const auto usable = std::find_if(shelf.usable.cbegin(), shelf.usable.cend(), named);
-      if (usable != shelf.usable.cend()) {
-        addCard(*usable);
+    for (const OfferedMaterial& offered : OfferedInOrder(shelf, library)) {
+      if (offered.card) {
+        addCard(*offered.card);
         continue;
       }
-      if (std::any_of(library.cbegin(), library.cend(), named)) continue;
-      const QString key = QStringLiteral("std:%1").arg(name);
-      material->addItem(MaterialCardShown(name), key);
+      const QString key = QStringLiteral("std:%1").arg(offered.grade);
+      material->addItem(MaterialCardShown(offered.grade), key);
       material->setItemData(material->count() - 1, false, kThermalTypedRole);
       material->setItemData(material->count() - 1,
                             QStringLiteral("EN 10025-2 structural steel; the card is written when chosen"),
                             Qt::ToolTipRole);
       if (key == kept) chosen = material->count() - 1;
     }
-    for (const MaterialEntry& card : shelf.usable)
-      if (!isGrade(card.name)) addCard(card);
   } else if (libraryAsked) {
     material->addItem(libraryAnswered ? QStringLiteral("(no material library: %1)").arg(libraryRefusal)
                                       : QStringLiteral("(reading the material library...)"));
