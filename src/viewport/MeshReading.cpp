@@ -17,7 +17,6 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -85,59 +84,40 @@ std::shared_ptr<ReadHandOver> ReadAside(const std::string& name) {
   return hand;
 }
 
-// Ends the wait's loop when the read is handed over, handing the read on first: what
-// take sets (a part in the view) is then in the frames and layouts queued meanwhile,
-// which run in the same turn before the loop can return, rather than in a frame after.
+// Ends the wait's loop when the read is handed over.
 class ReadHandOverWaiter : public QObject {
  public:
-  ReadHandOverWaiter(QEventLoop& loop, ReadHandOver& hand, const std::function<void(ReadMesh&)>& take)
-      : loop(loop), hand(hand), take(take) {}
+  explicit ReadHandOverWaiter(QEventLoop& loop) : loop(loop) {}
   bool event(QEvent* e) override {
     if (e->type() != kReadHandedOver) return QObject::event(e);
-    OneRead one;
-    {
-      std::lock_guard<std::mutex> lock(hand.mutex);
-      hand.waiter = nullptr;
-      one = std::move(hand.one);
-    }
-    took = true;
     loop.quit();
-    take(one.mesh);
     return true;
   }
-  bool took = false;
 
  private:
   QEventLoop& loop;
-  ReadHandOver& hand;
-  const std::function<void(ReadMesh&)>& take;
 };
 
 // Waits for the read while the event loop runs, so that the window keeps drawing and
-// answering input meanwhile; hands what it read to take as soon as it is handed over.
-void TakeWhenHandedOver(ReadHandOver& hand, const std::function<void(ReadMesh&)>& take) {
-  QEventLoop loop;
-  ReadHandOverWaiter waiter(loop, hand, take);
-  OneRead one;
-  bool waiting = false;
+// answering input meanwhile; then takes what it read.
+OneRead TakeWhenHandedOver(ReadHandOver& hand) {
   {
-    std::lock_guard<std::mutex> lock(hand.mutex);
-    waiting = !hand.done;
-    if (waiting)
-      hand.waiter = &waiter;
-    else
-      one = std::move(hand.one);
+    QEventLoop loop;
+    ReadHandOverWaiter waiter(loop);
+    bool done = false;
+    {
+      std::lock_guard<std::mutex> lock(hand.mutex);
+      done = hand.done;
+      if (!done) hand.waiter = &waiter;
+    }
+    if (!done) {
+      loop.exec();
+      std::lock_guard<std::mutex> lock(hand.mutex);
+      hand.waiter = nullptr;
+    }
   }
-  if (waiting) {
-    loop.exec();
-    if (waiter.took) return;
-    // The loop was ended from elsewhere (the application quitting): the worker must not
-    // post to a waiter that is gone, and the caller gets what there is.
-    std::lock_guard<std::mutex> lock(hand.mutex);
-    hand.waiter = nullptr;
-    one = std::move(hand.one);
-  }
-  take(one.mesh);
+  std::lock_guard<std::mutex> lock(hand.mutex);
+  return std::move(hand.one);
 }
 
 struct Ahead {
@@ -260,10 +240,6 @@ int ReadMeshFiles(QWidget* parent, const std::vector<QString>& paths, std::vecto
 }
 
 bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused) {
-  return ReadOneMesh(path, refused, [&result](ReadMesh& read) { result = std::move(read); });
-}
-
-bool ReadOneMesh(const QString& path, QString& refused, const std::function<void(ReadMesh&)>& take) {
   if (reading) {
     refused = kAlreadyReading;
     return false;
@@ -275,16 +251,16 @@ bool ReadOneMesh(const QString& path, QString& refused, const std::function<void
       ahead.modified == info.lastModified())
     begun = ahead.hand;
   ahead.hand.reset();
+  OneRead one;
   if (!begun && info.size() < kMeshReadAsideBytes) {
-    OneRead one = ReadAndWeld(name, false);
-    take(one.mesh);
-    return true;
+    one = ReadAndWeld(name, false);
+  } else {
+    reading = true;
+    const std::shared_ptr<ReadHandOver> hand = begun ? begun : ReadAside(name);
+    one = TakeWhenHandedOver(*hand);
+    reading = false;
   }
-  // Still reading while take runs inside the wait: a read asked for from there is refused.
-  reading = true;
-  const std::shared_ptr<ReadHandOver> hand = begun ? begun : ReadAside(name);
-  TakeWhenHandedOver(*hand, take);
-  reading = false;
+  result = std::move(one.mesh);
   return true;
 }
 

@@ -8,7 +8,6 @@
 #include <QFutureWatcher>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,12 +63,6 @@ inline constexpr qint64 kMeshReadAsideBytes = 4 * 1024 * 1024;
 // as ReadMeshFiles is, while another read for the window is under way: false, with
 // refused said. Otherwise true, result telling whether the file read.
 bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused);
-// The same, handing what was read to take, once, where the read was asked for (true). A
-// file read aside is handed over inside the wait, in the turn of the event loop that
-// learns it is read and ahead of the frames and layouts queued meanwhile, so that what
-// take sets is drawn by the first of them; the call returns once that turn is over.
-// take must not assume the caller's objects outlived the wait.
-bool ReadOneMesh(const QString& path, QString& refused, const std::function<void(ReadMesh&)>& take);
 
 // The read of a large mesh file begun on a worker before the window is ready to show it,
 // so that what the window does first (a tab, the view's first drawing) runs beside the

@@ -314,71 +314,59 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
     // of their layouts.
     SettleLayouts();
   }
+  ReadMesh read;
   QString refused;
   if (busy) {
     partsUploadedSinceRead = false;
     HoldHeapWhileReading(path);
     HoldStartStepsUntilDrawn();
   }
-  // The part is set into the view as soon as it is read: for a large file, inside the
-  // read's wait, so that the frame already queued for the window draws it.
-  bool taken = false;
-  bool set = false;
-  const auto take = [&](ReadMesh& read) {
-    taken = true;
-    if (!self) return;
-    KeepHeapUntilDrawn(read.read);
-    delete busy.data();
-    if (!read.read && !read.reason.empty()) {
-      reason = QString::fromUtf8(read.reason.data(), qsizetype(read.reason.size()));
-      return;
-    }
-    if (!read.read) {
-      reason = QStringLiteral("%1 read as a mesh with no triangles in it, so there is nothing to draw").arg(path);
-      return;
-    }
-    Mesh& mesh = read.mesh;
-    const int before = selectedPart;
-    const QString nameBefore = before >= 0 && size_t(before) < parts.size() ? parts[size_t(before)].name : QString();
-    ViewportPart part;
-    part.name = path;
-    part.path = path;
-    part.edges = std::move(read.edges);
-    part.boxMin = mesh.boxMin;
-    part.boxMax = mesh.boxMax;
-    part.mesh = std::move(mesh);
-    part.fromMesh = true;
-    part.hasBox = true;
-    parts.clear();
-    parts.push_back(std::move(part));
-    selectedPart = 0;
-    hoveredPart = -1;
-    alsoSelected.clear();
-    selectedGroup.clear();
-    drawnSummary.clear();
-    faceRuns.clear();
-    ForgetWhatWasLit();
-    partsUploadNeeded = true;
-    partsUploadedSinceRead = false;
-    FitToParts();
-    update();
-    AnnounceSelection(before, nameBefore);
-    set = true;
-  };
-  const bool asked = ReadOneMesh(path, refused, take);
+  const bool asked = ReadOneMesh(path, read, refused);
   if (!self) {
     reason = QStringLiteral("the view was closed while %1 was read").arg(path);
     return false;
   }
-  if (!taken) {
-    KeepHeapUntilDrawn(false);
-    delete busy.data();
-  }
+  KeepHeapUntilDrawn(asked && read.read);
+  delete busy.data();
   if (!asked) {
     reason = refused;
     return false;
   }
-  return set;
+  if (!read.read && !read.reason.empty()) {
+    reason = QString::fromUtf8(read.reason.data(), qsizetype(read.reason.size()));
+    return false;
+  }
+  if (!read.read) {
+    reason = QStringLiteral("%1 read as a mesh with no triangles in it, so there is nothing to draw").arg(path);
+    return false;
+  }
+  Mesh& mesh = read.mesh;
+  const int before = selectedPart;
+  const QString nameBefore = before >= 0 && size_t(before) < parts.size() ? parts[size_t(before)].name : QString();
+  ViewportPart part;
+  part.name = path;
+  part.path = path;
+  part.edges = std::move(read.edges);
+  part.boxMin = mesh.boxMin;
+  part.boxMax = mesh.boxMax;
+  part.mesh = std::move(mesh);
+  part.fromMesh = true;
+  part.hasBox = true;
+  parts.clear();
+  parts.push_back(std::move(part));
+  selectedPart = 0;
+  hoveredPart = -1;
+  alsoSelected.clear();
+  selectedGroup.clear();
+  drawnSummary.clear();
+  faceRuns.clear();
+  ForgetWhatWasLit();
+  partsUploadNeeded = true;
+  partsUploadedSinceRead = false;
+  FitToParts();
+  update();
+  AnnounceSelection(before, nameBefore);
+  return true;
 }
 
 bool ViewportWidget::ShowAssemblyTree(const QJsonObject& record, const QString& folder, QString& reason) {

@@ -4,8 +4,6 @@
 #include "geometry/SmoothAndEdge.h"
 #include "viewport/MeshReading.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 
@@ -119,41 +117,6 @@ class MeshReadingTest : public QObject {
     QVERIFY(ReadOneMesh(dir.filePath("missing.stl"), read, none));
     QVERIFY(!read.read);
     QCOMPARE(QString::fromStdString(read.reason), "could not open " + dir.filePath("missing.stl"));
-  }
-
-  // A large file's read is handed on inside the wait, ahead of what was queued meanwhile:
-  // a frame posted before the hand-over is answered after the part is taken, in the same
-  // turn, and the part is taken once.
-  void aLargeReadIsTakenAheadOfWhatWasQueued() {
-    QTemporaryDir dir;
-    const QString large = dir.filePath("large.stl");
-    QVERIFY(WriteStl(large, PlaneCorners(300)));
-    // An event that posts itself again at every turn stands for the frames and layouts
-    // queued while the file is read.
-    struct QueuedMeanwhile : QObject {
-      const int* takes = nullptr;
-      bool sawTaken = false;
-      bool event(QEvent* e) override {
-        if (e->type() != QEvent::User) return QObject::event(e);
-        if (*takes > 0) sawTaken = true;
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-        return true;
-      }
-    };
-    int takes = 0;
-    size_t corners = 0;
-    QueuedMeanwhile queued;
-    queued.takes = &takes;
-    QCoreApplication::postEvent(&queued, new QEvent(QEvent::User));
-    QString none;
-    QVERIFY(ReadOneMesh(large, none, [&](ReadMesh& read) {
-      ++takes;
-      corners = read.read ? read.mesh.vertices.size() : 0;
-    }));
-    QVERIFY(queued.sawTaken);
-    QCOMPARE(takes, 1);
-    QCOMPARE(corners, size_t(6 * 300 * 300));
-    QCoreApplication::removePostedEvents(&queued);
   }
 
   // A read begun ahead gives what a read begun at the open gives, and only for its own
