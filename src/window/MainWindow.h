@@ -232,7 +232,6 @@ class MainWindow : public QMainWindow, public WindowFamilies {
   void SubjectChanged(const Subject& subject);
 
  protected:
-  bool event(QEvent* event) override;
   void childEvent(QChildEvent* event) override;
   // The widgets that came to the window, counted in the order they came: the docks keep
   // their place in the Window menu however they are raised and tabbed.

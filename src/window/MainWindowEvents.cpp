@@ -32,6 +32,7 @@ const QString MainWindow::kClosedMaximisedKey = QStringLiteral("Window/maximised
 void MainWindow::FitToScreen() {
   // A window the person closed maximised comes back so; the window system sizes it.
   if (LayoutStore().value(kClosedMaximisedKey, false).toBool()) setWindowState(windowState() | Qt::WindowMaximized);
+  installEventFilter(this);
   FitOnce();
   // The window system may place the window only after it is shown: fit once more on
   // the next pass of the event loop. A window manager may frame the window later still,
@@ -67,20 +68,6 @@ void MainWindow::FitOnce() {
   const int x = std::max(available.left(), std::min(placed.left(), available.right() - placed.width() + 1));
   const int y = std::max(available.top(), std::min(placed.top(), available.bottom() - placed.height() + 1));
   move(x, y);
-}
-
-bool MainWindow::event(QEvent* event) {
-  const bool done = QMainWindow::event(event);
-  // A panel laying itself out can raise the window's least size for a moment (the
-  // manual stacks its two halves while its dock is narrow): the window grows to it, past
-  // the screen, and the shrink after that resize finds the least still high. Once the
-  // layout has taken the least back, a window larger than the screen is fitted again.
-  if (event->type() == QEvent::LayoutRequest && !nobodyHere && isVisible() && screen()) {
-    const QSize room = screen()->availableGeometry().size();
-    const QSize frame = frameGeometry().size();
-    if (frame.height() > room.height() || frame.width() > room.width()) FitOnce();
-  }
-  return done;
 }
 
 void MainWindow::paintEvent(QPaintEvent* event) {
@@ -170,6 +157,18 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   // viewport wiring. The event's type is asked first: a watched widget being destroyed
   // still sends events here, and a guarded pointer must not be read as its class then.
   if (event->type() == QEvent::Resize && viewport && watched == viewport.data()) PlaceViewButtons();
+  // A panel laying itself out can raise the window's least size for a moment (the
+  // manual stacks its two halves while its dock is narrow): the window grows to it, past
+  // the screen, and the shrink after that resize finds the least still high. Once the
+  // layout has taken the least back (after this request is handled), a window larger
+  // than the screen is fitted again.
+  if (event->type() == QEvent::LayoutRequest && watched == this && !nobodyHere)
+    QTimer::singleShot(0, this, [this] {
+      if (!isVisible() || !screen()) return;
+      const QSize room = screen()->availableGeometry().size();
+      const QSize frame = frameGeometry().size();
+      if (frame.height() > room.height() || frame.width() > room.width()) FitOnce();
+    });
   return QMainWindow::eventFilter(watched, event);
 }
 
