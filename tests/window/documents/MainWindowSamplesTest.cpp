@@ -28,6 +28,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -376,6 +377,37 @@ class MainWindowSamplesTest : public QObject {
     QVERIFY(!QFileInfo::exists(Samples::CopyParent() + "/cnc"));
   }
 
+  // The dialog's card says what Open will do until the copy is made, and that it was
+  // copied and built only once the copy holds its built record.
+  void theCardSaysWhatHasHappened_data() {
+    QTest::addColumn<QString>("copy");  // "none", "copied" or "built"
+    QTest::addColumn<QString>("card");
+    QTest::newRow("before Open") << "none" << "Open copies it into Kesk Samples/con-rod and builds it.";
+    QTest::newRow("copied, not built") << "copied" << "Opens the copy in Kesk Samples/con-rod as it is.";
+    QTest::newRow("copied and built") << "built"
+                                      << "Copied into Kesk Samples/con-rod and built; Open opens that copy as it is.";
+  }
+  void theCardSaysWhatHasHappened() {
+    QFETCH(QString, copy);
+    QFETCH(QString, card);
+    SamplesWinShip(program, "con-rod");
+    const QString folder = Samples::CopyParent() + "/con-rod";
+    if (copy != "none") SamplesWinWrite(folder + "/con-rod.json", "{}");
+    if (copy == "built") SamplesWinWrite(folder + "/con-rod.cadbuild.json", "{}");
+    MainWindow w;
+    w.samples().OpenSampleDialog();
+    auto* dialog = w.findChild<QDialog*>();
+    QVERIFY(dialog);
+    auto* list = dialog->findChild<QListWidget*>();
+    QVERIFY(list && list->count() == 1);
+    const QString expected = Samples::SummarySaid(*Samples::Find("con-rod")) + ". " + card;
+    QCOMPARE(list->item(0)->toolTip(), expected);
+    bool shown = false;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) shown = shown || label->text() == expected;
+    QVERIFY(shown);
+    dialog->reject();
+  }
+
   void theDialogOpensTheChosenSampleAfterClosing() {
     SamplesWinShip(program, "cnc");
     MainWindow w;
@@ -386,7 +418,7 @@ class MainWindowSamplesTest : public QObject {
     // Only the shipped sample is listed, so the first row can be opened at once.
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), QStringLiteral("CNC Machining Centre"));
-    QCOMPARE(list->item(0)->toolTip(), QStringLiteral("Assembly, 1016 parts. Copied into Kesk Samples/cnc and built."));
+    QCOMPARE(list->item(0)->toolTip(), QStringLiteral("Assembly, 1016 parts. Open copies it into Kesk Samples/cnc and builds it."));
     QPushButton* open = nullptr;
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
       if (KeskTest::HandIdOf(button) == "samples.open") open = button;
