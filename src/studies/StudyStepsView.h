@@ -15,6 +15,7 @@
 #include <functional>
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // One step of a study's setup, as the steps list shows it.
 struct StudyStep {
@@ -65,6 +66,11 @@ class StudyStepsView : public QWidget {
   QStringList Results() const { return results; }
   bool OutOfDate() const { return outOfDate; }
   QTreeWidget* Tree() const { return tree; }
+  // The value of a row as the tree draws it now: whole, or ended with "..." where its
+  // room is too narrow. A result row's value starts at the results' tab stop.
+  QString ValueShown(const QTreeWidgetItem* row) const;
+  // Where a result row's value starts, from the left of its row: past its widest title.
+  int ResultTab() const { return resultTab; }
 
   // Called with the key of a clicked row; empty until the owner sets it.
   std::function<void(const QString&)> picked;
@@ -78,5 +84,6 @@ class StudyStepsView : public QWidget {
   QStringList results;
   bool outOfDate = false;
   QString studyName;
+  int resultTab = 0;
   QTreeWidget* tree = nullptr;
 };
