@@ -8,6 +8,7 @@
 #include "project/History.h"
 #include "window/assistant/GuideFamily.h"
 #include "studies/StudyPanel.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/workbenches/StudyFamily.h"
 #include "engine/EngineSession.h"
@@ -518,6 +519,48 @@ class MainWindowReadingPanelsTest : public QObject {
 
 };
 
+// The samples as they ship, opened on the real engine in a window on screen.
+class MainWindowShippedSamplesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void cleanup() {
+    QDir(Samples::CopyParent()).removeRecursively();
+    Engine::SetProjectRoot(QString());
+  }
+
+  // The shipped rod's study holds what its README says: the big end's 24 mm bore held,
+  // the small end's 14 mm bore pulled along the beam, and each glyph drawn on its bore.
+  void theShippedRodIsHeldAndPulledByItsBores() {
+    Samples::Internal::SetProgramFolder(QString());
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.samples().OpenSample("con-rod");
+    w.workspacesSide().SetWorkspace(QStringLiteral("Strength"));
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && panel->FacesOf("restraint").size() == 1 &&
+                                 panel->FacesOf("load").size() == 1,
+                             60000);
+    const auto bore = [](const StudyPanel::PickedFace& face) {
+      return QStringLiteral("%1 %2 mm2 at x %3")
+          .arg(face.geometry, QString::number(qRound(face.size)), QString::number(qRound(face.centre[0])));
+    };
+    QCOMPARE(bore(panel->FacesOf("restraint").first()), QStringLiteral("Cylinder 1508 mm2 at x 0"));
+    QCOMPARE(bore(panel->FacesOf("load").first()), QStringLiteral("Cylinder 880 mm2 at x 150"));
+    QStringList glyphs;
+    for (const StudyGlyph& glyph : panel->Glyphs())
+      glyphs << QStringLiteral("%1 on %2").arg(glyph.kind).arg(glyph.face);
+    QCOMPARE(glyphs, (QStringList{QStringLiteral("0 on %1").arg(panel->FacesOf("restraint").first().index),
+                                  QStringLiteral("1 on %1").arg(panel->FacesOf("load").first().index)}));
+  }
+
+};
+
 KESK_TEST(MainWindowSamplesTest)
 KESK_GL_TEST(MainWindowReadingPanelsTest)
+KESK_GL_TEST(MainWindowShippedSamplesTest)
 #include "MainWindowSamplesTest.moc"
