@@ -38,11 +38,14 @@ class FakeRunsWindow final : public RunsContext {
   QString projectRoot;
   QString open;
   FamilyTrail trail;
+  QString lastSaid;
 
   QMainWindow& Host() override { return host; }
   void SayEngine(const QString& text, bool warning) override {
+    lastSaid = text;
     trail.Note(QStringLiteral("said"), text, warning ? QStringLiteral("warning") : QString());
   }
+  QString& LastMessage() override { return lastSaid; }
   void SayRefused(const QString& what, const QString& reason) override {
     trail.Note(QStringLiteral("refused"), what, reason);
   }
