@@ -124,6 +124,9 @@ class FakeOpenersWindow final : public RecordOpenersContext {
   void ShowAssemblySheet(bool show) override { Brought(QStringLiteral("assembly"), show); }
   void ShowMediaSheet(bool show) override { Brought(QStringLiteral("media"), show); }
   void NoteRecordOpen(const QString& path) override { trail.Note(QStringLiteral("doors"), path); }
+  void SetWorkspace(const QString& name) override { trail.Note(QStringLiteral("workspace"), name); }
+  QString OpenPath() const override { return QString(); }
+  void NoteWhatIsOpen(const QString& path, const QString&) override { trail.Note(QStringLiteral("open"), path); }
   void OpenRenderRecordFile(const QString& path) override { trail.Note(QStringLiteral("render"), path); }
   void OpenMeshRecordFile(const QString& path) override { trail.Note(QStringLiteral("mesh"), path); }
   DocumentsFamily& docs() override { NotAskedOfFake("the documents"); }
