@@ -359,6 +359,7 @@ MainWindow::~MainWindow() {
   partSession().CloseDoor(session, PartSessionFamily::DoorDelete::Now);
   sketch().CloseSketchDoor(SketchFamily::DoorDelete::Now);
   docs().CloseEveryDocument();
+  partSession().RemoveEmptyFoldersMade();
   // The families go while everything they see of the window is still whole.
   DropFamilies();
 }
