@@ -807,12 +807,19 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
                          .arg(seconds));
     return;
   }
-  if (reply.killed) {
-    // Stopped from outside this window: no fault of the study or the engine to report.
+  if (reply.killed || reply.crashed) {
+    // Stopped from outside this window, or ended by a crash before it answered: the study
+    // stopped, and what the engine had said is its progress, not a refusal.
     const QString said = progressLines.isEmpty()
                              ? QStringLiteral("the engine had said nothing yet")
-                             : QStringLiteral("%1 line(s) it had said are below").arg(progressLines.size());
-    Settle(Stopped, QStringLiteral("%1, after %2 s; no result, %3").arg(reply.reason, seconds, said));
+                             : QStringLiteral("what the engine had said is below (%1)")
+                                   .arg(Count(progressLines.size(), QStringLiteral("line"), QString()));
+    Settle(Stopped, reply.killed ? QStringLiteral("Thermal Study stopped from outside Kesk by a signal (%1) after %2 s; "
+                                                  "no result, %3")
+                                       .arg(reply.signal, seconds, said)
+                                 : QStringLiteral("Thermal Study stopped after %1 s: the engine crashed (%2); no "
+                                                  "result, %3")
+                                       .arg(seconds, reply.signal, said));
     return;
   }
   if (!reply.ran) {
