@@ -58,6 +58,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 struct FieldRecord;
+struct ReadMesh;
 
 // A line vertex: position in mm, then colour in 0..1 (24 bytes). The grid and every
 // line set hold these.
@@ -468,6 +469,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // What the window does after its first frame waits, while a large part is read to be
   // drawn, until that part's first frame is on screen (see common/AfterFirstPaint.h).
   void HoldStartStepsUntilDrawn();
+  // The one part of a mesh file read, in place of every part, selected and framed; the
+  // selection is not announced here.
+  void SetReadPart(const QString& path, ReadMesh& read);
   void LetStartStepsGo();
   void LetHeapGo();
   Vec3 PartColour(const ViewportPart& part) const;
