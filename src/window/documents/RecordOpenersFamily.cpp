@@ -145,7 +145,8 @@ void RecordOpenersFamily::OpenDrawingSheetRecordFile(const QString& path) {
   // workspace rather than the study's that was in front, and the part's tab keeps its view.
   if (!window.docs().reopeningStudy) {
     const QString part = window.OpenPath();
-    if (!window.docs().BeginDocument(QStringLiteral("drawing"), QFileInfo(path).fileName(), path)) return;
+    // Its tab is named as the line names it, without the record's kind.
+    if (!window.docs().BeginDocument(QStringLiteral("drawing"), OpenedName(path), path)) return;
     window.SetWorkspace(QStringLiteral("Model"));
     // The drawing's tab works on the part it was drawn of: the Drawing menu, which shows
     // with the drawing, draws that part again with other choices.

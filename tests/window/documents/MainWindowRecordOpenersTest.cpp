@@ -331,6 +331,7 @@ class MainWindowRecordOpenersTest : public QObject {
     QCOMPARE(w.docs().documents.size(), 2);
     QCOMPARE(w.docs().documents.last().kind, QStringLiteral("drawing"));
     QCOMPARE(w.docs().documents.last().path, record);
+    QCOMPARE(w.docs().documents.last().title, RecordOpenersFamily::OpenedName(record));
     QCOMPARE(w.docs().CurrentDocument(), 2);
     QVERIFY(w.pages().DrawingSheetPageShowing());
     QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"));
