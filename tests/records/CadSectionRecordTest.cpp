@@ -190,7 +190,7 @@ class CadSectionRecordTest : public QObject {
     QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.06283 + 0.0125 m"
                        << "through 0, 0, 0.05 m    facing 0, 0, 1";
     QTest::newRow("in") << int(Figures::System::Inches) << -1 << "2.474 + 0.4921 in"
-                        << "through 0, 0, 1.96850394 in    facing 0, 0, 1";
+                        << "through 0, 0, 1.969 in    facing 0, 0, 1";
     QTest::newRow("mm, 1 place") << int(Figures::System::Millimetres) << 1 << "62.8 + 12.5 mm"
                                  << "through 0, 0, 50 mm    facing 0, 0, 1";
   }
