@@ -335,5 +335,5 @@ QString StudyStepsView::ValueShown(const QTreeWidgetItem* row) const {
 int StudyStepsView::ResultTabIn(int width) const {
   // The values come first: a title is cut before a value is, and neither while the row
   // holds both; half the row always stays the titles'.
-  return std::min(resultTab, std::max(width - resultValueWidth, width / 2));
+  return std::min(resultTab, std::max(width - resultValueWidth - 6, width / 2));
 }
