@@ -97,7 +97,7 @@ class ResultRowDelegate : public QStyledItemDelegate {
     painter->save();
     painter->setFont(shown.font);
     const QRect room = shown.rect.adjusted(2, 0, -2, 0);
-    const int tab = view->ResultTab();
+    const int tab = view->ResultTabIn(room.width());
     painter->setPen(shown.palette.color(QPalette::Text));
     painter->drawText(QRect(room.left(), room.top(), std::max(tab - 8, 0), room.height()),
                       Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
@@ -294,8 +294,11 @@ void StudyStepsView::Draw() {
     }
   }
   resultTab = 0;
-  for (int i = 0; i < resultsRow->childCount(); ++i)
+  resultValueWidth = 0;
+  for (int i = 0; i < resultsRow->childCount(); ++i) {
     resultTab = std::max(resultTab, tree->fontMetrics().horizontalAdvance(resultsRow->child(i)->text(0)) + 12);
+    resultValueWidth = std::max(resultValueWidth, tree->fontMetrics().horizontalAdvance(resultsRow->child(i)->text(1)));
+  }
   tree->expandAll();
   FitHeight();
   // The rows' final heights are known only once the tree has laid itself out.
@@ -323,8 +326,14 @@ QString StudyStepsView::ValueShown(const QTreeWidgetItem* row) const {
   const QString value = row->text(1);
   const QFontMetrics metrics = tree->fontMetrics();
   if (row->isFirstColumnSpanned() && row->parent() && row->parent()->parent()) {
-    const int room = tree->visualItemRect(row).width() - 4 - resultTab;
-    return StudyStepsShownValue(value, metrics, room);
+    const int width = tree->visualItemRect(row).width() - 4;
+    return StudyStepsShownValue(value, metrics, width - ResultTabIn(width));
   }
   return StudyStepsShownValue(value, metrics, tree->columnWidth(1) - 4);
+}
+
+int StudyStepsView::ResultTabIn(int width) const {
+  // The values come first: a title is cut before a value is, and neither while the row
+  // holds both; half the row always stays the titles'.
+  return std::min(resultTab, std::max(width - resultValueWidth - 6, width / 2));
 }

@@ -204,6 +204,7 @@ class StudyStepsViewTest : public QObject {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("cut");
     QTest::newRow("the dock at 1920 x 1080") << 357 << false;
+    QTest::newRow("the dock at 1920 x 1080 beside its scroll bar") << 343 << false;
     QTest::newRow("the dock at 1366 x 768") << 320 << false;
     QTest::newRow("a dock too narrow") << 150 << true;
   }
@@ -222,7 +223,7 @@ class StudyStepsViewTest : public QObject {
                {"Load", StudyStep::Done, "Force: 500 N -Z", ""},
                {"Mesh", StudyStep::Optional, "Default, 10 mm elements", ""}});
     view.SetResults({"Von Mises Stress (Nodal)\tmax 9.642 MPa", "Peak Von Mises Stress (Element)\t9.642 MPa",
-                     "Displacement\tmax 0.01810 mm", "Factor of Safety\tmin 24.37"});
+                     "Displacement\tmax 9.371e-5 in", "Factor of Safety\tmin 24.37"});
     QTreeWidget* tree = view.Tree();
     QTRY_VERIFY(tree->columnWidth(1) > 0);
     QStringList drawn;

@@ -8,6 +8,7 @@
 #include "project/History.h"
 #include "window/assistant/GuideFamily.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/workbenches/StudyFamily.h"
@@ -556,6 +557,18 @@ class MainWindowShippedSamplesTest : public QObject {
       glyphs << QStringLiteral("%1 on %2").arg(glyph.kind).arg(glyph.face);
     QCOMPARE(glyphs, (QStringList{QStringLiteral("0 on %1").arg(panel->FacesOf("restraint").first().index),
                                   QStringLiteral("1 on %1").arg(panel->FacesOf("load").first().index)}));
+    const QString load = QStringLiteral("Loads\tForce: 2000 N +X at Face 8");
+    QVERIFY2(panel->StepsView()->TreeSaid().contains(load), qPrintable(panel->StepsView()->TreeSaid().join('\n')));
+    QCOMPARE(panel->CannotWhy(), QString());
+
+    // Solved from the sample's dock, the study stays as it was set up: solvable again.
+    w.samples().RunSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
+    QVERIFY2(panel->StepsView()->TreeSaid().contains(load), qPrintable(panel->StepsView()->TreeSaid().join('\n')));
+    QCOMPARE(panel->CannotWhy(), QString());
   }
 
 };
