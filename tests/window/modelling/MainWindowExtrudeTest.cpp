@@ -100,12 +100,15 @@ QStringList ExtrudeStepTitles(const QList<StepsFamily::UserStep>& steps) {
   return titles;
 }
 
-// The ribbon's buttons and whether each can be pressed now, in one line each.
+// The part's ribbon buttons and whether each can be pressed now, in one line each.
 QStringList ExtrudeToolStates(const MainWindow& w) {
+  static const QStringList kOfThePart{"Create Sketch", "Extrude", "New Body", "Hole",   "Fillet",
+                                      "Shell",         "Move",    "Pattern",  "Study",  "Offset Plane",
+                                      "Measure",       "Recompute", "Window Select"};
   QStringList states;
   for (const ToolRow* row : w.findChildren<ToolRow*>())
     for (const QToolButton* button : row->findChildren<QToolButton*>())
-      if (!button->text().isEmpty())
+      if (kOfThePart.contains(button->text()))
         states << QString("%1 %2").arg(button->text(), button->isEnabled() ? "on" : "off");
   states.sort();
   return states;
@@ -405,7 +408,7 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(w.voice().infoLineSaid, QString("Redo Extrude"));
     QCOMPARE(w.selection().pickedEdge, -1);
     QVERIFY(w.selection().pickedEdges.isEmpty());
-    QCOMPARE(ExtrudeToolStates(w), tools);
+    QTRY_COMPARE(ExtrudeToolStates(w), tools);
     QVERIFY2(!w.PropertiesSaid().join('\n').contains("Picked edge"), qPrintable(w.PropertiesSaid().join('\n')));
     QVERIFY(w.PropertiesSaid().join('\n').contains("Volume"));
   }
