@@ -86,9 +86,12 @@ struct InkColours {
   Vec3 node;
 };
 
-// One support or load of a stress study on one face of the studied part.
+// One support or load of a study on one face of the studied part.
 struct StudyGlyph {
-  int kind = 0;  // 0 a support, 1 a force, any other a pressure
+  // A stress study's: 0 a support, 1 a force, 2 a pressure. A thermal study's: 10 a face
+  // held at a temperature, 11 a heat source, 12 a heat flux, 13 a convecting face, 14 a
+  // radiating face. Any other is drawn as a pressure.
+  int kind = 0;
   int face = 0;  // 1-based, as the part's face table counts it
   double centreMm[3] = {0, 0, 0};
   double sizeMm = 0;
