@@ -262,6 +262,7 @@ class AssistChatDockTest : public QObject {
       window.resizeDocks({dock}, {wide}, Qt::Horizontal);
       QTRY_VERIFY(chat->width() <= std::max(wide, chat->minimumWidth()));
       auto* input = chat->findChild<QFrame*>(QStringLiteral("AssistChatInput"));
+      // The panel may name its model again once it has read the engine; the row flows anew.
       QTRY_VERIFY(input->geometry().contains(QRect(chat->sendButton->mapTo(chat, QPoint(0, 0)), chat->sendButton->size())));
       const QRect frame = input->geometry();
       QList<QRect> taken;
@@ -269,7 +270,7 @@ class AssistChatDockTest : public QObject {
         if (!button->isVisibleTo(chat) || button->text().isEmpty()) continue;
         const QString id = KeskTest::HandIdOf(button);
         if (auto* elided = qobject_cast<ElidedButton*>(button))
-          QCOMPARE(elided->ShownText() + " " + id, button->text() + " " + id);
+          QTRY_COMPARE(elided->ShownText() + " " + id, button->text() + " " + id);
         QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 12, qPrintable(id));
         const QRect at(button->mapTo(chat, QPoint(0, 0)), button->size());
         QVERIFY2(chat->rect().contains(at), qPrintable(id));
