@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 #include "common/ElidedButton.h"
+#include "common/ElidedCombo.h"
 #include "common/FileDialogFit.h"
 #include "common/FlowLayout.h"
 
@@ -10,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QStyleOptionComboBox>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QToolTip>
@@ -72,6 +74,43 @@ class RoomyWidgetsTest : public QObject {
     ElidedRow wide(QStringLiteral("Auto"), 600);
     QCOMPARE(wide.button->ShownText(), QStringLiteral("Auto"));
     QCOMPARE(wide.button->minimumSizeHint(), wide.button->sizeHint());
+  }
+
+  // A value wider than its box is cut at a whole character with an ellipsis that fits
+  // the field, and the whole value leads the tool tip; a value with room shows whole
+  // and the tool tip is the box's own.
+  void ElidedComboCutsItsValueWhole_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("a narrow column") << 140 << true;
+    QTest::newRow("room for it") << 600 << false;
+  }
+  void ElidedComboCutsItsValueWhole() {
+    QFETCH(int, width);
+    QFETCH(bool, cut);
+    const QString name = QStringLiteral("Steel S235JR (EN 10025-2)");
+    ElidedCombo box;
+    box.addItems({QStringLiteral("Not set"), name});
+    box.setCurrentIndex(1);
+    box.setToolTip(QStringLiteral("Material of the body; sets its mass"));
+    box.resize(width, box.sizeHint().height());
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    const QString shown = box.ShownText();
+    QCOMPARE(box.currentText(), name);
+    QCOMPARE(shown.endsWith(QChar(0x2026)), cut);
+    QVERIFY2(name.startsWith(cut ? shown.chopped(1) : shown) && shown.size() > (cut ? 4 : 0), qPrintable(shown));
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    const QRect field = box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &box);
+    QVERIFY(box.fontMetrics().horizontalAdvance(shown) <= field.width());
+    QHelpEvent help(QEvent::ToolTip, QPoint(4, 4), box.mapToGlobal(QPoint(4, 4)));
+    QApplication::sendEvent(&box, &help);
+    if (cut) {
+      QTRY_VERIFY(QToolTip::isVisible());
+      QCOMPARE(QToolTip::text(), QStringLiteral("<qt>Steel S235JR (EN 10025-2)<br>Material of the body; sets its mass"));
+      QToolTip::hideText();
+    }
   }
 
   void FlowLayoutWrapsTilesWithinItsWidth_data() {

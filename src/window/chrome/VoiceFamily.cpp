@@ -74,11 +74,18 @@ void VoiceFamily::SayEngine(const QString& text, bool warning) {
   window.LastMessage() = said;
   lastWarning = warning;
   const qsizetype feed = said.indexOf(QLatin1Char('\n'));
-  QString first = feed < 0 ? said : said.left(feed);
-  if (!warning) first = Ellipsised(first, 140);
-  ShowOnInfoLine(first);
+  const QString first = feed < 0 ? said : said.left(feed);
+  const QString shown = warning ? first : Ellipsised(first, 140);
+  // A line cut short keeps its whole sentence behind it: in its tooltip, and in the
+  // message log, where it can be read again after the line has moved on.
+  if (shown != first) TipOnInfoLine(shown, PlainTip(PlainText::ForPerson(first, false)));
+  ShowOnInfoLine(shown);
   infoLine->setStyleSheet(QString());
-  if (warning) Feedback::For(&window.Host())->Note(Feedback::Warning, first, said);
+  if (warning) {
+    Feedback::For(&window.Host())->Note(Feedback::Warning, first, said);
+  } else if (shown != first || (infoLine->isVisible() && shownText != personText)) {
+    Feedback::For(&window.Host())->Note(Feedback::Info, first, said);
+  }
   if (window.Host().statusBar()->layout()) window.Host().statusBar()->layout()->activate();
 }
 

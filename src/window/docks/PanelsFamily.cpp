@@ -15,6 +15,7 @@
 #include "window/part/SelectionFamily.h"
 #include "window/modelling/SketchFamily.h"
 
+#include "common/ElidedCombo.h"
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/MaterialsRecord.h"
@@ -329,7 +330,8 @@ void PanelsFamily::PlaceBodyControls() {
 
 // The engine's names, and the spec's own when it is not among them.
 void PanelsFamily::PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row) {
-  auto* material = new QComboBox(tree);
+  // A card's name such as Steel S235JR (EN 10025-2) is longer than the column is wide.
+  auto* material = new ElidedCombo(tree);
   material->setObjectName(QStringLiteral("PropertiesMaterial"));
   HandId(material, QStringLiteral("properties.material"));
   material->addItem(QStringLiteral("Not set"), QString());

@@ -71,7 +71,12 @@ class MainWindowVoiceTest : public QObject {
     window.SayEngine(line + QStringLiteral("\nmore"), false);
     QCOMPARE(window.voice().personText, QString(139, QLatin1Char('x')) + QChar(0x2026));
     QCOMPARE(window.lastMessage, line + QStringLiteral("\nmore"));
-    QCOMPARE(Feedback::For(&window)->entries.size(), 0);
+    // What the cut leaves out is read in the tooltip and in the log.
+    QCOMPARE(window.voice().infoLine->toolTip(), line);
+    const Feedback* log = Feedback::For(&window);
+    QCOMPARE(log->entries.size(), 1);
+    QCOMPARE(log->entries.back().level, Feedback::Info);
+    QCOMPARE(log->entries.back().text, line);
   }
 
   void WarningKeepsTheLineAndLogsTheWhole() {

@@ -179,6 +179,41 @@ class VoiceFamilyTest : public QObject {
     QCOMPARE(window.voice.infoLine->text(), shown);
   }
 
+  // A line cut short, by its length or by the bar's width, keeps its whole sentence in
+  // its tooltip and in the message log; a line shown whole adds nothing to the log.
+  void ACutLineKeepsItsWholeSentence_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("sentence");
+    QTest::addColumn<bool>("logged");
+    const QString solved = QStringLiteral(
+        "Solved in 0.3 s. 1 note in Results. Convergence not checked: a mesh of 1 mm elements would have about "
+        "7,800,000 nodes, more than the 60,000 a convergence check may mesh.");
+    QTest::newRow("longer than the line holds") << 1900 << solved << true;
+    QTest::newRow("wider than the bar") << 120 << QStringLiteral("Solved in 0.3 s. 1 note in Results.") << true;
+    QTest::newRow("shown whole") << 1900 << QStringLiteral("Solved in 0.3 s. 1 note in Results.") << false;
+  }
+  void ACutLineKeepsItsWholeSentence() {
+    QFETCH(int, width);
+    QFETCH(QString, sentence);
+    QFETCH(bool, logged);
+    VoiceWindow window;
+    // Cut by its width only where the bar is shown: a hidden line has no width of its own.
+    window.voice.infoLine->setFixedWidth(width);
+    window.host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.host));
+    window.voice.SayEngine(sentence + QStringLiteral("\nsecond line"), false);
+    QCOMPARE(window.voice.infoLine->text().endsWith(QChar(0x2026)), logged);
+    QVERIFY(window.voice.infoLine->text().startsWith(QStringLiteral("Solved in 0.3 s.")));
+    QCOMPARE(window.voice.infoLine->toolTip(), sentence);
+    const QList<Feedback::Entry> entries = Feedback::For(&window.host)->entries;
+    QCOMPARE(entries.size(), logged ? 1 : 0);
+    if (logged) {
+      QCOMPARE(entries.front().text, sentence);
+      QCOMPARE(entries.front().level, Feedback::Info);
+      QCOMPARE(entries.front().detail, sentence + QStringLiteral("\nsecond line"));
+    }
+  }
+
   // A refusal is drawn on the section sheet too and put on the Properties panel; the
   // next thing said takes the row away, and only a panel the row alone filled has its
   // head put back.

@@ -171,11 +171,14 @@ class HomePageTest : public QObject {
       MainWindow w;
       QToolButton* tile = KeskTest::WithHandId<QToolButton>(w.centreStack->widget(0), "start.sample-con-rod");
       QVERIFY(tile);
-      // The tile neither wraps nor grows, so its lines are broken to fit it.
+      // The tile does not wrap, so its lines are broken to fit its width, and it is as
+      // tall as its picture and lines together need.
       const auto said = [tile] {
         QStringList lines = tile->text().split('\n');
         for (const QString& line : lines)
           if (tile->fontMetrics().horizontalAdvance(line) > 240) return QString("too wide: ") + line;
+        if (tile->height() < tile->sizeHint().height())
+          return QString("too short: %1 for %2").arg(tile->height()).arg(tile->sizeHint().height());
         const QString title = lines.takeFirst();
         return title + " | " + lines.join(' ');
       };
