@@ -2,6 +2,7 @@
 #include "BodiesTestKit.h"
 
 #include "commands/ToolRow.h"
+#include "common/Preferences.h"
 #include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -27,6 +28,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -483,6 +485,45 @@ class MainWindowLaptopFitTest : public QObject {
   }
 };
 
+// Home's sample tile stands whole in the page as it opens on a laptop, its lines inside
+// it, in either units: the figure in inches breaks onto a third line.
+class MainWindowLaptopHomeTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void TheSampleTileShowsWhole_data() {
+    QTest::addColumn<QString>("units");
+    QTest::newRow("millimetres") << "mm";
+    QTest::newRow("inches") << "in";
+  }
+  void TheSampleTileShowsWhole() {
+    QFETCH(QString, units);
+    QString why;
+    QVERIFY2(Preferences::The()->SetUnitSystem(units, why), qPrintable(why));
+    MainWindow window;
+    QVERIFY(ScreenFitShown(window));
+    window.centreStack->setCurrentIndex(0);
+    auto* home = qobject_cast<QScrollArea*>(window.centreStack->widget(0));
+    QVERIFY(home);
+    auto* tile = KeskTest::WithHandId<QToolButton>(home, "start.sample-con-rod");
+    QVERIFY(tile);
+    QVERIFY(tile->height() >= tile->sizeHint().height());
+    const auto outside = [home, tile] {
+      const QRect placed(tile->mapTo(home->viewport(), QPoint(0, 0)), tile->size());
+      return home->viewport()->rect().contains(placed)
+                 ? QString()
+                 : QStringLiteral("tile at %1 to %2 in a page %3 high")
+                       .arg(placed.top())
+                       .arg(placed.bottom())
+                       .arg(home->viewport()->height());
+    };
+    QTRY_COMPARE(outside(), QString());
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
+  }
+};
+
 // Under a window manager, which frames the window when it gets to it: the title bar it
 // adds after the window was shown and fitted never pushes the status bar off a
 // laptop's screen.
@@ -512,5 +553,6 @@ class MainWindowFramedFitTest : public QObject {
 
 KESK_GL_TEST(MainWindowScreenFitTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopFitTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopHomeTest)
 KESK_GL_FRAMED_TEST(MainWindowFramedFitTest)
 #include "MainWindowScreenFitTest.moc"

@@ -30,6 +30,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -215,7 +216,7 @@ QWidget* HomeFamily::BuildStartPage() {
       auto* tile = new QToolButton(row);
       tile->setCursor(Qt::PointingHandCursor);
       tile->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
-      tile->setFixedSize(256, 196);
+      tile->setFixedWidth(256);
       tile->setIconSize(QSize(240, 135));
       const QString shippedDir = Samples::ShippedDir(sample);
       if (!sample.thumbnail.isEmpty() && !shippedDir.isEmpty()) {
@@ -229,6 +230,9 @@ QWidget* HomeFamily::BuildStartPage() {
           tile->setIcon(QIcon(pixmap));
         }
       }
+      // Without its picture the tile keeps no empty room for one, so that its lines
+      // stand where the page shows them rather than below a blank.
+      if (tile->icon().isNull()) tile->setToolButtonStyle(Qt::ToolButtonTextOnly);
       tile->setStyleSheet(QStringLiteral("QToolButton { padding: 6px; background: %1; border: 1px solid %2;  "
                                          "border-radius: 2px; color: %3; }QToolButton:hover:enabled { background: %4; "
                                          "}QToolButton:disabled { color: %5; }")
@@ -242,6 +246,9 @@ QWidget* HomeFamily::BuildStartPage() {
         const QString second =
             engineFound ? HomeSubtitle(Samples::SummarySaid(sample)) : QStringLiteral("Kesk command line not found");
         tile->setText(QStringLiteral("%1\n%2").arg(first, HomeTileLines(second, tile->fontMetrics(), 240)));
+        // As tall as its picture and lines need, so that a third line in other units
+        // stays inside it.
+        tile->setFixedHeight(std::max(tile->icon().isNull() ? 84 : 196, tile->sizeHint().height()));
         tile->setToolTip(second);
         if (!engineFound) tile->setProperty("handWhy", second);
       };
