@@ -5,6 +5,8 @@
 #include "common/Preferences.h"
 #include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
+#include "window/workbenches/ResultPanelFamily.h"
+#include "studies/ResultPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/menus/MenuBarFamily.h"
@@ -20,6 +22,7 @@
 #include <QAbstractButton>
 #include <QDockWidget>
 #include <QJsonArray>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
@@ -485,6 +488,69 @@ class MainWindowLaptopFitTest : public QObject {
   }
 };
 
+// After a solve on a laptop's screen the Result Summary dock lays its lines out at their
+// own height, scrolling where the column is short: none lies over another and the first
+// figure reads whole.
+class MainWindowLaptopResultTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void TheResultReadsWholeAfterASolve() {
+    QTemporaryDir folder;
+    // In inches, as the figures read longest.
+    QString units;
+    QVERIFY(Preferences::The()->SetUnitSystem("in", units));
+    MainWindow window;
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "block"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}}));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QSignalSpy settled(window.study().studyPanel, &StudyPanel::Settled);
+    window.study().studyPanel->AskTheMaterialLibrary();
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered(), 20000);
+    QString why;
+    QVERIFY2(window.study().studyPanel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
+    QString held, loaded;
+    for (const PartSubshape& each : window.subshapes) {
+      if (each.kind != "face") continue;
+      if (each.index == 1) held = each.token;
+      if (each.index == 2) loaded = each.token;
+    }
+    QVERIFY2(window.study().studyPanel->TakeFace("restraint", held, "Face1", {0, 0, 0}, why), qPrintable(why));
+    QVERIFY2(window.study().studyPanel->TakeFace("load", loaded, "Face2", {0, 0, 0}, why), qPrintable(why));
+    QPushButton* solve = nullptr;
+    for (QPushButton* each : window.findChildren<QPushButton*>())
+      if (KeskTest::HandIdOf(each) == "study.run") solve = each;
+    QVERIFY(solve);
+    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 20000);
+    solve->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 20000);
+    QDockWidget* dock = window.resultPanels().resultDock;
+    QTRY_VERIFY(dock->isVisible());
+    dock->raise();
+    ResultPanel* panel = window.resultPanels().resultPanel.Made();
+    QVERIFY(panel);
+    const auto squeezed = [panel, dock] {
+      if (dock->visibleRegion().isEmpty()) return QStringLiteral("the dock is out of sight");
+      if (panel->height() < panel->heightForWidth(panel->width()))
+        return QStringLiteral("panel %1 high for %2").arg(panel->height()).arg(panel->heightForWidth(panel->width()));
+      for (QLabel* label : panel->findChildren<QLabel*>()) {
+        if (!label->isVisible()) continue;
+        const int wanted = label->hasHeightForWidth() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        if (label->height() < wanted)
+          return QStringLiteral("%1: %2 high for %3").arg(label->text()).arg(label->height()).arg(wanted);
+      }
+      return QString();
+    };
+    QTRY_COMPARE(squeezed(), QString());
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", units));
+  }
+};
+
 // Home's sample tile stands whole in the page as it opens on a laptop, its lines inside
 // it, in either units: the figure in inches breaks onto a third line.
 class MainWindowLaptopHomeTest : public QObject {
@@ -554,5 +620,6 @@ class MainWindowFramedFitTest : public QObject {
 KESK_GL_TEST(MainWindowScreenFitTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopFitTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopHomeTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopResultTest)
 KESK_GL_FRAMED_TEST(MainWindowFramedFitTest)
 #include "MainWindowScreenFitTest.moc"

@@ -4,14 +4,17 @@
 #include "KeskTest.h"
 #include "FamilyFakes.h"
 
+#include "records/StudyRecord.h"
 #include "studies/ResultPanel.h"
 #include "window/workbenches/ResultPanelContext.h"
 #include "window/workbenches/ResultPanelFamily.h"
 
 #include <QDockWidget>
+#include <QLabel>
 #include <QMainWindow>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -82,6 +85,55 @@ class ResultPanelFamilyTest : public QObject {
     QVERIFY(orphan);
     orphan->show();
     QVERIFY(!orphan->findChild<ResultPanel*>());
+  }
+
+  // A result shown in a short dock, in view or not yet, is laid out at its own height
+  // and scrolls: its lines never lie over one another and its figures keep their room.
+  void aResultInAShortDockScrollsWhole_data() {
+    QTest::addColumn<bool>("inView");
+    QTest::newRow("shown in view") << true;
+    QTest::newRow("shown while the dock is hidden") << false;
+  }
+  void aResultInAShortDockScrollsWhole() {
+    QFETCH(bool, inView);
+    FakeResultWindow window;
+    ResultPanelFamily family(window);
+    family.BuildResultPanel();
+    auto* centre = new QWidget(&window.host);
+    window.host.setCentralWidget(centre);
+    window.host.resize(900, 600);
+    window.host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.host));
+    QDockWidget* dock = family.resultDock;
+    dock->show();
+    dock->setFixedHeight(160);
+    ResultPanel* panel = family.resultPanel.Get();
+    QVERIFY(panel);
+    QTRY_VERIFY(panel->isVisible());
+    if (!inView) dock->hide();
+    StudyRecord record;
+    record.name = QStringLiteral("bracket");
+    record.of.path = QStringLiteral("bracket.step");
+    record.hasLoad = true;
+    record.stress.vonMisesMaxMPa = 24.84;
+    record.displacement.hasPeak = true;
+    record.displacement.peakMagnitudeMm = 0.1996;
+    panel->ShowStudy(record, 1);
+    if (!inView) dock->show();
+    const auto squeezed = [panel] {
+      if (panel->height() < panel->heightForWidth(panel->width()))
+        return QStringLiteral("panel %1 high for %2").arg(panel->height()).arg(panel->heightForWidth(panel->width()));
+      for (QLabel* label : panel->findChildren<QLabel*>()) {
+        if (!label->isVisible()) continue;
+        const int wanted = label->hasHeightForWidth() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+        if (label->height() < wanted)
+          return QStringLiteral("%1: %2 high for %3").arg(label->text()).arg(label->height()).arg(wanted);
+      }
+      return QString();
+    };
+    QTRY_COMPARE(squeezed(), QString());
+    auto* scroll = dock->findChild<QScrollArea*>("ResultScroll");
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
   }
 
   // Each of the panel's buttons asks its own act, and a refusal is said with what it
