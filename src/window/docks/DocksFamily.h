@@ -80,10 +80,11 @@ class DocksFamily : public QObject {
   void WatchDockFit(QDockWidget* dock);
   // Tabs shown side docks together until the window's least height fits its screen.
   void KeepDocksOnScreen();
-  // The view stays at least as wide as the side columns together and two fifths of the
-  // window high: the side columns, then the docks below it, give up room down to their
-  // least whenever the centre or the view resizes, and side columns that still do not
-  // fit join as tabs; watched once the centre and the view are made.
+  // On a screen narrower than the window's built width, the view stays at least as wide
+  // as the side columns together and two fifths of the window high: the side columns,
+  // then the docks below it, give up room down to their least whenever the centre or the
+  // view resizes, and side columns that still do not fit join as tabs; watched once the
+  // centre and the view are made.
   void WatchCentreShare();
   void KeepCentreShareSoon();
   void KeepCentreShare();

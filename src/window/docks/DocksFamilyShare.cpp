@@ -1,10 +1,10 @@
-// The view keeps its share of the window: the model is what a person works on, and on a
-// laptop's screen a panel opened beside it (the Assistant, the CAM job, the manual) or
-// below it (Content) must not leave it a strip. The view stays at least as wide as the
-// side columns together (half the window, less the separators) and two fifths of the
-// window high: the side columns give up width, the column of the panel opened last
-// first, and the docks below the view height, each down to its least; two columns that
-// still do not fit become one, as tabs.
+// The view keeps its share of the window on a screen narrower than the window is built
+// for: the model is what a person works on, and on a laptop's screen a panel opened
+// beside it (the Assistant, the CAM job, the manual) or below it (Content) must not leave
+// it a strip. The view stays at least as wide as the side columns together (half the
+// window, less the separators) and two fifths of the window high: the side columns give
+// up width, the column of the panel opened last first, and the docks below the view
+// height, each down to its least; two columns that still do not fit become one, as tabs.
 #include "window/docks/DocksFamily.h"
 
 #include "viewport/ViewportWidget.h"
@@ -138,6 +138,9 @@ void DocksFamily::KeepCentreShare() {
   if (!centre || !main.isVisible() || main.isMinimized()) return;
   // A person dragging a separator gives the panels the room they want.
   if (QGuiApplication::mouseButtons() != Qt::NoButton) return;
+  // Where the screen holds the window at the width it is built for, the columns stay as
+  // the person and the workspaces placed them.
+  if (!main.screen() || main.screen()->availableGeometry().width() >= kShareBuiltWidth) return;
   // A workspace being laid out is kept once it is done: the centre resizes then.
   if (const Workspaces* workspaces = window.TheWorkspaces(); workspaces && workspaces->applying) return;
   // Each pixel a column gives up goes to the centre: half the difference is enough.
@@ -152,12 +155,9 @@ void DocksFamily::KeepCentreShare() {
     QList<Qt::DockWidgetArea> sides{Qt::LeftDockWidgetArea, Qt::RightDockWidgetArea};
     if (shareLatest && main.dockWidgetArea(shareLatest) == Qt::RightDockWidgetArea) std::swap(sides[0], sides[1]);
     for (const Qt::DockWidgetArea side : sides) wide -= DockShareNarrow(main, side, wide, Qt::Horizontal);
-    // On a screen narrower than the window is built for, two columns that cannot both
-    // stand beside the view at their least become one: the right column's panels join
-    // the left one's tabs, and the panel opened last is in front. Where the built width
-    // fits, the columns stay as the person and the workspaces placed them.
-    if (wide > 0 && main.screen() && main.screen()->availableGeometry().width() < kShareBuiltWidth)
-      DockShareJoinColumns(main, shareLatest);
+    // Two columns that cannot both stand beside the view at their least become one: the
+    // right column's panels join the left one's tabs, and the panel opened last is in front.
+    if (wide > 0) DockShareJoinColumns(main, shareLatest);
   }
   // The height is the view's own: the tool row and the tabs above and below it are the
   // centre's too. A page other than the view (Home, a record) needs no such share.
