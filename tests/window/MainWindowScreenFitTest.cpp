@@ -19,6 +19,7 @@
 #include "window/documents/SamplesFamily.h"
 #include "help/ManualDock.h"
 #include "window/modelling/SketchFamily.h"
+#include "window/part/TasksFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 
@@ -614,6 +615,7 @@ class MainWindowLaptopShareTest : public QObject {
     QTest::newRow("the Manual on Simulation") << "Strength" << QStringList{"Manual"};
     QTest::newRow("the Manual by its key on Model") << "Model" << QStringList{"Manual key"};
     QTest::newRow("Content with the Assistant") << "Strength" << QStringList{"Assistant", "Content"};
+    QTest::newRow("the Extrude panel on Model") << "Model" << QStringList{"Extrude"};
   }
   void EachPanelLeavesTheViewItsShare() {
     QFETCH(QString, workspace);
@@ -659,6 +661,13 @@ class MainWindowLaptopShareTest : public QObject {
       } else if (panel == "Content") {
         window.contentDock->show();
         opened << window.contentDock;
+      } else if (panel == "Extrude") {
+        QString why;
+        QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+        window.viewport->SketchNow().AddCircle(SketchPointMm{0, 0}, 5, false);
+        window.sketch().NoteSketch();
+        QVERIFY2(window.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+        opened << window.tasks().taskPanel;
       }
       QTRY_VERIFY(opened.last()->isVisible());
     }
@@ -681,6 +690,11 @@ class MainWindowLaptopShareTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(viewShare(), QString());
     QCOMPARE(ScreenFitFault(window), QString());
+    // The tool row above the narrower view still names every button, on it or in its
+    // tooltip, and hides none behind its overflow; beside the Assistant at its least
+    // width the Model row is wider than all the room there is even with glyphs alone.
+    if (!(workspace == "Model" && panels == QStringList{"Assistant"}))
+      QTRY_COMPARE(ToolRowFault(window, false), QString());
     for (QDockWidget* dock : opened) {
       dock->raise();
       QTRY_VERIFY(!dock->visibleRegion().isEmpty());

@@ -208,7 +208,8 @@ void ToolRowsFamily::BuildToolRow() {
 }
 
 // The row's labels go only when no room can be had: the assistant's docks, which open
-// beside the work on request, give back what they hold above their least width first.
+// beside the work on request, give back what they hold above their least width first,
+// then the other columns beside the view, the right's task panels before the left's.
 // The window itself keeps the size it has: a window that widens by itself when a panel
 // opens or a workspace changes leaves the person's screen, and their other windows, as
 // it was never asked to; a face the row cannot label keeps its label in its tooltip.
@@ -224,6 +225,24 @@ void ToolRowsFamily::GiveTheRowRoom(int pixels) {
     const int given = std::min(spare, pixels);
     host.resizeDocks({dock}, {dock->width() - given}, Qt::Horizontal);
     pixels -= given;
+  }
+  // A column gives once, through the first of its docks: the docks stacked in it share
+  // its width.
+  QList<QPair<int, int>> given;
+  for (const Qt::DockWidgetArea area : {Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea}) {
+    for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (pixels <= 0) return;
+      if (!dock->isVisible() || dock->isFloating() || host.dockWidgetArea(dock) != area) continue;
+      const QPair<int, int> column{int(area), dock->x()};
+      if (given.contains(column)) continue;
+      const int least = std::max(dock->minimumSizeHint().width(), dock->minimumWidth());
+      const int spare = dock->width() - least;
+      if (spare <= 0) continue;
+      given << column;
+      const int taken = std::min(spare, pixels);
+      host.resizeDocks({dock}, {dock->width() - taken}, Qt::Horizontal);
+      pixels -= taken;
+    }
   }
 }
 
