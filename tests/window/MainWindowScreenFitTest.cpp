@@ -700,6 +700,24 @@ class MainWindowLaptopShareTest : public QObject {
       QTRY_VERIFY(!dock->visibleRegion().isEmpty());
       QTRY_COMPARE(ScreenFitDockFault(window, dock, {QStringLiteral("study.run")}), QString());
     }
+    // The manual is opened to be read: it takes most of its column's height, or all the
+    // docks stacked with it give, so that its chapter list shows more than a few lines.
+    const auto manualShort = [&window] {
+      QDockWidget* manual = window.samples().manualDock;
+      if (manual->height() >= window.height() / 2) return QString();
+      for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (dock == manual || !dock->isVisible() || dock->isFloating() || dock->x() != manual->x()) continue;
+        const int least = std::max(dock->minimumSizeHint().height(), dock->minimumHeight());
+        if (dock->height() > least + 8)
+          return QStringLiteral("the manual %1 high beside %2 %3 high, at least %4")
+              .arg(manual->height())
+              .arg(dock->windowTitle())
+              .arg(dock->height())
+              .arg(least);
+      }
+      return QString();
+    };
+    if (panels.first() == "Manual key") QTRY_COMPARE(manualShort(), QString());
     if (panels.first().startsWith("Manual") && columnBefore > 0)
       QVERIFY2(window.samples().manualDock->width() <= columnBefore,
                qPrintable(QString("the manual %1 wide in a column %2 wide before")

@@ -77,6 +77,8 @@ class SamplesFamily : public QObject {
   // The left column's first dock, passing over the Manual dock (and the Sample dock too
   // when overSample); null when there is none.
   QDockWidget* LeftColumnDock(bool overSample) const;
+  // Gives the manual most of its column's height, now and once it is laid out.
+  void TallenManual();
 
   SamplesContext& window;
 };

@@ -165,7 +165,18 @@ void SamplesFamily::ToggleReadingPanel(const QString& name, bool checked) {
   const QDockWidget* column = LeftColumnDock(true);
   window.Host().resizeDocks({manualDock}, {ManualWidthBeside(window.Host(), column ? column->width() : 0)},
                             Qt::Horizontal);
-  window.Host().resizeDocks({manualDock}, {3 * window.Host().height() / 5}, Qt::Vertical);
+  TallenManual();
+}
+
+void SamplesFamily::TallenManual() {
+  const auto tallen = [this] {
+    if (manualDock && manualDock->isVisible() && !manualDock->isFloating())
+      window.Host().resizeDocks({manualDock}, {3 * window.Host().height() / 5}, Qt::Vertical);
+  };
+  tallen();
+  // A dock just shown has no place in its column until the window has laid it out, and
+  // a height asked before then is lost: it is asked again once it has one.
+  QTimer::singleShot(0, manualDock, tallen);
 }
 
 QDockWidget* SamplesFamily::LeftColumnDock(bool overSample) const {
@@ -195,7 +206,7 @@ bool SamplesFamily::ShowManualAt(const QString& file, const QString& heading, QS
   manualDock->show();
   manualDock->raise();
   window.Host().resizeDocks({manualDock}, {width}, Qt::Horizontal);
-  window.Host().resizeDocks({manualDock}, {3 * window.Host().height() / 5}, Qt::Vertical);
+  TallenManual();
   return manualDock->Open(file, heading, why);
 }
 
