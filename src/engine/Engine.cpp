@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/LinesBelow.h"
 
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
@@ -293,21 +294,28 @@ QString RunNamed(const QList<QString>& args) {
   return words.join(QLatin1Char(' '));
 }
 
-// The name of a signal that ends a process on someone's word, not for a fault of its own;
-// empty for any other.
-QString KillSignalName(int signal) {
-  switch (signal) {
-    case SIGKILL:
-      return QStringLiteral("SIGKILL");
-    case SIGTERM:
-      return QStringLiteral("SIGTERM");
-    case SIGINT:
-      return QStringLiteral("SIGINT");
-    case SIGHUP:
-      return QStringLiteral("SIGHUP");
-    default:
-      return QString();
-  }
+// Whether a signal ends a process on someone's word (a person, the system short of
+// memory), not for a fault of its own.
+bool EndedOnSomeonesWord(int signal) {
+  return signal == SIGKILL || signal == SIGTERM || signal == SIGINT || signal == SIGHUP;
+}
+
+// What the engine was doing, as a designer says it: the run's own words ("cad stress")
+// are the engine's, and stay for runs no designer starts by name.
+QString RunInWords(const QString& run) {
+  static const QHash<QString, QString> words{
+      {QStringLiteral("cad stress"), QStringLiteral("solving a stress study")},
+      {QStringLiteral("cad thermal"), QStringLiteral("solving a thermal study")},
+      {QStringLiteral("cad modal"), QStringLiteral("solving a vibration study")},
+      {QStringLiteral("cad build"), QStringLiteral("building the part")},
+      {QStringLiteral("cad mesh"), QStringLiteral("meshing the part")},
+      {QStringLiteral("cad mill"), QStringLiteral("making the tool path")},
+      {QStringLiteral("cad draw"), QStringLiteral("making the drawing")},
+      {QStringLiteral("cad import"), QStringLiteral("importing the file")},
+      {QStringLiteral("cad scan"), QStringLiteral("reading the scan")},
+  };
+  const QString said = words.value(run);
+  return said.isEmpty() ? QStringLiteral("running %1").arg(run) : said;
 }
 
 // A child that ended by a signal: stopped or timed out by this window, killed from
@@ -318,17 +326,15 @@ void FillCrashed(EngineReply& reply, const QProcess* child, const QString& stopp
   reply.stopped = Flag(child, kStopped) || Flag(child, kInterrupted);
   reply.ranOut = Flag(child, kRanOut);
   // After a crash exit the exit code is the number of the signal that ended the child.
-  const QString killedBy = KillSignalName(child->exitCode());
   if (reply.stopped) {
     reply.reason = stoppedWhy;
   } else if (reply.ranOut) {
     reply.reason = ranOutWhy;
-  } else if (!killedBy.isEmpty()) {
+  } else if (EndedOnSomeonesWord(child->exitCode())) {
     reply.killed = true;
-    reply.reason = QString("the engine was killed from outside this window (%1) while running %2%3")
-                       .arg(killedBy, run, tail);
+    reply.reason = QString("the engine was ended from outside this window while %1%2").arg(RunInWords(run), tail);
   } else {
-    reply.reason = QString("the engine crashed while running %1%2").arg(run, tail);
+    reply.reason = QString("the engine crashed while %1%2").arg(RunInWords(run), tail);
   }
 }
 
@@ -1064,3 +1070,9 @@ EngineSession* OpenSession(QObject* parent, const QList<QString>& args) {
 }
 
 }  // namespace Engine
+
+QString EngineLinesBelow(qsizetype count) {
+  if (count <= 0) return QStringLiteral("the engine had said nothing yet");
+  if (count == 1) return QStringLiteral("the 1 line it had written is below");
+  return QStringLiteral("the %1 lines it had written are below").arg(count);
+}

@@ -9,6 +9,7 @@
 
 #include "commands/Feedback.h"
 #include "common/EngineWords.h"
+#include "engine/LinesBelow.h"
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/Sidecar.h"
@@ -281,8 +282,7 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
     ended = Stopped;
     sentence = QStringLiteral("given up on after %1 s, by this window; no result, %2")
                    .arg(QString::number(seconds),
-                        linesSaid.isEmpty() ? QStringLiteral("the engine had said nothing yet")
-                                            : QStringLiteral("%1 line(s) it had said are below").arg(linesSaid.size()));
+                        EngineLinesBelow(linesSaid.size()));
   } else if (reply.ranOut) {
     ended = RanOut;
     sentence = QStringLiteral(
@@ -294,8 +294,7 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
     ended = Stopped;
     sentence = QStringLiteral("%1, after %2 s; no result, %3")
                    .arg(reply.reason, QString::number(seconds),
-                        linesSaid.isEmpty() ? QStringLiteral("the engine had said nothing yet")
-                                            : QStringLiteral("%1 line(s) it had said are below").arg(linesSaid.size()));
+                        EngineLinesBelow(linesSaid.size()));
   } else if (!reply.ran) {
     ended = Refused;
     sentence = reply.reason;

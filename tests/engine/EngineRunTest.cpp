@@ -196,10 +196,10 @@ class EngineRunTest : public QObject {
     QTest::addColumn<bool>("killed");
     QTest::addColumn<QString>("sentence");
     QTest::newRow("abort") << QByteArray("abort") << false
-                           << "the engine crashed while running cad build, after 5 byte(s) of output; nothing it "
+                           << "the engine crashed while building the part, after 5 byte(s) of output; nothing it "
                               "had written so far is an answer";
     QTest::newRow("SIGKILL") << QByteArray("kill") << true
-                             << "the engine was killed from outside this window (SIGKILL) while running cad build, "
+                             << "the engine was ended from outside this window while building the part, "
                                 "after 5 byte(s) of output; nothing it had written so far is an answer";
   }
   void crash() {

@@ -175,10 +175,10 @@ class StudyPanelSolveTest : public QObject {
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("said");
     QTest::newRow("killed") << QByteArray("kill") << int(StudyPanel::Stopped)
-                            << "the engine was killed from outside this window (SIGKILL) while running cad stress, "
-                               "after 20 s; no result, 2 line(s) it had said are below";
+                            << "the engine was ended from outside this window while solving a stress study, "
+                               "after 20 s; no result, the 2 lines it had written are below";
     QTest::newRow("crashed") << QByteArray("abort") << int(StudyPanel::Refused)
-                             << "the engine crashed while running cad stress";
+                             << "the engine crashed while solving a stress study";
   }
   void anEngineThatDiesDuringASolve() {
     QFETCH(QByteArray, how);
@@ -245,8 +245,8 @@ class StudyPanelSolveTest : public QObject {
     panel.Stop();
     QVERIFY(SolveSettles(panel));
     QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Stopped));
-    QVERIFY2(QRegularExpression("^given up on after [0-9]+ s, by this window; no result, 1 line\\(s\\) it had said "
-                                "are below$")
+    QVERIFY2(QRegularExpression("^given up on after [0-9]+ s, by this window; no result, the 1 line it had written "
+                                "is below$")
                  .match(panel.OutcomeText())
                  .hasMatch(),
              qPrintable(panel.OutcomeText()));
