@@ -363,8 +363,8 @@ class MainWindowProjectLifeTest : public QObject {
                          both("Written at", window.project().workingSet.writtenAt), both("Written by", "test"),
                          both("Items", count)};
     if (withItems)
-      expected << both("Checked", "1 of 1 items on disk as this file was written")
-               << "plate|mesh, plate.stl, from Kesk|No solver recorded for this item";
+      expected << both("Checked", "The item is on disk, unchanged since the project was saved")
+               << "plate|mesh, plate.stl, made by Kesk|No solver recorded for this item";
     for (const QString& part : {mesh, QStringLiteral("bolt 12")})
       expected << QStringLiteral("Moved manually|%1   at 5.0, 6.0, 7.0 mm   solver 0.0, 0.0, 0.0 mm   moved 10.5 mm|"
                                  "%1 sits where a person put it, 10.5 mm from where the solver put it")
