@@ -1005,7 +1005,7 @@ class MainWindowProjectLifeTest : public QObject {
       window.projectLife().OpenPartDialog();
     }
     const QString said = Warnings(window).value(Warnings(window).size() - 1);
-    QVERIFY2(said.startsWith("the file does not read as a mesh: binary STL facet 1 of 20 has corner 1 at ("),
+    QVERIFY2(said.startsWith("bracket.stl does not read as a mesh: binary STL facet 1 of 20 has corner 1 at ("),
              qPrintable(said));
     QCOMPARE(window.voice().personText, said);
     if (!import) QCOMPARE(boxes, QStringList{said});
