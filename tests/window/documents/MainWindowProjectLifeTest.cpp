@@ -834,7 +834,7 @@ class MainWindowProjectLifeTest : public QObject {
              QStringLiteral("1 item and 4 actions in this project.\nSaving will ask where to put a project file, "
                             "because none has been chosen yet.\n"
                             "The sketch on screen holds 4 pieces of geometry that no file holds. Save writes it "
-                            "first, as a sketch in the project, through the engine."));
+                            "first, as a sketch in the project."));
     if (closes)
       QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
     else
