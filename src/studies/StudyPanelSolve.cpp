@@ -9,6 +9,7 @@
 
 #include "commands/Feedback.h"
 #include "common/EngineWords.h"
+#include "engine/LinesBelow.h"
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/Sidecar.h"

@@ -7,6 +7,7 @@
 #include "studies/ThermalPanel.h"
 
 #include "common/EngineWords.h"
+#include "engine/LinesBelow.h"
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -861,10 +862,8 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
   const qint64 ms = runClock->isValid() ? runClock->elapsed() : 0;
   const QString seconds = QString::number(ms / 1000);
   if (reply.stopped) {
-    const QString said = progressLines.isEmpty()
-                             ? QStringLiteral("the engine had said nothing yet")
-                             : QStringLiteral("%1 line(s) it had said are below").arg(progressLines.size());
-    Settle(Stopped, QStringLiteral("given up on after %1 s, by this window; no result, %2").arg(seconds, said));
+    const QString said = EngineLinesBelow(progressLines.size());
+    Settle(Stopped, QStringLiteral("Thermal Study stopped after %1 s, as you asked; no result, %2").arg(seconds, said));
     return;
   }
   if (reply.ranOut) {

@@ -368,14 +368,14 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
       sketchPieces > 0
           ? QStringLiteral(
                 "\nThe sketch on screen holds %1 piece%2 of geometry that no file holds. Save writes it "
-                "first, as a sketch in the project, through the engine.")
+                "first, as a sketch in the project.")
                 .arg(QString::number(sketchPieces), ProjectLifePlural(sketchPieces))
           : QString();
   const QString keptLine =
       keptPieces > 0
           ? QStringLiteral(
                 "\nThe finished sketch %1 holds %2 piece%3 of geometry that no file holds. Save writes it "
-                "first, as a sketch in the project, through the engine.")
+                "first, as a sketch in the project.")
                 .arg(window.sketch().keptProfileName, QString::number(keptPieces), ProjectLifePlural(keptPieces))
           : QString();
   const QString editorLine =

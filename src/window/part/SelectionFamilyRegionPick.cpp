@@ -65,10 +65,9 @@ void SelectionFamily::TookRegionPick(const QRect& rect, const QList<int>& faces)
   regionLabel.clear();
   regionRecord = QJsonObject();
   regionFiles.clear();
-  const QString width = QString::number(rect.width());
-  const QString height = QString::number(rect.height());
   if (faces.isEmpty()) {
-    window.SayEngine(QStringLiteral("Region  %1 x %2 px  0 faces").arg(width, height), true);
+    // A sentence, not a readout: the area's size in pixels tells a person nothing.
+    window.SayEngine(QStringLiteral("Region: no face lies inside the area drawn"), true);
     return;
   }
   const QString part = RecordFields::Text(window.PartInHand().lastAnswer, "name");

@@ -53,7 +53,7 @@ class MainWindowRegionPickTest : public QObject {
     window.selection().regionLabel = "Face F1 of Bracket (region 5 x 5 px)";
     window.selection().regionFiles = {"/tmp/x.json"};
     window.selection().TookRegionPick(QRect(10, 10, 120, 80), {});
-    QCOMPARE(window.lastMessage, QStringLiteral("Region  120 x 80 px  0 faces"));
+    QCOMPARE(window.lastMessage, QStringLiteral("Region: no face lies inside the area drawn"));
     QVERIFY(window.selection().regionLabel.isEmpty());
     QVERIFY(window.selection().regionFiles.isEmpty());
   }
