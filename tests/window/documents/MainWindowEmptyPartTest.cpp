@@ -459,6 +459,45 @@ class MainWindowEmptyPartTest : public QObject {
     const QJsonObject solid = EmptyPartRead(folder + "/Part1.cadspec.json").value("solid").toObject();
     QCOMPARE(solid.value("kind").toString(), QStringLiteral("pad"));
   }
+  // An extrusion on a reopened part left behind a tab opened after it is still the
+  // window's unsaved work: the title keeps its mark, the way out asks about it and its
+  // Save writes it into the part's file.
+  void anExtrudeBehindAnotherTabIsAskedAboutOnTheWayOut() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Untitled.keskproj.json";
+    EmptyPartSavedWithASketch(folder, projectFile);
+    {
+      MainWindow again;
+      again.projectLife().LoadProject(folder);
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      QString why;
+      QVERIFY2(again.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+      auto* extrude =
+          again.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(again.tasks().taskPanel->widget()) : nullptr;
+      QVERIFY(extrude);
+      extrude->ok->click();
+      QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid").toObject().value("kind").toString(),
+                                QStringLiteral("pad"), 30000);
+      QVERIFY(DirectTestKit::Settled(again));
+      again.partSession().OpenEmptySession(folder, "Part2");
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part2", 20000);
+      QVERIFY(DirectTestKit::Settled(again));
+      QCOMPARE(again.docs().CurrentDocument(), 2);
+      QCOMPARE(again.docs().UnsavedTabsBehind(), QList<int>{1});
+      QVERIFY(again.isWindowModified());
+      again.show();
+      QString said;
+      EmptyPartSaveOnTheWayOut(&again, projectFile, &said);
+      again.close();
+      QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 60000);
+      QVERIFY2(said.contains("Part1 has edits that Part1.cadspec.json does not hold yet; Save writes them."),
+               qPrintable(said));
+    }
+    const QJsonObject solid = EmptyPartRead(folder + "/Part1.cadspec.json").value("solid").toObject();
+    QCOMPARE(solid.value("kind").toString(), QStringLiteral("pad"));
+  }
 };
 
 KESK_GL_TEST(MainWindowEmptyPartTest)
