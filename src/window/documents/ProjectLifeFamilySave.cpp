@@ -345,7 +345,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
       window.SayRefused(QStringLiteral("Leaving the window"), why);
   }
   QStringList behind;
-  if (onceSaved)
+  if (onceSaved && window.docs().documentTabs)
     for (int tab : window.docs().UnsavedTabsBehind()) behind << window.docs().documentTabs->Title(tab);
   // The spec editor's text is work no file holds as much as the project's.
   const bool editorDirty = window.TheSpecEditor() && window.TheSpecEditor()->dirty;
