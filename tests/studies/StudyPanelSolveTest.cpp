@@ -246,6 +246,8 @@ class StudyPanelSolveTest : public QObject {
                  .hasMatch(),
              qPrintable(panel.OutcomeText()));
     QCOMPARE(panel.LastSettlement().engineLines.size(), 1);
+  }
+
   // An engine killed from outside during a solve takes the tool it started with it,
   // whichever tool it was running: none goes on meshing or solving for nobody. The tool
   // here is one that would outlive the test, standing in for the real one on the PATH.
