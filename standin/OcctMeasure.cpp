@@ -26,6 +26,7 @@
 #include <Message.hxx>
 #include <Message_Messenger.hxx>
 #include <Message_PrinterOStream.hxx>
+#include <Poly_PolygonOnTriangulation.hxx>
 #include <Poly_Triangulation.hxx>
 #include <STEPControl_Writer.hxx>
 #include <ShapeAnalysis_Shell.hxx>
@@ -36,6 +37,7 @@
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Wire.hxx>
@@ -115,6 +117,29 @@ void MeasureTessellate(const OcctPart::Model& model) {
   const double diagonal = std::sqrt(size[0] * size[0] + size[1] * size[1] + size[2] * size[2]);
   BRepMesh_IncrementalMesh mesh(model.held->shape, std::max(0.001, diagonal * 0.0005), Standard_False, 0.2,
                                 Standard_False);
+}
+
+// The points a curved edge runs through in the tessellation the STL is written from. The
+// window finds each drawn segment of a rim on its edge by these points: points taken
+// evenly along the curve lie off the drawn chords by more than its reach, so only a few
+// segments of a hole's rim were found, and those lit alone as a short edge.
+QJsonArray MeasureEdgeAsDrawn(const TopoDS_Edge& edge, const TopTools_IndexedDataMapOfShapeListOfShape& facesOf) {
+  const TopTools_ListOfShape* around = facesOf.Seek(edge);
+  if (!around) return {};
+  for (const TopoDS_Shape& shape : *around) {
+    TopLoc_Location location;
+    const Handle(Poly_Triangulation) triangulation = BRep_Tool::Triangulation(TopoDS::Face(shape), location);
+    if (triangulation.IsNull()) continue;
+    const Handle(Poly_PolygonOnTriangulation)& polygon =
+        BRep_Tool::PolygonOnTriangulation(edge, triangulation, location);
+    if (polygon.IsNull() || polygon->NbNodes() < 2) continue;
+    const gp_Trsf place = location.Transformation();
+    QJsonArray points;
+    for (int i = 1; i <= polygon->NbNodes(); ++i)
+      points.append(MeasureArray(triangulation->Node(polygon->Node(i)).Transformed(place).XYZ()));
+    return points;
+  }
+  return {};
 }
 
 // Moves a whole scratch file over the path in one step, once its bytes are on the disk:
@@ -342,9 +367,16 @@ QJsonArray Listed(const Model& model) {
     const char* kind;
     TopAbs_ShapeEnum type;
   } kinds[] = {{&held.faces, "face", TopAbs_FACE}, {&held.edges, "edge", TopAbs_EDGE}, {&held.vertices, "vertex", TopAbs_VERTEX}};
+  MeasureTessellate(model);
+  TopTools_IndexedDataMapOfShapeListOfShape facesOf;
+  TopExp::MapShapesAndAncestors(held.shape, TopAbs_EDGE, TopAbs_FACE, facesOf);
   for (const auto& each : kinds) {
     for (int i = 1; i <= each.map->Extent(); ++i) {
       QJsonObject shape = OcctShapes::Described((*each.map)(i), QLatin1String(each.kind), i);
+      if (each.type == TopAbs_EDGE && shape.contains(QLatin1String("curvePointsMm"))) {
+        const QJsonArray drawn = MeasureEdgeAsDrawn(TopoDS::Edge((*each.map)(i)), facesOf);
+        if (!drawn.isEmpty()) shape.insert("curvePointsMm", drawn);
+      }
       shape.insert("solidIndex", held.solids.Extent() > 1 ? solidOf((*each.map)(i), each.type) : 1);
       listed.append(shape);
     }

@@ -319,8 +319,9 @@ QJsonObject MeshAnswer(const Mesh& mesh, QJsonObject answer) {
   answer.insert("units", Units(QString(), 1));
   answer.insert("cautions", cautions);
   answer.insert("notTold",
-                QJsonArray{QStringLiteral("the stand-in engine does not test a mesh for self-intersection "
-                                          "or for facets that face the wrong way")});
+                QJsonArray{QStringLiteral("%1 does not check whether a mesh crosses itself or has triangles "
+                                          "facing the wrong way")
+                               .arg(kEngine.section(u' ', 0, -2))});
   return answer;
 }
 

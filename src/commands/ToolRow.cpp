@@ -933,9 +933,23 @@ void ToolRow::TidyRules() {
   }
 }
 
+Subject ToolRow::JudgedBy(const ToolRowButton& entry) const {
+  // In a study's workspace a face or edge is the subject only as a pick on the result on
+  // show: the study's own entries there (Solve, Report, the result's views) still answer
+  // for the study, as they do with nothing picked, so they grey as the study does.
+  const bool studySpace = space == QLatin1String("Strength") || space == QLatin1String("Thermal");
+  const bool pick = subject.kind == SubjectKind::Face || subject.kind == SubjectKind::Edge;
+  if (!studySpace || !pick || !HoldsStudy(entry.kinds) || (!entry.space.isEmpty() && entry.space != space))
+    return subject;
+  Subject study;
+  study.kind = SubjectKind::StudyResult;
+  study.space = space;
+  return study;
+}
+
 void ToolRow::NoteApplies(const ToolRowButton& entry) {
   if (!entry.button) return;
-  const QString notHere = WhyNotHere(entry, subject);
+  const QString notHere = WhyNotHere(entry, JudgedBy(entry));
   QString explanation;
   if (entry.ready) {
     const bool enabled = notHere.isEmpty();
@@ -977,7 +991,7 @@ QString ToolRow::WhyOff(const ToolRowButton& entry) const {
   // A ready button is also off where it does not apply to what is selected in this
   // workspace; its own reason is empty then, and the one it does not apply for is said.
   if (!entry.why.isEmpty()) return entry.why;
-  const QString notHere = WhyNotHere(entry, subject);
+  const QString notHere = WhyNotHere(entry, JudgedBy(entry));
   return notHere.isEmpty() ? QStringLiteral("%1 cannot act here now").arg(entry.id) : notHere;
 }
 

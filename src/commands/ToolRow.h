@@ -142,6 +142,9 @@ class ToolRow : public QToolBar {
   void NotePanels();
   void TidyRules();
   void NoteApplies(const ToolRowButton& entry);
+  // The subject an entry is greyed by: the row's own, but for a study's entries in its
+  // workspace while a face or edge is picked on its result, which answer for the study.
+  Subject JudgedBy(const ToolRowButton& entry) const;
   QAction* AddRule();
 
   // ---- Pressing ----

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <algorithm>
 #include <array>
@@ -410,6 +411,44 @@ inline QString FigureJoined2(double a, double b, const QString& separator, const
 inline QString FigureJoined3(double a, double b, double c, const QString& separator, const QString& unit,
                              int places, Figures::Zeros zeros) {
   return Figures::Internal::JoinedFigures({a, b, c}, separator, unit, places, zeros);
+}
+
+// A figure of a record page: the record's own places, in its own unit, while the system
+// leaves the unit as it is; converted into another system, four significant figures as
+// a measured length reads (0.3150 in, never 0.31496063 in); or the fixed places chosen.
+inline QString FigureOfRecord(double value, const QString& unit, int places, Figures::Zeros zeros) {
+  const Figures::Setting& now = Figures::Now();
+  const Figures::Converted c = Figures::InSystem(value, unit, now.system);
+  if (now.decimals >= 0 || c.unit == unit) return FigureAt(value, unit, places, zeros);
+  const QString number = Figures::Number(c.value, 4);
+  return Figures::Internal::Joined(zeros == Figures::Zeros::Trim ? Figures::TrimZeros(number) : number,
+                                   Figures::InPrint(Figures::DisplayUnit(c.unit)));
+}
+
+// Two or three figures of a record page read as FigureOfRecord reads one, the unit once
+// at the end.
+inline QString FigureOfRecordJoined(std::initializer_list<double> values, const QString& separator,
+                                    const QString& unit, int places, Figures::Zeros zeros) {
+  const Figures::Setting& now = Figures::Now();
+  const Figures::Converted shape = Figures::InSystem(0, unit, now.system);
+  if (now.decimals >= 0 || shape.unit == unit)
+    return Figures::Internal::JoinedFigures(values, separator, unit, places, zeros);
+  QStringList texts;
+  for (double value : values) {
+    const QString number = Figures::Number(Figures::InSystem(value, unit, now.system).value, 4);
+    texts << (zeros == Figures::Zeros::Trim ? Figures::TrimZeros(number) : number);
+  }
+  return Figures::Internal::Joined(texts.join(separator), Figures::InPrint(Figures::DisplayUnit(shape.unit)));
+}
+
+inline QString FigureOfRecordJoined2(double a, double b, const QString& separator, const QString& unit, int places,
+                                     Figures::Zeros zeros) {
+  return FigureOfRecordJoined({a, b}, separator, unit, places, zeros);
+}
+
+inline QString FigureOfRecordJoined3(double a, double b, double c, const QString& separator, const QString& unit,
+                                     int places, Figures::Zeros zeros) {
+  return FigureOfRecordJoined({a, b, c}, separator, unit, places, zeros);
 }
 
 // Three lengths in millimetres as a person reads a part's size or a point of it, in

@@ -71,6 +71,14 @@ bool FileInFolder(const QString& folder, const QString& name, QString& path, QSt
   return true;
 }
 
+QString FolderForPerson(const QString& folder) {
+  const QString home = QDir::cleanPath(QDir::homePath());
+  const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  if (home.size() > 1 && (clean == home || clean.startsWith(home + QLatin1Char('/'))))
+    return QLatin1Char('~') + clean.mid(home.size());
+  return clean;
+}
+
 QString FirstFreeName(const QString& folder, const QString& name, const QStringList& patterns) {
   const QDir dir(folder);
   for (int n = 1; n <= 999; ++n) {

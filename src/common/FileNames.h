@@ -37,3 +37,7 @@ bool FileInFolder(const QString& folder, const QString& name, QString& path, QSt
 // name offered by default never leads to a file someone made before; empty when every one
 // is taken.
 QString FirstFreeName(const QString& folder, const QString& name, const QStringList& patterns);
+
+// A folder as a person reads it in a sentence of what was written where: cleaned, with
+// their home folder as "~".
+QString FolderForPerson(const QString& folder);

@@ -285,14 +285,22 @@ void DxfPaintEngine::drawTextItem(const QPointF& point, const QTextItem& item) {
 }
 
 QByteArray DxfPaintEngine::FileText() const {
+  // The HIDDEN and CENTER layers are drawn in their own line types in every file, so an
+  // edge a person moves onto one of them in a CAD program looks like its kind even where
+  // this drawing has none; a kind not drawn is declared with the engine's own pattern
+  // for it on the page, in millimetres.
+  QMap<QString, QList<double>> lineTypes = lineTypes_;
+  if (!lineTypes.contains(QStringLiteral("HIDDEN"))) lineTypes.insert(QStringLiteral("HIDDEN"), {2.0, -1.0});
+  if (!lineTypes.contains(QStringLiteral("CENTER")))
+    lineTypes.insert(QStringLiteral("CENTER"), {6.0, -1.0, 1.0, -1.0});
   // CONTINUOUS is declared too: entities and layers name it, and a strict reader wants
   // every line type it meets in the table.
   QString tables = QStringLiteral("0\nSECTION\n2\nTABLES\n0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n%1\n")
-                       .arg(lineTypes_.size() + 1);
+                       .arg(lineTypes.size() + 1);
   tables += QStringLiteral(
       "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nCONTINUOUS\n70\n0\n"
       "3\nSolid line\n72\n65\n73\n0\n40\n0.000000\n");
-  for (auto it = lineTypes_.constBegin(); it != lineTypes_.constEnd(); ++it) {
+  for (auto it = lineTypes.constBegin(); it != lineTypes.constEnd(); ++it) {
     double length = 0;
     for (double element : it.value()) length += std::abs(element);
     tables += QStringLiteral(
@@ -304,13 +312,13 @@ QByteArray DxfPaintEngine::FileText() const {
     for (double element : it.value()) tables += QStringLiteral("49\n%1\n74\n0\n").arg(DxfFixed(element));
   }
   tables += QStringLiteral("0\nENDTAB\n");
-  // The layers, each drawn by default in the line type of its kind when the drawing has
-  // one, so that an entity moved onto HIDDEN or CENTER in a CAD program takes its look.
+  // The layers, each drawn by default in the line type of its kind, so that an entity
+  // moved onto HIDDEN or CENTER in a CAD program takes its look.
   const qsizetype layerCount = static_cast<qsizetype>(sizeof(kDxfLayers) / sizeof(kDxfLayers[0]));
   tables += QStringLiteral("0\nTABLE\n2\nLAYER\n5\nF0001\n100\nAcDbSymbolTable\n70\n%1\n").arg(layerCount);
   for (const char* layer : kDxfLayers) {
     const QString name = QString::fromLatin1(layer);
-    const QString type = (name == QLatin1String("HIDDEN") || name == QLatin1String("CENTER")) && lineTypes_.contains(name)
+    const QString type = name == QLatin1String("HIDDEN") || name == QLatin1String("CENTER")
                              ? name
                              : QStringLiteral("CONTINUOUS");
     tables += QStringLiteral(

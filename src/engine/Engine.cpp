@@ -293,22 +293,6 @@ QString RunNamed(const QList<QString>& args) {
   return words.join(QLatin1Char(' '));
 }
 
-// The name of a signal that ends a process on someone's word, not for a fault of its own;
-// empty for any other.
-QString KillSignalName(int signal) {
-  switch (signal) {
-    case SIGKILL:
-      return QStringLiteral("SIGKILL");
-    case SIGTERM:
-      return QStringLiteral("SIGTERM");
-    case SIGINT:
-      return QStringLiteral("SIGINT");
-    case SIGHUP:
-      return QStringLiteral("SIGHUP");
-    default:
-      return QString();
-  }
-}
 
 // A child that ended by a signal: stopped or timed out by this window, killed from
 // outside it (a person, the system short of memory), or crashed. tail follows the
@@ -318,16 +302,18 @@ void FillCrashed(EngineReply& reply, const QProcess* child, const QString& stopp
   reply.stopped = Flag(child, kStopped) || Flag(child, kInterrupted);
   reply.ranOut = Flag(child, kRanOut);
   // After a crash exit the exit code is the number of the signal that ended the child.
-  const QString killedBy = KillSignalName(child->exitCode());
+  const int signal = child->exitCode();
+  reply.signal = Internal::SignalName(signal);
   if (reply.stopped) {
     reply.reason = stoppedWhy;
   } else if (reply.ranOut) {
     reply.reason = ranOutWhy;
-  } else if (!killedBy.isEmpty()) {
+  } else if (Internal::SignalFromOutside(signal)) {
     reply.killed = true;
-    reply.reason = QString("the engine was killed from outside this window (%1) while running %2%3")
-                       .arg(killedBy, run, tail);
+    reply.reason = QString("the engine was stopped from outside Kesk by a signal (%1) while running %2%3")
+                       .arg(reply.signal, run, tail);
   } else {
+    reply.crashed = true;
     reply.reason = QString("the engine crashed while running %1%2").arg(run, tail);
   }
 }
@@ -568,6 +554,35 @@ qint64 BusySince(QObject* object, qint64 now) {
 // Shared with the sessions
 
 namespace Internal {
+
+QString SignalName(int signal) {
+  switch (signal) {
+    case SIGKILL:
+      return QStringLiteral("SIGKILL");
+    case SIGTERM:
+      return QStringLiteral("SIGTERM");
+    case SIGINT:
+      return QStringLiteral("SIGINT");
+    case SIGHUP:
+      return QStringLiteral("SIGHUP");
+    case SIGSEGV:
+      return QStringLiteral("SIGSEGV");
+    case SIGABRT:
+      return QStringLiteral("SIGABRT");
+    case SIGBUS:
+      return QStringLiteral("SIGBUS");
+    case SIGFPE:
+      return QStringLiteral("SIGFPE");
+    case SIGILL:
+      return QStringLiteral("SIGILL");
+    default:
+      return QStringLiteral("signal %1").arg(signal);
+  }
+}
+
+bool SignalFromOutside(int signal) {
+  return signal == SIGKILL || signal == SIGTERM || signal == SIGINT || signal == SIGHUP;
+}
 
 QString NotFound(const QString& notDone) {
   return QString("the Kesk command line is not beside this window. %1")

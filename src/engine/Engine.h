@@ -25,6 +25,11 @@ struct EngineReply {
   // Ended by a signal sent from outside this window (SIGKILL, SIGTERM, SIGINT, SIGHUP):
   // someone or something stopped it, it did not crash.
   bool killed = false;
+  // Ended by a signal of its own fault (SIGSEGV, SIGABRT, ...): it crashed.
+  bool crashed = false;
+  // The name of the signal that ended it ("SIGKILL", or "signal 40" for one without a
+  // name here); empty for a child that exited by itself.
+  QString signal;
   QJsonDocument json;
 
   QString sentence() const;

@@ -45,6 +45,13 @@ void AppendInPlace(QByteArray& into, QByteArrayView bytes);
 // "the engine wrote a line longer than %1" with the size of the line limit.
 QString LineTooLong();
 
+// The name of a signal as a person looks it up ("SIGKILL", "SIGSEGV"), "signal %1" for
+// one without a name here.
+QString SignalName(int signal);
+// Whether the signal ends a process on someone's word (a person, the system short of
+// memory, a service manager) rather than for a fault of its own.
+bool SignalFromOutside(int signal);
+
 // Set on a child while it waits for the keyring to be read or for its turn to start;
 // taken off when it starts or will never start.
 inline constexpr const char* kAwaitingStart = "keskAwaitingStart";

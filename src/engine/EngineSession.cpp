@@ -300,9 +300,17 @@ void EngineSession::Finished(QProcess* from, int exitCode, bool crashed) {
   if (!self || from != child) return;
   child = nullptr;
   from->deleteLater();
-  End(crashed ? QString("the session's process was killed by signal %1").arg(exitCode)
-              : QString("the session's process exited %1 without saying why").arg(exitCode),
-      false);
+  // After a crash exit the exit code is the number of the signal that ended the child:
+  // one sent from outside stopped it, any other is a crash of its own.
+  QString why;
+  if (!crashed)
+    why = QString("the session's process exited %1 without saying why").arg(exitCode);
+  else if (Engine::Internal::SignalFromOutside(exitCode))
+    why = QString("the engine was stopped from outside Kesk by a signal (%1)")
+              .arg(Engine::Internal::SignalName(exitCode));
+  else
+    why = QString("the engine crashed (%1)").arg(Engine::Internal::SignalName(exitCode));
+  End(why, false);
 }
 
 void EngineSession::LetChildGo(bool kill) {

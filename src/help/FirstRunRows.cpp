@@ -146,10 +146,16 @@ QList<FirstRunRow> SampleCardRows(bool engineFound, const QString& parent) {
       row.reason = QStringLiteral("%1 sample not found. Reinstall Kesk.").arg(sample.title);
     } else if (!engineFound) {
       row.reason = QStringLiteral("Kesk command line not found. Reinstall Kesk.");
+    } else if (QFileInfo(copy).isDir() && QFileInfo::exists(Samples::BuiltRecord(sample, copy))) {
+      // Only once the copy is there and built is it said to be so.
+      row.reason = QStringLiteral("%1. Copied into Kesk Samples/%2 and built; Open opens that copy as it is.")
+                       .arg(Samples::SummarySaid(sample), last);
     } else if (QFileInfo(copy).isDir()) {
       row.reason = QStringLiteral("%1. Opens the copy in Kesk Samples/%2 as it is.").arg(Samples::SummarySaid(sample), last);
     } else {
-      row.reason = QStringLiteral("%1. Copied into Kesk Samples/%2 and built.").arg(Samples::SummarySaid(sample), last);
+      // Nothing is copied before Open is pressed: the row says what Open will do.
+      row.reason = QStringLiteral("%1. Open copies it into Kesk Samples/%2 and builds it.")
+                       .arg(Samples::SummarySaid(sample), last);
     }
     rows.append(row);
   }

@@ -33,7 +33,7 @@ const QList<Manual::PanelHelp> kPanels = {
     {"AssistDock", "09-the-window-by-name.md", "9.11 The Assist page"},
     {"AssistChatDock", "09-the-window-by-name.md",
      "9.11 The Assist page"},
-    {"ResultDock", "09-the-window-by-name.md", "9.8 The Result panel"},
+    {"ResultDock", "09-the-window-by-name.md", "9.8 The Result Summary panel"},
     {"SettingsDock", "09-the-window-by-name.md", "9.7 Settings, the Try strip and the reading panels"},
     {"RenderDock", "11-rendering-and-meshes.md", "11.2 The Render panel"},
     {"MeshDock", "11-rendering-and-meshes.md", "11.3 The Mesh panel"},

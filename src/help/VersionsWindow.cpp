@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -81,7 +82,15 @@ VersionsWindow::VersionsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   connect(check, &QPushButton::clicked, this, [this] { Check(); });
   row->addWidget(check);
   row->addStretch(1);
+  // A window opened to be read closes as a dialog does: by its own button or by Escape.
+  closeButton = new QPushButton(QStringLiteral("Close"), this);
+  HandId(closeButton, QStringLiteral("versions.close"));
+  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+  row->addWidget(closeButton);
   layout->addLayout(row);
+  auto* escape = new QShortcut(QKeySequence::Cancel, this);
+  escape->setContext(Qt::WindowShortcut);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
 
   Read();
 }

@@ -41,6 +41,7 @@ class VersionsWindow : public QWidget {
   QTableWidget* table = nullptr;
   QPlainTextEdit* said = nullptr;
   QPushButton* check = nullptr;
+  QPushButton* closeButton = nullptr;
 
  private:
   void Read();

@@ -25,7 +25,9 @@ QString NextStepOfStudy(const NextStepFacts& facts) {
     // The first step still to be done decides, whatever comes after it.
     if (facts.studyReportReady) return {};
     if (state == QLatin1String("running")) return QStringLiteral("%1 running").arg(name);
-    if (name == QLatin1String("Part")) return QStringLiteral("Simulation: no solid in the part");
+    // A part begun empty is said to have no solid by the study's own line beside Solve,
+    // so the hint does not say it a second time.
+    if (name == QLatin1String("Part")) return facts.partEmpty ? QString() : QStringLiteral("Simulation: no solid in the part");
     // The body is the part in hand, or the one chosen in the panel: what is missing is its card.
     if (name == QLatin1String("Material")) return QStringLiteral("Material: choose a material");
     if (name == QLatin1String("Fixed")) return QStringLiteral("Fixed Support: select faces");

@@ -211,28 +211,28 @@ QStringList CadBuildQualifications(const CadBuildRecord& r) {
 }
 
 QString CadBuildVolumeText(const CadBuildRecord& r) {
-  return r.hasVolume ? FigureAt(r.volumeMm3, QStringLiteral("mm3"), 6, kTrim) : RecordFields::kNone;
+  return r.hasVolume ? FigureOfRecord(r.volumeMm3, QStringLiteral("mm3"), 6, kTrim) : RecordFields::kNone;
 }
 
 QString CadBuildAreaText(const CadBuildRecord& r) {
-  return r.hasArea ? FigureAt(r.areaMm2, QStringLiteral("mm2"), 6, kTrim) : RecordFields::kNone;
+  return r.hasArea ? FigureOfRecord(r.areaMm2, QStringLiteral("mm2"), 6, kTrim) : RecordFields::kNone;
 }
 
 QString CadBuildBoxText(const CadBuildRecord& r) {
   if (!r.hasSize) return RecordFields::kNone;
-  return FigureJoined3(r.sizeMm[0], r.sizeMm[1], r.sizeMm[2], QStringLiteral(" by "), QStringLiteral("mm"), 6, kTrim);
+  return FigureOfRecordJoined3(r.sizeMm[0], r.sizeMm[1], r.sizeMm[2], QStringLiteral(" by "), QStringLiteral("mm"), 6, kTrim);
 }
 
 QString CadBuildCentreText(const CadBuildRecord& r) {
   if (!r.hasCentre) return RecordFields::kNone;
-  return FigureJoined3(r.centreOfMassMm[0], r.centreOfMassMm[1], r.centreOfMassMm[2], QStringLiteral(", "),
+  return FigureOfRecordJoined3(r.centreOfMassMm[0], r.centreOfMassMm[1], r.centreOfMassMm[2], QStringLiteral(", "),
                        QStringLiteral("mm"), 6, kTrim);
 }
 
 QString CadBuildMassText(const CadBuildRecord& r) {
   if (!r.hasMass)
     return QStringLiteral("%1   the spec names no material, so no mass was taken").arg(RecordFields::kNone);
-  return FigureAt(r.massKg, QStringLiteral("kg"), 6, kTrim);
+  return FigureOfRecord(r.massKg, QStringLiteral("kg"), 6, kTrim);
 }
 
 QString CadBuildDensityText(const CadBuildRecord& r) {
@@ -251,7 +251,7 @@ QString CadBuildInertiaRowText(const CadBuildRecord& r, int row) {
   if (!r.hasInertia) return NoTensor();
   if (row < 0 || row > 2) return RecordFields::kNone;
   const double* at = r.inertiaKgMm2.data() + row * 3;
-  return FigureJoined3(at[0], at[1], at[2], QStringLiteral(", "), QStringLiteral("kg mm2"), 6, kTrim);
+  return FigureOfRecordJoined3(at[0], at[1], at[2], QStringLiteral(", "), QStringLiteral("kg mm2"), 6, kTrim);
 }
 
 MeshTriangles TrianglesBesideTheRecord(const QString& recordPath, const QString& stlPath) {

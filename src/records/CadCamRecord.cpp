@@ -276,7 +276,7 @@ QString CamKernelSecondsText(const CadCamRecord& record) {
 
 QString CamCornerText(const double (&box)[6], bool nearest) {
   const int at = nearest ? 0 : 3;
-  return FigureJoined3(box[at], box[at + 1], box[at + 2], QStringLiteral(", "), QStringLiteral("mm"), 6,
+  return FigureOfRecordJoined3(box[at], box[at + 1], box[at + 2], QStringLiteral(", "), QStringLiteral("mm"), 6,
                        Figures::Zeros::Trim);
 }
 

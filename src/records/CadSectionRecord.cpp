@@ -46,7 +46,7 @@ QString Line(const char* topic, const char* answer, const char* fields, const ch
 }
 
 QString SectionFig(double value, const char* unit) {
-  return FigureAt(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
+  return FigureOfRecord(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
 }
 
 QString Trimmed(double value) {
@@ -178,7 +178,7 @@ QString SectionLoopText(const CadSectionLoop& loop) {
 
 QString SectionExtentsText(const CadSectionRecord& record) {
   if (!record.hasExtents) return RecordFields::kNone;
-  return FigureJoined2(record.extentsMm[0], record.extentsMm[1], QStringLiteral(" by "), QStringLiteral("mm"), 6,
+  return FigureOfRecordJoined2(record.extentsMm[0], record.extentsMm[1], QStringLiteral(" by "), QStringLiteral("mm"), 6,
                        Figures::Zeros::Trim);
 }
 
@@ -187,12 +187,12 @@ QString SectionReachText(const CadSectionRecord& record) {
   if (!record.hasReach)
     return QStringLiteral("%1 along the normal, and the record states no reach for the solid").arg(offset);
   return QStringLiteral("%1 along the normal, of %2")
-      .arg(offset, FigureJoined2(record.reachMm[0], record.reachMm[1], QStringLiteral(" to "), QStringLiteral("mm"),
+      .arg(offset, FigureOfRecordJoined2(record.reachMm[0], record.reachMm[1], QStringLiteral(" to "), QStringLiteral("mm"),
                                  6, Figures::Zeros::Trim));
 }
 
 QString SectionPlaneText(const CadSectionRecord& record) {
-  const QString at = record.hasAt ? FigureJoined3(record.atMm[0], record.atMm[1], record.atMm[2],
+  const QString at = record.hasAt ? FigureOfRecordJoined3(record.atMm[0], record.atMm[1], record.atMm[2],
                                                   QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim)
                                   : RecordFields::kNone;
   const QString facing =
@@ -204,7 +204,7 @@ QString SectionPlaneText(const CadSectionRecord& record) {
 
 QString SectionCentroidText(const CadSectionRecord& record) {
   if (!record.hasCentroid) return RecordFields::kNone;
-  return FigureJoined3(record.centroidMm[0], record.centroidMm[1], record.centroidMm[2], QStringLiteral(", "),
+  return FigureOfRecordJoined3(record.centroidMm[0], record.centroidMm[1], record.centroidMm[2], QStringLiteral(", "),
                        QStringLiteral("mm"), 6, Figures::Zeros::Trim);
 }
 

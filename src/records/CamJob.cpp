@@ -14,6 +14,7 @@
 #include <cmath>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Cam {
@@ -45,8 +46,19 @@ QString CamFigure(double value) {
   return QString::number(value, 'g', 6);
 }
 
-QString Sixths(double value) {
-  return QString::number(value, 'f', 6);
+// Two figures that disagree as a person reads them: four significant figures, more where
+// four would read alike, so that a disagreement never shows one figure twice.
+std::pair<QString, QString> DisagreeingFigures(double window, double engine, const QString& unit) {
+  const Figures::System system = Figures::Now().system;
+  const Figures::Converted w = Figures::InSystem(window, unit, system);
+  const Figures::Converted e = Figures::InSystem(engine, unit, system);
+  const QString shownUnit = Figures::InPrint(Figures::DisplayUnit(w.unit));
+  QString a, b;
+  for (int digits = 4; digits <= 12 && a == b; ++digits) {
+    a = Figures::Internal::Joined(Figures::Number(w.value, digits), shownUnit);
+    b = Figures::Internal::Joined(Figures::Number(e.value, digits), shownUnit);
+  }
+  return {a, b};
 }
 
 }  // namespace
@@ -337,15 +349,16 @@ QStringList ParseDisagreements(const Program& program) {
   const Gcode::Scan& scan = program.scan;
   const CadCamRecord& record = program.record;
   QStringList said;
-  const auto lengths = [&said](const char* label, double window, double engine, double within) {
-    if (std::fabs(window - engine) > within)
-      said.append(QStringLiteral("%1: this window reads %2, the engine %3")
-                      .arg(QLatin1String(label), Sixths(window), Sixths(engine)));
+  const auto lengths = [&said](const char* label, double window, double engine, double within, const char* unit) {
+    if (std::fabs(window - engine) <= within) return;
+    const std::pair<QString, QString> figures = DisagreeingFigures(window, engine, QString::fromLatin1(unit));
+    said.append(QStringLiteral("%1: this window reads %2, the engine %3")
+                    .arg(QLatin1String(label), figures.first, figures.second));
   };
-  lengths("cut length", scan.cutMm, record.cutMm, 5e-7);
-  lengths("rapid length", scan.rapidMm, record.rapidMm, 5e-7);
-  lengths("arc length", scan.arcMm, record.arcMm, 5e-7);
-  lengths("cutting seconds", scan.cutSeconds, record.cutSeconds, 5e-4);
+  lengths("cut length", scan.cutMm, record.cutMm, 5e-7, "mm");
+  lengths("rapid length", scan.rapidMm, record.rapidMm, 5e-7, "mm");
+  lengths("arc length", scan.arcMm, record.arcMm, 5e-7, "mm");
+  lengths("cutting time", scan.cutSeconds, record.cutSeconds, 5e-4, "s");
   if (record.hasMoves) {
     const auto counts = [&said](const char* label, qint64 window, qint64 engine) {
       if (window != engine)

@@ -36,8 +36,13 @@ QString FigureList(const QList<double>& values, const QString& separator, const 
   const int p = now.decimals >= 0 ? now.decimals : places + shape.extraPlaces;
   QStringList texts;
   texts.reserve(values.size());
+  // Converted into another system, a record's figure carries four significant figures,
+  // as every record page reads one, not the record's places shifted along.
+  const bool converted = now.decimals < 0 && shape.unit != unit;
   for (double value : values) {
-    texts << Figures::Places(Figures::InSystem(value, unit, now.system).value, p, zeros);
+    const double shown = Figures::InSystem(value, unit, now.system).value;
+    const QString number = converted ? Figures::Number(shown, 4) : Figures::Places(shown, p, zeros);
+    texts << (converted && zeros == Figures::Zeros::Trim ? Figures::TrimZeros(number) : number);
   }
   return Figures::Internal::Joined(texts.join(separator), Figures::DisplayUnit(shape.unit));
 }

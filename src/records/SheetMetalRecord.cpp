@@ -56,7 +56,7 @@ QString SheetMetalLine(const QString& topic, const QString& answer, const char* 
 }
 
 QString SheetMetalFig(double value, const char* unit) {
-  return FigureAt(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
+  return FigureOfRecord(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
 }
 
 QString SheetMetalTrimmed(double value) {
@@ -229,7 +229,7 @@ QString SheetMetalLegsText(const SheetMetalRecord& record) {
 }
 
 QString SheetMetalFlatText(const SheetMetalRecord& record) {
-  return FigureJoined2(record.flatLengthMm, record.flatWidthMm, QStringLiteral(" by "), QStringLiteral("mm"), 6,
+  return FigureOfRecordJoined2(record.flatLengthMm, record.flatWidthMm, QStringLiteral(" by "), QStringLiteral("mm"), 6,
                        Figures::Zeros::Trim);
 }
 
@@ -238,7 +238,7 @@ QString SheetMetalFlatAreaText(const SheetMetalRecord& record) {
 }
 
 QString SheetMetalStretchText(const SheetMetalRecord& record) {
-  return FigureJoined2(record.differenceMm3, record.boundMm3, QStringLiteral(" of "), QStringLiteral("mm3"), 6,
+  return FigureOfRecordJoined2(record.differenceMm3, record.boundMm3, QStringLiteral(" of "), QStringLiteral("mm3"), 6,
                        Figures::Zeros::Trim);
 }
 

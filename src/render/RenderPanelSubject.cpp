@@ -163,6 +163,11 @@ bool RenderPanel::ComposeAsk(RenderAsk& ask, QString& why) const {
     }
     ask.camera = RenderCameraFromView(view.eyeMm, view.targetMm, view.fovDeg, view.orthographic, view.halfHeightMm,
                                       ask.width, ask.height);
+    // The viewport's framing is of its own shape, and a flat view's framing at the pivot
+    // lets perspective swell the near corners: the picture would cut the part that the
+    // viewport showed whole. The camera stands back until the parts fit.
+    if (view.hasBounds)
+      ask.camera = RenderCameraTakingIn(ask.camera, view.boundsMinMm, view.boundsMaxMm, ask.width, ask.height);
   }
   if (lookBox->currentIndex() > 0) {
     ask.materials.insert(QStringLiteral("*"), lookBox->currentText().toLower());

@@ -2,6 +2,7 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -96,6 +97,46 @@ RenderCamera RenderCameraFromView(const std::array<double, 3>& eye, const std::a
     camera.eyeMm = {target[0], target[1], target[2] + distance};
   }
   return camera;
+}
+
+RenderCamera RenderCameraTakingIn(const RenderCamera& camera, const std::array<double, 3>& boxMinMm,
+                                  const std::array<double, 3>& boxMaxMm, int width, int height) {
+  RenderCamera taking = camera;
+  const std::array<double, 3>& at = camera.lookAtMm;
+  std::array<double, 3> back{camera.eyeMm[0] - at[0], camera.eyeMm[1] - at[1], camera.eyeMm[2] - at[2]};
+  const double distance = std::sqrt(back[0] * back[0] + back[1] * back[1] + back[2] * back[2]);
+  if (!(distance > 0) || width <= 0 || height <= 0 || !(camera.lensMm > 0)) return taking;
+  for (double& v : back) v /= distance;
+  // The render script's frame: right is the line of sight across the world's up (+Z, or
+  // +Y looking straight up or down), up is right across the line of sight.
+  const std::array<double, 3> look{-back[0], -back[1], -back[2]};
+  const std::array<double, 3> worldUp =
+      std::fabs(look[2]) > 0.9999 ? std::array<double, 3>{0, 1, 0} : std::array<double, 3>{0, 0, 1};
+  std::array<double, 3> right{look[1] * worldUp[2] - look[2] * worldUp[1], look[2] * worldUp[0] - look[0] * worldUp[2],
+                              look[0] * worldUp[1] - look[1] * worldUp[0]};
+  const double across = std::sqrt(right[0] * right[0] + right[1] * right[1] + right[2] * right[2]);
+  for (double& v : right) v /= across;
+  const std::array<double, 3> up{right[1] * look[2] - right[2] * look[1], right[2] * look[0] - right[0] * look[2],
+                                 right[0] * look[1] - right[1] * look[0]};
+  // The 36 mm sensor spans the longer side of the picture.
+  const double longer = 18.0 / camera.lensMm;
+  const double shorter = longer * std::min(width, height) / std::max(width, height);
+  const double spare = 0.9;  // a twentieth of the picture on each side
+  const double tanX = (width >= height ? longer : shorter) * spare;
+  const double tanY = (width >= height ? shorter : longer) * spare;
+  double need = distance;
+  for (int i = 0; i < 8; ++i) {
+    const std::array<double, 3> corner{(i & 1 ? boxMaxMm[0] : boxMinMm[0]) - at[0],
+                                       (i & 2 ? boxMaxMm[1] : boxMinMm[1]) - at[1],
+                                       (i & 4 ? boxMaxMm[2] : boxMinMm[2]) - at[2]};
+    const auto dot = [&corner](const std::array<double, 3>& axis) {
+      return corner[0] * axis[0] + corner[1] * axis[1] + corner[2] * axis[2];
+    };
+    const double toward = dot(back);
+    need = std::max({need, toward + std::fabs(dot(right)) / tanX, toward + std::fabs(dot(up)) / tanY});
+  }
+  for (int i = 0; i < 3; ++i) taking.eyeMm[i] = at[i] + back[i] * need;
+  return taking;
 }
 
 QString RenderLookForFamily(const QString& family) {

@@ -52,6 +52,10 @@ struct RenderViewNow {
   double halfHeightMm = 0;
   QString frontPath;
   qint64 triangles = 0;
+  // The box round the parts the viewport shows, in mm; absent while none is known.
+  bool hasBounds = false;
+  std::array<double, 3> boundsMinMm{0, 0, 0};
+  std::array<double, 3> boundsMaxMm{0, 0, 0};
 };
 
 QJsonObject RenderSpecJson(const RenderAsk& ask);
@@ -62,5 +66,10 @@ double RenderLensFor(double fovDeg, int width, int height);
 double RenderFovFor(double lensMm, int width, int height);
 RenderCamera RenderCameraFromView(const std::array<double, 3>& eye, const std::array<double, 3>& target,
                                   double fovDeg, bool orthographic, double halfHeightMm, int width, int height);
+// The camera moved back along its own line of sight, never nearer, until the whole box
+// lies inside the picture of this size with a twentieth of each side to spare; its
+// direction, target and lens are kept.
+RenderCamera RenderCameraTakingIn(const RenderCamera& camera, const std::array<double, 3>& boxMinMm,
+                                  const std::array<double, 3>& boxMaxMm, int width, int height);
 // "metal", "plastic", "rubber" or empty for a material card's family.
 QString RenderLookForFamily(const QString& family);

@@ -33,12 +33,12 @@ void CadBuildPage::Show(const CadBuildRecord& record, const QString& recordPath)
 
 void CadBuildPage::DrawPart(const CadBuildRecord& r) {
   Heading(QStringLiteral("The part"));
-  ReasonedRow(QStringLiteral("CadBuildName"), QStringLiteral("name"), r.name,
+  ReasonedRow(QStringLiteral("CadBuildName"), QStringLiteral("Part name"), r.name,
               QStringLiteral("the part's name in the spec. The STEP, the mesh and this record all carry it"),
               kInkBright);
-  Row(QStringLiteral("engine"), r.engine, kInkSoft);
+  Row(QStringLiteral("Engine"), r.engine, kInkSoft);
   ReasonedRow(
-      QStringLiteral("CadBuildRecorded"), QStringLiteral("recorded"), OrNone(r.recordedAt),
+      QStringLiteral("CadBuildRecorded"), QStringLiteral("Recorded"), OrNone(r.recordedAt),
       QStringLiteral("when this record was written, by the clock of the machine that wrote it. Copying, "
                      "syncing and restoring lose a file's modification time, so the moment is kept in the "
                      "record."),
@@ -53,7 +53,7 @@ void CadBuildPage::DrawEngineSays(const CadBuildRecord& r) {
   Heading(QStringLiteral("Method"));
   frame_.DrawList(
       SheetList{
-          QStringLiteral("asked for"), QStringLiteral("Asked"), kInkValue,
+          QStringLiteral("Asked for"), QStringLiteral("Asked"), kInkValue,
           SheetRows::kEngineSentenceUnchanged, QStringLiteral("Asked"), QStringLiteral("Requested"), kNone,
           kInkDim,
           QStringLiteral("the spec's expect block asked only for the build, so the kernel's measurement was "
@@ -61,9 +61,9 @@ void CadBuildPage::DrawEngineSays(const CadBuildRecord& r) {
                          "read")},
       r.askedFor);
   frame_.DrawList(
-      SheetList{QStringLiteral("mismatches"), QStringLiteral("Mismatch"), kInkDim,
+      SheetList{QStringLiteral("Mismatches"), QStringLiteral("Mismatch"), kInkDim,
                 SheetRows::kEngineSentenceUnchanged, QStringLiteral("Mismatches"),
-                QStringLiteral("mismatches"), QStringLiteral("No problems"), kInkValue,
+                QStringLiteral("Mismatches"), QStringLiteral("No problems"), kInkValue,
                 QStringLiteral("the kernel measured the exported solid and every figure the spec asked "
                                "for was met")},
       r.mismatches);
@@ -71,18 +71,18 @@ void CadBuildPage::DrawEngineSays(const CadBuildRecord& r) {
 
 void CadBuildPage::DrawMeasured(const CadBuildRecord& r) {
   Heading(QStringLiteral("Measured Solid"));
-  Row(QStringLiteral("engine"), r.measuredEngine, kInkSoft);
+  Row(QStringLiteral("Measured by"), r.measuredEngine, kInkSoft);
   ReasonedRow(
-      QStringLiteral("CadBuildSolids"), QStringLiteral("solids"), QString::number(r.solids),
+      QStringLiteral("CadBuildSolids"), QStringLiteral("Solids"), QString::number(r.solids),
       QStringLiteral("how many separate solids the kernel found in what it exported. One part spec builds "
                      "one."),
       kInkValue);
-  ReasonedRow(QStringLiteral("CadBuildClosed"), QStringLiteral("closed"), SheetFrame::YesNo(r.closed),
+  ReasonedRow(QStringLiteral("CadBuildClosed"), QStringLiteral("Closed"), SheetFrame::YesNo(r.closed),
               r.closed ? QStringLiteral("the shell has no hole in it, so a volume can be taken off it")
                        : QStringLiteral("the shell has a hole, so any volume below is of a solid that is not "
                                         "watertight. Nothing downstream can print or mill it as is"),
               r.closed ? kInkValue : kInkDim);
-  ReasonedRow(QStringLiteral("CadBuildVolume"), QStringLiteral("volume"), CadBuildVolumeText(r),
+  ReasonedRow(QStringLiteral("CadBuildVolume"), QStringLiteral("Volume"), CadBuildVolumeText(r),
               r.hasVolume
                   ? QStringLiteral("read back off the exported STEP by the kernel, not computed from the "
                                    "numbers the spec asked for")
@@ -91,7 +91,7 @@ void CadBuildPage::DrawMeasured(const CadBuildRecord& r) {
               r.hasVolume ? kInkValue : kInkDim);
   // A record that states no area reads as a dash: a measured 0 would be a surface of nothing.
   ReasonedRow(
-      QStringLiteral("CadBuildArea"), QStringLiteral("surface area"), CadBuildAreaText(r),
+      QStringLiteral("CadBuildArea"), QStringLiteral("Surface area"), CadBuildAreaText(r),
       r.hasArea ? QStringLiteral("read back off the exported STEP by the kernel, the same run that took the "
                                  "volume")
                 : QStringLiteral("the record states no surface area, so it carries none; a dash is a field "
@@ -118,7 +118,7 @@ void CadBuildPage::DrawMeasured(const CadBuildRecord& r) {
 
 void CadBuildPage::DrawMass(const CadBuildRecord& r) {
   Heading(QStringLiteral("Mass and inertia"));
-  ReasonedRow(QStringLiteral("CadBuildMass"), QStringLiteral("mass"), CadBuildMassText(r),
+  ReasonedRow(QStringLiteral("CadBuildMass"), QStringLiteral("Mass"), CadBuildMassText(r),
               r.hasMass
                   ? QStringLiteral("what the part weighs at the density beside it. It is the measured volume "
                                    "times that density and carries no allowance of any kind (mass.kg)")
@@ -127,7 +127,7 @@ void CadBuildPage::DrawMass(const CadBuildRecord& r) {
                                    "here, not a mass of zero (mass is absent)"),
               r.hasMass ? kInkBright : kInkDim);
   ReasonedRow(
-      QStringLiteral("CadBuildDensity"), QStringLiteral("density"), CadBuildDensityText(r),
+      QStringLiteral("CadBuildDensity"), QStringLiteral("Density"), CadBuildDensityText(r),
       r.hasMass ? QStringLiteral("the density the mass was taken at, and the record's own word for where it "
                                  "came from. The card's name is not in the record, so this page does not "
                                  "name it (mass.densityKgM3, mass.source)")
@@ -149,7 +149,7 @@ void CadBuildPage::DrawMass(const CadBuildRecord& r) {
                 CadBuildInertiaRowText(r, row), reason, r.hasInertia ? kInkValue : kInkDim);
   }
   ReasonedRow(
-      QStringLiteral("CadBuildInertiaAbout"), QStringLiteral("taken about"), CadBuildInertiaAboutText(r),
+      QStringLiteral("CadBuildInertiaAbout"), QStringLiteral("Taken about"), CadBuildInertiaAboutText(r),
       r.hasInertia ? QStringLiteral("the point the tensor is about and the frame its axes are in, both the "
                                     "record's own words. The same nine figures about the origin would be a "
                                     "different tensor (inertia.about, inertia.axes)")
@@ -175,10 +175,10 @@ void CadBuildPage::DrawConfiguration(const CadBuildRecord& r) {
         "missing name; the default keeps the spec's own name so nothing that already builds "
         "moves (configuration.name is null)");
   }
-  ReasonedRow(QStringLiteral("CadBuildConfiguration"), QStringLiteral("which set"),
+  ReasonedRow(QStringLiteral("CadBuildConfiguration"), QStringLiteral("Built as"),
               PartConfigurationNameText(c), whichWhy, c.declared ? kInkValue : kInkDim);
   ReasonedRow(
-      QStringLiteral("CadBuildConfigurationParameters"), QStringLiteral("parameters"),
+      QStringLiteral("CadBuildConfigurationParameters"), QStringLiteral("Parameters"),
       PartConfigurationParametersText(c),
       c.declared ? QStringLiteral("what every reference in the spec resolved to before the kernel saw it: "
                                   "anywhere a number stands, \"$name\" stands for one of these. Sorted by "
@@ -188,7 +188,7 @@ void CadBuildPage::DrawConfiguration(const CadBuildRecord& r) {
                                   "dash rather than an empty list, which would read as a spec that declared "
                                   "some and resolved none"),
       c.declared && !c.parameters.isEmpty() ? kInkValue : kInkDim);
-  ReasonedRow(QStringLiteral("CadBuildConfigurationNotBuilt"), QStringLiteral("not built by this run"),
+  ReasonedRow(QStringLiteral("CadBuildConfigurationNotBuilt"), QStringLiteral("Not built by this run"),
               PartConfigurationNotBuiltText(c),
               c.declared
                   ? QStringLiteral("the configurations this spec declares that this run did not build. Each "
@@ -206,7 +206,7 @@ void CadBuildPage::DrawFiles(const CadBuildRecord& r, const QString& recordPath)
       QStringLiteral("the digest of the spec. Two builds of one part with equal digests were asked the same "
                      "question"),
       kInkDim);
-  ReasonedRow(QStringLiteral("CadBuildStep"), QStringLiteral("step"), r.stepPath,
+  ReasonedRow(QStringLiteral("CadBuildStep"), QStringLiteral("STEP file"), r.stepPath,
               QStringLiteral(
                   "the exported solid: the authoritative geometry every figure above was measured off. The "
                   "path is relative to the project root"),
@@ -217,7 +217,7 @@ void CadBuildPage::DrawFiles(const CadBuildRecord& r, const QString& recordPath)
       QStringLiteral("the digest of that solid as the run recorded it. Nothing here opened the file to check "
                      "it still hashes to this."),
       kInkDim);
-  ReasonedRow(QStringLiteral("CadBuildStamp"), QStringLiteral("stamp flattened"),
+  ReasonedRow(QStringLiteral("CadBuildStamp"), QStringLiteral("Export time cleared"),
               SheetFrame::YesNo(r.stepStampFlattened),
               r.stepStampFlattened
                   ? QStringLiteral("the export time in the STEP header was flattened. Two builds of "
@@ -226,13 +226,13 @@ void CadBuildPage::DrawFiles(const CadBuildRecord& r, const QString& recordPath)
                                    "above differs between two builds of the same part"),
               r.stepStampFlattened ? kInkValue : kInkDim);
   ReasonedRow(
-      QStringLiteral("CadBuildMesh"), QStringLiteral("mesh"), OrNone(r.stlPath),
+      QStringLiteral("CadBuildMesh"), QStringLiteral("Mesh file"), OrNone(r.stlPath),
       QStringLiteral("the tessellation written beside the solid for anything that draws triangles. It is not "
                      "what anything above was measured on."),
       r.stlPath.isEmpty() ? kInkDim : kInkValue);
   frame_.DrawOnDisk(QStringLiteral("CadBuildMeshOnDisk"), recordPath, r.stlPath, QStringLiteral("mesh"));
   const MeshTriangles triangles = TrianglesBesideTheRecord(recordPath, r.stlPath);
-  ReasonedRow(QStringLiteral("CadBuildTriangles"), QStringLiteral("triangles"), triangles.text, triangles.why,
+  ReasonedRow(QStringLiteral("CadBuildTriangles"), QStringLiteral("Triangles"), triangles.text, triangles.why,
               triangles.counted ? kInkBright : kInkDim);
   ReasonedRow(QStringLiteral("CadBuildMeshSha"), QStringLiteral("Mesh checksum"), OrNone(r.stlSha256),
               QStringLiteral(

@@ -14,11 +14,11 @@ namespace {
 using RecordFields::kNone;
 
 QString MillLength(double mm) {
-  return FigureAt(mm, QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+  return FigureOfRecord(mm, QStringLiteral("mm"), 6, Figures::Zeros::Trim);
 }
 
 QString MillRate(double mmPerMin) {
-  return FigureAt(mmPerMin, QStringLiteral("mm/min"), 6, Figures::Zeros::Trim);
+  return FigureOfRecord(mmPerMin, QStringLiteral("mm/min"), 6, Figures::Zeros::Trim);
 }
 
 // Times read to a tenth of a second; the record keeps every digit.
@@ -56,15 +56,15 @@ void CadCamSheet::Show(const CadCamRecord& record) {
 
 void CadCamSheet::DrawJob(const CadCamRecord& r) {
   Heading(QStringLiteral("Job"));
-  ReasonedRow(QStringLiteral("CadCamName"), QStringLiteral("name"), r.name,
+  ReasonedRow(QStringLiteral("CadCamName"), QStringLiteral("Job name"), r.name,
               QStringLiteral("the name the spec gave this job, which is what the g-code file beside it is called"),
               kInkBright);
-  ReasonedRow(QStringLiteral("CadCamOperation"), QStringLiteral("operation"), r.operation,
+  ReasonedRow(QStringLiteral("CadCamOperation"), QStringLiteral("Operation"), r.operation,
               QStringLiteral("the engine's own sentence, unchanged. It is the one operation this seam drives, and "
                              "the record carries no other."),
               kInkValue);
-  Row(QStringLiteral("engine"), r.engine, kInkSoft);
-  Row(QStringLiteral("recorded"), OrNone(r.recordedAt), kInkDim);
+  Row(QStringLiteral("Engine"), r.engine, kInkSoft);
+  Row(QStringLiteral("Recorded"), OrNone(r.recordedAt), kInkDim);
 }
 
 void CadCamSheet::DrawQualifications(const CadCamRecord& r) {
@@ -74,13 +74,13 @@ void CadCamSheet::DrawQualifications(const CadCamRecord& r) {
 void CadCamSheet::DrawEngineSays(const CadCamRecord& r) {
   Heading(QStringLiteral("Method"));
   frame_.DrawList(
-      SheetList{QStringLiteral("mismatches"), QStringLiteral("Mismatch"), kInkDim, QStringLiteral("Solver message."),
-                QStringLiteral("Mismatches"), QStringLiteral("mismatches"), QStringLiteral("No problems"), kInkValue,
+      SheetList{QStringLiteral("Mismatches"), QStringLiteral("Mismatch"), kInkDim, QStringLiteral("Solver message."),
+                QStringLiteral("Mismatches"), QStringLiteral("Mismatches"), QStringLiteral("No problems"), kInkValue,
                 QStringLiteral("everything the spec asked of this job was measured on the g-code and none of it "
                                "disagreed")},
       r.mismatches);
   frame_.DrawList(
-      SheetList{QStringLiteral("asked for"), QStringLiteral("Asked"), kInkValue,
+      SheetList{QStringLiteral("Asked for"), QStringLiteral("Asked"), kInkValue,
                 QStringLiteral("the engine's own sentence, unchanged. It is what the spec asked before the job "
                                "ran. The figures below are what the g-code says."),
                 QStringLiteral("Asked"), QStringLiteral("Requested"), QStringLiteral("nothing"), kInkDim,
@@ -95,7 +95,7 @@ void CadCamSheet::DrawFiles(const CadCamRecord& r) {
               QStringLiteral("the digest of the milling spec. Two runs of one job with equal digests were asked "
                              "the same question"),
               kInkDim);
-  ReasonedRow(QStringLiteral("CadCamOf"), QStringLiteral("of"), r.ofPath,
+  ReasonedRow(QStringLiteral("CadCamOf"), QStringLiteral("Part"), r.ofPath,
               QStringLiteral("the solid this path was cut around, as the run recorded its path relative to the "
                              "project root"),
               kInkValue);
@@ -103,17 +103,17 @@ void CadCamSheet::DrawFiles(const CadCamRecord& r) {
               QStringLiteral("the digest of that solid as the run recorded it. Nothing here opened that file to "
                              "check it still hashes to this."),
               kInkDim);
-  ReasonedRow(QStringLiteral("CadCamGcode"), QStringLiteral("g-code"), r.gcodePath,
+  ReasonedRow(QStringLiteral("CadCamGcode"), QStringLiteral("G-code file"), r.gcodePath,
               QStringLiteral("the posted file, as the run recorded its path relative to the project root. Every "
                              "length and every time on this page was read back out of its own bytes."),
               kInkValue);
-  ReasonedRow(QStringLiteral("CadCamGcodeSha"), QStringLiteral("g-code sha256"), r.gcodeSha256,
+  ReasonedRow(QStringLiteral("CadCamGcodeSha"), QStringLiteral("G-code checksum"), r.gcodeSha256,
               QStringLiteral("the digest of the posted file as the run recorded it. Nothing here opened that file "
                              "to check it still hashes to this."),
               kInkDim);
-  ReasonedRow(QStringLiteral("CadCamLines"), QStringLiteral("lines"), QString::number(r.gcodeLines),
+  ReasonedRow(QStringLiteral("CadCamLines"), QStringLiteral("Lines"), QString::number(r.gcodeLines),
               QStringLiteral("how many lines the posted file holds, counted by the run that wrote it"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamPost"), QStringLiteral("post"), r.gcodePost,
+  ReasonedRow(QStringLiteral("CadCamPost"), QStringLiteral("Post processor"), r.gcodePost,
               QStringLiteral("which post processor wrote it. The seam drives two, and the dialect decides what the "
                              "file's own words mean."),
               kInkSoft);
@@ -121,21 +121,21 @@ void CadCamSheet::DrawFiles(const CadCamRecord& r) {
 
 void CadCamSheet::DrawTool(const CadCamRecord& r) {
   Heading(QStringLiteral("The tool and the spindle"));
-  ReasonedRow(QStringLiteral("CadCamTool"), QStringLiteral("tool"), MillLength(r.toolDiameterMm),
+  ReasonedRow(QStringLiteral("CadCamTool"), QStringLiteral("Tool diameter"), MillLength(r.toolDiameterMm),
               QStringLiteral("the end mill this job was posted for, as the kernel used it. A tool the kernel "
                              "substituted would be this figure and not the one the spec named."),
               kInkBright);
-  ReasonedRow(QStringLiteral("CadCamToolRadius"), QStringLiteral("tool radius"), MillLength(r.toolRadiusMm),
+  ReasonedRow(QStringLiteral("CadCamToolRadius"), QStringLiteral("Tool radius"), MillLength(r.toolRadiusMm),
               QStringLiteral("half the diameter above, and the distance an outside profile has to keep its centre "
                              "clear of the part. It is what the clearance below is measured against."),
               kInkValue);
   // Spindle figures stay in the engine's own units whatever the preferred system.
-  ReasonedRow(QStringLiteral("CadCamRpm"), QStringLiteral("spindle"),
+  ReasonedRow(QStringLiteral("CadCamRpm"), QStringLiteral("Spindle speed"),
               QStringLiteral("%1 rpm").arg(SheetRows::Trimmed(r.rpm, 6)),
               QStringLiteral("what the spec asked the spindle to turn at. Nothing here knows the material, so no "
                              "figure on this page says whether it is the right speed for one."),
               kInkValue);
-  ReasonedRow(QStringLiteral("CadCamSurfaceSpeed"), QStringLiteral("surface speed"),
+  ReasonedRow(QStringLiteral("CadCamSurfaceSpeed"), QStringLiteral("Surface speed"),
               QStringLiteral("%1 m/min").arg(SheetRows::Trimmed(r.surfaceSpeedMPerMin, 1)),
               QStringLiteral("how fast the edge of the cutter travels, computed by the engine off the diameter "
                              "and the rpm above"),
@@ -177,22 +177,22 @@ void CadCamSheet::DrawBoxes(const CadCamRecord& r) {
                       metrics.horizontalAdvance(CamCornerText(r.partMm, false))});
   boxColumnWidth_ = width + metrics.horizontalAdvance(QStringLiteral("nnnn"));
 
-  Columns(QStringLiteral("nearest corner"), QStringLiteral("far corner"), QStringLiteral("size"));
+  Columns(QStringLiteral("Nearest corner"), QStringLiteral("Far corner"), QStringLiteral("Size"));
   if (r.hasStock)
-    BoxRow(QStringLiteral("CadCamStock"), QStringLiteral("stock"), r.stockMm,
+    BoxRow(QStringLiteral("CadCamStock"), QStringLiteral("Stock"), r.stockMm,
            QStringLiteral("%1 The stock is what the kernel put around the part before cutting, and the profile "
                           "starts from it.")
                .arg(WHY_BOX));
   else
-    ReasonedRow(QStringLiteral("CadCamStock"), QStringLiteral("stock"), kNone,
+    ReasonedRow(QStringLiteral("CadCamStock"), QStringLiteral("Stock"), kNone,
                 QStringLiteral("the record carries no stock box, so nothing here says what the profile started "
                                "from; a dash is a field this record does not hold and not a box of nought"),
                 kInkDim);
   if (r.hasPart)
-    BoxRow(QStringLiteral("CadCamPart"), QStringLiteral("part"), r.partMm,
+    BoxRow(QStringLiteral("CadCamPart"), QStringLiteral("Part"), r.partMm,
            QStringLiteral("%1 The part is the solid itself, measured by the kernel.").arg(WHY_BOX));
   else
-    ReasonedRow(QStringLiteral("CadCamPart"), QStringLiteral("part"), kNone,
+    ReasonedRow(QStringLiteral("CadCamPart"), QStringLiteral("Part"), kNone,
                 QStringLiteral("the record carries no part box, so nothing here says how big the solid was; a "
                                "dash is a field this record does not hold and not a box of nought"),
                 kInkDim);
@@ -200,53 +200,53 @@ void CadCamSheet::DrawBoxes(const CadCamRecord& r) {
 
 void CadCamSheet::DrawDepths(const CadCamRecord& r) {
   Heading(QStringLiteral("Depths, asked"));
-  ReasonedRow(QStringLiteral("CadCamStepAsked"), QStringLiteral("step down"), MillLength(r.stepDownAskedMm),
+  ReasonedRow(QStringLiteral("CadCamStepAsked"), QStringLiteral("Step down"), MillLength(r.stepDownAskedMm),
               QStringLiteral("the depth of cut the spec asked for, per pass"), kInkValue);
   Heading(QStringLiteral("Depths, measured off the g-code"));
-  ReasonedRow(QStringLiteral("CadCamStepUsed"), QStringLiteral("step down used"), MillLength(r.stepDownUsedMm),
+  ReasonedRow(QStringLiteral("CadCamStepUsed"), QStringLiteral("Step down used"), MillLength(r.stepDownUsedMm),
               QStringLiteral("what the job was set to after the kernel had its say. FreeCAD binds this to the tool "
                              "diameter by an expression, so it can differ from the ask."),
               kInkValue);
-  ReasonedRow(QStringLiteral("CadCamMaxDescent"), QStringLiteral("deepest step"), MillLength(r.maxDescentMm),
+  ReasonedRow(QStringLiteral("CadCamMaxDescent"), QStringLiteral("Deepest step"), MillLength(r.maxDescentMm),
               QStringLiteral("the largest descent between two levels the file really cuts at, read out of the "
                              "g-code. This is the figure the ask above is checked against."),
               kInkBright);
-  ReasonedRow(QStringLiteral("CadCamStart"), QStringLiteral("starts at"), MillLength(r.startMm),
+  ReasonedRow(QStringLiteral("CadCamStart"), QStringLiteral("Starts at"), MillLength(r.startMm),
               QStringLiteral("the height the profile begins at, which is the top of the stock"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamFinal"), QStringLiteral("final depth"), MillLength(r.finalMm),
+  ReasonedRow(QStringLiteral("CadCamFinal"), QStringLiteral("Final depth"), MillLength(r.finalMm),
               QStringLiteral("where the profile was told to stop"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamDeepest"), QStringLiteral("deepest cut"), MillLength(r.deepestCutMm),
+  ReasonedRow(QStringLiteral("CadCamDeepest"), QStringLiteral("Deepest cut"), MillLength(r.deepestCutMm),
               QStringLiteral("the lowest height any feed move reaches, read from the g-code, not from the ask"),
               kInkBright);
-  ReasonedRow(QStringLiteral("CadCamPasses"), QStringLiteral("passes"), QString::number(r.passes),
+  ReasonedRow(QStringLiteral("CadCamPasses"), QStringLiteral("Passes"), QString::number(r.passes),
               QStringLiteral("how many level passes the file cuts, counted off the heights below"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamLevels"), QStringLiteral("levels"), CamLevelsText(r),
+  ReasonedRow(QStringLiteral("CadCamLevels"), QStringLiteral("Levels"), CamLevelsText(r),
               QStringLiteral("every height the file cuts a level pass at, in the order the g-code reaches them"),
               kInkValue);
 }
 
 void CadCamSheet::DrawLengths(const CadCamRecord& r) {
   Heading(QStringLiteral("Lengths, measured off the g-code"));
-  ReasonedRow(QStringLiteral("CadCamCut"), QStringLiteral("cutting"), MillLength(r.cutMm),
+  ReasonedRow(QStringLiteral("CadCamCut"), QStringLiteral("Cutting"), MillLength(r.cutMm),
               QStringLiteral("how far the tool travels at feed, summed from the file's moves with exact arc "
                              "lengths, not the kernel's total"),
               kInkBright);
-  ReasonedRow(QStringLiteral("CadCamArc"), QStringLiteral("of which arc"), MillLength(r.arcMm),
+  ReasonedRow(QStringLiteral("CadCamArc"), QStringLiteral("Of which arc"), MillLength(r.arcMm),
               QStringLiteral("how much of the cutting above is arc rather than straight line. An arc written as a "
                              "chord is shorter than the arc, which is what the drift below would show."),
               kInkValue);
-  ReasonedRow(QStringLiteral("CadCamRapid"), QStringLiteral("rapids"), MillLength(r.rapidMm),
+  ReasonedRow(QStringLiteral("CadCamRapid"), QStringLiteral("Rapids"), MillLength(r.rapidMm),
               QStringLiteral("how far the tool travels not cutting"), kInkValue);
   Heading(QStringLiteral("Lengths, the kernel's own"));
-  ReasonedRow(QStringLiteral("CadCamPlanned"), QStringLiteral("planned"), MillLength(r.plannedByKernelMm),
+  ReasonedRow(QStringLiteral("CadCamPlanned"), QStringLiteral("Planned"), MillLength(r.plannedByKernelMm),
               QStringLiteral("what the kernel's Path object came to before anything was posted"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamReadBack"), QStringLiteral("read back"), MillLength(r.readBackByKernelMm),
+  ReasonedRow(QStringLiteral("CadCamReadBack"), QStringLiteral("Read back"), MillLength(r.readBackByKernelMm),
               QStringLiteral("what the kernel makes of the posted file when it reads it again"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamPostDrift"), QStringLiteral("posting moved it"), MillLength(r.postDriftMm),
+  ReasonedRow(QStringLiteral("CadCamPostDrift"), QStringLiteral("Moved by posting"), MillLength(r.postDriftMm),
               QStringLiteral("the gap between the two figures above, which is what the post processor and its "
                              "rounding did to the path"),
               kInkBright);
-  ReasonedRow(QStringLiteral("CadCamArcDrift"), QStringLiteral("arc radius drift"), MillLength(r.arcRadiusDriftMm),
+  ReasonedRow(QStringLiteral("CadCamArcDrift"), QStringLiteral("Arc radius drift"), MillLength(r.arcRadiusDriftMm),
               QStringLiteral("the largest difference between an arc's start and end radius. It shows how far the "
                              "written coordinates fall from a circle"),
               kInkValue);
@@ -254,17 +254,17 @@ void CadCamSheet::DrawLengths(const CadCamRecord& r) {
 
 void CadCamSheet::DrawTime(const CadCamRecord& r) {
   Heading(QStringLiteral("Time"));
-  ReasonedRow(QStringLiteral("CadCamFeed"), QStringLiteral("feed"), MillRate(r.feedMmPerMin),
+  ReasonedRow(QStringLiteral("CadCamFeed"), QStringLiteral("Feed"), MillRate(r.feedMmPerMin),
               QStringLiteral("the rate along the levels, as the spec asked and as the file writes it"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamPlunge"), QStringLiteral("plunge"), MillRate(r.plungeMmPerMin),
+  ReasonedRow(QStringLiteral("CadCamPlunge"), QStringLiteral("Plunge"), MillRate(r.plungeMmPerMin),
               QStringLiteral("the rate down into the material"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamRapidRate"), QStringLiteral("rapid"), MillRate(r.rapidMmPerMin),
+  ReasonedRow(QStringLiteral("CadCamRapidRate"), QStringLiteral("Rapid"), MillRate(r.rapidMmPerMin),
               QStringLiteral("only ever used to put a time on the rapids, and never sent to the machine"), kInkDim);
-  ReasonedRow(QStringLiteral("CadCamCutSeconds"), QStringLiteral("cutting"), MillSeconds(r.cutSeconds),
+  ReasonedRow(QStringLiteral("CadCamCutSeconds"), QStringLiteral("Cutting"), MillSeconds(r.cutSeconds),
               QStringLiteral("the cutting length over the feed rates written in the file"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamRapidSeconds"), QStringLiteral("rapids"), MillSeconds(r.rapidSeconds),
+  ReasonedRow(QStringLiteral("CadCamRapidSeconds"), QStringLiteral("Rapids"), MillSeconds(r.rapidSeconds),
               QStringLiteral("the rapid length over the rate above"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamTotalSeconds"), QStringLiteral("in all"), MillSeconds(r.totalSeconds),
+  ReasonedRow(QStringLiteral("CadCamTotalSeconds"), QStringLiteral("In all"), MillSeconds(r.totalSeconds),
               QStringLiteral("the two figures above added. It is a lower bound on a machine and not a prediction "
                              "of one."),
               kInkBright);
@@ -276,7 +276,7 @@ void CadCamSheet::DrawTime(const CadCamRecord& r) {
                   : QStringLiteral("the kernel gave no estimate, so the record carries none; a dash here is a "
                                    "field written as null and not an estimate of nought seconds"),
               r.hasKernelSeconds ? kInkValue : kInkDim);
-  ReasonedRow(QStringLiteral("CadCamToolChanges"), QStringLiteral("tool changes"), QString::number(r.toolChanges),
+  ReasonedRow(QStringLiteral("CadCamToolChanges"), QStringLiteral("Tool changes"), QString::number(r.toolChanges),
               QStringLiteral("how many tool changes the file carries, counted off its own words. This seam posts "
                              "one tool, and the time above puts no seconds on a change."),
               kInkValue);
@@ -285,45 +285,45 @@ void CadCamSheet::DrawTime(const CadCamRecord& r) {
 void CadCamSheet::DrawClearance(const CadCamRecord& r) {
   Heading(QStringLiteral("Against the solid"));
   if (!r.hasClearance) {
-    ReasonedRow(QStringLiteral("CadCamClearance"), QStringLiteral("measured"), kNone,
+    ReasonedRow(QStringLiteral("CadCamClearance"), QStringLiteral("Measured"), kNone,
                 QStringLiteral("the record has no clearance. No point of this path was measured against the part, "
                                "so nothing says it clears the solid; a dash is a field written as null and not a "
                                "clearance of nought"),
                 kInkDim);
     return;
   }
-  ReasonedRow(QStringLiteral("CadCamClearancePoints"), QStringLiteral("points measured"),
+  ReasonedRow(QStringLiteral("CadCamClearancePoints"), QStringLiteral("Points measured"),
               QString::number(r.checkedPoints),
               QStringLiteral("how many points of the level passes were measured against the cross-section of the "
                              "part at their own height"),
               kInkValue);
-  ReasonedRow(QStringLiteral("CadCamClearanceWanted"), QStringLiteral("wanted"), MillLength(r.wantedMm),
+  ReasonedRow(QStringLiteral("CadCamClearanceWanted"), QStringLiteral("Wanted"), MillLength(r.wantedMm),
               QStringLiteral("how far an outside profile has to keep the tool centre from the part, which is one "
                              "tool radius"),
               kInkSoft);
-  ReasonedRow(QStringLiteral("CadCamClearanceTolerance"), QStringLiteral("band"), MillLength(r.toleranceMm),
+  ReasonedRow(QStringLiteral("CadCamClearanceTolerance"), QStringLiteral("Tolerance band"), MillLength(r.toleranceMm),
               QStringLiteral("the slice deflection, sampling sagitta and post rounding added. A figure below within "
                              "this band agrees with the wanted figure above"),
               kInkDim);
-  ReasonedRow(QStringLiteral("CadCamClearanceWorst"), QStringLiteral("worst error"), MillLength(r.worstErrorMm),
+  ReasonedRow(QStringLiteral("CadCamClearanceWorst"), QStringLiteral("Worst error"), MillLength(r.worstErrorMm),
               QStringLiteral("the largest distance any measured point fell from the tool radius, either way. It is "
                              "the figure the band above is applied to, and the engine's verdict on it is under "
                              "Engine says."),
               kInkBright);
-  ReasonedRow(QStringLiteral("CadCamClearanceMin"), QStringLiteral("closest"), MillLength(r.minMm),
+  ReasonedRow(QStringLiteral("CadCamClearanceMin"), QStringLiteral("Closest"), MillLength(r.minMm),
               QStringLiteral("the nearest any measured point came to the part. More than the band under the wanted "
                              "figure means the path cuts into the solid. The engine says so in its own words."),
               kInkValue);
-  ReasonedRow(QStringLiteral("CadCamClearanceMedian"), QStringLiteral("in the middle"), MillLength(r.medianMm),
+  ReasonedRow(QStringLiteral("CadCamClearanceMedian"), QStringLiteral("Median"), MillLength(r.medianMm),
               QStringLiteral("the middle of the distribution, which no handful of corner points can move. It is what "
                              "says whether the offset itself is right."),
               kInkValue);
-  ReasonedRow(QStringLiteral("CadCamClearanceMax"), QStringLiteral("furthest"), MillLength(r.maxMm),
+  ReasonedRow(QStringLiteral("CadCamClearanceMax"), QStringLiteral("Furthest"), MillLength(r.maxMm),
               QStringLiteral("the furthest any measured point sat from the part. A lead-out or sharp corner alone "
                              "passes through air"),
               kInkValue);
   const bool unsliced = r.unslicedLevels != 0;
-  ReasonedRow(QStringLiteral("CadCamClearanceUnsliced"), QStringLiteral("levels not measured"),
+  ReasonedRow(QStringLiteral("CadCamClearanceUnsliced"), QStringLiteral("Levels not measured"),
               QString::number(r.unslicedLevels),
               unsliced ? QStringLiteral("levels at a height where the part has no cross-section, so the passes "
                                         "there were measured against nothing")
@@ -334,7 +334,7 @@ void CadCamSheet::DrawClearance(const CadCamRecord& r) {
 void CadCamSheet::DrawRelations(const CadCamRecord& r) {
   Heading(QStringLiteral("Relations"));
   if (r.relations.isEmpty()) {
-    ReasonedRow(QStringLiteral("CadCamRelations"), QStringLiteral("relations"), kNone,
+    ReasonedRow(QStringLiteral("CadCamRelations"), QStringLiteral("Relations"), kNone,
                 QStringLiteral("the record names no relation between the files it read and wrote. Every cadcam.ts "
                                "record carries two"),
                 kInkDim);
@@ -342,7 +342,7 @@ void CadCamSheet::DrawRelations(const CadCamRecord& r) {
   }
   for (int i = 0; i < r.relations.size(); ++i) {
     const RecordRelation& relation = r.relations[i];
-    ReasonedRow(QStringLiteral("CadCamRelation%1").arg(i + 1), i == 0 ? QStringLiteral("relations") : QString(),
+    ReasonedRow(QStringLiteral("CadCamRelation%1").arg(i + 1), i == 0 ? QStringLiteral("Relations") : QString(),
                 QStringLiteral("%1  %2  %3").arg(relation.from, relation.kind, relation.to),
                 QStringLiteral("the record's own edge between two files, in its own three fields and its own words "
                                "for the kind. It is what the project graph is built out of."),

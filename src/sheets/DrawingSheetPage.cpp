@@ -103,6 +103,19 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
               loaded ? QStringLiteral("The projected geometry, dimensions and title block in the SVG export.")
                      : QStringLiteral("The drawing SVG is unavailable; only record placements can be shown."),
               loaded ? kInkSoft : kInkDim);
+  // The exports stand above the sheet, in view beside the drawing's own rows: below a
+  // sheet taller than the page they were found only by scrolling.
+  auto [exportRow, exportLine] = SheetRows::OpenLine(frame_.Body());
+  for (const QString& format : {QStringLiteral("PDF"), QStringLiteral("SVG"), QStringLiteral("DXF")}) {
+    auto* button = new QPushButton(QStringLiteral("Export %1...").arg(format), exportRow);
+    HandId(button, QStringLiteral("drawing.export-%1").arg(format.toLower()));
+    button->setEnabled(loaded);
+    connect(button, &QPushButton::clicked, this, [this, format] { ExportAs(format); });
+    exportLine->addWidget(button);
+  }
+  exportLine->addStretch(1);
+  frame_.PlaceRow(exportRow, loaded ? QStringLiteral("Technical drawing: projected geometry and annotations")
+                                    : QStringLiteral("Layout preview: drawing file unavailable"));
   frame_.Body()->layout()->addWidget(view_);
 
   auto [zoomRow, zoomLine] = SheetRows::OpenLine(frame_.Body());
@@ -123,17 +136,6 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
   zoomLine->addStretch(1);
   frame_.Body()->layout()->addWidget(zoomRow);
 
-  auto [exportRow, exportLine] = SheetRows::OpenLine(frame_.Body());
-  for (const QString& format : {QStringLiteral("PDF"), QStringLiteral("SVG"), QStringLiteral("DXF")}) {
-    auto* button = new QPushButton(QStringLiteral("Export %1...").arg(format), exportRow);
-    HandId(button, QStringLiteral("drawing.export-%1").arg(format.toLower()));
-    button->setEnabled(loaded);
-    connect(button, &QPushButton::clicked, this, [this, format] { ExportAs(format); });
-    exportLine->addWidget(button);
-  }
-  exportLine->addStretch(1);
-  frame_.PlaceRow(exportRow, loaded ? QStringLiteral("Technical drawing: projected geometry and annotations")
-                                    : QStringLiteral("Layout preview: drawing file unavailable"));
 
   TakesTabFocusForItsReason(view_);
   Explain::For(view_, frame_.Info(), loaded ? kWhyDrawing : WHY_PLAN);

@@ -118,24 +118,37 @@ void ImportSheet::Show(const ImportRecord& r, const QString& folder, const QStri
     if (r.declaredFacetsTold)
       Row(QStringLiteral("declared"), Plural(r.declaredFacets, QStringLiteral("triangle"), QStringLiteral("triangles")),
           kPlain);
-    if (r.meshSelfIntersecting < 0) {
+    if (r.meshSelfIntersecting < 0 && r.meshNonManifold < 0 && r.meshFlippedFacets < 0) {
       ReasonedRow(QStringLiteral("ImportMeshTests"), QStringLiteral("tests"), QStringLiteral("Not measured"),
                   QStringLiteral("vedazuror runs these below 200000 facets only, and not measured is not clean"),
                   kMuted);
     } else {
-      // A check the record does not state is "not said": not measured is not clean.
-      const QString notSaid = QStringLiteral("not said");
-      const QString crossing = YesNo(r.meshSelfIntersecting == 1);
-      const QString manifold = r.meshNonManifold < 0 ? notSaid : YesNo(r.meshNonManifold != 1);
-      const QString flipped = r.meshFlippedFacets < 0 ? notSaid : QString::number(r.meshFlippedFacets);
+      // What was checked is said with its outcome and what was not is named as such, so
+      // that a check the engine left out never reads as measured, nor one it made as not.
+      QStringList checked;
+      QStringList notChecked;
+      if (r.meshSelfIntersecting < 0)
+        notChecked << QStringLiteral("crossing itself");
+      else
+        checked << QStringLiteral("crossing itself %1").arg(YesNo(r.meshSelfIntersecting == 1));
+      if (r.meshNonManifold < 0)
+        notChecked << QStringLiteral("manifold");
+      else
+        checked << QStringLiteral("manifold %1").arg(YesNo(r.meshNonManifold != 1));
+      if (r.meshFlippedFacets < 0)
+        notChecked << QStringLiteral("facing the wrong way");
+      else
+        checked << QStringLiteral("%1 facing the wrong way").arg(r.meshFlippedFacets);
       const bool clean = r.meshSelfIntersecting == 0 && r.meshNonManifold == 0 && r.meshFlippedFacets == 0;
-      ReasonedRow(QStringLiteral("ImportMeshTests"), QStringLiteral("tests"),
-                  QStringLiteral("crossing itself %1, manifold %2, %3 facing the wrong way")
-                      .arg(crossing, manifold, flipped),
-                  r.meshNonManifold < 0 || r.meshFlippedFacets < 0
-                      ? QStringLiteral("vedazuror measured crossing on this file and did not say the rest; what it "
-                                       "did not say is not clean")
-                      : QStringLiteral("vedazuror measured all three on this file"),
+      QString value = checked.join(QStringLiteral(", "));
+      if (!notChecked.isEmpty())
+        value += QStringLiteral("; not checked: %1").arg(notChecked.join(QStringLiteral(", ")));
+      ReasonedRow(QStringLiteral("ImportMeshTests"), QStringLiteral("tests"), value,
+                  notChecked.isEmpty()
+                      ? QStringLiteral("%1 checked all three on this file").arg(r.engine)
+                      : QStringLiteral("%1 checked only what is named first on this file; what it did not check is "
+                                       "not clean")
+                            .arg(r.engine),
                   clean ? kPlain : kMuted);
     }
   } else {
@@ -229,7 +242,7 @@ void ImportSheet::Show(const ImportRecord& r, const QString& folder, const QStri
   }
 
   if (!r.notTold.isEmpty()) {
-    Row(QStringLiteral("unknown"), QString::number(r.notTold.size()), kPale);
+    Row(QStringLiteral("Not answered"), QString::number(r.notTold.size()), kPale);
     for (int i = 0; i < r.notTold.size(); ++i)
       ReasonedRow(QStringLiteral("ImportNotTold%1").arg(i + 1), QString(), r.notTold[i],
                   QStringLiteral("the engine's own sentence about a question it could not answer"), kMuted);
@@ -247,8 +260,12 @@ void ImportSheet::Show(const ImportRecord& r, const QString& folder, const QStri
                 QStringLiteral("every field this answer carries has a row above"), kPlain);
 
   page_.rows->addSpacing(12);
-  ReasonedRow(QStringLiteral("ImportJoined"), QStringLiteral("project"), QStringLiteral("item of kind import"),
-              QStringLiteral("an import writes no file and registers nothing: it read the bytes and reported"),
+  // The item is said by what it is, and an import is not added to the project.
+  ReasonedRow(QStringLiteral("ImportJoined"), QStringLiteral("project"),
+              mesh ? QStringLiteral("an imported mesh, not added to the project")
+                   : QStringLiteral("an imported %1 file, not added to the project").arg(r.format.toUpper()),
+              QStringLiteral("importing reads the file and reports what it holds: it writes no file and adds "
+                             "nothing to the project"),
               kPlain);
 
   const QString full = folder.isEmpty() ? r.path : QStringLiteral("%1/%2").arg(folder, r.path);

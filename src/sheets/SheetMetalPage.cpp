@@ -18,7 +18,7 @@ namespace {
 using RecordFields::kNone;
 
 QString MetalFigure(double value, const char* unit) {
-  return FigureAt(value, QString::fromLatin1(unit), 6, Figures::Zeros::Trim);
+  return FigureOfRecord(value, QString::fromLatin1(unit), 6, Figures::Zeros::Trim);
 }
 
 QPen BlankPen(const QColor& colour) {
@@ -134,23 +134,23 @@ void SheetMetalPage::Show(const SheetMetalRecord& record, const QString& recordF
 
 void SheetMetalPage::DrawStrip(const SheetMetalRecord& r) {
   Heading(QStringLiteral("The strip"));
-  ReasonedRow(QStringLiteral("SheetMetalName"), QStringLiteral("name"), r.name,
+  ReasonedRow(QStringLiteral("SheetMetalName"), QStringLiteral("Part name"), r.name,
               QStringLiteral("the name the spec gave this part, which is what the solid beside it is called"),
               kInkBright);
-  ReasonedRow(QStringLiteral("SheetMetalThickness"), QStringLiteral("thickness"), SheetMetalThicknessText(r),
+  ReasonedRow(QStringLiteral("SheetMetalThickness"), QStringLiteral("Thickness"), SheetMetalThicknessText(r),
               QStringLiteral("one thickness for the whole strip. Every allowance below is worked out against it, "
                              "and this seam folds nothing of two thicknesses."),
               kInkBright);
-  ReasonedRow(QStringLiteral("SheetMetalWidth"), QStringLiteral("width"), SheetMetalWidthText(r),
+  ReasonedRow(QStringLiteral("SheetMetalWidth"), QStringLiteral("Width"), SheetMetalWidthText(r),
               QStringLiteral("one width for the whole strip, which is the direction the bends run across"),
               kInkValue);
-  ReasonedRow(QStringLiteral("SheetMetalLegs"), QStringLiteral("legs"), SheetMetalLegsText(r),
+  ReasonedRow(QStringLiteral("SheetMetalLegs"), QStringLiteral("Legs"), SheetMetalLegsText(r),
               QStringLiteral("the straight portions in the order they are folded, each measured tangent line to "
                              "tangent line. A length to the virtual sharp corner is a different number and this "
                              "seam does not convert between them."),
               kInkValue);
-  Row(QStringLiteral("engine"), r.engine, kInkSoft);
-  Row(QStringLiteral("recorded"), OrNone(r.recordedAt), kInkDim);
+  Row(QStringLiteral("Engine"), r.engine, kInkSoft);
+  Row(QStringLiteral("Recorded"), OrNone(r.recordedAt), kInkDim);
 }
 
 void SheetMetalPage::DrawQualifications(const SheetMetalRecord& r) {
@@ -160,16 +160,16 @@ void SheetMetalPage::DrawQualifications(const SheetMetalRecord& r) {
 void SheetMetalPage::DrawEngineSays(const SheetMetalRecord& r) {
   Heading(QStringLiteral("Method"));
   frame_.DrawList(
-      SheetList{QStringLiteral("mismatches"), QStringLiteral("Mismatch"), kInkDim, QStringLiteral("Solver message."),
-                QStringLiteral("Mismatches"), QStringLiteral("mismatches"), QStringLiteral("No problems"), kInkValue,
+      SheetList{QStringLiteral("Mismatches"), QStringLiteral("Mismatch"), kInkDim, QStringLiteral("Solver message."),
+                QStringLiteral("Mismatches"), QStringLiteral("Mismatches"), QStringLiteral("No problems"), kInkValue,
                 QStringLiteral("the built solid matches the seam's closed form, and the blank to folded difference "
                                "is inside the bound")},
       r.mismatches);
-  ReasonedRow(QStringLiteral("SheetMetalFormula"), QStringLiteral("allowance"), r.allowanceFormula,
+  ReasonedRow(QStringLiteral("SheetMetalFormula"), QStringLiteral("Allowance"), r.allowanceFormula,
               QStringLiteral("the engine's own statement of the arithmetic, unchanged. Every allowance in the table "
                              "below is this formula with that bend's own angle, radius and k."),
               kInkValue);
-  ReasonedRow(QStringLiteral("SheetMetalKSource"), QStringLiteral("k where none was named"), r.kFactorSource,
+  ReasonedRow(QStringLiteral("SheetMetalKSource"), QStringLiteral("K-factor where none was named"), r.kFactorSource,
               QStringLiteral("the engine's own sentence, unchanged. It is the rule that picked a k for every bend "
                              "whose own cell says handbook."),
               kInkValue);
@@ -196,13 +196,13 @@ void SheetMetalPage::BendRow(const SheetMetalBend& bend) {
   const QString k = BendKText(bend);
   const QString allowance = BendAllowanceText(bend);
   auto [row, line] = SheetRows::OpenLine(frame_.Body());
-  line->addWidget(SheetRows::NameCell(row, QStringLiteral("bend %1").arg(index), false, bendNameWidth_), 0);
+  line->addWidget(SheetRows::NameCell(row, QStringLiteral("Bend %1").arg(index), false, bendNameWidth_), 0);
   line->addWidget(SheetRows::TextCell(row, angle, kInkBright, bendFigureWidth_), 0);
   line->addWidget(SheetRows::NumberCell(row, radius, kInkValue, bendFigureWidth_), 0);
   line->addWidget(SheetRows::TextCell(row, k, kInkValue, bendKWidth_), 0);
   QLabel* value = SheetRows::ValueCell(row, allowance, kInkBright);
   line->addWidget(value, 1);
-  frame_.PlaceRow(row, QStringLiteral("bend %1  %2    %3    %4    %5").arg(index, angle, radius, k, allowance));
+  frame_.PlaceRow(row, QStringLiteral("Bend %1  %2    %3    %4    %5").arg(index, angle, radius, k, allowance));
   // Named by the bend's own index, not by its place in the list.
   frame_.Mark(value, QStringLiteral("SheetMetalBend%1").arg(index), WHY_BEND);
 }
@@ -210,7 +210,7 @@ void SheetMetalPage::BendRow(const SheetMetalBend& bend) {
 void SheetMetalPage::DrawBends(const SheetMetalRecord& r) {
   Heading(QStringLiteral("Bends, and what each allows for"));
   if (r.bends.isEmpty()) {
-    ReasonedRow(QStringLiteral("SheetMetalBends"), QStringLiteral("bends"), kNone,
+    ReasonedRow(QStringLiteral("SheetMetalBends"), QStringLiteral("Bends"), kNone,
                 QStringLiteral("the strip is not folded anywhere, so there is no allowance in the flat length "
                                "below; a dash is an empty list and not a bend of nought degrees"),
                 kInkDim);
@@ -225,31 +225,31 @@ void SheetMetalPage::DrawBends(const SheetMetalRecord& r) {
     kWidth = std::max(kWidth, metrics.horizontalAdvance(BendKText(bend)));
   }
   const int nn = metrics.horizontalAdvance(QStringLiteral("nn"));
-  bendNameWidth_ = metrics.horizontalAdvance(QStringLiteral("bend 00")) + nn;
+  bendNameWidth_ = metrics.horizontalAdvance(QStringLiteral("Bend 00")) + nn;
   bendFigureWidth_ = figureWidth + nn;
   bendKWidth_ = kWidth + nn;
 
-  Columns({QStringLiteral("turns"), QStringLiteral("inside radius"), QStringLiteral("k, and where it came from"),
-           QStringLiteral("allowance")},
+  Columns({QStringLiteral("Turns"), QStringLiteral("Inside radius"), QStringLiteral("K-factor, and where it came from"),
+           QStringLiteral("Allowance")},
           {bendFigureWidth_, bendFigureWidth_, bendKWidth_}, bendNameWidth_, 0);
   for (const SheetMetalBend& bend : r.bends) BendRow(bend);
 }
 
 void SheetMetalPage::DrawFlat(const SheetMetalRecord& r) {
   Heading(QStringLiteral("The flat blank"));
-  ReasonedRow(QStringLiteral("SheetMetalFlat"), QStringLiteral("blank"), SheetMetalFlatText(r),
+  ReasonedRow(QStringLiteral("SheetMetalFlat"), QStringLiteral("Blank"), SheetMetalFlatText(r),
               QStringLiteral("the rectangle this part is cut from, before anything is folded. Its width is the "
                              "strip's own width, because this seam folds along one direction only."),
               kInkBright);
-  ReasonedRow(QStringLiteral("SheetMetalFlatSum"), QStringLiteral("which is"), SheetMetalFlatSumText(r),
+  ReasonedRow(QStringLiteral("SheetMetalFlatSum"), QStringLiteral("Which is"), SheetMetalFlatSumText(r),
               QStringLiteral("the legs and the allowances in the order they lie along the blank, added. It is this "
                              "window's arithmetic on legsMm and bends[].allowanceMm, and it lands on the length "
                              "above."),
               kInkValue);
-  ReasonedRow(QStringLiteral("SheetMetalFlatArea"), QStringLiteral("area"), SheetMetalFlatAreaText(r),
+  ReasonedRow(QStringLiteral("SheetMetalFlatArea"), QStringLiteral("Area"), SheetMetalFlatAreaText(r),
               QStringLiteral("how much material one blank takes, which is the two figures above multiplied"),
               kInkValue);
-  ReasonedRow(QStringLiteral("SheetMetalOutline"), QStringLiteral("outline"),
+  ReasonedRow(QStringLiteral("SheetMetalOutline"), QStringLiteral("Outline"),
               MetalFigure(r.flatOutlineLengthMm, "mm"),
               QStringLiteral("how far a cutter travels once around the blank"), kInkValue);
 
@@ -265,30 +265,30 @@ void SheetMetalPage::DrawFlat(const SheetMetalRecord& r) {
 
 void SheetMetalPage::DrawFolded(const SheetMetalRecord& r) {
   Heading(QStringLiteral("The folded part"));
-  ReasonedRow(QStringLiteral("SheetMetalClosedForm"), QStringLiteral("worked out"),
+  ReasonedRow(QStringLiteral("SheetMetalClosedForm"), QStringLiteral("Worked out"),
               MetalFigure(r.closedFormVolumeMm3, "mm3"),
               QStringLiteral("what the legs and the bends hold, by closed form: the strip's own width times the legs "
                              "and the annular sector of every bend"),
               kInkBright);
-  ReasonedRow(QStringLiteral("SheetMetalMeasuredVolume"), QStringLiteral("measured"),
+  ReasonedRow(QStringLiteral("SheetMetalMeasuredVolume"), QStringLiteral("Measured"),
               r.hasVolume ? MetalFigure(r.volumeMm3, "mm3") : kNone,
               r.hasVolume ? QStringLiteral("what the kernel measured of the solid the seam built from that strip")
                           : QStringLiteral("the shape holds no solid, so the record carries no volume for it; a "
                                            "dash is a field written as null and not a part of no volume"),
               r.hasVolume ? kInkBright : kInkDim);
-  ReasonedRow(QStringLiteral("SheetMetalTolerance"), QStringLiteral("checked to"), MetalFigure(r.toleranceMm3, "mm3"),
+  ReasonedRow(QStringLiteral("SheetMetalTolerance"), QStringLiteral("Checked to"), MetalFigure(r.toleranceMm3, "mm3"),
               QStringLiteral("how far apart the two figures above are allowed to be. It is the record's own field "
                              "and not a tolerance this window chose."),
               kInkValue);
-  ReasonedRow(QStringLiteral("SheetMetalSolids"), QStringLiteral("solids"), QString::number(r.solids),
+  ReasonedRow(QStringLiteral("SheetMetalSolids"), QStringLiteral("Solids"), QString::number(r.solids),
               QStringLiteral("how many solids the kernel found in what was built. One folded strip is one solid."),
               kInkValue);
-  ReasonedRow(QStringLiteral("SheetMetalClosed"), QStringLiteral("closed"), SheetFrame::YesNo(r.closed),
+  ReasonedRow(QStringLiteral("SheetMetalClosed"), QStringLiteral("Closed"), SheetFrame::YesNo(r.closed),
               QStringLiteral("whether it bounds a volume. An open shell cannot be printed or cut as it stands."),
               r.closed ? kInkValue : kInkDim);
-  Row(QStringLiteral("area"), MetalFigure(r.areaMm2, "mm2"), kInkValue);
+  Row(QStringLiteral("Area"), MetalFigure(r.areaMm2, "mm2"), kInkValue);
   ReasonedRow(QStringLiteral("SheetMetalBox"), QStringLiteral("Bounding Box"),
-              r.hasSize ? FigureJoined3(r.sizeMm[0], r.sizeMm[1], r.sizeMm[2], QStringLiteral(" by "),
+              r.hasSize ? FigureOfRecordJoined3(r.sizeMm[0], r.sizeMm[1], r.sizeMm[2], QStringLiteral(" by "),
                                         QStringLiteral("mm"), 6, Figures::Zeros::Trim)
                         : kNone,
               QStringLiteral("the box the folded part sits in, measured by the kernel. The third figure is the "
@@ -298,13 +298,13 @@ void SheetMetalPage::DrawFolded(const SheetMetalRecord& r) {
 
 void SheetMetalPage::DrawStretch(const SheetMetalRecord& r) {
   Heading(QStringLiteral("Material Behaviour"));
-  ReasonedRow(QStringLiteral("SheetMetalBlankVolume"), QStringLiteral("the blank holds"),
+  ReasonedRow(QStringLiteral("SheetMetalBlankVolume"), QStringLiteral("The blank holds"),
               MetalFigure(r.blankVolumeMm3, "mm3"),
               QStringLiteral("the flat blank's own volume: its length by its width by the thickness"), kInkValue);
-  ReasonedRow(QStringLiteral("SheetMetalFoldedVolume"), QStringLiteral("the folded part holds"),
+  ReasonedRow(QStringLiteral("SheetMetalFoldedVolume"), QStringLiteral("The folded part holds"),
               MetalFigure(r.foldedVolumeMm3, "mm3"),
               QStringLiteral("the same material once it is folded, which is not the same figure"), kInkValue);
-  ReasonedRow(QStringLiteral("SheetMetalStretch"), QStringLiteral("difference, and its bound"),
+  ReasonedRow(QStringLiteral("SheetMetalStretch"), QStringLiteral("Difference, and its bound"),
               SheetMetalStretchText(r),
               QStringLiteral("how far apart those two are, and the closed form for how far apart they can be: the "
                              "width times the thickness squared times the sum over the bends of the angle by a half "
@@ -318,7 +318,7 @@ void SheetMetalPage::DrawFiles(const SheetMetalRecord& r, const QString& recordF
               QStringLiteral("the digest of the spec. Two runs of one strip with equal digests were asked the same "
                              "question"),
               kInkDim);
-  ReasonedRow(QStringLiteral("SheetMetalStep"), QStringLiteral("step"), r.stepPath,
+  ReasonedRow(QStringLiteral("SheetMetalStep"), QStringLiteral("STEP file"), r.stepPath,
               QStringLiteral("the solid the seam built and exported, as the run recorded its path relative to the "
                              "project root"),
               kInkValue);
@@ -327,7 +327,7 @@ void SheetMetalPage::DrawFiles(const SheetMetalRecord& r, const QString& recordF
               QStringLiteral("the digest of that solid as the run recorded it. Nothing here opened the file to check "
                              "it still hashes to this."),
               kInkDim);
-  ReasonedRow(QStringLiteral("SheetMetalStamp"), QStringLiteral("stamp flattened"),
+  ReasonedRow(QStringLiteral("SheetMetalStamp"), QStringLiteral("Export time cleared"),
               SheetFrame::YesNo(r.stepStampFlattened),
               QStringLiteral("whether the export stamp was flattened. Flattened, two runs of one strip write the same "
                              "STEP bytes, which is what makes the digest above worth comparing."),

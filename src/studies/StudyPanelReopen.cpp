@@ -20,6 +20,7 @@
 #include <QJsonDocument>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -253,9 +254,16 @@ void StudyPanel::RestoreTheLoad() {
     int along = -1;
     for (int i = 0; i < 3; ++i)
       if (size > 0 && std::abs(std::abs(force[size_t(i)]) - size) <= 1e-9 * size) along = i;
+    // The faces' own normal, pushing, whatever direction the panel held before: with an
+    // axis chosen the force's vector is that axis, and a force along it was taken for one
+    // normal to the faces, which a curved face then refused to solve.
     std::array<double, 3> normal{};
     QString slanted;
+    const int heldDirection = std::exchange(forceDirection, 0);
+    const bool heldReversed = std::exchange(forceReversed, false);
     const bool alongTheFaces = !forceFaces.isEmpty() && size > 0 && ForceVector(normal, slanted);
+    forceDirection = heldDirection;
+    forceReversed = heldReversed;
     const auto matches = [&force, size](const std::array<double, 3>& unit, double sign) {
       for (size_t i = 0; i < 3; ++i)
         if (std::abs(sign * unit[i] * size - force[i]) > 1e-9 * size) return false;

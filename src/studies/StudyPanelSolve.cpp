@@ -277,12 +277,16 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
   Outcome ended = Solved;
   QString sentence;
   bool read = false;
+  // What the engine had said before it ended is kept as its messages, never as a refusal.
+  const QString saidSoFar = linesSaid.isEmpty()
+                                ? QStringLiteral("the engine had said nothing yet")
+                                : QStringLiteral("what the engine had said is below (%1)")
+                                      .arg(Count(linesSaid.size(), QStringLiteral("line"), QString()));
   if (reply.stopped) {
+    // Only the person's Stop stops a solve from this window.
     ended = Stopped;
-    sentence = QStringLiteral("given up on after %1 s, by this window; no result, %2")
-                   .arg(QString::number(seconds),
-                        linesSaid.isEmpty() ? QStringLiteral("the engine had said nothing yet")
-                                            : QStringLiteral("%1 line(s) it had said are below").arg(linesSaid.size()));
+    sentence = QStringLiteral("Stress Study stopped after %1 s, as you asked; no result, %2")
+                   .arg(QString::number(seconds), saidSoFar);
   } else if (reply.ranOut) {
     ended = RanOut;
     sentence = QStringLiteral(
@@ -292,10 +296,13 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
   } else if (reply.killed) {
     // Stopped from outside this window: no fault of the study or the engine to report.
     ended = Stopped;
-    sentence = QStringLiteral("%1, after %2 s; no result, %3")
-                   .arg(reply.reason, QString::number(seconds),
-                        linesSaid.isEmpty() ? QStringLiteral("the engine had said nothing yet")
-                                            : QStringLiteral("%1 line(s) it had said are below").arg(linesSaid.size()));
+    sentence = QStringLiteral("Stress Study stopped from outside Kesk by a signal (%1) after %2 s; no result, %3")
+                   .arg(reply.signal, QString::number(seconds), saidSoFar);
+  } else if (reply.crashed) {
+    // The engine ended before it answered: the study stopped, and its lines are progress.
+    ended = Stopped;
+    sentence = QStringLiteral("Stress Study stopped after %1 s: the engine crashed (%2); no result, %3")
+                   .arg(QString::number(seconds), reply.signal, saidSoFar);
   } else if (!reply.ran) {
     ended = Refused;
     sentence = reply.reason;

@@ -73,6 +73,59 @@ class ElideDelegate : public QStyledItemDelegate {
   }
 };
 
+// A result row runs across both columns: its title, then its value at the results' own
+// tab stop. The result titles are the longest of the tree ("Peak Von Mises Stress
+// (Element)"); in the title column they took the width the set-up rows' values need, and
+// "Steel S235JR (EN 10025-2)" was cut in a dock that had room for it.
+class ResultRowDelegate : public QStyledItemDelegate {
+ public:
+  explicit ResultRowDelegate(StudyStepsView* view, QTreeWidget* owner) : QStyledItemDelegate(owner), view(view) {}
+
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!IsResultRow(index)) {
+      QStyledItemDelegate::paint(painter, option, index);
+      return;
+    }
+    QStyleOptionViewItem shown(option);
+    initStyleOption(&shown, index);
+    const QString title = shown.text;
+    const QModelIndex valueIndex = index.siblingAtColumn(1);
+    const QString value = valueIndex.data(Qt::DisplayRole).toString();
+    shown.text.clear();
+    QStyle* style = shown.widget ? shown.widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, shown.widget);
+    painter->save();
+    painter->setFont(shown.font);
+    const QRect room = shown.rect.adjusted(2, 0, -2, 0);
+    const int tab = view->ResultTabIn(room.width());
+    painter->setPen(shown.palette.color(QPalette::Text));
+    painter->drawText(QRect(room.left(), room.top(), std::max(tab - 8, 0), room.height()),
+                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      StudyStepsShownValue(title, shown.fontMetrics, std::max(tab - 8, 0)));
+    const QVariant ink = valueIndex.data(Qt::ForegroundRole);
+    painter->setPen(ink.canConvert<QBrush>() ? ink.value<QBrush>().color() : shown.palette.color(QPalette::Text));
+    const QRect valueRoom(room.left() + tab, room.top(), std::max(room.width() - tab, 0), room.height());
+    painter->drawText(valueRoom, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                      StudyStepsShownValue(value, shown.fontMetrics, valueRoom.width()));
+    painter->restore();
+  }
+
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (!IsResultRow(index)) return QStyledItemDelegate::sizeHint(option, index);
+    // As tall as a row whose value the value column draws.
+    QStyleOptionViewItem shown(option);
+    initStyleOption(&shown, index);
+    return QSize(shown.fontMetrics.horizontalAdvance(shown.text) + 4, std::max(22, shown.fontMetrics.height() + 8));
+  }
+
+  static bool IsResultRow(const QModelIndex& index) {
+    return index.isValid() && index.parent().isValid() && index.parent().parent().isValid();
+  }
+
+ private:
+  StudyStepsView* view;
+};
+
 const StudyStep* FirstStepTitled(const QList<StudyStep>& steps, const QString& title) {
   for (const StudyStep& step : steps)
     if (step.title == title) return &step;
@@ -126,6 +179,7 @@ StudyStepsView::StudyStepsView(const QString& kindWord, QWidget* parent) : QWidg
   tree->setRootIsDecorated(true);
   tree->setIndentation(14);
   tree->setUniformRowHeights(false);
+  tree->setItemDelegateForColumn(0, new ResultRowDelegate(this, tree));
   tree->setItemDelegateForColumn(1, new ElideDelegate(tree));
   tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   tree->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -234,9 +288,16 @@ void StudyStepsView::Draw() {
     for (const QString& line : results) {
       const qsizetype tab = line.indexOf(QLatin1Char('\t'));
       const QString title = tab < 0 ? line : line.left(tab);
-      StepRow(resultsRow, title, tab < 0 ? QString() : line.mid(tab + 1), outOfDate ? kStepsSlate : kStepsLight,
-              QString(), QString());
+      QTreeWidgetItem* row = StepRow(resultsRow, title, tab < 0 ? QString() : line.mid(tab + 1),
+                                     outOfDate ? kStepsSlate : kStepsLight, QString(), QString());
+      row->setFirstColumnSpanned(true);
     }
+  }
+  resultTab = 0;
+  resultValueWidth = 0;
+  for (int i = 0; i < resultsRow->childCount(); ++i) {
+    resultTab = std::max(resultTab, tree->fontMetrics().horizontalAdvance(resultsRow->child(i)->text(0)) + 12);
+    resultValueWidth = std::max(resultValueWidth, tree->fontMetrics().horizontalAdvance(resultsRow->child(i)->text(1)));
   }
   tree->expandAll();
   FitHeight();
@@ -258,4 +319,21 @@ void StudyStepsView::resizeEvent(QResizeEvent* event) {
   FitHeight();
   // A new width wraps column 1 anew.
   QTimer::singleShot(0, this, &StudyStepsView::FitHeight);
+}
+
+QString StudyStepsView::ValueShown(const QTreeWidgetItem* row) const {
+  if (!row) return QString();
+  const QString value = row->text(1);
+  const QFontMetrics metrics = tree->fontMetrics();
+  if (row->isFirstColumnSpanned() && row->parent() && row->parent()->parent()) {
+    const int width = tree->visualItemRect(row).width() - 4;
+    return StudyStepsShownValue(value, metrics, width - ResultTabIn(width));
+  }
+  return StudyStepsShownValue(value, metrics, tree->columnWidth(1) - 4);
+}
+
+int StudyStepsView::ResultTabIn(int width) const {
+  // The values come first: a title is cut before a value is, and neither while the row
+  // holds both; half the row always stays the titles'.
+  return std::min(resultTab, std::max(width - resultValueWidth - 6, width / 2));
 }

@@ -15,6 +15,7 @@
 #include <functional>
 
 class QTreeWidget;
+class QTreeWidgetItem;
 
 // One step of a study's setup, as the steps list shows it.
 struct StudyStep {
@@ -65,6 +66,12 @@ class StudyStepsView : public QWidget {
   QStringList Results() const { return results; }
   bool OutOfDate() const { return outOfDate; }
   QTreeWidget* Tree() const { return tree; }
+  // The value of a row as the tree draws it now: whole, or ended with "..." where its
+  // room is too narrow. A result row's value starts at the results' tab stop.
+  QString ValueShown(const QTreeWidgetItem* row) const;
+  // Where a result row's value starts in a row of that width, from its left: past the
+  // widest result title, or sooner where the widest value would not fit after it.
+  int ResultTabIn(int width) const;
 
   // Called with the key of a clicked row; empty until the owner sets it.
   std::function<void(const QString&)> picked;
@@ -78,5 +85,7 @@ class StudyStepsView : public QWidget {
   QStringList results;
   bool outOfDate = false;
   QString studyName;
+  int resultTab = 0;         // past the widest result title
+  int resultValueWidth = 0;  // the widest result value
   QTreeWidget* tree = nullptr;
 };

@@ -118,6 +118,19 @@ void ThermalPanel::TakeMaterial(const KeptMaterial& kept) {
   }
 }
 
+void ThermalPanel::OfferPartMaterial(const QString& card) {
+  if (card.trimmed().isEmpty() || subjectPath.isEmpty() || !material) return;
+  // A card, a card on its way or typed values, from the person, the hand or the study
+  // beside the part: the study's own material stands.
+  if (material->currentIndex() >= 0 || !pendingCard.isEmpty()) return;
+  KeptMaterial offered;
+  offered.index = 1;
+  offered.card = card.trimmed();
+  TakeMaterial(offered);
+  // A listed library that offers the card by its grade only chooses the grade now.
+  if (!pendingCard.isEmpty() && libraryAnswered) NoteMaterialChoice();
+}
+
 void ThermalPanel::TradeMaterialFor(const QString& part) {
   if (materialOf.isEmpty() && keptMaterials.isEmpty()) fresh = MaterialNow();
   if (!materialOf.isEmpty()) keptMaterials.insert(materialOf, MaterialNow());

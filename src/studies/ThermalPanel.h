@@ -40,6 +40,7 @@ class QStandardItemModel;
 class QTimer;
 class QVBoxLayout;
 class StudyStageBox;
+struct StudyGlyph;
 class StudyStepsView;
 
 class ThermalPanel : public QWidget {
@@ -105,6 +106,10 @@ class ThermalPanel : public QWidget {
   bool SolveUnderWay() const { return solveRun.Alive(); }
   // The item data of the material chooser after "Custom": the cards it offers.
   QStringList UsableMaterials() const;
+  // The material card the part carries (its own, or its stress study's): a study of the
+  // part whose material nobody has chosen yet starts with it. From then on the material
+  // is this study's own, and the part's changing leaves it as it is.
+  void OfferPartMaterial(const QString& card);
 
   // Meshing without solving (ThermalPanelMesh.cpp): the thermal spec written beside the
   // part, the engine's mesh verb streamed, and the mesh kept against the size, the
@@ -147,6 +152,9 @@ class ThermalPanel : public QWidget {
   bool Carrying() const { return carrying; }
   bool Lost(int role) const { return role >= 0 && role < 5 && lost[size_t(role)]; }
   QString FaceHeldFor(const QString& role) const;
+  // The held faces and the heat of the set-up as the view draws them, one a face, each
+  // labelled with its figures in the units now chosen.
+  QList<StudyGlyph> Glyphs() const;
   bool ReadingSubject() const { return measuring; }
   bool Measured() const { return measured; }
   bool ReadingCard() const { return reading; }

@@ -15,6 +15,7 @@
 #include "common/Samples.h"
 #include "common/Sidecar.h"
 #include "common/Style.h"
+#include "partfacts/PartSession.h"
 #include "studies/BodyMaterials.h"
 #include "records/MaterialShelf.h"
 #include "studies/PanelControls.h"
@@ -22,6 +23,7 @@
 #include "studies/StudyStepsView.h"
 #include "render/RenderRunHere.h"
 #include "sheets/SheetRows.h"
+#include "viewport/ViewportWidget.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -68,6 +70,47 @@ QComboBox* ThermalPanel::ChooserFor(int role) const {
 QString ThermalPanel::FaceHeldFor(const QString& role) const {
   const QComboBox* chooser = ChooserFor(RoleIndex(role));
   return chooser && chooser->currentIndex() == 6 ? chooser->currentData().toString() : QString();
+}
+
+QList<StudyGlyph> ThermalPanel::Glyphs() const {
+  QList<StudyGlyph> glyphs;
+  if (subjectPath.isEmpty() || !measured) return glyphs;
+  const ThermalPlan plan = PlanNow();
+  // Each face of a place is found by its token, which carries its number and centre; a
+  // side whose faces the engine has not named has nothing to draw on.
+  const auto add = [&glyphs](int kind, const QString& face, const QStringList& faces, const QString& label) {
+    QStringList tokens = faces;
+    if (tokens.isEmpty() && !face.isEmpty()) tokens << face;
+    for (const QString& token : tokens) {
+      PartSubshape shape;
+      if (!SubshapeOfToken(token, shape) || shape.index < 1) continue;
+      StudyGlyph glyph;
+      glyph.kind = kind;
+      glyph.face = shape.index;
+      for (size_t i = 0; i < 3; ++i) glyph.centreMm[i] = shape.centreMm[i];
+      glyph.sizeMm = shape.sizeMm;
+      glyph.label = label;
+      glyphs.append(glyph);
+    }
+  };
+  for (const ThermalBoundary& boundary : plan.boundaries) {
+    if (boundary.kind == 1)
+      add(10, boundary.face, boundary.faces, FigureSignificant(boundary.temperatureC, QStringLiteral("C")));
+    else if (boundary.kind != 0)
+      add(13, boundary.face, boundary.faces,
+          QStringLiteral("%1, %2").arg(FigureSignificant(boundary.filmWm2K, QStringLiteral("W/m2/K")),
+                                       FigureSignificant(boundary.ambientC, QStringLiteral("C"))));
+  }
+  // A heat load of zero is written as none, so it is drawn as none.
+  if (plan.powerW != 0)
+    add(11, plan.powerOn.face, plan.powerOn.faces, FigureSignificant(plan.powerW, QStringLiteral("W")));
+  if (plan.fluxWm2 != 0)
+    add(12, plan.fluxOn.face, plan.fluxOn.faces, FigureSignificant(plan.fluxWm2, QStringLiteral("W/m2")));
+  if (plan.emissivity > 0)
+    add(14, plan.radiationOn.face, plan.radiationOn.faces,
+        QStringLiteral("\u03B5 %1, %2").arg(Figures::TrimZeros(Figures::Number(plan.emissivity, 3)),
+                                             FigureSignificant(plan.surroundC, QStringLiteral("C"))));
+  return glyphs;
 }
 
 void ThermalPanel::FillFaceChoosers() {
@@ -452,7 +495,8 @@ void ThermalPanel::NoteMaterialChoice() {
       material->setItemData(material->count() - 1,
                             QStringLiteral("EN 10025-2 structural steel; the card is written when chosen"),
                             Qt::ToolTipRole);
-      if (key == kept) chosen = material->count() - 1;
+      // A grade the part names as its card, not on this shelf yet, is that grade.
+      if (key == kept || (wanted && kept == offered.grade)) chosen = material->count() - 1;
     }
   } else if (libraryAsked) {
     material->addItem(libraryAnswered ? QStringLiteral("(no material library: %1)").arg(libraryRefusal)
@@ -807,12 +851,19 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
                          .arg(seconds));
     return;
   }
-  if (reply.killed) {
-    // Stopped from outside this window: no fault of the study or the engine to report.
+  if (reply.killed || reply.crashed) {
+    // Stopped from outside this window, or ended by a crash before it answered: the study
+    // stopped, and what the engine had said is its progress, not a refusal.
     const QString said = progressLines.isEmpty()
                              ? QStringLiteral("the engine had said nothing yet")
-                             : QStringLiteral("%1 line(s) it had said are below").arg(progressLines.size());
-    Settle(Stopped, QStringLiteral("%1, after %2 s; no result, %3").arg(reply.reason, seconds, said));
+                             : QStringLiteral("what the engine had said is below (%1)")
+                                   .arg(Count(progressLines.size(), QStringLiteral("line"), QString()));
+    Settle(Stopped, reply.killed ? QStringLiteral("Thermal Study stopped from outside Kesk by a signal (%1) after %2 s; "
+                                                  "no result, %3")
+                                       .arg(reply.signal, seconds, said)
+                                 : QStringLiteral("Thermal Study stopped after %1 s: the engine crashed (%2); no "
+                                                  "result, %3")
+                                       .arg(seconds, reply.signal, said));
     return;
   }
   if (!reply.ran) {

@@ -17,6 +17,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -84,40 +85,58 @@ std::shared_ptr<ReadHandOver> ReadAside(const std::string& name) {
   return hand;
 }
 
-// Ends the wait's loop when the read is handed over.
+// Ends the wait's loop when the read is handed over, taking the read out of the
+// hand-over at once and handing it to the caller's hook before the rest of that turn:
+// the frames and layouts queued meanwhile run in the same turn, after it, and so show
+// what the hook set.
 class ReadHandOverWaiter : public QObject {
  public:
-  explicit ReadHandOverWaiter(QEventLoop& loop) : loop(loop) {}
+  ReadHandOverWaiter(QEventLoop& loop, ReadHandOver& hand, OneRead& into, const std::function<void(ReadMesh&)>& hook)
+      : loop(loop), hand(hand), into(into), hook(hook) {}
   bool event(QEvent* e) override {
     if (e->type() != kReadHandedOver) return QObject::event(e);
+    {
+      std::lock_guard<std::mutex> lock(hand.mutex);
+      hand.waiter = nullptr;
+      into = std::move(hand.one);
+    }
+    took = true;
     loop.quit();
+    if (hook) hook(into.mesh);
     return true;
   }
+  bool took = false;
 
  private:
   QEventLoop& loop;
+  ReadHandOver& hand;
+  OneRead& into;
+  const std::function<void(ReadMesh&)>& hook;
 };
 
 // Waits for the read while the event loop runs, so that the window keeps drawing and
-// answering input meanwhile; then takes what it read.
-OneRead TakeWhenHandedOver(ReadHandOver& hand) {
+// answering input meanwhile; then gives what it read.
+OneRead TakeWhenHandedOver(ReadHandOver& hand, const std::function<void(ReadMesh&)>& hook) {
+  OneRead one;
+  QEventLoop loop;
+  ReadHandOverWaiter waiter(loop, hand, one, hook);
+  bool waiting = false;
   {
-    QEventLoop loop;
-    ReadHandOverWaiter waiter(loop);
-    bool done = false;
-    {
-      std::lock_guard<std::mutex> lock(hand.mutex);
-      done = hand.done;
-      if (!done) hand.waiter = &waiter;
-    }
-    if (!done) {
-      loop.exec();
-      std::lock_guard<std::mutex> lock(hand.mutex);
-      hand.waiter = nullptr;
-    }
+    std::lock_guard<std::mutex> lock(hand.mutex);
+    waiting = !hand.done;
+    if (waiting)
+      hand.waiter = &waiter;
+    else
+      one = std::move(hand.one);
   }
+  if (!waiting || (loop.exec(), waiter.took)) return one;
+  // The loop was ended from elsewhere (the application quitting) before the hand-over:
+  // the worker must no longer post to this waiter, which goes with this call, and the
+  // caller gets what there is, a read not ended being one that did not read.
   std::lock_guard<std::mutex> lock(hand.mutex);
-  return std::move(hand.one);
+  hand.waiter = nullptr;
+  if (hand.done) one = std::move(hand.one);
+  return one;
 }
 
 struct Ahead {
@@ -240,6 +259,11 @@ int ReadMeshFiles(QWidget* parent, const std::vector<QString>& paths, std::vecto
 }
 
 bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused) {
+  return ReadOneMesh(path, result, refused, {});
+}
+
+bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused,
+                 const std::function<void(ReadMesh&)>& handedOver) {
   if (reading) {
     refused = kAlreadyReading;
     return false;
@@ -257,7 +281,7 @@ bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused) {
   } else {
     reading = true;
     const std::shared_ptr<ReadHandOver> hand = begun ? begun : ReadAside(name);
-    one = TakeWhenHandedOver(*hand);
+    one = TakeWhenHandedOver(*hand, handedOver);
     reading = false;
   }
   result = std::move(one.mesh);

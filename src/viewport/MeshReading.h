@@ -8,6 +8,7 @@
 #include <QFutureWatcher>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +64,14 @@ inline constexpr qint64 kMeshReadAsideBytes = 4 * 1024 * 1024;
 // as ReadMeshFiles is, while another read for the window is under way: false, with
 // refused said. Otherwise true, result telling whether the file read.
 bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused);
+// The same, with handedOver given what a file read aside read as soon as the wait learns
+// it is read: in that turn of the event loop, ahead of the frames and layouts queued
+// meanwhile, which then show what it set. It may take what it needs from the read;
+// result is what it left. It runs inside the wait's loop, so it sets only its own
+// object's state (no signal, no wait, no dialog): the rest is done once the call has
+// returned. A small file, read on the calling thread, is not handed to it.
+bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused,
+                 const std::function<void(ReadMesh&)>& handedOver);
 
 // The read of a large mesh file begun on a worker before the window is ready to show it,
 // so that what the window does first (a tab, the view's first drawing) runs beside the

@@ -321,28 +321,48 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
     HoldHeapWhileReading(path);
     HoldStartStepsUntilDrawn();
   }
-  const bool asked = ReadOneMesh(path, read, refused);
+  // A large file's part is set into the view as soon as the wait learns it is read, so
+  // that the window's frame already queued in that turn draws it rather than the empty
+  // view once more. Only the view's own state changes there; the window hears of the
+  // part once the wait has returned, as it does of a small file's.
+  const int before = selectedPart;
+  const QString nameBefore = before >= 0 && size_t(before) < parts.size() ? parts[size_t(before)].name : QString();
+  bool set = false;
+  const auto setWhenRead = [&](ReadMesh& handed) {
+    if (!self || !handed.read) return;
+    KeepHeapUntilDrawn(true);
+    delete busy.data();
+    SetReadPart(path, handed);
+    set = true;
+  };
+  const bool asked = ReadOneMesh(path, read, refused, setWhenRead);
   if (!self) {
     reason = QStringLiteral("the view was closed while %1 was read").arg(path);
     return false;
   }
-  KeepHeapUntilDrawn(asked && read.read);
+  KeepHeapUntilDrawn(set || (asked && read.read));
   delete busy.data();
   if (!asked) {
     reason = refused;
     return false;
   }
-  if (!read.read && !read.reason.empty()) {
-    reason = QString::fromUtf8(read.reason.data(), qsizetype(read.reason.size()));
-    return false;
+  if (!set) {
+    if (!read.read && !read.reason.empty()) {
+      reason = QString::fromUtf8(read.reason.data(), qsizetype(read.reason.size()));
+      return false;
+    }
+    if (!read.read) {
+      reason = QStringLiteral("%1 read as a mesh with no triangles in it, so there is nothing to draw").arg(path);
+      return false;
+    }
+    SetReadPart(path, read);
   }
-  if (!read.read) {
-    reason = QStringLiteral("%1 read as a mesh with no triangles in it, so there is nothing to draw").arg(path);
-    return false;
-  }
+  AnnounceSelection(before, nameBefore);
+  return true;
+}
+
+void ViewportWidget::SetReadPart(const QString& path, ReadMesh& read) {
   Mesh& mesh = read.mesh;
-  const int before = selectedPart;
-  const QString nameBefore = before >= 0 && size_t(before) < parts.size() ? parts[size_t(before)].name : QString();
   ViewportPart part;
   part.name = path;
   part.path = path;
@@ -365,8 +385,6 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
   partsUploadedSinceRead = false;
   FitToParts();
   update();
-  AnnounceSelection(before, nameBefore);
-  return true;
 }
 
 bool ViewportWidget::ShowAssemblyTree(const QJsonObject& record, const QString& folder, QString& reason) {

@@ -362,7 +362,8 @@ void ViewportWidget::DrawRegion(QPainter& painter) const {
   QColor fill = ink;
   fill.setAlpha(64);
   painter.setPen(QPen(ink, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-  painter.setBrush(fill);
+  // A finished rectangle stays as its outline, as every finished region does.
+  painter.setBrush(regionDragging || faceBand ? QBrush(fill) : QBrush(Qt::NoBrush));
   painter.drawRect(regionRect.normalized().adjusted(0, 0, -1, -1));
   painter.setBrush(Qt::NoBrush);
   painter.restore();

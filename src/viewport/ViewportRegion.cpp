@@ -193,20 +193,33 @@ void ViewportWidget::DrawRegionOutline(QPainter& painter) const {
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   QPen outline(ink, 1, regionCrossing ? Qt::DashLine : Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
+  // Filled only while it is dragged: a finished region left filled read as a box still
+  // being drawn over the part, hiding what it had taken.
+  const bool finished = !regionDragging;
   if (region.shape == RegionShape::Paint) {
     QPainterPath path;
     path.moveTo(region.points.front().x, region.points.front().y);
     for (size_t i = 1; i < region.points.size(); ++i) path.lineTo(region.points[i].x, region.points[i].y);
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(fill, 2 * region.brushRadius, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.drawPath(path);
-    painter.setPen(outline);
-    painter.drawPath(path);
+    if (finished) {
+      // The stroke's own edge, where the brush reached.
+      QPainterPathStroker stroker;
+      stroker.setWidth(2 * region.brushRadius);
+      stroker.setCapStyle(Qt::RoundCap);
+      stroker.setJoinStyle(Qt::RoundJoin);
+      painter.setPen(outline);
+      painter.drawPath(stroker.createStroke(path).simplified());
+    } else {
+      painter.setPen(QPen(fill, 2 * region.brushRadius, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      painter.drawPath(path);
+      painter.setPen(outline);
+      painter.drawPath(path);
+    }
   } else {
     QPolygonF polygon;
     for (const RegionPx& p : region.Outline()) polygon.append(QPointF(p.x, p.y));
     painter.setPen(outline);
-    painter.setBrush(fill);
+    painter.setBrush(finished ? QBrush(Qt::NoBrush) : QBrush(fill));
     painter.drawPolygon(polygon, Qt::OddEvenFill);
     painter.setBrush(Qt::NoBrush);
   }

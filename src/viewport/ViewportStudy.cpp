@@ -1,5 +1,6 @@
-// A stress study's supports and loads over the view: the study marks, the face tints
-// of the shaded pass and the symbols spread over each glyph's face.
+// A study's supports and loads over the view (a stress study's, or a thermal study's
+// held faces and heat): the study marks, the face tints of the shaded pass and the
+// symbols spread over each glyph's face.
 
 #include "viewport/ViewportWidget.h"
 
@@ -30,15 +31,43 @@ Vec3 V(const double* a) {
 }
 
 QColor InkOf(int kind) {
-  if (kind == 0) return QColor("#4cc26e");
-  if (kind == 1) return QColor("#f28524");
-  return QColor("#a066e0");
+  switch (kind) {
+    case 0: return QColor("#4cc26e");
+    case 1: return QColor("#f28524");
+    case 10: return QColor("#e5484d");
+    case 11: return QColor("#ff6f3c");
+    case 12: return QColor("#f5b82e");
+    case 13: return QColor("#36b3e0");
+    case 14: return QColor("#e8d44d");
+    default: return QColor("#a066e0");
+  }
 }
 
 int SamplesOf(int kind) {
-  if (kind == 0) return 1;
-  if (kind == 1) return 5;
+  if (kind == 0 || kind == 10) return 1;
+  if (kind == 1 || kind == 11 || kind == 14) return 5;
+  if (kind == 12 || kind == 13) return 9;
   return 16;
+}
+
+// A held face is drawn as a support is: a wedge standing on the face.
+bool StandsOnTheFace(int kind) {
+  return kind == 0 || kind == 10;
+}
+
+// Heat a face gives off (to the air or the surroundings) leaves it along its normal.
+bool LeavesTheFace(int kind) {
+  return kind == 13 || kind == 14;
+}
+
+Vec3 TintOf(int kind) {
+  if (kind == 0) return kFixedTint;
+  if (kind == 1) return kForceTint;
+  if (kind >= 10 && kind <= 14) {
+    const QColor ink = InkOf(kind);
+    return {float(ink.redF()), float(ink.greenF()), float(ink.blueF())};
+  }
+  return kPressureTint;
 }
 
 double Length(const QPointF& p) {
@@ -131,7 +160,7 @@ void ViewportWidget::TakeFaceRuns(const QList<PartFaceRun>& runs) {
 bool ViewportWidget::StudyFaceTint(int face, Vec3& tint) const {
   for (const StudyGlyph& glyph : studyGlyphs) {
     if (glyph.face != face) continue;
-    tint = glyph.kind == 0 ? kFixedTint : (glyph.kind == 1 ? kForceTint : kPressureTint);
+    tint = TintOf(glyph.kind);
     return true;
   }
   if (studyBodyFaces.contains(face)) {
@@ -212,8 +241,23 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
   font.setPixelSize(12);
   font.setWeight(QFont::Weight(600));
   painter.setFont(font);
+  // A support is drawn once, on its face where the eye sees the face's front: the spot
+  // nearest the face's centre among spots spread over the face that face the eye. The
+  // centre of a curved face, a bore's on its axis, is not on the face, and the one spot
+  // nearest it could face away (the near side of a bore), which drew no support at all.
+  const auto supportSpot = [this, &eye](const StudyGlyph& glyph) {
+    StudyGlyph spread = glyph;
+    spread.kind = 2;
+    const Vec3 centre = V(glyph.centreMm);
+    std::vector<Sample> facing;
+    for (const Sample& s : SpreadOver(spread)) {
+      if ((eye - s.at).dot(s.normal) <= 0) continue;
+      if (facing.empty() || (s.at - centre).length() < (facing.front().at - centre).length()) facing = {s};
+    }
+    return facing;
+  };
   for (const StudyGlyph& glyph : studyGlyphs) {
-    const std::vector<Sample> picks = SpreadOver(glyph);
+    const std::vector<Sample> picks = glyph.kind == 0 ? supportSpot(glyph) : SpreadOver(glyph);
     if (picks.empty()) continue;
     const QColor ink = InkOf(glyph.kind);
     bool placed = false;
@@ -222,10 +266,12 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
       if ((eye - s.at).dot(s.normal) <= 0) continue;
       QPointF p0;
       if (!PixelForGround(s.at, p0)) continue;
-      const bool support = glyph.kind == 0;
+      const bool support = StandsOnTheFace(glyph.kind);
       Vec3 dir = s.normal;
       if (!support) {
-        dir = glyph.kind == 1 && glyph.hasDirection ? V(glyph.direction).normalized() : -s.normal;
+        dir = glyph.kind == 1 && glyph.hasDirection ? V(glyph.direction).normalized()
+              : LeavesTheFace(glyph.kind)           ? s.normal
+                                                    : -s.normal;
         if (dir.length() < 1e-6f) continue;
       }
       QPointF unit;
@@ -293,7 +339,9 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
       }
     }
     if (placed && !glyph.label.isEmpty()) {
-      const QRectF rect(anchor.x() - 60, anchor.y() - 8, 120, 16);
+      // A film or a radiating face says two figures: the label is as wide as it needs.
+      const double wide = std::max(120.0, painter.fontMetrics().horizontalAdvance(glyph.label) + 8.0);
+      const QRectF rect(anchor.x() - wide / 2, anchor.y() - 8, wide, 16);
       painter.setPen(kOutline);
       for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)

@@ -58,6 +58,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 struct FieldRecord;
+struct ReadMesh;
 
 // A line vertex: position in mm, then colour in 0..1 (24 bytes). The grid and every
 // line set hold these.
@@ -85,9 +86,12 @@ struct InkColours {
   Vec3 node;
 };
 
-// One support or load of a stress study on one face of the studied part.
+// One support or load of a study on one face of the studied part.
 struct StudyGlyph {
-  int kind = 0;  // 0 a support, 1 a force, any other a pressure
+  // A stress study's: 0 a support, 1 a force, 2 a pressure. A thermal study's: 10 a face
+  // held at a temperature, 11 a heat source, 12 a heat flux, 13 a convecting face, 14 a
+  // radiating face. Any other is drawn as a pressure.
+  int kind = 0;
   int face = 0;  // 1-based, as the part's face table counts it
   double centreMm[3] = {0, 0, 0};
   double sizeMm = 0;
@@ -468,6 +472,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // What the window does after its first frame waits, while a large part is read to be
   // drawn, until that part's first frame is on screen (see common/AfterFirstPaint.h).
   void HoldStartStepsUntilDrawn();
+  // The one part of a mesh file read, in place of every part, selected and framed; the
+  // selection is not announced here.
+  void SetReadPart(const QString& path, ReadMesh& read);
   void LetStartStepsGo();
   void LetHeapGo();
   Vec3 PartColour(const ViewportPart& part) const;

@@ -230,7 +230,7 @@ MainWindow::MainWindow() : QMainWindow(nullptr) {
 
   // 11. The plan dock.
   plans().BuildPlanDock();
-  // 12. The result panel in its "Result" dock.
+  // 12. The result panel in its "Result Summary" dock.
   resultPanels().BuildResultPanel();
 
   // 13. Tabbed docks read as documents, the left area's tabs on top.
@@ -359,6 +359,7 @@ MainWindow::~MainWindow() {
   partSession().CloseDoor(session, PartSessionFamily::DoorDelete::Now);
   sketch().CloseSketchDoor(SketchFamily::DoorDelete::Now);
   docs().CloseEveryDocument();
+  partSession().RemoveEmptyFoldersMade();
   // The families go while everything they see of the window is still whole.
   DropFamilies();
 }

@@ -236,6 +236,12 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     else
       openers().OpenStudyRecordFile(path);
     docs().reopeningStudy = false;
+  } else if (record.kind == QLatin1String("drawing")) {
+    // The one drawing page shows the drawing of the tab in front.
+    const QString path = record.path;
+    docs().reopeningStudy = true;
+    openers().OpenDrawingSheetRecordFile(path);
+    docs().reopeningStudy = false;
   }
 
   // 11 - 12.

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "records/CamJob.h"
 
 #include <QCryptographicHash>
@@ -8,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -179,16 +181,16 @@ class CamProgramTest : public QObject {
         << text << QJsonObject{{"lengths.cutMm", 120.0000004}} << QStringList();
     QTest::newRow("a cut length past it")
         << text << QJsonObject{{"lengths.cutMm", 120.000001}}
-        << QStringList{"cut length: this window reads 120.000000, the engine 120.000001"};
+        << QStringList{"cut length: this window reads 120.000000 mm, the engine 120.000001 mm"};
     QTest::newRow("rapid length") << text << QJsonObject{{"lengths.rapidMm", 25.9999994}}
-                                  << QStringList{"rapid length: this window reads 26.000000, the engine 25.999999"};
+                                  << QStringList{"rapid length: this window reads 26.000000 mm, the engine 25.999999 mm"};
     QTest::newRow("arc length within") << text << QJsonObject{{"lengths.arcMm", 4e-7}} << QStringList();
     QTest::newRow("arc length past") << text << QJsonObject{{"lengths.arcMm", 6e-7}}
-                                     << QStringList{"arc length: this window reads 0.000000, the engine 0.000001"};
+                                     << QStringList{"arc length: this window reads 0 mm, the engine 6.000e-7 mm"};
     QTest::newRow("seconds off by 0.0004") << text << QJsonObject{{"time.cutSeconds", 12.0004}} << QStringList();
     QTest::newRow("seconds off by 0.0006")
         << text << QJsonObject{{"time.cutSeconds", 11.9994}}
-        << QStringList{"cutting seconds: this window reads 12.000000, the engine 11.999400"};
+        << QStringList{"cutting time: this window reads 12.000 s, the engine 11.999 s"};
     QTest::newRow("counts that agree") << text << QJsonObject{{"moves", counts}} << QStringList();
     QTest::newRow("counts not compared without moves in the record")
         << text << QJsonObject{{"moves", QJsonObject{{"rapid", 9}, {"cut", 9}}}} << QStringList();
@@ -216,10 +218,10 @@ class CamProgramTest : public QObject {
         << changed
         << QJsonObject{{"lengths.cutMm", 1}, {"lengths.rapidMm", 2},     {"lengths.arcMm", 3},
                        {"time.cutSeconds", 4}, {"time.toolChanges", 5}, {"moves", QJsonObject{{"total", 0}}}}
-        << QStringList{"cut length: this window reads 120.000000, the engine 1.000000",
-                       "rapid length: this window reads 26.000000, the engine 2.000000",
-                       "arc length: this window reads 0.000000, the engine 3.000000",
-                       "cutting seconds: this window reads 12.000000, the engine 4.000000",
+        << QStringList{"cut length: this window reads 120.0 mm, the engine 1.000 mm",
+                       "rapid length: this window reads 26.00 mm, the engine 2.000 mm",
+                       "arc length: this window reads 0 mm, the engine 3.000 mm",
+                       "cutting time: this window reads 12.00 s, the engine 4.000 s",
                        "moves: this window counts 6, the engine 0",
                        "rapid moves: this window counts 3, the engine 0",
                        "cutting moves: this window counts 3, the engine 0",
@@ -249,6 +251,22 @@ class CamProgramTest : public QObject {
     Cam::Program program;
     QVERIFY2(Cam::LoadProgram(record, program), qPrintable(program.reason));
     QCOMPARE(Cam::ParseDisagreements(program), said);
+  }
+
+  // Under inches a disagreement reads in inches, at the four figures every length has.
+  void DisagreementsReadInThePersonsUnits() {
+    Figures::Now().system = Figures::System::Inches;
+    const auto units = qScopeGuard([] { Figures::Now() = Figures::Setting(); });
+    QTemporaryDir dir;
+    const QString record = dir.filePath("part.cadcam.json");
+    ProgramTestWrite(record,
+                     QJsonDocument(ProgramTestWith(ProgramTestRecord(), QJsonObject{{"lengths.cutMm", 41.707963}}))
+                         .toJson());
+    ProgramTestWrite(dir.filePath("part.nc"), kProgramText);
+    Cam::Program program;
+    QVERIFY2(Cam::LoadProgram(record, program), qPrintable(program.reason));
+    QCOMPARE(Cam::ParseDisagreements(program),
+             QStringList{"cut length: this window reads 4.724 in, the engine 1.642 in"});
   }
 };
 

@@ -224,8 +224,8 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::newRow("level, without move counts") << QJsonObject{{"moves", QJsonValue()}} << level.arg("") << false;
     QTest::newRow("disagreeing")
         << QJsonObject{{"lengths.cutMm", 1}, {"time.toolChanges", 2}}
-        << "This window's reading disagrees with the engine's record: cut length: this window reads 41.707963, the "
-           "engine 1.000000; tool changes: this window reads 0, the engine 2"
+        << "This window's reading disagrees with the engine's record: cut length: this window reads 41.71 mm, the "
+           "engine 1.000 mm; tool changes: this window reads 0, the engine 2"
         << true;
   }
   void TheAgreementLine() {

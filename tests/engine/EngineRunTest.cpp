@@ -199,7 +199,8 @@ class EngineRunTest : public QObject {
                            << "the engine crashed while running cad build, after 5 byte(s) of output; nothing it "
                               "had written so far is an answer";
     QTest::newRow("SIGKILL") << QByteArray("kill") << true
-                             << "the engine was killed from outside this window (SIGKILL) while running cad build, "
+                             << "the engine was stopped from outside Kesk by a signal (SIGKILL) while running cad "
+                                "build, "
                                 "after 5 byte(s) of output; nothing it had written so far is an answer";
   }
   void crash() {
@@ -215,6 +216,8 @@ class EngineRunTest : public QObject {
     QVERIFY(reply.out.isEmpty() && reply.err.isEmpty());
     QVERIFY(!reply.stopped && !reply.ranOut);
     QTEST(reply.killed, "killed");
+    QCOMPARE(reply.crashed, !reply.killed);
+    QCOMPARE(reply.signal, reply.killed ? QString("SIGKILL") : QString("SIGABRT"));
     QTEST(reply.sentence(), "sentence");
   }
 

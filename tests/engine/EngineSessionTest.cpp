@@ -232,7 +232,7 @@ class EngineSessionTest : public QObject {
         << QByteArrayList{refuse, "KESK_STANDIN_SECOND_READY=1"} << "the part session found no kernel licence"
         << 0 << true;
     QTest::newRow("crash") << QByteArrayList{"KESK_STANDIN_CRASH=1"}
-                           << "the session's process was killed by signal 9" << 1 << true;
+                           << "the engine was stopped from outside Kesk by a signal (SIGKILL)" << 1 << true;
   }
 
   void endings() {

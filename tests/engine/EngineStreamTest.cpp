@@ -114,7 +114,8 @@ class EngineStreamTest : public QObject {
     QTest::newRow("time-out") << "clock" << false << true
                               << "this window gave up on standin after 1 seconds and stopped it";
     QTest::newRow("killed") << "kill" << false << false
-                            << "the engine was killed from outside this window (SIGKILL) while running standin stream";
+                            << "the engine was stopped from outside Kesk by a signal (SIGKILL) while running standin "
+                               "stream";
     QTest::newRow("crash") << "abort" << false << false << "the engine crashed while running standin stream";
   }
   void endedByTheWindow() {

@@ -185,7 +185,7 @@ class ManualTest : public QObject {
     for (const char* tab : {"Model", "Assemble", "Test", "Strength", "Thermal", "Media"})
       words << Workspaces::RibbonTabName(QString::fromLatin1(tab));
     words << QStringLiteral("Simulation panel") << QStringLiteral("Thermal panel") << QStringLiteral("Model Tree")
-          << QStringLiteral("Properties") << QStringLiteral("Result panel") << QStringLiteral("Mesh")
+          << QStringLiteral("Properties") << QStringLiteral("Result Summary panel") << QStringLiteral("Mesh")
           << QStringLiteral("Solve");
     QStringList missing;
     for (const QString& word : std::as_const(words))

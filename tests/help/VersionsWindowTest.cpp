@@ -317,6 +317,36 @@ class VersionsWindowTest : public QObject {
     QCOMPARE(VersionsRuns().last(), (QStringList{"updates", "--get", "7.0", "--json"}));
   }
 
+  // The window closes as a dialog does, by its own button or by Escape, and ends the
+  // check it still runs.
+  void ClosesByItsButtonOrEscape_data() {
+    QTest::addColumn<bool>("escape");
+    QTest::newRow("Close") << false;
+    QTest::newRow("Escape") << true;
+  }
+  void ClosesByItsButtonOrEscape() {
+    QFETCH(bool, escape);
+    QPointer<VersionsWindow> window = ShowVersionsWindow(parent.get());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QCOMPARE(window->closeButton->text(), QStringLiteral("Close"));
+    QCOMPARE(KeskTest::HandIdOf(window->closeButton), QStringLiteral("versions.close"));
+    QVERIFY(window->closeButton->isVisible() && window->closeButton->isEnabled());
+    QTRY_VERIFY(window->check->isEnabled());
+    qputenv("KESK_STANDIN_RUN_SLEEP_MS", "20000");
+    window->check->click();
+    qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
+    QTRY_COMPARE(Engine::VerbsRunning(), 1);
+    if (escape) {
+      window->activateWindow();
+      QTRY_VERIFY(window->isActiveWindow());
+      QTest::keyClick(window, Qt::Key_Escape);
+    } else {
+      window->closeButton->click();
+    }
+    QTRY_VERIFY(window.isNull());
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+  }
+
   // A refill while a download runs leaves the new button alone; a closed window hears nothing.
   void ARefillAndAClosedWindow() {
     VersionsWindow* window = ShowVersionsWindow(parent.get());

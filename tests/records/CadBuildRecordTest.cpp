@@ -277,15 +277,14 @@ class CadBuildRecordTest : public QObject {
                                        "7850 kg/m³    card steel", "22.61, 0, 0 kg mm²", "0, 31.4, 0 kg mm²",
                                        "0, 0, 39.25 kg mm²", "centre of mass    spec axes"};
     QTest::newRow("m") << Bracket() << 1 << -1
-                       << QStringList{"2.4e-5 m³", "0.0052005 m²", "0.04 by 0.03 by 0.02 m", "0.02, 0.015, 0.01 m",
+                       << QStringList{"2.4e-5 m³", "0.005201 m²", "0.04 by 0.03 by 0.02 m", "0.02, 0.015, 0.01 m",
                                       "0.1884 kg", "7850 kg/m³    card steel", "2.261e-5, 0, 0 kg m²",
                                       "0, 3.14e-5, 0 kg m²", "0, 0, 3.925e-5 kg m²", "centre of mass    spec axes"};
     QTest::newRow("in") << Bracket() << 2 << -1
-                        << QStringList{"1.46456986 in³", "8.06079112 in²",
-                                       "1.57480315 by 1.18110236 by 0.78740157 in",
-                                       "0.78740157, 0.59055118, 0.39370079 in", "0.415351 lb",
-                                       "7850 kg/m³    card steel", "0.077262, 0, 0 lb in²", "0, 0.107299, 0 lb in²",
-                                       "0, 0, 0.134124 lb in²", "centre of mass    spec axes"};
+                        << QStringList{"1.465 in³", "8.061 in²", "1.575 by 1.181 by 0.7874 in",
+                                       "0.7874, 0.5906, 0.3937 in", "0.4154 lb", "7850 kg/m³    card steel",
+                                       "0.07726, 0, 0 lb in²", "0, 0.1073, 0 lb in²", "0, 0, 0.1341 lb in²",
+                                       "centre of mass    spec axes"};
     QTest::newRow("mm, 1 decimal") << Bracket() << 0 << 1
                                    << QStringList{"24000 mm³", "5200.5 mm²", "40 by 30 by 20 mm", "20, 15, 10 mm",
                                                   "0.2 kg", "7850 kg/m³    card steel", "22.6, 0, 0 kg mm²",
@@ -301,10 +300,9 @@ class CadBuildRecordTest : public QObject {
                        "0, 0, 39.25 kg mm²", "centre of mass    spec axes"};
     QTest::newRow("exponent in inches, density unconverted")
         << odd << 2 << -1
-        << QStringList{"-6e-12 in³", "1.9e-8 in²", "1.57480315 by 1.18110236 by 0.78740157 in",
-                       "0.78740157, 0.59055118, 0.39370079 in", "0.415351 lb", "7850.12346 kg/m³    card steel",
-                       "0.077262, 0, 0 lb in²", "0, 0.107299, 0 lb in²", "0, 0, 0.134124 lb in²",
-                       "centre of mass    spec axes"};
+        << QStringList{"-6.102e-12 in³", "1.913e-8 in²", "1.575 by 1.181 by 0.7874 in", "0.7874, 0.5906, 0.3937 in",
+                       "0.4154 lb", "7850.12346 kg/m³    card steel", "0.07726, 0, 0 lb in²", "0, 0.1073, 0 lb in²",
+                       "0, 0, 0.1341 lb in²", "centre of mass    spec axes"};
     QTest::newRow("nothing measured, no material")
         << Minimal() << 0 << -1
         << QStringList{"-", "-", "-", "-", kNoMass, kNoDensity, kNoTensor, kNoTensor, kNoTensor, kNoTensor};

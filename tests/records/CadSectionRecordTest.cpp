@@ -187,10 +187,10 @@ class CadSectionRecordTest : public QObject {
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QString>("sum");
     QTest::addColumn<QString>("plane");
-    QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.062831853 + 0.0125 m"
+    QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.06283 + 0.0125 m"
                        << "through 0, 0, 0.05 m    facing 0, 0, 1";
-    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "2.473695 + 0.49212598 in"
-                        << "through 0, 0, 1.96850394 in    facing 0, 0, 1";
+    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "2.474 + 0.4921 in"
+                        << "through 0, 0, 1.969 in    facing 0, 0, 1";
     QTest::newRow("mm, 1 place") << int(Figures::System::Millimetres) << 1 << "62.8 + 12.5 mm"
                                  << "through 0, 0, 50 mm    facing 0, 0, 1";
   }

@@ -79,8 +79,8 @@ class RecordRelationsTest : public QObject {
     const int trim = int(Figures::Zeros::Trim);
     const int keep = int(Figures::Zeros::Keep);
     QTest::newRow("mm") << 0 << -1 << QList<double>{1.5, 2.25} << ", " << "mm" << 6 << trim << "1.5, 2.25 mm";
-    QTest::newRow("inches, 8 places") << 2 << -1 << QList<double>{1.5, 2.25} << ", " << "mm" << 6 << trim
-                                      << "0.05905512, 0.08858268 in";
+    QTest::newRow("inches, four figures") << 2 << -1 << QList<double>{1.5, 2.25} << ", " << "mm" << 6 << trim
+                                          << "0.05906, 0.08858 in";
     QTest::newRow("metres, 9 places") << 1 << -1 << QList<double>{1.5, 2.25} << " + " << "mm" << 6 << trim
                                       << "0.0015 + 0.00225 m";
     QTest::newRow("celsius in mm") << 0 << -1 << QList<double>{20, 100} << ", " << "C" << 2 << trim

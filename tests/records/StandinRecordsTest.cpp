@@ -101,6 +101,9 @@ class StandinRecordsTest : public QObject {
     QVERIFY(r.meshClosed);
     QCOMPARE(r.meshNonManifold, 0);
     QCOMPARE(r.meshSelfIntersecting, -1);
+    // What the engine leaves unchecked is said in a designer's words, under its own name.
+    QCOMPARE(r.notTold, QStringList{"Kesk stand-in engine does not check whether a mesh crosses itself or has "
+                                    "triangles facing the wrong way"});
     QCOMPARE(r.volumeMm3, 6000.0);
     QCOMPARE(r.areaMm2, 2200.0);
     QVERIFY(r.boxTold);

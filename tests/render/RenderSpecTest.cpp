@@ -5,7 +5,51 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+
+namespace {
+
+using RenderSpecThree = std::array<double, 3>;
+
+// How far out of the picture's middle the box's farthest corner lands, as Blender's
+// camera sees it: 1 on the picture's edge, above 1 cut off.
+double RenderSpecReach(const RenderCamera& camera, const RenderSpecThree& low, const RenderSpecThree& high,
+                       int width, int height) {
+  const auto minus = [](const RenderSpecThree& a, const RenderSpecThree& b) {
+    return RenderSpecThree{a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+  };
+  const auto dot = [](const RenderSpecThree& a, const RenderSpecThree& b) {
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+  };
+  const auto cross = [](const RenderSpecThree& a, const RenderSpecThree& b) {
+    return RenderSpecThree{a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+  };
+  const auto unit = [&dot](RenderSpecThree a) {
+    const double l = std::sqrt(dot(a, a));
+    return RenderSpecThree{a[0] / l, a[1] / l, a[2] / l};
+  };
+  const RenderSpecThree look = unit(minus(camera.lookAtMm, camera.eyeMm));
+  const RenderSpecThree right =
+      unit(cross(look, std::fabs(look[2]) > 0.9999 ? RenderSpecThree{0, 1, 0} : RenderSpecThree{0, 0, 1}));
+  const RenderSpecThree up = cross(right, look);
+  const double longer = 18.0 / camera.lensMm;
+  const double shorter = longer * std::min(width, height) / std::max(width, height);
+  const double tanX = width >= height ? longer : shorter, tanY = width >= height ? shorter : longer;
+  double reach = 0;
+  for (int i = 0; i < 8; ++i) {
+    const RenderSpecThree corner{i & 1 ? high[0] : low[0], i & 2 ? high[1] : low[1], i & 4 ? high[2] : low[2]};
+    const RenderSpecThree seen = minus(corner, camera.eyeMm);
+    const double depth = dot(seen, look);
+    reach = std::max({reach, std::fabs(dot(seen, right)) / depth / tanX, std::fabs(dot(seen, up)) / depth / tanY});
+  }
+  return reach;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(RenderSpecThree)
 
 class RenderSpecTest : public QObject {
   Q_OBJECT
@@ -73,6 +117,56 @@ class RenderSpecTest : public QObject {
     QCOMPARE(onTarget.eyeMm[0], 5.0);
     QCOMPARE(onTarget.eyeMm[1], 5.0);
     QVERIFY(std::fabs(onTarget.eyeMm[2] - (5 + distance)) < 1e-9);
+  }
+
+  // The picture takes in the whole part: a flat viewport framed on the plate, turned
+  // into a perspective camera at the pivot, cut its near corner; the camera stands back
+  // along its own line until the farthest corner is a twentieth of the picture inside
+  // the edge, and a camera already far enough is left where it is.
+  void TheCameraTakesInTheWholePart_data() {
+    QTest::addColumn<bool>("orthographic");
+    QTest::addColumn<double>("halfHeightMm");
+    QTest::addColumn<RenderSpecThree>("eye");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("widened");
+    QTest::newRow("flat view, iso") << true << 45.0 << RenderSpecThree{156, -61, 105} << 1280 << 720 << true;
+    QTest::newRow("flat view, portrait picture") << true << 45.0 << RenderSpecThree{156, -61, 105} << 720 << 1280
+                                                 << true;
+    QTest::newRow("flat view, from the top") << true << 40.0 << RenderSpecThree{56, 39, 300} << 1280 << 720 << true;
+    QTest::newRow("flat view, far out") << true << 400.0 << RenderSpecThree{156, -61, 105} << 1280 << 720 << false;
+    QTest::newRow("perspective, near") << false << 0.0 << RenderSpecThree{90, 5, 40} << 1280 << 720 << true;
+  }
+  void TheCameraTakesInTheWholePart() {
+    QFETCH(bool, orthographic);
+    QFETCH(double, halfHeightMm);
+    QFETCH(RenderSpecThree, eye);
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, widened);
+    // The plate with a hole, 112 x 78 x 10 mm, looked at from its middle.
+    const RenderSpecThree low{0, 0, 0}, high{112, 78, 10}, middle{56, 39, 5};
+    const RenderCamera fromView =
+        RenderCameraFromView(eye, middle, 30, orthographic, halfHeightMm, width, height);
+    const RenderCamera taking = RenderCameraTakingIn(fromView, low, high, width, height);
+    QCOMPARE(taking.lookAtMm, middle);
+    QCOMPARE(taking.lensMm, fromView.lensMm);
+    QCOMPARE(taking.fromOrtho, fromView.fromOrtho);
+    const double reach = RenderSpecReach(taking, low, high, width, height);
+    if (!widened) {
+      QCOMPARE(taking.eyeMm, fromView.eyeMm);
+      QVERIFY(reach < 0.9);
+      return;
+    }
+    QVERIFY2(RenderSpecReach(fromView, low, high, width, height) > 0.9, "the fixture's view is no tight one");
+    QVERIFY2(std::fabs(reach - 0.9) < 1e-9, qPrintable(QString::number(reach, 'g', 12)));
+    // Along the same line as before, farther out.
+    const auto along = [&middle](const RenderSpecThree& p, int i) { return p[size_t(i)] - middle[size_t(i)]; };
+    const double before = std::hypot(along(fromView.eyeMm, 0), along(fromView.eyeMm, 1), along(fromView.eyeMm, 2));
+    const double after = std::hypot(along(taking.eyeMm, 0), along(taking.eyeMm, 1), along(taking.eyeMm, 2));
+    QVERIFY(after > before);
+    for (int i = 0; i < 3; ++i)
+      QVERIFY(std::fabs(along(taking.eyeMm, i) / after - along(fromView.eyeMm, i) / before) < 1e-12);
   }
 
   void LookForFamily_data() {

@@ -98,9 +98,9 @@ class CadBuildPageTest : public QObject {
     page.Show(Read(Bracket()), QString());
     const QStringList expected{
         "The part",
-        "name  bracket",
-        "engine  kesk 0.9 (cad kernel)",
-        "recorded  2026-12-17T10:00:00Z",
+        "Part name  bracket",
+        "Engine  kesk 0.9 (cad kernel)",
+        "Recorded  2026-12-17T10:00:00Z",
         "This window adds",
         "the two files  one is the geometry  step.path, stl.path",
         "the figures  read back, not restated  measured",
@@ -110,36 +110,36 @@ class CadBuildPageTest : public QObject {
         "the step  stamp flattened  stepStampFlattened",
         "the digests  as recorded  step.sha256, stl.sha256",
         "Method",
-        "asked for  width 40",
-        "mismatches  No problems",
+        "Asked for  width 40",
+        "Mismatches  No problems",
         "Measured Solid",
-        "engine  kernel 7.7",
-        "solids  1",
-        "closed  yes",
-        "volume  24000 mm³",
-        "surface area  5200.5 mm²",
+        "Measured by  kernel 7.7",
+        "Solids  1",
+        "Closed  yes",
+        "Volume  24000 mm³",
+        "Surface area  5200.5 mm²",
         "Bounding Box  40 by 30 by 20 mm",
         "Centre of Mass  20, 15, 10 mm",
         "Mass and inertia",
-        "mass  0.1884 kg",
-        "density  7850 kg/m³    card steel",
+        "Mass  0.1884 kg",
+        "Density  7850 kg/m³    card steel",
         "Ixx Ixy Ixz  22.61, 0, 0 kg mm²",
         "Iyx Iyy Iyz  0, 31.4, 0 kg mm²",
         "Izx Izy Izz  0, 0, 39.25 kg mm²",
-        "taken about  centre of mass    spec axes",
+        "Taken about  centre of mass    spec axes",
         "Configuration",
-        "which set  wide",
-        "parameters  height 20.5, width 40",
-        "not built by this run  narrow",
+        "Built as  wide",
+        "Parameters  height 20.5, width 40",
+        "Not built by this run  narrow",
         "The files it wrote",
         "Definition checksum  9f2c4a0d3e6b1c8f7a5e4d3c2b1a09f8e7d6c5b4a3928170f6e5d4c3b2a19081",
-        "step  bracket.step",
+        "STEP file  bracket.step",
         "Saved  -",
         "STEP checksum  aa11",
-        "stamp flattened  yes",
-        "mesh  bracket.stl",
+        "Export time cleared  yes",
+        "Mesh file  bracket.stl",
         "Saved  -",
-        "triangles  -",
+        "Triangles  -",
         "Mesh checksum  bb22",
         "Not shown on this page",
         "Not Shown  nothing",
@@ -153,6 +153,19 @@ class CadBuildPageTest : public QObject {
             "this page was handed a record and not a file, so nothing here looked for the solid on disk. A "
             "dash is a question nobody asked and not a file that is missing."));
     QCOMPARE(ValueOf(page, "CadBuildMeshOnDisk")->styleSheet(), SheetRows::Ink(kInkDim));
+  }
+
+  // Under inches the measured figures read at four significant figures, as a measured
+  // length does, not at the record's places shifted along.
+  void InchesReadAtFourFigures() {
+    Figures::Now().system = Figures::System::Inches;
+    CadBuildPage page(nullptr);
+    page.Show(Read(Bracket()), QString());
+    QCOMPARE(Block(page.WhatItSays(), "Measured Solid", kHeadings),
+             (QStringList{"Measured by  kernel 7.7", "Solids  1", "Closed  yes", "Volume  1.465 in³",
+                          "Surface area  8.061 in²", "Bounding Box  1.575 by 1.181 by 0.7874 in",
+                          "Centre of Mass  0.7874, 0.5906, 0.3937 in"}));
+    QCOMPARE(Block(page.WhatItSays(), "Mass and inertia", kHeadings).first(), QString("Mass  0.4154 lb"));
   }
 
   void RowsCarryValueInkAndReason_data() {
@@ -310,13 +323,13 @@ class CadBuildPageTest : public QObject {
     QTest::addColumn<QStringList>("names");
 
     QTest::newRow("both empty") << QStringList{} << QStringList{}
-                                << QStringList{"Requested  -", "mismatches  No problems"}
+                                << QStringList{"Requested  -", "Mismatches  No problems"}
                                 << QStringList{"CadBuildAsked", "CadBuildMismatches"};
     QTest::newRow("one and one") << QStringList{"width 40"} << QStringList{"width was 39.5"}
-                                 << QStringList{"asked for  width 40", "mismatches  width was 39.5"}
+                                 << QStringList{"Asked for  width 40", "Mismatches  width was 39.5"}
                                  << QStringList{"CadBuildAsked1", "CadBuildMismatch1"};
     QTest::newRow("three asked") << QStringList{"a", "b", "c"} << QStringList{}
-                                 << QStringList{"asked for  a", "b", "c", "mismatches  No problems"}
+                                 << QStringList{"Asked for  a", "b", "c", "Mismatches  No problems"}
                                  << QStringList{"CadBuildAsked1", "CadBuildAsked2", "CadBuildAsked3",
                                                 "CadBuildMismatches"};
   }
@@ -470,7 +483,7 @@ class CadBuildPageTest : public QObject {
     Flush();
     const QStringList lines = page.WhatItSays().split('\n');
     QCOMPARE(lines.count("The part"), 1);
-    QCOMPARE(lines[1], QString("name  plate"));
+    QCOMPARE(lines[1], QString("Part name  plate"));
     QCOMPARE(page.findChildren<QWidget*>("CadBuildName").size(), 1);
     QCOMPARE(page.findChild<QWidget*>("CadBuildAsked1"), nullptr);
     QCOMPARE(page.findChildren<QLabel*>("SheetCue").size(), 1);

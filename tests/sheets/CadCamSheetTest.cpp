@@ -71,72 +71,72 @@ class CadCamSheetTest : public QObject {
     CadCamSheet page(nullptr);
     page.Show(ReadCam(Plate()));
     const QStringList lines = page.WhatItSays().split('\n');
-    const QStringList opening{"Job", "name  plate-profile", "operation  profile",
-                              "engine  kesk cad mill 0.9: Path.Profile", "recorded  2026-12-01T10:00:00Z",
+    const QStringList opening{"Job", "Job name  plate-profile", "Operation  profile",
+                              "Engine  kesk cad mill 0.9: Path.Profile", "Recorded  2026-12-01T10:00:00Z",
                               "This window adds"};
     QCOMPARE(lines.mid(0, opening.size()), opening);
     const qsizetype method = lines.indexOf("Method");
     QVERIFY(method > 0);
     const QStringList rest{
         "Method",
-        "mismatches  No problems",
-        "asked for  an outside profile",
+        "Mismatches  No problems",
+        "Asked for  an outside profile",
         "The file it read and the file it wrote",
         "Definition checksum  c1",
-        "of  plate.step",
+        "Part  plate.step",
         "Part checksum  a1",
-        "g-code  plate.nc",
-        "g-code sha256  b2",
-        "lines  420",
-        "post  grbl",
+        "G-code file  plate.nc",
+        "G-code checksum  b2",
+        "Lines  420",
+        "Post processor  grbl",
         "The tool and the spindle",
-        "tool  6 mm",
-        "tool radius  3 mm",
-        "spindle  12000 rpm",
-        "surface speed  226.2 m/min",
+        "Tool diameter  6 mm",
+        "Tool radius  3 mm",
+        "Spindle speed  12000 rpm",
+        "Surface speed  226.2 m/min",
         "The stock and the part",
-        "  nearest corner    far corner    size",
-        "stock  -1, -1, 0 mm    101, 51, 10 mm    102 x 52 x 10 mm",
-        "part  0, 0, 0 mm    100, 50, 10 mm    100 x 50 x 10 mm",
+        "  Nearest corner    Far corner    Size",
+        "Stock  -1, -1, 0 mm    101, 51, 10 mm    102 x 52 x 10 mm",
+        "Part  0, 0, 0 mm    100, 50, 10 mm    100 x 50 x 10 mm",
         "Depths, asked",
-        "step down  5 mm",
+        "Step down  5 mm",
         "Depths, measured off the g-code",
-        "step down used  5 mm",
-        "deepest step  5 mm",
-        "starts at  10 mm",
-        "final depth  0 mm",
-        "deepest cut  0 mm",
-        "passes  3",
-        "levels  10, 5, 0 mm",
+        "Step down used  5 mm",
+        "Deepest step  5 mm",
+        "Starts at  10 mm",
+        "Final depth  0 mm",
+        "Deepest cut  0 mm",
+        "Passes  3",
+        "Levels  10, 5, 0 mm",
         "Lengths, measured off the g-code",
-        "cutting  948 mm",
-        "of which arc  56.5 mm",
-        "rapids  120 mm",
+        "Cutting  948 mm",
+        "Of which arc  56.5 mm",
+        "Rapids  120 mm",
         "Lengths, the kernel's own",
-        "planned  948.1 mm",
-        "read back  948 mm",
-        "posting moved it  0.1 mm",
-        "arc radius drift  0.001 mm",
+        "Planned  948.1 mm",
+        "Read back  948 mm",
+        "Moved by posting  0.1 mm",
+        "Arc radius drift  0.001 mm",
         "Time",
-        "feed  600 mm/min",
-        "plunge  200 mm/min",
-        "rapid  3000 mm/min",
-        "cutting  94.8 s",
-        "rapids  2.4 s",
-        "in all  97.2 s",
+        "Feed  600 mm/min",
+        "Plunge  200 mm/min",
+        "Rapid  3000 mm/min",
+        "Cutting  94.8 s",
+        "Rapids  2.4 s",
+        "In all  97.2 s",
         "FreeCAD's own estimate  101.5 s",
-        "tool changes  0",
+        "Tool changes  0",
         "Against the solid",
-        "points measured  300",
-        "wanted  3 mm",
-        "band  0.01 mm",
-        "worst error  0.001 mm",
-        "closest  2.999 mm",
-        "in the middle  3 mm",
-        "furthest  3.001 mm",
-        "levels not measured  0",
+        "Points measured  300",
+        "Wanted  3 mm",
+        "Tolerance band  0.01 mm",
+        "Worst error  0.001 mm",
+        "Closest  2.999 mm",
+        "Median  3 mm",
+        "Furthest  3.001 mm",
+        "Levels not measured  0",
         "Relations",
-        "relations  plate.step  milled  plate.nc",
+        "Relations  plate.step  milled  plate.nc",
         "Not shown on this page",
         "Not Shown  nothing",
     };
@@ -196,13 +196,13 @@ class CadCamSheetTest : public QObject {
   void SparseRecordSaysItsBlocks() {
     CadCamSheet page(nullptr);
     page.Show(ReadCam(SparsePlate()));
-    QCOMPARE(CamBlock(page, "Job").last(), QString("recorded  -"));
+    QCOMPARE(CamBlock(page, "Job").last(), QString("Recorded  -"));
     QCOMPARE(CamBlock(page, "The stock and the part"),
-             QStringList({"  nearest corner    far corner    size", "stock  -",
-                          "part  0, 0, 0 mm    100, 50, 10 mm    100 x 50 x 10 mm"}));
-    QCOMPARE(CamBlock(page, "Against the solid"), QStringList{"measured  -"});
+             QStringList({"  Nearest corner    Far corner    Size", "Stock  -",
+                          "Part  0, 0, 0 mm    100, 50, 10 mm    100 x 50 x 10 mm"}));
+    QCOMPARE(CamBlock(page, "Against the solid"), QStringList{"Measured  -"});
     QCOMPARE(page.findChild<QWidget*>("CadCamClearancePoints"), nullptr);
-    QCOMPARE(CamBlock(page, "Relations"), QStringList{"relations  -"});
+    QCOMPARE(CamBlock(page, "Relations"), QStringList{"Relations  -"});
     QCOMPARE(CamBlock(page, "Time")[6], QString("FreeCAD's own estimate  -"));
 
     // Without a stock box the column fits "000, 000, 000 mm" and the part's corners only.
@@ -264,14 +264,14 @@ class CadCamSheetTest : public QObject {
     CadCamSheet page(nullptr);
     page.Show(record);
     QCOMPARE(CamBlock(page, "Method"),
-             QStringList({"mismatches  too deep", "too fast", "too far", "Requested  nothing"}));
+             QStringList({"Mismatches  too deep", "too fast", "too far", "Requested  nothing"}));
     for (int i = 1; i <= 3; ++i) QVERIFY(page.findChild<QWidget*>(QString("CadCamMismatch%1").arg(i)));
     QCOMPARE(ValueOf(page, "CadCamMismatch2")->styleSheet(), SheetRows::Ink(kInkDim));
     QCOMPARE(ValueOf(page, "CadCamAsked")->styleSheet(), SheetRows::Ink(kInkDim));
     QCOMPARE(CellsOf(page, "CadCamMismatch3")[0]->text(), QString());
     QCOMPARE(CamBlock(page, "Relations"),
-             QStringList({"relations  plate.step  milled  plate.nc", "plate.nc  posted  plate.cadcam.json"}));
-    QCOMPARE(CellsOf(page, "CadCamRelation1")[0]->text(), QString("relations"));
+             QStringList({"Relations  plate.step  milled  plate.nc", "plate.nc  posted  plate.cadcam.json"}));
+    QCOMPARE(CellsOf(page, "CadCamRelation1")[0]->text(), QString("Relations"));
     QCOMPARE(CellsOf(page, "CadCamRelation2")[0]->text(), QString());
   }
 
@@ -289,10 +289,9 @@ class CadCamSheetTest : public QObject {
     Figures::Now().system = Figures::System::Inches;
     CadCamSheet page(nullptr);
     page.Show(ReadCam(Plate()));
-    QCOMPARE(ValueOf(page, "CadCamTool")->text(), FigureAt(6, "mm", 6, Figures::Zeros::Trim));
-    QVERIFY(!ValueOf(page, "CadCamTool")->text().endsWith(" mm"));
-    QCOMPARE(ValueOf(page, "CadCamFeed")->text(), FigureAt(600, "mm/min", 6, Figures::Zeros::Trim));
-    QVERIFY(!ValueOf(page, "CadCamFeed")->text().endsWith("mm/min"));
+    // Four significant figures once converted, as a measured length reads.
+    QCOMPARE(ValueOf(page, "CadCamTool")->text(), QString("0.2362 in"));
+    QCOMPARE(ValueOf(page, "CadCamFeed")->text(), QString("23.62 in/min"));
     QCOMPARE(ValueOf(page, "CadCamRpm")->text(), QString("12000 rpm"));
     QCOMPARE(ValueOf(page, "CadCamSurfaceSpeed")->text(), QString("226.2 m/min"));
     QCOMPARE(ValueOf(page, "CadCamCutSeconds")->text(), QString("94.8 s"));
@@ -344,7 +343,7 @@ class CadCamSheetTest : public QObject {
     PartSheetsTestKit::FlushDeletes();
     const QStringList lines = page.WhatItSays().split('\n');
     QCOMPARE(lines.count("Job"), 1);
-    QCOMPARE(lines[1], QString("name  second"));
+    QCOMPARE(lines[1], QString("Job name  second"));
     QCOMPARE(page.findChildren<QWidget*>("CadCamName").size(), 1);
     QCOMPARE(page.findChild<QWidget*>("CadCamClearancePoints"), nullptr);
     QCOMPARE(page.findChild<QWidget*>("CadCamRelation1"), nullptr);

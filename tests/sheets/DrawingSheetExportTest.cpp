@@ -67,6 +67,13 @@ QStringList DxfLayersOf(const QByteArray& dxf) {
 const QString kDxfContinuousType = QStringLiteral(
     "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nCONTINUOUS\n70\n0\n"
     "3\nSolid line\n72\n65\n73\n0\n40\n0.000000\n");
+const QString kDxfDefaultCentreType = QStringLiteral(
+    "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nCENTER\n70\n0\n3\nCentre line\n"
+    "72\n65\n73\n4\n40\n9.000000\n49\n6.000000\n74\n0\n49\n-1.000000\n74\n0\n49\n1.000000\n74\n0\n"
+    "49\n-1.000000\n74\n0\n");
+const QString kDxfDefaultHiddenType = QStringLiteral(
+    "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nHIDDEN\n70\n0\n3\nHidden line\n"
+    "72\n65\n73\n2\n40\n3.000000\n49\n2.000000\n74\n0\n49\n-1.000000\n74\n0\n");
 
 // A 100 by 100 mm sheet holding body, loaded in a view.
 struct DrawingExportSheet {
@@ -199,10 +206,30 @@ class DrawingSheetExportTest : public QObject {
     QVERIFY2(sheet.view.ExportDrawing(sheet.Path("out.dxf"), why), qPrintable(why));
     const QByteArray dxf = ReadFile(sheet.Path("out.dxf"));
     QCOMPARE(DxfEntitiesOf(dxf), entities);
-    QCOMPARE(DxfLineTypesOf(dxf),
-             QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n1\n") + kDxfContinuousType);
-    QCOMPARE(DxfLayersOf(dxf), (QStringList{"6", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN CONTINUOUS",
-                                            "CENTER CONTINUOUS", "ANNOTATION CONTINUOUS", "DIMENSIONS CONTINUOUS"}));
+    // No hidden edge or centre mark drawn: their layers still name their own line types,
+    // declared with the engine's patterns.
+    QCOMPARE(DxfLineTypesOf(dxf), QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n3\n") +
+                                      kDxfContinuousType + kDxfDefaultCentreType + kDxfDefaultHiddenType);
+    QCOMPARE(DxfLayersOf(dxf), (QStringList{"6", "0 CONTINUOUS", "DRAWING CONTINUOUS", "HIDDEN HIDDEN",
+                                            "CENTER CENTER", "ANNOTATION CONTINUOUS", "DIMENSIONS CONTINUOUS"}));
+  }
+
+  // A drawing of visible edges alone, read back by another program: its HIDDEN and
+  // CENTER layers name line types the file declares.
+  void LayersOfKindsNotDrawnReadBackInEzdxf() {
+    DrawingExportSheet sheet(QStringLiteral("<line x1=\"10\" y1=\"20\" x2=\"30\" y2=\"40\" stroke=\"black\"/>"));
+    QString why;
+    QVERIFY2(sheet.view.ExportDrawing(sheet.Path("plain.dxf"), why), qPrintable(why));
+    const QJsonObject back = DrawingSheetTestKit::DxfReadBack(sheet.Path("plain.dxf"), why);
+    QVERIFY2(!back.isEmpty(), qPrintable(why));
+    const QJsonObject layers = back.value(QStringLiteral("layers")).toObject();
+    QCOMPARE(layers.value("HIDDEN").toString(), QStringLiteral("HIDDEN"));
+    QCOMPARE(layers.value("CENTER").toString(), QStringLiteral("CENTER"));
+    const QJsonObject ltypes = back.value(QStringLiteral("ltypes")).toObject();
+    QCOMPARE(ltypes.value("HIDDEN").toArray(), (QJsonArray{2.0, -1.0}));
+    QCOMPARE(ltypes.value("CENTER").toArray(), (QJsonArray{6.0, -1.0, 1.0, -1.0}));
+    QCOMPARE(back.value(QStringLiteral("errors")).toInt(), 0);
+    QCOMPARE(back.value(QStringLiteral("fixes")).toInt(), 0);
   }
 
   void DashedPensGetLineTypesInTextOrder() {
@@ -228,7 +255,8 @@ class DrawingSheetExportTest : public QObject {
                                 DxfLineText("HIDDEN", "HIDDEN2", "0.000000", "89.000000", "10.000000", "89.000000")));
     const QString tables = DxfLineTypesOf(dxf);
     const QString head =
-        QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n12\n") + kDxfContinuousType +
+        QStringLiteral("0\nTABLE\n2\nLTYPE\n5\nF0000\n100\nAcDbSymbolTable\n70\n13\n") + kDxfContinuousType +
+        kDxfDefaultCentreType +
         QStringLiteral(
             "0\nLTYPE\n100\nAcDbSymbolTableRecord\n100\nAcDbLinetypeTableRecord\n2\nHIDDEN\n70\n0\n3\nHidden line\n"
             "72\n65\n73\n2\n40\n3.000000\n49\n2.000000\n74\n0\n49\n-1.000000\n74\n0\n"

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -317,6 +318,13 @@ class DrawingSheetPageTest : public QObject {
       asked << caption << proposed << filter;
       return answer;
     });
+    // The exports stand above the sheet, so that a sheet taller than the page leaves
+    // them in view.
+    QWidget* dxf = DrawingButton(page, QStringLiteral("drawing.export-dxf"));
+    QLayout* rows = page.DrawingView()->parentWidget()->layout();
+    QCOMPARE(dxf->parentWidget()->parentWidget(), page.DrawingView()->parentWidget());
+    QVERIFY(rows->indexOf(dxf->parentWidget()) >= 0);
+    QVERIFY(rows->indexOf(dxf->parentWidget()) < rows->indexOf(page.DrawingView()));
     const QString before = page.InfoLine();
     DrawingButton(page, QStringLiteral("drawing.export-svg"))->click();
     QCOMPARE(asked, (QStringList{"Export SVG drawing", "bracket-sheet.svg", "SVG (*.svg)"}));

@@ -112,7 +112,7 @@ class ImportSheetTest : public QObject {
                                                 "tolerance  Not measured",
                                                 "cautions  none",
                                                 "Not Shown  nothing",
-                                                "project  item of kind import"}
+                                                "project  an imported mesh, not added to the project"}
                                  << "ImportMeshTests" << SheetRows::Ink(SheetRows::kPlain);
     ImportRecord open = Mesh();
     open.meshClosed = false;
@@ -127,10 +127,24 @@ class ImportSheetTest : public QObject {
     unstated.meshNonManifold = -1;
     unstated.meshFlippedFacets = -1;
     QTest::newRow("checks unstated are not clean")
-        << unstated << QStringList{"tests  crossing itself no, manifold not said, not said facing the wrong way"}
+        << unstated << QStringList{"tests  crossing itself no; not checked: manifold, facing the wrong way"}
+        << "ImportMeshTests" << SheetRows::Ink(SheetRows::kMuted);
+    // An engine that checks manifold alone says so, and names the two it did not check.
+    ImportRecord manifoldOnly = Mesh();
+    manifoldOnly.meshSelfIntersecting = -1;
+    manifoldOnly.meshFlippedFacets = -1;
+    manifoldOnly.notTold = {"Kesk stand-in engine does not check whether a mesh crosses itself or has triangles "
+                            "facing the wrong way"};
+    QTest::newRow("manifold alone checked")
+        << manifoldOnly
+        << QStringList{"tests  manifold yes; not checked: crossing itself, facing the wrong way", "Not answered  1",
+                       "Kesk stand-in engine does not check whether a mesh crosses itself or has triangles facing "
+                       "the wrong way"}
         << "ImportMeshTests" << SheetRows::Ink(SheetRows::kMuted);
     ImportRecord unmeasured = Mesh();
     unmeasured.meshSelfIntersecting = -1;
+    unmeasured.meshNonManifold = -1;
+    unmeasured.meshFlippedFacets = -1;
     QTest::newRow("not measured") << unmeasured << QStringList{"tests  Not measured"} << "ImportMeshTests"
                                   << SheetRows::Ink(SheetRows::kMuted);
 
@@ -180,8 +194,9 @@ class ImportSheetTest : public QObject {
         << QStringList{"cautions  1, and this window cannot account for them: vedazuror sent 1 and the fields this "
                        "window knows it writes cautions for come to 0, so the mapping in ImportRecord is out of date "
                        "against the seam. Every one is printed below in full.",
-                       "a <b>caution</b> with %1 in it", "unknown  1", "writer unknown",
-                       "Not Shown  alpha, healing.minToleranceMm, zeta"}
+                       "a <b>caution</b> with %1 in it", "Not answered  1", "writer unknown",
+                       "Not Shown  alpha, healing.minToleranceMm, zeta", "project  an imported STEP file, not added "
+                       "to the project"}
         << "ImportCaution1" << SheetRows::Ink(SheetRows::kMuted);
   }
   void Records() {

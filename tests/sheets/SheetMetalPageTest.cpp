@@ -78,45 +78,45 @@ class SheetMetalPageTest : public QObject {
     SheetMetalPage page(nullptr);
     page.Show(ReadMetal(Angle()), QString());
     const QStringList lines = page.WhatItSays().split('\n');
-    const QStringList opening{"The strip",       "name  angle",         "thickness  2 mm",
-                              "width  40 mm",    "legs  30, 40, 30 mm", "engine  kesk sheetmetal 0.9",
-                              "recorded  2026-12-01T10:00:00Z", "This window adds"};
+    const QStringList opening{"The strip",       "Part name  angle",         "Thickness  2 mm",
+                              "Width  40 mm",    "Legs  30, 40, 30 mm", "Engine  kesk sheetmetal 0.9",
+                              "Recorded  2026-12-01T10:00:00Z", "This window adds"};
     QCOMPARE(lines.mid(0, opening.size()), opening);
     const qsizetype method = lines.indexOf("Method");
     QCOMPARE(method - opening.size(), SheetMetalQualifications(ReadMetal(Angle())).size());
     const QStringList rest{
         "Method",
-        "mismatches  No problems",
-        "allowance  BA = angle * (r + k t)",
-        "k where none was named  the spec, else the handbook rule",
+        "Mismatches  No problems",
+        "Allowance  BA = angle * (r + k t)",
+        "K-factor where none was named  the spec, else the handbook rule",
         "Bends, and what each allows for",
-        "  turns    inside radius    k, and where it came from    allowance",
-        "bend 1  90 deg up    2 mm    0.44  handbook: r/t at least 1    5 mm",
-        "bend 2  90 deg down    2 mm    0.5  spec    5 mm",
+        "  Turns    Inside radius    K-factor, and where it came from    Allowance",
+        "Bend 1  90 deg up    2 mm    0.44  handbook: r/t at least 1    5 mm",
+        "Bend 2  90 deg down    2 mm    0.5  spec    5 mm",
         "The flat blank",
-        "blank  110 by 40 mm",
-        "which is  30 + 5 + 40 + 5 + 30 mm",
-        "area  4400 mm²",
-        "outline  300 mm",
+        "Blank  110 by 40 mm",
+        "Which is  30 + 5 + 40 + 5 + 30 mm",
+        "Area  4400 mm²",
+        "Outline  300 mm",
         "  the blank drawn to scale: 2 bend band(s) on it",
         "The folded part",
-        "worked out  8800 mm³",
-        "measured  8799.6 mm³",
-        "checked to  1 mm³",
-        "solids  1",
-        "closed  yes",
-        "area  9200 mm²",
+        "Worked out  8800 mm³",
+        "Measured  8799.6 mm³",
+        "Checked to  1 mm³",
+        "Solids  1",
+        "Closed  yes",
+        "Area  9200 mm²",
         "Bounding Box  34 by 40 by 36 mm",
         "Material Behaviour",
-        "the blank holds  8800 mm³",
-        "the folded part holds  8799.6 mm³",
-        "difference, and its bound  0.4 of 2.5 mm³",
+        "The blank holds  8800 mm³",
+        "The folded part holds  8799.6 mm³",
+        "Difference, and its bound  0.4 of 2.5 mm³",
         "The file it wrote",
         "Definition checksum  e1",
-        "step  angle.step",
+        "STEP file  angle.step",
         "Saved  -",
         "STEP checksum  e2",
-        "stamp flattened  yes",
+        "Export time cleared  yes",
         "Not shown on this page",
         "Not Shown  " + ValueOf(page, "SheetMetalUnshown")->text(),
     };
@@ -150,7 +150,7 @@ class SheetMetalPageTest : public QObject {
                              << "-" << kInkDim;
     QTest::newRow("stamp kept") << "stepStampFlattened" << QJsonValue(false) << "SheetMetalStamp" << "no"
                                 << kInkSoft;
-    QTest::newRow("not recorded") << "recordedAt" << QJsonValue(QString()) << "" << "recorded  -" << QColor();
+    QTest::newRow("not recorded") << "recordedAt" << QJsonValue(QString()) << "" << "Recorded  -" << QColor();
   }
   void AbsentAndFalseMembers() {
     QFETCH(QString, path);
@@ -176,7 +176,7 @@ class SheetMetalPageTest : public QObject {
   void NoBendShowsTheDashAndAnEmptyBlank() {
     SheetMetalPage page(nullptr);
     page.Show(ReadMetal(With(With(Angle(), "bends", QJsonArray{}), "legsMm", QJsonArray{110})), QString());
-    QCOMPARE(MetalBlock(page, "Bends, and what each allows for"), QStringList{"bends  -"});
+    QCOMPARE(MetalBlock(page, "Bends, and what each allows for"), QStringList{"Bends  -"});
     QCOMPARE(ValueOf(page, "SheetMetalBends")->styleSheet(), SheetRows::Ink(kInkDim));
     QCOMPARE(MetalBlock(page, "The flat blank").last(), QString("  the blank drawn to scale: 0 bend band(s) on it"));
     page.BlankView()->PaintOnceForACount();
@@ -192,13 +192,13 @@ class SheetMetalPageTest : public QObject {
     QVERIFY(page.findChild<QWidget*>("SheetMetalBend7"));
     QVERIFY(page.findChild<QWidget*>("SheetMetalBend2"));
     QCOMPARE(page.findChild<QWidget*>("SheetMetalBend1"), nullptr);
-    QCOMPARE(MetalBlock(page, "Bends, and what each allows for")[1].left(7), QString("bend 7 "));
+    QCOMPARE(MetalBlock(page, "Bends, and what each allows for")[1].left(7), QString("Bend 7 "));
 
     const QFontMetrics metrics(page.font());
     const int nn = metrics.horizontalAdvance("nn");
     for (const QString& row : {QString("SheetMetalBend7"), QString("SheetMetalBend2")}) {
       const QList<QLabel*> cells = CellsOf(page, row);
-      QCOMPARE(cells[0]->width(), metrics.horizontalAdvance("bend 00") + nn);
+      QCOMPARE(cells[0]->width(), metrics.horizontalAdvance("Bend 00") + nn);
       QCOMPARE(cells[1]->width(), metrics.horizontalAdvance("000 deg down") + nn);
       QCOMPARE(cells[2]->width(), cells[1]->width());
       QCOMPARE(cells[3]->width(), metrics.horizontalAdvance("0.5  " + wideFrom) + nn);
@@ -208,7 +208,7 @@ class SheetMetalPageTest : public QObject {
   void MismatchesCountFromOne() {
     SheetMetalPage page(nullptr);
     page.Show(ReadMetal(With(Angle(), "mismatches", QJsonArray{"one", "two", "three"})), QString());
-    QCOMPARE(MetalBlock(page, "Method").mid(0, 3), QStringList({"mismatches  one", "two", "three"}));
+    QCOMPARE(MetalBlock(page, "Method").mid(0, 3), QStringList({"Mismatches  one", "two", "three"}));
     QVERIFY(page.findChild<QWidget*>("SheetMetalMismatch3"));
     QCOMPARE(page.findChild<QWidget*>("SheetMetalMismatches"), nullptr);
   }
@@ -234,11 +234,11 @@ class SheetMetalPageTest : public QObject {
     Figures::Now().system = Figures::System::Inches;
     SheetMetalPage page(nullptr);
     page.Show(ReadMetal(Angle()), QString());
-    QCOMPARE(ValueOf(page, "SheetMetalThickness")->text(), FigureAt(2, "mm", 6, Figures::Zeros::Trim));
-    QVERIFY(!ValueOf(page, "SheetMetalThickness")->text().endsWith(" mm"));
-    QCOMPARE(CellsOf(page, "SheetMetalBend1")[2]->text(), FigureAt(2, "mm", 6, Figures::Zeros::Trim));
-    QCOMPARE(ValueOf(page, "SheetMetalOutline")->text(), FigureAt(300, "mm", 6, Figures::Zeros::Trim));
-    QCOMPARE(ValueOf(page, "SheetMetalClosedForm")->text(), FigureAt(8800, "mm3", 6, Figures::Zeros::Trim));
+    // Four significant figures once converted, as a measured length reads.
+    QCOMPARE(ValueOf(page, "SheetMetalThickness")->text(), QString("0.07874 in"));
+    QCOMPARE(CellsOf(page, "SheetMetalBend1")[2]->text(), QString("0.07874 in"));
+    QCOMPARE(ValueOf(page, "SheetMetalOutline")->text(), QString("11.81 in"));
+    QCOMPARE(ValueOf(page, "SheetMetalClosedForm")->text(), QString("0.537 in³"));
   }
 
   void ShowTwiceAndRefusalMakeANewView() {

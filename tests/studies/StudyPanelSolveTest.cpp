@@ -61,6 +61,17 @@ bool SolveProcessGone(qint64 pid) {
   return close > 0 && line.mid(close + 2, 1) == "Z";
 }
 
+// The parent of a process, read from its stat line; 0 when it is gone.
+qint64 SolveParentOf(qint64 pid) {
+  QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+  if (!stat.open(QIODevice::ReadOnly)) return 0;
+  const QByteArray line = stat.readAll();
+  const qsizetype close = line.lastIndexOf(')');
+  if (close < 0) return 0;
+  const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+  return fields.size() > 1 ? fields.at(1).toLongLong() : 0;
+}
+
 // A stress record the reader takes, solved, with natural modes and no load.
 QByteArray SolveModalRecord() {
   const QJsonObject record{
@@ -169,16 +180,18 @@ class StudyPanelSolveTest : public QObject {
   }
 
   // An engine that dies during a solve, after its first lines: one killed from outside
-  // the window is said as stopped, one that crashed as crashed, and either names the run.
+  // the window is said as stopped by that signal, one that crashed as crashed; either
+  // names the study as the person knows it, and its lines are messages, not a refusal.
   void anEngineThatDiesDuringASolve_data() {
     QTest::addColumn<QByteArray>("how");
     QTest::addColumn<int>("outcome");
     QTest::addColumn<QString>("said");
     QTest::newRow("killed") << QByteArray("kill") << int(StudyPanel::Stopped)
-                            << "the engine was killed from outside this window (SIGKILL) while running cad stress, "
-                               "after 20 s; no result, 2 line(s) it had said are below";
-    QTest::newRow("crashed") << QByteArray("abort") << int(StudyPanel::Refused)
-                             << "the engine crashed while running cad stress";
+                            << "Stress Study stopped from outside Kesk by a signal (SIGKILL) after 20 s; no result, "
+                               "what the engine had said is below (2 lines)";
+    QTest::newRow("crashed") << QByteArray("abort") << int(StudyPanel::Stopped)
+                             << "Stress Study stopped after 20 s: the engine crashed (SIGABRT); no result, what the "
+                                "engine had said is below (2 lines)";
   }
   void anEngineThatDiesDuringASolve() {
     QFETCH(QByteArray, how);
@@ -197,6 +210,42 @@ class StudyPanelSolveTest : public QObject {
     QTEST(panel.OutcomeNow(), "outcome");
     QTEST(panel.OutcomeText(), "said");
     QCOMPARE(panel.LastSettlement().engineLines, (QStringList{"meshing the part", "1200 nodes in the mesh"}));
+  }
+
+  // The engine killed by someone outside the window halfway through a real solve: the
+  // study says it was stopped by that signal and keeps what the engine had said as its
+  // messages.
+  void killedFromOutsideDuringASolve() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    QVERIFY(SolveReady(panel, part));
+    {
+      KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "slow");
+      QString why;
+      QVERIFY2(panel.Start(why), qPrintable(why));
+    }
+    // The engine notes the grandchild it starts, then says its first line.
+    const QString noted = folder.filePath("plate.grandchild");
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(noted).size() > 0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel.LinesSaid(), QStringList{"Meshing"}, 20000);
+    QFile file(noted);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const qint64 grandchild = file.readAll().trimmed().toLongLong();
+    QVERIFY(grandchild > 1);
+    const auto reap = qScopeGuard([grandchild] { ::kill(pid_t(grandchild), SIGKILL); });
+    const qint64 engine = SolveParentOf(grandchild);
+    QVERIFY(engine > 1);
+    QCOMPARE(::kill(pid_t(engine), SIGKILL), 0);
+    QVERIFY(SolveSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Stopped));
+    QVERIFY2(QRegularExpression("^Stress Study stopped from outside Kesk by a signal \\(SIGKILL\\) after [0-9]+ s; no "
+                                "result, what the engine had said is below \\(1 line\\)$")
+                 .match(panel.OutcomeText())
+                 .hasMatch(),
+             qPrintable(panel.OutcomeText()));
+    QCOMPARE(panel.LastSettlement().engineLines.size(), 1);
   }
 
   // No engine beside the window: the solve never runs and says why.
@@ -245,8 +294,8 @@ class StudyPanelSolveTest : public QObject {
     panel.Stop();
     QVERIFY(SolveSettles(panel));
     QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Stopped));
-    QVERIFY2(QRegularExpression("^given up on after [0-9]+ s, by this window; no result, 1 line\\(s\\) it had said "
-                                "are below$")
+    QVERIFY2(QRegularExpression("^Stress Study stopped after [0-9]+ s, as you asked; no result, what the engine had "
+                                "said is below \\(1 line\\)$")
                  .match(panel.OutcomeText())
                  .hasMatch(),
              qPrintable(panel.OutcomeText()));

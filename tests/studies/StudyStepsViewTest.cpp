@@ -197,6 +197,51 @@ class StudyStepsViewTest : public QObject {
     QVERIFY(tree->fontMetrics().horizontalAdvance(shown) <= std::max(room, 0) || shown.size() <= 1);
   }
 
+  // In a dock with room for them the set-up values are drawn whole: the long result
+  // titles keep to their own rows and leave the value column its width. Only a dock too
+  // narrow for a value cuts it.
+  void theValuesHaveTheirRoom_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("the dock at 1920 x 1080") << 357 << false;
+    QTest::newRow("the dock at 1920 x 1080 beside its scroll bar") << 343 << false;
+    QTest::newRow("the dock at 1366 x 768") << 320 << false;
+    QTest::newRow("a dock too narrow") << 150 << true;
+  }
+  void theValuesHaveTheirRoom() {
+    QFETCH(int, width);
+    QFETCH(bool, cut);
+    QWidget holder;
+    holder.resize(width, 600);
+    StudyStepsView view("study", &holder);
+    view.setGeometry(0, 0, width, 400);
+    holder.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    view.SetStudyName("rod-compression-tension");
+    view.Show({{"Material", StudyStep::Done, "Steel S235JR (EN 10025-2)", ""},
+               {"Fixed", StudyStep::Done, "Fixed: Face 6 (Body 1)", ""},
+               {"Load", StudyStep::Done, "Force: 500 N -Z", ""},
+               {"Mesh", StudyStep::Optional, "Default, 10 mm elements", ""}});
+    view.SetResults({"Von Mises Stress (Nodal)\tmax 9.642 MPa", "Peak Von Mises Stress (Element)\t9.642 MPa",
+                     "Displacement\tmax 9.371e-5 in", "Factor of Safety\tmin 24.37"});
+    QTreeWidget* tree = view.Tree();
+    QTRY_VERIFY(tree->columnWidth(1) > 0);
+    QStringList drawn;
+    QStringList whole;
+    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it) {
+      if ((*it)->text(1).isEmpty() || (*it)->text(0) == "Results") continue;
+      drawn << view.ValueShown(*it);
+      whole << (*it)->text(1);
+    }
+    QCOMPARE(drawn.size(), 8);
+    if (cut) {
+      QVERIFY(drawn != whole);
+      QVERIFY(drawn.first().endsWith(QChar(0x2026)));
+    } else {
+      QCOMPARE(drawn, whole);
+    }
+  }
+
   void aClickHandsItsKey() {
     StudyStepsView view("study");
     view.resize(400, 300);

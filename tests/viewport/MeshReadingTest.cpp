@@ -4,6 +4,8 @@
 #include "geometry/SmoothAndEdge.h"
 #include "viewport/MeshReading.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 
@@ -117,6 +119,51 @@ class MeshReadingTest : public QObject {
     QVERIFY(ReadOneMesh(dir.filePath("missing.stl"), read, none));
     QVERIFY(!read.read);
     QCOMPARE(QString::fromStdString(read.reason), "could not open " + dir.filePath("missing.stl"));
+  }
+
+  // A large file's read is handed on inside the wait, ahead of what was queued meanwhile:
+  // an event posted before the hand-over is answered after the hook took the mesh, in
+  // the same turn, and the hook is handed it once; a small file is never handed on.
+  void aLargeReadIsHandedOnAheadOfWhatWasQueued() {
+    QTemporaryDir dir;
+    const QString large = dir.filePath("large.stl");
+    QVERIFY(WriteStl(large, PlaneCorners(300)));
+    // An event that posts itself again at every turn stands for the frames and layouts
+    // queued while the file is read.
+    struct QueuedWhileReading : QObject {
+      const int* handed = nullptr;
+      bool sawHanded = false;
+      bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        if (*handed > 0) sawHanded = true;
+        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
+        return true;
+      }
+    };
+    int handed = 0;
+    Mesh taken;
+    QueuedWhileReading queued;
+    queued.handed = &handed;
+    QCoreApplication::postEvent(&queued, new QEvent(QEvent::User));
+    const auto take = [&](ReadMesh& read) {
+      ++handed;
+      taken = std::move(read.mesh);
+    };
+    ReadMesh read;
+    QString none;
+    QVERIFY(ReadOneMesh(large, read, none, take));
+    QVERIFY(queued.sawHanded);
+    QCOMPARE(handed, 1);
+    QCOMPARE(taken.vertices.size(), size_t(6 * 300 * 300));
+    QVERIFY(read.read);
+    QCOMPARE(read.mesh.vertices.size(), size_t(0));
+    QCoreApplication::removePostedEvents(&queued);
+
+    const QString small = dir.filePath("small.stl");
+    QVERIFY(WriteStl(small, BoxTriangles({0, 0, 0}, {2, 1, 1})));
+    QVERIFY(ReadOneMesh(small, read, none, take));
+    QCOMPARE(handed, 1);
+    QCOMPARE(read.mesh.vertices.size(), size_t(36));
   }
 
   // A read begun ahead gives what a read begun at the open gives, and only for its own

@@ -443,6 +443,63 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(view.StudyFaceTint(1, tint));
   }
 
+  // A support is drawn on its face where the face is seen from its front, even when the
+  // spot nearest the face's centre faces away, as the near side of a bore does.
+  void aSupportIsDrawnWhereItsFaceIsSeen_data() {
+    QTest::addColumn<bool>("nearSideFacesAway");
+    QTest::newRow("a flat face") << false;
+    QTest::newRow("a bore, its near side facing away") << true;
+  }
+  void aSupportIsDrawnWhereItsFaceIsSeen() {
+    QFETCH(bool, nearSideFacesAway);
+    // Face 1 of two triangles: one at the face's centre, one 60 mm from it; the one at
+    // the centre faces -z when it stands for a bore's near side, the other faces +z.
+    Mesh mesh;
+    const Vec3 near = nearSideFacesAway ? Vec3{0, 0, -1} : Vec3{0, 0, 1};
+    for (const Vec3& p : {Vec3{-2, -2, 0}, Vec3{2, -2, 0}, Vec3{0, 2, 0}}) mesh.vertices.push_back({p, near});
+    for (const Vec3& p : {Vec3{58, -2, 0}, Vec3{62, -2, 0}, Vec3{60, 2, 0}}) mesh.vertices.push_back({p, Vec3{0, 0, 1}});
+    mesh.boxMin = {-2, -2, 0};
+    mesh.boxMax = {62, 2, 0};
+    ViewportWidget view;
+    view.resize(400, 400);
+    std::vector<ViewportPart> parts;
+    parts.push_back(MeshPart(mesh));
+    view.TakeParts(std::move(parts));
+    view.TakeFaceRuns({{1, 0, 2}});
+    view.PutEyeOn({0.3f, 0.2f, 1.0f});
+    view.CameraNow().target = {30, 0, 0};
+    view.CameraNow().distance = 150;
+    StudyGlyph support;
+    support.kind = 0;
+    support.face = 1;
+    view.SetStudyGlyphs({support});
+    QImage image(400, 400, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.DrawStudyLoads(painter);
+    painter.end();
+    // The wedge's point is on the spot drawn: on the centre's triangle when it faces the
+    // eye, else on the other.
+    QPointF centreSpot;
+    QPointF farSpot;
+    QVERIFY(view.PixelForGround({0, -0.667f, 0}, centreSpot));
+    QVERIFY(view.PixelForGround({60, -0.667f, 0}, farSpot));
+    // The wedge is drawn on one side of the line halfway between the two spots.
+    const QPointF half = (centreSpot + farSpot) / 2;
+    const QPointF across = farSpot - centreSpot;
+    int onCentreSide = 0;
+    int onFarSide = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x) {
+        if (image.pixelColor(x, y).rgb() != QColor("#4cc26e").rgb()) continue;
+        const QPointF d = QPointF(x, y) - half;
+        (d.x() * across.x() + d.y() * across.y() < 0 ? onCentreSide : onFarSide) += 1;
+      }
+    QVERIFY2(onCentreSide + onFarSide > 20, qPrintable(QString::number(onCentreSide + onFarSide)));
+    QCOMPARE(onCentreSide > 0, !nearSideFacesAway);
+    QCOMPARE(onFarSide > 0, nearSideFacesAway);
+  }
+
   // Overlays painted into a picture.
   void legendRectangle_data() {
     QTest::addColumn<int>("height");

@@ -325,22 +325,27 @@ class ViewportRegionTest : public QObject {
     QCOMPARE(image.pixelColor(20, 20), QColor(Qt::black));
   }
 
-  // A finished lasso stays drawn as the shape it was dragged, not as the rectangle
-  // around it: a triangle's corner beyond its long side is left as it was, while a
-  // point inside it is filled. A finished window-mode rectangle is still a rectangle.
-  void aFinishedRegionIsDrawnAsItsShape_data() {
+  // A finished region stays drawn as the outline of the shape it was dragged, not filled
+  // and not as the rectangle around it: inside it nothing is painted over the part, its
+  // side is drawn, and a triangle's corner beyond its long side is left as it was.
+  void aFinishedRegionIsDrawnAsItsOutline_data() {
     QTest::addColumn<int>("shape");
-    QTest::addColumn<bool>("cornerFilled");
-    QTest::newRow("lasso") << 2 << false;
-    QTest::newRow("rectangle") << 0 << true;
+    QTest::addColumn<bool>("crossing");
+    QTest::addColumn<bool>("cornerDrawn");
+    QTest::newRow("lasso") << 2 << false << false;
+    QTest::newRow("lasso crossing") << 2 << true << false;
+    QTest::newRow("rectangle") << 0 << false << true;
+    QTest::newRow("rectangle crossing") << 0 << true << true;
   }
-  void aFinishedRegionIsDrawnAsItsShape() {
+  void aFinishedRegionIsDrawnAsItsOutline() {
     QFETCH(int, shape);
-    QFETCH(bool, cornerFilled);
+    QFETCH(bool, crossing);
+    QFETCH(bool, cornerDrawn);
     ViewportWidget view;
     view.resize(200, 200);
     view.SetRegionArmed(true);
     view.SetRegionShape(RegionShape(shape));
+    view.SetRegionCrossing(crossing);
     // Parts are what a region takes here; with none shown, it takes nothing and ends.
     view.regionTakes = 1;
     // The lasso runs round a triangle back to its start; the rectangle's corners are the
@@ -348,17 +353,53 @@ class ViewportRegionTest : public QObject {
     view.StartRegionDrag({20, 20});
     view.ExtendRegionDrag({180, 20});
     view.ExtendRegionDrag({20, 180});
+    if (shape == 0) view.ExtendRegionDrag({180, 180});
+    const auto paint = [&view] {
+      QImage image(200, 200, QImage::Format_ARGB32);
+      image.fill(Qt::black);
+      QPainter painter(&image);
+      view.DrawRegion(painter);
+      return image;
+    };
+    const auto drawn = [](const QImage& image, int x, int y) { return image.pixelColor(x, y) != QColor(Qt::black); };
+    QVERIFY(drawn(paint(), 50, 50));  // filled while it is dragged
     view.FinishRegion(shape == 0 ? QPoint(180, 180) : QPoint(20, 20));
     QCOMPARE(view.RegionRect(), QRect(QPoint(20, 20), QPoint(180, 180)));
+    const QImage image = paint();
+    QVERIFY(!drawn(image, 50, 50));
+    QVERIFY(!drawn(image, 100, 60));
+    // The top side, solid or dashed: some pixel along it is drawn.
+    bool side = false;
+    for (int x = 40; x < 160 && !side; ++x) side = drawn(image, x, 20);
+    QVERIFY(side);
+    bool corner = false;
+    for (int x = 150; x < 182 && !corner; ++x) corner = drawn(image, x, 179) || drawn(image, x, 180);
+    QCOMPARE(corner, cornerDrawn);
+  }
+
+  // A finished paint stroke is drawn as the edge of where the brush reached: its middle
+  // is left as it was and its rim is drawn.
+  void aFinishedPaintStrokeIsDrawnAsItsEdge() {
+    ViewportWidget view;
+    view.resize(200, 200);
+    view.SetRegionArmed(true);
+    view.SetRegionShape(RegionShape::Paint);
+    view.regionTakes = 1;
+    view.StartRegionDrag({40, 100});
+    view.ExtendRegionDrag({160, 100});
+    view.FinishRegion({160, 100});
     QImage image(200, 200, QImage::Format_ARGB32);
     image.fill(Qt::black);
     {
       QPainter painter(&image);
       view.DrawRegion(painter);
     }
-    const auto filled = [&image](int x, int y) { return image.pixelColor(x, y) != QColor(Qt::black); };
-    QVERIFY(filled(50, 50));
-    QCOMPARE(filled(160, 160), cornerFilled);
+    QCOMPARE(image.pixelColor(100, 100), QColor(Qt::black));
+    QCOMPARE(image.pixelColor(100, 95), QColor(Qt::black));
+    bool rim = false;
+    for (int y = 80; y <= 88 && !rim; ++y) rim = image.pixelColor(100, y) != QColor(Qt::black);
+    QVERIFY(rim);
+    QCOMPARE(image.pixelColor(100, 40), QColor(Qt::black));
   }
 };
 

@@ -14,9 +14,25 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <map>
+
 namespace {
 
 using EngineTestSupport::AskAndWait;
+
+// A plate 112 x 78 x 10 mm with a round hole through it, drawn as a sketch and padded.
+QJsonObject PreviewEdgesPlate(double holeRadiusMm) {
+  const QList<QPointF> corners{{0, 0}, {112, 0}, {112, 78}, {0, 78}};
+  QJsonArray entities;
+  for (int i = 0; i < 4; ++i)
+    entities.append(QJsonObject{{"id", i + 1},
+                                {"kind", "line"},
+                                {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
+                                {"toMm", QJsonArray{corners[(i + 1) % 4].x(), corners[(i + 1) % 4].y()}}});
+  entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{56, 39}},
+                              {"radiusMm", holeRadiusMm}});
+  return QJsonObject{{"kind", "pad"}, {"heightMm", 10}, {"sketch", QJsonObject{{"entities", entities}}}};
+}
 
 }  // namespace
 
@@ -26,6 +42,73 @@ class ViewportSessionPreviewTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Every drawn edge of a part is found on its kernel edge, a hole's rim and a fillet's
+  // arc whole: a rim of which only a few segments were found lit those alone, a short
+  // edge, while Properties gave the whole rim's length.
+  void eachDrawnEdgeLiesWholeOnItsKernelEdge_data() {
+    QTest::addColumn<QJsonObject>("solid");
+    QTest::newRow("plate with a small hole") << PreviewEdgesPlate(6);
+    QTest::newRow("plate with a large hole") << PreviewEdgesPlate(18.6167);
+    QTest::newRow("rounded box") << QJsonObject{
+        {"kind", "fillet"},
+        {"radiusMm", 3},
+        {"edges", QJsonArray{1, 2}},
+        {"of", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{40, 20, 10}}}}};
+    QTest::newRow("cylinder") << QJsonObject{{"kind", "cylinder"}, {"radiusMm", 25}, {"heightMm", 12}};
+  }
+  void eachDrawnEdgeLiesWholeOnItsKernelEdge() {
+    QFETCH(QJsonObject, solid);
+    QTemporaryDir folder;
+    Engine::SetProjectRoot(folder.path());
+    QObject owner;
+    EngineSession* session = Engine::OpenSession(&owner, {"cad", "part", "--session"});
+    QVERIFY(session->alive);
+    const EngineSession::Answer loaded =
+        AskAndWait(session, {{"op", "part.load"}, {"spec", QJsonObject{{"name", "plate"}, {"solid", solid}}}});
+    QVERIFY2(loaded.done, qPrintable(loaded.reason));
+    const EngineSession::Answer preview = AskAndWait(session, {{"op", "part.preview"}});
+    QVERIFY2(preview.done, qPrintable(preview.reason));
+    QList<PartFaceRun> runs;
+    QString reason;
+    QVERIFY2(ReadPartFaceRuns(preview.answer.value("byFace").toArray(), preview.answer.value("triangles").toInt(),
+                              runs, reason),
+             qPrintable(reason));
+    const EngineSession::Answer subshapes = AskAndWait(session, {{"op", "part.subshapes"}});
+    QVERIFY(subshapes.done);
+    QList<PartSubshape> listed;
+    QVERIFY(ReadPartSubshapes(subshapes.answer.value("listed").toArray(), listed));
+    ViewportWidget view;
+    QVERIFY2(view.ShowPreview(preview.answer.value("file").toString(), "plate", runs, reason), qPrintable(reason));
+    view.SetPartEdges(listed);
+    session->Stop();
+    Engine::SetProjectRoot(QString());
+
+    const MeshEdges& drawn = view.Parts().front().edges;
+    QCOMPARE(view.EdgeOfSegment().size(), drawn.edges.size());
+    std::map<int, double> lengthOf;
+    for (size_t i = 0; i < drawn.edges.size(); ++i) {
+      const MeshEdge& segment = drawn.edges[i];
+      const int number = view.EdgeOfSegment()[i];
+      if (segment.flat) continue;
+      if (segment.sharp)
+        QVERIFY2(number > 0, qPrintable(QString("the crease from %1, %2, %3 is on no kernel edge")
+                                          .arg(drawn.End0(segment).x)
+                                          .arg(drawn.End0(segment).y)
+                                          .arg(drawn.End0(segment).z)));
+      if (number > 0) lengthOf[number] += (drawn.End1(segment) - drawn.End0(segment)).length();
+    }
+    int edges = 0;
+    for (const PartSubshape& s : listed) {
+      if (s.kind != "edge" || s.geometry == "Line") continue;
+      ++edges;
+      // The chords of a rim are a little shorter than the rim itself.
+      const double found = lengthOf[s.index];
+      QVERIFY2(found > s.sizeMm * 0.98 && found < s.sizeMm * 1.0001,
+               qPrintable(QString("%1: %2 mm of segments found on it").arg(s.token).arg(found)));
+    }
+    QVERIFY(edges >= 2);
+  }
+
   void aBoxFromThePartSessionIsShownAndItsEdgesMatched() {
     QTemporaryDir folder;
     Engine::SetProjectRoot(folder.path());

@@ -126,7 +126,8 @@ class MainWindowEventsTest : public QObject {
     // The window's own docks, the one added here, the navigation bar and the main
     // toolbar; neither the status bar nor the workspace bar.
     QCOMPARE(Entries(menu.get()), (QStringList{"Model Tree", "Properties", "Content", "AI Jobs", "Simulation", "Thermal",
-                                               "Media", "Results", "Sketch", "Render", "Mesh", "Plan", "Result", "Assist", "Assistant", "Sample", "Manual", "CAM", "Properties",
+                                               "Media", "Results", "Sketch", "Render", "Mesh", "Plan", "Result Summary",
+                                               "Assist", "Assistant", "Sample", "Manual", "CAM", "Properties",
                                                "Navigation", "Main Toolbar", "Main"}));
   }
 

@@ -175,7 +175,11 @@ void VoiceFamily::NoteMachineItem() {
   // This runs after every frame: the log hears of a bad state once, when it begins.
   const bool bad = word == QLatin1String("stopped") || word == QLatin1String("not found");
   if (bad && machineWordWarned != word) {
-    Feedback::For(&window.Host())->Note(Feedback::Warning, QStringLiteral("Geometry %1").arg(word), QString());
+    // A stopped engine is said with what stopped it, where the session knows.
+    const QString said = ended && !part->reason.isEmpty()
+                             ? QStringLiteral("Geometry stopped: %1").arg(part->reason)
+                             : QStringLiteral("Geometry %1").arg(word);
+    Feedback::For(&window.Host())->Note(Feedback::Warning, said, QString());
   }
   machineWordWarned = bad ? word : QString();
 

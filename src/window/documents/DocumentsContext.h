@@ -9,6 +9,7 @@
 
 class EngineSession;
 class History;
+class ProjectFamily;
 struct OpenDocument;
 struct PartOnSession;
 class QMainWindow;
@@ -47,4 +48,6 @@ class DocumentsContext {
   virtual void SaveHandPart(std::function<void(bool keptWhole)> then) = 0;
   // The study family, whose field sidecar the result's video is drawn from.
   virtual StudyFamily& study() = 0;
+  // The project's list as it is and as it was last saved.
+  virtual ProjectFamily& project() = 0;
 };

@@ -14,6 +14,7 @@
 #include "common/ModelHand.h"
 #include "project/History.h"
 #include "window/documents/DocumentTabs.h"
+#include "window/documents/ProjectFamily.h"
 #include "viewport/ViewportWidget.h"
 #include "window/part/PartRevisionRules.h"
 #include "window/modelling/SketchFamily.h"
@@ -248,9 +249,20 @@ void DocumentsFamily::NoteDocumentState() {
   // A finished sketch kept for the next extrusion is the part's work as much as its
   // edits, and the quit question counts it: back at the part's first state by an undo
   // of the extrusion, the tab still holds it.
-  const bool unsaved = DocumentUnsaved(*front, hand) || window.sketch().KeptPiecesUnwritten() > 0;
+  const bool unsaved =
+      DocumentUnsaved(*front, hand) || window.sketch().KeptPiecesUnwritten() > 0 || ListedUnsaved(*front, hand);
   documentTabs->SetUnsaved(CurrentDocument(), unsaved);
   NoteWindowMark(projectUnsavedSaid);
+}
+
+bool DocumentsFamily::ListedUnsaved(const OpenDocument& record, const PartOnSession& session) {
+  // An edit written back into the part's spec as it is answered (a study's material
+  // among them) leaves the part's own files whole, and its new revision in the project's
+  // list only: the project file no longer holds the part as it is, so its tab is marked
+  // with the title.
+  if (record.kind != kDocumentsPartOnKernel || session.name.isEmpty()) return false;
+  const ProjectFamily& project = window.project();
+  return project.unsaved && project.ItemChangedSinceSave(QStringLiteral("part:%1").arg(session.name));
 }
 
 void DocumentsFamily::NoteWindowMark(bool projectUnsaved) {

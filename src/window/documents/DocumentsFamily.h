@@ -117,6 +117,8 @@ class DocumentsFamily : public QObject {
   int TabOfDocument(int id) const;
   // Only a part on the kernel whose history moved since its last save is unsaved.
   static bool DocumentUnsaved(const OpenDocument& record, const PartOnSession& session);
+  // Whether the project's list holds the part of record otherwise than its last save did.
+  bool ListedUnsaved(const OpenDocument& record, const PartOnSession& session);
   // Moves what the window shows for the document in front into its record, leaving the
   // window empty; nothing while Home is in front.
   void ParkCurrentDocument();

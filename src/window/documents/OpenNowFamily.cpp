@@ -48,7 +48,19 @@ void OpenNowCommand(QAction* action, const QString& text, const QString& reason)
 
 }  // namespace
 
-void OpenNowFamily::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
+QString OpenNowFamily::WhyNoSolidInFront() const {
+  // A part begun empty, in its own tab, is open but holds nothing to study yet; one being
+  // rebuilt still draws what it was, so it is not called empty while no file holds it.
+  const PartOnSession& hand = window.PartInHand();
+  const ViewportWidget* viewport = window.Viewport();
+  if (window.DocumentInFrontId() == 0 || !window.Session() || hand.name.isEmpty() ||
+      !hand.spec.value(QLatin1String("solid")).toObject().isEmpty() || (viewport && !viewport->Parts().empty()))
+    return QString();
+  return QStringLiteral("%1 has no solid yet").arg(hand.name);
+}
+
+void OpenNowFamily::NoteWhatIsOpen(const QString& path, const QString& given) {
+  const QString whyNone = path.isEmpty() && given.isEmpty() ? WhyNoSolidInFront() : given;
   window.SetOpenPath(path, path.isEmpty() ? whyNone : QString());
   // Each study panel studies what is open while it can be seen, and measures it then.
   const QString subjectWhy = path.isEmpty() ? (whyNone.isEmpty() ? NothingSolidOpen() : whyNone) : QString();

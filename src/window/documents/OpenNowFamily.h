@@ -16,8 +16,11 @@ class OpenNowFamily : public QObject {
   explicit OpenNowFamily(OpenNowContext& window);
   ~OpenNowFamily() override;
 
-  // Notes path as what is open; whyNone is the reason shown while it is empty.
+  // Notes path as what is open; whyNone is the reason shown while it is empty, and
+  // without one an empty part in front says it has no solid.
   void NoteWhatIsOpen(const QString& path, const QString& whyNone);
+  // "<part> has no solid yet" while the part in front is one begun empty; else empty.
+  QString WhyNoSolidInFront() const;
   // Why the drawing sheet cannot be made; empty when it can.
   QString WhyNoDrawingSheet() const;
   // Notes a STEP file the person chose as what is open; false with why otherwise.

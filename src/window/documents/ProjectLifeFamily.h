@@ -114,6 +114,8 @@ class ProjectLifeFamily : public QObject {
   // The save into a folder other than the project's: the project's files copied there
   // with it, the items naming the copies, and the window on the project where it now is.
   bool SaveProjectElsewhere(const QString& file, QString& reason);
+  // Says on the info line which file the save wrote and in which folder.
+  void SaySaved(const QString& file);
 
   // ---- What start-up opens (ProjectLifeFamilyStart.cpp): the first-run page while no
   // project has been opened here; a path given on the command line or remembered (a

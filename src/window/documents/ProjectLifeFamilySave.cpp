@@ -126,15 +126,21 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriti
   window.project().NoteSavedPoint();
   RememberLastProject(file);
   ForgetOwnAutosave();
-  // The project's file name is the person's own: the line says it whole, with the spec
-  // the editor wrote on the way.
-  const QString fileName = QFileInfo(file).fileName();
-  const QString editorFile = std::exchange(editorSavedFirst, QString());
-  const QString said = editorFile.isEmpty() ? QStringLiteral("Saved %1").arg(fileName)
-                                            : QStringLiteral("Saved %1 and %2").arg(editorFile, fileName);
-  window.NameOnInfoLine(said, {editorFile, fileName});
-  window.SayEngine(said, false);
+  SaySaved(file);
   return true;
+}
+
+void ProjectLifeFamily::SaySaved(const QString& file) {
+  // The project's file and folder are the person's own: the line says them whole, with
+  // the spec the editor wrote on the way, so that it tells what was saved and where.
+  const QFileInfo info(file);
+  const QString fileName = info.fileName();
+  const QString folder = FolderForPerson(info.absolutePath());
+  const QString editorFile = std::exchange(editorSavedFirst, QString());
+  const QString said = editorFile.isEmpty() ? QStringLiteral("Saved %1 in %2").arg(fileName, folder)
+                                            : QStringLiteral("Saved %1 and %2 in %3").arg(editorFile, fileName, folder);
+  window.NameOnInfoLine(said, {editorFile, fileName, folder});
+  window.SayEngine(said, false);
 }
 
 bool ProjectLifeFamily::SaveProjectElsewhere(const QString& file, QString& reason) {
@@ -159,12 +165,7 @@ bool ProjectLifeFamily::SaveProjectElsewhere(const QString& file, QString& reaso
     window.SayRefused(QStringLiteral("Opening the saved project"), why);
     RememberLastProject(file);
   }
-  const QString fileName = QFileInfo(file).fileName();
-  const QString editorFile = std::exchange(editorSavedFirst, QString());
-  const QString said = editorFile.isEmpty() ? QStringLiteral("Saved %1").arg(fileName)
-                                            : QStringLiteral("Saved %1 and %2").arg(editorFile, fileName);
-  window.NameOnInfoLine(said, {editorFile, fileName});
-  window.SayEngine(said, false);
+  SaySaved(file);
   return true;
 }
 

@@ -70,6 +70,12 @@ class RecordOpenersContext {
 
   // The record doors pointed at the file opened last.
   virtual void NoteRecordOpen(const QString& path) = 0;
+  // The workspace named put in place, as the workspace row does.
+  virtual void SetWorkspace(const QString& name) = 0;
+  // The solid that sections, patterns and drawings work on (empty when none), and the
+  // window told of another.
+  virtual QString OpenPath() const = 0;
+  virtual void NoteWhatIsOpen(const QString& path, const QString& whyNone) = 0;
   // The records outside the kind table, opened by the families that show them.
   virtual void OpenRenderRecordFile(const QString& path) = 0;
   virtual void OpenMeshRecordFile(const QString& path) = 0;

@@ -140,6 +140,18 @@ void RecordOpenersFamily::OpenCadDraftRecordFile(const QString& path) {
 }
 
 void RecordOpenersFamily::OpenDrawingSheetRecordFile(const QString& path) {
+  if (!drawingSheet.Get()) return;
+  // A drawing is a document of its own: it opens in its own tab, with the part's design
+  // workspace rather than the study's that was in front, and the part's tab keeps its view.
+  if (!window.docs().reopeningStudy) {
+    const QString part = window.OpenPath();
+    // Its tab is named as the line names it, without the record's kind.
+    if (!window.docs().BeginDocument(QStringLiteral("drawing"), OpenedName(path), path)) return;
+    window.SetWorkspace(QStringLiteral("Model"));
+    // The drawing's tab works on the part it was drawn of: the Drawing menu, which shows
+    // with the drawing, draws that part again with other choices.
+    if (!part.isEmpty()) window.NoteWhatIsOpen(part, QString());
+  }
   OpenOnPage(drawingSheet, path, QStringLiteral("Opening drawing"),
              OpenerReads(drawingSheet.Get(), path, &ReadDrawingSheetRecord), OpenerRefuses(drawingSheet.Get()),
              &RecordOpenersContext::ShowDrawingSheetPage);

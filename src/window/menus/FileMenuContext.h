@@ -30,6 +30,9 @@ class FileMenuContext {
   virtual QMainWindow& Host() = 0;
   virtual MenuBook& menus() = 0;
   virtual void SayEngine(const QString& text, bool warning) = 0;
+  // The sentence names the person's own files and folders by these names, which the
+  // info line keeps whole while it shows that sentence.
+  virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
   virtual ViewportWidget* Viewport() const = 0;
   virtual QString ProjectRoot() const = 0;
   // The file to open asked of the person the way the menus ask it (title, start folder,

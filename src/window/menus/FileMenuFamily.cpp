@@ -16,6 +16,7 @@
 #include "window/workbenches/RenderFamily.h"
 #include "window/MainWindowMenusKit.h"
 
+#include "common/FileNames.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
 #include "common/ModelHand.h"
@@ -285,16 +286,16 @@ bool FileMenuFamily::Export3mf(const QString& source, const QString& out, QStrin
   if (!FileExportArgs(from.fileName(), QStringLiteral("3mf"), outOperand, QString(), args, reason)) return false;
   window.SayEngine(QStringLiteral("Exporting 3MF..."), false);
   const QPointer<FileMenuFamily> self(this);
-  const QString outName = to.fileName();
+  const QString outPath = to.absoluteFilePath();
   Engine::RunJsonAsyncIn(
       this, from.absolutePath(), args,
-      [self, outName](const EngineReply& reply) {
+      [self, outPath](const EngineReply& reply) {
         if (!self) return;
         if (!reply.ran || reply.exitCode != 0) {
           self->window.SayEngine(reply.sentence(), true);
           return;
         }
-        self->window.SayEngine(QStringLiteral("Exported %1").arg(outName), false);
+        self->SayExported(outPath);
       },
       kExportTimeoutMs);
   return true;
@@ -352,32 +353,47 @@ bool FileMenuFamily::AskCadFileExport(QString& reason) {
           self->window.SayEngine(reply.sentence(), true);
           return;
         }
-        self->window.SayEngine(QStringLiteral("Exported %1").arg(out), false);
+        self->SayExported(out);
       },
       kExportTimeoutMs);
   return true;
 }
 
-// ---- Drawing as PDF ----
+void FileMenuFamily::SayExported(const QString& path) {
+  // A whole path reads as the machinery's on the info line and would leave it empty: the
+  // line names the file and its folder as the person's own.
+  const QFileInfo file(path);
+  const QString folder = FolderForPerson(file.absolutePath());
+  const QString said = QStringLiteral("Exported %1 in %2").arg(file.fileName(), folder);
+  window.NameOnInfoLine(said, {file.fileName(), folder});
+  window.SayEngine(said, false);
+}
 
-void FileMenuFamily::ExportDrawingPdf() {
+// ---- Drawing as PDF or DXF ----
+
+void FileMenuFamily::ExportDrawingPdf() { ExportDrawingAs(QStringLiteral("PDF")); }
+
+void FileMenuFamily::ExportDrawingAs(const QString& format) {
   // The sheet's plan view holds the drawing as shown, moved dimensions and all, so that
   // is what goes to the file.
   DrawingSheetPage* sheet = window.DrawingSheetMade();
   SheetPlanView* plan = sheet ? sheet->DrawingView() : nullptr;
   if (!plan || !plan->DrawingLoaded()) {
-    window.SayEngine(QStringLiteral("Open a drawing sheet before exporting PDF."), true);
+    window.SayEngine(QStringLiteral("Open a drawing sheet before exporting %1.").arg(format), true);
     return;
   }
-  const QString suggested = DrawingSheetPage::ExportFileName(plan->Record(), QStringLiteral("pdf"));
+  const QString suffix = format.toLower();
+  const QString suggested = DrawingSheetPage::ExportFileName(plan->Record(), suffix);
   const QString start = QDir(window.project().FileDialogFolder()).filePath(suggested);
-  QString path = AskSave(window, QStringLiteral("Export PDF drawing"), start, QStringLiteral("PDF (*.pdf)"));
+  QString path = AskSave(window, QStringLiteral("Export %1 drawing").arg(format), start,
+                         QStringLiteral("%1 (*.%2)").arg(format, suffix));
   if (path.isEmpty()) return;
-  // The view writes by the name's suffix: a name typed without one is meant as a PDF.
-  if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+  // The view writes by the name's suffix: a name typed without one is meant in the
+  // format asked.
+  if (QFileInfo(path).suffix().isEmpty()) path += QLatin1Char('.') + suffix;
   QString why;
   if (plan->ExportDrawing(path, why)) {
-    window.SayEngine(QStringLiteral("Exported %1").arg(path), false);
+    SayExported(path);
   } else {
     window.SayEngine(why, true);
   }

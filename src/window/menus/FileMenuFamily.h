@@ -32,6 +32,10 @@ class FileMenuFamily : public QObject {
   // The save dialog's file type for an export format ("stl" gives "STL files (*.stl)").
   static QString CadExportFilter(const QString& format);
   void ExportDrawingPdf();
+  // The drawing sheet in view written as "PDF" or "DXF", asked where.
+  void ExportDrawingAs(const QString& format);
+  // Says on the info line which file an export wrote and in which folder.
+  void SayExported(const QString& path);
 
   // Entries and submenus other parts of the window keep up to date.
   QMenu* fileMenu = nullptr;

@@ -239,6 +239,9 @@ void MenuBarFamily::BuildMenus() {
   if (QMenu* exportMenu = window.fileMenus().exportMenu) {
     exportMenu->addSeparator();
     LendFilmToMedia();
+    // The drawing's DXF is found where its PDF is, not only on the sheet's page.
+    book.MenuAct(exportMenu, QStringLiteral("Drawing as DXF..."), QStringLiteral("file.export.dxf-drawing"),
+                 [this] { window.fileMenus().ExportDrawingAs(QStringLiteral("DXF")); }, {});
     book.MenuAct(exportMenu, QStringLiteral("Drawing as PDF..."), QStringLiteral("file.export.pdf-drawing"),
                  [this] { window.fileMenus().ExportDrawingPdf(); }, {});
   }

@@ -146,6 +146,9 @@ void MenusAnswers::ForgetPickedEdges() {
 // Asked by other rooms too; answered once in WindowAnswers.
 QMainWindow& MenusAnswers::Host() { return shared.Host(); }
 void MenusAnswers::SayEngine(const QString& text, bool warning) { shared.SayEngine(text, warning); }
+void MenusAnswers::NameOnInfoLine(const QString& sentence, const QStringList& names) {
+  shared.NameOnInfoLine(sentence, names);
+}
 void MenusAnswers::SayRefused(const QString& what, const QString& reason) { shared.SayRefused(what, reason); }
 void MenusAnswers::ShowOnInfoLine(const QString& text) { shared.ShowOnInfoLine(text); }
 ViewportWidget* MenusAnswers::Viewport() const { return shared.Viewport(); }

@@ -30,6 +30,7 @@ class MenusAnswers final : public EditMenuContext,
 
   QMainWindow& Host() override;
   void SayEngine(const QString& text, bool warning) override;
+  void NameOnInfoLine(const QString& sentence, const QStringList& names) override;
   void SayRefused(const QString& what, const QString& reason) override;
   void ShowOnInfoLine(const QString& text) override;
   ViewportWidget* Viewport() const override;

@@ -74,6 +74,9 @@ class BodiesContext {
   virtual void LoadPartSpec(const QJsonObject& spec, bool tentative, std::function<void()> taken) = 0;
   // The next preview frames the part in the view.
   virtual void SetFrameOnPreview(bool frame) = 0;
+  // The next preview leaves the view where the person put it, even where it is the
+  // first part drawn in an empty view (a step done again).
+  virtual void KeepViewOnPreview() = 0;
 
   // The hand's edit of the part in hand and what follows it.
   virtual void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject& answer)> then) = 0;

@@ -73,7 +73,7 @@ void BodiesPushFirstBodyStep(BodiesContext& w, const QString& title, const QJson
       },
       [at, ours, made, title](QString& why) {
         if (!ours(why)) return false;
-        at->SetFrameOnPreview(true);
+        at->KeepViewOnPreview();
         // Drawing the part loaded again puts its name on the info line: what was redone
         // is said once it is drawn.
         at->SayAfterPreview(QStringLiteral("Redo %1").arg(title));

@@ -155,7 +155,10 @@ void ExtrudeLoadFirstBody(BodiesFamily* family, BodiesContext& w, const QJsonObj
         },
         [at, ours, body, sketch](QString& why) {
           if (!ours(why)) return false;
-          at->SetFrameOnPreview(true);
+          at->KeepViewOnPreview();
+          // Drawing the part loaded again puts its name on the info line: what was redone
+          // is said once it is drawn.
+          at->SayAfterPreview(QStringLiteral("Redo Extrude"));
           at->LoadPartSpec(body, true, {});
           // The sketch goes into the body again, as it went the first time.
           if (!sketch.profile.isEmpty() && at->sketch().keptProfile == sketch.profile) ExtrudeSpendKeptProfile(*at);

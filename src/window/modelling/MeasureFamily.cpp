@@ -339,6 +339,18 @@ void MeasureFamily::KeepToThePart(const QList<PartSubshape>& subshapes) {
     return !pick.token.isEmpty() && !on.contains(pick.token);
   };
   if (gone(measureFirstHeld, measureFirst) || gone(measureSecondHeld, measureSecond)) ForgetMeasurePicks();
+  // Edges are picked by their numbers, and a part drawn again (an undo, a redo, an edit)
+  // numbers its edges afresh: a number kept across it named another edge, which
+  // Properties then described while the view lit none, or lit the edge under the pointer.
+  const SelectionFamily& picks = window.selection();
+  const auto sameEdge = [this, &subshapes](int index) {
+    const PartSubshape* was = EdgeByIndex(window.Subshapes(), index);
+    const PartSubshape* now = EdgeByIndex(subshapes, index);
+    return was && now && was->token == now->token;
+  };
+  bool edgesKept = picks.pickedEdge <= 0 || sameEdge(picks.pickedEdge);
+  for (int edge : picks.pickedEdges) edgesKept = edgesKept && sameEdge(edge);
+  if (!edgesKept) ForgetEdgePick();
 }
 
 void MeasureFamily::LightMeasurePicks() {

@@ -39,8 +39,10 @@ class MeasureFamily : public QObject {
   MeasuredBounds MeasuredBoundsOfWhatIsOpen() const;
   void StandDownMeasure();
   void ForgetMeasurePicks();
-  // The part's faces, edges and vertices as they stand now: a pick that is not among them
-  // any more (an undo took its solid away) is forgotten with the measurement drawn of it.
+  // The part's faces, edges and vertices as they stand now, read before they replace
+  // Subshapes(): a pick that is not among them any more (an undo took its solid away) is
+  // forgotten with the measurement drawn of it, and a picked edge whose number now names
+  // another edge is let go.
   void KeepToThePart(const QList<PartSubshape>& subshapes);
   void LightMeasurePicks();
   static QStringList EdgeNotNamedCells(const QString& note);

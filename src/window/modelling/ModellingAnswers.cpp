@@ -138,6 +138,10 @@ void ModellingAnswers::LoadPartSpec(const QJsonObject& spec, bool tentative, std
   window.handChain().AskPartLoad(spec, tentative, std::move(taken));
 }
 void ModellingAnswers::SetFrameOnPreview(bool frame) { window.handChain().frameOnPreview = frame; }
+void ModellingAnswers::KeepViewOnPreview() {
+  window.handChain().frameOnPreview = false;
+  window.handChain().keepViewOnPreview = true;
+}
 bool ModellingAnswers::IsFeatureName(const QString& name) const { return ToolRowsFamily::IsFeatureName(name); }
 
 // Asked by other rooms too; answered once in WindowAnswers.

@@ -145,6 +145,7 @@ class ModellingAnswers final : public BodiesContext,
   MoveFamily& placing() override;
   void LoadPartSpec(const QJsonObject& spec, bool tentative, std::function<void()> taken) override;
   void SetFrameOnPreview(bool frame) override;
+  void KeepViewOnPreview() override;
   void RunRig(const QString& specPath, bool local) override;
   bool IsFeatureName(const QString& name) const override;
   QAction* StandardPartAction() const override;

@@ -204,13 +204,19 @@ void HandChainFamily::AskPartPreview(const std::function<void()>& then) {
           refuse(reason);
           return;
         }
-        if (w->window.Viewport()) {
+        if (ViewportWidget* viewport = w->window.Viewport()) {
           const QString file =
               HandChainPath(hand.folder, answer.answer.value(QStringLiteral("file")).toString());
-          if (!w->window.Viewport()->ShowPreview(file, hand.name, hand.faceRuns, reason)) {
+          // A part drawn into an empty view is framed there; one given back by a step
+          // done again is drawn where the person left the view.
+          const Camera kept = viewport->CameraNow();
+          const bool keep = w->keepViewOnPreview;
+          w->keepViewOnPreview = false;
+          if (!viewport->ShowPreview(file, hand.name, hand.faceRuns, reason)) {
             refuse(reason);
             return;
           }
+          if (keep) viewport->CameraNow() = kept;
         }
         if (!w->window.SpecEditorShowing()) {
           w->window.ShowStartPage(false);
@@ -266,6 +272,9 @@ void HandChainFamily::AskPartSubshapes(const std::function<void()>& then) {
         if (!w->window.LastMessage().isEmpty()) w->window.LastMessage().clear();
         w->window.RefreshStatus();
         w->NoteKernelRow();
+        // What the tools can take follows the part drawn now: a part given back by Redo
+        // kept the greyed tools of the empty part Undo had left.
+        w->window.NoteToolRow();
         w->window.NoteProjectLoaded();
         if (then) then();
         // An edit answered on the session is written back to the part's spec file.

@@ -65,6 +65,7 @@ class HandChainFamily : public QObject {
   QString sayAfterPreview;  // said once the next preview and its subshapes are in
   QString revisionNote;     // carried by the next committed hand revision
   bool frameOnPreview = false;
+  bool keepViewOnPreview = false;  // the next preview leaves the camera as it stands
   // The menus' actions that follow the session; each is skipped while it is absent.
   QPointer<QAction> openForEditingAction;
   QPointer<QAction> previewAction;

@@ -88,9 +88,10 @@ void PartAnswers::KeepPreviewAnswer(const QJsonObject& answer) {
   window.panels().handPreviewAnswer = answer;
 }
 void PartAnswers::KeepSubshapes(const QList<PartSubshape>& subshapes, const QString& name) {
+  // Read beside the list it replaces: a pick is kept only where it names the same thing.
+  window.measure().KeepToThePart(subshapes);
   window.subshapes = subshapes;
   window.partName = name;
-  window.measure().KeepToThePart(subshapes);
 }
 void PartAnswers::KeepHandAt(int at, int of) {
   window.handAt = at;

@@ -32,6 +32,7 @@
 
 #include <csignal>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -256,7 +257,13 @@ QString PartSessionFamily::NewUntitledProject(QString& why) const {
     why = QStringLiteral("The project folder %1 could not be made.").arg(QDir::toNativeSeparators(candidate));
     return QString();
   }
+  untitledFoldersMade << candidate;
   return candidate;
+}
+
+void PartSessionFamily::RemoveEmptyFoldersMade() {
+  // rmdir takes away only an empty folder: whatever was written into one keeps it.
+  for (const QString& folder : std::exchange(untitledFoldersMade, {})) QDir().rmdir(folder);
 }
 
 void PartSessionFamily::HandmakePart(const QString& path) {

@@ -38,6 +38,10 @@ class PartSessionFamily : public QObject {
   QString NextPartName() const;
   // Makes the folder of a new untitled project; an empty path and why when it cannot.
   QString NewUntitledProject(QString& why) const;
+  // The folders NewUntitledProject made that still hold nothing are taken away again,
+  // as the window closes: a person who made nothing finds nothing left behind. A folder
+  // that holds anything, or that the window did not make, stays.
+  void RemoveEmptyFoldersMade();
   // The part of whichever document holds session s: the one in front, else the last
   // parked one; null when none.
   PartOnSession* PartHeldBy(const EngineSession* s);
@@ -59,4 +63,5 @@ class PartSessionFamily : public QObject {
   QStringList SketchesListedWith(const QString& specFile) const;
 
   PartSessionContext& window;
+  mutable QStringList untitledFoldersMade;  // made by NewUntitledProject in this run
 };

@@ -32,6 +32,10 @@ QString SelectionFamily::SelectionNamed() const {
     if (chosen > 1) return Count(chosen, QStringLiteral("item"), QString());
   }
   if (viewport->LitFace() > 0) return QStringLiteral("Face %1").arg(viewport->LitFace());
+  // One edge picked alone is what is selected: with no face lit and no part selected
+  // the readout said "-" beside the edge lit and described in Properties.
+  if (pickedEdge > 0 && pickedEdges.size() <= 1 && viewport->SelectedPart() < 0)
+    return QStringLiteral("Edge %1").arg(pickedEdge);
   if (viewport->SelectedPart() < 0) return QString();
   const QString group = viewport->SelectedGroup();
   // The name as the tab and the tree give it, not one dressed up with capitals.

@@ -219,7 +219,14 @@ void CamFamily::NoteCamPart(const QString& part, const QString& why) {
 
 void CamFamily::FollowCamArrangement() {
   const Workspaces* workspaces = window.TheWorkspaces();
-  if (!camJobDock || camArrangement.isEmpty() || !workspaces) return;
+  if (!camJobDock || !workspaces) return;
+  if (camArrangement.isEmpty()) {
+    // No job was opened in this run: an arrangement's kept state that shows the dock
+    // (kept while a job was open, before a restart) brings it over no part of its own.
+    // The dock opens when the job is asked for.
+    if (camJobDock->isVisible()) camJobDock->hide();
+    return;
+  }
   if (workspaces->current == camArrangement) {
     if (!camHiddenBySwitch) return;
     if (window.OpenPath() == camPart) {

@@ -32,6 +32,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // A record file larger than this is no render record and is not read.
@@ -158,6 +160,16 @@ RenderViewNow RenderFamily::ViewNowForRender() const {
   now.halfHeightMm = camera.HalfHeightMm();
   now.frontPath = window.FileOfThePartInFront();
   now.triangles = viewport->TriangleCount();
+  for (int i = 0; i < int(viewport->Parts().size()); ++i) {
+    Vec3 low, high;
+    if (viewport->PartHidden(i) || viewport->PartLayerHidden(i) || !viewport->PartBounds(i, low, high)) continue;
+    const std::array<double, 3> lo{low.x, low.y, low.z}, hi{high.x, high.y, high.z};
+    for (size_t k = 0; k < 3; ++k) {
+      now.boundsMinMm[k] = now.hasBounds ? std::min(now.boundsMinMm[k], lo[k]) : lo[k];
+      now.boundsMaxMm[k] = now.hasBounds ? std::max(now.boundsMaxMm[k], hi[k]) : hi[k];
+    }
+    now.hasBounds = true;
+  }
   return now;
 }
 

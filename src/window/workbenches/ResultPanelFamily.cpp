@@ -27,7 +27,9 @@ void ResultPanelFamily::BuildResultPanel() {
   // The dock stands in its place from the start, for the workspaces, the saved layouts
   // and the Window menu; its panel is made when first reached, when the dock shows, or
   // once the window has drawn.
-  auto* dock = new DockReachedBeforeShown(QStringLiteral("Result"), &host);
+  // Named for what it holds: "Result" beside the Results dock of the long pages was a
+  // letter apart in the Window menu and on the tabs.
+  auto* dock = new DockReachedBeforeShown(QStringLiteral("Result Summary"), &host);
   resultDock = dock;
   resultDock->setObjectName(QStringLiteral("ResultDock"));
   auto* scroll = new QScrollArea(resultDock);

@@ -1,6 +1,6 @@
 #pragma once
 
-// The narrow summary of the open result beside the viewport, in its own "Result" dock on
+// The narrow summary of the open result beside the viewport, in its own "Result Summary" dock on
 // the left, hidden until a result is shown, and the window's answers to its buttons. The
 // window owns it; it sees the window through its context only.
 

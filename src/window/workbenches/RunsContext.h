@@ -28,6 +28,8 @@ class RunsContext {
   // The window as the dialogs' parent, where the content browser is found too.
   virtual QMainWindow& Host() = 0;
   virtual void SayEngine(const QString& text, bool warning) = 0;
+  // The last sentence the window said, as the Messages window keeps it.
+  virtual QString& LastMessage() = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
   // The status bar's ready sentence.
   virtual void SayReady(const QString& sentence) = 0;

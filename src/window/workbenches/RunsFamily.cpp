@@ -128,10 +128,14 @@ void RunsFamily::NoteBuildAnswered() {
 // engine lists them.
 void RunsFamily::ReadProjectFolders(const std::function<void()>& then) {
   window.SayEngine(QStringLiteral("Loading project"), false);
+  // What the window says while the list is on its way is said after the asking: the
+  // count is said only over the read's own line, never over a later act's (a save
+  // that renamed the folder, an import, a refusal).
+  const QString asked = window.LastMessage();
   QPointer<RunsFamily> self(this);
   Engine::RunJsonAsync(
       this, {QStringLiteral("bom"), QStringLiteral("--parts")},
-      [self, then](const EngineReply& reply) {
+      [self, then, asked](const EngineReply& reply) {
         if (!self) return;
         RunsContext* w = &self->window;
         // The browser shows the folder as walked on disk, whatever the run came to.
@@ -155,7 +159,8 @@ void RunsFamily::ReadProjectFolders(const std::function<void()>& then) {
         if (!listedProject.path.isEmpty()) parts = RunsPartsOfProject(listedProject);
         w->SayReady(QStringLiteral("Ready  -  %1").arg(Count(parts, QStringLiteral("part"), QString())));
         // With no part files, a part open on its session keeps the info line.
-        if (parts > 0 || !(w->Session() && w->Session()->alive))
+        const bool lineIsTheReads = w->LastMessage() == asked;
+        if (lineIsTheReads && (parts > 0 || !(w->Session() && w->Session()->alive)))
           w->SayEngine(parts == 0 ? QStringLiteral("No parts in this project")
                                   : QStringLiteral("%1 in this project").arg(Count(parts, QStringLiteral("part"), QString())),
                        false);

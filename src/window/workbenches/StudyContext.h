@@ -35,6 +35,9 @@ class StudyContext {
 
   virtual QMainWindow& Host() = 0;
   virtual void SayEngine(const QString& text, bool warning) = 0;
+  // The sentence names the person's own files and folders by these names, which the
+  // info line keeps whole while it shows that sentence.
+  virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
   // What the info line says now, as the window worded it.
   virtual QString& LastMessage() = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;

@@ -9,6 +9,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/docks/DockScroll.h"
+#include "window/PartOnSession.h"
 #include "window/part/PartRevisionRules.h"
 #include "partfacts/PartSession.h"
 #include "window/workbenches/StudyContext.h"
@@ -16,6 +17,22 @@
 #include <QDockWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+
+namespace {
+
+// The part's material, or else the card its stress study holds for the whole part, for
+// a thermal study of that part that has none of its own yet.
+void StudyMaterialOfferedToThermal(const QJsonObject& partSpec, const StudyPanel* stress, ThermalPanel* heat) {
+  if (!heat || heat->SubjectPath().isEmpty()) return;
+  QString card = partSpec.value(QStringLiteral("material")).toString();
+  if (card.isEmpty() && stress && stress->SubjectPath() == heat->SubjectPath()) {
+    const StudyPlan plan = stress->PlanNow();
+    if (plan.materialFromCard && plan.materials.isEmpty()) card = plan.materialName;
+  }
+  heat->OfferPartMaterial(card);
+}
+
+}  // namespace
 
 void StudyFamily::EnsureStudyPanels() {
   QDockWidget* studyDock = window.StudyDock(false);
@@ -60,11 +77,22 @@ void StudyFamily::EnsureStudyPanels() {
     }
     // "Browse..." beside the material opens the library's sheet.
     connect(stress, &StudyPanel::MaterialsWanted, this, [this] { window.ShowMaterialsSheet(true); });
+    // The stress study's card for the whole part is the part's material too, offered to a
+    // thermal study of the same part that has none yet.
+    connect(stress, &StudyPanel::SetupChanged, this, [this] {
+      StudyMaterialOfferedToThermal(window.PartInHand().spec, studyPanel.Made(), thermalPanel.Made());
+    });
   }
   if (heat) {
     connect(heat, &ThermalPanel::Settled, this, &StudyFamily::ThermalStudySettled);
     connect(heat, &ThermalPanel::SetupChanged, this, &StudyFamily::KeepThermalSetupBeside);
     connect(heat, &ThermalPanel::SetupChanged, this, [this] { window.DropRefusal(); });
+    // The held faces and heat are drawn as the set-up stands.
+    connect(heat, &ThermalPanel::SetupChanged, this, &StudyFamily::NoteStudyGlyphs);
+    // A thermal study of a part that has a material starts with it.
+    connect(heat, &ThermalPanel::SetupChanged, this, [this] {
+      StudyMaterialOfferedToThermal(window.PartInHand().spec, studyPanel.Made(), thermalPanel.Made());
+    });
     // "Browse..." opens the library's sheet, narrowed to the cards with thermal data.
     connect(heat, &ThermalPanel::MaterialsWanted, this, [this] { window.ShowMaterialsSheet(true); });
   }

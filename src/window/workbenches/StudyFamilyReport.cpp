@@ -1,5 +1,6 @@
 #include "window/workbenches/StudyFamily.h"
 
+#include "common/FileNames.h"
 #include "common/Figures.h"
 
 #include "common/Sidecar.h"
@@ -274,10 +275,12 @@ void StudyFamily::WriteStudyReport(const QString& path) {
           said += QStringLiteral("; drawing template not read: %1").arg(templateNote);
         bool viewed = true;
         if (!window.NobodyHere()) viewed = window.ViewFile(run.pdf);
-        // The person is told where the report is when no viewer shows it to them.
-        if (!viewed)
-          said +=
-              QStringLiteral("; it could not be opened, and is at %1").arg(QDir::toNativeSeparators(run.pdf));
+        // The person is told where the report is when no viewer shows it to them; the
+        // file and its folder are theirs, and the info line keeps them whole.
+        const QFileInfo pdf(run.pdf);
+        const QString folder = FolderForPerson(pdf.absolutePath());
+        if (!viewed) said += QStringLiteral("; it could not be opened, and is in %1").arg(folder);
+        window.NameOnInfoLine(said, {pdf.fileName(), folder});
         window.SayEngine(said, !templateNote.isEmpty() || !viewed);
       },
       kStudyReportTemplateMs);

@@ -281,11 +281,18 @@ void StudyFamily::NoteStudyPick() {
 
 void StudyFamily::NoteStudyGlyphs() {
   ViewportWidget* viewport = window.Viewport();
-  if (!viewport || !studyPanel.Available()) return;
-  // A panel not made yet holds no loads to draw.
-  const StudyPanel* panel = studyPanel.Made();
-  viewport->SetStudyGlyphs(panel && Workspace() == QLatin1String("Strength") ? panel->Glyphs()
-                                                                                    : QList<StudyGlyph>());
+  if (!viewport) return;
+  // Each study's glyphs are drawn in its own workspace; a panel not made yet holds no
+  // loads to draw.
+  const QString workspace = Workspace();
+  const StudyPanel* stress = studyPanel.Available() ? studyPanel.Made() : nullptr;
+  const ThermalPanel* heat = thermalPanel.Available() ? thermalPanel.Made() : nullptr;
+  if (stress && workspace == QLatin1String("Strength"))
+    viewport->SetStudyGlyphs(stress->Glyphs());
+  else if (heat && workspace == QLatin1String("Thermal"))
+    viewport->SetStudyGlyphs(heat->Glyphs());
+  else
+    viewport->SetStudyGlyphs({});
 }
 
 void StudyFamily::NoteStudyMarks() {

@@ -212,12 +212,15 @@ class VoiceFamilyTest : public QObject {
     window.voice.NoteMachineItem();
     QCOMPARE(window.voice.machineItem->text(), QStringLiteral("Geometry&nbsp;&nbsp;starting"));
     part.alive = false;
-    part.reason = QStringLiteral("The engine stopped the part after 10 minutes idle");
+    part.reason = QStringLiteral("the engine was stopped from outside Kesk by a signal (SIGKILL)");
     window.voice.NoteMachineItem();
     window.voice.NoteMachineItem();
     QCOMPARE(window.voice.machineItem->text(), QStringLiteral("Geometry&nbsp;&nbsp;stopped"));
     QVERIFY(window.voice.machineItem->toolTip().contains(part.reason));
     QCOMPARE(Feedback::For(&window.host)->entries.size(), 1);
+    // The message says what stopped it, not only that it stopped.
+    QCOMPARE(Feedback::For(&window.host)->entries.back().text,
+             QStringLiteral("Geometry stopped: the engine was stopped from outside Kesk by a signal (SIGKILL)"));
     window.session = nullptr;
   }
 };

@@ -107,7 +107,7 @@ class MainWindowDocksTest : public QObject {
         {"Render", "RenderDock", Qt::LeftDockWidgetArea, false},
         {"Mesh", "MeshDock", Qt::LeftDockWidgetArea, false},
         {"Plan", "PlanDock", Qt::RightDockWidgetArea, false},
-        {"Result", "ResultDock", Qt::LeftDockWidgetArea, false},
+        {"Result Summary", "ResultDock", Qt::LeftDockWidgetArea, false},
         {"Assist", "AssistDock", Qt::RightDockWidgetArea, false},
         // The Assistant chat dock and the reading panels join after the workspaces are
         // made, which leave them alone.

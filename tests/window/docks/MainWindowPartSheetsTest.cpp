@@ -50,7 +50,7 @@ class MainWindowPartSheetsTest : public QObject {
     QString why;
     QVERIFY(ReadCadCamRecord(RecordTestKit::Fixture("plate.cadcam.json"), cam, why));
     w.pages().cadCamSheet->Show(cam);
-    QVERIFY(w.pages().cadCamSheet->WhatItSays().startsWith("Job\nname  plate-profile\n"));
+    QVERIFY(w.pages().cadCamSheet->WhatItSays().startsWith("Job\nJob name  plate-profile\n"));
     CadDraftRecord draft;
     QVERIFY(ReadCadDraftRecord(RecordTestKit::Fixture("plate.caddraft.json"), draft, why));
     w.pages().cadDraftSheet->Show(draft);
@@ -58,7 +58,7 @@ class MainWindowPartSheetsTest : public QObject {
     SheetMetalRecord metal;
     QVERIFY(ReadSheetMetalRecord(RecordTestKit::Fixture("bracket.cadsheetmetal.json"), metal, why));
     w.pages().sheetMetalSheet->Show(metal, QString());
-    QVERIFY(w.pages().sheetMetalSheet->WhatItSays().startsWith("The strip\nname  angle\n"));
+    QVERIFY(w.pages().sheetMetalSheet->WhatItSays().startsWith("The strip\nPart name  angle\n"));
   }
 };
 

@@ -170,15 +170,16 @@ class MainWindowSpecEditorSaveTest : public QObject {
     QTest::addColumn<bool>("typed");
     QTest::addColumn<bool>("named");  // the project has its file already
     QTest::addColumn<QString>("said");
-    QTest::newRow("nothing typed") << false << true << "Saved Bench.keskproj.json";
-    QTest::newRow("a length typed") << true << true << "Saved Side bracket.cadspec.json and Bench.keskproj.json";
+    QTest::newRow("nothing typed") << false << true << "Saved Bench.keskproj.json in %1";
+    QTest::newRow("a length typed") << true << true << "Saved Side bracket.cadspec.json and Bench.keskproj.json in %1";
     QTest::newRow("a length typed, asked where")
-        << true << false << "Saved Side bracket.cadspec.json and Bench.keskproj.json";
+        << true << false << "Saved Side bracket.cadspec.json and Bench.keskproj.json in %1";
   }
   void saveFromTheEditorSaysWhatItWrote() {
     QFETCH(bool, typed);
     QFETCH(bool, named);
     QFETCH(QString, said);
+    said = said.arg(QDir::cleanPath(folder));
     MainWindow w;
     QVERIFY(OpenInTheEditor(w));
     const QString projectFile = QDir(folder).filePath("Bench.keskproj.json");

@@ -24,6 +24,7 @@
 #include "window/documents/RevisionsFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/documents/OpenNowFamily.h"
+#include "window/chrome/VoiceFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/workbenches/ScanFamily.h"
@@ -510,6 +511,35 @@ class MainWindowDocumentsTest : public QObject {
       QCOMPARE(window.viewport->PartNameAt(0), dir.filePath("plate.stl"));
       QCOMPARE(window.lastMessage, QStringLiteral("plate drawn"));
     }
+  }
+
+  // Open Part, then Import of the same file: the line after the import is the import's,
+  // not what was said of the part opened first.
+  void anImportOfThePartOpenSaysItsOwnLine_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a mesh") << "plate.stl";
+    QTest::newRow("a solid") << "plate.step";
+  }
+  void anImportOfThePartOpenSaysItsOwnLine() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString plate = dir.filePath(name);
+    if (name.endsWith(".stl"))
+      WriteDocumentsFile(plate, DocumentsBoxStl(80, 40, 12));
+    else
+      WriteDocumentsFile(plate, "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of 10 x 20 x 30 "
+                                "mm'),'2;1');\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
+    MainWindow window;
+    window.nobodyHere = true;
+    QString why;
+    QVERIFY2(window.projectLife().OpenPart(plate, why), qPrintable(why));
+    QTRY_VERIFY(window.partSession().EngineIdle());
+    QSignalSpy imported(&window, &MainWindow::ProjectLoaded);
+    window.answers().ImportFile(plate);
+    QVERIFY(imported.wait(20000));
+    QTRY_VERIFY(window.partSession().EngineIdle());
+    QVERIFY2(window.lastMessage.startsWith(name + " opened by "), qPrintable(window.lastMessage));
+    QVERIFY2(window.voice().infoLineSaid.startsWith(name + " opened by "), qPrintable(window.voice().infoLineSaid));
   }
 
   // Pressing a tab switches through the window; a refused switch is said under the

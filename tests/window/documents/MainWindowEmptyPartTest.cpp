@@ -18,6 +18,10 @@
 #include "window/part/StepsFamily.h"
 #include "window/part/TasksFamily.h"
 #include "window/part/PartSessionFamily.h"
+#include "window/assistant/GuideFamily.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
+#include <QLabel>
 
 #include <QApplication>
 #include <QDir>
@@ -113,6 +117,44 @@ class MainWindowEmptyPartTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
   void cleanup() { Engine::SetProjectRoot(QString()); }
+
+  // A new part with no solid, in either study's workspace: the study says the one reason
+  // that is so, that the part has no solid, and the hint beside it does not say it again;
+  // once the part has a solid the reason goes.
+  void anEmptyPartSaysItHasNoSolidOnce_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("cannot");
+    QTest::newRow("stress") << "Strength" << "study.cannot";
+    QTest::newRow("thermal") << "Thermal" << "thermal.cannot";
+  }
+  void anEmptyPartSaysItHasNoSolidOnce() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, cannot);
+    QTemporaryDir dir;
+    MainWindow window;
+    window.nobodyHere = true;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.projectLife().LoadProject(dir.path());
+    QTRY_COMPARE(window.projectRoot, dir.path());
+    window.partSession().OpenEmptySession(dir.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    window.workspacesSide().SetWorkspace(workspace);
+    QLabel* line = nullptr;
+    for (QLabel* label : window.findChildren<QLabel*>())
+      if (label->property("handId").toString() == cannot) line = label;
+    QVERIFY(line);
+    QTRY_COMPARE(line->text(), QString("Cannot solve: Part1 has no solid yet"));
+    window.guide().NoteGuide();
+    QCOMPARE(window.guide().NextStepSaid(), QString());
+    QVERIFY(window.voice().nextStepHint->isHidden());
+
+    QString why;
+    QVERIFY2(window.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!line->text().contains("no solid"), 30000);
+  }
 
   void anEmptyPartComesBackWithItsSketch() {
     QTemporaryDir dir;

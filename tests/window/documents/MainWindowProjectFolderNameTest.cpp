@@ -103,11 +103,14 @@ class MainWindowProjectFolderNameTest : public QObject {
     QVERIFY(QFileInfo(file).isFile());
     QVERIFY(QFileInfo(QDir(now).filePath(QFileInfo(first).fileName())).isFile());
     QCOMPARE(QFileInfo::exists(start), folder == becomes);
-    QCOMPARE(window.lastMessage, QString("Saved Plate.keskproj.json"));
+    const QString savedLine = QString("Saved Plate.keskproj.json in %1").arg(QDir::cleanPath(now));
+    QCOMPARE(window.lastMessage, savedLine);
     // The Content browser lists what the save wrote, in the folder as it is now.
     QTRY_VERIFY_WITH_TIMEOUT(browser->projectFolder == now &&
                                  FolderNameListed(*browser).contains(QStringLiteral("Plate.keskproj.json")),
                              20000);
+    // The folder's list read on the way does not take the save's line.
+    QCOMPARE(window.lastMessage, savedLine);
     QVERIFY(FolderNameListed(*browser).contains(QFileInfo(first).fileName()));
     // The project file names the part's files where they are now.
     Project saved;

@@ -15,6 +15,8 @@
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/workbenches/StudyFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
+#include "window/documents/OpenNowFamily.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -150,8 +152,10 @@ class MainWindowRecordOpenersTest : public QObject {
       const QString refusal = OpenerRefusalOn(w, prefix);
       QVERIFY2(!refusal.isEmpty(), qPrintable(path));
       QVERIFY2(refusal.startsWith(starts), qPrintable(refusal));
-      // A physics record begins a tab of its own, which starts with nothing said.
-      QCOMPARE(OpenerLastSaid(w), kind == QLatin1String("physics") ? QString() : said);
+      // A physics record and a drawing begin a tab of their own, which starts with
+      // nothing said.
+      const bool ownTab = kind == QLatin1String("physics") || kind == QLatin1String("drawing");
+      QCOMPARE(OpenerLastSaid(w), ownTab ? QString() : said);
     }
     bool headed = false;
     for (const QLabel* label : w.findChildren<QLabel*>()) headed = headed || label->text() == heading;
@@ -306,6 +310,41 @@ class MainWindowRecordOpenersTest : public QObject {
     QVERIFY(w.pages().DrawingSheetPageShowing());
     QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(answer)));
     QVERIFY(w.openers().drawingSheet->DrawingView());
+  }
+
+  // A drawing opens in a tab of its own beside the part's, with the design workspace in
+  // place of the study's that was in front; the part's tab keeps its view, and the
+  // drawing comes back with its tab.
+  void aDrawingOpensInATabOfItsOwn() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.projectRoot = dir.path();
+    const QString record = dir.filePath(QStringLiteral("bracket.caddrawsheet.json"));
+    QVERIFY(OpenerCopyFixture(QStringLiteral("bracket.caddrawsheet.json"), record));
+    QVERIFY(w.docs().BeginDocument("part", "bracket", dir.filePath("bracket.stl")));
+    const QString solid = dir.filePath("bracket.step");
+    w.openNow().NoteWhatIsOpen(solid, QString());
+    w.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
+    w.openers().OpenDrawingSheetRecordFile(record);
+    // Its tab works on the part it is of, for the Drawing menu that shows with it.
+    QCOMPARE(w.openPath, solid);
+    QCOMPARE(w.docs().documents.size(), 2);
+    QCOMPARE(w.docs().documents.last().kind, QStringLiteral("drawing"));
+    QCOMPARE(w.docs().documents.last().path, record);
+    QCOMPARE(w.docs().documents.last().title, RecordOpenersFamily::OpenedName(record));
+    QCOMPARE(w.docs().CurrentDocument(), 2);
+    QVERIFY(w.pages().DrawingSheetPageShowing());
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(record)));
+    QString why;
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY(!w.pages().DrawingSheetPageShowing());
+    QVERIFY2(w.docs().SwitchToDocument(2, why), qPrintable(why));
+    QVERIFY(w.pages().DrawingSheetPageShowing());
+    QVERIFY(w.openers().drawingSheet->DrawingView());
+    // Opened again, the same drawing comes to the front in its own tab.
+    w.openers().OpenDrawingSheetRecordFile(record);
+    QCOMPARE(w.docs().documents.size(), 2);
   }
 
   // The stress record's convergence series is read only from a regular file inside the

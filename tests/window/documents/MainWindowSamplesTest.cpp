@@ -8,6 +8,8 @@
 #include "project/History.h"
 #include "window/assistant/GuideFamily.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/workbenches/StudyFamily.h"
 #include "engine/EngineSession.h"
@@ -28,6 +30,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QLayout>
 #include <QListWidget>
 #include <QPushButton>
@@ -376,6 +379,37 @@ class MainWindowSamplesTest : public QObject {
     QVERIFY(!QFileInfo::exists(Samples::CopyParent() + "/cnc"));
   }
 
+  // The dialog's card says what Open will do until the copy is made, and that it was
+  // copied and built only once the copy holds its built record.
+  void theCardSaysWhatHasHappened_data() {
+    QTest::addColumn<QString>("copy");  // "none", "copied" or "built"
+    QTest::addColumn<QString>("card");
+    QTest::newRow("before Open") << "none" << "Open copies it into Kesk Samples/con-rod and builds it.";
+    QTest::newRow("copied, not built") << "copied" << "Opens the copy in Kesk Samples/con-rod as it is.";
+    QTest::newRow("copied and built") << "built"
+                                      << "Copied into Kesk Samples/con-rod and built; Open opens that copy as it is.";
+  }
+  void theCardSaysWhatHasHappened() {
+    QFETCH(QString, copy);
+    QFETCH(QString, card);
+    SamplesWinShip(program, "con-rod");
+    const QString folder = Samples::CopyParent() + "/con-rod";
+    if (copy != "none") SamplesWinWrite(folder + "/con-rod.json", "{}");
+    if (copy == "built") SamplesWinWrite(folder + "/con-rod.cadbuild.json", "{}");
+    MainWindow w;
+    w.samples().OpenSampleDialog();
+    auto* dialog = w.findChild<QDialog*>();
+    QVERIFY(dialog);
+    auto* list = dialog->findChild<QListWidget*>();
+    QVERIFY(list && list->count() == 1);
+    const QString expected = Samples::SummarySaid(*Samples::Find("con-rod")) + ". " + card;
+    QCOMPARE(list->item(0)->toolTip(), expected);
+    bool shown = false;
+    for (QLabel* label : dialog->findChildren<QLabel*>()) shown = shown || label->text() == expected;
+    QVERIFY(shown);
+    dialog->reject();
+  }
+
   void theDialogOpensTheChosenSampleAfterClosing() {
     SamplesWinShip(program, "cnc");
     MainWindow w;
@@ -386,7 +420,7 @@ class MainWindowSamplesTest : public QObject {
     // Only the shipped sample is listed, so the first row can be opened at once.
     QCOMPARE(list->count(), 1);
     QCOMPARE(list->item(0)->text(), QStringLiteral("CNC Machining Centre"));
-    QCOMPARE(list->item(0)->toolTip(), QStringLiteral("Assembly, 1016 parts. Copied into Kesk Samples/cnc and built."));
+    QCOMPARE(list->item(0)->toolTip(), QStringLiteral("Assembly, 1016 parts. Open copies it into Kesk Samples/cnc and builds it."));
     QPushButton* open = nullptr;
     for (QPushButton* button : dialog->findChildren<QPushButton*>())
       if (KeskTest::HandIdOf(button) == "samples.open") open = button;
@@ -486,6 +520,60 @@ class MainWindowReadingPanelsTest : public QObject {
 
 };
 
+// The samples as they ship, opened on the real engine in a window on screen.
+class MainWindowShippedSamplesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void cleanup() {
+    QDir(Samples::CopyParent()).removeRecursively();
+    Engine::SetProjectRoot(QString());
+  }
+
+  // The shipped rod's study holds what its README says: the big end's 24 mm bore held,
+  // the small end's 14 mm bore pulled along the beam, and each glyph drawn on its bore.
+  void theShippedRodIsHeldAndPulledByItsBores() {
+    Samples::Internal::SetProgramFolder(QString());
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.samples().OpenSample("con-rod");
+    w.workspacesSide().SetWorkspace(QStringLiteral("Strength"));
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && panel->FacesOf("restraint").size() == 1 &&
+                                 panel->FacesOf("load").size() == 1,
+                             60000);
+    const auto bore = [](const StudyPanel::PickedFace& face) {
+      return QStringLiteral("%1 %2 mm2 at x %3")
+          .arg(face.geometry, QString::number(qRound(face.size)), QString::number(qRound(face.centre[0])));
+    };
+    QCOMPARE(bore(panel->FacesOf("restraint").first()), QStringLiteral("Cylinder 1508 mm2 at x 0"));
+    QCOMPARE(bore(panel->FacesOf("load").first()), QStringLiteral("Cylinder 880 mm2 at x 150"));
+    QStringList glyphs;
+    for (const StudyGlyph& glyph : panel->Glyphs())
+      glyphs << QStringLiteral("%1 on %2").arg(glyph.kind).arg(glyph.face);
+    QCOMPARE(glyphs, (QStringList{QStringLiteral("0 on %1").arg(panel->FacesOf("restraint").first().index),
+                                  QStringLiteral("1 on %1").arg(panel->FacesOf("load").first().index)}));
+    const QString load = QStringLiteral("Loads\tForce: 2000 N +X at Face 8");
+    QVERIFY2(panel->StepsView()->TreeSaid().contains(load), qPrintable(panel->StepsView()->TreeSaid().join('\n')));
+    QCOMPARE(panel->CannotWhy(), QString());
+
+    // Solved from the sample's dock, the study stays as it was set up: solvable again.
+    w.samples().RunSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->OutcomeNow(), int(StudyPanel::Solved), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 60000);
+    QVERIFY2(panel->StepsView()->TreeSaid().contains(load), qPrintable(panel->StepsView()->TreeSaid().join('\n')));
+    QCOMPARE(panel->CannotWhy(), QString());
+  }
+
+};
+
 KESK_TEST(MainWindowSamplesTest)
 KESK_GL_TEST(MainWindowReadingPanelsTest)
+KESK_GL_TEST(MainWindowShippedSamplesTest)
 #include "MainWindowSamplesTest.moc"

@@ -15,6 +15,7 @@
 #include "window/MainWindow.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/DocksFamily.h"
+#include "window/documents/DocumentTabs.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ExportFamily.h"
 #include "window/documents/ProjectFamily.h"
@@ -45,6 +46,39 @@ class MainWindowSaveAsTest : public QObject {
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
   void cleanup() { Engine::SetProjectRoot(QString()); }
 
+  // A material given to the saved part in its study makes the part differ from its
+  // files: its tab and the title are marked alike.
+  void aMaterialGivenAfterASaveMarksTheTabAndTheTitle() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Plate");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
+    QString why;
+    QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder, kSaveAsPart, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
+    QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(folder).filePath("Plate.keskproj.json")));
+    QTRY_VERIFY_WITH_TIMEOUT(w.partSession().EngineIdle(), 30000);
+    const int tab = w.docs().CurrentDocument();
+    QVERIFY(!w.docs().documentTabs->Unsaved(tab));
+    QVERIFY(!w.isWindowModified());
+    w.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.exporter().exportBusy, 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->UsableMaterials().contains("Steel-S235"), 30000);
+    panel->MaterialForBody(0, "Steel-S235");
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), QString("Steel-S235"), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.partSession().EngineIdle(), 30000);
+    QVERIFY2(w.docs().documentTabs->Unsaved(tab), qPrintable(w.docs().DocumentsSaid().join(" | ")));
+    QVERIFY(w.isWindowModified());
+    // Saved, both marks go together.
+    QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(folder).filePath("Plate.keskproj.json")));
+    QTRY_VERIFY_WITH_TIMEOUT(w.partSession().EngineIdle(), 30000);
+    QVERIFY2(!w.docs().documentTabs->Unsaved(tab), qPrintable(w.docs().DocumentsSaid().join(" | ")));
+    QVERIFY(!w.isWindowModified());
+  }
+
   void aProjectSavedIntoAnotherFolderOpensWholeThere() {
     QTemporaryDir root;
     const QString untitled = root.filePath("Kesk Projects/Untitled 2");
@@ -73,7 +107,7 @@ class MainWindowSaveAsTest : public QObject {
 
       // Save As into the other folder, as File > Save As does with the path chosen.
       QVERIFY(DocumentsTestKit::SavedWhole(w, dayFile));
-      QCOMPARE(w.lastMessage, QString("Saved Day.keskproj.json"));
+      QCOMPARE(w.lastMessage, QString("Saved Day.keskproj.json in %1").arg(QDir::cleanPath(day)));
       // The part, its siblings and its study are in the new folder, and still in the old.
       for (const QString& name : {kSaveAsPart + ".cadspec.json", kSaveAsPart + ".step", kSaveAsPart + ".stl",
                                   kSaveAsPart + ".study.json", kSaveAsPart + ".cadstress.json"}) {

@@ -46,27 +46,35 @@ class MainWindowSessionFoldersTest : public QObject {
   void ProjectFoldersAreCounted_data() {
     QTest::addColumn<QStringList>("files");
     QTest::addColumn<bool>("livePart");
+    QTest::addColumn<QString>("later");  // said by another act while the list is on its way
     QTest::addColumn<QString>("ready");
     QTest::addColumn<QString>("said");
     QTest::addColumn<QString>("tip");
     QTest::newRow("one part in two files")
-        << QStringList{"a.step", "a.stl"} << false << "Ready  -  1 part" << "1 part in this project"
+        << QStringList{"a.step", "a.stl"} << false << QString() << "Ready  -  1 part" << "1 part in this project"
         << "1 part, a solid or a mesh each, among the 2 files listed in this project";
-    QTest::newRow("two parts") << QStringList{"a.step", "b.stl", "c.txt"} << false << "Ready  -  2 parts"
+    QTest::newRow("two parts") << QStringList{"a.step", "b.stl", "c.txt"} << false << QString() << "Ready  -  2 parts"
                                << "2 parts in this project"
                                << "2 parts, a solid or a mesh each, among the 2 files listed in this project";
     // The preview mesh beside a part and the outline a sketch writes are not parts.
     QTest::newRow("a part with its preview and a sketch's outline")
         << QStringList{"Part1.step", "Part1.stl", "Part1.preview.stl", "NewSketch.sketch.step"} << false
-        << "Ready  -  1 part" << "1 part in this project"
+        << QString() << "Ready  -  1 part" << "1 part in this project"
         << "1 part, a solid or a mesh each, among the 4 files listed in this project";
     QTest::newRow("none while a part is open")
-        << QStringList{} << true << "Ready  -  0 parts" << "Loading project"
+        << QStringList{} << true << QString() << "Ready  -  0 parts" << "Loading project"
         << "0 parts, a solid or a mesh each, among the 0 files listed in this project";
+    // A save that renamed the folder asks for the list before it says what it wrote:
+    // the count that comes after does not take the save's line.
+    QTest::newRow("a save said while the list is on its way")
+        << QStringList{"Part1.step"} << false << "Saved Part1.keskproj.json in /tmp" << "Ready  -  1 part"
+        << "Saved Part1.keskproj.json in /tmp"
+        << "1 part, a solid or a mesh each, among the 1 files listed in this project";
   }
   void ProjectFoldersAreCounted() {
     QFETCH(QStringList, files);
     QFETCH(bool, livePart);
+    QFETCH(QString, later);
     QFETCH(QString, ready);
     QFETCH(QString, said);
     QFETCH(QString, tip);
@@ -79,6 +87,7 @@ class MainWindowSessionFoldersTest : public QObject {
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     bool ran = false;
     window.runs().ReadProjectFolders([&] { ran = true; });
+    if (!later.isEmpty()) window.SayEngine(later, false);
     QTRY_VERIFY_WITH_TIMEOUT(ran, 20000);
     QCOMPARE(loaded.count(), 1);
     QCOMPARE(window.voice().readySentence, ready);

@@ -123,7 +123,8 @@ class MainWindowMenusFileTest : public QObject {
     QString reason;
     QVERIFY(w.fileMenus().Export3mf(from, out, reason));
     QCOMPARE(w.lastMessage, QStringLiteral("Exporting 3MF..."));
-    QTRY_COMPARE(w.lastMessage, QStringLiteral("Exported %1").arg(QFileInfo(out).fileName()));
+    QTRY_COMPARE(w.lastMessage,
+                 QStringLiteral("Exported %1 in %2").arg(QFileInfo(out).fileName(), QFileInfo(out).absolutePath()));
     QVERIFY(!w.voice().lastWarning);
     QVERIFY(QFileInfo(out).isFile());
     const QJsonObject run = LastExport();
@@ -211,7 +212,8 @@ class MainWindowMenusFileTest : public QObject {
                                     "All files (*)"));
     QCOMPARE(saved, QStringLiteral("Export CAD File|%1").arg(written));
     QCOMPARE(suggested, QDir(here.path()).filePath(QStringLiteral("a.b.export.%1").arg(format)));
-    QTRY_COMPARE(w.lastMessage, QStringLiteral("Exported %1").arg(suggested));
+    QTRY_COMPARE(w.lastMessage,
+                 QStringLiteral("Exported %1 in %2").arg(QFileInfo(suggested).fileName(), here.path()));
     QCOMPARE(ArgsOf(LastExport()),
              QStringList({"cad", "export", source, "--to", format, "--out", suggested}) + tail);
   }

@@ -211,7 +211,9 @@ class MainWindowMenusTest : public QObject {
     const QList<QAction*> entries = exportMenu->actions();
     QCOMPARE(entries.last()->text(), QStringLiteral("Drawing as PDF..."));
     QCOMPARE(KeskTest::HandIdOf(entries.last()), QStringLiteral("file.export.pdf-drawing"));
-    QVERIFY(entries[entries.size() - 2]->isSeparator());
+    QCOMPARE(KeskTest::HandIdOf(entries[entries.size() - 2]), QStringLiteral("file.export.dxf-drawing"));
+    QCOMPARE(entries[entries.size() - 2]->text(), QStringLiteral("Drawing as DXF..."));
+    QVERIFY(entries[entries.size() - 3]->isSeparator());
     // No drawing sheet is open, so there is nothing to write (MainWindowPrintTest writes one).
     entries.last()->trigger();
     QCOMPARE(w.lastMessage, QStringLiteral("Open a drawing sheet before exporting PDF."));

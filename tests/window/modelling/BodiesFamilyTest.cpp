@@ -64,6 +64,7 @@ class BodiesFake final : public BodiesContext {
   void OpenEmptySession(const QString&, const QString&) override {}
   void LoadPartSpec(const QJsonObject&, bool, std::function<void()>) override {}
   void SetFrameOnPreview(bool) override {}
+  void KeepViewOnPreview() override {}
   void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject&)>) override {
     asked << request.value("op").toString();
   }

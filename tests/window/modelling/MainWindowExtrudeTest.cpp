@@ -15,6 +15,12 @@
 #include "window/modelling/SketchFamily.h"
 #include "window/part/TasksFamily.h"
 #include "window/part/TimelineFamily.h"
+#include "partfacts/PartSession.h"
+#include "window/part/SelectionFamily.h"
+#include "window/modelling/MeasureFamily.h"
+#include "geometry/Camera.h"
+#include "commands/ToolRow.h"
+#include "window/chrome/VoiceFamily.h"
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -26,6 +32,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <functional>
@@ -91,6 +98,20 @@ QStringList ExtrudeStepTitles(const QList<StepsFamily::UserStep>& steps) {
   QStringList titles;
   for (const StepsFamily::UserStep& step : steps) titles << step.title;
   return titles;
+}
+
+// The part's ribbon buttons and whether each can be pressed now, in one line each.
+QStringList ExtrudeToolStates(const MainWindow& w) {
+  static const QStringList kOfThePart{"Create Sketch", "Extrude", "New Body", "Hole",   "Fillet",
+                                      "Shell",         "Move",    "Pattern",  "Study",  "Offset Plane",
+                                      "Measure",       "Recompute", "Window Select"};
+  QStringList states;
+  for (const ToolRow* row : w.findChildren<ToolRow*>())
+    for (const QToolButton* button : row->findChildren<QToolButton*>())
+      if (kOfThePart.contains(button->text()))
+        states << QString("%1 %2").arg(button->text(), button->isEnabled() ? "on" : "off");
+  states.sort();
+  return states;
 }
 
 enum class ExtrudeSetUp { Nothing, ViewedFile, Box, CylinderFacePicked, FacePicked };
@@ -341,6 +362,55 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(w.partInHand.spec, before);
     QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
     QCOMPARE(ExtrudeTimeline(w), QStringList{"Sketch1"});
+  }
+
+  // Undo and Redo of an extrusion leave the view where the person put it, and Redo
+  // says what it did and gives back the tools the part had. An edge picked before the
+  // Undo is let go: the part drawn again numbers its edges afresh, and Properties went on
+  // describing the number's new edge while the view lit none and the tools stayed as
+  // for an edge.
+  void RedoGivesBackWhatUndoTook() {
+    QTemporaryDir folder;
+    MainWindow w;
+    QString why;
+    QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
+    ExtrudeDialog* d = ExtrudeShown(w);
+    QVERIFY(d);
+    d->ok->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 10.0, 20000);
+    QVERIFY(DirectTestKit::Settled(w));
+    w.viewport->CameraNow().Orbit(40, -15);
+    w.viewport->CameraNow().ZoomBy(0.5f);
+    const Camera put = w.viewport->CameraNow();
+    const QStringList tools = ExtrudeToolStates(w);
+    const PartSubshape* edge = EdgeByIndex(w.subshapes, 4);
+    QVERIFY(edge);
+    w.measure().TookEdgePick(4, true, "crease");
+    QCOMPARE(w.selection().pickedEdge, 4);
+    QVERIFY(w.PropertiesSaid().join('\n').contains("Picked edge"));
+    const auto sameView = [&w, &put] {
+      const Camera& now = w.viewport->CameraNow();
+      return now.target == put.target && now.distance == put.distance && now.yaw == put.yaw &&
+             now.pitch == put.pitch && now.fovDeg == put.fovDeg && now.orthographic == put.orthographic;
+    };
+
+    w.bar().undoAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QVERIFY(DirectTestKit::Settled(w));
+    QVERIFY(sameView());
+    QCOMPARE(w.voice().infoLineSaid, QString("Undo Extrude"));
+
+    w.bar().redoAction->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 10.0, 20000);
+    QVERIFY(DirectTestKit::Settled(w));
+    QTRY_COMPARE(w.viewport->SegmentsMatched() > 0, true);
+    QVERIFY(sameView());
+    QCOMPARE(w.voice().infoLineSaid, QString("Redo Extrude"));
+    QCOMPARE(w.selection().pickedEdge, -1);
+    QVERIFY(w.selection().pickedEdges.isEmpty());
+    QTRY_COMPARE(ExtrudeToolStates(w), tools);
+    QVERIFY2(!w.PropertiesSaid().join('\n').contains("Picked edge"), qPrintable(w.PropertiesSaid().join('\n')));
+    QVERIFY(w.PropertiesSaid().join('\n').contains("Volume"));
   }
 
   // Edit > History lists the extrusion Undo reaches, and shows it undone once it is.

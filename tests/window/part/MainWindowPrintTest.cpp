@@ -12,6 +12,7 @@
 #include "window/menus/FileMenuFamily.h"
 #include "window/part/PartCommandsFamily.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -219,11 +220,23 @@ class MainWindowPrintTest : public QObject {
     QCOMPARE(asked, (QStringList{"Export PDF drawing", "bracket-sheet.pdf", "PDF (*.pdf)"}));
     QCOMPARE(w.lastMessage, QString("before"));
 
-    answer = folder.filePath("sheet");
+    // A folder below a home folder, whose whole path the info line would otherwise drop
+    // and leave the line empty: the line names the file and its folder.
+    const QString drawings = folder.filePath("home/drawings");
+    QVERIFY(QDir().mkpath(drawings));
+    answer = QDir(drawings).filePath("sheet");
     entry->trigger();
-    const QString pdf = folder.filePath("sheet.pdf");
-    QCOMPARE(w.lastMessage, QString("Exported %1").arg(pdf));
+    const QString pdf = QDir(drawings).filePath("sheet.pdf");
+    QCOMPARE(w.lastMessage, QString("Exported sheet.pdf in %1").arg(drawings));
+    QCOMPARE(w.voice().personText, w.lastMessage);
     QVERIFY(!w.voice().lastWarning);
+    // Its DXF is beside it in the menu, and says the same of its own file.
+    QAction* dxf = w.fileMenus().exportMenu->actions().at(w.fileMenus().exportMenu->actions().size() - 2);
+    QCOMPARE(dxf->text(), QString("Drawing as DXF..."));
+    dxf->trigger();
+    QCOMPARE(asked, (QStringList{"Export DXF drawing", "bracket-sheet.dxf", "DXF (*.dxf)"}));
+    QCOMPARE(w.lastMessage, QString("Exported sheet.dxf in %1").arg(drawings));
+    QVERIFY(QFileInfo(QDir(drawings).filePath("sheet.dxf")).isFile());
     QFile written(pdf);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.read(5) == "%PDF-");

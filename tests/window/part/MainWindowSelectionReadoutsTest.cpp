@@ -73,6 +73,7 @@ class MainWindowSelectionReadoutsTest : public QObject {
     QTest::newRow("edge 0 first is no edge reading")
         << QList<int>{0, 5, 6} << QList<int>{2, 3} << 0 << "" << 0 << "2 faces";
     QTest::newRow("one edge reads on") << QList<int>{4} << QList<int>{} << 0 << "" << 1 << "bracket-scan";
+    QTest::newRow("one edge alone") << QList<int>{4} << QList<int>{} << 0 << "" << -1 << "Edge 4";
     QTest::newRow("lit face over part") << QList<int>{} << QList<int>{} << 12 << "" << 1 << "Face 12";
     QTest::newRow("part") << QList<int>{} << QList<int>{} << 0 << "" << 0 << "base";
     QTest::newRow("group") << QList<int>{} << QList<int>{} << 0 << "Rig" << -1 << "Rig";

@@ -116,6 +116,38 @@ class MainWindowSessionTest : public QObject {
     QVERIFY(!QFileInfo::exists(projects + "/Untitled 1"));
   }
 
+  // A new part in a folder the window made, left with nothing in it, leaves no folder
+  // behind once the window has gone; a folder that holds something, or that was there
+  // before, stays as it is.
+  void AnUntitledFolderLeftEmptyGoesWithTheWindow_data() {
+    QTest::addColumn<bool>("written");   // a file put into the folder the window made
+    QTest::addColumn<bool>("wasThere");  // an empty "Untitled" there before the window
+    QTest::addColumn<QStringList>("left");
+    QTest::newRow("nothing made") << false << false << QStringList{};
+    QTest::newRow("a file written in it") << true << false << QStringList{"Untitled"};
+    QTest::newRow("an empty folder there before") << false << true << QStringList{"Untitled"};
+  }
+  void AnUntitledFolderLeftEmptyGoesWithTheWindow() {
+    QFETCH(bool, written);
+    QFETCH(bool, wasThere);
+    QFETCH(QStringList, left);
+    QTemporaryDir home;
+    const QString projects = home.filePath("Projects");
+    QVERIFY(QDir().mkpath(projects));
+    if (wasThere) QVERIFY(QDir(projects).mkdir("Untitled"));
+    Preferences::The()->SetProjectFolder(projects);
+    {
+      MainWindow window;
+      window.NewEmptyPart();
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      const QString made = window.projectRoot;
+      QCOMPARE(QFileInfo(made).absolutePath(), projects);
+      if (written) TouchSessionFile(QDir(made).filePath("notes.txt"));
+    }
+    QCOMPARE(QDir(projects).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), left);
+    Preferences::The()->SetProjectFolder(QString());
+  }
+
   void NewUntitledProjectThatCannotBeMade() {
     QTemporaryDir home;
     // The projects folder's place is taken by a file.

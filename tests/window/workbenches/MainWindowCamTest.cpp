@@ -979,6 +979,30 @@ class MainWindowCamTest : public QObject {
     QVERIFY(!w.cam().camJobDock->isHidden());
   }
 
+  // An arrangement kept while the dock was open (as one comes back after a restart)
+  // brings no dock with it while no job has been asked for: the dock opens when asked.
+  void AKeptArrangementBringsNoDockOfItsOwn() {
+    MainWindow w;
+    w.nobodyHere = true;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Workspaces& workspaces = *w.workspacesSide().workspaces;
+    workspaces.SwitchTo(QStringLiteral("Thermal"));
+    // Shown as a layout of an earlier run left it, and kept so.
+    w.cam().camJobDock->show();
+    workspaces.Capture();
+    workspaces.SwitchTo(QStringLiteral("Model"));
+    workspaces.SwitchTo(QStringLiteral("Thermal"));
+    QVERIFY(w.cam().camJobDock->isHidden());
+    // Asked for, it opens over Thermal as anywhere.
+    w.cam().OpenCamJob();
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    // The arrangements are kept for the next window as the other cases left them.
+    w.cam().camJobDock->close();
+    workspaces.SwitchTo(QStringLiteral("Model"));
+  }
+
   void TheDockIsSizedWhenItComesAndNotAgain() {
     CamProject p;
     MainWindow w;

@@ -40,7 +40,7 @@ class MainWindowResultPanelTest : public QObject {
     MainWindow window;
     auto* dock = window.findChild<QDockWidget*>("ResultDock");
     QVERIFY(dock);
-    QCOMPARE(dock->windowTitle(), QString("Result"));
+    QCOMPARE(dock->windowTitle(), QString("Result Summary"));
     QVERIFY(dock->isHidden());
     QCOMPARE(window.dockWidgetArea(dock), Qt::LeftDockWidgetArea);
     auto* scroll = dock->findChild<QScrollArea*>("ResultScroll");

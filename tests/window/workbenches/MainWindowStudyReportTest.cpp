@@ -345,7 +345,10 @@ class MainWindowStudyReportTest : public QObject {
       viewed << path;
       return opens;
     };
-    const QString pdf = folder.filePath("plate.report.pdf");
+    // A folder below a home folder, whose whole path the info line would otherwise drop.
+    const QString reports = folder.filePath("home/reports");
+    QVERIFY(QDir().mkpath(reports));
+    const QString pdf = QDir(reports).filePath("plate.report.pdf");
     window.study().WriteStudyReport(pdf);
     QTRY_VERIFY2_WITH_TIMEOUT(window.lastMessage != "Writing report...", qPrintable(window.lastMessage),
                               30000);
@@ -354,9 +357,10 @@ class MainWindowStudyReportTest : public QObject {
     const QRegularExpressionMatch said =
         QRegularExpression("^Report saved: plate\\.report\\.pdf, \\d+ pages?(.*)$").match(window.lastMessage);
     QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
-    QCOMPARE(said.captured(1),
-             opens ? QString() : QString("; it could not be opened, and is at %1").arg(QDir::toNativeSeparators(pdf)));
+    QCOMPARE(said.captured(1), opens ? QString() : QString("; it could not be opened, and is in %1").arg(reports));
     QCOMPARE(window.voice().lastWarning, !opens);
+    // The line as the person reads it says where the report is.
+    QCOMPARE(window.voice().personText, window.lastMessage);
   }
 
   // A template run that fails still writes the report, and says why as a warning.

@@ -1,6 +1,8 @@
 #include "KeskTest.h"
 #include "BodiesTestKit.h"
 
+#include "common/Preferences.h"
+#include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
@@ -47,6 +49,98 @@ class MainWindowThermalFaceTest : public QObject {
     QVERIFY2(window.lastMessage.startsWith("Temperature  Face 2, ") && window.lastMessage.endsWith("  in the Thermal panel"),
              qPrintable(window.lastMessage));
     QCOMPARE(window.study().thermalPanel->FaceHeldFor("hold"), face);
+  }
+
+  // A thermal study of a part that already has a material, set on the part or given by
+  // its stress study, starts with it; changed there, it is the thermal study's own and
+  // the part and its stress study keep theirs.
+  void aNewThermalStudyTakesThePartsMaterial_data() {
+    QTest::addColumn<QString>("onPart");     // the part spec's material
+    QTest::addColumn<QString>("byStress");   // the card the stress study is given
+    QTest::addColumn<QString>("taken");      // the thermal study's card
+    QTest::addColumn<QString>("name");
+    QTest::newRow("set on the part") << "Aluminium-6061-T6" << "" << "Aluminium-6061-T6" << "plate";
+    QTest::newRow("a steel grade on the part") << "S235JR" << "" << "S235JR" << "bar";
+    QTest::newRow("from the stress study") << "" << "Aluminium-6061-T6" << "Aluminium-6061-T6" << "block";
+  }
+  void aNewThermalStudyTakesThePartsMaterial() {
+    QFETCH(QString, onPart);
+    QFETCH(QString, byStress);
+    QFETCH(QString, taken);
+    QFETCH(QString, name);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QJsonObject spec{{"name", name}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    if (!onPart.isEmpty()) spec.insert("material", onPart);
+    QVERIFY(BodiesKit::OpenPart(window, folder, spec, name));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    QString why;
+    // The part is studied for strength first, as a person does before its heat.
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel* stress = window.study().studyPanel;
+    QTRY_VERIFY_WITH_TIMEOUT(stress->Measured() && stress->LibraryAnswered(), 20000);
+    if (!byStress.isEmpty()) QVERIFY2(stress->SetBodyMaterial(QString(), byStress, why), qPrintable(why));
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    ThermalPanel* panel = window.study().thermalPanel.Get();
+    const auto card = [panel] {
+      const ThermalPlan plan = panel->PlanNow();
+      return plan.fromCard && !panel->ReadingCard() ? plan.card : QString();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(card(), taken, 20000);
+    QVERIFY2(panel->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
+    QCOMPARE(card(), QString());
+    QCOMPARE(window.partInHand.spec.value("material").toString(), onPart);
+    if (!byStress.isEmpty()) QCOMPARE(stress->MaterialChosenName(), byStress);
+  }
+
+  // The held face and the heat of a thermal study are drawn on the part in the Thermal
+  // workspace, each with its figure in the units chosen; they follow the set-up and go
+  // with the workspace.
+  void heldFacesAndHeatAreDrawnOnThePart() {
+    struct BackToMillimetres {
+      ~BackToMillimetres() {
+        QString ignored;
+        Preferences::The()->SetUnitSystem("mm", ignored);
+      }
+    } back;
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "slab"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}},
+                                "slab"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->Measured(), 20000);
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    ThermalPanel* panel = window.study().thermalPanel.Get();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
+    const auto drawn = [&window] {
+      QStringList glyphs;
+      for (const StudyGlyph& glyph : window.viewport->StudyGlyphsDrawn())
+        glyphs << QString("%1 %2").arg(glyph.kind).arg(glyph.label);
+      glyphs.removeDuplicates();
+      return glyphs;
+    };
+    QString why;
+    QCOMPARE(drawn(), QStringList{"10 20 \u00B0C"});
+    QVERIFY2(panel->SetControl("ThermalPower", "25", why), qPrintable(why));
+    QVERIFY2(panel->SetControl("ThermalFlux", "2000", why), qPrintable(why));
+    QCOMPARE(drawn(), (QStringList{"10 20 \u00B0C", "11 25 W", "12 2000 W/m\u00B2"}));
+    QVERIFY(Preferences::The()->SetUnitSystem("in", why));
+    QCOMPARE(drawn(), (QStringList{"10 68 \u00B0F", "11 25 W", "12 1.29 W/in\u00B2"}));
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
+    // The first boundary turned to a film is drawn as heat leaving the face.
+    QVERIFY2(panel->SetControl("ThermalBoundary1Kind", "Convection", why), qPrintable(why));
+    QCOMPARE(drawn(), (QStringList{"13 500 W/m\u00B2/K, 20 \u00B0C", "11 25 W", "12 2000 W/m\u00B2"}));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QCOMPARE(drawn(), QStringList());
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    QCOMPARE(drawn().size(), 3);
   }
 
   // A heat load changed and not solved is written beside the part at once, so a window

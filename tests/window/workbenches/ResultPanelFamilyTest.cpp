@@ -59,7 +59,7 @@ class ResultPanelFamilyTest : public QObject {
     family.BuildResultPanel();
     QCOMPARE(window.host.findChildren<QDockWidget*>().size(), 1);
     QCOMPARE(dock->objectName(), QString("ResultDock"));
-    QCOMPARE(dock->windowTitle(), QString("Result"));
+    QCOMPARE(dock->windowTitle(), QString("Result Summary"));
     QCOMPARE(window.host.dockWidgetArea(dock), Qt::LeftDockWidgetArea);
     QVERIFY(dock->isHidden());
     QVERIFY(!family.resultPanel.Made());

@@ -38,11 +38,14 @@ class FakeRunsWindow final : public RunsContext {
   QString projectRoot;
   QString open;
   FamilyTrail trail;
+  QString lastSaid;
 
   QMainWindow& Host() override { return host; }
   void SayEngine(const QString& text, bool warning) override {
+    lastSaid = text;
     trail.Note(QStringLiteral("said"), text, warning ? QStringLiteral("warning") : QString());
   }
+  QString& LastMessage() override { return lastSaid; }
   void SayRefused(const QString& what, const QString& reason) override {
     trail.Note(QStringLiteral("refused"), what, reason);
   }
@@ -121,6 +124,9 @@ class FakeOpenersWindow final : public RecordOpenersContext {
   void ShowAssemblySheet(bool show) override { Brought(QStringLiteral("assembly"), show); }
   void ShowMediaSheet(bool show) override { Brought(QStringLiteral("media"), show); }
   void NoteRecordOpen(const QString& path) override { trail.Note(QStringLiteral("doors"), path); }
+  void SetWorkspace(const QString& name) override { trail.Note(QStringLiteral("workspace"), name); }
+  QString OpenPath() const override { return QString(); }
+  void NoteWhatIsOpen(const QString& path, const QString&) override { trail.Note(QStringLiteral("open"), path); }
   void OpenRenderRecordFile(const QString& path) override { trail.Note(QStringLiteral("render"), path); }
   void OpenMeshRecordFile(const QString& path) override { trail.Note(QStringLiteral("mesh"), path); }
   DocumentsFamily& docs() override { NotAskedOfFake("the documents"); }

@@ -1,0 +1,94 @@
+#include "KeskTest.h"
+
+#include "DocumentsTestKit.h"
+
+#include "commands/ToolRow.h"
+#include "common/Figures.h"
+#include "engine/EngineInternal.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/docks/PreferencesFamily.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// The ribbon's Solve and Report against the dock's Solve and the menu's Study Report:
+// one line a control, so that a difference names the control and the step.
+QStringList SolveStateSaid(MainWindow& w) {
+  ToolRow* row = w.toolRows().toolRow;
+  const ToolRowButton* solve = row->Find("Strength/Run");
+  const ToolRowButton* report = row->Find("Strength/Report");
+  if (!solve || !report || !solve->button || !report->button || !solve->sourceButton || !report->sourceAction)
+    return {"no ribbon Solve or Report"};
+  return {QStringLiteral("Solve %1 / dock %2").arg(solve->button->isEnabled()).arg(solve->sourceButton->isEnabled()),
+          QStringLiteral("Report %1 / menu %2").arg(report->button->isEnabled()).arg(report->sourceAction->isEnabled())};
+}
+
+QStringList SolveStateAgreed(bool solve, bool report) {
+  return {QStringLiteral("Solve %1 / dock %1").arg(solve), QStringLiteral("Report %1 / menu %1").arg(report)};
+}
+
+}  // namespace
+
+// What decides whether a study can be solved or reported is the dock's Solve and the menu's
+// Study Report: the ribbon's faces follow them through every change that can alter them.
+class MainWindowStudySolveStateTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void cleanup() {
+    Figures::Now().system = Figures::System::Millimetres;
+    Engine::SetProjectRoot(QString());
+  }
+
+  void theRibbonFollowsTheDock() {
+    QTemporaryDir folder;
+    MainWindow w;
+    QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
+    const QString plate = QDir(folder.path()).filePath("plate.cadspec.json");
+    QFile spec(plate);
+    QVERIFY(spec.open(QIODevice::WriteOnly));
+    spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
+                                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                   .toJson());
+    spec.close();
+    w.partSession().HandmakePart(plate);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
+    w.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    DocumentsTestKit::HoldAndPushBox(w, *panel);
+    if (QTest::currentTestFailed()) return;
+    DocumentsTestKit::SolveInSteel(*panel);
+    if (QTest::currentTestFailed()) return;
+    QTRY_COMPARE(SolveStateSaid(w), SolveStateAgreed(true, true));
+
+    // A face picked on the result: the study can still be solved and reported.
+    w.viewport->SelectFaces({DocumentsTestKit::BoxFace(w, 0, 0, 1)});
+    QTRY_COMPARE(SolveStateSaid(w), SolveStateAgreed(true, true));
+
+    Figures::Now().system = Figures::System::Inches;
+    w.preferences().PreferencesGroupChanged("units");
+    QTRY_COMPARE(SolveStateSaid(w), SolveStateAgreed(true, true));
+
+    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+      if (box->property("handId").toString() == "study.force-value") box->setValue(250);
+    QTRY_COMPARE(SolveStateSaid(w), SolveStateAgreed(true, true));
+
+    // A switch of workspace and back.
+    w.workspacesSide().SetWorkspace("Model");
+    w.workspacesSide().SetWorkspace("Strength");
+    QTRY_COMPARE(SolveStateSaid(w), SolveStateAgreed(true, true));
+  }
+};
+
+KESK_GL_TEST(MainWindowStudySolveStateTest)
+#include "MainWindowStudySolveStateTest.moc"
