@@ -6,11 +6,15 @@
 #include "window/ShowPlainSurface.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSurfaceFormat>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <benchmark/benchmark.h>
@@ -28,6 +32,16 @@ inline QApplication& BenchApp() {
     static char* argv[] = {name, nullptr};
     // As the workbench does at its start, so what is measured is what it holds.
     KeepLargeBlocksMapped();
+    // Settings and a data folder of the benchmarks' own, fresh as a first start's: the
+    // account's own were read and written, so a window opened on whatever workspace and
+    // docks the last run on this machine left (a walk's Thermal workspace made every open
+    // lay out the thermal panel while the part was read).
+    static QTemporaryDir home;
+    qputenv("KESK_HOME", QFile::encodeName(home.filePath(QStringLiteral("kesk"))));
+    qputenv("KESK_SETTINGS_DIR", QFile::encodeName(home.filePath(QStringLiteral("settings"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    QDir().mkpath(home.filePath(QStringLiteral("settings")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, home.filePath(QStringLiteral("settings")));
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
       qputenv("QT_QPA_PLATFORM", "offscreen");
     QSurfaceFormat format;

@@ -219,8 +219,10 @@ void AssistChat::BuildInputArea(QVBoxLayout* layout) {
   connect(input, &ChatInput::FilesGiven, this, &AssistChat::AttachEach);
   connect(input, &ChatInput::textChanged, this, &AssistChat::NoteControls);
 
-  auto* buttons = new QHBoxLayout;
-  buttons->setSpacing(4);
+  // The row wraps onto a second line where the panel is narrow, so that each button's
+  // text stands whole; only a model name longer than the whole row is cut.
+  auto* buttonRow = new QWidget(frame);
+  auto* buttons = new FlowLayout(buttonRow, 4);
   attachButton = new QPushButton(QStringLiteral("Attach..."), frame);
   attachButton->setToolTip(ChatRules::Tip(QStringLiteral("Attaches an image, STEP, PDF, CSV or text file"), {},
                                           QStringLiteral("kesk ask --attach")));
@@ -241,11 +243,13 @@ void AssistChat::BuildInputArea(QVBoxLayout* layout) {
       ChatRules::Tip(QStringLiteral("Chooses the model that answers"), {}, QStringLiteral("kesk ask --model")));
   HandId(modelButton, QStringLiteral("assist-chat.model"));
   connect(modelButton, &QPushButton::clicked, this, &AssistChat::OpenPicker);
-  buttons->addWidget(modelButton, 1);
+  buttons->addWidget(modelButton);
   modelMenu = new QMenu(modelButton);
   modelMenu->setToolTipsVisible(true);
   privacyLabel = ChatInkedLabel(frame, "#8a8f98");
-  privacyLabel->setWordWrap(true);
+  // A few words that stand whole on the row, which wraps instead.
+  privacyLabel->setWordWrap(false);
+  privacyLabel->setMinimumHeight(attachButton->sizeHint().height());
   HandId(privacyLabel, QStringLiteral("assist-chat.privacy"));
   buttons->addWidget(privacyLabel);
   stopButton = new QPushButton(QStringLiteral("Stop"), frame);
@@ -259,7 +263,7 @@ void AssistChat::BuildInputArea(QVBoxLayout* layout) {
   connect(sendButton, &QPushButton::clicked, this, &AssistChat::Send);
   buttons->addWidget(sendButton);
   for (QPushButton* button : {attachButton, addPartButton, stopButton, sendButton}) ChatSnug(button);
-  frameLayout->addLayout(buttons);
+  frameLayout->addWidget(buttonRow);
   layout->addWidget(frame);
 
   saidLabel = ChatInkedLabel(this, "#c0c0c0");

@@ -68,7 +68,10 @@ int FlowLayout::Arrange(const QRect& rect, bool place) const {
   int rowHeight = 0;
   for (QLayoutItem* item : items) {
     if (item->isEmpty()) continue;
-    const QSize size = item->sizeHint();
+    // An item wider than the whole row is given the row (down to its least), so that a
+    // text that can be cut is cut at the row's edge rather than running past it.
+    QSize size = item->sizeHint();
+    if (size.width() > area.width()) size.setWidth(std::max(area.width(), item->minimumSize().width()));
     // The first item of a row stays on it however wide it is.
     if (x > area.x() && x + size.width() > area.x() + area.width()) {
       x = area.x();

@@ -166,7 +166,7 @@ bool RenderPanel::ComposeAsk(RenderAsk& ask, QString& why) const {
     // The viewport's framing is of its own shape, and a flat view's framing at the pivot
     // lets perspective swell the near corners: the picture would cut the part that the
     // viewport showed whole. The camera stands back until the parts fit.
-    if (view.hasBounds)
+    if (view.hasBounds && view.boundsShownWhole)
       ask.camera = RenderCameraTakingIn(ask.camera, view.boundsMinMm, view.boundsMaxMm, ask.width, ask.height);
   }
   if (lookBox->currentIndex() > 0) {

@@ -56,6 +56,9 @@ struct RenderViewNow {
   bool hasBounds = false;
   std::array<double, 3> boundsMinMm{0, 0, 0};
   std::array<double, 3> boundsMaxMm{0, 0, 0};
+  // Whether the viewport showed every shown part whole: only then must the picture too.
+  // A view zoomed in on a detail renders that detail.
+  bool boundsShownWhole = false;
 };
 
 QJsonObject RenderSpecJson(const RenderAsk& ask);

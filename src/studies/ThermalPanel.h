@@ -40,6 +40,7 @@ class QStandardItemModel;
 class QTimer;
 class QVBoxLayout;
 class StudyStageBox;
+struct PartSubshape;
 struct StudyGlyph;
 class StudyStepsView;
 
@@ -153,8 +154,9 @@ class ThermalPanel : public QWidget {
   bool Lost(int role) const { return role >= 0 && role < 5 && lost[size_t(role)]; }
   QString FaceHeldFor(const QString& role) const;
   // The held faces and the heat of the set-up as the view draws them, one a face, each
-  // labelled with its figures in the units now chosen.
-  QList<StudyGlyph> Glyphs() const;
+  // labelled with its figures in the units now chosen; a face named only by its number
+  // is found among the faces of the part shown.
+  QList<StudyGlyph> Glyphs(const QList<PartSubshape>& shown) const;
   bool ReadingSubject() const { return measuring; }
   bool Measured() const { return measured; }
   bool ReadingCard() const { return reading; }

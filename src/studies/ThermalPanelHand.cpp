@@ -33,6 +33,7 @@
 #include <QTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -72,18 +73,39 @@ QString ThermalPanel::FaceHeldFor(const QString& role) const {
   return chooser && chooser->currentIndex() == 6 ? chooser->currentData().toString() : QString();
 }
 
-QList<StudyGlyph> ThermalPanel::Glyphs() const {
+QList<StudyGlyph> ThermalPanel::Glyphs(const QList<PartSubshape>& shown) const {
   QList<StudyGlyph> glyphs;
   if (subjectPath.isEmpty() || !measured) return glyphs;
   const ThermalPlan plan = PlanNow();
-  // Each face of a place is found by its token, which carries its number and centre; a
-  // side whose faces the engine has not named has nothing to draw on.
-  const auto add = [&glyphs](int kind, const QString& face, const QStringList& faces, const QString& label) {
+  // Each face of a place is found by its token, which carries its number and centre, or
+  // among the faces of the part shown, by its token or by the name a study spec gives it
+  // ("Face5"); a side whose faces the engine has not named has nothing to draw on.
+  static const QRegularExpression named(QStringLiteral("^Face(\\d+)$"));
+  const auto faceOf = [&shown](const QString& token, const std::array<double, 3>& atMm, PartSubshape& shape) {
+    if (SubshapeOfToken(token, shape)) return shape.kind == QLatin1String("face") && shape.index >= 1;
+    const QRegularExpressionMatch match = named.match(token);
+    for (const PartSubshape& each : shown) {
+      if (each.kind != QLatin1String("face")) continue;
+      if (each.token == token || (match.hasMatch() && each.index == match.captured(1).toInt())) {
+        shape = each;
+        return each.index >= 1;
+      }
+    }
+    // A part opened from its file has no faces listed: the number is the face, and the
+    // place the study holds it by is where its symbols start.
+    if (!match.hasMatch()) return false;
+    shape = PartSubshape();
+    shape.index = match.captured(1).toInt();
+    shape.centreMm = atMm;
+    return shape.index >= 1;
+  };
+  const auto add = [&glyphs, &faceOf](int kind, const QString& face, const QStringList& faces,
+                                      const std::array<double, 3>& atMm, const QString& label) {
     QStringList tokens = faces;
     if (tokens.isEmpty() && !face.isEmpty()) tokens << face;
     for (const QString& token : tokens) {
       PartSubshape shape;
-      if (!SubshapeOfToken(token, shape) || shape.index < 1) continue;
+      if (!faceOf(token, atMm, shape)) continue;
       StudyGlyph glyph;
       glyph.kind = kind;
       glyph.face = shape.index;
@@ -95,19 +117,19 @@ QList<StudyGlyph> ThermalPanel::Glyphs() const {
   };
   for (const ThermalBoundary& boundary : plan.boundaries) {
     if (boundary.kind == 1)
-      add(10, boundary.face, boundary.faces, FigureSignificant(boundary.temperatureC, QStringLiteral("C")));
+      add(10, boundary.face, boundary.faces, boundary.atMm, FigureSignificant(boundary.temperatureC, QStringLiteral("C")));
     else if (boundary.kind != 0)
-      add(13, boundary.face, boundary.faces,
+      add(13, boundary.face, boundary.faces, boundary.atMm,
           QStringLiteral("%1, %2").arg(FigureSignificant(boundary.filmWm2K, QStringLiteral("W/m2/K")),
                                        FigureSignificant(boundary.ambientC, QStringLiteral("C"))));
   }
   // A heat load of zero is written as none, so it is drawn as none.
   if (plan.powerW != 0)
-    add(11, plan.powerOn.face, plan.powerOn.faces, FigureSignificant(plan.powerW, QStringLiteral("W")));
+    add(11, plan.powerOn.face, plan.powerOn.faces, plan.powerOn.atMm, FigureSignificant(plan.powerW, QStringLiteral("W")));
   if (plan.fluxWm2 != 0)
-    add(12, plan.fluxOn.face, plan.fluxOn.faces, FigureSignificant(plan.fluxWm2, QStringLiteral("W/m2")));
+    add(12, plan.fluxOn.face, plan.fluxOn.faces, plan.fluxOn.atMm, FigureSignificant(plan.fluxWm2, QStringLiteral("W/m2")));
   if (plan.emissivity > 0)
-    add(14, plan.radiationOn.face, plan.radiationOn.faces,
+    add(14, plan.radiationOn.face, plan.radiationOn.faces, plan.radiationOn.atMm,
         QStringLiteral("\u03B5 %1, %2").arg(Figures::TrimZeros(Figures::Number(plan.emissivity, 3)),
                                              FigureSignificant(plan.surroundC, QStringLiteral("C"))));
   return glyphs;

@@ -325,13 +325,20 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
   // that the window's frame already queued in that turn draws it rather than the empty
   // view once more. Only the view's own state changes there; the window hears of the
   // part once the wait has returned, as it does of a small file's.
-  const int before = selectedPart;
-  const QString nameBefore = before >= 0 && size_t(before) < parts.size() ? parts[size_t(before)].name : QString();
+  // The selection is said against what was selected just before the part was set, which
+  // the wait may have changed.
+  int before = -1;
+  QString nameBefore;
+  const auto noteBefore = [&] {
+    before = selectedPart;
+    nameBefore = before >= 0 && size_t(before) < parts.size() ? parts[size_t(before)].name : QString();
+  };
   bool set = false;
   const auto setWhenRead = [&](ReadMesh& handed) {
     if (!self || !handed.read) return;
     KeepHeapUntilDrawn(true);
     delete busy.data();
+    noteBefore();
     SetReadPart(path, handed);
     set = true;
   };
@@ -355,6 +362,7 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
       reason = QStringLiteral("%1 read as a mesh with no triangles in it, so there is nothing to draw").arg(path);
       return false;
     }
+    noteBefore();
     SetReadPart(path, read);
   }
   AnnounceSelection(before, nameBefore);

@@ -232,6 +232,60 @@ class AssistChatDockTest : public QObject {
     qApp->setStyleSheet(QString());
   }
 
+  // At the width the panel opens and at its least, every button shows its whole text,
+  // the model's own name among them: the row under the input wraps rather than cut it,
+  // and the buttons stand inside the input's frame without covering each other.
+  void everyButtonReadsWhole_data() {
+    QTest::addColumn<QString>("model");
+    QTest::addColumn<bool>("least");
+    for (const char* model : {"Auto (this machine only)", "Auto (best available)"}) {
+      QTest::newRow(qPrintable(QStringLiteral("%1, at the width it opens").arg(model))) << model << false;
+      QTest::newRow(qPrintable(QStringLiteral("%1, at its least").arg(model))) << model << true;
+    }
+  }
+  void everyButtonReadsWhole() {
+    QFETCH(QString, model);
+    QFETCH(bool, least);
+    qApp->setStyleSheet(Style::Sheet());
+    {
+      MainWindow window;
+      window.resize(1500, 900);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      AssistChatDock* dock = ChatDockOf(window);
+      AssistChat* chat = dock->chat;
+      dock->toggleAction->trigger();
+      QTRY_VERIFY(chat->isVisible());
+      chat->modelButton->setText(model);
+      const int wide = least ? chat->minimumSizeHint().width() : 440;
+      QTRY_VERIFY(dock->width() >= 440);
+      window.resizeDocks({dock}, {wide}, Qt::Horizontal);
+      QTRY_VERIFY(chat->width() <= std::max(wide, chat->minimumWidth()));
+      auto* input = chat->findChild<QFrame*>(QStringLiteral("AssistChatInput"));
+      // The panel may name its model again once it has read the engine; the row flows anew.
+      QTRY_VERIFY(input->geometry().contains(QRect(chat->sendButton->mapTo(chat, QPoint(0, 0)), chat->sendButton->size())));
+      const QRect frame = input->geometry();
+      QList<QRect> taken;
+      for (QPushButton* button : chat->findChildren<QPushButton*>()) {
+        if (!button->isVisibleTo(chat) || button->text().isEmpty()) continue;
+        const QString id = KeskTest::HandIdOf(button);
+        if (auto* elided = qobject_cast<ElidedButton*>(button))
+          QTRY_COMPARE(elided->ShownText() + " " + id, button->text() + " " + id);
+        QVERIFY2(button->width() >= button->fontMetrics().horizontalAdvance(button->text()) + 12, qPrintable(id));
+        const QRect at(button->mapTo(chat, QPoint(0, 0)), button->size());
+        QVERIFY2(chat->rect().contains(at), qPrintable(id));
+        if (input->isAncestorOf(button)) {
+          QVERIFY2(frame.contains(at), qPrintable(QString("%1 at %2,%3 %4x%5 in a frame %6,%7 %8x%9").arg(id).arg(at.x()).arg(at.y()).arg(at.width()).arg(at.height()).arg(frame.x()).arg(frame.y()).arg(frame.width()).arg(frame.height())));
+          for (const QRect& other : std::as_const(taken)) QVERIFY2(!other.intersects(at), qPrintable(id));
+          taken << at;
+        }
+      }
+      // Attach, Add Part, the model and Send; Stop shows only while an answer runs.
+      QCOMPARE(taken.size(), 4);
+    }
+    qApp->setStyleSheet(QString());
+  }
+
   // The window builds one chat dock with its controls, and the Assist page hands its
   // asking over to it.
   void installedOnceWithItsControls() {

@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -169,6 +170,21 @@ RenderViewNow RenderFamily::ViewNowForRender() const {
       now.boundsMaxMm[k] = now.hasBounds ? std::max(now.boundsMaxMm[k], hi[k]) : hi[k];
     }
     now.hasBounds = true;
+  }
+  if (now.hasBounds && viewport->width() > 0 && viewport->height() > 0) {
+    const Mat4 toClip =
+        camera.ProjectionMatrix(float(viewport->width()) / float(viewport->height())) * camera.ViewMatrix();
+    now.boundsShownWhole = true;
+    for (int i = 0; i < 8 && now.boundsShownWhole; ++i) {
+      const double p[3] = {i & 1 ? now.boundsMaxMm[0] : now.boundsMinMm[0],
+                           i & 2 ? now.boundsMaxMm[1] : now.boundsMinMm[1],
+                           i & 4 ? now.boundsMaxMm[2] : now.boundsMinMm[2]};
+      double clip[4];
+      for (int r = 0; r < 4; ++r)
+        clip[r] = toClip.m[r] * p[0] + toClip.m[4 + r] * p[1] + toClip.m[8 + r] * p[2] + toClip.m[12 + r];
+      // A corner behind the eye, or past the frame's side by more than a hair, is not shown.
+      now.boundsShownWhole = clip[3] > 0 && std::fabs(clip[0]) <= clip[3] * 1.001 && std::fabs(clip[1]) <= clip[3] * 1.001;
+    }
   }
   return now;
 }

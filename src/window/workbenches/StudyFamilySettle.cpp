@@ -290,7 +290,7 @@ void StudyFamily::NoteStudyGlyphs() {
   if (stress && workspace == QLatin1String("Strength"))
     viewport->SetStudyGlyphs(stress->Glyphs());
   else if (heat && workspace == QLatin1String("Thermal"))
-    viewport->SetStudyGlyphs(heat->Glyphs());
+    viewport->SetStudyGlyphs(heat->Glyphs(window.Subshapes()));
   else
     viewport->SetStudyGlyphs({});
 }

@@ -130,6 +130,29 @@ class MainWindowRenderTest : public QObject {
     QCOMPARE(w.render().renderPanel->viewNow().targetMm, now.targetMm);
   }
 
+  // A view that shows the parts whole asks for a picture that shows them whole; a view
+  // zoomed in on a detail renders that detail, as the person framed it.
+  void OnlyAViewShowingThePartsWholeAsksTheRenderToTakeThemIn() {
+    QTemporaryDir dir;
+    MainWindowRenderWrite(dir.filePath("plate.stl"),
+                          "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 80 0 0\nvertex 0 40 12\n"
+                          "endloop\nendfacet\nendsolid t\n");
+    MainWindow w;
+    w.viewport->resize(900, 600);
+    QString why;
+    QVERIFY2(w.viewport->OpenPart(dir.filePath("plate.stl"), why), qPrintable(why));
+    w.viewport->FitToParts();
+    RenderViewNow now = w.render().ViewNowForRender();
+    QVERIFY(now.hasBounds);
+    QCOMPARE(now.boundsMaxMm, (std::array<double, 3>{80, 40, 12}));
+    QVERIFY(now.boundsShownWhole);
+    w.viewport->CameraNow().distance /= 20;
+    w.viewport->CameraNow().fovDeg /= 20;
+    now = w.render().ViewNowForRender();
+    QVERIFY(now.hasBounds);
+    QVERIFY(!now.boundsShownWhole);
+  }
+
   void ARenderRecordOpensOnThePage_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("subject");

@@ -35,6 +35,15 @@ QStringList SolveStateAgreed(bool solve, bool report) {
   return {QStringLiteral("Solve %1 / dock %1").arg(solve), QStringLiteral("Report %1 / menu %1").arg(report)};
 }
 
+// Each face as its source is, whatever that is.
+bool SolveStateMatches(MainWindow& w) {
+  const QStringList said = SolveStateSaid(w);
+  for (bool solve : {false, true})
+    for (bool report : {false, true})
+      if (said == SolveStateAgreed(solve, report)) return true;
+  return false;
+}
+
 }  // namespace
 
 // What decides whether a study can be solved or reported is the dock's Solve and the menu's
@@ -85,6 +94,16 @@ class MainWindowStudySolveStateTest : public QObject {
 
     // A switch of workspace and back.
     w.workspacesSide().SetWorkspace("Model");
+    w.workspacesSide().SetWorkspace("Strength");
+    QTRY_COMPARE(SolveStateSaid(w), SolveStateAgreed(true, true));
+
+    // Home in front and the part's tab back: the faces agree with the dock and the menu
+    // throughout.
+    const int plateTab = w.docs().CurrentDocument();
+    QString why;
+    QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+    QTRY_VERIFY2(SolveStateMatches(w), qPrintable(SolveStateSaid(w).join(", ")));
+    QVERIFY2(w.docs().SwitchToDocument(plateTab, why), qPrintable(why));
     w.workspacesSide().SetWorkspace("Strength");
     QTRY_COMPARE(SolveStateSaid(w), SolveStateAgreed(true, true));
   }

@@ -141,6 +141,12 @@ class MainWindowThermalFaceTest : public QObject {
     QCOMPARE(drawn(), QStringList());
     window.workspacesSide().workspaces->SwitchTo("Thermal");
     QCOMPARE(drawn().size(), 3);
+    // A face a study spec names by its number ("Face2") is found on the part shown.
+    QVERIFY2(panel->TakeFace("hold", "Face2", "Face 2", {0, 0, 0}, {0, 0, 1}, why), qPrintable(why));
+    const QList<StudyGlyph> glyphs = window.viewport->StudyGlyphsDrawn();
+    QVERIFY(!glyphs.isEmpty());
+    QCOMPARE(glyphs.first().kind, 10);
+    QCOMPARE(glyphs.first().face, 2);
   }
 
   // A heat load changed and not solved is written beside the part at once, so a window
