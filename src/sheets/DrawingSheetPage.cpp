@@ -224,7 +224,7 @@ void DrawingSheetPage::DrawQualifications(const DrawingSheetRecord& r) {
       {QStringLiteral("arrangement"), QStringLiteral("how the views are arranged")},
       {QStringLiteral("dimensions[].fromMm, dimensions[].toMm"), QStringLiteral("the ends of each dimension line")},
       {QStringLiteral("documentByteStable"), QStringLiteral("the FreeCAD page file")},
-      {QStringLiteral("svg.sha256, document.sha256"), QStringLiteral("the drawing's and the page file's digests")},
+      {QStringLiteral("svg.sha256, document.sha256"), QStringLiteral("the drawing's and the page file's checksums")},
       {QStringLiteral("titleBlock.part, number, material, finish, drawnBy"),
        QStringLiteral("part, number, material, finish and drawn by in the title block")}};
   QStringList lines = DrawingSheetQualifications(r);
