@@ -137,6 +137,7 @@ void MainWindow::BuildViewport() {
   connect(viewport, &ViewportWidget::SketchShapeDrawn, this,
           [this](const QString& text) { SayEngine(text, false); });
   docks().WireViewport();
+  docks().WatchCentreShare();
   bodies().WireModelling();
 }
 

@@ -12,6 +12,9 @@
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/chrome/ReadoutsFamily.h"
 #include "window/workbenches/StudyFamily.h"
+#include "window/workbenches/CamFamily.h"
+#include "window/documents/SamplesFamily.h"
+#include "help/ManualDock.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
@@ -483,6 +486,107 @@ class MainWindowLaptopFitTest : public QObject {
   }
 };
 
+// On a laptop's 1366 by 768 screen, in a home of its own so that no panel another test
+// opened is in the layout: one panel opened beside a part leaves the view its share.
+class MainWindowLaptopShareTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  // A panel opened beside a part leaves the view at least as wide as the columns beside
+  // it together (half the window, less the separators) and two fifths of the window
+  // high, the panels giving up width or taking tabs; the manual reads in the column at
+  // the width it has rather than pushing it wider.
+  void EachPanelLeavesTheViewItsShare_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QStringList>("panels");
+    QTest::newRow("the Assistant on Model") << "Model" << QStringList{"Assistant"};
+    QTest::newRow("the Assistant on Simulation") << "Strength" << QStringList{"Assistant"};
+    QTest::newRow("the CAM dock on Thermal") << "Thermal" << QStringList{"CAM"};
+    QTest::newRow("the Manual on Simulation") << "Strength" << QStringList{"Manual"};
+    QTest::newRow("the Manual by its key on Model") << "Model" << QStringList{"Manual key"};
+    QTest::newRow("Content with the Assistant") << "Strength" << QStringList{"Assistant", "Content"};
+  }
+  void EachPanelLeavesTheViewItsShare() {
+    QFETCH(QString, workspace);
+    QFETCH(QStringList, panels);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "plate"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
+    // None of the panels left open by the rows before.
+    auto* chat = window.findChild<QDockWidget*>(QStringLiteral("AssistChatDock"));
+    QVERIFY(chat);
+    for (QDockWidget* dock : {chat, static_cast<QDockWidget*>(window.samples().manualDock)})
+      if (!dock->isHidden()) dock->toggleViewAction()->trigger();
+    window.contentDock->hide();
+    if (window.cam().camJobDock) window.cam().camJobDock->hide();
+    window.workspacesSide().workspaces->SwitchTo(workspace);
+    QTRY_COMPARE(window.workspacesSide().workspaces->current, workspace);
+    QTRY_COMPARE(ScreenFitFault(window), QString());
+    int columnBefore = 0;
+    for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+      if (dock->isVisible() && !dock->isFloating() && window.dockWidgetArea(dock) == Qt::LeftDockWidgetArea)
+        columnBefore = std::max(columnBefore, dock->width());
+    QList<QDockWidget*> opened;
+    for (const QString& panel : panels) {
+      if (panel == "Assistant") {
+        if (!chat->isVisible())
+          for (QAbstractButton* button : window.findChildren<QAbstractButton*>())
+            if (button->objectName() == QLatin1String("AssistantButton")) button->click();
+        opened << chat;
+      } else if (panel == "CAM") {
+        window.cam().OpenCamJob();
+        opened << window.cam().camJobDock;
+      } else if (panel == "Manual") {
+        QString why;
+        QVERIFY2(window.samples().ShowManualAt("README.md", QString(), why), qPrintable(why));
+        opened << window.samples().manualDock;
+      } else if (panel == "Manual key") {
+        window.samples().manualDock->toggleViewAction()->trigger();
+        opened << window.samples().manualDock;
+      } else if (panel == "Content") {
+        window.contentDock->show();
+        opened << window.contentDock;
+      }
+      QTRY_VERIFY(opened.last()->isVisible());
+    }
+    const auto viewShare = [&window] {
+      // The columns beside the view, less a separator each.
+      const QRect view(window.viewport->mapTo(&window, QPoint(0, 0)), window.viewport->size());
+      const int left = std::max(0, view.left() - 6);
+      const int right = std::max(0, window.width() - view.right() - 1 - 6);
+      if (view.width() >= left + right && view.height() >= 2 * window.height() / 5) return QString();
+      return QStringLiteral("the view %1 by %2 in a window %3 by %4, beside columns %5 and %6 wide")
+          .arg(view.width())
+          .arg(view.height())
+          .arg(window.width())
+          .arg(window.height())
+          .arg(left)
+          .arg(right);
+    };
+    QTRY_COMPARE(viewShare(), QString());
+    // Once the layout has settled it stays so.
+    QCoreApplication::processEvents();
+    QCOMPARE(viewShare(), QString());
+    QCOMPARE(ScreenFitFault(window), QString());
+    for (QDockWidget* dock : opened) {
+      dock->raise();
+      QTRY_VERIFY(!dock->visibleRegion().isEmpty());
+      QTRY_COMPARE(ScreenFitDockFault(window, dock, {QStringLiteral("study.run")}), QString());
+    }
+    if (panels.first().startsWith("Manual") && columnBefore > 0)
+      QVERIFY2(window.samples().manualDock->width() <= columnBefore,
+               qPrintable(QString("the manual %1 wide in a column %2 wide before")
+                              .arg(window.samples().manualDock->width())
+                              .arg(columnBefore)));
+  }
+};
+
 // Under a window manager, which frames the window when it gets to it: the title bar it
 // adds after the window was shown and fitted never pushes the status bar off a
 // laptop's screen.
@@ -512,5 +616,6 @@ class MainWindowFramedFitTest : public QObject {
 
 KESK_GL_TEST(MainWindowScreenFitTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopFitTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopShareTest)
 KESK_GL_FRAMED_TEST(MainWindowFramedFitTest)
 #include "MainWindowScreenFitTest.moc"

@@ -80,6 +80,14 @@ class DocksFamily : public QObject {
   void WatchDockFit(QDockWidget* dock);
   // Tabs shown side docks together until the window's least height fits its screen.
   void KeepDocksOnScreen();
+  // On a screen narrower than the window's built width, the view stays at least as wide
+  // as the side columns together and two fifths of the window high: the side columns,
+  // then the docks below it, give up room down to their least whenever the centre or the
+  // view resizes, and side columns that still do not fit join as tabs; watched once the
+  // centre and the view are made.
+  void WatchCentreShare();
+  void KeepCentreShareSoon();
+  void KeepCentreShare();
 
   // ---- The media panel of the Media dock and the media page ----
   LazyPanel<MediaPanel> mediaPanel;
@@ -121,6 +129,9 @@ class DocksFamily : public QObject {
   // The docks shown since the last fit, latest last, and whether a fit waits.
   QList<QPointer<QDockWidget>> dockFitShown;
   bool dockFitPending = false;
+  // The side dock shown last, whose column gives up width first; whether a share waits.
+  QPointer<QDockWidget> shareLatest;
+  bool centreSharePending = false;
   // The face the last pick told of, and the sentence it was told in; -1 and empty when
   // the pick told of no face the part's facts name.
   int faceSaid = -1;

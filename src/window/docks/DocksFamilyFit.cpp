@@ -49,6 +49,7 @@ void DocksFamily::WatchDockFit(QDockWidget* dock) {
             if (!visible || !guarded) return;
             dockFitShown.removeAll(guarded);
             dockFitShown.append(guarded);
+            if (DockFitSideShown(&window.Host(), guarded)) shareLatest = guarded;
             // At once, before the window takes the new least size from its layout, unless a
             // workspace is being laid out: that one is fitted when it is done.
             const Workspaces* workspaces = window.TheWorkspaces();

@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 #include "common/AfterFirstPaint.h"
 #include "help/FirstRunPage.h"
 #include "help/Manual.h"
@@ -37,6 +39,19 @@ QSettings ReadingStore() {
 }
 
 QString ReadingKey(const QString& name) { return QStringLiteral("ReadingPanels/%1/shown").arg(name); }
+
+// The manual reads with its contents beside its chapter at its own width, and widens the
+// column to it only where the view keeps three fifths of the window beside it. On a
+// narrower window (a laptop's 1366) it reads in the column at the width the column has,
+// its halves one above the other, and the view keeps its share. column: the width of the
+// column it stands in, 0 when it stands alone.
+constexpr int kManualViewFifths = 3;
+int ManualWidthBeside(const QMainWindow& host, int column) {
+  const QWidget* centre = host.centralWidget();
+  const int view = centre ? centre->width() - std::max(0, kManualWidth - column) : 0;
+  if (centre && 5 * view >= kManualViewFifths * host.width()) return kManualWidth;
+  return column > 0 ? column : kColumnFallbackWidth;
+}
 
 }  // namespace
 
@@ -145,8 +160,11 @@ void SamplesFamily::ToggleReadingPanel(const QString& name, bool checked) {
     return;
   }
   // The key shows the dock at whatever width the column had, often too narrow to read
-  // a chapter; it gets the manual's own width like every other way of opening it.
-  window.Host().resizeDocks({manualDock}, {kManualWidth}, Qt::Horizontal);
+  // a chapter; it gets the manual's own width like every other way of opening it, where
+  // the window has room for it.
+  const QDockWidget* column = LeftColumnDock(true);
+  window.Host().resizeDocks({manualDock}, {ManualWidthBeside(window.Host(), column ? column->width() : 0)},
+                            Qt::Horizontal);
   window.Host().resizeDocks({manualDock}, {3 * window.Host().height() / 5}, Qt::Vertical);
 }
 
@@ -162,18 +180,21 @@ QDockWidget* SamplesFamily::LeftColumnDock(bool overSample) const {
 bool SamplesFamily::ShowManualAt(const QString& file, const QString& heading, QString& why) {
   if (!manualDock) return false;
   NoteReadingPanelWanted(kManualDockName, true);
+  int columnWidth = manualDock->isHidden() ? 0 : manualDock->width();
   if (manualDock->isHidden()) {
     QDockWidget* column = LeftColumnDock(true);
+    if (column) columnWidth = column->width();
     if (column && column->width() != kManualWidth) {
       QSettings store = ReadingStore();
       store.setValue(kColumnBeforeManual, column->width());
     }
   }
+  const int width = ManualWidthBeside(window.Host(), columnWidth);
   if (sampleDock && sampleDock->isVisible() && manualDock->isHidden())
     window.Host().tabifyDockWidget(sampleDock, manualDock);
   manualDock->show();
   manualDock->raise();
-  window.Host().resizeDocks({manualDock}, {kManualWidth}, Qt::Horizontal);
+  window.Host().resizeDocks({manualDock}, {width}, Qt::Horizontal);
   window.Host().resizeDocks({manualDock}, {3 * window.Host().height() / 5}, Qt::Vertical);
   return manualDock->Open(file, heading, why);
 }
