@@ -315,7 +315,7 @@ void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
     Figure(record.stress.hasFactorOfSafety ? ::Figure(record.stress.factorOfSafety, QString(), 4)
                                            : RecordFields::kNone,
            QStringLiteral("Factor of Safety"), safetyTip);
-    Figure(record.displacement.hasPeak ? ::Figure(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)
+    Figure(record.displacement.hasPeak ? FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)
                                        : RecordFields::kNone,
            QStringLiteral("Max Displacement"),
            record.displacement.hasPeak ? FigureWhole(record.displacement.peakMagnitudeMm, QStringLiteral("mm"))

@@ -116,6 +116,9 @@ class StudyPanel : public QWidget {
 
   // Frame (StudyPanel.cpp).
   void ShowMoreSettings(bool show);
+  // The row that shows what a person asked for: a row of a load not chosen is hidden,
+  // and the load kind's own row, where that load is chosen, stands for it.
+  QString RowShownFor(const QString& objectName) const;
   QString InfoLine() const;
   bool FocusControl(const QString& name, QString& answer);
   bool BusyBarShown() const;

@@ -18,6 +18,7 @@
 #include <QSpinBox>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -509,6 +510,11 @@ void StudyPanel::NoteTheBlocks() {
   if (!loadKind || !harmonic || !fatigue || !plastic || !vessel) return;
   const int k = loadKind->currentIndex();
   const QString notUsed = QStringLiteral("Not used: the load is %1.").arg(loadKind->currentText());
+  // Only the rows of the load chosen are shown: a pressure beside a force reads as a
+  // pressure the study carries.
+  for (const auto& [row, shown] : {std::pair{"StudyPressureRow", k == 1}, std::pair{"StudyCouplingRef", k == 2},
+                                   std::pair{"StudyMoment", k == 2}})
+    if (QWidget* holder = findChild<QWidget*>(QLatin1String(row))) holder->setVisible(shown);
   PlanEnable({pressure}, k == 1);
   Reason("StudyPressureRow", k == 1 ? QStringLiteral("Pressure normal to the selected faces, positive into the material.")
                                     : notUsed);

@@ -453,7 +453,7 @@ QList<double> StudyPanel::BoundedSizes(const QList<double>& sizes, int nodes, do
     }
     const QString sizeText = FigureAt(size, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
     const QString over =
-        size > 0 ? QStringLiteral("a mesh of %1 elements would have about %2 nodes, more than the %3 a convergence check may mesh")
+        size > 0 ? QStringLiteral("a mesh of %1 elements would have about %2 nodes, over the %3-node limit of a convergence check")
                        .arg(sizeText, SolveAboutNodes(estimate), Figures::Grouped(QString::number(kConvergeNodeBound)))
                  : QStringLiteral("a %1 mesh has no size to mesh at").arg(sizeText);
     // One mesh alone shows nothing settling.

@@ -307,7 +307,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   Row(form, QStringLiteral("ThermalPoissonRow"), QStringLiteral("Poisson's ratio"), poisson,
       QStringLiteral("the engine stops at 0.49 because 0.5 is incompressible. Zero writes none"));
   expansion = ThermalBox(page, QStringLiteral("ThermalExpansion"), QStringLiteral("thermal.expansion"), 0, 1, 9, 0, QStringLiteral("1/K"));
-  Row(form, QStringLiteral("ThermalExpansionRow"), QStringLiteral("Expansion, 1/K"), expansion,
+  Row(form, QStringLiteral("ThermalExpansionRow"), QStringLiteral("Thermal expansion, 1/K"), expansion,
       QStringLiteral("steel is about 1.2e-5. It is what turns a temperature into a strain, and the engine refuses a "
                      "stress step without it. Zero writes none"));
 
@@ -339,7 +339,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     boundary.faceRow = Row(form, row + QStringLiteral("Face"), QStringLiteral("On"), boundary.face, QString());
     boundary.within = ThermalBox(page, QString(), id + QStringLiteral(".held-within"), 0.0001, 100, 4, 0.01, QStringLiteral("mm"));
     boundary.withinRow =
-        Row(form, row + QStringLiteral("Tolerance"), QStringLiteral("Selection tolerance, mm"), boundary.within, QString());
+        Row(form, row + QStringLiteral("Tolerance"), QStringLiteral("Face tolerance, mm"), boundary.within, QString());
     boundary.at = ThermalBox(page, QString(), id + QStringLiteral(".held-at"), -273.15, 100000, 4, 20, QStringLiteral("C"));
     boundary.atRow = Row(form, row + QStringLiteral("Temperature"), QStringLiteral("Temperature, C"), boundary.at, QString());
     boundary.film = ThermalBox(page, QString(), id + QStringLiteral(".film"), 0.001, 1000000, 4, 500, QStringLiteral("W/m2/K"));

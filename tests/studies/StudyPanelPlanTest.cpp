@@ -255,6 +255,40 @@ class StudyPanelPlanTest : public QObject {
     QCOMPARE(panel.PlanNow().loadCases.size(), count);
   }
 
+  // Only the rows of the load chosen are shown, and a row of another load asked for is
+  // stood for by the load kind's row, where that load is chosen.
+  void onlyTheChosenLoadsRowsShow_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QStringList>("shownFor");
+    QTest::newRow("a force") << 0 << QStringList{"StudyPressureRow", "StudyCouplingRef", "StudyMoment"}
+                             << QStringList{"StudyLoadKind", "StudyLoadKind", "StudyLoadKind"};
+    QTest::newRow("a pressure") << 1 << QStringList{"StudyCouplingRef", "StudyMoment"}
+                                << QStringList{"StudyPressureRow", "StudyLoadKind", "StudyLoadKind"};
+    QTest::newRow("a coupling") << 2 << QStringList{"StudyPressureRow"}
+                                << QStringList{"StudyLoadKind", "StudyCouplingRef", "StudyMoment"};
+  }
+  void onlyTheChosenLoadsRowsShow() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, hidden);
+    QFETCH(QStringList, shownFor);
+    StudyPanel panel;
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "study.load-kind");
+    // From another kind, so that the rows are set again by the change.
+    chooser->setCurrentIndex((kind + 1) % 3);
+    chooser->setCurrentIndex(kind);
+    const QStringList rows{"StudyPressureRow", "StudyCouplingRef", "StudyMoment"};
+    QStringList hiddenNow;
+    QStringList shownForNow;
+    for (const QString& row : rows) {
+      if (panel.findChild<QWidget*>(row)->isHidden()) hiddenNow << row;
+      shownForNow << panel.RowShownFor(row);
+    }
+    QCOMPARE(hiddenNow, hidden);
+    QCOMPARE(shownForNow, shownFor);
+    QCOMPARE(panel.RowShownFor("StudyLoadFace"), QString("StudyLoadFace"));
+  }
+
   // The rows that matter only in some setups follow the load kind and the analyses.
   void theRowsInUse() {
     StudyPanel panel;

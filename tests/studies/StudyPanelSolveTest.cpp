@@ -584,7 +584,7 @@ class StudyPanelSolveTest : public QObject {
     QTest::addColumn<double>("sizeMm");
     QTest::addColumn<QList<double>>("kept");
     QTest::addColumn<QString>("said");
-    const QString bound = ", more than the 60,000 a convergence check may mesh.";
+    const QString bound = ", over the 60,000-node limit of a convergence check.";
     QTest::newRow("nothing known of the mesh") << 0 << 4.0 << QList<double>{1.5, 1.05, 0.75} << QString();
     QTest::newRow("all within") << 200 << 4.0 << QList<double>{1.5, 1.05, 0.75} << QString();
     QTest::newRow("the finest left out")
@@ -603,8 +603,8 @@ class StudyPanelSolveTest : public QObject {
     const QList<double> kept = StudyPanel::BoundedSizes({1.5, 1.05, 0.75}, 5000, 4.0, told);
     Figures::Now() = Figures::Setting();
     QVERIFY(kept.isEmpty());
-    QCOMPARE(told, QString("Convergence not checked: a mesh of 0.0591 in elements would have about 95,000 nodes, more than the "
-                           "60,000 a convergence check may mesh."));
+    QCOMPARE(told, QString("Convergence not checked: a mesh of 0.0591 in elements would have about 95,000 nodes, over the "
+                           "60,000-node limit of a convergence check."));
   }
 
   void theCheckIsBoundedByNodes() {
@@ -649,8 +649,8 @@ class StudyPanelSolveTest : public QObject {
     QCOMPARE(SolveRunsLogged(log).size(), 1);
     QVERIFY(!panel.Converging());
     const QRegularExpression said(
-        "^Solved in 2 s\\..* Convergence not checked: a mesh of 1\\.5 mm elements would have about [0-9,]+ nodes, more than the "
-        "60,000 a convergence check may mesh\\.$");
+        "^Solved in 2 s\\..* Convergence not checked: a mesh of 1\\.5 mm elements would have about [0-9,]+ nodes, over the "
+        "60,000-node limit of a convergence check\\.$");
     QVERIFY2(said.match(panel.OutcomeText()).hasMatch(), qPrintable(panel.OutcomeText()));
     QVERIFY(StudiesKit::ByHand<QPushButton>(panel, "study.check-convergence")->isHidden());
     QVERIFY(!panel.CheckConvergence(why));

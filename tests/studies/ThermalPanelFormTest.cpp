@@ -157,6 +157,28 @@ class ThermalPanelFormTest : public QObject {
 
   // In inches the temperatures read and take degrees Fahrenheit and the film its
   // inch unit; the study keeps degrees Celsius and W/m2/K.
+  // The material's and the boundaries' captions name what a designer knows them by, in
+  // the person's units.
+  void captionsSayTheirFigures_data() {
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("mm") << "mm" << QStringList{"Thermal expansion, 1/K", "Face tolerance, mm", "Face tolerance, mm"};
+    QTest::newRow("in") << "in"
+                        << QStringList{"Thermal expansion, 1/\u00B0F", "Face tolerance, in", "Face tolerance, in"};
+  }
+  void captionsSayTheirFigures() {
+    QFETCH(QString, system);
+    QFETCH(QStringList, captions);
+    ThermalPanel panel;
+    QString reason;
+    QVERIFY(Preferences::The()->SetUnitSystem(system, reason));
+    QStringList shown;
+    for (const char* row : {"ThermalExpansionRow", "ThermalBoundary1Tolerance", "ThermalBoundary2Tolerance"})
+      shown << ThermalRowOf(panel, row)->findChild<QLabel*>()->text();
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
+    QCOMPARE(shown, captions);
+  }
+
   void figuresAreTypedInThePersonsUnits() {
     ThermalPanel panel;
     QString reason;

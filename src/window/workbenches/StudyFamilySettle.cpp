@@ -85,7 +85,7 @@ QStringList StressResultLines(const StudyRecord& record, bool answered, std::opt
                    .arg(Figure(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4)));
   if (record.displacement.hasPeak)
     lines.append(QStringLiteral("Displacement\tmax %1")
-                     .arg(Figure(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)));
+                     .arg(FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)));
   if (record.stress.hasFactorOfSafety)
     lines.append(QStringLiteral("Factor of Safety\tmin %1").arg(Figure(record.stress.factorOfSafety, QString(), 4)));
   if (nodalMPa)
