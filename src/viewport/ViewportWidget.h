@@ -774,6 +774,11 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void SetToolpath(const std::vector<ToolpathPiece>& pieces, float radiusMm);
   void SetToolpathTool(int move, const Vec3& atMm);
   void ClearToolpath();
+  // Whether the workspace in front is the milling job's: another task's workspace keeps
+  // the toolpath but does not draw it.
+  void SetToolpathShown(bool shown);
+  // Whether a frame draws the toolpath now.
+  bool ToolpathDrawn() const;
   // The line vertices DrawToolpath hands over, two per segment.
   std::vector<GridVertex> ToolpathVertices() const;
   void AppendToolpathVertices(std::vector<GridVertex>& out) const;
@@ -971,6 +976,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   float toolRadius = 0;
   int toolMove = -1;
   Vec3 toolAt;
+  bool toolpathShown = true;
   // datums
   QJsonArray datums;
   // measurement
