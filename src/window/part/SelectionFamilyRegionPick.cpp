@@ -71,6 +71,13 @@ void SelectionFamily::TookRegionPick(const QRect& rect, const QList<int>& faces)
     window.SayEngine(QStringLiteral("Region  %1 x %2 px  0 faces").arg(width, height), true);
     return;
   }
+  // The region's faces are the selection now: an edge picked before it is let go, or it
+  // would stay lit and named beside them.
+  if (pickedEdge > 0 || !pickedEdges.isEmpty()) {
+    pickedEdge = -1;
+    pickedEdges.clear();
+    if (viewport) viewport->LightEdge(-1, {});
+  }
   const QString part = RecordFields::Text(window.PartInHand().lastAnswer, "name");
   const QString label = RegionLabel(part, faces, rect.size());
   QJsonArray faceObjects;
