@@ -77,6 +77,8 @@ void SelectionFamily::TookRegionPick(const QRect& rect, const QList<int>& faces)
     pickedEdge = -1;
     pickedEdges.clear();
     if (viewport) viewport->LightEdge(-1, {});
+    window.ShowHandInPanels();
+    window.RefreshStatus();
   }
   const QString part = RecordFields::Text(window.PartInHand().lastAnswer, "name");
   const QString label = RegionLabel(part, faces, rect.size());
