@@ -198,7 +198,8 @@ int ViewportWidget::EdgeUnderPixel(float x, float y, bool& onEdge, QString& kind
   const std::vector<float>& ends = EdgePixelsNow(part, eye, vp, w, h);
   // Over a face that a click could pick, an edge wins only close to it: a thin face seen
   // from the side lies wholly within the full reach of its two long edges.
-  const int triangleUnder = PickFilterNow() != PickFilter::Edge && !faceRuns.empty() ? TriangleUnderPixel(x, y) : -1;
+  const int triangleUnder =
+      PickFilterNow() != PickFilter::Edge && !faceRuns.empty() ? TriangleUnderPixel(x, y) : -1;
   const bool overFace = triangleUnder >= 0;
   const int faceUnder = overFace ? FaceOfTriangle(triangleUnder) : -1;
   const float reach = overFace ? EdgeOverFaceRadiusPx() : EdgePickRadiusPx();
@@ -233,7 +234,8 @@ int ViewportWidget::EdgeUnderPixel(float x, float y, bool& onEdge, QString& kind
     const float* e = &ends[4 * size_t(choice)];
     const float dx = e[2] - e[0], dy = e[3] - e[1];
     const float lengthSquared = dx * dx + dy * dy;
-    const float s = lengthSquared < 1e-6f ? 0 : std::clamp(((x - e[0]) * dx + (y - e[1]) * dy) / lengthSquared, 0.f, 1.f);
+    const float s =
+        lengthSquared < 1e-6f ? 0 : std::clamp(((x - e[0]) * dx + (y - e[1]) * dy) / lengthSquared, 0.f, 1.f);
     const float footX = e[0] + s * dx, footY = e[1] + s * dy;
     const float ux = (x - footX) / choiceDistance, uy = (y - footY) / choiceDistance;
     const float across = 3 * choiceDistance;
