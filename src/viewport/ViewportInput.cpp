@@ -373,7 +373,7 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (!ScopeTakesParts()) return;
   SelectPart(PartUnderPixel(float(at.x()), float(at.y())));
   if (faceRuns.empty()) return;
-  const PickFilter filter = PickFilterNow();
+  const PickFilter filter = ClickFilterNow();
   if (filter == PickFilter::Body && !measureArmed) return;
   if (filter == PickFilter::Vertex) {
     pickModifiers = int(e->modifiers());

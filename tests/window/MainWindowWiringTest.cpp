@@ -321,7 +321,7 @@ class MainWindowWiringTest : public QObject {
     // Edge 7 is no edge of the part (there is none): the drawn edge's kind is said.
     QTest::newRow("edge pick") << "edge" << "picked  line  edge  -  takes  -" << false;
     QTest::newRow("region pick") << "region"
-                                 << "Faces F1, F2 of  (region 5 x 5 px)  not kept: no project is open, so the region "
+                                 << "Faces 1, 2 of  (region 5 x 5 px)  not kept: no project is open, so the region "
                                     "has no folder to be written into; File > Open Project"
                                  << true;
     // Without a part session or a project the body has nowhere to go: its refusal is said.

@@ -70,6 +70,15 @@ void SelectionFamily::TookRegionPick(const QRect& rect, const QList<int>& faces)
     window.SayEngine(QStringLiteral("Region: no face lies inside the area drawn"), true);
     return;
   }
+  // The region's faces are the selection now: an edge picked before it is let go, or it
+  // would stay lit and named beside them.
+  if (pickedEdge > 0 || !pickedEdges.isEmpty()) {
+    pickedEdge = -1;
+    pickedEdges.clear();
+    if (viewport) viewport->LightEdge(-1, {});
+    window.ShowHandInPanels();
+    window.RefreshStatus();
+  }
   const QString part = RecordFields::Text(window.PartInHand().lastAnswer, "name");
   const QString label = RegionLabel(part, faces, rect.size());
   QJsonArray faceObjects;
