@@ -56,6 +56,10 @@ QDoubleSpinBox* ThermalBox(QWidget* parent, const QString& objectName, const QSt
                            int decimals, double value, const QString& unit = QString()) {
   QDoubleSpinBox* box = PanelControls::NumberBox(parent, id, low, high, decimals, value, unit);
   if (!objectName.isEmpty()) box->setObjectName(objectName);
+  // A converted figure reads at the four significant digits the panel's lines and the
+  // glyphs give it (0.1792 for 500 W/m2/K in inches), not at the places that keep the
+  // engine's precision; lengths keep the panel's own length places.
+  if (auto* figure = qobject_cast<FigureBox*>(box); figure && unit != QLatin1String("mm")) figure->SetFollowsFigures(true);
   return box;
 }
 
