@@ -279,11 +279,20 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   material->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   material->setMinimumContentsLength(18);
   chooserLayout->addWidget(material, 1);
-  auto* browse = new QPushButton(QStringLiteral("Browse..."), chooserLine);
-  HandId(browse, QStringLiteral("thermal.material-edit"));
-  chooserLayout->addWidget(browse);
   Row(form, QStringLiteral("ThermalMaterialChoice"), QStringLiteral("Material"), chooserLine,
       QStringLiteral("Materials with a conductivity; choose one, or type the values below"));
+  // Browse stands under the chooser rather than beside it: beside a chooser that reads a
+  // card's whole name it made this the widest row of the panel, and the Thermal column
+  // wider than the Simulation one, squeezing the view at each switch between them.
+  auto* browseLine = new QWidget(page);
+  auto* browseLayout = new QHBoxLayout(browseLine);
+  browseLayout->setContentsMargins(0, 0, 0, 0);
+  auto* browse = new QPushButton(QStringLiteral("Browse..."), browseLine);
+  HandId(browse, QStringLiteral("thermal.material-edit"));
+  browseLayout->addWidget(browse);
+  browseLayout->addStretch(1);
+  Row(form, QStringLiteral("ThermalMaterialBrowse"), QString(), browseLine,
+      QStringLiteral("opens the material library, narrowed to the cards with thermal data"));
   bodies->BodiesLine()->setObjectName(QStringLiteral("ThermalBodiesLine"));
   form->addWidget(bodies->BodiesLine());
   materialName = new QLineEdit(page);

@@ -12,6 +12,7 @@
 #include "window/chrome/WorkspacesFamily.h"
 
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -167,6 +168,32 @@ class MainWindowThermalFaceTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
       QCOMPARE(QFileInfo(panel->SubjectPath()).completeBaseName(), name);
     }
+  }
+
+  // At 1366 x 768 the Thermal panel fits the column the Simulation panel is given, so
+  // going from one study to the other does not widen the column and squeeze the view.
+  void theThermalPanelFitsTheStudyColumn() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.resize(1366, 740);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "slab"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}},
+                                "slab"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    QDockWidget* tree = window.findChild<QDockWidget*>("OutlinerDock");
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QTRY_VERIFY(window.findChild<QDockWidget*>("StudyDock")->isVisible());
+    QTRY_COMPARE(tree->width(), window.findChild<QDockWidget*>("StudyDock")->width());
+    const int stress = tree->width();
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    QDockWidget* heat = window.findChild<QDockWidget*>("ThermalDock");
+    QTRY_VERIFY(heat->isVisible());
+    QTRY_COMPARE(heat->width(), tree->width());
+    QVERIFY2(heat->minimumWidth() <= stress, qPrintable(QString("%1 over %2").arg(heat->minimumWidth()).arg(stress)));
+    QVERIFY2(tree->width() <= stress, qPrintable(QString("%1 over %2").arg(tree->width()).arg(stress)));
   }
 
   // A heat load changed and not solved is written beside the part at once, so a window
