@@ -103,9 +103,11 @@ QList<StudyStep> ThermalSteps(const ThermalStepFacts& facts) {
   else if (facts.loadsNeeded)
     steps.append({loads, StudyStep::Needed, QStringLiteral("Not set"),
                   QStringLiteral("Required: Heat Source or Heat Flux face")});
+  else if (!facts.loadsNone.isEmpty())
+    steps.append({loads, StudyStep::Optional, QStringLiteral("None needed"),
+                  QStringLiteral("%1; a Heat Source or Heat Flux face adds heat").arg(facts.loadsNone)});
   else
-    steps.append({loads, StudyStep::Optional, facts.loadsNone.isEmpty() ? QStringLiteral("None") : facts.loadsNone,
-                  QStringLiteral("Heat Source or Heat Flux face")});
+    steps.append({loads, StudyStep::Optional, QStringLiteral("None"), QStringLiteral("Heat Source or Heat Flux face")});
   steps.append(StepsMesh(facts.elementSizeMm, facts.order, facts.meshSaid, facts.meshMadeWith, facts.meshStale,
                          facts.meshing));
   steps.append(StepsSolve(steps, facts.blocked, facts.solving));

@@ -266,9 +266,9 @@ ThermalStepFacts ThermalPanel::StepFactsNow(const QString& blocked, bool solving
   // A study with no heat put in still has something that moves its heat: said as what
   // it is, so the Loads row does not read as a step left out.
   if (facts.loads.isEmpty() && !facts.loadsNeeded)
-    facts.loadsNone = plan.boundaries[1].kind != 0 ? QStringLiteral("None needed: the two boundaries set the field")
-                      : plan.emissivity > 0        ? QStringLiteral("None needed: the radiating face gives off the heat")
-                                                   : QStringLiteral("None needed: the field moves from its start temperature");
+    facts.loadsNone = plan.boundaries[1].kind != 0 ? QStringLiteral("the two boundaries set the field")
+                      : plan.emissivity > 0        ? QStringLiteral("the radiating face gives off the heat")
+                                                   : QStringLiteral("the field moves from its start temperature");
   facts.elementSizeMm = elementSize ? elementSize->value() : 0;
   facts.order = elementOrder ? elementOrder->currentText() : QString();
   facts.meshSaid = meshSaid;

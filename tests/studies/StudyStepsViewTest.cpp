@@ -93,10 +93,10 @@ class StudyStepsViewTest : public QObject {
     QTest::newRow("one boundary in its items, no load needed")
         << "thermal"
         << QList<StudyStep>{{"Thermal Boundary Conditions", S::Done, "20 C on -x", "", {"20 C on -x"}},
-                            {"Thermal Loads", S::Optional, "None needed: the two boundaries set the field", ""}}
+                            {"Thermal Loads", S::Optional, "None needed", "the two boundaries set the field"}}
         << QStringList{} << false
         << QStringList{"Study1 (Thermal) |  | ", "Constraints | 20 C on -x | light",
-                       "Loads | None needed: the two boundaries set the field | light", "Results | Not solved | slate"};
+                       "Loads | None needed | light", "Results | Not solved | slate"};
     QTest::newRow("a mesh's order left out, results with a line without a tab")
         << "study"
         << QList<StudyStep>{{"Mesh", S::Optional, "120 elements, order 2", ""}, {"Solve", S::Done, "", ""}}

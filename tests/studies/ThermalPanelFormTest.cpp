@@ -553,30 +553,32 @@ class ThermalPanelFormTest : public QObject {
     QTest::addColumn<bool>("transient");
     QTest::addColumn<QStringList>("tree");
     QTest::addColumn<QStringList>("shown");  // the second boundary's rows on screen
+    QTest::addColumn<QString>("moved");      // what the Loads row says moves the heat
     const QString held = "Default: Temperature 20 \u00B0C on the -x side, 1 face at x = 0 mm";
     QTest::newRow("a second temperature")
         << "Temperature" << false
         << QStringList{"Constraints\t2 boundaries", held + "\t",
                        "Temperature 80 \u00B0C on the +x side, 1 face at x = 20 mm\t",
-                       "Loads\tNone needed: the two boundaries set the field"}
-        << QStringList{"Kind", "Face", "Tolerance", "Temperature"};
+                       "Loads\tNone needed"}
+        << QStringList{"Kind", "Face", "Tolerance", "Temperature"} << "the two boundaries set the field";
     QTest::newRow("a convecting face")
         << "Convection" << false
         << QStringList{"Constraints\t2 boundaries", held + "\t",
                        "Convection: ambient temperature 20 \u00B0C, heat transfer coefficient 500 W/m\u00B2/K, on "
                        "the +x side, 1 face at x = 20 mm\t",
-                       "Loads\tNone needed: the two boundaries set the field"}
-        << QStringList{"Kind", "Face", "Tolerance", "Film", "Ambient"};
+                       "Loads\tNone needed"}
+        << QStringList{"Kind", "Face", "Tolerance", "Film", "Ambient"} << "the two boundaries set the field";
     QTest::newRow("one boundary over time")
         << "None" << true
-        << QStringList{"Constraints\t" + held, "Loads\tNone needed: the field moves from its start temperature"}
-        << QStringList{"Kind"};
+        << QStringList{"Constraints\t" + held, "Loads\tNone needed"}
+        << QStringList{"Kind"} << "the field moves from its start temperature";
   }
   void theTreeListsEveryBoundary() {
     QFETCH(QString, second);
     QFETCH(bool, transient);
     QFETCH(QStringList, tree);
     QFETCH(QStringList, shown);
+    QFETCH(QString, moved);
     QTemporaryDir folder;
     ThermalPanel panel;
     panel.show();
@@ -588,6 +590,7 @@ class ThermalPanelFormTest : public QObject {
     QStringList said = panel.StepsView()->TreeSaid();
     said = said.mid(2, said.size() - 4);  // past the root and Materials, before Mesh and Results
     QCOMPARE(said, tree);
+    QCOMPARE(panel.StepsView()->Steps().value(3).why, moved + "; a Heat Source or Heat Flux face adds heat");
     QStringList rows;
     for (const char* row : {"Kind", "Face", "Tolerance", "Temperature", "Film", "Ambient"})
       if (ThermalRowOf(panel, QString("ThermalBoundary2") + row)->isVisible()) rows << row;
