@@ -12,7 +12,6 @@
 #include "window/MainWindow.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/DocumentsFamily.h"
-#include "window/documents/ExportFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/part/PartSessionFamily.h"
@@ -94,9 +93,6 @@ inline bool DrawBoxPart(MainWindow& window, const QString& folder, const QString
 inline void HoldAndPushBox(MainWindow& window, StudyPanel& panel) {
   const int held = BoxFace(window, -1, 0, 0);
   const int pushed = BoxFace(window, 1, 0, 0);
-  // A part drawn while the study workspace is in front is exported for the study at
-  // once; a face is taken once that export has answered, as a person sees it end.
-  QTRY_VERIFY_WITH_TIMEOUT(!window.exporter().exportBusy, 20000);
   QString why;
   for (const auto& [role, face] : {std::pair<QString, int>{"restraint", held}, {"load", pushed}}) {
     window.viewport->SelectFaces({face});

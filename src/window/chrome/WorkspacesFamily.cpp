@@ -120,11 +120,6 @@ void WorkspacesFamily::WireWorkspaces() {
   connect(&window.Events(), &WindowEvents::ProjectLoaded, this, [this] {
     if (CurrentWorkspace() == QLatin1String("Assist")) window.assistSide().ShowAssistPage(true);
   });
-  // P3: a part made by hand while a study workspace is already in front, as a window
-  // started again in the workspace it was left in, is the study's part as soon as it
-  // is drawn: entering the workspace exported it, and no entry is coming.
-  connect(&window.Events(), &WindowEvents::ProjectLoaded, &window.exporter(),
-          &ExportFamily::ExportForStudyOfANewSession, Qt::QueuedConnection);
 }
 
 void WorkspacesFamily::WireHomeChromeAndStudyView() {

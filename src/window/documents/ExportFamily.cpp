@@ -352,10 +352,6 @@ void ExportFamily::OpenDrawingSheet(const QString& tick) {
   window.runs().DrawSheetDialog(tick);
 }
 
-void ExportFamily::ExportForStudyOfANewSession() {
-  if (window.Session() && window.Session() != sessionExportedForStudy) ExportForStudyWhenNeeded();
-}
-
 void ExportFamily::ExportForStudyWhenNeeded() {
   Workspaces* workspaces = window.TheWorkspaces();
   if (!workspaces) return;
@@ -365,7 +361,6 @@ void ExportFamily::ExportForStudyWhenNeeded() {
   const PartOnSession& partInHand = window.PartInHand();
   if (!session || !session->alive || partInHand.spec.isEmpty()) return;
   if (exportBusy || partInHand.committing || !window.OpenPath().isEmpty()) return;
-  sessionExportedForStudy = session;
   // A file that holds the part already is only noted as open: nothing is exported, so
   // nothing is said of exporting.
   if (!HandFileNow().isEmpty()) {

@@ -7,12 +7,10 @@
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
 
-class EngineSession;
 class ExportContext;
 
 class ExportFamily : public QObject {
@@ -45,10 +43,6 @@ class ExportFamily : public QObject {
   void OpenDrawingSheet(const QString& tick = QString());
   // A study workspace entered with a part in hand that is no file yet exports it.
   void ExportForStudyWhenNeeded();
-  // A part session opened while a study workspace is already in front (a window started
-  // again in the workspace it was left in) exports its part once it is drawn, as entering
-  // the workspace would have; later edits on that session wait for the next entry.
-  void ExportForStudyOfANewSession();
 
   // The STEP file last exported from the part in hand while it still holds that part: it
   // exists, its stamp is the one taken at the export and the spec is the one exported;
@@ -71,5 +65,4 @@ class ExportFamily : public QObject {
 
  private:
   ExportContext& window;
-  QPointer<EngineSession> sessionExportedForStudy;  // the session a study workspace last exported for
 };

@@ -151,26 +151,6 @@ class MainWindowThermalFaceTest : public QObject {
     QCOMPARE(glyphs.first().face, 2);
   }
 
-  // Each window that opens a handmade part and goes straight to Thermal studies that
-  // part, whichever workspace the window before it was left in.
-  void eachWindowStudiesItsPartStraightInThermal() {
-    for (const QString& name : {QString("first"), QString("second")}) {
-      QTemporaryDir folder;
-      MainWindow window;
-      window.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&window));
-      QVERIFY(BodiesKit::OpenPart(window, folder,
-                                  QJsonObject{{"name", name},
-                                              {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}},
-                                  name));
-      QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
-      window.workspacesSide().workspaces->SwitchTo("Thermal");
-      ThermalPanel* panel = window.study().thermalPanel.Get();
-      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
-      QCOMPARE(QFileInfo(panel->SubjectPath()).completeBaseName(), name);
-    }
-  }
-
   // A study's glyphs come back with the part's tab after Home was in front, in the
   // Strength workspace as in the Thermal one.
   void theGlyphsComeBackWithTheTab_data() {
