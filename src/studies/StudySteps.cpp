@@ -93,16 +93,19 @@ QList<StudyStep> ThermalSteps(const ThermalStepFacts& facts) {
                   QStringLiteral("Required: Material")});
   const QString boundaries = QStringLiteral("Thermal Boundary Conditions");
   if (!facts.boundaries.isEmpty())
-    steps.append({boundaries, StudyStep::Done, facts.boundaries.join(QStringLiteral("; ")), QString()});
+    steps.append({boundaries, StudyStep::Done, facts.boundaries.join(QStringLiteral("; ")), QString(), facts.boundaries});
   else
     steps.append({boundaries, StudyStep::Needed, QStringLiteral("Not set"),
                   QStringLiteral("Required: Temperature or Convection face")});
   const QString loads = QStringLiteral("Thermal Loads");
   if (!facts.loads.isEmpty())
-    steps.append({loads, StudyStep::Done, facts.loads.join(QStringLiteral("; ")), QString()});
+    steps.append({loads, StudyStep::Done, facts.loads.join(QStringLiteral("; ")), QString(), facts.loads});
   else if (facts.loadsNeeded)
     steps.append({loads, StudyStep::Needed, QStringLiteral("Not set"),
                   QStringLiteral("Required: Heat Source or Heat Flux face")});
+  else if (!facts.loadsNone.isEmpty())
+    steps.append({loads, StudyStep::Optional, QStringLiteral("None needed"),
+                  QStringLiteral("%1; a Heat Source or Heat Flux face adds heat").arg(facts.loadsNone)});
   else
     steps.append({loads, StudyStep::Optional, QStringLiteral("None"), QStringLiteral("Heat Source or Heat Flux face")});
   steps.append(StepsMesh(facts.elementSizeMm, facts.order, facts.meshSaid, facts.meshMadeWith, facts.meshStale,

@@ -56,6 +56,10 @@ QDoubleSpinBox* ThermalBox(QWidget* parent, const QString& objectName, const QSt
                            int decimals, double value, const QString& unit = QString()) {
   QDoubleSpinBox* box = PanelControls::NumberBox(parent, id, low, high, decimals, value, unit);
   if (!objectName.isEmpty()) box->setObjectName(objectName);
+  // A converted figure reads at the four significant digits the panel's lines and the
+  // glyphs give it (0.1792 for 500 W/m2/K in inches), not at the places that keep the
+  // engine's precision; lengths keep the panel's own length places.
+  if (auto* figure = qobject_cast<FigureBox*>(box); figure && unit != QLatin1String("mm")) figure->SetFollowsFigures(true);
   return box;
 }
 
@@ -275,11 +279,20 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   material->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   material->setMinimumContentsLength(18);
   chooserLayout->addWidget(material, 1);
-  auto* browse = new QPushButton(QStringLiteral("Browse..."), chooserLine);
-  HandId(browse, QStringLiteral("thermal.material-edit"));
-  chooserLayout->addWidget(browse);
   Row(form, QStringLiteral("ThermalMaterialChoice"), QStringLiteral("Material"), chooserLine,
       QStringLiteral("Materials with a conductivity; choose one, or type the values below"));
+  // Browse stands under the chooser rather than beside it: beside a chooser that reads a
+  // card's whole name it made this the widest row of the panel, and the Thermal column
+  // wider than the Simulation one, squeezing the view at each switch between them.
+  auto* browseLine = new QWidget(page);
+  auto* browseLayout = new QHBoxLayout(browseLine);
+  browseLayout->setContentsMargins(0, 0, 0, 0);
+  auto* browse = new QPushButton(QStringLiteral("Browse..."), browseLine);
+  HandId(browse, QStringLiteral("thermal.material-edit"));
+  browseLayout->addWidget(browse);
+  browseLayout->addStretch(1);
+  Row(form, QStringLiteral("ThermalMaterialBrowse"), QString(), browseLine,
+      QStringLiteral("opens the material library, narrowed to the cards with thermal data"));
   bodies->BodiesLine()->setObjectName(QStringLiteral("ThermalBodiesLine"));
   form->addWidget(bodies->BodiesLine());
   materialName = new QLineEdit(page);

@@ -311,6 +311,13 @@ void ThermalPanel::NoteBoundary(int b) {
   boundary.at->setEnabled(i == t);
   boundary.film->setEnabled(i == c);
   boundary.ambient->setEnabled(i == c);
+  // Only the rows of the kind chosen are shown: a film coefficient beside a held
+  // temperature reads as if it acted on the face too.
+  for (QWidget* row : {boundary.faceRow, boundary.withinRow})
+    if (row) row->setVisible(active);
+  if (boundary.atRow) boundary.atRow->setVisible(i == t);
+  for (QWidget* row : {boundary.filmRow, boundary.ambientRow})
+    if (row) row->setVisible(i == c);
   const QString none = QStringLiteral("this boundary is None, so nothing here reaches the spec");
   Explain::For(boundary.faceRow, info,
                active ? QStringLiteral("which side of the part, or which picked face, this boundary stands on") : none);
