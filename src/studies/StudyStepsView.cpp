@@ -24,6 +24,22 @@ namespace {
 const QColor kStepsLight(192, 192, 192);
 const QColor kStepsSlate(138, 143, 152);
 
+// A row's text on one line in its own ink, cut with "..." only where the row ends.
+void PaintStepTextCut(QPainter* painter, QStyleOptionViewItem shown, const QModelIndex& index) {
+  const QString text = shown.text;
+  shown.text.clear();
+  QStyle* style = shown.widget ? shown.widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, shown.widget);
+  painter->save();
+  painter->setFont(shown.font);
+  const QVariant ink = index.data(Qt::ForegroundRole);
+  painter->setPen(ink.canConvert<QBrush>() ? ink.value<QBrush>().color() : shown.palette.color(QPalette::Text));
+  const QRect room = shown.rect.adjusted(2, 0, -2, 0);
+  painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    StudyStepsShownValue(text, shown.fontMetrics, room.width()));
+  painter->restore();
+}
+
 // Column 1 of the steps tree: a value stays on one line, ended with "..." where the
 // column is too narrow for it, and is read whole from its tooltip. A wrapped value made
 // rows whose lines were cut at the panel's edge or pushed the title off its value.
@@ -40,18 +56,7 @@ class ElideDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem shown(option);
     initStyleOption(&shown, index);
-    const QString text = shown.text;
-    shown.text.clear();
-    QStyle* style = shown.widget ? shown.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, shown.widget);
-    painter->save();
-    painter->setFont(shown.font);
-    const QVariant ink = index.data(Qt::ForegroundRole);
-    painter->setPen(ink.canConvert<QBrush>() ? ink.value<QBrush>().color() : shown.palette.color(QPalette::Text));
-    const QRect room = shown.rect.adjusted(2, 0, -2, 0);
-    painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      StudyStepsShownValue(text, shown.fontMetrics, room.width()));
-    painter->restore();
+    PaintStepTextCut(painter, shown, index);
   }
 
   // A value cut short shows whole in its tooltip, above the reason its row carries.
@@ -138,18 +143,7 @@ class ResultRowDelegate : public QStyledItemDelegate {
   void PaintItemRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem shown(option);
     initStyleOption(&shown, index);
-    const QString text = shown.text;
-    shown.text.clear();
-    QStyle* style = shown.widget ? shown.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, shown.widget);
-    painter->save();
-    painter->setFont(shown.font);
-    const QVariant ink = index.data(Qt::ForegroundRole);
-    painter->setPen(ink.canConvert<QBrush>() ? ink.value<QBrush>().color() : shown.palette.color(QPalette::Text));
-    const QRect room = shown.rect.adjusted(2, 0, -2, 0);
-    painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      StudyStepsShownValue(text, shown.fontMetrics, room.width()));
-    painter->restore();
+    PaintStepTextCut(painter, shown, index);
   }
 
   StudyStepsView* view;
