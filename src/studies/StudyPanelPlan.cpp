@@ -189,8 +189,10 @@ QJsonObject StudyPanel::SpecNow() const {
 
 QJsonObject StudyPanel::SetupNow() const {
   QJsonObject setup = SpecNow();
-  for (const char* key : {"name", "of", "budgetSeconds", "convergence", "meshSizeMm", "sizesMm", "elementOrder",
-                          "meshes", "refineBy", "settledWithin"})
+  // The element size and order stay: a result of a 9 mm mesh does not answer a study
+  // set to 2 mm.
+  for (const char* key : {"name", "of", "budgetSeconds", "convergence", "sizesMm", "meshes", "refineBy",
+                          "settledWithin"})
     setup.remove(QLatin1String(key));
   return setup;
 }
@@ -393,6 +395,7 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
                           axis.isEmpty() ? QString() : QStringLiteral(" ") + axis, pushedLabel);
   }
   facts.elementSizeMm = elementSize ? elementSize->value() : 0;
+  facts.sizeChosen = sizeTyped || keptSizes.contains(subjectPath);
   facts.order = elementOrder ? elementOrder->currentText() : QString();
   if (!meshRecord.said.isEmpty()) {
     facts.meshPath = meshKey.section(QLatin1Char('|'), 0, 0);
