@@ -189,12 +189,18 @@ QJsonObject StudyPanel::SpecNow() const {
 
 QJsonObject StudyPanel::SetupNow() const {
   QJsonObject setup = SpecNow();
-  // The element size and order stay: a result of a 9 mm mesh does not answer a study
-  // set to 2 mm.
-  for (const char* key : {"name", "of", "budgetSeconds", "convergence", "sizesMm", "meshes", "refineBy",
-                          "settledWithin"})
+  for (const char* key : {"name", "of", "budgetSeconds", "convergence", "meshSizeMm", "sizesMm", "elementOrder",
+                          "meshes", "refineBy", "settledWithin"})
     setup.remove(QLatin1String(key));
   return setup;
+}
+
+QJsonObject StudyPanel::MeshNow() const {
+  const QJsonObject spec = SpecNow();
+  QJsonObject mesh;
+  for (const char* key : {"meshSizeMm", "elementOrder"})
+    if (spec.contains(QLatin1String(key))) mesh.insert(QLatin1String(key), spec.value(QLatin1String(key)));
+  return mesh;
 }
 
 bool StudyPanel::WriteSpecBeside(QString& folder, QString& fileName, QString& operand, QString& why) const {
@@ -332,7 +338,10 @@ void StudyPanel::NoteWhatCanBeRun() {
   if (steps) steps->Show(StrengthSteps(StepFactsNow(solvingHere ? QString() : clause, solvingHere)));
   RefreshSetup();
   UpdateStage();
-  if (QJsonObject setup = SetupNow(); setup != setupSaid) {
+  // The mesh is told of too: a result beside another element size is out of date.
+  QJsonObject setup = SetupNow();
+  setup.insert(QStringLiteral("mesh"), MeshNow());
+  if (setup != setupSaid) {
     setupSaid = setup;
     emit SetupChanged();
   }

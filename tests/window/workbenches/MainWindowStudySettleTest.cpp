@@ -194,6 +194,7 @@ class MainWindowStudySettleTest : public QObject {
     settled.record.name = "plate";
     settled.record.of.path = "plate.step";
     settled.record.stress.vonMisesMaxMPa = 100;
+    settled.mesh = panel->MeshNow();
     panel->Settle(settled);
     const auto resultsRow = [panel] {
       for (const QString& line : panel->StepsView()->TreeSaid())
