@@ -356,6 +356,10 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
     facts.material = bodies->StepText();
   else if (!card.isEmpty())
     facts.material = MaterialCardShown(card);
+  else if (youngs && youngs->value() > 0 && materialName && !materialName->text().trimmed().isEmpty())
+    // Figures given a name (a study's file that names its "Steel") read by that name, as
+    // the study and its record call them.
+    facts.material = materialName->text().trimmed();
   else if (youngs && youngs->value() > 0)
     facts.material = QStringLiteral("typed, E %1, yield %2")
                          .arg(FigureTyped(youngs->value(), QStringLiteral("MPa")),

@@ -334,6 +334,10 @@ class StudyPanelPlanTest : public QObject {
     QCOMPARE(facts.load, load);
     QCOMPARE(facts.fixed, QString("Fixed: Face 5"));
     QCOMPARE(facts.material, QString("typed, E 210000 MPa, yield 250 MPa"));
+    // Figures given a name read by it.
+    QString reason;
+    QVERIFY2(panel.SetControl("StudyMaterialName", " Steel ", reason), qPrintable(reason));
+    QCOMPARE(panel.StepFactsNow(QString(), false).material, QString("Steel"));
   }
 
   // An opened stress record of the subject part fills the steps nobody chose.
