@@ -361,7 +361,8 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
     // the study and its record call them.
     facts.material = materialName->text().trimmed();
   else if (youngs && youngs->value() > 0)
-    facts.material = QStringLiteral("typed, E %1, yield %2")
+    // Figures with no name read as the figures they are, short enough for the tree's row.
+    facts.material = QStringLiteral("E %1, yield %2")
                          .arg(FigureTyped(youngs->value(), QStringLiteral("MPa")),
                               FigureTyped(yield ? yield->value() : 0, QStringLiteral("MPa")));
   if (heldOn && !heldOn->currentText().isEmpty()) facts.fixed = heldOn->currentText();

@@ -333,7 +333,7 @@ class StudyPanelPlanTest : public QObject {
     const StrengthStepFacts facts = panel.StepFactsNow(QString(), false);
     QCOMPARE(facts.load, load);
     QCOMPARE(facts.fixed, QString("Fixed: Face 5"));
-    QCOMPARE(facts.material, QString("typed, E 210000 MPa, yield 250 MPa"));
+    QCOMPARE(facts.material, QString("E 210000 MPa, yield 250 MPa"));
     // Figures given a name read by it.
     QString reason;
     QVERIFY2(panel.SetControl("StudyMaterialName", " Steel ", reason), qPrintable(reason));
@@ -383,7 +383,7 @@ class StudyPanelPlanTest : public QObject {
     panel.ShowOpenedRecord(record);
     facts = panel.StepFactsNow(QString(), false);
     Figures::Now() = Figures::Setting();
-    QCOMPARE(facts.material, QString("typed, E 29,010,000 psi, yield 36,260 psi"));
+    QCOMPARE(facts.material, QString("E 29,010,000 psi, yield 36,260 psi"));
     QCOMPARE(facts.load, QString("217.557 psi"));
   }
 
