@@ -338,6 +338,14 @@ class StudyPanelPlanTest : public QObject {
     QString reason;
     QVERIFY2(panel.SetControl("StudyMaterialName", " Steel ", reason), qPrintable(reason));
     QCOMPARE(panel.StepFactsNow(QString(), false).material, QString("Steel"));
+    // The steps shown follow the name as it is typed, and go back to the figures without one.
+    auto* name = StudiesKit::ByHand<QLineEdit>(panel, "study.material-name");
+    QVERIFY(name);
+    name->setText("Mild steel");
+    QVERIFY2(panel.StepsSaid().value(1).endsWith("  Mild steel"), qPrintable(panel.StepsSaid().value(1)));
+    name->clear();
+    QVERIFY2(panel.StepsSaid().value(1).endsWith("  E 210000 MPa, yield 250 MPa"),
+             qPrintable(panel.StepsSaid().value(1)));
   }
 
   // An opened stress record of the subject part fills the steps nobody chose.
