@@ -396,8 +396,10 @@ void ResultPanel::ShowNotSolved(const StudyRecord& record, int notesCount) {
 }
 
 void ResultPanel::StudyTitle(const StudyRecord& record) {
-  const QString part = DisplayNames::Of(record.of.path);
-  const QString study = DisplayNames::Of(record.name);
+  // Names as their files spell them, as the tabs and the study tree give them: a
+  // reworded "Con rod: Rod compression tension" names neither.
+  const QString part = DisplayNames::Own(record.of.path);
+  const QString study = DisplayNames::Own(record.name);
   title->setText(QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Static Stress") : study));
 }
 
@@ -457,8 +459,8 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   Clear();
   emptyState->hide();
   // A study named after its part would read "Part1: Part1": the kind of study says more.
-  const QString part = DisplayNames::Of(record.ofPath);
-  const QString study = DisplayNames::Of(record.name);
+  const QString part = DisplayNames::Own(record.ofPath);
+  const QString study = DisplayNames::Own(record.name);
   title->setText(QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Thermal") : study));
   SetContext(ThermalContextSaid(record));
 

@@ -95,6 +95,9 @@ class StudyPanel : public QWidget {
     // The set-up (SetupNow) the solve was started with: what its result answers, whatever
     // the panel holds by the time the result is shown again.
     QJsonObject setup;
+    // The element size and order (MeshNow) the solve was started with; empty for a
+    // result read back from beside the part, whose mesh this window did not choose.
+    QJsonObject mesh;
   };
 
   // Where a face chooser stood before the subject was taken anew.
@@ -208,6 +211,8 @@ class StudyPanel : public QWidget {
   // time allowed, so that a changed material, support or load tells the shown result from
   // the set-up beside it.
   QJsonObject SetupNow() const;
+  // The element size and order the next solve would mesh with.
+  QJsonObject MeshNow() const;
   // Writes "<name>.study.json" beside the part; operand is the file name made safe to
   // hand to the engine.
   bool WriteSpecBeside(QString& folder, QString& fileName, QString& operand, QString& why) const;
@@ -314,7 +319,7 @@ class StudyPanel : public QWidget {
   void MaterialsWanted();
   void BodiesChanged();
   void Settled();
-  // The set-up (SetupNow) is no longer what it was when last said.
+  // The set-up (SetupNow) or the mesh (MeshNow) is no longer what it was when last said.
   void SetupChanged();
   // A mesh run ended and its answer was taken, or the drawn mesh may no longer match
   // the mesh settings.

@@ -103,6 +103,7 @@ bool StudyPanel::Begin(QString& why) {
   settlement.convergenceRun = false;
   settlement.convergenceWhy.clear();
   settlement.setup = SetupNow();
+  settlement.mesh = MeshNow();
   const bool checking = !convergenceSizes.isEmpty();
   // A convergence run is timed from the start of the solve it checks.
   if (elapsed && !(checking && elapsed->isValid())) elapsed->start();

@@ -26,6 +26,8 @@ struct StrengthStepFacts {
   bool fixedChosen = true;
   bool loadChosen = true;
   double elementSizeMm = 0;
+  // The size was typed, or given by the study's own file, rather than fitted to the part.
+  bool sizeChosen = false;
   QString order;
   QString meshPath;      // the mesh on hand; empty when none was made
   QString meshSaid;      // the summary of the mesh on hand

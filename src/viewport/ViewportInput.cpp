@@ -489,5 +489,10 @@ void ViewportWidget::leaveEvent(QEvent* e) {
     emit PartHovered(QString());
     update();
   }
+  // A pointer gone from the view probes nothing: the cursor's slot shows the cursor again.
+  if (probedNode >= 0) {
+    probedNode = -1;
+    emit FieldProbed(false, -1, 0.0);
+  }
   QOpenGLWidget::leaveEvent(e);
 }

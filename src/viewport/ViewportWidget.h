@@ -738,6 +738,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void DrawField(const Mat4& view, const Mat4& projection, float ortho);
   void DrawFieldLegend(QPainter& painter);
   void DrawFieldMarks(QPainter& painter);
+  // The study's support and load labels drawn this frame, in pixels: the min and max
+  // labels keep clear of them, so that a support's "Fixed" is never overprinted.
+  std::vector<QRectF> studyLabelsDrawn;
   QStringList FieldLegendSaid() const;
   QStringList TwoPeaksSaid(const FieldColumn& column) const;
   QString FieldMarkersSaid() const;

@@ -367,7 +367,19 @@ class StudyPanelPlanTest : public QObject {
     const StrengthStepFacts facts = panel.StepFactsNow(QString(), false);
     QCOMPARE(facts.load, load);
     QCOMPARE(facts.fixed, QString("Fixed: Face 5"));
-    QCOMPARE(facts.material, QString("typed, E 210000 MPa, yield 250 MPa"));
+    QCOMPARE(facts.material, QString("E 210000 MPa, yield 250 MPa"));
+    // Figures given a name read by it.
+    QString reason;
+    QVERIFY2(panel.SetControl("StudyMaterialName", " Steel ", reason), qPrintable(reason));
+    QCOMPARE(panel.StepFactsNow(QString(), false).material, QString("Steel"));
+    // The steps shown follow the name as it is typed, and go back to the figures without one.
+    auto* name = StudiesKit::ByHand<QLineEdit>(panel, "study.material-name");
+    QVERIFY(name);
+    name->setText("Mild steel");
+    QVERIFY2(panel.StepsSaid().value(1).endsWith("  Mild steel"), qPrintable(panel.StepsSaid().value(1)));
+    name->clear();
+    QVERIFY2(panel.StepsSaid().value(1).endsWith("  E 210000 MPa, yield 250 MPa"),
+             qPrintable(panel.StepsSaid().value(1)));
   }
 
   // An opened stress record of the subject part fills the steps nobody chose.
@@ -413,7 +425,7 @@ class StudyPanelPlanTest : public QObject {
     panel.ShowOpenedRecord(record);
     facts = panel.StepFactsNow(QString(), false);
     Figures::Now() = Figures::Setting();
-    QCOMPARE(facts.material, QString("typed, E 29,010,000 psi, yield 36,260 psi"));
+    QCOMPARE(facts.material, QString("E 29,010,000 psi, yield 36,260 psi"));
     QCOMPARE(facts.load, QString("217.557 psi"));
   }
 
