@@ -74,6 +74,7 @@ class StandinVersionAsk {
     if (program.isEmpty()) return;
     process.setProcessChannelMode(QProcess::MergedChannels);
     process.setStandardInputFile(QProcess::nullDevice());
+    Verbs::EndWithThisRun(process);
     process.start(program, args);
     started = true;
   }

@@ -618,7 +618,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
                      : QStringLiteral("centre marks at the centres of the round edges: %1").arg(SheetAnd(marksSaid)));
   askedFor << QStringLiteral(
       "the overall width and height of each view square to the part, measured on the "
-      "kernel's box and on the view's own lines");
+      "part's bounding box and on the view's own lines");
   if (!dimensionsAsked.isEmpty())
     askedFor << QStringLiteral("dimensions placed on the views: %1 of %2")
                     .arg(QString::number(placed.askedPlaced), QString::number(dimensionsAsked.size()));
@@ -639,7 +639,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
       {"pageMm", QJsonArray{pageWidth, pageHeight}},
       {"scale", SheetFigure(scale)},
       {"scaleLabel", scaleLabel},
-      {"scaleRule", fit ? QStringLiteral("fit") : QStringLiteral("as the spec asked")},
+      {"scaleRule", fit ? QStringLiteral("fit") : QStringLiteral("as asked")},
       {"arrangement", arrangement},
       {"titleBlock", title},
       {"views", viewsDrawn},

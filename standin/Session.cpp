@@ -165,6 +165,9 @@ class Session {
     }
     kernel.setStandardOutputFile(QProcess::nullDevice());
     kernel.setStandardErrorFile(QProcess::nullDevice());
+    // The kernel goes with its session, also when the session is killed from outside and
+    // cannot let it go.
+    Verbs::EndWithThisRun(kernel);
     kernel.start(QCoreApplication::applicationFilePath(), {kKernelArgument});
     kernel.waitForStarted();
     const QByteArray ready = Compact(QJsonObject{{"ready", true},

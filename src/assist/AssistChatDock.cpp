@@ -80,7 +80,7 @@ class ChatDockShowWatch : public QObject {
 }  // namespace
 
 AssistChatDock::AssistChatDock(std::unique_ptr<AssistChatWindow> owner)
-    : QDockWidget(QStringLiteral("Assistant"), &owner->Host()), window(std::move(owner)) {
+    : QDockWidget(QStringLiteral("Assistant Chat"), &owner->Host()), window(std::move(owner)) {
   setObjectName(QStringLiteral("AssistChatDock"));
   HandId(this, QStringLiteral("assistant.panel"));
   setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);

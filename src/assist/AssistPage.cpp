@@ -283,7 +283,7 @@ void AssistPage::RestoreState(const QJsonObject& saved) {
 bool AssistPage::HasWork() const {
   if (!Draft().trimmed().isEmpty()) return true;
   if (!asks->Shown().isEmpty()) return true;
-  return !ground->SavedAttachments().isEmpty() || !ground->SavedChoices().isEmpty();
+  return !ground->SavedAttachments().isEmpty() || ground->ChoicesGiven();
 }
 
 void AssistPage::Prefill(const QString& text) {

@@ -48,13 +48,17 @@ QStringList GroundColumn::Attach() const {
 
 void GroundColumn::SetOn(const QString& slug, bool chosen) {
   on.insert(slug, chosen);
+  given.insert(slug);
   emit ChoicesEdited();
   Redraw();
   emit Changed();
 }
 
 void GroundColumn::OnlyThis(const QString& slug) {
-  for (const Item& item : items) on.insert(item.slug, item.slug == slug);
+  for (const Item& item : items) {
+    on.insert(item.slug, item.slug == slug);
+    given.insert(item.slug);
+  }
   Redraw();
   emit Changed();
   emit ChoicesEdited();
@@ -116,8 +120,12 @@ QJsonArray GroundColumn::SavedAttachments() const {
 
 void GroundColumn::RestoreChoices(const QJsonObject& object) {
   on.clear();
-  for (auto it = object.begin(); it != object.end(); ++it)
-    if (it.value().isBool()) on.insert(it.key(), it.value().toBool());
+  given.clear();
+  for (auto it = object.begin(); it != object.end(); ++it) {
+    if (!it.value().isBool()) continue;
+    on.insert(it.key(), it.value().toBool());
+    given.insert(it.key());
+  }
   Rebuild();
 }
 

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -77,6 +78,9 @@ class GroundColumn : public QWidget {
   void Sent();
   static QString SlugFor(const QString& text, QMap<QString, int>& counts);
   QJsonObject SavedChoices() const;
+  // Whether a person chose a source here or the project gave back its choices: the
+  // choices each source starts with are nobody's work.
+  bool ChoicesGiven() const { return !given.isEmpty(); }
   QJsonArray SavedAttachments() const;
   void RestoreChoices(const QJsonObject& object);
   void RestoreAttachments(const QJsonArray& array);
@@ -116,6 +120,7 @@ class GroundColumn : public QWidget {
   bool dropping = false;
   QList<Item> items;
   QMap<QString, bool> on;
+  QSet<QString> given;  // the slugs of `on` that a person or the project file set
   QStringList sent;
   bool askRunning = false;
 

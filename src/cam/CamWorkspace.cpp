@@ -281,7 +281,8 @@ QWidget* CamWorkspace::BuildJob() {
 
   jobPost = new QComboBox(page);
   HandId(jobPost, QStringLiteral("cam.job.post"));
-  jobPost->addItems(Cam::Posts());
+  // Each controller is shown by its own name and kept by the engine's word for its post.
+  for (const QString& post : Cam::Posts()) jobPost->addItem(Cam::PostLabel(post), post);
   form->addRow(QStringLiteral("Post processor"), jobPost);
 
   jobRapid = Millimetres(page, QStringLiteral("cam.job.rapid"), 1, 100000, 3000, QStringLiteral("mm/min"), 0);

@@ -411,7 +411,7 @@ Cam::MillAsk CamWorkspace::CurrentAsk() const {
   ask.units = jobUnits->currentIndex() >= 0 && jobUnits->currentIndex() < units.size()
                   ? units.at(jobUnits->currentIndex())
                   : QString();
-  ask.post = jobPost->currentText();
+  ask.post = jobPost->currentData().toString();
   ask.rapidMmPerMin = jobRapid->value();
   return ask;
 }

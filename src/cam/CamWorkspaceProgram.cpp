@@ -277,9 +277,8 @@ void CamWorkspace::FillProgram() {
                           disagreements.join(QStringLiteral("; ")));
   } else {
     programAgree->setStyleSheet(Ink(kCamGrey));
-    programAgree->setText(QStringLiteral("The tool path drawn matches the G-code program written for the machine: the "
-                                         "same cut, rapid and arc lengths, cutting time, %1tool changes and file "
-                                         "contents")
+    programAgree->setText(QStringLiteral("The tool path shown is the G-code the machine will run: the same cuts, "
+                                         "rapid moves, arcs, cutting time, %1and tool changes")
                               .arg(record.hasMoves ? QStringLiteral("move counts, ") : QString()));
   }
   programMismatches->setText(record.mismatches.join(u'\n'));

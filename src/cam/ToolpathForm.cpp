@@ -94,9 +94,9 @@ ToolpathDialog BuildToolpathDialog(QWidget* parent, const QString& partPath) {
   HandId(d.spindleBox, QStringLiteral("toolpath.spindle"));
   form->addRow(QStringLiteral("Spindle"), d.spindleBox);
   d.postChoice = new QComboBox(dialog);
-  d.postChoice->addItems({QStringLiteral("linuxcnc"), QStringLiteral("grbl")});
+  for (const QString& post : Cam::Posts()) d.postChoice->addItem(Cam::PostLabel(post), post);
   HandId(d.postChoice, QStringLiteral("toolpath.post"));
-  form->addRow(QStringLiteral("Post"), d.postChoice);
+  form->addRow(QStringLiteral("Post processor"), d.postChoice);
   layout->addLayout(form);
 
   auto* reason = new QLabel(QStringLiteral("One outside profile around the whole part. Pocket, Drilling, Face, Adaptive "
@@ -134,7 +134,7 @@ QJsonObject ToolpathSpecFrom(const ToolpathDialog& d, const QString& partPath) {
                      {QStringLiteral("of"), QFileInfo(partPath).fileName()},
                      {QStringLiteral("tool"), QJsonObject{{QStringLiteral("diameterMm"), d.diameterBox->value()}}},
                      {QStringLiteral("cut"), cut},
-                     {QStringLiteral("post"), d.postChoice->currentText()}};
+                     {QStringLiteral("post"), d.postChoice->currentData().toString()}};
 }
 
 }  // namespace

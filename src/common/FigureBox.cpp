@@ -4,6 +4,7 @@
 #include "common/Figures.h"
 #include "common/FiguresTyped.h"
 
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -36,7 +37,20 @@ bool FigureBoxIsUnit(const QString& word) {
   return units.contains(word);
 }
 
+// The roots whose boxes' refusals are said past the box, each with its way of saying.
+QHash<const QWidget*, std::function<void(const QString&)>>& FigureBoxSayers() {
+  static QHash<const QWidget*, std::function<void(const QString&)>> sayers;
+  return sayers;
+}
+
 }  // namespace
+
+void FigureBox::SayRefusalsUnder(QWidget* root, std::function<void(const QString&)> say) {
+  if (!root) return;
+  const bool known = FigureBoxSayers().contains(root);
+  FigureBoxSayers().insert(root, std::move(say));
+  if (!known) QObject::connect(root, &QObject::destroyed, [root] { FigureBoxSayers().remove(root); });
+}
 
 FigureBox::FigureBox(const QString& unit, QWidget* parent) : QDoubleSpinBox(parent), unit(unit) {
   places = decimals();
@@ -176,6 +190,14 @@ bool FigureBox::JudgeTyped() {
   // The sentence quotes what the person typed: a tooltip shows it as plain text.
   QToolTip::showText(mapToGlobal(QPoint(0, height())), PlainTip(why), this);
   emit Refused(why);
+  for (const QWidget* above = this; above; above = above->parentWidget()) {
+    const auto sayer = FigureBoxSayers().constFind(above);
+    if (sayer == FigureBoxSayers().cend()) continue;
+    // A copy: the saying may reach code that registers a root anew.
+    const std::function<void(const QString&)> say = sayer.value();
+    if (say) say(why);
+    break;
+  }
   return true;
 }
 

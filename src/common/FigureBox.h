@@ -18,6 +18,8 @@
 #include <QDoubleSpinBox>
 #include <QString>
 
+#include <functional>
+
 class QLabel;
 
 class FigureBox : public QDoubleSpinBox {
@@ -61,6 +63,12 @@ class FigureBox : public QDoubleSpinBox {
   // Every figure box and followed caption under root, root included, follows the
   // system now preferred.
   static void FollowUnitsUnder(QWidget* root);
+
+  // Every refusal of a box under root is said by say as well as beside the box: the tip
+  // under the box goes with the next move of the pointer, and a sentence that went
+  // before it was read leaves a figure dropped with no word. The nearest root above a
+  // box says it; a root's say goes with the root.
+  static void SayRefusalsUnder(QWidget* root, std::function<void(const QString&)> say);
 
   // The sentence of the last typed figure the box refused; empty once one is taken.
   const QString& Refusal() const { return refusal; }

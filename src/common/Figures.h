@@ -375,6 +375,20 @@ inline QString FigureSignificant(double value, const QString& unit) {
   return Figures::Internal::Joined(number, Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }
 
+// A figure to that many significant digits written plainly at any size: a small peak a
+// designer reads beside others in a line (the displacement of a stiff part, 0.00002218 in)
+// reads as a figure, never in exponent form; or the fixed places chosen.
+inline QString FigurePlain(double value, const QString& unit, int digits) {
+  const Figures::Setting& now = Figures::Now();
+  const Figures::Converted c = Figures::InSystem(value, unit, now.system);
+  const double a = std::fabs(c.value);
+  if (now.decimals >= 0 || Figures::Internal::NotFinite(c.value) || a == 0 || a >= 0.0001)
+    return Figure(value, unit, digits);
+  const int places = std::min(17, (digits < 1 ? 1 : digits) - 1 - Figures::Internal::MagnitudeExponent(c.value));
+  return Figures::Internal::Joined(Figures::Internal::Fixed(c.value, places),
+                                   Figures::InPrint(Figures::DisplayUnit(c.unit)));
+}
+
 // A figure in the preferred unit system written by a record's own number form (its
 // significant digits, say) in place of the fixed places of FigureAt; the unit word in print
 // form after it.

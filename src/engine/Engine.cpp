@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "engine/LinesBelow.h"
 
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
@@ -293,6 +294,23 @@ QString RunNamed(const QList<QString>& args) {
   return words.join(QLatin1Char(' '));
 }
 
+// What the engine was doing, as a designer says it: the run's own words ("cad stress")
+// are the engine's, and stay for runs no designer starts by name.
+QString RunInWords(const QString& run) {
+  static const QHash<QString, QString> words{
+      {QStringLiteral("cad stress"), QStringLiteral("solving a stress study")},
+      {QStringLiteral("cad thermal"), QStringLiteral("solving a thermal study")},
+      {QStringLiteral("cad modal"), QStringLiteral("solving a vibration study")},
+      {QStringLiteral("cad build"), QStringLiteral("building the part")},
+      {QStringLiteral("cad mesh"), QStringLiteral("meshing the part")},
+      {QStringLiteral("cad mill"), QStringLiteral("making the tool path")},
+      {QStringLiteral("cad draw"), QStringLiteral("making the drawing")},
+      {QStringLiteral("cad import"), QStringLiteral("importing the file")},
+      {QStringLiteral("cad scan"), QStringLiteral("reading the scan")},
+  };
+  const QString said = words.value(run);
+  return said.isEmpty() ? QStringLiteral("running %1").arg(run) : said;
+}
 
 // A child that ended by a signal: stopped or timed out by this window, killed from
 // outside it (a person, the system short of memory), or crashed. tail follows the
@@ -310,11 +328,11 @@ void FillCrashed(EngineReply& reply, const QProcess* child, const QString& stopp
     reply.reason = ranOutWhy;
   } else if (Internal::SignalFromOutside(signal)) {
     reply.killed = true;
-    reply.reason = QString("the engine was stopped from outside Kesk by a signal (%1) while running %2%3")
-                       .arg(reply.signal, run, tail);
+    reply.reason = QString("the engine was stopped from outside Kesk by a signal (%1) while %2%3")
+                       .arg(reply.signal, RunInWords(run), tail);
   } else {
     reply.crashed = true;
-    reply.reason = QString("the engine crashed while running %1%2").arg(run, tail);
+    reply.reason = QString("the engine crashed while %1%2").arg(RunInWords(run), tail);
   }
 }
 
@@ -1079,3 +1097,9 @@ EngineSession* OpenSession(QObject* parent, const QList<QString>& args) {
 }
 
 }  // namespace Engine
+
+QString EngineLinesBelow(qsizetype count) {
+  if (count <= 0) return QStringLiteral("the engine had said nothing yet");
+  if (count == 1) return QStringLiteral("the 1 line it had written is below");
+  return QStringLiteral("the %1 lines it had written are below").arg(count);
+}

@@ -152,7 +152,7 @@ void PartMaker::Fill() {
         item->setForeground(QBrush(kPartMakerGrey));
         // The list says only that it cannot be made here; why is its tip and the greyed
         // Build's, in full.
-        item->setText(QStringLiteral("%1  (not made here)").arg(KindTitle(name)));
+        item->setText(QStringLiteral("%1  (cannot be made in this dialog)").arg(KindTitle(name)));
         item->setToolTip(why);
       }
       if (!remembered.isEmpty() && name == remembered) select = kindList->count() - 1;

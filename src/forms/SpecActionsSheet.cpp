@@ -807,7 +807,7 @@ QJsonObject SheetSpecFrom(const SheetDialog& record, const QString& partPath) {
                                                        {QStringLiteral("normal"), SheetFiguresRead(record.sectionNormal, 3)},
                                                        {QStringLiteral("pageAtMm"), SheetPair(record.sectionPage)}});
   if (record.detail->isChecked())
-    spec.insert(QStringLiteral("detail"), QJsonObject{{QStringLiteral("view"), record.detailView->currentText()},
+    spec.insert(QStringLiteral("detail"), QJsonObject{{QStringLiteral("view"), record.detailView->currentData().toString()},
                                                       {QStringLiteral("centreMm"), SheetPair(record.detailCentre)},
                                                       {QStringLiteral("radiusMm"), record.detailRadius->value()},
                                                       {QStringLiteral("magnification"), record.detailScale->value()},
@@ -980,20 +980,21 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   const Figures::System paper = Figures::System::Millimetres;
   const QString mm = QStringLiteral("mm");
   record.sectionPoint = SheetFigures(page, QStringLiteral("section-point"), SheetSectionPoint(edges), mm, system);
-  cut->addRow(FigureBox::Caption(QStringLiteral("Section plane point, mm")), record.sectionPoint);
+  cut->addRow(FigureBox::Caption(QStringLiteral("Section cut through, mm")), record.sectionPoint);
   record.sectionNormal = SheetFigures(page, QStringLiteral("section-normal"), {0, 1, 0}, QString(), system);
-  cut->addRow(QStringLiteral("Section plane normal"), record.sectionNormal);
+  cut->addRow(QStringLiteral("Section direction X, Y, Z"), record.sectionNormal);
   record.sectionPage = SheetFigures(page, QStringLiteral("section-page"), {70, 220}, mm, paper);
-  cut->addRow(QStringLiteral("Section position X,Y, mm"), record.sectionPage);
+  cut->addRow(QStringLiteral("Section view on sheet X, Y, mm"), record.sectionPage);
   record.detailView = SheetCombo(page, QStringLiteral("detail-view"));
-  record.detailView->addItems({QStringLiteral("front"), QStringLiteral("top"), QStringLiteral("right"),
-                               QStringLiteral("back"), QStringLiteral("left"), QStringLiteral("bottom")});
+  // Each view is shown by its name on the sheet and kept by the engine's word for it.
+  for (const char* view : {"front", "top", "right", "back", "left", "bottom"})
+    record.detailView->addItem(SheetViewLabel(QLatin1String(view)), QLatin1String(view));
   record.detailView->setCurrentIndex(1);
-  cut->addRow(QStringLiteral("Detail parent view"), record.detailView);
+  cut->addRow(QStringLiteral("Detail of view"), record.detailView);
   record.detailCentre = SheetFigures(page, QStringLiteral("detail-centre"), {0, 0}, mm, system);
   cut->addRow(FigureBox::Caption(QStringLiteral("Detail center X,Y, mm")), record.detailCentre);
   record.detailPage = SheetFigures(page, QStringLiteral("detail-page"), {200, 220}, mm, paper);
-  cut->addRow(QStringLiteral("Detail position X,Y, mm"), record.detailPage);
+  cut->addRow(QStringLiteral("Detail view on sheet X, Y, mm"), record.detailPage);
   // The radius is kept in millimetres and shown, and typed, in the person's unit.
   record.detailRadius = FigureBox::WithUnit(mm, 0.01, 10000, 2, page);
   record.detailRadius->setValue(10);

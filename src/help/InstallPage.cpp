@@ -65,11 +65,31 @@ QString InstallCheckStateSaid(const QString& state) {
   return state;
 }
 
-// What the doctor's ending means, beside the number it ended with.
+// What the health check's ending means; its number only where it is none of the two.
 QString InstallDoctorEnded(int code) {
-  if (code == 0) return QStringLiteral("nothing stops work here (exit code 0)");
-  if (code == 2) return QStringLiteral("an alert stops work here (exit code 2)");
-  return QStringLiteral("exit code %1").arg(code);
+  if (code == 0) return QStringLiteral("nothing stops work here");
+  if (code == 2) return QStringLiteral("an alert stops work here");
+  return QStringLiteral("the check ended unexpectedly, with code %1").arg(code);
+}
+
+// "no alert", "1 alert", "3 alerts".
+QString InstallCounted(int count, const QString& one, const QString& many) {
+  if (count == 0) return QStringLiteral("no %1").arg(one);
+  return QStringLiteral("%1 %2").arg(QString::number(count), count == 1 ? one : many);
+}
+
+// A finding's kind as a person reads it: the engine's alert, warn and info.
+QString InstallSeverityWord(const QString& severity) {
+  if (severity == QLatin1String("alert")) return QStringLiteral("alert");
+  if (severity == QLatin1String("warn")) return QStringLiteral("warning");
+  if (severity == QLatin1String("info")) return QStringLiteral("note");
+  return severity;
+}
+
+// "a, b and c": the checks that ran, for the reason beside each.
+QString InstallJoined(const QStringList& words) {
+  if (words.size() < 2) return words.value(0);
+  return QStringLiteral("%1 and %2").arg(words.mid(0, words.size() - 1).join(QStringLiteral(", ")), words.last());
 }
 
 InstallPage::Waits& InstallWaits() {
@@ -112,16 +132,11 @@ bool InstallOperand(const QString& name, QString& operand, QString& why) {
 const QString InstallPage::WHY_SELF_EXIT = QStringLiteral(
     "The verdict of a self check is the count of failures, not the exit code: this page's check exits the same way "
     "whatever it finds. Only the support file differs when a check failed.");
-const QString InstallPage::WHY_SELF = QStringLiteral(
-    "Ten checks this product runs against its own install: the folder it writes into, its event log, git, disk, "
-    "memory, claim extraction, meaning matching, the transcripts it can see, the model registry and the hash chain "
-    "over the log.");
 const QString InstallPage::WHY_DOCTOR_EXIT = QStringLiteral(
-    "Doctor ends with 2 when any finding is an alert and 0 otherwise. It is shown because an alert is the one "
-    "finding that stops work. Reading 2 as a failure would hide a full answer.");
+    "Whether any finding below stops work here. Only an alert does; the rest of the answer is read whatever it "
+    "says.");
 const QString InstallPage::WHY_SEVERITY = QStringLiteral(
-    "Alert, warn and info are the engine's own three, and only an alert changes how Doctor ends. An alert is "
-    "something that stops work here; a warn is something that will.");
+    "An alert is something that stops work here; a warning is something that will; a note is for reading.");
 const QString InstallPage::WHY_ARCHS = QStringLiteral(
     "The architectures a staged engine was built for, read out of the file's own Mach-O header rather than "
     "assumed. An arm64 build does not run on an Intel Mac under any translation: Rosetta 2 goes x86_64 to arm64 "
@@ -532,13 +547,15 @@ void InstallPage::DrawSelfCheck() {
   Row(QStringLiteral("machine"),
       QStringLiteral("%1 %2   %3   %4   %5").arg(s.platform, s.arch, s.cpu, CoresSaid(s.cores, s.machineCores), s.runtime),
       kInstallBright);
-  Row(QStringLiteral("release"), s.release.isEmpty() ? QStringLiteral("-") : s.release, kInstallDim);
+  // The release is the operating system kernel's, not this product's.
+  Row(QStringLiteral("system kernel"), s.release.isEmpty() ? QStringLiteral("-") : s.release, kInstallDim);
   ReasonedRow(QStringLiteral("SelfMemory"), QStringLiteral("memory"),
               QStringLiteral("%1 of %2 GB free").arg(SheetRows::Trimmed(s.freeRamGb, 1), SheetRows::Trimmed(s.ramGb, 1)),
-              WHY_SELF, kInstallBright);
+              QStringLiteral("The memory of this machine, and how much of it is free now."), kInstallBright);
   ReasonedRow(QStringLiteral("SelfDisk"), QStringLiteral("disk"),
               s.hasDiskFree ? QStringLiteral("%1 GB free").arg(SheetRows::Trimmed(s.diskFreeGb, 1)) : QStringLiteral("-"),
-              WHY_SELF, s.hasDiskFree ? kInstallBright : kInstallDim);
+              QStringLiteral("Free space on the volume holding the Kesk folder."),
+              s.hasDiskFree ? kInstallBright : kInstallDim);
   // The engine's own view of the graphics card; the viewport's is in System Info, and an
   // engine that names none must not read as a machine without one.
   ReasonedRow(QStringLiteral("SelfGpu"), QStringLiteral("gpu"),
@@ -548,25 +565,32 @@ void InstallPage::DrawSelfCheck() {
               QStringLiteral("GPU name, where detectable."), s.hasGpu ? kInstallBright : kInstallDim);
   for (const SelfCheckReport::Count& count : s.counts)
     Row(InstallCountLabel(count.name), count.known ? QString::number(count.value) : QStringLiteral("-"), kInstallDim);
+  // The reason beside each check names the checks that ran here, and no others.
+  QStringList ran;
+  for (const SelfCheckRow& check : s.checks) ran << QString(check.id).replace(u'-', u' ');
+  const QString whyChecks =
+      ran.isEmpty() ? QStringLiteral("No check ran against this install.")
+                    : QStringLiteral("The %1 this product ran against its own install: %2.")
+                          .arg(ran.size() == 1 ? QStringLiteral("check") : QStringLiteral("%1 checks").arg(ran.size()),
+                               InstallJoined(ran));
   for (const SelfCheckRow& check : s.checks) {
     const QColor& colour = check.state == QLatin1String("ok")     ? kInstallBright
                            : check.state == QLatin1String("fail") ? kInstallAlarm
                                                                   : kInstallDim;
     // The check's id and state are the engine's words; a person reads them as a phrase and
-    // an outcome, and a time too short to count as under a millisecond, not as none.
+    // an outcome. A check's time is worth a word only once a person could wait for it.
     QString label = check.id;
     label.replace(u'-', u' ');
-    ReasonedRow(QStringLiteral("SelfCheck_%1").arg(check.id), label,
-                QStringLiteral("%1   %2   %3")
-                    .arg(InstallCheckStateSaid(check.state), check.detail,
-                         check.ms < 1 ? QStringLiteral("took under 1 ms")
-                                      : QStringLiteral("took %1 ms").arg(QString::number(check.ms))),
-                WHY_SELF, colour);
+    QStringList said{InstallCheckStateSaid(check.state)};
+    if (!check.detail.isEmpty()) said << check.detail;
+    if (check.ms >= 1000) said << QStringLiteral("took %1 s").arg(SheetRows::Trimmed(double(check.ms) / 1000.0, 1));
+    ReasonedRow(QStringLiteral("SelfCheck_%1").arg(check.id), label, said.join(QStringLiteral("   ")), whyChecks,
+                colour);
   }
 }
 
 void InstallPage::DrawDoctor() {
-  Heading(QStringLiteral("Doctor"));
+  Heading(QStringLiteral("Health check"));
   if (doctorState != State::Read) {
     SayNothing(QStringLiteral("DoctorSection"), doctorState, doctorWhy);
     return;
@@ -579,8 +603,10 @@ void InstallPage::DrawDoctor() {
     ReasonedRow(QStringLiteral("DoctorExitDisagrees"), QStringLiteral("Recorded Exit Code"), QString::number(recorded),
                 WHY_DOCTOR_EXIT, kInstallAlarm);
   ReasonedRow(QStringLiteral("DoctorFound"), QStringLiteral("found"),
-              QStringLiteral("%1 alert   %2 warn   %3 info")
-                  .arg(QString::number(d.alerts), QString::number(d.warns), QString::number(d.infos)),
+              QStringLiteral("%1   %2   %3")
+                  .arg(InstallCounted(d.alerts, QStringLiteral("alert"), QStringLiteral("alerts")),
+                       InstallCounted(d.warns, QStringLiteral("warning"), QStringLiteral("warnings")),
+                       InstallCounted(d.infos, QStringLiteral("note"), QStringLiteral("notes"))),
               WHY_SEVERITY, d.alerts > 0 ? kInstallAlarm : d.warns > 0 ? kInstallDim : kInstallBright);
   Row(QStringLiteral("machine"),
       QStringLiteral("%1 %2   %3   %4   %5")
@@ -620,8 +646,14 @@ void InstallPage::DrawDoctor() {
   int n = 0;
   for (const DoctorFinding& finding : d.checks) {
     const QString number = QString::number(++n);
-    ReasonedRow(QStringLiteral("DoctorFinding%1").arg(number),
-                QStringLiteral("%1   %2").arg(finding.severity, finding.area), finding.id, WHY_SEVERITY,
+    // The kind of finding and where it is; the engine's id only where it says more than
+    // the area does.
+    QString where = finding.area;
+    where.replace(u'-', u' ');
+    QString what = finding.id;
+    what.replace(u'-', u' ');
+    ReasonedRow(QStringLiteral("DoctorFinding%1").arg(number), InstallSeverityWord(finding.severity),
+                what == where ? where : QStringLiteral("%1, %2").arg(where, what), WHY_SEVERITY,
                 finding.severity == QLatin1String("alert") ? kInstallAlarm : kInstallDim);
     ReasonedRow(QStringLiteral("DoctorFindingMessage%1").arg(number), QString(), finding.message,
                 SheetRows::kEngineSentenceUnchanged, kInstallBright);

@@ -72,7 +72,6 @@ class InstallPage : public QWidget {
   void TookTakeout(const EngineReply& reply);
 
   static const QString WHY_SELF_EXIT;
-  static const QString WHY_SELF;
   static const QString WHY_DOCTOR_EXIT;
   static const QString WHY_SEVERITY;
   static const QString WHY_ARCHS;

@@ -8,11 +8,20 @@
 
 namespace Kernel {
 
+// This platform's places only: a Mac's application folder means nothing on Linux.
+#ifdef Q_OS_MACOS
 const QStringList kKnownPlaces{QStringLiteral("/Applications/FreeCAD.app/Contents/Resources/bin/freecadcmd"),
-                               QStringLiteral("/usr/lib/freecad/bin/FreeCADCmd"),
                                QStringLiteral("/usr/local/bin/freecadcmd"),
-                               QStringLiteral("/opt/homebrew/bin/freecadcmd"),
-                               QStringLiteral("/usr/bin/freecadcmd")};
+                               QStringLiteral("/opt/homebrew/bin/freecadcmd")};
+#else
+const QStringList kKnownPlaces{QStringLiteral("/usr/lib/freecad/bin/FreeCADCmd"),
+                               QStringLiteral("/usr/local/bin/freecadcmd"), QStringLiteral("/usr/bin/freecadcmd")};
+#endif
+
+bool BuildsParts(const QString& verb) {
+  return verb == QLatin1String("cad build") || verb == QLatin1String("parts build") ||
+         verb == QLatin1String("the part open on the kernel");
+}
 
 namespace {
 
@@ -62,6 +71,9 @@ void NoteAnswer(const QString& said, const QString& record, const QString& verb)
   const QString trimmed = said.trimmed();
   if (trimmed.isEmpty()) return;
   Said& kept = Remembered();
+  // What built the parts is the kernel's word that counts: a tool path or a drawing made
+  // after it does not take its place.
+  if (BuildsParts(kept.byVerb) && !BuildsParts(verb)) return;
   kept.engineSaid = trimmed;
   kept.fromRecord = record;
   kept.byVerb = verb.isEmpty() ? QStringLiteral("a CAD command") : verb;
@@ -88,9 +100,9 @@ QString KernelNote::Headline(const QString& name) const {
         .arg(name, pointedIsFile ? QString() : QStringLiteral(", and there is no file there"));
   if (!placesHere.isEmpty()) return QStringLiteral("CAD kernel  %1, found by the engine's own lookup").arg(name);
   // No FreeCAD here does not mean nothing builds parts: the engine's own kernel does, and
-  // the last CAD command that ran said which it is.
-  if (!engineSaid.isEmpty())
-    return QStringLiteral("CAD kernel  parts are built by %1; no FreeCAD was found on this machine").arg(engineSaid);
+  // the part build said which it is.
+  if (!engineSaid.isEmpty() && Kernel::BuildsParts(byVerb))
+    return QStringLiteral("CAD kernel  parts are built by %1, without FreeCAD").arg(engineSaid);
   return QStringLiteral("CAD kernel  none found on this machine");
 }
 

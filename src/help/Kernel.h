@@ -27,8 +27,12 @@ struct KernelNote {
 
 namespace Kernel {
 
-// Where the engine looks for the kernel program when nothing points it at one.
+// Where the engine looks for the kernel program when nothing points it at one, on this
+// platform.
 extern const QStringList kKnownPlaces;
+
+// Whether the verb or act builds parts, so that its words name the kernel that builds them.
+bool BuildsParts(const QString& verb);
 
 struct Said {
   QString engineSaid;  // the engine's own words naming the kernel, trimmed
@@ -45,8 +49,9 @@ struct Drawing {
 // disk and copies the remembered kernel texts.
 KernelNote Now();
 
-// Remembers what the engine said; nothing changes when said is blank. An empty verb
-// is remembered as "a CAD command".
+// Remembers what the engine said; nothing changes when said is blank, nor when a verb
+// that builds no parts speaks after one that does. An empty verb is remembered as "a CAD
+// command".
 void NoteAnswer(const QString& said, const QString& record, const QString& verb);
 Said LastSaid();
 

@@ -167,11 +167,21 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
         kSeamAlarm);
   else
     Row(tree, pointedSeam, QStringLiteral("nothing"),
-        QStringLiteral("KESK_FREECAD is not set here and this window does not set it; the engine uses its own lookup"),
+        QStringLiteral("no FreeCAD program is named in Preferences or in this window's environment, so the engine "
+                       "finds its kernel itself"),
         kSeamMuted);
 
   // The places are shown as they are even for evidence: they are the engine's fixed list.
-  for (const QString& place : note.places) {
+  // None of them here is one fact, not a list of things missing, and no fault at all once
+  // the parts were built without FreeCAD.
+  if (note.placesHere.isEmpty() && !note.places.isEmpty()) {
+    const bool built = !note.engineSaid.isEmpty() && Kernel::BuildsParts(note.byVerb);
+    const QString looked = QStringLiteral("looked for at %1").arg(note.places.join(QStringLiteral(", ")));
+    Row(tree, QStringLiteral("FreeCAD"), QStringLiteral("not on this machine"),
+        built ? QStringLiteral("%1; none is needed: parts are built by %2").arg(looked, note.engineSaid) : looked,
+        kSeamMuted);
+  }
+  for (const QString& place : note.placesHere.isEmpty() ? QStringList() : note.places) {
     if (note.placesHere.contains(place))
       Row(tree, QStringLiteral("a place the engine looks"), place,
           QStringLiteral("on this machine. The engine tries freecadcmd on PATH first, then this list in order"),
@@ -205,7 +215,7 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
     Row(tree, driverSeam, drawing.said, drawing.refusal, kSeamAlarm);
   else
     Row(tree, driverSeam, drawing.said,
-        QStringLiteral("what the graphics driver gave the viewport when it first drew, not what the viewport asked for"), kSeamLight);
+        QStringLiteral("read from the graphics driver when the viewport first drew"), kSeamLight);
 
   tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
   tree->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);

@@ -106,6 +106,8 @@ QString KindTitle(const QString& kind) {
       {QStringLiteral("xor"), QStringLiteral("XOR")},          {QStringLiteral("shell"), QStringLiteral("Shell")},
       {QStringLiteral("mirror"), QStringLiteral("Mirrored")},  {QStringLiteral("offset"), QStringLiteral("3D Offset")},
       {QStringLiteral("scale"), QStringLiteral("Scaled")},     {QStringLiteral("pattern"), QStringLiteral("Pattern")},
+      // The engine's words for these two are FreeCAD's; a designer knows them as these.
+      {QStringLiteral("pad"), QStringLiteral("Extrude")},      {QStringLiteral("fuse"), QStringLiteral("Union")},
   };
   const QString title = words.value(kind);
   if (!title.isEmpty()) return title;

@@ -26,8 +26,11 @@ QString NextStepOfStudy(const NextStepFacts& facts) {
     if (facts.studyReportReady) return {};
     if (state == QLatin1String("running")) return QStringLiteral("%1 running").arg(name);
     // A part begun empty is said to have no solid by the study's own line beside Solve,
-    // so the hint does not say it a second time.
-    if (name == QLatin1String("Part")) return facts.partEmpty ? QString() : QStringLiteral("Simulation: no solid in the part");
+    // so the hint does not say it a second time; a part in hand with a solid is on its
+    // way to the study (read again after a rebuild), and has a solid whatever the step
+    // says meanwhile.
+    if (name == QLatin1String("Part"))
+      return facts.partEmpty || facts.partSessionOpen ? QString() : QStringLiteral("Simulation: no solid in the part");
     // The body is the part in hand, or the one chosen in the panel: what is missing is its card.
     if (name == QLatin1String("Material")) return QStringLiteral("Material: choose a material");
     if (name == QLatin1String("Fixed")) return QStringLiteral("Fixed Support: select faces");

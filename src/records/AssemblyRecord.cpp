@@ -87,12 +87,13 @@ bool MaybeNum(const QJsonObject& json, const char* name, double& out) {
 }
 
 QString Figure(double value, const char* unit) {
-  return FigureAt(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
+  return FigureOfRecord(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
 }
 
 QString TripleText(bool has, const std::array<double, 3>& v) {
   if (!has) return RecordFields::kNone;
-  return FigureJoined3(v[0], v[1], v[2], QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+  return FigureOfRecordJoined3(v[0], v[1], v[2], QStringLiteral(", "), QStringLiteral("mm"), 6,
+                               Figures::Zeros::Trim);
 }
 
 QString Plain(double value) {

@@ -49,7 +49,7 @@ QJsonArray Array(const QJsonObject& json, const char* name) {
 }
 
 QString CadDraftFig(double value, const char* unit) {
-  return FigureAt(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
+  return FigureOfRecord(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
 }
 
 }  // namespace
@@ -207,6 +207,6 @@ QString DraftAskedText(const CadDraftDimension& dimension) {
 
 QString DraftExtentsText(const CadDraftRecord& record) {
   if (!record.hasExtents) return RecordFields::kNone;
-  return FigureJoined2(record.extentsMm[0], record.extentsMm[1], QStringLiteral(" by "), QStringLiteral("mm"), 6,
-                       Figures::Zeros::Trim);
+  return FigureOfRecordJoined2(record.extentsMm[0], record.extentsMm[1], QStringLiteral(" by "),
+                               QStringLiteral("mm"), 6, Figures::Zeros::Trim);
 }

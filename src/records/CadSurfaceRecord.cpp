@@ -77,12 +77,13 @@ QString SurfaceLine(const char* topic, const char* answer, const char* fields, c
 }
 
 QString SurfaceFig(double value, const char* unit) {
-  return FigureAt(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
+  return FigureOfRecord(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
 }
 
 QString Point(const std::array<double, 3>& v, bool has) {
   if (!has) return RecordFields::kNone;
-  return FigureJoined3(v[0], v[1], v[2], QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+  return FigureOfRecordJoined3(v[0], v[1], v[2], QStringLiteral(", "), QStringLiteral("mm"), 6,
+                               Figures::Zeros::Trim);
 }
 
 QString Counted(int n, const char* one, const char* many) {
@@ -181,8 +182,8 @@ QString SurfaceVolumeText(const CadSurfaceShape& shape) {
 
 QString SurfaceSizeText(const CadSurfaceShape& shape) {
   if (!shape.hasSize) return RecordFields::kNone;
-  return FigureJoined3(shape.sizeMm[0], shape.sizeMm[1], shape.sizeMm[2], QStringLiteral(" x "),
-                       QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+  return FigureOfRecordJoined3(shape.sizeMm[0], shape.sizeMm[1], shape.sizeMm[2], QStringLiteral(" x "),
+                               QStringLiteral("mm"), 6, Figures::Zeros::Trim);
 }
 
 QString SurfaceOpeningText(const CadSurfaceShape& shape) {

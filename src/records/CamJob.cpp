@@ -296,6 +296,12 @@ QStringList Posts() {
   return {QStringLiteral("linuxcnc"), QStringLiteral("grbl")};
 }
 
+QString PostLabel(const QString& post) {
+  if (post == QLatin1String("linuxcnc")) return QStringLiteral("LinuxCNC");
+  if (post == QLatin1String("grbl")) return QStringLiteral("Grbl");
+  return post;
+}
+
 QStringList Units() {
   return {QStringLiteral("mm"), QStringLiteral("inch")};
 }

@@ -96,6 +96,8 @@ struct MillAsk {
 QJsonObject MillSpec(const MillAsk& ask, QString& reason);
 QStringList Origins();
 QStringList Posts();
+// The controller a post writes for, by its own name: "LinuxCNC" for "linuxcnc".
+QString PostLabel(const QString& post);
 QStringList Units();
 
 // The posted program and its disagreements.

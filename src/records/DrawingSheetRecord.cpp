@@ -9,6 +9,7 @@
 #include <QJsonValue>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -63,20 +64,34 @@ QJsonArray SheetArray(const QJsonObject& json, const char* name) {
   return json.value(QLatin1String(name)).toArray();
 }
 
+// A drawing's figures read as every length of the part reads elsewhere: two places in
+// millimetres, four in inches, trailing zeros trimmed, and never in exponent form.
 QString SheetTrimmed(double value) {
-  return Figures::Places(value, 6, Figures::Zeros::Trim);
+  return Figures::Places(value, 2, Figures::Zeros::Trim);
 }
 
 QString Page2(const std::array<double, 2>& p) {
-  return FigureJoined2(p[0], p[1], QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+  return FigureJoined2(p[0], p[1], QStringLiteral(", "), QStringLiteral("mm"), 2, Figures::Zeros::Trim);
 }
 
 QString Size(double width, double height) {
-  return FigureJoined2(width, height, QStringLiteral(" by "), QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+  return FigureJoined2(width, height, QStringLiteral(" by "), QStringLiteral("mm"), 2, Figures::Zeros::Trim);
 }
 
 QString InOwnUnit(double value, const QString& unit) {
   return QStringLiteral("%1 %2").arg(SheetTrimmed(value), unit.isEmpty() ? QStringLiteral("mm") : unit);
+}
+
+// A view direction along one axis as a designer names it ("+Z", "-Y"); empty for any other.
+QString SheetAxisWord(const std::array<double, 3>& d) {
+  static const char* const kAxes[3] = {"X", "Y", "Z"};
+  for (int i = 0; i < 3; ++i) {
+    const int j = (i + 1) % 3;
+    const int k = (i + 2) % 3;
+    if (std::fabs(d[j]) < 1e-9 && std::fabs(d[k]) < 1e-9 && std::fabs(d[i]) > 1e-9)
+      return (d[i] > 0 ? QStringLiteral("+") : QStringLiteral("-")) + QLatin1String(kAxes[i]);
+  }
+  return QString();
 }
 
 }  // namespace
@@ -236,38 +251,38 @@ QStringList DrawingSheetQualifications(const DrawingSheetRecord& record) {
   QStringList lines;
   if (!record.dimensions.isEmpty())
     lines << QStringLiteral(
-                 "the figures\t%1 measured twice\tdimensions[].valueMm, dimensions[].techDrawMm\nthe kernel measured "
-                 "the subshape and TechDraw measured its own projection of it; the kernel's figure is printed on the "
-                 "sheet; the other is the second side of the same check")
+                 "the dimensions\t%1 measured on the part and on the view\tdimensions[].valueMm, "
+                 "dimensions[].techDrawMm\neach is measured on the solid and again on its projected view; the "
+                 "solid's figure is printed on the sheet, and the view's is the second side of the same check")
                  .arg(QString::number(record.dimensions.size()));
   if (!record.absent.isEmpty())
     lines << QStringLiteral(
-                 "dimensions\t%1 not placed\tdimensionsAbsent[]\nthat many were asked for and are missing from "
-                 "dimensions. None of them is zero; each carries the seam's own reason under Not placed")
+                 "dimensions\t%1 not placed\tdimensionsAbsent[]\nthat many were asked for and are missing from the "
+                 "sheet. None of them is zero; each carries the engine's own reason under Not placed")
                  .arg(QString::number(record.absent.size()));
   if (record.arrangement == QLatin1String("grid"))
     lines << QStringLiteral(
         "the layout\tgrid\tarrangement\nthe views sit on a grid, not in first or third angle. Read each by its name "
-        "and direction, not its position");
+        "and the side it is seen from, not its position");
   if (!record.dimensions.isEmpty())
     lines << QStringLiteral(
-        "the lines\tdrawn by the seam\tdimensions[].fromMm, dimensions[].toMm\nthe numbers are the kernel's and "
-        "TechDraw's. The seam drew the dimension lines from TechDraw's points, because that run had no interface to "
-        "draw them");
+        "the lines\tdrawn by the engine\tdimensions[].fromMm, dimensions[].toMm\nthe figures are measured on the "
+        "solid and on the view; the engine drew each dimension line itself, between the view's own points");
   if (!record.documentByteStable && !record.documentPath.isEmpty())
     lines << QStringLiteral(
-        "the document\tnot byte stable\tdocumentByteStable\na FreeCAD page is a zip that stamps each entry with its "
-        "write time. Two runs of one sheet give different bytes; the digest below is this run's");
+        "the document\tdiffers on every run\tdocumentByteStable\na FreeCAD page is a zip that stamps each entry with "
+        "its write time, so two runs of one sheet give different files; its checksum below is this run's");
   if (!record.svgSha256.isEmpty())
     lines << QStringLiteral(
-        "digests\tas recorded\tsvg.sha256, document.sha256\nthese are the digests the run recorded. An SVG and a "
-        "document may have changed since");
+        "checksums\tas the run recorded them\tsvg.sha256, document.sha256\nnothing here read the files again to "
+        "check them. The drawing and the page file may have changed since");
   const int unnamed = int(!record.hasPart) + int(!record.hasNumber) + int(!record.hasMaterial) +
                       int(!record.hasFinish) + int(!record.hasDrawnBy);
   if (unnamed > 0)
     lines << QStringLiteral(
-                 "the title block\t%1 of 5 unnamed\ttitleBlock.part, number, material, finish, drawnBy\nthe spec left "
-                 "that many of the five optional fields unset. Their cells are absent fields, not empty strings")
+                 "the title block\t%1 of 5 fields left blank\ttitleBlock.part, number, material, finish, drawnBy\n"
+                 "the drawing named nothing for that many of the five optional fields, so the block on the paper "
+                 "carries no line for them")
                  .arg(QString::number(unnamed));
   return lines;
 }
@@ -277,7 +292,11 @@ QString SheetTitleFieldText(bool has, const QString& text) {
 }
 
 QString SheetScaleText(const DrawingSheetRecord& record) {
-  if (!record.scaleRule.isEmpty()) return QStringLiteral("%1, %2").arg(record.scaleLabel, record.scaleRule);
+  // The rule "fit" is the engine's word for the largest standard scale every view fits at.
+  const QString rule = record.scaleRule == QLatin1String("fit")
+                           ? QStringLiteral("the largest standard scale that fits the sheet")
+                           : record.scaleRule;
+  if (!rule.isEmpty()) return QStringLiteral("%1, %2").arg(record.scaleLabel, rule);
   return record.scaleLabel.isEmpty() ? RecordFields::kNone : record.scaleLabel;
 }
 
@@ -295,7 +314,17 @@ QString SheetTechDrawText(const DrawingSheetDimension& dimension) {
 }
 
 QString SheetAgreementText(const DrawingSheetDimension& dimension) {
-  return FigureAt(dimension.agreementMm, QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+  const double apart = dimension.agreementMm;
+  const Figures::Setting& now = Figures::Now();
+  const int places = now.decimals >= 0 ? now.decimals : FigureLengthPlaces();
+  const double shown = Figures::InSystem(apart, QStringLiteral("mm"), now.system).value;
+  // A difference too small for the places shown is said as under the least step, so
+  // that it never reads as an agreement the two measurements do not have.
+  if (apart == 0 || !std::isfinite(apart) || Figures::Places(shown, places, Figures::Zeros::Trim) != QLatin1String("0"))
+    return FigureLength(apart);
+  // The least step written plainly: an exponent is no figure a designer reads.
+  return QStringLiteral("under %1 %2")
+      .arg(QString::number(std::pow(10.0, -places), 'f', places), Figures::UnitWord(QStringLiteral("mm")));
 }
 
 QString SheetDimensionOfText(const DrawingSheetDimension& dimension) {
@@ -318,8 +347,13 @@ QString SheetDimensionWhereText(const DrawingSheetDimension& dimension) {
 
 QString SheetViewLookText(const DrawingSheetView& view) {
   if (!view.hasDirection) return RecordFields::kNone;
-  return QStringLiteral("%1, %2, %3").arg(SheetTrimmed(view.direction[0]), SheetTrimmed(view.direction[1]),
-                                          SheetTrimmed(view.direction[2]));
+  // The direction points from the part toward the one who looks at the view.
+  const QString axis = SheetAxisWord(view.direction);
+  if (!axis.isEmpty()) return axis;
+  return QStringLiteral("%1, %2, %3")
+      .arg(Figures::Places(view.direction[0], 3, Figures::Zeros::Trim),
+           Figures::Places(view.direction[1], 3, Figures::Zeros::Trim),
+           Figures::Places(view.direction[2], 3, Figures::Zeros::Trim));
 }
 
 QString SheetViewSizeText(const DrawingSheetView& view) {

@@ -5,6 +5,7 @@
 #include "common/Figures.h"
 #include "common/KeptFile.h"
 #include "common/Sidecar.h"
+#include "engine/LinesBelow.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -80,9 +81,7 @@ bool MeshMayStart(const Engine::Running& studyRun, const Engine::Running& meshRu
 int HowTheRunEnded(const EngineReply& reply, const QStringList& linesSaid, qint64 elapsedMs, QString& why) {
   const qint64 seconds = elapsedMs / 1000;
   if (reply.stopped) {
-    const QString said = linesSaid.isEmpty()
-                             ? QStringLiteral("the engine had said nothing yet")
-                             : QStringLiteral("%1 line(s) it had said are below").arg(linesSaid.size());
+    const QString said = EngineLinesBelow(linesSaid.size());
     why = QStringLiteral("given up on after %1 s, by this window; no result, %2").arg(QString::number(seconds), said);
     return MeshRunStopped;
   }

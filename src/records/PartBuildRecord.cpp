@@ -138,7 +138,8 @@ bool ReadPartBuildRecord(const QJsonObject& json, PartBuildRecord& record, QStri
 
 QString PartDimensionText(const PartBuildDimension& dimension) {
   QString text = QStringLiteral("%1    %2")
-                     .arg(FigureAt(dimension.valueMm, QStringLiteral("mm"), 6, Figures::Zeros::Trim), dimension.limit);
+                     .arg(FigureOfRecord(dimension.valueMm, QStringLiteral("mm"), 6, Figures::Zeros::Trim),
+                          dimension.limit);
   if (!dimension.means.isEmpty()) text += QStringLiteral("    %1").arg(dimension.means);
   if (!dimension.standard.isEmpty()) text += QStringLiteral("    [%1]").arg(dimension.standard);
   return text;
@@ -146,14 +147,14 @@ QString PartDimensionText(const PartBuildDimension& dimension) {
 
 QString PartSizeText(const PartBuildRecord& record) {
   if (!record.hasSize) return RecordFields::kNone;
-  return FigureJoined3(record.sizeMm[0], record.sizeMm[1], record.sizeMm[2], QStringLiteral(" x "),
-                       QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+  return FigureOfRecordJoined3(record.sizeMm[0], record.sizeMm[1], record.sizeMm[2], QStringLiteral(" x "),
+                               QStringLiteral("mm"), 6, Figures::Zeros::Trim);
 }
 
 QString PartCentreText(const PartBuildRecord& record) {
   if (!record.hasCentre) return RecordFields::kNone;
-  return FigureJoined3(record.centreOfMassMm[0], record.centreOfMassMm[1], record.centreOfMassMm[2],
-                       QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+  return FigureOfRecordJoined3(record.centreOfMassMm[0], record.centreOfMassMm[1], record.centreOfMassMm[2],
+                               QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim);
 }
 
 QStringList PartEstablishedBy(const PartBuildRecord& record) {

@@ -40,7 +40,7 @@ QString SensitivityTrimmed(double value, int places) { return Figures::Places(va
 
 QString SensitivityTrialValue(const SensitivityRecord& record, double value) {
   if (!record.hasTrial) return NoTrial(record);
-  return FigureAt(value, record.objectiveUnit, 6, Figures::Zeros::Trim);
+  return FigureOfRecord(value, record.objectiveUnit, 6, Figures::Zeros::Trim);
 }
 
 }  // namespace
@@ -169,7 +169,8 @@ QString SensitivityMeshText(const SensitivityRecord& record) {
 
 QString SensitivityObjectiveText(const SensitivityRecord& record) {
   return QStringLiteral("%1    %2")
-      .arg(FigureAt(record.objectiveValue, record.objectiveUnit, 6, Figures::Zeros::Trim), record.objective);
+      .arg(FigureOfRecord(record.objectiveValue, record.objectiveUnit, 6, Figures::Zeros::Trim),
+           record.objective);
 }
 
 QString SensitivityBeforeText(const SensitivityRecord& record) {
@@ -197,8 +198,8 @@ QString SensitivityGradientText(const SensitivityRecord& record) {
 
 QString SensitivityEndText(const SensitivityEnd& end) {
   if (!end.present) return RecordFields::kNone;
-  const QString at = end.hasAtMm ? FigureJoined3(end.atMm[0], end.atMm[1], end.atMm[2], QStringLiteral(", "),
-                                                 QStringLiteral("mm"), 6, Figures::Zeros::Trim)
+  const QString at = end.hasAtMm ? FigureOfRecordJoined3(end.atMm[0], end.atMm[1], end.atMm[2], QStringLiteral(", "),
+                                                         QStringLiteral("mm"), 6, Figures::Zeros::Trim)
                                  : RecordFields::kNone;
   return QStringLiteral("%1 per mm    at %2    node %3")
       .arg(SensitivityTrimmed(end.perMm, 6), at, QString::number(end.node));

@@ -156,7 +156,7 @@ void RenderPanel::Settle(int outcome, const QString& text) {
                          .arg(clock.isValid() ? clock.elapsed() / 1000 : 0));
   progressLine->setText(progressLines.isEmpty()
                             ? QStringLiteral("Blender reported no progress")
-                            : QStringLiteral("Blender reported its progress in %1; the render page shows them all")
+                            : QStringLiteral("Blender wrote %1 of progress, shown in full on the render page")
                                   .arg(Count(progressLines.size(), QStringLiteral("line"), QString())));
   clockLine->show();
   progressLine->show();

@@ -90,7 +90,7 @@ QWidget* PreferencesWindow::BuildFiles() {
   auto* developer = new QCheckBox(QStringLiteral("Show the macro recorder in the status bar"));
   HandId(developer, QStringLiteral("preferences.general.developer-tools"));
   developer->setChecked(store->DeveloperTools());
-  Row(made.form, QStringLiteral("Developer tools"), developer, QString());
+  Row(made.form, QStringLiteral("Macro recorder"), developer, QString());
 
   auto* tooltips = new QCheckBox(QStringLiteral("Show the command name and shortcut in tooltips"));
   HandId(tooltips, QStringLiteral("preferences.general.command-in-tooltips"));

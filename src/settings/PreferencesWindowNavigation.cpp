@@ -20,11 +20,40 @@ QString NavigationAsTheStyle(const NavPreset& preset) {
 
 }  // namespace
 
+namespace {
+
+// "the left button", "F4 and the left button", "Shift and the middle button".
+QString NavigationHeld(const Chord& chord) {
+  QStringList words = chord.Say().split(QLatin1Char('+'));
+  const QString button = words.takeLast();
+  const QString held = QStringLiteral("the %1 button").arg(button);
+  return words.isEmpty() ? held : QStringLiteral("%1 and %2").arg(words.join(QStringLiteral(", ")), held);
+}
+
+// One gesture as a person does it; nothing when no button does it in this style.
+void NavigationDrag(QStringList& lines, const QString& gesture, const Chord& first, const Chord& second) {
+  const bool firstHeld = first.buttons || first.anyOf;
+  const bool secondHeld = second.buttons || second.anyOf;
+  if (!firstHeld && !secondHeld) return;
+  QString with = NavigationHeld(firstHeld ? first : second);
+  if (firstHeld && secondHeld) with += QStringLiteral(", or with ") + NavigationHeld(second);
+  lines << QStringLiteral("%1: drag with %2").arg(gesture, with);
+}
+
+}  // namespace
+
 QString PreferencesWindowKit::MouseLines(const NavPreset& preset) {
-  QStringList kept;
-  for (const QString& line : Describe(preset, QString()).split(QLatin1Char('\n')))
-    if (!line.endsWith(QLatin1String("convention"))) kept << line;
-  return kept.join(QLatin1Char('\n'));
+  QStringList lines;
+  NavigationDrag(lines, QStringLiteral("Orbit"), preset.orbit, preset.orbitAlt);
+  NavigationDrag(lines, QStringLiteral("Pan"), preset.pan, preset.panAlt);
+  NavigationDrag(lines, QStringLiteral("Zoom"), preset.dragZoom, preset.dragZoomAlt);
+  if (preset.wheelZooms)
+    lines << QStringLiteral("Zoom: roll the wheel, toward %1")
+                 .arg(preset.zoomAtCursor ? QStringLiteral("the pointer") : QStringLiteral("the middle of the view"));
+  else
+    lines << QStringLiteral("The wheel does nothing");
+  lines << QStringLiteral("Fit the part in the view: press %1").arg(preset.frameKeys);
+  return lines.join(QLatin1Char('\n'));
 }
 
 QWidget* PreferencesWindow::BuildNavigation() {

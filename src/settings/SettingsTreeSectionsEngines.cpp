@@ -200,7 +200,7 @@ void SettingsTreeSections::AppendEnginesAndPages(QList<Section>& table) {
       .area = "General",
       .title = "About",
       .blurb =
-          "How many settings each command has. Paths show with Developer tools on "
+          "How many settings each command has. Paths show with the macro recorder on "
           "(Preferences > General).",
   };
 }

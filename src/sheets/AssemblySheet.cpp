@@ -15,12 +15,13 @@
 namespace {
 
 QString AssemblyFigure(double value, const char* unit) {
-  return FigureAt(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
+  return FigureOfRecord(value, QLatin1String(unit), 6, Figures::Zeros::Trim);
 }
 
 QString AssemblyTriple(bool has, const std::array<double, 3>& v) {
   if (!has) return RecordFields::kNone;
-  return FigureJoined3(v[0], v[1], v[2], QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+  return FigureOfRecordJoined3(v[0], v[1], v[2], QStringLiteral(", "), QStringLiteral("mm"), 6,
+                               Figures::Zeros::Trim);
 }
 
 // Each name the reader listed for one nested part of the record, written with its path.

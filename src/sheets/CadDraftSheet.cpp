@@ -14,7 +14,7 @@ namespace {
 using RecordFields::kNone;
 
 QString DraftTotalFigure(double value, const char* unit) {
-  return FigureAt(value, QString::fromLatin1(unit), 6, Figures::Zeros::Trim);
+  return FigureOfRecord(value, QString::fromLatin1(unit), 6, Figures::Zeros::Trim);
 }
 
 }  // namespace
@@ -39,7 +39,8 @@ QString CadDraftSheet::ShapeKindText(const CadDraftShape& shape) {
 
 QString CadDraftSheet::Point(const std::array<double, 3>& xyz, bool present) {
   if (!present) return kNone;
-  return FigureJoined3(xyz[0], xyz[1], xyz[2], QStringLiteral(", "), QStringLiteral("mm"), 6, Figures::Zeros::Trim);
+  return FigureOfRecordJoined3(xyz[0], xyz[1], xyz[2], QStringLiteral(", "), QStringLiteral("mm"), 6,
+                               Figures::Zeros::Trim);
 }
 
 void CadDraftSheet::Show(const CadDraftRecord& record) {

@@ -23,8 +23,10 @@ namespace {
 
 using RecordFields::kNone;
 
+// A volume or an area of the solid, to four significant figures as the part's own
+// Properties read them, never in exponent form.
 QString DrawingFigure(double value, const char* unit) {
-  return FigureAt(value, QString::fromLatin1(unit), 6, Figures::Zeros::Trim);
+  return FigureSignificant(value, QString::fromLatin1(unit));
 }
 
 QString DrawingAskSavePath(QWidget* parent, const QString& caption, const QString& proposed,
@@ -37,7 +39,7 @@ QString DrawingAskSavePath(QWidget* parent, const QString& caption, const QStrin
 const QString DrawingSheetPage::WHY_PLAN = QStringLiteral(
     "the sheet itself, out of the record's own numbers: the paper is pageMm, each rectangle is a view at "
     "views[].atMm sized views[].widthMm by views[].heightMm, and each line runs between dimensions[].fromMm and "
-    "dimensions[].toMm. It is not the SVG the seam wrote.");
+    "dimensions[].toMm. It is not the SVG the engine wrote.");
 const QString DrawingSheetPage::kWhyDrawing = QStringLiteral(
     "The technical drawing shown here is the SVG used for export. Dimensions can be repositioned on the page.");
 const QString DrawingSheetPage::WHY_VIEW = QStringLiteral(
@@ -47,8 +49,8 @@ const QString DrawingSheetPage::WHY_DIMENSION = QStringLiteral(
     "what the dimension is of is on the left. Then the kernel's measurement of that subshape (the figure on the "
     "sheet), TechDraw's measurement of its projection, their difference, and where the line runs.");
 const QString DrawingSheetPage::WHY_ABSENT = QStringLiteral(
-    "the dimension the spec asked for and the seam did not place, then the seam's own sentence for why. It is not in "
-    "the placed table at all, so nothing here is a figure of nought.");
+    "the dimension the drawing asked for and the engine did not place, then the engine's own sentence for why. It is "
+    "not in the placed table at all, so nothing here is a figure of nought.");
 
 DrawingSheetPage::DrawingSheetPage(QWidget* parent)
     : RecordPage(parent, "DrawingSheetPageInfo", "drawing sheet page", QStringLiteral("DrawingSheet")),
@@ -204,9 +206,8 @@ void DrawingSheetPage::DrawSheetRows(const DrawingSheetRecord& r) {
                              "to the project root"),
               kInkValue);
   // The engine names the step that drew the sheet in its own words; they are quoted as such.
-  Row(QStringLiteral("Drawn by"),
-      r.engine.isEmpty() ? kNone : QStringLiteral("%1 (the engine's name for its drawing step)").arg(r.engine), kInkSoft);
-  ReasonedRow(QStringLiteral("DrawingSheetTechDraw"), QStringLiteral("TechDraw"), r.techDraw,
+  Row(QStringLiteral("Drawn by"), OrNone(r.engine), kInkSoft);
+  ReasonedRow(QStringLiteral("DrawingSheetTechDraw"), QStringLiteral("Views projected by"), r.techDraw,
               QStringLiteral("TechDraw has no version of its own: it ships inside FreeCAD, so this names the build "
                              "whose TechDraw projected the views and measured them"),
               kInkSoft);
@@ -223,7 +224,7 @@ void DrawingSheetPage::DrawQualifications(const DrawingSheetRecord& r) {
       {QStringLiteral("arrangement"), QStringLiteral("how the views are arranged")},
       {QStringLiteral("dimensions[].fromMm, dimensions[].toMm"), QStringLiteral("the ends of each dimension line")},
       {QStringLiteral("documentByteStable"), QStringLiteral("the FreeCAD page file")},
-      {QStringLiteral("svg.sha256, document.sha256"), QStringLiteral("the drawing's and the page file's digests")},
+      {QStringLiteral("svg.sha256, document.sha256"), QStringLiteral("the drawing's and the page file's checksums")},
       {QStringLiteral("titleBlock.part, number, material, finish, drawnBy"),
        QStringLiteral("part, number, material, finish and drawn by in the title block")}};
   QStringList lines = DrawingSheetQualifications(r);
@@ -241,39 +242,39 @@ void DrawingSheetPage::DrawQualifications(const DrawingSheetRecord& r) {
 void DrawingSheetPage::DrawEngineSays(const DrawingSheetRecord& r) {
   Heading(QStringLiteral("Method"));
   frame_.DrawList(
-      SheetList{QStringLiteral("mismatches"), QStringLiteral("Mismatch"), kInkDim, QStringLiteral("Solver message."),
-                QStringLiteral("Mismatches"), QStringLiteral("mismatches"), QStringLiteral("No problems"), kInkValue,
+      SheetList{QStringLiteral("Mismatches"), QStringLiteral("Mismatch"), kInkDim, QStringLiteral("Solver message."),
+                QStringLiteral("Mismatches"), QStringLiteral("Mismatches"), QStringLiteral("No problems"), kInkValue,
                 QStringLiteral("every view came out the size the measured geometry predicts, and every placed "
                                "dimension agrees with the kernel")},
       r.mismatches);
   frame_.DrawList(
-      SheetList{QStringLiteral("asked for"), QStringLiteral("AskedFor"), kInkValue,
-                QStringLiteral("the engine's own sentence, unchanged. It is what the spec asked before TechDraw ran, "
-                               "and the columns below are what came back afterwards."),
+      SheetList{QStringLiteral("Asked for"), QStringLiteral("AskedFor"), kInkValue,
+                QStringLiteral("the engine's own sentence, unchanged. It is what the drawing asked for before the "
+                               "views were projected, and the columns below are what came back afterwards."),
                 QStringLiteral("AskedFor"), QStringLiteral("Requested"), QStringLiteral("nothing"), kInkDim,
-                QStringLiteral("the spec only asked for the drawing, so every figure below is a measurement, not a "
-                               "check")},
+                QStringLiteral("the drawing asked for the sheet alone, so every figure below is a measurement, not "
+                               "a check")},
       r.askedFor);
 }
 
 void DrawingSheetPage::DrawPage(const DrawingSheetRecord& r) {
   Heading(QStringLiteral("The page"));
-  ReasonedRow(QStringLiteral("DrawingSheetPaper"), QStringLiteral("paper"), SheetPageText(r),
+  ReasonedRow(QStringLiteral("DrawingSheetPaper"), QStringLiteral("Paper"), SheetPageText(r),
               QStringLiteral("the sheet the spec asked for and how big that paper is in millimetres. Every placement "
                              "below is measured from its top left corner."),
               kInkBright);
-  ReasonedRow(QStringLiteral("DrawingSheetScale"), QStringLiteral("scale"), SheetScaleText(r),
+  ReasonedRow(QStringLiteral("DrawingSheetScale"), QStringLiteral("Scale"), SheetScaleText(r),
               r.scaleRule == QLatin1String("fit")
-                  ? QStringLiteral("the scale, and the rule that chose it: the spec named no number, so the seam took "
-                                   "the largest preferred scale every view fits the sheet at")
-                  : QStringLiteral("the scale, and the rule that chose it: the spec named this number, and the seam "
-                                   "checked every view fits the sheet at it"),
+                  ? QStringLiteral("the scale, and the rule that chose it: the drawing named no number, so the engine "
+                                   "took the largest preferred scale every view fits the sheet at")
+                  : QStringLiteral("the scale, and the rule that chose it: the drawing named this number, and the "
+                                   "engine checked every view fits the sheet at it"),
               kInkBright);
-  ReasonedRow(QStringLiteral("DrawingSheetArrangement"), QStringLiteral("arrangement"), OrNone(r.arrangement),
+  ReasonedRow(QStringLiteral("DrawingSheetArrangement"), QStringLiteral("Projection"), OrNone(r.arrangement),
               QStringLiteral("how the views are laid out. A grid is neither first nor third angle. A view's direction "
                              "below says which side it shows, not its position."),
               kInkValue);
-  ReasonedRow(QStringLiteral("DrawingSheetViewCount"), QStringLiteral("views"), QString::number(r.views.size()),
+  ReasonedRow(QStringLiteral("DrawingSheetViewCount"), QStringLiteral("Views"), QString::number(r.views.size()),
               QStringLiteral("how many views are on the page, counted off the record's own list"), kInkValue);
 }
 
@@ -294,8 +295,10 @@ void DrawingSheetPage::Columns(const QList<QString>& heads, const QList<int>& wi
 void DrawingSheetPage::ViewRow(const DrawingSheetView& view) {
   const QString size = SheetViewSizeText(view);
   const QString expected = SheetViewExpectedText(view);
-  const QString where = QStringLiteral("%1    %2 edge(s), looking along %3")
-                            .arg(SheetViewAtText(view), QString::number(view.edgesVisible), SheetViewLookText(view));
+  const QString edges = Count(view.edgesVisible, QStringLiteral("edge"), QString());
+  const QString where = view.hasDirection ? QStringLiteral("%1    %2 drawn, seen from %3")
+                                                .arg(SheetViewAtText(view), edges, SheetViewLookText(view))
+                                          : QStringLiteral("%1    %2 drawn").arg(SheetViewAtText(view), edges);
   auto [row, line] = SheetRows::OpenLine(frame_.Body());
   line->addWidget(SheetRows::NameCell(row, view.name, false, viewNameWidth_), 0);
   line->addWidget(SheetRows::NumberCell(row, size, kInkBright, viewFigureWidth_), 0);
@@ -346,10 +349,10 @@ void DrawingSheetPage::DimensionRow(const DrawingSheetDimension& dimension) {
 void DrawingSheetPage::DrawDimensions(const DrawingSheetRecord& r) {
   Heading(QStringLiteral("Dimensions"));
   if (r.dimensions.isEmpty()) {
-    ReasonedRow(QStringLiteral("DrawingSheetDimensions"), QStringLiteral("dimensions"), kNone,
+    ReasonedRow(QStringLiteral("DrawingSheetDimensions"), QStringLiteral("Dimensions"), kNone,
                 QStringLiteral("the record places no dimension on this sheet; a dash is an empty list and not a "
-                               "dimension of nought. Anything the spec asked for and the seam would not place is under "
-                               "Not placed below."),
+                               "dimension of nought. Anything the drawing asked for and the engine would not place is "
+                               "under Not placed below."),
                 kInkDim);
     return;
   }
@@ -365,8 +368,8 @@ void DrawingSheetPage::DrawDimensions(const DrawingSheetRecord& r) {
   const int nn = metrics.horizontalAdvance(QStringLiteral("nn"));
   dimensionNameWidth_ = nameWidth + nn;
   dimensionFigureWidth_ = figureWidth + nn;
-  Columns({QStringLiteral("kernel"), QStringLiteral("techdraw"), QStringLiteral("apart"),
-           QStringLiteral("the name that survives a rebuild")},
+  Columns({QStringLiteral("on the part"), QStringLiteral("on the view"), QStringLiteral("difference"),
+           QStringLiteral("name kept through rebuilds")},
           {dimensionFigureWidth_, dimensionFigureWidth_, dimensionFigureWidth_}, dimensionNameWidth_, 3);
   for (const DrawingSheetDimension& dimension : r.dimensions) DimensionRow(dimension);
   for (const DrawingSheetDimension& dimension : r.dimensions) {
@@ -387,8 +390,8 @@ void DrawingSheetPage::AbsentRow(const DrawingSheetAbsent& absent, int number) {
 void DrawingSheetPage::DrawAbsent(const DrawingSheetRecord& r) {
   Heading(QStringLiteral("Not Placed"));
   if (r.absent.isEmpty()) {
-    ReasonedRow(QStringLiteral("DrawingSheetAbsentNone"), QStringLiteral("not placed"), QStringLiteral("nothing"),
-                QStringLiteral("every dimension the spec asked for is in the table above"), kInkValue);
+    ReasonedRow(QStringLiteral("DrawingSheetAbsentNone"), QStringLiteral("Not placed"), QStringLiteral("nothing"),
+                QStringLiteral("every dimension the drawing asked for is in the table above"), kInkValue);
     return;
   }
   for (int i = 0; i < r.absent.size(); ++i) AbsentRow(r.absent[i], i + 1);
@@ -396,92 +399,97 @@ void DrawingSheetPage::DrawAbsent(const DrawingSheetRecord& r) {
 
 void DrawingSheetPage::DrawTitleBlock(const DrawingSheetRecord& r) {
   Heading(QStringLiteral("Title block"));
-  Row(QStringLiteral("drawing"), r.titleDrawing, kInkBright);
-  Row(QStringLiteral("sheet"), r.titleSheet, kInkValue);
-  Row(QStringLiteral("scale"), r.titleScale, kInkValue);
-  ReasonedRow(QStringLiteral("DrawingSheetTitleUnits"), QStringLiteral("units"), r.titleUnits,
+  Row(QStringLiteral("Drawing"), r.titleDrawing, kInkBright);
+  Row(QStringLiteral("Sheet"), r.titleSheet, kInkValue);
+  Row(QStringLiteral("Scale"), r.titleScale, kInkValue);
+  ReasonedRow(QStringLiteral("DrawingSheetTitleUnits"), QStringLiteral("Units"), r.titleUnits,
               QStringLiteral("the unit every figure on the sheet and on this page is in. It is on the block itself, "
                              "which is where a drawing states it."),
               kInkValue);
-  Row(QStringLiteral("of"), r.titleOf, kInkValue);
+  Row(QStringLiteral("Part file"), r.titleOf, kInkValue);
   ReasonedRow(QStringLiteral("DrawingSheetTitleOfSha"), QStringLiteral("Part checksum"), r.titleOfSha256,
               QStringLiteral("the digest of the solid when the sheet was drawn. It proves which part the sheet shows"),
               kInkDim);
-  Row(QStringLiteral("drawn at"), OrNone(r.titleDrawnAt), kInkDim);
-  Row(QStringLiteral("drawn with"), r.titleDrawnWith, kInkSoft);
+  Row(QStringLiteral("Drawn on"), OrNone(r.titleDrawnAt), kInkDim);
+  Row(QStringLiteral("Drawn with"), r.titleDrawnWith, kInkSoft);
   const struct {
     const char* word;
+    const char* label;
     bool has;
     const QString& text;
-  } optional[] = {{"part", r.hasPart, r.part},
-                  {"number", r.hasNumber, r.number},
-                  {"material", r.hasMaterial, r.material},
-                  {"finish", r.hasFinish, r.finish},
-                  {"drawn by", r.hasDrawnBy, r.drawnBy}};
+  } optional[] = {{"part", "Part", r.hasPart, r.part},
+                  {"number", "Number", r.hasNumber, r.number},
+                  {"material", "Material", r.hasMaterial, r.material},
+                  {"finish", "Finish", r.hasFinish, r.finish},
+                  {"drawn by", "Drawn by", r.hasDrawnBy, r.drawnBy}};
   for (const auto& field : optional) {
+    // The row keeps the field's own word in its name, so a hand step that names it finds it.
     const QString word = QString::fromLatin1(field.word);
-    ReasonedRow(QStringLiteral("DrawingSheetTitle_%1").arg(word), word, SheetTitleFieldText(field.has, field.text),
-                field.has ? QStringLiteral("what the spec named for this field of the block, printed unchanged")
-                          : QStringLiteral("the spec named nothing for this field, so the block on the paper carries "
-                                           "no line for it either; a dash is a field the record does not hold"),
+    ReasonedRow(QStringLiteral("DrawingSheetTitle_%1").arg(word), QString::fromLatin1(field.label),
+                SheetTitleFieldText(field.has, field.text),
+                field.has ? QStringLiteral("what the drawing named for this field of the block, printed unchanged")
+                          : QStringLiteral("the drawing named nothing for this field, so the block on the paper "
+                                           "carries no line for it either; a dash is a field the record does not hold"),
                 field.has ? kInkValue : kInkDim);
   }
 }
 
 void DrawingSheetPage::DrawMeasured(const DrawingSheetRecord& r) {
   Heading(QStringLiteral("Source"));
-  Row(QStringLiteral("measured with"), r.measuredEngine, kInkSoft);
-  ReasonedRow(QStringLiteral("DrawingSheetSolids"), QStringLiteral("solids"), QString::number(r.solids),
+  Row(QStringLiteral("Measured with"), r.measuredEngine, kInkSoft);
+  ReasonedRow(QStringLiteral("DrawingSheetSolids"), QStringLiteral("Solids"), QString::number(r.solids),
               QStringLiteral("how many solids the kernel found in the file the sheet was drawn from"), kInkValue);
-  ReasonedRow(QStringLiteral("DrawingSheetClosed"), QStringLiteral("closed"), SheetFrame::YesNo(r.closed),
+  ReasonedRow(QStringLiteral("DrawingSheetClosed"), QStringLiteral("Closed"), SheetFrame::YesNo(r.closed),
               QStringLiteral("whether what was drawn bounds a volume. An open shell can be projected and cannot be "
                              "printed or machined as it stands."),
               r.closed ? kInkValue : kInkDim);
-  ReasonedRow(QStringLiteral("DrawingSheetVolume"), QStringLiteral("volume"),
+  ReasonedRow(QStringLiteral("DrawingSheetVolume"), QStringLiteral("Volume"),
               r.hasVolume ? DrawingFigure(r.volumeMm3, "mm3") : kNone,
               r.hasVolume ? QStringLiteral("what the kernel measured the solid to hold")
                           : QStringLiteral("the shape holds no solid, so the record carries no volume for it; a dash "
                                            "is a field written as null and not a volume of nought"),
               r.hasVolume ? kInkValue : kInkDim);
-  Row(QStringLiteral("area"), DrawingFigure(r.areaMm2, "mm2"), kInkValue);
+  Row(QStringLiteral("Area"), DrawingFigure(r.areaMm2, "mm2"), kInkValue);
   ReasonedRow(QStringLiteral("DrawingSheetBox"), QStringLiteral("Bounding Box"),
-              r.hasSize ? FigureJoined3(r.sizeMm[0], r.sizeMm[1], r.sizeMm[2], QStringLiteral(" by "),
-                                        QStringLiteral("mm"), 6, Figures::Zeros::Trim)
-                        : kNone,
+              r.hasSize ? FigureLengths3(r.sizeMm[0], r.sizeMm[1], r.sizeMm[2], QStringLiteral(" by ")) : kNone,
               QStringLiteral("the box the kernel measured. Each view's at-most figure above is two of these three "
                              "times the scale. That checks the view's size."),
               r.hasSize ? kInkBright : kInkDim);
   Row(QStringLiteral("Centre of Mass"),
-      r.hasCentre ? FigureJoined3(r.centreOfMassMm[0], r.centreOfMassMm[1], r.centreOfMassMm[2], QStringLiteral(", "),
-                                  QStringLiteral("mm"), 6, Figures::Zeros::Trim)
+      r.hasCentre ? FigureLengths3(r.centreOfMassMm[0], r.centreOfMassMm[1], r.centreOfMassMm[2], QStringLiteral(", "))
                   : kNone,
       r.hasCentre ? kInkValue : kInkDim);
 }
 
 void DrawingSheetPage::DrawFiles(const DrawingSheetRecord& r) {
   Heading(QStringLiteral("The files it wrote"));
-  ReasonedRow(QStringLiteral("DrawingSheetSpecSha"), QStringLiteral("Definition checksum"), r.specSha256,
-              QStringLiteral("the digest of the sheet spec. Two runs of one sheet with equal digests were asked the "
-                             "same question"),
+  ReasonedRow(QStringLiteral("DrawingSheetSpecSha"), QStringLiteral("Definition checksum"), OrNone(r.specSha256),
+              QStringLiteral("the checksum of the drawing's settings. Two runs of one sheet with equal checksums were "
+                             "asked the same question"),
               kInkDim);
-  ReasonedRow(QStringLiteral("DrawingSheetSvgSha"), QStringLiteral("svg sha256"), r.svgSha256,
-              QStringLiteral("the digest of the drawing as the run recorded it. Nothing here opened that file to "
-                             "check it still hashes to this."),
+  ReasonedRow(QStringLiteral("DrawingSheetSvgSha"), QStringLiteral("Drawing checksum"), OrNone(r.svgSha256),
+              QStringLiteral("the checksum of the drawing as the run recorded it. Nothing here opened that file to "
+                             "check it still matches."),
               kInkDim);
-  ReasonedRow(QStringLiteral("DrawingSheetDocument"), QStringLiteral("document"), r.documentPath,
-              QStringLiteral("the FreeCAD page the seam left behind, which is the sheet as a document rather than as "
-                             "a drawing"),
-              kInkValue);
-  ReasonedRow(QStringLiteral("DrawingSheetDocumentSha"), QStringLiteral("document sha256"), r.documentSha256,
-              QStringLiteral("the digest of that document as the run recorded it"), kInkDim);
-  ReasonedRow(QStringLiteral("DrawingSheetByteStable"), QStringLiteral("byte stable"),
-              SheetFrame::YesNo(r.documentByteStable),
-              QStringLiteral("the record's own field. A FreeCAD document is a zip that stamps each entry with its "
-                             "write time. Two runs of one sheet differ; the digest above is this run's."),
-              r.documentByteStable ? kInkValue : kInkSoft);
+  const bool page = !r.documentPath.isEmpty();
+  ReasonedRow(QStringLiteral("DrawingSheetDocument"), QStringLiteral("FreeCAD page"),
+              page ? r.documentPath : QStringLiteral("none written"),
+              page ? QStringLiteral("the FreeCAD page the engine left beside the drawing: the sheet as a document "
+                                    "rather than as a drawing")
+                   : QStringLiteral("this run wrote the drawing alone, with no FreeCAD page beside it"),
+              page ? kInkValue : kInkDim);
+  ReasonedRow(QStringLiteral("DrawingSheetDocumentSha"), QStringLiteral("FreeCAD page checksum"),
+              OrNone(r.documentSha256), QStringLiteral("the checksum of that page as the run recorded it"), kInkDim);
+  // Whether the page comes out the same on every run means nothing without a page.
+  ReasonedRow(QStringLiteral("DrawingSheetByteStable"), QStringLiteral("Same file every run"),
+              page ? SheetFrame::YesNo(r.documentByteStable) : kNone,
+              page ? QStringLiteral("A FreeCAD page is a zip that stamps each entry with its write time, so two runs "
+                                    "of one sheet give different files; the checksum above is this run's.")
+                   : QStringLiteral("no FreeCAD page was written, so there is no file to compare"),
+              !page ? kInkDim : r.documentByteStable ? kInkValue : kInkSoft);
   for (int i = 0; i < r.relations.size(); ++i) {
     const RecordRelation& relation = r.relations[i];
-    ReasonedRow(QStringLiteral("DrawingSheetRelation%1").arg(i + 1), i == 0 ? QStringLiteral("relations") : QString(),
+    ReasonedRow(QStringLiteral("DrawingSheetRelation%1").arg(i + 1), i == 0 ? QStringLiteral("Stands on") : QString(),
                 QStringLiteral("%1  %2  %3").arg(relation.from, relation.kind, relation.to),
                 QStringLiteral("what the drawing stands on, in the record's three parts. Approving the sheet pins its "
                                "source file"),
@@ -490,5 +498,14 @@ void DrawingSheetPage::DrawFiles(const DrawingSheetRecord& r) {
 }
 
 void DrawingSheetPage::DrawUnshown(const DrawingSheetRecord& r) {
-  frame_.DrawUnshown(r.unshown + r.innerUnshown);
+  QStringList names = r.unshown + r.innerUnshown;
+  if (!names.isEmpty()) {
+    frame_.DrawUnshown(names);
+    return;
+  }
+  // With nothing left out the block says so in a sentence rather than as a field of its own.
+  Heading(QStringLiteral("Not shown on this page"));
+  ReasonedRow(QStringLiteral("DrawingSheetUnshown"), QStringLiteral("Left out"),
+              QStringLiteral("nothing: every field of the record has a row above"),
+              QStringLiteral("every field this record carries has a row above"), kInkValue);
 }

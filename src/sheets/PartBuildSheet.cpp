@@ -15,7 +15,7 @@ using RecordFields::kNone;
 constexpr Figures::Zeros kPartBuildTrim = Figures::Zeros::Trim;
 
 QString FigureText(const PartBuildDimension& d) {
-  return FigureAt(d.valueMm, QStringLiteral("mm"), 6, kPartBuildTrim);
+  return FigureOfRecord(d.valueMm, QStringLiteral("mm"), 6, kPartBuildTrim);
 }
 
 const QString kPartBuildSolverMessage = QStringLiteral("Solver message.");
@@ -171,13 +171,13 @@ void PartBuildSheet::DrawMeasured(const PartBuildRecord& r) {
       r.closed ? kInkValue : kInkDim);
   ReasonedRow(
       QStringLiteral("PartBuildVolume"), QStringLiteral("volume"),
-      FigureAt(r.volumeMm3, QStringLiteral("mm3"), 6, kPartBuildTrim),
+      FigureOfRecord(r.volumeMm3, QStringLiteral("mm3"), 6, kPartBuildTrim),
       QStringLiteral("read back off the exported STEP by the kernel, not computed from the figures the part "
                      "was built from"),
       kInkValue);
   ReasonedRow(
       QStringLiteral("PartBuildArea"), QStringLiteral("surface area"),
-      FigureAt(r.areaMm2, QStringLiteral("mm2"), 6, kPartBuildTrim),
+      FigureOfRecord(r.areaMm2, QStringLiteral("mm2"), 6, kPartBuildTrim),
       QStringLiteral("read back off the exported STEP by the kernel, the same run that took the volume"),
       kInkValue);
   ReasonedRow(

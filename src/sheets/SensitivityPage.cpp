@@ -8,7 +8,7 @@
 namespace {
 
 QString SensitivityMm(double value, const char* unit) {
-  return FigureAt(value, QString::fromLatin1(unit), 6, Figures::Zeros::Trim);
+  return FigureOfRecord(value, QString::fromLatin1(unit), 6, Figures::Zeros::Trim);
 }
 
 const QString kSensitivityNoStep = QStringLiteral("no step was taken, so there is no before and after");

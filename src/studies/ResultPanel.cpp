@@ -315,7 +315,7 @@ void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
     Figure(record.stress.hasFactorOfSafety ? ::Figure(record.stress.factorOfSafety, QString(), 4)
                                            : RecordFields::kNone,
            QStringLiteral("Factor of Safety"), safetyTip);
-    Figure(record.displacement.hasPeak ? ::Figure(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)
+    Figure(record.displacement.hasPeak ? FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)
                                        : RecordFields::kNone,
            QStringLiteral("Max Displacement"),
            record.displacement.hasPeak ? FigureWhole(record.displacement.peakMagnitudeMm, QStringLiteral("mm"))
@@ -396,8 +396,10 @@ void ResultPanel::ShowNotSolved(const StudyRecord& record, int notesCount) {
 }
 
 void ResultPanel::StudyTitle(const StudyRecord& record) {
-  const QString part = DisplayNames::Of(record.of.path);
-  const QString study = DisplayNames::Of(record.name);
+  // Names as their files spell them, as the tabs and the study tree give them: a
+  // reworded "Con rod: Rod compression tension" names neither.
+  const QString part = DisplayNames::Own(record.of.path);
+  const QString study = DisplayNames::Own(record.name);
   title->setText(QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Static Stress") : study));
 }
 
@@ -457,8 +459,8 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   Clear();
   emptyState->hide();
   // A study named after its part would read "Part1: Part1": the kind of study says more.
-  const QString part = DisplayNames::Of(record.ofPath);
-  const QString study = DisplayNames::Of(record.name);
+  const QString part = DisplayNames::Own(record.ofPath);
+  const QString study = DisplayNames::Own(record.name);
   title->setText(QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Thermal") : study));
   SetContext(ThermalContextSaid(record));
 

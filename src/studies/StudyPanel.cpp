@@ -428,7 +428,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
       QStringLiteral("one side of the part, its faces by engine name, or the face picked with Fixed Support; a picked "
                      "face is written by its token, which the engine finds again on the mesh"));
   heldWithin = PanelNumber(page, QStringLiteral("study.held-within"), QString(), 0.0001, 100, 4, 0.01, QStringLiteral("mm"));
-  Row(form, QStringLiteral("StudyRestraintTolerance"), QStringLiteral("Selection tolerance, mm"), heldWithin,
+  Row(form, QStringLiteral("StudyRestraintTolerance"), QStringLiteral("Fixed face tolerance, mm"), heldWithin,
       QStringLiteral("too small catches nothing, too large holds a slab and not a face"));
   holds = PanelChoice(page, QStringLiteral("study.holds"),
                       {QStringLiteral("x, y, z"), QStringLiteral("x, y"), QStringLiteral("y, z"), QStringLiteral("x, z"),
@@ -451,7 +451,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
                      "before the run. A node on a shared edge is both fixed and loaded, so the reaction row reads "
                      "short of the load"));
   pushedWithin = PanelNumber(page, QStringLiteral("study.pushed-within"), QString(), 0.0001, 100, 4, 0.01, QStringLiteral("mm"));
-  Row(form, QStringLiteral("StudyLoadTolerance"), QStringLiteral("Load typein, mm"), pushedWithin,
+  Row(form, QStringLiteral("StudyLoadTolerance"), QStringLiteral("Load face tolerance, mm"), pushedWithin,
       QStringLiteral("how far from the load's plane a node may be and still carry the load"));
   loadKind = PanelChoice(page, QStringLiteral("study.load-kind"),
                          {QStringLiteral("a force"), QStringLiteral("a pressure"),
@@ -462,12 +462,13 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   pressure = PanelNumber(page, QStringLiteral("study.pressure"), QStringLiteral("StudyPressure"), 0, 1000000, 4, 1, QStringLiteral("MPa"));
   Row(form, QStringLiteral("StudyPressureRow"), QStringLiteral("Pressure, MPa"), pressure,
       QStringLiteral("positive into the material, on the surface faces the selection picks"));
-  Row(form, QStringLiteral("StudyCouplingRef"), QStringLiteral("Through, mm"),
+  // Each of the point's and the moment's boxes shows its unit, so their captions do not.
+  Row(form, QStringLiteral("StudyCouplingRef"), QStringLiteral("Reference point"),
       Lines(page, couplingAt, QStringLiteral("study.coupling-at-%1"), QStringLiteral("StudyCouplingRef%1"), -1000000,
             1000000, 3, QStringLiteral("mm"), {0, 0, 0}),
       QStringLiteral("the one node the force and the moment go on before they are spread; it starts on the centre of "
                      "the face the load is on"));
-  Row(form, QStringLiteral("StudyMoment"), QStringLiteral("Moment, N mm"),
+  Row(form, QStringLiteral("StudyMoment"), QStringLiteral("Moment"),
       Lines(page, moment, QStringLiteral("study.moment-%1"), QStringLiteral("StudyMoment%1"), -1e13, 1e13, 1,
             QStringLiteral("N mm"), {0, 0, 0}),
       QStringLiteral("the reference point, beside the force of case 1"));
@@ -739,6 +740,8 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   connect(material, &QComboBox::currentIndexChanged, this, [this] { MaterialPicked(); });
   connect(material, &QComboBox::activated, this, [this] { NoteChosenBy(QStringLiteral("StudyMaterialChoice")); });
   connect(browse, &QPushButton::clicked, this, &StudyPanel::MaterialsWanted);
+  // The steps and the set-up read typed figures by their name: a new name is said at once.
+  connect(materialName, &QLineEdit::textChanged, this, [this] { NoteWhatCanBeRun(); });
   connect(youngs, &QDoubleSpinBox::editingFinished, this, [this] { NoteChosenBy(QStringLiteral("StudyYoungs")); });
   connect(density, &QDoubleSpinBox::valueChanged, this, notes);
   connect(heldOn, &QComboBox::currentIndexChanged, this, [this] {
@@ -885,6 +888,14 @@ void StudyPanel::ShowMoreSettings(bool show) {
   if (auto* outer = qobject_cast<QVBoxLayout*>(layout()); outer && stretchIndex >= 0)
     outer->setStretch(stretchIndex, show ? 0 : 1);
   if (moreSettings) moreSettings->setText(show ? QStringLiteral("Fewer Settings") : QStringLiteral("More Settings"));
+}
+
+QString StudyPanel::RowShownFor(const QString& objectName) const {
+  const int k = loadKind ? loadKind->currentIndex() : 0;
+  const bool pressureRow = objectName == QLatin1String("StudyPressureRow");
+  const bool couplingRow = objectName == QLatin1String("StudyCouplingRef") || objectName == QLatin1String("StudyMoment");
+  if ((pressureRow && k != 1) || (couplingRow && k != 2)) return QStringLiteral("StudyLoadKind");
+  return objectName;
 }
 
 QString StudyPanel::InfoLine() const {

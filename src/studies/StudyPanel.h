@@ -95,6 +95,9 @@ class StudyPanel : public QWidget {
     // The set-up (SetupNow) the solve was started with: what its result answers, whatever
     // the panel holds by the time the result is shown again.
     QJsonObject setup;
+    // The element size and order (MeshNow) the solve was started with; empty for a
+    // result read back from beside the part, whose mesh this window did not choose.
+    QJsonObject mesh;
   };
 
   // Where a face chooser stood before the subject was taken anew.
@@ -116,6 +119,9 @@ class StudyPanel : public QWidget {
 
   // Frame (StudyPanel.cpp).
   void ShowMoreSettings(bool show);
+  // The row that shows what a person asked for: a row of a load not chosen is hidden,
+  // and the load kind's own row, where that load is chosen, stands for it.
+  QString RowShownFor(const QString& objectName) const;
   QString InfoLine() const;
   bool FocusControl(const QString& name, QString& answer);
   bool BusyBarShown() const;
@@ -205,6 +211,8 @@ class StudyPanel : public QWidget {
   // time allowed, so that a changed material, support or load tells the shown result from
   // the set-up beside it.
   QJsonObject SetupNow() const;
+  // The element size and order the next solve would mesh with.
+  QJsonObject MeshNow() const;
   // Writes "<name>.study.json" beside the part; operand is the file name made safe to
   // hand to the engine.
   bool WriteSpecBeside(QString& folder, QString& fileName, QString& operand, QString& why) const;
@@ -311,7 +319,7 @@ class StudyPanel : public QWidget {
   void MaterialsWanted();
   void BodiesChanged();
   void Settled();
-  // The set-up (SetupNow) is no longer what it was when last said.
+  // The set-up (SetupNow) or the mesh (MeshNow) is no longer what it was when last said.
   void SetupChanged();
   // A mesh run ended and its answer was taken, or the drawn mesh may no longer match
   // the mesh settings.

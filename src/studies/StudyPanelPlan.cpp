@@ -18,6 +18,7 @@
 #include <QSpinBox>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -195,6 +196,14 @@ QJsonObject StudyPanel::SetupNow() const {
   return setup;
 }
 
+QJsonObject StudyPanel::MeshNow() const {
+  const QJsonObject spec = SpecNow();
+  QJsonObject mesh;
+  for (const char* key : {"meshSizeMm", "elementOrder"})
+    if (spec.contains(QLatin1String(key))) mesh.insert(QLatin1String(key), spec.value(QLatin1String(key)));
+  return mesh;
+}
+
 bool StudyPanel::WriteSpecBeside(QString& folder, QString& fileName, QString& operand, QString& why) const {
   StudyPlan plan = PlanNow();
   const QFileInfo part(subjectPath);
@@ -330,7 +339,10 @@ void StudyPanel::NoteWhatCanBeRun() {
   if (steps) steps->Show(StrengthSteps(StepFactsNow(solvingHere ? QString() : clause, solvingHere)));
   RefreshSetup();
   UpdateStage();
-  if (QJsonObject setup = SetupNow(); setup != setupSaid) {
+  // The mesh is told of too: a result beside another element size is out of date.
+  QJsonObject setup = SetupNow();
+  setup.insert(QStringLiteral("mesh"), MeshNow());
+  if (setup != setupSaid) {
     setupSaid = setup;
     emit SetupChanged();
   }
@@ -345,8 +357,13 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
     facts.material = bodies->StepText();
   else if (!card.isEmpty())
     facts.material = MaterialCardShown(card);
+  else if (youngs && youngs->value() > 0 && materialName && !materialName->text().trimmed().isEmpty())
+    // Figures given a name (a study's file that names its "Steel") read by that name, as
+    // the study and its record call them.
+    facts.material = materialName->text().trimmed();
   else if (youngs && youngs->value() > 0)
-    facts.material = QStringLiteral("typed, E %1, yield %2")
+    // Figures with no name read as the figures they are, short enough for the tree's row.
+    facts.material = QStringLiteral("E %1, yield %2")
                          .arg(FigureTyped(youngs->value(), QStringLiteral("MPa")),
                               FigureTyped(yield ? yield->value() : 0, QStringLiteral("MPa")));
   if (heldOn && !heldOn->currentText().isEmpty()) facts.fixed = heldOn->currentText();
@@ -393,6 +410,7 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
                           axis.isEmpty() ? QString() : QStringLiteral(" ") + axis, pushedLabel);
   }
   facts.elementSizeMm = elementSize ? elementSize->value() : 0;
+  facts.sizeChosen = sizeTyped || keptSizes.contains(subjectPath);
   facts.order = elementOrder ? elementOrder->currentText() : QString();
   if (!meshRecord.said.isEmpty()) {
     facts.meshPath = meshKey.section(QLatin1Char('|'), 0, 0);
@@ -509,6 +527,11 @@ void StudyPanel::NoteTheBlocks() {
   if (!loadKind || !harmonic || !fatigue || !plastic || !vessel) return;
   const int k = loadKind->currentIndex();
   const QString notUsed = QStringLiteral("Not used: the load is %1.").arg(loadKind->currentText());
+  // Only the rows of the load chosen are shown: a pressure beside a force reads as a
+  // pressure the study carries.
+  for (const auto& [row, shown] : {std::pair{"StudyPressureRow", k == 1}, std::pair{"StudyCouplingRef", k == 2},
+                                   std::pair{"StudyMoment", k == 2}})
+    if (QWidget* holder = findChild<QWidget*>(QLatin1String(row))) holder->setVisible(shown);
   PlanEnable({pressure}, k == 1);
   Reason("StudyPressureRow", k == 1 ? QStringLiteral("Pressure normal to the selected faces, positive into the material.")
                                     : notUsed);

@@ -20,6 +20,9 @@ QStringList SetupRowsOf(const QList<StudyPanel::PickedFace>& faces) {
   return rows;
 }
 
+// The set-up's entry for the figures typed on the panel, which no card is called.
+constexpr char kStudySetupTyped[] = "typed:";
+
 }  // namespace
 
 void StudyPanel::RefreshSetup() {
@@ -48,6 +51,16 @@ void StudyPanel::RefreshSetup() {
     snapshot.materialMissing = bodies->Listing() ? QStringLiteral("Listing bodies") : blocking;
   } else if (subjectPath.isEmpty()) {
     snapshot.materialMissing = QStringLiteral("No part open");
+  } else if (material && material->currentIndex() == 0 && customChosen && materialChosen) {
+    // Figures typed, or given by the study's file, are the part's material: its chooser
+    // shows them by their name, not a placeholder that reads as if none were set. The
+    // entry is no card, and choosing it again changes nothing.
+    const QString named = materialName ? materialName->text().trimmed() : QString();
+    snapshot.materialNames.prepend(named.isEmpty() ? material->itemText(0) : named);
+    snapshot.materialIds.prepend(QString::fromLatin1(kStudySetupTyped));
+    snapshot.bodies.append({QFileInfo(subjectPath).completeBaseName(), QString::fromLatin1(kStudySetupTyped)});
+    snapshot.materialReady = true;
+    snapshot.materialMissing = QStringLiteral("Material");
   } else {
     // The card on the chooser, whoever put it there; ready once a person chose one.
     snapshot.bodies.append({QFileInfo(subjectPath).completeBaseName(),

@@ -9,6 +9,7 @@
 
 #include "commands/Feedback.h"
 #include "common/EngineWords.h"
+#include "engine/LinesBelow.h"
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/Sidecar.h"
@@ -102,6 +103,7 @@ bool StudyPanel::Begin(QString& why) {
   settlement.convergenceRun = false;
   settlement.convergenceWhy.clear();
   settlement.setup = SetupNow();
+  settlement.mesh = MeshNow();
   const bool checking = !convergenceSizes.isEmpty();
   // A convergence run is timed from the start of the solve it checks.
   if (elapsed && !(checking && elapsed->isValid())) elapsed->start();
@@ -452,7 +454,7 @@ QList<double> StudyPanel::BoundedSizes(const QList<double>& sizes, int nodes, do
     }
     const QString sizeText = FigureAt(size, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
     const QString over =
-        size > 0 ? QStringLiteral("a mesh of %1 elements would have about %2 nodes, more than the %3 a convergence check may mesh")
+        size > 0 ? QStringLiteral("a mesh of %1 elements would have about %2 nodes, over the %3-node limit of a convergence check")
                        .arg(sizeText, SolveAboutNodes(estimate), Figures::Grouped(QString::number(kConvergeNodeBound)))
                  : QStringLiteral("a %1 mesh has no size to mesh at").arg(sizeText);
     // One mesh alone shows nothing settling.

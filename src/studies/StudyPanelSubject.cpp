@@ -571,7 +571,7 @@ void StudyPanel::ShowOpenedRecord(const StudyRecord& record) {
   if (record.materials.isEmpty() && record.material.hasModulus) materialText = record.material.name;
   if (materialText.trimmed().isEmpty() && record.material.hasModulus && record.material.youngsModulusMPa > 0) {
     materialText =
-        QStringLiteral("typed, E %1%2")
+        QStringLiteral("E %1%2")
             .arg(FigureTyped(record.material.youngsModulusMPa, QStringLiteral("MPa")),
                  record.material.hasYield
                      ? QStringLiteral(", yield %1").arg(FigureTyped(record.material.yieldMPa, QStringLiteral("MPa")))

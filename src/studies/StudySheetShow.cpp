@@ -87,7 +87,7 @@ void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& ser
     // Written as the result panel writes it, so that the one nodal figure reads the same
     // wherever it stands.
     if (record.displacement.hasPeak)
-      Row(QStringLiteral("Max Displacement"), Figure(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4),
+      Row(QStringLiteral("Max Displacement"), FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4),
           SheetRows::kPlain);
   } else {
     Row(QStringLiteral("peak stress"), QStringLiteral("none: nothing pushes this part"), SheetRows::kPlain);

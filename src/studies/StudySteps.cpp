@@ -34,14 +34,15 @@ StudyStep StepsPart(const QString& part, const QString& whyNoPart) {
           QString()};
 }
 
-StudyStep StepsMesh(double elementSizeMm, const QString& order, const QString& meshSaid, const QString& meshMadeWith,
-                    bool meshStale, bool meshing) {
+StudyStep StepsMesh(double elementSizeMm, bool sizeChosen, const QString& order, const QString& meshSaid,
+                    const QString& meshMadeWith, bool meshStale, bool meshing) {
   const QString described = QStringLiteral("%1 elements, order %2").arg(FigureLength(elementSizeMm), order);
   const QString mesh = QStringLiteral("Mesh");
   if (!(elementSizeMm > 0)) return {mesh, StudyStep::Needed, QStringLiteral("No element size"), QString()};
   if (meshing) return {mesh, StudyStep::Running, QStringLiteral("%1; meshing now").arg(described), QString()};
+  // Only the size fitted to the part is the default: a size someone chose reads as chosen.
   if (meshSaid.isEmpty())
-    return {mesh, StudyStep::Optional, QStringLiteral("Default, %1").arg(described),
+    return {mesh, StudyStep::Optional, sizeChosen ? described : QStringLiteral("Default, %1").arg(described),
             QStringLiteral("Created when Solve runs")};
   if (!meshStale) return {mesh, StudyStep::Done, QStringLiteral("%2 (%1)").arg(described, meshSaid), QString()};
   return {mesh, StudyStep::Optional, QStringLiteral("%1. Mesh is out of date (made with %2).").arg(described, meshMadeWith),
@@ -77,8 +78,8 @@ QList<StudyStep> StrengthSteps(const StrengthStepFacts& facts) {
   else
     steps.append(StepsChoice(QStringLiteral("Load"), facts.load, facts.loadChosen, QStringLiteral("Not set"),
                              QStringLiteral("Required: Force or Pressure face")));
-  steps.append(StepsMesh(facts.elementSizeMm, facts.order, facts.meshSaid, facts.meshMadeWith, facts.meshStale,
-                         facts.meshing));
+  steps.append(StepsMesh(facts.elementSizeMm, facts.sizeChosen, facts.order, facts.meshSaid, facts.meshMadeWith,
+                         facts.meshStale, facts.meshing));
   steps.append(StepsSolve(steps, facts.blocked, facts.solving));
   return steps;
 }
@@ -93,20 +94,23 @@ QList<StudyStep> ThermalSteps(const ThermalStepFacts& facts) {
                   QStringLiteral("Required: Material")});
   const QString boundaries = QStringLiteral("Thermal Boundary Conditions");
   if (!facts.boundaries.isEmpty())
-    steps.append({boundaries, StudyStep::Done, facts.boundaries.join(QStringLiteral("; ")), QString()});
+    steps.append({boundaries, StudyStep::Done, facts.boundaries.join(QStringLiteral("; ")), QString(), facts.boundaries});
   else
     steps.append({boundaries, StudyStep::Needed, QStringLiteral("Not set"),
                   QStringLiteral("Required: Temperature or Convection face")});
   const QString loads = QStringLiteral("Thermal Loads");
   if (!facts.loads.isEmpty())
-    steps.append({loads, StudyStep::Done, facts.loads.join(QStringLiteral("; ")), QString()});
+    steps.append({loads, StudyStep::Done, facts.loads.join(QStringLiteral("; ")), QString(), facts.loads});
   else if (facts.loadsNeeded)
     steps.append({loads, StudyStep::Needed, QStringLiteral("Not set"),
                   QStringLiteral("Required: Heat Source or Heat Flux face")});
+  else if (!facts.loadsNone.isEmpty())
+    steps.append({loads, StudyStep::Optional, QStringLiteral("None needed"),
+                  QStringLiteral("%1; a Heat Source or Heat Flux face adds heat").arg(facts.loadsNone)});
   else
     steps.append({loads, StudyStep::Optional, QStringLiteral("None"), QStringLiteral("Heat Source or Heat Flux face")});
-  steps.append(StepsMesh(facts.elementSizeMm, facts.order, facts.meshSaid, facts.meshMadeWith, facts.meshStale,
-                         facts.meshing));
+  steps.append(StepsMesh(facts.elementSizeMm, false, facts.order, facts.meshSaid, facts.meshMadeWith,
+                         facts.meshStale, facts.meshing));
   steps.append(StepsSolve(steps, facts.blocked, facts.solving));
   return steps;
 }

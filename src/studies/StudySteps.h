@@ -26,6 +26,8 @@ struct StrengthStepFacts {
   bool fixedChosen = true;
   bool loadChosen = true;
   double elementSizeMm = 0;
+  // The size was typed, or given by the study's own file, rather than fitted to the part.
+  bool sizeChosen = false;
   QString order;
   QString meshPath;      // the mesh on hand; empty when none was made
   QString meshSaid;      // the summary of the mesh on hand
@@ -48,6 +50,10 @@ struct ThermalStepFacts {
   QStringList loads;       // the heat source and the heat flux, each only when set
   // Nothing but the one boundary acts on the part, so a load is what the study lacks.
   bool loadsNeeded = false;
+  // With no load set and none needed, what moves the heat instead ("the two boundaries
+  // set the field"): the step then says "None needed" with it as its reason, so the row
+  // does not read as something left out; empty says "None".
+  QString loadsNone;
   double elementSizeMm = 0;
   QString order;
   QString meshSaid;

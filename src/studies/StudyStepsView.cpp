@@ -24,6 +24,22 @@ namespace {
 const QColor kStepsLight(192, 192, 192);
 const QColor kStepsSlate(138, 143, 152);
 
+// A row's text on one line in its own ink, cut with "..." only where the row ends.
+void PaintStepTextCut(QPainter* painter, QStyleOptionViewItem shown, const QModelIndex& index) {
+  const QString text = shown.text;
+  shown.text.clear();
+  QStyle* style = shown.widget ? shown.widget->style() : QApplication::style();
+  style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, shown.widget);
+  painter->save();
+  painter->setFont(shown.font);
+  const QVariant ink = index.data(Qt::ForegroundRole);
+  painter->setPen(ink.canConvert<QBrush>() ? ink.value<QBrush>().color() : shown.palette.color(QPalette::Text));
+  const QRect room = shown.rect.adjusted(2, 0, -2, 0);
+  painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                    StudyStepsShownValue(text, shown.fontMetrics, room.width()));
+  painter->restore();
+}
+
 // Column 1 of the steps tree: a value stays on one line, ended with "..." where the
 // column is too narrow for it, and is read whole from its tooltip. A wrapped value made
 // rows whose lines were cut at the panel's edge or pushed the title off its value.
@@ -40,18 +56,7 @@ class ElideDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     QStyleOptionViewItem shown(option);
     initStyleOption(&shown, index);
-    const QString text = shown.text;
-    shown.text.clear();
-    QStyle* style = shown.widget ? shown.widget->style() : QApplication::style();
-    style->drawControl(QStyle::CE_ItemViewItem, &shown, painter, shown.widget);
-    painter->save();
-    painter->setFont(shown.font);
-    const QVariant ink = index.data(Qt::ForegroundRole);
-    painter->setPen(ink.canConvert<QBrush>() ? ink.value<QBrush>().color() : shown.palette.color(QPalette::Text));
-    const QRect room = shown.rect.adjusted(2, 0, -2, 0);
-    painter->drawText(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                      StudyStepsShownValue(text, shown.fontMetrics, room.width()));
-    painter->restore();
+    PaintStepTextCut(painter, shown, index);
   }
 
   // A value cut short shows whole in its tooltip, above the reason its row carries.
@@ -82,6 +87,10 @@ class ResultRowDelegate : public QStyledItemDelegate {
   explicit ResultRowDelegate(StudyStepsView* view, QTreeWidget* owner) : QStyledItemDelegate(owner), view(view) {}
 
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    if (IsItemRow(index)) {
+      PaintItemRow(painter, option, index);
+      return;
+    }
     if (!IsResultRow(index)) {
       QStyledItemDelegate::paint(painter, option, index);
       return;
@@ -111,7 +120,7 @@ class ResultRowDelegate : public QStyledItemDelegate {
   }
 
   QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    if (!IsResultRow(index)) return QStyledItemDelegate::sizeHint(option, index);
+    if (!IsResultRow(index) && !IsItemRow(index)) return QStyledItemDelegate::sizeHint(option, index);
     // As tall as a row whose value the value column draws.
     QStyleOptionViewItem shown(option);
     initStyleOption(&shown, index);
@@ -119,10 +128,24 @@ class ResultRowDelegate : public QStyledItemDelegate {
   }
 
   static bool IsResultRow(const QModelIndex& index) {
-    return index.isValid() && index.parent().isValid() && index.parent().parent().isValid();
+    return index.isValid() && index.parent().isValid() && index.parent().parent().isValid() &&
+           index.parent().data(Qt::UserRole).toString() == QLatin1String("Results");
+  }
+
+  // One of several boundaries or loads under its step's row: its whole text runs across
+  // the row, in its step's ink, cut with "..." only at the row's edge.
+  static bool IsItemRow(const QModelIndex& index) {
+    return index.isValid() && index.parent().isValid() && index.parent().parent().isValid() &&
+           index.parent().data(Qt::UserRole).toString() != QLatin1String("Results");
   }
 
  private:
+  void PaintItemRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    QStyleOptionViewItem shown(option);
+    initStyleOption(&shown, index);
+    PaintStepTextCut(painter, shown, index);
+  }
+
   StudyStepsView* view;
 };
 
@@ -155,6 +178,15 @@ QTreeWidgetItem* StepRow(QTreeWidgetItem* parent, const QString& title, const QS
   row->setToolTip(0, tip);
   row->setToolTip(1, valueTip.isEmpty() ? value : valueTip);
   return row;
+}
+
+// "2 boundaries": the count a set-up row shows when it holds several things.
+QString StepsCounted(const QString& row, bool thermal, int count) {
+  const QString n = QString::number(count);
+  if (row == QLatin1String("Constraints"))
+    return thermal ? QStringLiteral("%1 boundaries").arg(n) : QStringLiteral("%1 supports").arg(n);
+  if (row == QLatin1String("Loads")) return QStringLiteral("%1 loads").arg(n);
+  return QStringLiteral("%1 materials").arg(n);
 }
 
 }  // namespace
@@ -259,9 +291,20 @@ void StudyStepsView::Draw() {
     QString value = step->detail;
     if (step->state == StudyStep::Needed || (step->state == StudyStep::Optional && step->detail == QLatin1String("None")))
       value = QStringLiteral("Not set");
+    // Several boundaries or loads would not fit one value: the row counts them and each
+    // has a row of its own below it, so none is cut off behind the first.
+    const bool several = step->items.size() > 1 && value != QLatin1String("Not set");
+    if (several) value = StepsCounted(row[0], thermal, int(step->items.size()));
     const bool light = step->state == StudyStep::Done || step->state == StudyStep::Running ||
                        step->state == StudyStep::Optional;
-    StepRow(root, row[0], value, light ? kStepsLight : kStepsSlate, step->why, step->why.isEmpty() ? value : step->why);
+    const QColor ink = light ? kStepsLight : kStepsSlate;
+    QTreeWidgetItem* stepRow = StepRow(root, row[0], value, ink, step->why, step->why.isEmpty() ? value : step->why);
+    if (!several) continue;
+    for (const QString& item : step->items) {
+      QTreeWidgetItem* itemRow = StepRow(stepRow, item, QString(), ink, item, QString());
+      itemRow->setForeground(0, QBrush(ink));
+      itemRow->setFirstColumnSpanned(true);
+    }
   }
   if (const StudyStep* mesh = FirstStepTitled(steps, QStringLiteral("Mesh"))) {
     const QString value = mesh->state == StudyStep::Done      ? QStringLiteral("Generated")

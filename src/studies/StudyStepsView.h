@@ -24,6 +24,10 @@ struct StudyStep {
   int state = Optional;
   QString detail;
   QString why;
+  // Where the step holds several things (two boundaries, two loads), each of them, so
+  // that the tree lists each on a row of its own under the step's count; detail joins
+  // them for the text readouts.
+  QStringList items = {};
 
   bool operator==(const StudyStep&) const = default;
 };

@@ -56,6 +56,10 @@ QDoubleSpinBox* ThermalBox(QWidget* parent, const QString& objectName, const QSt
                            int decimals, double value, const QString& unit = QString()) {
   QDoubleSpinBox* box = PanelControls::NumberBox(parent, id, low, high, decimals, value, unit);
   if (!objectName.isEmpty()) box->setObjectName(objectName);
+  // A converted figure reads at the four significant digits the panel's lines and the
+  // glyphs give it (0.1792 for 500 W/m2/K in inches), not at the places that keep the
+  // engine's precision; lengths keep the panel's own length places.
+  if (auto* figure = qobject_cast<FigureBox*>(box); figure && unit != QLatin1String("mm")) figure->SetFollowsFigures(true);
   return box;
 }
 
@@ -275,11 +279,20 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   material->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   material->setMinimumContentsLength(18);
   chooserLayout->addWidget(material, 1);
-  auto* browse = new QPushButton(QStringLiteral("Browse..."), chooserLine);
-  HandId(browse, QStringLiteral("thermal.material-edit"));
-  chooserLayout->addWidget(browse);
   Row(form, QStringLiteral("ThermalMaterialChoice"), QStringLiteral("Material"), chooserLine,
       QStringLiteral("Materials with a conductivity; choose one, or type the values below"));
+  // Browse stands under the chooser rather than beside it: beside a chooser that reads a
+  // card's whole name it made this the widest row of the panel, and the Thermal column
+  // wider than the Simulation one, squeezing the view at each switch between them.
+  auto* browseLine = new QWidget(page);
+  auto* browseLayout = new QHBoxLayout(browseLine);
+  browseLayout->setContentsMargins(0, 0, 0, 0);
+  auto* browse = new QPushButton(QStringLiteral("Browse..."), browseLine);
+  HandId(browse, QStringLiteral("thermal.material-edit"));
+  browseLayout->addWidget(browse);
+  browseLayout->addStretch(1);
+  Row(form, QStringLiteral("ThermalMaterialBrowse"), QString(), browseLine,
+      QStringLiteral("opens the material library, narrowed to the cards with thermal data"));
   bodies->BodiesLine()->setObjectName(QStringLiteral("ThermalBodiesLine"));
   form->addWidget(bodies->BodiesLine());
   materialName = new QLineEdit(page);
@@ -307,7 +320,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   Row(form, QStringLiteral("ThermalPoissonRow"), QStringLiteral("Poisson's ratio"), poisson,
       QStringLiteral("the engine stops at 0.49 because 0.5 is incompressible. Zero writes none"));
   expansion = ThermalBox(page, QStringLiteral("ThermalExpansion"), QStringLiteral("thermal.expansion"), 0, 1, 9, 0, QStringLiteral("1/K"));
-  Row(form, QStringLiteral("ThermalExpansionRow"), QStringLiteral("Expansion, 1/K"), expansion,
+  Row(form, QStringLiteral("ThermalExpansionRow"), QStringLiteral("Thermal expansion, 1/K"), expansion,
       QStringLiteral("steel is about 1.2e-5. It is what turns a temperature into a strain, and the engine refuses a "
                      "stress step without it. Zero writes none"));
 
@@ -339,7 +352,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     boundary.faceRow = Row(form, row + QStringLiteral("Face"), QStringLiteral("On"), boundary.face, QString());
     boundary.within = ThermalBox(page, QString(), id + QStringLiteral(".held-within"), 0.0001, 100, 4, 0.01, QStringLiteral("mm"));
     boundary.withinRow =
-        Row(form, row + QStringLiteral("Tolerance"), QStringLiteral("Selection tolerance, mm"), boundary.within, QString());
+        Row(form, row + QStringLiteral("Tolerance"), QStringLiteral("Face tolerance, mm"), boundary.within, QString());
     boundary.at = ThermalBox(page, QString(), id + QStringLiteral(".held-at"), -273.15, 100000, 4, 20, QStringLiteral("C"));
     boundary.atRow = Row(form, row + QStringLiteral("Temperature"), QStringLiteral("Temperature, C"), boundary.at, QString());
     boundary.film = ThermalBox(page, QString(), id + QStringLiteral(".film"), 0.001, 1000000, 4, 500, QStringLiteral("W/m2/K"));

@@ -7,6 +7,7 @@
 #include "studies/ThermalPanel.h"
 
 #include "common/EngineWords.h"
+#include "engine/LinesBelow.h"
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
@@ -310,6 +311,13 @@ void ThermalPanel::NoteBoundary(int b) {
   boundary.at->setEnabled(i == t);
   boundary.film->setEnabled(i == c);
   boundary.ambient->setEnabled(i == c);
+  // Only the rows of the kind chosen are shown: a film coefficient beside a held
+  // temperature reads as if it acted on the face too.
+  for (QWidget* row : {boundary.faceRow, boundary.withinRow})
+    if (row) row->setVisible(active);
+  if (boundary.atRow) boundary.atRow->setVisible(i == t);
+  for (QWidget* row : {boundary.filmRow, boundary.ambientRow})
+    if (row) row->setVisible(i == c);
   const QString none = QStringLiteral("this boundary is None, so nothing here reaches the spec");
   Explain::For(boundary.faceRow, info,
                active ? QStringLiteral("which side of the part, or which picked face, this boundary stands on") : none);
@@ -861,10 +869,8 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
   const qint64 ms = runClock->isValid() ? runClock->elapsed() : 0;
   const QString seconds = QString::number(ms / 1000);
   if (reply.stopped) {
-    const QString said = progressLines.isEmpty()
-                             ? QStringLiteral("the engine had said nothing yet")
-                             : QStringLiteral("%1 line(s) it had said are below").arg(progressLines.size());
-    Settle(Stopped, QStringLiteral("given up on after %1 s, by this window; no result, %2").arg(seconds, said));
+    const QString said = EngineLinesBelow(progressLines.size());
+    Settle(Stopped, QStringLiteral("Thermal Study stopped after %1 s, as you asked; no result, %2").arg(seconds, said));
     return;
   }
   if (reply.ranOut) {

@@ -261,7 +261,14 @@ ThermalStepFacts ThermalPanel::StepFactsNow(const QString& blocked, bool solving
   if (flux->value() != 0 && !fluxFace->currentText().isEmpty())
     facts.loads.append(
         QStringLiteral("%1 through %2").arg(FigureTyped(flux->value(), QStringLiteral("W/m2")), fluxFace->currentText()));
-  facts.loadsNeeded = facts.loads.isEmpty() && ThermalNothingActsButOneBoundary(PlanNow());
+  const ThermalPlan plan = PlanNow();
+  facts.loadsNeeded = facts.loads.isEmpty() && ThermalNothingActsButOneBoundary(plan);
+  // A study with no heat put in still has something that moves its heat: said as what
+  // it is, so the Loads row does not read as a step left out.
+  if (facts.loads.isEmpty() && !facts.loadsNeeded)
+    facts.loadsNone = plan.boundaries[1].kind != 0 ? QStringLiteral("the two boundaries set the field")
+                      : plan.emissivity > 0        ? QStringLiteral("the radiating face gives off the heat")
+                                                   : QStringLiteral("the field moves from its start temperature");
   facts.elementSizeMm = elementSize ? elementSize->value() : 0;
   facts.order = elementOrder ? elementOrder->currentText() : QString();
   facts.meshSaid = meshSaid;

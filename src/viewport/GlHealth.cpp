@@ -35,6 +35,19 @@ QString Describe(const QSurfaceFormat& format) {
   return QStringLiteral("%1.%2 %3").arg(QString::number(major), QString::number(minor), profile);
 }
 
+QString DriverGives(const QSurfaceFormat& granted, int neededMajor, int neededMinor) {
+  const QString needed = QStringLiteral("%1.%2").arg(QString::number(neededMajor), QString::number(neededMinor));
+  if (granted.majorVersion() == 0)
+    return QStringLiteral("the graphics driver gives no OpenGL; the viewport needs %1 or later").arg(needed);
+  const QString version =
+      QStringLiteral("%1.%2").arg(QString::number(granted.majorVersion()), QString::number(granted.minorVersion()));
+  // The profile is named only where it is what the viewport lacks.
+  if (granted.profile() == QSurfaceFormat::CoreProfile)
+    return QStringLiteral("the graphics driver gives OpenGL %1; the viewport needs %2 or later").arg(version, needed);
+  return QStringLiteral("the graphics driver gives OpenGL %1 (%2); the viewport needs %3 core or later")
+      .arg(version, Describe(granted).mid(version.size() + 1), needed);
+}
+
 GlVerdict Context(const QSurfaceFormat& asked, const QSurfaceFormat& granted, int neededMajor, int neededMinor) {
   const int major = granted.majorVersion();
   const int minor = granted.minorVersion();

@@ -23,6 +23,9 @@ struct GlVerdict {
 namespace GlHealth {
 
 QString Describe(const QSurfaceFormat& format);
+// What the driver gave, beside what the viewport needs, in a person's words: "the graphics
+// driver gives OpenGL 4.5; the viewport needs 3.3 or later".
+QString DriverGives(const QSurfaceFormat& granted, int neededMajor, int neededMinor);
 GlVerdict Context(const QSurfaceFormat& asked, const QSurfaceFormat& granted, int neededMajor, int neededMinor);
 GlVerdict Program(const QString& label, bool vertexCompiled, bool fragmentCompiled, bool linked,
                   const QString& driverLog);

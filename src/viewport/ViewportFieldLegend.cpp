@@ -11,6 +11,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -260,6 +261,23 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
         leaderEnd.setY(p.y() + 16);
         label.moveTop(p.y() + 16 - h / 2.0);
         if (label.intersects(minimumLabel)) label.moveTop(minimumLabel.bottom() + 2);
+      }
+      // A support's or a load's label keeps its place: the figure takes the first corner
+      // round its point that leaves it, the legend and the other figure clear.
+      const auto overGlyph = [this](const QRectF& r) {
+        return std::any_of(studyLabelsDrawn.cbegin(), studyLabelsDrawn.cend(),
+                           [&r](const QRectF& g) { return r.intersects(g); });
+      };
+      if (overGlyph(label)) {
+        for (const auto& [sx, sy] : {std::pair{1, -1}, std::pair{-1, -1}, std::pair{1, 1}, std::pair{-1, 1}}) {
+          QRectF tried(sx > 0 ? p.x() + 18 : p.x() - 18 - w, p.y() + 16 * sy - h / 2.0, w, h);
+          if (overGlyph(tried) || tried.toRect().intersects(legendRect) || tried.left() < 0 || tried.right() > width() ||
+              (largest && minimumDrawn && tried.intersects(minimumLabel)))
+            continue;
+          label = tried;
+          leaderEnd = QPointF(p.x() + 16 * sx, p.y() + 16 * sy);
+          break;
+        }
       }
       painter.setPen(QPen(kDark, 3));
       painter.drawLine(p, leaderEnd);

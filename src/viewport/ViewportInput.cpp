@@ -373,7 +373,7 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (!ScopeTakesParts()) return;
   SelectPart(PartUnderPixel(float(at.x()), float(at.y())));
   if (faceRuns.empty()) return;
-  const PickFilter filter = PickFilterNow();
+  const PickFilter filter = ClickFilterNow();
   if (filter == PickFilter::Body && !measureArmed) return;
   if (filter == PickFilter::Vertex) {
     pickModifiers = int(e->modifiers());
@@ -488,6 +488,11 @@ void ViewportWidget::leaveEvent(QEvent* e) {
     hoveredPart = -1;
     emit PartHovered(QString());
     update();
+  }
+  // A pointer gone from the view probes nothing: the cursor's slot shows the cursor again.
+  if (probedNode >= 0) {
+    probedNode = -1;
+    emit FieldProbed(false, -1, 0.0);
   }
   QOpenGLWidget::leaveEvent(e);
 }

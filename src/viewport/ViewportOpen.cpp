@@ -355,7 +355,12 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
   }
   if (!set) {
     if (!read.read && !read.reason.empty()) {
-      reason = QString::fromUtf8(read.reason.data(), qsizetype(read.reason.size()));
+      // The reader's reason names no file; the refusal names the one that was asked for.
+      const QString why = QString::fromUtf8(read.reason.data(), qsizetype(read.reason.size()));
+      const QString file = QFileInfo(path).fileName();
+      reason = why.contains(path)                           ? why
+               : why.startsWith(QLatin1String("the file ")) ? QStringLiteral("%1 %2").arg(file, why.mid(9))
+                                                            : QStringLiteral("%1 could not be read: %2").arg(file, why);
       return false;
     }
     if (!read.read) {

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -197,8 +198,10 @@ int ViewportWidget::EdgeUnderPixel(float x, float y, bool& onEdge, QString& kind
   const std::vector<float>& ends = EdgePixelsNow(part, eye, vp, w, h);
   // Over a face that a click could pick, an edge wins only close to it: a thin face seen
   // from the side lies wholly within the full reach of its two long edges.
-  const bool overFace =
-      PickFilterNow() != PickFilter::Edge && !faceRuns.empty() && TriangleUnderPixel(x, y) >= 0;
+  const int triangleUnder =
+      PickFilterNow() != PickFilter::Edge && !faceRuns.empty() ? TriangleUnderPixel(x, y) : -1;
+  const bool overFace = triangleUnder >= 0;
+  const int faceUnder = overFace ? FaceOfTriangle(triangleUnder) : -1;
   const float reach = overFace ? EdgeOverFaceRadiusPx() : EdgePickRadiusPx();
   for (size_t i = 0; i < part.edges.edges.size(); ++i) {
     const float* e = &ends[4 * i];
@@ -224,6 +227,30 @@ int ViewportWidget::EdgeUnderPixel(float x, float y, bool& onEdge, QString& kind
     }
   }
   if (choice < 0) return -1;
+  if (faceUnder >= 1 && choiceDistance > 0.5f) {
+    // A face drawn only a few pixels across lies wholly within the reach of its edges;
+    // the edge keeps the pointer only in the third of the face's width next to it, so
+    // the face's middle stays the face's however thin it is drawn.
+    const float* e = &ends[4 * size_t(choice)];
+    const float dx = e[2] - e[0], dy = e[3] - e[1];
+    const float lengthSquared = dx * dx + dy * dy;
+    const float s =
+        lengthSquared < 1e-6f ? 0 : std::clamp(((x - e[0]) * dx + (y - e[1]) * dy) / lengthSquared, 0.f, 1.f);
+    const float footX = e[0] + s * dx, footY = e[1] + s * dy;
+    const float ux = (x - footX) / choiceDistance, uy = (y - footY) / choiceDistance;
+    const float across = 3 * choiceDistance;
+    float width = across;
+    for (float step = choiceDistance + 1; step < across; step += 1) {
+      if (FaceUnderPixel(footX + ux * step, footY + uy * step) != faceUnder) {
+        width = step;
+        break;
+      }
+    }
+    if (width < across) {
+      onEdge = false;
+      return -1;
+    }
+  }
   const MeshEdge& chosen = part.edges.edges[size_t(choice)];
   if (chosen.face1 < 0)
     kind = QStringLiteral("boundary");

@@ -247,7 +247,7 @@ void ViewportWidget::PreselectPart(const QPointF& pointer) {
 }
 
 void ViewportWidget::Preselect(float x, float y) {
-  const PickFilter filter = PickFilterNow();
+  const PickFilter filter = ClickFilterNow();
   if (filter == PickFilter::Vertex) {
     preselectedVertex = VertexUnderPixel(x, y);
     preselectedFace = -1;

@@ -12,6 +12,12 @@
 
 namespace {
 
+// The part of a label's room that its text, centred in it, inks.
+QRectF StudyLabelInked(const QPainter& painter, const QRectF& room, const QString& text) {
+  const double wide = painter.fontMetrics().horizontalAdvance(text) + 4.0;
+  return QRectF(room.center().x() - wide / 2, room.top(), wide, room.height());
+}
+
 const Vec3 kFixedTint{0.20f, 0.68f, 0.38f};
 const Vec3 kForceTint{0.93f, 0.52f, 0.14f};
 const Vec3 kPressureTint{0.62f, 0.40f, 0.88f};
@@ -84,6 +90,7 @@ void ViewportWidget::SetStudyMarks(const QList<StudyMark>& marks) {
 }
 
 void ViewportWidget::DrawStudyMarks(QPainter& painter) {
+  studyLabelsDrawn.clear();
   if (studyMarks.isEmpty()) return;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -112,7 +119,9 @@ void ViewportWidget::DrawStudyMarks(QPainter& painter) {
         painter.drawPolygon(arrow);
         painter.setBrush(Qt::NoBrush);
       }
-      HaloText(painter, QRectF(tail.x() - 60, tail.y() - 22, 120, 16), Qt::AlignCenter, mark.label, kMarkWhite);
+      const QRectF room(tail.x() - 60, tail.y() - 22, 120, 16);
+      HaloText(painter, room, Qt::AlignCenter, mark.label, kMarkWhite);
+      studyLabelsDrawn.push_back(StudyLabelInked(painter, room, mark.label));
     } else {
       QPointF base, tip;
       const float L = float(std::max(0.6 * mark.sizeMm, 6.0));
@@ -132,8 +141,9 @@ void ViewportWidget::DrawStudyMarks(QPainter& painter) {
         const QPointF from = apex + 5.0 * i * p;
         painter.drawLine(from, from + 6 * n - 4 * p);
       }
-      HaloText(painter, QRectF(apex.x() + 14 * n.x() - 60, apex.y() + 14 * n.y() - 8, 120, 16), Qt::AlignCenter,
-               mark.label, kMarkWhite);
+      const QRectF room(apex.x() + 14 * n.x() - 60, apex.y() + 14 * n.y() - 8, 120, 16);
+      HaloText(painter, room, Qt::AlignCenter, mark.label, kMarkWhite);
+      studyLabelsDrawn.push_back(StudyLabelInked(painter, room, mark.label));
     }
   }
   painter.restore();
@@ -348,6 +358,7 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
           if (dx != 0 || dy != 0) painter.drawText(rect.translated(dx, dy), Qt::AlignCenter, glyph.label);
       painter.setPen(ink);
       painter.drawText(rect, Qt::AlignCenter, glyph.label);
+      studyLabelsDrawn.push_back(StudyLabelInked(painter, rect, glyph.label));
     }
   }
   painter.restore();

@@ -39,6 +39,18 @@ void ViewportWidget::ClearToolpath() {
   update();
 }
 
+void ViewportWidget::SetToolpathShown(bool shown) {
+  if (toolpathShown == shown) return;
+  toolpathShown = shown;
+  update();
+}
+
+bool ViewportWidget::ToolpathDrawn() const {
+  // A result's colour map is read alone: the moves of a milling job drawn across it
+  // would read as part of the result. They are kept, and come back with the part.
+  return !toolpathPieces.empty() && toolpathShown && !FieldDrawn();
+}
+
 void ViewportWidget::AppendToolpathVertices(std::vector<GridVertex>& out) const {
   if (toolpathPieces.empty()) return;
   const Vec3 dimCutting = kCutting + (kDimTarget - kCutting) * 0.75f;
@@ -77,9 +89,7 @@ std::vector<GridVertex> ViewportWidget::ToolpathVertices() const {
 }
 
 void ViewportWidget::DrawToolpath() {
-  // A result's colour map is read alone: the moves of a milling job drawn across it
-  // would read as part of the result. They are kept, and come back with the part.
-  if (toolpathPieces.empty() || FieldDrawn()) return;
+  if (!ToolpathDrawn()) return;
   const std::vector<GridVertex> vertices = ToolpathVertices();
   const float width = std::min(maxLineWidth, 1.5f * float(devicePixelRatioF()));
   DrawLineSet(vertices.data(), int(vertices.size()), width, false);

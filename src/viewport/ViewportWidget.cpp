@@ -543,9 +543,7 @@ void ViewportWidget::initializeGL() {
     neededMajor = asked.majorVersion();
     neededMinor = asked.minorVersion();
   }
-  drawingSaid = QStringLiteral("the graphics driver gives OpenGL %2; the viewport asked for %1 and needs %3.%4 core")
-                    .arg(GlHealth::Describe(asked), GlHealth::Describe(granted), QString::number(neededMajor),
-                         QString::number(neededMinor));
+  drawingSaid = GlHealth::DriverGives(granted, neededMajor, neededMinor);
   verdict = GlHealth::Context(asked, granted, neededMajor, neededMinor);
   if (verdict.canDraw && !resolved) {
     // A context that claims 3.3 core yet lacks its entry points cannot draw either.

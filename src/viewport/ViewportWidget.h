@@ -298,6 +298,12 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   enum class PickFilter : int { Any = 0, Vertex = 1, Edge = 2, Face = 3, Body = 4 };
   void SetPickFilter(PickFilter filter);
   PickFilter PickFilterNow() const { return PickFilter(pickFilter); }
+  // A study's workspace gives its supports and loads faces only: there a click or hover
+  // with every kind allowed takes the face under the pointer, never one of its edges.
+  void SetStudyPicks(bool on) { studyPicks = on; }
+  PickFilter ClickFilterNow() const {
+    return studyPicks && PickFilterNow() == PickFilter::Any ? PickFilter::Face : PickFilterNow();
+  }
   void LightFace(int face);
   void LightFaceAlso(int face);
   void LightNodeFaces(const QList<int>& faces);
@@ -673,6 +679,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QList<int> nodeFaces;
   QRect regionRect;
   int pickFilter = 0;
+  bool studyPicks = false;
   double partPickMs = 0;
   qint64 partPickAt = -1000000;
   double preselectMs = 0;
@@ -731,6 +738,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void DrawField(const Mat4& view, const Mat4& projection, float ortho);
   void DrawFieldLegend(QPainter& painter);
   void DrawFieldMarks(QPainter& painter);
+  // The study's support and load labels drawn this frame, in pixels: the min and max
+  // labels keep clear of them, so that a support's "Fixed" is never overprinted.
+  std::vector<QRectF> studyLabelsDrawn;
   QStringList FieldLegendSaid() const;
   QStringList TwoPeaksSaid(const FieldColumn& column) const;
   QString FieldMarkersSaid() const;
@@ -774,6 +784,11 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void SetToolpath(const std::vector<ToolpathPiece>& pieces, float radiusMm);
   void SetToolpathTool(int move, const Vec3& atMm);
   void ClearToolpath();
+  // Whether the workspace in front is the milling job's: another task's workspace keeps
+  // the toolpath but does not draw it.
+  void SetToolpathShown(bool shown);
+  // Whether a frame draws the toolpath now.
+  bool ToolpathDrawn() const;
   // The line vertices DrawToolpath hands over, two per segment.
   std::vector<GridVertex> ToolpathVertices() const;
   void AppendToolpathVertices(std::vector<GridVertex>& out) const;
@@ -971,6 +986,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   float toolRadius = 0;
   int toolMove = -1;
   Vec3 toolAt;
+  bool toolpathShown = true;
   // datums
   QJsonArray datums;
   // measurement

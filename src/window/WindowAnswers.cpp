@@ -241,6 +241,10 @@ QString WindowAnswers::NextPartName() const { return window.partSession().NextPa
 void WindowAnswers::OpenEmptySession(const QString& folder, const QString& name) {
   window.partSession().OpenEmptySession(folder, name);
 }
+void WindowAnswers::OpenEmptySessionOf(const QString& folder, const QString& name, const QString& specFile,
+                                       const QStringList& sketchFiles) {
+  window.partSession().OpenEmptySessionOf(folder, name, specFile, sketchFiles);
+}
 QMenu* WindowAnswers::MenuNamed(const QString& title) const { return window.readouts().MenuNamed(title); }
 QString WindowAnswers::EscapeNearest() { return window.panelHelp().EscapeNearest(); }
 SamplesFamily& WindowAnswers::samples() { return window.samples(); }

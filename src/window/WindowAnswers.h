@@ -248,6 +248,8 @@ class WindowAnswers {
   bool HomeProjectOpen(const QString& what);
   QString NextPartName() const;
   void OpenEmptySession(const QString& folder, const QString& name);
+  void OpenEmptySessionOf(const QString& folder, const QString& name, const QString& specFile,
+                          const QStringList& sketchFiles);
   QMenu* MenuNamed(const QString& title) const;
   QString EscapeNearest();
   SamplesFamily& samples();

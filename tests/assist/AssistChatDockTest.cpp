@@ -293,7 +293,7 @@ class AssistChatDockTest : public QObject {
     AssistChatDock* dock = ChatDockOf(window);
     QVERIFY(dock);
     QCOMPARE(window.findChildren<AssistChatDock*>().size(), 1);
-    QCOMPARE(dock->windowTitle(), QString("Assistant"));
+    QCOMPARE(dock->windowTitle(), QString("Assistant Chat"));
     QCOMPARE(dock->objectName(), QString("AssistChatDock"));
     QCOMPARE(KeskTest::HandIdOf(dock), QString("assistant.panel"));
     QCOMPARE(window.dockWidgetArea(dock), Qt::RightDockWidgetArea);

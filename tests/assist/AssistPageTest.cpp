@@ -2,6 +2,7 @@
 
 #include "assist/AsksColumn.h"
 #include "assist/AssistPage.h"
+#include "assist/GroundColumn.h"
 #include "common/ModelHand.h"
 
 #include <QJsonArray>
@@ -72,6 +73,20 @@ class AssistPageTest : public QObject {
     AssistPage page(nullptr, nullptr);
     page.RestoreState(saved);
     QCOMPARE(page.HasWork(), work);
+  }
+
+  // The sources a project's files give start chosen, which is nobody's work: only a
+  // person's choice makes the page's state worth a word on the way out.
+  void sourcesListedAreNoWorkUntilChosen() {
+    AssistPage page(nullptr, nullptr);
+    ReviewRecord review;
+    review.read = {ReviewRead{"bracket.cadpart.json", "part", "a"}, ReviewRead{"plate.cadstress.json", "stress", "b"}};
+    page.Ground()->ShowReview(SheetRows::ReadState::Read, review, QString());
+    const QStringList slugs = page.Ground()->SavedChoices().keys();
+    QCOMPARE(slugs.size(), 2);
+    QVERIFY(!page.HasWork());
+    page.Ground()->SetOn(slugs.first(), false);
+    QVERIFY(page.HasWork());
   }
 
   void whatIsRestoredIsSavedBackWhole() {

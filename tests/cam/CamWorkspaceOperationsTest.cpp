@@ -262,6 +262,8 @@ class CamWorkspaceOperationsTest : public QObject {
       w.jobOrigin->setCurrentIndex(2);
       w.jobUnits->setCurrentIndex(1);
       w.jobPost->setCurrentIndex(1);
+      // Shown by the controller's name; the ask below keeps the engine's word.
+      QCOMPARE(w.jobPost->currentText(), QString("Grbl"));
       w.jobRapid->setValue(5000);
     }
     QCOMPARE(OpsAskText(w.CurrentAsk()), ask);

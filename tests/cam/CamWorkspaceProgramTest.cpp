@@ -218,8 +218,8 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::addColumn<bool>("disagrees");
     const QString level = QStringLiteral(
-        "The tool path drawn matches the G-code program written for the machine: the same cut, rapid and arc "
-        "lengths, cutting time, %1tool changes and file contents");
+        "The tool path shown is the G-code the machine will run: the same cuts, rapid moves, arcs, cutting time, "
+        "%1and tool changes");
     QTest::newRow("level, with move counts") << QJsonObject() << level.arg("move counts, ") << false;
     QTest::newRow("level, without move counts") << QJsonObject{{"moves", QJsonValue()}} << level.arg("") << false;
     QTest::newRow("disagreeing")

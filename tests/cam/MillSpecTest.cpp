@@ -215,6 +215,10 @@ class MillSpecTest : public QObject {
     QCOMPARE(Cam::Origins(), (QStringList{"part", "stock-corner", "stock-centre"}));
     QCOMPARE(Cam::Units(), (QStringList{"mm", "inch"}));
     QCOMPARE(Cam::Posts(), (QStringList{"linuxcnc", "grbl"}));
+    // A controller is shown by its own name; a post with none known keeps its word.
+    QCOMPARE(Cam::PostLabel("linuxcnc"), QString("LinuxCNC"));
+    QCOMPARE(Cam::PostLabel("grbl"), QString("Grbl"));
+    QCOMPARE(Cam::PostLabel("fanuc"), QString("fanuc"));
   }
 };
 

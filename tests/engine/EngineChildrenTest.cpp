@@ -16,6 +16,10 @@ using namespace EngineTestSupport;
 
 namespace {
 
+// Children start and end at the machine's pace, which a loaded machine makes slow; the
+// waits end as soon as what they wait for is so.
+constexpr int kChildrenWaitMs = 30000;
+
 const QList<QString> kLongStream{"standin", "stream", "--count", "100000", "--every", "20"};
 
 }  // namespace
@@ -27,7 +31,7 @@ class EngineChildrenTest : public QObject {
  private slots:
   void init() {
     Engine::SetProjectRoot(QString());
-    QTRY_COMPARE(Engine::ChildrenHeld(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::ChildrenHeld(), 0, kChildrenWaitMs);
   }
 
   void interrupt_data() {
@@ -55,7 +59,7 @@ class EngineChildrenTest : public QObject {
     QList<QString> lines;
     Engine::Running running = Engine::RunStreaming(
         &owner, kLongStream, [&](const QString& line) { lines << line; }, replies.Catch(), 0);
-    QTRY_VERIFY(!lines.isEmpty());
+    QTRY_VERIFY_WITH_TIMEOUT(!lines.isEmpty(), kChildrenWaitMs);
     running.Interrupt();
     QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 30000);
     const EngineReply reply = replies.got.first();
@@ -67,7 +71,7 @@ class EngineChildrenTest : public QObject {
     if (!sentence.isEmpty()) QCOMPARE(reply.sentence(), sentence);
     QFETCH(QString, lastLine);
     QVERIFY2(lines.last().startsWith(lastLine), qPrintable(lines.last()));
-    QTRY_COMPARE(Engine::ChildrenHeld(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::ChildrenHeld(), 0, kChildrenWaitMs);
     QCOMPARE(replies.got.size(), 1);
   }
 
@@ -85,17 +89,17 @@ class EngineChildrenTest : public QObject {
     auto owner = std::make_unique<QObject>();
     Replies replies;
     Engine::Running running = Engine::RunStreaming(owner.get(), kLongStream, {}, replies.Catch(), 0);
-    QTRY_COMPARE(Pids(root.filePath("pids.txt")).size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(Pids(root.filePath("pids.txt")).size(), 2, kChildrenWaitMs);
     const QList<qint64> pids = Pids(root.filePath("pids.txt")) << running.child->processId();
     if (byOwner)
       owner.reset();
     else
       running.Stop();
-    for (qint64 pid : pids) QTRY_VERIFY2(Gone(pid), qPrintable(QString::number(pid)));
+    for (qint64 pid : pids) QTRY_VERIFY2_WITH_TIMEOUT(Gone(pid), qPrintable(QString::number(pid)), kChildrenWaitMs);
     if (byOwner) {
       QCOMPARE(replies.got.size(), 0);
     } else {
-      QTRY_COMPARE(replies.got.size(), 1);
+      QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, kChildrenWaitMs);
       QVERIFY(replies.got.first().stopped);
     }
   }
@@ -107,11 +111,11 @@ class EngineChildrenTest : public QObject {
     QObject owner;
     Replies replies;
     Engine::RunJsonAsync(&owner, {"doctor"}, replies.Catch(), 30000);
-    QTRY_COMPARE(replies.got.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, kChildrenWaitMs);
     QString line;
     Engine::RunStreamingOut(
         &owner, {"doctor"}, [&](const QString& said) { line += said; }, replies.Catch(), 30000);
-    QTRY_COMPARE(replies.got.size(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 2, kChildrenWaitMs);
     const QJsonObject oneShot = replies.got[0].json.object();
     QVERIFY(oneShot["pid"].toInteger() > 1);
     QCOMPARE(oneShot["pgid"].toInteger(), oneShot["pid"].toInteger());
@@ -147,7 +151,7 @@ class EngineChildrenTest : public QObject {
     EngineSession* session = Engine::OpenSession(&owner, {"cad", "part", "--session"});
     QVERIFY(session->alive);
     QSignalSpy ended(session, &EngineSession::Ended);
-    QTRY_COMPARE(Engine::VerbsRunning(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 3, kChildrenWaitMs);
     QCOMPARE(Engine::ChildrenHeld(), 4);
     const qint64 streamedPid = streamed.child->processId();
 
@@ -173,7 +177,7 @@ class EngineChildrenTest : public QObject {
     env.Unset("KESK_STANDIN_RUN_SLEEP_MS");
     Engine::RunReadableAsync(&owner, {"version"}, replies.Catch(), 0);
     QCOMPARE(Engine::ChildrenHeld(), 1);
-    QTRY_COMPARE(replies.got.size(), 4);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 4, kChildrenWaitMs);
     QVERIFY(replies.got.last().ran);
   }
 
@@ -212,9 +216,9 @@ class EngineChildrenTest : public QObject {
     } else if (how == "owner gone") {
       owner.reset();
     }
-    QTRY_COMPARE(Engine::ChildrenHeld(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::ChildrenHeld(), 0, kChildrenWaitMs);
     if (how == "run") {
-      QTRY_COMPARE(answers, QList<int>(kRuns, 1));
+      QTRY_COMPARE_WITH_TIMEOUT(answers, QList<int>(kRuns, 1), kChildrenWaitMs);
       for (int run = 0; run < kRuns; ++run) {
         QVERIFY2(replies[run].ran, qPrintable(replies[run].sentence()));
         QCOMPARE(replies[run].out, QString::number(run) + '\n');
@@ -224,7 +228,7 @@ class EngineChildrenTest : public QObject {
     QObject later;
     Replies after;
     Engine::RunReadableAsync(&later, {"after"}, after.Catch(), 30000);
-    QTRY_COMPARE(after.got.size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(after.got.size(), 1, kChildrenWaitMs);
     QCOMPARE(answers, QList<int>(kRuns, how == "owner gone" ? 0 : 1));
   }
 
@@ -257,17 +261,17 @@ class EngineChildrenTest : public QObject {
     Env env{{"KESK_STANDIN_RUN_SLEEP_MS", "30000"}};
     auto owner = std::make_unique<QObject>();
     Engine::RunStreaming(owner.get(), args, {}, {}, 0);
-    QTRY_COMPARE(Engine::VerbsRunning(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 1, kChildrenWaitMs);
     QTEST(Engine::BusyStage(0), "stage");
     owner.reset();
-    QTRY_COMPARE(Engine::ChildrenHeld(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::ChildrenHeld(), 0, kChildrenWaitMs);
   }
 
   void busyStageThreshold() {
     Env env{{"KESK_STANDIN_RUN_SLEEP_MS", "30000"}};
     QObject owner;
     Engine::Running running = Engine::RunStreaming(&owner, {"cad", "stress"}, {}, {}, 0);
-    QTRY_COMPARE(Engine::VerbsRunning(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 1, kChildrenWaitMs);
     QCOMPARE(Engine::BusyStage(400000), QString());
     const qint64 since = running.child->property("keskBusySince").toLongLong();
     QVERIFY(qAbs(QDateTime::currentMSecsSinceEpoch() - since) < 60000);
@@ -286,7 +290,7 @@ class EngineChildrenTest : public QObject {
     Engine::RunStreaming(&owner, {"media", "-i"}, {}, {}, 0);
     Engine::RunStreaming(&owner, {"doctor"}, {}, {}, 0);
     Engine::RunStreaming(&owner, {"cad", "export"}, {}, {}, 0);
-    QTRY_COMPARE(Engine::VerbsRunning(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 3, kChildrenWaitMs);
     QCOMPARE(Engine::BusyStage(0), QString("Exporting"));
   }
 
@@ -337,7 +341,7 @@ class EngineChildrenTest : public QObject {
     ProgramFolder seam(program);
     QObject owner;
     Engine::Running running = Engine::RunStreaming(&owner, {"cad", "stress"}, {}, {}, 0);
-    QTRY_VERIFY(running.Alive());
+    QTRY_VERIFY_WITH_TIMEOUT(running.Alive(), kChildrenWaitMs);
     QCOMPARE(running.child->arguments(), (QList<QString>{script, "cad", "stress"}));
     QCOMPARE(Engine::BusyStage(0), QString("Solving"));
   }

@@ -7,14 +7,17 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <map>
 #include <memory>
 
@@ -633,6 +636,23 @@ class EngineSessionLifeTest : public QObject {
     QCOMPARE(endedSpy[0][0].toString(), closed);
     QTRY_VERIFY(Gone(childPid));
     QTRY_VERIFY(Gone(kernel));
+  }
+
+  // A session killed from outside, which can let nothing go, still takes its kernel
+  // with it, whether or not a window is there to kill the kernel after it: no engine
+  // child is left running for nobody.
+  void aKernelGoesWithItsKilledSession() {
+    QProcess engine;
+    engine.start(QStringLiteral(KESK_BIN_DIR) + "/Engine/kesk", {"cad", "part", "--session"});
+    QVERIFY(engine.waitForStarted(20000));
+    QVERIFY(engine.waitForReadyRead(20000));
+    const qint64 kernel = QJsonDocument::fromJson(engine.readLine()).object().value("pid").toInteger();
+    QVERIFY(kernel > 1);
+    const auto noneLeft = qScopeGuard([kernel] { ::kill(pid_t(kernel), SIGKILL); });
+    QVERIFY(!Gone(kernel));
+    engine.kill();
+    QVERIFY(engine.waitForFinished(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(Gone(kernel), 20000);
   }
 
   void callbackThatDestroysTheSession() {

@@ -341,7 +341,7 @@ class StandinDrawSheetTest : public QObject {
         << QString() << QString();
     QTest::newRow("fit on A3") << day << four << false << "A3" << QJsonValue("fit") << QString() << "1:2" << "fit";
     QTest::newRow("1:2 on A3") << day << four << false << "A3" << QJsonValue(0.5) << QString() << "1:2"
-                               << "as the spec asked";
+                               << "as asked";
     QTest::newRow("fit on A4") << day << four << false << "A4" << QJsonValue("fit") << QString() << "1:5" << "fit";
     // At 1:1 the three views of a 160 x 142 mm plate fit A3 with the room between them,
     // but the rows of lengths under the top view and its name would stand on the title

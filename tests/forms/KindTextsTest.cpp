@@ -15,6 +15,8 @@ class KindTextsTest : public QObject {
     QTest::newRow("mirror") << "mirror" << "Mirrored";
     QTest::newRow("offset") << "offset" << "3D Offset";
     QTest::newRow("scale") << "scale" << "Scaled";
+    QTest::newRow("pad as a designer says it") << "pad" << "Extrude";
+    QTest::newRow("fuse as a designer says it") << "fuse" << "Union";
     QTest::newRow("shell as the rule would") << "shell" << "Shell";
     QTest::newRow("rule") << "fillet" << "Fillet";
     QTest::newRow("only the first raised") << "splitFace" << "SplitFace";

@@ -114,7 +114,7 @@ class PartMakerTest : public QObject {
     const int at = int(PartMaker::Kinds().indexOf("wrap"));
     QVERIFY(at >= 0);
     const QString reason = "this dialog has no way to set its surface";
-    QCOMPARE(list->item(at)->text(), QString("%1  (not made here)").arg(KindTitle("wrap")));
+    QCOMPARE(list->item(at)->text(), QString("Wrap  (cannot be made in this dialog)"));
     QCOMPARE(list->item(at)->toolTip(), reason);
     QCOMPARE(list->item(at)->foreground().color(), QColor("#8a8f98"));
     QVERIFY(list->item(at)->flags() & Qt::ItemIsSelectable);

@@ -125,12 +125,12 @@ class SheetDialogTest : public QObject {
         {"center-marks", "Center Marks", "unchecked"},
         {"section", "Section View A-A", "unchecked"},
         {"detail", "Detail View B", "unchecked"},
-        {"section-point", "Section plane point, mm", "10, 20, 5"},
-        {"section-normal", "Section plane normal", "0, 1, 0"},
-        {"section-page", "Section position X,Y, mm", "70, 220"},
-        {"detail-view", "Detail parent view", "top"},
+        {"section-point", "Section cut through, mm", "10, 20, 5"},
+        {"section-normal", "Section direction X, Y, Z", "0, 1, 0"},
+        {"section-page", "Section view on sheet X, Y, mm", "70, 220"},
+        {"detail-view", "Detail of view", "Top"},
         {"detail-centre", "Detail center X,Y, mm", "0, 0"},
-        {"detail-page", "Detail position X,Y, mm", "200, 220"},
+        {"detail-page", "Detail view on sheet X, Y, mm", "200, 220"},
         {"detail-radius", "Detail radius", "10"},
         {"detail-scale", "Detail magnification", "2"},
         {"title-part", "Title", "bracket.part"},
@@ -197,7 +197,8 @@ class SheetDialogTest : public QObject {
     QCOMPARE(r.partsTable, Hand<QTableWidget>(r.dialog, "drawing-sheet.parts-list"));
     QCOMPARE(r.balloonList, Hand<QListWidget>(r.dialog, "drawing-sheet.balloons"));
     QCOMPARE(SheetDialogItems(r.sheet), (QStringList{"A4", "A3", "A2", "A1", "A0"}));
-    QCOMPARE(SheetDialogItems(r.detailView), (QStringList{"front", "top", "right", "back", "left", "bottom"}));
+    QCOMPARE(SheetDialogItems(r.detailView), (QStringList{"Front", "Top", "Right", "Back", "Left", "Bottom"}));
+    QCOMPARE(r.detailView->itemData(5).toString(), QString("bottom"));
     QCOMPARE(r.projection->itemData(1).toString(), QString("third-angle"));
     QCOMPARE(r.dimensionEdge->itemData(1).toString(), QString("edge:edge2"));
     QCOMPARE(r.secondEdge->itemText(1), QString("Edge2  Circle r3 mm"));
@@ -295,9 +296,9 @@ class SheetDialogTest : public QObject {
     QTest::addColumn<QString>("radius");
     QTest::addColumn<QString>("typedPoint");
     QTest::addColumn<QString>("typedAtMm");
-    QTest::newRow("mm") << 0 << "Section plane point, mm" << "4.23, 0, 5" << "Detail center X,Y, mm" << "10.00 mm"
+    QTest::newRow("mm") << 0 << "Section cut through, mm" << "4.23, 0, 5" << "Detail center X,Y, mm" << "10.00 mm"
                         << "1, 2 in, 5" << "[1,50.8,5]";
-    QTest::newRow("in") << 2 << "Section plane point, in" << "0.1667, 0, 0.1969" << "Detail center X,Y, in"
+    QTest::newRow("in") << 2 << "Section cut through, in" << "0.1667, 0, 0.1969" << "Detail center X,Y, in"
                         << "0.3937 in" << "1, 2 mm, 0.1969" << "[25.4,2,5]";
   }
   void SectionFiguresFollowTheUnits() {
@@ -320,7 +321,7 @@ class SheetDialogTest : public QObject {
     QCOMPARE(r.sectionNormal->text(), QString("0, 1, 0"));
     QCOMPARE(SheetDialogLabel(r.detailCentre), centreLabel);
     QCOMPARE(r.detailRadius->text(), radius);
-    QCOMPARE(SheetDialogLabel(r.sectionPage), QString("Section position X,Y, mm"));
+    QCOMPARE(SheetDialogLabel(r.sectionPage), QString("Section view on sheet X, Y, mm"));
     r.section->setChecked(true);
     r.detail->setChecked(true);
     const auto compact = [](const QJsonValue& value) {
@@ -332,6 +333,8 @@ class SheetDialogTest : public QObject {
     QCOMPARE(compact(section.value("normal")), QString("[0,1,0]"));
     QCOMPARE(compact(section.value("pageAtMm")), QString("[70,220]"));
     QCOMPARE(spec.value("detail").toObject().value("radiusMm").toDouble(), 10.0);
+    // The view is shown by its name on the sheet and written by the engine's word.
+    QCOMPARE(spec.value("detail").toObject().value("view").toString(), QString("top"));
     r.sectionPoint->setText(typedPoint);
     r.sectionPage->setText("10, 20");
     r.detailCentre->setText("1, 0");

@@ -126,7 +126,7 @@ class InstallPageTest : public QObject {
     InstallPage page(nullptr);
     QCOMPARE(page.objectName(), QStringLiteral("InstallWindow"));
     QCOMPARE(page.windowTitle(), QStringLiteral("Kesk  -  Installation"));
-    QCOMPARE(page.WhatItSays(), QStringLiteral("Self check\nstate  asking\nDoctor\nstate  asking\nSettings in force\n"
+    QCOMPARE(page.WhatItSays(), QStringLiteral("Self check\nstate  asking\nHealth check\nstate  asking\nSettings in force\n"
                                                "state  asking\nSupport Bundle\nbundle  -\nYour data\nstate  asking\n"
                                                "copy  -\nNot shown on this page\nNot Shown  None"));
     QVERIFY(!page.Settled());
@@ -146,6 +146,10 @@ class InstallPageTest : public QObject {
     QVERIFY2(page.FocusControl(QStringLiteral("DoctorExit"), why), qPrintable(why));
     QCOMPARE(why, InstallPage::WHY_DOCTOR_EXIT);
     QCOMPARE(page.InfoLine(), InstallPage::WHY_DOCTOR_EXIT);
+    // Beside a check: the checks that ran here, and no others.
+    QVERIFY2(page.FocusControl(QStringLiteral("SelfCheck_disk-free"), why), qPrintable(why));
+    QCOMPARE(why, QStringLiteral("The 3 checks this product ran against its own install: data folder, data folder "
+                                 "writable and disk free."));
     QVERIFY(!page.FocusControl(QStringLiteral("Nope"), why));
     QCOMPARE(why, QStringLiteral("there is no row called Nope on the installation page"));
     auto* bundle = page.findChild<QPushButton*>(QStringLiteral("InstallWriteBundle"));
@@ -178,7 +182,7 @@ class InstallPageTest : public QObject {
     QTest::addColumn<QString>("value");
     QTest::newRow("doctor exits 2 with a whole report")
         << "doctor" << InstallDoctor(kInstallAlert) << QByteArray("2") << false << int(Section::Doctor)
-        << int(State::Read) << "DoctorExit" << "an alert stops work here (exit code 2)";
+        << int(State::Read) << "DoctorExit" << "an alert stops work here";
     QTest::newRow("doctor answers [] with 0")
         << "doctor" << QByteArray("[]") << QByteArray("0") << false << int(Section::Doctor)
         << int(State::Unreadable) << "DoctorSection"
@@ -278,14 +282,18 @@ class InstallPageTest : public QObject {
     QTest::newRow("all ok is bright") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "SelfSummary"
                                       << "10 passed   0 warnings   0 failed   0 skipped" << bright;
     QTest::newRow("ok in capitals is dim") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "SelfCheck_git"
-                                           << "OK      took 1 ms" << dim;
+                                           << "OK" << dim;
     QTest::newRow("ok is bright") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "SelfCheck_disk"
-                                  << "passed   d   took 3 ms" << bright;
+                                  << "passed   d" << bright;
     QByteArray quick = InstallSelfCheck("", allOk);
     quick.replace(R"({"id": "disk", "state": "ok", "detail": "d", "ms": 3})",
                   R"({"id": "data-folder", "state": "skip", "detail": "d", "ms": 0})");
-    QTest::newRow("a check too quick to time") << "selfcheck" << quick << 0 << "=data folder"
-                                               << "skipped   d   took under 1 ms" << dim;
+    QTest::newRow("a check too quick to time") << "selfcheck" << quick << 0 << "=data folder" << "skipped   d"
+                                               << dim;
+    QByteArray slow = InstallSelfCheck("", allOk);
+    slow.replace(R"("ms": 3})", R"("ms": 2500})");
+    QTest::newRow("a check a person waits for") << "selfcheck" << slow << 0 << "SelfCheck_disk"
+                                                << "passed   d   took 2.5 s" << bright;
     QTest::newRow("no disk figure") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "SelfDisk" << "-" << dim;
     QTest::newRow("disk figure") << "selfcheck" << InstallSelfCheck(R"(, "diskFreeGb": 120.04)", allOk) << 0
                                  << "SelfDisk" << "120 GB free" << bright;
@@ -293,7 +301,7 @@ class InstallPageTest : public QObject {
                             << "3.5 of 16 GB free" << bright;
     QTest::newRow("a count that is not a number") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=odd"
                                                   << "-" << dim;
-    QTest::newRow("no release") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=release" << "-" << dim;
+    QTest::newRow("no release") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=system kernel" << "-" << dim;
     QTest::newRow("a count named for people")
         << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=files in the data folder" << "4" << dim;
     QByteArray abi = InstallSelfCheck("", allOk);
@@ -306,7 +314,7 @@ class InstallPageTest : public QObject {
                                   << "not named by the engine; System Info names the one the viewport draws with"
                                   << dim;
 
-    QTest::newRow("exit 0 with an alert") << "doctor" << InstallDoctor(kInstallAlert) << 0 << "DoctorExit" << "nothing stops work here (exit code 0)"
+    QTest::newRow("exit 0 with an alert") << "doctor" << InstallDoctor(kInstallAlert) << 0 << "DoctorExit" << "nothing stops work here"
                                           << alarm;
     QTest::newRow("the recorded exit code") << "doctor" << InstallDoctor(kInstallAlert) << 0
                                             << "DoctorExitDisagrees" << "2" << alarm;
@@ -314,13 +322,18 @@ class InstallPageTest : public QObject {
                                    << "";
     const QByteArray warnOnly = R"([{"id": "d", "area": "disk", "severity": "warn", "message": "m", "fix": "f"}])";
     QTest::newRow("warnings only") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorFound"
-                                   << "0 alert   1 warn   0 info" << dim;
-    QTest::newRow("warnings only exit") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorExit" << "nothing stops work here (exit code 0)"
+                                   << "no alert   1 warning   no note" << dim;
+    QTest::newRow("warnings only exit") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorExit" << "nothing stops work here"
                                         << bright;
-    QTest::newRow("a warning finding") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorFinding1" << "d"
+    QTest::newRow("a warning finding") << "doctor" << InstallDoctor(warnOnly) << 0 << "DoctorFinding1" << "disk, d"
                                        << dim;
     QTest::newRow("an alert finding") << "doctor" << InstallDoctor(kInstallAlert) << 0 << "DoctorFinding1"
-                                      << "gpu" << alarm;
+                                      << "render, gpu" << alarm;
+    QTest::newRow("one alert counted") << "doctor" << InstallDoctor(kInstallAlert) << 0 << "DoctorFound"
+                                       << "1 alert   no warning   no note" << alarm;
+    const QByteArray sameWords = R"([{"id": "engine", "area": "engine", "severity": "info", "message": "m", "fix": "f"}])";
+    QTest::newRow("an id that is its area") << "doctor" << InstallDoctor(sameWords) << 0 << "DoctorFinding1"
+                                            << "engine" << dim;
     QTest::newRow("machine figures") << "doctor" << InstallDoctor("[]") << 0 << "=machine"
                                      << "linux arm64   c   4 cores   16 GB" << bright;
     QByteArray unmeasured = InstallDoctor("[]");
@@ -432,7 +445,7 @@ class InstallPageTest : public QObject {
             {"id": "b", "area": "y", "severity": "info", "message": "n", "fix": "g", "path": "/p", "extra": 2}])",
         R"([{"name": "e", "envVar": "KESK_E", "extra": 3}])")));
     QCOMPARE(InstallPageBlock(page, QStringLiteral("Findings"), QStringLiteral("Settings in force")),
-             QStringList({"warn   x  a", "m", "f", "info   y  b", "n", "g", "/p"}));
+             QStringList({"warning  x, a", "m", "f", "note  y, b", "n", "g", "/p"}));
     page.TookTakeout(InstallPageReply(R"({"dest": "/d", "copied": [{"what": "w", "x": 1}, {"what": "v", "x": 2}]})"));
     page.TookConfig(InstallPageReply(R"([{"key": "a", "note": 1}, {"key": "b", "note": 2}])"));
     QCOMPARE(InstallPageCell(page, QStringLiteral("InstallUnshown"))->text(),

@@ -96,15 +96,19 @@ class KernelTest : public QObject {
                noRun;
   }
 
-  // With no FreeCAD here the parts are still built: once a CAD command has said what
-  // built them, the headline names it instead of saying there is no kernel at all.
+  // With no FreeCAD here the parts are still built: once the part build has said what
+  // built them, the headline names it instead of saying there is no kernel at all; the
+  // words of a verb that builds no part name no kernel of parts.
   void TheHeadlineNamesWhatBuiltTheParts() {
     KernelNote note;
     QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel  none found on this machine"));
     note.engineSaid = QStringLiteral("Kesk stand-in engine 0.1.0");
+    note.byVerb = QStringLiteral("cad build");
     QCOMPARE(note.Headline(QString()),
-             QStringLiteral("CAD kernel  parts are built by Kesk stand-in engine 0.1.0; no FreeCAD was found on this "
-                            "machine"));
+             QStringLiteral("CAD kernel  parts are built by Kesk stand-in engine 0.1.0, without FreeCAD"));
+    note.engineSaid = QStringLiteral("stand-in cad mill");
+    note.byVerb = QStringLiteral("cad mill");
+    QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel  none found on this machine"));
     note.placesHere = QStringList{QStringLiteral("/usr/bin/freecadcmd")};
     QCOMPARE(note.Headline(QStringLiteral("/usr/bin/freecadcmd")),
              QStringLiteral("CAD kernel  /usr/bin/freecadcmd, found by the engine's own lookup"));
@@ -163,6 +167,18 @@ class KernelTest : public QObject {
     QCOMPARE(after.fromRecord, QString());
     QCOMPARE(after.byVerb, QStringLiteral("the part open on the kernel"));
     QCOMPARE(before.engineSaid, QStringLiteral("FreeCAD 0.21"));
+    // A tool path made after the parts were built leaves the builder's words; the next
+    // build's take their place.
+    Kernel::NoteAnswer(QStringLiteral("stand-in cad mill"), QStringLiteral("/p/a.cadcam.json"), QStringLiteral("cad mill"));
+    QCOMPARE(Kernel::Now().engineSaid, QStringLiteral("FreeCAD 1.0"));
+    QCOMPARE(Kernel::Now().byVerb, QStringLiteral("the part open on the kernel"));
+    Kernel::NoteAnswer(QStringLiteral("FreeCAD 1.1"), QStringLiteral("/p/c.cadpart.json"), QStringLiteral("cad build"));
+    QCOMPARE(Kernel::Now().engineSaid, QStringLiteral("FreeCAD 1.1"));
+    QCOMPARE(Kernel::Now().fromRecord, QStringLiteral("/p/c.cadpart.json"));
+    // Only this platform's places are known.
+    for (const QString& place : Kernel::kKnownPlaces)
+      QVERIFY2(!place.startsWith(QLatin1String("/Applications/")) && !place.startsWith(QLatin1String("/opt/homebrew/")),
+               qPrintable(place));
   }
 
   void TheDrawingTextsAreAlwaysWritten() {

@@ -112,10 +112,9 @@ class NoticesTest : public QObject {
         "the folder the engine works in | None | no project open; the engine would work in this window's own start "
         "folder | " +
             kSeamsMuted,
-        "the CAD kernel, pointed at | nothing | KESK_FREECAD is not set here and this window does not set it; the "
-        "engine uses its own lookup | " + kSeamsMuted};
-    for (const QString& place : at.places)
-      expected << "a place the engine looks | " + place + " | not on this machine | " + kSeamsMuted;
+        "the CAD kernel, pointed at | nothing | no FreeCAD program is named in Preferences or in this window's "
+        "environment, so the engine finds its kernel itself | " + kSeamsMuted,
+        "FreeCAD | not on this machine | looked for at " + at.places.join(", ") + " | " + kSeamsMuted};
     expected << "the kernel that ran | nothing has run yet | no CAD command has run here, so no kernel has said "
                 "what it is | " + kSeamsMuted
              << "the graphics driver | not measured yet | the viewport has not painted yet, so nothing has been asked; "
@@ -177,8 +176,8 @@ class NoticesTest : public QObject {
     const QStringList later = SeamsRows(again);
     QCOMPARE(later[8], "the kernel that ran | FreeCAD 1.0.2 | the engine's own words, printed when the part open on "
                        "the kernel ran; that step keeps no file of them | " + kSeamsLight);
-    QCOMPARE(later[9], "the graphics driver | OpenGL asked for 3.3 core, granted 4.5 core | what the graphics driver "
-                       "gave the viewport when it first drew, not what the viewport asked for | " + kSeamsLight);
+    QCOMPARE(later[9], "the graphics driver | OpenGL asked for 3.3 core, granted 4.5 core | read from the graphics "
+                       "driver when the viewport first drew | " + kSeamsLight);
     // The first window is a snapshot and stays as it was.
     QCOMPARE(SeamsRows(window), rows);
   }
@@ -244,6 +243,24 @@ class NoticesTest : public QObject {
     QVERIFY2(rows[1].startsWith("the folder the engine works in | " + project.path() + " | "), qPrintable(rows[1]));
     QVERIFY2(rows[2].startsWith("the CAD kernel, pointed at | " + home + " | "), qPrintable(rows[2]));
     QVERIFY2(rows[3].startsWith("a place the engine looks | " + at.places[0] + " | on this machine"), qPrintable(rows[3]));
+  }
+
+  // Parts built without FreeCAD: the heading names what built them, not the tool path
+  // made after, and the places it is looked for are no fault.
+  void EnginesWithPartsBuiltWithoutFreeCad() {
+    SeamsPlaces at;
+    Kernel::NoteAnswer(QStringLiteral("Kesk stand-in engine"), QStringLiteral("/p/Side bracket.cadpart.json"),
+                       QStringLiteral("cad build"));
+    Kernel::NoteAnswer(QStringLiteral("stand-in cad mill"), QStringLiteral("/p/Side bracket profile.cadcam.json"),
+                       QStringLiteral("cad mill"));
+    QWidget* window = ShowSeamsWindow(parent.get(), false);
+    QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel  parts are built by Kesk stand-in engine, without FreeCAD"));
+    const QStringList rows = SeamsRows(window);
+    QCOMPARE(rows.size(), 6);
+    QCOMPARE(rows[3], "FreeCAD | not on this machine | looked for at " + at.places.join(", ") +
+                          "; none is needed: parts are built by Kesk stand-in engine | " + kSeamsMuted);
+    QCOMPARE(rows[4], "the kernel that ran | Kesk stand-in engine | the engine's own words, out of the record Side "
+                      "bracket.cadpart.json that cad build wrote | " + kSeamsLight);
   }
 
   // Both windows are opened to be read, and close on Escape as a dialog does.

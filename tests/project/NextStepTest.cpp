@@ -97,6 +97,31 @@ class NextStepTest : public QObject {
     QCOMPARE(NextStep::Line(facts), line);
   }
 
+  // The study's Part step still to be done says no solid only of a part that is not in
+  // hand: a part with a solid, read again after a rebuild, has one whatever the step says
+  // meanwhile, and an empty part is said so by the panel itself.
+  void ThePartStepOfAStudy_data() {
+    QTest::addColumn<bool>("sessionOpen");
+    QTest::addColumn<bool>("empty");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("no part in hand") << false << false << "Simulation: no solid in the part";
+    QTest::newRow("an empty part") << true << true << "";
+    QTest::newRow("a part with a solid") << true << false << "";
+  }
+  void ThePartStepOfAStudy() {
+    QFETCH(bool, sessionOpen);
+    QFETCH(bool, empty);
+    QFETCH(QString, line);
+    NextStepFacts facts;
+    facts.page = QStringLiteral("viewport");
+    facts.workspace = QStringLiteral("Strength");
+    facts.partName = QStringLiteral("Part2");
+    facts.partSessionOpen = sessionOpen;
+    facts.partEmpty = empty;
+    facts.studySteps = {QStringLiteral("1  Part  needed  No part open"), QStringLiteral("2  Material  done  Steel")};
+    QCOMPARE(NextStep::Line(facts), line);
+  }
+
   void Steps_data() {
     QTest::addColumn<QString>("part");
     QTest::addColumn<bool>("sessionOpen");

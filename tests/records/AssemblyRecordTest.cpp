@@ -184,6 +184,27 @@ class AssemblyRecordTest : public QObject {
     QCOMPARE(AssemblyHeldText(r, r.parts.at(0)), held);
   }
 
+  // A part's figures converted out of millimetres read at four significant figures, never
+  // at the record's six places shifted along.
+  void PartTextsInOtherSystems_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("mm") << int(Figures::System::Millimetres)
+                        << "parts/arm.step   1 solid   800 mm³   at 0, 0, 10 mm   held by a joint, moved by the solver";
+    QTest::newRow("in") << int(Figures::System::Inches)
+                        << "parts/arm.step   1 solid   0.04882 in³   at 0, 0, 0.3937 in   held by a joint, moved by the "
+                           "solver";
+  }
+  void PartTextsInOtherSystems() {
+    QFETCH(int, system);
+    QFETCH(QString, text);
+    Figures::Now() = Figures::Setting{Figures::System(system), -1};
+    const AssemblyRecord r = Read(Rig());
+    const QString said = AssemblyPartValueText(r, r.parts.at(1));
+    Figures::Now() = Figures::Setting();
+    QCOMPARE(said, text);
+  }
+
   void WritesPartTexts() {
     const AssemblyRecord r = Read(Rig());
     QCOMPARE(AssemblyPartValueText(r, r.parts.at(0)),

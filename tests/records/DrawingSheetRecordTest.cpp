@@ -32,28 +32,27 @@ const QString kNoDrawing = QStringLiteral(
     "on");
 
 const QString kFigures = QStringLiteral(
-    "the figures\t%1 measured twice\tdimensions[].valueMm, dimensions[].techDrawMm\nthe kernel measured the subshape "
-    "and TechDraw measured its own projection of it; the kernel's figure is printed on the sheet; the other is the "
-    "second side of the same check");
+    "the dimensions\t%1 measured on the part and on the view\tdimensions[].valueMm, dimensions[].techDrawMm\neach "
+    "is measured on the solid and again on its projected view; the solid's figure is printed on the sheet, and the "
+    "view's is the second side of the same check");
 const QString kAbsent = QStringLiteral(
-    "dimensions\t%1 not placed\tdimensionsAbsent[]\nthat many were asked for and are missing from dimensions. None of "
-    "them is zero; each carries the seam's own reason under Not placed");
+    "dimensions\t%1 not placed\tdimensionsAbsent[]\nthat many were asked for and are missing from the sheet. None of "
+    "them is zero; each carries the engine's own reason under Not placed");
 const QString kGrid = QStringLiteral(
     "the layout\tgrid\tarrangement\nthe views sit on a grid, not in first or third angle. Read each by its name and "
-    "direction, not its position");
+    "the side it is seen from, not its position");
 const QString kLines = QStringLiteral(
-    "the lines\tdrawn by the seam\tdimensions[].fromMm, dimensions[].toMm\nthe numbers are the kernel's and "
-    "TechDraw's. The seam drew the dimension lines from TechDraw's points, because that run had no interface to draw "
-    "them");
+    "the lines\tdrawn by the engine\tdimensions[].fromMm, dimensions[].toMm\nthe figures are measured on the solid "
+    "and on the view; the engine drew each dimension line itself, between the view's own points");
 const QString kDocument = QStringLiteral(
-    "the document\tnot byte stable\tdocumentByteStable\na FreeCAD page is a zip that stamps each entry with its write "
-    "time. Two runs of one sheet give different bytes; the digest below is this run's");
+    "the document\tdiffers on every run\tdocumentByteStable\na FreeCAD page is a zip that stamps each entry with its "
+    "write time, so two runs of one sheet give different files; its checksum below is this run's");
 const QString kDigests = QStringLiteral(
-    "digests\tas recorded\tsvg.sha256, document.sha256\nthese are the digests the run recorded. An SVG and a "
-    "document may have changed since");
+    "checksums\tas the run recorded them\tsvg.sha256, document.sha256\nnothing here read the files again to check "
+    "them. The drawing and the page file may have changed since");
 const QString kTitle = QStringLiteral(
-    "the title block\t%1 of 5 unnamed\ttitleBlock.part, number, material, finish, drawnBy\nthe spec left that many "
-    "of the five optional fields unset. Their cells are absent fields, not empty strings");
+    "the title block\t%1 of 5 fields left blank\ttitleBlock.part, number, material, finish, drawnBy\nthe drawing "
+    "named nothing for that many of the five optional fields, so the block on the paper carries no line for them");
 
 }  // namespace
 
@@ -215,8 +214,8 @@ class DrawingSheetRecordTest : public QObject {
     QCOMPARE(SheetScaleText(r), QStringLiteral("1:2, the largest standard scale that fits"));
     QCOMPARE(SheetPageText(r), QStringLiteral("A4, 297 by 210 mm"));
     QCOMPARE(SheetKernelText(d), QStringLiteral("100 mm"));
-    QCOMPARE(SheetTechDrawText(d), QStringLiteral("100.0004 mm"));
-    QCOMPARE(SheetAgreementText(d), QStringLiteral("0.0004 mm"));
+    QCOMPARE(SheetTechDrawText(d), QStringLiteral("100 mm"));
+    QCOMPARE(SheetAgreementText(d), QStringLiteral("under 0.01 mm"));
     QCOMPARE(SheetDimensionOfText(d), QStringLiteral("length of Edge1, front"));
     QCOMPARE(SheetAbsentOfText(r.absent.at(0)), QStringLiteral("diameter of Face2, top"));
     // An edge the spec named by the engine's token is said by its number; a name that is
@@ -227,7 +226,7 @@ class DrawingSheetRecordTest : public QObject {
       QCOMPARE(SheetAbsentOfText(DrawingSheetAbsent{"front", QString::fromLatin1(of), "diameter", "why"}),
                QStringLiteral("diameter of %1, front").arg(QString::fromLatin1(said)));
     QCOMPARE(SheetDimensionWhereText(d), QStringLiteral("80, 140 mm    55, 135 mm to 105, 135 mm"));
-    QCOMPARE(SheetViewLookText(r.views.at(0)), QStringLiteral("0, -1, 0"));
+    QCOMPARE(SheetViewLookText(r.views.at(0)), QStringLiteral("-Y"));
     QCOMPARE(SheetViewLookText(DrawingSheetView()), QStringLiteral("-"));
     QCOMPARE(SheetViewSizeText(r.views.at(1)), QStringLiteral("50 by 30.5 mm"));
     QCOMPARE(SheetViewExpectedText(r.views.at(1)), QStringLiteral("50 by 30.5 mm"));
@@ -248,9 +247,56 @@ class DrawingSheetRecordTest : public QObject {
     QCOMPARE(SheetPageText(bare), QStringLiteral("-"));
     bare.scaleRule = QStringLiteral("fits");
     QCOMPARE(SheetScaleText(bare), QStringLiteral(", fits"));
+    bare.scaleLabel = QStringLiteral("1:2");
+    bare.scaleRule = QStringLiteral("fit");
+    QCOMPARE(SheetScaleText(bare), QStringLiteral("1:2, the largest standard scale that fits the sheet"));
     bare.sheet = QStringLiteral("A3");
     QCOMPARE(SheetPageText(bare), QStringLiteral("A3"));
     QCOMPARE(SheetPageText(ReadSheetRecord(With(Sheet(), "pageMm", QJsonArray{297, "210"}))), QStringLiteral("A4"));
+  }
+
+  // A drawing's figures read as the part's lengths read elsewhere, never at six places or
+  // in exponent form; a difference too small to show is said as under the least step, and
+  // a view's direction is the side it is seen from.
+  void FiguresReadAsLengths_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<double>("apart");
+    QTest::addColumn<QJsonArray>("direction");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("agreement");
+    QTest::addColumn<QString>("look");
+    const int mm = int(Figures::System::Millimetres);
+    const int in = int(Figures::System::Inches);
+    QTest::newRow("six places") << mm << 160.298164 << 0.0 << QJsonArray{0, 0, 1} << "160.3 by 10 mm" << "0 mm"
+                                << "+Z";
+    QTest::newRow("tiny difference") << mm << 80.161369 << -4e-6 << QJsonArray{1, 0, 0} << "80.16 by 10 mm"
+                                     << "under 0.01 mm" << "+X";
+    QTest::newRow("difference shown") << mm << 50.0 << 0.05 << QJsonArray{0, -1, 0} << "50 by 10 mm" << "0.05 mm"
+                                      << "-Y";
+    QTest::newRow("inches") << in << 160.298164 << 2.218e-5 << QJsonArray{-1, 0, 0} << "6.311 by 0.3937 in"
+                            << "under 0.0001 in" << "-X";
+    QTest::newRow("pictorial") << mm << 10.0 << 0.0 << QJsonArray{0.57735, -0.57735, 0.57735} << "10 by 10 mm"
+                               << "0 mm" << "0.577, -0.577, 0.577";
+  }
+
+  void FiguresReadAsLengths() {
+    QFETCH(int, system);
+    QFETCH(double, width);
+    QFETCH(double, apart);
+    QFETCH(QJsonArray, direction);
+    QFETCH(QString, size);
+    QFETCH(QString, agreement);
+    QFETCH(QString, look);
+    Figures::Now() = Figures::Setting{Figures::System(system), -1};
+    QJsonObject json = With(Sheet(), "views[0].widthMm", width);
+    json = With(json, "views[0].heightMm", 10);
+    json = With(json, "views[0].direction", direction);
+    json = With(json, "dimensions[0].agreementMm", apart);
+    const DrawingSheetRecord r = ReadSheetRecord(json);
+    QCOMPARE(SheetViewSizeText(r.views.at(0)), size);
+    QCOMPARE(SheetAgreementText(r.dimensions.at(0)), agreement);
+    QCOMPARE(SheetViewLookText(r.views.at(0)), look);
   }
 
   // The kernel's and TechDraw's figures keep the record's unit; the rest follows the system.
@@ -260,11 +306,12 @@ class DrawingSheetRecordTest : public QObject {
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("agreement");
     QTest::addColumn<QString>("kernel");
-    QTest::newRow("m") << int(Figures::System::Metres) << -1 << "A4, 0.297 by 0.21 m" << "4e-7 m" << "100 mm";
-    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "A4, 11.6929134 by 8.26771654 in"
-                        << "1.575e-5 in" << "100 mm";
-    QTest::newRow("mm, 3 places") << int(Figures::System::Millimetres) << 3 << "A4, 297 by 210 mm" << "0 mm"
-                                  << "100 mm";
+    QTest::newRow("m") << int(Figures::System::Metres) << -1 << "A4, 0.297 by 0.21 m" << "under 0.00001 m"
+                       << "100 mm";
+    QTest::newRow("in") << int(Figures::System::Inches) << -1 << "A4, 11.6929 by 8.2677 in" << "under 0.0001 in"
+                        << "100 mm";
+    QTest::newRow("mm, 3 places") << int(Figures::System::Millimetres) << 3 << "A4, 297 by 210 mm"
+                                  << "under 0.001 mm" << "100 mm";
   }
 
   void CellsInOtherSystems() {

@@ -195,7 +195,7 @@ class PartBuildRecordTest : public QObject {
     QTest::newRow("nothing but the value") << mm << -1 << "" << "" << "" << "10.25 mm    ";
     QTest::newRow("standard only") << mm << -1 << "" << "" << "ISO 4762" << "10.25 mm        [ISO 4762]";
     QTest::newRow("in") << int(Figures::System::Inches) << -1 << "nominal" << "" << ""
-                        << "0.40354331 in    nominal";
+                        << "0.4035 in    nominal";
     QTest::newRow("m, 2 places") << int(Figures::System::Metres) << 2 << "nominal" << "" << "" << "0.01 m    nominal";
   }
 

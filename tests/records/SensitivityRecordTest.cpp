@@ -85,6 +85,31 @@ class SensitivityRecordTest : public QObject {
     QCOMPARE(SensitivityEndText(record.lowest), QStringLiteral("-0.0125 per mm    at 10, 0, 5.5 mm    node 311"));
   }
 
+  // Figures converted out of the record's units read at four significant figures, never at
+  // its six places carried into the other unit.
+  void TextsInOtherSystems_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("mm") << int(Figures::System::Millimetres)
+                        << QStringList{"12.5 N mm    compliance", "12.5 N mm",
+                                       "-0.0125 per mm    at 10, 0, 5.5 mm    node 311"};
+    QTest::newRow("in") << int(Figures::System::Inches)
+                        << QStringList{"0.1106 lbf in    compliance", "0.1106 lbf in",
+                                       "-0.0125 per mm    at 0.3937, 0, 0.2165 in    node 311"};
+  }
+  void TextsInOtherSystems() {
+    QFETCH(int, system);
+    QFETCH(QStringList, texts);
+    SensitivityRecord record;
+    QString why;
+    QVERIFY(ReadSensitivityRecord(SensitivityFixture(), record, why));
+    Figures::Now() = Figures::Setting{Figures::System(system), -1};
+    const QStringList said{SensitivityObjectiveText(record), SensitivityBeforeText(record),
+                           SensitivityEndText(record.lowest)};
+    Figures::Now() = Figures::Setting();
+    QCOMPARE(said, texts);
+  }
+
   // Members of a wrong type read empty and nothing is dropped unnamed.
   void ReadLeniently_data() {
     QTest::addColumn<QJsonObject>("json");

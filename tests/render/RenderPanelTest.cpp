@@ -477,7 +477,7 @@ class RenderPanelTest : public QObject {
     QVERIFY(panel.outcomeLine->text().startsWith("rendered in "));
     QVERIFY(panel.outcomeLine->text().endsWith(" s on this machine"));
     QVERIFY(panel.clockLine->text().startsWith("finished after "));
-    QCOMPARE(panel.progressLine->text(), QString("Blender reported its progress in 1 line; the render page shows them all"));
+    QCOMPARE(panel.progressLine->text(), QString("Blender wrote 1 line of progress, shown in full on the render page"));
     QVERIFY(panel.clockLine->isVisibleTo(&panel) && panel.progressLine->isVisibleTo(&panel));
     QCOMPARE(panel.progressLines,
              QStringList{"stand-in: rendering p at 64 x 48 px, 64 samples, with Blender in the background"});

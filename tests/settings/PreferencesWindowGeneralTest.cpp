@@ -255,16 +255,30 @@ class PreferencesWindowGeneralTest : public QObject {
     QVERIFY(!store->CommandInTooltips());
   }
 
-  void theButtonsLineLeavesOutWhatIsConventional() {
-    for (const NavPreset& preset : Navigation::Presets()) {
-      const QStringList lines = PreferencesWindowKit::MouseLines(preset).split('\n');
-      QStringList expected;
-      for (const QString& line : Describe(preset, QString()).split('\n'))
-        if (!line.endsWith(QLatin1String("convention"))) expected << line;
-      QCOMPARE(lines, expected);
-      QVERIFY2(lines.first().startsWith("orbit"), qPrintable(preset.id));
-      QVERIFY(lines.last().startsWith("frame"));
+  // The buttons as a person uses them: what each drag does and with what, a gesture no
+  // button does left out, the wheel and the key that fits the part.
+  void theButtonsLineSaysWhatEachButtonDoes_data() {
+    QTest::addColumn<QString>("preset");
+    QTest::addColumn<QString>("lines");
+    QTest::newRow("kesk") << "kesk"
+                          << "Orbit: drag with the left button\nPan: drag with the middle button\nZoom: roll the wheel, "
+                             "toward the pointer\nFit the part in the view: press F";
+    QTest::newRow("inventor") << "inventor"
+                              << "Orbit: drag with F4 and the left button, or with Shift and the middle button\nPan: "
+                                 "drag with the middle button, or with F2 and the left button\nZoom: drag with F3 and "
+                                 "the left button\nZoom: roll the wheel, toward the pointer\nFit the part in the view: "
+                                 "press F";
+  }
+  void theButtonsLineSaysWhatEachButtonDoes() {
+    QFETCH(QString, preset);
+    QFETCH(QString, lines);
+    bool found = false;
+    for (const NavPreset& each : Navigation::Presets()) {
+      if (each.id != preset) continue;
+      found = true;
+      QCOMPARE(PreferencesWindowKit::MouseLines(each), lines);
     }
+    QVERIFY(found);
   }
 
   void aStyleChosenIsStoredAndRedescribedWithoutARebuild() {

@@ -440,7 +440,7 @@ class SettingsTreeTableTest : public QObject {
          .group = "Kesk",
          .area = "General",
          .title = "About",
-         .blurb = "How many settings each command has. Paths show with Developer tools on "
+         .blurb = "How many settings each command has. Paths show with the macro recorder on "
                   "(Preferences > General)."},
         0);
   }

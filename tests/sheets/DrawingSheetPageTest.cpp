@@ -91,7 +91,7 @@ class DrawingSheetPageTest : public QObject {
     QCOMPARE(DrawingBlock(page, QStringLiteral("Views, drawn and bounded")).first(),
              QStringLiteral("  drawn    at most    where it sits, and which way it looks"));
     QCOMPARE(DrawingBlock(page, QStringLiteral("Dimensions")).first(),
-             QStringLiteral("  kernel    techdraw    apart    the name that survives a rebuild"));
+             QStringLiteral("  on the part    on the view    difference    name kept through rebuilds"));
     QVERIFY(page.findChild<QWidget*>(QStringLiteral("DrawingSheetView_front")));
     QVERIFY(page.findChild<QWidget*>(QStringLiteral("DrawingSheetDimension_Edge1_length")));
     QVERIFY(page.findChild<QWidget*>(QStringLiteral("DrawingSheetWhere_Edge1")));
@@ -103,15 +103,62 @@ class DrawingSheetPageTest : public QObject {
     QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetAskedFor1"))->text(), QStringLiteral("a front and a top view"));
   }
 
-  // The sheet's own rows are labelled as a designer names them, and the engine's name for
-  // the step that drew the sheet is quoted as its own.
+  // The sheet's own rows are labelled as a designer names them.
   void TheSheetRowsSayWhatTheyAre() {
     DrawingSheetPage page(nullptr);
     page.Show(DrawingSheetOf(DrawingBracketJson()), QString());
     QCOMPARE(DrawingBlock(page, QStringLiteral("Drawing sheet")),
              (QStringList{"Sheet name  bracket-sheet", "Part  bracket.step",
-                          "Drawn by  kesk drawsheet 0.9 (the engine's name for its drawing step)",
-                          "TechDraw  FreeCAD 1.0 TechDraw", "Recorded  2026-12-01T10:00:00Z"}));
+                          "Drawn by  kesk drawsheet 0.9", "Views projected by  FreeCAD 1.0 TechDraw",
+                          "Recorded  2026-12-01T10:00:00Z"}));
+  }
+
+  // The page, views, source and files blocks say the drawing in a designer's words: the
+  // paper and the scale as labels, every size at the places of a length, the side each
+  // view is seen from, and a FreeCAD page the run did not write said as not written.
+  void TheBlocksSayTheDrawingInWords_data() {
+    QTest::addColumn<QString>("heading");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("page") << "The page"
+                          << QStringList{"Paper  A4, 297 by 210 mm", "Scale  1:2, the largest standard scale that fits",
+                                         "Projection  first angle", "Views  2"};
+    QTest::newRow("views") << "Views, drawn and bounded"
+                           << QStringList{"  drawn    at most    where it sits, and which way it looks",
+                                          "front  160.3 by 20 mm    50 by 20 mm    80, 120 mm    12 edges drawn, seen "
+                                          "from -Y",
+                                          "top  50 by 30.5 mm    50 by 30.5 mm    80, 50 mm    1 edge drawn, seen from +Z"};
+    QTest::newRow("source") << "Source"
+                            << QStringList{"Measured with  FreeCAD 1.0", "Solids  1", "Closed  yes",
+                                           "Volume  116,555 mm\u00B3", "Area  5400 mm\u00B2",
+                                           "Bounding Box  160.3 by 80.16 by 10 mm", "Centre of Mass  0, -0.48, 5 mm"};
+    QTest::newRow("files") << "The files it wrote"
+                           << QStringList{"Definition checksum  d0", "Drawing checksum  02",
+                                          "FreeCAD page  none written", "FreeCAD page checksum  -",
+                                          "Same file every run  -", "Stands on  bracket.step  drawn  bracket-sheet.svg"};
+    QTest::newRow("left out") << "Not shown on this page"
+                              << QStringList{"Left out  nothing: every field of the record has a row above"};
+  }
+  void TheBlocksSayTheDrawingInWords() {
+    QFETCH(QString, heading);
+    QFETCH(QStringList, lines);
+    QJsonObject json = DrawingBracketJson();
+    QJsonArray views = json["views"].toArray();
+    QJsonObject front = views[0].toObject();
+    front["widthMm"] = 160.298164;
+    views[0] = front;
+    QJsonObject top = views[1].toObject();
+    top["edgesVisible"] = 1;
+    views[1] = top;
+    json["views"] = views;
+    QJsonObject measured = json["measured"].toObject();
+    measured["volumeMm3"] = 116555.062;
+    measured["sizeMm"] = QJsonArray{160.298164, 80.161369, 10};
+    measured["centreOfMassMm"] = QJsonArray{-4e-6, -0.4777, 5};
+    json["measured"] = measured;
+    json["document"] = QJsonObject{{"path", ""}, {"sha256", ""}};
+    DrawingSheetPage page(nullptr);
+    page.Show(DrawingSheetOf(json), QString());
+    QCOMPARE(DrawingBlock(page, heading), lines);
   }
 
   // What the window adds to the record says which parts of the sheet it reads in a
@@ -124,7 +171,8 @@ class DrawingSheetPageTest : public QObject {
     for (const QString& line : adds)
       for (const char* word : {"[]", "Mm", "sha256", "titleBlock", "drawnBy", "ByteStable"})
         QVERIFY2(!line.contains(word), qPrintable(line));
-    QVERIFY2(adds.contains("the figures  1 measured twice  each dimension on the solid and on its view"),
+    QVERIFY2(adds.contains("the dimensions  1 measured on the part and on the view  each dimension on the solid and on "
+                           "its view"),
              qPrintable(adds.join('|')));
   }
 
@@ -226,7 +274,7 @@ class DrawingSheetPageTest : public QObject {
     page.Show(DrawingSheetOf(json), QString());
     QWidget* row = page.findChild<QWidget*>(QStringLiteral("DrawingSheetScale"));
     QVERIFY(row);
-    QCOMPARE(row->toolTip().contains(QStringLiteral("the spec named no number")), fit);
+    QCOMPARE(row->toolTip().contains(QStringLiteral("the drawing named no number")), fit);
   }
 
   void NoDimensionIsOneDashRow() {
@@ -234,7 +282,7 @@ class DrawingSheetPageTest : public QObject {
     json["dimensions"] = QJsonArray();
     DrawingSheetPage page(nullptr);
     page.Show(DrawingSheetOf(json), QString());
-    QCOMPARE(DrawingBlock(page, QStringLiteral("Dimensions")), QStringList{QStringLiteral("dimensions  -")});
+    QCOMPARE(DrawingBlock(page, QStringLiteral("Dimensions")), QStringList{QStringLiteral("Dimensions  -")});
     QVERIFY(!page.findChild<QWidget*>(QStringLiteral("DrawingSheetWhere_Edge1")));
   }
 

@@ -169,6 +169,25 @@ class PartBuildSheetTest : public QObject {
     QCOMPARE(cells[0]->parentWidget()->toolTip(), PartBuildSheet::WHY_FIGURE);
   }
 
+  // The part's figures converted out of millimetres read at four significant figures,
+  // never at the record's six places carried into the other unit.
+  void FiguresInOtherSystems_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("mm") << int(Figures::System::Millimetres) << QStringList{"6 mm", "950.5 mm³", "700.25 mm²"};
+    QTest::newRow("in") << int(Figures::System::Inches) << QStringList{"0.2362 in", "0.058 in³", "1.085 in²"};
+  }
+  void FiguresInOtherSystems() {
+    QFETCH(int, system);
+    QFETCH(QStringList, texts);
+    Figures::Now() = Figures::Setting{Figures::System(system), -1};
+    PartBuildSheet page(nullptr);
+    page.Show(ReadPartBuild(With(Screw(), "dimensions", QJsonArray{Dimension("d", 6, "nominal", QJsonValue::Null)})));
+    const QStringList shown{CellsOf(page, "PartBuildFigure_d").value(1)->text(),
+                            LastValueOf(page, "PartBuildVolume")->text(), LastValueOf(page, "PartBuildArea")->text()};
+    QCOMPARE(shown, texts);
+  }
+
   void ClausesAndTheirQualification() {
     PartBuildSheet page(nullptr);
     page.Show(ReadPartBuild(

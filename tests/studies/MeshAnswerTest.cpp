@@ -165,7 +165,10 @@ class MeshAnswerTest : public QObject {
         << "given up on after 2 s, by this window; no result, the engine had said nothing yet";
     QTest::newRow("stopped before ran out")
         << true << true << true << QString() << QStringList{"a", "b", "c"} << 0
-        << "given up on after 2 s, by this window; no result, 3 line(s) it had said are below";
+        << "given up on after 2 s, by this window; no result, the 3 lines it had written are below";
+    QTest::newRow("stopped after one line")
+        << true << true << false << QString() << QStringList{"a"} << 0
+        << "given up on after 2 s, by this window; no result, the 1 line it had written is below";
     QTest::newRow("ran out") << true << false << true << QString() << QStringList() << 1
                              << "stopped by this window's limit after 2 s. The engine was still working, under a "
                                 "longer limit of its own";

@@ -63,6 +63,24 @@ class PanelFigureBoxesTest : public QObject {
     QTest::newRow("a stress for a load")
         << "stress" << "study.case-1.fz" << "500 psi" << -200.0
         << "\"500 psi\" is a stress or pressure, and this box takes a force (N, kN, lbf)";
+    QTest::newRow("a stress for a force value")
+        << "stress" << "study.force-value" << "5 MPa" << 0.0
+        << "\"5 MPa\" is a stress or pressure, and this box takes a force (N, kN, lbf)";
+    QTest::newRow("a length for a pressure")
+        << "stress" << "study.pressure-value" << "2 in" << 0.0
+        << "\"2 in\" is a length, and this box takes a stress or pressure (MPa, kPa, Pa, GPa, psi, ksi, bar)";
+    QTest::newRow("a temperature for a stiffness")
+        << "stress" << "study.youngs" << "20 \u00B0C" << 210000.0
+        << "\"20 \u00B0C\" is a temperature, and this box takes a stress or pressure (MPa, kPa, Pa, GPa, psi, ksi, bar)";
+    QTest::newRow("a force for a heat flux")
+        << "thermal" << "thermal.flux" << "3 lbf" << 0.0
+        << "\"3 lbf\" is a force, and this box takes a heat flux (W/m\u00B2, W/mm\u00B2, W/in\u00B2)";
+    QTest::newRow("a mass for an extrusion")
+        << "extrude" << "extrude.distance" << "2 kg" << 10.0
+        << "\"2 kg\" is a mass, and this box takes a length (mm, cm, m, in, ft)";
+    QTest::newRow("a time for a mill's feed")
+        << "mill" << "cam.job.rapid" << "4 s" << 3000.0
+        << "\"4 s\" is a time, and this box takes a speed (mm/min, mm/s, in/min, m/min)";
     QTest::newRow("a force for a temperature")
         << "thermal" << "thermal.boundary-1.held-at" << "5 N" << 20.0
         << "\"5 N\" is a force, and this box takes a temperature (\u00B0C, \u00B0F, K)";
@@ -81,12 +99,16 @@ class PanelFigureBoxesTest : public QObject {
     QVERIFY2(box, qPrintable(id));
     QVERIFY(box->isEnabled());
     QSignalSpy refused(box, &FigureBox::Refused);
+    // What the panel's window is told: the one sentence, which stays after the tip goes.
+    QStringList said;
+    FigureBox::SayRefusalsUnder(panel.get(), [&said](const QString& why) { said << why; });
     box->selectAll();
     QTest::keyClicks(box, typed);
     QTest::keyClick(box, Qt::Key_Return);
     QCOMPARE(box->value(), taken);
     QCOMPARE(box->Refusal(), refusal);
     QCOMPARE(refused.count(), refusal.isEmpty() ? 0 : 1);
+    QCOMPARE(said, refusal.isEmpty() ? QStringList() : QStringList{refusal});
   }
 };
 

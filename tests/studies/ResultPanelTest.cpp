@@ -114,7 +114,7 @@ class ResultPanelTest : public QObject {
     const int mm = int(Figures::System::Millimetres);
     const int in = int(Figures::System::Inches);
 
-    QTest::newRow("static, two notes") << ResultBracket() << mm << -1.0 << 2 << "Bracket: Bracket study"
+    QTest::newRow("static, two notes") << ResultBracket() << mm << -1.0 << 2 << "bracket: bracket-study"
                                        << QStringList{element, safety, moved, "Load  500.0 N (-Y)", solver, single,
                                                       QStringLiteral("2 notes  \u203A")};
     StudyRecord same = ResultBracket();
@@ -122,14 +122,14 @@ class ResultPanelTest : public QObject {
     same.stress.hasFactorOfSafety = false;
     same.displacement.hasPeak = false;
     QTest::newRow("equal names, one note, no factor, no peak")
-        << same << mm << -1.0 << 1 << "Bracket: Static Stress"
+        << same << mm << -1.0 << 1 << "bracket: Static Stress"
         << QStringList{element, "Factor of Safety  -", "Max Displacement  -", "Load  500.0 N (-Y)", solver, single,
                        QStringLiteral("1 note  \u203A")};
     QTest::newRow("nodal top, no notes")
-        << ResultBracket() << mm << 150.26 << 0 << "Bracket: Bracket study"
+        << ResultBracket() << mm << 150.26 << 0 << "bracket: bracket-study"
         << QStringList{"Max Von Mises Stress (Nodal)  150.3 MPa", element, safety, moved, "Load  500.0 N (-Y)", solver,
                        single};
-    QTest::newRow("inches") << ResultBracket() << in << 150.26 << 0 << "Bracket: Bracket study"
+    QTest::newRow("inches") << ResultBracket() << in << 150.26 << 0 << "bracket: bracket-study"
                             << QStringList{"Max Von Mises Stress (Nodal)  21,793 psi",
                                            "Peak Von Mises Stress (Element)  17,906 psi", safety,
                                            "Max Displacement  0.004921 in", "Load  112.4 lbf (-Y)", solver, single};
@@ -139,12 +139,12 @@ class ResultPanelTest : public QObject {
     envelope.envelope.cases = 3;
     envelope.cases = {ResultCase(0, 0, -200), ResultCase(200, 0, 0), ResultCase(0, 150, 0)};
     QTest::newRow("envelope, a tie keeps the first case")
-        << envelope << mm << -1.0 << 0 << "Bracket: Bracket study"
+        << envelope << mm << -1.0 << 0 << "bracket: bracket-study"
         << QStringList{"Peak Von Mises Stress (Element), worst of 3 load cases  123.5 MPa", safety, moved,
                        "Load  3 load cases, max 500.0 N (-Y)", solver, single};
     StudyRecord tie = envelope;
     tie.load.askedForceN = {0, 0, 0};
-    QTest::newRow("cases only, tie") << tie << mm << -1.0 << 0 << "Bracket: Bracket study"
+    QTest::newRow("cases only, tie") << tie << mm << -1.0 << 0 << "bracket: bracket-study"
                                      << QStringList{"Peak Von Mises Stress (Element), worst of 3 load cases  123.5 MPa",
                                                     safety, moved, "Load  3 load cases, max 200.0 N (-Z)", solver,
                                                     single};
@@ -165,35 +165,35 @@ class ResultPanelTest : public QObject {
           said[4] = QStringLiteral("Load  112.4 lbf (-Y)");
         }
         QTest::addRow("%s, %s", name, system == mm ? "mm" : "in")
-            << reacting << system << -1.0 << 0 << "Bracket: Bracket study" << said;
+            << reacting << system << -1.0 << 0 << "bracket: bracket-study" << said;
       }
     }
 
     StudyRecord sideways = ResultBracket();
     sideways.load.askedForceN = {3, -3, 0};
     QTest::newRow("X beats an equal Y, plus")
-        << sideways << mm << -1.0 << 0 << "Bracket: Bracket study"
+        << sideways << mm << -1.0 << 0 << "bracket: bracket-study"
         << QStringList{element, safety, moved, "Load  4.243 N (+X)", solver, single};
     StudyRecord upward = ResultBracket();
     upward.load.askedForceN = {1, 2, -2};
     QTest::newRow("Z must be strictly greater")
-        << upward << mm << -1.0 << 0 << "Bracket: Bracket study"
+        << upward << mm << -1.0 << 0 << "bracket: bracket-study"
         << QStringList{element, safety, moved, "Load  3.000 N (+Y)", solver, single};
     StudyRecord none = ResultBracket();
     none.load.askedForceN = {0, 0, 0};
     QTest::newRow("zero force keeps the sentence")
-        << none << mm << -1.0 << 0 << "Bracket: Bracket study"
+        << none << mm << -1.0 << 0 << "bracket: bracket-study"
         << QStringList{element, safety, moved, "Load  0, 0, 0 N on 40 nodes", solver, single};
 
     StudyRecord pressed = ResultBracket();
     pressed.hasLoad = false;
     pressed.load.hasPressure = true;
     pressed.load.pressure.pressureMPa = 1.5;
-    QTest::newRow("pressure alone") << pressed << mm << -1.0 << 0 << "Bracket: Bracket study"
+    QTest::newRow("pressure alone") << pressed << mm << -1.0 << 0 << "bracket: bracket-study"
                                     << QStringList{element, safety, moved, "Load  Pressure 1.500 MPa", solver, single};
     pressed.hasLoad = true;
     QTest::newRow("pressure with a force")
-        << pressed << mm << -1.0 << 0 << "Bracket: Bracket study"
+        << pressed << mm << -1.0 << 0 << "bracket: bracket-study"
         << QStringList{element, safety, moved, "Load  500.0 N (-Y), Pressure 1.500 MPa", solver, single};
 
     StudyRecord modal = ResultBracket();
@@ -201,12 +201,12 @@ class ResultPanelTest : public QObject {
     modal.hasModal = true;
     modal.modal.frequenciesHz = {0, 0, 123.4, 250};
     modal.modal.rigidModes = 2;
-    QTest::newRow("modal only") << modal << mm << 150.0 << 0 << "Bracket: Bracket study"
+    QTest::newRow("modal only") << modal << mm << 150.0 << 0 << "bracket: bracket-study"
                                 << QStringList{notLoaded, "Lowest mode of 4  123.4 Hz",
                                                "Load  none: nothing pushes the part", solver, single};
     modal.modal.frequenciesHz = {0, 0};
     QTest::newRow("every mode rigid")
-        << modal << mm << -1.0 << 0 << "Bracket: Bracket study"
+        << modal << mm << -1.0 << 0 << "bracket: bracket-study"
         << QStringList{notLoaded, "Load  none: nothing pushes the part", solver, single};
 
     StudyRecord converged = ResultBracket();
@@ -214,17 +214,17 @@ class ResultPanelTest : public QObject {
     converged.convergence.meshes = 3;
     converged.convergence.peak = QStringLiteral("settled");
     QStringList settledSaid{element, safety, moved, "Load  500.0 N (-Y)", solver, "Convergence  Settled at 2.5 mm"};
-    QTest::newRow("settled") << converged << mm << -1.0 << 0 << "Bracket: Bracket study" << settledSaid;
+    QTest::newRow("settled") << converged << mm << -1.0 << 0 << "bracket: bracket-study" << settledSaid;
     settledSaid = QStringList{"Peak Von Mises Stress (Element)  17,906 psi", safety, "Max Displacement  0.004921 in",
                               "Load  112.4 lbf (-Y)", solver, "Convergence  Settled at 0.0984 in"};
-    QTest::newRow("settled, inches") << converged << in << -1.0 << 0 << "Bracket: Bracket study" << settledSaid;
+    QTest::newRow("settled, inches") << converged << in << -1.0 << 0 << "bracket: bracket-study" << settledSaid;
     converged.convergence.singular = true;
     const QStringList notSettled{element, safety, moved, "Load  500.0 N (-Y)", solver,
                                  "Convergence  Not settled. Refine the mesh."};
-    QTest::newRow("singular beats settled") << converged << mm << -1.0 << 0 << "Bracket: Bracket study" << notSettled;
+    QTest::newRow("singular beats settled") << converged << mm << -1.0 << 0 << "bracket: bracket-study" << notSettled;
     converged.convergence.singular = false;
     converged.convergence.peak = QStringLiteral("Settled");
-    QTest::newRow("settled in another case") << converged << mm << -1.0 << 0 << "Bracket: Bracket study"
+    QTest::newRow("settled in another case") << converged << mm << -1.0 << 0 << "bracket: bracket-study"
                                              << notSettled;
   }
 
@@ -334,7 +334,7 @@ class ResultPanelTest : public QObject {
     Figures::Now().system = Figures::System(system);
     ResultPanel panel(nullptr);
     panel.ShowThermal(record);
-    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("Plate: Plate heat"));
+    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("plate: plate-heat"));
     QCOMPARE(ResultSaid(panel), said);
     QCOMPARE(ResultLabelNamed(panel, "Heat Balance Error")->toolTip(), balanceTip);
   }
@@ -345,7 +345,7 @@ class ResultPanelTest : public QObject {
     record.name = QStringLiteral("plate");
     ResultPanel panel(nullptr);
     panel.ShowThermal(record);
-    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("Plate: Thermal"));
+    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("plate: Thermal"));
   }
 
   void SummaryLines_data() {
@@ -393,7 +393,7 @@ class ResultPanelTest : public QObject {
     QVERIFY(panel.ShowAgain(QStringLiteral("Strength")));  // the sentence survives a re-show
     QCOMPARE(ResultSaid(panel).last(), QStringLiteral("Revision 3 of the part"));
     QVERIFY(panel.ShowAgain(QStringLiteral("Thermal")));
-    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("Plate: Plate heat"));
+    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("plate: plate-heat"));
 
     int runs = 0;
     panel.Resume(2, [&runs] { ++runs; }, QStringLiteral("ignored"));
@@ -403,12 +403,12 @@ class ResultPanelTest : public QObject {
     other.name = QStringLiteral("second");
     panel.Resume(0, [&panel, &runs, other] { ++runs; panel.ShowStudy(other, 0); }, QStringLiteral("Revision 4"));
     QCOMPARE(runs, 1);
-    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("Bracket: Second"));
+    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("bracket: second"));
     QCOMPARE(ResultSaid(panel).last(), QStringLiteral("Revision 4"));
     // The show the action ran took over the re-show, with the revision noted after it.
     QVERIFY(panel.ShowAgain(QStringLiteral("Strength")));
     QCOMPARE(runs, 1);
-    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("Bracket: Second"));
+    QCOMPARE(panel.WhatItSays().first(), QStringLiteral("bracket: second"));
     QCOMPARE(ResultSaid(panel).last(), QStringLiteral("Revision 4"));
     panel.Resume(1, [&runs] { ++runs; }, QString());
     QCOMPARE(runs, 2);

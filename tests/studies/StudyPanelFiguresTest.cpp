@@ -192,7 +192,7 @@ class StudyPanelFiguresTest : public QObject {
     QString reason;
     QVERIFY(panel.AddFaces("restraint", {FiguresFace(kFiguresBottom, "Face2", 40000, 0, -1)}, reason));
     QCOMPARE(panel.StepsSaid().value(4),
-             QString("5  Mesh  optional  Default, %1 elements, order 2").arg(size));
+             QString("5  Mesh  optional  %1 elements, order 2").arg(size));
     QCOMPARE(FiguresCost(panel, "StudyCostSolves"), QString("1, at %1 elements, order 2").arg(size));
     for (const char* box : {"study.held-within", "study.pushed-within"})
       QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, box)->text(), tolerance);

@@ -172,7 +172,7 @@ class StudyPanelFormTest : public QObject {
     QCOMPARE(fz->text(), QString("-200.0 N"));
     QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
     const QStringList captions{caption("StudyCase1"), caption("StudyMeshSize"), caption("StudyPressureRow"),
-                               caption("StudyDensity"), caption("StudyVesselGeometry"), caption("StudyMoment")};
+                               caption("StudyDensity"), caption("StudyVesselGeometry"), caption("StudyLoadTolerance")};
     const QString force = fz->text();
     const QString size = StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.element-size")->text();
     StudiesKit::ByHand<QCheckBox>(panel, "study.plastic")->setChecked(true);
@@ -184,7 +184,7 @@ class StudyPanelFormTest : public QObject {
     const StudyPlan plan = panel.PlanNow();
     QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
     QCOMPARE(captions, (QStringList{"Case 1, lbf", "Element size, in", "Pressure, psi", "Density, lb/in\u00B3",
-                                    "Radius, wall, in; psi", "Moment, lbf in"}));
+                                    "Radius, wall, in; psi", "Load face tolerance, in"}));
     QCOMPARE(force, QString("-44.96 lbf"));
     QCOMPARE(size, QString("0.1575"));
     QVERIFY(plan.loadCases.first().forceN[2] == -45 * 4.4482216152605);

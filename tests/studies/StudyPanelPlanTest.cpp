@@ -255,6 +255,40 @@ class StudyPanelPlanTest : public QObject {
     QCOMPARE(panel.PlanNow().loadCases.size(), count);
   }
 
+  // Only the rows of the load chosen are shown, and a row of another load asked for is
+  // stood for by the load kind's row, where that load is chosen.
+  void onlyTheChosenLoadsRowsShow_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QStringList>("shownFor");
+    QTest::newRow("a force") << 0 << QStringList{"StudyPressureRow", "StudyCouplingRef", "StudyMoment"}
+                             << QStringList{"StudyLoadKind", "StudyLoadKind", "StudyLoadKind"};
+    QTest::newRow("a pressure") << 1 << QStringList{"StudyCouplingRef", "StudyMoment"}
+                                << QStringList{"StudyPressureRow", "StudyLoadKind", "StudyLoadKind"};
+    QTest::newRow("a coupling") << 2 << QStringList{"StudyPressureRow"}
+                                << QStringList{"StudyLoadKind", "StudyCouplingRef", "StudyMoment"};
+  }
+  void onlyTheChosenLoadsRowsShow() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, hidden);
+    QFETCH(QStringList, shownFor);
+    StudyPanel panel;
+    auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "study.load-kind");
+    // From another kind, so that the rows are set again by the change.
+    chooser->setCurrentIndex((kind + 1) % 3);
+    chooser->setCurrentIndex(kind);
+    const QStringList rows{"StudyPressureRow", "StudyCouplingRef", "StudyMoment"};
+    QStringList hiddenNow;
+    QStringList shownForNow;
+    for (const QString& row : rows) {
+      if (panel.findChild<QWidget*>(row)->isHidden()) hiddenNow << row;
+      shownForNow << panel.RowShownFor(row);
+    }
+    QCOMPARE(hiddenNow, hidden);
+    QCOMPARE(shownForNow, shownFor);
+    QCOMPARE(panel.RowShownFor("StudyLoadFace"), QString("StudyLoadFace"));
+  }
+
   // The rows that matter only in some setups follow the load kind and the analyses.
   void theRowsInUse() {
     StudyPanel panel;
@@ -333,7 +367,19 @@ class StudyPanelPlanTest : public QObject {
     const StrengthStepFacts facts = panel.StepFactsNow(QString(), false);
     QCOMPARE(facts.load, load);
     QCOMPARE(facts.fixed, QString("Fixed: Face 5"));
-    QCOMPARE(facts.material, QString("typed, E 210000 MPa, yield 250 MPa"));
+    QCOMPARE(facts.material, QString("E 210000 MPa, yield 250 MPa"));
+    // Figures given a name read by it.
+    QString reason;
+    QVERIFY2(panel.SetControl("StudyMaterialName", " Steel ", reason), qPrintable(reason));
+    QCOMPARE(panel.StepFactsNow(QString(), false).material, QString("Steel"));
+    // The steps shown follow the name as it is typed, and go back to the figures without one.
+    auto* name = StudiesKit::ByHand<QLineEdit>(panel, "study.material-name");
+    QVERIFY(name);
+    name->setText("Mild steel");
+    QVERIFY2(panel.StepsSaid().value(1).endsWith("  Mild steel"), qPrintable(panel.StepsSaid().value(1)));
+    name->clear();
+    QVERIFY2(panel.StepsSaid().value(1).endsWith("  E 210000 MPa, yield 250 MPa"),
+             qPrintable(panel.StepsSaid().value(1)));
   }
 
   // An opened stress record of the subject part fills the steps nobody chose.
@@ -379,7 +425,7 @@ class StudyPanelPlanTest : public QObject {
     panel.ShowOpenedRecord(record);
     facts = panel.StepFactsNow(QString(), false);
     Figures::Now() = Figures::Setting();
-    QCOMPARE(facts.material, QString("typed, E 29,010,000 psi, yield 36,260 psi"));
+    QCOMPARE(facts.material, QString("E 29,010,000 psi, yield 36,260 psi"));
     QCOMPARE(facts.load, QString("217.557 psi"));
   }
 

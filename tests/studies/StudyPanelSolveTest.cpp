@@ -248,6 +248,51 @@ class StudyPanelSolveTest : public QObject {
     QCOMPARE(panel.LastSettlement().engineLines.size(), 1);
   }
 
+  // An engine killed from outside during a solve takes the tool it started with it,
+  // whichever tool it was running: none goes on meshing or solving for nobody. The tool
+  // here is one that would outlive the test, standing in for the real one on the PATH.
+  void aToolGoesWithItsKilledEngine_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::newRow("mesher") << "gmsh";
+    QTest::newRow("solver") << "ccx";
+  }
+  void aToolGoesWithItsKilledEngine() {
+    QFETCH(QString, tool);
+    qputenv("KESK_STANDIN_STUDY_SOLVER", "gmsh and ccx");
+    const auto placeholderAgain = qScopeGuard([] { qputenv("KESK_STANDIN_STUDY_SOLVER", "placeholder"); });
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    QVERIFY(QDir(folder.path()).mkdir("bin"));
+    const QString noted = folder.filePath(tool + ".pid");
+    QFile script(folder.filePath("bin/" + tool));
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\necho $$ > '%1'\nexec sleep 600\n").arg(noted).toUtf8());
+    script.close();
+    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    KeskTest::Env path("PATH", (folder.filePath("bin") + ":" + qEnvironmentVariable("PATH")).toUtf8());
+    StudyPanel panel;
+    QVERIFY(SolveReady(panel, part));
+    QString why;
+    QVERIFY2(panel.Start(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile(noted).size() > 0, 60000);
+    QFile file(noted);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const qint64 child = file.readAll().trimmed().toLongLong();
+    QVERIFY(child > 1);
+    const auto noneLeft = qScopeGuard([child] { ::kill(pid_t(child), SIGKILL); });
+    // Its parent is the engine, killed as a person kills it from a terminal.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(child));
+    QVERIFY(stat.open(QIODevice::ReadOnly));
+    const QByteArray line = stat.readAll();
+    const qint64 engine = line.mid(line.lastIndexOf(')') + 2).split(' ').value(1).toLongLong();
+    QVERIFY(engine > 1);
+    QVERIFY(::kill(pid_t(engine), SIGKILL) == 0);
+    QVERIFY(SolveSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), int(StudyPanel::Stopped));
+    QTRY_VERIFY_WITH_TIMEOUT(SolveProcessGone(child), 20000);
+  }
+
   // No engine beside the window: the solve never runs and says why.
   void noEngine() {
     QTemporaryDir folder;
@@ -539,7 +584,7 @@ class StudyPanelSolveTest : public QObject {
     QTest::addColumn<double>("sizeMm");
     QTest::addColumn<QList<double>>("kept");
     QTest::addColumn<QString>("said");
-    const QString bound = ", more than the 60,000 a convergence check may mesh.";
+    const QString bound = ", over the 60,000-node limit of a convergence check.";
     QTest::newRow("nothing known of the mesh") << 0 << 4.0 << QList<double>{1.5, 1.05, 0.75} << QString();
     QTest::newRow("all within") << 200 << 4.0 << QList<double>{1.5, 1.05, 0.75} << QString();
     QTest::newRow("the finest left out")
@@ -558,8 +603,8 @@ class StudyPanelSolveTest : public QObject {
     const QList<double> kept = StudyPanel::BoundedSizes({1.5, 1.05, 0.75}, 5000, 4.0, told);
     Figures::Now() = Figures::Setting();
     QVERIFY(kept.isEmpty());
-    QCOMPARE(told, QString("Convergence not checked: a mesh of 0.0591 in elements would have about 95,000 nodes, more than the "
-                           "60,000 a convergence check may mesh."));
+    QCOMPARE(told, QString("Convergence not checked: a mesh of 0.0591 in elements would have about 95,000 nodes, over the "
+                           "60,000-node limit of a convergence check."));
   }
 
   void theCheckIsBoundedByNodes() {
@@ -604,8 +649,8 @@ class StudyPanelSolveTest : public QObject {
     QCOMPARE(SolveRunsLogged(log).size(), 1);
     QVERIFY(!panel.Converging());
     const QRegularExpression said(
-        "^Solved in 2 s\\..* Convergence not checked: a mesh of 1\\.5 mm elements would have about [0-9,]+ nodes, more than the "
-        "60,000 a convergence check may mesh\\.$");
+        "^Solved in 2 s\\..* Convergence not checked: a mesh of 1\\.5 mm elements would have about [0-9,]+ nodes, over the "
+        "60,000-node limit of a convergence check\\.$");
     QVERIFY2(said.match(panel.OutcomeText()).hasMatch(), qPrintable(panel.OutcomeText()));
     QVERIFY(StudiesKit::ByHand<QPushButton>(panel, "study.check-convergence")->isHidden());
     QVERIFY(!panel.CheckConvergence(why));

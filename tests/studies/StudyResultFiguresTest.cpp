@@ -58,9 +58,9 @@ class StudyResultFiguresTest : public QObject {
     QTest::addColumn<double>("yield");
     QTest::addColumn<QString>("probed");
     QTest::newRow("one material row") << 1 << true << "vonMisesMPa" << 100.0 << 250.0
-                                      << "node 4  factor of safety 2.50";
+                                      << "node 4, factor of safety 2.50";
     QTest::newRow("no material row") << 0 << true << "vonMisesMPa" << 300.0 << 250.0
-                                     << "node 4  factor of safety 0.833";
+                                     << "node 4, factor of safety 0.833";
     QTest::newRow("two material rows") << 2 << true << "vonMisesMPa" << 100.0 << 0.0 << "node 4";
     QTest::newRow("no factor of safety") << 1 << false << "vonMisesMPa" << 100.0 << 0.0 << "node 4";
     QTest::newRow("zero stress") << 1 << true << "vonMisesMPa" << 0.0 << 250.0 << "node 4";

@@ -304,6 +304,37 @@ class StudySetupTest : public QObject {
              QString("The material library has not been read"));
   }
 
+  // Figures typed in place of a card are the part's material: the set-up's chooser shows
+  // them by their name (or as Custom), and choosing them again assigns no card.
+  void typedFiguresStandInTheChooser_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("named") << "Steel" << "Steel";
+    QTest::newRow("unnamed") << "" << "Custom";
+  }
+  void typedFiguresStandInTheChooser() {
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    QVERIFY(SetupPanelTo(panel, part, SetupOneBody));
+    QString reason;
+    QVERIFY2(panel.SetControl("StudyMaterialChoice", "Custom", reason), qPrintable(reason));
+    QVERIFY2(panel.SetControl("StudyMaterialName", name, reason), qPrintable(reason));
+    QVERIFY2(panel.SetControl("StudyYoungs", "210000", reason), qPrintable(reason));
+    auto* chooser = StudiesKit::ByHand<QComboBox>(*panel.Setup(), "study.body-1.material");
+    QVERIFY(chooser);
+    QCOMPARE(chooser->currentText(), shown);
+    QCOMPARE(chooser->itemText(0), shown);
+    QCOMPARE(panel.Setup()->findChild<QLabel*>("study-setup-material-state")->text(), QString("Ready"));
+    QSignalSpy assigned(&panel, &StudyPanel::MaterialAssigned);
+    chooser->activated(0);
+    QCOMPARE(assigned.count(), 0);
+    QCOMPARE(chooser->currentText(), shown);
+  }
+
   // Showing a snapshot never speaks for a person; a person's change of an input does.
   void theInputsSpeakForAPersonOnly() {
     StudySetup setup;

@@ -122,7 +122,8 @@ class StudySheetTest : public QObject {
     const int in = int(Figures::System::Inches);
     QTest::newRow("millimetres") << mm << 0.125 << "Max Displacement  0.1250 mm";
     QTest::newRow("inches") << in << 0.125 << "Max Displacement  0.004921 in";
-    QTest::newRow("a few millionths of an inch") << in << 1.3465708e-4 << "Max Displacement  5.301e-6 in";
+    QTest::newRow("a few millionths of an inch") << in << 1.3465708e-4 << "Max Displacement  0.000005301 in";
+    QTest::newRow("a few hundred-thousandths of an inch") << in << 5.63372e-4 << "Max Displacement  0.00002218 in";
   }
   void theDisplacementReadsAsTheResultPanelWritesIt() {
     QFETCH(int, system);

@@ -163,6 +163,12 @@ class StudyStepsTest : public QObject {
                        "3  Fixed  done  the -x side, 1 face at x = 0 mm",
                        "4  Load  needed  No load direction / A curved face has no single normal. Choose an axis.",
                        mesh, "6  Solve  needed  Needs Load"};
+    // A size someone typed, or the study's file gave, is no default.
+    QTest::newRow("a chosen size, no mesh yet")
+        << 8
+        << QStringList{"1  Part  done  bracket.main", "2  Material  done  Steel-S235",
+                       "3  Fixed  done  the -x side, 1 face at x = 0 mm", "4  Load  done  0, 0, -200 N on the +x side",
+                       "5  Mesh  optional  4 mm elements, order 2 / Created when Solve runs", "6  Solve  ready  Ready"};
   }
   void strengthSteps() {
     QFETCH(int, change);
@@ -191,6 +197,8 @@ class StudyStepsTest : public QObject {
     } else if (change == 7) {
       facts.load.clear();
       facts.loadLacks = "A curved face has no single normal. Choose an axis.";
+    } else if (change == 8) {
+      facts.sizeChosen = true;
     }
     QCOMPARE(StepsSaidOf(StrengthSteps(facts)), said);
   }

@@ -79,6 +79,24 @@ class StudyStepsViewTest : public QObject {
         << QStringList{"Study1 (Thermal) |  | ",          "Materials | Steel | light",
                        "Constraints | the -x side | light", "Loads | Not set | light",
                        "Mesh | Generating... | light",     "Results | Not solved | slate"};
+    QTest::newRow("thermal, each of two boundaries and two loads on a row of its own")
+        << "thermal"
+        << QList<StudyStep>{{"Thermal Boundary Conditions", S::Done, "20 C on -x; 80 C on +x", "", {"20 C on -x", "80 C on +x"}},
+                            {"Thermal Loads", S::Done, "5 W into +z; 9 W/m2 through -z", "", {"5 W into +z", "9 W/m2 through -z"}},
+                            {"Mesh", S::Optional, "Default, 2 mm", ""}}
+        << QStringList{"Peak\t90 C"} << false
+        << QStringList{"Study1 (Thermal) |  | ",        "Constraints | 2 boundaries | light",
+                       "20 C on -x |  | light",           "80 C on +x |  | light",
+                       "Loads | 2 loads | light",         "5 W into +z |  | light",
+                       "9 W/m2 through -z |  | light",    "Mesh | Default, 2 mm | light",
+                       "Results |  | light",              "Peak | 90 C | light"};
+    QTest::newRow("one boundary in its items, no load needed")
+        << "thermal"
+        << QList<StudyStep>{{"Thermal Boundary Conditions", S::Done, "20 C on -x", "", {"20 C on -x"}},
+                            {"Thermal Loads", S::Optional, "None needed", "the two boundaries set the field"}}
+        << QStringList{} << false
+        << QStringList{"Study1 (Thermal) |  | ", "Constraints | 20 C on -x | light",
+                       "Loads | None needed | light", "Results | Not solved | slate"};
     QTest::newRow("a mesh's order left out, results with a line without a tab")
         << "study"
         << QList<StudyStep>{{"Mesh", S::Optional, "120 elements, order 2", ""}, {"Solve", S::Done, "", ""}}

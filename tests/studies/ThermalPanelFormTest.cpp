@@ -157,6 +157,28 @@ class ThermalPanelFormTest : public QObject {
 
   // In inches the temperatures read and take degrees Fahrenheit and the film its
   // inch unit; the study keeps degrees Celsius and W/m2/K.
+  // The material's and the boundaries' captions name what a designer knows them by, in
+  // the person's units.
+  void captionsSayTheirFigures_data() {
+    QTest::addColumn<QString>("system");
+    QTest::addColumn<QStringList>("captions");
+    QTest::newRow("mm") << "mm" << QStringList{"Thermal expansion, 1/K", "Face tolerance, mm", "Face tolerance, mm"};
+    QTest::newRow("in") << "in"
+                        << QStringList{"Thermal expansion, 1/\u00B0F", "Face tolerance, in", "Face tolerance, in"};
+  }
+  void captionsSayTheirFigures() {
+    QFETCH(QString, system);
+    QFETCH(QStringList, captions);
+    ThermalPanel panel;
+    QString reason;
+    QVERIFY(Preferences::The()->SetUnitSystem(system, reason));
+    QStringList shown;
+    for (const char* row : {"ThermalExpansionRow", "ThermalBoundary1Tolerance", "ThermalBoundary2Tolerance"})
+      shown << ThermalRowOf(panel, row)->findChild<QLabel*>()->text();
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
+    QCOMPARE(shown, captions);
+  }
+
   void figuresAreTypedInThePersonsUnits() {
     ThermalPanel panel;
     QString reason;
@@ -166,6 +188,9 @@ class ThermalPanelFormTest : public QObject {
     const QString film = ThermalRowOf(panel, "ThermalBoundary1Film")->findChild<QLabel*>()->text();
     auto* held = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.boundary-1.held-at");
     const QString shown = held->text();
+    // A converted figure reads at four significant digits, not at the places that keep
+    // the engine's precision (0.17921111).
+    const QString filmShown = StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.boundary-1.film")->text();
     held->selectAll();
     QTest::keyClicks(held, "212");
     QTest::keyClick(held, Qt::Key_Return);
@@ -177,7 +202,8 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(forceWhy, QString("Total force in X, Y, Z, in lbf, over the selected nodes."));
     QCOMPARE(caption, QString("Temperature, \u00B0F"));
     QCOMPARE(film, QString("Heat Transfer Coefficient, W/in\u00B2/\u00B0F"));
-    QCOMPARE(shown, QString("68.0000"));
+    QCOMPARE(shown, QString("68.00"));
+    QCOMPARE(filmShown, QString("0.1792"));
     QCOMPARE(plan.boundaries[0].temperatureC, 100.0);
     QCOMPARE(row->findChild<QLabel*>()->text(), QString("Temperature, \u00B0C"));
     QCOMPARE(held->text(), QString("100.0000"));
@@ -539,6 +565,62 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(fact("ThermalCostWrites"), QString("No part selected"));
     QCOMPARE(ThermalRowOf(panel, "ThermalCostEngineCeiling")->toolTip(),
              QString("300 s meshing, then 300 s solving. Fixed limit."));
+  }
+
+  // The set-up tree lists every boundary on a row of its own under their count, says
+  // what moves the heat where no load is set, and a boundary shows only the rows of its
+  // kind.
+  void theTreeListsEveryBoundary_data() {
+    QTest::addColumn<QString>("second");  // the second boundary's kind
+    QTest::addColumn<bool>("transient");
+    QTest::addColumn<QStringList>("tree");
+    QTest::addColumn<QStringList>("shown");  // the second boundary's rows on screen
+    QTest::addColumn<QString>("moved");      // what the Loads row says moves the heat
+    const QString held = "Default: Temperature 20 \u00B0C on the -x side, 1 face at x = 0 mm";
+    QTest::newRow("a second temperature")
+        << "Temperature" << false
+        << QStringList{"Constraints\t2 boundaries", held + "\t",
+                       "Temperature 80 \u00B0C on the +x side, 1 face at x = 20 mm\t",
+                       "Loads\tNone needed"}
+        << QStringList{"Kind", "Face", "Tolerance", "Temperature"} << "the two boundaries set the field";
+    QTest::newRow("a convecting face")
+        << "Convection" << false
+        << QStringList{"Constraints\t2 boundaries", held + "\t",
+                       "Convection: ambient temperature 20 \u00B0C, heat transfer coefficient 500 W/m\u00B2/K, on "
+                       "the +x side, 1 face at x = 20 mm\t",
+                       "Loads\tNone needed"}
+        << QStringList{"Kind", "Face", "Tolerance", "Film", "Ambient"} << "the two boundaries set the field";
+    QTest::newRow("one boundary over time")
+        << "None" << true
+        << QStringList{"Constraints\t" + held, "Loads\tNone needed"}
+        << QStringList{"Kind"} << "the field moves from its start temperature";
+  }
+  void theTreeListsEveryBoundary() {
+    QFETCH(QString, second);
+    QFETCH(bool, transient);
+    QFETCH(QStringList, tree);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, moved);
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    panel.show();
+    QVERIFY(ThermalMeasured(panel, folder.filePath("plate.step")));
+    QString why;
+    QVERIFY2(panel.SetControl("ThermalBoundary2Kind", second, why), qPrintable(why));
+    if (second == "Temperature") QVERIFY2(panel.SetControl("ThermalBoundary2Temperature", "80", why), qPrintable(why));
+    StudiesKit::ByHand<QCheckBox>(panel, "thermal.transient")->setChecked(transient);
+    QStringList said = panel.StepsView()->TreeSaid();
+    said = said.mid(2, said.size() - 4);  // past the root and Materials, before Mesh and Results
+    QCOMPARE(said, tree);
+    QCOMPARE(panel.StepsView()->Steps().value(3).why, moved + "; a Heat Source or Heat Flux face adds heat");
+    QStringList rows;
+    for (const char* row : {"Kind", "Face", "Tolerance", "Temperature", "Film", "Ambient"})
+      if (ThermalRowOf(panel, QString("ThermalBoundary2") + row)->isVisible()) rows << row;
+    QCOMPARE(rows, shown);
+    rows.clear();
+    for (const char* row : {"Kind", "Face", "Tolerance", "Temperature", "Film", "Ambient"})
+      if (ThermalRowOf(panel, QString("ThermalBoundary1") + row)->isVisible()) rows << row;
+    QCOMPARE(rows, (QStringList{"Kind", "Face", "Tolerance", "Temperature"}));
   }
 
   // The steps of a measured box: the sides the boundaries stand on by default, a load of

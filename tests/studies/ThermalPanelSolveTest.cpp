@@ -316,8 +316,8 @@ class ThermalPanelSolveTest : public QObject {
     QVERIFY(ThermalSettles(panel));
     QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Stopped));
     const QString said = panel.LastSettlement().said;
-    QVERIFY2(QRegularExpression("^given up on after [0-9]+ s, by this window; no result, 1 line\\(s\\) it had said "
-                                "are below$")
+    QVERIFY2(QRegularExpression("^Thermal Study stopped after [0-9]+ s, as you asked; no result, the 1 line it had written "
+                                "is below$")
                  .match(said)
                  .hasMatch(),
              qPrintable(said));

@@ -46,6 +46,32 @@ class GlHealthTest : public QObject {
     QCOMPARE(GlHealth::Describe(Format(major, minor, Profile(profile))), said);
   }
 
+  // What the driver gave, said beside what the viewport needs; the profile only where
+  // it is what is missing.
+  void driverGives_data() {
+    QTest::addColumn<int>("major");
+    QTest::addColumn<int>("minor");
+    QTest::addColumn<int>("profile");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("core") << 4 << 5 << int(QSurfaceFormat::CoreProfile)
+                          << "the graphics driver gives OpenGL 4.5; the viewport needs 3.3 or later";
+    QTest::newRow("compatibility") << 4 << 6 << int(QSurfaceFormat::CompatibilityProfile)
+                                   << "the graphics driver gives OpenGL 4.6 (compatibility); the viewport needs 3.3 "
+                                      "core or later";
+    QTest::newRow("old") << 2 << 1 << int(QSurfaceFormat::NoProfile)
+                         << "the graphics driver gives OpenGL 2.1 (pre-profile); the viewport needs 3.3 core or later";
+    QTest::newRow("no context") << 0 << 0 << int(QSurfaceFormat::NoProfile)
+                                << "the graphics driver gives no OpenGL; the viewport needs 3.3 or later";
+  }
+
+  void driverGives() {
+    QFETCH(int, major);
+    QFETCH(int, minor);
+    QFETCH(int, profile);
+    QFETCH(QString, said);
+    QCOMPARE(GlHealth::DriverGives(Format(major, minor, Profile(profile)), 3, 3), said);
+  }
+
   void context_data() {
     QTest::addColumn<QSurfaceFormat>("asked");
     QTest::addColumn<QSurfaceFormat>("granted");

@@ -3,6 +3,7 @@
 #include "common/FieldRecord.h"
 #include "viewport/ViewportWidget.h"
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -314,9 +315,18 @@ class ViewportFieldTest : public QObject {
     QCOMPARE(probed[0][2].toDouble(), view.FieldValueAt(node));
     view.SayFieldUnder(QPointF(200, 150));
     QCOMPARE(probed.count(), 1);
-    view.HideField();
+    // The pointer leaves the view: the probe is off until it comes back over the field.
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
     QCOMPARE(probed.count(), 2);
     QCOMPARE(probed[1], (QList<QVariant>{false, -1, 0.0}));
+    QCoreApplication::sendEvent(&view, &leave);
+    QCOMPARE(probed.count(), 2);
+    view.SayFieldUnder(QPointF(200, 150));
+    QCOMPARE(probed.count(), 3);
+    view.HideField();
+    QCOMPARE(probed.count(), 4);
+    QCOMPARE(probed[3], (QList<QVariant>{false, -1, 0.0}));
   }
 };
 

@@ -31,6 +31,31 @@ QList<PartFaceRun> SixFaces() {
   return runs;
 }
 
+// The kernel's twelve edges of the box 0..size, numbered along x, then y, then z.
+QList<PartSubshape> InputBoxEdges(double size) {
+  QList<PartSubshape> list;
+  int index = 0;
+  for (int axis = 0; axis < 3; ++axis)
+    for (int k = 0; k < 4; ++k) {
+      double c[3];
+      c[axis] = size / 2;
+      c[(axis + 1) % 3] = (k & 1) ? size : 0;
+      c[(axis + 2) % 3] = (k & 2) ? size : 0;
+      const QString dir = axis == 0 ? "1,0,0" : axis == 1 ? "0,1,0" : "0,0,1";
+      PartSubshape edge;
+      const QString token = QString("edge:Line:%1:%2,%3,%4:%5:-:%6")
+                                .arg(size)
+                                .arg(c[0])
+                                .arg(c[1])
+                                .arg(c[2])
+                                .arg(dir)
+                                .arg(++index);
+      if (!SubshapeOfToken(token, edge)) qFatal("bad token %s", qPrintable(token));
+      list.append(edge);
+    }
+  return list;
+}
+
 QPoint PixelIntOf(const ViewportWidget& view, const Vec3& world) {
   float x = 0, y = 0;
   if (!Pick::ToScreenPx(world, view.ViewProjectionNow(), float(view.width()), float(view.height()), x, y))
@@ -95,6 +120,40 @@ class ViewportInputTest : public QObject {
     QCOMPARE(view.LitFace(), -1);
     QCOMPARE(faces.last().at(0).toInt(), -1);
     QCOMPARE(acts.last().at(0).toJsonObject().value("ctrl").toBool(), true);
+  }
+
+  // In a study's workspace a click next to a face's edge takes the face, as its supports
+  // and loads are faces; elsewhere the edge, and an edge filter chosen by hand still holds.
+  void aStudysClickTakesTheFaceNextToAnEdge_data() {
+    QTest::addColumn<bool>("study");
+    QTest::addColumn<int>("filter");
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<int>("face");
+    const int any = int(ViewportWidget::PickFilter::Any), edges = int(ViewportWidget::PickFilter::Edge);
+    QTest::newRow("modelling") << false << any << 1 << -2;
+    QTest::newRow("study") << true << any << -1 << 3;
+    QTest::newRow("study, edges chosen") << true << edges << 1 << -2;
+  }
+  void aStudysClickTakesTheFaceNextToAnEdge() {
+    QFETCH(bool, study);
+    QFETCH(int, filter);
+    QFETCH(int, edge);
+    QFETCH(int, face);
+    ViewportWidget view;
+    ShowCube(view);
+    view.PutEyeOn({0.2f, -1, 0.4f});
+    view.SetPartEdges(InputBoxEdges(40));
+    view.SetPickFilter(ViewportWidget::PickFilter(filter));
+    view.SetStudyPicks(study);
+    QSignalSpy faces(&view, &ViewportWidget::FacePicked);
+    QSignalSpy edgesPicked(&view, &ViewportWidget::EdgePicked);
+    // One pixel up from the front face's bottom edge, on the face.
+    const QPoint at = PixelIntOf(view, {20, 0, 0}) - QPoint(0, 1);
+    QCOMPARE(view.FaceUnderPixel(float(at.x()), float(at.y())), 3);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, at);
+    QCOMPARE(edgesPicked.isEmpty() ? -1 : edgesPicked.last().at(0).toInt(), edge);
+    // -2: no face pick was said at all.
+    QCOMPARE(faces.isEmpty() ? -2 : faces.last().at(0).toInt(), face);
   }
 
   void aClickTakesPartsOnlyWhileTheScopeHoldsThem_data() {

@@ -547,16 +547,18 @@ class ViewportOverlayTest : public QObject {
 
   // Where the smallest and largest markers' leaders run: up to the right by default, up
   // to the left at the right edge, down to the right for a largest value whose label
-  // would cover the smallest one's.
+  // would cover the smallest one's, up to the left where a support's label stands.
   void markerLeaders_data() {
     QTest::addColumn<float>("highX");
     QTest::addColumn<float>("lowX");
     QTest::addColumn<int>("lowDx");
     QTest::addColumn<int>("highDx");
     QTest::addColumn<int>("highDy");
-    QTest::newRow("apart") << 40.0f << -40.0f << 1 << 1 << -1;
-    QTest::newRow("smallest at the right edge") << -70.0f << 98.0f << -1 << 1 << -1;
-    QTest::newRow("close together") << 1.0f << 0.0f << 1 << 1 << 1;
+    QTest::addColumn<bool>("supportOverLow");
+    QTest::newRow("apart") << 40.0f << -40.0f << 1 << 1 << -1 << false;
+    QTest::newRow("smallest at the right edge") << -70.0f << 98.0f << -1 << 1 << -1 << false;
+    QTest::newRow("close together") << 1.0f << 0.0f << 1 << 1 << 1 << false;
+    QTest::newRow("a support's label where the smallest's would be") << 40.0f << -40.0f << -1 << 1 << -1 << true;
   }
 
   void markerLeaders() {
@@ -565,6 +567,7 @@ class ViewportOverlayTest : public QObject {
     QFETCH(int, lowDx);
     QFETCH(int, highDx);
     QFETCH(int, highDy);
+    QFETCH(bool, supportOverLow);
     ViewportWidget view;
     view.resize(400, 300);
     FieldRecord r;
@@ -591,6 +594,8 @@ class ViewportOverlayTest : public QObject {
     QCOMPARE(node, 0);
     QVERIFY(view.FieldMarkerAt(true, node, high));
     QCOMPARE(node, 1);
+    // "Fixed" drawn just up and to the right of the smallest value's point.
+    if (supportOverLow) view.studyLabelsDrawn = {QRectF(low.x() + 10, low.y() - 30, 40, 16)};
     QImage image(400, 300, QImage::Format_ARGB32);
     image.fill(Qt::black);
     QPainter painter(&image);

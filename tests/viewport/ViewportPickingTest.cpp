@@ -52,6 +52,30 @@ QList<PartSubshape> BoxSubshapes() {
   return list;
 }
 
+// The kernel's twelve edges of the box min..max, numbered as BoxSubshapes numbers the cube's.
+QList<PartSubshape> PickingBoxEdges(const Vec3& min, const Vec3& max) {
+  QList<PartSubshape> list;
+  const double lo[3] = {min.x, min.y, min.z}, hi[3] = {max.x, max.y, max.z};
+  int index = 0;
+  for (int axis = 0; axis < 3; ++axis)
+    for (int k = 0; k < 4; ++k) {
+      const int u = (axis + 1) % 3, v = (axis + 2) % 3;
+      double c[3];
+      c[axis] = (lo[axis] + hi[axis]) / 2;
+      c[u] = (k & 1) ? hi[u] : lo[u];
+      c[v] = (k & 2) ? hi[v] : lo[v];
+      const QString dir = axis == 0 ? "1,0,0" : axis == 1 ? "0,1,0" : "0,0,1";
+      list.append(PickingToken(QString("edge:Line:%1:%2,%3,%4:%5:-:%6")
+                                   .arg(hi[axis] - lo[axis])
+                                   .arg(c[0])
+                                   .arg(c[1])
+                                   .arg(c[2])
+                                   .arg(dir)
+                                   .arg(++index)));
+    }
+  return list;
+}
+
 ViewportPart MeshPart(const QString& name, const Vec3& at) {
   ViewportPart part;
   part.name = name;
@@ -244,6 +268,49 @@ class ViewportPickingTest : public QObject {
     bool onEdge = false;
     QString kind;
     QCOMPARE(view.EdgeUnderPixel(float(at.x()), float(at.y()), onEdge, kind), edge);
+  }
+
+  // A plate of 160 x 80 x 10 as a part opens: framed at the first camera in a view of the
+  // window's size at either screen, or squeezed by a panel below it. A click in the middle of
+  // a side face picks that face however thin it is drawn; next to its edge as drawn, the edge.
+  void aClickInsideAThinSideFacePicksTheFace_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("face");
+    QTest::addColumn<double>("above");
+    QTest::addColumn<int>("edge");
+    const QList<std::pair<const char*, QSize>> sizes = {
+        {"1366", {978, 490}}, {"1920", {1610, 770}}, {"squeezed", {978, 250}}};
+    for (const auto& size : sizes) {
+      // Faces 3 and 4 are the sides the first camera sees (y = -40 and x = 80); edge 1 is the
+      // long side's bottom edge. A negative height is the face's middle.
+      QTest::addRow("%s, long side, middle", size.first) << size.second << 3 << -1.0 << -1;
+      QTest::addRow("%s, short side, middle", size.first) << size.second << 4 << -1.0 << -1;
+      QTest::addRow("%s, long side, a pixel over its edge", size.first) << size.second << 3 << 1.0 << 1;
+    }
+    QTest::newRow("1920, long side, five pixels over its edge") << QSize(1610, 770) << 3 << 5.0 << -1;
+  }
+  void aClickInsideAThinSideFacePicksTheFace() {
+    QFETCH(QSize, size);
+    QFETCH(int, face);
+    QFETCH(double, above);
+    QFETCH(int, edge);
+    QTemporaryDir plateDir;
+    const QString plate = plateDir.filePath("plate.stl");
+    const Vec3 lo{-80, -40, 0}, hi{80, 40, 10};
+    QVERIFY(WriteStl(plate, BoxTriangles(lo, hi)));
+    ViewportWidget view;
+    view.resize(size);
+    QString reason;
+    QVERIFY2(view.ShowPreview(plate, "plate", PickingSixFaces(), reason), qPrintable(reason));
+    view.SetPartEdges(PickingBoxEdges(lo, hi));
+    const QPointF bottom = PixelOf(view, face == 3 ? Vec3{0, -40, 0} : Vec3{80, 0, 0});
+    const QPointF top = PixelOf(view, face == 3 ? Vec3{0, -40, 10} : Vec3{80, 0, 10});
+    const QPointF at = above < 0 ? (bottom + top) / 2 : bottom - QPointF(0, above);
+    QCOMPARE(view.FaceUnderPixel(float(at.x()), float(at.y())), face);
+    bool onEdge = false;
+    QString kind;
+    QCOMPARE(view.EdgeUnderPixel(float(at.x()), float(at.y()), onEdge, kind), edge);
+    QCOMPARE(onEdge, edge >= 1);
   }
 
   void curvedKernelEdgesAreMatchedByTheirPoints() {

@@ -491,7 +491,7 @@ class DrawSheetAskTest : public QObject {
     const DrawingSheetRecord& record = plan->Record();
     QCOMPARE(record.scale, drawnAt);
     QCOMPARE(record.scaleLabel, label);
-    QCOMPARE(record.scaleRule, scale.isString() ? QString("fit") : QString("as the spec asked"));
+    QCOMPARE(record.scaleRule, scale.isString() ? QString("fit") : QString("as asked"));
     QCOMPARE(record.pageMm, (std::array<double, 2>{297, 210}));
     QCOMPARE(record.arrangement, projection == "first-angle" ? QString("first angle") : QString("third angle"));
     QVERIFY2(record.mismatches.isEmpty(), qPrintable(record.mismatches.join("; ")));

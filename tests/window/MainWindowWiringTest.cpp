@@ -240,13 +240,18 @@ class MainWindowWiringTest : public QObject {
     QTest::addColumn<double>("yield");
     QTest::addColumn<QString>("sentence");
     QTest::addColumn<QString>("probeLine");
-    QTest::newRow("a value with a yield") << true << 0 << 250.0 << "probe 0  factor of safety 5.00"
-                                          << "probe  node 0  at 1.250, 2.500, 3.000 mm  value 50.00 MPa";
-    QTest::newRow("without a yield") << true << 0 << 0.0 << "probe 0"
+    // The cursor's slot says what the figure is and where it was read, never a bare
+    // factor of safety.
+    QTest::newRow("a value with a yield")
+        << true << 0 << 250.0 << "Von Mises Stress (Nodal) 50.00 MPa, factor of safety 5.00, at 1.250, 2.500, 3.000 mm"
+        << "probe  node 0  at 1.250, 2.500, 3.000 mm  value 50.00 MPa";
+    QTest::newRow("without a yield") << true << 0 << 0.0 << "Von Mises Stress (Nodal) 50.00 MPa at 1.250, 2.500, 3.000 mm"
                                      << "probe  node 0  at 1.250, 2.500, 3.000 mm  value 50.00 MPa";
-    QTest::newRow("beyond the column: no value, never 0") << true << 1 << 250.0 << "probe 1"
-                                                          << "probe  node 1  at 10.00, 20.00, 30.00 mm  value -";
-    QTest::newRow("beyond the vertices") << true << 7 << 250.0 << "probe 7" << "probe  node 7  at -  value -";
+    QTest::newRow("beyond the column: no value, never 0")
+        << true << 1 << 250.0 << "Von Mises Stress (Nodal) - at 10.00, 20.00, 30.00 mm"
+        << "probe  node 1  at 10.00, 20.00, 30.00 mm  value -";
+    QTest::newRow("beyond the vertices") << true << 7 << 250.0 << "Von Mises Stress (Nodal) - at -"
+                                         << "probe  node 7  at -  value -";
     QTest::newRow("off the field") << false << 0 << 250.0 << "" << "probe  node -  at -  value -";
   }
 
@@ -261,7 +266,6 @@ class MainWindowWiringTest : public QObject {
     w.fieldRecord = TwoVertexField();
     w.fieldColumnShown = 0;
     w.probeYieldMPa = yield;
-    w.docks().probeSentenceAt = [](int v) { return QStringLiteral("probe %1").arg(v); };
     w.voice().cursorText = QStringLiteral("Cursor  X 1.00 mm  Y 2.00 mm");
     w.docks().TookFieldProbe(over, vertex);
     QCOMPARE(w.voice().probeText, sentence);
@@ -275,7 +279,7 @@ class MainWindowWiringTest : public QObject {
     QTest::addColumn<double>("value");
     QTest::addColumn<double>("yield");
     QTest::addColumn<QString>("said");
-    QTest::newRow("von Mises") << "vonMisesMPa" << 30.0 << 250.0 << "t  factor of safety 8.33";
+    QTest::newRow("von Mises") << "vonMisesMPa" << 30.0 << 250.0 << "t, factor of safety 8.33";
     QTest::newRow("another column") << "displacementMm" << 30.0 << 250.0 << "t";
     QTest::newRow("zero stress") << "vonMisesMPa" << 0.0 << 250.0 << "t";
     QTest::newRow("no yield") << "vonMisesMPa" << 30.0 << 0.0 << "t";
@@ -321,7 +325,7 @@ class MainWindowWiringTest : public QObject {
     // Edge 7 is no edge of the part (there is none): the drawn edge's kind is said.
     QTest::newRow("edge pick") << "edge" << "picked  line  edge  -  takes  -" << false;
     QTest::newRow("region pick") << "region"
-                                 << "Faces F1, F2 of  (region 5 x 5 px)  not kept: no project is open, so the region "
+                                 << "Faces 1, 2 of  (region 5 x 5 px)  not kept: no project is open, so the region "
                                     "has no folder to be written into; File > Open Project"
                                  << true;
     // Without a part session or a project the body has nowhere to go: its refusal is said.

@@ -62,7 +62,7 @@ AssistFamily::~AssistFamily() = default;
 
 AssistChatDock* AssistFamily::BuildAssistDock() {
   if (!assistLater.page.Available() || assistDock) return nullptr;
-  auto* dock = new QDockWidget(QStringLiteral("Assist"), &window.Host());
+  auto* dock = new QDockWidget(QStringLiteral("Assist History"), &window.Host());
   dock->setObjectName(QStringLiteral("AssistDock"));
   HandId(dock, QStringLiteral("assist.panel"));
   dock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);

@@ -5,6 +5,7 @@
 #include "commands/Feedback.h"
 #include "commands/PlainText.h"
 #include "common/Explain.h"
+#include "common/FigureBox.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
 #include "engine/Engine.h"
@@ -65,6 +66,10 @@ void VoiceFamily::BuildStatusBar() {
   infoLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   infoLine->installEventFilter(this);
   bar->addWidget(infoLine, 1);
+  // A figure refused in any box of the window is said here too, where it stays to be read.
+  FigureBox::SayRefusalsUnder(&host, [voice = QPointer<VoiceFamily>(this)](const QString& why) {
+    if (voice) voice->SayRefused(QStringLiteral("Typed figure"), why);
+  });
 
   busyMark = new QWidget(&host);
   busyMark->setObjectName(QStringLiteral("StatusBusy"));

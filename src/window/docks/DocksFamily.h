@@ -116,8 +116,6 @@ class DocksFamily : public QObject {
   // while it still tells of the pick, and in the Properties' row of the pick, which is
   // added again when rowWanted and a redraw of the Properties took it away.
   void SayPickedFaceAgain(bool rowWanted);
-  // The probe sentence of a vertex, from the field display; unset without one.
-  std::function<QString(int)> probeSentenceAt;
 
   // "Connected model: %1 %2" for the assist page; empty with no session.
   static QString ConnectionLine(int sessions);

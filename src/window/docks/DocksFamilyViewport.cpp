@@ -203,9 +203,8 @@ void DocksFamily::TookVertexPick(int vertex) {
 }
 
 void DocksFamily::TookFieldProbe(bool over, int vertex) {
-  const QString sentence = over && probeSentenceAt ? probeSentenceAt(vertex) : QString();
   const ProbeReading reading =
-      ReadProbe(over, vertex, sentence, window.ShownField(), window.ShownFieldColumn(), window.ProbeYield());
+      ReadProbe(over, vertex, window.ShownField(), window.ShownFieldColumn(), window.ProbeYield());
   window.ProbeText() = reading.sentence;
   window.SayCursorSlot();
   if (ResultPanel* resultPanel = window.TheResultPanel())

@@ -1,10 +1,11 @@
 #include "window/docks/FieldProbe.h"
 
 #include "common/Figures.h"
+#include "common/RecordFields.h"
 
 QString ProbeWithSafety(const QString& text, const QString& column, double value, double yield) {
   if (yield > 0 && column == QLatin1String("vonMisesMPa") && value > 0) {
-    return QStringLiteral("%1  factor of safety %2").arg(text, Figures::Number(yield / value, 3));
+    return QStringLiteral("%1, factor of safety %2").arg(text, Figures::Number(yield / value, 3));
   }
   return text;
 }
@@ -19,18 +20,21 @@ QString NumberPart(const QString& figure) {
 
 }  // namespace
 
-ProbeReading ReadProbe(bool over, int vertex, const QString& sentence, const FieldRecord& field, int column,
-                       double yield) {
+ProbeReading ReadProbe(bool over, int vertex, const FieldRecord& field, int column, double yield) {
   ProbeReading reading;
   if (!over) return reading;
-  reading.sentence = sentence;
   reading.node = QString::number(vertex);
   const FieldColumn* shown = column >= 0 && column < field.columns.size() ? &field.columns.at(column) : nullptr;
   const bool hasValue = shown && vertex >= 0 && vertex < shown->values.size();
+  const QString what = shown ? FieldDisplayName(shown->name) : QStringLiteral("Node %1").arg(vertex);
+  QString said = shown ? QStringLiteral("%1 %2").arg(what, RecordFields::kNone) : what;
+  bool safety = false;
   if (hasValue) {
     const double value = shown->values.at(vertex);
-    reading.sentence = ProbeWithSafety(sentence, shown->name, value, yield);
     reading.value = Figure(value, shown->unit, 4);
+    const QString figure = QStringLiteral("%1 %2").arg(what, reading.value);
+    said = ProbeWithSafety(figure, shown->name, value, yield);
+    safety = said != figure;
   }
   if (vertex >= 0 && qsizetype(3) * vertex + 2 < field.vertices.size()) {
     const qsizetype at = qsizetype(3) * vertex;
@@ -39,5 +43,10 @@ ProbeReading ReadProbe(bool over, int vertex, const QString& sentence, const Fie
                                 NumberPart(Figure(field.vertices.at(at + 1), QStringLiteral("mm"), 4)),
                                 Figure(field.vertices.at(at + 2), QStringLiteral("mm"), 4));
   }
+  // After a factor of safety the place is set off as the factor is, so it reads as the
+  // place of both.
+  reading.sentence = QStringLiteral("%1%2at %3")
+                         .arg(said, safety ? QStringLiteral(", ") : QStringLiteral(" "),
+                              reading.position.isEmpty() ? RecordFields::kNone : reading.position);
   return reading;
 }

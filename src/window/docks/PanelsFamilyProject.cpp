@@ -36,15 +36,21 @@ void PanelsFamily::ShowProjectInPanels(const QList<StaleNote>& notes, bool appen
   ProjectRow(QStringLiteral("project"), QFileInfo(project.path).fileName());
   ProjectRow(QStringLiteral("location"), project.Directory());
   ProjectRow(QStringLiteral("written at"), project.writtenAt);
-  ProjectRow(QStringLiteral("written by"), project.writtenBy);
+  ProjectRow(QStringLiteral("written by"), WriterInWords(project.writtenBy));
   ProjectRow(QStringLiteral("items"), items);
+  // No note from the open's check against the disk: every item is there as the project
+  // was last saved.
   if (notes.isEmpty() && !project.items.isEmpty())
-    ProjectRow(QStringLiteral("checked"), QStringLiteral("%1 of %1 items on disk as this file was written").arg(items));
+    ProjectRow(QStringLiteral("checked"),
+               project.items.size() == 1
+                   ? QStringLiteral("The item is on disk, unchanged since the project was saved")
+                   : QStringLiteral("All %1 items are on disk, unchanged since the project was saved").arg(items));
   for (const ProjectItem& item : project.items) {
     QTreeWidgetItem* row = DetailRow(
         tree, item.name,
-        QStringLiteral("%1, %2, from %3")
-            .arg(item.kind, item.path, item.producedBy.isEmpty() ? QStringLiteral("Kesk") : item.producedBy));
+        QStringLiteral("%1, %2, made by %3")
+            .arg(item.kind, item.path,
+                 item.producedBy.isEmpty() ? QStringLiteral("Kesk") : ProducedInWords(item.producedBy)));
     row->setToolTip(1, item.engine.isEmpty() ? QStringLiteral("No solver recorded for this item")
                                              : QStringLiteral("Solver: %1").arg(item.engine));
   }

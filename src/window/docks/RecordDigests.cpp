@@ -13,9 +13,10 @@ namespace {
 
 constexpr const char* kDigestOriginal = "keskDigestOriginal";
 
-// A caption that names a digest: the word sha256 or digest, alone or after a blank.
+// A caption that names a digest: the word sha256, digest or checksum, alone or after a
+// blank. A checksum row left on the page with its digest folded away would read empty.
 bool NamesADigest(const QString& text) {
-  static const QRegularExpression digest(QStringLiteral("(^|\\s)(sha256|digest)$"),
+  static const QRegularExpression digest(QStringLiteral("(^|\\s)(sha256|digest|checksum)$"),
                                          QRegularExpression::CaseInsensitiveOption);
   return digest.match(text.trimmed()).hasMatch();
 }

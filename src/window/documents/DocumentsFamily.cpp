@@ -267,10 +267,20 @@ bool DocumentsFamily::ListedUnsaved(const OpenDocument& record, const PartOnSess
 
 void DocumentsFamily::NoteWindowMark(bool projectUnsaved) {
   projectUnsavedSaid = projectUnsaved;
-  // The title and the tab in front say the same: an unsaved part is unsaved work of the
-  // window even while its project's list is as it was saved.
-  const bool tabUnsaved = documentTabs && documentTabs->Unsaved(CurrentDocument());
+  // An unsaved part is unsaved work of the window even while its project's list is as it
+  // was saved, and still is once another tab is in front of it.
+  bool tabUnsaved = false;
+  for (int tab = 1; documentTabs && tab < documentTabs->Count() && !tabUnsaved; ++tab)
+    tabUnsaved = documentTabs->Unsaved(tab);
   window.Host().setWindowModified(projectUnsaved || tabUnsaved);
+}
+
+QList<int> DocumentsFamily::UnsavedTabsBehind() const {
+  QList<int> tabs;
+  const int front = CurrentDocument();
+  for (int i = 0; i < documents.size(); ++i)
+    if (i + 1 != front && DocumentUnsaved(documents.at(i), documents.at(i).partSession)) tabs << i + 1;
+  return tabs;
 }
 
 bool DocumentsFamily::BringForwardThePartOfSketch(const QString& path, QString& why) {
@@ -314,6 +324,7 @@ void DocumentsFamily::RemoveDocumentAt(int tab) {
   if (tab < 1 || tab > documents.size()) return;
   OpenDocument record = documents.takeAt(tab - 1);
   if (documentTabs) documentTabs->Remove(tab);
+  NoteWindowMark(projectUnsavedSaid);
   // What the record owned goes with it: its session child on the next turn, its rows now.
   window.CloseSessionOf(record, false);
   // The acts done on the part can no longer act, and let go of what they kept for it.

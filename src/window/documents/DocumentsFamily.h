@@ -102,8 +102,10 @@ class DocumentsFamily : public QObject {
   // Marks the tab in front unsaved while its part holds edits that no save holds, or a
   // finished sketch that no file holds; then the window's title mark.
   void NoteDocumentState();
-  // The window title's "*": the project's unsaved changes, or the tab in front's.
+  // The window title's "*": the project's unsaved changes, or any tab's.
   void NoteWindowMark(bool projectUnsaved);
+  // The tabs behind the one in front whose parts hold edits no save holds, in tab order.
+  QList<int> UnsavedTabsBehind() const;
 
   // Switching and closing tabs. Tab 0 is Home, tab i the document at list position i - 1.
   bool SwitchToDocument(int tab, QString& why);

@@ -159,7 +159,10 @@ void OpenNowFamily::ShowPartInPanels(const QString& path) {
   const bool onDisk = file.isFile();
   row(QStringLiteral("location"), onDisk ? file.absoluteFilePath() : RecordFields::kNone);
   row(QStringLiteral("triangles"), QString::number(viewport ? viewport->TriangleCount() : 0));
-  row(QStringLiteral("size"), onDisk ? QStringLiteral("%1 KB").arg(file.size() / 1024) : RecordFields::kNone);
+  // Under a kilobyte in bytes: a small file is not one of no size.
+  row(QStringLiteral("size"), !onDisk                ? RecordFields::kNone
+                              : file.size() < 1024 ? QStringLiteral("%1 B").arg(file.size())
+                                                   : QStringLiteral("%1 KB").arg(file.size() / 1024));
   const Vec3 at = viewport ? viewport->PartPosition() : Vec3{0, 0, 0};
   row(QStringLiteral("position"),
       FigureJoined3(at.x, at.y, at.z, QStringLiteral(", "), QStringLiteral("mm"), 1, Figures::Zeros::Keep));

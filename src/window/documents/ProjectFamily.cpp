@@ -87,8 +87,6 @@ bool ProjectFamily::PartBeingWritten() const {
          (!partInHand.lastAnswer.isEmpty() && partInHand.spec.isEmpty());
 }
 
-namespace {
-
 // The act a run stands for in the History, in a designer's words: the engine's verb
 // ("cad sketch") stays in the project's own record of who produced the file.
 QString ProducedInWords(const QString& producedBy) {
@@ -115,7 +113,12 @@ QString ProducedInWords(const QString& producedBy) {
   return verb;
 }
 
-}  // namespace
+QString WriterInWords(const QString& writtenBy) {
+  static const QString program = QStringLiteral("dazovived");
+  if (writtenBy == program || writtenBy.startsWith(program + u' '))
+    return QStringLiteral("Kesk") + writtenBy.mid(program.size());
+  return writtenBy;
+}
 
 void ProjectFamily::RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,
                                   const QString& record, const QString& solid, const QString& producedBy,

@@ -17,6 +17,14 @@
 
 class ProjectContext;
 
+// The act a run stands for, in a designer's words ("Build" for "cad build"); the verb
+// itself stays in the project's record of who produced the file.
+QString ProducedInWords(const QString& producedBy);
+
+// The program a project file says wrote it, as a person knows it: the window writes its
+// own file name, which nobody at the machine calls it.
+QString WriterInWords(const QString& writtenBy);
+
 class ProjectFamily : public QObject {
   Q_OBJECT
 

@@ -292,6 +292,8 @@ bool ProjectLifeFamily::OpenPart(const QString& file, QString& reason) {
   const bool opened = window.Viewport()->OpenPart(file, reason);
   if (!self) return false;
   if (!opened) {
+    // The refusal names the file asked for: the info line says it too.
+    window.NameOnInfoLine(reason, {info.fileName()});
     // A file that does not read leaves no tab of its own behind: the one before it is
     // back in front.
     if (int(window.docs().documents.size()) > documentsBefore &&

@@ -14,6 +14,8 @@
 #include "projectfiles/ProjectCarry.h"
 #include "project/SpecEditor.h"
 #include "window/PartOnSession.h"
+#include "window/documents/DocumentTabs.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeContext.h"
 #include "window/modelling/SketchFamily.h"
@@ -332,6 +334,20 @@ void ProjectLifeFamily::ForgetOwnAutosave() {
 }
 
 bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved) {
+  // The way out (the one asker that goes on once saved) closes no tab one by one, as
+  // opening another project does: a part behind the tab in front whose edits no file
+  // holds is asked about here. It comes to the front when the front has nothing to
+  // write, so that Save writes it; the others are asked about after each Save.
+  if (onceSaved && !window.docs().UnsavedTabsBehind().isEmpty() && !window.project().unsaved &&
+      !window.HandUnwritten() && window.sketch().SketchPiecesUnwritten() == 0 &&
+      window.sketch().KeptPiecesUnwritten() == 0 && !(window.TheSpecEditor() && window.TheSpecEditor()->dirty)) {
+    QString why;
+    if (!window.docs().SwitchToDocument(window.docs().UnsavedTabsBehind().first(), why))
+      window.SayRefused(QStringLiteral("Leaving the window"), why);
+  }
+  QStringList behind;
+  if (onceSaved && window.docs().documentTabs)
+    for (int tab : window.docs().UnsavedTabsBehind()) behind << window.docs().documentTabs->Title(tab);
   // The spec editor's text is work no file holds as much as the project's.
   const bool editorDirty = window.TheSpecEditor() && window.TheSpecEditor()->dirty;
   // So is a part in hand whose file does not hold it as it stands, a part drawn here
@@ -341,7 +357,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   // kept for the next extrusion, until a file holds it.
   const int sketchPieces = window.sketch().SketchPiecesUnwritten();
   const int keptPieces = window.sketch().KeptPiecesUnwritten();
-  if (!window.project().unsaved && !editorDirty && !handUnwritten && sketchPieces == 0 && keptPieces == 0)
+  if (!window.project().unsaved && !editorDirty && !handUnwritten && sketchPieces == 0 && keptPieces == 0 &&
+      behind.isEmpty())
     return true;
   const qsizetype items = ItemsHeld();
   const qsizetype acts = window.TheHistory() ? window.TheHistory()->acts.size() : 0;
@@ -368,14 +385,14 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
       sketchPieces > 0
           ? QStringLiteral(
                 "\nThe sketch on screen holds %1 piece%2 of geometry that no file holds. Save writes it "
-                "first, as a sketch in the project, through the engine.")
+                "first, as a sketch in the project.")
                 .arg(QString::number(sketchPieces), ProjectLifePlural(sketchPieces))
           : QString();
   const QString keptLine =
       keptPieces > 0
           ? QStringLiteral(
                 "\nThe finished sketch %1 holds %2 piece%3 of geometry that no file holds. Save writes it "
-                "first, as a sketch in the project, through the engine.")
+                "first, as a sketch in the project.")
                 .arg(window.sketch().keptProfileName, QString::number(keptPieces), ProjectLifePlural(keptPieces))
           : QString();
   const QString editorLine =
@@ -394,6 +411,12 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
           ? QStringLiteral("\n%1 has edits that %2 does not hold yet; Save writes them.")
                 .arg(window.PartInHand().name, QFileInfo(window.PartInHand().specFile).fileName())
           : QString();
+  const QString behindLine =
+      behind.isEmpty()
+          ? QString()
+          : QStringLiteral("\nOther tabs with edits no file holds: %1. Save asks about each of them next; Discard "
+                           "leaves them too.")
+                .arg(behind.join(QStringLiteral(", ")));
   const AssistPage* assist = TheAssistPage();
   const QString assistLine =
       assist && assist->HasWork()
@@ -407,7 +430,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   box.setInformativeText(QStringLiteral("%1 item%2 and %3 action%4 in this project.\n%5")
                              .arg(QString::number(items), ProjectLifePlural(items), QString::number(acts),
                                   ProjectLifePlural(acts),
-                                  where + sketchLine + keptLine + editorLine + handLine + assistLine));
+                                  where + sketchLine + keptLine + editorLine + handLine + behindLine +
+                                      assistLine));
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   const int answer = box.exec();

@@ -32,8 +32,8 @@ QAction* WindowEntry(QMenu* menu, const QString& label, const QString& id) {
   return action;
 }
 
-// What each panel holds, for the menu's tool tip: the names alone leave Assist and
-// Assistant, Result Summary and Results, and AI Jobs for a person to guess.
+// What each panel holds, for the menu's tool tip: the names alone leave Assist History
+// and Assistant Chat, Result Summary and Results, and AI Jobs for a person to guess.
 QString PanelAbout(const QString& objectName) {
   static const QHash<QString, QString> about{
       {QStringLiteral("OutlinerDock"), QStringLiteral("The parts, bodies, sketches and features of the model")},
@@ -86,11 +86,13 @@ void WindowMenuFamily::BuildWindowMenu(QMenu* menu) {
     if (!dock) continue;
     QAction* toggle = dock->toggleViewAction();
     toggle->setText(dock->windowTitle());
-    // The AI Jobs and Result Summary docks keep the hand ids they had under their former
-    // titles, which macros and the model's hand name.
-    const QString slug = dock->objectName() == QLatin1String("SlmPanelDock")  ? QStringLiteral("slm")
-                         : dock->objectName() == QLatin1String("ResultDock") ? QStringLiteral("result")
-                                                                              : ModelHand::Slug(dock->windowTitle());
+    // The AI Jobs, Result Summary and the two assistant docks keep the hand ids they had
+    // under their former titles, which macros and the model's hand name.
+    static const QHash<QString, QString> kKeptSlugs{{QStringLiteral("SlmPanelDock"), QStringLiteral("slm")},
+                                                    {QStringLiteral("ResultDock"), QStringLiteral("result")},
+                                                    {QStringLiteral("AssistDock"), QStringLiteral("assist")},
+                                                    {QStringLiteral("AssistChatDock"), QStringLiteral("assistant")}};
+    const QString slug = kKeptSlugs.value(dock->objectName(), ModelHand::Slug(dock->windowTitle()));
     HandId(toggle, QStringLiteral("window.%1").arg(slug));
     const QString about = PanelAbout(dock->objectName());
     if (!about.isEmpty()) toggle->setToolTip(about);

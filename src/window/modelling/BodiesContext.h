@@ -69,6 +69,9 @@ class BodiesContext {
   virtual bool SessionForNewBody(QString& why) = 0;
   // An empty part of that name on a session of its own, in the tab in front.
   virtual void OpenEmptySession(const QString& folder, const QString& name) = 0;
+  // The same, for a part that has a spec file and sketches of its own, which it keeps.
+  virtual void OpenEmptySessionOf(const QString& folder, const QString& name, const QString& specFile,
+                                  const QStringList& sketchFiles) = 0;
   // The spec loaded on the part session (tentative: as a preview, no step of its own);
   // taken runs once the session has taken it.
   virtual void LoadPartSpec(const QJsonObject& spec, bool tentative, std::function<void()> taken) = 0;

@@ -35,10 +35,14 @@ BodiesFamily::BodiesFamily(BodiesContext& window) : window(window) {}
 namespace {
 
 // The tab's empty part back, as it was before its first body: the part session started
-// again in its folder and nothing of the body drawn or listed.
+// again in its folder and nothing of the body drawn or listed. A part opened from its
+// file stays that file's, with its sketches: forgotten, the tab would no longer be the
+// part's, its sketch would open on a second tab and its next save would miss its file.
 void BodiesBackToEmptyPart(BodiesContext& w, const QString& folder, const QString& name) {
+  const QString specFile = w.PartInHand().specFile;
+  const QStringList sketches = w.PartInHand().sketches;
   w.docs().restartingPart = true;
-  w.OpenEmptySession(folder, name);
+  w.OpenEmptySessionOf(folder, name, specFile, sketches);
   w.docs().restartingPart = false;
   if (w.Viewport()) w.Viewport()->ClearParts();
   // Properties spoke of the body; an empty part has nothing of its own to show.

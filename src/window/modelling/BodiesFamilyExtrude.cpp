@@ -105,10 +105,13 @@ ExtrudeKeptSketch ExtrudeKeptNow(BodiesContext& w) {
 // The tab's empty part back, as it was before the first body: the part session started
 // again in its folder, nothing of the body drawn or listed, and the sketch the body was
 // extruded from kept as the profile once more, in the tree, the view and the timeline.
+// A part opened from its file keeps that file and its sketches, as the tab's part.
 void ExtrudeBackToEmptyPart(BodiesContext& w, const QString& folder, const QString& name,
                             const ExtrudeKeptSketch* sketch) {
+  const QString specFile = w.PartInHand().specFile;
+  const QStringList sketches = w.PartInHand().sketches;
   w.docs().restartingPart = true;
-  w.OpenEmptySession(folder, name);
+  w.OpenEmptySessionOf(folder, name, specFile, sketches);
   w.docs().restartingPart = false;
   if (w.Viewport()) w.Viewport()->ClearParts();
   if (sketch && !sketch->profile.isEmpty()) {

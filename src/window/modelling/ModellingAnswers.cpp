@@ -214,6 +214,10 @@ QVBoxLayout* ModellingAnswers::CentreLayout() const { return shared.CentreLayout
 bool ModellingAnswers::NobodyHere() const { return shared.NobodyHere(); }
 void ModellingAnswers::Assemble(const QString& specPath, bool rig) { shared.Assemble(specPath, rig); }
 AssistPage* ModellingAnswers::TheAssistPage() const { return shared.TheAssistPage(); }
+void ModellingAnswers::OpenEmptySessionOf(const QString& folder, const QString& name, const QString& specFile,
+                                          const QStringList& sketchFiles) {
+  shared.OpenEmptySessionOf(folder, name, specFile, sketchFiles);
+}
 void ModellingAnswers::OpenEmptySession(const QString& folder, const QString& name) {
   shared.OpenEmptySession(folder, name);
 }

@@ -88,6 +88,8 @@ class ModellingAnswers final : public BodiesContext,
   void Assemble(const QString& specPath, bool rig) override;
   AssistPage* TheAssistPage() const override;
   void OpenEmptySession(const QString& folder, const QString& name) override;
+  void OpenEmptySessionOf(const QString& folder, const QString& name, const QString& specFile,
+                          const QStringList& sketchFiles) override;
   QString EscapeNearest() override;
   std::shared_ptr<PreviewTool> OpenPreviewTool(const QString& title, int minimumWidth) override;
   void AddPreviewReport(const std::shared_ptr<PreviewTool>& tool, const QString& prefix) override;

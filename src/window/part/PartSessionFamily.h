@@ -53,12 +53,12 @@ class PartSessionFamily : public QObject {
   void RestartKernel();
   // Whether no engine run, part or sketch session or parked document waits on the engine.
   bool EngineIdle() const;
-
- private:
   // An empty part on a new session; specFile and sketchFiles are those of a part saved
   // empty with its sketches, and both empty for a new part.
   void OpenEmptySessionOf(const QString& folder, const QString& name, const QString& specFile,
                           const QStringList& sketchFiles);
+
+ private:
   // The sketch files the project lists as drawn for the part whose spec is specFile.
   QStringList SketchesListedWith(const QString& specFile) const;
 

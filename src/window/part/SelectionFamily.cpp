@@ -196,7 +196,7 @@ bool SelectionFamily::SetRegionShapeNamed(const QString& name, QString& reason) 
   return ArmRegionSelect(reason);
 }
 
-void SelectionFamily::TookPartsRegion(const QList<int>& parts, const QRect& region) {
+void SelectionFamily::TookPartsRegion(const QList<int>& parts, const QRect&) {
   ViewportWidget* viewport = window.Viewport();
   const QStringList all = viewport ? viewport->PartNames() : QStringList();
   QStringList names;
@@ -209,16 +209,14 @@ void SelectionFamily::TookPartsRegion(const QList<int>& parts, const QRect& regi
                                    names.join(QStringLiteral(", "))));
   } else {
     const bool crossing = viewport && viewport->regionCrossing;
-    window.SayEngine(
-        QStringLiteral("Region  %1 x %2 px  0 parts  %3")
-            .arg(QString::number(region.width()), QString::number(region.height()),
-                 crossing ? QStringLiteral("none touches it") : QStringLiteral("none lies wholly inside it")),
-        true);
+    window.SayEngine(crossing ? QStringLiteral("Region: no part touches the area drawn")
+                              : QStringLiteral("Region: no part lies wholly inside the area drawn"),
+                     true);
   }
   window.toolbar().NoteMainToolbar();
 }
 
-void SelectionFamily::TookEdgesRegion(const QList<int>& edges, const QRect& region) {
+void SelectionFamily::TookEdgesRegion(const QList<int>& edges, const QRect&) {
   ViewportWidget* viewport = window.Viewport();
   QList<int> kept;
   for (int edge : edges) {
@@ -236,10 +234,8 @@ void SelectionFamily::TookEdgesRegion(const QList<int>& edges, const QRect& regi
     window.ShowOnInfoLine(statusNote);
   } else {
     const bool crossing = viewport && viewport->regionCrossing;
-    window.SayEngine(QStringLiteral("Region  %1 x %2 px  0 edges  %3")
-                         .arg(QString::number(region.width()), QString::number(region.height()),
-                              crossing ? QStringLiteral("no named edge touches it")
-                                       : QStringLiteral("no named edge lies wholly inside it")),
+    window.SayEngine(crossing ? QStringLiteral("Region: no edge that can be picked touches the area drawn")
+                              : QStringLiteral("Region: no edge that can be picked lies wholly inside the area drawn"),
                      true);
   }
   window.ShowHandInPanels();

@@ -50,7 +50,7 @@ class SelectionFamily : public QObject {
   QString PickFilterSaid() const;
   // "%1|%2": the lit face and the picked edge; equal marks mean the pick did not change.
   QString PickMarkNow() const;
-  // "Face F3 of part (region 40 x 25 px)"; empty with no faces.
+  // "Face 3 of part (region 40 x 25 px)"; empty with no faces.
   static QString RegionLabel(const QString& part, const QList<int>& faces, const QSize& region);
   // A region of faces dragged over the part, kept as a record and a picture in the
   // project's assist attachments and offered to the assistant as ground.

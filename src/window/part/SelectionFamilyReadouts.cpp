@@ -114,8 +114,10 @@ QString SelectionFamily::PickMarkNow() const {
 
 QString SelectionFamily::RegionLabel(const QString& part, const QList<int>& faces, const QSize& region) {
   if (faces.isEmpty()) return QString();
+  // Numbered as the view and Properties number faces ("Face 7"): "F7" is the engine's own
+  // spelling, which reads to a person as a key or a code.
   QStringList names;
-  for (int face : faces) names << QStringLiteral("F%1").arg(face);
+  for (int face : faces) names << QString::number(face);
   return QStringLiteral("%1 %2 of %3 (region %4 x %5 px)")
       .arg(faces.size() == 1 ? QStringLiteral("Face") : QStringLiteral("Faces"),
            names.join(QStringLiteral(", ")), part, QString::number(region.width()),

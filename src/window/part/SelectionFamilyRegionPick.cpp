@@ -65,11 +65,19 @@ void SelectionFamily::TookRegionPick(const QRect& rect, const QList<int>& faces)
   regionLabel.clear();
   regionRecord = QJsonObject();
   regionFiles.clear();
-  const QString width = QString::number(rect.width());
-  const QString height = QString::number(rect.height());
   if (faces.isEmpty()) {
-    window.SayEngine(QStringLiteral("Region  %1 x %2 px  0 faces").arg(width, height), true);
+    // A sentence, not a readout: the area's size in pixels tells a person nothing.
+    window.SayEngine(QStringLiteral("Region: no face lies inside the area drawn"), true);
     return;
+  }
+  // The region's faces are the selection now: an edge picked before it is let go, or it
+  // would stay lit and named beside them.
+  if (pickedEdge > 0 || !pickedEdges.isEmpty()) {
+    pickedEdge = -1;
+    pickedEdges.clear();
+    if (viewport) viewport->LightEdge(-1, {});
+    window.ShowHandInPanels();
+    window.RefreshStatus();
   }
   const QString part = RecordFields::Text(window.PartInHand().lastAnswer, "name");
   const QString label = RegionLabel(part, faces, rect.size());

@@ -14,7 +14,9 @@
 #include "partfacts/PartSession.h"
 #include "window/part/TasksContext.h"
 
+#include <QAbstractSpinBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
@@ -22,6 +24,8 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPointer>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTimer>
 
 #include <algorithm>
@@ -44,6 +48,66 @@ class TaskDialogKeepsEscape : public QObject {
     }
     return QObject::eventFilter(watched, event);
   }
+};
+
+// A task dialog in the panel confirms on Return, as the next-step line promises, whichever
+// of its controls has focus: a focused button other than OK does not take the key for
+// itself. A figure typed into a box is taken by the first Return, so that the preview
+// shows it before a second Return confirms.
+class TaskDialogTakesReturn : public QObject {
+ public:
+  explicit TaskDialogTakesReturn(QDialog* dialog) : QObject(dialog), dialog(dialog) {
+    dialog->installEventFilter(this);
+    for (QAbstractSpinBox* box : dialog->findChildren<QAbstractSpinBox*>()) box->installEventFilter(this);
+    for (QPushButton* button : dialog->findChildren<QPushButton*>()) button->installEventFilter(this);
+  }
+
+  // The button Return presses: the dialog's accepting button, else its default; never a
+  // button that became the default only by taking focus.
+  QPushButton* Confirming() const {
+    for (QDialogButtonBox* box : dialog->findChildren<QDialogButtonBox*>())
+      for (QAbstractButton* button : box->buttons())
+        if (box->buttonRole(button) == QDialogButtonBox::AcceptRole)
+          if (auto* push = qobject_cast<QPushButton*>(button)) return push;
+    for (QPushButton* button : dialog->findChildren<QPushButton*>())
+      if (button->isDefault()) return button;
+    return nullptr;
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::KeyPress) return QObject::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+        (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+      return QObject::eventFilter(watched, event);
+    if (auto* box = qobject_cast<QAbstractSpinBox*>(watched)) {
+      // Seen before the box takes the key: its text is what was typed, not yet its value.
+      tookFigure = BeingEdited(*box);
+      return false;
+    }
+    if (watched != dialog && !qobject_cast<QPushButton*>(watched)) return QObject::eventFilter(watched, event);
+    if (watched == dialog && tookFigure) {
+      tookFigure = false;
+      return true;
+    }
+    QPushButton* confirming = Confirming();
+    if (!confirming || !confirming->isVisible() || !confirming->isEnabled()) return watched != dialog;
+    confirming->click();
+    return true;
+  }
+
+ private:
+  static bool BeingEdited(const QAbstractSpinBox& box) {
+    if (const auto* figures = qobject_cast<const QDoubleSpinBox*>(&box))
+      return figures->text() != figures->prefix() + figures->textFromValue(figures->value()) + figures->suffix();
+    if (const auto* counts = qobject_cast<const QSpinBox*>(&box))
+      return counts->text() != counts->prefix() + QString::number(counts->value()) + counts->suffix();
+    return false;
+  }
+
+  QDialog* dialog;
+  bool tookFigure = false;
 };
 
 // A task dialog is never made wider than this when it is put into the panel.
@@ -107,6 +171,7 @@ void TasksFamily::OpenTaskDialog(QDialog* dialog, const std::function<void()>& a
   dialog->setWindowFlags(Qt::Widget);
   dialog->setMinimumWidth(0);
   dialog->installEventFilter(new TaskDialogKeepsEscape(dialog));
+  auto* takesReturn = new TaskDialogTakesReturn(dialog);
   taskPanel->setWidget(dialog);
   taskPanel->setWindowTitle(dialog->windowTitle());
   if (auto* form = qobject_cast<FeatureForm*>(dialog)) FeatureForm::SetDocked(form);
@@ -129,6 +194,9 @@ void TasksFamily::OpenTaskDialog(QDialog* dialog, const std::function<void()>& a
   window.Host().resizeDocks({taskPanel.data()}, {std::clamp(dialog->sizeHint().width(), 1, kTaskPanelWidest)},
               Qt::Horizontal);
   dialog->show();
+  // Return confirms at once: the key reaches the panel only from inside it, and the
+  // person has just reached for its command, away from the panel.
+  if (QPushButton* confirming = takesReturn->Confirming()) confirming->setFocus(Qt::OtherFocusReason);
 }
 
 QJsonObject TasksFamily::CandidateSpec(const QJsonObject& node, const QString& how) const {

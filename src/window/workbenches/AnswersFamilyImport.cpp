@@ -128,6 +128,8 @@ void AnswersFamily::TookImport(const EngineReply& reply, const QFileInfo& file) 
       // to keep, whatever the engine made of it.
       if (file.isFile() && file.size() <= Sidecar::kMaxBytes) {
         ImportCloseItsTab(window, path);
+        // The refusal names the file asked for: the info line says it too.
+        window.NameOnInfoLine(why, {file.fileName()});
         window.SayRefused(title, why);
         window.NoteProjectLoaded();
         return;

@@ -183,6 +183,7 @@ void CamFamily::OpenCamJob() {
   CamWorkspace* workspace = EnsureCamWorkspace();
   const bool wasVisible = camJobDock->isVisible();
   if (const Workspaces* workspaces = window.TheWorkspaces()) camArrangement = workspaces->current;
+  if (ViewportWidget* viewport = window.Viewport()) viewport->SetToolpathShown(true);
   camPart = window.OpenPath();
   camHiddenBySwitch = false;
   camJobDock->show();
@@ -220,6 +221,10 @@ void CamFamily::NoteCamPart(const QString& part, const QString& why) {
 void CamFamily::FollowCamArrangement() {
   const Workspaces* workspaces = window.TheWorkspaces();
   if (!camJobDock || !workspaces) return;
+  // The toolpath is the job's overlay: a study's workspace shows its own marks on the
+  // part, not the mill's moves, which come back with the job's workspace.
+  if (ViewportWidget* viewport = window.Viewport())
+    viewport->SetToolpathShown(camArrangement.isEmpty() || workspaces->current == camArrangement);
   if (camArrangement.isEmpty()) {
     // No job was opened in this run: an arrangement's kept state that shows the dock
     // (kept while a job was open, before a restart) brings it over no part of its own.

@@ -32,6 +32,9 @@ void StudyFamily::WireResults() {
   if (Workspaces* workspaces = window.TheWorkspaces()) connect(workspaces, &Workspaces::Applied, this, [this] {
     NoteStudyGlyphs();
     NoteStudyReport();
+    const QString now = Workspace();
+    if (ViewportWidget* viewport = window.Viewport())
+      viewport->SetStudyPicks(now == QLatin1String("Strength") || now == QLatin1String("Thermal"));
   });
   window.AddToolRowService(QStringLiteral("PickFieldColumn"), [this](const QStringList& args, QString& why) {
     bool number = false;

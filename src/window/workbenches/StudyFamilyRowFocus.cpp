@@ -63,6 +63,8 @@ void StudyFamily::FocusStudyRow(const QString& name) {
   }
   const QString headline = QStringLiteral("Showing the %1 rows").arg(row.toLower());
   QWidget* panel = window.StudyPanelOf(thermal);
+  if (auto* stress = qobject_cast<StudyPanel*>(panel); stress && !objectName.isEmpty())
+    objectName = stress->RowShownFor(objectName);
   QWidget* found = panel && !objectName.isEmpty() ? panel->findChild<QWidget*>(objectName) : nullptr;
   if (!found) {
     window.SayRefused(headline, QStringLiteral("the %1 panel has no %2 row")

@@ -85,7 +85,7 @@ QStringList StressResultLines(const StudyRecord& record, bool answered, std::opt
                    .arg(Figure(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4)));
   if (record.displacement.hasPeak)
     lines.append(QStringLiteral("Displacement\tmax %1")
-                     .arg(Figure(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)));
+                     .arg(FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)));
   if (record.stress.hasFactorOfSafety)
     lines.append(QStringLiteral("Factor of Safety\tmin %1").arg(Figure(record.stress.factorOfSafety, QString(), 4)));
   if (nodalMPa)
@@ -362,9 +362,12 @@ void StudyFamily::NoteStudyOutOfDate() {
   const bool partKnown = !shownResultSpec.isEmpty() && !window.PartSpec().isEmpty();
   const bool setupKnown = !shownResultSetup.isEmpty();
   if (!partKnown && !setupKnown) return;
+  // A result of a 9 mm mesh does not answer a study now set to 2 mm, even when the solve
+  // at 2 mm was stopped before it answered.
   const bool stale =
       (partKnown && SettledShapeOf(shownResultSpec) != SettledShapeOf(window.PartSpec())) ||
-      (setupKnown && studyPanel->SetupNow() != shownResultSetup);
+      (setupKnown && studyPanel->SetupNow() != shownResultSetup) ||
+      (!shownResultMesh.isEmpty() && studyPanel->MeshNow() != shownResultMesh);
   const bool was = studyPanel->StepsView()->OutOfDate();
   studyPanel->StepsView()->SetOutOfDate(stale);
   if (stale && !was)
@@ -408,6 +411,7 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   // kept, and answers the set-up read with it.
   const QJsonObject solvedWith = studyPanel->LastSettlement().setup;
   shownResultSetup = solvedWith.isEmpty() ? studyPanel->SetupNow() : solvedWith;
+  shownResultMesh = studyPanel->LastSettlement().mesh;
   shownResultPart = ShownResultPartNow();
   if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(StudyContextSaid(record));
   NoteResultContext();

@@ -108,7 +108,7 @@ class MainWindowAssistTest : public QObject {
     MainWindow window;
     QVERIFY(window.assistSide().assistDock);
     QCOMPARE(window.assistSide().assistDock->objectName(), QString("AssistDock"));
-    QCOMPARE(window.assistSide().assistDock->windowTitle(), QString("Assist"));
+    QCOMPARE(window.assistSide().assistDock->windowTitle(), QString("Assist History"));
     QCOMPARE(KeskTest::HandIdOf(window.assistSide().assistDock), QString("assist.panel"));
     QCOMPARE(KeskTest::HandIdOf(window.assistSide().assistDock->toggleViewAction()), QString("window.assist"));
     QCOMPARE(window.assistSide().assistDock->widget()->objectName(), QString("AssistDockInside"));

@@ -108,10 +108,10 @@ class MainWindowDocksTest : public QObject {
         {"Mesh", "MeshDock", Qt::LeftDockWidgetArea, false},
         {"Plan", "PlanDock", Qt::RightDockWidgetArea, false},
         {"Result Summary", "ResultDock", Qt::LeftDockWidgetArea, false},
-        {"Assist", "AssistDock", Qt::RightDockWidgetArea, false},
+        {"Assist History", "AssistDock", Qt::RightDockWidgetArea, false},
         // The Assistant chat dock and the reading panels join after the workspaces are
         // made, which leave them alone.
-        {"Assistant", "AssistChatDock", Qt::RightDockWidgetArea, false},
+        {"Assistant Chat", "AssistChatDock", Qt::RightDockWidgetArea, false},
         {"Sample", "SampleDock", Qt::LeftDockWidgetArea, false},
         {"Manual", "ManualDock", Qt::LeftDockWidgetArea, false},
         // The CAM dock comes with the CAM menu, hidden until a job is opened.

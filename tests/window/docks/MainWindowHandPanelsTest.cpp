@@ -380,7 +380,7 @@ class MainWindowHandPanelsTest : public QObject {
     QTreeWidget* tree = window.details;
     window.project().workingSet.path = QDir::tempPath() + "/Bench.kesk";
     window.project().workingSet.writtenAt = "2026-12-01T10:00:00Z";
-    window.project().workingSet.writtenBy = "Kesk 1.0";
+    window.project().workingSet.writtenBy = "dazovived on Qt 6.4.2";
     ProjectItem plate;
     plate.name = "Plate";
     plate.kind = "part";
@@ -405,8 +405,12 @@ class MainWindowHandPanelsTest : public QObject {
     window.panels().ShowProjectInPanels({}, false);
     QCOMPARE(HandPanelsTopLabels(tree), QStringList({"Project", "Location", "Written at", "Written by", "Items",
                                                      "Checked", "Plate", "Arm", "Moved manually"}));
-    QCOMPARE(HandPanelsRow(tree, "Checked")->text(1), QStringLiteral("2 of 2 items on disk as this file was written"));
-    QCOMPARE(HandPanelsRow(tree, "Plate")->text(1), QStringLiteral("part, plate.step, from Kesk"));
+    // The program by its name, not its file's; the verb that made an item as the act it was.
+    QCOMPARE(HandPanelsRow(tree, "Written by")->text(1), QStringLiteral("Kesk on Qt 6.4.2"));
+    QCOMPARE(HandPanelsRow(tree, "Checked")->text(1),
+             QStringLiteral("All 2 items are on disk, unchanged since the project was saved"));
+    QCOMPARE(HandPanelsRow(tree, "Plate")->text(1), QStringLiteral("part, plate.step, made by Kesk"));
+    QCOMPARE(HandPanelsRow(tree, "Arm")->text(1), QStringLiteral("part, arm.step, made by Build"));
     QCOMPARE(HandPanelsRow(tree, "Plate")->toolTip(1), QStringLiteral("No solver recorded for this item"));
     QCOMPARE(HandPanelsRow(tree, "Arm")->toolTip(1), QStringLiteral("Solver: occt 7.8"));
     QCOMPARE(HandPanelsRow(tree, "Moved manually")->text(1),

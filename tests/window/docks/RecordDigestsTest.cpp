@@ -50,6 +50,8 @@ class RecordDigestsTest : public QObject {
     QTest::newRow("sha256 alone") << "sha256" << 2 << true;
     QTest::newRow("Digest, any case") << "  DIGEST " << 2 << true;
     QTest::newRow("four items") << "Spec digest" << 4 << true;
+    QTest::newRow("a checksum") << "Definition checksum" << 2 << true;
+    QTest::newRow("checksums") << "checksums" << 2 << false;
     QTest::newRow("digests") << "digests" << 2 << false;
     QTest::newRow("sha256 of part") << "sha256 of part" << 2 << false;
     QTest::newRow("joined word") << "specdigest" << 2 << false;

@@ -6,6 +6,8 @@
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "forms/ExtrudeDialog.h"
+#include "project/ContentBrowser.h"
+#include "window/menus/MenuBarFamily.h"
 #include "project/OutlinerPanel.h"
 #include "projectfiles/Project.h"
 #include "window/MainWindow.h"
@@ -258,7 +260,7 @@ class MainWindowEmptyPartTest : public QObject {
       window.close();
       QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
       QVERIFY2(said.endsWith("\nThe finished sketch Sketch1 holds 4 pieces of geometry that no file holds. Save "
-                             "writes it first, as a sketch in the project, through the engine."),
+                             "writes it first, as a sketch in the project."),
                qPrintable(said));
     }
     QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json"), (QJsonObject{{"name", "Part1"}}));
@@ -421,6 +423,122 @@ class MainWindowEmptyPartTest : public QObject {
     QVERIFY(DirectTestKit::Settled(last));
     QVERIFY(last.partInHand.spec.value("solid").toObject().isEmpty());
     QCOMPARE(last.sketch().keptProfileName, QStringLiteral("Sketch1"));
+  }
+  void aSketchOfTheExtrudedPartOpensOnItsTab_data() {
+    QTest::addColumn<QString>("way");
+    QTest::newRow("Content browser") << "content";
+    QTest::newRow("Sketch > Open Sketch") << "menu";
+    QTest::newRow("Model Tree") << "tree";
+  }
+
+  // The sketch of a reopened part, opened again after an extrusion by any of the ways a
+  // sketch is opened, opens on that part's own tab: no second tab of the part takes the
+  // front, the title keeps its mark, and the way out still asks about the extrusion and
+  // writes it.
+  void aSketchOfTheExtrudedPartOpensOnItsTab() {
+    QFETCH(QString, way);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Untitled.keskproj.json";
+    EmptyPartSavedWithASketch(folder, projectFile);
+    {
+      MainWindow again;
+      again.projectLife().LoadProject(folder);
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      QString why;
+      QVERIFY2(again.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+      auto* extrude =
+          again.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(again.tasks().taskPanel->widget()) : nullptr;
+      QVERIFY(extrude);
+      extrude->ok->click();
+      QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid").toObject().value("kind").toString(),
+                                QStringLiteral("pad"), 30000);
+      QVERIFY(DirectTestKit::Settled(again));
+      // Taken back and made again, as a person trying Undo does.
+      QVERIFY2(again.steps().UndoUserStep(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      QVERIFY(DirectTestKit::Settled(again));
+      QVERIFY2(again.steps().RedoUserStep(why), qPrintable(why));
+      QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid").toObject().value("kind").toString(),
+                                QStringLiteral("pad"), 30000);
+      QVERIFY(DirectTestKit::Settled(again));
+      QCOMPARE(again.docs().documentTabs->Title(1), QStringLiteral("Part1"));
+      QVERIFY(again.docs().documentTabs->Unsaved(1));
+      const QString sketch = folder + "/Sketch1.sketch.json";
+      if (way == "content") {
+        auto* browser = again.findChild<ContentBrowser*>();
+        QVERIFY(browser);
+        emit browser->EditRequested(sketch);
+      } else if (way == "menu") {
+        again.bar().menuAsk.open = [&sketch](const QString&, const QString&, const QString&) { return sketch; };
+        again.Command("sketch.open-sketch")->trigger();
+      } else {
+        auto* tree = qobject_cast<OutlinerPanel*>(again.outliner);
+        QVERIFY(tree);
+        // Extruded, the sketch is the extrusion's profile under it.
+        QTreeWidgetItem* row = EmptyPartSketchRow(*tree, "solid.sketch");
+        QVERIFY(row);
+        emit tree->itemDoubleClicked(row, 0);
+      }
+      QVERIFY(DirectTestKit::Settled(again));
+      QVERIFY(again.sketch().SketchOpen());
+      QCOMPARE(again.docs().DocumentCount(), 2);
+      QCOMPARE(again.docs().CurrentDocument(), 1);
+      QCOMPARE(again.partInHand.spec.value("solid").toObject().value("kind").toString(), QStringLiteral("pad"));
+      QVERIFY(again.isWindowModified());
+      again.sketch().FinishSketch();
+      QVERIFY(!again.sketch().SketchOpen());
+      QVERIFY(again.isWindowModified());
+      again.show();
+      QString said;
+      EmptyPartSaveOnTheWayOut(&again, projectFile, &said);
+      again.close();
+      QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 60000);
+      QVERIFY2(said.contains("Part1 has edits that Part1.cadspec.json does not hold yet; Save writes them."),
+               qPrintable(said));
+    }
+    const QJsonObject solid = EmptyPartRead(folder + "/Part1.cadspec.json").value("solid").toObject();
+    QCOMPARE(solid.value("kind").toString(), QStringLiteral("pad"));
+  }
+  // An extrusion on a reopened part left behind a tab opened after it is still the
+  // window's unsaved work: the title keeps its mark, the way out asks about it and its
+  // Save writes it into the part's file.
+  void anExtrudeBehindAnotherTabIsAskedAboutOnTheWayOut() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Untitled.keskproj.json";
+    EmptyPartSavedWithASketch(folder, projectFile);
+    {
+      MainWindow again;
+      again.projectLife().LoadProject(folder);
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+      QString why;
+      QVERIFY2(again.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+      auto* extrude =
+          again.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(again.tasks().taskPanel->widget()) : nullptr;
+      QVERIFY(extrude);
+      extrude->ok->click();
+      QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid").toObject().value("kind").toString(),
+                                QStringLiteral("pad"), 30000);
+      QVERIFY(DirectTestKit::Settled(again));
+      again.partSession().OpenEmptySession(folder, "Part2");
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part2", 20000);
+      QVERIFY(DirectTestKit::Settled(again));
+      QCOMPARE(again.docs().CurrentDocument(), 2);
+      QCOMPARE(again.docs().UnsavedTabsBehind(), QList<int>{1});
+      QVERIFY(again.isWindowModified());
+      again.show();
+      QString said;
+      EmptyPartSaveOnTheWayOut(&again, projectFile, &said);
+      again.close();
+      QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 60000);
+      QVERIFY2(said.contains("Part1 has edits that Part1.cadspec.json does not hold yet; Save writes them."),
+               qPrintable(said));
+    }
+    const QJsonObject solid = EmptyPartRead(folder + "/Part1.cadspec.json").value("solid").toObject();
+    QCOMPARE(solid.value("kind").toString(), QStringLiteral("pad"));
   }
 };
 

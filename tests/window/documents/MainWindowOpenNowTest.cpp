@@ -118,7 +118,9 @@ class MainWindowOpenNowTest : public QObject {
     QTest::addColumn<int>("bytes");
     QTest::addColumn<QString>("size");
     QTest::newRow("1500 bytes") << 1500 << "1 KB";
-    QTest::newRow("under a kilobyte") << 1000 << "0 KB";
+    QTest::newRow("under a kilobyte") << 1000 << "1000 B";
+    QTest::newRow("a small scan") << 459 << "459 B";
+    QTest::newRow("one kilobyte") << 1024 << "1 KB";
   }
   void OpenedPartInThePanels() {
     QFETCH(int, bytes);

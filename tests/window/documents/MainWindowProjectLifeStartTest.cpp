@@ -193,11 +193,13 @@ class MainWindowProjectLifeStartTest : public QObject {
     QVERIFY(window.projectRoot.isEmpty());
 
     QVERIFY(!window.projectLife().OpenPath(broken, why));
-    const QString sentence = QStringLiteral("%1 could not be opened as a part: %2")
-                                 .arg(broken, QString::fromStdString(readerSays));
+    // The view's refusal names the file already, so it is said as it is.
+    const QString sentence =
+        QStringLiteral("broken.stl could not be read: %1").arg(QString::fromStdString(readerSays));
     QCOMPARE(why, sentence);
     window.SayEngine(why, true);
-    QCOMPARE(window.voice().personText, QString::fromLatin1(PlainText::kSeeMessages));
+    // The open named the file for the info line, so the line says the sentence whole.
+    QCOMPARE(window.voice().personText, sentence);
     QCOMPARE(Feedback::For(&window)->entries.back().text, sentence);
     QDialog* messages = Feedback::For(&window)->ShowList(&window);
     auto* list = messages->findChild<QTreeWidget*>(QStringLiteral("MessagesList"));

@@ -363,8 +363,8 @@ class MainWindowProjectLifeTest : public QObject {
                          both("Written at", window.project().workingSet.writtenAt), both("Written by", "test"),
                          both("Items", count)};
     if (withItems)
-      expected << both("Checked", "1 of 1 items on disk as this file was written")
-               << "plate|mesh, plate.stl, from Kesk|No solver recorded for this item";
+      expected << both("Checked", "The item is on disk, unchanged since the project was saved")
+               << "plate|mesh, plate.stl, made by Kesk|No solver recorded for this item";
     for (const QString& part : {mesh, QStringLiteral("bolt 12")})
       expected << QStringLiteral("Moved manually|%1   at 5.0, 6.0, 7.0 mm   solver 0.0, 0.0, 0.0 mm   moved 10.5 mm|"
                                  "%1 sits where a person put it, 10.5 mm from where the solver put it")
@@ -834,7 +834,7 @@ class MainWindowProjectLifeTest : public QObject {
              QStringLiteral("1 item and 4 actions in this project.\nSaving will ask where to put a project file, "
                             "because none has been chosen yet.\n"
                             "The sketch on screen holds 4 pieces of geometry that no file holds. Save writes it "
-                            "first, as a sketch in the project, through the engine."));
+                            "first, as a sketch in the project."));
     if (closes)
       QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
     else
@@ -1005,7 +1005,7 @@ class MainWindowProjectLifeTest : public QObject {
       window.projectLife().OpenPartDialog();
     }
     const QString said = Warnings(window).value(Warnings(window).size() - 1);
-    QVERIFY2(said.startsWith("the file does not read as a mesh: binary STL facet 1 of 20 has corner 1 at ("),
+    QVERIFY2(said.startsWith("bracket.stl does not read as a mesh: binary STL facet 1 of 20 has corner 1 at ("),
              qPrintable(said));
     QCOMPARE(window.voice().personText, said);
     if (!import) QCOMPARE(boxes, QStringList{said});

@@ -29,7 +29,10 @@ QList<QWidget*> EnginesWindowsOf(MainWindow& w, const QString& name) {
 
 QTreeWidgetItem* EnginesDriverRow(QWidget* window) {
   auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
-  return tree && tree->topLevelItemCount() == 10 ? tree->topLevelItem(9) : nullptr;
+  const int rows = tree ? tree->topLevelItemCount() : 0;
+  return rows > 0 && tree->topLevelItem(rows - 1)->text(0) == QLatin1String("the graphics driver")
+             ? tree->topLevelItem(rows - 1)
+             : nullptr;
 }
 
 }  // namespace
@@ -56,8 +59,7 @@ class MainWindowHelpWindowsTest : public QObject {
     QVERIFY(row);
     QCOMPARE(row->text(1), w.viewport->drawingSaid.trimmed());
     QVERIFY2(row->text(1).startsWith(QStringLiteral("the graphics driver gives OpenGL ")), qPrintable(row->text(1)));
-    QCOMPARE(row->text(2), QStringLiteral("what the graphics driver gave the viewport when it first drew, not what "
-                                          "the viewport asked for"));
+    QCOMPARE(row->text(2), QStringLiteral("read from the graphics driver when the viewport first drew"));
     QCOMPARE(row->foreground(2).color().name(), QStringLiteral("#c0c0c0"));
   }
 

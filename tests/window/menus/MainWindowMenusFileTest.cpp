@@ -470,7 +470,7 @@ class MainWindowMenusFileTest : public QObject {
     QByteArray facets = "solid broken\n";
     for (int i = 0; i < 30; ++i) facets += "facet normal 0 0 1\n";
     facets += "endsolid broken\n";
-    QTest::newRow("no triangles to draw") << facets << "ASCII STL produced zero triangles";
+    QTest::newRow("no triangles to draw") << facets << "corrupt.stl could not be read: ASCII STL produced zero triangles";
     QTest::newRow("not there") << QByteArray() << "File not found. Check the location.";
     // One binary facet whose corners are no numbers: the mesh has no size to measure.
     QByteArray noNumbers(80, 'x');

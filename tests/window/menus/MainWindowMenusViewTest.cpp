@@ -169,11 +169,14 @@ class MainWindowMenusViewTest : public QObject {
     QStringList titles;
     for (const QString& row : before) titles << row.section(" | ", 0, 0);
     QCOMPARE(titles, (QStringList{"Model Tree", "Properties", "Content", "AI Jobs", "Simulation", "Thermal", "Media",
-                                  "Results", "Sketch", "Render", "Mesh", "Plan", "Result Summary", "Assist",
-                                  "Assistant", "Sample", "Manual", "CAM"}));
+                                  "Results", "Sketch", "Render", "Mesh", "Plan", "Result Summary", "Assist History",
+                                  "Assistant Chat", "Sample", "Manual", "CAM"}));
     // The summary dock is named for what it holds and keeps the hand id macros name.
     QCOMPARE(before.at(12).section(" | ", 0, 1), QString("Result Summary | window.result"));
     QCOMPARE(before.at(7).section(" | ", 0, 1), QString("Results | window.results"));
+    // So are the two assistant docks.
+    QCOMPARE(before.at(13).section(" | ", 0, 1), QString("Assist History | window.assist"));
+    QCOMPARE(before.at(14).section(" | ", 0, 1), QString("Assistant Chat | window.assistant"));
     QStringList tips;
     for (const QString& row : before) tips << row.section(" | ", 2);
     // The names that read alike are told apart by their tips.

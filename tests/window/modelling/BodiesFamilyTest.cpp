@@ -62,6 +62,7 @@ class BodiesFake final : public BodiesContext {
     return false;
   }
   void OpenEmptySession(const QString&, const QString&) override {}
+  void OpenEmptySessionOf(const QString&, const QString&, const QString&, const QStringList&) override {}
   void LoadPartSpec(const QJsonObject&, bool, std::function<void()>) override {}
   void SetFrameOnPreview(bool) override {}
   void KeepViewOnPreview() override {}

@@ -22,7 +22,10 @@
 #include "commands/ToolRow.h"
 #include "window/chrome/VoiceFamily.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -595,5 +598,64 @@ class MainWindowExtrudeTest : public QObject {
   }
 };
 
+// The keys of the Extrude panel, in a window of its own that has the keyboard.
+class MainWindowExtrudeKeysTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Return confirms the panel as its line says, right after Extrude opened it and
+  // whichever of its controls has focus; a figure typed into a box is taken by the first
+  // Return, so that it is seen before a second Return confirms it.
+  void ReturnConfirmsThePanel_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("returns");
+    QTest::addColumn<double>("heightMm");
+    QTest::newRow("as opened") << "" << "" << 1 << 10.0;
+    QTest::newRow("distance, untouched") << "distance" << "" << 1 << 10.0;
+    QTest::newRow("distance, typed") << "distance" << "15" << 2 << 15.0;
+    QTest::newRow("flip") << "flip" << "" << 1 << 10.0;
+    QTest::newRow("direction") << "direction" << "" << 1 << 10.0;
+    QTest::newRow("cancel button") << "cancel" << "" << 1 << 10.0;
+  }
+  void ReturnConfirmsThePanel() {
+    QFETCH(QString, focus);
+    QFETCH(QString, typed);
+    QFETCH(int, returns);
+    QFETCH(double, heightMm);
+    QTemporaryDir folder;
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // Focus is where the person left it before reaching for Extrude.
+    w.viewport->setFocus();
+    QString why;
+    QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
+    ExtrudeDialog* d = ExtrudeShown(w);
+    QVERIFY(d);
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, 10}), 20000);
+    const QMap<QString, QWidget*> controls{{"distance", d->distance},
+                                           {"flip", d->flip},
+                                           {"direction", d->direction},
+                                           {"cancel", d->buttons->button(QDialogButtonBox::Cancel)}};
+    if (!focus.isEmpty()) controls.value(focus)->setFocus(Qt::TabFocusReason);
+    if (!typed.isEmpty()) QTest::keyClicks(QApplication::focusWidget(), typed);
+    for (int i = 1; i < returns; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      QVERIFY(ExtrudeShown(w));
+      QCOMPARE(d->distance->value(), heightMm);
+    }
+    QVERIFY(QApplication::focusWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(!ExtrudeShown(w));
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{40, 20, heightMm}), 20000);
+    QVERIFY(DirectTestKit::Settled(w));
+    QCOMPARE(w.partInHand.spec.value("solid").toObject().value("heightMm").toDouble(), heightMm);
+  }
+};
+
 KESK_TEST(MainWindowExtrudeTest)
+KESK_GL_ALONE_TEST(MainWindowExtrudeKeysTest)
 #include "MainWindowExtrudeTest.moc"

@@ -275,7 +275,7 @@ class MeasureFamiliesTest : public QObject {
     QCOMPARE(window.picks.pickedEdge, -1);
     QVERIFY(window.picks.pickedEdges.isEmpty());
     QCOMPARE(window.said.last(),
-             QStringLiteral("! Region  40 x 25 px  0 edges  no named edge lies wholly inside it"));
+             QStringLiteral("! Region: no edge that can be picked lies wholly inside the area drawn"));
   }
 
   // Whether a history act folds into the newest step: any act soon after a hand edit,

@@ -50,25 +50,31 @@ class MainWindowRegionPickTest : public QObject {
   // No face under it: said with its size, and the pick kept before is forgotten.
   void noFaceForgetsTheKeptPick() {
     MainWindow window;
-    window.selection().regionLabel = "Face F1 of Bracket (region 5 x 5 px)";
+    window.selection().regionLabel = "Face 1 of Bracket (region 5 x 5 px)";
     window.selection().regionFiles = {"/tmp/x.json"};
     window.selection().TookRegionPick(QRect(10, 10, 120, 80), {});
-    QCOMPARE(window.lastMessage, QStringLiteral("Region  120 x 80 px  0 faces"));
+    QCOMPARE(window.lastMessage, QStringLiteral("Region: no face lies inside the area drawn"));
     QVERIFY(window.selection().regionLabel.isEmpty());
     QVERIFY(window.selection().regionFiles.isEmpty());
   }
 
-  // No project: the record is kept in memory, nothing is written.
+  // No project: the record is kept in memory, nothing is written, and the faces are named
+  // by their numbers as the view names them.
   void noProjectKeepsTheRecordOnly() {
     MainWindow window;
     RegionPickTestPart(window);
     window.projectRoot.clear();
+    // An edge picked before the region is let go: the region's faces are the selection.
+    window.selection().pickedEdge = 5;
+    window.selection().pickedEdges = {5};
     window.selection().TookRegionPick(QRect(0, 0, 40, 25), {1});
-    QCOMPARE(window.selection().regionLabel, QStringLiteral("Face F1 of Bracket (region 40 x 25 px)"));
+    QCOMPARE(window.selection().pickedEdge, -1);
+    QVERIFY(window.selection().pickedEdges.isEmpty());
+    QCOMPARE(window.selection().regionLabel, QStringLiteral("Face 1 of Bracket (region 40 x 25 px)"));
     QCOMPARE(window.selection().regionRecord.value("kind").toString(), QStringLiteral("region"));
     QVERIFY(window.selection().regionFiles.isEmpty());
     QCOMPARE(window.lastMessage,
-             QStringLiteral("Face F1 of Bracket (region 40 x 25 px)  not kept: no project is open, so the region has "
+             QStringLiteral("Face 1 of Bracket (region 40 x 25 px)  not kept: no project is open, so the region has "
                             "no folder to be written into; File > Open Project"));
   }
 
@@ -106,14 +112,14 @@ class MainWindowRegionPickTest : public QObject {
     QCOMPARE(record.contains("picture"), pictured);
     QCOMPARE(QFile::exists(folder + "/region-3.png"), pictured);
     QCOMPARE(window.lastMessage,
-             QStringLiteral("Faces F1, F7 of Bracket (region 40 x 25 px)  ground for the next ask, region-3.json"));
+             QStringLiteral("Faces 1, 7 of Bracket (region 40 x 25 px)  ground for the next ask, region-3.json"));
     // The pick stands in the assist page's ground column with its files and its note.
     AssistPage* page = window.projectLife().TheAssistPage();
     QVERIFY(page);
     auto* ground = page->findChild<GroundColumn*>();
     QVERIFY(ground);
     QCOMPARE(ground->regions.size(), 1);
-    QCOMPARE(ground->regions.front().name, QStringLiteral("Faces F1, F7 of Bracket (region 40 x 25 px)"));
+    QCOMPARE(ground->regions.front().name, QStringLiteral("Faces 1, 7 of Bracket (region 40 x 25 px)"));
     QCOMPARE(ground->regions.front().files, window.selection().regionFiles);
     QCOMPARE(ground->regions.front().note.section('\n', 0, 0), recordPath);
     QCOMPARE(ground->regions.front().note.section('\n', 1),
@@ -130,7 +136,7 @@ class MainWindowRegionPickTest : public QObject {
     window.projectRoot = blocker;
     window.selection().TookRegionPick(QRect(0, 0, 10, 10), {1});
     QVERIFY(window.selection().regionFiles.isEmpty());
-    QCOMPARE(window.lastMessage, QStringLiteral("Face F1 of Bracket (region 10 x 10 px)  not kept: %1 could not be made")
+    QCOMPARE(window.lastMessage, QStringLiteral("Face 1 of Bracket (region 10 x 10 px)  not kept: %1 could not be made")
                                      .arg(blocker + "/assist/attachments"));
   }
 

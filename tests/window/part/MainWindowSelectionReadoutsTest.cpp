@@ -206,8 +206,8 @@ class MainWindowSelectionReadoutsTest : public QObject {
     QTest::addColumn<QList<int>>("faces");
     QTest::addColumn<QString>("label");
     QTest::newRow("none") << QList<int>{} << "";
-    QTest::newRow("one") << QList<int>{12} << "Face F12 of bracket (region 40 x 25 px)";
-    QTest::newRow("two in order") << QList<int>{7, 3} << "Faces F7, F3 of bracket (region 40 x 25 px)";
+    QTest::newRow("one") << QList<int>{12} << "Face 12 of bracket (region 40 x 25 px)";
+    QTest::newRow("two in order") << QList<int>{7, 3} << "Faces 7, 3 of bracket (region 40 x 25 px)";
   }
   void RegionLabels() {
     QFETCH(QList<int>, faces);

@@ -306,8 +306,8 @@ class MainWindowSelectionTest : public QObject {
     QTest::newRow("one") << QList<int>{1} << false << "Region  1 part  Bracket" << false;
     QTest::newRow("two") << QList<int>{2, 0} << false << "Region  2 parts  Lid, Base" << false;
     QTest::newRow("none window") << QList<int>{} << false
-                                 << "Region  40 x 25 px  0 parts  none lies wholly inside it" << true;
-    QTest::newRow("none crossing") << QList<int>{} << true << "Region  40 x 25 px  0 parts  none touches it"
+                                 << "Region: no part lies wholly inside the area drawn" << true;
+    QTest::newRow("none crossing") << QList<int>{} << true << "Region: no part touches the area drawn"
                                    << true;
   }
   void PartsTakenByARegion() {
@@ -352,7 +352,7 @@ class MainWindowSelectionTest : public QObject {
     QCOMPARE(w.selection().pickedEdges, QList<int>{});
     QCOMPARE(w.viewport->LitEdge(), -1);
     QCOMPARE(w.selection().statusNote, QStringLiteral("Region  1 edge  a fillet here rounds this edge"));
-    QCOMPARE(w.lastMessage, QStringLiteral("Region  12 x 9 px  0 edges  no named edge touches it"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Region: no edge that can be picked touches the area drawn"));
     QVERIFY(w.voice().lastWarning);
   }
 };

@@ -206,6 +206,25 @@ class MainWindowSubjectTest : public QObject {
     QVERIFY(!solve->why.isEmpty());
     QCOMPARE(solve->box->toolTip(), solve->why);
   }
+
+  // A study's workspace picks faces for its supports and loads: a click there with every
+  // kind allowed takes a face, never an edge; the modelling workspace takes edges again.
+  void aStudysWorkspacePicksFaces_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<int>("filter");
+    QTest::newRow("Simulation") << "Strength" << int(ViewportWidget::PickFilter::Face);
+    QTest::newRow("Thermal") << "Thermal" << int(ViewportWidget::PickFilter::Face);
+    QTest::newRow("Part") << "Model" << int(ViewportWidget::PickFilter::Any);
+  }
+  void aStudysWorkspacePicksFaces() {
+    QFETCH(QString, workspace);
+    QFETCH(int, filter);
+    MainWindow window;
+    QVERIFY(window.viewport);
+    window.workspacesSide().workspaces->SwitchTo(workspace == "Model" ? "Strength" : "Model");
+    window.workspacesSide().workspaces->SwitchTo(workspace);
+    QCOMPARE(int(window.viewport->ClickFilterNow()), filter);
+  }
 };
 
 KESK_GL_TEST(MainWindowSubjectTest)

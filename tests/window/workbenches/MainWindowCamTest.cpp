@@ -1080,8 +1080,8 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.cam().camJobDock->isHidden());
   }
 
-  // Put away by another arrangement, the job keeps its program drawn over the part;
-  // closed by hand, the dock takes it along.
+  // Put away by another arrangement, the job keeps its program and draws it again over the
+  // part when its own arrangement comes back; closed by hand, the dock takes it along.
   void AProgramStaysDrawnUnderAnotherArrangement() {
     CamProject p;
     MainWindow w;
@@ -1093,13 +1093,19 @@ class MainWindowCamTest : public QObject {
     QVERIFY(loaded.wait(30000));
     const size_t drawn = w.viewport->ToolpathVertices().size();
     QVERIFY(drawn > 0);
+    QVERIFY(w.viewport->ToolpathDrawn());
     arrangements.SwitchTo(QStringLiteral("Strength"));
     QCoreApplication::processEvents();
     QVERIFY(w.cam().camJobDock->isHidden());
     QCOMPARE(w.viewport->ToolpathVertices().size(), drawn);
+    // Kept, but the study's workspace draws its own marks only.
+    QVERIFY(!w.viewport->ToolpathDrawn());
+    arrangements.SwitchTo(QStringLiteral("Thermal"));
+    QVERIFY(!w.viewport->ToolpathDrawn());
     arrangements.SwitchTo(QStringLiteral("Model"));
     QVERIFY(!w.cam().camJobDock->isHidden());
     QCOMPARE(w.viewport->ToolpathVertices().size(), drawn);
+    QVERIFY(w.viewport->ToolpathDrawn());
     w.cam().camJobDock->close();
     QCoreApplication::processEvents();
     QVERIFY(w.viewport->ToolpathVertices().empty());

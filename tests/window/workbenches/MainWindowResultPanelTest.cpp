@@ -100,7 +100,7 @@ class MainWindowResultPanelTest : public QObject {
     window.study().studyPanel->Settle(StressSettled(outcome));
     QCOMPARE(window.resultPanels().resultDock->isHidden(), !shown);
     if (shown) {
-      QCOMPARE(window.readouts().ResultPanelSaid().first(), QString("Frame: Bracket"));
+      QCOMPARE(window.readouts().ResultPanelSaid().first(), QString("frame: bracket"));
     } else {
       QCOMPARE(window.readouts().ResultPanelSaid(), before);
     }
@@ -116,7 +116,7 @@ class MainWindowResultPanelTest : public QObject {
     settled.record.ofPath = "/p/plate.step";
     window.study().thermalPanel->Settle(settled);
     QVERIFY(!window.resultPanels().resultDock->isHidden());
-    QCOMPARE(window.readouts().ResultPanelSaid().first(), QString("Plate: Fin"));
+    QCOMPARE(window.readouts().ResultPanelSaid().first(), QString("plate: fin"));
     // Forgetting the result empties the panel with the reason.
     window.study().ForgetTheResult("no result open: the part changed");
     QVERIFY(window.readouts().ResultPanelSaid().contains("no result open: the part changed"));

@@ -46,6 +46,9 @@ class MainWindowStudyRowFocusTest : public QObject {
     QTest::newRow("no slash") << "Strength" << "StudyMeshSize" << "Strength";
     QTest::newRow("a stress object name") << "Strength/StudyCaseCount" << "StudyCaseCount" << "Strength";
     QTest::newRow("lower-case thermal is a stress name") << "thermal/hold" << "StudyMeshSize" << "Strength";
+    // A row of a load not chosen is hidden: the load kind's row, where it is chosen, stands for it.
+    QTest::newRow("the moment of a force") << "Strength/StudyMoment" << "StudyLoadKind" << "Strength";
+    QTest::newRow("the pressure of a force") << "Strength/StudyPressureRow" << "StudyLoadKind" << "Strength";
     QTest::newRow("thermal hold") << "Thermal/Hold" << "ThermalBoundary1Temperature" << "Thermal";
     QTest::newRow("thermal mesh") << "Thermal/Mesh" << "ThermalMeshSize" << "Thermal";
     QTest::newRow("a thermal object name") << "Thermal/ThermalPower" << "ThermalPower" << "Thermal";

@@ -167,19 +167,34 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(panel->WhatItSays().mid(1, said.size()), said);
   }
 
-  // A load changed after the solve and not solved again: the tree says the result shown
-  // is out of date beside the new load, once, and is current again when the load is back.
+  // A load or a mesh changed after the solve and not solved again: the tree says the
+  // result shown is out of date beside the new set-up, once, and is current again when
+  // the set-up is back.
+  void aResultBesideAChangedSetup_data() {
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("solved");
+    QTest::addColumn<QString>("changed");
+    QTest::addColumn<QString>("again");
+    QTest::newRow("the force") << "StudyCase1Fz" << "-1000" << "-2000" << "-3000";
+    QTest::newRow("the element size") << "StudyMeshSize" << "9" << "2" << "3";
+    QTest::newRow("the element order") << "StudyElementOrder" << "2" << "1" << "1";
+  }
   void aResultBesideAChangedSetup() {
+    QFETCH(QString, control);
+    QFETCH(QString, solved);
+    QFETCH(QString, changed);
+    QFETCH(QString, again);
     MainWindow window;
     StudyPanel* panel = window.study().studyPanel;
     QString reason;
-    QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    QVERIFY2(panel->SetControl(control, solved, reason), qPrintable(reason));
     StudyPanel::Settlement settled;
     settled.outcome = StudyPanel::Solved;
     settled.said = "Solved.";
     settled.record.name = "plate";
     settled.record.of.path = "plate.step";
     settled.record.stress.vonMisesMaxMPa = 100;
+    settled.mesh = panel->MeshNow();
     panel->Settle(settled);
     const auto resultsRow = [panel] {
       for (const QString& line : panel->StepsView()->TreeSaid())
@@ -188,16 +203,16 @@ class MainWindowStudySettleTest : public QObject {
     };
     QVERIFY(!panel->StepsView()->OutOfDate());
     QCOMPARE(resultsRow(), QString());
-    QVERIFY2(panel->SetControl("StudyCase1Fz", "-2000", reason), qPrintable(reason));
+    QVERIFY2(panel->SetControl(control, changed, reason), qPrintable(reason));
     QVERIFY(panel->StepsView()->OutOfDate());
     QCOMPARE(resultsRow(), QString("Out of date - Solve again"));
     // The info line names the study as its row in the tree does.
     QCOMPARE(panel->StepsView()->TreeSaid().value(0), QString("study (Static Stress)\t"));
     QCOMPARE(window.lastMessage, QString("study: Out of date - Solve again"));
     window.lastMessage.clear();
-    QVERIFY2(panel->SetControl("StudyCase1Fz", "-3000", reason), qPrintable(reason));
+    QVERIFY2(panel->SetControl(control, again, reason), qPrintable(reason));
     QCOMPARE(window.lastMessage, QString());
-    QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    QVERIFY2(panel->SetControl(control, solved, reason), qPrintable(reason));
     QVERIFY(!panel->StepsView()->OutOfDate());
     QCOMPARE(resultsRow(), QString());
   }
@@ -569,7 +584,7 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(!window.viewport->FieldShown());
     window.workspacesSide().workspaces->SwitchTo(away);
     QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
-    QCOMPARE(panel->WhatItSays().value(0), QString("Bracket: Static Stress"));
+    QCOMPARE(panel->WhatItSays().value(0), QString("bracket: Static Stress"));
     if (inches) {
       Figures::Now().system = Figures::System::Inches;
       window.preferences().PreferencesGroupChanged("units");
@@ -579,7 +594,7 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(window.viewport->FieldShown());
     QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
     const QStringList said = panel->WhatItSays();
-    QCOMPARE(said.value(0), QString("Bracket: Static Stress"));
+    QCOMPARE(said.value(0), QString("bracket: Static Stress"));
     QVERIFY2(said.contains(peak), qPrintable(said.join('\n')));
     const QStringList legend = window.viewport->FieldLegendSaid();
     QCOMPARE(legend.value(2), top);

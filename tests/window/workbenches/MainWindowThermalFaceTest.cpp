@@ -7,11 +7,13 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/chrome/ToolRowsFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/workbenches/StudyFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -147,6 +149,69 @@ class MainWindowThermalFaceTest : public QObject {
     QVERIFY(!glyphs.isEmpty());
     QCOMPARE(glyphs.first().kind, 10);
     QCOMPARE(glyphs.first().face, 2);
+  }
+
+  // A study's glyphs come back with the part's tab after Home was in front, in the
+  // Strength workspace as in the Thermal one.
+  void theGlyphsComeBackWithTheTab_data() {
+    QTest::addColumn<QString>("space");
+    QTest::newRow("supports and loads") << "Strength";
+    QTest::newRow("held faces and heat") << "Thermal";
+  }
+  void theGlyphsComeBackWithTheTab() {
+    QFETCH(QString, space);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "tabbed"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}},
+                                "tabbed"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    window.workspacesSide().workspaces->SwitchTo(space);
+    QString why;
+    if (space == "Strength") {
+      StudyPanel* panel = window.study().studyPanel;
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
+      window.viewport->SelectFaces({2});
+      QVERIFY2(window.study().TakeFaceIntoStudy("restraint", why, "fixed"), qPrintable(why));
+      QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("restraint").size(), qsizetype(1), 20000);
+    } else {
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    }
+    QTRY_VERIFY(!window.viewport->StudyGlyphsDrawn().isEmpty());
+    const int kinds = int(window.viewport->StudyGlyphsDrawn().size());
+    const int tab = window.docs().CurrentDocument();
+    QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY2(window.docs().SwitchToDocument(tab, why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(int(window.viewport->StudyGlyphsDrawn().size()), kinds, 20000);
+  }
+
+  // At 1366 x 768 the Thermal panel fits the column the Simulation panel is given, so
+  // going from one study to the other does not widen the column and squeeze the view.
+  void theThermalPanelFitsTheStudyColumn() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.resize(1366, 740);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "slab"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}},
+                                "slab"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    QDockWidget* tree = window.findChild<QDockWidget*>("OutlinerDock");
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QTRY_VERIFY(window.findChild<QDockWidget*>("StudyDock")->isVisible());
+    QTRY_COMPARE(tree->width(), window.findChild<QDockWidget*>("StudyDock")->width());
+    const int stress = tree->width();
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    QDockWidget* heat = window.findChild<QDockWidget*>("ThermalDock");
+    QTRY_VERIFY(heat->isVisible());
+    QTRY_COMPARE(heat->width(), tree->width());
+    QVERIFY2(heat->minimumWidth() <= stress, qPrintable(QString("%1 over %2").arg(heat->minimumWidth()).arg(stress)));
+    QVERIFY2(tree->width() <= stress, qPrintable(QString("%1 over %2").arg(tree->width()).arg(stress)));
   }
 
   // A heat load changed and not solved is written beside the part at once, so a window
