@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/part/StepsFamily.h"
 
 #include "DirectTestKit.h"
 #include "SketchTestKit.h"
@@ -751,6 +752,7 @@ class MainWindowProjectLifeTest : public QObject {
       window.project().RememberProduced("Part1", "part", dir.filePath("Part1.stl"), dir.filePath("Part1.cadspec.json"),
                                         "", "", "part export", "", "", "");
     window.history->Forget();
+    window.steps().ForgetUserSteps();
     window.project().unsaved = true;
     QString informative;
     AnswerBox(QMessageBox::Cancel, &informative);
