@@ -513,6 +513,60 @@ class MainWindowDocumentsTest : public QObject {
     }
   }
 
+  // A drawing's tab is marked unsaved with the window's title while the project lists it
+  // otherwise than its last save, and neither is once the project is saved.
+  void aDrawingTabIsMarkedWithTheTitle_data() {
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("listed, not saved") << true << false << true;
+    QTest::newRow("listed and saved") << true << true << false;
+    QTest::newRow("not listed") << false << false << false;
+  }
+  void aDrawingTabIsMarkedWithTheTitle() {
+    QFETCH(bool, listed);
+    QFETCH(bool, saved);
+    QFETCH(bool, marked);
+    QTemporaryDir dir;
+    const QString record = dir.filePath("plate.caddrawsheet.json");
+    WriteDocumentsFile(record, "{}");
+    MainWindow window;
+    window.nobodyHere = true;
+    QVERIFY(window.docs().BeginDocument("drawing", "plate", record));
+    if (listed)
+      window.project().RememberProduced("plate", "drawing", dir.filePath("plate.svg"), "", record, "", "cad draw",
+                                        "", "", "");
+    if (saved) window.project().NoteSavedPoint();
+    window.project().MarkChanged();
+    QCOMPARE(window.docs().documentTabs->Unsaved(1), marked);
+    QCOMPARE(window.isWindowModified(), marked);
+  }
+
+  // Open Part of a file already open in its tab reads nothing again: that tab comes to
+  // the front, and the line names the file as open already.
+  void openingAPartAlreadyOpenBringsItsTab_data() {
+    QTest::addColumn<bool>("otherInFront");
+    QTest::newRow("its tab in front") << false;
+    QTest::newRow("another tab in front") << true;
+  }
+  void openingAPartAlreadyOpenBringsItsTab() {
+    QFETCH(bool, otherInFront);
+    QTemporaryDir dir;
+    WriteDocumentsFile(dir.filePath("plate.stl"), DocumentsBoxStl(80, 40, 12));
+    WriteDocumentsFile(dir.filePath("block.stl"), DocumentsBoxStl(30, 20, 10));
+    MainWindow window;
+    window.nobodyHere = true;
+    QString why;
+    QVERIFY2(window.projectLife().OpenPart(dir.filePath("plate.stl"), why), qPrintable(why));
+    if (otherInFront) QVERIFY2(window.projectLife().OpenPart(dir.filePath("block.stl"), why), qPrintable(why));
+    const QStringList before = DocumentsTestKit::DocumentNames(window);
+    QVERIFY2(window.projectLife().OpenPart(dir.filePath("plate.stl"), why), qPrintable(why));
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), before);
+    QCOMPARE(window.docs().CurrentDocument(), 1);
+    QCOMPARE(window.viewport->PartNameAt(0), dir.filePath("plate.stl"));
+    QCOMPARE(window.voice().infoLineSaid, QStringLiteral("plate.stl is open already: its tab is in front."));
+  }
+
   // Open Part, then Import of the same file: the line after the import is the import's,
   // not what was said of the part opened first.
   void anImportOfThePartOpenSaysItsOwnLine_data() {
