@@ -47,7 +47,7 @@ class SourceViewTest : public QObject {
     QCOMPARE(view.SelectedText(), QStringLiteral("[5, 0, 0]"));
     QCOMPARE(view.InfoLine(), QStringLiteral("parts[1].atMm at line 4, column 27, value selected"));
     QCOMPARE(view.heading->text(), QStringLiteral("x.cadbuild.json"));
-    QCOMPARE(view.state->text(), "read only    " + dir.path() + "    8 line(s)");
+    QCOMPARE(view.state->text(), "read only    " + dir.path() + "    8 lines");
     QCOMPARE(view.text->bandLine, 4);
     QCOMPARE(view.text->bandColour, QColor(0x00, 0x70, 0xe0, 70));
     QCOMPARE(view.info->styleSheet(), QStringLiteral("background: transparent; color: #c8c8c8;"));
