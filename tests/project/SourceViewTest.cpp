@@ -58,7 +58,7 @@ class SourceViewTest : public QObject {
     SourceView view(nullptr);
     QString why;
     QVERIFY(view.Show(record, "parts[7].name", why));
-    QCOMPARE(view.InfoLine(), QStringLiteral("parts[7].name names nothing here: parts holds 2 element(s), so [7] names "
+    QCOMPARE(view.InfoLine(), QStringLiteral("parts[7].name names nothing here: parts holds 2 elements, so [7] names "
                                              "none  -  the key \"name\" is on line 3, the first of 2 lines carrying it"));
     QCOMPARE(view.text->bandLine, 3);
     QCOMPARE(view.SelectedText(), QString());
