@@ -95,13 +95,25 @@ QString ImportRefusalSaid(const QString& engine, const QString& name) {
   const QString verb = QStringLiteral("cad import ");
   if (!engine.startsWith(verb)) return engine;
   // The file's own name may hold ": ", so the reason is looked for after it.
-  const QString naming = verb + QStringLiteral("cannot read ") + name;
-  const qsizetype colon =
-      engine.indexOf(QLatin1String(": "), engine.startsWith(naming) ? naming.size() : verb.size());
-  QString why = colon < 0 ? QString() : engine.mid(colon + 2).trimmed();
-  if (why.endsWith(QLatin1Char('.'))) why.chop(1);
-  const QString said = why.isEmpty() ? QStringLiteral("Kesk could not import %1").arg(name)
-                                     : QStringLiteral("Kesk could not import %1: %2").arg(name, why);
+  qsizetype after = verb.size();
+  bool named = false;
+  for (const QString& cannot : {QStringLiteral("cannot read "), QStringLiteral("cannot open ")}) {
+    if (engine.startsWith(verb + cannot + name)) {
+      after = verb.size() + cannot.size() + name.size();
+      named = true;
+    }
+  }
+  const QString rest = engine.mid(after);
+  const qsizetype colon = rest.indexOf(QLatin1String(": "));
+  QString said = QStringLiteral("Kesk could not import %1").arg(name);
+  if (colon >= 0) {
+    QString why = rest.mid(colon + 2).trimmed();
+    if (why.endsWith(QLatin1Char('.'))) why.chop(1);
+    if (!why.isEmpty()) said = QStringLiteral("Kesk could not import %1: %2").arg(name, why);
+  } else if (named && rest.startsWith(QLatin1Char('.'))) {
+    // "cannot read x.q. It opens .step, .stl.": what follows the name is the person's hint.
+    said += rest;
+  }
   return QStringLiteral("%1\nThe engine said: %2").arg(said, engine);
 }
 

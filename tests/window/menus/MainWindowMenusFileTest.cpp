@@ -480,6 +480,10 @@ class MainWindowMenusFileTest : public QObject {
         << noNumbers
         << "corrupt.stl could not be opened: its points give no size, area or volume, so the file is damaged or is "
            "not a mesh";
+    QTest::newRow("a format the engine does not open")
+        << QByteArray("x")
+        << "Kesk could not import corrupt.q: .q is not a format it knows. It opens .step, .stp, .iges, .igs, .brep, "
+           ".brp, .stl, .obj, .ply, .3mf, .off";
   }
   void aRefusedImportLeavesThePartInFront() {
     QFETCH(QByteArray, bytes);
@@ -501,7 +505,8 @@ class MainWindowMenusFileTest : public QObject {
     const QStringList parts = w.viewport->PartNames();
     const qsizetype tabs = w.docs().documents.size();
     QVERIFY(tree.contains("block"));
-    const QString mesh = folder.filePath("corrupt.stl");
+    const QString mesh = folder.filePath(
+        QTest::currentDataTag() == QByteArray("a format the engine does not open") ? "corrupt.q" : "corrupt.stl");
     if (!bytes.isEmpty()) {
       QFile file(mesh);
       QVERIFY(file.open(QIODevice::WriteOnly));
