@@ -5,6 +5,7 @@
 // itself (MainWindowDocumentsPark.cpp).
 
 #include "window/documents/DocumentsFamily.h"
+#include "common/Figures.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/workbenches/StudyFamily.h"
 #include "window/part/TimelineFamily.h"
@@ -115,8 +116,8 @@ bool DocumentsFamily::CanLeaveDocument(QString& why) const {
   const EngineSession* session = window.Session();
   const int running = session ? int(session->waiting.size()) : 0;
   if (running > 0) {
-    why = QStringLiteral("%1 has %2 operation(s) running. Wait for them to finish.")
-              .arg(front->title, QString::number(running));
+    why = QStringLiteral("%1 has %2 running. Wait for them to finish.")
+              .arg(front->title, Count(running, QStringLiteral("operation"), QString()));
     return false;
   }
   return true;

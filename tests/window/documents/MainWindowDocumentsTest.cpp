@@ -302,7 +302,7 @@ class MainWindowDocumentsTest : public QObject {
     QTest::addColumn<QString>("why");
     QTest::newRow("sketch kept and busy") << true << true << 0 << "A sketch is open. Finish or discard it first.";
     QTest::newRow("busy and running") << false << true << 2 << "gear is busy (meshing). Wait for it to finish.";
-    QTest::newRow("running") << false << false << 2 << "gear has 2 operation(s) running. Wait for them to finish.";
+    QTest::newRow("running") << false << false << 2 << "gear has 2 operations running. Wait for them to finish.";
     QTest::newRow("free") << false << false << 0 << "";
   }
 
@@ -783,7 +783,7 @@ class MainWindowDocumentsTest : public QObject {
     if (building) {
       window.revisions().CommitHandRevision(false, {});
       QVERIFY(!window.docs().CloseDocument(1, why, false));
-      QCOMPARE(why, QStringLiteral("bracket has 1 operation(s) running. Wait for them to finish."));
+      QCOMPARE(why, QStringLiteral("bracket has 1 operation running. Wait for them to finish."));
       QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
       QVERIFY(!window.docs().documentTabs->Unsaved(1));
       QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
