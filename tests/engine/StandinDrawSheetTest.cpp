@@ -20,15 +20,7 @@ namespace {
 
 // The plate 70 x 28 x 15 mm with a 20 mm hole through it at (35, 14), as a part spec.
 QJsonObject SheetRunPlate() {
-  const QList<QPointF> corners{{0, 0}, {70, 0}, {70, 28}, {0, 28}};
-  QJsonArray entities;
-  for (int i = 0; i < 4; ++i)
-    entities.append(QJsonObject{{"id", i + 1},
-                                {"kind", "line"},
-                                {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
-                                {"toMm", QJsonArray{corners[(i + 1) % 4].x(), corners[(i + 1) % 4].y()}}});
-  entities.append(
-      QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
+  const QJsonArray entities = EngineTestSupport::PlateWithHoleEntities(70, 28, {35, 14}, 10);
   return QJsonObject{
       {"name", "plate"},
       {"solid",
