@@ -2,6 +2,7 @@
 // listed, searched and reopened; New, Edit and Retry; stored exchanges drawn as bubbles.
 
 #include "assist/AssistChat.h"
+#include "common/Figures.h"
 
 #include "assistrecords/AskRecord.h"
 #include "assist/AssistChatMessage.h"
@@ -133,9 +134,10 @@ void AssistChat::Search(const QString& text) {
     if (!ChatRules::Matches(conversation, asks, byHash, text)) continue;
     const QDateTime start = QDateTime::fromString(conversation.at, Qt::ISODateWithMs);
     const QString when = start.isValid() ? start.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QString();
-    auto* item = new QListWidgetItem(QStringLiteral("%1\n%2    %3 question(s)")
+    auto* item = new QListWidgetItem(QStringLiteral("%1\n%2    %3")
                                          .arg(conversation.title, when,
-                                              QString::number(ChatRules::ExchangesOf(conversation, asks, byHash).size())));
+                                              Count(ChatRules::ExchangesOf(conversation, asks, byHash).size(),
+                                                    QStringLiteral("question"), QString())));
     item->setToolTip(ChatRules::Tip(QStringLiteral("Opens this conversation"), {}, {}));
     historyList->addItem(item);
     found.append(i);

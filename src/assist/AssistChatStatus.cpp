@@ -3,6 +3,7 @@
 // for the model's hand.
 
 #include "assist/AssistChat.h"
+#include "common/Figures.h"
 
 #include "assist/AssistCells.h"
 #include "assist/AssistChatInput.h"
@@ -107,9 +108,10 @@ QString AssistChat::EmptySaid() const {
       int usable = 0;
       for (const ChatRules::PickRow& row : pickRows)
         if (row.enabled && row.group != QLatin1String("Auto")) ++usable;
-      return (privacy.LocalOnly() ? QStringLiteral("Auto picks the best of %1 model(s) on this machine.")
-                                  : QStringLiteral("Auto picks the best of %1 connected model(s) for each question."))
-          .arg(usable);
+      return (privacy.LocalOnly() ? QStringLiteral("Auto picks the best of %1 on this machine.")
+                                  : QStringLiteral("Auto picks the best of %1 for each question."))
+          .arg(privacy.LocalOnly() ? Count(usable, QStringLiteral("model"), QString())
+                                   : Count(usable, QStringLiteral("connected model"), QString()));
     }
     if (chosen.where == QLatin1String("This machine"))
       return QStringLiteral("%1 answers on this machine. Nothing leaves it.").arg(chosen.label);

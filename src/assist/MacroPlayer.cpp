@@ -1,4 +1,5 @@
 #include "assist/MacroPlayer.h"
+#include "common/Figures.h"
 
 #include "projectfiles/MacroFile.h"
 #include "common/Sidecar.h"
@@ -75,8 +76,8 @@ void MacroPlayer::Next() {
   if (taken >= steps.size()) {
     playing = false;
     runMs = runClock.elapsed();
-    said = QStringLiteral("%1 played, %2 step(s) in %3 ms")
-               .arg(FileName(), QString::number(steps.size()), QString::number(runMs));
+    said = QStringLiteral("%1 played, %2 in %3 ms")
+               .arg(FileName(), Count(steps.size(), QStringLiteral("step"), QString()), QString::number(runMs));
     emit Changed();
     emit Finished(true, said);
     return;

@@ -1,4 +1,5 @@
 #include "assist/MacrosPage.h"
+#include "common/Figures.h"
 
 #include "common/HandId.h"
 
@@ -154,7 +155,8 @@ void MacrosPage::NoteDoors() {
 
   QString playWhy;
   if (recording)
-    playWhy = QStringLiteral("a macro is being recorded (%1 step(s) so far); Stop it first").arg(steps);
+    playWhy = QStringLiteral("a macro is being recorded (%1 so far); Stop it first")
+                  .arg(Count(steps, QStringLiteral("step"), QString()));
   else if (playing)
     playWhy = said;
   else if (withProject)
@@ -176,7 +178,7 @@ void MacrosPage::NoteDoors() {
   MacrosPageDoor(open, chosen ? QString() : kMacrosPageChoose);
 
   name->setEnabled(!recording && !playing);
-  stateLine->setText(recording ? QStringLiteral("recording into %1, %2 step(s)").arg(TypedName(), QString::number(steps))
+  stateLine->setText(recording ? QStringLiteral("recording into %1, %2").arg(TypedName(), Count(steps, QStringLiteral("step"), QString()))
                                : said);
 }
 

@@ -266,9 +266,9 @@ void SlmPlanSheet::Redraw() {
   } else if (asksWithoutCost > 0) {
     SetFigure(spent, QStringLiteral("Unknown"), QString(), QStringLiteral("spent"), kPlanQuiet.name());
     reason = QStringLiteral(
-                 "%1 ask(s) reported no cost: refused before a call, or cut off mid-flight and billed for it; neither "
+                 "%1 reported no cost: refused before a call, or cut off mid-flight and billed for it; neither "
                  "is zero")
-                 .arg(asksWithoutCost);
+                 .arg(asksWithoutCost == 1 ? QStringLiteral("1 ask") : QStringLiteral("%1 asks").arg(asksWithoutCost));
   } else {
     SetFigure(spent, QStringLiteral("no money"), QString(), QStringLiteral("spent"), kPlanPlain.name());
     reason = QStringLiteral("No operation has reported a cost yet.");

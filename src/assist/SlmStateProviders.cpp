@@ -2,6 +2,7 @@
 // reads this machine's own registry.
 
 #include "assist/AssistCells.h"
+#include "common/Figures.h"
 #include "assist/SlmState.h"
 #include "common/EngineWords.h"
 #include "engine/Engine.h"
@@ -39,7 +40,8 @@ void SlmState::AskAboutProviders() {
         if (refusal.isEmpty() && !read.isEmpty()) {
           QStringList parts;
           for (const SlmProvider& provider : std::as_const(read)) parts << ProvidersPart(provider);
-          said = QStringLiteral("%1 provider(s): %2").arg(QString::number(read.size()), parts.join(QStringLiteral("; ")));
+          said = QStringLiteral("%1: %2").arg(Count(read.size(), QStringLiteral("provider"), QString()),
+                                            parts.join(QStringLiteral("; ")));
         } else if (refusal.isEmpty()) {
           said = QStringLiteral("the registry is empty: no provider is registered on this machine");
         }

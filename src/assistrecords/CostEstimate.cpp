@@ -25,6 +25,12 @@ QString EstimateCount(double value) {
   return english.toString(static_cast<qint64>(whole));
 }
 
+// A count with its noun, one or many as the count reads.
+QString EstimateCountOf(double value, const QString& one, const QString& many) {
+  const QString count = EstimateCount(value);
+  return QStringLiteral("%1 %2").arg(count, count == QLatin1String("1") ? one : many);
+}
+
 // A dollar amount as the sheet shows it: four places, trailing zeros kept.
 QString EstimateDollars(double value) { return Figures::Places(value, 4, Figures::Zeros::Keep); }
 
@@ -122,9 +128,10 @@ void Read(const QJsonObject& answer, SlmEstimate& e) {
   QStringList hops;
   for (const QJsonValue& value : route) {
     const QJsonObject hop = value.toObject();
-    hops << QStringLiteral("%1/%2, %3 call(s) a cycle%4")
+    hops << QStringLiteral("%1/%2, %3 a cycle%4")
                 .arg(EstimateSaid(hop, "provider"), EstimateSaid(hop, "model"),
-                     QString::number(hop.value(QLatin1String("callsPerCycle")).toInt()),
+                     EstimateCountOf(hop.value(QLatin1String("callsPerCycle")).toInt(), QStringLiteral("call"),
+                                     QStringLiteral("calls")),
                      hop.value(QLatin1String("costsNoMoney")).toBool() ? QStringLiteral(", which runs on this machine")
                                                                         : QString());
   }
@@ -197,9 +204,9 @@ void Read(const QJsonObject& answer, SlmEstimate& e) {
     none.label = QStringLiteral("Cheaper option");
     none.route = QStringLiteral("none");
     none.detail = QStringLiteral(
-                      "the engine looked at %1 other priced model(s) registered here and none of them costs less on "
-                      "this cycle.")
-                      .arg(answer.value(QLatin1String("cheaperLookedAt")).toInt());
+                      "the engine looked at %1 registered here and none of them costs less on this cycle.")
+                      .arg(EstimateCountOf(answer.value(QLatin1String("cheaperLookedAt")).toInt(),
+                                           QStringLiteral("other priced model"), QStringLiteral("other priced models")));
     e.cheaper << none;
   }
 
@@ -216,9 +223,11 @@ QString Readable(const QJsonObject& answer) {
     lines << QStringLiteral("WHAT IT WOULD CALL");
     for (const QJsonValue& value : route) {
       const QJsonObject hop = value.toObject();
-      lines << QStringLiteral("  %1/%2   %3 call(s) a cycle - %4")
+      lines << QStringLiteral("  %1/%2   %3 a cycle - %4")
                    .arg(EstimateSaid(hop, "provider"), EstimateSaid(hop, "model"),
-                        QString::number(hop.value(QLatin1String("callsPerCycle")).toInt()), EstimateIsOf(hop, "basis"));
+                        EstimateCountOf(hop.value(QLatin1String("callsPerCycle")).toInt(), QStringLiteral("call"),
+                                        QStringLiteral("calls")),
+                        EstimateIsOf(hop, "basis"));
     }
     lines << QString();
   }
@@ -226,12 +235,15 @@ QString Readable(const QJsonObject& answer) {
   const QJsonObject tokens = EstimateObject(answer, "tokens");
   if (!tokens.isEmpty()) {
     lines << QStringLiteral(
-                 "  %1 input token(s) a cycle now, %2 once every source hits the clip. Up to %3 written token(s) a "
-                 "call, and up to %4 attempt(s) at every call.")
-                 .arg(EstimateCount(tokens.value(QLatin1String("inputPerCycle")).toDouble()),
+                 "  %1 a cycle now, %2 once every source hits the clip. Up to %3 a call, and up to %4 at "
+                 "every call.")
+                 .arg(EstimateCountOf(tokens.value(QLatin1String("inputPerCycle")).toDouble(),
+                                      QStringLiteral("input token"), QStringLiteral("input tokens")),
                       EstimateCount(tokens.value(QLatin1String("maxInputPerCycle")).toDouble()),
-                      EstimateCount(tokens.value(QLatin1String("maxOutputPerCall")).toDouble()),
-                      EstimateCount(tokens.value(QLatin1String("maxAttemptsPerCall")).toDouble()))
+                      EstimateCountOf(tokens.value(QLatin1String("maxOutputPerCall")).toDouble(),
+                                      QStringLiteral("written token"), QStringLiteral("written tokens")),
+                      EstimateCountOf(tokens.value(QLatin1String("maxAttemptsPerCall")).toDouble(),
+                                      QStringLiteral("attempt"), QStringLiteral("attempts")))
           << QString();
   }
 

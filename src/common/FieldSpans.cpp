@@ -1,4 +1,5 @@
 #include "common/FieldSpans.h"
+#include "common/Figures.h"
 
 #include "common/CodeTokens.h"
 
@@ -189,8 +190,9 @@ FieldSpan FieldSpanInJson(const QString& text, const QString& path) {
         break;
       }
       if (broken || elementStart < 0)
-        return refuse(QStringLiteral("%1 names nothing here: %2 holds %3 element(s), so [%4] names none")
-                          .arg(path, walkedName(), QString::number(count), QString::number(wanted)));
+        return refuse(QStringLiteral("%1 names nothing here: %2 holds %3, so [%4] names none")
+                          .arg(path, walkedName(), Count(count, QStringLiteral("element"), QString()),
+                               QString::number(wanted)));
       current = elementStart;
       currentEnd = elementEnd;
       walked += QStringLiteral("[%1]").arg(wanted);

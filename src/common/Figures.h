@@ -430,11 +430,23 @@ inline QString FigureJoined3(double a, double b, double c, const QString& separa
 // A figure of a record page: the record's own places, in its own unit, while the system
 // leaves the unit as it is; converted into another system, four significant figures as
 // a measured length reads (0.3150 in, never 0.31496063 in); or the fixed places chosen.
+namespace Figures::Internal {
+
+// Four significant digits as plain places however small the figure: a part of a few
+// cubic millimetres reads 0.0000008 m³ on its record page, never 8e-7 m³.
+inline QString RecordNumber(double value) {
+  const double a = std::fabs(value);
+  if (NotFinite(value) || a == 0 || a >= 0.0001) return Number(value, 4);
+  return DropMinusOfZero(Fixed(value, std::min(17, 3 - MagnitudeExponent(value))));
+}
+
+}  // namespace Figures::Internal
+
 inline QString FigureOfRecord(double value, const QString& unit, int places, Figures::Zeros zeros) {
   const Figures::Setting& now = Figures::Now();
   const Figures::Converted c = Figures::InSystem(value, unit, now.system);
   if (now.decimals >= 0 || c.unit == unit) return FigureAt(value, unit, places, zeros);
-  const QString number = Figures::Number(c.value, 4);
+  const QString number = Figures::Internal::RecordNumber(c.value);
   return Figures::Internal::Joined(zeros == Figures::Zeros::Trim ? Figures::TrimZeros(number) : number,
                                    Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }
@@ -449,7 +461,7 @@ inline QString FigureOfRecordJoined(std::initializer_list<double> values, const 
     return Figures::Internal::JoinedFigures(values, separator, unit, places, zeros);
   QStringList texts;
   for (double value : values) {
-    const QString number = Figures::Number(Figures::InSystem(value, unit, now.system).value, 4);
+    const QString number = Figures::Internal::RecordNumber(Figures::InSystem(value, unit, now.system).value);
     texts << (zeros == Figures::Zeros::Trim ? Figures::TrimZeros(number) : number);
   }
   return Figures::Internal::Joined(texts.join(separator), Figures::InPrint(Figures::DisplayUnit(shape.unit)));

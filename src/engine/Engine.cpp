@@ -1,4 +1,5 @@
 #include "engine/Engine.h"
+#include "common/Figures.h"
 #include "engine/LinesBelow.h"
 
 #include "engine/EngineInternal.h"
@@ -411,9 +412,9 @@ void Spawn(QObject* owner, const QList<QString>& args, bool json, Done done, int
                      if (kept->Total() > S().limits.keptBytes) {
                        reply.reason = TooMuchWhy(verb);
                      } else if (status == QProcess::CrashExit) {
-                       const QString bytes = QString::number(kept->out.size());
+                       const QString bytes = Count(kept->out.size(), QStringLiteral("byte"), QString());
                        FillCrashed(reply, child, StoppedWhy(verb), RanOutWhy(verb, timeoutMs), run,
-                                   QString(", after %1 byte(s) of output; nothing it had written so far is "
+                                   QString(", after %1 of output; nothing it had written so far is "
                                            "an answer")
                                        .arg(bytes));
                      } else {

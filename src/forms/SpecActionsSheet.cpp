@@ -851,7 +851,8 @@ void LoadSheetTemplate(const SheetDialog& record, bool asked) {
         if (projection >= 0) record.projection->setCurrentIndex(projection);
         record.templateSaid->setText(kept.isEmpty()
                                          ? QStringLiteral("No company template saved yet.")
-                                         : QStringLiteral("Company template loaded: %1 field(s).").arg(count));
+                                         : QStringLiteral("Company template loaded: %1.")
+                                               .arg(Count(count, QStringLiteral("field"), QString())));
         SheetNotDrawnRule(record, reply.json.object().value(QLatin1String("notDrawn")).toObject());
       },
       kTemplateTimeoutMs);

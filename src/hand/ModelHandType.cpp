@@ -102,6 +102,13 @@ QJsonObject ModelHand::Type(const QJsonObject& request) {
     int found = -1;
     for (int i = 0; i < combo->count() && found < 0; ++i)
       if (combo->itemText(i) == text) found = i;
+    // A box that shows its items in a person's words keeps the engine's word as each
+    // item's data: a pick by that word (a macro recorded before the words changed, a
+    // model naming the engine's value) takes the same item.
+    for (int i = 0; i < combo->count() && found < 0; ++i) {
+      const QVariant data = combo->itemData(i);
+      if (data.typeId() == QMetaType::QString && !text.isEmpty() && data.toString() == text) found = i;
+    }
     if (found >= 0) {
       const QModelIndex item = combo->model()->index(found, combo->modelColumn(), combo->rootModelIndex());
       if (!(combo->model()->flags(item) & Qt::ItemIsEnabled)) {

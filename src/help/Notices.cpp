@@ -201,7 +201,9 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
         kSeamLight);
   else
     Row(tree, ranSeam, note.engineSaid,
-        QStringLiteral("the engine's own words, printed when %1 ran; that step keeps no file of them").arg(note.byVerb),
+        note.byVerb == QLatin1String("the part open on the kernel")
+            ? QStringLiteral("the engine's own words when it opened the part on the CAD kernel; no file keeps them")
+            : QStringLiteral("the engine's own words as it ran; no file keeps them"),
         kSeamLight);
 
   // Read now, not from the note: the viewport may have painted since the note's inputs.

@@ -471,8 +471,8 @@ void MediaPanel::NoteTheFigures() {
     readState->setText(QStringLiteral("%1, %2").arg(shown.facts.family, shown.facts.format));
     setInk(readState, true);
     Reason(QStringLiteral("MediaReadState"),
-           QStringLiteral("read from the file's own bytes, with %1 question(s) the reader says it did not answer")
-               .arg(shown.facts.notMeasured.size()));
+           QStringLiteral("read from the file's own bytes, with %1 the reader says it did not answer")
+               .arg(Count(shown.facts.notMeasured.size(), QStringLiteral("question"), QString())));
   } else {
     readState->setText(RecordFields::kNone);
     setInk(readState, false);

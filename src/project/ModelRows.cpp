@@ -265,9 +265,9 @@ QList<ModelRow> ModelRowsOfAssembly(const QJsonObject& json, const QString& pref
       row.childPrefix = row.address;
       row.grows = !own.isEmpty();
       if (!own.isEmpty()) {
-        row.note += QStringLiteral("\n%1 of %2 joint(s) met in its own solve, and its own record is %3")
+        row.note += QStringLiteral("\n%1 of %2 met in its own solve, and its own record is %3")
                         .arg(QString::number(RecordFields::Int(child, "jointsMet")),
-                             QString::number(RecordFields::Int(child, "jointsTotal")), own);
+                             Count(RecordFields::Int(child, "jointsTotal"), QStringLiteral("joint"), QString()), own);
       } else {
         row.note += QStringLiteral(
             "\nthis record's tree names no record file for this sub-assembly, so its contents are in no file "

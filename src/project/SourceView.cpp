@@ -1,4 +1,5 @@
 #include "project/SourceView.h"
+#include "common/Figures.h"
 
 #include "common/HandId.h"
 #include "common/Style.h"
@@ -101,8 +102,8 @@ void SourceView::NoteState() {
   } else {
     const QFileInfo file(path);
     heading->setText(file.fileName());
-    state->setText(QStringLiteral("read only    %1    %2 line(s)")
-                       .arg(file.absolutePath(), QString::number(text->blockCount())));
+    state->setText(QStringLiteral("read only    %1    %2")
+                       .arg(file.absolutePath(), Count(text->blockCount(), QStringLiteral("line"), QString())));
     const QString last = LastNameInFieldPath(fieldPath);
     if (fieldPath.isEmpty()) {
       info->setText(QStringLiteral("No field named"));

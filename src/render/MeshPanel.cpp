@@ -1,4 +1,5 @@
 #include "render/MeshPanel.h"
+#include "common/Figures.h"
 
 #include "common/Explain.h"
 #include "common/HandId.h"
@@ -401,8 +402,8 @@ void MeshPanel::Settle(BlenderDoor::Outcome outcome, const QString& said) {
                                    WholeSecondsOnClock()));
   footer.progress->setText(progressLines.isEmpty()
                                ? QStringLiteral("No progress yet")
-                               : QStringLiteral("%1 progress line(s), listed in this panel's readout")
-                                     .arg(progressLines.size()));
+                               : QStringLiteral("%1, listed in this panel's readout")
+                                     .arg(Count(progressLines.size(), QStringLiteral("progress line"), QString())));
   footer.elapsed->show();
   footer.progress->show();
   if (outcome == BlenderDoor::Refused) {

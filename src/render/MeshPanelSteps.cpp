@@ -41,7 +41,9 @@ QString MeshStepLine(const QJsonObject& step) {
   if (op == QLatin1String("smooth"))
     return QStringLiteral("smooth, factor %1, %2 times").arg(number("factor"), whole("iterations"));
   if (op == QLatin1String("subdivide"))
-    return QStringLiteral("subdivide, %1, %2 level(s)").arg(step.value(QLatin1String("kind")).toString(), whole("levels"));
+    return QStringLiteral("subdivide, %1, %2 %3")
+        .arg(step.value(QLatin1String("kind")).toString(), whole("levels"),
+             whole("levels") == QLatin1String("1") ? QStringLiteral("level") : QStringLiteral("levels"));
   const QJsonArray at = step.value(QLatin1String("atMm")).toArray();
   return QStringLiteral("boolean %1 with %2 at %3, %4, %5 mm")
       .arg(step.value(QLatin1String("operation")).toString(), step.value(QLatin1String("with")).toString(),

@@ -1,4 +1,5 @@
 #include "sheets/RelationsSheet.h"
+#include "common/Figures.h"
 
 #include "common/RecordFields.h"
 #include "engine/Engine.h"
@@ -121,7 +122,7 @@ void RelationsSheet::Draw() {
                 kRelationsValue);
   } else {
     ReasonedRow(QStringLiteral("RelationsEdges"), QStringLiteral("recorded"),
-                QStringLiteral("%1 edge(s)").arg(edges_.size()),
+                Count(edges_.size(), QStringLiteral("edge"), QString()),
                 QStringLiteral("every edge that counts on this machine, whoever recorded it; a proposal nothing has "
                                "confirmed is not among them"),
                 kRelationsValue);

@@ -258,7 +258,7 @@ void SheetMetalPage::DrawFlat(const SheetMetalRecord& r) {
   blankView_->setObjectName(QStringLiteral("SheetMetalBlank"));
   blankView_->Show(r);
   frame_.PlaceRow(blankView_,
-                  QStringLiteral("  the blank drawn to scale: %1 bend band(s) on it").arg(r.bends.size()));
+                  QStringLiteral("  the blank drawn to scale: %1 on it").arg(Count(r.bends.size(), QStringLiteral("bend band"), QString())));
   TakesTabFocusForItsReason(blankView_);
   Explain::For(blankView_, frame_.Info(), WHY_BLANK);
 }

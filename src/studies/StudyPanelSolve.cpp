@@ -405,8 +405,9 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
     Settle(Solved, AnsweredSaid(secondsText, extra, notes) + shortSaid);
     return;
   }
-  Settle(Failed, QStringLiteral("Solve failed (code %1, %2 s). %3 mismatch(es) listed on the results page.")
-                     .arg(QString::number(reply.exitCode), secondsText, QString::number(caveats)));
+  Settle(Failed, QStringLiteral("Solve failed (code %1, %2 s). %3 listed on the results page.")
+                     .arg(QString::number(reply.exitCode), secondsText,
+                          Count(caveats, QStringLiteral("mismatch"), QStringLiteral("mismatches"))));
 }
 
 void StudyPanel::ReadTheSeries(const QString& folder) {

@@ -70,7 +70,7 @@ class AssistChatHistoryTest : public QObject {
     QStringList rows = chat.HistoryRows();
     QCOMPARE(rows.size(), 3);
     QVERIFY2(rows.at(0).startsWith(QLatin1String("Which material?\t2026-01-03 ")), qPrintable(rows.at(0)));
-    QVERIFY2(rows.at(0).endsWith(QLatin1String("    2 question(s)")), qPrintable(rows.at(0)));
+    QVERIFY2(rows.at(0).endsWith(QLatin1String("    2 questions")), qPrintable(rows.at(0)));
     QCOMPARE(rows.at(2).section(QLatin1Char('\t'), 0, 0), QStringLiteral("Earlier"));
 
     chat.historySearch->setText(QStringLiteral("MASS"));
@@ -131,7 +131,7 @@ class AssistChatHistoryTest : public QObject {
     chat.Search(QString());
     QCOMPARE(chat.conversations.at(0).id, QStringLiteral("earlier"));
     QVERIFY(ChatRules::ExchangesOf(chat.conversations.at(0), chat.asks).isEmpty());
-    QVERIFY2(chat.HistoryRows().last().endsWith(QLatin1String("0 question(s)")), qPrintable(chat.HistoryRows().last()));
+    QVERIFY2(chat.HistoryRows().last().endsWith(QLatin1String("0 questions")), qPrintable(chat.HistoryRows().last()));
     chat.Read(project.path());
     QCOMPARE(ChatRules::ExchangesOf(chat.conversations.at(0), chat.asks).size(), 1);
   }
@@ -188,7 +188,7 @@ class AssistChatHistoryTest : public QObject {
     AssistChat chat(nullptr, false);
     chat.Read(project.path());
     chat.ShowHistory(true);
-    QCOMPARE(chat.HistoryRows(), QStringList{QStringLiteral("Q?\t    1 question(s)")});
+    QCOMPARE(chat.HistoryRows(), QStringList{QStringLiteral("Q?\t    1 question")});
   }
 };
 

@@ -176,8 +176,8 @@ class AssistChatTest : public QObject {
     QTest::addColumn<bool>("confidential");
     QTest::addColumn<QString>("choose");
     QTest::addColumn<QString>("line");
-    QTest::newRow("auto, confidential cloud") << "cloud-ok" << true << "" << "Auto picks the best of 1 model(s) on this machine.";
-    QTest::newRow("auto, any") << "any" << false << "" << "Auto picks the best of 3 connected model(s) for each question.";
+    QTest::newRow("auto, confidential cloud") << "cloud-ok" << true << "" << "Auto picks the best of 1 model on this machine.";
+    QTest::newRow("auto, any") << "any" << false << "" << "Auto picks the best of 3 connected models for each question.";
     QTest::newRow("local row") << "any" << false << kLocalLabel
                                << "Local model Llama3.1, 8B answers on this machine. Nothing leaves it.";
     QTest::newRow("subscription") << "any" << false << kSubscriptionLabel << "Claude answers through your subscription.";

@@ -22,7 +22,7 @@ class CostEstimateTest : public QObject {
     SlmState state;
     const SlmEstimate e = state.ReadEstimateForCheck(SlmTestKit::PaidAnswer());
     QVERIFY(e.asked && e.answered && e.priced && !e.noMoney && e.dated);
-    QCOMPARE(e.routeLine, QStringLiteral("route: cloudy/big, 2 call(s) a cycle; ollama/small, 1 call(s) a cycle, "
+    QCOMPARE(e.routeLine, QStringLiteral("route: cloudy/big, 2 calls a cycle; ollama/small, 1 call a cycle, "
                                          "which runs on this machine, because the question names a drawing"));
     QCOMPARE(e.pricesLine, QStringLiteral("priced the seed list of June"));
     const QStringList figures{e.cycleLow, e.cycleLowIs,  e.cycleCeiling, e.cycleCeilingIs, e.perThousand,
@@ -53,11 +53,11 @@ class CostEstimateTest : public QObject {
              QStringLiteral("one cycle costs between $0.0100 and $0.0500\n"
                             "\n"
                             "WHAT IT WOULD CALL\n"
-                            "  cloudy/big   2 call(s) a cycle - the seed list of June\n"
-                            "  ollama/small   1 call(s) a cycle - this machine\n"
+                            "  cloudy/big   2 calls a cycle - the seed list of June\n"
+                            "  ollama/small   1 call a cycle - this machine\n"
                             "\n"
-                            "  1,234 input token(s) a cycle now, 200,000 once every source hits the clip. Up to 4,096 "
-                            "written token(s) a call, and up to 2 attempt(s) at every call.\n"
+                            "  1,234 input tokens a cycle now, 200,000 once every source hits the clip. Up to 4,096 "
+                            "written tokens a call, and up to 2 attempts at every call.\n"
                             "\n"
                             "WHAT ONE CYCLE CAN COST\n"
                             "  $0.0100  sources as they are\n"
@@ -100,7 +100,7 @@ class CostEstimateTest : public QObject {
     QCOMPARE(e.measuredIs, QStringLiteral("one cycle on ollama/small costs no money"));
     QCOMPARE(e.cheaper.size(), 1);
     QCOMPARE(e.cheaper[0].route, QStringLiteral("none"));
-    QCOMPARE(e.cheaper[0].detail, QStringLiteral("the engine looked at 3 other priced model(s) registered here and none "
+    QCOMPARE(e.cheaper[0].detail, QStringLiteral("the engine looked at 3 other priced models registered here and none "
                                                  "of them costs less on this cycle."));
   }
 
@@ -140,10 +140,10 @@ class CostEstimateTest : public QObject {
     QTest::newRow("no route") << Json(R"({"priced": true})") << noRoute << noList << "" << "";
     QTest::newRow("a route without a basis")
         << Json(R"({"priced": true, "route": [{"provider": "p", "model": "m", "callsPerCycle": 3}]})")
-        << "route: p/m, 3 call(s) a cycle" << noList << "" << "";
+        << "route: p/m, 3 calls a cycle" << noList << "" << "";
     QTest::newRow("a dated list") << Json(R"({"priced": true, "prices": {"dated": true},
         "route": [{"provider": "p", "model": "m", "basis": {"is": "list B"}}]})")
-                                  << "route: p/m, 0 call(s) a cycle" << "priced list B" << "" << "";
+                                  << "route: p/m, 0 calls a cycle" << "priced list B" << "" << "";
     // A whole-job figure the engine left out is missing, not $0.
     QTest::newRow("a whole job without its ceiling")
         << Json(R"({"priced": true, "whole": {"low": {"usd": 0.5}}})") << noRoute << noList << "0.5000" << "";
@@ -297,7 +297,7 @@ class CostEstimateTest : public QObject {
     QCOMPARE(state.EstimateWhy(), QStringLiteral("Estimating cost..."));
     QTRY_VERIFY(!state.Estimating());
     QCOMPARE(state.EstimateWhy(),
-             QStringLiteral("route: cloudy/big, 2 call(s) a cycle, because it is the first provider registered here  "
+             QStringLiteral("route: cloudy/big, 2 calls a cycle, because it is the first provider registered here  "
                             "priced the stand-in engine's built-in seed list. kesk models prices --refresh fetches a "
                             "dated one."));
     state.TurnOn(false);

@@ -252,7 +252,7 @@ class MacroPlayerTest : public QObject {
     QVERIFY(player.Playing());
     QVERIFY(finished.wait(10000));
     QCOMPARE(finished.first().at(0).toBool(), true);
-    QVERIFY(QRegularExpression("^plate\\.macro\\.jsonl played, 4 step\\(s\\) in \\d+ ms$")
+    QVERIFY(QRegularExpression("^plate\\.macro\\.jsonl played, 4 steps in \\d+ ms$")
                 .match(finished.first().at(1).toString())
                 .hasMatch());
     QCOMPARE(player.Said(), finished.first().at(1).toString());

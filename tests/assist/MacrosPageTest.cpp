@@ -74,8 +74,8 @@ class MacrosPageTest : public QObject {
     QTest::newRow("recording")
         << true << true << " bolt-2 " << true << 1
         << QStringList{"bolt\t2\tmacro bolt", "plain\t1\t",
-                       "door\tPlay\tgreyed\ta macro is being recorded (3 step(s) so far); Stop it first",
-                       "door\tStop  3\table\t", "door\tOpen\table\t", back, "state\trecording into bolt-2, 3 step(s)"};
+                       "door\tPlay\tgreyed\ta macro is being recorded (3 steps so far); Stop it first",
+                       "door\tStop  3\table\t", "door\tOpen\table\t", back, "state\trecording into bolt-2, 3 steps"};
     QTest::newRow("playing")
         << true << true << "bolt" << true << 2
         << QStringList{"bolt\t2\tmacro bolt", "plain\t1\t",

@@ -974,6 +974,51 @@ class ModelHandOpsTest : public QObject {
     QCOMPARE(heard.came, QStringList{QStringLiteral("type %1 ok").arg(id)});
   }
 
+  // Boxes that show a person's words for the engine's (a CAM post, a drawing's detail
+  // view) take a pick by either, so a macro recorded before the words changed still plays.
+  void ChoosesByShownTextOrEngineWord_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("index");
+    QTest::newRow("post by its shown name") << "LinuxCNC" << 0;
+    QTest::newRow("post by the engine's word") << "linuxcnc" << 0;
+    QTest::newRow("second post by the engine's word") << "grbl" << 1;
+    QTest::newRow("view by its shown name") << "Top" << 3;
+    QTest::newRow("view by the engine's word") << "top" << 3;
+    QTest::newRow("shown text first") << "front" << 4;
+    QTest::newRow("neither") << "mach3" << -1;
+  }
+  void ChoosesByShownTextOrEngineWord() {
+    QFETCH(QString, text);
+    QFETCH(int, index);
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* box = new QComboBox;
+    box->addItem(QStringLiteral("LinuxCNC"), QStringLiteral("linuxcnc"));
+    box->addItem(QStringLiteral("Grbl"), QStringLiteral("grbl"));
+    box->addItem(QStringLiteral("Front"), QStringLiteral("front"));
+    box->addItem(QStringLiteral("Top"), QStringLiteral("top"));
+    // An item whose shown text is another item's engine word is taken by its text.
+    box->addItem(QStringLiteral("front"), QStringLiteral("back"));
+    box->setCurrentIndex(1);
+    layout->addWidget(box);
+    HandId(box, QStringLiteral("post"));
+    window.show();
+    ModelHand hand(&window);
+    QSignalSpy activated(box, &QComboBox::activated);
+    const QJsonObject reply = hand.Answer(QJsonObject{{"op", "choose"}, {"id", "post"}, {"item", text}});
+    if (index < 0) {
+      QCOMPARE(reply.value("refused").toString(),
+               QStringLiteral("needs  one of: LinuxCNC, Grbl, Front, Top, front"));
+      QCOMPARE(box->currentIndex(), 1);
+      QCOMPARE(activated.count(), 0);
+      return;
+    }
+    QVERIFY2(reply.value("ok").toBool(), qPrintable(HandOpsCompact(reply)));
+    QCOMPARE(box->currentIndex(), index);
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.value(0).value(0).toInt(), index);
+  }
+
   // A line edit takes the text without committing it; a text area is replaced; a
   // drawing surface gets the characters as keys.
   void TypesTextAndKeys() {

@@ -91,7 +91,7 @@ class SlmPlanSheetTest : public QObject {
     QCOMPARE(FigureSaid(sheet.cycle), QStringList({"0.0100", "USD", "a cycle"}));
     QCOMPARE(sheet.cycle.value->styleSheet(), FigureStyle("#8a8f98"));
     QCOMPARE(sheet.cycle.box->toolTip(),
-             QStringLiteral("route: cloudy/big, 2 call(s) a cycle; ollama/small, 1 call(s) a cycle, which runs on this "
+             QStringLiteral("route: cloudy/big, 2 calls a cycle; ollama/small, 1 call a cycle, which runs on this "
                             "machine, because the question names a drawing  sources as they are  priced the seed list "
                             "of June"));
     QCOMPARE(FigureSaid(sheet.ceiling), QStringList({"0.0500", "USD", "ceiling, a cycle"}));
@@ -134,7 +134,7 @@ class SlmPlanSheetTest : public QObject {
     QCOMPARE(none->text(1), QString());
     QCOMPARE(none->foreground(0).color().name(), QStringLiteral("#8a8f98"));
     sheet.cheaperTable->setCurrentItem(none);
-    QCOMPARE(sheet.infoLine->text(), QStringLiteral("the engine looked at 3 other priced model(s) registered here and "
+    QCOMPARE(sheet.infoLine->text(), QStringLiteral("the engine looked at 3 other priced models registered here and "
                                                     "none of them costs less on this cycle."));
   }
 
@@ -184,7 +184,7 @@ class SlmPlanSheetTest : public QObject {
                                      "not a zero"
                                   << "0";
     QTest::newRow("asks without cost") << "urov" << QStringList({"Unknown", "", "spent"}) << "#8a8f98"
-                                       << "2 ask(s) reported no cost: refused before a call, or cut off mid-flight "
+                                       << "2 asks reported no cost: refused before a call, or cut off mid-flight "
                                           "and billed for it; neither is zero"
                                        << "1";
   }

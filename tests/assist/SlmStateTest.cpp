@@ -88,7 +88,7 @@ class SlmStateTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("a string and a provider")
         << QByteArray(R"(["x", {"id": "a", "needsKey": true, "keyPresent": true, "models": ["m", 3]}])") << 2
-        << "" << "2 provider(s):  [] no key needed; a [m, ] key present";
+        << "" << "2 providers:  [] no key needed; a [m, ] key present";
     QTest::newRow("empty") << QByteArray("[]") << 0 << ""
                            << "the registry is empty: no provider is registered on this machine";
     QTest::newRow("not a list") << QByteArray(R"(  {"a": 1}  )") << 0

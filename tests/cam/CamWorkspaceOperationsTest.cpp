@@ -3,6 +3,7 @@
 
 #include "cam/CamWorkspace.h"
 #include "common/Figures.h"
+#include "common/ModelHand.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -125,6 +126,30 @@ class CamWorkspaceOperationsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The post is shown by its controller's name; a hand or a macro naming the engine's
+  // word picks the same post, so macros recorded before still play.
+  void HandPicksThePostByEitherWord_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("the engine's word") << "linuxcnc" << "LinuxCNC" << "linuxcnc";
+    QTest::newRow("the shown name") << "Grbl" << "Grbl" << "grbl";
+    QTest::newRow("the other engine word") << "grbl" << "Grbl" << "grbl";
+  }
+  void HandPicksThePostByEitherWord() {
+    QFETCH(QString, item);
+    QFETCH(QString, shown);
+    QFETCH(QString, word);
+    CamWorkspace w;
+    w.jobPost->setCurrentIndex(w.jobPost->count() - 1);
+    w.show();
+    ModelHand hand(&w);
+    const QJsonObject reply = hand.Answer(QJsonObject{{"op", "choose"}, {"id", "cam.job.post"}, {"item", item}});
+    QVERIFY2(reply.value("ok").toBool(), QJsonDocument(reply).toJson(QJsonDocument::Compact).constData());
+    QCOMPARE(w.jobPost->currentText(), shown);
+    QCOMPARE(w.jobPost->currentData().toString(), word);
+  }
+
   // Four operations run; the others are greyed, cannot be chosen and say why.
   void OnlyTheFourOperationsCanBeChosen() {
     CamWorkspace w;

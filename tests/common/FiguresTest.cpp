@@ -429,6 +429,34 @@ class FiguresTest : public QObject {
     QCOMPARE(FigureAt(value, unit, places, zeros), text);
   }
 
+  void figureOfRecord_data() {
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<System>("system");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("tiny volume in metres") << 800.0 << "mm3" << System::Metres << "0.0000008 m\u00B3";
+    QTest::newRow("tiny area in metres") << 12.34 << "mm2" << System::Metres << "0.00001234 m\u00B2";
+    QTest::newRow("negative tiny") << -800.0 << "mm3" << System::Metres << "-0.0000008 m\u00B3";
+    QTest::newRow("ordinary volume in metres") << 2.5e6 << "mm3" << System::Metres << "0.0025 m\u00B3";
+    QTest::newRow("tiny volume in inches") << 0.5 << "mm3" << System::Inches << "0.00003051 in\u00B3";
+    QTest::newRow("zero") << 0.0 << "mm3" << System::Metres << "0 m\u00B3";
+    QTest::newRow("own unit keeps its places") << 800.0 << "mm3" << System::Millimetres << "800 mm\u00B3";
+  }
+  // A record's figure converted into another system never falls into exponent form.
+  void figureOfRecord() {
+    QFETCH(double, value);
+    QFETCH(QString, unit);
+    QFETCH(System, system);
+    QFETCH(QString, text);
+    Use(system, -1);
+    QCOMPARE(FigureOfRecord(value, unit, 6, Zeros::Trim), text);
+  }
+
+  void figureOfRecordJoined() {
+    Use(System::Metres, -1);
+    QCOMPARE(FigureOfRecordJoined2(800, 2.5e6, " / ", "mm3", 6, Zeros::Trim), "0.0000008 / 0.0025 m\u00B3");
+  }
+
   void joined() {
     Use(System::Inches, -1);
     QCOMPARE(FigureJoined3(25.4, 50.8, 76.2, ", ", "mm", 1, Zeros::Keep), "1.000, 2.000, 3.000 in");

@@ -196,12 +196,12 @@ class EngineRunTest : public QObject {
     QTest::addColumn<bool>("killed");
     QTest::addColumn<QString>("sentence");
     QTest::newRow("abort") << QByteArray("abort") << false
-                           << "the engine crashed while building the part, after 5 byte(s) of output; nothing it "
+                           << "the engine crashed while building the part, after 5 bytes of output; nothing it "
                               "had written so far is an answer";
     QTest::newRow("SIGKILL") << QByteArray("kill") << true
                              << "the engine was stopped from outside Kesk by a signal (SIGKILL) while building the "
                                 "part, "
-                                "after 5 byte(s) of output; nothing it had written so far is an answer";
+                                "after 5 bytes of output; nothing it had written so far is an answer";
   }
   void crash() {
     QFETCH(QByteArray, how);

@@ -6,6 +6,7 @@
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <functional>
 
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QList>
 #include <QMap>
+#include <QPointF>
 #include <QString>
 #include <QStringList>
 #include <QTest>
@@ -157,5 +159,22 @@ class ShortWaits {
  private:
   Engine::Waits old;
 };
+
+// The sketch entities of a plate: a widthMm x depthMm rectangle from the origin as four
+// lines, ids 1 to 4, and a round hole of radiusMm at centreMm as the circle with id 5.
+inline QJsonArray PlateWithHoleEntities(double widthMm, double depthMm, QPointF centreMm, double radiusMm) {
+  const QList<QPointF> corners{{0, 0}, {widthMm, 0}, {widthMm, depthMm}, {0, depthMm}};
+  QJsonArray entities;
+  for (int i = 0; i < 4; ++i)
+    entities.append(QJsonObject{{"id", i + 1},
+                                {"kind", "line"},
+                                {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
+                                {"toMm", QJsonArray{corners[(i + 1) % 4].x(), corners[(i + 1) % 4].y()}}});
+  entities.append(QJsonObject{{"id", 5},
+                              {"kind", "circle"},
+                              {"centreMm", QJsonArray{centreMm.x(), centreMm.y()}},
+                              {"radiusMm", radiusMm}});
+  return entities;
+}
 
 }  // namespace EngineTestSupport

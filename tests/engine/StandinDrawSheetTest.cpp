@@ -20,15 +20,7 @@ namespace {
 
 // The plate 70 x 28 x 15 mm with a 20 mm hole through it at (35, 14), as a part spec.
 QJsonObject SheetRunPlate() {
-  const QList<QPointF> corners{{0, 0}, {70, 0}, {70, 28}, {0, 28}};
-  QJsonArray entities;
-  for (int i = 0; i < 4; ++i)
-    entities.append(QJsonObject{{"id", i + 1},
-                                {"kind", "line"},
-                                {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
-                                {"toMm", QJsonArray{corners[(i + 1) % 4].x(), corners[(i + 1) % 4].y()}}});
-  entities.append(
-      QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
+  const QJsonArray entities = EngineTestSupport::PlateWithHoleEntities(70, 28, {35, 14}, 10);
   return QJsonObject{
       {"name", "plate"},
       {"solid",
@@ -124,15 +116,7 @@ SheetRunSvg SheetRunRead(const QByteArray& svg) {
 // A plate 10 mm thick with a 40 mm hole in its middle: the one of a designer's day is
 // 160.3 x 80.16 mm, too large for A3 at 1:1 with its four views.
 QJsonObject SheetRunLargePlate(double width, double depth) {
-  const QList<QPointF> corners{{0, 0}, {width, 0}, {width, depth}, {0, depth}};
-  QJsonArray entities;
-  for (int i = 0; i < 4; ++i)
-    entities.append(QJsonObject{{"id", i + 1},
-                                {"kind", "line"},
-                                {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
-                                {"toMm", QJsonArray{corners[(i + 1) % 4].x(), corners[(i + 1) % 4].y()}}});
-  entities.append(
-      QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{width / 2, depth / 2}}, {"radiusMm", 20}});
+  const QJsonArray entities = EngineTestSupport::PlateWithHoleEntities(width, depth, {width / 2, depth / 2}, 20);
   return QJsonObject{
       {"name", "Part2"},
       {"solid",

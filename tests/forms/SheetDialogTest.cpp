@@ -2,6 +2,7 @@
 #include "KeskTest.h"
 
 #include "common/Figures.h"
+#include "common/ModelHand.h"
 #include "forms/SpecActionsKit.h"
 
 #include <QAbstractItemView>
@@ -174,6 +175,31 @@ class SheetDialogTest : public QObject {
   }
 
   // The record names the controls the dialog shows, and the dialog its frame and buttons.
+  // The detail's views are shown by their names on the sheet; a hand or a macro that
+  // names the engine's word picks the same view, so macros recorded before still play.
+  void HandPicksTheDetailViewByEitherWord_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("word");
+    QTest::newRow("the engine's word") << "top" << "Top" << "top";
+    QTest::newRow("the shown name") << "Front" << "Front" << "front";
+    QTest::newRow("another engine word") << "bottom" << "Bottom" << "bottom";
+  }
+  void HandPicksTheDetailViewByEitherWord() {
+    QFETCH(QString, item);
+    QFETCH(QString, shown);
+    QFETCH(QString, word);
+    QTemporaryDir folder;
+    SheetDialogHeld held(folder.filePath("bracket.part.json"), SheetDialogEdges());
+    held.record.dialog->show();
+    ModelHand hand(held.record.dialog);
+    const QJsonObject reply =
+        hand.Answer(QJsonObject{{"op", "choose"}, {"id", "drawing-sheet.detail-view"}, {"item", item}});
+    QVERIFY2(reply.value("ok").toBool(), QJsonDocument(reply).toJson(QJsonDocument::Compact).constData());
+    QCOMPARE(held.record.detailView->currentText(), shown);
+    QCOMPARE(held.record.detailView->currentData().toString(), word);
+  }
+
   void RecordHoldsTheDialog() {
     QTemporaryDir folder;
     QFile record(folder.filePath("bracket.part.cadbuild.json"));

@@ -214,14 +214,14 @@ class SheetSpecTest : public QObject {
     QTest::addColumn<QString>("projection");
     const QByteArray full = R"({"createdBy": "T. Maker", "documentType": "TPL", "legalOwner": "Kesk Works"})";
     QTest::newRow("silent keeps what was typed")
-        << full << false << "Company template loaded: 2 field(s)." << "Ann" << "TPL" << "first-angle";
+        << full << false << "Company template loaded: 2 fields." << "Ann" << "TPL" << "first-angle";
     QTest::newRow("asked takes every value")
-        << full << true << "Company template loaded: 3 field(s)." << "T. Maker" << "TPL" << "first-angle";
+        << full << true << "Company template loaded: 3 fields." << "T. Maker" << "TPL" << "first-angle";
     QTest::newRow("projection only") << QByteArray(R"({"projection": "third-angle"})") << true
-                                     << "Company template loaded: 0 field(s)." << "Ann" << "Drawing" << "third-angle";
+                                     << "Company template loaded: 0 fields." << "Ann" << "Drawing" << "third-angle";
     QTest::newRow("unknown projection")
         << QByteArray(R"({"projection": "Third-Angle", "material": "S355"})") << true
-        << "Company template loaded: 1 field(s)." << "Ann" << "Drawing" << "first-angle";
+        << "Company template loaded: 1 field." << "Ann" << "Drawing" << "first-angle";
     QTest::newRow("nothing saved") << QByteArray() << true << "No company template saved yet." << "Ann" << "Drawing"
                                    << "first-angle";
   }
@@ -266,7 +266,7 @@ class SheetSpecTest : public QObject {
 
     SheetSpecHeld again("/p/b.step");
     again.Control<QPushButton>("template-load")->click();
-    QTRY_COMPARE(again.record.templateSaid->text(), QString("Company template loaded: 3 field(s)."));
+    QTRY_COMPARE(again.record.templateSaid->text(), QString("Company template loaded: 3 fields."));
     QCOMPARE(again.record.titleFields.value("createdBy")->text(), QString("Ann"));
     QCOMPARE(again.record.titleFields.value("finish")->text(), QString("zinc plated"));
     QCOMPARE(again.record.projection->currentIndex(), 1);
@@ -307,11 +307,11 @@ class SheetSpecTest : public QObject {
     qunsetenv("KESK_STANDIN_RUN_STDOUT");
     qunsetenv("KESK_STANDIN_RUN_HOLD");
     held.Control<QPushButton>("template-load")->click();
-    QTRY_COMPARE(held.record.templateSaid->text(), QString("Company template loaded: 1 field(s)."));
+    QTRY_COMPARE(held.record.templateSaid->text(), QString("Company template loaded: 1 field."));
     QVERIFY(gate.Release());
     QTRY_COMPARE(Engine::ChildrenHeld(), 0);
     QCoreApplication::processEvents();
-    QCOMPARE(held.record.templateSaid->text(), QString("Company template loaded: 1 field(s)."));
+    QCOMPARE(held.record.templateSaid->text(), QString("Company template loaded: 1 field."));
     QCOMPARE(held.record.titleFields.value("legalOwner")->text(), QString("New"));
     QCOMPARE(held.record.titleFields.value("checkedBy")->text(), QString());
   }

@@ -174,8 +174,8 @@ class NoticesTest : public QObject {
     QVERIFY(again != window);
     QCOMPARE(SeamsHeading(again), "CAD kernel  " + at.places[1] + ", found by the engine's own lookup");
     const QStringList later = SeamsRows(again);
-    QCOMPARE(later[8], "the kernel that ran | FreeCAD 1.0.2 | the engine's own words, printed when the part open on "
-                       "the kernel ran; that step keeps no file of them | " + kSeamsLight);
+    QCOMPARE(later[8], "the kernel that ran | FreeCAD 1.0.2 | the engine's own words when it opened the part on the "
+                       "CAD kernel; no file keeps them | " + kSeamsLight);
     QCOMPARE(later[9], "the graphics driver | OpenGL asked for 3.3 core, granted 4.5 core | read from the graphics "
                        "driver when the viewport first drew | " + kSeamsLight);
     // The first window is a snapshot and stays as it was.

@@ -43,7 +43,7 @@ class FieldSpansTest : public QObject {
                                    << "a names nothing here: the file's outermost value does not close" << 0 << 0 << 0
                                    << 0;
     QTest::newRow("past the end") << "[1, 2, 3]" << "[5]"
-                                  << "[5] names nothing here: the file's outermost value holds 3 element(s), so [5] "
+                                  << "[5] names nothing here: the file's outermost value holds 3 elements, so [5] "
                                      "names none"
                                   << 0 << 0 << 0 << 0;
     QTest::newRow("object is no array") << R"({"a": 1})" << "[0]"
@@ -55,15 +55,15 @@ class FieldSpansTest : public QObject {
                                                << "a.b[0].c names nothing here: a.b[0] is not an object" << 0 << 0 << 0
                                                << 0;
     QTest::newRow("missing element") << "[1,,2]" << "[1]"
-                                     << "[1] names nothing here: the file's outermost value holds 1 element(s), so [1] "
+                                     << "[1] names nothing here: the file's outermost value holds 1 element, so [1] "
                                         "names none"
                                      << 0 << 0 << 0 << 0;
     QTest::newRow("empty array") << "[]" << "[0]"
-                                 << "[0] names nothing here: the file's outermost value holds 0 element(s), so [0] "
+                                 << "[0] names nothing here: the file's outermost value holds 0 elements, so [0] "
                                     "names none"
                                  << 0 << 0 << 0 << 0;
     QTest::newRow("negative index") << "[1]" << "[-1]"
-                                    << "[-1] names nothing here: the file's outermost value holds 1 element(s), so "
+                                    << "[-1] names nothing here: the file's outermost value holds 1 element, so "
                                        "[-1] names none"
                                     << 0 << 0 << 0 << 0;
     QTest::newRow("no such key") << "{\n\"q\": 1,\n\"p\": {\n\"y\": 2}}" << "p.x"

@@ -258,7 +258,7 @@ class ModelRowsTest : public QObject {
     QCOMPARE(
         hand.note,
         QStringLiteral("hand.cadasm.json (a sub-assembly, assembled here)\nasked at -\nsha256 h4d\n1 of 2 "
-                       "joint(s) met in its own solve, and its own record is hand.cadasm.json"));
+                       "joints met in its own solve, and its own record is hand.cadasm.json"));
     QCOMPARE(hand.facts.at(1), QStringLiteral("Kind\tSub-assembly"));
     QCOMPARE(top.children.at(3).note,
              QStringLiteral("this record places no part called ghost, so this joint hangs under nothing"));

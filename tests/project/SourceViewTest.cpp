@@ -47,7 +47,7 @@ class SourceViewTest : public QObject {
     QCOMPARE(view.SelectedText(), QStringLiteral("[5, 0, 0]"));
     QCOMPARE(view.InfoLine(), QStringLiteral("parts[1].atMm at line 4, column 27, value selected"));
     QCOMPARE(view.heading->text(), QStringLiteral("x.cadbuild.json"));
-    QCOMPARE(view.state->text(), "read only    " + dir.path() + "    8 line(s)");
+    QCOMPARE(view.state->text(), "read only    " + dir.path() + "    8 lines");
     QCOMPARE(view.text->bandLine, 4);
     QCOMPARE(view.text->bandColour, QColor(0x00, 0x70, 0xe0, 70));
     QCOMPARE(view.info->styleSheet(), QStringLiteral("background: transparent; color: #c8c8c8;"));
@@ -58,7 +58,7 @@ class SourceViewTest : public QObject {
     SourceView view(nullptr);
     QString why;
     QVERIFY(view.Show(record, "parts[7].name", why));
-    QCOMPARE(view.InfoLine(), QStringLiteral("parts[7].name names nothing here: parts holds 2 element(s), so [7] names "
+    QCOMPARE(view.InfoLine(), QStringLiteral("parts[7].name names nothing here: parts holds 2 elements, so [7] names "
                                              "none  -  the key \"name\" is on line 3, the first of 2 lines carrying it"));
     QCOMPARE(view.text->bandLine, 3);
     QCOMPARE(view.SelectedText(), QString());

@@ -277,9 +277,9 @@ class CadBuildRecordTest : public QObject {
                                        "7850 kg/m³    card steel", "22.61, 0, 0 kg mm²", "0, 31.4, 0 kg mm²",
                                        "0, 0, 39.25 kg mm²", "centre of mass    spec axes"};
     QTest::newRow("m") << Bracket() << 1 << -1
-                       << QStringList{"2.4e-5 m³", "0.005201 m²", "0.04 by 0.03 by 0.02 m", "0.02, 0.015, 0.01 m",
-                                      "0.1884 kg", "7850 kg/m³    card steel", "2.261e-5, 0, 0 kg m²",
-                                      "0, 3.14e-5, 0 kg m²", "0, 0, 3.925e-5 kg m²", "centre of mass    spec axes"};
+                       << QStringList{"0.000024 m³", "0.005201 m²", "0.04 by 0.03 by 0.02 m", "0.02, 0.015, 0.01 m",
+                                      "0.1884 kg", "7850 kg/m³    card steel", "0.00002261, 0, 0 kg m²",
+                                      "0, 0.0000314, 0 kg m²", "0, 0, 0.00003925 kg m²", "centre of mass    spec axes"};
     QTest::newRow("in") << Bracket() << 2 << -1
                         << QStringList{"1.465 in³", "8.061 in²", "1.575 by 1.181 by 0.7874 in",
                                        "0.7874, 0.5906, 0.3937 in", "0.4154 lb", "7850 kg/m³    card steel",
@@ -298,9 +298,9 @@ class CadBuildRecordTest : public QObject {
         << QStringList{"0 mm³", "1.2e-5 mm²", "40 by 30 by 20 mm", "20, 15, 10 mm", "0.1884 kg",
                        "7850.12346 kg/m³    card steel", "22.61, 0, 0 kg mm²", "0, 31.4, 0 kg mm²",
                        "0, 0, 39.25 kg mm²", "centre of mass    spec axes"};
-    QTest::newRow("exponent in inches, density unconverted")
+    QTest::newRow("tiny figures in inches, density unconverted")
         << odd << 2 << -1
-        << QStringList{"-6.102e-12 in³", "1.913e-8 in²", "1.575 by 1.181 by 0.7874 in", "0.7874, 0.5906, 0.3937 in",
+        << QStringList{"-0.000000000006102 in³", "0.00000001913 in²", "1.575 by 1.181 by 0.7874 in", "0.7874, 0.5906, 0.3937 in",
                        "0.4154 lb", "7850.12346 kg/m³    card steel", "0.07726, 0, 0 lb in²", "0, 0.1073, 0 lb in²",
                        "0, 0, 0.1341 lb in²", "centre of mass    spec axes"};
     QTest::newRow("nothing measured, no material")

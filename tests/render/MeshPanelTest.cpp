@@ -91,7 +91,9 @@ class MeshPanelTest : public QObject {
     QTest::newRow("smooth") << QStringList{"MeshOpBox=Smooth", "MeshFactorBox=0.25", "MeshIterationsBox=3"}
                             << "smooth, factor 0.25, 3 times";
     QTest::newRow("subdivide") << QStringList{"MeshOpBox=Subdivide", "MeshKindBox=simple", "MeshLevelsBox=2"}
-                               << "subdivide, simple, 2 level(s)";
+                               << "subdivide, simple, 2 levels";
+    QTest::newRow("subdivide once") << QStringList{"MeshOpBox=Subdivide", "MeshKindBox=simple", "MeshLevelsBox=1"}
+                                    << "subdivide, simple, 1 level";
     QTest::newRow("boolean") << QStringList{"MeshOpBox=Boolean", "MeshToolFile=tool.stl", "MeshToolAtBox= 0,0 , 5"}
                              << "boolean difference with tool.stl at 0, 0, 5 mm";
     QTest::newRow("boolean in a subfolder")
@@ -356,7 +358,7 @@ class MeshPanelTest : public QObject {
     QCOMPARE(panel.footer.outcome->text(), QString("edited: 12 triangles to 6"));
     QCOMPARE(panel.footer.outcome->styleSheet(), QString("background: transparent; color: #c0c0c0; font-weight: bold;"));
     QVERIFY(panel.footer.elapsed->text().startsWith("finished after "));
-    QCOMPARE(panel.footer.progress->text(), QString("1 progress line(s), listed in this panel's readout"));
+    QCOMPARE(panel.footer.progress->text(), QString("1 progress line, listed in this panel's readout"));
     QVERIFY(panel.shown.facts.read);
     QCOMPARE(panel.shown.facts.before.triangles, 12);
     QVERIFY(panel.shown.facts.before.closed);

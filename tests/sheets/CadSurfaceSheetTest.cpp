@@ -113,7 +113,7 @@ class CadSurfaceSheetTest : public QObject {
         << "area  12.5 mm²    12.25 mm²    differs";
     QTest::newRow("metres hide a small difference")
         << "areaMm2" << QJsonValue(12.5) << QJsonValue(12.5000001) << 1 << "CadSurfaceArea"
-        << "area  1.25e-5 m²    1.25e-5 m²    same";
+        << "area  0.0000125 m²    0.0000125 m²    same";
     QTest::newRow("inches keep a large one")
         << "areaMm2" << QJsonValue(645.16) << QJsonValue(1290.32) << 2 << "CadSurfaceArea"
         << "area  1 in²    2 in²    differs";

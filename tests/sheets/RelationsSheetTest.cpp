@@ -70,7 +70,7 @@ class RelationsSheetTest : public QObject {
     QWidget parent;
     RelationsSheet sheet(&parent);
     QVERIFY(sheet.Settled());
-    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  -\nrecorded  0 edge(s)\nAffected by a Change\nanswer  -\n"
+    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  -\nrecorded  0 edges\nAffected by a Change\nanswer  -\n"
                                          "Depends On\nanswer  -"));
     QCOMPARE(RelationsReasonOf(sheet, "RelationsNeedsNothing"), QString("no part has been asked about yet"));
   }
@@ -89,7 +89,7 @@ class RelationsSheetTest : public QObject {
     QCOMPARE(RelationsReasonOf(sheet, "RelationsEdges"), QString("the record has not answered yet"));
 
     QVERIFY(RelationsSettle(sheet));
-    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  a.json\nrecorded  3 edge(s)\nAffected by a Change\n"
+    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  a.json\nrecorded  3 edges\nAffected by a Change\n"
                                          "a.step  a.json    directly\na.dxf  a.step    2 steps away\nDepends On\n"
                                          "b.json  a.json    directly\nNot shown\nkeys  note, extra, edge.note, edge.extra"));
     QCOMPARE(RelationsReasonOf(sheet, "RelationsAffects2"), QString("a.step draws a.dxf"));
@@ -126,7 +126,7 @@ class RelationsSheetTest : public QObject {
     QTest::addColumn<QString>("said");
     QTest::newRow("needs not an array")
         << QByteArray("KESK_STANDIN_RELATE_OBJECT") << QByteArray("needs")
-        << "Joints\npart  a.json\nrecorded  3 edge(s)\nAffected by a Change\na.step  a.json    directly\n"
+        << "Joints\npart  a.json\nrecorded  3 edges\nAffected by a Change\na.step  a.json    directly\n"
            "a.dxf  a.step    2 steps away\nDepends On\n"
            "refused  relate needs answered with something that is not an array of what it touched\n"
            "Not shown\nkeys  note, edge.note, edge.extra";
@@ -158,7 +158,7 @@ class RelationsSheetTest : public QObject {
     sheet.AskAbout("b.json");
     QVERIFY(RelationsSettle(sheet));
     QCOMPARE(sheet.Asked(), QString("b.json"));
-    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  b.json\nrecorded  3 edge(s)\nAffected by a Change\n"
+    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  b.json\nrecorded  3 edges\nAffected by a Change\n"
                                          "a.json  b.json    directly\na.step  a.json    2 steps away\n"
                                          "a.dxf  a.step    3 steps away\nDepends On\nanswer  -\n"
                                          "Not shown\nkeys  extra, note, edge.note, edge.extra"));
@@ -174,11 +174,11 @@ class RelationsSheetTest : public QObject {
     QTest::newRow("a file name")
         << "-x.step"
         << QList<QStringList>{{"relate", "affects", "./-x.step"}, {"relate", "list"}, {"relate", "needs", "./-x.step"}}
-        << "Joints\npart  -x.step\nrecorded  0 edge(s)\nAffected by a Change\nanswer  -\nDepends On\nanswer  -";
+        << "Joints\npart  -x.step\nrecorded  0 edges\nAffected by a Change\nanswer  -\nDepends On\nanswer  -";
     const QString refused = "refused  -x was not handed to the engine: it begins with \"-\", so the engine would read "
                             "it as an option";
     QTest::newRow("a bare option") << "-x" << QList<QStringList>{{"relate", "list"}}
-                                   << "Joints\npart  -x\nrecorded  0 edge(s)\nAffected by a Change\n" + refused +
+                                   << "Joints\npart  -x\nrecorded  0 edges\nAffected by a Change\n" + refused +
                                           "\nDepends On\n" + refused;
   }
   void HandsTheEngineASafeOperand() {
@@ -210,12 +210,12 @@ class RelationsSheetTest : public QObject {
     }
     QVERIFY(QTest::qWaitFor([&sheet] { return sheet.Settled(); }, 20000));
     QVERIFY(Engine::VerbsRunning() > 0);
-    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  a.json\nrecorded  0 edge(s)\nAffected by a Change\nanswer  -\n"
+    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  a.json\nrecorded  0 edges\nAffected by a Change\nanswer  -\n"
                                          "Depends On\nanswer  -"));
     RecordRelations(kRelationsEdges);
     QVERIFY(gate.Release());
     QVERIFY(RelationsSettle(sheet));
-    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  a.json\nrecorded  3 edge(s)\nAffected by a Change\n"
+    QCOMPARE(sheet.WhatItSays(), QString("Joints\npart  a.json\nrecorded  3 edges\nAffected by a Change\n"
                                          "a.step  a.json    directly\na.dxf  a.step    2 steps away\nDepends On\n"
                                          "b.json  a.json    directly\nNot shown\nkeys  note, extra, edge.note, edge.extra"));
   }

@@ -98,7 +98,7 @@ class SheetMetalPageTest : public QObject {
         "Which is  30 + 5 + 40 + 5 + 30 mm",
         "Area  4400 mm²",
         "Outline  300 mm",
-        "  the blank drawn to scale: 2 bend band(s) on it",
+        "  the blank drawn to scale: 2 bend bands on it",
         "The folded part",
         "Worked out  8800 mm³",
         "Measured  8799.6 mm³",
@@ -178,7 +178,7 @@ class SheetMetalPageTest : public QObject {
     page.Show(ReadMetal(With(With(Angle(), "bends", QJsonArray{}), "legsMm", QJsonArray{110})), QString());
     QCOMPARE(MetalBlock(page, "Bends, and what each allows for"), QStringList{"Bends  -"});
     QCOMPARE(ValueOf(page, "SheetMetalBends")->styleSheet(), SheetRows::Ink(kInkDim));
-    QCOMPARE(MetalBlock(page, "The flat blank").last(), QString("  the blank drawn to scale: 0 bend band(s) on it"));
+    QCOMPARE(MetalBlock(page, "The flat blank").last(), QString("  the blank drawn to scale: 0 bend bands on it"));
     page.BlankView()->PaintOnceForACount();
     QCOMPARE(page.BlankView()->bandsPainted, 0);
   }

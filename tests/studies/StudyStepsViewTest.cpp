@@ -37,6 +37,18 @@ QTreeWidgetItem* StepsViewRowKeyed(const StudyStepsView& view, const QString& ke
   return nullptr;
 }
 
+// A steps view laid out width wide in a shown holder 600 tall, as a study dock that wide
+// holds it.
+struct StepsViewInADock {
+  explicit StepsViewInADock(int width) : view("study", &holder) {
+    holder.resize(width, 600);
+    view.setGeometry(0, 0, width, 400);
+    holder.show();
+  }
+  QWidget holder;
+  StudyStepsView view;
+};
+
 }  // namespace
 
 // The steps tree at the top of both study panels: its rows and their colours, its
@@ -188,12 +200,9 @@ class StudyStepsViewTest : public QObject {
   void theHeightFitsTheRows() {
     QFETCH(int, width);
     QFETCH(bool, cut);
-    QWidget holder;
-    holder.resize(width, 600);
-    StudyStepsView view("study", &holder);
-    view.setGeometry(0, 0, width, 400);
-    holder.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    StepsViewInADock dock(width);
+    QVERIFY(QTest::qWaitForWindowExposed(&dock.holder));
+    StudyStepsView& view = dock.view;
     const QString longValue = "the -x side, the +x side, the -y side, the +y side, Face12 Plane 200 mm2";
     view.Show({{"Material", StudyStep::Done, "Steel S235JR (EN 10025-2)", ""},
                {"Fixed", StudyStep::Done, longValue, ""},
@@ -229,12 +238,9 @@ class StudyStepsViewTest : public QObject {
   void theValuesHaveTheirRoom() {
     QFETCH(int, width);
     QFETCH(bool, cut);
-    QWidget holder;
-    holder.resize(width, 600);
-    StudyStepsView view("study", &holder);
-    view.setGeometry(0, 0, width, 400);
-    holder.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&holder));
+    StepsViewInADock dock(width);
+    QVERIFY(QTest::qWaitForWindowExposed(&dock.holder));
+    StudyStepsView& view = dock.view;
     view.SetStudyName("rod-compression-tension");
     view.Show({{"Material", StudyStep::Done, "Steel S235JR (EN 10025-2)", ""},
                {"Fixed", StudyStep::Done, "Fixed: Face 6 (Body 1)", ""},

@@ -22,15 +22,7 @@ using EngineTestSupport::AskAndWait;
 
 // A plate 112 x 78 x 10 mm with a round hole through it, drawn as a sketch and padded.
 QJsonObject PreviewEdgesPlate(double holeRadiusMm) {
-  const QList<QPointF> corners{{0, 0}, {112, 0}, {112, 78}, {0, 78}};
-  QJsonArray entities;
-  for (int i = 0; i < 4; ++i)
-    entities.append(QJsonObject{{"id", i + 1},
-                                {"kind", "line"},
-                                {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
-                                {"toMm", QJsonArray{corners[(i + 1) % 4].x(), corners[(i + 1) % 4].y()}}});
-  entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{56, 39}},
-                              {"radiusMm", holeRadiusMm}});
+  const QJsonArray entities = EngineTestSupport::PlateWithHoleEntities(112, 78, {56, 39}, holeRadiusMm);
   return QJsonObject{{"kind", "pad"}, {"heightMm", 10}, {"sketch", QJsonObject{{"entities", entities}}}};
 }
 

@@ -17,8 +17,11 @@
 #include "window/part/PartSessionFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QStringList>
 #include <QTest>
@@ -111,6 +114,28 @@ inline void SolveInSteel(StudyPanel& panel) {
   QVERIFY2(panel.Start(why), qPrintable(why));
   QTRY_VERIFY_WITH_TIMEOUT(panel.OutcomeNow() != StudyPanel::Running, 120000);
   QVERIFY2(panel.OutcomeNow() == StudyPanel::Solved, qPrintable(panel.OutcomeText()));
+}
+
+// The window shown on the folder's project with a plate, a 70 x 28 x 15 box written as
+// plate.cadspec.json, held on one side and pushed on the other with 500 N in steel in
+// the Strength workspace, and solved; panel takes the study panel that solved it.
+inline void SolvePlateInSteel(MainWindow& w, const QString& folder, StudyPanel*& panel) {
+  QVERIFY(ShowOnProject(w, folder));
+  const QString plate = QDir(folder).filePath("plate.cadspec.json");
+  QFile spec(plate);
+  QVERIFY(spec.open(QIODevice::WriteOnly));
+  spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
+                                       {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
+                 .toJson());
+  spec.close();
+  w.partSession().HandmakePart(plate);
+  QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && BoxFace(w, 1, 0, 0) > 0, 60000);
+  w.workspacesSide().SetWorkspace("Strength");
+  panel = w.study().studyPanel;
+  QVERIFY(panel);
+  HoldAndPushBox(w, *panel);
+  if (QTest::currentTestFailed()) return;
+  SolveInSteel(*panel);
 }
 
 // The project saved at file as File > Save As saves it with the path chosen; true once the

@@ -1,4 +1,5 @@
 #include "RunAnswersTestKit.h"
+#include "../engine/EngineTestSupport.h"
 
 #include "engine/EngineSession.h"
 #include "forms/SpecActions.h"
@@ -81,14 +82,7 @@ QList<SheetEdge> DrawSheetEdgesOf(const MainWindow& window) {
 
 // A 70 x 28 mm plate with a 20 mm hole in its middle, as a sketch file on XY.
 QByteArray DrawSheetPlateSketch() {
-  const QList<QPointF> corners{{0, 0}, {70, 0}, {70, 28}, {0, 28}};
-  QJsonArray entities;
-  for (int i = 0; i < 4; ++i)
-    entities.append(QJsonObject{{"id", i + 1},
-                                {"kind", "line"},
-                                {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
-                                {"toMm", QJsonArray{corners[(i + 1) % 4].x(), corners[(i + 1) % 4].y()}}});
-  entities.append(QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{35, 14}}, {"radiusMm", 10}});
+  const QJsonArray entities = EngineTestSupport::PlateWithHoleEntities(70, 28, {35, 14}, 10);
   return QJsonDocument(QJsonObject{{"name", "plate"}, {"plane", "XY"}, {"entities", entities},
                                    {"constraints", QJsonArray()}})
       .toJson();

@@ -3,6 +3,7 @@
 // keep recording and playing apart.
 
 #include "assist/MacroPlayer.h"
+#include "common/Figures.h"
 #include "assist/MacroRecorder.h"
 #include "assist/MacrosPage.h"
 #include "common/ModelHand.h"
@@ -144,8 +145,8 @@ bool MacrosFamily::PlayMacro(const QString& path, QString& why) {
     return false;
   }
   if (recorder && recorder->Recording()) {
-    why = QStringLiteral("a macro is being recorded (%1 step(s) so far); a macro played now would record itself")
-              .arg(recorder->Steps());
+    why = QStringLiteral("a macro is being recorded (%1 so far); a macro played now would record itself")
+              .arg(Count(recorder->Steps(), QStringLiteral("step"), QString()));
     return false;
   }
   if (!macroPlayer->Play(path, why)) return false;
@@ -191,8 +192,8 @@ void MacrosFamily::MacroButtonPressed() {
     const QString path = StopMacro();
     // A recording whose file could not be saved has said so already.
     if (!path.isEmpty())
-      window.SayEngine(QStringLiteral("recorded %1, %2 step(s)")
-                    .arg(QFileInfo(path).fileName(), QString::number(recorder->Steps())),
+      window.SayEngine(QStringLiteral("recorded %1, %2")
+                    .arg(QFileInfo(path).fileName(), Count(recorder->Steps(), QStringLiteral("step"), QString())),
                 false);
     return;
   }

@@ -2,6 +2,7 @@
 // opened where a person would look for them.
 
 #include <QDir>
+#include "common/Figures.h"
 #include <QFileInfo>
 #include <QJsonObject>
 
@@ -235,5 +236,5 @@ void PlanFamily::OpenGoalOutputs(const GoalRowRead& row, const QString& project)
       window.OpenPhysicsRecordFile(path);
   }
 
-  window.SayEngine(QStringLiteral("%1 ran and its %2 output(s) opened").arg(row.id, QString::number(row.outputs.size())), false);
+  window.SayEngine(QStringLiteral("%1 ran and its %2 opened").arg(row.id, Count(row.outputs.size(), QStringLiteral("output"), QString())), false);
 }

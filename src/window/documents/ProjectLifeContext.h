@@ -26,6 +26,7 @@ class SamplesFamily;
 class SketchFamily;
 class SlmState;
 class SpecEditor;
+class StepsFamily;
 class StudyFamily;
 class ToolbarFamily;
 class ViewportWidget;
@@ -116,6 +117,7 @@ class ProjectLifeContext {
   virtual StudyFamily& study() = 0;
   virtual SamplesFamily& samples() = 0;
   virtual SketchFamily& sketch() = 0;
+  virtual StepsFamily& steps() = 0;
   virtual ToolbarFamily& toolbar() = 0;
   virtual AssistFamily& assistSide() = 0;
   virtual LayersFamily& layers() = 0;

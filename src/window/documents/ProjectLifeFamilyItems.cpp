@@ -271,6 +271,21 @@ bool ProjectLifeFamily::OpenPart(const QString& file, QString& reason) {
   std::optional<MeshReadAhead> readAhead;
   if (!assembly) readAhead.emplace(file);
   const int documentsBefore = int(window.docs().documents.size());
+  // A file already open in a tab of its own, with nothing unsaved in it, is not read a
+  // second time: its tab comes to the front and the line says so, by the file's name.
+  if (!showingItem && !reopening) {
+    const QString kind = assembly ? QStringLiteral("assembly") : QStringLiteral("part");
+    const auto& documents = window.docs().documents;
+    for (int i = 0; i < documents.size(); ++i) {
+      const OpenDocument& document = documents.at(i);
+      if (document.kind != kind || document.busy || document.path.isEmpty() ||
+          QFileInfo(document.path).absoluteFilePath() != info.absoluteFilePath())
+        continue;
+      if (i + 1 != window.docs().CurrentDocument() && !window.docs().SwitchToDocument(i + 1, reason)) return false;
+      window.SayEngine(QStringLiteral("%1 is open already: its tab is in front.").arg(info.fileName()), false);
+      return true;
+    }
+  }
   if (!showingItem && !reopening &&
       !window.docs().BeginDocument(assembly ? QStringLiteral("assembly") : QStringLiteral("part"),
                                    info.fileName(), file, reason))

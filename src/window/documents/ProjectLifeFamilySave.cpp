@@ -2,6 +2,7 @@
 // being written, and the one question about unsaved work before the window drops it.
 
 #include "window/documents/ProjectLifeFamily.h"
+#include "window/part/StepsFamily.h"
 
 #include "assist/AssistPage.h"
 #include "common/FileNames.h"
@@ -361,7 +362,10 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
       behind.isEmpty())
     return true;
   const qsizetype items = ItemsHeld();
-  const qsizetype acts = window.TheHistory() ? window.TheHistory()->acts.size() : 0;
+  // The actions are the ones Edit > Undo can take back, so that the count agrees with the
+  // Edit menu: a history act is one of them once a step stands for it.
+  window.steps().FollowFront();
+  const qsizetype acts = window.steps().UndoableSteps();
   if (window.NobodyHere()) {
     std::fprintf(
         stderr,

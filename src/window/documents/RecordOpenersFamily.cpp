@@ -81,12 +81,24 @@ std::function<void(const QString&, const QString&)> OpenerRefuses(Page* page) {
 
 RecordOpenersFamily::RecordOpenersFamily(RecordOpenersContext& window) : window(window) {}
 
-QString RecordOpenersFamily::OpenedName(const QString& path) {
-  // The display name keeps the kind of a record it does not know ("Part1 sheet.caddrawsheet"):
-  // the page that opens the record says its kind, and the line names the record alone.
+// The kind a display name keeps of a record it does not know ("Part1 sheet.caddrawsheet").
+static const QRegularExpression& RecordKindLeft() {
   static const QRegularExpression kKindLeft(QStringLiteral("\\.[a-z][a-z0-9]*$"));
+  return kKindLeft;
+}
+
+QString RecordOpenersFamily::OpenedName(const QString& path) {
+  // The page that opens the record says its kind, and the line names the record alone.
   QString name = DisplayNames::Of(path);
-  if (path.endsWith(QLatin1String(".json"))) name.remove(kKindLeft);
+  if (path.endsWith(QLatin1String(".json"))) name.remove(RecordKindLeft());
+  return name;
+}
+
+QString RecordOpenersFamily::TabName(const QString& path) {
+  // A tab names what it holds as the person spelled it, as a part's tab does: "plate"
+  // stays "plate", never "Plate".
+  QString name = DisplayNames::Own(path);
+  if (path.endsWith(QLatin1String(".json"))) name.remove(RecordKindLeft());
   return name;
 }
 
@@ -146,7 +158,7 @@ void RecordOpenersFamily::OpenDrawingSheetRecordFile(const QString& path) {
   if (!window.docs().reopeningStudy) {
     const QString part = window.OpenPath();
     // Its tab is named as the line names it, without the record's kind.
-    if (!window.docs().BeginDocument(QStringLiteral("drawing"), OpenedName(path), path)) return;
+    if (!window.docs().BeginDocument(QStringLiteral("drawing"), TabName(path), path)) return;
     window.SetWorkspace(QStringLiteral("Model"));
     // The drawing's tab works on the part it was drawn of: the Drawing menu, which shows
     // with the drawing, draws that part again with other choices.

@@ -41,6 +41,8 @@ class RecordOpenersFamily : public QObject {
   // The name "Opened %1" gives a file: its display name, without the kind of a record
   // that the display names do not take off.
   static QString OpenedName(const QString& path);
+  // The name a record's own tab shows: its file's name as spelled, less its kind.
+  static QString TabName(const QString& path);
 
   // ---- Record openers by kind (RecordOpenersFamily.cpp). Nothing happens while the
   //      kind's page does not exist ----

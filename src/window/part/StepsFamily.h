@@ -43,6 +43,12 @@ class StepsFamily : public QObject {
   void FollowFront();
   // Whether a document behind the one in front holds steps.
   bool OtherDocumentsHoldSteps() const { return !parkedSteps.isEmpty(); }
+  // The steps Undo can take back, on every document: what the way out counts as actions.
+  int UndoableSteps() const {
+    int count = int(userUndo.size());
+    for (const ParkedSteps& parked : parkedSteps) count += int(parked.undo.size());
+    return count;
+  }
   // Whether the history's act at `index` is the document in front's to show: not one that
   // a step of another document stands for.
   bool ShowsAct(int index) const;

@@ -86,13 +86,46 @@ void ImportCloseItsTab(AnswersContext& window, const QString& path) {
 
 }  // namespace
 
+// The engine names its refusal by its own command words ("cad import cannot read a.stl
+// as STL: ..."), which are not the person's: the window says what it could not do and
+// why, and the engine's words follow whole on a line of their own for Messages.
+namespace {
+
+QString ImportRefusalSaid(const QString& engine, const QString& name) {
+  const QString verb = QStringLiteral("cad import ");
+  if (!engine.startsWith(verb)) return engine;
+  // The file's own name may hold ": ", so the reason is looked for after it.
+  qsizetype after = verb.size();
+  bool named = false;
+  for (const QString& cannot : {QStringLiteral("cannot read "), QStringLiteral("cannot open ")}) {
+    if (engine.startsWith(verb + cannot + name)) {
+      after = verb.size() + cannot.size() + name.size();
+      named = true;
+    }
+  }
+  const QString rest = engine.mid(after);
+  const qsizetype colon = rest.indexOf(QLatin1String(": "));
+  QString said = QStringLiteral("Kesk could not import %1").arg(name);
+  if (colon >= 0) {
+    QString why = rest.mid(colon + 2).trimmed();
+    if (why.endsWith(QLatin1Char('.'))) why.chop(1);
+    if (!why.isEmpty()) said = QStringLiteral("Kesk could not import %1: %2").arg(name, why);
+  } else if (named && rest.startsWith(QLatin1Char('.'))) {
+    // "cannot read x.q. It opens .step, .stl.": what follows the name is the person's hint.
+    said += rest;
+  }
+  return QStringLiteral("%1\nThe engine said: %2").arg(said, engine);
+}
+
+}  // namespace
+
 void AnswersFamily::TookImport(const EngineReply& reply, const QFileInfo& file) {
   const QString title = QStringLiteral("Import of %1").arg(file.fileName());
   if (!reply.ran || reply.exitCode != 0) {
     ImportCloseItsTab(window, file.absoluteFilePath());
     // The engine says which file it could not read and why; the file's name is the
     // person's own word, so the info line keeps it and the why after it.
-    const QString sentence = reply.sentence();
+    const QString sentence = ImportRefusalSaid(reply.sentence(), file.fileName());
     window.NameOnInfoLine(sentence, {file.absoluteFilePath(), file.fileName()});
     window.SayRefused(title, sentence);
     window.NoteProjectLoaded();

@@ -115,11 +115,11 @@ class MainWindowGoalTest : public QObject {
   void StepOutputsAreOpenedAndCounted_data() {
     QTest::addColumn<QStringList>("outputs");
     QTest::addColumn<QString>("said");
-    QTest::newRow("none") << QStringList{} << "r1 ran and its 0 output(s) opened";
-    QTest::newRow("mesh only") << QStringList{"out/part.stl"} << "r1 ran and its 1 output(s) opened";
+    QTest::newRow("none") << QStringList{} << "r1 ran and its 0 outputs opened";
+    QTest::newRow("mesh only") << QStringList{"out/part.stl"} << "r1 ran and its 1 output opened";
     QTest::newRow("upper-case suffix, missing record")
         << QStringList{"out/part.STL", "out/part.cadbuild.json", "out/gone.cadstress.json"}
-        << "r1 ran and its 3 output(s) opened";
+        << "r1 ran and its 3 outputs opened";
   }
   void StepOutputsAreOpenedAndCounted() {
     QFETCH(QStringList, outputs);
@@ -183,7 +183,9 @@ class MainWindowGoalTest : public QObject {
     row.outputs = outputs;
     const qsizetype logged = Feedback::For(&w)->entries.size();
     w.plans().OpenGoalOutputs(row, project);
-    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("r1 ran and its %1 output(s) opened").arg(outputs.size()));
+    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("r1 ran and its %1 opened")
+                                               .arg(outputs.size() == 1 ? QStringLiteral("1 output")
+                                                                        : QStringLiteral("%1 outputs").arg(outputs.size())));
     QStringList warned;
     for (const Feedback::Entry& entry : Feedback::For(&w)->entries.mid(logged))
       if (entry.level == Feedback::Warning) warned << entry.detail;
@@ -213,7 +215,7 @@ class MainWindowGoalTest : public QObject {
     const qsizetype logged = Feedback::For(&w)->entries.size();
     w.plans().OpenGoalOutputs(row, dir.path());
     // The closing sentence comes last; the warning about the part went before it.
-    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("r1 ran and its 2 output(s) opened"));
+    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("r1 ran and its 2 outputs opened"));
     const QList<Feedback::Entry> entries = Feedback::For(&w)->entries.mid(logged);
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.at(0).level, Feedback::Warning);

@@ -121,7 +121,7 @@ class MainWindowMacrosTest : public QObject {
     poke->click();
     window.macros().recordButton->click();  // the Macro button stops; its press is no step
     const QString path = window.projectRoot + QStringLiteral("/macros/poke-twice.macro.jsonl");
-    QCOMPARE(window.lastMessage, QStringLiteral("recorded poke-twice.macro.jsonl, 1 step(s)"));
+    QCOMPARE(window.lastMessage, QStringLiteral("recorded poke-twice.macro.jsonl, 1 step"));
     const QStringList lines = MacroWindowLines(path);
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines[1], QStringLiteral("{\"id\":\"test.poke\",\"op\":\"press\"}"));
@@ -131,7 +131,7 @@ class MainWindowMacrosTest : public QObject {
     // the window refuses the play instead.
     QVERIFY2(window.macros().StartMacro(QStringLiteral("other"), why), qPrintable(why));
     QVERIFY(!window.macros().PlayMacro(path, why));
-    QCOMPARE(why, QStringLiteral("a macro is being recorded (0 step(s) so far); a macro played now would record itself"));
+    QCOMPARE(why, QStringLiteral("a macro is being recorded (0 steps so far); a macro played now would record itself"));
     QVERIFY(!window.macros().StopMacro().isEmpty());
 
     // The hand presses only what a person could see.
@@ -192,7 +192,7 @@ class MainWindowMacrosTest : public QObject {
     QCOMPARE(window.macros().RecordItemSaid(),
              (QStringList{QStringLiteral("\u25CF  Stop  0"), "able", "recording into bolt.macro.jsonl; press to stop"}));
     // The page names the macro too, though its name field was never typed into.
-    QCOMPARE(window.macros().macrosPage->Said().last(), QStringLiteral("state\trecording into bolt, 0 step(s)"));
+    QCOMPARE(window.macros().macrosPage->Said().last(), QStringLiteral("state\trecording into bolt, 0 steps"));
     // Stopping from the page refreshes the list and says nothing.
     const QString said = window.lastMessage;
     emit window.macros().macrosPage->StopWanted();

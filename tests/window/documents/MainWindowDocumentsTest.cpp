@@ -302,7 +302,7 @@ class MainWindowDocumentsTest : public QObject {
     QTest::addColumn<QString>("why");
     QTest::newRow("sketch kept and busy") << true << true << 0 << "A sketch is open. Finish or discard it first.";
     QTest::newRow("busy and running") << false << true << 2 << "gear is busy (meshing). Wait for it to finish.";
-    QTest::newRow("running") << false << false << 2 << "gear has 2 operation(s) running. Wait for them to finish.";
+    QTest::newRow("running") << false << false << 2 << "gear has 2 operations running. Wait for them to finish.";
     QTest::newRow("free") << false << false << 0 << "";
   }
 
@@ -511,6 +511,60 @@ class MainWindowDocumentsTest : public QObject {
       QCOMPARE(window.viewport->PartNameAt(0), dir.filePath("plate.stl"));
       QCOMPARE(window.lastMessage, QStringLiteral("plate drawn"));
     }
+  }
+
+  // A drawing's tab is marked unsaved with the window's title while the project lists it
+  // otherwise than its last save, and neither is once the project is saved.
+  void aDrawingTabIsMarkedWithTheTitle_data() {
+    QTest::addColumn<bool>("listed");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("marked");
+    QTest::newRow("listed, not saved") << true << false << true;
+    QTest::newRow("listed and saved") << true << true << false;
+    QTest::newRow("not listed") << false << false << false;
+  }
+  void aDrawingTabIsMarkedWithTheTitle() {
+    QFETCH(bool, listed);
+    QFETCH(bool, saved);
+    QFETCH(bool, marked);
+    QTemporaryDir dir;
+    const QString record = dir.filePath("plate.caddrawsheet.json");
+    WriteDocumentsFile(record, "{}");
+    MainWindow window;
+    window.nobodyHere = true;
+    QVERIFY(window.docs().BeginDocument("drawing", "plate", record));
+    if (listed)
+      window.project().RememberProduced("plate", "drawing", dir.filePath("plate.svg"), "", record, "", "cad draw",
+                                        "", "", "");
+    if (saved) window.project().NoteSavedPoint();
+    window.project().MarkChanged();
+    QCOMPARE(window.docs().documentTabs->Unsaved(1), marked);
+    QCOMPARE(window.isWindowModified(), marked);
+  }
+
+  // Open Part of a file already open in its tab reads nothing again: that tab comes to
+  // the front, and the line names the file as open already.
+  void openingAPartAlreadyOpenBringsItsTab_data() {
+    QTest::addColumn<bool>("otherInFront");
+    QTest::newRow("its tab in front") << false;
+    QTest::newRow("another tab in front") << true;
+  }
+  void openingAPartAlreadyOpenBringsItsTab() {
+    QFETCH(bool, otherInFront);
+    QTemporaryDir dir;
+    WriteDocumentsFile(dir.filePath("plate.stl"), DocumentsBoxStl(80, 40, 12));
+    WriteDocumentsFile(dir.filePath("block.stl"), DocumentsBoxStl(30, 20, 10));
+    MainWindow window;
+    window.nobodyHere = true;
+    QString why;
+    QVERIFY2(window.projectLife().OpenPart(dir.filePath("plate.stl"), why), qPrintable(why));
+    if (otherInFront) QVERIFY2(window.projectLife().OpenPart(dir.filePath("block.stl"), why), qPrintable(why));
+    const QStringList before = DocumentsTestKit::DocumentNames(window);
+    QVERIFY2(window.projectLife().OpenPart(dir.filePath("plate.stl"), why), qPrintable(why));
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), before);
+    QCOMPARE(window.docs().CurrentDocument(), 1);
+    QCOMPARE(window.viewport->PartNameAt(0), dir.filePath("plate.stl"));
+    QCOMPARE(window.voice().infoLineSaid, QStringLiteral("plate.stl is open already: its tab is in front."));
   }
 
   // Open Part, then Import of the same file: the line after the import is the import's,
@@ -729,7 +783,7 @@ class MainWindowDocumentsTest : public QObject {
     if (building) {
       window.revisions().CommitHandRevision(false, {});
       QVERIFY(!window.docs().CloseDocument(1, why, false));
-      QCOMPARE(why, QStringLiteral("bracket has 1 operation(s) running. Wait for them to finish."));
+      QCOMPARE(why, QStringLiteral("bracket has 1 operation running. Wait for them to finish."));
       QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
       QVERIFY(!window.docs().documentTabs->Unsaved(1));
       QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));

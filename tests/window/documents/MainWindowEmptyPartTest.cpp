@@ -109,6 +109,29 @@ QTreeWidgetItem* EmptyPartSketchRow(OutlinerPanel& tree, const QString& address)
   return nullptr;
 }
 
+// Extrudes the part's kept sketch through the Extrude panel as it opens, and waits
+// until the part holds the pad and the window has settled.
+void EmptyPartExtrudeTheSketch(MainWindow& window) {
+  QString why;
+  QVERIFY2(window.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+  auto* extrude =
+      window.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(window.tasks().taskPanel->widget()) : nullptr;
+  QVERIFY(extrude);
+  extrude->ok->click();
+  QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("kind").toString(),
+                            QStringLiteral("pad"), 30000);
+  QVERIFY(DirectTestKit::Settled(window));
+}
+
+// Leaves the shown window with Save into file, as a person does; said, when given,
+// takes what the unsaved-work question said.
+void EmptyPartLeaveWithSave(MainWindow& window, const QString& file, QString* said = nullptr) {
+  window.show();
+  EmptyPartSaveOnTheWayOut(&window, file, said);
+  window.close();
+  QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
+}
+
 }  // namespace
 
 // New Part, a sketch drawn on it and the window left with Save: the project reopens
@@ -359,22 +382,13 @@ class MainWindowEmptyPartTest : public QObject {
       emit tree->itemDoubleClicked(row, 0);
       QVERIFY(again.sketch().SketchOpen());
       QVERIFY(!again.project().unsaved);
-      QString why;
-      QVERIFY2(again.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
-      auto* extrude =
-          again.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(again.tasks().taskPanel->widget()) : nullptr;
-      QVERIFY(extrude);
-      extrude->ok->click();
-      QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid").toObject().value("kind").toString(),
-                                QStringLiteral("pad"), 30000);
-      QVERIFY(DirectTestKit::Settled(again));
+      EmptyPartExtrudeTheSketch(again);
+      if (QTest::currentTestFailed()) return;
       QVERIFY(again.HandUnwritten());
       QVERIFY(again.isWindowModified());
-      again.show();
       QString said;
-      EmptyPartSaveOnTheWayOut(&again, projectFile, &said);
-      again.close();
-      QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 60000);
+      EmptyPartLeaveWithSave(again, projectFile, &said);
+      if (QTest::currentTestFailed()) return;
       QVERIFY2(!said.isEmpty(), "the way out asked nothing");
     }
     const QJsonObject solid = EmptyPartRead(folder + "/Part1.cadspec.json").value("solid").toObject();
@@ -398,23 +412,15 @@ class MainWindowEmptyPartTest : public QObject {
       again.projectLife().LoadProject(folder);
       QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
       QString why;
-      QVERIFY2(again.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
-      auto* extrude =
-          again.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(again.tasks().taskPanel->widget()) : nullptr;
-      QVERIFY(extrude);
-      extrude->ok->click();
-      QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid").toObject().value("kind").toString(),
-                                QStringLiteral("pad"), 30000);
-      QVERIFY(DirectTestKit::Settled(again));
+      EmptyPartExtrudeTheSketch(again);
+      if (QTest::currentTestFailed()) return;
       QVERIFY2(again.steps().UndoUserStep(why), qPrintable(why));
       QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
       QVERIFY(DirectTestKit::Settled(again));
       QVERIFY(again.partInHand.spec.value("solid").toObject().isEmpty());
       QCOMPARE(again.sketch().keptProfileName, QStringLiteral("Sketch1"));
-      again.show();
-      EmptyPartSaveOnTheWayOut(&again, projectFile);
-      again.close();
-      QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 60000);
+      EmptyPartLeaveWithSave(again, projectFile);
+      if (QTest::currentTestFailed()) return;
     }
     QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json"), (QJsonObject{{"name", "Part1"}}));
     MainWindow last;
@@ -447,14 +453,8 @@ class MainWindowEmptyPartTest : public QObject {
       again.projectLife().LoadProject(folder);
       QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
       QString why;
-      QVERIFY2(again.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
-      auto* extrude =
-          again.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(again.tasks().taskPanel->widget()) : nullptr;
-      QVERIFY(extrude);
-      extrude->ok->click();
-      QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid").toObject().value("kind").toString(),
-                                QStringLiteral("pad"), 30000);
-      QVERIFY(DirectTestKit::Settled(again));
+      EmptyPartExtrudeTheSketch(again);
+      if (QTest::currentTestFailed()) return;
       // Taken back and made again, as a person trying Undo does.
       QVERIFY2(again.steps().UndoUserStep(why), qPrintable(why));
       QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
@@ -490,11 +490,9 @@ class MainWindowEmptyPartTest : public QObject {
       again.sketch().FinishSketch();
       QVERIFY(!again.sketch().SketchOpen());
       QVERIFY(again.isWindowModified());
-      again.show();
       QString said;
-      EmptyPartSaveOnTheWayOut(&again, projectFile, &said);
-      again.close();
-      QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 60000);
+      EmptyPartLeaveWithSave(again, projectFile, &said);
+      if (QTest::currentTestFailed()) return;
       QVERIFY2(said.contains("Part1 has edits that Part1.cadspec.json does not hold yet; Save writes them."),
                qPrintable(said));
     }
@@ -514,26 +512,17 @@ class MainWindowEmptyPartTest : public QObject {
       MainWindow again;
       again.projectLife().LoadProject(folder);
       QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
-      QString why;
-      QVERIFY2(again.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
-      auto* extrude =
-          again.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(again.tasks().taskPanel->widget()) : nullptr;
-      QVERIFY(extrude);
-      extrude->ok->click();
-      QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid").toObject().value("kind").toString(),
-                                QStringLiteral("pad"), 30000);
-      QVERIFY(DirectTestKit::Settled(again));
+      EmptyPartExtrudeTheSketch(again);
+      if (QTest::currentTestFailed()) return;
       again.partSession().OpenEmptySession(folder, "Part2");
       QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part2", 20000);
       QVERIFY(DirectTestKit::Settled(again));
       QCOMPARE(again.docs().CurrentDocument(), 2);
       QCOMPARE(again.docs().UnsavedTabsBehind(), QList<int>{1});
       QVERIFY(again.isWindowModified());
-      again.show();
       QString said;
-      EmptyPartSaveOnTheWayOut(&again, projectFile, &said);
-      again.close();
-      QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 60000);
+      EmptyPartLeaveWithSave(again, projectFile, &said);
+      if (QTest::currentTestFailed()) return;
       QVERIFY2(said.contains("Part1 has edits that Part1.cadspec.json does not hold yet; Save writes them."),
                qPrintable(said));
     }

@@ -111,22 +111,8 @@ struct OneRoadSolvedPlate {
 // side and pushed on the other with 500 N in steel, and solved; left once the plate's own
 // runs (its rebuild for the material) have ended, so that another part may begin.
 void OneRoadSolvePlate(MainWindow& w, const QString& folder, OneRoadSolvedPlate& solvedPlate) {
-  QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
-  const QString plate = QDir(folder).filePath("plate.cadspec.json");
-  QFile spec(plate);
-  QVERIFY(spec.open(QIODevice::WriteOnly));
-  spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
-                                       {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
-                 .toJson());
-  spec.close();
-  w.partSession().HandmakePart(plate);
-  QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
-  w.workspacesSide().SetWorkspace("Strength");
-  StudyPanel* panel = w.study().studyPanel;
-  QVERIFY(panel);
-  DocumentsTestKit::HoldAndPushBox(w, *panel);
-  if (QTest::currentTestFailed()) return;
-  DocumentsTestKit::SolveInSteel(*panel);
+  StudyPanel* panel = nullptr;
+  DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
   if (QTest::currentTestFailed()) return;
   solvedPlate.rows = panel->StepsView()->Results();
   QVERIFY(!solvedPlate.rows.isEmpty());

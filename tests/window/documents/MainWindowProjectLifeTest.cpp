@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "window/part/StepsFamily.h"
 
 #include "DirectTestKit.h"
 #include "SketchTestKit.h"
@@ -616,9 +617,12 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(item);
     QCOMPARE(item->solid, QStringLiteral("a.b.step"));
     QCOMPARE(item->producedBy, QStringLiteral("opened"));
+    // Opened again, the file already open in its tab records nothing more.
+    const qsizetype actsBefore = window.history->acts.size();
     QVERIFY(window.projectLife().OpenPart(dir.filePath("a.b.stl"), why));
     QCOMPARE(window.project().workingSet.items.size(), 1);
-    QCOMPARE(window.history->acts.last().title, QStringLiteral("Update a.b in the project"));
+    QCOMPARE(window.history->acts.size(), actsBefore);
+    QCOMPARE(window.history->acts.last().title, QStringLiteral("Add a.b"));
   }
 
   // A large mesh's hash is made aside while it is read and drawn; the project's note of
@@ -751,6 +755,7 @@ class MainWindowProjectLifeTest : public QObject {
       window.project().RememberProduced("Part1", "part", dir.filePath("Part1.stl"), dir.filePath("Part1.cadspec.json"),
                                         "", "", "part export", "", "", "");
     window.history->Forget();
+    window.steps().ForgetUserSteps();
     window.project().unsaved = true;
     QString informative;
     AnswerBox(QMessageBox::Cancel, &informative);

@@ -331,7 +331,8 @@ class MainWindowRecordOpenersTest : public QObject {
     QCOMPARE(w.docs().documents.size(), 2);
     QCOMPARE(w.docs().documents.last().kind, QStringLiteral("drawing"));
     QCOMPARE(w.docs().documents.last().path, record);
-    QCOMPARE(w.docs().documents.last().title, RecordOpenersFamily::OpenedName(record));
+    // Named as the file spells it, and told from the part's own "bracket" tab beside it.
+    QCOMPARE(w.docs().documents.last().title, QStringLiteral("bracket drawing"));
     QCOMPARE(w.docs().CurrentDocument(), 2);
     QVERIFY(w.pages().DrawingSheetPageShowing());
     QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"));

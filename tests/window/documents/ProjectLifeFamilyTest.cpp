@@ -114,6 +114,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
   StudyFamily& study() override { Reached("the study"); }
   SamplesFamily& samples() override { Reached("the samples"); }
   SketchFamily& sketch() override { Reached("the sketch"); }
+  StepsFamily& steps() override { Reached("the steps"); }
   ToolbarFamily& toolbar() override { Reached("the toolbar"); }
   AssistFamily& assistSide() override { Reached("the assist side"); }
   LayersFamily& layers() override { Reached("the layers"); }

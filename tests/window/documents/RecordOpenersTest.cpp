@@ -103,6 +103,20 @@ class RecordOpenersTest : public QObject {
     QCOMPARE(RecordOpenersFamily::OpenedName(path), name);
   }
 
+  // A record's own tab names it as its file spells it, less its kind.
+  void ARecordTabKeepsTheNameAsSpelled_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a drawing of plate") << "/p/plate.caddrawsheet.json" << "plate";
+    QTest::newRow("dashes and underscores") << "/p/tetra-ascii_2.caddrawsheet.json" << "tetra-ascii_2";
+    QTest::newRow("a capital kept") << "/p/Part1 sheet.caddrawsheet.json" << "Part1 sheet";
+  }
+  void ARecordTabKeepsTheNameAsSpelled() {
+    QFETCH(QString, path);
+    QFETCH(QString, name);
+    QCOMPARE(RecordOpenersFamily::TabName(path), name);
+  }
+
   void ChosenRecordsAreRefusedUnderOneTitle_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("said");

@@ -465,7 +465,7 @@ class MainWindowMenusFileTest : public QObject {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("said");
     QTest::newRow("refused by the engine") << QByteArray("solid broken\nendsolid broken\n")
-                                           << "cad import cannot read corrupt.stl as STL: it is too short to be a "
+                                           << "Kesk could not import corrupt.stl: it is too short to be a "
                                               "binary STL and does not read as an ASCII one";
     QByteArray facets = "solid broken\n";
     for (int i = 0; i < 30; ++i) facets += "facet normal 0 0 1\n";
@@ -480,6 +480,10 @@ class MainWindowMenusFileTest : public QObject {
         << noNumbers
         << "corrupt.stl could not be opened: its points give no size, area or volume, so the file is damaged or is "
            "not a mesh";
+    QTest::newRow("a format the engine does not open")
+        << QByteArray("x")
+        << "Kesk could not import corrupt.q: .q is not a format it knows. It opens .step, .stp, .iges, .igs, .brep, "
+           ".brp, .stl, .obj, .ply, .3mf, .off";
   }
   void aRefusedImportLeavesThePartInFront() {
     QFETCH(QByteArray, bytes);
@@ -501,7 +505,8 @@ class MainWindowMenusFileTest : public QObject {
     const QStringList parts = w.viewport->PartNames();
     const qsizetype tabs = w.docs().documents.size();
     QVERIFY(tree.contains("block"));
-    const QString mesh = folder.filePath("corrupt.stl");
+    const QString mesh = folder.filePath(
+        QTest::currentDataTag() == QByteArray("a format the engine does not open") ? "corrupt.q" : "corrupt.stl");
     if (!bytes.isEmpty()) {
       QFile file(mesh);
       QVERIFY(file.open(QIODevice::WriteOnly));
@@ -519,6 +524,11 @@ class MainWindowMenusFileTest : public QObject {
     // the open part's Properties are its own, row for row, the Material box among them.
     QCOMPARE(w.PropertiesSaid(), properties);
     QCOMPARE(Feedback::For(&w)->entries.back().text, w.lastMessage.section('\n', 0, 0));
+    // The engine's own words stay whole in Messages, and only there.
+    const QString engineWords = QStringLiteral("cad import cannot read corrupt.stl as STL");
+    QCOMPARE(Feedback::For(&w)->entries.back().detail.contains(engineWords),
+             QTest::currentDataTag() == QByteArray("refused by the engine"));
+    QVERIFY(!w.voice().personText.contains(QStringLiteral("cad import")));
     // The rows may be drawn again as the part's own answers land, each box made anew.
     QComboBox* materialAfter = nullptr;
     QTRY_VERIFY((materialAfter = KeskTest::WithHandId<QComboBox>(propertiesTree, QStringLiteral("properties.material"))));

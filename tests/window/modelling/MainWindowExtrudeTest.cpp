@@ -117,6 +117,18 @@ QStringList ExtrudeToolStates(const MainWindow& w) {
   return states;
 }
 
+// The rectangle extruded on a new empty part with the panel's own 10 mm, and the window
+// settled on the pad.
+void ExtrudeRectangleMadeTenTall(MainWindow& w, const QTemporaryDir& folder) {
+  QString why;
+  QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
+  ExtrudeDialog* d = ExtrudeShown(w);
+  QVERIFY(d);
+  d->ok->click();
+  QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 10.0, 20000);
+  QVERIFY(DirectTestKit::Settled(w));
+}
+
 enum class ExtrudeSetUp { Nothing, ViewedFile, Box, CylinderFacePicked, FacePicked };
 
 }  // namespace
@@ -375,13 +387,8 @@ class MainWindowExtrudeTest : public QObject {
   void RedoGivesBackWhatUndoTook() {
     QTemporaryDir folder;
     MainWindow w;
-    QString why;
-    QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
-    ExtrudeDialog* d = ExtrudeShown(w);
-    QVERIFY(d);
-    d->ok->click();
-    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 10.0, 20000);
-    QVERIFY(DirectTestKit::Settled(w));
+    ExtrudeRectangleMadeTenTall(w, folder);
+    if (QTest::currentTestFailed()) return;
     w.viewport->CameraNow().Orbit(40, -15);
     w.viewport->CameraNow().ZoomBy(0.5f);
     const Camera put = w.viewport->CameraNow();
@@ -420,13 +427,8 @@ class MainWindowExtrudeTest : public QObject {
   void HistoryListsTheExtrusion() {
     QTemporaryDir folder;
     MainWindow w;
-    QString why;
-    QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
-    ExtrudeDialog* d = ExtrudeShown(w);
-    QVERIFY(d);
-    d->ok->click();
-    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 10.0, 20000);
-    QVERIFY(DirectTestKit::Settled(w));
+    ExtrudeRectangleMadeTenTall(w, folder);
+    if (QTest::currentTestFailed()) return;
     QAction* history = KeskTest::WithHandId<QAction>(&w, "edit.what-this-window-did");
     QVERIFY(history);
     history->trigger();

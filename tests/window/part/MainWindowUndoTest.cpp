@@ -9,8 +9,12 @@
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/part/StepsFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -56,6 +60,16 @@ bool OpenUndoBracket(MainWindow& window, const QTemporaryDir& folder) {
   QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
   window.partSession().HandmakePart(path);
   return loaded.wait(20000) && window.session && window.session->alive;
+}
+
+// Answers the way out's question with Cancel once it shows, keeping its count line.
+void UndoTestCancelTheQuestion(QString* countLine) {
+  QTimer::singleShot(0, [countLine] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    *countLine = box->informativeText().section('\n', 0, 0);
+    box->button(QMessageBox::Cancel)->click();
+  });
 }
 
 // A step that counts its calls and refuses while told to.
@@ -323,6 +337,35 @@ class MainWindowUndoTest : public QObject {
     window.session->reason.clear();
     QVERIFY(!window.steps().RedoHandEdit(why));
     QCOMPARE(why, QString("No part open."));
+  }
+
+  // The way out counts the actions Undo can take back, as the Edit menu names them: a
+  // hand edit is one, and it still counts with another part in front.
+  void TheWayOutCountsWhatUndoTakesBack_data() {
+    QTest::addColumn<int>("edits");
+    QTest::addColumn<bool>("otherInFront");
+    QTest::addColumn<QString>("counted");
+    QTest::newRow("one edit") << 1 << false << "0 items and 1 action in this project.";
+    QTest::newRow("two edits") << 2 << false << "0 items and 2 actions in this project.";
+    QTest::newRow("an edit behind another part") << 1 << true << "0 items and 1 action in this project.";
+  }
+  void TheWayOutCountsWhatUndoTakesBack() {
+    QFETCH(int, edits);
+    QFETCH(bool, otherInFront);
+    QFETCH(QString, counted);
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(OpenUndoBracket(window, folder));
+    for (int at = 2; at < 2 + edits; ++at)
+      window.handChain().TookHandAnswer(QJsonObject{{"history", QJsonObject{{"at", at}, {"of", at}}}});
+    window.bar().RefreshEditMenu();
+    QCOMPARE(window.bar().undoAction->text(), QString("Undo Edit bracket"));
+    if (otherInFront) QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "other"));
+    window.project().unsaved = true;
+    QString countLine;
+    UndoTestCancelTheQuestion(&countLine);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(countLine, counted);
   }
 
   // A hand step stays with its part's document: with another part in front Undo and the

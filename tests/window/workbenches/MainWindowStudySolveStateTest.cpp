@@ -61,22 +61,8 @@ class MainWindowStudySolveStateTest : public QObject {
   void theRibbonFollowsTheDock() {
     QTemporaryDir folder;
     MainWindow w;
-    QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
-    const QString plate = QDir(folder.path()).filePath("plate.cadspec.json");
-    QFile spec(plate);
-    QVERIFY(spec.open(QIODevice::WriteOnly));
-    spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
-                                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
-                   .toJson());
-    spec.close();
-    w.partSession().HandmakePart(plate);
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
-    w.workspacesSide().SetWorkspace("Strength");
-    StudyPanel* panel = w.study().studyPanel;
-    QVERIFY(panel);
-    DocumentsTestKit::HoldAndPushBox(w, *panel);
-    if (QTest::currentTestFailed()) return;
-    DocumentsTestKit::SolveInSteel(*panel);
+    StudyPanel* panel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
     if (QTest::currentTestFailed()) return;
     QTRY_COMPARE(SolveStateSaid(w), SolveStateAgreed(true, true));
 

@@ -22,6 +22,20 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+namespace {
+
+// Opens a 20 x 10 x 5 mm box named name, written as name.cadspec.json in folder, as the
+// part in hand of the shown window, and waits until its faces are known.
+void ThermalFaceOpenBox(MainWindow& window, const QTemporaryDir& folder, const QString& name) {
+  QVERIFY(BodiesKit::OpenPart(window, folder,
+                              QJsonObject{{"name", name},
+                                          {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}},
+                              name));
+  QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+}
+
+}  // namespace
+
 // The tool row's heat entries put the face picked in the viewport into the thermal
 // study, once the part is exported and has become the panel's subject.
 class MainWindowThermalFaceTest : public QObject {
@@ -33,10 +47,8 @@ class MainWindowThermalFaceTest : public QObject {
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(BodiesKit::OpenPart(window, folder,
-                                QJsonObject{{"name", "block"},
-                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}}));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    ThermalFaceOpenBox(window, folder, "block");
+    if (QTest::currentTestFailed()) return;
     QString face;
     for (const PartSubshape& each : window.subshapes)
       if (each.kind == "face" && each.index == 2) face = each.token;
@@ -111,11 +123,8 @@ class MainWindowThermalFaceTest : public QObject {
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(BodiesKit::OpenPart(window, folder,
-                                QJsonObject{{"name", "slab"},
-                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}},
-                                "slab"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    ThermalFaceOpenBox(window, folder, "slab");
+    if (QTest::currentTestFailed()) return;
     window.workspacesSide().workspaces->SwitchTo("Strength");
     QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->Measured(), 20000);
     window.workspacesSide().workspaces->SwitchTo("Thermal");
@@ -164,11 +173,8 @@ class MainWindowThermalFaceTest : public QObject {
     MainWindow window;
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(BodiesKit::OpenPart(window, folder,
-                                QJsonObject{{"name", "tabbed"},
-                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}},
-                                "tabbed"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    ThermalFaceOpenBox(window, folder, "tabbed");
+    if (QTest::currentTestFailed()) return;
     window.workspacesSide().workspaces->SwitchTo(space);
     QString why;
     if (space == "Strength") {
@@ -196,11 +202,8 @@ class MainWindowThermalFaceTest : public QObject {
     window.resize(1366, 740);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QVERIFY(BodiesKit::OpenPart(window, folder,
-                                QJsonObject{{"name", "slab"},
-                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}},
-                                "slab"));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    ThermalFaceOpenBox(window, folder, "slab");
+    if (QTest::currentTestFailed()) return;
     QDockWidget* tree = window.findChild<QDockWidget*>("OutlinerDock");
     window.workspacesSide().workspaces->SwitchTo("Strength");
     QTRY_VERIFY(window.findChild<QDockWidget*>("StudyDock")->isVisible());
@@ -229,10 +232,8 @@ class MainWindowThermalFaceTest : public QObject {
       MainWindow window;
       window.show();
       QVERIFY(QTest::qWaitForWindowExposed(&window));
-      QVERIFY(BodiesKit::OpenPart(window, folder,
-                                  QJsonObject{{"name", "block"},
-                                              {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}}));
-      QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+      ThermalFaceOpenBox(window, folder, "block");
+      if (QTest::currentTestFailed()) return;
       window.viewport->SelectFaces({2});
       QString why;
       QVERIFY2(window.toolRows().CallService("TakeFaceIntoThermal", {"hold"}, why), qPrintable(why));
