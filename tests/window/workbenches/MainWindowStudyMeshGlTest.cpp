@@ -59,14 +59,23 @@ class MainWindowStudyMeshGlTest : public QObject {
     QTRY_VERIFY(window.viewport->isVisible() && window.viewport->width() > 300);
     window.viewport->CameraNow().target = Vec3{10, 5, 2.5f};
     window.viewport->CameraNow().distance = 40;
-    const QImage bare = window.viewport->grabFramebuffer();
-    QVERIFY(!bare.isNull());
-
     window.study().studyPanel->SetSubject(part, QString());
     for (QDoubleSpinBox* box : window.study().studyPanel->findChildren<QDoubleSpinBox*>())
       if (KeskTest::HandIdOf(box) == "study.element-size") box->setValue(2);
     QSignalSpy made(window.study().studyPanel, &StudyPanel::MeshMade);
     QString why;
+    // At this width the tool row asks for room once the first net is made, and a column
+    // beside the view gives it, so the view widens by that much and keeps its camera. One
+    // net drawn and undone first lets that layout settle, so that the frames compared
+    // below are all of one size.
+    QVERIFY2(window.study().ShowStudyMesh(false, why), qPrintable(why));
+    QVERIFY(made.wait(20000));
+    QVERIFY(window.steps().UndoUserStep(why));
+    made.clear();
+    QCOMPARE(window.viewport->CameraNow().distance, 40.0f);
+    const QImage bare = window.viewport->grabFramebuffer();
+    QVERIFY(!bare.isNull());
+
     QVERIFY2(window.study().ShowStudyMesh(false, why), qPrintable(why));
     QVERIFY(made.wait(20000));
     QVERIFY(window.viewport->SolverMeshTriangles() > 0);
