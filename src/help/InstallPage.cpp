@@ -225,6 +225,11 @@ InstallPage::InstallPage(QWidget* parent) : QWidget(parent, Qt::Window) {
   barLayout->addWidget(bundleButton);
   barLayout->addWidget(copyButton);
   barLayout->addStretch(1);
+  // A window opened to be read closes as a dialog does: by its own button or by Escape.
+  auto* closeButton = new QPushButton(QStringLiteral("Close"), bar);
+  HandId(closeButton, QStringLiteral("installation.close"));
+  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+  barLayout->addWidget(closeButton);
   writeBundle = bundleButton;
   copyData = copyButton;
   outer->addWidget(bar, 0);
@@ -242,8 +247,9 @@ InstallPage::~InstallPage() = default;
 
 InstallPage* ShowInstallWindow(QWidget* parent) {
   auto* page = new InstallPage(parent);
-  // Over the window it belongs to, as a dialog opens, not where the window system puts it.
-  ScreenFit::CentreOverParent(page);
+  // Over the window it belongs to, as a dialog opens, and never from edge to edge of a
+  // small screen, where the window manager would push its title bar to the top.
+  ScreenFit::OpenOverParent(page);
   page->show();
   return page;
 }

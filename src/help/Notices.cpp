@@ -9,10 +9,12 @@
 #include <QColor>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QShortcut>
 #include <QEvent>
 #include <QStyle>
@@ -224,6 +226,15 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   tree->header()->setSectionResizeMode(2, QHeaderView::Stretch);
   tree->header()->setStretchLastSection(true);
   FitSeamRows(tree);
+
+  // A window opened to be read closes as a dialog does: by its own button or by Escape.
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  auto* closeButton = new QPushButton(QStringLiteral("Close"), window);
+  HandId(closeButton, QStringLiteral("engines.close"));
+  QObject::connect(closeButton, &QPushButton::clicked, window, &QWidget::close);
+  row->addWidget(closeButton);
+  layout->addLayout(row);
 
   // Over the window it belongs to, as a dialog opens, not where the window system puts it.
   ScreenFit::CentreOverParent(window);

@@ -3,6 +3,7 @@
 #include "common/Explain.h"
 #include "common/FieldRecord.h"
 #include "common/Figures.h"
+#include "common/FileNames.h"
 
 #include <QAction>
 #include <QApplication>
@@ -587,10 +588,12 @@ BesideTheRecord BesideTheRecord::At(const QString& recordPath, const QString& na
   }
   const QFileInfo candidate(QFileInfo(recordPath).absoluteDir().filePath(fileName));
   if (candidate.isFile()) {
-    return {QStringLiteral("%1 bytes").arg(candidate.size()),
-            QStringLiteral("the %1 is beside the record, and this is its size on disk now. Nothing here opened it, "
-                           "so the digest the record states is still the run's own.")
-                .arg(what),
+    // What was saved and where, as the save line says it; the size stays in the reason
+    // for the one who wants to compare it.
+    return {QStringLiteral("%1 in %2").arg(fileName, FolderForPerson(candidate.absolutePath())),
+            QStringLiteral("the %1 is beside the record, %2 bytes on disk now. Nothing here opened it, so the "
+                           "digest the record states is still the run's own.")
+                .arg(what, QString::number(candidate.size())),
             SheetRows::kPlain};
   }
   return {QStringLiteral("not beside the record"),

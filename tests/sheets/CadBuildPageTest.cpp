@@ -2,6 +2,7 @@
 #include "SheetsTestKit.h"
 
 #include "../records/RecordTestKit.h"
+#include "common/FileNames.h"
 #include "common/Figures.h"
 #include "records/CadBuildRecord.h"
 #include "sheets/CadBuildPage.h"
@@ -401,13 +402,14 @@ class CadBuildPageTest : public QObject {
     QTest::addColumn<QString>("triangles");
     QTest::addColumn<QColor>("trianglesInk");
 
-    QTest::newRow("binary") << BinaryBox() << true << "5 bytes"
-                            << "684 bytes"
+    // A file found beside the record is named with the record's folder after it.
+    QTest::newRow("binary") << BinaryBox() << true << "bracket.step"
+                            << "bracket.stl"
                             << "12 triangles" << kInkBright;
-    QTest::newRow("ascii") << kAsciiTriangle << true << "5 bytes"
-                           << QString("%1 bytes").arg(kAsciiTriangle.size()) << "1 triangles" << kInkBright;
-    QTest::newRow("corrupt") << QByteArray("solid x\nfacet nonsense\n") << true << "5 bytes"
-                             << "23 bytes"
+    QTest::newRow("ascii") << kAsciiTriangle << true << "bracket.step"
+                           << "bracket.stl" << "1 triangles" << kInkBright;
+    QTest::newRow("corrupt") << QByteArray("solid x\nfacet nonsense\n") << true << "bracket.step"
+                             << "bracket.stl"
                              << "unreadable" << kInkDim;
     QTest::newRow("moved without its files") << QByteArray() << false << "not beside the record"
                                              << "not beside the record"
@@ -424,8 +426,14 @@ class CadBuildPageTest : public QObject {
 
     CadBuildPage page(nullptr);
     page.Show(Read(Bracket()), record);
-    QTEST(ValueOf(page, "CadBuildStepOnDisk")->text(), "stepSaved");
-    QTEST(ValueOf(page, "CadBuildMeshOnDisk")->text(), "meshSaved");
+    QFETCH(QString, stepSaved);
+    QFETCH(QString, meshSaved);
+    const auto besideRecordSaid = [&dir](const QString& name) {
+      return name.endsWith(".step") || name.endsWith(".stl") ? QString("%1 in %2").arg(name, FolderForPerson(dir.path()))
+                                                              : name;
+    };
+    QCOMPARE(ValueOf(page, "CadBuildStepOnDisk")->text(), besideRecordSaid(stepSaved));
+    QCOMPARE(ValueOf(page, "CadBuildMeshOnDisk")->text(), besideRecordSaid(meshSaved));
     QTEST(ValueOf(page, "CadBuildTriangles")->text(), "triangles");
     QFETCH(QColor, trianglesInk);
     QCOMPARE(ValueOf(page, "CadBuildTriangles")->styleSheet(), SheetRows::Ink(trianglesInk));

@@ -2,6 +2,7 @@
 #include "SheetsTestKit.h"
 
 #include "../records/RecordTestKit.h"
+#include "common/FileNames.h"
 #include "common/Figures.h"
 #include "records/CadSectionRecord.h"
 #include "sheets/CadSectionPage.h"
@@ -194,7 +195,7 @@ class CadSectionPageTest : public QObject {
     svg.close();
     page.Show(ReadSection(Shaft()), record);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QCOMPARE(ValueOf(page, "CadSectionSvgOnDisk")->text(), QString("6 bytes"));
+    QCOMPARE(ValueOf(page, "CadSectionSvgOnDisk")->text(), QString("shaft-mid.svg in %1").arg(FolderForPerson(dir.path())));
     QCOMPARE(ValueOf(page, "CadSectionSvgOnDisk")->styleSheet(), SheetRows::Ink(kInkValue));
   }
 

@@ -2,6 +2,7 @@
 #include "SheetsTestKit.h"
 
 #include "../records/RecordTestKit.h"
+#include "common/FileNames.h"
 #include "common/Figures.h"
 #include "records/SensitivityRecord.h"
 #include "sheets/SensitivityPage.h"
@@ -105,7 +106,7 @@ class SensitivityPageTest : public QObject {
         "solves  2    0 design iterations",
         "The part it studied",
         "of  parts/bracket.step",
-        "Saved  13 bytes",
+        QString("Saved  bracket.step in %1").arg(FolderForPerson(dir.path())),
         "Part checksum  9ab3",
         "Definition checksum  5f1c0a",
         "Not shown on this page",

@@ -3,6 +3,7 @@
 #include "SheetsTestKit.h"
 
 #include "../records/RecordTestKit.h"
+#include "common/FileNames.h"
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "records/SheetMetalRecord.h"
@@ -226,7 +227,7 @@ class SheetMetalPageTest : public QObject {
     step.write("12345");
     step.close();
     page.Show(ReadMetal(Angle()), record);
-    QCOMPARE(ValueOf(page, "SheetMetalStepOnDisk")->text(), QString("5 bytes"));
+    QCOMPARE(ValueOf(page, "SheetMetalStepOnDisk")->text(), QString("angle.step in %1").arg(FolderForPerson(folder.path())));
     QCOMPARE(ValueOf(page, "SheetMetalStepOnDisk")->styleSheet(), SheetRows::Ink(kInkValue));
   }
 

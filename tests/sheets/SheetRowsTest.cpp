@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/FileNames.h"
 #include "common/FieldRecord.h"
 #include "sheets/SheetRows.h"
 
@@ -427,7 +428,9 @@ class SheetRowsTest : public QObject {
     beside.write("123");
     beside.close();
     BesideTheRecord there = BesideTheRecord::At(record, "x/y/part.step", "solid");
-    QCOMPARE(there.value, QString("3 bytes"));
+    QCOMPARE(there.value, QString("part.step in %1").arg(FolderForPerson(dir.filePath("a/b"))));
+    QCOMPARE(there.reason, QString("the solid is beside the record, 3 bytes on disk now. Nothing here opened it, so the "
+                                   "digest the record states is still the run's own."));
     QCOMPARE(there.colour, SheetRows::kPlain);
     QCOMPARE(BesideTheRecord::At(QString(), "part.step", "mesh").value, QString("-"));
     QCOMPARE(BesideTheRecord::At(record, "x/", "mesh").reason,

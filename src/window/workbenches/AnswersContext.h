@@ -32,6 +32,8 @@ class AnswersContext {
 
   virtual void SayEngine(const QString& text, bool warning) = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
+  // What the info line says now, as its document keeps it when another comes in front.
+  virtual QString& LastMessage() = 0;
   // The names in sentence that are the person's own (a file they chose), read on the
   // info line as plain words rather than cut away as machinery.
   virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;

@@ -32,9 +32,12 @@ class AnswersFamily : public QObject {
   // The opener of a record kind, given the record's path.
   using RecordOpener = void (AnswersContext::*)(const QString& path);
   // Writes spec as fileName in folder and runs the verb on it there; the record
-  // "<name>.<recordSuffix>.json" it writes beside it is opened and remembered.
+  // "<name>.<recordSuffix>.json" it writes beside it is opened and remembered. doing is
+  // the info line while the run lasts, the act as the person knows it ("Making the
+  // drawing of plate").
   void RunSpecVerb(const QStringList& verb, const QString& folder, const QString& fileName, const QJsonObject& spec,
-                   const QString& title, RecordOpener opener, const QString& recordSuffix, int timeoutMs);
+                   const QString& title, const QString& doing, RecordOpener opener, const QString& recordSuffix,
+                   int timeoutMs);
   // The six verbs that write one record from one spec: (part or folder, spec).
   void DrawSheetOfPart(const QString& part, const QJsonObject& spec);
   void SensitivityOfPart(const QString& part, const QJsonObject& spec);

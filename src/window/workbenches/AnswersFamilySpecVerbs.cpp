@@ -8,6 +8,7 @@
 #include "window/taskmenus/SurfaceMenuFamily.h"
 #include "window/documents/ProjectFamily.h"
 
+#include "common/DisplayNames.h"
 #include "common/FileNames.h"
 #include "common/KeptFile.h"
 #include "common/Sidecar.h"
@@ -69,8 +70,8 @@ AnswersFamily::AnswersFamily(AnswersContext& window) : window(window) {}
 AnswersFamily::~AnswersFamily() = default;
 
 void AnswersFamily::RunSpecVerb(const QStringList& verb, const QString& folder, const QString& fileName,
-                             const QJsonObject& spec, const QString& title, RecordOpener opener,
-                             const QString& recordSuffix, int timeoutMs) {
+                             const QJsonObject& spec, const QString& title, const QString& doing,
+                             RecordOpener opener, const QString& recordSuffix, int timeoutMs) {
   const QString name = SpecVerbName(spec);
   auto refuse = [this, &title](const QString& why) {
     window.SayRefused(title, why);
@@ -107,7 +108,9 @@ void AnswersFamily::RunSpecVerb(const QStringList& verb, const QString& folder, 
   // earlier run is not this run's answer.
   const QDateTime specWritten = QFileInfo(specPath).lastModified();
   const QString words = verb.join(QLatin1Char(' '));
-  window.SayEngine(QStringLiteral("Running %1 %2").arg(words, fileName), false);
+  window.SayEngine(doing, false);
+  // The line as the info line keeps it, so that the run's end knows it is still there.
+  const QString running = window.LastMessage();
   QString operand;
   if (!Engine::Operand(fileName, operand, why)) {
     SpecVerbPutBack(specPath, hadSpec, earlier);
@@ -117,10 +120,13 @@ void AnswersFamily::RunSpecVerb(const QStringList& verb, const QString& folder, 
   QPointer<AnswersFamily> self(this);
   Engine::RunJsonAsyncIn(
       this, folder, verb + QStringList{operand, QStringLiteral("--json")},
-      [self, name, title, opener, recordSuffix, words, specPath, recordPath, specWritten, hadSpec,
-       earlier](const EngineReply& reply) {
+      [self, name, title, opener, recordSuffix, words, specPath, recordPath, specWritten, hadSpec, earlier,
+       running](const EngineReply& reply) {
         if (!self) return;
         AnswersContext& window = self->window;
+        // The run is over: its line goes before the record's page opens in a tab of its
+        // own, or the part's tab would keep saying it runs when it is shown again.
+        if (window.LastMessage() == running) window.LastMessage().clear();
         const QFileInfo record(recordPath);
         const bool written = record.isFile() && record.lastModified() >= specWritten;
         if (!reply.ran || reply.exitCode != 0 || !written) {
@@ -161,6 +167,7 @@ void AnswersFamily::DrawSheetOfPart(const QString& part, const QJsonObject& spec
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("sheet")}, SpecVerbPartFolder(part),
               QStringLiteral("%1.sheet.json").arg(name),
               spec, QStringLiteral("Drawing sheet of %1").arg(QFileInfo(part).fileName()),
+              QStringLiteral("Making the drawing of %1").arg(DisplayNames::Own(part)),
               &AnswersContext::OpenDrawingSheetRecordFile, QStringLiteral("caddrawsheet"), kSheetVerbTimeoutMs);
 }
 
@@ -169,6 +176,7 @@ void AnswersFamily::SensitivityOfPart(const QString& part, const QJsonObject& sp
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("sensitivity")}, SpecVerbPartFolder(part),
               QStringLiteral("%1.sensitivity.json").arg(name), spec,
               QStringLiteral("Sensitivity of %1").arg(QFileInfo(part).fileName()),
+              QStringLiteral("Working out the sensitivity of %1").arg(DisplayNames::Own(part)),
               &AnswersContext::OpenSensitivityRecordFile, QStringLiteral("cadsensitivity"), kSensitivityVerbTimeoutMs);
 }
 
@@ -176,20 +184,22 @@ void AnswersFamily::FoldSheetMetal(const QString& folder, const QJsonObject& spe
   const QString name = SpecVerbName(spec);
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("sheetmetal")}, folder,
               QStringLiteral("%1.sheetmetal.json").arg(name), spec, QStringLiteral("Sheet metal %1").arg(name),
-              &AnswersContext::OpenSheetMetalRecordFile, QStringLiteral("cadsheetmetal"), kSheetMetalVerbTimeoutMs);
+              QStringLiteral("Folding the sheet metal %1").arg(name), &AnswersContext::OpenSheetMetalRecordFile, QStringLiteral("cadsheetmetal"), kSheetMetalVerbTimeoutMs);
 }
 
 void AnswersFamily::MakeSurface(const QString& folder, const QJsonObject& spec) {
   const QString name = SpecVerbName(spec);
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("surface")}, folder, QStringLiteral("%1.surface.json").arg(name),
-              spec, QStringLiteral("Surface %1").arg(name), &AnswersContext::OpenCadSurfaceRecordFile,
+              spec, QStringLiteral("Surface %1").arg(name), QStringLiteral("Making the surface %1").arg(name),
+              &AnswersContext::OpenCadSurfaceRecordFile,
               QStringLiteral("cadsurface"), kSurfaceVerbTimeoutMs);
 }
 
 void AnswersFamily::DraftLayout(const QString& folder, const QJsonObject& spec) {
   const QString name = SpecVerbName(spec);
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("draft")}, folder, QStringLiteral("%1.draft.json").arg(name),
-              spec, QStringLiteral("Draft layout %1").arg(name), &AnswersContext::OpenCadDraftRecordFile,
+              spec, QStringLiteral("Draft layout %1").arg(name), QStringLiteral("Laying out the draft %1").arg(name),
+              &AnswersContext::OpenCadDraftRecordFile,
               QStringLiteral("caddraft"), kDraftVerbTimeoutMs);
 }
 
@@ -198,6 +208,7 @@ void AnswersFamily::MillProfile(const QString& part, const QJsonObject& spec) {
   RunSpecVerb({QStringLiteral("cad"), QStringLiteral("mill")}, SpecVerbPartFolder(part),
               QStringLiteral("%1.mill.json").arg(name), spec,
               QStringLiteral("Profile toolpath of %1").arg(QFileInfo(part).fileName()),
+              QStringLiteral("Making the profile toolpath of %1").arg(DisplayNames::Own(part)),
               &AnswersContext::OpenCadCamRecordFile, QStringLiteral("cadcam"), kMillVerbTimeoutMs);
 }
 

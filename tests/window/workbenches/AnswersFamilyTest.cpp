@@ -29,6 +29,7 @@ class AnswersFake final : public AnswersContext {
   QStringList opened;
   int settled = 0;
   int controlsPlaced = 0;
+  QString lastMessage;
 
   QMainWindow& Host() override { return host; }
   bool NobodyHere() const override { return true; }
@@ -36,6 +37,7 @@ class AnswersFake final : public AnswersContext {
   void SayRefused(const QString& what, const QString& reason) override {
     said << "refused\t" + what + "\t" + reason;
   }
+  QString& LastMessage() override { return lastMessage; }
   void NameOnInfoLine(const QString&, const QStringList&) override {}
   void RefreshStatus() override {}
   void NoteProjectLoaded() override { ++settled; }

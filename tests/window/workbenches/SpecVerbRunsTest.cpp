@@ -8,6 +8,8 @@
 #include "StandinBoxes.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
+#include "window/documents/DocumentTabs.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/documents/ExportFamily.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/workbenches/AnswersFamily.h"
@@ -16,6 +18,7 @@
 #include "window/documents/ProjectFamily.h"
 
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -66,18 +69,25 @@ class SpecVerbRunsTest : public QObject {
   void EachVerbWritesItsSpecAndOpensItsRecord_data() {
     QTest::addColumn<QString>("verb");
     QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("title");  // the history act's title
-    QTest::newRow("drawing sheet") << "sheet" << "caddrawsheet" << "Drawing sheet b1.sheet.json";
-    QTest::newRow("sensitivity") << "sensitivity" << "cadsensitivity" << "Sensitivity study b1.sensitivity.json";
-    QTest::newRow("sheet metal") << "sheetmetal" << "cadsheetmetal" << "Sheet metal b1.sheetmetal.json";
-    QTest::newRow("surface") << "surface" << "cadsurface" << "Surface b1.surface.json";
-    QTest::newRow("draft layout") << "draft" << "caddraft" << "Draft layout b1.draft.json";
-    QTest::newRow("profile toolpath") << "mill" << "cadcam" << "Mill b1.mill.json";
+    QTest::addColumn<QString>("title");    // the history act's title
+    QTest::addColumn<QString>("running");  // the info line while the run lasts
+    QTest::newRow("drawing sheet") << "sheet" << "caddrawsheet" << "Drawing sheet b1.sheet.json"
+                                   << "Making the drawing of bracket";
+    QTest::newRow("sensitivity") << "sensitivity" << "cadsensitivity" << "Sensitivity study b1.sensitivity.json"
+                                 << "Working out the sensitivity of bracket";
+    QTest::newRow("sheet metal") << "sheetmetal" << "cadsheetmetal" << "Sheet metal b1.sheetmetal.json"
+                                 << "Folding the sheet metal b1";
+    QTest::newRow("surface") << "surface" << "cadsurface" << "Surface b1.surface.json" << "Making the surface b1";
+    QTest::newRow("draft layout") << "draft" << "caddraft" << "Draft layout b1.draft.json"
+                                  << "Laying out the draft b1";
+    QTest::newRow("profile toolpath") << "mill" << "cadcam" << "Mill b1.mill.json"
+                                      << "Making the profile toolpath of bracket";
   }
   void EachVerbWritesItsSpecAndOpensItsRecord() {
     QFETCH(QString, verb);
     QFETCH(QString, kind);
     QFETCH(QString, title);
+    QFETCH(QString, running);
     // The spec names no part: the milling's record is pinned on the placeholder box.
     std::optional<StandinBoxes> boxes;
     if (verb == QLatin1String("mill")) boxes.emplace();
@@ -94,7 +104,8 @@ class SpecVerbRunsTest : public QObject {
     if (verb == "sheet") spec.insert("of", "bracket.step");
     StartSpecVerb(w, verb, folder, spec);
     const QString specFile = QStringLiteral("b1.%1.json").arg(verb);
-    QCOMPARE(w.lastMessage, QStringLiteral("Running cad %1 %2").arg(verb, specFile));
+    const int inFront = w.docs().CurrentDocument();
+    QCOMPARE(w.lastMessage, running);
     QVERIFY(loaded.wait(30000));
 
     QFile written(QDir(folder).filePath(specFile));
@@ -114,6 +125,33 @@ class SpecVerbRunsTest : public QObject {
     QVERIFY(!act.undoable);
     QCOMPARE(loaded.size(), 1);
     QVERIFY(QFileInfo(record).isFile());
+    // The run's line went with the run: the document that was in front when it began
+    // no longer says it runs when it is shown again.
+    if (w.docs().CurrentDocument() != inFront && inFront >= 0) {
+      w.docs().documentTabs->tabs[inFront].button->click();
+      QCOMPARE(w.docs().CurrentDocument(), inFront);
+    }
+    QVERIFY2(w.lastMessage != running, qPrintable(w.lastMessage));
+  }
+
+  // A drawing opens in a tab of its own: the part's tab, in front while the sheet was
+  // made, says nothing of a run when it is shown again after the run.
+  void TheRunsLineGoesWithTheRun() {
+    QTemporaryDir root;
+    const QString part = root.filePath("bracket.step");
+    WriteFileForRun(part, kSpecVerbBox);
+    MainWindow w;
+    w.nobodyHere = true;
+    QVERIFY(w.docs().BeginDocument("part", "bracket", part));
+    const int partTab = w.docs().CurrentDocument();
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.answers().DrawSheetOfPart(part, QJsonObject{{"name", "b1"}, {"of", "bracket.step"}});
+    QCOMPARE(w.lastMessage, QStringLiteral("Making the drawing of bracket"));
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(w.docs().CurrentDocument() != partTab);
+    w.docs().documentTabs->tabs[partTab].button->click();
+    QCOMPARE(w.docs().CurrentDocument(), partTab);
+    QCOMPARE(w.lastMessage, QString());
   }
 
   void FailedRunsOpenAndRememberNothing_data() {
