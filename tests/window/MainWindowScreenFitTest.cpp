@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 #include "BodiesTestKit.h"
+#include "ResultsTestKit.h"
 
 #include "commands/ToolRow.h"
 #include "common/Preferences.h"
@@ -540,15 +541,7 @@ class MainWindowLaptopResultTest : public QObject {
     QVERIFY(panel);
     const auto squeezed = [panel, dock] {
       if (dock->visibleRegion().isEmpty()) return QStringLiteral("the dock is out of sight");
-      if (panel->height() < panel->heightForWidth(panel->width()))
-        return QStringLiteral("panel %1 high for %2").arg(panel->height()).arg(panel->heightForWidth(panel->width()));
-      for (QLabel* label : panel->findChildren<QLabel*>()) {
-        if (!label->isVisible()) continue;
-        const int wanted = label->hasHeightForWidth() ? label->heightForWidth(label->width()) : label->sizeHint().height();
-        if (label->height() < wanted)
-          return QStringLiteral("%1: %2 high for %3").arg(label->text()).arg(label->height()).arg(wanted);
-      }
-      return QString();
+      return ResultsPanelSqueezed(panel);
     };
     QTRY_COMPARE(squeezed(), QString());
     QVERIFY(Preferences::The()->SetUnitSystem("mm", units));

@@ -5,11 +5,13 @@
 // the faces table that makes its four triangles faces 1 to 4.
 
 #include "partfacts/PartSession.h"
+#include "studies/ResultPanel.h"
 
 #include <QByteArray>
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QList>
 #include <QString>
 
@@ -56,4 +58,18 @@ inline PartSubshape ResultsFace(int index, const QString& geometry, const QStrin
   face.sizeMm = areaMm2;
   face.solidIndex = solid;
   return face;
+}
+
+// What in the result panel is drawn shorter than it asks for, or nothing when every line
+// has its room: the panel against its height for its width, then each shown label.
+inline QString ResultsPanelSqueezed(const ResultPanel* panel) {
+  if (panel->height() < panel->heightForWidth(panel->width()))
+    return QStringLiteral("panel %1 high for %2").arg(panel->height()).arg(panel->heightForWidth(panel->width()));
+  for (const QLabel* label : panel->findChildren<QLabel*>()) {
+    if (!label->isVisible()) continue;
+    const int wanted = label->hasHeightForWidth() ? label->heightForWidth(label->width()) : label->sizeHint().height();
+    if (label->height() < wanted)
+      return QStringLiteral("%1: %2 high for %3").arg(label->text()).arg(label->height()).arg(wanted);
+  }
+  return QString();
 }

@@ -3,6 +3,7 @@
 
 #include "KeskTest.h"
 #include "FamilyFakes.h"
+#include "ResultsTestKit.h"
 
 #include "records/StudyRecord.h"
 #include "studies/ResultPanel.h"
@@ -120,18 +121,7 @@ class ResultPanelFamilyTest : public QObject {
     record.displacement.peakMagnitudeMm = 0.1996;
     panel->ShowStudy(record, 1);
     if (!inView) dock->show();
-    const auto squeezed = [panel] {
-      if (panel->height() < panel->heightForWidth(panel->width()))
-        return QStringLiteral("panel %1 high for %2").arg(panel->height()).arg(panel->heightForWidth(panel->width()));
-      for (QLabel* label : panel->findChildren<QLabel*>()) {
-        if (!label->isVisible()) continue;
-        const int wanted = label->hasHeightForWidth() ? label->heightForWidth(label->width()) : label->sizeHint().height();
-        if (label->height() < wanted)
-          return QStringLiteral("%1: %2 high for %3").arg(label->text()).arg(label->height()).arg(wanted);
-      }
-      return QString();
-    };
-    QTRY_COMPARE(squeezed(), QString());
+    QTRY_COMPARE(ResultsPanelSqueezed(panel), QString());
     auto* scroll = dock->findChild<QScrollArea*>("ResultScroll");
     QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
   }
