@@ -160,9 +160,8 @@ class ShortWaits {
   Engine::Waits old;
 };
 
-// The sketch entities of a plate: a widthMm x depthMm rectangle from the origin as four
-// lines, ids 1 to 4, and a round hole of radiusMm at centreMm as the circle with id 5.
-inline QJsonArray PlateWithHoleEntities(double widthMm, double depthMm, QPointF centreMm, double radiusMm) {
+// The sketch entities of a widthMm x depthMm rectangle from the origin: four lines, ids 1 to 4.
+inline QJsonArray RectangleEntities(double widthMm, double depthMm) {
   const QList<QPointF> corners{{0, 0}, {widthMm, 0}, {widthMm, depthMm}, {0, depthMm}};
   QJsonArray entities;
   for (int i = 0; i < 4; ++i)
@@ -170,6 +169,13 @@ inline QJsonArray PlateWithHoleEntities(double widthMm, double depthMm, QPointF 
                                 {"kind", "line"},
                                 {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
                                 {"toMm", QJsonArray{corners[(i + 1) % 4].x(), corners[(i + 1) % 4].y()}}});
+  return entities;
+}
+
+// The sketch entities of a plate: the rectangle above, and a round hole of radiusMm at
+// centreMm as the circle with id 5.
+inline QJsonArray PlateWithHoleEntities(double widthMm, double depthMm, QPointF centreMm, double radiusMm) {
+  QJsonArray entities = RectangleEntities(widthMm, depthMm);
   entities.append(QJsonObject{{"id", 5},
                               {"kind", "circle"},
                               {"centreMm", QJsonArray{centreMm.x(), centreMm.y()}},

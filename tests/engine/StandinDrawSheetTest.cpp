@@ -125,13 +125,7 @@ QJsonObject SheetRunLargePlate(double width, double depth) {
 
 // A plate 20 mm thick with round holes through it, each at x, y with its radius (z).
 QJsonObject SheetRunHoledPlate(double width, double depth, const QList<QVector3D>& holes) {
-  const QList<QPointF> corners{{0, 0}, {width, 0}, {width, depth}, {0, depth}};
-  QJsonArray entities;
-  for (int i = 0; i < 4; ++i)
-    entities.append(QJsonObject{{"id", i + 1},
-                                {"kind", "line"},
-                                {"fromMm", QJsonArray{corners[i].x(), corners[i].y()}},
-                                {"toMm", QJsonArray{corners[(i + 1) % 4].x(), corners[(i + 1) % 4].y()}}});
+  QJsonArray entities = RectangleEntities(width, depth);
   for (const QVector3D& hole : holes)
     entities.append(QJsonObject{{"id", int(entities.size()) + 1},
                                 {"kind", "circle"},
