@@ -57,6 +57,9 @@ bool ModellingAnswers::OpenFigureBox(int index, QString& reason) { return window
 void ModellingAnswers::OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) {
   window.partSession().OpenPaddedSketchOnKernel(sketch, heightMm);
 }
+void ModellingAnswers::OpenEmptyPartInProject() {
+  window.partSession().OpenEmptySession(window.projectRoot, window.partSession().NextPartName());
+}
 QString ModellingAnswers::ActsOnDocumentInFront() const { return window.docs().ActsOnDocumentInFront(); }
 void ModellingAnswers::CloseDoor(QPointer<EngineSession>& door, bool now) {
   window.partSession().CloseDoor(

@@ -67,6 +67,7 @@ class ModellingAnswers final : public BodiesContext,
   bool OpenFigureBox(int index, QString& reason) override;
   void MarkChanged() override;
   void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) override;
+  void OpenEmptyPartInProject() override;
   QString ActsOnDocumentInFront() const override;
   int PickedVertex() const override;
   void ShowHandInPanels() override;

@@ -80,6 +80,8 @@ class SketchContext {
   // The project's unsaved mark worked out again, and a sketch's part opened padded.
   virtual void MarkChanged() = 0;
   virtual void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) = 0;
+  // An empty part of the project opened on a new part session, under the next free name.
+  virtual void OpenEmptyPartInProject() = 0;
   // The document in front that an act would change, in words; empty when it may.
   virtual QString ActsOnDocumentInFront() const = 0;
   // The part session: its vertex picked (-1 none), the part shown in the panels, and a

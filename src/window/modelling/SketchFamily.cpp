@@ -191,6 +191,12 @@ void SketchFamily::BuildSketchDock() {
                        reason);
                 return;
               }
+              // With no part open yet, Extrude opens the project's new part and its panel.
+              if (kind == QLatin1String("pad") && SketchOpen() && !window.Viewport()->SketchNow().onFace &&
+                  !window.ProjectRoot().isEmpty() && !window.Viewport()->SketchNow().entities.empty()) {
+                refuse(QStringLiteral("Extrude"), ExtrudeFromSketch(false, reason), reason);
+                return;
+              }
               refusePlainly(kind, PadPickedSketch(kind, depthMm, reason), reason);
             });
     connect(panel, &SketchPanel::SaveAsked, this, [this, refuse] {

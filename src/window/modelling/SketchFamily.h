@@ -177,7 +177,8 @@ class SketchFamily : public QObject {
   bool SolveSketchThroughDoor(QString& reason);
   void TookSketchDoorState(const EngineSession::Answer& answer);
   void EscapeSketch();
-  bool KeepSketchAsProfile(QString& reason);
+  // Without a part open, only for the part Extrude is about to open for it.
+  bool KeepSketchAsProfile(QString& reason, bool withoutPart = false);
   // Asks "Unsaved Sketch" when drawn work would be lost; 0 Save Sketch, 1 Discard,
   // 2 Cancel, -1 nothing to ask.
   int AskUnsavedSketch();

@@ -264,12 +264,12 @@ void SketchFamily::EscapeSketch() {
     FinishSketch();
 }
 
-bool SketchFamily::KeepSketchAsProfile(QString& reason) {
+bool SketchFamily::KeepSketchAsProfile(QString& reason, bool withoutPart) {
   if (!SketchOpen()) {
     reason = QStringLiteral("No sketch is open.");
     return false;
   }
-  if (!window.Session() || !window.Session()->alive) {
+  if (!withoutPart && (!window.Session() || !window.Session()->alive)) {
     reason = QString::fromLatin1(kSketchLifeNoPart);
     return false;
   }
@@ -349,19 +349,30 @@ QString SketchFamily::KeptSketchListed() const {
 
 namespace {
 
-// A sketch begun with no part, from the start page, becomes the part when it is
-// extruded, as its Save Sketch makes it; there is nothing yet to cut from.
-bool SketchLifeMakesThePart(SketchContext& window, const SketchFamily& family) {
-  return (!window.Session() || !window.Session()->alive) && family.SketchOpen() &&
+// A sketch begun in a project with no part open, from the start page, is the first
+// profile of a part: Extrude opens that part empty and extrudes the sketch on it through
+// its panel, where the height is set, as on any part. Nothing is made before OK.
+bool SketchLifeWantsAPart(SketchContext& window, const SketchFamily& family) {
+  return (!window.Session() || !window.Session()->alive) && !window.ProjectRoot().isEmpty() && family.SketchOpen() &&
          !window.Viewport()->SketchNow().onFace && !window.Viewport()->SketchNow().entities.empty();
 }
 
 }  // namespace
 
 bool SketchFamily::ExtrudeFromSketch(bool cut, QString& why) {
-  if (!cut && SketchLifeMakesThePart(window, *this)) {
-    if (sketchPanel) sketchPanel->SetPadForSave(true);
-    return SaveSketch(why);
+  if (!cut && SketchLifeWantsAPart(window, *this)) {
+    // The sketch is kept as the profile first: the new part's tab would otherwise finish
+    // it, asking about work that Extrude is about to take.
+    if (!KeepSketchAsProfile(why, true)) return false;
+    const SketchDoc drawn = window.Viewport()->FinishedSketch();
+    window.OpenEmptyPartInProject();
+    if (!window.Session() || !window.Session()->alive) {
+      why = window.Session() && !window.Session()->reason.isEmpty() ? window.Session()->reason
+                                                                    : QString::fromLatin1(kSketchLifeNoPart);
+      return false;
+    }
+    window.Viewport()->KeepFinishedSketch(drawn);
+    NoteKeptProfile();
   }
   // Leaving the sketch brings the timeline back under the view as the task panel opens
   // beside it: the middle is laid out once for both.
@@ -371,7 +382,7 @@ bool SketchFamily::ExtrudeFromSketch(bool cut, QString& why) {
 }
 
 QString SketchFamily::WhyNoExtrudeFromSketch(bool cut) const {
-  if (!cut && SketchLifeMakesThePart(window, *this)) return QString();
+  if (!cut && SketchLifeWantsAPart(window, *this)) return QString();
   if (!window.Session() || !window.Session()->alive) return QString::fromLatin1(kSketchLifeNoPart);
   if (SketchOpen() && window.Viewport()->SketchNow().entities.empty())
     return QString::fromLatin1(kSketchLifeEmpty);

@@ -4,6 +4,7 @@
 #include "SketchTestKit.h"
 #include "forms/ExtrudeDialog.h"
 #include "forms/TimelineStrip.h"
+#include "sketch/SketchPanel.h"
 #include "sheets/SectionView.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
@@ -11,6 +12,8 @@
 #include "window/part/StepsFamily.h"
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/DocumentTabs.h"
+#include "window/documents/ProjectLifeFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/TasksFamily.h"
@@ -26,6 +29,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -482,6 +486,50 @@ class MainWindowExtrudeTest : public QObject {
     expected.insert("solid", root);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(w.partInHand.spec, expected);
+  }
+
+  // A sketch drawn in a project with no part open, as the start page's Sketch begins
+  // one, is extruded on a new part of the project through the panel, from the ribbon and
+  // from the sketch panel's own Extrude alike: nothing is made or written before OK, OK
+  // makes the body at the height set, and the tab and the title are marked until saved.
+  void SketchWithNoPartOpensThePanel_data() {
+    QTest::addColumn<bool>("fromSketchPanel");
+    QTest::newRow("ribbon") << false;
+    QTest::newRow("sketch panel") << true;
+  }
+  void SketchWithNoPartOpensThePanel() {
+    QFETCH(bool, fromSketchPanel);
+    QTemporaryDir folder;
+    MainWindow w;
+    w.bodies().extrudePreviewWaitMs = 1;
+    w.projectLife().LoadProject(folder.path());
+    QCOMPARE(w.projectRoot, folder.path());
+    QVERIFY(!w.session);
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(w, 0, 0, 40, 0);
+    SketchDrawLine(w, 40, 0, 40, 20);
+    SketchDrawLine(w, 40, 20, 0, 20);
+    SketchDrawLine(w, 0, 20, 0, 0);
+    QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(), QString());
+    if (fromSketchPanel)
+      KeskTest::WithHandId<QPushButton>(w.sketch().sketchPanel.Get(), "sketch-panel.pad")->click();
+    else
+      QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    ExtrudeDialog* d = ExtrudeShown(w);
+    QVERIFY(d);
+    QVERIFY(!w.sketch().SketchOpen());
+    QCOMPARE(d->profileLabel->text(), QString("NewSketch"));
+    QCOMPARE(w.partInHand.name, QString("Part1"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+    d->distance->setValue(15);
+    d->ok->click();
+    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 15.0, 20000);
+    QVERIFY(DirectTestKit::Settled(w));
+    QCOMPARE(ExtrudeSizeOf(w), (QJsonArray{40, 20, 15}));
+    QCOMPARE(w.docs().documentTabs->Title(w.docs().CurrentDocument()), QString("Part1"));
+    QVERIFY(w.docs().documentTabs->Unsaved(w.docs().CurrentDocument()));
+    QVERIFY2(w.windowTitle().contains("*"), qPrintable(w.windowTitle()));
   }
 
   // What Extrude says when it has nothing to work on; no dialog opens.

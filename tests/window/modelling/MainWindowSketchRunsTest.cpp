@@ -6,6 +6,7 @@
 #include "sketch/SketchPanel.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/chrome/ToolRowsFamily.h"
+#include "window/part/TasksFamily.h"
 
 #include <QDir>
 #include <QFile>
@@ -383,8 +384,9 @@ class MainWindowSketchRunsTest : public QObject {
   }
 
   // A sketch begun with no part, as the start page begins one: its Extrude is offered
-  // and makes the part from the sketch, while Extruded Cut has nothing to cut from.
-  void ExtrudeOfASketchWithNoPartMakesThePart() {
+  // and opens its panel on a new part, with nothing made or written before OK, while
+  // Extruded Cut has nothing to cut from.
+  void ExtrudeOfASketchWithNoPartOpensThePanel() {
     QTemporaryDir dir;
     MainWindow w;
     SketchRunsOpen(w, dir.path(), "Plate");
@@ -398,12 +400,13 @@ class MainWindowSketchRunsTest : public QObject {
     QVERIFY(!w.toolRows().extrudeCutAction->isEnabled());
     QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(true),
              QString("No part is open. Start one with File > New Part (Ctrl+N), then Create Sketch."));
-    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.toolRows().extrudeAction->trigger();
-    QVERIFY(loaded.wait(20000));
-    QTRY_COMPARE(w.partInHand.paddedSketch, QStringLiteral("Plate"));
+    QVERIFY(w.tasks().taskPanel && !w.tasks().taskPanel->isHidden());
+    QCOMPARE(w.tasks().taskPanel->windowTitle(), QString("Extrude"));
     QVERIFY(!w.sketch().SketchOpen());
-    QVERIFY(QFileInfo::exists(dir.filePath("Plate.sketch.step")));
+    QVERIFY(w.session && w.session->alive);
+    QCOMPARE(w.partInHand.paddedSketch, QString());
+    QCOMPARE(QDir(dir.path()).entryList({"Plate*"}, QDir::Files), QStringList());
   }
 
   // After a save, Finish leaves without asking; after one more edit it asks again.
