@@ -225,13 +225,17 @@ void GuideFamily::FirstPartGuided() {
     return;
   }
   // Always a new part, even with one in hand: the guide starts from an empty one. It
-  // goes into the person's project, so that is said, here and in the message log.
+  // stands in the person's project, so that is said, here and in the message log, with
+  // what keeps it: an empty part has nothing to write, and a save holds it only once it
+  // holds a sketch or a body.
   const QString name = window.NextPartName();
   window.OpenEmptySession(window.ProjectRoot(), name);
   const QString projectRoot = window.ProjectRoot();
   const PartOnSession& partInHand = window.PartInHand();
   if (partInHand.name == name && QDir::cleanPath(partInHand.folder) == QDir::cleanPath(projectRoot)) {
-    const QString said = QStringLiteral("Getting Started added the empty part %1 to the project %2")
+    const QString said = QStringLiteral(
+                             "Getting Started opened the empty part %1 in the project %2; a save keeps it "
+                             "once it holds a sketch or a body")
                              .arg(name, QDir(projectRoot).dirName());
     window.SayEngine(said, false);
     Feedback::For(&window.Host())->Note(Feedback::Info, said, QString());

@@ -353,8 +353,9 @@ namespace {
 // profile of a part: Extrude opens that part empty and extrudes the sketch on it through
 // its panel, where the height is set, as on any part. Nothing is made before OK.
 bool SketchLifeWantsAPart(SketchContext& window, const SketchFamily& family) {
-  return (!window.Session() || !window.Session()->alive) && !window.ProjectRoot().isEmpty() && family.SketchOpen() &&
-         !window.Viewport()->SketchNow().onFace && !window.Viewport()->SketchNow().entities.empty();
+  return (!window.Session() || !window.Session()->alive) && !window.ProjectRoot().isEmpty() &&
+         family.SketchOpen() && !window.Viewport()->SketchNow().onFace &&
+         !window.Viewport()->SketchNow().entities.empty();
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "window/part/TasksFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -31,8 +32,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QTimer>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
@@ -238,12 +241,35 @@ class MainWindowGuideTest : public QObject {
     MainWindow w;
     w.projectRoot = bench;
     w.guide().FirstPartGuided();
-    const QString said = QStringLiteral("Getting Started added the empty part Part1 to the project bench");
+    const QString said = QStringLiteral(
+        "Getting Started opened the empty part Part1 in the project bench; a save keeps it once it holds a "
+        "sketch or a body");
     QCOMPARE(w.partInHand.name, QStringLiteral("Part1"));
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(w.voice().personText, said);
     QCOMPARE(Feedback::For(&w)->entries.back().text, said);
     QCOMPARE(Feedback::For(&w)->entries.back().level, Feedback::Info);
+  }
+
+  // The empty part Getting Started opens has nothing to write: leaving the window asks
+  // nothing about it, and says no count that is not so.
+  void GettingStartedLeavesNothingToAskAbout() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.projectRoot = dir.path();
+    w.guide().FirstPartGuided();
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QString asked;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &poll, [&asked] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        asked = box->informativeText();
+        box->button(QMessageBox::Cancel)->click();
+      }
+    });
+    poll.start(10);
+    QVERIFY(w.projectLife().KeepWorkFirst({}));
+    QCOMPARE(asked, QString());
   }
 
   void CloseAndHideForGood() {
@@ -433,7 +459,8 @@ class GuideFamilyTest : public QObject {
     window.homeOpens = true;
     guide.FirstPartGuided();
     QCOMPARE(window.opened, QStringList{"/srv/al/bench/Part1"});
-    QCOMPARE(window.said, QStringList{"Getting Started added the empty part Part1 to the project bench"});
+    QCOMPARE(window.said, QStringList{"Getting Started opened the empty part Part1 in the project bench; a "
+                                      "save keeps it once it holds a sketch or a body"});
     QCOMPARE(window.workspace, QStringLiteral("Model"));
     QVERIFY(!window.reportWritten);
     QVERIFY(guide.guideWanted);
@@ -456,7 +483,9 @@ class GuideFamilyTest : public QObject {
     QTest::addColumn<QStringList>("said");
     QTest::newRow("a new project") << "/home/al/Kesk Projects/Untitled" << true
                                    << QStringList{"/home/al/Kesk Projects/Untitled/Part1"}
-                                   << QStringList{"Getting Started added the empty part Part1 to the project Untitled"};
+                                   << QStringList{
+                                          "Getting Started opened the empty part Part1 in the project "
+                                          "Untitled; a save keeps it once it holds a sketch or a body"};
     QTest::newRow("no folder for one") << "" << true << QStringList{}
                                        << QStringList{"Getting Started: The projects folder could not be made."};
     QTest::newRow("the new one not opened") << "/home/al/Kesk Projects/Untitled" << false << QStringList{}
