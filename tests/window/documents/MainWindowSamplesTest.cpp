@@ -294,7 +294,7 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
     QCOMPARE(panel->OutcomeText(),
-             QStringLiteral("Results of the last solve, from its results file rod-compression-tension.cadstress.json."));
+             QStringLiteral("Results of the last solve, saved with the project."));
     QCOMPARE(panel->MaterialChosenName(), QStringLiteral("Steel"));
     QVERIFY2(!panel->CannotWhy().contains("a side with no face"), qPrintable(panel->CannotWhy()));
   }
