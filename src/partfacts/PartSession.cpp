@@ -667,10 +667,17 @@ QString MeasuredValueText(const PartMeasured& measured) {
 QString MeasuredFigure(double value, const QString& unit, int places) {
   // Converted into inches or metres, a figure carries the four significant figures the
   // person chose rather than the millimetre places shifted along (0.3150 in, never
-  // 0.31496 in; 0 in, never 0.00000 in).
+  // 0.31496 in), and never fewer places than the measured unit's own: a zero distance
+  // reads 0.000 in as it reads 0.000 mm, and 320 mm reads 12.598 in.
   const Figures::Setting& now = Figures::Now();
-  if (now.decimals < 0 && Figures::InSystem(0, unit, now.system).unit != unit) return Figure(value, unit, 4);
-  return FigureAt(value, unit, places, Figures::Zeros::Keep);
+  const Figures::Converted converted = Figures::InSystem(value, unit, now.system);
+  if (now.decimals >= 0 || converted.unit == unit) return FigureAt(value, unit, places, Figures::Zeros::Keep);
+  QString number = Figures::Number(converted.value, 4);
+  const qsizetype dot = number.indexOf(QLatin1Char('.'));
+  const qsizetype shownPlaces = dot < 0 ? 0 : number.size() - dot - 1;
+  if (!number.contains(QLatin1Char('e')) && shownPlaces < places)
+    number = Figures::Places(converted.value, places, Figures::Zeros::Keep);
+  return Figures::Internal::Joined(number, Figures::InPrint(Figures::DisplayUnit(converted.unit)));
 }
 
 QStringList MeasuredRows(const PartMeasured& measured) {

@@ -88,20 +88,37 @@ int MaterialShelf::Hidden() const {
   return hidden;
 }
 
-QList<OfferedMaterial> OfferedInOrder(const MaterialShelf& shelf, const QList<MaterialEntry>& library) {
+QList<OfferedMaterial> OfferedInOrder(const MaterialShelf& shelf, const QList<MaterialEntry>& library,
+                                      const QString& kept) {
   static const char* const grades[3] = {"S235JR", "S275JR", "S355JR"};
   QList<OfferedMaterial> offered;
   const auto isGrade = [](const QString& name) {
     return std::any_of(std::begin(grades), std::end(grades),
                        [&name](const char* grade) { return name == QLatin1String(grade); });
   };
+  // A shelf card of the same steel under the library's own name ("Steel-S235" for
+  // S235JR) already is that steel: offering the grade beside it would list one material
+  // twice, as two rows a designer cannot tell apart. A part or study that names the
+  // grade itself still finds it.
+  const auto sameSteel = [](const QString& card, const QString& grade) {
+    QString stem = card;
+    if (stem.startsWith(QLatin1String("Steel"), Qt::CaseInsensitive) && stem.size() > 6 &&
+        QStringLiteral("- _").contains(stem.at(5)))
+      stem = stem.mid(6);
+    return stem.compare(grade, Qt::CaseInsensitive) == 0 || stem.compare(grade.chopped(2), Qt::CaseInsensitive) == 0;
+  };
   for (const char* grade : grades) {
     const QString name = QLatin1String(grade);
     const auto named = [&name](const MaterialEntry& card) { return card.name == name; };
     const auto usable = std::find_if(shelf.usable.cbegin(), shelf.usable.cend(), named);
+    const auto carded = [&name, &sameSteel](const MaterialEntry& card) {
+      return card.name != name && sameSteel(card.name, name);
+    };
     if (usable != shelf.usable.cend())
       offered.append(OfferedMaterial{&*usable, QString()});
-    else if (std::none_of(library.cbegin(), library.cend(), named))
+    else if (std::none_of(library.cbegin(), library.cend(), named) &&
+             (kept == name || kept == QLatin1String("std:") + name ||
+              std::none_of(shelf.usable.cbegin(), shelf.usable.cend(), carded)))
       offered.append(OfferedMaterial{nullptr, name});
   }
   for (const MaterialEntry& card : shelf.usable)

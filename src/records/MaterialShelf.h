@@ -38,7 +38,10 @@ struct OfferedMaterial {
 
 // The list every study offers, in one order: the EN 10025-2 structural steels first, in
 // grade order, each as its card when the shelf has one and by its grade when the library
-// has no card of that name yet (a card the study cannot use is not offered), then the
-// shelf's other cards. The entries point into `shelf`.
-QList<OfferedMaterial> OfferedInOrder(const MaterialShelf& shelf, const QList<MaterialEntry>& library);
+// has no card of that name yet and the shelf no card of that steel by another name
+// ("Steel-S235"), so no steel is listed twice, unless `kept` (the grade or its "std:"
+// key) is what the part or study names (a card the study cannot use is not offered),
+// then the shelf's other cards. The entries point into `shelf`.
+QList<OfferedMaterial> OfferedInOrder(const MaterialShelf& shelf, const QList<MaterialEntry>& library,
+                                      const QString& kept = QString());
 

@@ -60,8 +60,8 @@ bool StudyTripleOf(const QJsonValue& value, std::array<double, 3>& xyz) {
   return true;
 }
 
-QString StudyReadBackSaid(bool solved, const QString& recordName) {
-  return solved ? QStringLiteral("Results of the last solve, from its results file %1.").arg(recordName)
-                : QStringLiteral("The last solve did not stand; its record %1 lists why on the results page.")
-                      .arg(recordName);
+QString StudyReadBackSaid(bool solved) {
+  // A designer knows the solve and the project, not the record file the window keeps.
+  return solved ? QStringLiteral("Results of the last solve, saved with the project.")
+                : QStringLiteral("The last solve did not stand; the results page lists why.");
 }

@@ -39,4 +39,4 @@ QStringList StudyFacesNamed(const QJsonObject& block);
 bool StudyTripleOf(const QJsonValue& value, std::array<double, 3>& xyz);
 
 // The panel's line for a result read back from its record.
-QString StudyReadBackSaid(bool solved, const QString& recordName);
+QString StudyReadBackSaid(bool solved);

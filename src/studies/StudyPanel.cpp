@@ -741,7 +741,10 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   connect(material, &QComboBox::activated, this, [this] { NoteChosenBy(QStringLiteral("StudyMaterialChoice")); });
   connect(browse, &QPushButton::clicked, this, &StudyPanel::MaterialsWanted);
   // The steps and the set-up read typed figures by their name: a new name is said at once.
-  connect(materialName, &QLineEdit::textChanged, this, [this] { NoteWhatCanBeRun(); });
+  connect(materialName, &QLineEdit::textChanged, this, [this] {
+    NameTheTypedRow();
+    NoteWhatCanBeRun();
+  });
   connect(youngs, &QDoubleSpinBox::editingFinished, this, [this] { NoteChosenBy(QStringLiteral("StudyYoungs")); });
   connect(density, &QDoubleSpinBox::valueChanged, this, notes);
   connect(heldOn, &QComboBox::currentIndexChanged, this, [this] {

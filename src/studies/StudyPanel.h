@@ -350,6 +350,8 @@ class StudyPanel : public QWidget {
   void RememberWhereTheyStood();
   void MeasuringAnswered(const EngineReply& reply, const QString& path, int asked);
   void MaterialPicked();
+  // The chooser's first row reads the typed figures' name while they are chosen.
+  void NameTheTypedRow();
   void ShowLibrary(const QList<MaterialEntry>& cards);
   // The material status line says text (hidden when empty), with Ask Again beside it
   // while the library stands refused.

@@ -64,6 +64,13 @@ bool StudyPanel::SetControl(const QString& name, const QString& value, QString& 
   // when its value was taken, since a refused card leaves the study with no material.
   const bool materialRow = StudyHandRowIsMaterial(name);
   if (!materialRow) NoteChosenBy(name);
+  // The typed figures' row reads their name once they have one, and is still Custom.
+  if (name == QLatin1String("StudyMaterialChoice") && value == QLatin1String("Custom") && material &&
+      material->count() > 0) {
+    material->setCurrentIndex(0);
+    NoteChosenBy(name);
+    return true;
+  }
   PanelControls::Way way;
   way.place = QStringLiteral("study panel");
   const bool set = PanelControls::Set(this, name, value, reason, way);

@@ -107,12 +107,12 @@ void StudyPanel::TakeTheSpecsSetUp(const QString& path, const QJsonObject& spec)
 }
 
 void StudyPanel::TakeTheRecordAsSettled(const QString&, const StudyRecord& record, const QString& folder,
-                                        const QString& recordName) {
+                                        const QString&) {
   Settlement last;
   last.record = record;
   last.runFolder = folder;
   last.outcome = record.solved ? Solved : Failed;
-  last.said = StudyReadBackSaid(record.solved, recordName);
+  last.said = StudyReadBackSaid(record.solved);
   settlement = last;
   if (record.hasConvergence && !record.convergence.record.isEmpty()) ReadTheSeries(last.runFolder);
   facesSentence = FacesSaidByTheRecord(settlement.record);

@@ -294,6 +294,7 @@ void StudyPanel::TakeMaterial(const KeptMaterial& kept) {
     material->setCurrentIndex(at);
   if (at <= 0) {
     if (materialName) materialName->setText(kept.name);
+    NameTheTypedRow();
     if (youngs) youngs->setValue(kept.youngs);
     if (poisson) poisson->setValue(kept.poisson);
     if (yield) yield->setValue(kept.yield);
@@ -376,7 +377,7 @@ void StudyPanel::NoteMaterialChoice() {
     };
     // The EN 10025-2 steels stand first, in grade order, whether their cards are written
     // yet or not, so that the list keeps one order here and in the thermal study.
-    for (const OfferedMaterial& offered : OfferedInOrder(shelf, library)) {
+    for (const OfferedMaterial& offered : OfferedInOrder(shelf, library, kept)) {
       if (offered.card) {
         addCard(*offered.card);
         continue;
@@ -393,6 +394,7 @@ void StudyPanel::NoteMaterialChoice() {
     material->setCurrentIndex(again);
   else
     material->setCurrentIndex(customChosen ? 0 : -1);
+  NameTheTypedRow();
   material->setPlaceholderText(QStringLiteral("Select material..."));
   material->setToolTip(read ? PlainTip(shelf.Said()) : QString());
   const QString status = !libraryAnswered           ? QStringLiteral("Reading materials...")
@@ -402,6 +404,26 @@ void StudyPanel::NoteMaterialChoice() {
   Reason("StudyMaterialChoice", !read ? status : QStringLiteral("Material of the body"));
   // A part's own card, listed only now, fills the figures as a pick of it does.
   if (wanted && pendingCard.isEmpty()) MaterialPicked();
+}
+
+void StudyPanel::NameTheTypedRow() {
+  if (!material || material->count() == 0) return;
+  // Figures typed under a name, or given so by the study's file, are that material: the
+  // list names it as the set-up and the result cards do ("Steel"), not "Custom" beside
+  // it, and marks it typed where a card of that name is listed too.
+  const QString named = materialName ? materialName->text().trimmed() : QString();
+  QString text = QStringLiteral("Custom");
+  if (material->currentIndex() == 0 && !named.isEmpty()) {
+    text = named;
+    for (int i = 1; i < material->count(); ++i) {
+      if (material->itemText(i).compare(named, Qt::CaseInsensitive) == 0 ||
+          material->itemData(i).toString().compare(named, Qt::CaseInsensitive) == 0) {
+        text = QStringLiteral("%1 (typed figures)").arg(named);
+        break;
+      }
+    }
+  }
+  if (material->itemText(0) != text) material->setItemText(0, text);
 }
 
 void StudyPanel::SayMaterialStatus(const QString& text) {
@@ -415,6 +437,7 @@ void StudyPanel::SayMaterialStatus(const QString& text) {
 
 void StudyPanel::MaterialPicked() {
   customChosen = material->currentIndex() == 0;
+  NameTheTypedRow();
   const QString key = material->currentData().toString();
   if (key.startsWith(QLatin1String("std:"))) {
     const QString grade = key.mid(4);

@@ -514,7 +514,7 @@ void ThermalPanel::NoteMaterialChoice() {
     };
     // The same EN 10025-2 steels the stress study offers, first and in the same order,
     // written as cards when chosen.
-    for (const OfferedMaterial& offered : OfferedInOrder(shelf, library)) {
+    for (const OfferedMaterial& offered : OfferedInOrder(shelf, library, kept)) {
       if (offered.card) {
         addCard(*offered.card);
         continue;

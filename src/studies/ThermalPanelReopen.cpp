@@ -125,7 +125,7 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
   settlement.record = record;
   settlement.runFolder = QFileInfo(path).absolutePath();
   settlement.outcome = record.solved ? Solved : Failed;
-  settlement.said = StudyReadBackSaid(record.solved, beside.recordName);
+  settlement.said = StudyReadBackSaid(record.solved);
   unshownNow = true;
   const QString shown = WindowWords(settlement.said);
   outcomeLine->setText(shown);

@@ -90,6 +90,37 @@ class MaterialShelfTest : public QObject {
     QCOMPARE(thermal.leftOut[2], (QPair<QString, int>{"lack a conductivity; Edit Material adds one", 0}));
     QCOMPARE(thermal.Hidden(), 5);
   }
+
+  // Each steel is offered once: as its card, by its grade while no card holds it, and not
+  // at all beside a card of the same steel under the library's own name.
+  void eachSteelOfferedOnce_data() {
+    QTest::addColumn<QStringList>("cards");  // usable cards of the library
+    QTest::addColumn<QString>("kept");      // what the part or study names
+    QTest::addColumn<QString>("offered");   // card names, "std:" for a grade offered
+    QTest::newRow("no steel carded") << QStringList{"ABS"} << "" << "std:S235JR std:S275JR std:S355JR ABS";
+    QTest::newRow("a grade carded") << QStringList{"S275JR", "ABS"} << "" << "std:S235JR S275JR std:S355JR ABS";
+    QTest::newRow("the library's own S235")
+        << QStringList{"Steel-S235", "Stainless-304"} << "" << "std:S275JR std:S355JR Steel-S235 Stainless-304";
+    QTest::newRow("a part that names the grade") << QStringList{"Steel-S235"} << "S235JR"
+                                                 << "std:S235JR std:S275JR std:S355JR Steel-S235";
+    QTest::newRow("a study that keeps its key") << QStringList{"Steel-S235"} << "std:S235JR"
+                                                << "std:S235JR std:S275JR std:S355JR Steel-S235";
+    QTest::newRow("named in other ways") << QStringList{"steel s355", "S275"} << "" << "std:S235JR steel s355 S275";
+    QTest::newRow("not that steel") << QStringList{"Steel-S2350", "Steelwork-S235"} << ""
+                                    << "std:S235JR std:S275JR std:S355JR Steel-S2350 Steelwork-S235";
+  }
+  void eachSteelOfferedOnce() {
+    QFETCH(QStringList, cards);
+    QFETCH(QString, kept);
+    QFETCH(QString, offered);
+    QList<MaterialEntry> library;
+    for (const QString& name : cards) library << ShelfCard(name, "builtin", {"elastic"}, {"YieldStrength"});
+    const MaterialShelf shelf = ShelfFor(library, StudyNeeds::Strength);
+    QStringList listed;
+    for (const OfferedMaterial& each : OfferedInOrder(shelf, library, kept))
+      listed << (each.card ? each.card->name : "std:" + each.grade);
+    QCOMPARE(listed.join(' '), offered);
+  }
 };
 
 KESK_TEST(MaterialShelfTest)

@@ -265,7 +265,7 @@ class StudyOutcomeByPartTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(reopened.Measured() && reopened.LibraryAnswered() && !reopened.Carrying(), 20000);
     QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, 10000);
     QCOMPARE(reopened.OutcomeNow(), int(StudyPanel::Solved));
-    QCOMPARE(reopened.OutcomeText(), QString("Results of the last solve, from its results file plate.cadstress.json."));
+    QCOMPARE(reopened.OutcomeText(), QString("Results of the last solve, saved with the project."));
     QCOMPARE(reopened.MaterialChosenName(), QString("Steel-S235"));
     QCOMPARE(reopened.SetupNow(), solvedSetup);
     QCOMPARE(reopened.CannotWhy(), QString());

@@ -247,8 +247,9 @@ class StudyPanelSubjectTest : public QObject {
     QVERIFY(panel.PlanNow().materials.isEmpty());
   }
 
-  // The library read: Custom, the steels the library lacks, then the cards that carry
-  // what a stress study needs; a card's figures fill the boxes, Custom opens them.
+  // The library read: Custom, the steels the library lacks (S235 is its own card), then the
+  // cards that carry what a stress study needs; a card's figures fill the boxes, Custom
+  // opens them, and figures typed under a name are listed by it.
   void theLibraryOnTheChooser() {
     QVERIFY(SubjectOwnCard(R"({"name": "Steel-S235", "densityKgM3": 7800, "youngsModulusMPa": 200000,
                                "poissonsRatio": 0.29, "yieldStrengthMPa": 240, "description": "mine",
@@ -259,18 +260,18 @@ class StudyPanelSubjectTest : public QObject {
     QCOMPARE(panel.findChild<QLabel*>("StudyMaterialLine")->text(), QString("Reading materials..."));
     QTRY_VERIFY(panel.LibraryAnswered());
     QCOMPARE(SubjectItems(chooser),
-             QString("Custom= | Steel S235JR (EN 10025-2)=std:S235JR | Steel S275JR (EN 10025-2)=std:S275JR | Steel "
+             QString("Custom= | Steel S275JR (EN 10025-2)=std:S275JR | Steel "
                      "S355JR (EN 10025-2)=std:S355JR | Steel S235=Steel-S235 | Stainless 304=Stainless-304 | "
                      "Aluminium 6061-T6=Aluminium-6061-T6 | Titanium Ti6Al4V=Titanium-Ti6Al4V | ABS=ABS | PLA=PLA"));
     QCOMPARE(chooser->toolTip(),
              QString("6 materials shown; 1 left out: 1 lack a yield strength; Edit Material adds one"));
-    QCOMPARE(chooser->itemData(4, Qt::ToolTipRole).toString(), QString("Steel; yield 240 MPa"));
+    QCOMPARE(chooser->itemData(3, Qt::ToolTipRole).toString(), QString("Steel; yield 240 MPa"));
     QCOMPARE(chooser->currentIndex(), -1);
     QCOMPARE(chooser->placeholderText(), QString("Select material..."));
     QVERIFY(panel.findChild<QLabel*>("StudyMaterialLine")->isHidden());
 
     // The own card's figures win over the shelf's card of that name.
-    chooser->setCurrentIndex(4);
+    chooser->setCurrentIndex(3);
     auto* youngs = StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.youngs");
     QCOMPARE(youngs->value(), 200000.0);
     QVERIFY(!youngs->isEnabled());
@@ -279,12 +280,23 @@ class StudyPanelSubjectTest : public QObject {
     QCOMPARE(panel.findChild<QWidget*>("StudyYoungs")->toolTip(),
              QString("off Steel-S235's card; choose (figures typed below) to type your own"));
     QCOMPARE(panel.MaterialChosenName(), QString("Steel-S235"));
+    QCOMPARE(chooser->itemText(0), QString("Custom"));
     chooser->setCurrentIndex(0);
     QVERIFY(youngs->isEnabled());
     QVERIFY(panel.findChild<QLabel*>("StudyMaterialSource")->isHidden());
+    // The card's figures, now typed, are not the card.
+    QCOMPARE(chooser->itemText(0), QString("Steel-S235 (typed figures)"));
     StudiesKit::ByHand<QLineEdit>(panel, "study.material-name")->setText("Mine");
     QCOMPARE(panel.MaterialChosenName(), QString("Mine"));
-    QVERIFY(panel.UsableMaterials().startsWith("std:S235JR"));
+    QCOMPARE(chooser->currentText(), QString("Mine"));
+    QString asked;
+    QVERIFY2(panel.SetControl("StudyMaterialChoice", "Custom", asked), qPrintable(asked));
+    QCOMPARE(chooser->currentIndex(), 0);
+    StudiesKit::ByHand<QLineEdit>(panel, "study.material-name")->clear();
+    QCOMPARE(chooser->currentText(), QString("Custom"));
+    chooser->setCurrentIndex(3);
+    QCOMPARE(chooser->itemText(0), QString("Custom"));
+    QVERIFY(panel.UsableMaterials().startsWith("std:S275JR"));
   }
 
   void aRefusedLibraryOffersCustomAlone() {
@@ -364,8 +376,8 @@ class StudyPanelSubjectTest : public QObject {
     QCOMPARE(panel.StepFactsNow(QString(), false).material, QString("Steel S275JR (EN 10025-2)"));
     QCOMPARE(chooser->findData("std:S275JR"), -1);
     // The written card keeps the grade's place among the steels.
-    QCOMPARE(SubjectItems(chooser).section(" | ", 0, 4),
-             QString("Custom= | Steel S235JR (EN 10025-2)=std:S235JR | Steel S275JR (EN 10025-2)=S275JR | Steel S355JR "
+    QCOMPARE(SubjectItems(chooser).section(" | ", 0, 3),
+             QString("Custom= | Steel S275JR (EN 10025-2)=S275JR | Steel S355JR "
                      "(EN 10025-2)=std:S355JR | Steel S235=Steel-S235"));
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.yield")->value(), 275.0);
     QCOMPARE(chooser->itemData(chooser->currentIndex(), Qt::ToolTipRole).toString(), QString("Steel; yield 275 MPa"));

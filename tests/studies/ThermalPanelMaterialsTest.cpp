@@ -52,16 +52,16 @@ class ThermalPanelMaterialsTest : public QObject {
     QCOMPARE(panel.findChild<QLabel*>("ThermalMaterialLine")->text(), QString("Reading materials..."));
     QVERIFY(panel.UsableMaterials().isEmpty());
     QTRY_VERIFY(panel.LibraryAnswered());
-    QCOMPARE(MaterialsItems(panel), QString("Custom, Steel S235JR (EN 10025-2), Steel S275JR (EN 10025-2), Steel S355JR "
+    QCOMPARE(MaterialsItems(panel), QString("Custom, Steel S275JR (EN 10025-2), Steel S355JR "
                                             "(EN 10025-2), Steel S235, Stainless 304, Aluminium 6061-T6, "
                                             "Titanium Ti6Al4V, ABS, PLA @ "));
     auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.material");
     QCOMPARE(chooser->placeholderText(), QString("Select material..."));
     QCOMPARE(chooser->toolTip(), QString("6 materials shown; 2 left out: 1 hold no engineering data (Textile), 1 lack a "
                                          "conductivity; Edit Material adds one"));
-    QCOMPARE(chooser->itemData(6, Qt::ToolTipRole).toString(), QString("conductivity 167 W/m/K, Aluminium"));
+    QCOMPARE(chooser->itemData(5, Qt::ToolTipRole).toString(), QString("conductivity 167 W/m/K, Aluminium"));
     QVERIFY(panel.findChild<QLabel*>("ThermalMaterialLine")->isHidden());
-    QCOMPARE(panel.UsableMaterials().size(), 9);
+    QCOMPARE(panel.UsableMaterials().size(), 8);
   }
 
   // The stress study's EN 10025-2 steels are offered here too: one chosen is written as a
@@ -79,7 +79,7 @@ class ThermalPanelMaterialsTest : public QObject {
     QCOMPARE(chooser->findData("std:S275JR"), -1);
     // The written card keeps the grade's place, so the list reads in one order here and
     // in the stress study.
-    QCOMPARE(MaterialsItems(panel), QString("Custom, Steel S235JR (EN 10025-2), Steel S275JR (EN 10025-2), Steel S355JR "
+    QCOMPARE(MaterialsItems(panel), QString("Custom, Steel S275JR (EN 10025-2), Steel S355JR "
                                             "(EN 10025-2), Steel S235, Stainless 304, Aluminium 6061-T6, "
                                             "Titanium Ti6Al4V, ABS, PLA @ Steel S275JR (EN 10025-2)"));
     QTRY_VERIFY(!panel.ReadingCard());

@@ -28,6 +28,8 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <vector>
+
 namespace {
 
 PartSubshape Face(int index, double area, const QString& token, int solid = 0) {
@@ -165,6 +167,49 @@ class MainWindowWiringTest : public QObject {
     QVERIFY(Preferences::The()->SetUnitSystem(system, reason));
     QCOMPARE(w.lastMessage, line);
     QCOMPARE(PickedFaceRowsAnywhere(w.details), QStringList{row + QLatin1Char('|') + token});
+  }
+
+  // Several faces picked: the info line speaks of all of them, in the units chosen, and
+  // of their count alone when a face is missing from the part's facts; a unit change
+  // says the whole again. The Properties row stays the face under the click.
+  void SeveralFacesSaidTogether_data() {
+    QTest::addColumn<QList<int>>("faces");
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("inches");
+    QTest::addColumn<QString>("row");  // the Picked face row; empty for none
+    QTest::newRow("one face") << QList<int>{2} << QString::fromUtf8("Face: 200.0 mm\u00B2")
+                              << QString::fromUtf8("Face: 0.3100 in\u00B2")
+                              << QString::fromUtf8("Face: 200.0 mm\u00B2|t2");
+    QTest::newRow("three faces") << QList<int>{1, 2, 3} << QString::fromUtf8("3 faces: 1350 mm\u00B2")
+                                 << QString::fromUtf8("3 faces: 2.093 in\u00B2")
+                                 << QString::fromUtf8("Face: 150.0 mm\u00B2|t3");
+    QTest::newRow("a face the facts lack") << QList<int>{1, 4} << "2 faces" << "2 faces" << "";
+  }
+  void SeveralFacesSaidTogether() {
+    QFETCH(QList<int>, faces);
+    QFETCH(QString, line);
+    QFETCH(QString, inches);
+    QFETCH(QString, row);
+    struct Back {
+      ~Back() {
+        QString reason;
+        Preferences::The()->SetUnitSystem(QStringLiteral("mm"), reason);
+      }
+    } back;
+    MainWindow w;
+    std::vector<ViewportPart> parts(1);
+    parts[0].name = QStringLiteral("Bracket");
+    w.viewport->TakeParts(std::move(parts));
+    w.viewport->TakeFaceRuns({{1, 0, 1}, {2, 1, 1}, {3, 2, 1}, {4, 3, 1}});
+    w.subshapes = {Face(1, 1000, QStringLiteral("t1")), Face(2, 200, QStringLiteral("t2")),
+                   Face(3, 150, QStringLiteral("t3"))};
+    w.partName = QStringLiteral("Bracket");
+    w.viewport->SelectFaces(faces);
+    QCOMPARE(w.lastMessage, line);
+    QCOMPARE(PickedFaceRows(w.details), row.isEmpty() ? QStringList{} : QStringList{row});
+    QString reason;
+    QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("in"), reason));
+    QCOMPARE(w.lastMessage, inches);
   }
 
   // A triangle of no face, and a click on nothing at all.

@@ -17,8 +17,8 @@ class PartMeasuredTest : public QObject {
 
  private slots:
   // A measured figure keeps its places in millimetres and degrees; converted, it carries the
-  // four significant figures chosen, not the millimetre places shifted along; fixed decimals
-  // win in every system.
+  // four significant figures chosen, not the millimetre places shifted along, and never
+  // fewer places than the measured unit's own; fixed decimals win in every system.
   void MeasuredFiguresFollowTheUnits_data() {
     QTest::addColumn<int>("system");
     QTest::addColumn<int>("decimals");
@@ -30,8 +30,11 @@ class PartMeasuredTest : public QObject {
     const int m = int(Figures::System::Metres);
     QTest::newRow("length in mm") << mm << -1 << "mm" << 8.0 << "8.000 mm";
     QTest::newRow("length in in") << in << -1 << "mm" << 8.0 << "0.3150 in";
-    QTest::newRow("zero in in") << in << -1 << "mm" << 0.0 << "0 in";
+    QTest::newRow("zero in in") << in << -1 << "mm" << 0.0 << "0.000 in";
     QTest::newRow("long length in in") << in << -1 << "mm" << 40.0 << "1.575 in";
+    QTest::newRow("longer length keeps the places") << in << -1 << "mm" << 320.0 << "12.598 in";
+    QTest::newRow("zero in m") << m << -1 << "mm" << 0.0 << "0.000 m";
+    QTest::newRow("zero area in in") << in << -1 << "mm2" << 0.0 << "0.00 in\u00B2";
     QTest::newRow("length in m") << m << -1 << "mm" << 8.0 << "0.008000 m";
     QTest::newRow("area in mm") << mm << -1 << "mm2" << 3200.0 << "3200.00 mm\u00B2";
     QTest::newRow("area in in") << in << -1 << "mm2" << 3200.0 << "4.960 in\u00B2";

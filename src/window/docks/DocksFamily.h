@@ -134,4 +134,6 @@ class DocksFamily : public QObject {
   // the pick told of no face the part's facts name.
   int faceSaid = -1;
   QString faceSentence;
+  // Every face picked when the last pick was told, so a unit change tells all of them again.
+  QList<int> facesSaid;
 };

@@ -30,6 +30,19 @@ QString PickedFaceSentence(const PartSubshape& face) {
   return Figures::InPrint(QStringLiteral("Face: %1").arg(FigureArea(face.sizeMm)));
 }
 
+// With several faces picked the line speaks of all of them, "7 faces: 2345 mm²", and of
+// their count alone when the part's facts lack one of them; one face's area beside a
+// count of seven would read as the area of the seven.
+QString PickedFacesSentence(const QList<PartSubshape>& subshapes, const QList<int>& faces) {
+  double total = 0;
+  for (int face : faces) {
+    const PartSubshape* each = FaceByIndex(subshapes, face);
+    if (!each) return QStringLiteral("%1 faces").arg(faces.size());
+    total += each->sizeMm;
+  }
+  return Figures::InPrint(QStringLiteral("%1 faces: %2").arg(QString::number(faces.size()), FigureArea(total)));
+}
+
 // The pick's row, at the foot of the Properties, its face's token in the tip.
 void AddPickedFaceRow(QTreeWidget* tree, const QString& sentence, const QString& token) {
   auto* row = new QTreeWidgetItem(QStringList{QStringLiteral("Picked face"), sentence});
@@ -115,9 +128,13 @@ void DocksFamily::TookFacePick(int face, int triangle) {
       ->Apply(SelectionRef::Face(window.HandPartName(), face), SelectionModel::Pick::Replace);
   const QString token = TokenOfFace(subshapes, face);
   const PartSubshape* subshape = FaceByIndex(subshapes, face);
-  const QString sentence = subshape ? PickedFaceSentence(*subshape) : QStringLiteral("Face %1").arg(face);
+  const QList<int> picked = viewport ? viewport->PickedFaces() : QList<int>{};
+  facesSaid = picked.size() > 1 ? picked : QList<int>{};
+  const QString sentence = !facesSaid.isEmpty() ? PickedFacesSentence(subshapes, facesSaid)
+                           : subshape           ? PickedFaceSentence(*subshape)
+                                                : QStringLiteral("Face %1").arg(face);
   faceSaid = subshape ? face : -1;
-  faceSentence = subshape ? sentence : QString();
+  faceSentence = subshape || !facesSaid.isEmpty() ? sentence : QString();
   lastMessage = sentence;
   window.ShowOnInfoLine(lastMessage);
   const QString workspace = window.CurrentWorkspace();
@@ -138,7 +155,9 @@ void DocksFamily::TookFacePick(int face, int triangle) {
   window.NoteToolRow();
   window.RefreshStatus();
   if (!token.isEmpty()) {
-    if (QTreeWidget* tree = window.PropertiesTree()) AddPickedFaceRow(tree, sentence, token);
+    // The row is the face under the click, whose token its tip gives.
+    if (QTreeWidget* tree = window.PropertiesTree())
+      AddPickedFaceRow(tree, subshape ? PickedFaceSentence(*subshape) : sentence, token);
   }
   if (viewport && viewport->measureArmed && subshape) {
     PartSubshape picked = *subshape;
@@ -159,7 +178,8 @@ bool DocksFamily::ShowsPickedFaceRow() const {
 void DocksFamily::SayPickedFaceAgain(bool rowWanted) {
   const PartSubshape* face = faceSaid >= 1 ? FaceByIndex(window.Subshapes(), faceSaid) : nullptr;
   if (!face) return;
-  const QString sentence = PickedFaceSentence(*face);
+  const QString sentence = facesSaid.isEmpty() ? PickedFaceSentence(*face)
+                                               : PickedFacesSentence(window.Subshapes(), facesSaid);
   // The info line is written again only while it still tells of the pick, with what
   // followed the sentence there (the study panel that took the face's body).
   QString& lastMessage = window.LastMessage();
@@ -172,9 +192,9 @@ void DocksFamily::SayPickedFaceAgain(bool rowWanted) {
   QTreeWidget* tree = window.PropertiesTree();
   if (!tree) return;
   if (QTreeWidgetItem* row = PickedFaceRow(tree)) {
-    row->setText(1, sentence);
+    row->setText(1, PickedFaceSentence(*face));
   } else if (rowWanted) {
-    AddPickedFaceRow(tree, sentence, face->token);
+    AddPickedFaceRow(tree, PickedFaceSentence(*face), face->token);
   }
 }
 

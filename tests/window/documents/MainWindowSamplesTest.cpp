@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 
+#include <QComboBox>
+
 #include "engine/EngineInternal.h"
 #include "help/Manual.h"
 #include "help/ManualDock.h"
@@ -295,8 +297,14 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
     QCOMPARE(panel->OutcomeText(),
-             QStringLiteral("Results of the last solve, from its results file rod-compression-tension.cadstress.json."));
+             QStringLiteral("Results of the last solve, saved with the project."));
     QCOMPARE(panel->MaterialChosenName(), QStringLiteral("Steel"));
+    // The study's typed steel is listed by its name, and chosen.
+    QStringList chosen;
+    for (const QComboBox* box : panel->findChildren<QComboBox*>())
+      if (box->property("handId").toString() == "study.material")
+        chosen << QString::number(box->currentIndex()) + " " + box->currentText();
+    QCOMPARE(chosen, QStringList{"0 Steel"});
     QVERIFY2(!panel->CannotWhy().contains("a side with no face"), qPrintable(panel->CannotWhy()));
   }
 

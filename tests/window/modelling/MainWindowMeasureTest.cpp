@@ -2,6 +2,7 @@
 #include "StandinBoxes.h"
 
 #include "commands/SubjectFacts.h"
+#include "common/Figures.h"
 #include "commands/ToolRow.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
@@ -219,7 +220,7 @@ class MainWindowMeasureTest : public QObject {
   void MeasureFlows_data() {
     QTest::addColumn<QStringList>("picks");  // kind and number among that kind
     QTest::addColumn<bool>("alt");
-    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("menu");  // the menu's choice; "in": none, with units in inches
     QTest::addColumn<QStringList>("asked");  // with a, b standing for the first and second tokens
     QTest::addColumn<bool>("armedAfter");
     QTest::addColumn<QString>("said");  // the sentence the info line ends with
@@ -235,6 +236,9 @@ class MainWindowMeasureTest : public QObject {
     QTest::newRow("two plane faces: the distance and the angle")
         << QStringList{"face 0", "face 2"} << false << "" << QStringList{"area a", "distance a b", "angle a b"} << false
         << "Distance from Face 1 to Face 3: 0.000 mm; angle between them: 90.00\u00B0";
+    QTest::newRow("two plane faces under inches")
+        << QStringList{"face 0", "face 2"} << false << "in" << QStringList{"area a", "distance a b", "angle a b"}
+        << false << "Distance from Face 1 to Face 3: 0.000 in; angle between them: 90.00\u00B0";
     QTest::newRow("a vertex first asks nothing")
         << QStringList{"vertex 0", "face 1"} << false << "" << QStringList{"distance a b"} << false
         << "Distance from Vertex 1 to Face 2: 20.000 mm";
@@ -252,10 +256,14 @@ class MainWindowMeasureTest : public QObject {
     QTemporaryDir folder;
     const QString log = folder.filePath("requests.log");
     MeasureEnv logged("KESK_STANDIN_LOG", log.toUtf8());
+    struct MeasureUnitsBack {
+      ~MeasureUnitsBack() { Figures::Now() = Figures::Setting(); }
+    } back;
+    if (menu == "in") Figures::Now().system = Figures::System::Inches;
     MainWindow window;
     QVERIFY(OpenMeasureBox(window, folder));
     window.measure().measureOn = true;
-    window.measure().measureWhat = menu;
+    window.measure().measureWhat = menu == "in" ? QString() : menu;
     QStringList tokens;
     for (int i = 0; i < picks.size(); ++i) {
       const PartSubshape pick = MeasureNth(window, picks[i].section(' ', 0, 0), picks[i].section(' ', 1).toInt());
