@@ -388,7 +388,8 @@ void ThermalPanel::MeasureSubject() {
       boxSize = box.sizeMm;
       solids = box.solids;
       faceCount = box.faces;
-      if (solids > 1) bodies->Ask(path, solids, faceCount);
+      // One body is named too: the body box shows the part and its material.
+      if (solids >= 1) bodies->Ask(path, solids, faceCount);
       measured = true;
       ReadSides(answer, sidesNamed, sideFaces, sidePositions);
       ShowMeasuredBox(measuredLine, box);
@@ -547,6 +548,7 @@ void ThermalPanel::NoteMaterialChoice() {
   if (askLibraryAgain) askLibraryAgain->setVisible(refused);
   if (materialStatus) materialStatus->setVisible(!line.isEmpty() || refused);
   Explain::For(materialLine, info, line);
+  if (bodies) bodies->MaterialShown();
   // A part's own card, listed only now, is read as a pick of it is.
   if (wanted && chosen > 0) {
     pendingCard.clear();
