@@ -211,6 +211,7 @@ class ThermalPanelHandTest : public QObject {
     panel.SetSubject(part, QString());
     QTRY_VERIFY(panel.Measured());
     QVERIFY(!panel.Carrying());
+    panel.ReadRunTimeWith([] { return qint64(3000); });
     {
       KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "compute-host");
       QVERIFY2(panel.Start(reason), qPrintable(reason));
@@ -235,7 +236,7 @@ class ThermalPanelHandTest : public QObject {
                  "and the line under it says: Ready to solve\n"
                  "and its reason box says: writes the study beside the part and solves it\n"
                  "outcome: the Compute Host solver-2 refused the study: its queue is full\n"
-                 "clock: stopped after N s\n"
+                 "clock: Refused after N s\n"
                  "the engine's own lines, 1:\n"
                  "  the Compute Host solver-2 refused the study: its queue is full\n"
                  "Run Locally: offered under the server's refusal");
