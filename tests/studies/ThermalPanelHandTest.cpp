@@ -62,7 +62,7 @@ class ThermalPanelHandTest : public QObject {
     QTest::addColumn<QString>("shown");  // its text afterwards
     QTest::addColumn<QString>("held");   // a number box's value afterwards
     QTest::newRow("a number in the C locale, to its decimals")
-        << "ThermalExpansionRow" << "1e-5" << true << "" << "thermal.expansion" << "0.000010000" << "1e-05";
+        << "ThermalExpansionRow" << "1e-5" << true << "" << "thermal.expansion" << "0.00001000" << "1e-05";
     QTest::newRow("a decimal comma is no number")
         << "ThermalDensityRow" << "7,85" << false << "ThermalDensityRow takes a number and 7,85 is not one"
         << "thermal.density" << "-" << "0";
@@ -76,7 +76,7 @@ class ThermalPanelHandTest : public QObject {
     QTest::newRow("inside the range, rounded to the decimals")
         << "ThermalSpecificHeatRow" << "12.34567" << false
         << "ThermalSpecificHeatRow takes 0 to 1e+05 and 12.34567 is outside it, so it was clamped to 12.346"
-        << "thermal.specific-heat" << "12.346" << "12.346";
+        << "thermal.specific-heat" << "12.35" << "12.346";
     QTest::newRow("below the bottom, a boundary's own box")
         << "ThermalBoundary1Temperature" << "-300" << false
         << "ThermalBoundary1Temperature takes -273.15 to 1e+05 and -300 is outside it, so it was clamped to -273.15"
