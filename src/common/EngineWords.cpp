@@ -26,6 +26,7 @@ const EngineWordsRow kRows[] = {
     {R"re(^install Blender (\S+) or later from (\S+), or point KESK_BLENDER at (it|one)$)re",
      R"re(install Blender \1 or later from \2, then press Check Again)re",
      "install Blender 4.2 or later from https://www.blender.org/download/, or point KESK_BLENDER at it"},
+    {R"re(^mesh done: (\d+) nodes$)re", R"re(Mesh made: \1 nodes)re", "mesh done: 12345 nodes"},
     {R"re(\bkesk models prices --refresh\b)re", "Refresh Prices", "kesk models prices --refresh"},
     {R"re(\bkesk models local pull \S+\b)re", "Set Up", "kesk models local pull l"},
     {R"re(\bkesk models local\b)re", "Local Models", "kesk models local"},
@@ -103,7 +104,17 @@ QString WindowWordsInUnits(const QString& text) {
     from = match.capturedEnd();
   }
   shown += worded.mid(from);
-  return shown;
+  // A count of nodes or elements is grouped as the window writes counts (12,345 nodes).
+  static const QRegularExpression count(QStringLiteral(R"re((?<![\w.,])(\d{5,})(?= (?:nodes|elements)\b))re"));
+  QString grouped;
+  from = 0;
+  QRegularExpressionMatchIterator counts = count.globalMatch(shown);
+  while (counts.hasNext()) {
+    const QRegularExpressionMatch match = counts.next();
+    grouped += shown.mid(from, match.capturedStart() - from) + Figures::Grouped(match.captured(1));
+    from = match.capturedEnd();
+  }
+  return grouped + shown.mid(from);
 }
 
 bool SaysACommandLine(const QString& text) {

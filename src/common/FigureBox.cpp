@@ -87,6 +87,12 @@ void FigureBox::SetFollowsFigures(bool follows) {
   FollowUnits();
 }
 
+void FigureBox::SetFollowsFiguresInEveryUnit(bool follows) {
+  followsFiguresAlways = follows;
+  followsFigures = followsFigures || follows;
+  FollowUnits();
+}
+
 void FigureBox::SetUnitAfter(bool after) {
   unitAfter = after;
   FollowUnits();
@@ -138,8 +144,8 @@ QString FigureBox::NumberText(const QString& input) const {
 }
 
 QString FigureBox::textFromValue(double value) const {
-  if (!converting) return QDoubleSpinBox::textFromValue(value);
-  const double shown = Shown(value);
+  if (!converting && !followsFiguresAlways) return QDoubleSpinBox::textFromValue(value);
+  const double shown = converting ? Shown(value) : value;
   // A box that follows the figure setting shows the places chosen, or the four
   // significant digits the window's sentences show, never past the precision it keeps.
   const int decimals = Figures::Now().decimals;
@@ -236,10 +242,10 @@ double FigureBox::valueFromText(const QString& text) const {
     if (HasTypedUnit(NumberText(text).remove(locale().groupSeparator())) && ReadTypedText(text, value, why))
       return value;
   }
-  if (!converting) return QDoubleSpinBox::valueFromText(text);
   // The box's own text of what it holds reads back as what it holds: Return in a box
   // left as it was does not round the value to the places shown.
-  if (NumberText(text) == textFromValue(value())) return value();
+  if ((converting || followsFiguresAlways) && NumberText(text) == textFromValue(value())) return value();
+  if (!converting) return QDoubleSpinBox::valueFromText(text);
   QString number = NumberText(text);
   number.remove(locale().groupSeparator());
   return Figures::FromSystem(locale().toDouble(number), unit, Figures::Now().system);

@@ -54,6 +54,10 @@ class FigureBox : public QDoubleSpinBox {
   // A converted figure shown with the places of the figure setting (chosen places, or
   // four significant digits), as the sentences beside the box write the same value.
   void SetFollowsFigures(bool follows);
+  // The same in the engine's own unit too, where the box would otherwise write its fixed
+  // places ("50.0000", "7850.000"): a box of figures read off a card reads as the card's
+  // figures do beside it. The value keeps its places; only the text follows.
+  void SetFollowsFiguresInEveryUnit(bool follows);
 
   // A caption with its unit words in the system now preferred: each part between ", "
   // and "; " that is a millimetre-based unit is written as the system shows it.
@@ -104,6 +108,7 @@ class FigureBox : public QDoubleSpinBox {
   double step = 1;
   bool unitAfter = false;
   bool followsFigures = false;
+  bool followsFiguresAlways = false;
   bool lengthAsPanels = false;
   bool converting = false;
   QString refusal;

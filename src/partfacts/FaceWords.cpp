@@ -3,7 +3,20 @@
 #include "common/Figures.h"
 #include "partfacts/PartSession.h"
 
+#include <QStringList>
+
+#include <algorithm>
+
 QString FaceWords(int index) { return QStringLiteral("Face %1").arg(index); }
+
+QString FacesWords(QList<int> indices) {
+  std::sort(indices.begin(), indices.end());
+  indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+  if (indices.size() < 2) return indices.isEmpty() ? QString() : FaceWords(indices.first());
+  QStringList numbers;
+  for (const int index : indices) numbers << QString::number(index);
+  return QStringLiteral("Faces %1").arg(numbers.join(QStringLiteral(", ")));
+}
 
 QString FaceRefWords(const QString& ref) {
   if (!ref.startsWith(QLatin1String("Face"))) return ref;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 struct PartSubshape;
@@ -9,5 +10,8 @@ struct PartSubshape;
 // name the same face.
 QString FaceWords(int index);
 QString FaceWords(const PartSubshape& face);
+// Faces picked together, named by their numbers in rising order: "Face 3" for one,
+// "Faces 2, 3, 6" for several; empty for none.
+QString FacesWords(QList<int> indices);
 // The engine's name for a face, "Face3", in those words, "Face 3"; any other name stays.
 QString FaceRefWords(const QString& ref);

@@ -132,10 +132,19 @@ int BodyMaterials::At() const {
 
 void BodyMaterials::TakeCard(const QString& card) {
   const int at = At();
+  if (bodyCount == 1) {
+    // The one body's box names the material the part is given.
+    Note();
+    return;
+  }
   if (at < 0 || rows[at].card == card) return;
   rows[at].card = card;
   Note();
   emit Changed();
+}
+
+void BodyMaterials::MaterialShown() {
+  if (bodyCount == 1) Note();
 }
 
 void BodyMaterials::Picked() {
@@ -158,6 +167,13 @@ void BodyMaterials::Note() {
     bodyBox->clear();
     for (const Row& row : rows) bodyBox->addItem(row.name);
     if (!rows.isEmpty()) bodyBox->setCurrentIndex(before >= 0 && before < rows.size() ? before : 0);
+    // One body is the part itself: named as the part, with the material the whole part is given.
+    if (bodyCount == 1 && !part.isEmpty()) {
+      const QString given = !materialBox || materialBox->currentIndex() < 0 ? QStringLiteral("no material chosen")
+                                                                            : materialBox->currentText();
+      bodyBox->addItem(QStringLiteral("%1   %2").arg(QFileInfo(part).completeBaseName(), given));
+      bodyBox->setCurrentIndex(0);
+    }
   }
   bodyBox->setEnabled(bodyCount >= 2 && !rows.isEmpty());
   const QString head = bodyCount < 2       ? QStringLiteral("One body: the material is for the whole part")

@@ -39,14 +39,17 @@ class BodyMaterials : public QObject {
 
   void Reset();
   // A new subject: with more than one body the engine lists them (at most faces faces,
-  // at least 1).
+  // at least 1); one body is shown as the part, with the material box's choice.
   void Ask(const QString& part, int bodies, int faces);
   bool Pick(int n, QString& reason);
   bool PickByName(const QString& name, QString& reason);
   bool SelectRow(int row);
   int At() const;
-  // Gives the chosen body (with one body, nothing) the card; an empty card takes it away.
+  // Gives the chosen body the card; an empty card takes it away. With one body the box
+  // shows the material box's choice again.
   void TakeCard(const QString& card);
+  // The material box was filled again without a pick: one body's box shows its choice anew.
+  void MaterialShown();
   QString Blocking(const QString& partName) const;
   QString StepText() const;
   QStringList Said() const;

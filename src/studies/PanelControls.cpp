@@ -6,6 +6,7 @@
 #include "common/MaterialsRecord.h"
 #include "common/WheelHold.h"
 #include "engine/Engine.h"
+#include "sheets/SheetRows.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSlider>
@@ -274,6 +275,17 @@ QDoubleSpinBox* NumberBox(QWidget* parent, const QString& id, double low, double
   HandId(box, id);
   box->setValue(value);
   return box;
+}
+
+QString RunTimeSaid(qint64 ms) {
+  if (ms < 1000) return QStringLiteral("under a second");
+  return QStringLiteral("%1 s").arg(SheetRows::Trimmed(double(ms) / 1000.0, 1));
+}
+
+QString RunTookSaid(qint64 ms) { return QStringLiteral("in %1").arg(RunTimeSaid(ms)); }
+
+QString RunAfterSaid(qint64 ms) {
+  return ms < 1000 ? QStringLiteral("within a second") : QStringLiteral("after %1").arg(RunTimeSaid(ms));
 }
 
 void FillMaterialChooser(QComboBox* chooser, const QStringList& cards) {

@@ -83,6 +83,13 @@ void KeepRowsInView(QWidget* first, QWidget* last);
 // when it is still offered; no change signal is sent.
 void FillMaterialChooser(QComboBox* chooser, const QStringList& cards);
 
+// How long a run took, as a designer reads it: "2.4 s" to a tenth of a second, and
+// "under a second" for less, never "0 s".
+QString RunTimeSaid(qint64 ms);
+// The same after a verb: "in 2.4 s" / "in under a second", "after 2.4 s" / "within a second".
+QString RunTookSaid(qint64 ms);
+QString RunAfterSaid(qint64 ms);
+
 // What a solve's reply came to, in the outcomes both study panels number alike, and the
 // sentence the panel shows for it.
 inline constexpr int kSolved = 2, kNotSolved = 3, kRefused = 4, kStopped = 5, kTimedOut = 6, kUnreadable = 7;

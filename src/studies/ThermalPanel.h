@@ -27,6 +27,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 
 class BodyMaterials;
 class QCheckBox;
@@ -102,6 +103,8 @@ class ThermalPanel : public QWidget {
   int OutcomeNow() const { return settlement.outcome; }
   const Settlement& LastSettlement() const { return settlement; }
   bool SolveRunning() const { return settlement.outcome == Solving; }
+  // How long the run has taken, by the run clock unless a test gives another reading.
+  void ReadRunTimeWith(std::function<qint64()> read);
   // The engine's solve is alive, for whichever part it was asked: a part brought to the
   // front meanwhile shows none of it, and gets its own outcome back when it ends.
   bool SolveUnderWay() const { return solveRun.Alive(); }
@@ -367,6 +370,8 @@ class ThermalPanel : public QWidget {
   QString meshKey;
   qint64 meshStarted = 0;
   QElapsedTimer* runClock = nullptr;
+  std::function<qint64()> runReading;
+  qint64 RunMs() const;
   QTimer* tick = nullptr;
   QStringList progressLines;
   StudyStageBox* stageBox = nullptr;

@@ -63,6 +63,22 @@ QDoubleSpinBox* ThermalBox(QWidget* parent, const QString& objectName, const QSt
   return box;
 }
 
+// A figure of the material: the box writes it at four significant figures (or the places
+// chosen for figures) in every unit system, as the card's figures read, never at the
+// fixed places that keep the engine's precision ("50.0000", "7850.000").
+QDoubleSpinBox* ThermalMaterialBox(QWidget* parent, const QString& objectName, const QString& id, double high,
+                                   int decimals, const QString& unit) {
+  auto* box = new FigureBox(unit, parent);
+  box->setRange(0, high);
+  box->SetPlaces(decimals);
+  box->SetLengthAsPanels(true);
+  box->SetFollowsFiguresInEveryUnit(true);
+  HandId(box, id);
+  if (!objectName.isEmpty()) box->setObjectName(objectName);
+  box->setValue(0);
+  return box;
+}
+
 QComboBox* ThermalChooser(QWidget* parent, const QString& id, const QStringList& items = {}) {
   auto* chooser = new QComboBox(parent);
   HandId(chooser, id);
@@ -301,25 +317,25 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   materialName->setPlaceholderText(QStringLiteral("none"));
   Row(form, QStringLiteral("ThermalMaterialName"), QStringLiteral("Material name"), materialName,
       QStringLiteral("The material the study reads; empty when the values are typed"));
-  conductivity = ThermalBox(page, QString(), QStringLiteral("thermal.conductivity"), 0, 10000, 4, 0, QStringLiteral("W/m/K"));
+  conductivity = ThermalMaterialBox(page, QString(), QStringLiteral("thermal.conductivity"), 10000, 4, QStringLiteral("W/m/K"));
   Row(form, QStringLiteral("ThermalConductivity"), QStringLiteral("Conductivity, W/m/K"), conductivity,
       QStringLiteral("the engine takes %1 to %2 W/m/K and zero here means no number has been given yet")
           .arg(SheetRows::Trimmed(0.0001, 4), SheetRows::Trimmed(10000, 0)));
-  density = ThermalBox(page, QStringLiteral("ThermalDensity"), QStringLiteral("thermal.density"), 0, 30000, 3, 0, QStringLiteral("kg/m3"));
+  density = ThermalMaterialBox(page, QStringLiteral("ThermalDensity"), QStringLiteral("thermal.density"), 30000, 3, QStringLiteral("kg/m3"));
   Row(form, QStringLiteral("ThermalDensityRow"), QStringLiteral("Density, kg/m3"), density,
       QStringLiteral("with the specific heat below, the material's thermal mass, which a transient study is refused "
                      "without. Zero writes none"));
-  specificHeat = ThermalBox(page, QStringLiteral("ThermalSpecificHeat"), QStringLiteral("thermal.specific-heat"), 0,
-                            100000, 3, 0, QStringLiteral("J/kg/K"));
+  specificHeat = ThermalMaterialBox(page, QStringLiteral("ThermalSpecificHeat"), QStringLiteral("thermal.specific-heat"),
+                                    100000, 3, QStringLiteral("J/kg/K"));
   Row(form, QStringLiteral("ThermalSpecificHeatRow"), QStringLiteral("Specific heat, J/kg/K"), specificHeat,
       QStringLiteral("the other half of that thermal mass. Zero writes none"));
-  youngs = ThermalBox(page, QStringLiteral("ThermalYoungs"), QStringLiteral("thermal.youngs"), 0, 10000000, 1, 0, QStringLiteral("MPa"));
+  youngs = ThermalMaterialBox(page, QStringLiteral("ThermalYoungs"), QStringLiteral("thermal.youngs"), 10000000, 1, QStringLiteral("MPa"));
   Row(form, QStringLiteral("ThermalYoungsRow"), QStringLiteral("Young's modulus, MPa"), youngs,
       QStringLiteral("a restraint strains the material, and a stress step is refused without it. Zero writes none"));
-  poisson = ThermalBox(page, QStringLiteral("ThermalPoisson"), QStringLiteral("thermal.poisson"), 0, 0.49, 3, 0);
+  poisson = ThermalMaterialBox(page, QStringLiteral("ThermalPoisson"), QStringLiteral("thermal.poisson"), 0.49, 3, QString());
   Row(form, QStringLiteral("ThermalPoissonRow"), QStringLiteral("Poisson's ratio"), poisson,
       QStringLiteral("the engine stops at 0.49 because 0.5 is incompressible. Zero writes none"));
-  expansion = ThermalBox(page, QStringLiteral("ThermalExpansion"), QStringLiteral("thermal.expansion"), 0, 1, 9, 0, QStringLiteral("1/K"));
+  expansion = ThermalMaterialBox(page, QStringLiteral("ThermalExpansion"), QStringLiteral("thermal.expansion"), 1, 9, QStringLiteral("1/K"));
   Row(form, QStringLiteral("ThermalExpansionRow"), QStringLiteral("Thermal expansion, 1/K"), expansion,
       QStringLiteral("steel is about 1.2e-5. It is what turns a temperature into a strain, and the engine refuses a "
                      "stress step without it. Zero writes none"));

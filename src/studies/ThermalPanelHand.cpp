@@ -388,7 +388,8 @@ void ThermalPanel::MeasureSubject() {
       boxSize = box.sizeMm;
       solids = box.solids;
       faceCount = box.faces;
-      if (solids > 1) bodies->Ask(path, solids, faceCount);
+      // One body is named too: the body box shows the part and its material.
+      if (solids >= 1) bodies->Ask(path, solids, faceCount);
       measured = true;
       ReadSides(answer, sidesNamed, sideFaces, sidePositions);
       ShowMeasuredBox(measuredLine, box);
@@ -547,6 +548,7 @@ void ThermalPanel::NoteMaterialChoice() {
   if (askLibraryAgain) askLibraryAgain->setVisible(refused);
   if (materialStatus) materialStatus->setVisible(!line.isEmpty() || refused);
   Explain::For(materialLine, info, line);
+  if (bodies) bodies->MaterialShown();
   // A part's own card, listed only now, is read as a pick of it is.
   if (wanted && chosen > 0) {
     pendingCard.clear();
@@ -860,17 +862,25 @@ bool ThermalPanel::Start(QString& why) {
   return true;
 }
 
+qint64 ThermalPanel::RunMs() const {
+  if (runReading) return runReading();
+  return runClock->isValid() ? runClock->elapsed() : 0;
+}
+
+void ThermalPanel::ReadRunTimeWith(std::function<qint64()> read) { runReading = std::move(read); }
+
 void ThermalPanel::Stop() {
   if (meshRun.Alive()) meshRun.Stop();
   if (solveRun.Alive()) solveRun.Stop();
 }
 
 void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
-  const qint64 ms = runClock->isValid() ? runClock->elapsed() : 0;
+  const qint64 ms = RunMs();
   const QString seconds = QString::number(ms / 1000);
+  const QString after = PanelControls::RunAfterSaid(ms);
   if (reply.stopped) {
     const QString said = EngineLinesBelow(progressLines.size());
-    Settle(Stopped, QStringLiteral("Thermal Study stopped after %1 s, as you asked; no result, %2").arg(seconds, said));
+    Settle(Stopped, QStringLiteral("Thermal Study stopped %1, as you asked; no result, %2").arg(after, said));
     return;
   }
   if (reply.ranOut) {
@@ -886,12 +896,12 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
                              ? QStringLiteral("the engine had said nothing yet")
                              : QStringLiteral("what the engine had said is below (%1)")
                                    .arg(Count(progressLines.size(), QStringLiteral("line"), QString()));
-    Settle(Stopped, reply.killed ? QStringLiteral("Thermal Study stopped from outside Kesk by a signal (%1) after %2 s; "
+    Settle(Stopped, reply.killed ? QStringLiteral("Thermal Study stopped from outside Kesk by a signal (%1) %2; "
                                                   "no result, %3")
-                                       .arg(reply.signal, seconds, said)
-                                 : QStringLiteral("Thermal Study stopped after %1 s: the engine crashed (%2); no "
+                                       .arg(reply.signal, after, said)
+                                 : QStringLiteral("Thermal Study stopped %1: the engine crashed (%2); no "
                                                   "result, %3")
-                                       .arg(seconds, reply.signal, said));
+                                       .arg(after, reply.signal, said));
     return;
   }
   if (!reply.ran) {
@@ -899,9 +909,9 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
     return;
   }
   if (reply.out.trimmed().isEmpty()) {
-    Settle(Refused, progressLines.isEmpty() ? QStringLiteral("the engine refused after %1 s, wrote no record and said "
+    Settle(Refused, progressLines.isEmpty() ? QStringLiteral("the engine refused %1, wrote no record and said "
                                                              "nothing at all")
-                                                  .arg(seconds)
+                                                  .arg(after)
                                             : progressLines.join(QLatin1Char(' ')));
     return;
   }
@@ -922,15 +932,15 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
                            .arg(QString::number(reply.exitCode), why));
     return;
   }
-  const QString took = SheetRows::Trimmed(double(ms) / 1000.0, 1);
+  const QString took = PanelControls::RunTimeSaid(ms);
   if (settlement.record.solved) {
     solvedPeakShown = Figure(settlement.record.temperature.peakC, QStringLiteral("C"), 4);
-    Settle(Solved, QStringLiteral("Solved: max %1, %2 nodes, %3 s")
+    Settle(Solved, QStringLiteral("Solved: max %1, %2 nodes, %3")
                        .arg(solvedPeakShown, QString::number(settlement.record.meshNodes), took));
     return;
   }
   Settle(Failed,
-         QStringLiteral("Heat solve failed (code %1, %2 s): see the record").arg(QString::number(reply.exitCode), took));
+         QStringLiteral("Heat solve failed (code %1, %2): see the record").arg(QString::number(reply.exitCode), took));
 }
 
 void ThermalPanel::SolvedSentenceFollowsUnits() {
@@ -1031,11 +1041,15 @@ void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
                                                                 : QColor(138, 143, 152);
   outcomeLine->setStyleSheet(Style::Ink(colour, false));
   if (outcome != Solving) {
-    const qint64 ms = runClock->isValid() ? runClock->elapsed() : 0;
-    elapsedLine->setText(QStringLiteral("%1 after %2 s")
-                             .arg(outcome == Solved || outcome == Failed ? QStringLiteral("finished")
-                                                                         : QStringLiteral("stopped"),
-                                  QString::number(ms / 1000)));
+    // What the run came to and how long it took, each so: a refusal is no stop, and a run
+    // of a few milliseconds took under a second, not none.
+    const qint64 ms = RunMs();
+    const QString after = PanelControls::RunAfterSaid(ms);
+    elapsedLine->setText(outcome == Solved    ? QStringLiteral("Solved %1").arg(PanelControls::RunTookSaid(ms))
+                         : outcome == Failed  ? QStringLiteral("Not solved, %1").arg(after)
+                         : outcome == Refused ? QStringLiteral("Refused %1").arg(after)
+                         : outcome == Unreadable ? QStringLiteral("Ended %1").arg(after)
+                                                 : QStringLiteral("Stopped %1").arg(after));
   }
   NoteWhatCanBeRun();
   emit Settled();

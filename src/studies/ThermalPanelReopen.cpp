@@ -146,10 +146,16 @@ int ThermalPanel::RestoredChooserIndex(const QJsonObject& block, int role) {
     PickedFace& face = picked[size_t(role)];
     face = PickedFace();
     face.token = tokens.join(QLatin1Char('\n'));
-    // Named as a pick of it is named in the window.
-    face.name = tokens.size() > 1 ? QStringLiteral("%1 faces").arg(tokens.size())
-                : pickedHere      ? FaceWords(shape)
-                                  : tokens.first();
+    // Named as a pick of them is named in the window: by their numbers where the tokens
+    // tell them.
+    QList<int> numbers;
+    for (const QString& token : tokens) {
+      PartSubshape each;
+      if (SubshapeOfToken(token, each) && each.index > 0) numbers.append(each.index);
+    }
+    face.name = numbers.size() == tokens.size() ? FacesWords(numbers)
+                : tokens.size() > 1             ? QStringLiteral("%1 faces").arg(tokens.size())
+                                                : tokens.first();
     if (pickedHere) face.point = shape.centreMm;
     if (pickedHere && shape.hasAxis) face.normal = shape.axis;
     face.part = subjectPath;

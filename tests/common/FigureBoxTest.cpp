@@ -179,6 +179,27 @@ class FigureBoxTest : public QObject {
     QCOMPARE(box.text(), QString("2.123"));
   }
 
+  // A box that follows the figure setting in every unit writes four significant figures
+  // in the engine's unit too, keeps its places, and Return leaves what it held whole.
+  void figuresInTheKeptUnit() {
+    FigureBoxUse(System::Millimetres);
+    FigureBox box(QStringLiteral("W/m/K"));
+    box.setRange(0, 10000);
+    box.SetPlaces(4);
+    box.SetFollowsFiguresInEveryUnit(true);
+    box.setValue(45.1234);
+    QCOMPARE(box.text(), QString("45.12"));
+    QTest::keyClick(&box, Qt::Key_Return);
+    QCOMPARE(box.value(), 45.1234);
+    FigureBoxType(box, "16.2");
+    QCOMPARE(box.value(), 16.2);
+    QCOMPARE(box.text(), QString("16.20"));
+    // Places chosen for figures are the places written.
+    Figures::Now().decimals = 1;
+    box.FollowUnits();
+    QCOMPARE(box.text(), QString("16.2"));
+  }
+
   // The arrows move one unit of what is shown; a figure past the range is not taken.
   void stepsAndRangeInTheUnitShown() {
     FigureBoxUse(System::Inches);

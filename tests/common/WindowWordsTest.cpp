@@ -10,7 +10,7 @@ class WindowWordsTest : public QObject {
  private slots:
   void tableExamplesAreReworded() {
     const QList<EngineWordsRow>& rows = EngineWordsTable();
-    QCOMPARE(rows.size(), 27);
+    QCOMPARE(rows.size(), 28);
     QCOMPARE(&rows, &EngineWordsTable());
     for (const EngineWordsRow& row : rows) {
       const QString example = QString::fromUtf8(row.example);
@@ -53,6 +53,7 @@ class WindowWordsTest : public QObject {
         << "install Blender 4.5 or later from example.org/b, or point "
            "KESK_BLENDER at one"
         << "install Blender 4.5 or later from example.org/b, then press Check Again";
+    QTest::newRow("mesh made") << "mesh done: 125 nodes" << "Mesh made: 125 nodes";
     QTest::newRow("prices") << "kesk models prices --refresh"
                             << "Refresh Prices";
     QTest::newRow("pull") << "kesk models local pull l"
@@ -145,6 +146,10 @@ class WindowWordsTest : public QObject {
                                                  << "112.4 lbf on 1 in² at 68 °F";
     QTest::newRow("counts and other units stay") << inches << "mesh done: 125 nodes, 300 mm/s, 5 Nm"
                                                  << "mesh done: 125 nodes, 300 mm/s, 5 Nm";
+    QTest::newRow("a large mesh, its count grouped") << millimetres << "mesh done: 12345 nodes"
+                                                     << "Mesh made: 12,345 nodes";
+    QTest::newRow("a count of four digits as it is") << millimetres << "1234 elements of 4 mm"
+                                                     << "1234 elements of 4 mm";
     QTest::newRow("mesh size in metres") << metres << "Solving the mesh at 4 mm"
                                          << "Solving the mesh at 0.004 m";
     QTest::newRow("millimetres as written") << millimetres << "The mesh at 4 mm is solved, 20 °C"

@@ -75,18 +75,19 @@ class BodyMaterialsTest : public QObject {
     QTest::addColumn<QString>("head");
     QTest::addColumn<QString>("lines");  // the bodies label; "hidden" when it is
     QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QString>("box");  // what the body box shows
     const QString aside = "one body: the material is for the whole part";
     QTest::newRow("one body") << "aside" << aside << aside << false << "" << "One body: the material is for the whole part"
-                              << "hidden" << false;
+                              << "hidden" << false << "two   Choose a material";
     QTest::newRow("listing") << "listing" << "the bodies are still being listed" << "the bodies are still being listed"
                              << false << "the 2 bodies of two.step are being listed" << "Listing the bodies..."
-                             << "Listing the bodies..." << false;
+                             << "Listing the bodies..." << false << "";
     QTest::newRow("not listed") << "refused" << "the part is locked" << "the part is locked" << false
                                 << "the part is locked" << "Bodies not listed: the part is locked"
-                                << "Bodies not listed: the part is locked" << false;
+                                << "Bodies not listed: the part is locked" << false << "";
     QTest::newRow("listed, the second body without a point")
         << "lone" << "" << "" << true << "Solid1 has no material" << "Body material"
-        << "Solid1   not set\nSolid2   not set   (Solid2 has no two flat faces facing apart)" << true;
+        << "Solid1   not set\nSolid2   not set   (Solid2 has no two flat faces facing apart)" << true << "Solid1";
   }
   void whatEachStateAllows() {
     QFETCH(QString, state);
@@ -97,6 +98,7 @@ class BodyMaterialsTest : public QObject {
     QFETCH(QString, head);
     QFETCH(QString, lines);
     QFETCH(bool, enabled);
+    QFETCH(QString, box);
     QTemporaryDir folder;
     const QString part = folder.filePath("two.step");
     QVERIFY(BodiesPart(part, 2));
@@ -112,6 +114,7 @@ class BodyMaterialsTest : public QObject {
     QCOMPARE(bench.bodies->BodiesLine()->isVisibleTo(&bench.form), lines != "hidden");
     if (lines != "hidden") QCOMPARE(bench.bodies->BodiesLine()->text(), lines);
     QCOMPARE(bench.bodies->BodyBox()->isEnabled(), enabled);
+    QCOMPARE(bench.bodies->BodyBox()->currentText(), box);
     QCOMPARE(bench.bodies->Blocking("two.step"), blocking);
     QString reason;
     QCOMPARE(bench.bodies->Pick(1, reason), pick.isEmpty());
@@ -122,6 +125,13 @@ class BodyMaterialsTest : public QObject {
     QCOMPARE(bench.bodies->SelectRow(1), selects);
     QCOMPARE(bench.bodies->At(), selects ? 1 : -1);
     if (!selects) QCOMPARE(changed.size(), state == "refused" ? 1 : 0);
+    if (state != "aside") return;
+    // One body is the part, shown with the material the whole part is then given.
+    bench.material->setCurrentIndex(2);
+    bench.bodies->TakeCard("Copper");
+    QCOMPARE(bench.bodies->BodyBox()->currentText(), QString("two   Copper"));
+    QCOMPARE(bench.bodies->BodyBox()->count(), 1);
+    QCOMPARE(changed.size(), 0);
   }
 
   // Names and numbers that choose no body, whatever state the chooser is in.

@@ -129,28 +129,46 @@ class ThermalPanelFormTest : public QObject {
     if (!reason.isEmpty()) QCOMPARE(holder->toolTip(), reason);
   }
 
-  // A material value not given reads as absent; a given one reads as its figure.
+  // A material value not given reads as absent; a given one reads as its figure, at four
+  // significant figures in the units chosen, never at the box's fixed places.
   void aMaterialValueNotGivenReadsAsAbsent_data() {
+    QTest::addColumn<QString>("system");
     QTest::addColumn<QString>("id");
     QTest::addColumn<double>("given");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("conductivity") << "thermal.conductivity" << 45.0 << "45.0000";
-    QTest::newRow("density") << "thermal.density" << 7850.0 << "7850.000";
-    QTest::newRow("specific heat") << "thermal.specific-heat" << 460.0 << "460.000";
-    QTest::newRow("young's modulus") << "thermal.youngs" << 210000.0 << "210000.0";
-    QTest::newRow("poisson") << "thermal.poisson" << 0.3 << "0.300";
-    QTest::newRow("expansion") << "thermal.expansion" << 1.2e-5 << "0.000012000";
+    QTest::newRow("conductivity") << "mm" << "thermal.conductivity" << 45.0 << "45.00";
+    QTest::newRow("conductivity of copper") << "mm" << "thermal.conductivity" << 385.0 << "385.0";
+    QTest::newRow("density") << "mm" << "thermal.density" << 7850.0 << "7850";
+    QTest::newRow("specific heat") << "mm" << "thermal.specific-heat" << 460.0 << "460.0";
+    QTest::newRow("young's modulus") << "mm" << "thermal.youngs" << 210000.0 << "210000";
+    // A ratio kept to three places reads to them, never past what the box keeps.
+    QTest::newRow("poisson") << "mm" << "thermal.poisson" << 0.3 << "0.300";
+    QTest::newRow("expansion") << "mm" << "thermal.expansion" << 1.2e-5 << "0.00001200";
+    QTest::newRow("conductivity in inches") << "in" << "thermal.conductivity" << 45.0 << "45.00";
+    QTest::newRow("density in inches") << "in" << "thermal.density" << 7850.0 << "0.2836";
+    QTest::newRow("expansion in inches") << "in" << "thermal.expansion" << 1.2e-5 << "0.000006667";
   }
   void aMaterialValueNotGivenReadsAsAbsent() {
+    QFETCH(QString, system);
     QFETCH(QString, id);
     QFETCH(double, given);
     QFETCH(QString, shown);
+    struct BackToMillimetres {
+      ~BackToMillimetres() {
+        QString ignored;
+        Preferences::The()->SetUnitSystem("mm", ignored);
+      }
+    } back;
+    QString reason;
+    QVERIFY(Preferences::The()->SetUnitSystem(system, reason));
     ThermalPanel panel;
     auto* box = StudiesKit::ByHand<QDoubleSpinBox>(panel, id);
     QVERIFY(box);
     QCOMPARE(box->text(), QStringLiteral("-"));
     box->setValue(given);
-    QVERIFY2(box->text().startsWith(shown), qPrintable(box->text()));
+    QCOMPARE(box->text(), shown);
+    // The text is for the person: the value keeps what was given.
+    QCOMPARE(box->value(), given);
     box->setValue(0);
     QCOMPARE(box->text(), QStringLiteral("-"));
   }

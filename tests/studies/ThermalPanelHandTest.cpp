@@ -62,7 +62,7 @@ class ThermalPanelHandTest : public QObject {
     QTest::addColumn<QString>("shown");  // its text afterwards
     QTest::addColumn<QString>("held");   // a number box's value afterwards
     QTest::newRow("a number in the C locale, to its decimals")
-        << "ThermalExpansionRow" << "1e-5" << true << "" << "thermal.expansion" << "0.000010000" << "1e-05";
+        << "ThermalExpansionRow" << "1e-5" << true << "" << "thermal.expansion" << "0.00001000" << "1e-05";
     QTest::newRow("a decimal comma is no number")
         << "ThermalDensityRow" << "7,85" << false << "ThermalDensityRow takes a number and 7,85 is not one"
         << "thermal.density" << "-" << "0";
@@ -76,7 +76,7 @@ class ThermalPanelHandTest : public QObject {
     QTest::newRow("inside the range, rounded to the decimals")
         << "ThermalSpecificHeatRow" << "12.34567" << false
         << "ThermalSpecificHeatRow takes 0 to 1e+05 and 12.34567 is outside it, so it was clamped to 12.346"
-        << "thermal.specific-heat" << "12.346" << "12.346";
+        << "thermal.specific-heat" << "12.35" << "12.346";
     QTest::newRow("below the bottom, a boundary's own box")
         << "ThermalBoundary1Temperature" << "-300" << false
         << "ThermalBoundary1Temperature takes -273.15 to 1e+05 and -300 is outside it, so it was clamped to -273.15"
@@ -211,6 +211,7 @@ class ThermalPanelHandTest : public QObject {
     panel.SetSubject(part, QString());
     QTRY_VERIFY(panel.Measured());
     QVERIFY(!panel.Carrying());
+    panel.ReadRunTimeWith([] { return qint64(3000); });
     {
       KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "compute-host");
       QVERIFY2(panel.Start(reason), qPrintable(reason));
@@ -235,7 +236,7 @@ class ThermalPanelHandTest : public QObject {
                  "and the line under it says: Ready to solve\n"
                  "and its reason box says: writes the study beside the part and solves it\n"
                  "outcome: the Compute Host solver-2 refused the study: its queue is full\n"
-                 "clock: stopped after N s\n"
+                 "clock: Refused after N s\n"
                  "the engine's own lines, 1:\n"
                  "  the Compute Host solver-2 refused the study: its queue is full\n"
                  "Run Locally: offered under the server's refusal");

@@ -193,6 +193,30 @@ class ThermalPanelMaterialsTest : public QObject {
     QCOMPARE(StudiesKit::RunsOf({"materials", "show"}), 0);
   }
 
+  // The body box of a part of one solid names the part and the material it is given.
+  void theOneBodyAndItsMaterial_data() {
+    QTest::addColumn<QString>("card");  // empty for typed values
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a card") << "PLA" << "block   PLA";
+    QTest::newRow("typed values") << "" << "block   Custom";
+  }
+  void theOneBodyAndItsMaterial() {
+    QFETCH(QString, card);
+    QFETCH(QString, shown);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("block.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    ThermalPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured() && panel.LibraryAnswered());
+    auto* box = StudiesKit::ByHand<QComboBox>(panel, "thermal.material-body");
+    QCOMPARE(box->currentText(), QString("block   no material chosen"));
+    QString why;
+    QVERIFY2(panel.SetBodyMaterial(QString(), card, why), qPrintable(why));
+    QCOMPARE(box->currentText(), shown);
+    QCOMPARE(box->count(), 1);
+  }
+
   // Cards given to the bodies of a two-body part from outside the panel.
   void cardsForTwoBodies() {
     QTemporaryDir folder;

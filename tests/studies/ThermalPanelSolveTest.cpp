@@ -96,38 +96,38 @@ class ThermalPanelSolveTest : public QObject {
     const QColor light(192, 192, 192);
     const QColor slate(138, 143, 152);
     QTest::newRow("solved") << QByteArray() << QByteArray() << int(ThermalPanel::Solved)
-                            << "^Solved: max \\S+ \\S*C, 125 nodes, [0-9]+(\\.[0-9])? s$" << QString() << light
-                            << "^finished after [0-9]+ s$" << false;
+                            << "^Solved: max \\S+ \\S*C, 125 nodes, 2.4 s$" << QString() << light
+                            << "^Solved in 2.4 s$" << false;
     QTest::newRow("not solved") << QByteArray("unsolved") << QByteArray() << int(ThermalPanel::Failed)
-                                << "^Heat solve failed \\(code 1, [0-9]+(\\.[0-9])? s\\): see the record$" << QString()
-                                << QColor(239, 53, 53) << "^finished after [0-9]+ s$" << false;
+                                << "^Heat solve failed \\(code 1, 2.4 s\\): see the record$" << QString()
+                                << QColor(239, 53, 53) << "^Not solved, after 2.4 s$" << false;
     QTest::newRow("compute host") << QByteArray("compute-host") << QByteArray() << int(ThermalPanel::Refused)
                                   << "^the Compute Host solver-2 refused the study: its queue is full$"
-                                  << QString() << slate << "^stopped after [0-9]+ s$" << true;
+                                  << QString() << slate << "^Refused after 2.4 s$" << true;
     QTest::newRow("said on stderr only") << QByteArray("stderr") << QByteArray() << int(ThermalPanel::Refused)
                                          << "^CalculiX stopped: the stiffness matrix is singular$" << QString()
-                                         << slate << "^stopped after [0-9]+ s$" << false;
+                                         << slate << "^Refused after 2.4 s$" << false;
     QTest::newRow("said nothing") << QByteArray("empty") << QByteArray() << int(ThermalPanel::Refused)
-                                  << "^the engine refused after [0-9]+ s, wrote no record and said nothing at all$"
-                                  << QString() << slate << "^stopped after [0-9]+ s$" << false;
+                                  << "^the engine refused after 2.4 s, wrote no record and said nothing at all$"
+                                  << QString() << slate << "^Refused after 2.4 s$" << false;
     QTest::newRow("held node") << QByteArray("held-node") << QByteArray() << int(ThermalPanel::Refused)
                                << "on a held node" << " / fix: heat a face that shares no edge with a temperature "
                                                      "boundary face"
-                               << slate << "^stopped after [0-9]+ s$" << false;
+                               << slate << "^Refused after 2.4 s$" << false;
     QTest::newRow("refused on ssh") << QByteArray() << QByteArray("ssh://solver-2 could not be reached")
                                     << int(ThermalPanel::Refused) << "^ssh://solver-2 could not be reached$"
-                                    << QString() << slate << "^stopped after [0-9]+ s$" << true;
+                                    << QString() << slate << "^Refused after 2.4 s$" << true;
     QTest::newRow("an array") << QByteArray("array") << QByteArray() << int(ThermalPanel::Unreadable)
                               << "^the heat solve stopped with code 0 and answered with something that is not JSON: "
                                  ".*\\. Nothing on this screen is a measurement$"
-                              << QString() << slate << "^stopped after [0-9]+ s$" << false;
+                              << QString() << slate << "^Ended after 2.4 s$" << false;
     QTest::newRow("not json") << QByteArray("not-json") << QByteArray() << int(ThermalPanel::Unreadable)
                               << "^the heat solve stopped with code 0 and answered with something that is not JSON: "
-                              << QString() << slate << "^stopped after [0-9]+ s$" << false;
+                              << QString() << slate << "^Ended after 2.4 s$" << false;
     QTest::newRow("not a record") << QByteArray("unreadable") << QByteArray() << int(ThermalPanel::Unreadable)
                                   << "^the heat solve stopped with code 0 and answered with a record this window "
                                      "could not read: .+"
-                                  << QString() << slate << "^stopped after [0-9]+ s$" << false;
+                                  << QString() << slate << "^Ended after 2.4 s$" << false;
   }
   void endings() {
     QFETCH(QByteArray, answer);
@@ -141,6 +141,7 @@ class ThermalPanelSolveTest : public QObject {
     QTemporaryDir folder;
     ThermalPanel panel;
     QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));
+    panel.ReadRunTimeWith([] { return qint64(2400); });
     QSignalSpy settled(&panel, &ThermalPanel::Settled);
     {
       KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", answer);
@@ -167,6 +168,35 @@ class ThermalPanelSolveTest : public QObject {
     // A record that reads is kept, solved or not.
     QCOMPARE(panel.LastSettlement().record.isRead,
              outcome == int(ThermalPanel::Solved) || outcome == int(ThermalPanel::Failed));
+  }
+
+  // How long a solve took is said as it was: a quick one as under a second, never as 0 s.
+  void theTimeASolveTook_data() {
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("took");     // the end of the solved sentence
+    QTest::addColumn<QString>("elapsed");  // the line under it
+    QTest::newRow("a few milliseconds") << qint64(40) << "125 nodes, under a second" << "Solved in under a second";
+    QTest::newRow("just under a second") << qint64(999) << "125 nodes, under a second" << "Solved in under a second";
+    QTest::newRow("a second") << qint64(1000) << "125 nodes, 1 s" << "Solved in 1 s";
+    QTest::newRow("a minute and more") << qint64(61240) << "125 nodes, 61.2 s" << "Solved in 61.2 s";
+  }
+  void theTimeASolveTook() {
+    QFETCH(qint64, ms);
+    QFETCH(QString, took);
+    QFETCH(QString, elapsed);
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));
+    panel.ReadRunTimeWith([ms] { return ms; });
+    QString why;
+    QVERIFY2(panel.Start(why), qPrintable(why));
+    QVERIFY(ThermalSettles(panel));
+    QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Solved));
+    QVERIFY2(panel.LastSettlement().said.endsWith(took), qPrintable(panel.LastSettlement().said));
+    QCOMPARE(ThermalLine(panel, "thermal.elapsed"), elapsed);
+    // The engine's lines are said in a designer's words.
+    QVERIFY2(ThermalLine(panel, "thermal.progress").contains("Mesh made: 125 nodes"),
+             qPrintable(ThermalLine(panel, "thermal.progress")));
   }
 
   // A unit system chosen after the solve rewrites the solved sentence's peak at once.
@@ -312,16 +342,13 @@ class ThermalPanelSolveTest : public QObject {
     const qint64 grandchild = file.readAll().trimmed().toLongLong();
     QVERIFY(grandchild > 1);
     QTRY_COMPARE(panel.ProgressLines().size(), 1);
+    panel.ReadRunTimeWith([] { return qint64(1500); });
     panel.Stop();
     QVERIFY(ThermalSettles(panel));
     QCOMPARE(panel.OutcomeNow(), int(ThermalPanel::Stopped));
     const QString said = panel.LastSettlement().said;
-    QVERIFY2(QRegularExpression("^Thermal Study stopped after [0-9]+ s, as you asked; no result, the 1 line it had written "
-                                "is below$")
-                 .match(said)
-                 .hasMatch(),
-             qPrintable(said));
-    QVERIFY(ThermalLine(panel, "thermal.elapsed").startsWith("stopped after "));
+    QCOMPARE(said, QString("Thermal Study stopped after 1.5 s, as you asked; no result, the 1 line it had written is below"));
+    QCOMPARE(ThermalLine(panel, "thermal.elapsed"), QString("Stopped after 1.5 s"));
     QVERIFY(!panel.LastSettlement().record.isRead);
     QTRY_VERIFY(ThermalProcessGone(grandchild));
   }
@@ -331,6 +358,7 @@ class ThermalPanelSolveTest : public QObject {
     ThermalPanel panel;
     QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));
     panel.SetGivesUpAfterForTest(1);
+    panel.ReadRunTimeWith([] { return qint64(1000); });
     {
       KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "slow");
       QString why;
@@ -343,7 +371,7 @@ class ThermalPanelSolveTest : public QObject {
                  .match(panel.LastSettlement().said)
                  .hasMatch(),
              qPrintable(panel.LastSettlement().said));
-    QVERIFY(ThermalLine(panel, "thermal.elapsed").startsWith("stopped after "));
+    QCOMPARE(ThermalLine(panel, "thermal.elapsed"), QString("Stopped after 1 s"));
   }
 
   // The spec goes beside the part under the study's name, naming the part by its file

@@ -239,6 +239,8 @@ void AssistFamily::PutAssistCondition(const QJsonObject& op, const std::shared_p
     return;
   }
   const QString label = FaceWords(*face);
+  // The thermal rows name the face alone, as a pick of it in the viewport is named there.
+  const QString named = FaceWords(face->index);
   const std::array<double, 3> point = face->centreMm;
   const std::array<double, 3> normal = face->hasAxis ? face->axis : std::array<double, 3>{0, 0, 1};
 
@@ -276,14 +278,14 @@ void AssistFamily::PutAssistCondition(const QJsonObject& op, const std::shared_p
     ok = studyPanel->TakeFace(QStringLiteral("pressure"), token, label, point, reason);
     setStrength(QStringLiteral("StudyPressure"), AssistNumber(number("pressureMPa")));
   } else if (condition == QLatin1String("Heat Flow")) {
-    ok = thermalPanel->TakeFace(QStringLiteral("power"), token, label, point, normal, reason);
+    ok = thermalPanel->TakeFace(QStringLiteral("power"), token, named, point, normal, reason);
     setThermal(QStringLiteral("ThermalPower"), AssistNumber(number("powerW")));
   } else if (condition == QLatin1String("Temperature")) {
-    ok = thermalPanel->TakeFace(role, token, label, point, normal, reason);
+    ok = thermalPanel->TakeFace(role, token, named, point, normal, reason);
     setThermal(prefix + QStringLiteral("Kind"), QStringLiteral("Temperature"));
     setThermal(prefix + QStringLiteral("Temperature"), AssistNumber(number("temperatureC")));
   } else if (condition == QLatin1String("Convection")) {
-    ok = thermalPanel->TakeFace(role, token, label, point, normal, reason);
+    ok = thermalPanel->TakeFace(role, token, named, point, normal, reason);
     setThermal(prefix + QStringLiteral("Kind"), QStringLiteral("Convection"));
     setThermal(prefix + QStringLiteral("Film"), AssistNumber(number("filmWm2K")));
     setThermal(prefix + QStringLiteral("Ambient"), AssistNumber(number("ambientC")));

@@ -76,7 +76,9 @@ class StudyFamily : public QObject {
   QString WhyNoThermalFaceDoor(const QString& role) const;
   // The subshape of the viewport's last picked face, or null with reason.
   const PartSubshape* PickedFaceForDoor(QString& label, QString& reason) const;
-  const PartSubshape* PickedFacesForDoor(QString& label, QString& tokens, QString& reason) const;
+  // The lit face, with the faces picked beside it: label for the info line, named for a
+  // study's row ("Face 3", "Faces 2, 3, 6"), and their tokens one a line.
+  const PartSubshape* PickedFacesForDoor(QString& label, QString& named, QString& tokens, QString& reason) const;
   QStringList PickedFaceTokens() const;
   bool OpenStudyFaceTask(const QString& task, QString& reason);
   bool TakeFaceIntoStudy(const QString& task, QString& reason, const QString& kind);

@@ -81,13 +81,22 @@ QStringList StudyFamily::PickedFaceTokens() const {
   return tokens;
 }
 
-const PartSubshape* StudyFamily::PickedFacesForDoor(QString& label, QString& tokens, QString& reason) const {
+const PartSubshape* StudyFamily::PickedFacesForDoor(QString& label, QString& named, QString& tokens,
+                                                    QString& reason) const {
   const PartSubshape* face = PickedFaceForDoor(label, reason);
-  if (face) tokens = face->token;
+  if (!face) return nullptr;
+  tokens = face->token;
+  named = FaceWords(face->index);
   const QStringList all = PickedFaceTokens();
   if (all.size() > 1) {
     tokens = all.join(QLatin1Char('\n'));
-    label = QStringLiteral("%1 faces").arg(all.size());
+    // Named by the numbers the person picked, as the viewport and the stress rows number them.
+    QList<int> numbers;
+    const ViewportWidget* viewport = window.Viewport();
+    for (const int number : viewport ? viewport->PickedFaces() : QList<int>())
+      if (!TokenOfFace(window.Subshapes(), number).isEmpty()) numbers.append(number);
+    named = FacesWords(numbers);
+    label = named;
   }
   return face;
 }
@@ -168,8 +177,9 @@ bool StudyFamily::TakeFaceIntoThermal(const QString& role, QString& why) {
   why = WhyNoThermalFaceDoor(role);
   if (!why.isEmpty()) return false;
   QString label;
+  QString named;
   QString tokens;
-  const PartSubshape* face = PickedFacesForDoor(label, tokens, why);
+  const PartSubshape* face = PickedFacesForDoor(label, named, tokens, why);
   if (!face) return false;
   const std::array<double, 3> point = face->centreMm;
   const std::array<double, 3> normal = face->hasAxis ? face->axis : std::array<double, 3>{0, 0, 1};
@@ -177,10 +187,11 @@ bool StudyFamily::TakeFaceIntoThermal(const QString& role, QString& why) {
     workspaces->SwitchTo(QStringLiteral("Thermal"));
   // The face goes to the study once the part as it now stands is exported, so that the
   // study's part and its face tokens agree.
-  window.ExportHandPartForUse([this, role, label, tokens, point, normal](const QString&) {
+  window.ExportHandPartForUse([this, role, label, named, tokens, point, normal](const QString&) {
     if (!thermalPanel) return;
     QString reason;
-    if (!thermalPanel->TakeFace(role, tokens, label, point, normal, reason)) {
+    // The role's row names the faces alone; the info line says what they are as well.
+    if (!thermalPanel->TakeFace(role, tokens, named, point, normal, reason)) {
       window.SayRefused(QStringLiteral("Taking the picked face as the %1").arg(role), reason);
       return;
     }

@@ -163,7 +163,7 @@ class MainWindowAssistStudyTest : public QObject {
     QCOMPARE(*boundaries, 3);
     // Heat put into a held face is the panel's own refusal, passed on unchanged.
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Heat Flow", {side}, {{"powerW", 5}}), std::make_shared<int>(0)),
-             QString("Face 1, Plane, 50.00 mm² is held at a Temperature, and a Heat Flow there would be discarded"));
+             QString("Face 1 is held at a Temperature, and a Heat Flow there would be discarded"));
   }
 
   void aMaterialGoesToBothPanels() {

@@ -12,6 +12,8 @@
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QDockWidget>
 #include <QDir>
@@ -63,6 +65,63 @@ class MainWindowThermalFaceTest : public QObject {
     QVERIFY2(window.lastMessage.startsWith("Temperature  Face 2, ") && window.lastMessage.endsWith("  in the Thermal panel"),
              qPrintable(window.lastMessage));
     QCOMPARE(window.study().thermalPanel->FaceHeldFor("hold"), face);
+  }
+
+  // A role's row names the faces picked for it, by their numbers, and names them anew
+  // when other faces are picked for it.
+  void theRowNamesTheFacesPicked_data() {
+    QTest::addColumn<QList<int>>("before");  // faces taken first for the role, none for none
+    QTest::addColumn<QList<int>>("picked");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QString>("chooser");  // the hand id of the role's face chooser
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("one face") << QList<int>{} << QList<int>{3} << "flux" << "thermal.flux-on" << "Selected face, Face 3";
+    QTest::newRow("several faces") << QList<int>{} << QList<int>{6, 2, 3} << "flux" << "thermal.flux-on" << "Selected face, Faces 2, 3, 6";
+    QTest::newRow("one face after all") << QList<int>{1, 2, 3, 4, 5, 6} << QList<int>{3} << "flux"
+                                        << "thermal.flux-on" << "Selected face, Face 3";
+    QTest::newRow("held") << QList<int>{} << QList<int>{5} << "hold" << "thermal.boundary-1.on" << "Selected face, Face 5";
+    QTest::newRow("radiating, another face") << QList<int>{4} << QList<int>{5} << "radiate"
+                                            << "thermal.radiates-on" << "Selected face, Face 5";
+  }
+  void theRowNamesTheFacesPicked() {
+    QFETCH(QList<int>, before);
+    QFETCH(QList<int>, picked);
+    QFETCH(QString, role);
+    QFETCH(QString, chooser);
+    QFETCH(QString, shown);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    ThermalFaceOpenBox(window, folder, "block");
+    if (QTest::currentTestFailed()) return;
+    ThermalPanel* panel = window.study().thermalPanel.Get();
+    const int index = ThermalPanel::RoleIndex(role);
+    const auto take = [&window, panel, index, role](const QList<int>& faces) {
+      QStringList tokens;
+      for (const int number : faces)
+        for (const PartSubshape& each : window.subshapes)
+          if (each.kind == "face" && each.index == number) tokens << each.token;
+      window.viewport->SelectFaces(faces);
+      QString why;
+      QVERIFY2(window.toolRows().CallService("TakeFaceIntoThermal", {role}, why), qPrintable(why));
+      std::sort(tokens.begin(), tokens.end());
+      const auto held = [panel, index] {
+        QStringList taken = panel->PickedFor(index).token.split('\n', Qt::SkipEmptyParts);
+        std::sort(taken.begin(), taken.end());
+        return taken;
+      };
+      QTRY_COMPARE_WITH_TIMEOUT(held(), tokens, 20000);
+    };
+    if (!before.isEmpty()) take(before);
+    if (QTest::currentTestFailed()) return;
+    take(picked);
+    if (QTest::currentTestFailed()) return;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
+    QComboBox* row = KeskTest::WithHandId<QComboBox>(panel, chooser);
+    QVERIFY(row);
+    QTRY_COMPARE(row->currentIndex(), 6);
+    QCOMPARE(row->currentText(), shown);
   }
 
   // A thermal study of a part that already has a material, set on the part or given by

@@ -151,24 +151,28 @@ class StudyFaceDoorsTest : public QObject {
     window.subshapes = {ResultsFace(1, "Plane", "f1", 52.5, 1), ResultsFace(2, "Cylinder", "f2", 12.566, 0),
                         ResultsFace(4, "Plane", "f4", 50, 1)};
     QString label;
+    QString named;
     QString tokens;
     window.viewport->SelectFaces({3});
     QVERIFY(!window.study().PickedFaceForDoor(label, reason));
     QCOMPARE(reason, QString("face 3 is not in the list the session named"));
 
     window.viewport->SelectFaces({2});
-    const PartSubshape* face = window.study().PickedFacesForDoor(label, tokens, reason);
+    const PartSubshape* face = window.study().PickedFacesForDoor(label, named, tokens, reason);
     QVERIFY(face);
     QCOMPARE(face->index, 2);
     QCOMPARE(label, QString("Face 2, Cylinder, 12.57 mm\u00B2"));
+    QCOMPARE(named, QString("Face 2"));
     QCOMPARE(tokens, QString("f2"));
 
     window.viewport->SelectFaces({4, 3, 1});
     QCOMPARE(window.study().PickedFaceTokens(), (QStringList{"f4", "f1"}));
-    face = window.study().PickedFacesForDoor(label, tokens, reason);
+    face = window.study().PickedFacesForDoor(label, named, tokens, reason);
     QVERIFY(face);
     QCOMPARE(face->index, 1);
-    QCOMPARE(label, QString("2 faces"));
+    // Face 3 has no token, so the study takes only the two the session named.
+    QCOMPARE(label, QString("Faces 1, 4"));
+    QCOMPARE(named, QString("Faces 1, 4"));
     QCOMPARE(tokens, QString("f4\nf1"));
   }
 };
