@@ -13,6 +13,7 @@
 #include "common/Style.h"
 #include "project/SpecText.h"
 #include "records/CadCamRecord.h"
+#include "records/CamJob.h"
 #include "sheets/SheetRows.h"
 #include "viewport/ViewportWidget.h"
 
@@ -208,7 +209,8 @@ void CamWorkspace::FillProgram() {
   else if (record.origin == QLatin1String("stock-centre"))
     origin = QStringLiteral("stock top centre");
   QString figures = QStringLiteral("<table cellspacing='0' cellpadding='1'>");
-  figures += CamFigureRow(QStringLiteral("Controller"), record.gcodePost);
+  // The controller as the person chose it on the Job page; the record keeps the post's word.
+  figures += CamFigureRow(QStringLiteral("Controller"), Cam::PostLabel(record.gcodePost));
   figures += CamFigureRow(QStringLiteral("Program"),
                           QStringLiteral("%1, %2 lines")
                               .arg(QFileInfo(program.gcodePath).fileName(), QString::number(record.gcodeLines)));

@@ -2,6 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
+#include "records/CamJob.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -113,7 +114,7 @@ void CadCamSheet::DrawFiles(const CadCamRecord& r) {
               kInkDim);
   ReasonedRow(QStringLiteral("CadCamLines"), QStringLiteral("Lines"), QString::number(r.gcodeLines),
               QStringLiteral("how many lines the posted file holds, counted by the run that wrote it"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamPost"), QStringLiteral("Post processor"), r.gcodePost,
+  ReasonedRow(QStringLiteral("CadCamPost"), QStringLiteral("Post processor"), Cam::PostLabel(r.gcodePost),
               QStringLiteral("which post processor wrote it. The seam drives two, and the dialect decides what the "
                              "file's own words mean."),
               kInkSoft);

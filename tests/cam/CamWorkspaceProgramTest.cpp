@@ -94,6 +94,7 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::newRow("drilling")
         << ProgramDrillText()
         << QJsonObject{{"operation", "drill"},
+                       {"gcode.post", "linuxcnc"},
                        {"drill", QJsonObject{{"points", QJsonArray{QJsonArray{10, 10}, QJsonArray{20, 10}}},
                                              {"holes", QJsonArray{QJsonObject{{"diameterMm", 5}}}},
                                              {"canned", QJsonObject{{"G81", 2}, {"G83", 0}}}}},
@@ -102,7 +103,7 @@ class CamWorkspaceProgramTest : public QObject {
                        {"time.kernelSeconds", QJsonValue()},
                        {"time.totalSeconds", 30},
                        {"clearance", QJsonValue()}}
-        << QStringList{"Controller: grbl",
+        << QStringList{"Controller: LinuxCNC",
                        "Program: part.nc, 420 lines",
                        "Tool: 6 mm end mill, 12000 rpm",
                        "Job: 0.5 mm margin, zero at stock top corner, mm",
@@ -117,7 +118,7 @@ class CamWorkspaceProgramTest : public QObject {
                             {"targetMm2", 4900.5}, {"rows", 17},       {"rowsExpected", 18},    {"areaOverStepOverMm", 1225}};
     QJsonObject noRows = sweep;
     noRows.remove("rows");
-    const QStringList swept{"Controller: grbl",
+    const QStringList swept{"Controller: Grbl",
                             "Program: part.nc, 420 lines",
                             "Tool: 6 mm end mill, 12000 rpm",
                             "Job: 2 mm margin, zero at stock top centre, inch",
@@ -135,7 +136,7 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::newRow("a sweep") << ProfileText() << QJsonObject{{"sweep", sweep}, {"job", job}} << swept;
     QStringList withoutRows = swept;
     withoutRows.removeAt(7);
-    const QStringList oneClearance{"Controller: grbl",
+    const QStringList oneClearance{"Controller: Grbl",
                                    "Program: part.nc, 420 lines",
                                    "Tool: 6 mm end mill, 12000 rpm",
                                    "Job: 1 mm margin, zero at part origin, mm",
@@ -191,7 +192,7 @@ class CamWorkspaceProgramTest : public QObject {
     const QString record = WritePair(dir.path(), "part", ProfileText(), {{"sweep", sweep}});
     QVERIFY2(w.ShowProgram(record), qPrintable(w.StatusSaid()));
     QCOMPARE(ProgramFigureRows(w.programFigures->text()),
-             (QStringList{"Controller: grbl",
+             (QStringList{"Controller: Grbl",
                           "Program: part.nc, 420 lines",
                           "Tool: 0.23622 in end mill, 12000 rpm",
                           "Job: 0.03937 in margin, zero at part origin, mm",

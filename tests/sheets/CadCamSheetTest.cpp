@@ -88,7 +88,7 @@ class CadCamSheetTest : public QObject {
         "G-code file  plate.nc",
         "G-code checksum  b2",
         "Lines  420",
-        "Post processor  grbl",
+        "Post processor  Grbl",
         "The tool and the spindle",
         "Tool diameter  6 mm",
         "Tool radius  3 mm",
