@@ -63,22 +63,6 @@ QString CamNumberIn(double value, const QString& unit) {
   return Figures::Places(c.value, 3 + c.extraPlaces, Figures::Zeros::Trim);
 }
 
-QString CamSeconds(double seconds) {
-  return SheetRows::Trimmed(seconds, 1);
-}
-
-// Minutes and seconds, the seconds rounded with halves away from zero; the minutes are
-// never folded into hours, so an hour reads 60:00.
-QString Clock(double seconds) {
-  if (!std::isfinite(seconds)) return RecordFields::kNone;
-  const double whole = std::round(seconds);
-  const double length = std::fabs(whole);
-  const double minutes = std::floor(length / 60);
-  return QStringLiteral("%1%2:%3")
-      .arg(whole < 0 ? QStringLiteral("-") : QString(), QString::number(minutes, 'f', 0),
-           QString::number(length - 60 * minutes, 'f', 0).rightJustified(2, u'0'));
-}
-
 QString CamFigureRow(const QString& label, const QString& value) {
   return QStringLiteral("<tr><td style='color:%1; padding-right:10px'>%2</td><td>%3</td></tr>")
       .arg(kCamGrey.name(), label.toHtmlEscaped(), value.toHtmlEscaped());
@@ -190,7 +174,7 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
                           record.operation == QLatin1String("drill") ? QStringLiteral("drill")
                                                                      : QStringLiteral("end mill"),
                           QString::number(record.passes), CamLength(record.cutMm));
-  if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(Clock(record.totalSeconds));
+  if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(CamTimeText(record.totalSeconds));
   statusLine->setStyleSheet(QString());
   statusLine->setText(said);
   NoteCanRun();
@@ -243,11 +227,10 @@ void CamWorkspace::FillProgram() {
                                   .arg(QString::number(record.rows),
                                        record.rowsExpected >= 0 ? QString::number(record.rowsExpected) : none));
   }
-  figures += CamFigureRow(QStringLiteral("Time"), QStringLiteral("%1 min: %2 s cutting, %3 s rapid")
-                                                      .arg(SheetRows::Trimmed(record.totalSeconds / 60.0, 3),
-                                                           CamSeconds(record.cutSeconds), CamSeconds(record.rapidSeconds)));
-  figures += CamFigureRow(QStringLiteral("Planned time"),
-                          record.hasKernelSeconds ? QStringLiteral("%1 s").arg(CamSeconds(record.kernelSeconds)) : none);
+  figures += CamFigureRow(QStringLiteral("Time"), QStringLiteral("%1: %2 cutting, %3 rapid")
+                                                      .arg(CamTimeText(record.totalSeconds), CamTimeText(record.cutSeconds),
+                                                           CamTimeText(record.rapidSeconds)));
+  figures += CamFigureRow(QStringLiteral("Planned time"), CamKernelSecondsText(record));
   figures += CamFigureRow(QStringLiteral("Cut length"), QStringLiteral("%1, %2 of it arc")
                                                             .arg(CamLength(record.cutMm), CamLength(record.arcMm)));
   figures += CamFigureRow(QStringLiteral("Rapid length"), CamLength(record.rapidMm));
@@ -351,8 +334,8 @@ void CamWorkspace::ScrubTo(int move) {
       QStringLiteral("Move %1 of %2, line %3: %4 to X%5 Y%6 Z%7%8, %9 of %10")
           .arg(QString::number(move + 1), QString::number(count), QString::number(at.line), kind, CamFigure(at.to[0]),
                CamFigure(at.to[1]), CamFigure(at.to[2]),
-               at.rapid ? QString() : QStringLiteral(" at F%1").arg(CamFigure(at.feedMmPerMin)), Clock(soFar))
-          .arg(Clock(whole)));
+               at.rapid ? QString() : QStringLiteral(" at F%1").arg(CamFigure(at.feedMmPerMin)), CamTimeText(soFar))
+          .arg(CamTimeText(whole)));
 
   gcodeView->BandLine(at.line, kCamScrubBand);
   const QTextBlock block = gcodeView->document()->findBlockByNumber(at.line - 1);

@@ -22,9 +22,9 @@ QString MillRate(double mmPerMin) {
   return FigureOfRecord(mmPerMin, QStringLiteral("mm/min"), 6, Figures::Zeros::Trim);
 }
 
-// Times read to a tenth of a second; the record keeps every digit.
+// Times read as the program page reads them; the record keeps every digit.
 QString MillSeconds(double seconds) {
-  return QStringLiteral("%1 s").arg(SheetRows::Trimmed(seconds, 1));
+  return CamTimeText(seconds);
 }
 
 }  // namespace
