@@ -13,6 +13,7 @@
 #include "common/Style.h"
 #include "project/SpecText.h"
 #include "records/CadCamRecord.h"
+#include "records/CamJob.h"
 #include "sheets/SheetRows.h"
 #include "viewport/ViewportWidget.h"
 
@@ -60,22 +61,6 @@ QString CamSize(double mm) {
 QString CamNumberIn(double value, const QString& unit) {
   const Figures::Converted c = Figures::InSystem(value, unit, Figures::Now().system);
   return Figures::Places(c.value, 3 + c.extraPlaces, Figures::Zeros::Trim);
-}
-
-QString CamSeconds(double seconds) {
-  return SheetRows::Trimmed(seconds, 1);
-}
-
-// Minutes and seconds, the seconds rounded with halves away from zero; the minutes are
-// never folded into hours, so an hour reads 60:00.
-QString Clock(double seconds) {
-  if (!std::isfinite(seconds)) return RecordFields::kNone;
-  const double whole = std::round(seconds);
-  const double length = std::fabs(whole);
-  const double minutes = std::floor(length / 60);
-  return QStringLiteral("%1%2:%3")
-      .arg(whole < 0 ? QStringLiteral("-") : QString(), QString::number(minutes, 'f', 0),
-           QString::number(length - 60 * minutes, 'f', 0).rightJustified(2, u'0'));
 }
 
 QString CamFigureRow(const QString& label, const QString& value) {
@@ -189,7 +174,7 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
                           record.operation == QLatin1String("drill") ? QStringLiteral("drill")
                                                                      : QStringLiteral("end mill"),
                           QString::number(record.passes), CamLength(record.cutMm));
-  if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(Clock(record.totalSeconds));
+  if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(CamTimeText(record.totalSeconds));
   statusLine->setStyleSheet(QString());
   statusLine->setText(said);
   NoteCanRun();
@@ -208,7 +193,8 @@ void CamWorkspace::FillProgram() {
   else if (record.origin == QLatin1String("stock-centre"))
     origin = QStringLiteral("stock top centre");
   QString figures = QStringLiteral("<table cellspacing='0' cellpadding='1'>");
-  figures += CamFigureRow(QStringLiteral("Controller"), record.gcodePost);
+  // The controller as the person chose it on the Job page; the record keeps the post's word.
+  figures += CamFigureRow(QStringLiteral("Controller"), Cam::PostLabel(record.gcodePost));
   figures += CamFigureRow(QStringLiteral("Program"),
                           QStringLiteral("%1, %2 lines")
                               .arg(QFileInfo(program.gcodePath).fileName(), QString::number(record.gcodeLines)));
@@ -241,11 +227,10 @@ void CamWorkspace::FillProgram() {
                                   .arg(QString::number(record.rows),
                                        record.rowsExpected >= 0 ? QString::number(record.rowsExpected) : none));
   }
-  figures += CamFigureRow(QStringLiteral("Time"), QStringLiteral("%1 min: %2 s cutting, %3 s rapid")
-                                                      .arg(SheetRows::Trimmed(record.totalSeconds / 60.0, 3),
-                                                           CamSeconds(record.cutSeconds), CamSeconds(record.rapidSeconds)));
-  figures += CamFigureRow(QStringLiteral("Planned time"),
-                          record.hasKernelSeconds ? QStringLiteral("%1 s").arg(CamSeconds(record.kernelSeconds)) : none);
+  figures += CamFigureRow(QStringLiteral("Time"), QStringLiteral("%1: %2 cutting, %3 rapid")
+                                                      .arg(CamTimeText(record.totalSeconds), CamTimeText(record.cutSeconds),
+                                                           CamTimeText(record.rapidSeconds)));
+  figures += CamFigureRow(QStringLiteral("Planned time"), CamKernelSecondsText(record));
   figures += CamFigureRow(QStringLiteral("Cut length"), QStringLiteral("%1, %2 of it arc")
                                                             .arg(CamLength(record.cutMm), CamLength(record.arcMm)));
   figures += CamFigureRow(QStringLiteral("Rapid length"), CamLength(record.rapidMm));
@@ -349,8 +334,8 @@ void CamWorkspace::ScrubTo(int move) {
       QStringLiteral("Move %1 of %2, line %3: %4 to X%5 Y%6 Z%7%8, %9 of %10")
           .arg(QString::number(move + 1), QString::number(count), QString::number(at.line), kind, CamFigure(at.to[0]),
                CamFigure(at.to[1]), CamFigure(at.to[2]),
-               at.rapid ? QString() : QStringLiteral(" at F%1").arg(CamFigure(at.feedMmPerMin)), Clock(soFar))
-          .arg(Clock(whole)));
+               at.rapid ? QString() : QStringLiteral(" at F%1").arg(CamFigure(at.feedMmPerMin)), CamTimeText(soFar))
+          .arg(CamTimeText(whole)));
 
   gcodeView->BandLine(at.line, kCamScrubBand);
   const QTextBlock block = gcodeView->document()->findBlockByNumber(at.line - 1);

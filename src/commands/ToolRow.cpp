@@ -579,6 +579,11 @@ bool ToolRow::Applies(const ToolRowButton& entry, const Subject& subject) {
 }
 
 bool ToolRow::InSpace(const ToolRowButton& entry, const Subject& subject, const QString& space) {
+  // A drawing's sheet shows its own tools and nothing of the part's, and its tools
+  // stay off every other page.
+  const QLatin1String drawing("Drawing");
+  if ((space == drawing) != (entry.space == drawing)) return false;
+  if (space == drawing) return Applies(entry, subject);
   if (IsNoWorkspaceKind(subject.kind) || space.isEmpty()) return Applies(entry, subject);
   const QList<SubjectKind>& k = entry.kinds;
   if (space == QLatin1String("Strength") || space == QLatin1String("Thermal")) {

@@ -43,7 +43,8 @@ QStringList ToolRow::SaidFor(const QString& text) const {
   const QString subjectSpace = assembly ? SpaceOf(subject) : QString();
   QStringList lines;
   for (const ToolRowButton& entry : buttons) {
-    if (!entry.members.isEmpty() || !Applies(entry, subject)) continue;
+    // A drawing's tools are its sheet's, never a subject's.
+    if (!entry.members.isEmpty() || !Applies(entry, subject) || entry.space == QLatin1String("Drawing")) continue;
     if (assembly && !InSpace(entry, subject, subjectSpace)) continue;
     lines << ToolRowLineOf(entry);
   }
@@ -56,7 +57,8 @@ QStringList ToolRow::RowFor(const QString& text) const {
   MakeAllWaiting();
   QStringList labels;
   for (const ToolRowButton& entry : buttons)
-    if (entry.members.isEmpty() && Applies(entry, subject)) labels << entry.label;
+    if (entry.members.isEmpty() && Applies(entry, subject) && entry.space != QLatin1String("Drawing"))
+      labels << entry.label;
   return labels;
 }
 

@@ -5,8 +5,10 @@
 
 #include <QJsonArray>
 #include <QJsonValue>
+#include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -271,7 +273,20 @@ QString CamLevelsText(const CadCamRecord& record) {
 
 QString CamKernelSecondsText(const CadCamRecord& record) {
   if (!record.hasKernelSeconds) return RecordFields::kNone;
-  return QStringLiteral("%1 s").arg(Figures::Places(record.kernelSeconds, 1, Figures::Zeros::Trim));
+  return CamTimeText(record.kernelSeconds);
+}
+
+QString CamTimeText(double seconds) {
+  if (!std::isfinite(seconds)) return RecordFields::kNone;
+  const double length = std::fabs(seconds);
+  if (seconds > 0 && seconds < 0.5) return QStringLiteral("under 1 s");
+  const long long whole = std::llround(length);
+  if (whole == 0) return QStringLiteral("0 s");
+  QStringList parts;
+  if (whole >= 3600) parts << QStringLiteral("%1 h").arg(whole / 3600);
+  if (whole % 3600 >= 60) parts << QStringLiteral("%1 min").arg(whole % 3600 / 60);
+  if (whole % 60 != 0) parts << QStringLiteral("%1 s").arg(whole % 60);
+  return (seconds < 0 ? QStringLiteral("-") : QString()) + parts.join(u' ');
 }
 
 QString CamCornerText(const double (&box)[6], bool nearest) {

@@ -106,5 +106,10 @@ QStringList CadCamQualifications(const CadCamRecord& record);
 
 QString CamLevelsText(const CadCamRecord& record);
 QString CamKernelSecondsText(const CadCamRecord& record);
+// A machining time in one form wherever the window shows one: whole seconds (halves
+// away from zero) as hours, minutes and seconds, the parts that are nought left out
+// ("3 min 8 s", "1 h 5 s", "47 s"); "under 1 s" for less than a half above nought, "0 s"
+// for none and "-" for a time that is not a number.
+QString CamTimeText(double seconds);
 QString CamCornerText(const double (&box)[6], bool nearest);
 QString CamSizeText(const double (&box)[6]);

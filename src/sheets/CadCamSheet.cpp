@@ -2,6 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/RecordFields.h"
+#include "records/CamJob.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -21,9 +22,9 @@ QString MillRate(double mmPerMin) {
   return FigureOfRecord(mmPerMin, QStringLiteral("mm/min"), 6, Figures::Zeros::Trim);
 }
 
-// Times read to a tenth of a second; the record keeps every digit.
+// Times read as the program page reads them; the record keeps every digit.
 QString MillSeconds(double seconds) {
-  return QStringLiteral("%1 s").arg(SheetRows::Trimmed(seconds, 1));
+  return CamTimeText(seconds);
 }
 
 }  // namespace
@@ -113,7 +114,7 @@ void CadCamSheet::DrawFiles(const CadCamRecord& r) {
               kInkDim);
   ReasonedRow(QStringLiteral("CadCamLines"), QStringLiteral("Lines"), QString::number(r.gcodeLines),
               QStringLiteral("how many lines the posted file holds, counted by the run that wrote it"), kInkValue);
-  ReasonedRow(QStringLiteral("CadCamPost"), QStringLiteral("Post processor"), r.gcodePost,
+  ReasonedRow(QStringLiteral("CadCamPost"), QStringLiteral("Post processor"), Cam::PostLabel(r.gcodePost),
               QStringLiteral("which post processor wrote it. The seam drives two, and the dialect decides what the "
                              "file's own words mean."),
               kInkSoft);

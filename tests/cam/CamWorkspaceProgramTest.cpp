@@ -85,8 +85,8 @@ class CamWorkspaceProgramTest : public QObject {
                        "Tool: 6 mm end mill, 12000 rpm",
                        "Job: 1 mm margin, zero at part origin, mm",
                        "Passes: 3, 10 mm down to 0 mm",
-                       "Time: 1.62 min: 5.4 s cutting, 2.4 s rapid",
-                       "Planned time: 101.5 s",
+                       "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
+                       "Planned time: 1 min 42 s",
                        "Cut length: 41.708 mm, 15.708 mm of it arc",
                        "Rapid length: 11 mm",
                        "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
@@ -94,6 +94,7 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::newRow("drilling")
         << ProgramDrillText()
         << QJsonObject{{"operation", "drill"},
+                       {"gcode.post", "linuxcnc"},
                        {"drill", QJsonObject{{"points", QJsonArray{QJsonArray{10, 10}, QJsonArray{20, 10}}},
                                              {"holes", QJsonArray{QJsonObject{{"diameterMm", 5}}}},
                                              {"canned", QJsonObject{{"G81", 2}, {"G83", 0}}}}},
@@ -102,12 +103,12 @@ class CamWorkspaceProgramTest : public QObject {
                        {"time.kernelSeconds", QJsonValue()},
                        {"time.totalSeconds", 30},
                        {"clearance", QJsonValue()}}
-        << QStringList{"Controller: grbl",
+        << QStringList{"Controller: LinuxCNC",
                        "Program: part.nc, 420 lines",
                        "Tool: 6 mm end mill, 12000 rpm",
                        "Job: 0.5 mm margin, zero at stock top corner, mm",
                        "Cycles: 2 at 1 holes, 2 G81, 0 G83, to -3 mm",
-                       "Time: 0.5 min: 4.8 s cutting, 2.4 s rapid",
+                       "Time: 30 s: 5 s cutting, 2 s rapid",
                        "Planned time: -",
                        "Cut length: 8 mm, 0 mm of it arc",
                        "Rapid length: 53.142 mm",
@@ -117,7 +118,7 @@ class CamWorkspaceProgramTest : public QObject {
                             {"targetMm2", 4900.5}, {"rows", 17},       {"rowsExpected", 18},    {"areaOverStepOverMm", 1225}};
     QJsonObject noRows = sweep;
     noRows.remove("rows");
-    const QStringList swept{"Controller: grbl",
+    const QStringList swept{"Controller: Grbl",
                             "Program: part.nc, 420 lines",
                             "Tool: 6 mm end mill, 12000 rpm",
                             "Job: 2 mm margin, zero at stock top centre, inch",
@@ -125,8 +126,8 @@ class CamWorkspaceProgramTest : public QObject {
                             "Cleared: 4800 of 4900.5 mm² at -2 mm, within 5000",
                             "Floor passes: 1200.25 mm; area / step over 1225 mm",
                             "Rows: 17, 18 by the stock's width",
-                            "Time: 1.62 min: 5.4 s cutting, 2.4 s rapid",
-                            "Planned time: 101.5 s",
+                            "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
+                            "Planned time: 1 min 42 s",
                             "Cut length: 41.708 mm, 15.708 mm of it arc",
                             "Rapid length: 11 mm",
                             "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
@@ -135,13 +136,13 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::newRow("a sweep") << ProfileText() << QJsonObject{{"sweep", sweep}, {"job", job}} << swept;
     QStringList withoutRows = swept;
     withoutRows.removeAt(7);
-    const QStringList oneClearance{"Controller: grbl",
+    const QStringList oneClearance{"Controller: Grbl",
                                    "Program: part.nc, 420 lines",
                                    "Tool: 6 mm end mill, 12000 rpm",
                                    "Job: 1 mm margin, zero at part origin, mm",
                                    "Passes: 3, 10 mm down to 0 mm",
-                                   "Time: 1.62 min: 5.4 s cutting, 2.4 s rapid",
-                                   "Planned time: 101.5 s",
+                                   "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
+                                   "Planned time: 1 min 42 s",
                                    "Cut length: 41.708 mm, 15.708 mm of it arc",
                                    "Rapid length: 11 mm",
                                    "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
@@ -191,7 +192,7 @@ class CamWorkspaceProgramTest : public QObject {
     const QString record = WritePair(dir.path(), "part", ProfileText(), {{"sweep", sweep}});
     QVERIFY2(w.ShowProgram(record), qPrintable(w.StatusSaid()));
     QCOMPARE(ProgramFigureRows(w.programFigures->text()),
-             (QStringList{"Controller: grbl",
+             (QStringList{"Controller: Grbl",
                           "Program: part.nc, 420 lines",
                           "Tool: 0.23622 in end mill, 12000 rpm",
                           "Job: 0.03937 in margin, zero at part origin, mm",
@@ -199,13 +200,13 @@ class CamWorkspaceProgramTest : public QObject {
                           "Cleared: 7.440015 of 7.59579 in\u00B2 at -0.07874 in, within 7.750016",
                           "Floor passes: 47.25394 in; area / step over 48.22835 in",
                           "Rows: 17, 18 by the stock's width",
-                          "Time: 1.62 min: 5.4 s cutting, 2.4 s rapid",
-                          "Planned time: 101.5 s",
+                          "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
+                          "Planned time: 1 min 42 s",
                           "Cut length: 1.64205 in, 0.61842 in of it arc",
                           "Rapid length: 0.43307 in",
                           "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
                           "Clearance: rapid moves pass 0.11807 to 0.11815 in from the part, 0.11811 in asked for"}));
-    QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.23622 in end mill, 3 passes, 1.64205 in cut, estimated 1:37"));
+    QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.23622 in end mill, 3 passes, 1.64205 in cut, estimated 1 min 37 s"));
     QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(ProfileText()).chopped(1));
     Cam::Tool tool;
     tool.number = 2;
@@ -251,17 +252,17 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.programMismatches->textFormat(), Qt::PlainText);
   }
 
-  // The status line names the program and its estimate in minutes and seconds.
+  // The status line names the program and its estimate as every time in the window reads.
   void TheStatusLineAndItsClock_data() {
     QTest::addColumn<QJsonObject>("changes");
     QTest::addColumn<QString>("said");
     const QString posted = QStringLiteral("Posted part.nc: 6 mm end mill, 3 passes, 41.708 mm cut");
-    QTest::newRow("an hour is not folded") << QJsonObject{{"time.totalSeconds", 3600}} << posted + ", estimated 60:00";
-    QTest::newRow("59.6 s rounds up") << QJsonObject{{"time.totalSeconds", 59.6}} << posted + ", estimated 1:00";
+    QTest::newRow("an hour") << QJsonObject{{"time.totalSeconds", 3600}} << posted + ", estimated 1 h";
+    QTest::newRow("59.6 s rounds up") << QJsonObject{{"time.totalSeconds", 59.6}} << posted + ", estimated 1 min";
     QTest::newRow("a half rounds away from zero") << QJsonObject{{"time.totalSeconds", 90.5}}
-                                                  << posted + ", estimated 1:31";
-    QTest::newRow("just under a half") << QJsonObject{{"time.totalSeconds", 59.49}} << posted + ", estimated 0:59";
-    QTest::newRow("long") << QJsonObject{{"time.totalSeconds", 4000.4}} << posted + ", estimated 66:40";
+                                                  << posted + ", estimated 1 min 31 s";
+    QTest::newRow("just under a half") << QJsonObject{{"time.totalSeconds", 59.49}} << posted + ", estimated 59 s";
+    QTest::newRow("long") << QJsonObject{{"time.totalSeconds", 4000.4}} << posted + ", estimated 1 h 6 min 40 s";
     QTest::newRow("no estimate at 0") << QJsonObject{{"time.totalSeconds", 0}} << posted;
     QTest::newRow("a drilling says drill")
         << QJsonObject{{"operation", "drill"}, {"time.totalSeconds", 0}}
@@ -283,14 +284,14 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("said");
     QTest::addColumn<int>("line");
-    QTest::newRow("before the first") << 3000.0 << -3 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5, 0:00 of 0:06" << 3;
-    QTest::newRow("a cut") << 3000.0 << 2 << "Move 3 of 5, line 5: cut to X20 Y0 Z-1 at F600, 0:04 of 0:06" << 5;
-    QTest::newRow("an arc") << 3000.0 << 3 << "Move 4 of 5, line 6: arc to X20 Y10 Z-1 at F600, 0:05 of 0:06" << 6;
-    QTest::newRow("past the end") << 3000.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5, 0:06 of 0:06" << 7;
+    QTest::newRow("before the first") << 3000.0 << -3 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5, under 1 s of 6 s" << 3;
+    QTest::newRow("a cut") << 3000.0 << 2 << "Move 3 of 5, line 5: cut to X20 Y0 Z-1 at F600, 4 s of 6 s" << 5;
+    QTest::newRow("an arc") << 3000.0 << 3 << "Move 4 of 5, line 6: arc to X20 Y10 Z-1 at F600, 5 s of 6 s" << 6;
+    QTest::newRow("past the end") << 3000.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5, 6 s of 6 s" << 7;
     QTest::newRow("no rapid rate in the record")
-        << 0.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5, 0:06 of 0:06" << 7;
+        << 0.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5, 6 s of 6 s" << 7;
     QTest::newRow("the record's rapid rate")
-        << 60.0 << 0 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5, 0:05 of 0:16" << 3;
+        << 60.0 << 0 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5, 5 s of 16 s" << 3;
   }
   void ScrubbingWalksTheMoves() {
     QFETCH(double, rapidRate);
@@ -319,10 +320,10 @@ class CamWorkspaceProgramTest : public QObject {
     CamWorkspace w;
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
     w.scrubber->setValue(1);
-    QCOMPARE(w.scrubSaid->text(), QString("Move 2 of 5, line 4: cut to X0 Y0 Z-1 at F200, 0:02 of 0:06"));
+    QCOMPARE(w.scrubSaid->text(), QString("Move 2 of 5, line 4: cut to X0 Y0 Z-1 at F200, 2 s of 6 s"));
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "one", "G0 X1\n")));
     QCOMPARE(w.scrubber->maximum(), 0);
-    QCOMPARE(w.scrubSaid->text(), QString("Move 1 of 1, line 1: rapid to X1 Y0 Z0, 0:00 of 0:00"));
+    QCOMPARE(w.scrubSaid->text(), QString("Move 1 of 1, line 1: rapid to X1 Y0 Z0, under 1 s of under 1 s"));
     QCOMPARE(w.WhatItSays().contains("program one.nc, 1 moves, scrubbed to 1"), true);
   }
 

@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QTest>
 
+#include <cmath>
+
 using RecordTestKit::With;
 using RecordTestKit::Without;
 
@@ -233,6 +235,27 @@ class CadCamRecordTest : public QObject {
     QCOMPARE(CadCamQualifications(ReadCadCam(json)), lines);
   }
 
+  // Every machining time reads in one form, whole seconds with halves away from zero.
+  void TimesReadInOneForm_data() {
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("minutes and seconds") << 187.6 << "3 min 8 s";
+    QTest::newRow("a half rounds away from zero") << 90.5 << "1 min 31 s";
+    QTest::newRow("just under a minute") << 59.49 << "59 s";
+    QTest::newRow("rounds up to a minute") << 59.6 << "1 min";
+    QTest::newRow("an hour") << 3600.0 << "1 h";
+    QTest::newRow("an hour and seconds") << 3605.0 << "1 h 5 s";
+    QTest::newRow("hours, minutes and seconds") << 7384.0 << "2 h 3 min 4 s";
+    QTest::newRow("under a half") << 0.3 << "under 1 s";
+    QTest::newRow("none") << 0.0 << "0 s";
+    QTest::newRow("not a number") << std::nan("") << "-";
+  }
+  void TimesReadInOneForm() {
+    QFETCH(double, seconds);
+    QFETCH(QString, said);
+    QCOMPARE(CamTimeText(seconds), said);
+  }
+
   void Cells_data() {
     QTest::addColumn<int>("system");
     QTest::addColumn<int>("decimals");
@@ -241,14 +264,14 @@ class CadCamRecordTest : public QObject {
     QTest::addColumn<QString>("far");
     QTest::addColumn<QString>("seconds");
     const int mm = int(Figures::System::Millimetres);
-    QTest::newRow("mm") << mm << -1 << "10, 5, 0 mm" << "100 x 50 x 20 mm" << "100, 50, 20 mm" << "101.5 s";
+    QTest::newRow("mm") << mm << -1 << "10, 5, 0 mm" << "100 x 50 x 20 mm" << "100, 50, 20 mm" << "1 min 42 s";
     QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.01, 0.005, 0 m" << "0.1 x 0.05 x 0.02 m"
-                       << "0.1, 0.05, 0.02 m" << "101.5 s";
+                       << "0.1, 0.05, 0.02 m" << "1 min 42 s";
     QTest::newRow("in") << int(Figures::System::Inches) << -1 << "0.3937, 0.1969, 0 in"
                         << "3.937 x 1.9685 x 0.7874 in" << "3.937, 1.969, 0.7874 in"
-                        << "101.5 s";
+                        << "1 min 42 s";
     QTest::newRow("mm, 2 places") << mm << 2 << "10, 5, 0 mm" << "100 x 50 x 20 mm" << "100, 50, 20 mm"
-                                       << "101.5 s";
+                                       << "1 min 42 s";
   }
 
   void Cells() {

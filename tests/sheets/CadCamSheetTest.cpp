@@ -88,7 +88,7 @@ class CadCamSheetTest : public QObject {
         "G-code file  plate.nc",
         "G-code checksum  b2",
         "Lines  420",
-        "Post processor  grbl",
+        "Post processor  Grbl",
         "The tool and the spindle",
         "Tool diameter  6 mm",
         "Tool radius  3 mm",
@@ -121,10 +121,10 @@ class CadCamSheetTest : public QObject {
         "Feed  600 mm/min",
         "Plunge  200 mm/min",
         "Rapid  3000 mm/min",
-        "Cutting  94.8 s",
-        "Rapids  2.4 s",
-        "In all  97.2 s",
-        "FreeCAD's own estimate  101.5 s",
+        "Cutting  1 min 35 s",
+        "Rapids  2 s",
+        "In all  1 min 37 s",
+        "FreeCAD's own estimate  1 min 42 s",
         "Tool changes  0",
         "Against the solid",
         "Points measured  300",
@@ -294,7 +294,7 @@ class CadCamSheetTest : public QObject {
     QCOMPARE(ValueOf(page, "CadCamFeed")->text(), QString("23.62 in/min"));
     QCOMPARE(ValueOf(page, "CadCamRpm")->text(), QString("12000 rpm"));
     QCOMPARE(ValueOf(page, "CadCamSurfaceSpeed")->text(), QString("226.2 m/min"));
-    QCOMPARE(ValueOf(page, "CadCamCutSeconds")->text(), QString("94.8 s"));
+    QCOMPARE(ValueOf(page, "CadCamCutSeconds")->text(), QString("1 min 35 s"));
   }
 
   // Times and the surface speed read to a tenth, however many digits the engine wrote;
@@ -304,10 +304,10 @@ class CadCamSheetTest : public QObject {
     QTest::addColumn<double>("value");
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("text");
-    QTest::newRow("cutting time") << "time.cutSeconds" << 203.253022 << "CadCamCutSeconds" << "203.3 s";
-    QTest::newRow("rapid time") << "time.rapidSeconds" << 2.449 << "CadCamRapidSeconds" << "2.4 s";
-    QTest::newRow("time in all, a whole second") << "time.totalSeconds" << 59.96 << "CadCamTotalSeconds" << "60 s";
-    QTest::newRow("the kernel's estimate") << "time.kernelSeconds" << 101.549 << "CadCamKernelSeconds" << "101.5 s";
+    QTest::newRow("cutting time") << "time.cutSeconds" << 203.253022 << "CadCamCutSeconds" << "3 min 23 s";
+    QTest::newRow("rapid time") << "time.rapidSeconds" << 2.449 << "CadCamRapidSeconds" << "2 s";
+    QTest::newRow("time in all, a whole second") << "time.totalSeconds" << 59.96 << "CadCamTotalSeconds" << "1 min";
+    QTest::newRow("the kernel's estimate") << "time.kernelSeconds" << 101.549 << "CadCamKernelSeconds" << "1 min 42 s";
     QTest::newRow("surface speed") << "spindle.surfaceSpeedMPerMin" << 113.097336 << "CadCamSurfaceSpeed"
                                    << "113.1 m/min";
     QTest::newRow("a length") << "lengths.cutMm" << 203.253022 << "CadCamCut" << "203.253022 mm";

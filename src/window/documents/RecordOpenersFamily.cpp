@@ -28,6 +28,7 @@
 #include "sheets/CadSectionPage.h"
 #include "sheets/CadSurfaceSheet.h"
 #include "sheets/DrawingSheetPage.h"
+#include "project/OutlinerPanel.h"
 #include "sheets/MeasureSheet.h"
 #include "sheets/PartBuildSheet.h"
 #include "sheets/PhysicsSheet.h"  // physics family
@@ -75,6 +76,26 @@ std::function<bool(const QJsonObject&, QString&)> OpenerReads(Page* page, const 
 template <typename Page>
 std::function<void(const QString&, const QString&)> OpenerRefuses(Page* page) {
   return [page](const QString& heading, const QString& why) { page->SayRefused(heading, why); };
+}
+
+// The Model Tree of a drawing's tab: the sheet and the views it draws, for a sheet
+// holds no features of its own and the part's are on the part's tab.
+QList<ModelRow> DrawingTreeRows(const DrawingSheetRecord& record) {
+  ModelRow sheet;
+  sheet.name = record.name;
+  sheet.kind = QStringLiteral("drawing");
+  sheet.address = record.name;
+  sheet.figures = record.sheet;
+  for (const DrawingSheetView& view : record.views) {
+    ModelRow row;
+    QString name = view.name;
+    if (!name.isEmpty()) name[0] = name[0].toUpper();
+    row.name = QStringLiteral("%1 view").arg(name);
+    row.kind = QStringLiteral("view");
+    row.address = QStringLiteral("%1/%2").arg(record.name, view.name);
+    sheet.children.append(row);
+  }
+  return {sheet};
 }
 
 }  // namespace
@@ -164,8 +185,20 @@ void RecordOpenersFamily::OpenDrawingSheetRecordFile(const QString& path) {
     // with the drawing, draws that part again with other choices.
     if (!part.isEmpty()) window.NoteWhatIsOpen(part, QString());
   }
-  OpenOnPage(drawingSheet, path, QStringLiteral("Opening drawing"),
-             OpenerReads(drawingSheet.Get(), path, &ReadDrawingSheetRecord), OpenerRefuses(drawingSheet.Get()),
+  DrawingSheetPage* page = drawingSheet.Get();
+  const auto reads = [this, page, path](const QJsonObject& object, QString& why) {
+    DrawingSheetRecord record;
+    if (!ReadDrawingSheetRecord(object, record, why)) return false;
+    page->Show(record, path);
+    const OpenDocument* front = window.docs().DocumentInFront();
+    if (auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree());
+        tree && front && front->kind == QLatin1String("drawing")) {
+      tree->Draw(DrawingTreeRows(record));
+      tree->expandAll();
+    }
+    return true;
+  };
+  OpenOnPage(page, path, QStringLiteral("Opening drawing"), reads, OpenerRefuses(page),
              &RecordOpenersContext::ShowDrawingSheetPage);
 }
 

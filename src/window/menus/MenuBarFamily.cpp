@@ -193,8 +193,10 @@ void MenuBarFamily::NoteMenusForWorkspace() {
   if (!window.OnHomePage()) wanted = Workspaces::TaskMenusOf(window.CurrentWorkspace());
   if (const CentreStack* stack = window.Centre()) {
     const int at = stack->currentIndex();
-    if (at >= 0 && (at == window.pages().drawingSheetPage.index || at == window.pages().cadDraftPage.index))
-      wanted << QStringLiteral("Drawing");
+    // A drawing's sheet offers the drawing's menu alone: the part's modelling menus do
+    // nothing on a sheet.
+    if (at >= 0 && at == window.pages().drawingSheetPage.index) wanted = QStringList{QStringLiteral("Drawing")};
+    if (at >= 0 && at == window.pages().cadDraftPage.index) wanted << QStringLiteral("Drawing");
   }
   const QDockWidget* camJob = window.cam().camJobDock;
   if (camJob && camJob->isVisibleTo(&window.Host())) wanted << QStringLiteral("CAM");

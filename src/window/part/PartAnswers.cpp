@@ -172,6 +172,7 @@ bool PartAnswers::ExportBusy() const { return shared.ExportBusy(); }
 QString PartAnswers::PickMarkNow() const { return shared.PickMarkNow(); }
 StudyFamily& PartAnswers::study() { return shared.study(); }
 bool PartAnswers::OnHomePage() const { return shared.OnHomePage(); }
+bool PartAnswers::DrawingShowing() const { return window.pages().DrawingSheetPageShowing(); }
 bool PartAnswers::EditSpecFile(const QString& path, const QString& why, QString& reason) {
   return shared.EditSpecFile(path, why, reason);
 }

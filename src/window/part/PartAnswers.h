@@ -81,6 +81,7 @@ class PartAnswers final : public ColoursContext,
   QString PickMarkNow() const override;
   StudyFamily& study() override;
   bool OnHomePage() const override;
+  bool DrawingShowing() const override;
   Arrangement& TheArrangement() override;
   void ShowNodeAt(const QString& address) override;
   std::function<bool(const QString& title, const QString& label, QString& typed)> TextAsk() const override;

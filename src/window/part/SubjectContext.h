@@ -37,6 +37,8 @@ class SubjectContext {
   virtual bool ThermalSheetShowing() const = 0;
   virtual bool AssistShowing() const = 0;
   virtual bool OnHomePage() const = 0;
+  // A drawing's sheet is the page in front: the row shows the drawing's own tools.
+  virtual bool DrawingShowing() const = 0;
   // The tool row: made when reached, or null while it has not been.
   virtual ToolRow* TheToolRow() = 0;
   virtual ToolRow* ToolRowMade() const = 0;

@@ -87,7 +87,9 @@ void SubjectFamily::NoteSubjectNow() {
   // follows the subject as it is made.
   const bool middle = window.AssistShowing() || window.OnHomePage();
   if (ToolRow* row = middle ? window.ToolRowMade() : window.TheToolRow()) {
-    const QString space = window.CurrentWorkspace();
+    // A drawing's sheet takes the row whatever workspace is applied: the part's
+    // modelling tools do nothing on a sheet.
+    const QString space = window.DrawingShowing() ? QStringLiteral("Drawing") : window.CurrentWorkspace();
     row->Follow(middle, space == QLatin1String("Assist") ? QStringLiteral("Model") : space, next);
   }
   if (subjectNoted && next == subjectNow) return;

@@ -34,6 +34,9 @@ class AnswersContext {
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
   // What the info line says now, as its document keeps it when another comes in front.
   virtual QString& LastMessage() = 0;
+  // A run's line is over: it goes from the info line and from every tab behind that
+  // kept it when the person switched away during the run.
+  virtual void ForgetRunLine(const QString& line) = 0;
   // The names in sentence that are the person's own (a file they chose), read on the
   // info line as plain words rather than cut away as machinery.
   virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;

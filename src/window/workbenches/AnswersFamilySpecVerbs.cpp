@@ -125,8 +125,9 @@ void AnswersFamily::RunSpecVerb(const QStringList& verb, const QString& folder, 
         if (!self) return;
         AnswersContext& window = self->window;
         // The run is over: its line goes before the record's page opens in a tab of its
-        // own, or the part's tab would keep saying it runs when it is shown again.
-        if (window.LastMessage() == running) window.LastMessage().clear();
+        // own, or the part's tab would keep saying it runs when it is shown again; so
+        // does the line a tab switched away from during the run kept.
+        window.ForgetRunLine(running);
         const QFileInfo record(recordPath);
         const bool written = record.isFile() && record.lastModified() >= specWritten;
         if (!reply.ran || reply.exitCode != 0 || !written) {

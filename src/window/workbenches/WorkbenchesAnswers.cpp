@@ -227,6 +227,12 @@ ProjectFamily& WorkbenchesAnswers::project() { return shared.project(); }
 WindowEvents& WorkbenchesAnswers::Events() { return shared.Events(); }
 QTreeWidget* WorkbenchesAnswers::PropertiesTree() const { return shared.PropertiesTree(); }
 QString& WorkbenchesAnswers::LastMessage() { return shared.LastMessage(); }
+void WorkbenchesAnswers::ForgetRunLine(const QString& line) {
+  if (line.isEmpty()) return;
+  if (shared.LastMessage() == line) shared.LastMessage().clear();
+  for (OpenDocument& document : docs().documents)
+    if (document.engineSaid == line) document.engineSaid.clear();
+}
 void WorkbenchesAnswers::DropRefusal() {
   VoiceFamily& voice = window.voice();
   if (voice.refusalMessage.isEmpty() || shared.LastMessage() != voice.refusalMessage) return;

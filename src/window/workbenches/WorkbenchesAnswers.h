@@ -111,6 +111,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   WindowEvents& Events() override;
   QTreeWidget* PropertiesTree() const override;
   QString& LastMessage() override;
+  void ForgetRunLine(const QString& line) override;
   QTreeWidget* Outliner() const override;
   void ShowHandDetails() override;
   void SayReady(const QString& sentence) override;

@@ -17,6 +17,10 @@
 #include "window/workbenches/StudyFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/OpenNowFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/MainWindowMenusKit.h"
+#include "window/Workspaces.h"
+#include "commands/ToolRow.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -25,6 +29,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMenuBar>
+#include <QTreeWidgetItemIterator>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -55,6 +61,39 @@ bool OpenerCopyFixture(const QString& name, const QString& to) {
   const QJsonDocument document = RecordTestKit::FixtureDocument(name);
   QFile file(to);
   return file.open(QIODevice::WriteOnly) && file.write(document.toJson()) > 0;
+}
+
+// The ids of the tool row's entries drawn now, in the row's order.
+QStringList OpenerRowDrawn(MainWindow& w) {
+  QStringList drawn;
+  const ToolRow* row = w.toolRows().toolRow;
+  if (!row) return {QStringLiteral("no tool row")};
+  for (const ToolRowButton& entry : row->buttons) {
+    const bool shown = entry.action ? entry.action->isVisible() : entry.box && !entry.box->isHidden();
+    if (shown) drawn << entry.id;
+  }
+  return drawn;
+}
+
+// The task menus the menu bar shows now.
+QStringList OpenerTaskMenusShown(MainWindow& w) {
+  QStringList shown;
+  for (QAction* top : w.menuBar()->actions())
+    if (top->menu() && top->isVisible() && Workspaces::TaskMenus().contains(MenusKit::Plain(top->text())))
+      shown << MenusKit::Plain(top->text());
+  return shown;
+}
+
+// The Model Tree's rows, each indented by two blanks a level.
+QStringList OpenerTreeRows(MainWindow& w) {
+  QStringList rows;
+  const QTreeWidget* tree = w.ModelTree();
+  for (QTreeWidgetItemIterator it(const_cast<QTreeWidget*>(tree)); *it; ++it) {
+    int depth = 0;
+    for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
+    rows << QString(2 * depth, u' ') + (*it)->text(0);
+  }
+  return rows;
 }
 
 }  // namespace
@@ -346,6 +385,37 @@ class MainWindowRecordOpenersTest : public QObject {
     // Opened again, the same drawing comes to the front in its own tab.
     w.openers().OpenDrawingSheetRecordFile(record);
     QCOMPARE(w.docs().documents.size(), 2);
+  }
+
+  // A drawing's tab shows what a drawing has: the sheet's own tools and menu, and the
+  // sheet with its views in the Model Tree, never the part's modelling tools; the
+  // part's tab has them back.
+  void aDrawingsTabShowsTheDrawingsOwnTools() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.projectRoot = dir.path();
+    const QString record = dir.filePath(QStringLiteral("bracket.caddrawsheet.json"));
+    QVERIFY(OpenerCopyFixture(QStringLiteral("bracket.caddrawsheet.json"), record));
+    QVERIFY(w.docs().BeginDocument("part", "bracket", dir.filePath("bracket.stl")));
+    w.openNow().NoteWhatIsOpen(dir.filePath("bracket.step"), QString());
+    QVERIFY(w.toolRows().toolRow);
+    const QStringList drawing{"Drawing/Redraw", "Drawing/Projected Views", "Drawing/Export PDF", "Drawing/Export DXF"};
+    QVERIFY2(OpenerRowDrawn(w).contains("Extrude"), qPrintable(OpenerRowDrawn(w).join(", ")));
+    w.openers().OpenDrawingSheetRecordFile(record);
+    QVERIFY(w.pages().DrawingSheetPageShowing());
+    QCOMPARE(OpenerRowDrawn(w), drawing);
+    QCOMPARE(OpenerTaskMenusShown(w), QStringList{"Drawing"});
+    QCOMPARE(OpenerTreeRows(w), (QStringList{"bracket-sheet", "  Front view", "  Top view"}));
+    QString why;
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    const QStringList part = OpenerRowDrawn(w);
+    QVERIFY2(part.contains("Extrude") && !part.contains("Drawing/Redraw"), qPrintable(part.join(", ")));
+    QVERIFY(OpenerTaskMenusShown(w).contains("Part"));
+    QVERIFY(!OpenerTreeRows(w).contains("bracket-sheet"));
+    QVERIFY2(w.docs().SwitchToDocument(2, why), qPrintable(why));
+    QCOMPARE(OpenerRowDrawn(w), drawing);
+    QCOMPARE(OpenerTaskMenusShown(w), QStringList{"Drawing"});
+    QCOMPARE(OpenerTreeRows(w), (QStringList{"bracket-sheet", "  Front view", "  Top view"}));
   }
 
   // The stress record's convergence series is read only from a regular file inside the

@@ -51,6 +51,7 @@ class FakeSubjectWindow final : public SubjectContext {
   bool ThermalSheetShowing() const override { Reached("the thermal page"); }
   bool AssistShowing() const override { Reached("the Assist page"); }
   bool OnHomePage() const override { Reached("the Home page"); }
+  bool DrawingShowing() const override { Reached("the drawing page"); }
   ToolRow* TheToolRow() override { Reached("the tool row"); }
   ToolRow* ToolRowMade() const override { Reached("the tool row"); }
   SketchFamily& sketch() override { Reached("the sketch family"); }

@@ -38,6 +38,9 @@ class AnswersFake final : public AnswersContext {
     said << "refused\t" + what + "\t" + reason;
   }
   QString& LastMessage() override { return lastMessage; }
+  void ForgetRunLine(const QString& line) override {
+    if (lastMessage == line) lastMessage.clear();
+  }
   void NameOnInfoLine(const QString&, const QStringList&) override {}
   void RefreshStatus() override {}
   void NoteProjectLoaded() override { ++settled; }

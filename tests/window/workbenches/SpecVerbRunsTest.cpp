@@ -154,6 +154,37 @@ class SpecVerbRunsTest : public QObject {
     QCOMPARE(w.lastMessage, QString());
   }
 
+  // The person switches to another tab while the drawing is made: the part's tab,
+  // shown again after the run, no longer says it runs, whether the run drew or was refused.
+  void TheRunsLineGoesFromATabSwitchedAway_data() {
+    QTest::addColumn<QString>("variable");  // NAME=value for the stand-in; empty for none
+    QTest::newRow("drawn") << QString();
+    QTest::newRow("refused") << "KESK_STANDIN_SPEC_EXIT=3";
+  }
+  void TheRunsLineGoesFromATabSwitchedAway() {
+    QFETCH(QString, variable);
+    const QStringList named = variable.split(u'=');
+    if (!variable.isEmpty()) qputenv(named.first().toUtf8(), named.last().toUtf8());
+    QTemporaryDir root;
+    const QString part = root.filePath("bracket.step");
+    const QString other = root.filePath("other.step");
+    WriteFileForRun(part, kSpecVerbBox);
+    WriteFileForRun(other, kSpecVerbBox);
+    MainWindow w;
+    w.nobodyHere = true;
+    QVERIFY(w.docs().BeginDocument("part", "bracket", part));
+    const int partTab = w.docs().CurrentDocument();
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.answers().DrawSheetOfPart(part, QJsonObject{{"name", "b1"}, {"of", "bracket.step"}});
+    QCOMPARE(w.lastMessage, QStringLiteral("Making the drawing of bracket"));
+    QVERIFY(w.docs().BeginDocument("part", "other", other));
+    QVERIFY(w.docs().CurrentDocument() != partTab);
+    QVERIFY(loaded.wait(30000));
+    w.docs().documentTabs->tabs[partTab].button->click();
+    QCOMPARE(w.docs().CurrentDocument(), partTab);
+    QCOMPARE(w.lastMessage, QString());
+  }
+
   void FailedRunsOpenAndRememberNothing_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("variable");  // NAME=value for the stand-in
