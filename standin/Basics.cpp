@@ -169,7 +169,8 @@ QString StandinDoesWhat(const QString& blender) {
     does << nothing.mid(0, nothing.size() - 1).join(QStringLiteral(", ")) + QStringLiteral(" and ") + nothing.last() +
                 QStringLiteral(" nothing");
   const QString last = does.takeLast();
-  return kName + QStringLiteral(" answers in place of the Kesk command line; it ") +
+  // Said to a designer, who wants to know what does the work, not how this engine is made.
+  return QStringLiteral("The Kesk engine ") +
          (does.isEmpty() ? last : does.join(QStringLiteral(", ")) + QStringLiteral(", and ") + last);
 }
 

@@ -24,8 +24,11 @@
 #include <QPushButton>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -159,6 +162,10 @@ void PartMaker::Fill() {
     }
     kindList->setCurrentRow(select);
     kindList->blockSignals(blocked);
+    // The list is as wide as its longest row, "(cannot be made in this dialog)" and all,
+    // with room for a scroll bar: a row cut at the list's edge hid why it was grey.
+    kindList->setMinimumWidth(std::max(200, kindList->sizeHintForColumn(0) + 2 * kindList->frameWidth() +
+                                                kindList->verticalScrollBar()->sizeHint().width()));
     ShowKind(select);
     return;
   }

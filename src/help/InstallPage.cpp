@@ -547,8 +547,12 @@ void InstallPage::DrawSelfCheck() {
               QStringLiteral("%1 passed   %2 warnings   %3 failed   %4 skipped")
                   .arg(QString::number(s.ok), QString::number(s.warn), QString::number(s.fail), QString::number(s.skip)),
               WHY_SELF_EXIT, summary);
-  Row(QStringLiteral("Kesk version"), QStringLiteral("%1   build: %2").arg(s.kesk, InstallBuildSaid(SelfCheckBuildText(s))),
-      kInstallBright);
+  // The version as the engine gives it; its build's name is a developer's word, kept in
+  // the reason for whoever reports a fault.
+  ReasonedRow(QStringLiteral("SelfVersion"), QStringLiteral("Kesk version"), s.kesk,
+              QStringLiteral("The version the engine gives for itself; its build: %1.")
+                  .arg(InstallBuildSaid(SelfCheckBuildText(s))),
+              kInstallBright);
   Row(QStringLiteral("generated"), s.generated, kInstallDim);
   Row(QStringLiteral("machine"),
       QStringLiteral("%1 %2   %3   %4   %5").arg(s.platform, s.arch, s.cpu, CoresSaid(s.cores, s.machineCores), s.runtime),
@@ -564,11 +568,12 @@ void InstallPage::DrawSelfCheck() {
               s.hasDiskFree ? kInstallBright : kInstallDim);
   // The engine's own view of the graphics card; the viewport's is in System Info, and an
   // engine that names none must not read as a machine without one.
-  ReasonedRow(QStringLiteral("SelfGpu"), QStringLiteral("gpu"),
-              s.hasGpu ? s.gpu
-                       : QStringLiteral("not named by the engine; System Info names the one the viewport draws "
-                                        "with"),
-              QStringLiteral("GPU name, where detectable."), s.hasGpu ? kInstallBright : kInstallDim);
+  ReasonedRow(QStringLiteral("SelfGpu"), QStringLiteral("graphics card"),
+              s.hasGpu ? s.gpu : QStringLiteral("not reported"),
+              s.hasGpu ? QStringLiteral("The graphics card the engine found.")
+                       : QStringLiteral("The engine did not report a graphics card; System Info names the one the "
+                                        "viewport draws with."),
+              s.hasGpu ? kInstallBright : kInstallDim);
   for (const SelfCheckReport::Count& count : s.counts)
     Row(InstallCountLabel(count.name), count.known ? QString::number(count.value) : QStringLiteral("-"), kInstallDim);
   // The reason beside each check names the checks that ran here, and no others.
@@ -638,7 +643,11 @@ void InstallPage::DrawDoctor() {
     ReasonedRow(QStringLiteral("DoctorEngineArch_%1").arg(key), engine.name, DoctorArchsText(engine), WHY_ARCHS, arch);
     const QString missing = engine.envVar.isEmpty() ? QStringLiteral("-")
                                                     : QStringLiteral("%1 (%2)").arg(QStringLiteral("-"), engine.envVar);
-    ReasonedRow(QStringLiteral("DoctorEnginePath_%1").arg(key), QString(), engine.Found() ? engine.path : missing,
+    // Where a program was found is told as its folder: a program's or a library's file
+    // name says nothing to the person reading.
+    ReasonedRow(QStringLiteral("DoctorEnginePath_%1").arg(key), QString(),
+                engine.Found() ? QStringLiteral("in %1").arg(QDir::toNativeSeparators(QFileInfo(engine.path).absolutePath()))
+                               : missing,
                 WHY_ENGINE_PATH, kInstallDim);
     if (engine.Found() && !engine.version.isEmpty())
       ReasonedRow(QStringLiteral("DoctorEngineVersion_%1").arg(key), QString(), engine.version,

@@ -141,14 +141,18 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   tree->viewport()->installEventFilter(new SeamsWidthWatch(tree));
   layout->addWidget(tree, 1);
 
+  // A person looks for the engine as a folder on disk, and wants to know whether it came
+  // with this program or from the Kesk folder it was built in.
   const QString cli = Engine::Locate();
   if (!cli.isEmpty())
-    Row(tree, QStringLiteral("the Kesk command line"), shown(cli),
-        QStringLiteral("looked for beside this program first, then in the source tree above it"), kSeamMuted);
+    Row(tree, QStringLiteral("the Kesk command line"), shown(QFileInfo(cli).absolutePath()),
+        Engine::IsScript(cli) ? QStringLiteral("found in the Kesk folder this program was built in")
+                              : QStringLiteral("found with this program"),
+        kSeamMuted);
   else
     Row(tree, QStringLiteral("the Kesk command line"), QStringLiteral("Not found"),
-        QStringLiteral("looked for beside this program, then in the source tree above it; neither had one, so the "
-                       "engine can do nothing here"),
+        QStringLiteral("not with this program and not in the Kesk folder it was built in, so the engine can do "
+                       "nothing here"),
         kSeamAlarm);
 
   const QString root = Engine::ProjectRoot();

@@ -180,7 +180,7 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
                      "whether the file could be read"));
   Fact(form, QStringLiteral("MediaFile"), QStringLiteral("File"), fileValue);
   Fact(form, QStringLiteral("MediaReadState"), QStringLiteral("Status"), readState);
-  Fact(form, QStringLiteral("MediaFormats"), QStringLiteral("Formats"), formatsValue);
+  Fact(form, QStringLiteral("MediaFormats"), QStringLiteral("Can Open"), formatsValue);
 
   Heading(form, QStringLiteral("Loudness"));
   measure = new QPushButton(QStringLiteral("Measure Loudness"));
@@ -192,9 +192,9 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   keepRecord = new QCheckBox();
   HandId(keepRecord, QStringLiteral("media.keep-record"));
   keepRecord->setChecked(true);
-  Row(form, QStringLiteral("MediaKeepRecord"), QStringLiteral("Keep Record"), keepRecord,
-      QStringLiteral("on, the engine writes <file>.loudness.json beside the file it measured; off, the run leaves "
-                     "nothing"));
+  Row(form, QStringLiteral("MediaKeepRecord"), QStringLiteral("Save Measurement"), keepRecord,
+      QStringLiteral("on, the measurement is saved as <file>.loudness.json beside the file it measured; off, nothing "
+                     "is saved"));
   Fact(form, QStringLiteral("MediaLufs"), QStringLiteral("Integrated"), lufs);
   Fact(form, QStringLiteral("MediaTruePeak"), QStringLiteral("True Peak"), truePeak);
 
@@ -480,7 +480,10 @@ void MediaPanel::NoteTheFigures() {
   }
 
   if (formats.listed) {
-    formatsValue->setText(QString::number(formats.read.size()));
+    // A bare count says nothing; the formats themselves are in the reason.
+    formatsValue->setText(QStringLiteral("%1 file format%2")
+                              .arg(QString::number(formats.read.size()),
+                                   formats.read.size() == 1 ? QString() : QStringLiteral("s")));
     setInk(formatsValue, true);
     Reason(QStringLiteral("MediaFormats"),
            QStringLiteral("the engine named them: %1").arg(formats.read.join(QLatin1Char(' '))));

@@ -32,7 +32,7 @@ QString MediaPanel::WhatItSays() const {
   QStringList lines{
       QStringLiteral("file: %1").arg(text(fileValue)),
       QStringLiteral("measured: %1").arg(text(readState)),
-      QStringLiteral("formats read: %1").arg(text(formatsValue)),
+      QStringLiteral("can open: %1").arg(text(formatsValue)),
       QStringLiteral("      because: %1").arg(ReasonOfRow(QStringLiteral("MediaFormats"))),
       QStringLiteral("integrated: %1").arg(text(lufs)),
       QStringLiteral("true peak: %1").arg(text(truePeak)),

@@ -97,8 +97,7 @@ void MediaSheet::DrawLoudness(const MediaShown& shown) {
                 QStringLiteral("Solver message."), slate);
   } else {
     ReasonedRow(QStringLiteral("MediaLoudnessRecord"), QStringLiteral("record"), QStringLiteral("none"),
-                QStringLiteral("Keep Record was off on the Media panel, so the run was given --no-record and wrote "
-                               "nothing"),
+                QStringLiteral("Save Measurement was off on the Media panel, so nothing was saved"),
                 slate);
   }
   if (!l.argv.isEmpty()) {

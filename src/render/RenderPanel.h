@@ -98,6 +98,9 @@ class RenderPanel : public QWidget {
 
   // "assembly", "STEP", "STL" or empty for a path.
   static QString Kind(const QString& path);
+  // The line of a render that landed: its time as a person reads it, and the server it
+  // ran on where it did not run here.
+  static QString RenderedSaid(const RenderFacts& facts);
 
   // Widgets the notes and the run write.
   QLabel* info = nullptr;

@@ -76,6 +76,16 @@ bool RenderPanel::StartRender(QString& why) {
   return true;
 }
 
+QString RenderPanel::RenderedSaid(const RenderFacts& facts) {
+  // A tenth of a second is as fine as a person reads a render's time; one under a second
+  // keeps a second figure so that it never reads as nothing.
+  const double seconds = facts.renderSeconds;
+  const QString time = SheetRows::Trimmed(seconds, seconds < 1.0 ? 2 : 1);
+  if (facts.ranOnWhere == QLatin1String("ssh"))
+    return QStringLiteral("Rendered in %1 s on %2").arg(time, facts.ranOnSaid);
+  return QStringLiteral("Rendered in %1 s").arg(time);
+}
+
 void RenderPanel::Ended(int outcome, const QJsonObject& reply, const QString& text, const QString& recordPath) {
   const qint64 seconds = clock.isValid() ? clock.elapsed() / 1000 : 0;
   switch (outcome) {
@@ -87,8 +97,7 @@ void RenderPanel::Ended(int outcome, const QJsonObject& reply, const QString& te
         // has no failure heading.
         shown.verdict.clear();
         shown.reason.clear();
-        Settle(2, QStringLiteral("rendered in %1 s on %2")
-                      .arg(SheetRows::Trimmed(shown.facts.renderSeconds, 3), shown.facts.ranOnSaid));
+        Settle(2, RenderedSaid(shown.facts));
       } else {
         shown.verdict = QStringLiteral("Record not readable");
         shown.reason = why;

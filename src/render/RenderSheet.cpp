@@ -78,7 +78,7 @@ void RenderSheet::Picture(const RenderShown& shown) {
     if (!image.isNull()) pixmap = QPixmap::fromImage(image);
   }
   if (pixmap.isNull()) {
-    Row(QStringLiteral("RenderSheetPictureMissing"), QStringLiteral("picture"), QStringLiteral("not readable"),
+    Row(QStringLiteral("RenderSheetPictureMissing"), QStringLiteral("Picture"), QStringLiteral("not readable"),
         kRenderSheetSlate,
         QStringLiteral("the record names %1 and this window could not load it as a picture").arg(f.imagePath));
     return;
@@ -102,10 +102,10 @@ void RenderSheet::Show(const RenderShown& shown) {
   const RenderFacts& f = shown.facts;
   SheetRows::Heading(rows, host, said, QStringLiteral("Render"), false);
   if (shown.subject.isEmpty())
-    Row(QStringLiteral("RenderSheetSubject"), QStringLiteral("subject"), QStringLiteral("none"), kRenderSheetLight,
+    Row(QStringLiteral("RenderSheetSubject"), QStringLiteral("Subject"), QStringLiteral("none"), kRenderSheetLight,
         QStringLiteral("nothing has been chosen on the Render panel"));
   else
-    Row(QStringLiteral("RenderSheetSubject"), QStringLiteral("subject"), QFileInfo(shown.subject).fileName(),
+    Row(QStringLiteral("RenderSheetSubject"), QStringLiteral("Subject"), QFileInfo(shown.subject).fileName(),
         kRenderSheetLight, QStringLiteral("in %1").arg(shown.folder));
   if (!shown.reason.isEmpty()) {
     SheetRows::Heading(rows, host, said,
@@ -114,7 +114,7 @@ void RenderSheet::Show(const RenderShown& shown) {
   }
   if (!f.read) {
     if (shown.reason.isEmpty())
-      Row(QStringLiteral("RenderSheetState"), QStringLiteral("record"), QStringLiteral("None"), kRenderSheetSlate,
+      Row(QStringLiteral("RenderSheetState"), QStringLiteral("Record"), QStringLiteral("None"), kRenderSheetSlate,
           QStringLiteral("no render has answered in this window; Render on the panel starts one"));
     rows->addStretch(1);
     return;
@@ -123,69 +123,69 @@ void RenderSheet::Show(const RenderShown& shown) {
   const bool ssh = f.ranOnWhere == QLatin1String("ssh");
 
   SheetRows::Heading(rows, host, said, QStringLiteral("Image"), true);
-  Row(QStringLiteral("RenderSheetImage"), QStringLiteral("file"), f.imagePath, kRenderSheetLight,
+  Row(QStringLiteral("RenderSheetImage"), QStringLiteral("File"), f.imagePath, kRenderSheetLight,
       QStringLiteral("Checksum %1").arg(f.imageSha256));
-  Row(QStringLiteral("RenderSheetSize"), QStringLiteral("size"),
+  Row(QStringLiteral("RenderSheetSize"), QStringLiteral("Size"),
       QStringLiteral("%1 x %2 px").arg(QString::number(f.width), QString::number(f.height)), kRenderSheetLight,
       QStringLiteral("the image's own size, read from the PNG by the engine"));
-  Row(QStringLiteral("RenderSheetBytes"), QStringLiteral("bytes"), QString::number(f.bytes), kRenderSheetLight,
+  Row(QStringLiteral("RenderSheetBytes"), QStringLiteral("Bytes"), QString::number(f.bytes), kRenderSheetLight,
       QStringLiteral("after the engine dropped the PNG's text chunks, which Cycles fills with its own timings"));
 
   SheetRows::Heading(rows, host, said, QStringLiteral("Runs On"), true);
-  Row(QStringLiteral("RenderSheetRanOn"), QStringLiteral("ran on"), f.ranOnSaid, kRenderSheetLight,
+  Row(QStringLiteral("RenderSheetRanOn"), QStringLiteral("Ran on"), f.ranOnSaid, kRenderSheetLight,
       ssh ? QStringLiteral("sent over ssh by render.host, from %1").arg(f.ranOnFrom)
           : QStringLiteral("this machine: no render.host sent it anywhere"));
-  Row(QStringLiteral("RenderSheetDevice"), QStringLiteral("device"),
+  Row(QStringLiteral("RenderSheetDevice"), QStringLiteral("Device"),
       QStringLiteral("%1 asked, Cycles on %2").arg(f.deviceAsked, f.deviceCycles), kRenderSheetLight,
       QStringLiteral("what the spec asked for and what Cycles reports it ran on"));
-  Row(QStringLiteral("RenderSheetUsed"), QStringLiteral("used"), f.deviceUsed.join(QStringLiteral(", ")),
+  Row(QStringLiteral("RenderSheetUsed"), QStringLiteral("Used"), f.deviceUsed.join(QStringLiteral(", ")),
       kRenderSheetLight,
       QStringLiteral("the devices Cycles names, which is the card or the processor that made this file"));
-  Row(QStringLiteral("RenderSheetThreads"), QStringLiteral("threads"),
+  Row(QStringLiteral("RenderSheetThreads"), QStringLiteral("Threads"),
       f.threadsGiven ? QString::number(f.threads) : QStringLiteral("-"), kRenderSheetLight,
       f.threadsGiven ? QStringLiteral("processor threads Cycles used")
                      : QStringLiteral("a GPU render states no thread count"));
 
   SheetRows::Heading(rows, host, said, QStringLiteral("Time"), true);
-  Row(QStringLiteral("RenderSheetRender"), QStringLiteral("render"),
+  Row(QStringLiteral("RenderSheetRender"), QStringLiteral("Render"),
       QStringLiteral("%1 s").arg(SheetRows::Trimmed(f.renderSeconds, 3)), kRenderSheetLight,
       QStringLiteral("Blender's own clock around the render call"));
-  Row(QStringLiteral("RenderSheetWall"), QStringLiteral("wall"),
+  Row(QStringLiteral("RenderSheetWall"), QStringLiteral("Wall"),
       QStringLiteral("%1 s").arg(SheetRows::Trimmed(f.wallSeconds, 3)), kRenderSheetLight,
       ssh ? QStringLiteral("with the copy out, Blender's start, the scene and the copy back")
           : QStringLiteral("with Blender's start and the scene"));
 
   SheetRows::Heading(rows, host, said, QStringLiteral("Method"), true);
-  Row(QStringLiteral("RenderSheetEngine"), QStringLiteral("engine"), f.engine, kRenderSheetLight,
+  Row(QStringLiteral("RenderSheetEngine"), QStringLiteral("Engine"), f.engine, kRenderSheetLight,
       QStringLiteral("the Blender that answered, as it named itself"));
   Row(QStringLiteral("RenderSheetTessellated"), QStringLiteral("STEP meshed by"),
       f.tessellatedWithGiven ? f.tessellatedWith : QStringLiteral("-"), kRenderSheetLight,
       f.tessellatedWithGiven ? QStringLiteral("FreeCAD tessellated every STEP here before anything travelled")
                              : QStringLiteral("no STEP was in the scene; an STL is handed to Blender as it is"));
-  Row(QStringLiteral("RenderSheetRecorded"), QStringLiteral("recorded"), f.recordedAt, kRenderSheetLight,
+  Row(QStringLiteral("RenderSheetRecorded"), QStringLiteral("Recorded"), f.recordedAt, kRenderSheetLight,
       QStringLiteral("by the clock of the machine that wrote it"));
   Row(QStringLiteral("RenderSheetSpec"), QStringLiteral("Definition checksum"), f.specSha256, kRenderSheetLight,
       QStringLiteral("of the spec as the seam parsed it"));
-  Row(QStringLiteral("RenderSheetOnline"), QStringLiteral("network"), QStringLiteral("off"), kRenderSheetLight,
+  Row(QStringLiteral("RenderSheetOnline"), QStringLiteral("Network"), QStringLiteral("off"), kRenderSheetLight,
       QStringLiteral("onlineAccess false: Blender ran with --offline-mode and read its own switch back as off"));
 
   SheetRows::Heading(rows, host, said, QStringLiteral("Scene"), true);
-  Row(QStringLiteral("RenderSheetCamera"), QStringLiteral("camera"),
+  Row(QStringLiteral("RenderSheetCamera"), QStringLiteral("Camera"),
       QStringLiteral("%1 at %2")
           .arg(f.viewGiven ? f.view + QStringLiteral(" view") : QStringLiteral("placed"), RenderSheetThree(f.atMm)),
       kRenderSheetLight,
       QStringLiteral("looking at %1 through a %2 lens")
           .arg(RenderSheetThree(f.lookAtMm), SheetRows::Trimmed(f.lensMm, 3) + QStringLiteral(" mm")));
-  Row(QStringLiteral("RenderSheetLight"), QStringLiteral("lighting"), f.lighting, kRenderSheetLight,
+  Row(QStringLiteral("RenderSheetLight"), QStringLiteral("Lighting"), f.lighting, kRenderSheetLight,
       QStringLiteral("the engine's preset by name"));
-  Row(QStringLiteral("RenderSheetBackground"), QStringLiteral("background"), f.background, kRenderSheetLight,
+  Row(QStringLiteral("RenderSheetBackground"), QStringLiteral("Background"), f.background, kRenderSheetLight,
       QStringLiteral("with the %1 colour transform").arg(f.viewTransform));
-  Row(QStringLiteral("RenderSheetSamples"), QStringLiteral("samples"),
+  Row(QStringLiteral("RenderSheetSamples"), QStringLiteral("Samples"),
       QStringLiteral("%1, seed %2, denoise %3")
           .arg(QString::number(f.samples), QString::number(f.seed),
                f.denoise ? QStringLiteral("on") : QStringLiteral("off")),
       kRenderSheetLight, QStringLiteral("adaptive sampling is off on every render this seam makes"));
-  Row(QStringLiteral("RenderSheetTriangles"), QStringLiteral("triangles"), QString::number(f.triangles),
+  Row(QStringLiteral("RenderSheetTriangles"), QStringLiteral("Triangles"), QString::number(f.triangles),
       kRenderSheetLight, QStringLiteral("in the scene, as Blender counted them"));
   for (int i = 0; i < f.parts.size(); ++i) {
     const RenderPartRow& part = f.parts[i];

@@ -395,13 +395,22 @@ void ResultPanel::ShowNotSolved(const StudyRecord& record, int notesCount) {
   NotesLine(notesCount);
 }
 
-void ResultPanel::StudyTitle(const StudyRecord& record) {
+QString ResultPanel::TitleOf(const StudyRecord& record) {
   // Names as their files spell them, as the tabs and the study tree give them: a
   // reworded "Con rod: Rod compression tension" names neither.
   const QString part = DisplayNames::Own(record.of.path);
   const QString study = DisplayNames::Own(record.name);
-  title->setText(QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Static Stress") : study));
+  return QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Static Stress") : study);
 }
+
+QString ResultPanel::TitleOf(const ThermalRecord& record) {
+  // A study named after its part would read "Part1: Part1": the kind of study says more.
+  const QString part = DisplayNames::Own(record.ofPath);
+  const QString study = DisplayNames::Own(record.name);
+  return QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Thermal") : study);
+}
+
+void ResultPanel::StudyTitle(const StudyRecord& record) { title->setText(TitleOf(record)); }
 
 void ResultPanel::NotesLine(int notesCount) {
   if (notesCount <= 0) return;
@@ -458,10 +467,7 @@ void ResultPanel::ShowThermal(const ThermalRecord& record) {
   shownKind = 1;
   Clear();
   emptyState->hide();
-  // A study named after its part would read "Part1: Part1": the kind of study says more.
-  const QString part = DisplayNames::Own(record.ofPath);
-  const QString study = DisplayNames::Own(record.name);
-  title->setText(QStringLiteral("%1: %2").arg(part, study == part ? QStringLiteral("Thermal") : study));
+  title->setText(TitleOf(record));
   SetContext(ThermalContextSaid(record));
 
   const QString celsius = QStringLiteral("C");

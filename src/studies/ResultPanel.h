@@ -69,6 +69,9 @@ class ResultPanel : public QWidget {
   void Figure(const QString& value, const QString& label, const QString& tooltip);
   void Instead(const QString& sentence);
   void StudyTitle(const StudyRecord& record);
+  // "part: study" as the panel titles a stress record, for every line that names it.
+  static QString TitleOf(const StudyRecord& record);
+  static QString TitleOf(const ThermalRecord& record);
   void NotesLine(int notesCount);
 
  signals:

@@ -79,7 +79,7 @@ class ElideDelegate : public QStyledItemDelegate {
 };
 
 // A result row runs across both columns: its title, then its value at the results' own
-// tab stop. The result titles are the longest of the tree ("Peak Von Mises Stress
+// tab stop. The result titles are the longest of the tree ("Von Mises Stress
 // (Element)"); in the title column they took the width the set-up rows' values need, and
 // "Steel S235JR (EN 10025-2)" was cut in a dock that had room for it.
 class ResultRowDelegate : public QStyledItemDelegate {
@@ -331,8 +331,10 @@ void StudyStepsView::Draw() {
     for (const QString& line : results) {
       const qsizetype tab = line.indexOf(QLatin1Char('\t'));
       const QString title = tab < 0 ? line : line.left(tab);
-      QTreeWidgetItem* row = StepRow(resultsRow, title, tab < 0 ? QString() : line.mid(tab + 1),
-                                     outOfDate ? kStepsSlate : kStepsLight, QString(), QString());
+      const QString figure = tab < 0 ? QString() : line.mid(tab + 1);
+      // A row cut at a narrow dock's edge is read whole from its tooltip.
+      QTreeWidgetItem* row = StepRow(resultsRow, title, figure, outOfDate ? kStepsSlate : kStepsLight,
+                                     figure.isEmpty() ? title : QStringLiteral("%1  %2").arg(title, figure), QString());
       row->setFirstColumnSpanned(true);
     }
   }
@@ -362,6 +364,16 @@ void StudyStepsView::resizeEvent(QResizeEvent* event) {
   FitHeight();
   // A new width wraps column 1 anew.
   QTimer::singleShot(0, this, &StudyStepsView::FitHeight);
+}
+
+QString StudyStepsView::TitleShown(const QTreeWidgetItem* row) const {
+  if (!row) return QString();
+  const QFontMetrics metrics = tree->fontMetrics();
+  if (row->isFirstColumnSpanned() && row->parent() && row->parent()->parent()) {
+    const int width = tree->visualItemRect(row).width() - 4;
+    return StudyStepsShownValue(row->text(0), metrics, std::max(ResultTabIn(width) - 8, 0));
+  }
+  return row->text(0);
 }
 
 QString StudyStepsView::ValueShown(const QTreeWidgetItem* row) const {

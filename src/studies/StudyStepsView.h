@@ -73,6 +73,8 @@ class StudyStepsView : public QWidget {
   // The value of a row as the tree draws it now: whole, or ended with "..." where its
   // room is too narrow. A result row's value starts at the results' tab stop.
   QString ValueShown(const QTreeWidgetItem* row) const;
+  // A result row's title as drawn, cut with "..." where its room is too narrow.
+  QString TitleShown(const QTreeWidgetItem* row) const;
   // Where a result row's value starts in a row of that width, from its left: past the
   // widest result title, or sooner where the widest value would not fit after it.
   int ResultTabIn(int width) const;

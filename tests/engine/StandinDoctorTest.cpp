@@ -67,6 +67,9 @@ class StandinDoctorTest : public QObject {
     QCOMPARE(message.count(QStringLiteral("render")), 1);
     // Read as what keeps Blender from rendering, were it named.
     QVERIFY(!message.contains(QStringLiteral("Blender")));
+    // Told in a designer's words: the engine and what does its work.
+    QVERIFY2(message.startsWith(QStringLiteral("The Kesk engine ")), qPrintable(message));
+    QVERIFY(!message.contains(QStringLiteral("stand-in")));
   }
 
   // A run held to one processor says so beside the machine's count, and names the

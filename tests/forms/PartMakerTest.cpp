@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QScrollBar>
 #include <QtTest>
 
 namespace {
@@ -106,6 +107,22 @@ class PartMakerTest : public QObject {
     Ready();
     QCOMPARE(list->count(), rows);
     QCOMPARE(list->currentRow(), 0);
+  }
+
+  // Every kind's row is read whole in the dialog as it opens, the greyed ones' words too.
+  void everyKindShowsWhole() {
+    PartMaker maker(nullptr, folder.path());
+    maker.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&maker));
+    auto* list = Hand<QListWidget>(&maker, "new-part.kinds");
+    QTRY_VERIFY(list->count() > 1);
+    for (int i = 0; i < list->count(); ++i) {
+      const QRect row = list->visualItemRect(list->item(i));
+      QVERIFY2(list->fontMetrics().horizontalAdvance(list->item(i)->text()) <= row.width(),
+               qPrintable(list->item(i)->text()));
+      QVERIFY2(row.right() <= list->viewport()->width(), qPrintable(list->item(i)->text()));
+    }
+    QVERIFY(!list->horizontalScrollBar()->isVisible());
   }
 
   void greyedKindDisablesBuild() {

@@ -306,13 +306,14 @@ class InstallPageTest : public QObject {
         << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=files in the data folder" << "4" << dim;
     QByteArray abi = InstallSelfCheck("", allOk);
     abi.replace("\"build\": \"b7\"", "\"build\": \"stand-in x86_64-little_endian-lp64\"");
-    QTest::newRow("a build's processor family") << "selfcheck" << abi << 0 << "=Kesk version"
-                                                << "9.1   build: stand-in for x86_64" << bright;
+    // The version as the engine gives it, without its build's developer name.
+    QTest::newRow("a build's processor family") << "selfcheck" << abi << 0 << "=Kesk version" << "9.1" << bright;
     QTest::newRow("a build without an ABI") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=Kesk version"
-                                            << "9.1   build: b7" << bright;
-    QTest::newRow("no gpu named") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "SelfGpu"
-                                  << "not named by the engine; System Info names the one the viewport draws with"
-                                  << dim;
+                                            << "9.1" << bright;
+    QTest::newRow("no gpu named") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=graphics card"
+                                  << "not reported" << dim;
+    QTest::newRow("a gpu named") << "selfcheck" << InstallSelfCheck(R"(, "gpu": "Radeon 7")", allOk) << 0
+                                 << "=graphics card" << "Radeon 7" << bright;
 
     QTest::newRow("exit 0 with an alert") << "doctor" << InstallDoctor(kInstallAlert) << 0 << "DoctorExit" << "nothing stops work here"
                                           << alarm;
@@ -355,7 +356,7 @@ class InstallPageTest : public QObject {
                                   << bright;
     QTest::newRow("no engines") << "doctor" << InstallDoctor("[]") << 0 << "DoctorEngines" << "-" << dim;
     QTest::newRow("no findings") << "doctor" << InstallDoctor("[]") << 0 << "DoctorFindings" << "None" << bright;
-    const QByteArray engines = R"([{"name": "gmsh", "path": "/g", "archs": ["x86_64"], "envVar": "KESK_GMSH"},
+    const QByteArray engines = R"([{"name": "gmsh", "path": "/opt/gmsh/bin/libgmsh.so", "archs": ["x86_64"], "envVar": "KESK_GMSH"},
         {"name": "ccx", "archs": ["x86_64", "arm64"], "envVar": "KESK_CCX"},
         {"name": "FreeCAD", "envVar": "KESK_FREECAD"}])";
     QTest::newRow("another architecture") << "doctor" << InstallDoctor("[]", engines) << 0
@@ -366,6 +367,9 @@ class InstallPageTest : public QObject {
                                             << "DoctorEngineArch_KESK_FREECAD" << "-" << dim;
     QTest::newRow("no path") << "doctor" << InstallDoctor("[]", engines) << 0 << "DoctorEnginePath_KESK_FREECAD"
                              << "- (KESK_FREECAD)" << dim;
+    // A program found is told by its folder, not by its file's name.
+    QTest::newRow("a path as its folder") << "doctor" << InstallDoctor("[]", engines) << 0
+                                          << "DoctorEnginePath_KESK_GMSH" << "in /opt/gmsh/bin" << dim;
 
     QTest::newRow("no overrides") << "config" << QByteArray("[]") << 0 << "ConfigCount" << "0" << dim;
     const QByteArray three = R"([{"scope": "project", "target": "p", "key": "a", "value": "1"},

@@ -107,8 +107,8 @@ class NoticesTest : public QObject {
     QCOMPARE(tree->header()->sectionResizeMode(1), QHeaderView::ResizeToContents);
     QCOMPARE(tree->header()->sectionResizeMode(2), QHeaderView::Stretch);
     QStringList expected{
-        "the Kesk command line | Not found | looked for beside this program, then in the source tree above it; "
-        "neither had one, so the engine can do nothing here | " + kSeamsAlarm,
+        "the Kesk command line | Not found | not with this program and not in the Kesk folder it was built in, so "
+        "the engine can do nothing here | " + kSeamsAlarm,
         "the folder the engine works in | None | no project open; the engine would work in this window's own start "
         "folder | " +
             kSeamsMuted,
@@ -142,8 +142,9 @@ class NoticesTest : public QObject {
     QCOMPARE(SeamsHeading(window), "CAD kernel  " + at.places[3] + ", from KESK_FREECAD");
     const QStringList rows = SeamsRows(window);
     QCOMPARE(rows.size(), 10);
-    QCOMPARE(rows[0], "the Kesk command line | " + Engine::Locate() +
-                          " | looked for beside this program first, then in the source tree above it | " + kSeamsMuted);
+    // The engine is named by the folder it was found in, never by its file.
+    QCOMPARE(rows[0], "the Kesk command line | " + QFileInfo(Engine::Locate()).absolutePath() +
+                          " | found with this program | " + kSeamsMuted);
     QVERIFY(!Engine::Locate().isEmpty());
     QCOMPARE(rows[1], "the folder the engine works in | " + project.path() + " | the open project's own directory | " +
                           kSeamsMuted);
@@ -239,10 +240,40 @@ class NoticesTest : public QObject {
     const QString home = QStringLiteral("freecadcmd (somewhere under this machine's home directory)");
     QCOMPARE(SeamsHeading(window), "CAD kernel  " + home + ", from KESK_FREECAD, and there is no file there");
     const QStringList rows = SeamsRows(window);
-    QVERIFY2(rows[0].startsWith(QStringLiteral("the Kesk command line | Engine/kesk | ")), qPrintable(rows[0]));
+    QVERIFY2(rows[0].startsWith(QStringLiteral("the Kesk command line | Engine | ")), qPrintable(rows[0]));
     QVERIFY2(rows[1].startsWith("the folder the engine works in | " + project.path() + " | "), qPrintable(rows[1]));
     QVERIFY2(rows[2].startsWith("the CAD kernel, pointed at | " + home + " | "), qPrintable(rows[2]));
     QVERIFY2(rows[3].startsWith("a place the engine looks | " + at.places[0] + " | on this machine"), qPrintable(rows[3]));
+  }
+
+  // The command line is named by its folder and by where it was found: with this program
+  // or in the Kesk folder the program was built in.
+  void EnginesNameTheCommandLineByItsFolder_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("programAt");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QString>("decidedBy");
+    QTest::newRow("with this program") << "bin/Engine/kesk" << "bin" << "bin/Engine" << "found with this program";
+    QTest::newRow("in the folder it was built in")
+        << "packages/cli/dist/index.js" << "build/bin" << "packages/cli/dist"
+        << "found in the Kesk folder this program was built in";
+  }
+  void EnginesNameTheCommandLineByItsFolder() {
+    QFETCH(QString, file);
+    QFETCH(QString, programAt);
+    QFETCH(QString, folder);
+    QFETCH(QString, decidedBy);
+    QTemporaryDir root;
+    QVERIFY(QDir().mkpath(QFileInfo(root.filePath(file)).absolutePath()));
+    QVERIFY(QDir().mkpath(root.filePath(programAt)));
+    QFile made(root.filePath(file));
+    QVERIFY(made.open(QIODevice::WriteOnly));
+    made.close();
+    made.setPermissions(QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    Engine::Internal::SetProgramFolder(root.filePath(programAt));
+    QWidget* window = ShowSeamsWindow(parent.get(), false);
+    QCOMPARE(SeamsRows(window).value(0),
+             "the Kesk command line | " + root.filePath(folder) + " | " + decidedBy + " | " + kSeamsMuted);
   }
 
   // Parts built without FreeCAD: the heading names what built them, not the tool path

@@ -168,9 +168,27 @@ class MediaPanelTest : public QObject {
   void FormatsAreAskedOnce() {
     MediaPanelReady ready;
     QVERIFY(ready.panel.formats.listed);
-    QCOMPARE(ready.panel.formatsValue->text(), QString("10"));
+    QCOMPARE(ready.panel.formatsValue->text(), QString("10 file formats"));
     QCOMPARE(MediaReasonOf(ready.panel, "MediaFormats"),
              QString("the engine named them: .wav .mp3 .flac .ogg .mp4 .m4v .mov .png .jpg .jpeg"));
+  }
+
+  // The rows name what they mean in a designer's words.
+  void RowsSayWhatTheyMean_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("the formats") << "MediaFormats" << "Can Open";
+    QTest::newRow("the measurement kept") << "MediaKeepRecord" << "Save Measurement";
+  }
+  void RowsSayWhatTheyMean() {
+    QFETCH(QString, row);
+    QFETCH(QString, label);
+    MediaPanel panel(nullptr);
+    auto* widget = panel.findChild<QWidget*>(row);
+    QVERIFY(widget);
+    auto* name = widget->findChild<QLabel*>(QString(), Qt::FindDirectChildrenOnly);
+    QVERIFY(name);
+    QCOMPARE(name->text(), label);
   }
 
   void FormatsNotListedKeepTheAnswer() {
@@ -604,7 +622,7 @@ class MediaPanelTest : public QObject {
     const QStringList lines = panel.WhatItSays().split('\n');
     QCOMPARE(lines.size(), 21);
     QCOMPARE(lines[0], QString("file: No file"));
-    QCOMPARE(lines[2], QString("formats read: 10"));
+    QCOMPARE(lines[2], QString("can open: 10 file formats"));
     QCOMPARE(lines[3], QString("      because: the engine named them: .wav .mp3 .flac .ogg .mp4 .m4v .mov .png .jpg .jpeg"));
     QCOMPARE(lines[8], QString("the Measure Loudness button is: greyed"));
     QCOMPARE(lines[9], QString("and the line under it says: No file chosen"));

@@ -72,6 +72,30 @@ class RenderPanelTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The line of a render that landed gives its time as a person reads it, and names
+  // the server only where it ran on one.
+  void TheRenderedLineReadsAsAPersonSaysIt_data() {
+    QTest::addColumn<double>("seconds");
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("said");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("here") << 3.237 << "local" << "this machine" << "Rendered in 3.2 s";
+    QTest::newRow("a whole second") << 12.0 << "local" << "this machine" << "Rendered in 12 s";
+    QTest::newRow("under a second") << 0.042 << "local" << "this machine" << "Rendered in 0.04 s";
+    QTest::newRow("on a server") << 61.26 << "ssh" << "ssh://box" << "Rendered in 61.3 s on ssh://box";
+  }
+  void TheRenderedLineReadsAsAPersonSaysIt() {
+    QFETCH(double, seconds);
+    QFETCH(QString, where);
+    QFETCH(QString, said);
+    QFETCH(QString, line);
+    RenderFacts facts;
+    facts.renderSeconds = seconds;
+    facts.ranOnWhere = where;
+    facts.ranOnSaid = said;
+    QCOMPARE(RenderPanel::RenderedSaid(facts), line);
+  }
+
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
   // However short its dock, the panel keeps Render whole in view, over the lines that
@@ -474,8 +498,7 @@ class RenderPanelTest : public QObject {
     QCOMPARE(panel.shown.facts.width, 64);
     QCOMPARE(panel.shown.recordPath, QDir(panel.shown.folder).filePath("p.render.json"));
     QVERIFY(panel.shown.reason.isEmpty());
-    QVERIFY(panel.outcomeLine->text().startsWith("rendered in "));
-    QVERIFY(panel.outcomeLine->text().endsWith(" s on this machine"));
+    QCOMPARE(panel.outcomeLine->text(), RenderPanel::RenderedSaid(panel.shown.facts));
     QVERIFY(panel.clockLine->text().startsWith("finished after "));
     QCOMPARE(panel.progressLine->text(), QString("Blender wrote 1 line of progress, shown in full on the render page"));
     QVERIFY(panel.clockLine->isVisibleTo(&panel) && panel.progressLine->isVisibleTo(&panel));

@@ -42,17 +42,17 @@ class RenderSheetTest : public QObject {
  private slots:
   void TheFourStatesOfThePage() {
     RenderSheet sheet(nullptr);
-    QCOMPARE(sheet.said, (QStringList{"Render", "subject  none", "record  None"}));
+    QCOMPARE(sheet.said, (QStringList{"Render", "Subject  none", "Record  None"}));
 
     RenderShown chosen;
     chosen.subject = "/p/bracket.step";
     chosen.folder = "/p";
     sheet.Show(chosen);
-    QCOMPARE(sheet.said, (QStringList{"Render", "subject  bracket.step", "record  None"}));
+    QCOMPARE(sheet.said, (QStringList{"Render", "Subject  bracket.step", "Record  None"}));
 
     chosen.reason = "the engine said no";
     sheet.Show(chosen);
-    QCOMPARE(sheet.said, (QStringList{"Render", "subject  bracket.step", "Not rendered", "the engine said no"}));
+    QCOMPARE(sheet.said, (QStringList{"Render", "Subject  bracket.step", "Not rendered", "the engine said no"}));
     chosen.verdict = "Stopped";
     sheet.Show(chosen);
     QCOMPARE(sheet.said[2], QString("Stopped"));
@@ -66,13 +66,13 @@ class RenderSheetTest : public QObject {
     sheet.show();
     sheet.Show(RenderSheetReadShown(dir.path(), RenderTestKit::GoodRecord()));
     QCOMPARE(sheet.said,
-             (QStringList{"Render", "subject  bracket.step", "picture drawn: 64 x 32 px", "Image",
-                          "file  bracket.render.png", "size  64 x 32 px", "bytes  2048", "Runs On",
-                          "ran on  this machine", "device  cpu asked, Cycles on CPU", "used  AMD Ryzen", "threads  8",
-                          "Time", "render  1.25 s", "wall  3.5 s", "Method", "engine  Blender 4.2.1",
-                          "STEP meshed by  FreeCAD 1.0", "recorded  2026-12-18T09:00:00Z", "Definition checksum  aa11",
-                          "network  off", "Scene", "camera  placed at 100, -100, 80 mm", "lighting  studio",
-                          "background  #ffffff", "samples  64, seed 0, denoise off", "triangles  1200",
+             (QStringList{"Render", "Subject  bracket.step", "picture drawn: 64 x 32 px", "Image",
+                          "File  bracket.render.png", "Size  64 x 32 px", "Bytes  2048", "Runs On",
+                          "Ran on  this machine", "Device  cpu asked, Cycles on CPU", "Used  AMD Ryzen", "Threads  8",
+                          "Time", "Render  1.25 s", "Wall  3.5 s", "Method", "Engine  Blender 4.2.1",
+                          "STEP meshed by  FreeCAD 1.0", "Recorded  2026-12-18T09:00:00Z", "Definition checksum  aa11",
+                          "Network  off", "Scene", "Camera  placed at 100, -100, 80 mm", "Lighting  studio",
+                          "Background  #ffffff", "Samples  64, seed 0, denoise off", "Triangles  1200",
                           "bracket  metal, #aabbcc, 1200 triangles", "Asked for", "64 samples", "Same image",
                           "same spec, Blender and CPU", "Not Shown  none"}));
     QVERIFY(sheet.pictureShown);
@@ -115,7 +115,7 @@ class RenderSheetTest : public QObject {
       sheet.resize(1000, 800);
       sheet.show();
       sheet.Show(RenderSheetReadShown(dir.path(), record));
-      QCOMPARE(sheet.said[2], QString("picture  not readable"));
+      QCOMPARE(sheet.said[2], QString("Picture  not readable"));
       QCOMPARE(sheet.said.last(), QString("Not Shown  none"));
       QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetPictureMissing"),
                QString("the record names %1 and this window could not load it as a picture").arg(path));
@@ -152,8 +152,8 @@ class RenderSheetTest : public QObject {
     sheet.resize(1000, 800);
     sheet.show();
     sheet.Show(RenderSheetReadShown(QDir::tempPath(), record));
-    QVERIFY(sheet.said.contains("threads  -"));
-    QVERIFY(sheet.said.contains("camera  iso view at 100, -100, 80 mm"));
+    QVERIFY(sheet.said.contains("Threads  -"));
+    QVERIFY(sheet.said.contains("Camera  iso view at 100, -100, 80 mm"));
     QVERIFY(sheet.said.contains("Mismatches"));
     QCOMPARE(sheet.said.last(), QString("Not Shown  extra"));
     QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetThreads"), QString("a GPU render states no thread count"));

@@ -246,8 +246,8 @@ class StudyStepsViewTest : public QObject {
                {"Fixed", StudyStep::Done, "Fixed: Face 6 (Body 1)", ""},
                {"Load", StudyStep::Done, "Force: 500 N -Z", ""},
                {"Mesh", StudyStep::Optional, "Default, 10 mm elements", ""}});
-    view.SetResults({"Von Mises Stress (Nodal)\tmax 9.642 MPa", "Peak Von Mises Stress (Element)\t9.642 MPa",
-                     "Displacement\tmax 9.371e-5 in", "Factor of Safety\tmin 24.37"});
+    view.SetResults({"Von Mises Stress (Nodal)\tmax 9.642 MPa", "Von Mises Stress (Element)\tpeak 9.642 MPa",
+                     "Displacement\tmax 0.002380 mm", "Factor of Safety\tmin 24.37"});
     QTreeWidget* tree = view.Tree();
     QTRY_VERIFY(tree->columnWidth(1) > 0);
     QStringList drawn;
@@ -258,11 +258,22 @@ class StudyStepsViewTest : public QObject {
       whole << (*it)->text(1);
     }
     QCOMPARE(drawn.size(), 8);
+    // The result titles are drawn whole beside their values wherever the values are.
+    QStringList titles;
+    QStringList titlesDrawn;
+    for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it) {
+      if (!(*it)->parent() || (*it)->parent()->text(0) != "Results") continue;
+      titles << (*it)->text(0);
+      titlesDrawn << view.TitleShown(*it);
+      QCOMPARE((*it)->toolTip(0), (*it)->text(0) + "  " + (*it)->text(1));
+    }
+    QCOMPARE(titles.size(), 4);
     if (cut) {
       QVERIFY(drawn != whole);
       QVERIFY(drawn.first().endsWith(QChar(0x2026)));
     } else {
       QCOMPARE(drawn, whole);
+      QCOMPARE(titlesDrawn, titles);
     }
   }
 

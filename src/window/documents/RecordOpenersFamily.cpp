@@ -109,10 +109,9 @@ static const QRegularExpression& RecordKindLeft() {
 }
 
 QString RecordOpenersFamily::OpenedName(const QString& path) {
-  // The page that opens the record says its kind, and the line names the record alone.
-  QString name = DisplayNames::Of(path);
-  if (path.endsWith(QLatin1String(".json"))) name.remove(RecordKindLeft());
-  return name;
+  // The page that opens the record says its kind, and the line names the record alone,
+  // spelled as its tab spells it: "bracket_2mm" is never reworded to "Bracket 2 mm".
+  return TabName(path);
 }
 
 QString RecordOpenersFamily::TabName(const QString& path) {
@@ -348,7 +347,8 @@ void RecordOpenersFamily::OpenStudyRecordFile(const QString& path) {
   window.study().studySheet->Show(record, series, haveSeries, seriesWhy, window.ShownField(), window.study().fieldReason);
   window.study().ShowStudySheet(true);
   window.NoteRecordOpen(path);
-  window.SayEngine(QStringLiteral("Opened %1").arg(OpenedName(path)), false);
+  // The line names the study as the panel's title does.
+  window.SayEngine(QStringLiteral("Opened %1").arg(ResultPanel::TitleOf(record)), false);
 }
 
 void RecordOpenersFamily::AskAndOpen(const QString& title, const QString& filter,

@@ -153,7 +153,8 @@ void RecordOpenersFamily::OpenThermalRecordFile(const QString& path) {
   window.study().thermalSheet->Show(record, window.ShownField(), window.study().fieldReason);
   window.study().ShowThermalSheet(true);
   window.NoteRecordOpen(path);
-  window.SayEngine(QStringLiteral("Opened %1").arg(OpenedName(path)), false);
+  // The line names the study as the result panel's title does.
+  window.SayEngine(QStringLiteral("Opened %1").arg(ResultPanel::TitleOf(record)), false);
 }
 
 void RecordOpenersFamily::ThermalDialog() {

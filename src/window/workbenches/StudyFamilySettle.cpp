@@ -81,7 +81,9 @@ QStringList StressResultLines(const StudyRecord& record, bool answered, std::opt
   QStringList lines;
   // A solve that did not stand names no figure: the steps say it is not solved.
   if (!answered) return lines;
-  lines.append(QStringLiteral("Peak Von Mises Stress (Element)\t%1")
+  // "Peak" goes with the figure, as "max" does on the nodal row, so that the title is
+  // no longer than the dock has room for at 1366 x 768.
+  lines.append(QStringLiteral("Von Mises Stress (Element)\tpeak %1")
                    .arg(Figure(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4)));
   if (record.displacement.hasPeak)
     lines.append(QStringLiteral("Displacement\tmax %1")

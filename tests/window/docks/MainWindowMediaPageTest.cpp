@@ -46,7 +46,7 @@ class MainWindowMediaPageTest : public QObject {
     const QString path = QDir(dir.path()).filePath("field_take.wav");
     w.openers().OpenMediaFile(path);
     QVERIFY(w.pages().MediaSheetShowing());
-    QCOMPARE(w.voice().infoLineSaid, QString("Opened Field take.wav"));
+    QCOMPARE(w.voice().infoLineSaid, QString("Opened field_take.wav"));
     for (const QPointer<RecordDoors>& door : std::as_const(w.doors)) {
       if (door) QCOMPARE(door->path, path);
     }

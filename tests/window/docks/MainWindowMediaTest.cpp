@@ -45,7 +45,7 @@ class MainWindowMediaTest : public QObject {
     QVERIFY(!w.pages().MediaSheetShowing());
 
     w.openers().OpenMediaFile(dir.filePath("song.wav"));
-    QCOMPARE(w.voice().infoLineSaid, QString("Opened Song.wav"));
+    QCOMPARE(w.voice().infoLineSaid, QString("Opened song.wav"));
     QVERIFY(!w.mediaDock->isHidden());
     QVERIFY(w.pages().MediaSheetShowing());
     QTRY_VERIFY(w.docks().mediaPanel->shown.facts.read);

@@ -220,7 +220,8 @@ class MainWindowRecordOpenersTest : public QObject {
     // What File > Open Record does with the file chosen.
     w.openers().OpenChosenRecord(record);
     QVERIFY(OpenerStudySheetForward(w));
-    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(record)));
+    // The line names the study as the result panel's title does.
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened bracket: Static Stress"));
     QVERIFY(!w.voice().lastWarning);
     QCOMPARE(w.docs().documents.last().kind, QStringLiteral("study"));
     QCOMPARE(w.docs().documents.last().path, record);
@@ -243,13 +244,15 @@ class MainWindowRecordOpenersTest : public QObject {
     QJsonObject leading = RecordTestKit::Fixture(QStringLiteral("study/full.cadstress.json"));
     leading = RecordTestKit::With(leading, QStringLiteral("convergence.record"),
                                   QStringLiteral("../outside.cadconverge.json"));
+    leading = RecordTestKit::With(leading, QStringLiteral("name"), QStringLiteral("rod-compression-tension"));
+    leading = RecordTestKit::With(leading, QStringLiteral("of.path"), QStringLiteral("con-rod.step"));
     const QString led = dir.filePath(QStringLiteral("led.cadstress.json"));
     QFile ledFile(led);
     QVERIFY(ledFile.open(QIODevice::WriteOnly));
     ledFile.write(QJsonDocument(leading).toJson());
     ledFile.close();
     w.openers().OpenStudyRecordFile(led);
-    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened %1").arg(RecordOpenersFamily::OpenedName(led)));
+    QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened con-rod: rod-compression-tension"));
     const QString missing = w.study().studySheet->WhatItSays();
     QVERIFY2(missing.contains(QStringLiteral("\nConvergence  Not available: ../outside.cadconverge.json lies outside ")),
              qPrintable(missing));

@@ -87,15 +87,15 @@ class RecordOpenersTest : public QObject {
     }
   }
 
-  // "Opened %1" names the record, not its kind, which the page that opened it shows;
-  // a file that is no record keeps its format.
+  // "Opened %1" names the record as its file spells it, not its kind, which the page
+  // that opened it shows; a file that is no record keeps its format.
   void TheOpenedLineNamesTheRecord_data() {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("name");
     QTest::newRow("a drawing sheet") << "/p/Part1 sheet.caddrawsheet.json" << "Part1 sheet";
-    QTest::newRow("a kind the names take off") << "/p/bracket_2mm.cadbuild.json" << "Bracket 2 mm";
-    QTest::newRow("a milling job") << "/p/Part1-profile.cadcam.json" << "Part1 profile";
-    QTest::newRow("a sound") << "/p/song.wav" << "Song.wav";
+    QTest::newRow("a kind the names take off") << "/p/bracket_2mm.cadbuild.json" << "bracket_2mm";
+    QTest::newRow("a milling job") << "/p/Part1-profile.cadcam.json" << "Part1-profile";
+    QTest::newRow("a sound") << "/p/song.wav" << "song.wav";
   }
   void TheOpenedLineNamesTheRecord() {
     QFETCH(QString, path);

@@ -168,7 +168,7 @@ class MainWindowRenderTest : public QObject {
     parts.insert("parts", list);
     QTest::newRow("first part") << QJsonDocument(parts).toJson() << "sub/arm.stl" << QStringList();
     QTest::newRow("not json") << QByteArray("{oops") << ""
-                              << QStringList{"Render", "subject  none", "Record not readable",
+                              << QStringList{"Render", "Subject  none", "Record not readable",
                                              "the render record names no render or no engine"};
   }
   void ARenderRecordOpensOnThePage() {
@@ -187,9 +187,9 @@ class MainWindowRenderTest : public QObject {
       QCOMPARE(w.render().renderSheet->said, said);
       return;
     }
-    QCOMPARE(w.render().renderSheet->said[1], QString("subject  %1").arg(QFileInfo(subject).fileName()));
+    QCOMPARE(w.render().renderSheet->said[1], QString("Subject  %1").arg(QFileInfo(subject).fileName()));
     // The record's image is not beside it: the page says so and goes on.
-    QCOMPARE(w.render().renderSheet->said[2], QString("picture  not readable"));
+    QCOMPARE(w.render().renderSheet->said[2], QString("Picture  not readable"));
   }
 
   void AFileThatCannotBeOpenedIsSaidOnThePage() {
@@ -200,7 +200,7 @@ class MainWindowRenderTest : public QObject {
     w.openers().OpenChosenRecord(dir.filePath("gone.render.json"));
     QVERIFY(w.render().RenderSheetShowing());
     QCOMPARE(w.lastMessage, QString());
-    QCOMPARE(w.render().renderSheet->said, (QStringList{"Render", "subject  none", "Record not readable",
+    QCOMPARE(w.render().renderSheet->said, (QStringList{"Render", "Subject  none", "Record not readable",
                                                "gone.render.json could not be opened here"}));
   }
 
@@ -350,7 +350,7 @@ class MainWindowRenderTest : public QObject {
     QTRY_VERIFY(w.render().renderPanel->blender->found && w.render().renderPanel->blender->pending == 0);
     QString why;
     QVERIFY(w.render().renderPanel->Choose(dir.filePath("p.stl"), why));
-    QCOMPARE(w.render().renderSheet->said, (QStringList{"Render", "subject  p.stl", "record  None"}));
+    QCOMPARE(w.render().renderSheet->said, (QStringList{"Render", "Subject  p.stl", "Record  None"}));
     QVERIFY(!w.render().RenderSheetShowing());
     w.render().renderPanel->viewBox->setCurrentIndex(1);
     w.render().renderPanel->widthBox->setValue(40);
@@ -360,7 +360,7 @@ class MainWindowRenderTest : public QObject {
     w.ShowOnInfoLine("The engine has not answered whether Blender is on this machine yet.");
     w.render().renderPanel->renderButton->click();
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
-    QVERIFY2(w.voice().infoLine->text().startsWith("rendered in "), qPrintable(w.voice().infoLine->text()));
+    QCOMPARE(w.voice().infoLine->text(), RenderPanel::RenderedSaid(w.render().renderPanel->shown.facts));
     QVERIFY(w.render().RenderSheetShowing());
     QCOMPARE(w.render().renderSheet->said[2], QString("picture drawn: 40 x 30 px"));
     QVERIFY(w.render().PictureKnown());

@@ -278,7 +278,7 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.study().stressRecordPath, QDir(folder.path()).filePath("bracket.cadstress.json"));
     QCOMPARE(window.probeYieldMPa, 200.0);
     QCOMPARE(window.study().studyPanel->StepsView()->Results(),
-             (QStringList{"Von Mises Stress (Nodal)\tmax 220.3 MPa", "Peak Von Mises Stress (Element)\t100.0 MPa",
+             (QStringList{"Von Mises Stress (Nodal)\tmax 220.3 MPa", "Von Mises Stress (Element)\tpeak 100.0 MPa",
                           "Factor of Safety\tmin 2.000"}));
     QCOMPARE(window.fieldRecord.columns.size(), 3);
     const FieldColumn& safety = window.fieldRecord.columns[2];
@@ -414,11 +414,11 @@ class MainWindowStudySettleTest : public QObject {
     QTest::addColumn<QString>("panelPeak");
     QTest::addColumn<QString>("context");
     QTest::addColumn<QString>("said");
-    QTest::newRow("inch, pound") << int(Figures::System::Inches) << "Peak Von Mises Stress (Element)\t14,504 psi"
+    QTest::newRow("inch, pound") << int(Figures::System::Inches) << "Von Mises Stress (Element)\tpeak 14,504 psi"
                                  << "Max Temperature\t212.0 \u00B0F\nMin Temperature\t68.00 \u00B0F"
                                  << "Max Temperature  212.0 \u00B0F" << "held at 68 \u00B0F"
                                  << "Solved: max 212.0 \u00B0F, 12 nodes, 0.5 s";
-    QTest::newRow("metre") << int(Figures::System::Metres) << "Peak Von Mises Stress (Element)\t100.0 MPa"
+    QTest::newRow("metre") << int(Figures::System::Metres) << "Von Mises Stress (Element)\tpeak 100.0 MPa"
                            << "Max Temperature\t100.0 \u00B0C\nMin Temperature\t20.00 \u00B0C"
                            << "Max Temperature  100.0 \u00B0C" << "held at 20 \u00B0C"
                            << "Solved: max 100.0 \u00B0C, 12 nodes, 0.5 s";
@@ -443,7 +443,7 @@ class MainWindowStudySettleTest : public QObject {
     stress.record.stress.vonMisesMaxMPa = 100;
     window.study().studyPanel->Settle(stress);
     QCOMPARE(window.study().studyPanel->StepsView()->Results(),
-             QStringList{"Peak Von Mises Stress (Element)\t100.0 MPa"});
+             QStringList{"Von Mises Stress (Element)\tpeak 100.0 MPa"});
     ThermalPanel::Settlement thermal;
     thermal.outcome = ThermalPanel::Solved;
     thermal.said = QString("Solved: max %1, 12 nodes, 0.5 s").arg(Figure(100, "C", 4));
@@ -519,7 +519,7 @@ class MainWindowStudySettleTest : public QObject {
       window.preferences().PreferencesGroupChanged("units");
     }
     QCOMPARE(window.study().studyPanel->StepsView()->Results(),
-             (QStringList{"Von Mises Stress (Nodal)\tmax 31,945 psi", "Peak Von Mises Stress (Element)\t14,504 psi"}));
+             (QStringList{"Von Mises Stress (Nodal)\tmax 31,945 psi", "Von Mises Stress (Element)\tpeak 14,504 psi"}));
     QVERIFY(window.study().studyReportAction->isEnabled());
   }
 

@@ -95,7 +95,7 @@ class MainWindowThermalSheetTest : public QObject {
     const QStringList said = window.study().thermalSheet->WhatItSays().split(u'\n');
     QCOMPARE(said.first(), QString("Summary"));
     QVERIFY(said.contains("field  " + FieldRowText(window.fieldRecord.columns[0])));
-    QCOMPARE(window.lastMessage, QString("Opened Plate"));
+    QCOMPARE(window.lastMessage, QString("Opened plate: Thermal"));
     QVERIFY(!window.voice().lastWarning);
 
     // A clicked field row colours the part by its column.
