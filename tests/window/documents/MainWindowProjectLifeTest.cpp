@@ -1023,17 +1023,23 @@ class MainWindowProjectLifeTest : public QObject {
   // sketch in it, and the files its project item points at) and the project naming it,
   // from Save and from Save As alike. Reopened, the window is titled with the project's
   // name and the part is one tab, open for editing.
+  // A file chosen beside the untitled folder, where the dialog opens, names it as much,
+  // and no Untitled folder is left behind.
   void aDrawnPartIsSavedAndReopenedAsOnePart_data() {
     QTest::addColumn<bool>("saveAs");
-    QTest::newRow("File > Save") << false;
-    QTest::newRow("File > Save As") << true;
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("File > Save") << false << false;
+    QTest::newRow("File > Save As") << true << false;
+    QTest::newRow("File > Save, beside the folder") << false << true;
+    QTest::newRow("File > Save As, beside the folder") << true << true;
   }
   void aDrawnPartIsSavedAndReopenedAsOnePart() {
     QFETCH(bool, saveAs);
+    QFETCH(bool, beside);
     QTemporaryDir dir;
     const QString folder = dir.filePath("Untitled");
     QVERIFY(QDir().mkpath(folder));
-    const QString chosen = QDir(folder).filePath("bracket.keskproj.json");
+    const QString chosen = QDir(beside ? dir.path() : folder).filePath("bracket.keskproj.json");
     // The untitled folder takes the project's name as it is first saved.
     const QString named = dir.filePath("bracket");
     const QString target = QDir(named).filePath("bracket.keskproj.json");
@@ -1053,6 +1059,7 @@ class MainWindowProjectLifeTest : public QObject {
       QVERIFY(!window.project().unsaved);
       QCOMPARE(window.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
     }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"bracket"});
     Project saved;
     QString why;
     QVERIFY2(saved.Read(target, why), qPrintable(why));
