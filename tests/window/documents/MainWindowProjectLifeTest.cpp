@@ -24,6 +24,7 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/documents/ProjectFamily.h"
+#include "window/documents/SamplesFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/workbenches/RunsFamily.h"
 #include "window/modelling/SketchFamily.h"
@@ -895,6 +896,36 @@ class MainWindowProjectLifeTest : public QObject {
     QString why;
     QVERIFY2(window.projectLife().SaveProjectAs(dir.filePath("desk.keskproj.json"), why), qPrintable(why));
     QVERIFY(!window.project().unsaved);
+  }
+
+  // A project just saved holds nothing unsaved: opening the sample asks no question,
+  // neither in the window that saved it nor once the project is opened again.
+  void aProjectJustSavedOpensTheSampleUnasked() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Plate");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath("plate.keskproj.json");
+    QString why;
+    QStringList boxes;
+    {
+      MainWindow window;
+      QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+      window.projectLife().SaveProjectAt(target);
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+      QVERIFY(DirectTestKit::Settled(window));
+      LifeKeepBoxesSaid(&window, &boxes);
+      window.samples().OpenSample("con-rod");
+      QTRY_VERIFY_WITH_TIMEOUT(window.projectRoot.endsWith("con-rod") || !boxes.isEmpty(), 20000);
+      QCOMPARE(boxes, QStringList());
+    }
+    MainWindow reopened;
+    QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
+    QVERIFY(DirectTestKit::Settled(reopened));
+    LifeKeepBoxesSaid(&reopened, &boxes);
+    reopened.samples().OpenSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.projectRoot.endsWith("con-rod") || !boxes.isEmpty(), 20000);
+    QCOMPARE(boxes, QStringList());
   }
 
   void closingWithCancelKeepsTheWindow() {
