@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QRegularExpression>
 
 QString ProjectFamily::FileDialogFolder() const {
   const QString projectRoot = window.ProjectRoot();
@@ -23,7 +24,15 @@ QString ProjectFamily::ProposedProjectPath() const {
   const QString folder = FileDialogFolder();
   QString base = workingSet.name;
   if (base.isEmpty()) base = QFileInfo(QDir::cleanPath(folder)).fileName();
-  return QDir(folder).filePath(base + QStringLiteral(".keskproj.json"));
+  // The folder the window made for a new project is no place a person keeps projects:
+  // its first save is asked beside it, where the projects are, and the name chosen there
+  // names that folder as it is saved.
+  static const QRegularExpression untitled(QStringLiteral("^Untitled( [1-9][0-9]*)?$"));
+  const QFileInfo made(QDir::cleanPath(folder));
+  const bool beside = workingSet.path.isEmpty() && !window.ProjectRoot().isEmpty() &&
+                      made.filePath() == QDir::cleanPath(window.ProjectRoot()) &&
+                      untitled.match(made.fileName()).hasMatch();
+  return QDir(beside ? made.absolutePath() : folder).filePath(base + QStringLiteral(".keskproj.json"));
 }
 
 QString ProjectFamily::AskSaveProjectPath() {

@@ -108,8 +108,9 @@ class ProjectLifeFamily : public QObject {
   // The first save of a project whose folder still has the name the window gave it
   // ("Untitled", "Untitled 2"): the folder takes the name the person gives the project,
   // or the first free "name 2", "name 3" beside it, and the file to write is the same
-  // file in the renamed folder. Any other folder, or a folder that cannot be renamed,
-  // keeps its name and the file is written where it was chosen.
+  // file in the renamed folder, whether the file was chosen in that folder or beside it.
+  // A file chosen beside a folder that cannot be renamed is written in the folder; any
+  // other folder keeps its name and the file is written where it was chosen.
   QString NameTheFolderAtFirstSave(const QString& file);
   // The save into a folder other than the project's: the project's files copied there
   // with it, the items naming the copies, and the window on the project where it now is.

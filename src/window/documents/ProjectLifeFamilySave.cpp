@@ -176,19 +176,26 @@ QString ProjectLifeFamily::NameTheFolderAtFirstSave(const QString& file) {
   if (!window.project().workingSet.path.isEmpty() || window.ProjectRoot().isEmpty()) return file;
   const QFileInfo target(file);
   const QString root = QDir::cleanPath(QFileInfo(window.ProjectRoot()).absoluteFilePath());
-  if (QDir::cleanPath(target.absolutePath()) != root) return file;
   const QDir folder(root);
   if (!ProjectLifeUntitled().match(folder.dirName()).hasMatch()) return file;
-  const QString name = target.fileName().section(QLatin1Char('.'), 0, 0);
-  QString why;
-  if (name == folder.dirName() || !FileNameIsSafe(name, why)) return file;
   QDir parent(root);
   if (!parent.cdUp()) return file;
+  // A file chosen beside the untitled folder, where the save dialog opens, names the
+  // project as much as one chosen in it: the project stays one folder of its own, and
+  // its files are never spread among the other projects.
+  const QString chosenIn = QDir::cleanPath(target.absolutePath());
+  const bool beside = chosenIn == QDir::cleanPath(parent.absolutePath());
+  if (chosenIn != root && !beside) return file;
+  const QString inFolder = folder.filePath(target.fileName());
+  const QString unmoved = beside ? inFolder : file;
+  const QString name = target.fileName().section(QLatin1Char('.'), 0, 0);
+  QString why;
+  if (name == folder.dirName() || !FileNameIsSafe(name, why)) return unmoved;
   // Never over or into another folder: one project to a folder, and whatever is there stays.
   const QString free = FirstFreeName(parent.absolutePath(), name, {QStringLiteral("%1")});
-  if (free.isEmpty()) return file;
+  if (free.isEmpty()) return unmoved;
   const QString moved = parent.filePath(free);
-  if (!QDir().rename(root, moved)) return file;
+  if (!QDir().rename(root, moved)) return unmoved;
   window.ProjectFolderMoved(root, moved);
   return QDir(moved).filePath(target.fileName());
 }

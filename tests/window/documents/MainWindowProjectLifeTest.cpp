@@ -24,6 +24,7 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/documents/ProjectFamily.h"
+#include "window/documents/SamplesFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/workbenches/RunsFamily.h"
 #include "window/modelling/SketchFamily.h"
@@ -897,6 +898,36 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(!window.project().unsaved);
   }
 
+  // A project just saved holds nothing unsaved: opening the sample asks no question,
+  // neither in the window that saved it nor once the project is opened again.
+  void aProjectJustSavedOpensTheSampleUnasked() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Plate");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath("plate.keskproj.json");
+    QString why;
+    QStringList boxes;
+    {
+      MainWindow window;
+      QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+      window.projectLife().SaveProjectAt(target);
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+      QVERIFY(DirectTestKit::Settled(window));
+      LifeKeepBoxesSaid(&window, &boxes);
+      window.samples().OpenSample("con-rod");
+      QTRY_VERIFY_WITH_TIMEOUT(window.projectRoot.endsWith("con-rod") || !boxes.isEmpty(), 20000);
+      QCOMPARE(boxes, QStringList());
+    }
+    MainWindow reopened;
+    QVERIFY2(reopened.projectLife().OpenProjectFile(target, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.session && !reopened.partInHand.spec.isEmpty(), 20000);
+    QVERIFY(DirectTestKit::Settled(reopened));
+    LifeKeepBoxesSaid(&reopened, &boxes);
+    reopened.samples().OpenSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.projectRoot.endsWith("con-rod") || !boxes.isEmpty(), 20000);
+    QCOMPARE(boxes, QStringList());
+  }
+
   void closingWithCancelKeepsTheWindow() {
     QTemporaryDir dir;
     MainWindow window;
@@ -1023,17 +1054,23 @@ class MainWindowProjectLifeTest : public QObject {
   // sketch in it, and the files its project item points at) and the project naming it,
   // from Save and from Save As alike. Reopened, the window is titled with the project's
   // name and the part is one tab, open for editing.
+  // A file chosen beside the untitled folder, where the dialog opens, names it as much,
+  // and no Untitled folder is left behind.
   void aDrawnPartIsSavedAndReopenedAsOnePart_data() {
     QTest::addColumn<bool>("saveAs");
-    QTest::newRow("File > Save") << false;
-    QTest::newRow("File > Save As") << true;
+    QTest::addColumn<bool>("beside");
+    QTest::newRow("File > Save") << false << false;
+    QTest::newRow("File > Save As") << true << false;
+    QTest::newRow("File > Save, beside the folder") << false << true;
+    QTest::newRow("File > Save As, beside the folder") << true << true;
   }
   void aDrawnPartIsSavedAndReopenedAsOnePart() {
     QFETCH(bool, saveAs);
+    QFETCH(bool, beside);
     QTemporaryDir dir;
     const QString folder = dir.filePath("Untitled");
     QVERIFY(QDir().mkpath(folder));
-    const QString chosen = QDir(folder).filePath("bracket.keskproj.json");
+    const QString chosen = QDir(beside ? dir.path() : folder).filePath("bracket.keskproj.json");
     // The untitled folder takes the project's name as it is first saved.
     const QString named = dir.filePath("bracket");
     const QString target = QDir(named).filePath("bracket.keskproj.json");
@@ -1053,6 +1090,7 @@ class MainWindowProjectLifeTest : public QObject {
       QVERIFY(!window.project().unsaved);
       QCOMPARE(window.windowTitle(), QStringLiteral("Kesk  -  bracket[*]"));
     }
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"bracket"});
     Project saved;
     QString why;
     QVERIFY2(saved.Read(target, why), qPrintable(why));

@@ -125,6 +125,15 @@ class MainWindowSessionFoldersTest : public QObject {
     window.project().workingSet.name.clear();
     Preferences::The()->SetProjectFolder(home.filePath("projects"));
     QCOMPARE(window.project().ProposedProjectPath(), home.filePath("projects/projects.keskproj.json"));
+    // The folder the window made for a new project is not where the dialog opens: it
+    // opens beside it, with the project's name, until the project has its file.
+    Preferences::The()->SetProjectFolder(QString());
+    window.projectRoot = home.filePath("Kesk Projects/Untitled 2");
+    QCOMPARE(window.project().ProposedProjectPath(), home.filePath("Kesk Projects/Untitled 2.keskproj.json"));
+    window.project().workingSet.name = "Gearbox";
+    QCOMPARE(window.project().ProposedProjectPath(), home.filePath("Kesk Projects/Gearbox.keskproj.json"));
+    window.project().workingSet.path = home.filePath("Kesk Projects/Untitled 2/Gearbox.keskproj.json");
+    QCOMPARE(window.project().ProposedProjectPath(), home.filePath("Kesk Projects/Untitled 2/Gearbox.keskproj.json"));
   }
 };
 
