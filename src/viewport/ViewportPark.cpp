@@ -17,6 +17,9 @@ std::shared_ptr<ViewportHeld> ViewportWidget::ParkDocument() {
   held->faceRuns = faceRuns;
   held->litFace = litFace;
   held->litFaceAlso = litFaceAlso;
+  // The faces picked with the lit one come back with it, so the document says the
+  // same several faces it was left with, never the lit one alone.
+  held->pickedFaces = pickedFaces;
   held->partEdges = partEdges;
   held->litEdge = litEdge;
   held->litEdgesAlso = litEdgesAlso;
@@ -66,6 +69,7 @@ void ViewportWidget::RestoreDocument(const std::shared_ptr<ViewportHeld>& held) 
   faceRuns = held->faceRuns;
   litFace = held->litFace;
   litFaceAlso = held->litFaceAlso;
+  pickedFaces = litFace >= 1 ? held->pickedFaces : QList<int>{};
   FieldState() = std::move(held->field);
   held->field = ViewportFieldState();
   poses = held->poses;

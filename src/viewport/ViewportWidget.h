@@ -1526,6 +1526,7 @@ struct ViewportHeld {
   std::vector<Pick::FaceRun> faceRuns;
   int litFace = -1;
   int litFaceAlso = -1;
+  QList<int> pickedFaces;
   QList<PartSubshape> partEdges;
   int litEdge = -1;
   QList<int> litEdgesAlso;

@@ -171,6 +171,34 @@ void DocksFamily::WireModelTree(QTreeWidget* tree) {
     // The Properties follow on the next turn, once the tree has settled its choice.
     QTimer::singleShot(0, this, [this] { ShowPlacementDetails(); });
   });
+  // A person who clicks a part or body row chooses the whole of it: the face or edge
+  // picked before goes out, so that what the status bar, the tool row and a reopened
+  // project read is the part, and never a face still lit from before the click.
+  connect(tree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item) {
+    auto* panel = qobject_cast<OutlinerPanel*>(window.ModelTree());
+    if (!item || !panel || item != panel->currentItem()) return;
+    const QString kind = panel->ChosenRow().kind;
+    if (kind != QLatin1String("part") && kind != QLatin1String("body")) return;
+    TookWholeBodyChosen(item->text(0));
+  });
+}
+
+void DocksFamily::TookWholeBodyChosen(const QString& name) {
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport) return;
+  if (viewport->PickedFaces().isEmpty() && viewport->LitEdge() < 1) return;
+  viewport->LightFace(-1);
+  viewport->LightFaceAlso(-1);
+  window.ForgetEdgePick();
+  SelectionModel::For(&window.Host())->Apply(SelectionRef::Body(name), SelectionModel::Pick::Replace);
+  QString& lastMessage = window.LastMessage();
+  if (!faceSentence.isEmpty() && lastMessage.startsWith(faceSentence)) lastMessage.clear();
+  faceSaid = -1;
+  faceSentence.clear();
+  facesSaid.clear();
+  window.ShowHandInPanels();
+  window.NoteToolRow();
+  window.RefreshStatus();
 }
 
 bool DocksFamily::ShowPlacementDetailsFor(const ModelRow& row, const QString& folder) {

@@ -103,6 +103,8 @@ class DocksFamily : public QObject {
   // ---- The viewport's handlers, connected once the viewport is built ----
   void WireViewport();
   void TookFacePick(int face, int triangle);
+  // A part or body row clicked in the model tree: the whole body is what is selected.
+  void TookWholeBodyChosen(const QString& name);
   void TookVertexPick(int vertex);
   void TookFieldProbe(bool over, int vertex);
   void TookPartSelected(int index, const QString& name);

@@ -1,8 +1,14 @@
 #include "KeskTest.h"
 
+#include <QToolButton>
+
 #include "DocumentsTestKit.h"
 
 #include "engine/Engine.h"
+#include "window/chrome/VoiceFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "project/OutlinerPanel.h"
+#include "commands/ToolRow.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "forms/KindForm.h"
@@ -44,6 +50,8 @@
 namespace {
 
 const QString kOneRoadPart = QStringLiteral("Side bracket");
+const QStringList kOneRoadDoorsWaiting{"Fixed Support: Select a face first.", "Force: Select a face first.",
+                                       "Pressure: Select a face first."};
 
 // The ways a part is made, each as a person takes it.
 enum class OneRoadWay { FromShape, DrawnHere, FromStep };
@@ -162,6 +170,31 @@ void OneRoadSolveHeat(ThermalPanel& heat, QString& card, double film = 0) {
   QVERIFY2(heat.OutcomeNow() == ThermalPanel::Solved, qPrintable(heat.LastSettlement().said));
 }
 
+// The tool row's load and support doors: "<id>: ready" when the button can be pressed,
+// else "<id>: " and the reason its box gives.
+QStringList OneRoadDoors(MainWindow& w) {
+  QStringList doors;
+  w.toolRows().NoteToolRow();
+  for (const char* id : {"Fixed Support", "Force", "Pressure"}) {
+    QString why;
+    const ToolRowButton* entry = w.toolRows().toolRow->Find(QLatin1String(id));
+    const bool ready = w.toolRows().toolRow->CanAct(QLatin1String(id), why) && entry && entry->button &&
+                       entry->button->isEnabled();
+    doors << QStringLiteral("%1: %2").arg(QLatin1String(id), ready ? QStringLiteral("ready")
+                                                            : entry && entry->box ? entry->box->toolTip() : why);
+  }
+  return doors;
+}
+
+// The part's own row clicked in the model tree, as a person chooses the whole part.
+void OneRoadClickPartRow(MainWindow& w) {
+  auto* tree = w.findChild<OutlinerPanel*>();
+  QVERIFY(tree && tree->topLevelItemCount() > 0);
+  QTreeWidgetItem* row = tree->topLevelItem(0);
+  tree->setCurrentItem(row);
+  emit tree->itemClicked(row, 0);
+}
+
 }  // namespace
 
 // Every way of making a part leads to one part: open for editing on the part session,
@@ -278,6 +311,12 @@ class MainWindowOneRoadTest : public QObject {
         solvedSetup.remove(QLatin1String(key));
       QVERIFY(solvedSetup.contains("material"));
 
+      // A face picked and then the part's row clicked: the whole part is selected, and the
+      // load and support doors wait for a face, as they do after the reopen below.
+      w.viewport->SelectFaces({DocumentsTestKit::BoxFace(w, 0, 0, 1)});
+      OneRoadClickPartRow(w);
+      QCOMPARE(OneRoadDoors(w), kOneRoadDoorsWaiting);
+      QCOMPARE(w.voice().selectionLabel->text(), "Selected  " + kOneRoadPart);
       if (saved) {
         QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
       }
@@ -312,6 +351,12 @@ class MainWindowOneRoadTest : public QObject {
     if (QTest::currentTestFailed()) return;
     QCOMPARE(study->SetupNow(), solvedSetup);
     QVERIFY(!study->StepsView()->OutOfDate());
+    // The whole part selected, the doors wait for a face as before the quit; a face picked
+    // opens them.
+    OneRoadClickPartRow(again);
+    QCOMPARE(OneRoadDoors(again), kOneRoadDoorsWaiting);
+    again.viewport->SelectFaces({DocumentsTestKit::BoxFace(again, 0, 0, 1)});
+    QCOMPARE(OneRoadDoors(again), (QStringList{"Fixed Support: ready", "Force: ready", "Pressure: ready"}));
     QCOMPARE(study->CannotWhy(), QString());
   }
 

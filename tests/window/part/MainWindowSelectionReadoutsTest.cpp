@@ -97,7 +97,8 @@ class MainWindowSelectionReadoutsTest : public QObject {
   }
 
   // Picked faces are numbers in one part's face table: once that part is cleared away,
-  // its document goes behind another or the lit face is put out, nothing names them.
+  // its document goes behind another or the lit face is put out, nothing names them; the
+  // document brought back names them again.
   void PickedFacesGoWithTheirPart_data() {
     QTest::addColumn<QString>("how");
     QTest::newRow("parts cleared") << "cleared";
@@ -125,6 +126,11 @@ class MainWindowSelectionReadoutsTest : public QObject {
     w.viewport->LightFace(2);
     w.RefreshStatus();
     QCOMPARE(w.voice().selectionLabel->text(), QString("Selected  Face 2"));
+    // The parked document comes back with the faces it was left with, not its lit one alone.
+    if (how != "parked") return;
+    w.viewport->RestoreDocument(held);
+    w.RefreshStatus();
+    QCOMPARE(w.voice().selectionLabel->text(), QString("Selected  7 faces"));
   }
 
   void SelectPartNamedPrefersShownParts() {
