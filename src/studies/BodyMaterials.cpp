@@ -169,8 +169,15 @@ void BodyMaterials::Note() {
     if (!rows.isEmpty()) bodyBox->setCurrentIndex(before >= 0 && before < rows.size() ? before : 0);
     // One body is the part itself: named as the part, with the material the whole part is given.
     if (bodyCount == 1 && !part.isEmpty()) {
-      const QString given = !materialBox || materialBox->currentIndex() < 0 ? QStringLiteral("no material chosen")
-                                                                            : materialBox->currentText();
+      // The card by its own short name ("S235JR"), so that the row reads whole beside the
+      // chooser that names it in full; typed values by the chooser's word for them.
+      QString given = QStringLiteral("no material chosen");
+      if (materialBox && materialBox->currentIndex() >= 0) {
+        const QString card = materialBox->currentData().toString();
+        given = card.isEmpty() ? materialBox->currentText()
+                : card.startsWith(QLatin1String("std:")) ? card.mid(4)
+                                                          : card;
+      }
       bodyBox->addItem(QStringLiteral("%1   %2").arg(QFileInfo(part).completeBaseName(), given));
       bodyBox->setCurrentIndex(0);
     }

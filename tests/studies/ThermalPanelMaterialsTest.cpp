@@ -199,6 +199,7 @@ class ThermalPanelMaterialsTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("a card") << "PLA" << "block   PLA";
     QTest::newRow("typed values") << "" << "block   Custom";
+    QTest::newRow("a steel grade named in full on the chooser") << "std:S235JR" << "block   S235JR";
   }
   void theOneBodyAndItsMaterial() {
     QFETCH(QString, card);
@@ -213,7 +214,8 @@ class ThermalPanelMaterialsTest : public QObject {
     QCOMPARE(box->currentText(), QString("block   no material chosen"));
     QString why;
     QVERIFY2(panel.SetBodyMaterial(QString(), card, why), qPrintable(why));
-    QCOMPARE(box->currentText(), shown);
+    // A steel grade is written as a card of its own first, then chosen.
+    QTRY_COMPARE(box->currentText(), shown);
     QCOMPARE(box->count(), 1);
   }
 

@@ -199,6 +199,29 @@ class ThermalPanelSolveTest : public QObject {
              qPrintable(ThermalLine(panel, "thermal.progress")));
   }
 
+  // Faces picked for a role and written in the study come back named by their numbers,
+  // as the pick was named, when the part is studied again.
+  void pickedFacesComeBackByTheirNumbers() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("block.step");
+    {
+      ThermalPanel panel;
+      QVERIFY(ThermalSolveReady(panel, part));
+      QString why;
+      QVERIFY2(panel.TakeFace("flux", "face:Plane:100:10,0,2.5:0,-1,0:-:3\nface:Plane:200:10,5,5:0,0,1:-:6",
+                              "Faces 3, 6", {10, 0, 2.5}, {0, -1, 0}, why),
+               qPrintable(why));
+      QVERIFY2(panel.SetControl("ThermalFlux", "2000", why), qPrintable(why));
+      QVERIFY2(panel.Start(why), qPrintable(why));
+      QVERIFY(ThermalSettles(panel));
+    }
+    ThermalPanel again;
+    again.SetSubject(part, QString());
+    QTRY_VERIFY(again.Measured() && !again.RestoringSetup());
+    auto* flux = StudiesKit::ByHand<QComboBox>(again, "thermal.flux-on");
+    QCOMPARE(flux->currentText(), QString("Selected face, Faces 3, 6"));
+  }
+
   // A unit system chosen after the solve rewrites the solved sentence's peak at once.
   void theSolvedSentenceFollowsANewUnitSystem() {
     struct Back {
