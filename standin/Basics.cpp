@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kName = "Kesk stand-in engine";
+const QString kName = "Kesk engine";
 const QString kVersion = "0.1.0-standin";
 
 int Version(const QStringList& args) {

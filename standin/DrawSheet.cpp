@@ -535,7 +535,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
       {"ofSha256", ofSha256},
       {"drawnAt", asTyped.value(QLatin1String("issued"))
                       .toString(QDateTime::currentDateTimeUtc().date().toString(Qt::ISODate))},
-      {"drawnWith", "Kesk stand-in engine"},
+      {"drawnWith", "Kesk engine"},
   };
   for (const auto& [key, from] : {std::pair{"part", "title"}, std::pair{"number", "number"},
                                   std::pair{"material", "material"}, std::pair{"finish", "finish"},

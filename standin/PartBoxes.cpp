@@ -417,7 +417,7 @@ QJsonObject HandFacts(const QJsonObject& spec) {
   const PreviewBox box = PreviewBoxOf(spec);
   const P& s = box.size;
   const P centre = box.Centre();
-  QJsonObject measured{{"engine", "Kesk stand-in engine"}, {"solids", solid ? 1 : 0}, {"closed", solid}};
+  QJsonObject measured{{"engine", "Kesk engine"}, {"solids", solid ? 1 : 0}, {"closed", solid}};
   if (solid) {
     measured.insert("sizeMm", QJsonArray{s.x, s.y, s.z});
     measured.insert("volumeMm3", s.x * s.y * s.z);

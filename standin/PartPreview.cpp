@@ -284,7 +284,7 @@ QJsonObject HandFacts(const QJsonObject& spec) {
   } else {
     const OcctPart::Model model = PreviewModel(spec);
     QJsonObject measured = OcctPart::Measured(model);
-    measured.insert("engine", "Kesk stand-in engine");
+    measured.insert("engine", "Kesk engine");
     const QByteArray compact = QJsonDocument(spec).toJson(QJsonDocument::Compact);
     facts = QJsonObject{
         {"name", spec.value("name").toString()},

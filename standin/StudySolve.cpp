@@ -875,7 +875,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
   }
   record = QJsonObject{
       {"name", name},
-      {"engine", "Kesk stand-in engine"},
+      {"engine", "Kesk engine"},
       {"of", QJsonObject{{"path", of}}},
       {"material", shownMaterial},
       {"materials", rows},
@@ -1280,7 +1280,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   }
   temperatureOut.insert("peakIsHeld", peakIsHeld);
   record = QJsonObject{{"name", name},
-                       {"engine", "Kesk stand-in engine"},
+                       {"engine", "Kesk engine"},
                        {"of", QJsonObject{{"path", of}}},
                        {"bodies", bodiesOut},
                        {"mesh", StudySolveMeshBlock(mesh)},

@@ -408,6 +408,8 @@ void OutlinerPanel::Draw(const QList<ModelRow>& rows) {
   Fill(nullptr, given, -1);
   AddBodies();
   OpenWhatWasOpen(nullptr);
+  // New rows may name more than the Type column leaves room for.
+  ApplyWidth();
   setUpdatesEnabled(painting);
   quiet = wasQuiet;
 }
@@ -692,8 +694,23 @@ void OutlinerPanel::resizeEvent(QResizeEvent* event) {
   ApplyWidth();
 }
 
+int OutlinerPanel::NameRoomWanted() const {
+  // Indent, expand arrow, icon and text of the widest row, whether or not it is open.
+  int wanted = 0;
+  for (QTreeWidgetItemIterator it(const_cast<OutlinerPanel*>(this)); *it; ++it) {
+    int depth = 1;
+    for (const QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
+    wanted = std::max(wanted, depth * indentation() + iconSize().width() + 12 +
+                                  fontMetrics().horizontalAdvance((*it)->text(0)));
+  }
+  return wanted;
+}
+
 void OutlinerPanel::ApplyWidth() {
-  wide = viewport()->width() >= kWideFrom;
+  // The names come first: the Type column shows only where every name keeps its room
+  // beside it, never cutting "Part1" to "P..." to say it is a part.
+  const int besideName = header()->sectionSize(1) + header()->sectionSize(2) + 110;
+  wide = viewport()->width() >= kWideFrom && viewport()->width() - besideName >= NameRoomWanted();
   header()->resizeSection(3, wide ? 110 : 26);
   headerItem()->setText(3, wide ? QStringLiteral("Type") : QString());
   for (QTreeWidgetItemIterator it(this); *it; ++it)

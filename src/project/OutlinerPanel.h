@@ -167,6 +167,8 @@ class OutlinerPanel : public QTreeWidget {
   void Fill(QTreeWidgetItem* parent, const QList<ModelRow>& rows, int position);
   void AddBodies();
   void ApplyWidth();
+  // The width the name column needs for its widest row.
+  int NameRoomWanted() const;
   void CurrentChanged(QTreeWidgetItem* current);
   void DoubleClicked(QTreeWidgetItem* item, int column);
   QString WhyNoRecordFor(const QTreeWidgetItem* item) const;

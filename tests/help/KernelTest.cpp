@@ -102,10 +102,10 @@ class KernelTest : public QObject {
   void TheHeadlineNamesWhatBuiltTheParts() {
     KernelNote note;
     QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel  none found on this machine"));
-    note.engineSaid = QStringLiteral("Kesk stand-in engine 0.1.0");
+    note.engineSaid = QStringLiteral("Kesk engine 0.1.0");
     note.byVerb = QStringLiteral("cad build");
     QCOMPARE(note.Headline(QString()),
-             QStringLiteral("CAD kernel  parts are built by Kesk stand-in engine 0.1.0, without FreeCAD"));
+             QStringLiteral("CAD kernel  parts are built by Kesk engine 0.1.0, without FreeCAD"));
     note.engineSaid = QStringLiteral("stand-in cad mill");
     note.byVerb = QStringLiteral("cad mill");
     QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel  none found on this machine"));

@@ -280,17 +280,17 @@ class NoticesTest : public QObject {
   // made after, and the places it is looked for are no fault.
   void EnginesWithPartsBuiltWithoutFreeCad() {
     SeamsPlaces at;
-    Kernel::NoteAnswer(QStringLiteral("Kesk stand-in engine"), QStringLiteral("/p/Side bracket.cadpart.json"),
+    Kernel::NoteAnswer(QStringLiteral("Kesk engine"), QStringLiteral("/p/Side bracket.cadpart.json"),
                        QStringLiteral("cad build"));
     Kernel::NoteAnswer(QStringLiteral("stand-in cad mill"), QStringLiteral("/p/Side bracket profile.cadcam.json"),
                        QStringLiteral("cad mill"));
     QWidget* window = ShowSeamsWindow(parent.get(), false);
-    QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel  parts are built by Kesk stand-in engine, without FreeCAD"));
+    QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel  parts are built by Kesk engine, without FreeCAD"));
     const QStringList rows = SeamsRows(window);
     QCOMPARE(rows.size(), 6);
     QCOMPARE(rows[3], "FreeCAD | not on this machine | looked for at " + at.places.join(", ") +
-                          "; none is needed: parts are built by Kesk stand-in engine | " + kSeamsMuted);
-    QCOMPARE(rows[4], "the kernel that ran | Kesk stand-in engine | the engine's own words, out of the record Side "
+                          "; none is needed: parts are built by Kesk engine | " + kSeamsMuted);
+    QCOMPARE(rows[4], "the kernel that ran | Kesk engine | the engine's own words, out of the record Side "
                       "bracket.cadpart.json that cad build wrote | " + kSeamsLight);
   }
 

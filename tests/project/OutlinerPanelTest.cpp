@@ -425,6 +425,34 @@ class OutlinerPanelTest : public QObject {
     QCOMPARE(panel.header()->logicalIndex(3), 1);
   }
 
+  // The Type column comes only where the names keep their room beside it: a name is
+  // never cut to make room for the kind of row it is.
+  void NamesComeBeforeTheTypes_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("types");
+    const QString longName = QStringLiteral("Pump housing, left-hand, second revision for the test rig");
+    QTest::newRow("a short name in a wide tree") << "Part1" << 420 << true;
+    QTest::newRow("a long name in a wide tree") << longName << 520 << false;
+    QTest::newRow("a long name in a tree with room for both") << longName << 900 << true;
+  }
+  void NamesComeBeforeTheTypes() {
+    QFETCH(QString, name);
+    QFETCH(int, width);
+    QFETCH(bool, types);
+    OutlinerPanel panel;
+    panel.show();
+    const int frame = panel.width() - panel.viewport()->width();
+    panel.resize(width + frame, 300);
+    QTRY_COMPARE(panel.viewport()->width(), width);
+    // Named after the tree has its width, as a part opened into a wide dock is.
+    panel.ShowEmptyPart(name, {});
+    QCOMPARE(panel.headerItem()->text(3), types ? QStringLiteral("Type") : QString());
+    QCOMPARE(panel.topLevelItem(0)->text(3).isEmpty(), !types);
+    QTRY_VERIFY(panel.header()->sectionSize(0) >=
+                panel.indentation() + panel.iconSize().width() + panel.fontMetrics().horizontalAdvance(name));
+  }
+
   void RemembersOpenRows() {
     Remember("bracket", {"bracket", "bracket/origin", "solid.of"});
     OutlinerPanel panel;

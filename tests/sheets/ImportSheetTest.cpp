@@ -133,12 +133,12 @@ class ImportSheetTest : public QObject {
     ImportRecord manifoldOnly = Mesh();
     manifoldOnly.meshSelfIntersecting = -1;
     manifoldOnly.meshFlippedFacets = -1;
-    manifoldOnly.notTold = {"Kesk stand-in engine does not check whether a mesh crosses itself or has triangles "
+    manifoldOnly.notTold = {"Kesk engine does not check whether a mesh crosses itself or has triangles "
                             "facing the wrong way"};
     QTest::newRow("manifold alone checked")
         << manifoldOnly
         << QStringList{"tests  manifold yes; not checked: crossing itself, facing the wrong way", "Not answered  1",
-                       "Kesk stand-in engine does not check whether a mesh crosses itself or has triangles facing "
+                       "Kesk engine does not check whether a mesh crosses itself or has triangles facing "
                        "the wrong way"}
         << "ImportMeshTests" << SheetRows::Ink(SheetRows::kMuted);
     ImportRecord unmeasured = Mesh();

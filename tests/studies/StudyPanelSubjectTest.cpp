@@ -85,7 +85,7 @@ class StudyPanelSubjectTest : public QObject {
     QTRY_VERIFY(panel.Measured());
     QCOMPARE(panel.findChild<QLabel*>("StudyMeasuredLine")->text(), QString("20 x 10 x 5 mm, 1 solid"));
     QCOMPARE(panel.findChild<QLabel*>("StudyMeasuredLine")->toolTip(),
-             QString("near corner at 0, 0, 0 mm, measured by Kesk stand-in engine 0.1.0"));
+             QString("near corner at 0, 0, 0 mm, measured by Kesk engine 0.1.0"));
     auto* held = StudiesKit::ByHand<QComboBox>(panel, "study.held-on");
     auto* pushed = StudiesKit::ByHand<QComboBox>(panel, "study.pushed-on");
     QCOMPARE(held->count(), 6);

@@ -209,7 +209,7 @@ class MainWindowSystemInfoTest : public QObject {
     QTRY_COMPARE(w.lastMessage, QStringLiteral("Saved kesk-system-info.txt"));
     QVERIFY(!w.voice().lastWarning);
     const QString text = SystemInfoFileText(path);
-    QVERIFY2(text.contains(QStringLiteral("\nKesk  Kesk stand-in engine 0.1.0-standin\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\nKesk  Kesk engine 0.1.0-standin\n")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\nEngines\nPlatform  ")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\nffmpeg  ~/bin/ffmpeg\n\nNo project content and no keys are in this "
                                           "file.\n")),

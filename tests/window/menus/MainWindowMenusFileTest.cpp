@@ -398,7 +398,7 @@ class MainWindowMenusFileTest : public QObject {
     w.answers().ImportFile(obj);
     QCOMPARE(w.lastMessage, QStringLiteral("Opening tri.obj"));
     QTRY_COMPARE(loaded.count(), 2);
-    QCOMPARE(w.lastMessage, QStringLiteral("tri.obj opened by Kesk stand-in engine 0.1.0, 2 cautions"));
+    QCOMPARE(w.lastMessage, QStringLiteral("tri.obj opened by Kesk engine 0.1.0, 2 cautions"));
     QVERIFY(w.voice().lastWarning);
     QCOMPARE(w.openPath, QString());
     QCOMPARE(w.openPathWhy, QStringLiteral("tri.obj is a mesh, and solid commands and studies take a STEP part"));
@@ -433,9 +433,9 @@ class MainWindowMenusFileTest : public QObject {
     }
     tetra += "endsolid tetra\n";
     QTest::newRow("a closed STL, one caution")
-        << "bracket-scan.stl" << tetra << "bracket-scan.stl opened by Kesk stand-in engine 0.1.0, 1 caution";
+        << "bracket-scan.stl" << tetra << "bracket-scan.stl opened by Kesk engine 0.1.0, 1 caution";
     QTest::newRow("an open OBJ, two cautions") << "tri.obj" << QByteArray("v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n")
-                                               << "tri.obj opened by Kesk stand-in engine 0.1.0, 2 cautions";
+                                               << "tri.obj opened by Kesk engine 0.1.0, 2 cautions";
   }
   void AnOpenedMeshSaysSoOnTheInfoLine() {
     QFETCH(QString, name);

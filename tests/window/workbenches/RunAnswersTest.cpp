@@ -283,7 +283,7 @@ class RunAnswersTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 2, 30000);
     QCOMPARE(RunsOf("simulate"), (QList<QStringList>{{"simulate", "drop.json", "--json"},
                                                      {"simulate", "drop.json", "--host", "local", "--json"}}));
-    QCOMPARE(w.lastMessage, QStringLiteral("Kesk stand-in engine"));
+    QCOMPARE(w.lastMessage, QStringLiteral("Kesk engine"));
   }
 
   void UnattendedRigRefusalOpensNoBox() {

@@ -110,22 +110,22 @@ class RunStartersTest : public QObject {
     QTest::newRow("section of a part named like an option")
         << "section"
         << QStringList{"cad", "section", "./-x.step", "--plane", "z=5", "--name", "cut", "--json"}
-        << "Sectioning -x.step" << QString() << "Kesk stand-in engine"
+        << "Sectioning -x.step" << QString() << "Kesk engine"
         << "cut.cadsection.json";
     QTest::newRow("pattern") << "pattern" << QStringList{"cad", "pattern", "a.step", "--count", "3", "--json"}
                              << "Patterning a.step" << QString()
-                             << "Kesk stand-in engine"
+                             << "Kesk engine"
                              << "a-pattern.cadpattern.json";
     QTest::newRow("assembly with its rig")
         << "assemble" << QStringList{"cad", "assemble", "top.json", "--rig", "--json"}
         << "Assembling top.json"
         << "top\tassembly\tbusy: assembling"
-        << "Kesk stand-in engine"
+        << "Kesk engine"
         << "top.cadasm.json";
     QTest::newRow("rig on this machine")
         << "rig" << QStringList{"simulate", "drop.json", "--host", "local", "--json"} << "running drop.json"
         << "drop\trig run\tbusy: running the rig"
-        << "Kesk stand-in engine" << QString();
+        << "Kesk engine" << QString();
     QTest::newRow("faces for a drawing sheet")
         << "faces" << QStringList{"cad", "faces", "--of", "a.step", "--json"} << "Finding faces of a.step"
         << QString() << "edges  12" << QString();
@@ -321,7 +321,7 @@ class RunStartersTest : public QObject {
     qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
     w.runs().Assemble(root.filePath("two.json"), false);
     QTRY_COMPARE_WITH_TIMEOUT(w.lastMessage,
-                              QStringLiteral("Kesk stand-in engine"), 30000);
+                              QStringLiteral("Kesk engine"), 30000);
     QCOMPARE(StarterRuns("cad").size(), 2);
   }
 
