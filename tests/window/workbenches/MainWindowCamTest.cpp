@@ -1111,6 +1111,40 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.viewport->ToolpathVertices().empty());
   }
 
+  // A run asked from the dock shows its path where it was asked, though the job was
+  // opened in another workspace, and the line says where the path is drawn.
+  void ARunShowsItsPathWhereItWasAsked_data() {
+    QTest::addColumn<QString>("asked");  // the workspace the run is asked in
+    QTest::addColumn<QString>("where");  // as the line names it
+    QTest::newRow("the job's own") << "Model" << "Part";
+    QTest::newRow("another, the dock shown there again") << "Thermal" << "Thermal";
+  }
+  void ARunShowsItsPathWhereItWasAsked() {
+    QFETCH(QString, asked);
+    QFETCH(QString, where);
+    CamProject p;
+    MainWindow w;
+    Workspaces& arrangements = *w.workspacesSide().workspaces;
+    arrangements.SwitchTo(QStringLiteral("Model"));
+    OpenCamWindow(w, p);
+    if (asked != QLatin1String("Model")) {
+      arrangements.SwitchTo(asked);
+      // The Window menu's CAM entry shows the dock where the person is.
+      w.cam().camJobDock->show();
+    }
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+    QVERIFY(w.viewport->ToolpathDrawn());
+    QCOMPARE(w.lastMessage, QStringLiteral("%1; its tool path is drawn over the part in the %2 workspace")
+                                .arg(w.cam().camWorkspace->StatusSaid(), where));
+    // The path is the job's overlay in that workspace alone.
+    arrangements.SwitchTo(asked == QLatin1String("Model") ? QStringLiteral("Strength") : QStringLiteral("Model"));
+    QCoreApplication::processEvents();
+    QVERIFY(!w.viewport->ToolpathDrawn());
+  }
+
   // A pick names the lit face before the picked edge, else says why nothing was added.
   void APickNamesTheFaceBeforeTheEdge_data() {
     QTest::addColumn<int>("face");
