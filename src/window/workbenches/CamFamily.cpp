@@ -186,6 +186,7 @@ void CamFamily::OpenCamJob() {
   if (ViewportWidget* viewport = window.Viewport()) viewport->SetToolpathShown(true);
   camPart = window.OpenPath();
   camHiddenBySwitch = false;
+  camHiddenByTab = false;
   camJobDock->show();
   camJobDock->raise();
   if (!wasVisible) {
@@ -250,6 +251,29 @@ void CamFamily::FollowCamArrangement() {
     camHiddenBySwitch = true;
     camJobDock->hide();
   }
+}
+
+void CamFamily::FollowTabInFront() {
+  if (!camJobDock) return;
+  const QString kind = window.DocumentInFrontKind();
+  // A scan, a drawing or Home has no part to mill: the job goes with its path, both
+  // kept, and comes back with its part's tab.
+  const bool partless =
+      kind == QLatin1String("scan") || kind == QLatin1String("drawing") || window.OpenPath().isEmpty();
+  if (partless) {
+    if (!camJobDock->isVisible()) return;
+    camHiddenByTab = true;
+    camHiddenBySwitch = true;
+    camJobDock->hide();
+    if (ViewportWidget* viewport = window.Viewport()) viewport->SetToolpathShown(false);
+    return;
+  }
+  if (!camHiddenByTab || window.OpenPath() != camPart) return;
+  camHiddenByTab = false;
+  const Workspaces* workspaces = window.TheWorkspaces();
+  // Under another workspace the job waits for its own, which brings it back.
+  if (workspaces && !camArrangement.isEmpty() && workspaces->current != camArrangement) return;
+  OpenCamJob();
 }
 
 bool CamFamily::OpenCamProgram(const QString& record) {
