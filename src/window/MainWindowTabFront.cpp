@@ -92,6 +92,7 @@ void FollowTheTabInFront(MainWindow& window) {
     panel->Fill(scan, window.viewport->ScanCurrent());
   }
   window.scan().NoteScanPanel();
+  window.cam().FollowTabInFront();
   if (const CamFamily& cam = window.cam(); cam.camJobDock && !cam.PathKept() && window.viewport)
     window.viewport->ClearToolpath();
   if (window.render().renderPanel) window.render().renderPanel->FollowFront(FileOfThePartInFront(window));

@@ -108,6 +108,8 @@ void OpenNowFamily::NoteWhatIsOpen(const QString& path, const QString& given) {
   OpenNowCommand(window.Command(QStringLiteral("part.connections")), QStringLiteral("File Relations"),
                  reason);
   window.cam().NoteCamPart(path, reason);
+  // The job is its part's: a tab without one puts it away, its part's tab brings it back.
+  window.cam().FollowTabInFront();
   if (ToolRow* row = window.TheToolRow()) row->NoteMirrors();
 }
 

@@ -33,6 +33,8 @@ class CamContext {
   // The document tab in front (0 with none), and a document marked busy while a run
   // works on it.
   virtual int DocumentInFrontId() const = 0;
+  // The kind of the document in front ("part", "scan", "drawing", ...); empty with Home.
+  virtual QString DocumentInFrontKind() const = 0;
   virtual void DocumentBusy(int id, bool busy, const QString& what) = 0;
   // A produced file kept in the project as an undoable item; not while the project's
   // items are being reopened.

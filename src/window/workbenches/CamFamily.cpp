@@ -186,6 +186,7 @@ void CamFamily::OpenCamJob() {
   if (ViewportWidget* viewport = window.Viewport()) viewport->SetToolpathShown(true);
   camPart = window.OpenPath();
   camHiddenBySwitch = false;
+  camHiddenByTab = false;
   camJobDock->show();
   camJobDock->raise();
   if (!wasVisible) {
@@ -252,6 +253,29 @@ void CamFamily::FollowCamArrangement() {
   }
 }
 
+void CamFamily::FollowTabInFront() {
+  if (!camJobDock) return;
+  const QString kind = window.DocumentInFrontKind();
+  // A scan, a drawing or Home has no part to mill: the job goes with its path, both
+  // kept, and comes back with its part's tab.
+  const bool partless =
+      kind == QLatin1String("scan") || kind == QLatin1String("drawing") || window.OpenPath().isEmpty();
+  if (partless) {
+    if (!camJobDock->isVisible()) return;
+    camHiddenByTab = true;
+    camHiddenBySwitch = true;
+    camJobDock->hide();
+    if (ViewportWidget* viewport = window.Viewport()) viewport->SetToolpathShown(false);
+    return;
+  }
+  if (!camHiddenByTab || window.OpenPath() != camPart) return;
+  camHiddenByTab = false;
+  const Workspaces* workspaces = window.TheWorkspaces();
+  // Under another workspace the job waits for its own, which brings it back.
+  if (workspaces && !camArrangement.isEmpty() && workspaces->current != camArrangement) return;
+  OpenCamJob();
+}
+
 bool CamFamily::OpenCamProgram(const QString& record) {
   CamWorkspace* workspace = EnsureCamWorkspace();
   if (!workspace) return false;
@@ -301,12 +325,15 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
   // stays in front until then.
   const int document = window.DocumentInFrontId();
   if (document > 0) window.DocumentBusy(document, true, QStringLiteral("milling"));
+  // The workspace the run was asked in, where its path is drawn when it ends.
+  const Workspaces* arrangements = window.TheWorkspaces();
+  const QString asked = arrangements ? arrangements->current : QString();
   // The run goes in the part's folder on its own; the window's project root stays
   // the project's, so verbs started meanwhile still run where they belong.
   QPointer<CamFamily> self(this);
   Engine::RunJsonAsyncIn(
       this, folder, {QStringLiteral("cad"), QStringLiteral("mill"), operand, QStringLiteral("--json")},
-      [self, name, specPath, recordPath, document](const EngineReply& reply) {
+      [self, name, specPath, recordPath, document, asked](const EngineReply& reply) {
         if (!self) return;
         CamFamily* cam = self;
         CamContext& window = cam->window;
@@ -321,7 +348,24 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
           answer = read.object();
         const bool accepted = reply.ran && (reply.exitCode & ~2) == 0 && answer.contains(QLatin1String("gcode"));
         if (accepted) {
-          if (cam->OpenCamProgram(recordPath) && !window.ReopeningItems()) {
+          // A run asked with the dock open over another workspace than the one the job was
+          // opened in shows its path there: the person asked for it where they are.
+          const Workspaces* now = window.TheWorkspaces();
+          if (now && !asked.isEmpty() && now->current == asked && cam->camArrangement != asked &&
+              cam->camJobDock && cam->camJobDock->isVisible()) {
+            cam->camArrangement = asked;
+            cam->camOpenHere = true;
+            cam->camHiddenBySwitch = false;
+            if (ViewportWidget* viewport = window.Viewport()) viewport->SetToolpathShown(true);
+          }
+          const bool shown = cam->OpenCamProgram(recordPath);
+          // The path is drawn only in the job's workspace: the line says which, for one
+          // the person has left meanwhile shows nothing of it until they come back.
+          if (shown && cam->camWorkspace && !cam->camArrangement.isEmpty())
+            window.SayEngine(QStringLiteral("%1; its tool path is drawn over the part in the %2 workspace")
+                                 .arg(cam->camWorkspace->StatusSaid(), Workspaces::ShownName(cam->camArrangement)),
+                             false);
+          if (shown && !window.ReopeningItems()) {
             window.RememberProduced(
                 name, QStringLiteral("cadcam"), recordPath, specPath, recordPath, QString(), QStringLiteral("cad mill"),
                 answer.value(QLatin1String("engine")).toString(),

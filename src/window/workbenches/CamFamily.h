@@ -31,6 +31,8 @@ class CamFamily : public QObject {
   bool OpenCamProgram(const QString& record);
   void RunCamSpec(const QString& part, const QJsonObject& spec);
   void FollowCamArrangement();
+  // A tab without a part in front puts the job away; the job's part's tab brings it back.
+  void FollowTabInFront();
   // Whether the program's toolpath stays drawn: the dock is open, or was put away by
   // another arrangement and comes back with its own.
   bool PathKept() const;
@@ -48,6 +50,7 @@ class CamFamily : public QObject {
   QString camArrangement;
   bool camHiddenBySwitch = false;
   bool camOpenHere = false;  // the dock was left open by the person, not by an arrangement
+  bool camHiddenByTab = false;  // a tab without a part came in front of the open job
   // The part the job was last opened on: the dock comes back with its arrangement only
   // over that part, never by itself over another tab.
   QString camPart;

@@ -72,6 +72,10 @@
 WorkbenchesAnswers::WorkbenchesAnswers(MainWindow& window, WindowAnswers& shared) : window(window), shared(shared) {}
 
 QDockWidget* WorkbenchesAnswers::PlanDockWidget() const { return window.plans().planDock; }
+QString WorkbenchesAnswers::DocumentInFrontKind() const {
+  const OpenDocument* front = window.docs().DocumentInFront();
+  return front ? front->kind : QString();
+}
 int WorkbenchesAnswers::DocumentInFrontId() const {
   const OpenDocument* front = window.docs().DocumentInFront();
   return front ? front->id : 0;

@@ -53,6 +53,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   QDockWidget* PlanDockWidget() const override;
   CadCamSheet* TheCadCamSheet() override;
   int DocumentInFrontId() const override;
+  QString DocumentInFrontKind() const override;
   void DocumentBusy(int id, bool busy, const QString& what) override;
   bool ReopeningItems() const override;
   void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,

@@ -22,6 +22,7 @@
 #include "window/part/SelectionFamily.h"
 #include "window/chrome/ReadoutsFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/DocumentTabs.h"
 #include "window/documents/OpenNowFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/assistant/PlanFamily.h"
@@ -45,6 +46,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -1109,6 +1111,77 @@ class MainWindowCamTest : public QObject {
     w.cam().camJobDock->close();
     QCoreApplication::processEvents();
     QVERIFY(w.viewport->ToolpathVertices().empty());
+  }
+
+  // A run asked from the dock shows its path where it was asked, though the job was
+  // opened in another workspace, and the line says where the path is drawn.
+  void ARunShowsItsPathWhereItWasAsked_data() {
+    QTest::addColumn<QString>("asked");  // the workspace the run is asked in
+    QTest::addColumn<QString>("where");  // as the line names it
+    QTest::newRow("the job's own") << "Model" << "Part";
+    QTest::newRow("another, the dock shown there again") << "Thermal" << "Thermal";
+  }
+  void ARunShowsItsPathWhereItWasAsked() {
+    QFETCH(QString, asked);
+    QFETCH(QString, where);
+    CamProject p;
+    MainWindow w;
+    Workspaces& arrangements = *w.workspacesSide().workspaces;
+    arrangements.SwitchTo(QStringLiteral("Model"));
+    OpenCamWindow(w, p);
+    if (asked != QLatin1String("Model")) {
+      arrangements.SwitchTo(asked);
+      // The Window menu's CAM entry shows the dock where the person is.
+      w.cam().camJobDock->show();
+    }
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+    QVERIFY(w.viewport->ToolpathDrawn());
+    QCOMPARE(w.lastMessage, QStringLiteral("%1; its tool path is drawn over the part in the %2 workspace")
+                                .arg(w.cam().camWorkspace->StatusSaid(), where));
+    // The path is the job's overlay in that workspace alone.
+    arrangements.SwitchTo(asked == QLatin1String("Model") ? QStringLiteral("Strength") : QStringLiteral("Model"));
+    QCoreApplication::processEvents();
+    QVERIFY(!w.viewport->ToolpathDrawn());
+  }
+
+  // A tab without a part to mill puts the job away with its path; the job's part's
+  // tab brings both back.
+  void TheDockGoesOverATabWithoutAPart_data() {
+    QTest::addColumn<QString>("kind");  // of the tab brought in front; empty for Home
+    QTest::newRow("a scan") << "scan";
+    QTest::newRow("a drawing") << "drawing";
+    QTest::newRow("Home") << QString();
+  }
+  void TheDockGoesOverATabWithoutAPart() {
+    QFETCH(QString, kind);
+    CamProject p;
+    MainWindow w;
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
+    QVERIFY(w.docs().BeginDocument(QStringLiteral("part"), QStringLiteral("box"), p.part));
+    const int partTab = w.docs().CurrentDocument();
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(w.viewport->ToolpathDrawn());
+    if (kind.isEmpty()) {
+      w.docs().documentTabs->tabs[0].button->click();
+    } else {
+      const QString other = QDir(p.folder).filePath(QStringLiteral("other.%1").arg(kind));
+      WriteFileForRun(other, "solid other\nendsolid other\n");
+      QVERIFY(w.docs().BeginDocument(kind, QStringLiteral("other"), other));
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(w.cam().camJobDock->isHidden());
+    QVERIFY(!w.viewport->ToolpathDrawn());
+    w.docs().documentTabs->tabs[partTab].button->click();
+    QCOMPARE(w.docs().CurrentDocument(), partTab);
+    QCoreApplication::processEvents();
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    QVERIFY(w.viewport->ToolpathDrawn());
   }
 
   // A pick names the lit face before the picked edge, else says why nothing was added.
