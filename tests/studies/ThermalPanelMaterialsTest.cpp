@@ -199,7 +199,7 @@ class ThermalPanelMaterialsTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("a card") << "PLA" << "block   PLA";
     QTest::newRow("typed values") << "" << "block   Custom";
-    QTest::newRow("a steel grade named in full on the chooser") << "std:S235JR" << "block   S235JR";
+    QTest::newRow("a steel grade named in full on the chooser") << "std:S355JR" << "block   S355JR";
   }
   void theOneBodyAndItsMaterial() {
     QFETCH(QString, card);
