@@ -76,39 +76,31 @@ int DocumentTabs::Add(const QString& title, const QString& kind) {
   tab.title = title;
   tab.kind = kind;
 
-  QWidget* holder = nullptr;
-  if (!spares.isEmpty()) {
-    const Tab spare = spares.takeLast();
-    tab.button = spare.button;
-    tab.closeButton = spare.closeButton;
-    holder = tab.button->parentWidget();
-  } else {
-    holder = new QWidget(this);
-    DropPicturesWhenGone(holder);
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
+  auto* holder = new QWidget(this);
+  DropPicturesWhenGone(holder);
+  auto* row = new QHBoxLayout(holder);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
 
-    tab.button = new QToolButton(holder);
-    tab.button->setCheckable(true);
-    QToolButton* button = tab.button;
-    // The index is found again at each press: removing a tab before it moves it down.
-    connect(button, &QToolButton::clicked, this, [this, button] { Pressed(button, false); });
-
-    tab.closeButton = new QToolButton(holder);
-    tab.closeButton->setProperty("role", QStringLiteral("close"));
-    tab.closeButton->setText(QStringLiteral("x"));
-    QToolButton* close = tab.closeButton;
-    connect(close, &QToolButton::clicked, this, [this, close] { Pressed(close, true); });
-
-    row->addWidget(tab.button);
-    row->addWidget(tab.closeButton);
-  }
+  tab.button = new QToolButton(holder);
+  tab.button->setCheckable(true);
   tab.button->setText(ShownText(title));
   tab.button->setToolTip(kind);
   HandId(tab.button, QStringLiteral("documents.%1").arg(tab.slug));
+  QToolButton* button = tab.button;
+  // The index is found again at each press: removing a tab before it moves it down.
+  connect(button, &QToolButton::clicked, this, [this, button] { Pressed(button, false); });
+
+  tab.closeButton = new QToolButton(holder);
+  tab.closeButton->setProperty("role", QStringLiteral("close"));
+  tab.closeButton->setText(QStringLiteral("x"));
   tab.closeButton->setToolTip(QStringLiteral("Close %1").arg(title));
   HandId(tab.closeButton, QStringLiteral("documents.%1.close").arg(tab.slug));
+  QToolButton* close = tab.closeButton;
+  connect(close, &QToolButton::clicked, this, [this, close] { Pressed(close, true); });
+
+  row->addWidget(tab.button);
+  row->addWidget(tab.closeButton);
   // Before the trailing stretch, so that the tabs sit at the left.
   layout->insertWidget(layout->count() - 1, holder);
   // Shown now rather than on the next turn of the event loop, as the layout would show
@@ -131,12 +123,8 @@ void DocumentTabs::Remove(int tab) {
   QWidget* holder = gone.button->parentWidget();
   holder->hide();
   layout->removeWidget(holder);
-  if (spares.size() < kSpareTabs) {
-    spares.append(gone);
-  } else {
-    holder->setParent(nullptr);
-    holder->deleteLater();
-  }
+  holder->setParent(nullptr);
+  holder->deleteLater();
   if (tab == current)
     current = 0;
   else if (tab < current)

@@ -30,8 +30,8 @@ class DocumentTabs : public QWidget {
 
   // Appends a document tab and makes it current; gives its index.
   int Add(const QString& title, const QString& kind);
-  // Takes tab (1 or more) away; its buttons lose their hand ids at once and wait, hidden,
-  // for the next tab added (a few at most; the rest go on the next turn of the event loop).
+  // Takes tab (1 or more) away; its buttons lose their hand ids at once and go on the
+  // next turn of the event loop.
   void Remove(int tab);
   void SetCurrent(int tab);
   void SetUnsaved(int tab, bool unsaved);
@@ -65,12 +65,6 @@ class DocumentTabs : public QWidget {
 
  private:
   bool InRange(int tab) const { return tab >= 0 && tab < tabs.size(); }
-  // The buttons of tabs taken away, kept for the next ones. Made anew, each button got a
-  // palette of its own from the strip's style sheet, and the style keeps the pictures it
-  // draws a button with under its palette: Qt forgets such a picture once the cache is
-  // emptied, but keeps its name for good, some 25 KB a part opened and closed.
-  static constexpr int kSpareTabs = 4;
-  QList<Tab> spares;
   int IndexOfButton(const QToolButton* button, bool close) const;
   void Pressed(QToolButton* button, bool close);
   void PaintAll();

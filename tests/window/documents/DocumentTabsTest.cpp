@@ -7,8 +7,6 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <algorithm>
-
 namespace {
 
 QStringList TabsSlugs(const DocumentTabs& strip) {
@@ -72,43 +70,6 @@ class DocumentTabsTest : public QObject {
     strip.Remove(1);
     QCOMPARE(strip.Add("gear", "part"), 2);
     QCOMPARE(TabsSlugs(strip), (QStringList{"gear-2", "gear"}));
-  }
-
-  // A tab added after others were taken away is drawn with their buttons, named, told
-  // and pressed as its own; beyond the few kept, the buttons of tabs taken away go.
-  void theButtonsOfATabTakenAwayServeTheNext() {
-    DocumentTabs strip(nullptr);
-    strip.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&strip));
-    strip.Add("gear", "part");
-    strip.Add("plate", "study");
-    strip.SetUnsaved(1, true);
-    const QPointer<QToolButton> kept = strip.tabs[1].button;
-    const QPointer<QToolButton> keptClose = strip.tabs[1].closeButton;
-    strip.Remove(1);
-    QCOMPARE(strip.Add("hook", "part"), 2);
-    QCOMPARE(strip.tabs[2].button, kept.data());
-    QCOMPARE(strip.tabs[2].closeButton, keptClose.data());
-    QVERIFY(kept->isVisible() && keptClose->isVisible());
-    QCOMPARE(kept->text(), QString("hook"));
-    QCOMPARE(kept->toolTip(), QString("part"));
-    QCOMPARE(kept->property("handId").toString(), QString("documents.hook"));
-    QCOMPARE(keptClose->toolTip(), QString("Close hook"));
-    QCOMPARE(keptClose->property("handId").toString(), QString("documents.hook.close"));
-    QCOMPARE(TabsChecked(strip), QStringList{"hook"});
-    QSignalSpy chosen(&strip, &DocumentTabs::Chosen);
-    QSignalSpy closing(&strip, &DocumentTabs::CloseWanted);
-    strip.tabs[1].button->click();
-    kept->click();
-    keptClose->click();
-    QCOMPARE(chosen.size(), 2);
-    QCOMPARE(chosen.at(1).value(0).toInt(), 2);
-    QCOMPARE(closing.takeFirst().value(0).toInt(), 2);
-
-    QList<QPointer<QToolButton>> buttons;
-    for (int i = 0; i < 8; ++i) buttons << strip.tabs[strip.Add(QString("t%1").arg(i), "part")].button;
-    while (strip.Count() > 1) strip.Remove(1);
-    QTRY_COMPARE(int(std::count_if(buttons.begin(), buttons.end(), [](const QPointer<QToolButton>& b) { return b.isNull(); })), 6);
   }
 
   void theShownTextOfATitle_data() {
@@ -195,7 +156,7 @@ class DocumentTabsTest : public QObject {
     strip.Remove(1);
     QVERIFY(gone);
     QCOMPARE(gone->property("handId").toString(), QString());
-    QVERIFY(!gone->isVisibleTo(&strip));
+    QTRY_VERIFY(gone.isNull());
     QCOMPARE(strip.current, 2);
     QCOMPARE(TabsChecked(strip), QStringList{"c"});
     chosen.clear();
