@@ -39,6 +39,16 @@ constexpr int kMostStartStepsHeldMs = 10000;
 // measured from outside.
 constexpr int kEmptyFrames = 8;
 
+// The driver takes for each frame the first of its scenes not at work, and lets go of
+// what a scene held only as it takes it again. Handed over one after another to an idle
+// driver, the empty frames each took the first scene again as often as not, and the
+// other scenes of the large frame stayed held, some or all as the moment decided: the
+// window held some 20 bytes a triangle more after one open of a million-triangle part
+// than after the next. The first empty frame is cleared on a buffer wide enough to keep
+// the driver at it while the small ones are handed over, so that each of those takes
+// the next scene; once all are drawn one more takes the first, and the wide buffer goes.
+constexpr int kWideEmptyFrameSide = 1024;
+
 // What the driver's frame of a large part takes from the heap a triangle, the scenes it
 // bins into while earlier ones are filled, with room to spare: held at half this, the
 // frame met more faults again.
@@ -121,14 +131,35 @@ void ViewportWidget::ReleaseDriverScenes() {
     f->glBindFramebuffer(GL_FRAMEBUFFER, emptyFramebuffer);
     f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, emptyFrameColour);
   }
+  GLuint wideColour = 0, wideFramebuffer = 0;
+  f->glGenRenderbuffers(1, &wideColour);
+  f->glBindRenderbuffer(GL_RENDERBUFFER, wideColour);
+  f->glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, kWideEmptyFrameSide, kWideEmptyFrameSide);
+  f->glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  f->glGenFramebuffers(1, &wideFramebuffer);
+  f->glBindFramebuffer(GL_FRAMEBUFFER, wideFramebuffer);
+  f->glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, wideColour);
+  const bool wide = f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (wide) {
+    f->glClear(GL_COLOR_BUFFER_BIT);
+    f->glFlush();
+  }
   f->glBindFramebuffer(GL_FRAMEBUFFER, emptyFramebuffer);
   if (f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
     for (int k = 0; k < kEmptyFrames; ++k) {
       f->glClear(GL_COLOR_BUFFER_BIT);
       f->glFlush();
     }
+    if (wide) {
+      // The scene the wide frame took holds the wide buffer until it is taken again.
+      f->glFinish();
+      f->glClear(GL_COLOR_BUFFER_BIT);
+      f->glFlush();
+    }
   }
   f->glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebufferObject());
+  f->glDeleteFramebuffers(1, &wideFramebuffer);
+  f->glDeleteRenderbuffers(1, &wideColour);
 }
 
 void ViewportWidget::ReleaseEmptyFrame() {

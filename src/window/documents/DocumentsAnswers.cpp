@@ -192,6 +192,8 @@ bool DocumentsAnswers::RemembersLast() const { return window.remembersLast; }
 QString DocumentsAnswers::ShellSays() const { return window.voice().ShellSays(); }
 void DocumentsAnswers::SetProjectRoot(const QString& folder) { window.projectRoot = folder; }
 void DocumentsAnswers::ForgetUserSteps() { window.steps().ForgetUserSteps(); }
+
+void DocumentsAnswers::ForgetStepsOf(const QString& on) { window.steps().ForgetStepsOf(on); }
 void DocumentsAnswers::ReadProjectFolders(const std::function<void()>& then) {
   window.runs().ReadProjectFolders(then);
 }

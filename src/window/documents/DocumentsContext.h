@@ -35,6 +35,8 @@ class DocumentsContext {
   // Closes the record's parked session child: at once (the window closing) or on the
   // next turn.
   virtual void CloseSessionOf(OpenDocument& record, bool now) = 0;
+  // The person's steps on the document `on` go with it.
+  virtual void ForgetStepsOf(const QString& on) = 0;
   // Home in front, and the window's followers brought up to it.
   virtual void ShowHomePage() = 0;
   // What is open in front (a file, or none with the reason), told to the window's followers.

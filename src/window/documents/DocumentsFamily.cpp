@@ -346,6 +346,7 @@ void DocumentsFamily::RemoveDocumentAt(int tab) {
   window.CloseSessionOf(record, false);
   // The acts done on the part can no longer act, and let go of what they kept for it.
   if (History* history = window.TheHistory()) history->LetGo(DocumentsActsOn(record.id));
+  window.ForgetStepsOf(DocumentsActsOn(record.id));
   qDeleteAll(record.detailsRows);
   record.detailsRows.clear();
 }

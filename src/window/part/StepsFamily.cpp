@@ -133,6 +133,19 @@ void StepsFamily::ForgetUserSteps() {
   emit StepsChanged();
 }
 
+void StepsFamily::ForgetStepsOf(const QString& on) {
+  if (on.isEmpty()) return;
+  bool held = parkedSteps.remove(on);
+  if (frontOn == on) {
+    held = held || !userUndo.isEmpty() || !userRedo.isEmpty();
+    userUndo.clear();
+    userRedo.clear();
+  }
+  if (!held) return;
+  window.RefreshEditMenu();
+  emit StepsChanged();
+}
+
 void StepsFamily::FollowFront() {
   const QString now = window.ActsOnDocumentInFront();
   if (now == frontOn) return;

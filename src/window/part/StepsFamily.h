@@ -59,6 +59,10 @@ class StepsFamily : public QObject {
   bool UndoUserStep(QString& why);
   bool RedoUserStep(QString& why);
   void ForgetUserSteps();
+  // The document `on` is closed: its steps go, and with them what their undo and redo
+  // held of it (its sketches, its bodies' answers). Parked, they were never reached again
+  // and kept Undo from the project's acts.
+  void ForgetStepsOf(const QString& on);
   // Mirrors the history's newest acts as user steps, or folds them into the newest step
   // (a hand edit's own acts, an "Add" or "Update" that goes with it); at every Changed.
   void NoteHistoryStep();

@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 class UndoEnv {
@@ -141,6 +143,43 @@ class MainWindowUndoTest : public QObject {
     QVERIFY(!window.steps().RedoUserStep(why));
     QCOMPARE(why, QString("untouched"));
     QCOMPARE(second.redos, 1);
+  }
+
+  // A closed document's steps go with it, in front or behind: what their undo and redo
+  // held is let go, and only the open document's steps are counted and taken back.
+  void AClosedDocumentsStepsGoWithIt_data() {
+    QTest::addColumn<bool>("inFront");
+    QTest::newRow("the tab in front") << true;
+    QTest::newRow("a tab behind") << false;
+  }
+
+  void AClosedDocumentsStepsGoWithIt() {
+    QFETCH(bool, inFront);
+    MainWindow window;
+    QVERIFY(window.docs().BeginDocument("part", "a", "/p/a"));
+    auto held = std::make_shared<int>(1);
+    const std::weak_ptr<int> watch = held;
+    window.steps().PushUserStep(
+        "Extrude a", false, [held](QString&) { return true; }, [held](QString&) { return true; });
+    held.reset();
+    QVERIFY(window.docs().BeginDocument("part", "b", "/p/b"));
+    CountedStep onB;
+    PushCountedStep(window, "Colour b red", &onB);
+    QVERIFY(window.steps().OtherDocumentsHoldSteps());
+
+    QString why;
+    if (inFront) QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    window.steps().FollowFront();
+    QVERIFY2(window.docs().CloseDocument(1, why, true), qPrintable(why));
+    QVERIFY(watch.expired());
+    if (window.docs().CurrentDocument() != 1) QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    window.steps().FollowFront();
+    QVERIFY(!window.steps().OtherDocumentsHoldSteps());
+    QCOMPARE(window.steps().UndoableSteps(), 1);
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Colour b red"));
+    QVERIFY(window.steps().UndoUserStep(why));
+    QCOMPARE(onB.undos, 1);
+    QVERIFY(window.steps().userUndo.isEmpty());
   }
 
   // Edit > Undo and Redo choose by the user steps, then the session's history position,
