@@ -2,7 +2,8 @@
 // thousand) triangles, from the moment the dialog hands back the file to the first frame
 // that draws the part, against reading and welding the same file (its edges found as the
 // view finds them) in the same run. The first open in a fresh window ("cold") carries
-// whatever the window does once; the second ("warm") is the open alone.
+// whatever the window does once; the second ("warm") is the open alone, of another file
+// of the same mesh, since Open Part of a file already open only brings its tab forward.
 // window_open_part_memory: what the window holds a triangle of the opened million once
 // the open has settled, as the first open of a fresh window (bytes_per_triangle, the
 // view's first frame buffers and shaders included) and in a window whose view has drawn
@@ -43,10 +44,10 @@
 
 namespace {
 
-// A wavy sheet of 2 x n x n triangles, written once a size.
-QString OpenPartFile(int n) {
+// A wavy sheet of 2 x n x n triangles, written once a size and name.
+QString OpenPartFile(int n, const QString& name = QStringLiteral("sheet")) {
   static QTemporaryDir dir;
-  const QString path = dir.filePath(QStringLiteral("sheet-%1.stl").arg(n));
+  const QString path = dir.filePath(QStringLiteral("%1-%2.stl").arg(name).arg(n));
   if (!QFileInfo::exists(path) &&
       !BenchWriteSheetStl(path, n, [](float x, float y) { return 10 * std::sin(x / 17) * std::cos(y / 23); }))
     std::abort();
@@ -132,6 +133,7 @@ void WindowOpenPart(benchmark::State& state) {
   const int n = int(state.range(0));
   const qint64 triangles = qint64(2) * n * n;
   const QString path = OpenPartFile(n);
+  const QString again = OpenPartFile(n, QStringLiteral("sheet-again"));
   for (auto _ : state) {
     std::vector<double> colds, warms, floors;
     for (int round = 0; round < 5; ++round) {
@@ -139,6 +141,7 @@ void WindowOpenPart(benchmark::State& state) {
       BenchReadAndWeldMs(path);
       floors.push_back(BenchReadAndWeldMs(path));
       colds.push_back(OpenPartMs(*w, triangles));
+      w->bar().menuAsk.open = [again](const QString&, const QString&, const QString&) { return again; };
       warms.push_back(OpenPartMs(*w, triangles));
       if (colds.back() < 0 || warms.back() < 0) {
         state.SkipWithError(w->viewport && !w->viewport->verdict.canDraw ? "no OpenGL 3.3 core context here"
