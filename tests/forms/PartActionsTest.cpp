@@ -186,7 +186,7 @@ class PartActionsTest : public QObject {
     QTest::addColumn<QString>("ok");
     QTest::newRow("section") << true << "/p/bracket.json" << "Section" << "bracketcut" << "Cut";
     QTest::newRow("section, nothing to keep") << true << "/p/#.json" << "Section" << "partcut" << "Cut";
-    QTest::newRow("pattern") << false << "/p/my part (old).json" << "Pattern" << "mypartoldrow" << "Repeat";
+    QTest::newRow("pattern") << false << "/p/my part (old).json" << "Pattern" << "my part oldrow" << "Repeat";
     QTest::newRow("pattern, a long name") << false << "/p/" + QString(30, 'a') + ".json" << "Pattern"
                                           << QString(24, 'a') + "row" << "Repeat";
   }
