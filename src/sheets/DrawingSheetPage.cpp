@@ -189,10 +189,16 @@ void DrawingSheetPage::ExportAs(const QString& format) {
   if (path.isEmpty()) return;
   QString why;
   // Said as a refusal, so that it never reads as an export done.
-  if (view_->ExportDrawing(path, why))
-    frame_.Info()->setText(QStringLiteral("Exported %1").arg(path));
-  else
+  if (view_->ExportDrawing(path, why)) {
+    // The file by its name and its folder as the person's own, as every other line of
+    // the window names a file; the window's own line says it too.
+    const QFileInfo file(path);
+    const QString said = QStringLiteral("Exported %1 in %2").arg(file.fileName(), FolderForPerson(file.absolutePath()));
+    frame_.Info()->setText(said);
+    if (exported_) exported_(said);
+  } else {
     frame_.Info()->setText(QStringLiteral("Not exported: %1").arg(why));
+  }
 }
 
 void DrawingSheetPage::DrawSheetRows(const DrawingSheetRecord& r) {

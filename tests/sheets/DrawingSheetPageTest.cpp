@@ -330,16 +330,35 @@ class DrawingSheetPageTest : public QObject {
     QCOMPARE(asked, (QStringList{"Export SVG drawing", "bracket-sheet.svg", "SVG (*.svg)"}));
     QCOMPARE(page.InfoLine(), before);  // cancelled: nothing changes
 
+    // Done, it says the file and its folder as the person's own, once on the page and
+    // once to the window.
+    QStringList told;
+    page.SetExported([&told](const QString& said) { told << said; });
     answer = beside.dir.filePath(QStringLiteral("out.dxf"));
     DrawingButton(page, QStringLiteral("drawing.export-dxf"))->click();
-    QCOMPARE(page.InfoLine(), QStringLiteral("Exported %1").arg(answer));
+    QCOMPARE(page.InfoLine(), QStringLiteral("Exported out.dxf in %1").arg(QDir::cleanPath(beside.dir.path())));
+    QCOMPARE(told, QStringList{page.InfoLine()});
     QVERIFY(ReadFile(answer).endsWith("0\nENDSEC\n0\nEOF\n"));
+    {
+      QTemporaryDir home;
+      const QByteArray homeBefore = qgetenv("HOME");
+      qputenv("HOME", home.path().toUtf8());
+      QVERIFY(QDir().mkpath(home.filePath("Documents/Kesk Projects/Plate")));
+      answer = home.filePath("Documents/Kesk Projects/Plate/Part1 drawing.svg");
+      DrawingButton(page, QStringLiteral("drawing.export-svg"))->click();
+      qputenv("HOME", homeBefore);
+      QCOMPARE(page.InfoLine(), QStringLiteral("Exported Part1 drawing.svg in ~/Documents/Kesk Projects/Plate"));
+      QCOMPARE(told.size(), 2);
+      QVERIFY(QFile::exists(answer));
+    }
+    told.clear();
 
     answer = beside.dir.filePath(QStringLiteral("out.png"));
     DrawingButton(page, QStringLiteral("drawing.export-pdf"))->click();
     QCOMPARE(page.InfoLine(),
              QStringLiteral("Not exported: out.png is not a PDF, SVG or DXF file: end its name in .pdf, .svg or .dxf."));
     QVERIFY(!QFile::exists(answer));
+    QCOMPARE(told, QStringList());
 
     // Given a folder, the proposal lies in it.
     page.SetExportFolder([] { return QStringLiteral("/work/bench"); });
