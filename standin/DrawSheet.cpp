@@ -631,8 +631,8 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   record = QJsonObject{
       {"name", name},
       {"specSha256", SheetDigest(specBytes)},
-      {"engine", "stand-in drawsheet"},
-      {"techDraw", QStringLiteral("hidden-line removal of %1").arg(OcctPart::KernelVersion())},
+      {"engine", "Kesk engine"},
+      {"techDraw", OcctPart::KernelVersion()},
       {"recordedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
       {"of", QJsonObject{{"path", of}, {"sha256", ofSha256}}},
       {"svg", QJsonObject{{"path", svgPath}, {"sha256", SheetDigest(svgBytes)}}},

@@ -8,6 +8,7 @@
 #include "sheets/DrawingSheetPage.h"
 #include "sheets/SheetRows.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
@@ -110,7 +111,9 @@ class DrawingSheetPageTest : public QObject {
     QCOMPARE(DrawingBlock(page, QStringLiteral("Drawing sheet")),
              (QStringList{"Sheet name  bracket-sheet", "Part  bracket.step",
                           "Drawn by  kesk drawsheet 0.9", "Views projected by  FreeCAD 1.0 TechDraw",
-                          "Recorded  2026-12-01T10:00:00Z"}));
+                          "Recorded  " + QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC)
+                                                 .toLocalTime()
+                                                 .toString("yyyy-MM-dd HH:mm")}));
   }
 
   // The page, views, source and files blocks say the drawing in a designer's words: the
@@ -161,19 +164,23 @@ class DrawingSheetPageTest : public QObject {
     QCOMPARE(DrawingBlock(page, heading), lines);
   }
 
-  // What the window adds to the record says which parts of the sheet it reads in a
-  // designer's words, never by the record's field names.
-  void WhatTheWindowAddsNamesWhatItReads() {
+  // What the window adds to the record is one plain sentence a line, in a designer's
+  // words, never the record's field names, and counts what it speaks of.
+  void WhatTheWindowAddsIsPlainSentences() {
+    QJsonObject json = DrawingBracketJson();
+    QJsonArray dimensions = json["dimensions"].toArray();
+    dimensions.append(dimensions.first());
+    json["dimensions"] = dimensions;
     DrawingSheetPage page(nullptr);
-    page.Show(DrawingSheetOf(DrawingBracketJson()), QString());
-    const QStringList adds = DrawingBlock(page, QStringLiteral("This window adds"));
-    QVERIFY(!adds.isEmpty());
-    for (const QString& line : adds)
-      for (const char* word : {"[]", "Mm", "sha256", "titleBlock", "drawnBy", "ByteStable"})
-        QVERIFY2(!line.contains(word), qPrintable(line));
-    QVERIFY2(adds.contains("the dimensions  1 measured on the part and on the view  each dimension on the solid and on "
-                           "its view"),
-             qPrintable(adds.join('|')));
+    page.Show(DrawingSheetOf(json), QString());
+    QCOMPARE(DrawingBlock(page, QStringLiteral("This window adds")),
+             (QStringList{"Each of the 2 dimensions is measured on the part and again on its view; the sheet prints "
+                          "the part's figure.",
+                          "1 dimension asked for is not on the sheet; Not Placed says why.",
+                          "The page file differs on every run, so its checksum below is this run's.",
+                          "The checksums below are as the run recorded them; nothing here read the files again.",
+                          "2 of the title block's 5 optional fields were left blank, so the paper has no line for "
+                          "them."}));
   }
 
   void WithoutAFileThePageShowsTheLayoutPreview() {

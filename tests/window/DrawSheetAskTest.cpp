@@ -275,7 +275,7 @@ class DrawSheetAskTest : public QObject {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("ticked");  // the hand ids of the boxes ticked on opening
     QTest::newRow("Drawing Sheet...") << "part.drawing-sheet" << QStringList{};
-    QTest::newRow("Center Marks") << "drawing.center-marks" << QStringList{"drawing-sheet.center-marks"};
+    QTest::newRow("Centre Marks") << "drawing.center-marks" << QStringList{"drawing-sheet.center-marks"};
     QTest::newRow("Hidden Lines") << "drawing.hidden-lines" << QStringList{"drawing-sheet.hidden-lines"};
     QTest::newRow("Section View") << "drawing.section-view" << QStringList{"drawing-sheet.section"};
     QTest::newRow("Detail View") << "drawing.detail-view" << QStringList{"drawing-sheet.detail"};
