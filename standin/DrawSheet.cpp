@@ -313,7 +313,10 @@ QString SheetTitleSvg(const QJsonObject& title, const QJsonObject& asTyped, cons
       {3, 3, 1, "Date", field("drawnAt")},
       {4, 0, 1, "Legal owner", typed("legalOwner")},
       {4, 1, 1, "Projection", arrangement},
-      {4, 2, 2, "Of", field("of")},
+      // The part by its name, as the window names it, rather than by its file's.
+      {4, 2, 1, "Of", QFileInfo(field("of")).completeBaseName()},
+      // Every figure on the sheet is in the block's unit, whatever unit the window shows.
+      {4, 3, 1, "Units", QStringLiteral("Dimensions in %1").arg(field("units"))},
   };
   QString svg = QStringLiteral(R"(<g id="title-block" font-family="sans-serif" fill="black">)");
   svg += QStringLiteral(R"(<rect x="%1" y="%2" width="%3" height="%4" fill="white" stroke="black" stroke-width="0.5"/>)")
@@ -628,8 +631,8 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   record = QJsonObject{
       {"name", name},
       {"specSha256", SheetDigest(specBytes)},
-      {"engine", "stand-in drawsheet"},
-      {"techDraw", QStringLiteral("hidden-line removal of %1").arg(OcctPart::KernelVersion())},
+      {"engine", "Kesk engine"},
+      {"techDraw", OcctPart::KernelVersion()},
       {"recordedAt", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
       {"of", QJsonObject{{"path", of}, {"sha256", ofSha256}}},
       {"svg", QJsonObject{{"path", svgPath}, {"sha256", SheetDigest(svgBytes)}}},

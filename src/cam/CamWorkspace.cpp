@@ -57,14 +57,18 @@ QString DialogStem(const QString& path, const QString& suffix) {
   const QString base = QFileInfo(path).completeBaseName();
   // Walked by code point, so that a letter outside the first plane stays whole and a
   // cut never splits one.
+  // A blank between words stays, so "Side bracket" proposes "Side bracket drawing"; blanks
+  // left side by side where other characters went are one, and none begins or ends the stem.
   QList<uint> kept;
   for (const uint c : base.toUcs4()) {
     const bool ascii = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
                        c == '_';
     const bool wide = c > 127 && (QChar::isLetter(char32_t(c)) || QChar::isDigit(char32_t(c)));
     if (ascii || wide) kept.append(c);
+    else if (c == ' ' && !kept.isEmpty() && kept.constLast() != ' ') kept.append(c);
   }
   if (kept.size() >= 25) kept.resize(24);
+  while (!kept.isEmpty() && kept.constLast() == ' ') kept.removeLast();
   QString stem = kept.isEmpty() ? QStringLiteral("part")
                                 : QString::fromUcs4(reinterpret_cast<const char32_t*>(kept.constData()), kept.size());
   return stem + suffix;

@@ -86,7 +86,7 @@ bool AskForSectionPlane(QWidget* parent, const QString& specPath, QList<QString>
   layout->addWidget(pointGroup);
 
   auto* nameForm = new QFormLayout;
-  QLineEdit* name = PartActionEdit(&dialog, DialogStem(specPath, QStringLiteral("cut")), QStringLiteral("section.name"));
+  QLineEdit* name = PartActionEdit(&dialog, DialogStem(specPath, QStringLiteral(" cut")), QStringLiteral("section.name"));
   nameForm->addRow(QStringLiteral("Name"), name);
   layout->addLayout(nameForm);
   layout->addWidget(PartActionButtons(&dialog, QStringLiteral("Cut"), QStringLiteral("section")));
@@ -158,7 +158,7 @@ bool AskForPatternRule(QWidget* parent, const QString& specPath, QList<QString>&
   layout->addWidget(axisGroup);
 
   auto* nameForm = new QFormLayout;
-  QLineEdit* name = PartActionEdit(&dialog, DialogStem(specPath, QStringLiteral("row")), QStringLiteral("pattern.name"));
+  QLineEdit* name = PartActionEdit(&dialog, DialogStem(specPath, QStringLiteral(" row")), QStringLiteral("pattern.name"));
   nameForm->addRow(QStringLiteral("Name"), name);
   layout->addLayout(nameForm);
   layout->addWidget(PartActionButtons(&dialog, QStringLiteral("Repeat"), QStringLiteral("pattern")));

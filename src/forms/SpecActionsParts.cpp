@@ -241,7 +241,7 @@ bool AskForSensitivity(QWidget* parent, const QString& part, const SpecPartBound
 
 QString SpecDialogName(const QString& kind, const QString& part) {
   if (kind == QLatin1String("sheet")) return DialogStem(part, QStringLiteral(" drawing"));
-  if (kind == QLatin1String("sensitivity")) return DialogStem(part, QStringLiteral("sens"));
+  if (kind == QLatin1String("sensitivity")) return DialogStem(part, QStringLiteral(" sensitivity"));
   return QStringLiteral("strip");
 }
 

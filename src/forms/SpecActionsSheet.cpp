@@ -48,6 +48,26 @@ namespace {
 
 const QString kSheetHand = QStringLiteral("drawing-sheet.%1");
 const QString kScaleTip = QStringLiteral("used when the scale is one I name");
+
+// A scale as a drawing says it: "2:1" above full size, "1:2" below it.
+QString SheetRatioText(double factor) {
+  if (factor >= 1) return QStringLiteral("%1:1").arg(QString::number(factor, 'g', 6));
+  return QStringLiteral("1:%1").arg(QString::number(1 / factor, 'g', 4));
+}
+
+// The scale factor without the zeros its four places would pad it with: "2", "0.5".
+class SheetFactorSpin final : public QDoubleSpinBox {
+ public:
+  using QDoubleSpinBox::QDoubleSpinBox;
+  QString textFromValue(double value) const override {
+    QString text = QDoubleSpinBox::textFromValue(value);
+    const QString point = locale().decimalPoint();
+    if (!text.contains(point)) return text;
+    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
+    if (text.endsWith(point)) text.chop(point.size());
+    return text;
+  }
+};
 const QString kToleranceTip = QStringLiteral("used when Tolerance is set to this kind");
 const QString kStraightTip = QStringLiteral("a straight edge has a length and no radius");
 const QString kNoDimensionYet =
@@ -946,10 +966,18 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   record.sheet->setCurrentIndex(1);
   head->addRow(QStringLiteral("Sheet"), record.sheet);
   record.scale = SheetCombo(page, QStringLiteral("scale"));
-  record.scale->addItems({QStringLiteral("Fit to sheet"), QStringLiteral("Custom")});
+  // The second choice reads as the scale the factor below names, "2:1", and follows it.
+  record.scale->addItems({QStringLiteral("Fit to sheet"), SheetRatioText(1)});
   record.scale->setCurrentIndex(1);
   head->addRow(QStringLiteral("Scale"), record.scale);
-  record.drawnAt = SheetSpin(page, QStringLiteral("drawn-at"), 0.0001, 1000, 4, 1);
+  record.drawnAt = new SheetFactorSpin(page);
+  record.drawnAt->setRange(0.0001, 1000);
+  record.drawnAt->setDecimals(4);
+  record.drawnAt->setValue(1);
+  HandId(record.drawnAt, SheetHand(QStringLiteral("drawn-at")));
+  QComboBox* named = record.scale;
+  QObject::connect(record.drawnAt, &QDoubleSpinBox::valueChanged, named,
+                   [named](double factor) { named->setItemText(1, SheetRatioText(factor)); });
   head->addRow(QStringLiteral("Scale factor (1 = 1:1)"), record.drawnAt);
   pageLayout->addLayout(head);
 
@@ -968,7 +996,7 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   pageLayout->addWidget(viewBlock);
 
   record.hiddenLines = SheetCheck(page, QStringLiteral("hidden-lines"), QStringLiteral("Hidden Lines"));
-  record.centreMarks = SheetCheck(page, QStringLiteral("center-marks"), QStringLiteral("Center Marks"));
+  record.centreMarks = SheetCheck(page, QStringLiteral("center-marks"), QStringLiteral("Centre Marks"));
   record.section = SheetCheck(page, QStringLiteral("section"), QStringLiteral("Section View A-A"));
   record.detail = SheetCheck(page, QStringLiteral("detail"), QStringLiteral("Detail View B"));
   for (QCheckBox* box : {record.hiddenLines, record.centreMarks, record.section, record.detail})
@@ -993,7 +1021,7 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   record.detailView->setCurrentIndex(1);
   cut->addRow(QStringLiteral("Detail of view"), record.detailView);
   record.detailCentre = SheetFigures(page, QStringLiteral("detail-centre"), {0, 0}, mm, system);
-  cut->addRow(FigureBox::Caption(QStringLiteral("Detail center X,Y, mm")), record.detailCentre);
+  cut->addRow(FigureBox::Caption(QStringLiteral("Detail centre X,Y, mm")), record.detailCentre);
   record.detailPage = SheetFigures(page, QStringLiteral("detail-page"), {200, 220}, mm, paper);
   cut->addRow(QStringLiteral("Detail view on sheet X, Y, mm"), record.detailPage);
   // The radius is kept in millimetres and shown, and typed, in the person's unit.

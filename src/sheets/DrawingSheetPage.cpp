@@ -7,6 +7,7 @@
 #include "common/HandId.h"
 #include "common/RecordFields.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -189,10 +190,16 @@ void DrawingSheetPage::ExportAs(const QString& format) {
   if (path.isEmpty()) return;
   QString why;
   // Said as a refusal, so that it never reads as an export done.
-  if (view_->ExportDrawing(path, why))
-    frame_.Info()->setText(QStringLiteral("Exported %1").arg(path));
-  else
+  if (view_->ExportDrawing(path, why)) {
+    // The file by its name and its folder as the person's own, as every other line of
+    // the window names a file; the window's own line says it too.
+    const QFileInfo file(path);
+    const QString said = QStringLiteral("Exported %1 in %2").arg(file.fileName(), FolderForPerson(file.absolutePath()));
+    frame_.Info()->setText(said);
+    if (exported_) exported_(said);
+  } else {
     frame_.Info()->setText(QStringLiteral("Not exported: %1").arg(why));
+  }
 }
 
 void DrawingSheetPage::DrawSheetRows(const DrawingSheetRecord& r) {
@@ -211,31 +218,45 @@ void DrawingSheetPage::DrawSheetRows(const DrawingSheetRecord& r) {
               QStringLiteral("TechDraw has no version of its own: it ships inside FreeCAD, so this names the build "
                              "whose TechDraw projected the views and measured them"),
               kInkSoft);
-  Row(QStringLiteral("Recorded"), OrNone(r.recordedAt), kInkDim);
+  // The moment as a person reads it, on the clock of this machine.
+  QDateTime recorded = QDateTime::fromString(r.recordedAt, Qt::ISODateWithMs);
+  if (!recorded.isValid()) recorded = QDateTime::fromString(r.recordedAt, Qt::ISODate);
+  Row(QStringLiteral("Recorded"),
+      recorded.isValid() ? recorded.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : OrNone(r.recordedAt),
+      kInkDim);
 }
 
 void DrawingSheetPage::DrawQualifications(const DrawingSheetRecord& r) {
-  // Each line names the record's fields it reads; a designer reads them as what they
-  // are on the sheet.
-  static const QList<std::pair<QString, QString>> kFieldWords{
-      {QStringLiteral("dimensions[].valueMm, dimensions[].techDrawMm"),
-       QStringLiteral("each dimension on the solid and on its view")},
-      {QStringLiteral("dimensionsAbsent[]"), QStringLiteral("the dimensions under Not placed")},
-      {QStringLiteral("arrangement"), QStringLiteral("how the views are arranged")},
-      {QStringLiteral("dimensions[].fromMm, dimensions[].toMm"), QStringLiteral("the ends of each dimension line")},
-      {QStringLiteral("documentByteStable"), QStringLiteral("the FreeCAD page file")},
-      {QStringLiteral("svg.sha256, document.sha256"), QStringLiteral("the drawing's and the page file's checksums")},
-      {QStringLiteral("titleBlock.part, number, material, finish, drawnBy"),
-       QStringLiteral("part, number, material, finish and drawn by in the title block")}};
-  QStringList lines = DrawingSheetQualifications(r);
-  for (QString& line : lines) {
-    const qsizetype feed = line.indexOf(u'\n');
-    QStringList head = line.left(feed).split(u'\t');
-    if (feed < 0 || head.size() != 3) continue;
-    for (const auto& [fields, words] : kFieldWords)
-      if (head[2] == fields) head[2] = words;
-    line = head.join(u'\t') + line.mid(feed);
-  }
+  // One plain sentence for each thing the record leaves a designer to know, in the words
+  // of the sheet rather than of the record's fields.
+  const auto counted = [](qsizetype n, const QString& one, const QString& many) {
+    return n == 1 ? one : many.arg(QString::number(n));
+  };
+  QStringList lines;
+  if (!r.dimensions.isEmpty())
+    lines << counted(r.dimensions.size(),
+                     QStringLiteral("The dimension is measured on the part and again on its view; the sheet prints "
+                                    "the part's figure."),
+                     QStringLiteral("Each of the %1 dimensions is measured on the part and again on its view; the "
+                                    "sheet prints the part's figure."));
+  if (!r.absent.isEmpty())
+    lines << counted(r.absent.size(),
+                     QStringLiteral("1 dimension asked for is not on the sheet; Not Placed says why."),
+                     QStringLiteral("%1 dimensions asked for are not on the sheet; Not Placed says why."));
+  if (r.arrangement == QLatin1String("grid"))
+    lines << QStringLiteral("The views sit on a grid, not in first or third angle: read each by its name.");
+  if (!r.documentByteStable && !r.documentPath.isEmpty())
+    lines << QStringLiteral("The page file differs on every run, so its checksum below is this run's.");
+  if (!r.svgSha256.isEmpty())
+    lines << QStringLiteral("The checksums below are as the run recorded them; nothing here read the files again.");
+  const int unnamed = int(!r.hasPart) + int(!r.hasNumber) + int(!r.hasMaterial) + int(!r.hasFinish) +
+                      int(!r.hasDrawnBy);
+  if (unnamed > 0)
+    lines << counted(unnamed,
+                     QStringLiteral("1 of the title block's 5 optional fields was left blank, so the paper has no "
+                                    "line for it."),
+                     QStringLiteral("%1 of the title block's 5 optional fields were left blank, so the paper has no "
+                                    "line for them."));
   frame_.DrawQualifications(lines);
 }
 

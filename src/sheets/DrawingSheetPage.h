@@ -105,6 +105,8 @@ class DrawingSheetPage : public RecordPage {
   // The folder an export is proposed in, asked at each export; without one, or when it
   // gives nothing, the proposal is the bare file name.
   void SetExportFolder(std::function<QString()> folder) { exportFolder_ = std::move(folder); }
+  // Told the sentence of each export done, for the window's own line.
+  void SetExported(std::function<void(const QString&)> said) { exported_ = std::move(said); }
 
   // The zoom steps on the view's minimum size.
   void FitPage();
@@ -146,6 +148,7 @@ class DrawingSheetPage : public RecordPage {
   SheetPlanView* view_ = nullptr;
   AskPath askPath_;
   std::function<QString()> exportFolder_;
+  std::function<void(const QString&)> exported_;
   int viewNameWidth_ = 0;
   int viewFigureWidth_ = 0;
   int dimensionNameWidth_ = 0;

@@ -562,10 +562,10 @@ class CamWorkspaceOperationsTest : public QObject {
     QCOMPARE(w.opName->text(), QString("roughing"));
     w.AddPicked("Face2");
     w.SetPart(QDir(dir.path()).filePath("Lid 2.step"), QString());
-    QCOMPARE(w.opName->text(), QString("Lid2 face"));
+    QCOMPARE(w.opName->text(), QString("Lid 2 face"));
     QCOMPARE(w.Picked(), QStringList());
     QVERIFY(w.ChooseOperation(Cam::OpKind::Drilling));
-    QCOMPARE(w.opName->text(), QString("Lid2 drill"));
+    QCOMPARE(w.opName->text(), QString("Lid 2 drill"));
     w.SetPart(QString(), QString());
     QCOMPARE(w.opName->text(), QString());
   }

@@ -139,8 +139,12 @@ class CamWorkspaceShellTest : public QObject {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("stem");
-    QTest::newRow("blank dropped") << "/p/Bracket 2.step" << "profile" << "Bracket2profile";
-    QTest::newRow("letters above 127 kept") << "/p/Häus (2).step" << "pocket" << "Häus2pocket";
+    QTest::newRow("blank kept") << "/p/Bracket 2.step" << "profile" << "Bracket 2profile";
+    QTest::newRow("a drawing keeps the part's words") << "/p/Side bracket.step" << " drawing" << "Side bracket drawing";
+    QTest::newRow("a profile keeps the part's words") << "/p/Side bracket.step" << " profile" << "Side bracket profile";
+    QTest::newRow("blanks at the ends and side by side") << "/p/ a  (b) .step" << "x" << "a bx";
+    QTest::newRow("a blank at the cut goes") << "/p/" + QString(23, 'e') + " f.step" << "x" << QString(23, 'e') + "x";
+    QTest::newRow("letters above 127 kept") << "/p/Häus (2).step" << "pocket" << "Häus 2pocket";
     QTest::newRow("digits of another script kept") << "/p/٣x.step" << "" << "٣x";
     QTest::newRow("a letter outside the first plane kept whole") << "/p/a𝐀b.step" << "" << "a𝐀b";
     QTest::newRow("dash and underscore kept") << "/p/plate-2_b.stl" << "face" << "plate-2_bface";
@@ -153,12 +157,12 @@ class CamWorkspaceShellTest : public QObject {
     QTest::newRow("30 letters cut to 24") << "/p/" + QString("abcdefghijklmnopqrstuvwxyz1234") + ".step" << "profile"
                                           << "abcdefghijklmnopqrstuvwxprofile";
     QTest::newRow("counted after dropping") << "/p/" + QString(20, 'c') + " . . " + QString(10, 'd') + ".step" << ""
-                                            << QString(20, 'c') + QString(4, 'd');
+                                            << QString(20, 'c') + " " + QString(3, 'd');
     QTest::newRow("the suffix is not filtered") << "/p/a.step" << " x!" << "a x!";
     QTest::newRow("a sheet of bracket.json") << "/p/bracket.json" << "sheet" << "bracketsheet";
     QTest::newRow("a sheet of bracket.part.json") << "/p/bracket.part.json" << "sheet" << "bracketpartsheet";
     QTest::newRow("nothing left of #.json") << "/p/#.json" << "sheet" << "partsheet";
-    QTest::newRow("blanks and brackets dropped") << "/p/my part (old).json" << "sheet" << "mypartoldsheet";
+    QTest::newRow("brackets dropped, blanks kept") << "/p/my part (old).json" << "sheet" << "my part oldsheet";
   }
   void DialogStemKeepsNameCharacters() {
     QFETCH(QString, path);

@@ -52,13 +52,13 @@ class ToolpathFormTest : public QObject {
     const QJsonObject spec = ToolpathSpecForShot(QStringLiteral("/parts/Side Plate.step"));
     QCOMPARE(QJsonDocument(spec).toJson(QJsonDocument::Compact),
              QByteArray(R"({"cut":{"feedMmPerMin":600,"plungeMmPerMin":200,"spindleRpm":12000,"stepDownMm":2.5},)"
-                        R"("name":"SidePlate profile","of":"Side Plate.step","post":"linuxcnc","tool":{"diameterMm":6}})"));
+                        R"("name":"Side Plate profile","of":"Side Plate.step","post":"linuxcnc","tool":{"diameterMm":6}})"));
   }
 
   void TheDefaultNameIsMadeFromThePart_data() {
     QTest::addColumn<QString>("part");
     QTest::addColumn<QString>("name");
-    QTest::newRow("blank and suffix dropped") << "Side Plate.step" << "SidePlate profile";
+    QTest::newRow("blank kept, suffix dropped") << "Side Plate.step" << "Side Plate profile";
     QTest::newRow("punctuation only") << "(.) [!].step" << "part profile";
     QTest::newRow("thirty letters") << "abcdefghijklmnopqrstuvwxyzABCD.step" << "abcdefghijklmnopqrstuvwx profile";
   }

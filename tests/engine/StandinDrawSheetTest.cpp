@@ -189,6 +189,27 @@ SheetRunPage SheetRunPageOf(const QByteArray& svg) {
   return page;
 }
 
+// The title block's cells as a reader reads them: each cell's small label and the text
+// under it, in the order the block draws them.
+QStringList SheetRunTitleCells(const QByteArray& svg) {
+  QStringList cells;
+  QXmlStreamReader xml(svg);
+  QString group;
+  QString label;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (!xml.isStartElement()) continue;
+    if (xml.name() == QLatin1String("g") && xml.attributes().hasAttribute("id"))
+      group = xml.attributes().value("id").toString();
+    if (group != "title-block" || xml.name() != QLatin1String("text")) continue;
+    const bool small = xml.attributes().value("font-size").toDouble() < 2;
+    const QString text = xml.readElementText();
+    if (small) label = text;
+    else cells << QStringLiteral("%1: %2").arg(label, text);
+  }
+  return cells;
+}
+
 }  // namespace
 
 // cad sheet draws what its record says a sheet holds: each view square to the part with
@@ -294,6 +315,21 @@ class StandinDrawSheetTest : public QObject {
     QCOMPARE(read.symbol, projection);
     QVERIFY(read.coneX > 0 && read.circlesX > 0);
     QCOMPARE(read.circlesX > read.coneX, projection == "first-angle");
+  }
+
+  // A reader of the paper finds which part it shows by the part's name and the unit its
+  // figures are in on the block itself, since the window may show another unit.
+  void TitleBlockNamesThePartAndItsUnit() {
+    QTemporaryDir folder;
+    DrawingSheetRecord record;
+    QByteArray svg;
+    QString why;
+    QVERIFY2(SheetRunDraw(folder, QJsonArray{"front"}, "first-angle", record, svg, why), qPrintable(why));
+    const QStringList cells = SheetRunTitleCells(svg);
+    QVERIFY2(cells.contains("Of: plate"), qPrintable(cells.join(" | ")));
+    QVERIFY2(cells.contains("Units: Dimensions in mm"), qPrintable(cells.join(" | ")));
+    QCOMPARE(record.titleUnits, QString("mm"));
+    QCOMPARE(record.titleOf, QString("plate.json"));
   }
 
   // The plate that needs 490.5 by 276.5 mm at 1:1 with its four views on A3: a scale the

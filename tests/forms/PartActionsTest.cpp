@@ -31,7 +31,7 @@ class PartActionsTest : public QObject {
     QTest::addColumn<QStringList>("args");
     const QString keep = "keep";
     QTest::newRow("defaults") << true << 2 << 5.0 << keep << keep << keep
-                              << QStringList{"--plane", "z=5", "--name", "bracketcut"};
+                              << QStringList{"--plane", "z=5", "--name", "bracket cut"};
     QTest::newRow("x at 12.345") << true << 0 << 12.345 << keep << keep << "  cut-a "
                                  << QStringList{"--plane", "x=12.345", "--name", "cut-a"};
     QTest::newRow("y below zero, no name") << true << 1 << -250.0 << keep << keep << "   "
@@ -39,7 +39,7 @@ class PartActionsTest : public QObject {
     QTest::newRow("half a millimetre") << true << 2 << 0.5 << keep << keep << ""
                                        << QStringList{"--plane", "z=0.5"};
     QTest::newRow("point and direction") << false << 2 << 5.0 << keep << keep << keep
-                                         << QStringList{"--at", "0,0,5", "--normal", "0,0,1", "--name", "bracketcut"};
+                                         << QStringList{"--at", "0,0,5", "--normal", "0,0,1", "--name", "bracket cut"};
     // Typed texts are passed on trimmed; the engine judges them, an empty one included.
     QTest::newRow("an emptied point") << false << 2 << 5.0 << "" << " -1, 0 ,2 " << ""
                                       << QStringList{"--at", "", "--normal", "-1, 0 ,2"};
@@ -75,7 +75,7 @@ class PartActionsTest : public QObject {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("args");
     QTest::newRow("defaults") << true << 4 << "keep" << 0 << 45.0 << "keep"
-                              << QStringList{"--count", "4", "--step", "20,0,0", "--name", "bracketrow"};
+                              << QStringList{"--count", "4", "--step", "20,0,0", "--name", "bracket row"};
     QTest::newRow("a typed step, no name") << true << 7 << " 0, -15 ,0 " << 0 << 45.0 << " "
                                            << QStringList{"--count", "7", "--step", "0, -15 ,0"};
     QTest::newRow("copies kept to 200") << true << 500 << "keep" << 0 << 45.0 << ""
@@ -84,7 +84,7 @@ class PartActionsTest : public QObject {
                                       << QStringList{"--count", "2", "--step", "20,0,0"};
     QTest::newRow("a full circle takes no degrees")
         << false << 4 << "keep" << 0 << 30.0 << "keep"
-        << QStringList{"--count", "4", "--axis", "0,0,1", "--about", "0,0,0", "--name", "bracketrow"};
+        << QStringList{"--count", "4", "--axis", "0,0,1", "--about", "0,0,0", "--name", "bracket row"};
     QTest::newRow("degrees between copies") << false << 6 << "keep" << 1 << 22.5 << ""
                                             << QStringList{"--count", "6",     "--axis",     "0,0,1",
                                                            "--about", "0,0,0", "--step-deg", "22.5"};
@@ -184,11 +184,11 @@ class PartActionsTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("ok");
-    QTest::newRow("section") << true << "/p/bracket.json" << "Section" << "bracketcut" << "Cut";
-    QTest::newRow("section, nothing to keep") << true << "/p/#.json" << "Section" << "partcut" << "Cut";
-    QTest::newRow("pattern") << false << "/p/my part (old).json" << "Pattern" << "mypartoldrow" << "Repeat";
+    QTest::newRow("section") << true << "/p/bracket.json" << "Section" << "bracket cut" << "Cut";
+    QTest::newRow("section, nothing to keep") << true << "/p/#.json" << "Section" << "part cut" << "Cut";
+    QTest::newRow("pattern") << false << "/p/my part (old).json" << "Pattern" << "my part old row" << "Repeat";
     QTest::newRow("pattern, a long name") << false << "/p/" + QString(30, 'a') + ".json" << "Pattern"
-                                          << QString(24, 'a') + "row" << "Repeat";
+                                          << QString(24, 'a') + " row" << "Repeat";
   }
   void DialogFrames() {
     QFETCH(bool, section);

@@ -31,7 +31,7 @@ const char* const kSpecPartsSheetMetal =
         "bends": [{"angleDeg": 90, "direction": "up"}, {"angleDeg": 90, "direction": "up"}]})";
 
 const char* const kSpecPartsSensitivity =
-    R"({"name": "bracketsens", "of": "bracket.json", "objective": "compliance",
+    R"({"name": "bracket sensitivity", "of": "bracket.json", "objective": "compliance",
         "material": {"youngsModulusMPa": 210000, "poissonsRatio": 0.3, "densityKgM3": 7850},
         "restraint": {"atMm": [0, 0, 0], "normal": [1, 0, 0]},
         "load": {"atMm": [0, 0, 0], "normal": [1, 0, 0], "forceN": [0, 0, -100]},

@@ -8,6 +8,7 @@
 #include "sheets/DrawingSheetPage.h"
 #include "sheets/SheetRows.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
 #include <QLabel>
@@ -110,7 +111,9 @@ class DrawingSheetPageTest : public QObject {
     QCOMPARE(DrawingBlock(page, QStringLiteral("Drawing sheet")),
              (QStringList{"Sheet name  bracket-sheet", "Part  bracket.step",
                           "Drawn by  kesk drawsheet 0.9", "Views projected by  FreeCAD 1.0 TechDraw",
-                          "Recorded  2026-12-01T10:00:00Z"}));
+                          "Recorded  " + QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC)
+                                                 .toLocalTime()
+                                                 .toString("yyyy-MM-dd HH:mm")}));
   }
 
   // The page, views, source and files blocks say the drawing in a designer's words: the
@@ -161,19 +164,23 @@ class DrawingSheetPageTest : public QObject {
     QCOMPARE(DrawingBlock(page, heading), lines);
   }
 
-  // What the window adds to the record says which parts of the sheet it reads in a
-  // designer's words, never by the record's field names.
-  void WhatTheWindowAddsNamesWhatItReads() {
+  // What the window adds to the record is one plain sentence a line, in a designer's
+  // words, never the record's field names, and counts what it speaks of.
+  void WhatTheWindowAddsIsPlainSentences() {
+    QJsonObject json = DrawingBracketJson();
+    QJsonArray dimensions = json["dimensions"].toArray();
+    dimensions.append(dimensions.first());
+    json["dimensions"] = dimensions;
     DrawingSheetPage page(nullptr);
-    page.Show(DrawingSheetOf(DrawingBracketJson()), QString());
-    const QStringList adds = DrawingBlock(page, QStringLiteral("This window adds"));
-    QVERIFY(!adds.isEmpty());
-    for (const QString& line : adds)
-      for (const char* word : {"[]", "Mm", "sha256", "titleBlock", "drawnBy", "ByteStable"})
-        QVERIFY2(!line.contains(word), qPrintable(line));
-    QVERIFY2(adds.contains("the dimensions  1 measured on the part and on the view  each dimension on the solid and on "
-                           "its view"),
-             qPrintable(adds.join('|')));
+    page.Show(DrawingSheetOf(json), QString());
+    QCOMPARE(DrawingBlock(page, QStringLiteral("This window adds")),
+             (QStringList{"Each of the 2 dimensions is measured on the part and again on its view; the sheet prints "
+                          "the part's figure.",
+                          "1 dimension asked for is not on the sheet; Not Placed says why.",
+                          "The page file differs on every run, so its checksum below is this run's.",
+                          "The checksums below are as the run recorded them; nothing here read the files again.",
+                          "2 of the title block's 5 optional fields were left blank, so the paper has no line for "
+                          "them."}));
   }
 
   void WithoutAFileThePageShowsTheLayoutPreview() {
@@ -330,16 +337,35 @@ class DrawingSheetPageTest : public QObject {
     QCOMPARE(asked, (QStringList{"Export SVG drawing", "bracket-sheet.svg", "SVG (*.svg)"}));
     QCOMPARE(page.InfoLine(), before);  // cancelled: nothing changes
 
+    // Done, it says the file and its folder as the person's own, once on the page and
+    // once to the window.
+    QStringList told;
+    page.SetExported([&told](const QString& said) { told << said; });
     answer = beside.dir.filePath(QStringLiteral("out.dxf"));
     DrawingButton(page, QStringLiteral("drawing.export-dxf"))->click();
-    QCOMPARE(page.InfoLine(), QStringLiteral("Exported %1").arg(answer));
+    QCOMPARE(page.InfoLine(), QStringLiteral("Exported out.dxf in %1").arg(QDir::cleanPath(beside.dir.path())));
+    QCOMPARE(told, QStringList{page.InfoLine()});
     QVERIFY(ReadFile(answer).endsWith("0\nENDSEC\n0\nEOF\n"));
+    {
+      QTemporaryDir home;
+      const QByteArray homeBefore = qgetenv("HOME");
+      qputenv("HOME", home.path().toUtf8());
+      QVERIFY(QDir().mkpath(home.filePath("Documents/Kesk Projects/Plate")));
+      answer = home.filePath("Documents/Kesk Projects/Plate/Part1 drawing.svg");
+      DrawingButton(page, QStringLiteral("drawing.export-svg"))->click();
+      qputenv("HOME", homeBefore);
+      QCOMPARE(page.InfoLine(), QStringLiteral("Exported Part1 drawing.svg in ~/Documents/Kesk Projects/Plate"));
+      QCOMPARE(told.size(), 2);
+      QVERIFY(QFile::exists(answer));
+    }
+    told.clear();
 
     answer = beside.dir.filePath(QStringLiteral("out.png"));
     DrawingButton(page, QStringLiteral("drawing.export-pdf"))->click();
     QCOMPARE(page.InfoLine(),
              QStringLiteral("Not exported: out.png is not a PDF, SVG or DXF file: end its name in .pdf, .svg or .dxf."));
     QVERIFY(!QFile::exists(answer));
+    QCOMPARE(told, QStringList());
 
     // Given a folder, the proposal lies in it.
     page.SetExportFolder([] { return QStringLiteral("/work/bench"); });

@@ -148,7 +148,7 @@ class DrawSheetAskTest : public QObject {
     QTest::addColumn<bool>("warning");
     QTest::addColumn<int>("edges");
     QTest::addColumn<QJsonObject>("offered");  // what the dialog is handed to start from
-    QTest::newRow("edges listed") << QByteArray() << "edges  12" << false << 12
+    QTest::newRow("edges listed") << QByteArray() << "a.step has 12 edges to dimension" << false << 12
                                   << QJsonObject{{"name", "a drawing"}, {"partSizeMm", QJsonArray{10, 20, 30}}};
     QTest::newRow("faces refused") << QByteArray("no faces in this file") << "no faces in this file" << true << 0
                                    << QJsonObject{{"name", "a drawing"}};
@@ -275,7 +275,7 @@ class DrawSheetAskTest : public QObject {
     QTest::addColumn<QString>("entry");
     QTest::addColumn<QStringList>("ticked");  // the hand ids of the boxes ticked on opening
     QTest::newRow("Drawing Sheet...") << "part.drawing-sheet" << QStringList{};
-    QTest::newRow("Center Marks") << "drawing.center-marks" << QStringList{"drawing-sheet.center-marks"};
+    QTest::newRow("Centre Marks") << "drawing.center-marks" << QStringList{"drawing-sheet.center-marks"};
     QTest::newRow("Hidden Lines") << "drawing.hidden-lines" << QStringList{"drawing-sheet.hidden-lines"};
     QTest::newRow("Section View") << "drawing.section-view" << QStringList{"drawing-sheet.section"};
     QTest::newRow("Detail View") << "drawing.detail-view" << QStringList{"drawing-sheet.detail"};

@@ -132,6 +132,8 @@ QWidget* PagesFamily::OwnRecordSheet(CentrePage PagesFamily::*page, QWidget* hol
     auto* sheet = new DrawingSheetPage(holder);
     // A drawing is exported into the project, not wherever the program was started.
     sheet->SetExportFolder([this] { return window.project().FileDialogFolder(); });
+    // The status line says the export done, not the opening before it.
+    sheet->SetExported([this](const QString& said) { window.SayEngine(said, false); });
     return KeepSheet(window.openers().drawingSheet, sheet);
   }
   if (page == &PagesFamily::measurePage) return KeepSheet(window.openers().measureSheet, new MeasureSheet(holder));

@@ -266,24 +266,12 @@ bool DocumentsFamily::ListedUnsaved(const OpenDocument& record, const PartOnSess
   return project.unsaved && project.ItemChangedSinceSave(QStringLiteral("part:%1").arg(session.name));
 }
 
-bool DocumentsFamily::DrawingListedUnsaved(const OpenDocument& record, bool projectUnsaved) {
-  // A drawing's record is on disk as soon as it is made: what no file holds yet is the
-  // project's list naming it, which the title marks, and so its tab does too.
-  if (!projectUnsaved || record.kind != QLatin1String("drawing") || record.path.isEmpty()) return false;
-  const QString file = QFileInfo(record.path).fileName();
-  const ProjectFamily& project = window.project();
-  for (const ProjectItem& item : project.workingSet.items) {
-    if (QFileInfo(item.path).fileName() != file && QFileInfo(item.record).fileName() != file) continue;
-    return project.ItemListedSinceSave(item.key());
-  }
-  return false;
-}
-
 void DocumentsFamily::NoteWindowMark(bool projectUnsaved) {
   projectUnsavedSaid = projectUnsaved;
+  // A drawing's files are on disk as soon as it is drawn, so its tab is never unsaved:
+  // what no file holds yet is the project's list naming it, which the title marks.
   for (int i = 0; documentTabs && i < documents.size() && i + 1 < documentTabs->Count(); ++i)
-    if (documents.at(i).kind == QLatin1String("drawing"))
-      documentTabs->SetUnsaved(i + 1, DrawingListedUnsaved(documents.at(i), projectUnsaved));
+    if (documents.at(i).kind == QLatin1String("drawing")) documentTabs->SetUnsaved(i + 1, false);
   // An unsaved part is unsaved work of the window even while its project's list is as it
   // was saved, and still is once another tab is in front of it.
   bool tabUnsaved = false;

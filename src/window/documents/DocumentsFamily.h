@@ -121,8 +121,6 @@ class DocumentsFamily : public QObject {
   static bool DocumentUnsaved(const OpenDocument& record, const PartOnSession& session);
   // Whether the project's list holds the part of record otherwise than its last save did.
   bool ListedUnsaved(const OpenDocument& record, const PartOnSession& session);
-  // Whether the project's list holds the drawing of record otherwise than its last save did.
-  bool DrawingListedUnsaved(const OpenDocument& record, bool projectUnsaved);
   // Moves what the window shows for the document in front into its record, leaving the
   // window empty; nothing while Home is in front.
   void ParkCurrentDocument();

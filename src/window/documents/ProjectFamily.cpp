@@ -201,12 +201,6 @@ bool ProjectFamily::ItemChangedSinceSave(const QString& key) const {
   return now >= 0 && saved >= 0 && !(workingSet.items.at(now) == savedSet.items.at(saved));
 }
 
-bool ProjectFamily::ItemListedSinceSave(const QString& key) const {
-  const int now = workingSet.IndexOf(key);
-  const int saved = savedSet.IndexOf(key);
-  return now >= 0 && (saved < 0 || !(workingSet.items.at(now) == savedSet.items.at(saved)));
-}
-
 void ProjectFamily::MarkChanged() {
   // Saved only when the same acts are in force as at the last open or save and the
   // working set keeps what it kept then: a count of acts alone would take a new act

@@ -49,8 +49,6 @@ class ProjectFamily : public QObject {
   void NoteSavedPoint();
   // Whether the item of key is listed both now and at the last open or save, otherwise.
   bool ItemChangedSinceSave(const QString& key) const;
-  // Whether the item is listed otherwise than at the last save: new since, or changed.
-  bool ItemListedSinceSave(const QString& key) const;
   // The files a product is drawn from: the spec, and what its record names.
   QStringList DependenciesOf(const QString& kind, const QString& source, const QString& record) const;
   QList<RecordKindWords> RecordKindsThisWindowKnows() const;

@@ -32,14 +32,16 @@ void DrawingMenuFamily::BuildDrawingMenu() {
   window.menus().MenuAct(menu, QStringLiteral("New Draft Layout..."), QStringLiteral("file.new-draft-layout"),
           [this] { window.NewDraftLayoutDialog(); }, {});
   // Each opens the part's sheet with what it names ticked.
+  // The centre marks keep the hand id they were first given, "drawing.center-marks".
   const QList<std::pair<QString, QString>> ticks{{QStringLiteral("Section View"), QStringLiteral("section")},
                                                  {QStringLiteral("Detail View"), QStringLiteral("detail")},
                                                  {QStringLiteral("Hidden Lines"), QStringLiteral("hiddenLines")},
-                                                 {QStringLiteral("Center Marks"), QStringLiteral("centreMarks")}};
+                                                 {QStringLiteral("Centre Marks"), QStringLiteral("centreMarks")}};
   for (const auto& [label, tick] : ticks) {
     const QString ticked = tick;
-    window.menus().MenuAct(menu, label, QStringLiteral("drawing.") + ModelHand::Slug(label),
-                           [this, ticked] { window.OpenDrawingSheet(ticked); }, sheetWhy);
+    const QString id = tick == QLatin1String("centreMarks") ? QStringLiteral("drawing.center-marks")
+                                                             : QStringLiteral("drawing.") + ModelHand::Slug(label);
+    window.menus().MenuAct(menu, label, id, [this, ticked] { window.OpenDrawingSheet(ticked); }, sheetWhy);
   }
   menu->addSeparator();
   const QString noExtras = QStringLiteral("Not available: drawings have no parts list or tolerances yet.");

@@ -199,7 +199,11 @@ void RunsFamily::DrawSheetDialog(const QString& tick) {
         if (reply.ran && reply.exitCode == 0) {
           edges = SheetEdgesFrom(reply.json.object());
           sized = SheetPartSizeFrom(reply.json.object(), sizeMm);
-          self->window.SayEngine(QStringLiteral("edges  %1").arg(edges.size()), false);
+          // What was counted and of what, in place of the "Finding" line before it.
+          const QString counted = edges.size() == 1 ? QStringLiteral("1 edge")
+                                                    : QStringLiteral("%1 edges").arg(edges.size());
+          self->window.SayEngine(
+              QStringLiteral("%1 has %2 to dimension").arg(QFileInfo(path).fileName(), counted), false);
         } else {
           refused = reply.sentence();
           self->window.SayEngine(refused, true);

@@ -513,20 +513,21 @@ class MainWindowDocumentsTest : public QObject {
     }
   }
 
-  // A drawing's tab is marked unsaved with the window's title while the project lists it
-  // otherwise than its last save, and neither is once the project is saved.
-  void aDrawingTabIsMarkedWithTheTitle_data() {
+  // A drawing's files are on disk once it is drawn, so its tab never says unsaved; the
+  // window's title says the project lists it otherwise than its last save, and stops
+  // once the project is saved.
+  void aDrawingTabIsSavedWhileTheTitleMarksTheProject_data() {
     QTest::addColumn<bool>("listed");
     QTest::addColumn<bool>("saved");
-    QTest::addColumn<bool>("marked");
+    QTest::addColumn<bool>("titled");
     QTest::newRow("listed, not saved") << true << false << true;
     QTest::newRow("listed and saved") << true << true << false;
     QTest::newRow("not listed") << false << false << false;
   }
-  void aDrawingTabIsMarkedWithTheTitle() {
+  void aDrawingTabIsSavedWhileTheTitleMarksTheProject() {
     QFETCH(bool, listed);
     QFETCH(bool, saved);
-    QFETCH(bool, marked);
+    QFETCH(bool, titled);
     QTemporaryDir dir;
     const QString record = dir.filePath("plate.caddrawsheet.json");
     WriteDocumentsFile(record, "{}");
@@ -538,8 +539,8 @@ class MainWindowDocumentsTest : public QObject {
                                         "", "", "");
     if (saved) window.project().NoteSavedPoint();
     window.project().MarkChanged();
-    QCOMPARE(window.docs().documentTabs->Unsaved(1), marked);
-    QCOMPARE(window.isWindowModified(), marked);
+    QCOMPARE(window.docs().documentTabs->Unsaved(1), false);
+    QCOMPARE(window.isWindowModified(), titled);
   }
 
   // Open Part of a file already open in its tab reads nothing again: that tab comes to

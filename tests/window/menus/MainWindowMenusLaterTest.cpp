@@ -138,7 +138,7 @@ class MainWindowMenusLaterTest : public QObject {
     QTest::newRow("re-encode") << "media.re-encode" << "Re-encode" << "" << true
                                << "Not available: a cut copies the video stream without re-encoding.";
     QTest::newRow("drawing sheet") << "part.drawing-sheet" << "Drawing Sheet..." << "" << false << noSolid;
-    QTest::newRow("center marks") << "drawing.center-marks" << "Center Marks" << "" << false << noSolid;
+    QTest::newRow("centre marks") << "drawing.center-marks" << "Centre Marks" << "" << false << noSolid;
     QTest::newRow("parts list") << "drawing.parts-list" << "Parts List" << "" << true
                                 << "Not available: drawings have no parts list or tolerances yet.";
     QTest::newRow("cam page") << "cam.page.operations" << "Operations" << "" << false << noCam;

@@ -237,6 +237,14 @@ class MainWindowPrintTest : public QObject {
     QCOMPARE(asked, (QStringList{"Export DXF drawing", "bracket-sheet.dxf", "DXF (*.dxf)"}));
     QCOMPARE(w.lastMessage, QString("Exported sheet.dxf in %1").arg(drawings));
     QVERIFY(QFileInfo(QDir(drawings).filePath("sheet.dxf")).isFile());
+    // The page's own export button says the same on the window's line, in place of the
+    // opening said before it.
+    w.lastMessage = "Opened bracket-sheet";
+    w.openers().drawingSheet->SetAskPath(
+        [&drawings](QWidget*, const QString&, const QString&, const QString&) { return QDir(drawings).filePath("page.svg"); });
+    w.openers().drawingSheet->ExportAs(QStringLiteral("SVG"));
+    QCOMPARE(w.lastMessage, QString("Exported page.svg in %1").arg(drawings));
+    QCOMPARE(w.openers().drawingSheet->InfoLine(), w.lastMessage);
     QFile written(pdf);
     QVERIFY(written.open(QIODevice::ReadOnly));
     QVERIFY(written.read(5) == "%PDF-");

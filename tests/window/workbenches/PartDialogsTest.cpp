@@ -112,8 +112,8 @@ class PartDialogsTest : public QObject {
     QTest::newRow("section through a point")
         << "section" << "a-cut.cadsection.json" << QStringList{"--at", "1,2,3", "--normal", "0,1,0", "--name", "a-cut"};
     QTest::newRow("pattern about an axis")
-        << "pattern" << "arow.cadpattern.json"
-        << QStringList{"--count", "3", "--axis", "0,0,1", "--about", "0,0,0", "--step-deg", "30", "--name", "arow"};
+        << "pattern" << "a row.cadpattern.json"
+        << QStringList{"--count", "3", "--axis", "0,0,1", "--about", "0,0,0", "--step-deg", "30", "--name", "a row"};
   }
   void SectionAndPatternRunTheDialogsArguments() {
     QFETCH(QString, verb);

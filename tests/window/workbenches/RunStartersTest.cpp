@@ -128,7 +128,7 @@ class RunStartersTest : public QObject {
         << "Kesk engine" << QString();
     QTest::newRow("faces for a drawing sheet")
         << "faces" << QStringList{"cad", "faces", "--of", "a.step", "--json"} << "Finding faces of a.step"
-        << QString() << "edges  12" << QString();
+        << QString() << "a.step has 12 edges to dimension" << QString();
   }
   void StartsInItsFolder() {
     QFETCH(QString, starter);

@@ -115,8 +115,8 @@ class SpecDialogsTest : public QObject {
     w.analysisMenu().sensitivityAction->trigger();
     QCOMPARE(planes, (QStringList{"-10,-5,0", "90,-5,0"}));
     QVERIFY(loaded.wait(30000));
-    QCOMPARE(RunsOf("cad"), (QList<QStringList>{{"cad", "sensitivity", "bracketsens.sensitivity.json", "--json"}}));
-    const QJsonObject spec = SpecDialogsFile(root.filePath("bracketsens.sensitivity.json"));
+    QCOMPARE(RunsOf("cad"), (QList<QStringList>{{"cad", "sensitivity", "bracket sensitivity.sensitivity.json", "--json"}}));
+    const QJsonObject spec = SpecDialogsFile(root.filePath("bracket sensitivity.sensitivity.json"));
     QCOMPARE(spec.value("of").toString(), QString("bracket.step"));
     QCOMPARE(spec.value("restraint").toObject().value("atMm").toArray(), (QJsonArray{-10, -5, 0}));
     QCOMPARE(spec.value("load").toObject().value("atMm").toArray(), (QJsonArray{90, -5, 0}));
@@ -134,7 +134,7 @@ class SpecDialogsTest : public QObject {
     QTest::newRow("sheet metal beside a spec and a record")
         << "sheet-metal" << QStringList{"strip.sheetmetal.json", "strip 2.cadsheetmetal.json"} << "strip 3";
     QTest::newRow("sensitivity beside an earlier record")
-        << "sensitivity" << QStringList{"bracketsens.cadsensitivity.json"} << "bracketsens 2";
+        << "sensitivity" << QStringList{"bracket sensitivity.cadsensitivity.json"} << "bracket sensitivity 2";
     QTest::newRow("drawing sheet beside an earlier sheet")
         << "drawing-sheet" << QStringList{"bracket drawing.sheet.json", "bracket drawing.caddrawsheet.json"}
         << "bracket drawing 2";

@@ -198,7 +198,7 @@ class SpecVerbRunsTest : public QObject {
         << 1 << bracket;
     QTest::newRow("a record and exit 3") << "b1"
                                          << "KESK_STANDIN_SPEC_EXIT=3" << false
-                                         << R"({"engine":"stand-in drawsheet","wrote":"b1.caddrawsheet.json"})" << 1
+                                         << R"({"engine":"Kesk engine","wrote":"b1.caddrawsheet.json"})" << 1
                                          << bracket;
     QTest::newRow("only an older record")
         << "b1" << "KESK_STANDIN_SPEC_NO_RECORD=1" << true << R"({"engine":"stand-in cad sheet","wrote":null})" << 1
