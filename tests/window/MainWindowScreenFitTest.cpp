@@ -788,8 +788,9 @@ class MainWindowLaptopShareTest : public QObject {
       QTRY_VERIFY(!dock->visibleRegion().isEmpty());
       QTRY_COMPARE(ScreenFitDockFault(window, dock, {QStringLiteral("study.run")}), QString());
     }
-    // The manual is opened to be read: it takes most of its column's height, or all the
-    // docks stacked with it give, so that its chapter list shows more than a few lines.
+    // The manual is opened to be read, by its key or from a link: it takes most of its
+    // column's height, or all the docks stacked with it give, so that its chapter list
+    // shows more than a few lines and no panel beside it is squeezed to a strip.
     const auto manualShort = [&window] {
       QDockWidget* manual = window.samples().manualDock;
       if (manual->height() >= window.height() / 2) return QString();
@@ -805,7 +806,7 @@ class MainWindowLaptopShareTest : public QObject {
       }
       return QString();
     };
-    if (panels.first() == "Manual key") QTRY_COMPARE(manualShort(), QString());
+    if (panels.first().startsWith("Manual")) QTRY_COMPARE(manualShort(), QString());
     if (panels.first().startsWith("Manual") && columnBefore > 0)
       QVERIFY2(window.samples().manualDock->width() <= columnBefore,
                qPrintable(QString("the manual %1 wide in a column %2 wide before")
