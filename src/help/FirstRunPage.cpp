@@ -217,8 +217,9 @@ void FirstRunPage::DrawSamples() {
     card->setFocusPolicy(Qt::TabFocus);
     card->setAttribute(Qt::WA_StyledBackground, true);
     card->setStyleSheet(kFirstRunFocusStyle);
-    auto* cardLayout = new QHBoxLayout(card);
+    auto* cardLayout = new QVBoxLayout(card);
     cardLayout->setContentsMargins(0, 0, 0, 0);
+    cardLayout->setSpacing(2);
     auto* button = new QToolButton(card);
     button->setText(tryIt ? TryIt::CardTitle() : row.name);
     button->setCursor(Qt::PointingHandCursor);
@@ -244,23 +245,41 @@ void FirstRunPage::DrawSamples() {
                               .arg(QStringLiteral("#ffffff"), QStringLiteral("#2f2f2f"),
                                    tryIt ? QStringLiteral("#0070e0") : QStringLiteral("#383838"),
                                    QStringLiteral("#575757"), QStringLiteral("#6a6a6a")));
+    // The tile says what the sample is under its title, at the tile's width: a title
+    // alone says too little to choose by.
+    auto* description = new QLabel(row.reason, card);
+    description->setObjectName(QStringLiteral("FirstRunSampleDescription"));
+    description->setTextFormat(Qt::PlainText);
+    description->setWordWrap(true);
+    description->setStyleSheet(QStringLiteral("color: %1;").arg(FirstRunColour(SheetRows::kMuted)));
+    // Its lines at the tile's width, whatever width the flow of cards would ask of it.
+    const auto fitDescription = [description] {
+      description->setFixedSize(196, description->heightForWidth(196));
+    };
+    fitDescription();
+    // The info line follows the tile's button as it takes the focus or the pointer, as
+    // it follows the card, so that it never keeps the line of a row left behind.
     Explain::For(card, info, row.reason);
-    button->setToolTip(PlainTip(row.reason));
+    Explain::For(button, info, row.reason);
     HandId(button, QStringLiteral("first-run.%1").arg(ModelHand::Slug(row.name)));
     if (!row.enabled) button->setProperty("handWhy", row.reason);
     connect(button, &QToolButton::clicked, this, [this, sampleId] { emit SampleOpenWanted(sampleId); });
     // The reason gives the sample's figures in the person's units, so a change of units
     // on this page says it again.
     const QString rowId = row.id;
-    connect(Preferences::The(), &Preferences::Changed, button, [this, card, button, rowId](const QString& group) {
+    connect(Preferences::The(), &Preferences::Changed, button,
+            [this, card, button, description, fitDescription, rowId](const QString& group) {
       if (group != QLatin1String("units")) return;
       const FirstRunRow again = FirstRunRowNamed(SampleCardRows(engineFound, Samples::CopyParent()), rowId);
       if (again.id.isEmpty()) return;
       Explain::For(card, info, again.reason);
-      button->setToolTip(PlainTip(again.reason));
+      Explain::For(button, info, again.reason);
+      description->setText(again.reason);
+      fitDescription();
       if (!again.enabled) button->setProperty("handWhy", again.reason);
     });
     cardLayout->addWidget(button);
+    cardLayout->addWidget(description);
     stripLayout->addWidget(card);
     said.append(QStringLiteral("%1  %2  %3")
                     .arg(row.name, row.value, row.enabled ? QStringLiteral("enabled") : QStringLiteral("greyed")));

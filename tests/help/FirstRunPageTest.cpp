@@ -379,6 +379,60 @@ class FirstRunPageTest : public QObject {
     QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("mm"), why));
   }
 
+  // The rod's tile says what it is under its title, whole; and the info line follows the
+  // tile's button as it takes the focus, whatever row had the line before.
+  void aSampleTileSaysWhatItIsAndOwnsTheInfoLine_data() {
+    QTest::addColumn<QString>("before");
+    QTest::newRow("after Open Part's row had the focus") << "focus";
+    QTest::newRow("with the pointer left on Open Part's row") << "pointer";
+  }
+  void aSampleTileSaysWhatItIsAndOwnsTheInfoLine() {
+    QFETCH(QString, before);
+    QTemporaryDir app;
+    const QString program = app.filePath(QStringLiteral("bin"));
+    QVERIFY(QDir().mkpath(program));
+    const Sample* sample = Samples::Find(QStringLiteral("con-rod"));
+    QVERIFY(sample);
+    const QString folder = app.filePath(QStringLiteral("Content/Samples/con-rod"));
+    QVERIFY(QDir().mkpath(folder));
+    for (const QString& name : {sample->mainFile, QStringLiteral("README.md")}) {
+      QFile file(QDir(folder).filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    QString why;
+    QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("mm"), why));
+    Samples::Internal::SetProgramFolder(program);
+    FirstRunPage page(nullptr);
+    Samples::Internal::SetProgramFolder(QString());
+    page.resize(900, 1000);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    auto* button = FirstRunPageHand<QToolButton>(page, QStringLiteral("first-run.") + ModelHand::Slug(sample->title));
+    QVERIFY(button);
+    auto* description = page.findChild<QLabel*>(QStringLiteral("FirstRunSampleDescription"));
+    QVERIFY(description);
+    const QString said = button->toolTip();
+    QVERIFY2(said.startsWith(QStringLiteral("Stress study, 2 kN pull on the small end. ")), qPrintable(said));
+    QCOMPARE(description->text(), said);
+    QVERIFY(description->isVisible());
+    QVERIFY2(description->height() >= description->heightForWidth(description->width()),
+             qPrintable(QString("%1 high for %2").arg(description->height()).arg(description->heightForWidth(description->width()))));
+    // Under the title, inside the card that holds both.
+    QVERIFY(description->y() >= button->geometry().bottom());
+    QVERIFY(description->parentWidget()->rect().contains(description->geometry()));
+    auto* openPart = page.findChild<QWidget*>(QStringLiteral("FirstRunOpenPart"));
+    QVERIFY(openPart);
+    if (before == "focus") {
+      openPart->setFocus(Qt::TabFocusReason);
+    } else {
+      QEvent enter(QEvent::Enter);
+      QCoreApplication::sendEvent(openPart, &enter);
+    }
+    QVERIFY2(page.InfoLine().startsWith(QStringLiteral("Choose one mesh or one solid.")), qPrintable(page.InfoLine()));
+    button->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(page.InfoLine(), said);
+  }
+
   void theSetUpChoicesFollowAndChangeThePreferences() {
     QString why;
     QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("m"), why));

@@ -1,8 +1,11 @@
 #include "KeskTest.h"
 #include "BodiesTestKit.h"
 #include "ResultsTestKit.h"
+#include "DirectTestKit.h"
+#include "SketchTestKit.h"
 
 #include "commands/ToolRow.h"
+#include "forms/ExtrudeDialog.h"
 #include "common/Preferences.h"
 #include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
@@ -21,6 +24,7 @@
 #include "help/ManualDock.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/TasksFamily.h"
+#include "window/part/PartSessionFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 
@@ -546,6 +550,97 @@ class MainWindowLaptopResultTest : public QObject {
     QTRY_COMPARE(squeezed(), QString());
     QVERIFY(Preferences::The()->SetUnitSystem("mm", units));
   }
+
+  // The road a person takes: a new part, a rectangle sketched and extruded, then on
+  // Simulation one face held, 200 N down on another, steel and Solve. The dock then stands
+  // tall enough for every row of the summary, and each figure reads once.
+  void TheSummaryStandsWholeAfterTheSolveOfANewPart() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    Preferences::The()->SetProjectFolder(folder.path());
+    window.NewEmptyPart();
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, -35, -14, 35, -14);
+    SketchDrawLine(window, 35, -14, 35, 14);
+    SketchDrawLine(window, 35, 14, -35, 14);
+    SketchDrawLine(window, -35, 14, -35, -14);
+    window.sketch().FinishSketch(true);
+    QVERIFY2(window.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    auto* extrude =
+        window.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(window.tasks().taskPanel->widget()) : nullptr;
+    QVERIFY(extrude);
+    extrude->ok->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("kind").toString(),
+                              QStringLiteral("pad"), 30000);
+    QVERIFY(DirectTestKit::Settled(window));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QSignalSpy settled(window.study().studyPanel, &StudyPanel::Settled);
+    window.study().studyPanel->AskTheMaterialLibrary();
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered(), 20000);
+    // The part is exported for its study before anything is set on it.
+    QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.study().studyPanel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
+    QVERIFY(DirectTestKit::Settled(window));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
+    QString held, loaded;
+    for (const PartSubshape& each : window.subshapes) {
+      if (each.kind != "face") continue;
+      if (each.index == 1) held = each.token;
+      if (each.index == 2) loaded = each.token;
+    }
+    QVERIFY2(window.study().studyPanel->SetForceValue(200, 6, false, why), qPrintable(why));
+    QVERIFY2(window.study().studyPanel->TakeFace("restraint", held, "Face1", {0, 0, 0}, why), qPrintable(why));
+    QVERIFY2(window.study().studyPanel->TakeFace("load", loaded, "Face2", {0, 0, 0}, why), qPrintable(why));
+    QPushButton* solve = nullptr;
+    for (QPushButton* each : window.findChildren<QPushButton*>())
+      if (KeskTest::HandIdOf(each) == "study.run") solve = each;
+    QVERIFY(solve);
+    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 20000);
+    solve->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 60000);
+    QDockWidget* dock = window.resultPanels().resultDock;
+    QTRY_VERIFY(dock->isVisible());
+    ResultPanel* panel = window.resultPanels().resultPanel.Made();
+    QVERIFY(panel);
+    auto* scroll = dock->findChild<QScrollArea*>(QStringLiteral("ResultScroll"));
+    QVERIFY(scroll);
+    // From its title down to its notes, each row stands whole in the dock as it opens.
+    auto* close = panel->findChild<QPushButton*>(QStringLiteral("ResultClose"));
+    QVERIFY(close);
+    const auto cut = [dock, scroll, panel, close] {
+      if (dock->visibleRegion().isEmpty()) return QStringLiteral("the dock is out of sight");
+      QList<const QWidget*> rows;
+      for (const QLabel* label : panel->findChildren<QLabel*>())
+        if (label->isVisible() && label->y() < close->y()) rows << label;
+      for (const QWidget* row : rows) {
+        const QRect placed(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+        if (!scroll->viewport()->rect().contains(placed))
+          return QStringLiteral("a row from %1 to %2 in a dock that shows %3")
+              .arg(placed.top())
+              .arg(placed.bottom())
+              .arg(scroll->viewport()->height());
+      }
+      return QString();
+    };
+    QTRY_COMPARE(cut(), QString());
+    QCOMPARE(ResultsPanelSqueezed(panel), QString());
+    QStringList shown, twice;
+    for (const QLabel* label : panel->findChildren<QLabel*>()) {
+      if (!label->isVisible() || label->text().isEmpty() || label->y() > close->y()) continue;
+      if (shown.contains(label->text())) twice << label->text();
+      shown << label->text();
+    }
+    QVERIFY2(twice.isEmpty(), qPrintable(twice.join(" | ")));
+    QVERIFY2(shown.contains("200 N at Face 2; fixed at Face 1; Steel S235"), qPrintable(shown.join(" | ")));
+    Preferences::The()->SetProjectFolder(QString());
+  }
 };
 
 // Home's sample tile stands whole in the page as it opens on a laptop, its lines inside
@@ -693,8 +788,9 @@ class MainWindowLaptopShareTest : public QObject {
       QTRY_VERIFY(!dock->visibleRegion().isEmpty());
       QTRY_COMPARE(ScreenFitDockFault(window, dock, {QStringLiteral("study.run")}), QString());
     }
-    // The manual is opened to be read: it takes most of its column's height, or all the
-    // docks stacked with it give, so that its chapter list shows more than a few lines.
+    // The manual is opened to be read, by its key or from a link: it takes most of its
+    // column's height, or all the docks stacked with it give, so that its chapter list
+    // shows more than a few lines and no panel beside it is squeezed to a strip.
     const auto manualShort = [&window] {
       QDockWidget* manual = window.samples().manualDock;
       if (manual->height() >= window.height() / 2) return QString();
@@ -710,7 +806,7 @@ class MainWindowLaptopShareTest : public QObject {
       }
       return QString();
     };
-    if (panels.first() == "Manual key") QTRY_COMPARE(manualShort(), QString());
+    if (panels.first().startsWith("Manual")) QTRY_COMPARE(manualShort(), QString());
     if (panels.first().startsWith("Manual") && columnBefore > 0)
       QVERIFY2(window.samples().manualDock->width() <= columnBefore,
                qPrintable(QString("the manual %1 wide in a column %2 wide before")

@@ -55,9 +55,12 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 namespace {
 
@@ -610,6 +613,49 @@ bool PagesFamily::ReviewPageShowing() const { return PageShowing(reviewPage); }
 
 // ---- Docks beside the stack ----
 
+namespace {
+
+// The summary is opened to be read, and it stands where the model tree stood, in a strip
+// that on a laptop's screen is a few lines high: the column gives it the height its
+// rows ask for, from its title down to its notes, taken from the docks under and over it
+// down to their least; its buttons and the probe under its rows scroll. Every
+// dock of the column is given its height at once, since the column shares a change
+// asked of one dock alone among all of them.
+void ResultDockTakesItsHeight(QMainWindow& host, QDockWidget* dock) {
+  if (!dock || !dock->isVisible() || dock->isFloating()) return;
+  auto* scroll = qobject_cast<QScrollArea*>(dock->widget());
+  QWidget* panel = scroll ? scroll->widget() : nullptr;
+  if (!panel || !panel->layout()) return;
+  panel->layout()->activate();
+  const QWidget* close = panel->findChild<QWidget*>(QStringLiteral("ResultClose"), Qt::FindDirectChildrenOnly);
+  if (!close) return;
+  int rowsEnd = 0;
+  for (const QWidget* row : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (row->isVisible() && row->y() < close->y()) rowsEnd = std::max(rowsEnd, row->geometry().bottom() + 1);
+  const int wanted = rowsEnd + panel->layout()->contentsMargins().bottom();
+  int missing = wanted + dock->height() - scroll->viewport()->height() - dock->height();
+  if (missing <= 0) return;
+  const Qt::DockWidgetArea area = host.dockWidgetArea(dock);
+  const QList<QDockWidget*> tabbed = host.tabifiedDockWidgets(dock);
+  QList<QDockWidget*> column{dock};
+  QList<int> heights{dock->height()};
+  for (QDockWidget* other : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (other == dock || tabbed.contains(other) || !other->isVisible() || other->isFloating() ||
+        host.dockWidgetArea(other) != area || other->x() != dock->x())
+      continue;
+    // A study panel under it keeps half its height, so that its own Solve stays in view.
+    const int least = std::max({other->minimumSizeHint().height(), other->minimumHeight(), other->height() / 2});
+    const int given = std::clamp(other->height() - least, 0, missing);
+    missing -= given;
+    heights[0] += given;
+    column << other;
+    heights << other->height() - given;
+  }
+  if (heights[0] > dock->height()) host.resizeDocks(column, heights, Qt::Vertical);
+}
+
+}  // namespace
+
 void PagesFamily::ShowResultPanel() {
   QMainWindow& host = window.Host();
   auto* dock = host.findChild<QDockWidget*>(QStringLiteral("ResultDock"));
@@ -618,4 +664,7 @@ void PagesFamily::ShowResultPanel() {
   if (outlinerDock && outlinerDock->isVisible()) host.tabifyDockWidget(outlinerDock, dock);
   dock->show();
   dock->raise();
+  // A dock just shown or tabbed has no place in its column until the window has laid it
+  // out, and a height asked before then is lost: it is asked once it has one.
+  QTimer::singleShot(0, dock, [host = &host, dock] { ResultDockTakesItsHeight(*host, dock); });
 }

@@ -53,6 +53,20 @@ int ManualWidthBeside(const QMainWindow& host, int column) {
   return column > 0 ? column : kColumnFallbackWidth;
 }
 
+// Where the manual reads in the column at the column's width, stacked over or under a
+// study panel it leaves both a few lines high: it takes a tab beside the column's
+// tallest dock instead, with that dock's height, and the panel keeps its rows whole
+// in its own tab. A manual already in a tab stays where it is.
+void ManualTabbedInTheColumn(QMainWindow& host, QDockWidget* manual) {
+  QDockWidget* tallest = nullptr;
+  for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (dock == manual || dock->isFloating() || host.dockWidgetArea(dock) != Qt::LeftDockWidgetArea) continue;
+    if (host.tabifiedDockWidgets(dock).contains(manual)) return;
+    if (dock->isVisible() && (!tallest || dock->height() > tallest->height())) tallest = dock;
+  }
+  if (tallest) host.tabifyDockWidget(tallest, manual);
+}
+
 }  // namespace
 
 void SamplesFamily::BuildSampleDocks() {
@@ -143,6 +157,11 @@ void SamplesFamily::ToggleReadingPanel(const QString& name, bool checked) {
     GiveBackManualColumn();
     return;
   }
+  if (const QDockWidget* column = LeftColumnDock(true);
+      ManualWidthBeside(window.Host(), column ? column->width() : 0) != kManualWidth) {
+    ManualTabbedInTheColumn(window.Host(), manualDock);
+    manualDock->raise();
+  }
   for (QWidget* at = QApplication::focusWidget(); at; at = at->parentWidget()) {
     auto* dock = qobject_cast<QDockWidget*>(at);
     if (!dock) continue;
@@ -203,6 +222,8 @@ bool SamplesFamily::ShowManualAt(const QString& file, const QString& heading, QS
   const int width = ManualWidthBeside(window.Host(), columnWidth);
   if (sampleDock && sampleDock->isVisible() && manualDock->isHidden())
     window.Host().tabifyDockWidget(sampleDock, manualDock);
+  else if (manualDock->isHidden() && width != kManualWidth)
+    ManualTabbedInTheColumn(window.Host(), manualDock);
   manualDock->show();
   manualDock->raise();
   window.Host().resizeDocks({manualDock}, {width}, Qt::Horizontal);
