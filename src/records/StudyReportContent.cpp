@@ -1,6 +1,7 @@
 #include "records/StudyReportContent.h"
 
 #include "common/Figures.h"
+#include "common/MaterialsRecord.h"
 #include "common/RecordFields.h"
 #include "common/Sidecar.h"
 #include "records/StudyRecord.h"
@@ -306,12 +307,18 @@ void PartRow(const QJsonObject& record, ReportSection& section) {
 // named card was read all the same, so the row claims nothing about it.
 const QString kReportNoSource = QStringLiteral("not in the record: it does not say where the material came from");
 
+QString ShownCard(const QString& card) {
+  return card.isEmpty() ? card : MaterialCardShown(card);
+}
+
 void NameRows(const QJsonObject& m, const QString& prefix, const QString& base, const QString& noSource,
               ReportSection& section) {
   const QString name = RecordFields::Text(m, "name");
   const QString source = RecordFields::Text(m, "source");
+  // A card goes by the name the window gives it, never by its file's id.
   Add(section, prefix + QStringLiteral("Material"),
-      name.isEmpty() ? QStringLiteral("typed in by hand, no material card") : name, base + QStringLiteral(".name"));
+      name.isEmpty() ? QStringLiteral("typed in by hand, no material card") : MaterialCardShown(name),
+      base + QStringLiteral(".name"));
   Add(section, prefix + QStringLiteral("Material source"), source.isEmpty() ? noSource : source,
       base + QStringLiteral(".source"));
 }
@@ -437,7 +444,7 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
   const QJsonObject material = ReportObjectAt(json, "material");
   if (!material.isEmpty()) {
     StressMaterialRows(material, QString(), QStringLiteral("material"), part);
-    filled.material = RecordFields::Text(material, "name");
+    filled.material = ShownCard(RecordFields::Text(material, "name"));
   } else {
     const QJsonArray materials = ReportArrayAt(json, "materials");
     for (qsizetype i = 0; i < materials.size(); ++i)
@@ -534,7 +541,7 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
                   Four(record.stress.factorOfSafety),
                   record.stress.governedBy.isEmpty()
                       ? QString()
-                      : QStringLiteral(", governed by %1").arg(record.stress.governedBy))
+                      : QStringLiteral(", governed by %1").arg(StudyGovernedBySaid(record)))
             : QStringLiteral("-   the study worked out no safety factor"),
         QStringLiteral("stress.factorOfSafety"));
   } else {
@@ -609,7 +616,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   const QJsonObject material = ReportObjectAt(json, "material");
   if (!material.isEmpty()) {
     ThermalMaterialRows(material, QString(), QStringLiteral("material"), part);
-    filled.material = RecordFields::Text(material, "name");
+    filled.material = ShownCard(RecordFields::Text(material, "name"));
   } else {
     const QJsonArray bodies = ReportArrayAt(json, "bodies");
     for (qsizetype i = 0; i < bodies.size(); ++i)
@@ -622,7 +629,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
           QStringLiteral("material"));
     filled.material = bodies.isEmpty() ? QString()
                       : bodies.size() < 2
-                          ? RecordFields::Text(ReportObjectAt(ReportObjectOf(bodies.first()), "material"), "name")
+                          ? ShownCard(RecordFields::Text(ReportObjectAt(ReportObjectOf(bodies.first()), "material"), "name"))
                           : QStringLiteral("%1 bodies, see section 1").arg(bodies.size());
   }
   filled.sections << part;

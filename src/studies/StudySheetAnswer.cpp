@@ -40,7 +40,7 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
                     SheetRows::Trimmed(record.stress.factorOfSafety, 3),
                     record.stress.governedBy.isEmpty()
                         ? QString()
-                        : QStringLiteral("   Governed by %1").arg(record.stress.governedBy),
+                        : QStringLiteral("   Governed by %1").arg(StudyGovernedBySaid(record)),
                     singular ? QStringLiteral("   Not converged: singular peak") : QString()),
                 safetyReason, singular ? SheetRows::kRed : SheetRows::kPlain);
   } else {

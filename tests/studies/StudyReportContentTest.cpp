@@ -146,7 +146,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Said(sheet.sections[0]),
              QStringList({
                  "Part | parts/bracket.step | of.path",
-                 "Body 1 Material | Steel-S235 | materials[0].material.name",
+                 "Body 1 Material | Steel S235 | materials[0].material.name",
                  "Body 1 Material source | card | materials[0].material.source",
                  "Body 1 Young's modulus | 210000 MPa | materials[0].material.youngsModulusMPa",
                  "Body 1 Poisson's ratio | 0.3 | materials[0].material.poissonsRatio",
@@ -191,7 +191,7 @@ class StudyReportContentTest : public QObject {
              QStringList({
                  "Peak von Mises stress (element) | 120.5 MPa at 0, 0, 1.25 mm, highest value at an element "
                  "integration point | stress.vonMisesMaxMPa",
-                 "Safety factor | 1.950, governed by Steel-S235 | stress.factorOfSafety",
+                 "Safety factor | 1.950, governed by Steel S235 | stress.factorOfSafety",
                  "Peak displacement | 0.03512 mm at 40, 0, 5 mm | displacement.peakMagnitudeMm",
                  "Reaction force | 104.9 N +Z; loads and supports balance to within 0.001 N | reactionForceN",
                  "Lowest mode | 150.5 Hz | modal.frequenciesHz",
@@ -364,6 +364,55 @@ class StudyReportContentTest : public QObject {
              QStringLiteral("2 materials, see section 1"));
   }
 
+  // A card is named in the report as the window names it, in its rows, its title block
+  // and the sentence of what governs the factor of safety, never by the card's file id.
+  void MaterialsGoByTheNameTheWindowShows_data() {
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<bool>("thermal");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("governed");
+    const QJsonObject b = Object(QStringLiteral("bracket.cadstress.json"));
+    const QJsonObject steel{{"name", "Steel-S235"}, {"youngsModulusMPa", 210000}, {"poissonsRatio", 0.3},
+                            {"yieldMPa", 235}};
+    const QJsonObject one = With(With(With(b, "material", steel), "stress.governedBy", "the yield of Steel-S235"),
+                                 "stress.factorOfSafety", 45.01);
+    QTest::newRow("one card") << one << false << "Material" << "Steel S235" << "Steel S235"
+                              << "45.01, governed by the yield of Steel S235";
+    QTest::newRow("an underscore") << With(With(one, "material.name", "Steel-AISI_1020"), "stress.governedBy",
+                                           "the yield of Steel-AISI_1020")
+                                   << false << "Material" << "Steel AISI/1020" << "Steel AISI/1020"
+                                   << "45.01, governed by the yield of Steel AISI/1020";
+    QTest::newRow("a structural steel")
+        << With(With(one, "material.name", "std:S355JR"), "stress.governedBy", "the yield of std:S355JR") << false
+        << "Material" << "Steel S355JR (EN 10025-2)" << "Steel S355JR (EN 10025-2)"
+        << "45.01, governed by the yield of Steel S355JR (EN 10025-2)";
+    QTest::newRow("another's name left") << With(one, "stress.governedBy", "the yield of Copper-C101") << false
+                                         << "Material" << "Steel S235" << "Steel S235"
+                                         << "45.01, governed by the yield of Copper-C101";
+    QTest::newRow("a body's card") << b << false << "Body 1 Material" << "Steel S235"
+                                   << "2 materials, see section 1" << "1.950, governed by Steel S235";
+    const QJsonObject t = Object(QStringLiteral("plate.cadthermal.json"));
+    QTest::newRow("one thermal body")
+        << With(t, "bodies", QJsonArray{t["bodies"].toArray().at(0)}) << true << "Body 1 Material" << "Al 6061"
+        << "Al 6061" << "";
+    QTest::newRow("a thermal card") << With(t, "material", QJsonObject{{"name", "Steel-S235"}}) << true
+                                    << "Material" << "Steel S235" << "Steel S235" << "";
+  }
+  void MaterialsGoByTheNameTheWindowShows() {
+    QFETCH(QJsonObject, json);
+    QFETCH(bool, thermal);
+    QFETCH(QString, label);
+    QFETCH(QString, row);
+    QFETCH(QString, cell);
+    QFETCH(QString, governed);
+    const StudyReportSheet sheet = thermal ? Thermal(json) : Stress(json);
+    QCOMPARE(Value(sheet, "Part and material", label), row);
+    QCOMPARE(sheet.material, cell);
+    if (!thermal) QCOMPARE(Value(sheet, "Results", "Safety factor"), governed);
+  }
+
   void StressWithNothingPushing() {
     QJsonObject json =
         Without(Without(Object(QStringLiteral("bracket.cadstress.json")), "load"), "bodyLoads");
@@ -441,7 +490,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Said(sheet.sections[0]),
              QStringList({
                  "Part | parts/plate.step | of.path",
-                 "Body 1 Material | Al-6061 | bodies[0].material.name",
+                 "Body 1 Material | Al 6061 | bodies[0].material.name",
                  "Body 1 Material source | card | bodies[0].material.source",
                  "Body 1 Conductivity | 167 W/m/K | bodies[0].material.conductivityWmK",
                  "Body 1 Density | 2700 kg/m\u00B3 | bodies[0].material.densityKgM3",
