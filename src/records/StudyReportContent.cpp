@@ -248,6 +248,16 @@ ReportSection MeshSection(const QJsonObject& record) {
   return section;
 }
 
+// The engine's name is the program's own ("kesk stress 0.9"); a designer reads that Kesk
+// ran its mesher and solver, and the version when the name carries one.
+QString SolvedBy(const QString& engine) {
+  if (engine.trimmed().isEmpty()) return RecordFields::kNone;
+  const QString last = engine.trimmed().section(u' ', -1);
+  const bool versioned = !last.isEmpty() && last.at(0).isDigit();
+  return versioned ? QStringLiteral("Kesk with its mesher and solver, version %1").arg(last)
+                   : QStringLiteral("Kesk with its mesher and solver");
+}
+
 ReportSection SolverSection(const QJsonObject& record, const QString& analysis, const QString& engine) {
   ReportSection section{QStringLiteral("Solver"), {}};
   const QString ccx = Versions(record, "ccx");
@@ -261,10 +271,7 @@ ReportSection SolverSection(const QJsonObject& record, const QString& analysis, 
                      : QStringLiteral("gmsh %1").arg(gmsh),
       QStringLiteral("ranOn.versions.gmsh"));
   Add(section, QStringLiteral("Analysis"), analysis, QString());
-  // The engine names itself; what it did for this study is said beside its name.
-  Add(section, QStringLiteral("Computed by"),
-      engine.isEmpty() ? QString() : QStringLiteral("%1, the program that ran the mesher and the solver").arg(engine),
-      QStringLiteral("engine"));
+  Add(section, QStringLiteral("Solved by"), SolvedBy(engine), QStringLiteral("engine"));
   return section;
 }
 
@@ -283,13 +290,16 @@ void AskedRows(const QJsonObject& record, ReportSection& section) {
 void RecordSection(const QJsonObject& record, StudyReportSheet& sheet) {
   ReportSection section{QStringLiteral("Results file"), {}};
   Add(section, QStringLiteral("File name"), sheet.recordFile, QString());
-  // A fingerprint of the file's bytes: a results file changed after the solve no longer matches it.
-  Add(section, QStringLiteral("Fingerprint"), sheet.recordSha256, QString());
+  // The digest of the file's bytes lets a reader check that the results file they hold is
+  // the one reported: a file changed after the solve no longer matches it.
+  Add(section, QStringLiteral("Run check"),
+      QStringLiteral("%1, the SHA-256 of the results file; a file changed since gives another").arg(sheet.recordSha256),
+      QString());
   // A digest or a time the record does not carry has nothing to say: its row is left out.
   const QString spec = RecordFields::Text(record, "specSha256");
-  if (!spec.isEmpty()) Add(section, QStringLiteral("Study file fingerprint"), spec, QStringLiteral("specSha256"));
+  if (!spec.isEmpty()) Add(section, QStringLiteral("Study file check"), spec, QStringLiteral("specSha256"));
   const QString part = RecordFields::Text(ReportObjectAt(record, "of"), "sha256");
-  if (!part.isEmpty()) Add(section, QStringLiteral("Part file fingerprint"), part, QStringLiteral("of.sha256"));
+  if (!part.isEmpty()) Add(section, QStringLiteral("Part file check"), part, QStringLiteral("of.sha256"));
   if (!sheet.recordedAt.isEmpty())
     Add(section, QStringLiteral("Recorded at"), sheet.recordedAt, QStringLiteral("recordedAt"));
   Add(section, QStringLiteral("Solved"),
@@ -535,14 +545,14 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
             .arg(Four(record.stress.vonMisesMaxMPa, QStringLiteral("MPa")),
                  WithPlace(record.stress.hasPeakAtMm, record.stress.peakAtMm)),
         QStringLiteral("stress.vonMisesMaxMPa"));
-    Add(results, QStringLiteral("Safety factor"),
+    Add(results, QStringLiteral("Factor of Safety"),
         record.stress.hasFactorOfSafety
             ? QStringLiteral("%1%2").arg(
                   Four(record.stress.factorOfSafety),
                   record.stress.governedBy.isEmpty()
                       ? QString()
                       : QStringLiteral(", governed by %1").arg(StudyGovernedBySaid(record)))
-            : QStringLiteral("-   the study worked out no safety factor"),
+            : QStringLiteral("-   the study worked out no factor of safety"),
         QStringLiteral("stress.factorOfSafety"));
   } else {
     Add(results, QStringLiteral("Peak stress"), QStringLiteral("-   nothing pushes this part"),
@@ -748,11 +758,11 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
                             : QStringLiteral("-   the record states no heat balance"),
       QStringLiteral("balanceOffW"));
   if (record.hasFactorOfSafety)
-    Add(results, QStringLiteral("Safety factor"),
+    Add(results, QStringLiteral("Factor of Safety"),
         ThermalFactorOfSafetyValueText(record.factorOfSafetyAtTemperature),
         QStringLiteral("stress.factorOfSafetyAtTemperature"));
   else
-    Add(results, QStringLiteral("Safety factor"),
+    Add(results, QStringLiteral("Factor of Safety"),
         record.hasStress ? QStringLiteral("-   no material states its yield strength when hot")
                          : QStringLiteral("-   this study works out temperatures only, not stress"),
         QStringLiteral("stress"));

@@ -185,13 +185,13 @@ class StudyReportContentTest : public QObject {
                                           "Solver | CalculiX 2.21 | ranOn.versions.ccx",
                                           "Mesher | gmsh 4.11.1 | ranOn.versions.gmsh",
                                           "Analysis | static, linear elastic, small strain | ",
-                                          "Computed by | kesk stress 0.9, the program that ran the mesher and the solver | engine",
+                                          "Solved by | Kesk with its mesher and solver, version 0.9 | engine",
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
                  "Peak von Mises stress (element) | 120.5 MPa at 0, 0, 1.25 mm, highest value at an element "
                  "integration point | stress.vonMisesMaxMPa",
-                 "Safety factor | 1.950, governed by Steel S235 | stress.factorOfSafety",
+                 "Factor of Safety | 1.950, governed by Steel S235 | stress.factorOfSafety",
                  "Peak displacement | 0.03512 mm at 40, 0, 5 mm | displacement.peakMagnitudeMm",
                  "Reaction force | 104.9 N +Z; loads and supports balance to within 0.001 N | reactionForceN",
                  "Lowest mode | 150.5 Hz | modal.frequenciesHz",
@@ -200,9 +200,11 @@ class StudyReportContentTest : public QObject {
         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     QCOMPARE(Said(sheet.sections[5]), QStringList({
                                           "File name | bracket.cadstress.json | ",
-                                          "Fingerprint | " + sha + " | ",
-                                          "Study file fingerprint | 5a5a | specSha256",
-                                          "Part file fingerprint | be01 | of.sha256",
+                                          "Run check | " + sha +
+                                              ", the SHA-256 of the results file; a file changed since gives "
+                                              "another | ",
+                                          "Study file check | 5a5a | specSha256",
+                                          "Part file check | be01 | of.sha256",
                                           "Recorded at | 2026-12-17T10:00:00Z | recordedAt",
                                           "Solved | yes | solved",
                                       }));
@@ -301,9 +303,19 @@ class StudyReportContentTest : public QObject {
         << "Solver"
         << "Analysis"
         << "static, elastic-plastic";
-    QTest::newRow("no safety factor") << Without(b, "stress.factorOfSafety") << "Results"
-                                      << "Safety factor"
-                                      << "-   the study worked out no safety factor";
+    QTest::newRow("no factor of safety") << Without(b, "stress.factorOfSafety") << "Results"
+                                         << "Factor of Safety"
+                                         << "-   the study worked out no factor of safety";
+    // What solved it is said in a designer's words, with the version the engine names.
+    QTest::newRow("solved by the stand-in") << With(b, "engine", "Kesk stand-in engine") << "Solver"
+                                            << "Solved by"
+                                            << "Kesk with its mesher and solver";
+    QTest::newRow("solved by a versioned engine") << With(b, "engine", "kesk stress 1.2.3") << "Solver"
+                                                  << "Solved by"
+                                                  << "Kesk with its mesher and solver, version 1.2.3";
+    QTest::newRow("solved by a blank") << With(b, "engine", " ") << "Solver"
+                                       << "Solved by"
+                                       << "-";
     QTest::newRow("no peak displacement") << Without(b, "displacement.peakMagnitudeMm") << "Results"
                                           << "Peak displacement"
                                           << "-   the study worked out no peak displacement";
@@ -410,7 +422,7 @@ class StudyReportContentTest : public QObject {
     const StudyReportSheet sheet = thermal ? Thermal(json) : Stress(json);
     QCOMPARE(Value(sheet, "Part and material", label), row);
     QCOMPARE(sheet.material, cell);
-    if (!thermal) QCOMPARE(Value(sheet, "Results", "Safety factor"), governed);
+    if (!thermal) QCOMPARE(Value(sheet, "Results", "Factor of Safety"), governed);
   }
 
   void StressWithNothingPushing() {
@@ -424,7 +436,7 @@ class StudyReportContentTest : public QObject {
              QStringList({"Load | none: nothing pushes the part | load"}));
     QCOMPARE(Said(Titled(sheet, "Results")).first(),
              QStringLiteral("Peak stress | -   nothing pushes this part | stress.vonMisesMaxMPa"));
-    QCOMPARE(Value(sheet, "Results", "Safety factor"), QStringLiteral("<no row>"));
+    QCOMPARE(Value(sheet, "Results", "Factor of Safety"), QStringLiteral("<no row>"));
   }
 
   void StressCasesAndCoupling() {
@@ -519,7 +531,7 @@ class StudyReportContentTest : public QObject {
                                           "Solver | CalculiX 2.21 | ranOn.versions.ccx",
                                           "Mesher | gmsh, version not in the record | ranOn.versions.gmsh",
                                           "Analysis | steady conduction | ",
-                                          "Computed by | kesk thermal 0.9, the program that ran the mesher and the solver | engine",
+                                          "Solved by | Kesk with its mesher and solver, version 0.9 | engine",
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
@@ -528,7 +540,7 @@ class StudyReportContentTest : public QObject {
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
                  "Mean temperature | 51.25 \u00B0C, over every node of the mesh | temperature.meanC",
                  "Heat in less heat out | 0.0001200 W, within the 0.001012 W allowed | balanceOffW",
-                 "Safety factor | 1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C | "
+                 "Factor of Safety | 1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C | "
                  "stress.factorOfSafetyAtTemperature",
                  "Displacement | 0.01250 mm | stress.displacement",
              }));
@@ -547,8 +559,8 @@ class StudyReportContentTest : public QObject {
                                "Engine: ",
                            }));
     QCOMPARE(Said(sheet.sections[5]).mid(2), QStringList({
-                                                 "Study file fingerprint | 7c7c | specSha256",
-                                                 "Part file fingerprint | ab02 | of.sha256",
+                                                 "Study file check | 7c7c | specSha256",
+                                                 "Part file check | ab02 | of.sha256",
                                                  "Recorded at | 2026-12-17T11:00:00Z | recordedAt",
                                                  "Solved | yes | solved",
                                              }));
@@ -573,7 +585,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(sheet, "Results", "Mean temperature"),
              QStringLiteral("-   the study worked out no mean temperature"));
     QCOMPARE(Said(Titled(sheet, "Results")).mid(4),
-             QStringList({"Safety factor | -   this study works out temperatures only, not stress | stress",
+             QStringList({"Factor of Safety | -   this study works out temperatures only, not stress | stress",
                           "Displacement | -   this study works out temperatures only, not displacement | "
                           "stress.displacement"}));
     for (const QString& line : sheet.limits)
@@ -602,7 +614,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Said(sheet.sections[1]),
              QStringList({"Time | 60 s in steps of 0.5 s from 20 \u00B0C | transient"}));
     QCOMPARE(Value(sheet, "Solver", "Analysis"), QStringLiteral("transient conduction"));
-    QCOMPARE(Value(sheet, "Results", "Safety factor"),
+    QCOMPARE(Value(sheet, "Results", "Factor of Safety"),
              QStringLiteral("-   no material states its yield strength when hot"));
     QCOMPARE(Value(sheet, "Results", "Displacement"),
              QStringLiteral("-   the stress step worked out no peak displacement"));
@@ -667,7 +679,7 @@ class StudyReportContentTest : public QObject {
     json = Without(Without(Without(json, "specSha256"), "of.sha256"), "recordedAt");
     QStringList labels;
     for (const ReportRow& row : Titled(Thermal(json), "Results file").rows) labels << row.label;
-    QCOMPARE(labels, QStringList({"File name", "Fingerprint", "Solved"}));
+    QCOMPARE(labels, QStringList({"File name", "Run check", "Solved"}));
   }
 
   // The mesh's element is named by its shape and nodes, and the mesh check is one limit line.
@@ -759,7 +771,7 @@ class StudyReportContentTest : public QObject {
     QTest::newRow("heat coming in where held") << t << true << "Load case" << "Temperature"
                                                << "68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; "
                                                   "10.12 W flows in";
-    QTest::newRow("safety factor when hot") << t << true << "Results" << "Safety factor"
+    QTest::newRow("safety factor when hot") << t << true << "Results" << "Factor of Safety"
                                             << "1.250   8920 psi yield over 7136 psi at 203.9 \u00B0F";
   }
   void InchFiguresAsTheWindowSaysThem() {
