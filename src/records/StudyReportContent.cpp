@@ -71,9 +71,10 @@ QString Four(double value) {
   return Figures::Number(value, 4);
 }
 
-// A solved figure to four digits, in the person's units.
+// A solved figure to four digits, in the person's units; one below a ten-thousandth is
+// written out in places as the window writes it (0.00002799 in), never in exponent form.
 QString Four(double value, const QString& unit) {
-  return WithUnit(Figures::Number(InReport(value, unit).value, 4), unit);
+  return WithUnit(Figures::Internal::RecordNumber(InReport(value, unit).value), unit);
 }
 
 QString FourTrimmed(double value, const QString& unit) {

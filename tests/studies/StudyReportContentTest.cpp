@@ -768,6 +768,13 @@ class StudyReportContentTest : public QObject {
                                            << "Results" << "Reaction force"
                                            << "67.4, 0, -89.9 lbf; loads and supports balance to within 0 lbf";
     QTest::newRow("weight") << b << false << "Load case" << "Gravity" << "1.102 lb; weight 1.103 lbf -Z";
+    // A stiff part's small displacement reads as the result panel writes it.
+    QTest::newRow("a small displacement")
+        << With(b, "displacement.peakMagnitudeMm", 0.000711) << false << "Results" << "Peak displacement"
+        << "0.00002799 in at 1.5748, 0, 0.1969 in";
+    QTest::newRow("a small displacement when hot")
+        << With(t, "stress.displacement", QJsonObject{{"peakMagnitudeMm", 0.000711}}) << true << "Results"
+        << "Displacement" << "0.00002799 in";
     QTest::newRow("heat coming in where held") << t << true << "Load case" << "Temperature"
                                                << "68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; "
                                                   "10.12 W flows in";
