@@ -250,6 +250,7 @@ void StudyFamily::ThermalStudySettled() {
 }
 
 void StudyFamily::RedrawStudyFigures() {
+  if (studyPanel.Made()) studyPanel.Made()->SayAgainInUnits();
   if (studyPanel.Made() && studyPanel.Made()->StepsView() && treeStress)
     studyPanel.Made()->StepsView()->SetResults(StressResultLines(*treeStress, treeStressAnswered, treeStressNodalMPa));
   if (thermalPanel.Made() && treeThermal) NoteThermalAnswerInTree(thermalPanel.Made(), treeThermal.get());
