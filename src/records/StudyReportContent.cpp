@@ -746,14 +746,17 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   // tolerance the results sheet holds it to.
   QString balance;
   if (record.hasBalanceOffW) {
-    balance = Four(record.balanceOffW, QStringLiteral("W"));
+    // Said as the balance it is: a figure that prints as 0 is heat in equal to heat out.
+    const QString off = Four(std::fabs(record.balanceOffW), QStringLiteral("W"));
+    balance = off == Four(0.0, QStringLiteral("W")) ? QStringLiteral("in equals out (%1)").arg(off)
+                                                     : QStringLiteral("in and out differ by %1").arg(off);
     const double tolerance = ThermalBalanceToleranceW(record);
     if (tolerance > 0 && std::isfinite(record.balanceOffW))
       balance += std::abs(record.balanceOffW) <= tolerance
                      ? QStringLiteral(", within the %1 allowed").arg(FourTrimmed(tolerance, QStringLiteral("W")))
                      : QStringLiteral(", more than the %1 allowed").arg(FourTrimmed(tolerance, QStringLiteral("W")));
   }
-  Add(results, QStringLiteral("Heat in less heat out"),
+  Add(results, QStringLiteral("Heat balance"),
       record.hasBalanceOffW ? balance
       : record.hasTransient ? QStringLiteral("-   a study in time stores heat, so heat in and out need not balance")
                             : QStringLiteral("-   the record states no heat balance"),

@@ -368,11 +368,11 @@ double RowHeight(QPaintDevice& device, const QString& label, const QString& valu
 FigurePlace PlaceFigure(int imageWidth, int imageHeight, double y, double most) {
   FigurePlace place;
   const double g = imageHeight * kWidth / std::max(imageWidth, 1);
-  const double room = kBodyEnd - y - 5;
-  const double cap = room >= 55 ? std::min(room, most) : most;
-  if (g > cap) {
-    place.height = cap;
-    place.width = imageWidth * cap / std::max(imageHeight, 1);
+  // The picture keeps its size wherever it falls: squeezed into what is left of a page it
+  // reads small and dark beside the same picture of another report, so it goes over.
+  if (g > most) {
+    place.height = most;
+    place.width = imageWidth * most / std::max(imageHeight, 1);
   } else {
     place.width = kWidth;
     place.height = g;

@@ -125,8 +125,9 @@ class StudyReportPdfTest : public QObject {
     QTest::addColumn<bool>("newPage");
     QTest::newRow("twice as wide") << QSize(400, 200) << 26.0 << QList<double>{24, 172, 86} << false;
     QTest::newRow("square, room") << QSize(300, 300) << 26.0 << QList<double>{64, 92, 92} << false;
-    QTest::newRow("square, room 89") << QSize(300, 300) << 150.0 << QList<double>{65.5, 89, 89} << false;
-    QTest::newRow("wide, room 79") << QSize(400, 200) << 160.0 << QList<double>{31, 158, 79} << false;
+    QTest::newRow("square, room 89") << QSize(300, 300) << 150.0 << QList<double>{64, 92, 92} << true;
+    QTest::newRow("wide, room 79") << QSize(400, 200) << 160.0 << QList<double>{24, 172, 86} << true;
+    QTest::newRow("wide, room 86") << QSize(400, 200) << 153.0 << QList<double>{24, 172, 86} << false;
     QTest::newRow("square, room below 55") << QSize(300, 300) << 190.0 << QList<double>{64, 92, 92} << true;
     QTest::newRow("wide, room below 55") << QSize(400, 200) << 200.0 << QList<double>{24, 172, 86} << true;
     QTest::newRow("wide fits low") << QSize(400, 100) << 190.0 << QList<double>{24, 172, 43} << false;
