@@ -39,6 +39,12 @@ struct ReportFit {
   bool compact = false;
 };
 
+// The limit lines stand just before the section of the results file, whichever of its
+// two titles the sheet gives it, so that a report never goes out without them.
+bool LimitsComeBefore(const ReportSection& section) {
+  return section.title == QLatin1String("Results file") || section.title == QLatin1String("Record");
+}
+
 // A last page with less of the body than this is a stub worth pulling back.
 constexpr double kReportShortLastPage = 45;
 
@@ -299,7 +305,7 @@ int Lay(Paper& paper, const StudyReportSheet& sheet, const QImage& image, int pa
   Cursor at{paper, sheet, pageCount, fit};
   const QFont value = Type(8, false);
   for (const ReportSection& section : sheet.sections) {
-    if (section.title == QLatin1String("Record")) {
+    if (LimitsComeBefore(section)) {
       at.Heading(QStringLiteral("Limits"));
       for (qsizetype i = 0; i < sheet.limits.size(); ++i) {
         const QString line = QStringLiteral("%1.  %2").arg(QString::number(i + 1), sheet.limits.at(i));
@@ -498,7 +504,7 @@ QStringList StudyReportLines(const StudyReportSheet& sheet) {
   };
   int number = 0;
   for (const ReportSection& section : sheet.sections) {
-    if (section.title == QLatin1String("Record")) {
+    if (LimitsComeBefore(section)) {
       lines << QStringLiteral("%1  Limits").arg(++number);
       lines << sheet.limits;
     }

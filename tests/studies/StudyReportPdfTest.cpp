@@ -356,6 +356,34 @@ class StudyReportPdfTest : public QObject {
     const QStringList unsaid = StudyReportLines(sheet);
     QCOMPARE(unsaid.indexOf(QStringLiteral("\tmore")) + 1, unsaid.indexOf(QStringLiteral("3  Limits")));
   }
+
+  // A report made from a record gives its limit lines, on the page and in its lines, just
+  // before the section of the results file.
+  void GivesTheLimitsOfARecord_data() {
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("limits");
+    QTest::newRow("stress") << "bracket.cadstress.json" << "6  Limits";
+    QTest::newRow("thermal") << "plate.cadthermal.json" << "6  Limits";
+  }
+  void GivesTheLimitsOfARecord() {
+    QFETCH(QString, record);
+    QFETCH(QString, limits);
+    const StudyReportSheet sheet = FromFixture(record);
+    QVERIFY(!sheet.limits.isEmpty());
+    const QStringList lines = StudyReportLines(sheet);
+    const qsizetype at = lines.indexOf(limits);
+    QVERIFY2(at > 0, qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.mid(at + 1, sheet.limits.size()), sheet.limits);
+    QCOMPARE(lines.value(at + 1 + sheet.limits.size()), QStringLiteral("7  Results file"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.pdf"));
+    int pages = 0;
+    QString error;
+    QVERIFY2(WriteStudyReportPdf(sheet, QImage(), path, pages, error), qPrintable(error));
+    const QString text = Tool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    if (text.isEmpty()) QSKIP("pdftotext is not here to read the page");
+    QVERIFY2(text.contains(QStringLiteral("6 Limits 1. ") + sheet.limits.first().left(30)), qPrintable(text));
+  }
 };
 
 KESK_TEST(StudyReportPdfTest)
