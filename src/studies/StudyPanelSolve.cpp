@@ -227,6 +227,8 @@ void StudyPanel::TradeOutcomeFor(const QString& path) {
     steps->SetResults(back.results);
     steps->SetOutOfDate(back.outOfDate);
   }
+  // The units may have changed while the part was away.
+  SayAgainInUnits();
   const bool running = settlement.outcome == Running;
   const QString shown = settlement.outcome == NotRun ? QString() : WindowWords(settlement.said);
   outcomeLine->setText(shown);
