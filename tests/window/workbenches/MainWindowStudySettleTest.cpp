@@ -773,6 +773,7 @@ class MainWindowStudySettleTest : public QObject {
     settled.said = "Solved in 2 s. " + bounded;
     settled.bound = {sizes, 5000, 4.0, bounded};
     panel->Settle(settled);
+    QCOMPARE(window.lastMessage, settled.said);
     struct BackToMillimetres {
       ~BackToMillimetres() {
         QString ignored;
@@ -783,6 +784,8 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
     QCOMPARE(panel->OutcomeText(), QString("Solved in 2 s. Convergence not checked: a finer 0.0591 in mesh would need "
                                            "about 95,000 nodes, past the 60,000 a check allows."));
+    // The info line still showed the solve line, so it says it again too.
+    QCOMPARE(window.lastMessage, panel->OutcomeText());
     QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
     QCOMPARE(panel->OutcomeText(), QString("Solved in 2 s. Convergence not checked: a finer 1.5 mm mesh would need "
                                            "about 95,000 nodes, past the 60,000 a check allows."));
