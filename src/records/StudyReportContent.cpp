@@ -746,11 +746,17 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   // tolerance the results sheet holds it to.
   QString balance;
   if (record.hasBalanceOffW) {
-    // Said as the balance it is: a figure that prints as 0 is heat in equal to heat out.
-    const QString off = Four(std::fabs(record.balanceOffW), QStringLiteral("W"));
-    balance = off == Four(0.0, QStringLiteral("W")) ? QStringLiteral("in equals out (%1)").arg(off)
-                                                     : QStringLiteral("in and out differ by %1").arg(off);
     const double tolerance = ThermalBalanceToleranceW(record);
+    // Said as the balance it is, at the places of the loads' figures or at a tenth of the
+    // tolerance where that is finer: the solver's rounding below it is heat in equal to
+    // heat out.
+    int places = ReportPlaces(QStringLiteral("W"));
+    if (Figures::Now().decimals < 0 && tolerance > 0 && std::isfinite(tolerance))
+      places = std::max(places, 1 - int(std::floor(std::log10(tolerance))));
+    const QString off = ReportFigure(std::fabs(record.balanceOffW), QStringLiteral("W"), places);
+    balance = off == ReportFigure(0.0, QStringLiteral("W"), places)
+                  ? QStringLiteral("in equals out (%1)").arg(off)
+                  : QStringLiteral("in and out differ by %1").arg(off);
     if (tolerance > 0 && std::isfinite(record.balanceOffW))
       balance += std::abs(record.balanceOffW) <= tolerance
                      ? QStringLiteral(", within the %1 allowed").arg(FourTrimmed(tolerance, QStringLiteral("W")))

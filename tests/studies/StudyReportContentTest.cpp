@@ -539,7 +539,7 @@ class StudyReportContentTest : public QObject {
                  "temperature.peakC",
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
                  "Mean temperature | 51.25 \u00B0C, over every node of the mesh | temperature.meanC",
-                 "Heat balance | in and out differ by 0.0001200 W, within the 0.001012 W allowed | balanceOffW",
+                 "Heat balance | in and out differ by 0.0001 W, within the 0.001012 W allowed | balanceOffW",
                  "Factor of Safety | 1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C | "
                  "stress.factorOfSafetyAtTemperature",
                  "Displacement | 0.01250 mm | stress.displacement",
@@ -662,8 +662,12 @@ class StudyReportContentTest : public QObject {
     QTest::newRow("a heat balance beyond its tolerance")
         << With(p, "balanceOffW", 1.667) << "Heat balance"
         << "in and out differ by 1.667 W, more than the 0.001012 W allowed";
-    QTest::newRow("more out than in") << With(p, "balanceOffW", -0.0005) << "Heat balance"
-                                      << "in and out differ by 0.0005000 W, within the 0.001012 W allowed";
+    QTest::newRow("more out than in") << With(p, "balanceOffW", -0.25) << "Heat balance"
+                                      << "in and out differ by 0.25 W, more than the 0.001012 W allowed";
+    QTest::newRow("the solver's rounding") << With(p, "balanceOffW", 2.664e-8) << "Heat balance"
+                                           << "in equals out (0 W), within the 0.001012 W allowed";
+    QTest::newRow("finer than the loads' places") << With(p, "balanceOffW", 0.0009) << "Heat balance"
+                                                  << "in and out differ by 0.0009 W, within the 0.001012 W allowed";
     QTest::newRow("a balance that holds") << With(p, "balanceOffW", 0) << "Heat balance"
                                           << "in equals out (0 W), within the 0.001012 W allowed";
   }
