@@ -1,6 +1,7 @@
 #include "records/StudyReportContent.h"
 
 #include "common/Figures.h"
+#include "common/MaterialsRecord.h"
 #include "common/RecordFields.h"
 #include "common/Sidecar.h"
 #include "records/StudyRecord.h"
@@ -70,9 +71,10 @@ QString Four(double value) {
   return Figures::Number(value, 4);
 }
 
-// A solved figure to four digits, in the person's units.
+// A solved figure to four digits, in the person's units; one below a ten-thousandth is
+// written out in places as the window writes it (0.00002799 in), never in exponent form.
 QString Four(double value, const QString& unit) {
-  return WithUnit(Figures::Number(InReport(value, unit).value, 4), unit);
+  return WithUnit(Figures::Internal::RecordNumber(InReport(value, unit).value), unit);
 }
 
 QString FourTrimmed(double value, const QString& unit) {
@@ -247,6 +249,16 @@ ReportSection MeshSection(const QJsonObject& record) {
   return section;
 }
 
+// The engine's name is the program's own ("kesk stress 0.9"); a designer reads that Kesk
+// ran its mesher and solver, and the version when the name carries one.
+QString SolvedBy(const QString& engine) {
+  if (engine.trimmed().isEmpty()) return RecordFields::kNone;
+  const QString last = engine.trimmed().section(u' ', -1);
+  const bool versioned = !last.isEmpty() && last.at(0).isDigit();
+  return versioned ? QStringLiteral("Kesk with its mesher and solver, version %1").arg(last)
+                   : QStringLiteral("Kesk with its mesher and solver");
+}
+
 ReportSection SolverSection(const QJsonObject& record, const QString& analysis, const QString& engine) {
   ReportSection section{QStringLiteral("Solver"), {}};
   const QString ccx = Versions(record, "ccx");
@@ -260,10 +272,7 @@ ReportSection SolverSection(const QJsonObject& record, const QString& analysis, 
                      : QStringLiteral("gmsh %1").arg(gmsh),
       QStringLiteral("ranOn.versions.gmsh"));
   Add(section, QStringLiteral("Analysis"), analysis, QString());
-  // The engine names itself; what it did for this study is said beside its name.
-  Add(section, QStringLiteral("Computed by"),
-      engine.isEmpty() ? QString() : QStringLiteral("%1, the program that ran the mesher and the solver").arg(engine),
-      QStringLiteral("engine"));
+  Add(section, QStringLiteral("Solved by"), SolvedBy(engine), QStringLiteral("engine"));
   return section;
 }
 
@@ -282,13 +291,16 @@ void AskedRows(const QJsonObject& record, ReportSection& section) {
 void RecordSection(const QJsonObject& record, StudyReportSheet& sheet) {
   ReportSection section{QStringLiteral("Results file"), {}};
   Add(section, QStringLiteral("File name"), sheet.recordFile, QString());
-  // A fingerprint of the file's bytes: a results file changed after the solve no longer matches it.
-  Add(section, QStringLiteral("Fingerprint"), sheet.recordSha256, QString());
+  // The digest of the file's bytes lets a reader check that the results file they hold is
+  // the one reported: a file changed after the solve no longer matches it.
+  Add(section, QStringLiteral("Run check"),
+      QStringLiteral("%1, the SHA-256 of the results file; a file changed since gives another").arg(sheet.recordSha256),
+      QString());
   // A digest or a time the record does not carry has nothing to say: its row is left out.
   const QString spec = RecordFields::Text(record, "specSha256");
-  if (!spec.isEmpty()) Add(section, QStringLiteral("Study file fingerprint"), spec, QStringLiteral("specSha256"));
+  if (!spec.isEmpty()) Add(section, QStringLiteral("Study file check"), spec, QStringLiteral("specSha256"));
   const QString part = RecordFields::Text(ReportObjectAt(record, "of"), "sha256");
-  if (!part.isEmpty()) Add(section, QStringLiteral("Part file fingerprint"), part, QStringLiteral("of.sha256"));
+  if (!part.isEmpty()) Add(section, QStringLiteral("Part file check"), part, QStringLiteral("of.sha256"));
   if (!sheet.recordedAt.isEmpty())
     Add(section, QStringLiteral("Recorded at"), sheet.recordedAt, QStringLiteral("recordedAt"));
   Add(section, QStringLiteral("Solved"),
@@ -306,12 +318,18 @@ void PartRow(const QJsonObject& record, ReportSection& section) {
 // named card was read all the same, so the row claims nothing about it.
 const QString kReportNoSource = QStringLiteral("not in the record: it does not say where the material came from");
 
+QString ShownCard(const QString& card) {
+  return card.isEmpty() ? card : MaterialCardShown(card);
+}
+
 void NameRows(const QJsonObject& m, const QString& prefix, const QString& base, const QString& noSource,
               ReportSection& section) {
   const QString name = RecordFields::Text(m, "name");
   const QString source = RecordFields::Text(m, "source");
+  // A card goes by the name the window gives it, never by its file's id.
   Add(section, prefix + QStringLiteral("Material"),
-      name.isEmpty() ? QStringLiteral("typed in by hand, no material card") : name, base + QStringLiteral(".name"));
+      name.isEmpty() ? QStringLiteral("typed in by hand, no material card") : MaterialCardShown(name),
+      base + QStringLiteral(".name"));
   Add(section, prefix + QStringLiteral("Material source"), source.isEmpty() ? noSource : source,
       base + QStringLiteral(".source"));
 }
@@ -437,7 +455,7 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
   const QJsonObject material = ReportObjectAt(json, "material");
   if (!material.isEmpty()) {
     StressMaterialRows(material, QString(), QStringLiteral("material"), part);
-    filled.material = RecordFields::Text(material, "name");
+    filled.material = ShownCard(RecordFields::Text(material, "name"));
   } else {
     const QJsonArray materials = ReportArrayAt(json, "materials");
     for (qsizetype i = 0; i < materials.size(); ++i)
@@ -528,14 +546,14 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
             .arg(Four(record.stress.vonMisesMaxMPa, QStringLiteral("MPa")),
                  WithPlace(record.stress.hasPeakAtMm, record.stress.peakAtMm)),
         QStringLiteral("stress.vonMisesMaxMPa"));
-    Add(results, QStringLiteral("Safety factor"),
+    Add(results, QStringLiteral("Factor of Safety"),
         record.stress.hasFactorOfSafety
             ? QStringLiteral("%1%2").arg(
                   Four(record.stress.factorOfSafety),
                   record.stress.governedBy.isEmpty()
                       ? QString()
-                      : QStringLiteral(", governed by %1").arg(record.stress.governedBy))
-            : QStringLiteral("-   the study worked out no safety factor"),
+                      : QStringLiteral(", governed by %1").arg(StudyGovernedBySaid(record)))
+            : QStringLiteral("-   the study worked out no factor of safety"),
         QStringLiteral("stress.factorOfSafety"));
   } else {
     Add(results, QStringLiteral("Peak stress"), QStringLiteral("-   nothing pushes this part"),
@@ -609,7 +627,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   const QJsonObject material = ReportObjectAt(json, "material");
   if (!material.isEmpty()) {
     ThermalMaterialRows(material, QString(), QStringLiteral("material"), part);
-    filled.material = RecordFields::Text(material, "name");
+    filled.material = ShownCard(RecordFields::Text(material, "name"));
   } else {
     const QJsonArray bodies = ReportArrayAt(json, "bodies");
     for (qsizetype i = 0; i < bodies.size(); ++i)
@@ -622,7 +640,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
           QStringLiteral("material"));
     filled.material = bodies.isEmpty() ? QString()
                       : bodies.size() < 2
-                          ? RecordFields::Text(ReportObjectAt(ReportObjectOf(bodies.first()), "material"), "name")
+                          ? ShownCard(RecordFields::Text(ReportObjectAt(ReportObjectOf(bodies.first()), "material"), "name"))
                           : QStringLiteral("%1 bodies, see section 1").arg(bodies.size());
   }
   filled.sections << part;
@@ -728,24 +746,33 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   // tolerance the results sheet holds it to.
   QString balance;
   if (record.hasBalanceOffW) {
-    balance = Four(record.balanceOffW, QStringLiteral("W"));
     const double tolerance = ThermalBalanceToleranceW(record);
+    // Said as the balance it is, at the places of the loads' figures or at a tenth of the
+    // tolerance where that is finer: the solver's rounding below it is heat in equal to
+    // heat out.
+    int places = ReportPlaces(QStringLiteral("W"));
+    if (Figures::Now().decimals < 0 && tolerance > 0 && std::isfinite(tolerance))
+      places = std::max(places, 1 - int(std::floor(std::log10(tolerance))));
+    const QString off = ReportFigure(std::fabs(record.balanceOffW), QStringLiteral("W"), places);
+    balance = off == ReportFigure(0.0, QStringLiteral("W"), places)
+                  ? QStringLiteral("in equals out (%1)").arg(off)
+                  : QStringLiteral("in and out differ by %1").arg(off);
     if (tolerance > 0 && std::isfinite(record.balanceOffW))
       balance += std::abs(record.balanceOffW) <= tolerance
                      ? QStringLiteral(", within the %1 allowed").arg(FourTrimmed(tolerance, QStringLiteral("W")))
                      : QStringLiteral(", more than the %1 allowed").arg(FourTrimmed(tolerance, QStringLiteral("W")));
   }
-  Add(results, QStringLiteral("Heat in less heat out"),
+  Add(results, QStringLiteral("Heat balance"),
       record.hasBalanceOffW ? balance
       : record.hasTransient ? QStringLiteral("-   a study in time stores heat, so heat in and out need not balance")
                             : QStringLiteral("-   the record states no heat balance"),
       QStringLiteral("balanceOffW"));
   if (record.hasFactorOfSafety)
-    Add(results, QStringLiteral("Safety factor"),
+    Add(results, QStringLiteral("Factor of Safety"),
         ThermalFactorOfSafetyValueText(record.factorOfSafetyAtTemperature),
         QStringLiteral("stress.factorOfSafetyAtTemperature"));
   else
-    Add(results, QStringLiteral("Safety factor"),
+    Add(results, QStringLiteral("Factor of Safety"),
         record.hasStress ? QStringLiteral("-   no material states its yield strength when hot")
                          : QStringLiteral("-   this study works out temperatures only, not stress"),
         QStringLiteral("stress"));

@@ -39,6 +39,12 @@ struct ReportFit {
   bool compact = false;
 };
 
+// The limit lines stand just before the section of the results file, whichever of its
+// two titles the sheet gives it, so that a report never goes out without them.
+bool LimitsComeBefore(const ReportSection& section) {
+  return section.title == QLatin1String("Results file") || section.title == QLatin1String("Record");
+}
+
 // A last page with less of the body than this is a stub worth pulling back.
 constexpr double kReportShortLastPage = 45;
 
@@ -299,7 +305,7 @@ int Lay(Paper& paper, const StudyReportSheet& sheet, const QImage& image, int pa
   Cursor at{paper, sheet, pageCount, fit};
   const QFont value = Type(8, false);
   for (const ReportSection& section : sheet.sections) {
-    if (section.title == QLatin1String("Record")) {
+    if (LimitsComeBefore(section)) {
       at.Heading(QStringLiteral("Limits"));
       for (qsizetype i = 0; i < sheet.limits.size(); ++i) {
         const QString line = QStringLiteral("%1.  %2").arg(QString::number(i + 1), sheet.limits.at(i));
@@ -368,11 +374,11 @@ double RowHeight(QPaintDevice& device, const QString& label, const QString& valu
 FigurePlace PlaceFigure(int imageWidth, int imageHeight, double y, double most) {
   FigurePlace place;
   const double g = imageHeight * kWidth / std::max(imageWidth, 1);
-  const double room = kBodyEnd - y - 5;
-  const double cap = room >= 55 ? std::min(room, most) : most;
-  if (g > cap) {
-    place.height = cap;
-    place.width = imageWidth * cap / std::max(imageHeight, 1);
+  // The picture keeps its size wherever it falls: squeezed into what is left of a page it
+  // reads small and dark beside the same picture of another report, so it goes over.
+  if (g > most) {
+    place.height = most;
+    place.width = imageWidth * most / std::max(imageHeight, 1);
   } else {
     place.width = kWidth;
     place.height = g;
@@ -498,7 +504,7 @@ QStringList StudyReportLines(const StudyReportSheet& sheet) {
   };
   int number = 0;
   for (const ReportSection& section : sheet.sections) {
-    if (section.title == QLatin1String("Record")) {
+    if (LimitsComeBefore(section)) {
       lines << QStringLiteral("%1  Limits").arg(++number);
       lines << sheet.limits;
     }

@@ -211,6 +211,21 @@ QString StudyContextSaid(const StudyRecord& record) {
   return parts.join(QStringLiteral("; "));
 }
 
+QString StudyGovernedBySaid(const StudyRecord& record) {
+  QString said = record.stress.governedBy;
+  QStringList names;
+  if (!record.material.name.isEmpty()) names << record.material.name;
+  for (const StudyMaterialRow& row : record.materials)
+    if (!row.material.name.isEmpty()) names << row.material.name;
+  // The engine's sentence ends with the card it names; only that card is put in the
+  // window's words, so a name inside another name is never changed.
+  for (const QString& name : std::as_const(names)) {
+    if (said == name) return MaterialCardShown(name);
+    if (said.endsWith(u' ' + name)) return said.chopped(name.size()) + MaterialCardShown(name);
+  }
+  return said;
+}
+
 QStringList WindowQualifications(const StudyRecord& record) {
   QStringList lines;
   if (!record.hasConvergence) {

@@ -33,6 +33,9 @@ QString StudyLoadCaseSaid(const StudyRecord& record);
 // part is held and the material, parts joined by "; "; empty when the record says none
 // of them. A result is headed with it, whatever the study panel holds now.
 QString StudyContextSaid(const StudyRecord& record);
+// What governs the factor of safety ("the yield of Steel S235"), each material of the
+// record named as the window names its card; empty when the record does not say.
+QString StudyGovernedBySaid(const StudyRecord& record);
 QStringList WindowQualifications(const StudyRecord& record);
 // The series is looked at only when withSeries is true.
 QStringList EngineCaveats(const StudyRecord& record, const StudyConverge& series, bool withSeries);

@@ -1,6 +1,7 @@
 #include "records/ThermalRecord.h"
 
 #include "common/Figures.h"
+#include "common/MaterialsRecord.h"
 #include "common/RecordFields.h"
 
 #include <QJsonArray>
@@ -415,8 +416,10 @@ QString ThermalContextSaid(const ThermalRecord& record) {
   for (const ThermalRadiation& radiation : record.radiations)
     parts << QStringLiteral("radiating to %1").arg(in(radiation.surroundC, "C"));
   QStringList materials;
+  // A card is named as the window names it, never by its file's id.
   for (const ThermalBody& body : record.bodies)
-    if (!body.materialName.isEmpty() && !materials.contains(body.materialName)) materials << body.materialName;
+    if (!body.materialName.isEmpty() && !materials.contains(MaterialCardShown(body.materialName)))
+      materials << MaterialCardShown(body.materialName);
   if (!materials.isEmpty()) parts << materials.join(QStringLiteral(", "));
   return parts.join(QStringLiteral("; "));
 }

@@ -1,6 +1,7 @@
 #include "sheets/ThermalSheet.h"
 
 #include "common/Figures.h"
+#include "common/MaterialsRecord.h"
 #include "common/RecordFields.h"
 #include "sheets/ResultFigure.h"
 
@@ -299,7 +300,7 @@ void ThermalSheet::DrawBodies(const ThermalRecord& record) {
     const QString heat = body.hasSpecificHeat ? In(body.specificHeatJkgK, "J/kg/K") : RecordFields::kNone;
     const QString value =
         QStringLiteral("%1, %2   %3, %4   %5   %6 to %7, mean %8")
-            .arg(body.materialName.isEmpty() ? QStringLiteral("(typed, no card)") : body.materialName,
+            .arg(body.materialName.isEmpty() ? QStringLiteral("(typed, no card)") : MaterialCardShown(body.materialName),
                  In(body.conductivityWmK, "W/m/K"),
                  Plural(body.elements, QStringLiteral("element"), QStringLiteral("elements")),
                  Plural(body.nodes, QStringLiteral("node"), QStringLiteral("nodes")),

@@ -81,6 +81,15 @@ class StudyPanel : public QWidget {
     int solid = 0;
   };
 
+  // What a convergence bound was worked out from, so that its sentence can be said again
+  // in other units.
+  struct ConvergenceBound {
+    QList<double> sizes;
+    int nodes = 0;
+    double sizeMm = 0;
+    QString said;  // as it stands in the settlement's sentence
+  };
+
   // What a solve settled with, kept for the window to read.
   struct Settlement {
     int outcome = NotRun;
@@ -98,6 +107,7 @@ class StudyPanel : public QWidget {
     // The element size and order (MeshNow) the solve was started with; empty for a
     // result read back from beside the part, whose mesh this window did not choose.
     QJsonObject mesh;
+    ConvergenceBound bound;  // the convergence bound `said` ends with, if any
   };
 
   // Where a face chooser stood before the subject was taken anew.
@@ -299,6 +309,9 @@ class StudyPanel : public QWidget {
   // when all are kept or nothing is known of the solved mesh). The bound is 60,000 nodes.
   static QList<double> BoundedSizes(const QList<double>& sizes, int nodes, double sizeMm, QString& said);
   void ShowCheckDoor();
+  // The outcome line said again in the units now chosen: the mesh size of a convergence
+  // bound is a length, and the sentence must not keep the units it was first said in.
+  void SayAgainInUnits();
   bool Converging() const { return converging; }
   QList<double> SizesToCheck() const { return convergenceSizes; }
   // The reading of the elapsed clock that an answer is judged by (a quick solve is
@@ -579,6 +592,7 @@ class StudyPanel : public QWidget {
   bool converging = false;
   StudyRecord firstRecord;  // the result a convergence run checks
   QString convergenceShort;  // why the check under way runs on fewer sizes than planned
+  ConvergenceBound convergenceShortFrom;  // what convergenceShort was worked out from
   bool runningHere = false;
   QElapsedTimer* elapsed = nullptr;
   QTimer* ticking = nullptr;

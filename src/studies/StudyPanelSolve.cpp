@@ -227,6 +227,8 @@ void StudyPanel::TradeOutcomeFor(const QString& path) {
     steps->SetResults(back.results);
     steps->SetOutOfDate(back.outOfDate);
   }
+  // The units may have changed while the part was away.
+  SayAgainInUnits();
   const bool running = settlement.outcome == Running;
   const QString shown = settlement.outcome == NotRun ? QString() : WindowWords(settlement.said);
   outcomeLine->setText(shown);
@@ -355,6 +357,7 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
     if (!settlingAway && record.solved && !namesSeries && ms <= kSolveQuickMs && plain && !planned.isEmpty()) {
       QString bounded;
       const QList<double> sizes = BoundedSizes(planned, record.mesh.nodes, record.mesh.sizeMm, bounded);
+      convergenceShortFrom = {planned, record.mesh.nodes, record.mesh.sizeMm, QString()};
       if (sizes.isEmpty()) {
         // Left unrun, and said, so that nobody waits for a check that never comes.
         convergenceShort = bounded;
@@ -376,6 +379,8 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
     converging = false;
   }
   const QString shortSaid = convergenceShort.isEmpty() ? QString() : QLatin1Char(' ') + convergenceShort;
+  ConvergenceBound bound = convergenceShort.isEmpty() ? ConvergenceBound() : convergenceShortFrom;
+  bound.said = convergenceShort;
   convergenceShort.clear();
 
   settlement.convergenceRun = false;
@@ -383,6 +388,7 @@ void StudyPanel::ReadWhatCameBack(const EngineReply& reply, const QString& folde
   if (record.hasConvergence && !record.convergence.record.isEmpty()) ReadTheSeries(folder);
 
   const QString secondsText = SolveSecondsText(ms);
+  settlement.bound = bound;
   const int caveats = int(EngineCaveats(record, settlement.converge, settlement.convergenceRun).size());
   if (record.solved) {
     const int notes = caveats + int(WindowQualifications(record).size());
@@ -455,7 +461,7 @@ QList<double> StudyPanel::BoundedSizes(const QList<double>& sizes, int nodes, do
     }
     const QString sizeText = FigureAt(size, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
     const QString over =
-        size > 0 ? QStringLiteral("a mesh of %1 elements would have about %2 nodes, over the %3-node limit of a convergence check")
+        size > 0 ? QStringLiteral("a finer %1 mesh would need about %2 nodes, past the %3 a check allows")
                        .arg(sizeText, SolveAboutNodes(estimate), Figures::Grouped(QString::number(kConvergeNodeBound)))
                  : QStringLiteral("a %1 mesh has no size to mesh at").arg(sizeText);
     // One mesh alone shows nothing settling.
@@ -492,11 +498,26 @@ bool StudyPanel::CheckConvergence(QString& why) {
   converging = true;
   convergenceSizes = sizes;
   convergenceShort = bounded;
+  convergenceShortFrom = {planned, record.mesh.nodes, record.mesh.sizeMm, QString()};
   if (Begin(why)) return true;
   convergenceSizes.clear();
   converging = false;
   convergenceShort.clear();
   return false;
+}
+
+void StudyPanel::SayAgainInUnits() {
+  ConvergenceBound& bound = settlement.bound;
+  if (bound.said.isEmpty() || !settlement.said.endsWith(bound.said)) return;
+  QString again;
+  BoundedSizes(bound.sizes, bound.nodes, bound.sizeMm, again);
+  if (again.isEmpty() || again == bound.said) return;
+  settlement.said = settlement.said.chopped(bound.said.size()) + again;
+  bound.said = again;
+  if (settlingAway || !outcomeLine) return;
+  const QString shown = WindowWords(settlement.said);
+  outcomeLine->setText(shown);
+  outcomeLine->setToolTip(PlainTip(shown));
 }
 
 void StudyPanel::ShowCheckDoor() {

@@ -1,6 +1,7 @@
 // The stress results sheet's rows of the static answer, of the mesh with its field,
 // bodies and restraint, of the materials and of the load cases with their envelope.
 
+#include "common/MaterialsRecord.h"
 #include "records/StudySentences.h"
 #include "sheets/SheetRows.h"
 #include "studies/StudySheet.h"
@@ -40,7 +41,7 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
                     SheetRows::Trimmed(record.stress.factorOfSafety, 3),
                     record.stress.governedBy.isEmpty()
                         ? QString()
-                        : QStringLiteral("   Governed by %1").arg(record.stress.governedBy),
+                        : QStringLiteral("   Governed by %1").arg(StudyGovernedBySaid(record)),
                     singular ? QStringLiteral("   Not converged: singular peak") : QString()),
                 safetyReason, singular ? SheetRows::kRed : SheetRows::kPlain);
   } else {
@@ -261,7 +262,7 @@ void StudySheet::MaterialRows(const StudyRecord& record) {
     const StudyMaterialRow& row = record.materials[i];
     const auto& material = row.material;
     ReasonedRow(QStringLiteral("StudyMaterial%1").arg(i + 1),
-                material.name.isEmpty() ? QStringLiteral("Unnamed") : material.name,
+                material.name.isEmpty() ? QStringLiteral("Unnamed") : MaterialCardShown(material.name),
                 QStringLiteral("E %1, Poisson %2, yield %3   |   %4 elements, %5, peak %6, mean %7, FOS %8")
                     .arg(In(material.youngsModulusMPa, "MPa"), SheetRows::Trimmed(material.poissonsRatio, 3),
                          material.hasYield ? In(material.yieldMPa, "MPa") : QStringLiteral("none given"),

@@ -308,7 +308,7 @@ class ThermalRecordTest : public QObject {
     const ThermalRecord plate = ReadThermal(Plate());
     QCOMPARE(ThermalContextSaid(plate),
              QStringLiteral("held at 20 \u00B0C; 10 W in; film 25 W/m\u00B2/K to 22.5 \u00B0C; flux 100000 W/m\u00B2; "
-                            "radiating to 20 \u00B0C; Al-6061, Copper"));
+                            "radiating to 20 \u00B0C; Al 6061, Copper"));
     Figures::Now().system = Figures::System::Inches;
     ThermalRecord held = plate;
     held.hasPower = false;
@@ -316,7 +316,7 @@ class ThermalRecordTest : public QObject {
     held.fluxes.clear();
     held.radiations.clear();
     held.bodies.removeLast();
-    QCOMPARE(ThermalContextSaid(held), QStringLiteral("held at 68 \u00B0F; Al-6061"));
+    QCOMPARE(ThermalContextSaid(held), QStringLiteral("held at 68 \u00B0F; Al 6061"));
     QCOMPARE(ThermalContextSaid(ThermalRecord()), QString());
   }
 

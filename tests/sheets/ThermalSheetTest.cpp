@@ -112,7 +112,7 @@ class ThermalSheetTest : public QObject {
         "field  -",
         "Bonded  2 bodies, yes",
         "Shared Nodes  Body 0 / Body 1: 44",
-        "Body 1  Al-6061, 167 W/m/K   500 elements, 900 nodes   1000 mm\u00B3   20 \u00B0C to 80 \u00B0C, mean -   "
+        "Body 1  Al 6061, 167 W/m/K   500 elements, 900 nodes   1000 mm\u00B3   20 \u00B0C to 80 \u00B0C, mean -   "
         "density 2700 kg/m\u00B3, specific heat 896 J/kg/K",
         "Body 2  Copper, 390 W/m/K   300 elements, 600 nodes   800 mm\u00B3   25 \u00B0C to 95.5 \u00B0C, mean 60 "
         "\u00B0C   density -, specific heat -",
@@ -156,7 +156,7 @@ class ThermalSheetTest : public QObject {
              QStringList({"Max  interior, solved for   95.5000 \u00B0C", "Min  20 \u00B0C", "Mean  51.25 \u00B0C",
                           "Heat Source  None", "Heat Balance Error  0.00012 W   0.0001200 W"}));
     QCOMPARE(ThermalBlockOf(sheet, "Mesh and Bodies", "Fixed Temperatures").mid(4),
-             QStringList({"Body 1  Al-6061, 167 W/m/K   500 elements, 900 nodes   1000 mm\u00B3   20 \u00B0C to 80 "
+             QStringList({"Body 1  Al 6061, 167 W/m/K   500 elements, 900 nodes   1000 mm\u00B3   20 \u00B0C to 80 "
                           "\u00B0C, mean -   density 2700 kg/m\u00B3, specific heat 896 J/kg/K",
                           "Melting  not checked"}));
     const QStringList lines = sheet.WhatItSays().split(u'\n');

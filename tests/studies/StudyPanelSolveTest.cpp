@@ -584,17 +584,17 @@ class StudyPanelSolveTest : public QObject {
     QTest::addColumn<double>("sizeMm");
     QTest::addColumn<QList<double>>("kept");
     QTest::addColumn<QString>("said");
-    const QString bound = ", over the 60,000-node limit of a convergence check.";
+    const QString bound = " nodes, past the 60,000 a check allows.";
     QTest::newRow("nothing known of the mesh") << 0 << 4.0 << QList<double>{1.5, 1.05, 0.75} << QString();
     QTest::newRow("all within") << 200 << 4.0 << QList<double>{1.5, 1.05, 0.75} << QString();
     QTest::newRow("the finest left out")
         << 1000 << 4.0 << QList<double>{1.5, 1.05}
-        << "Convergence checked on 2 of 3 meshes: a mesh of 0.75 mm elements would have about 150,000 nodes" + bound;
+        << "Convergence checked on 2 of 3 meshes: a finer 0.75 mm mesh would need about 150,000" + bound;
     QTest::newRow("one left is none")
         << 2000 << 4.0 << QList<double>{}
-        << "Convergence not checked: a mesh of 1.05 mm elements would have about 110,000 nodes" + bound;
+        << "Convergence not checked: a finer 1.05 mm mesh would need about 110,000" + bound;
     QTest::newRow("the coarsest past it")
-        << 5000 << 4.0 << QList<double>{} << "Convergence not checked: a mesh of 1.5 mm elements would have about 95,000 nodes" + bound;
+        << 5000 << 4.0 << QList<double>{} << "Convergence not checked: a finer 1.5 mm mesh would need about 95,000" + bound;
   }
 
   void theCheckSaysItsSizeInThePersonsUnits() {
@@ -603,8 +603,8 @@ class StudyPanelSolveTest : public QObject {
     const QList<double> kept = StudyPanel::BoundedSizes({1.5, 1.05, 0.75}, 5000, 4.0, told);
     Figures::Now() = Figures::Setting();
     QVERIFY(kept.isEmpty());
-    QCOMPARE(told, QString("Convergence not checked: a mesh of 0.0591 in elements would have about 95,000 nodes, over the "
-                           "60,000-node limit of a convergence check."));
+    QCOMPARE(told, QString("Convergence not checked: a finer 0.0591 in mesh would need about 95,000 nodes, past the "
+                           "60,000 a check allows."));
   }
 
   void theCheckIsBoundedByNodes() {
@@ -649,12 +649,24 @@ class StudyPanelSolveTest : public QObject {
     QCOMPARE(SolveRunsLogged(log).size(), 1);
     QVERIFY(!panel.Converging());
     const QRegularExpression said(
-        "^Solved in 2 s\\..* Convergence not checked: a mesh of 1\\.5 mm elements would have about [0-9,]+ nodes, over the "
-        "60,000-node limit of a convergence check\\.$");
+        "^Solved in 2 s\\..* Convergence not checked: a finer 1\\.5 mm mesh would need about ([0-9,]+) nodes, past the "
+        "60,000 a check allows\\.$");
+    const QRegularExpressionMatch matched = said.match(panel.OutcomeText());
+    QVERIFY2(matched.hasMatch(), qPrintable(panel.OutcomeText()));
+    // Said again under inches, the sentence gives the mesh in inches, on the line as in the settlement.
+    Figures::Now().system = Figures::System::Inches;
+    const auto millimetresAgain = qScopeGuard([] { Figures::Now() = Figures::Setting(); });
+    panel.SayAgainInUnits();
+    const QString inches = QStringLiteral(" Convergence not checked: a finer 0.0591 in mesh would need about %1 nodes, past "
+                                          "the 60,000 a check allows.").arg(matched.captured(1));
+    QVERIFY2(panel.OutcomeText().endsWith(inches), qPrintable(panel.OutcomeText()));
+    QVERIFY(StudiesKit::ByHand<QLabel>(panel, "study.outcome")->text().endsWith(inches));
+    Figures::Now() = Figures::Setting();
+    panel.SayAgainInUnits();
     QVERIFY2(said.match(panel.OutcomeText()).hasMatch(), qPrintable(panel.OutcomeText()));
     QVERIFY(StudiesKit::ByHand<QPushButton>(panel, "study.check-convergence")->isHidden());
     QVERIFY(!panel.CheckConvergence(why));
-    QVERIFY(why.startsWith("Convergence not checked: a mesh of 1.5 mm elements"));
+    QVERIFY(why.startsWith("Convergence not checked: a finer 1.5 mm mesh"));
     QVERIFY(!panel.Converging());
   }
 

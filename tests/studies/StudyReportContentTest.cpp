@@ -146,7 +146,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Said(sheet.sections[0]),
              QStringList({
                  "Part | parts/bracket.step | of.path",
-                 "Body 1 Material | Steel-S235 | materials[0].material.name",
+                 "Body 1 Material | Steel S235 | materials[0].material.name",
                  "Body 1 Material source | card | materials[0].material.source",
                  "Body 1 Young's modulus | 210000 MPa | materials[0].material.youngsModulusMPa",
                  "Body 1 Poisson's ratio | 0.3 | materials[0].material.poissonsRatio",
@@ -185,13 +185,13 @@ class StudyReportContentTest : public QObject {
                                           "Solver | CalculiX 2.21 | ranOn.versions.ccx",
                                           "Mesher | gmsh 4.11.1 | ranOn.versions.gmsh",
                                           "Analysis | static, linear elastic, small strain | ",
-                                          "Computed by | kesk stress 0.9, the program that ran the mesher and the solver | engine",
+                                          "Solved by | Kesk with its mesher and solver, version 0.9 | engine",
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
                  "Peak von Mises stress (element) | 120.5 MPa at 0, 0, 1.25 mm, highest value at an element "
                  "integration point | stress.vonMisesMaxMPa",
-                 "Safety factor | 1.950, governed by Steel-S235 | stress.factorOfSafety",
+                 "Factor of Safety | 1.950, governed by Steel S235 | stress.factorOfSafety",
                  "Peak displacement | 0.03512 mm at 40, 0, 5 mm | displacement.peakMagnitudeMm",
                  "Reaction force | 104.9 N +Z; loads and supports balance to within 0.001 N | reactionForceN",
                  "Lowest mode | 150.5 Hz | modal.frequenciesHz",
@@ -200,9 +200,11 @@ class StudyReportContentTest : public QObject {
         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     QCOMPARE(Said(sheet.sections[5]), QStringList({
                                           "File name | bracket.cadstress.json | ",
-                                          "Fingerprint | " + sha + " | ",
-                                          "Study file fingerprint | 5a5a | specSha256",
-                                          "Part file fingerprint | be01 | of.sha256",
+                                          "Run check | " + sha +
+                                              ", the SHA-256 of the results file; a file changed since gives "
+                                              "another | ",
+                                          "Study file check | 5a5a | specSha256",
+                                          "Part file check | be01 | of.sha256",
                                           "Recorded at | 2026-12-17T10:00:00Z | recordedAt",
                                           "Solved | yes | solved",
                                       }));
@@ -301,9 +303,19 @@ class StudyReportContentTest : public QObject {
         << "Solver"
         << "Analysis"
         << "static, elastic-plastic";
-    QTest::newRow("no safety factor") << Without(b, "stress.factorOfSafety") << "Results"
-                                      << "Safety factor"
-                                      << "-   the study worked out no safety factor";
+    QTest::newRow("no factor of safety") << Without(b, "stress.factorOfSafety") << "Results"
+                                         << "Factor of Safety"
+                                         << "-   the study worked out no factor of safety";
+    // What solved it is said in a designer's words, with the version the engine names.
+    QTest::newRow("solved by the stand-in") << With(b, "engine", "Kesk stand-in engine") << "Solver"
+                                            << "Solved by"
+                                            << "Kesk with its mesher and solver";
+    QTest::newRow("solved by a versioned engine") << With(b, "engine", "kesk stress 1.2.3") << "Solver"
+                                                  << "Solved by"
+                                                  << "Kesk with its mesher and solver, version 1.2.3";
+    QTest::newRow("solved by a blank") << With(b, "engine", " ") << "Solver"
+                                       << "Solved by"
+                                       << "-";
     QTest::newRow("no peak displacement") << Without(b, "displacement.peakMagnitudeMm") << "Results"
                                           << "Peak displacement"
                                           << "-   the study worked out no peak displacement";
@@ -364,6 +376,55 @@ class StudyReportContentTest : public QObject {
              QStringLiteral("2 materials, see section 1"));
   }
 
+  // A card is named in the report as the window names it, in its rows, its title block
+  // and the sentence of what governs the factor of safety, never by the card's file id.
+  void MaterialsGoByTheNameTheWindowShows_data() {
+    QTest::addColumn<QJsonObject>("json");
+    QTest::addColumn<bool>("thermal");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("cell");
+    QTest::addColumn<QString>("governed");
+    const QJsonObject b = Object(QStringLiteral("bracket.cadstress.json"));
+    const QJsonObject steel{{"name", "Steel-S235"}, {"youngsModulusMPa", 210000}, {"poissonsRatio", 0.3},
+                            {"yieldMPa", 235}};
+    const QJsonObject one = With(With(With(b, "material", steel), "stress.governedBy", "the yield of Steel-S235"),
+                                 "stress.factorOfSafety", 45.01);
+    QTest::newRow("one card") << one << false << "Material" << "Steel S235" << "Steel S235"
+                              << "45.01, governed by the yield of Steel S235";
+    QTest::newRow("an underscore") << With(With(one, "material.name", "Steel-AISI_1020"), "stress.governedBy",
+                                           "the yield of Steel-AISI_1020")
+                                   << false << "Material" << "Steel AISI/1020" << "Steel AISI/1020"
+                                   << "45.01, governed by the yield of Steel AISI/1020";
+    QTest::newRow("a structural steel")
+        << With(With(one, "material.name", "std:S355JR"), "stress.governedBy", "the yield of std:S355JR") << false
+        << "Material" << "Steel S355JR (EN 10025-2)" << "Steel S355JR (EN 10025-2)"
+        << "45.01, governed by the yield of Steel S355JR (EN 10025-2)";
+    QTest::newRow("another's name left") << With(one, "stress.governedBy", "the yield of Copper-C101") << false
+                                         << "Material" << "Steel S235" << "Steel S235"
+                                         << "45.01, governed by the yield of Copper-C101";
+    QTest::newRow("a body's card") << b << false << "Body 1 Material" << "Steel S235"
+                                   << "2 materials, see section 1" << "1.950, governed by Steel S235";
+    const QJsonObject t = Object(QStringLiteral("plate.cadthermal.json"));
+    QTest::newRow("one thermal body")
+        << With(t, "bodies", QJsonArray{t["bodies"].toArray().at(0)}) << true << "Body 1 Material" << "Al 6061"
+        << "Al 6061" << "";
+    QTest::newRow("a thermal card") << With(t, "material", QJsonObject{{"name", "Steel-S235"}}) << true
+                                    << "Material" << "Steel S235" << "Steel S235" << "";
+  }
+  void MaterialsGoByTheNameTheWindowShows() {
+    QFETCH(QJsonObject, json);
+    QFETCH(bool, thermal);
+    QFETCH(QString, label);
+    QFETCH(QString, row);
+    QFETCH(QString, cell);
+    QFETCH(QString, governed);
+    const StudyReportSheet sheet = thermal ? Thermal(json) : Stress(json);
+    QCOMPARE(Value(sheet, "Part and material", label), row);
+    QCOMPARE(sheet.material, cell);
+    if (!thermal) QCOMPARE(Value(sheet, "Results", "Factor of Safety"), governed);
+  }
+
   void StressWithNothingPushing() {
     QJsonObject json =
         Without(Without(Object(QStringLiteral("bracket.cadstress.json")), "load"), "bodyLoads");
@@ -375,7 +436,7 @@ class StudyReportContentTest : public QObject {
              QStringList({"Load | none: nothing pushes the part | load"}));
     QCOMPARE(Said(Titled(sheet, "Results")).first(),
              QStringLiteral("Peak stress | -   nothing pushes this part | stress.vonMisesMaxMPa"));
-    QCOMPARE(Value(sheet, "Results", "Safety factor"), QStringLiteral("<no row>"));
+    QCOMPARE(Value(sheet, "Results", "Factor of Safety"), QStringLiteral("<no row>"));
   }
 
   void StressCasesAndCoupling() {
@@ -441,7 +502,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Said(sheet.sections[0]),
              QStringList({
                  "Part | parts/plate.step | of.path",
-                 "Body 1 Material | Al-6061 | bodies[0].material.name",
+                 "Body 1 Material | Al 6061 | bodies[0].material.name",
                  "Body 1 Material source | card | bodies[0].material.source",
                  "Body 1 Conductivity | 167 W/m/K | bodies[0].material.conductivityWmK",
                  "Body 1 Density | 2700 kg/m\u00B3 | bodies[0].material.densityKgM3",
@@ -470,7 +531,7 @@ class StudyReportContentTest : public QObject {
                                           "Solver | CalculiX 2.21 | ranOn.versions.ccx",
                                           "Mesher | gmsh, version not in the record | ranOn.versions.gmsh",
                                           "Analysis | steady conduction | ",
-                                          "Computed by | kesk thermal 0.9, the program that ran the mesher and the solver | engine",
+                                          "Solved by | Kesk with its mesher and solver, version 0.9 | engine",
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
@@ -478,8 +539,8 @@ class StudyReportContentTest : public QObject {
                  "temperature.peakC",
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
                  "Mean temperature | 51.25 \u00B0C, over every node of the mesh | temperature.meanC",
-                 "Heat in less heat out | 0.0001200 W, within the 0.001012 W allowed | balanceOffW",
-                 "Safety factor | 1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C | "
+                 "Heat balance | in and out differ by 0.0001 W, within the 0.001012 W allowed | balanceOffW",
+                 "Factor of Safety | 1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C | "
                  "stress.factorOfSafetyAtTemperature",
                  "Displacement | 0.01250 mm | stress.displacement",
              }));
@@ -498,8 +559,8 @@ class StudyReportContentTest : public QObject {
                                "Engine: ",
                            }));
     QCOMPARE(Said(sheet.sections[5]).mid(2), QStringList({
-                                                 "Study file fingerprint | 7c7c | specSha256",
-                                                 "Part file fingerprint | ab02 | of.sha256",
+                                                 "Study file check | 7c7c | specSha256",
+                                                 "Part file check | ab02 | of.sha256",
                                                  "Recorded at | 2026-12-17T11:00:00Z | recordedAt",
                                                  "Solved | yes | solved",
                                              }));
@@ -524,7 +585,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(sheet, "Results", "Mean temperature"),
              QStringLiteral("-   the study worked out no mean temperature"));
     QCOMPARE(Said(Titled(sheet, "Results")).mid(4),
-             QStringList({"Safety factor | -   this study works out temperatures only, not stress | stress",
+             QStringList({"Factor of Safety | -   this study works out temperatures only, not stress | stress",
                           "Displacement | -   this study works out temperatures only, not displacement | "
                           "stress.displacement"}));
     for (const QString& line : sheet.limits)
@@ -553,7 +614,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Said(sheet.sections[1]),
              QStringList({"Time | 60 s in steps of 0.5 s from 20 \u00B0C | transient"}));
     QCOMPARE(Value(sheet, "Solver", "Analysis"), QStringLiteral("transient conduction"));
-    QCOMPARE(Value(sheet, "Results", "Safety factor"),
+    QCOMPARE(Value(sheet, "Results", "Factor of Safety"),
              QStringLiteral("-   no material states its yield strength when hot"));
     QCOMPARE(Value(sheet, "Results", "Displacement"),
              QStringLiteral("-   the stress step worked out no peak displacement"));
@@ -597,10 +658,18 @@ class StudyReportContentTest : public QObject {
         << Without(p, "temperature.minAtMm") << "Lowest temperature"
         << "20.00 \u00B0C, where is not in the record";
     QTest::newRow("no heat balance")
-        << Without(p, "balanceOffW") << "Heat in less heat out" << "-   the record states no heat balance";
+        << Without(p, "balanceOffW") << "Heat balance" << "-   the record states no heat balance";
     QTest::newRow("a heat balance beyond its tolerance")
-        << With(p, "balanceOffW", 1.667) << "Heat in less heat out"
-        << "1.667 W, more than the 0.001012 W allowed";
+        << With(p, "balanceOffW", 1.667) << "Heat balance"
+        << "in and out differ by 1.667 W, more than the 0.001012 W allowed";
+    QTest::newRow("more out than in") << With(p, "balanceOffW", -0.25) << "Heat balance"
+                                      << "in and out differ by 0.25 W, more than the 0.001012 W allowed";
+    QTest::newRow("the solver's rounding") << With(p, "balanceOffW", 2.664e-8) << "Heat balance"
+                                           << "in equals out (0 W), within the 0.001012 W allowed";
+    QTest::newRow("finer than the loads' places") << With(p, "balanceOffW", 0.0009) << "Heat balance"
+                                                  << "in and out differ by 0.0009 W, within the 0.001012 W allowed";
+    QTest::newRow("a balance that holds") << With(p, "balanceOffW", 0) << "Heat balance"
+                                          << "in equals out (0 W), within the 0.001012 W allowed";
   }
   void ThermalFiguresTheRecordLacks() {
     QFETCH(QJsonObject, json);
@@ -618,7 +687,7 @@ class StudyReportContentTest : public QObject {
     json = Without(Without(Without(json, "specSha256"), "of.sha256"), "recordedAt");
     QStringList labels;
     for (const ReportRow& row : Titled(Thermal(json), "Results file").rows) labels << row.label;
-    QCOMPARE(labels, QStringList({"File name", "Fingerprint", "Solved"}));
+    QCOMPARE(labels, QStringList({"File name", "Run check", "Solved"}));
   }
 
   // The mesh's element is named by its shape and nodes, and the mesh check is one limit line.
@@ -707,10 +776,17 @@ class StudyReportContentTest : public QObject {
                                            << "Results" << "Reaction force"
                                            << "67.4, 0, -89.9 lbf; loads and supports balance to within 0 lbf";
     QTest::newRow("weight") << b << false << "Load case" << "Gravity" << "1.102 lb; weight 1.103 lbf -Z";
+    // A stiff part's small displacement reads as the result panel writes it.
+    QTest::newRow("a small displacement")
+        << With(b, "displacement.peakMagnitudeMm", 0.000711) << false << "Results" << "Peak displacement"
+        << "0.00002799 in at 1.5748, 0, 0.1969 in";
+    QTest::newRow("a small displacement when hot")
+        << With(t, "stress.displacement", QJsonObject{{"peakMagnitudeMm", 0.000711}}) << true << "Results"
+        << "Displacement" << "0.00002799 in";
     QTest::newRow("heat coming in where held") << t << true << "Load case" << "Temperature"
                                                << "68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; "
                                                   "10.12 W flows in";
-    QTest::newRow("safety factor when hot") << t << true << "Results" << "Safety factor"
+    QTest::newRow("safety factor when hot") << t << true << "Results" << "Factor of Safety"
                                             << "1.250   8920 psi yield over 7136 psi at 203.9 \u00B0F";
   }
   void InchFiguresAsTheWindowSaysThem() {

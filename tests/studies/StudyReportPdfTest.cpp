@@ -125,8 +125,9 @@ class StudyReportPdfTest : public QObject {
     QTest::addColumn<bool>("newPage");
     QTest::newRow("twice as wide") << QSize(400, 200) << 26.0 << QList<double>{24, 172, 86} << false;
     QTest::newRow("square, room") << QSize(300, 300) << 26.0 << QList<double>{64, 92, 92} << false;
-    QTest::newRow("square, room 89") << QSize(300, 300) << 150.0 << QList<double>{65.5, 89, 89} << false;
-    QTest::newRow("wide, room 79") << QSize(400, 200) << 160.0 << QList<double>{31, 158, 79} << false;
+    QTest::newRow("square, room 89") << QSize(300, 300) << 150.0 << QList<double>{64, 92, 92} << true;
+    QTest::newRow("wide, room 79") << QSize(400, 200) << 160.0 << QList<double>{24, 172, 86} << true;
+    QTest::newRow("wide, room 86") << QSize(400, 200) << 153.0 << QList<double>{24, 172, 86} << false;
     QTest::newRow("square, room below 55") << QSize(300, 300) << 190.0 << QList<double>{64, 92, 92} << true;
     QTest::newRow("wide, room below 55") << QSize(400, 200) << 200.0 << QList<double>{24, 172, 86} << true;
     QTest::newRow("wide fits low") << QSize(400, 100) << 190.0 << QList<double>{24, 172, 43} << false;
@@ -354,6 +355,34 @@ class StudyReportPdfTest : public QObject {
     ReportPicture(sheet, false, {}, QString());
     const QStringList unsaid = StudyReportLines(sheet);
     QCOMPARE(unsaid.indexOf(QStringLiteral("\tmore")) + 1, unsaid.indexOf(QStringLiteral("3  Limits")));
+  }
+
+  // A report made from a record gives its limit lines, on the page and in its lines, just
+  // before the section of the results file.
+  void GivesTheLimitsOfARecord_data() {
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QString>("limits");
+    QTest::newRow("stress") << "bracket.cadstress.json" << "6  Limits";
+    QTest::newRow("thermal") << "plate.cadthermal.json" << "6  Limits";
+  }
+  void GivesTheLimitsOfARecord() {
+    QFETCH(QString, record);
+    QFETCH(QString, limits);
+    const StudyReportSheet sheet = FromFixture(record);
+    QVERIFY(!sheet.limits.isEmpty());
+    const QStringList lines = StudyReportLines(sheet);
+    const qsizetype at = lines.indexOf(limits);
+    QVERIFY2(at > 0, qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.mid(at + 1, sheet.limits.size()), sheet.limits);
+    QCOMPARE(lines.value(at + 1 + sheet.limits.size()), QStringLiteral("7  Results file"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("r.pdf"));
+    int pages = 0;
+    QString error;
+    QVERIFY2(WriteStudyReportPdf(sheet, QImage(), path, pages, error), qPrintable(error));
+    const QString text = Tool(QStringLiteral("pdftotext"), {path, QStringLiteral("-")}).simplified();
+    if (text.isEmpty()) QSKIP("pdftotext is not here to read the page");
+    QVERIFY2(text.contains(QStringLiteral("6 Limits 1. ") + sheet.limits.first().left(30)), qPrintable(text));
   }
 };
 

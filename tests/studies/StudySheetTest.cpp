@@ -825,7 +825,7 @@ class StudySheetTest : public QObject {
         << "Materials:  2\n"
            "Unnamed  E 210000 MPa, Poisson 0.3, yield none given   |   0 elements, 0 mm\u00B3, peak 120.5 MPa, "
            "mean 20.25 MPa, FOS None: no yield strength\n"
-           "Steel-S235  E 210000 MPa, Poisson 0.3, yield 235 MPa   |   1200 elements, 5000 mm\u00B3, peak 120.5 "
+           "Steel S235  E 210000 MPa, Poisson 0.3, yield 235 MPa   |   1200 elements, 5000 mm\u00B3, peak 120.5 "
            "MPa, mean 20.25 MPa, FOS 1.95\n"
            "Load Cases:  3\n"
            "down  Force 0, 0, -100 N on 25 nodes   |   peak 120.5 MPa, displacement 0.012 mm, equilibrium "

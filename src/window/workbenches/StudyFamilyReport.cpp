@@ -2,6 +2,7 @@
 
 #include "common/FileNames.h"
 #include "common/Figures.h"
+#include "common/MaterialsRecord.h"
 
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
@@ -123,8 +124,8 @@ void StudyReportThermalMaterial(StudyReportSheet& sheet, const QString& recordPa
     const QString card = material.value(QLatin1String("name")).toString();
     const double conductivity = material.value(QLatin1String("conductivityWmK")).toDouble();
     if (!card.isEmpty()) {
-      sheet.material = card;
-      rows << ReportRow{QStringLiteral("Material"), card, QStringLiteral("material.name")};
+      sheet.material = MaterialCardShown(card);
+      rows << ReportRow{QStringLiteral("Material"), sheet.material, QStringLiteral("material.name")};
     } else if (conductivity > 0) {
       sheet.material = QStringLiteral("typed");
       rows << ReportRow{QStringLiteral("Material"), QStringLiteral("typed in the spec, no card"),
@@ -138,7 +139,7 @@ void StudyReportThermalMaterial(StudyReportSheet& sheet, const QString& recordPa
       const QString card =
           bodies.at(i).toObject().value(QLatin1String("material")).toObject().value(QLatin1String("name")).toString();
       if (card.isEmpty()) continue;
-      rows << ReportRow{QStringLiteral("Body %1 Material").arg(i + 1), card,
+      rows << ReportRow{QStringLiteral("Body %1 Material").arg(i + 1), MaterialCardShown(card),
                         QStringLiteral("materials[%1].material.name").arg(i)};
     }
     if (!rows.isEmpty())

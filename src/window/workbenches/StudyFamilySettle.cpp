@@ -250,6 +250,13 @@ void StudyFamily::ThermalStudySettled() {
 }
 
 void StudyFamily::RedrawStudyFigures() {
+  if (StudyPanel* panel = studyPanel.Made()) {
+    // The solve line on the info line is said again with the panel's, while nothing has
+    // been said since.
+    const QString before = panel->OutcomeText();
+    panel->SayAgainInUnits();
+    if (panel->OutcomeText() != before && window.LastMessage() == before) window.SayEngine(panel->OutcomeText(), false);
+  }
   if (studyPanel.Made() && studyPanel.Made()->StepsView() && treeStress)
     studyPanel.Made()->StepsView()->SetResults(StressResultLines(*treeStress, treeStressAnswered, treeStressNodalMPa));
   if (thermalPanel.Made() && treeThermal) NoteThermalAnswerInTree(thermalPanel.Made(), treeThermal.get());

@@ -264,7 +264,8 @@ class MainWindowStudyReportPictureTest : public QObject {
     QVERIFY(text.waitForFinished(60000));
     const QString said = QString::fromUtf8(text.readAllStandardOutput()).simplified();
     QVERIFY2(said.contains(QString("Nodes %1").arg(record.mesh.nodes)), qPrintable(said));
-    QVERIFY2(said.contains("Aluminium-6061-T6") && said.contains("68900 MPa") && !said.contains("210000"),
+    QVERIFY2(said.contains("Material Aluminium 6061-T6") && !said.contains("Aluminium-6061-T6") &&
+                 said.contains("68900 MPa") && !said.contains("210000"),
              qPrintable(said));
 
     // A force changed after the solve and not solved again is in the file at once: the

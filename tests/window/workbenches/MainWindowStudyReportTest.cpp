@@ -281,13 +281,13 @@ class MainWindowStudyReportTest : public QObject {
     QTest::addColumn<QStringList>("rows");
     const int mm = int(Figures::System::Millimetres);
     QTest::newRow("a card") << QByteArray(R"({"name": "plate", "material": {"name": "Aluminium-6061-T6"}})") << mm
-                            << QStringList{"Material\tAluminium-6061-T6",
+                            << QStringList{"Material\tAluminium 6061-T6",
                                            "Material source\tthe study's spec, plate.thermalstudy.json; the record "
                                            "names no material"};
     QTest::newRow("a card per body")
         << QByteArray(R"({"name": "plate", "materials": [{"insideMm": [1, 1, 1], "material": {"name": "Copper"}},
                        {"insideMm": [9, 1, 1], "material": {"name": "Al-6061"}}]})")
-        << mm << QStringList{"Body 1 Material\tCopper", "Body 2 Material\tAl-6061", "Material\t2 bodies, see section 1"};
+        << mm << QStringList{"Body 1 Material\tCopper", "Body 2 Material\tAl 6061", "Material\t2 bodies, see section 1"};
     QTest::newRow("typed") << QByteArray(R"({"name": "plate", "material": {"conductivityWmK": 167}})") << mm
                            << QStringList{"Material\ttyped in the spec, no card", "Conductivity\t167 W/m/K"};
     QTest::newRow("typed, in inches") << QByteArray(R"({"name": "plate", "material": {"conductivityWmK": 167}})")

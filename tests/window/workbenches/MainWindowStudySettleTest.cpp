@@ -760,6 +760,37 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(forceLabel(), QString("500 N"));
   }
 
+  // The solve line's note on the convergence check gives its mesh size in the units chosen
+  // now, not in those it was first said in.
+  void solveLineMeshFollowsTheUnits() {
+    MainWindow window;
+    StudyPanel* panel = window.study().studyPanel;
+    const QList<double> sizes{1.5, 1.05, 0.75};
+    QString bounded;
+    QVERIFY(StudyPanel::BoundedSizes(sizes, 5000, 4.0, bounded).isEmpty());
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved in 2 s. " + bounded;
+    settled.bound = {sizes, 5000, 4.0, bounded};
+    panel->Settle(settled);
+    QCOMPARE(window.lastMessage, settled.said);
+    struct BackToMillimetres {
+      ~BackToMillimetres() {
+        QString ignored;
+        Preferences::The()->SetUnitSystem("mm", ignored);
+      }
+    } back;
+    QString reason;
+    QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
+    QCOMPARE(panel->OutcomeText(), QString("Solved in 2 s. Convergence not checked: a finer 0.0591 in mesh would need "
+                                           "about 95,000 nodes, past the 60,000 a check allows."));
+    // The info line still showed the solve line, so it says it again too.
+    QCOMPARE(window.lastMessage, panel->OutcomeText());
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
+    QCOMPARE(panel->OutcomeText(), QString("Solved in 2 s. Convergence not checked: a finer 1.5 mm mesh would need "
+                                           "about 95,000 nodes, past the 60,000 a check allows."));
+  }
+
   // The viewport marks what the study holds: the -x side once the Fixed chooser is moved
   // to it from the picked face, the picked face again once it is back on it.
   void glyphsFollowTheFixedChooser() {
