@@ -267,9 +267,13 @@ void CamWorkspace::ShowOperationRows() {
   opPeckDepth->setEnabled(opPeck->isChecked());
   opPeckDepth->setToolTip(opPeck->isChecked() ? QString() : QStringLiteral("a G81 drills to depth in one stroke"));
   opFinalDepth->setEnabled(opStopShort->isChecked());
-  opFinalDepth->setToolTip(opStopShort->isChecked()
-                               ? QString()
-                               : QStringLiteral("the operation runs to the depth the engine takes from the part"));
+  // A profile cuts the part free of its stock, so it goes deeper than the part.
+  opFinalDepth->setToolTip(
+      opStopShort->isChecked() ? QString()
+      : opKind == Cam::OpKind::Profile
+          ? QStringLiteral("the profile runs through the stock's bottom, the stock margin under the part's, so the "
+                           "part comes free")
+          : QStringLiteral("the operation runs to the depth the engine takes from the part"));
 
   QString placeholder;
   if (pickedList->count() == 0) {
@@ -437,7 +441,8 @@ void CamWorkspace::NoteCanRun() {
   // An unavailable engine with no sentence of its own still keeps Run from acting.
   runButton->setEnabled(reason.isEmpty() && engineAvailable);
   const QString run = QStringLiteral("Run %1").arg(Cam::OpName(opKind));
-  runButton->setText(partPath.isEmpty() ? run : QStringLiteral("%1 on %2").arg(run, QFileInfo(partPath).fileName()));
+  // The part is named as the Job page and the tabs name it, not by its file.
+  runButton->setText(partPath.isEmpty() ? run : QStringLiteral("%1 on %2").arg(run, QFileInfo(partPath).completeBaseName()));
   runButton->setToolTip(PlainTip(reason));
   runReason->setText(reason);
   runReason->setVisible(!reason.isEmpty());

@@ -200,8 +200,10 @@ void CamWorkspace::FillProgram() {
                               .arg(QFileInfo(program.gcodePath).fileName(), QString::number(record.gcodeLines)));
   figures += CamFigureRow(QStringLiteral("Tool"), QStringLiteral("%1 end mill, %2 rpm")
                                                       .arg(CamSize(record.toolDiameterMm), CamFigure(record.rpm)));
-  figures += CamFigureRow(QStringLiteral("Job"), QStringLiteral("%1 margin, zero at %2, %3")
-                                                     .arg(CamSize(record.stockMarginMm), origin, record.units));
+  // The program's unit is the machine's business, whatever unit the window shows.
+  const QString programUnit = record.units == QLatin1String("inch") ? QStringLiteral("inches") : record.units;
+  figures += CamFigureRow(QStringLiteral("Job"), QStringLiteral("%1 margin, zero at %2, program in %3")
+                                                     .arg(CamSize(record.stockMarginMm), origin, programUnit));
   if (record.hasDrillPoints)
     figures += CamFigureRow(QStringLiteral("Cycles"),
                             QStringLiteral("%1 at %2 holes, %3 G81, %4 G83, to %5")
