@@ -195,11 +195,10 @@ QWidget* CamWorkspace::BuildOperations() {
       Millimetres(page, QStringLiteral("cam.profile.final-depth"), -10000, 10000, 0, QStringLiteral("mm"), 3);
   opForm->addRow(QStringLiteral("Final depth"), opFinalDepth);
 
+  // Laid out under the page's scrolled form by the constructor.
   runButton = new QPushButton(QStringLiteral("Run Profile"), page);
   HandId(runButton, QStringLiteral("cam.run-profile"));
-  column->addWidget(runButton);
   runReason = Beside(page, QString());
-  column->addWidget(runReason);
   column->addStretch(1);
 
   // The first row is current already, so connecting now chooses nothing while building.

@@ -211,6 +211,27 @@ class CamWorkspaceOperationsTest : public QObject {
     QCOMPARE(w.opHeading->text(), Cam::OpName(op));
   }
 
+  // In a dock lower than the page's form, as on a 768-pixel screen, Run and its reason
+  // are in sight without scrolling; the form above them scrolls.
+  void RunIsInSightInALowDock() {
+    CamWorkspace w;
+    w.resize(380, 420);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowPage(QStringLiteral("operations"));
+    w.runReason->setText(QStringLiteral("a reason"));
+    w.runReason->show();
+    QCoreApplication::processEvents();
+    for (QWidget* shown : {static_cast<QWidget*>(w.runButton), static_cast<QWidget*>(w.runReason)}) {
+      QVERIFY(shown->isVisible());
+      QCOMPARE(shown->visibleRegion().boundingRect(), shown->rect());
+      QVERIFY(w.rect().contains(QRect(shown->mapTo(&w, QPoint(0, 0)), shown->size())));
+    }
+    // Another page has no Run of its own.
+    w.ShowPage(QStringLiteral("job"));
+    QVERIFY(!w.runButton->isVisible());
+  }
+
   // The depth boxes act only when their check box asks for them, and say so.
   void PeckAndFinalDepthFollowTheirChecks() {
     CamWorkspace w;
