@@ -63,6 +63,21 @@ QString CamNumberIn(double value, const QString& unit) {
   return Figures::Places(c.value, 3 + c.extraPlaces, Figures::Zeros::Trim);
 }
 
+// A time as the Time row shows it: whole seconds, kept as they are below half a second,
+// which the row says as under a second.
+double CamSecondsShown(double seconds) {
+  return std::isfinite(seconds) && std::fabs(seconds) >= 0.5 ? double(std::llround(seconds)) : seconds;
+}
+
+// The whole time of a run that is its cutting and its rapid moves, as the sum of the two
+// as they are shown, so that the parts add up to the whole as the row reads; a whole
+// that holds more than the two is the record's own.
+double CamTotalShown(const CadCamRecord& record) {
+  const double parts = record.cutSeconds + record.rapidSeconds;
+  if (!std::isfinite(parts) || !(std::fabs(record.totalSeconds - parts) <= 1)) return record.totalSeconds;
+  return CamSecondsShown(record.cutSeconds) + CamSecondsShown(record.rapidSeconds);
+}
+
 QString CamFigureRow(const QString& label, const QString& value) {
   return QStringLiteral("<tr><td style='color:%1; padding-right:10px'>%2</td><td>%3</td></tr>")
       .arg(kCamGrey.name(), label.toHtmlEscaped(), value.toHtmlEscaped());
@@ -174,7 +189,7 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
                           record.operation == QLatin1String("drill") ? QStringLiteral("drill")
                                                                      : QStringLiteral("end mill"),
                           QString::number(record.passes), CamLength(record.cutMm));
-  if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(CamTimeText(record.totalSeconds));
+  if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(CamTimeText(CamTotalShown(record)));
   statusLine->setStyleSheet(QString());
   statusLine->setText(said);
   NoteCanRun();
@@ -230,7 +245,7 @@ void CamWorkspace::FillProgram() {
                                        record.rowsExpected >= 0 ? QString::number(record.rowsExpected) : none));
   }
   figures += CamFigureRow(QStringLiteral("Time"), QStringLiteral("%1: %2 cutting, %3 rapid")
-                                                      .arg(CamTimeText(record.totalSeconds), CamTimeText(record.cutSeconds),
+                                                      .arg(CamTimeText(CamTotalShown(record)), CamTimeText(record.cutSeconds),
                                                            CamTimeText(record.rapidSeconds)));
   figures += CamFigureRow(QStringLiteral("Planned time"), CamKernelSecondsText(record));
   figures += CamFigureRow(QStringLiteral("Cut length"), QStringLiteral("%1, %2 of it arc")

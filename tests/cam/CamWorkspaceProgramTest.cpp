@@ -252,6 +252,33 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.programMismatches->textFormat(), Qt::PlainText);
   }
 
+  // The Time row's parts are each rounded to the second, and the whole is what they add
+  // up to as shown; the status line's estimate reads the same.
+  void TheTimeRowAddsUp_data() {
+    QTest::addColumn<double>("cut");
+    QTest::addColumn<double>("rapid");
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("both rounded up") << 358.6 << 1.5 << "6 min 1 s" << "Time: 6 min 1 s: 5 min 59 s cutting, 2 s rapid";
+    QTest::newRow("one up, one down") << 359.4 << 0.5 << "6 min" << "Time: 6 min: 5 min 59 s cutting, 1 s rapid";
+    QTest::newRow("rapid under a second") << 10.2 << 0.3 << "10 s" << "Time: 10 s: 10 s cutting, under 1 s rapid";
+  }
+  void TheTimeRowAddsUp() {
+    QFETCH(double, cut);
+    QFETCH(double, rapid);
+    QFETCH(QString, whole);
+    QFETCH(QString, row);
+    QTemporaryDir dir;
+    CamWorkspace w;
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText(),
+                                    {{"time.cutSeconds", cut},
+                                     {"time.rapidSeconds", rapid},
+                                     {"time.totalSeconds", cut + rapid}})));
+    QCOMPARE(ProgramFigureRows(w.programFigures->text()).filter(QRegularExpression("^Time: ")),
+             QStringList{row});
+    QVERIFY2(w.StatusSaid().endsWith(", estimated " + whole), qPrintable(w.StatusSaid()));
+  }
+
   // The status line names the program and its estimate as every time in the window reads.
   void TheStatusLineAndItsClock_data() {
     QTest::addColumn<QJsonObject>("changes");

@@ -1196,6 +1196,43 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.viewport->ToolpathVertices().empty());
   }
 
+  // The workspace in front put in place again, right after the job is opened or after
+  // its run, keeps the dock open; the path stays with its job through a switch away and
+  // back.
+  void TheWorkspaceInFrontPutAgainKeepsTheJob_data() {
+    QTest::addColumn<bool>("beforeTheRun");
+    QTest::newRow("right after opening the job") << true;
+    QTest::newRow("after the run") << false;
+  }
+  void TheWorkspaceInFrontPutAgainKeepsTheJob() {
+    QFETCH(bool, beforeTheRun);
+    CamProject p;
+    MainWindow w;
+    Workspaces& arrangements = *w.workspacesSide().workspaces;
+    OpenCamWindow(w, p);
+    const QString here = arrangements.current;
+    QVERIFY(!here.isEmpty());
+    if (beforeTheRun) arrangements.SwitchTo(here);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    if (!beforeTheRun) arrangements.SwitchTo(here);
+    QCoreApplication::processEvents();
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    const size_t drawn = w.viewport->ToolpathVertices().size();
+    QVERIFY(drawn > 0);
+    QVERIFY(w.viewport->ToolpathDrawn());
+    arrangements.SwitchTo(here == QLatin1String("Strength") ? QStringLiteral("Model") : QStringLiteral("Strength"));
+    QCoreApplication::processEvents();
+    QVERIFY(w.cam().camJobDock->isHidden());
+    QCOMPARE(w.viewport->ToolpathVertices().size(), drawn);
+    arrangements.SwitchTo(here);
+    QCoreApplication::processEvents();
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    QCOMPARE(w.viewport->ToolpathVertices().size(), drawn);
+    QVERIFY(w.viewport->ToolpathDrawn());
+  }
+
   // A run asked from the dock shows its path where it was asked, though the job was
   // opened in another workspace, and the line says where the path is drawn.
   void ARunShowsItsPathWhereItWasAsked_data() {
