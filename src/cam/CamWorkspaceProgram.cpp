@@ -347,11 +347,15 @@ void CamWorkspace::ScrubTo(int move) {
   const double soFar = Gcode::SecondsThrough(scan, move, rapid);
   const double whole = Gcode::SecondsThrough(scan, count - 1, rapid);
   const QString kind = at.rapid ? QStringLiteral("rapid") : at.arc ? QStringLiteral("arc") : QStringLiteral("cut");
+  // The move is said in the words of the line it names, as the listing beside it reads:
+  // an inch program's figures in inches.
+  const double unitMm = program.record.units == QLatin1String("inch") ? 25.4 : 1.0;
   scrubSaid->setText(
       QStringLiteral("Move %1 of %2, line %3: %4 to X%5 Y%6 Z%7%8, %9 of %10")
-          .arg(QString::number(move + 1), QString::number(count), QString::number(at.line), kind, CamFigure(at.to[0]),
-               CamFigure(at.to[1]), CamFigure(at.to[2]),
-               at.rapid ? QString() : QStringLiteral(" at F%1").arg(CamFigure(at.feedMmPerMin)), CamTimeText(soFar))
+          .arg(QString::number(move + 1), QString::number(count), QString::number(at.line), kind,
+               CamFigure(at.to[0] / unitMm), CamFigure(at.to[1] / unitMm), CamFigure(at.to[2] / unitMm),
+               at.rapid ? QString() : QStringLiteral(" at F%1").arg(CamFigure(at.feedMmPerMin / unitMm)),
+               CamTimeText(soFar))
           .arg(CamTimeText(whole)));
 
   gcodeView->BandLine(at.line, kCamScrubBand);

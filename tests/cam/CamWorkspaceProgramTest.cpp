@@ -341,6 +341,19 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.gcodeView->textCursor().positionInBlock(), 0);
   }
 
+  // An inch program's moves are said in inches, as its lines read.
+  void AnInchProgramIsScrubbedInItsOwnWords() {
+    QTemporaryDir dir;
+    CamWorkspace w;
+    const QByteArray text = "G20 G90\nG0 X0 Y0 Z0.2\nG1 Z-0.04 F8\nG1 X1.5 Y0.5\nG0 Z0.2\n";
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", text, {{"job.units", "inch"}})));
+    w.ScrubTo(2);
+    QVERIFY2(w.scrubSaid->text().startsWith("Move 3 of 4, line 4: cut to X1.5 Y0.5 Z-0.04 at F8, "),
+             qPrintable(w.scrubSaid->text()));
+    w.ScrubTo(0);
+    QVERIFY2(w.scrubSaid->text().startsWith("Move 1 of 4, line 2: rapid to X0 Y0 Z0.2, "), qPrintable(w.scrubSaid->text()));
+  }
+
   // The slider moved as a person moves it scrubs; a one-move program has nowhere to go.
   void TheSliderScrubs() {
     QTemporaryDir dir;
