@@ -441,7 +441,8 @@ void CamWorkspace::NoteCanRun() {
   runButton->setEnabled(reason.isEmpty() && engineAvailable);
   const QString run = QStringLiteral("Run %1").arg(Cam::OpName(opKind));
   // The part is named as the Job page and the tabs name it, not by its file.
-  runButton->setText(partPath.isEmpty() ? run : QStringLiteral("%1 on %2").arg(run, QFileInfo(partPath).completeBaseName()));
+  runButton->setText(partPath.isEmpty() ? run
+                                        : QStringLiteral("%1 on %2").arg(run, QFileInfo(partPath).completeBaseName()));
   runButton->setToolTip(PlainTip(reason));
   runReason->setText(reason);
   runReason->setVisible(!reason.isEmpty());

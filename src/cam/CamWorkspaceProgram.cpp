@@ -244,9 +244,10 @@ void CamWorkspace::FillProgram() {
                                   .arg(QString::number(record.rows),
                                        record.rowsExpected >= 0 ? QString::number(record.rowsExpected) : none));
   }
-  figures += CamFigureRow(QStringLiteral("Time"), QStringLiteral("%1: %2 cutting, %3 rapid")
-                                                      .arg(CamTimeText(CamTotalShown(record)), CamTimeText(record.cutSeconds),
-                                                           CamTimeText(record.rapidSeconds)));
+  figures += CamFigureRow(QStringLiteral("Time"),
+                          QStringLiteral("%1: %2 cutting, %3 rapid")
+                              .arg(CamTimeText(CamTotalShown(record)), CamTimeText(record.cutSeconds),
+                                   CamTimeText(record.rapidSeconds)));
   figures += CamFigureRow(QStringLiteral("Planned time"), CamKernelSecondsText(record));
   figures += CamFigureRow(QStringLiteral("Cut length"), QStringLiteral("%1, %2 of it arc")
                                                             .arg(CamLength(record.cutMm), CamLength(record.arcMm)));
