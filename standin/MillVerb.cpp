@@ -61,8 +61,12 @@ struct MillPoster {
   double cycleDepth = 0;  // the depth the running cycle drills to
   double arcDriftMm = 0;
 
-  static QString Fig(double v) { return QString::number(v, 'f', 4); }
-  static double Printed(double v) { return Fig(v).toDouble(); }
+  // Millimetres in one unit of the program: 25.4 for a program posted in inches. The
+  // path is laid out in millimetres and each figure is written in the program's unit;
+  // what a move measures is taken back from the written figure, as a reader does.
+  static inline double unitMm = 1;
+  static QString Fig(double v) { return QString::number(v / unitMm, 'f', 4); }
+  static double Printed(double v) { return Fig(v).toDouble() * unitMm; }
 
   void Line(const QString& text) { lines << text; }
   void Record(const MillPoint& to, bool rapid, double length) {
@@ -361,8 +365,8 @@ struct MillPasses {
 // A profile or pocket at each level round the real part's cut there. False with the
 // sentence when the operation cannot be run on this part.
 bool MillRealPasses(MillPoster& p, const OcctPart::Model& model, const QString& kind, const QJsonObject& operation,
-                    double top, double bottom, double stepDown, double diameter, double feed, double plunge, double clear,
-                    MillPasses& passes, QString& why) {
+                    double top, double bottom, double partBottom, double stepDown, double diameter, double feed,
+                    double plunge, double clear, MillPasses& passes, QString& why) {
   const double radius = diameter / 2;
   const bool pocket = kind == QLatin1String("pocket");
   const bool inside = !pocket && operation.value(QStringLiteral("side")).toString() == QLatin1String("inside");
@@ -403,7 +407,9 @@ bool MillRealPasses(MillPoster& p, const OcctPart::Model& model, const QString& 
   };
   bool picked = false;
   for (const double z : levels) {
-    ask.zMm = z;
+    // Under the part a profile goes on round the part's outline at its bottom, through
+    // the stock that is left there.
+    ask.zMm = pocket ? z : std::max(z, partBottom);
     OcctPart::PathLevel level;
     if (!OcctPart::Paths(model, ask, level, why)) {
       why = QStringLiteral("cad mill cannot run the %1: %2").arg(kind, why);
@@ -799,8 +805,24 @@ int MillVerb(const QStringList& args) {
   const double rapidRate = cut.value(QStringLiteral("rapidMmPerMin")).toDouble(3000);
   const int rpm = cut.value(QStringLiteral("spindleRpm")).toInt(12000);
   const double top = hi[2];
-  const double bottom =
-      cut.contains(QStringLiteral("finalDepthMm")) ? cut.value(QStringLiteral("finalDepthMm")).toDouble() : lo[2];
+  const QJsonObject job = spec.value(QStringLiteral("job")).toObject();
+  double margin = 1;
+  if (!boxes) margin = job.value(QStringLiteral("stockMarginMm")).toDouble(1);
+  // A profile is what frees the part from its stock: unless told where to stop, it goes
+  // down through the stock's bottom, the margin under the part's. The others stop at
+  // the part's own depths.
+  const bool profile = kind == QLatin1String("profile");
+  const double bottom = cut.contains(QStringLiteral("finalDepthMm"))
+                            ? cut.value(QStringLiteral("finalDepthMm")).toDouble()
+                            : (profile ? lo[2] - std::max(margin, 0.0) : lo[2]);
+  const QString units = job.value(QStringLiteral("units")).toString(QStringLiteral("mm"));
+  if (units != QLatin1String("mm") && units != QLatin1String("inch")) {
+    Verbs::Say(QStringLiteral("the units (job.units) are %1, and a program is posted in mm or inch: give one of them")
+                   .arg(units));
+    return 2;
+  }
+  const bool inch = units == QLatin1String("inch");
+  MillPoster::unitMm = inch ? 25.4 : 1.0;
   const double clear = MillPoster::Printed(top + 5);
   const QString post = spec.value(QStringLiteral("post")).toString(QStringLiteral("linuxcnc"));
   QString countsWhy;
@@ -812,8 +834,13 @@ int MillVerb(const QStringList& args) {
 
   MillPoster p;
   p.Line(QStringLiteral("%"));
-  p.Line(QStringLiteral("(stand-in %1 of %2 for %3)").arg(kind, of.isEmpty() ? QStringLiteral("the box") : of, post));
-  p.Line(QStringLiteral("G21 G90 G94 G17"));
+  // A bracket in the part's name would end the comment early and leave the rest of the
+  // name to be read as words of the program.
+  QString named = of.isEmpty() ? QStringLiteral("the box") : of;
+  named.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+  p.Line(QStringLiteral("(Kesk %1 of %2 for %3, in %4)")
+             .arg(kind, named, post, inch ? QStringLiteral("inches") : QStringLiteral("millimetres")));
+  p.Line(inch ? QStringLiteral("G20 G90 G94 G17") : QStringLiteral("G21 G90 G94 G17"));
   p.Line(QStringLiteral("M3 S%1").arg(rpm));
   p.RapidZ(clear);
 
@@ -825,7 +852,7 @@ int MillVerb(const QStringList& args) {
   const bool round = !boxes && (kind == QLatin1String("profile") || kind == QLatin1String("pocket"));
   if (round) {
     QString why;
-    if (!MillRealPasses(p, model, kind, operation, top, bottom, step, diameter, feed, plunge, clear, real, why)) {
+    if (!MillRealPasses(p, model, kind, operation, top, bottom, lo[2], step, diameter, feed, plunge, clear, real, why)) {
       Verbs::Say(why);
       return 1;
     }
@@ -950,8 +977,13 @@ int MillVerb(const QStringList& args) {
                         {"unslicedLevels", 0}};
   double descent = step;
   double planned = p.cutMm;
-  double margin = 1;
-  if (!boxes) margin = spec.value(QStringLiteral("job")).toObject().value(QStringLiteral("stockMarginMm")).toDouble(1);
+  // The program's zero is the part's origin whatever was asked; the record says so.
+  const QString origin = job.value(QStringLiteral("origin")).toString(QStringLiteral("part"));
+  if (origin != QLatin1String("part"))
+    unmade << QStringLiteral("the program's zero is the part's origin, not the %1 asked for")
+                  .arg(origin == QLatin1String("stock-corner")   ? QStringLiteral("stock's top corner")
+                       : origin == QLatin1String("stock-centre") ? QStringLiteral("stock's top centre")
+                                                                 : origin);
   if (round) {
     QList<double> gaps = real.clearances;
     std::sort(gaps.begin(), gaps.end());
@@ -995,6 +1027,7 @@ int MillVerb(const QStringList& args) {
       {"of", QJsonObject{{"path", of}, {"sha256", ofSha256}}},
       {"gcode", QJsonObject{{"path", programName}, {"sha256", digest}, {"lines", int(p.lines.size())}, {"post", post}}},
       {"tool", QJsonObject{{"diameterMm", diameter}, {"radiusMm", radius}}},
+      {"job", QJsonObject{{"stockMarginMm", margin}, {"origin", "part"}, {"units", units}}},
       {"stockMm", MillBox({lo[0] - margin, lo[1] - margin, lo[2] - margin}, {hi[0] + margin, hi[1] + margin, hi[2] + margin})},
       {"partMm", MillBox(lo, hi)},
       {"depths", QJsonObject{{"startMm", top},

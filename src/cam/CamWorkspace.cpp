@@ -104,7 +104,20 @@ CamWorkspace::CamWorkspace(QWidget* parent) : QWidget(parent) {
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(built[i]);
-    pages->addWidget(scroll);
+    if (kCamPageIds.at(i) != QLatin1String("operations")) {
+      pages->addWidget(scroll);
+      continue;
+    }
+    // Run and its reason stay at the page's foot, under the scrolled form: on a low
+    // screen the form is taller than the dock, and Run is what the page is for.
+    auto* holder = new QWidget(pages);
+    auto* column = new QVBoxLayout(holder);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addWidget(scroll, 1);
+    column->addWidget(runButton);
+    column->addWidget(runReason);
+    pages->addWidget(holder);
   }
   buttonRow->addStretch(1);
   layout->addLayout(buttonRow);

@@ -195,11 +195,10 @@ QWidget* CamWorkspace::BuildOperations() {
       Millimetres(page, QStringLiteral("cam.profile.final-depth"), -10000, 10000, 0, QStringLiteral("mm"), 3);
   opForm->addRow(QStringLiteral("Final depth"), opFinalDepth);
 
+  // Laid out under the page's scrolled form by the constructor.
   runButton = new QPushButton(QStringLiteral("Run Profile"), page);
   HandId(runButton, QStringLiteral("cam.run-profile"));
-  column->addWidget(runButton);
   runReason = Beside(page, QString());
-  column->addWidget(runReason);
   column->addStretch(1);
 
   // The first row is current already, so connecting now chooses nothing while building.
@@ -267,9 +266,13 @@ void CamWorkspace::ShowOperationRows() {
   opPeckDepth->setEnabled(opPeck->isChecked());
   opPeckDepth->setToolTip(opPeck->isChecked() ? QString() : QStringLiteral("a G81 drills to depth in one stroke"));
   opFinalDepth->setEnabled(opStopShort->isChecked());
-  opFinalDepth->setToolTip(opStopShort->isChecked()
-                               ? QString()
-                               : QStringLiteral("the operation runs to the depth the engine takes from the part"));
+  // A profile cuts the part free of its stock, so it goes deeper than the part.
+  opFinalDepth->setToolTip(
+      opStopShort->isChecked() ? QString()
+      : opKind == Cam::OpKind::Profile
+          ? QStringLiteral("the profile runs through the stock's bottom, the stock margin under the part's, so the "
+                           "part comes free")
+          : QStringLiteral("the operation runs to the depth the engine takes from the part"));
 
   QString placeholder;
   if (pickedList->count() == 0) {
@@ -437,7 +440,9 @@ void CamWorkspace::NoteCanRun() {
   // An unavailable engine with no sentence of its own still keeps Run from acting.
   runButton->setEnabled(reason.isEmpty() && engineAvailable);
   const QString run = QStringLiteral("Run %1").arg(Cam::OpName(opKind));
-  runButton->setText(partPath.isEmpty() ? run : QStringLiteral("%1 on %2").arg(run, QFileInfo(partPath).fileName()));
+  // The part is named as the Job page and the tabs name it, not by its file.
+  runButton->setText(partPath.isEmpty() ? run
+                                        : QStringLiteral("%1 on %2").arg(run, QFileInfo(partPath).completeBaseName()));
   runButton->setToolTip(PlainTip(reason));
   runReason->setText(reason);
   runReason->setVisible(!reason.isEmpty());

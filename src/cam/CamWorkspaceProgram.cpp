@@ -63,6 +63,21 @@ QString CamNumberIn(double value, const QString& unit) {
   return Figures::Places(c.value, 3 + c.extraPlaces, Figures::Zeros::Trim);
 }
 
+// A time as the Time row shows it: whole seconds, kept as they are below half a second,
+// which the row says as under a second.
+double CamSecondsShown(double seconds) {
+  return std::isfinite(seconds) && std::fabs(seconds) >= 0.5 ? double(std::llround(seconds)) : seconds;
+}
+
+// The whole time of a run that is its cutting and its rapid moves, as the sum of the two
+// as they are shown, so that the parts add up to the whole as the row reads; a whole
+// that holds more than the two is the record's own.
+double CamTotalShown(const CadCamRecord& record) {
+  const double parts = record.cutSeconds + record.rapidSeconds;
+  if (!std::isfinite(parts) || !(std::fabs(record.totalSeconds - parts) <= 1)) return record.totalSeconds;
+  return CamSecondsShown(record.cutSeconds) + CamSecondsShown(record.rapidSeconds);
+}
+
 QString CamFigureRow(const QString& label, const QString& value) {
   return QStringLiteral("<tr><td style='color:%1; padding-right:10px'>%2</td><td>%3</td></tr>")
       .arg(kCamGrey.name(), label.toHtmlEscaped(), value.toHtmlEscaped());
@@ -174,7 +189,7 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
                           record.operation == QLatin1String("drill") ? QStringLiteral("drill")
                                                                      : QStringLiteral("end mill"),
                           QString::number(record.passes), CamLength(record.cutMm));
-  if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(CamTimeText(record.totalSeconds));
+  if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(CamTimeText(CamTotalShown(record)));
   statusLine->setStyleSheet(QString());
   statusLine->setText(said);
   NoteCanRun();
@@ -200,8 +215,10 @@ void CamWorkspace::FillProgram() {
                               .arg(QFileInfo(program.gcodePath).fileName(), QString::number(record.gcodeLines)));
   figures += CamFigureRow(QStringLiteral("Tool"), QStringLiteral("%1 end mill, %2 rpm")
                                                       .arg(CamSize(record.toolDiameterMm), CamFigure(record.rpm)));
-  figures += CamFigureRow(QStringLiteral("Job"), QStringLiteral("%1 margin, zero at %2, %3")
-                                                     .arg(CamSize(record.stockMarginMm), origin, record.units));
+  // The program's unit is the machine's business, whatever unit the window shows.
+  const QString programUnit = record.units == QLatin1String("inch") ? QStringLiteral("inches") : record.units;
+  figures += CamFigureRow(QStringLiteral("Job"), QStringLiteral("%1 margin, zero at %2, program in %3")
+                                                     .arg(CamSize(record.stockMarginMm), origin, programUnit));
   if (record.hasDrillPoints)
     figures += CamFigureRow(QStringLiteral("Cycles"),
                             QStringLiteral("%1 at %2 holes, %3 G81, %4 G83, to %5")
@@ -227,9 +244,10 @@ void CamWorkspace::FillProgram() {
                                   .arg(QString::number(record.rows),
                                        record.rowsExpected >= 0 ? QString::number(record.rowsExpected) : none));
   }
-  figures += CamFigureRow(QStringLiteral("Time"), QStringLiteral("%1: %2 cutting, %3 rapid")
-                                                      .arg(CamTimeText(record.totalSeconds), CamTimeText(record.cutSeconds),
-                                                           CamTimeText(record.rapidSeconds)));
+  figures += CamFigureRow(QStringLiteral("Time"),
+                          QStringLiteral("%1: %2 cutting, %3 rapid")
+                              .arg(CamTimeText(CamTotalShown(record)), CamTimeText(record.cutSeconds),
+                                   CamTimeText(record.rapidSeconds)));
   figures += CamFigureRow(QStringLiteral("Planned time"), CamKernelSecondsText(record));
   figures += CamFigureRow(QStringLiteral("Cut length"), QStringLiteral("%1, %2 of it arc")
                                                             .arg(CamLength(record.cutMm), CamLength(record.arcMm)));
@@ -330,11 +348,15 @@ void CamWorkspace::ScrubTo(int move) {
   const double soFar = Gcode::SecondsThrough(scan, move, rapid);
   const double whole = Gcode::SecondsThrough(scan, count - 1, rapid);
   const QString kind = at.rapid ? QStringLiteral("rapid") : at.arc ? QStringLiteral("arc") : QStringLiteral("cut");
+  // The move is said in the words of the line it names, as the listing beside it reads:
+  // an inch program's figures in inches.
+  const double unitMm = program.record.units == QLatin1String("inch") ? 25.4 : 1.0;
   scrubSaid->setText(
       QStringLiteral("Move %1 of %2, line %3: %4 to X%5 Y%6 Z%7%8, %9 of %10")
-          .arg(QString::number(move + 1), QString::number(count), QString::number(at.line), kind, CamFigure(at.to[0]),
-               CamFigure(at.to[1]), CamFigure(at.to[2]),
-               at.rapid ? QString() : QStringLiteral(" at F%1").arg(CamFigure(at.feedMmPerMin)), CamTimeText(soFar))
+          .arg(QString::number(move + 1), QString::number(count), QString::number(at.line), kind,
+               CamFigure(at.to[0] / unitMm), CamFigure(at.to[1] / unitMm), CamFigure(at.to[2] / unitMm),
+               at.rapid ? QString() : QStringLiteral(" at F%1").arg(CamFigure(at.feedMmPerMin / unitMm)),
+               CamTimeText(soFar))
           .arg(CamTimeText(whole)));
 
   gcodeView->BandLine(at.line, kCamScrubBand);

@@ -117,7 +117,10 @@ ToolpathDialog BuildToolpathDialog(QWidget* parent, const QString& partPath) {
   QDoubleSpinBox* finalDepth = d.finalDepthBox;
   const auto follow = [finalDepth](bool stopShort) {
     finalDepth->setEnabled(stopShort);
-    finalDepth->setToolTip(stopShort ? QString() : QStringLiteral("the profile runs to the bottom of the part"));
+    // The dialog's spec keeps the engine's 1 mm stock margin.
+    finalDepth->setToolTip(stopShort ? QString()
+                                     : QStringLiteral("the profile runs through the stock's bottom, 1 mm under the "
+                                                      "part's, so the part comes free"));
   };
   follow(false);
   QObject::connect(d.stopShortCheck, &QCheckBox::toggled, finalDepth, follow);

@@ -219,6 +219,10 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
       workspacesSide().parkedFieldColumn = record.resultPutAwayColumn;
       // Brought back on its own workspace, it is drawn at once.
       if (workspacesSide().CurrentWorkspace() == study().shownStudyKind) workspacesSide().NoteStudyView();
+    } else {
+      // Left drawn on its own workspace, it comes back under the Part or Render one put
+      // away, as arriving there would have put it.
+      workspacesSide().PutAwayWhatThePartItselfHides();
     }
     toolRows().NoteResultStrip();
   }

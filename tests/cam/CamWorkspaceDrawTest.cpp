@@ -208,7 +208,7 @@ class CamWorkspaceDrawTest : public QObject {
     QVERIFY(!w->runButton->isEnabled());
     w->AddPicked("Face2");
     QVERIFY(w->runButton->isEnabled());
-    QCOMPARE(w->runButton->text(), QString("Run Pocket Shape on bracket.step"));
+    QCOMPARE(w->runButton->text(), QString("Run Pocket Shape on bracket"));
     DrawKeep(DrawGrab(window), "camws-operations");
 
     QVERIFY(w->ShowProgram(WritePair(dir.path(), "bracketpocket", DrawPocketText())));

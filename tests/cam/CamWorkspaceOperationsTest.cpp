@@ -211,13 +211,35 @@ class CamWorkspaceOperationsTest : public QObject {
     QCOMPARE(w.opHeading->text(), Cam::OpName(op));
   }
 
+  // In a dock lower than the page's form, as on a 768-pixel screen, Run and its reason
+  // are in sight without scrolling; the form above them scrolls.
+  void RunIsInSightInALowDock() {
+    CamWorkspace w;
+    w.resize(380, 420);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.ShowPage(QStringLiteral("operations"));
+    w.runReason->setText(QStringLiteral("a reason"));
+    w.runReason->show();
+    QCoreApplication::processEvents();
+    for (QWidget* shown : {static_cast<QWidget*>(w.runButton), static_cast<QWidget*>(w.runReason)}) {
+      QVERIFY(shown->isVisible());
+      QCOMPARE(shown->visibleRegion().boundingRect(), shown->rect());
+      QVERIFY(w.rect().contains(QRect(shown->mapTo(&w, QPoint(0, 0)), shown->size())));
+    }
+    // Another page has no Run of its own.
+    w.ShowPage(QStringLiteral("job"));
+    QVERIFY(!w.runButton->isVisible());
+  }
+
   // The depth boxes act only when their check box asks for them, and say so.
   void PeckAndFinalDepthFollowTheirChecks() {
     CamWorkspace w;
     QVERIFY(!w.opPeckDepth->isEnabled());
     QCOMPARE(w.opPeckDepth->toolTip(), QString("a G81 drills to depth in one stroke"));
     QVERIFY(!w.opFinalDepth->isEnabled());
-    QCOMPARE(w.opFinalDepth->toolTip(), QString("the operation runs to the depth the engine takes from the part"));
+    QCOMPARE(w.opFinalDepth->toolTip(), QString("the profile runs through the stock's bottom, the stock margin under "
+                                                "the part's, so the part comes free"));
     w.opPeck->setChecked(true);
     w.opStopShort->setChecked(true);
     QVERIFY(w.opPeckDepth->isEnabled());
@@ -227,6 +249,10 @@ class CamWorkspaceOperationsTest : public QObject {
     w.opPeck->setChecked(false);
     QVERIFY(!w.opPeckDepth->isEnabled());
     QCOMPARE(w.opPeckDepth->toolTip(), QString("a G81 drills to depth in one stroke"));
+    // Only a profile goes on under the part.
+    w.opStopShort->setChecked(false);
+    QVERIFY(w.ChooseOperation(Cam::OpKind::Drilling));
+    QCOMPARE(w.opFinalDepth->toolTip(), QString("the operation runs to the depth the engine takes from the part"));
   }
 
   void AsksWhatTheControlsSay_data() {
@@ -333,27 +359,27 @@ class CamWorkspaceOperationsTest : public QObject {
     QTest::addColumn<QString>("reason");
     QTest::addColumn<QString>("text");
     QTest::newRow("engine first") << "no engine" << "the Kesk command line is not beside this window"
-                                  << "Run Profile on bracket.step";
+                                  << "Run Profile on bracket";
     QTest::newRow("no part") << "no part" << "No part open" << "Run Profile";
     QTest::newRow("no part, with the window's note") << "no part noted" << "No solid part is open" << "Run Profile";
     QTest::newRow("no end mill for a profile")
         << "balls" << "no tool in the table is an end mill, and the engine's Profile cuts with one"
-        << "Run Profile on bracket.step";
+        << "Run Profile on bracket";
     QTest::newRow("no drill nor end mill for drilling")
-        << "balls drilling" << "no tool in the table is a drill or an end mill" << "Run Drilling on bracket.step";
+        << "balls drilling" << "no tool in the table is a drill or an end mill" << "Run Drilling on bracket";
     QTest::newRow("a pocket without its floor")
         << "pocket" << "the pocket names no floor. Pick the pocket's floor face in the viewport and add it"
-        << "Run Pocket Shape on bracket.step";
+        << "Run Pocket Shape on bracket";
     QTest::newRow("picked holes without a pick")
         << "picked holes"
         << "the drilling names no hole. Pick a hole's face in the viewport and add it, or drill by diameter"
-        << "Run Drilling on bracket.step";
-    QTest::newRow("nothing in the way") << "" << "" << "Run Profile on bracket.step";
+        << "Run Drilling on bracket";
+    QTest::newRow("nothing in the way") << "" << "" << "Run Profile on bracket";
     // The window notes the engine and the part again whenever the job or a file is
     // opened: a run going keeps Run off through both, until it ends.
     QTest::newRow("a run going, noted again") << "running" << "an operation is running"
-                                              << "Run Profile on bracket.step";
-    QTest::newRow("a run that ended") << "running ended" << "" << "Run Profile on bracket.step";
+                                              << "Run Profile on bracket";
+    QTest::newRow("a run that ended") << "running ended" << "" << "Run Profile on bracket";
   }
   void RunSaysWhyNot() {
     QFETCH(QString, setup);

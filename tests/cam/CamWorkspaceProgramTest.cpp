@@ -83,7 +83,7 @@ class CamWorkspaceProgramTest : public QObject {
         << QStringList{"Controller: <b>grbl</b> & co",
                        "Program: part.nc, 420 lines",
                        "Tool: 6 mm end mill, 12000 rpm",
-                       "Job: 1 mm margin, zero at part origin, mm",
+                       "Job: 1 mm margin, zero at part origin, program in mm",
                        "Passes: 3, 10 mm down to 0 mm",
                        "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                        "Planned time: 1 min 42 s",
@@ -106,7 +106,7 @@ class CamWorkspaceProgramTest : public QObject {
         << QStringList{"Controller: LinuxCNC",
                        "Program: part.nc, 420 lines",
                        "Tool: 6 mm end mill, 12000 rpm",
-                       "Job: 0.5 mm margin, zero at stock top corner, mm",
+                       "Job: 0.5 mm margin, zero at stock top corner, program in mm",
                        "Cycles: 2 at 1 holes, 2 G81, 0 G83, to -3 mm",
                        "Time: 30 s: 5 s cutting, 2 s rapid",
                        "Planned time: -",
@@ -121,7 +121,7 @@ class CamWorkspaceProgramTest : public QObject {
     const QStringList swept{"Controller: Grbl",
                             "Program: part.nc, 420 lines",
                             "Tool: 6 mm end mill, 12000 rpm",
-                            "Job: 2 mm margin, zero at stock top centre, inch",
+                            "Job: 2 mm margin, zero at stock top centre, program in inches",
                             "Passes: 3, 10 mm down to 0 mm",
                             "Cleared: 4800 of 4900.5 mm² at -2 mm, within 5000",
                             "Floor passes: 1200.25 mm; area / step over 1225 mm",
@@ -139,7 +139,7 @@ class CamWorkspaceProgramTest : public QObject {
     const QStringList oneClearance{"Controller: Grbl",
                                    "Program: part.nc, 420 lines",
                                    "Tool: 6 mm end mill, 12000 rpm",
-                                   "Job: 1 mm margin, zero at part origin, mm",
+                                   "Job: 1 mm margin, zero at part origin, program in mm",
                                    "Passes: 3, 10 mm down to 0 mm",
                                    "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                                    "Planned time: 1 min 42 s",
@@ -195,7 +195,7 @@ class CamWorkspaceProgramTest : public QObject {
              (QStringList{"Controller: Grbl",
                           "Program: part.nc, 420 lines",
                           "Tool: 0.23622 in end mill, 12000 rpm",
-                          "Job: 0.03937 in margin, zero at part origin, mm",
+                          "Job: 0.03937 in margin, zero at part origin, program in mm",
                           "Passes: 3, 0.3937 in down to 0 in",
                           "Cleared: 7.440015 of 7.59579 in\u00B2 at -0.07874 in, within 7.750016",
                           "Floor passes: 47.25394 in; area / step over 48.22835 in",
@@ -250,6 +250,33 @@ class CamWorkspaceProgramTest : public QObject {
     QVERIFY(!w.programMismatches->isHidden());
     QCOMPARE(w.programMismatches->text(), QString("the kernel planned 0.1 mm more\n<i>arc</i> drift"));
     QCOMPARE(w.programMismatches->textFormat(), Qt::PlainText);
+  }
+
+  // The Time row's parts are each rounded to the second, and the whole is what they add
+  // up to as shown; the status line's estimate reads the same.
+  void TheTimeRowAddsUp_data() {
+    QTest::addColumn<double>("cut");
+    QTest::addColumn<double>("rapid");
+    QTest::addColumn<QString>("whole");
+    QTest::addColumn<QString>("row");
+    QTest::newRow("both rounded up") << 358.6 << 1.5 << "6 min 1 s" << "Time: 6 min 1 s: 5 min 59 s cutting, 2 s rapid";
+    QTest::newRow("one up, one down") << 359.4 << 0.5 << "6 min" << "Time: 6 min: 5 min 59 s cutting, 1 s rapid";
+    QTest::newRow("rapid under a second") << 10.2 << 0.3 << "10 s" << "Time: 10 s: 10 s cutting, under 1 s rapid";
+  }
+  void TheTimeRowAddsUp() {
+    QFETCH(double, cut);
+    QFETCH(double, rapid);
+    QFETCH(QString, whole);
+    QFETCH(QString, row);
+    QTemporaryDir dir;
+    CamWorkspace w;
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText(),
+                                    {{"time.cutSeconds", cut},
+                                     {"time.rapidSeconds", rapid},
+                                     {"time.totalSeconds", cut + rapid}})));
+    QCOMPARE(ProgramFigureRows(w.programFigures->text()).filter(QRegularExpression("^Time: ")),
+             QStringList{row});
+    QVERIFY2(w.StatusSaid().endsWith(", estimated " + whole), qPrintable(w.StatusSaid()));
   }
 
   // The status line names the program and its estimate as every time in the window reads.
@@ -312,6 +339,19 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.gcodeView->bandColour, QColor(0x40, 0x57, 0x6f));
     QCOMPARE(w.gcodeView->textCursor().blockNumber() + 1, line);
     QCOMPARE(w.gcodeView->textCursor().positionInBlock(), 0);
+  }
+
+  // An inch program's moves are said in inches, as its lines read.
+  void AnInchProgramIsScrubbedInItsOwnWords() {
+    QTemporaryDir dir;
+    CamWorkspace w;
+    const QByteArray text = "G20 G90\nG0 X0 Y0 Z0.2\nG1 Z-0.04 F8\nG1 X1.5 Y0.5\nG0 Z0.2\n";
+    QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", text, {{"job.units", "inch"}})));
+    w.ScrubTo(2);
+    QVERIFY2(w.scrubSaid->text().startsWith("Move 3 of 4, line 4: cut to X1.5 Y0.5 Z-0.04 at F8, "),
+             qPrintable(w.scrubSaid->text()));
+    w.ScrubTo(0);
+    QVERIFY2(w.scrubSaid->text().startsWith("Move 1 of 4, line 2: rapid to X0 Y0 Z0.2, "), qPrintable(w.scrubSaid->text()));
   }
 
   // The slider moved as a person moves it scrubs; a one-move program has nowhere to go.

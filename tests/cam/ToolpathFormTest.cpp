@@ -77,7 +77,8 @@ class ToolpathFormTest : public QObject {
     auto* stop = ToolpathControl<QCheckBox>(dialog.get(), "toolpath.stop-short");
     auto* depth = ToolpathControl<QDoubleSpinBox>(dialog.get(), "toolpath.final-depth");
     QVERIFY(stop && depth);
-    const QString tip = QStringLiteral("the profile runs to the bottom of the part");
+    const QString tip =
+        QStringLiteral("the profile runs through the stock's bottom, 1 mm under the part's, so the part comes free");
     QVERIFY(!depth->isEnabled());
     QCOMPARE(depth->toolTip(), tip);
     stop->setChecked(true);

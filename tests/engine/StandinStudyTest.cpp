@@ -1200,6 +1200,10 @@ class StandinStudyTest : public QObject {
           << QStringList{"cad", "stress", "given.json", "--json"}
           << QJsonObject{{"name", name}, {"of", "beam.step"}, {"meshSizeMm", 5}}
           << "the study has no name, or its name is not a plain file name";
+    QTest::newRow("a program in a unit no post writes")
+        << QStringList{"cad", "mill", "given.json", "--json"}
+        << QJsonObject{{"name", "cut"}, {"of", "beam.step"}, {"job", QJsonObject{{"units", "feet"}}}}
+        << "the units (job.units) are feet, and a program is posted in mm or inch: give one of them";
     for (const double diameter : {0.0, -3.0}) {
       const QString shown = QString::number(diameter);
       QTest::addRow("a tool of diameter %s", qPrintable(shown))
@@ -1227,10 +1231,11 @@ class StandinStudyTest : public QObject {
     QTest::newRow("a step down that is no number")
         << profile << QJsonObject{{"stepDownMm", "deep"}}
         << "the step down (cut.stepDownMm) is not a number: give it one, such as 2.5 mm";
-    QTest::newRow("a step down of ten thousand levels")
+    // The profile goes down the 10 mm part and the 1 mm of stock under it.
+    QTest::newRow("a step down of eleven thousand levels")
         << profile << QJsonObject{{"stepDownMm", 0.001}}
-        << "the step down (cut.stepDownMm) of 0.001 mm would cut 10,000 levels down the 10 mm, more than the 1,000 a "
-           "path may have: give a step down of 0.01 mm or more";
+        << "the step down (cut.stepDownMm) of 0.001 mm would cut 11,000 levels down the 11 mm, more than the 1,000 a "
+           "path may have: give a step down of 0.011 mm or more";
     QTest::newRow("a feed below 0") << profile << QJsonObject{{"feedMmPerMin", -600}}
                                     << "the feed (cut.feedMmPerMin) is -600 mm/min, and it must be more than 0 mm/min: "
                                        "give it a value, such as 600 mm/min";
@@ -1270,6 +1275,23 @@ class StandinStudyTest : public QObject {
     QCOMPARE(reply.exitCode, 2);
     QCOMPARE(reply.sentence(), said);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), (QStringList{"beam.step", "given.json"}));
+  }
+
+  // The part's name is said in the program's first comment: a bracket in it would end
+  // the comment and leave the rest to be read as a move.
+  void APartsNameStaysInsideTheProgramsComment() {
+    QTemporaryDir folder;
+    const QString part = QStringLiteral("beam) G0 Z-50 (.step");
+    QVERIFY(StudyTestWrite(folder.filePath(part), StudyTestBox(100, 10, 10)));
+    const QJsonObject spec{{"name", "cut"}, {"of", part}, {"tool", QJsonObject{{"diameterMm", 6}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("given.json"), QJsonDocument(spec).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "mill", "given.json", "--json"}).isEmpty());
+    QFile written(folder.filePath("cut.nc"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    QVERIFY(lines.size() > 3);
+    QCOMPARE(lines.at(1), QByteArray("(Kesk profile of beam G0 Z-50 .step for linuxcnc, in millimetres)"));
+    QCOMPARE(lines.at(2), QByteArray("G21 G90 G94 G17"));
   }
 
   // The stock is the part's box with the job's margin added on every side, top and

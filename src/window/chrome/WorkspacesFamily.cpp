@@ -145,21 +145,28 @@ int WorkspacesFamily::FieldPutAwayColumn() const {
   return putAway ? parkedFieldColumn : -1;
 }
 
+void WorkspacesFamily::PutAwayWhatThePartItselfHides() {
+  const QString name = CurrentWorkspace();
+  ViewportWidget* viewport = window.Viewport();
+  // Modelling and rendering show the part itself, in its own colours: the solver mesh
+  // and a result field go, the field's column kept to be drawn again when the result's
+  // workspace comes back.
+  if (!viewport || (name != QLatin1String("Model") && name != QLatin1String("Media"))) return;
+  if (!viewport->SolverMeshLines().empty()) viewport->HideSolverMesh();
+  if (viewport->column >= 0) {
+    parkedFieldColumn = viewport->column;
+    viewport->HideField();
+  }
+}
+
 void WorkspacesFamily::NoteStudyView() {
   const QString name = CurrentWorkspace();
   StudyFamily& study = window.study();
   window.toolbar().NoteToolbarContext();
   study.NoteStudyMarks();
   ViewportWidget* viewport = window.Viewport();
-  // Modelling and rendering show the part itself, in its own colours: the solver mesh
-  // and a result field go, the field's column kept to be drawn again when the result's
-  // workspace comes back.
   if (viewport && (name == QLatin1String("Model") || name == QLatin1String("Media"))) {
-    if (!viewport->SolverMeshLines().empty()) viewport->HideSolverMesh();
-    if (viewport->column >= 0) {
-      parkedFieldColumn = viewport->column;
-      viewport->HideField();
-    }
+    PutAwayWhatThePartItselfHides();
   } else if (viewport && !name.isEmpty() && name == study.shownStudyKind && parkedFieldColumn >= 0 &&
              window.ShownField().read &&
              !viewport->FieldShown()) {

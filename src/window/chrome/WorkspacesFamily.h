@@ -34,6 +34,9 @@ class WorkspacesFamily : public QObject {
   // and the solver mesh away, keeping the field's column; the result's own workspace
   // draws that column again unless the part changed since the field was read.
   void NoteStudyView();
+  // Under the Part and Render workspaces, which show the part itself, the solver mesh
+  // and a drawn field go, the field's column kept for the result's own workspace.
+  void PutAwayWhatThePartItselfHides();
   // Window > Reset All Layouts: every built-in workspace back to its shipped layout.
   void ResetAllLayouts();
   void BuildNavBar();

@@ -27,6 +27,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSaveFile>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -117,8 +118,14 @@ void CamFamily::BuildCamDock(QMenu* menu) {
     const bool arranging = workspaces && workspaces->applying;
     // Only a dock the person closed takes its toolpath along; one covered by a tabbed
     // dock, or put away by another arrangement, keeps the program drawn over its part.
-    if (ViewportWidget* viewport = window.Viewport(); !visible && !arranging && !PathKept() && viewport)
-      viewport->ClearToolpath();
+    // The dock hears that an arrangement hid it only once the arrangement is in place,
+    // and the job notes that it was put away just after: the path is let go when the
+    // switch has settled and the dock is still closed by nobody but the person.
+    if (!visible && !arranging)
+      QTimer::singleShot(0, this, [this] {
+        if (ViewportWidget* viewport = window.Viewport(); camJobDock && !PathKept() && viewport)
+          viewport->ClearToolpath();
+      });
     // Whether the person has the job open in its own arrangement: another arrangement
     // being put in place shows and hides docks by its own saved state, which says
     // nothing of that.

@@ -42,6 +42,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QRegularExpression>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -364,9 +365,13 @@ class MainWindowCamTest : public QObject {
         }
       }
     }
-    // Six passes of 2.5 mm down to the bottom.
-    QCOMPARE(lengthAt.keys(), (QList<double>{0, 2.5, 5, 7.5, 10, 12.5}));
-    QCOMPARE(program.record.levelsMm, (QList<double>{12.5, 10, 7.5, 5, 2.5, 0}));
+    // Six passes of 2.5 mm down to the plate's bottom; a profile takes one more through
+    // the 1 mm of stock under it, so that what it cuts round comes free.
+    QList<double> levels{12.5, 10, 7.5, 5, 2.5, 0};
+    if (ask.op == Cam::OpKind::Profile) levels << -1;
+    QCOMPARE(program.record.levelsMm, levels);
+    std::reverse(levels.begin(), levels.end());
+    QCOMPARE(lengthAt.keys(), levels);
     for (const double z : lengthAt.keys()) {
       if (ask.op == Cam::OpKind::Profile && side == QLatin1String("outside")) {
         // Once round: the sides and a quarter circle at each corner.
@@ -387,6 +392,84 @@ class MainWindowCamTest : public QObject {
     QVERIFY(program.record.checkedPoints > 0);
     QCOMPARE((QList<double>(std::begin(program.record.partMm), std::end(program.record.partMm))),
              (QList<double>{0, 0, 0, 70, 28, 15}));
+  }
+
+  // A profile's program in the job's units, down through the stock's bottom unless told
+  // to stop above it: the posted lines say the unit, the figures are in it, and the
+  // window's reading in millimetres agrees with the engine's record.
+  void AProfileIsPostedInTheJobsUnitsAndFreesThePart_data() {
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<double>("margin");
+    QTest::addColumn<bool>("stopShort");
+    QTest::addColumn<QStringList>("head");  // the program's lines 2 to 5
+    QTest::addColumn<QString>("deepest");   // the last plunge
+    QTest::addColumn<double>("deepestMm");  // as this window reads it
+    QTest::addColumn<QString>("job");
+    QTest::addColumn<QString>("origin");
+    QTest::addColumn<QStringList>("mismatches");
+    const QString mm = "(Kesk profile of plate.cadspec.json for linuxcnc, in millimetres)";
+    const QString inch = "(Kesk profile of plate.cadspec.json for linuxcnc, in inches)";
+    QTest::newRow("mm, through the stock")
+        << "mm" << 1.0 << false << QStringList{mm, "G21 G90 G94 G17", "M3 S12000", "G0 Z20.0000"}
+        << "G1 Z-1.0000 F200.0000" << -1.0 << "1 mm margin, zero at part origin, program in mm" << "part"
+        << QStringList();
+    QTest::newRow("mm, a 2 mm margin")
+        << "mm" << 2.0 << false << QStringList{mm, "G21 G90 G94 G17", "M3 S12000", "G0 Z20.0000"}
+        << "G1 Z-2.0000 F200.0000" << -2.0 << "2 mm margin, zero at part origin, program in mm" << "part"
+        << QStringList();
+    QTest::newRow("mm, stopped above the bottom")
+        << "mm" << 1.0 << true << QStringList{mm, "G21 G90 G94 G17", "M3 S12000", "G0 Z20.0000"}
+        << "G1 Z4.0000 F200.0000" << 4.0 << "1 mm margin, zero at part origin, program in mm" << "part"
+        << QStringList();
+    QTest::newRow("inch, through the stock")
+        << "inch" << 1.0 << false << QStringList{inch, "G20 G90 G94 G17", "M3 S12000", "G0 Z0.7874"}
+        << "G1 Z-0.0394 F7.8740" << -0.0394 * 25.4 << "1 mm margin, zero at part origin, program in inches"
+        << "stock-corner" << QStringList{"the program's zero is the part's origin, not the stock's top corner asked for"};
+    QTest::newRow("inch, stopped above the bottom")
+        << "inch" << 1.0 << true << QStringList{inch, "G20 G90 G94 G17", "M3 S12000", "G0 Z0.7874"}
+        << "G1 Z0.1575 F7.8740" << 0.1575 * 25.4 << "1 mm margin, zero at part origin, program in inches"
+        << "part" << QStringList();
+  }
+  void AProfileIsPostedInTheJobsUnitsAndFreesThePart() {
+    QFETCH(QString, units);
+    QFETCH(double, margin);
+    QFETCH(bool, stopShort);
+    QFETCH(QStringList, head);
+    QFETCH(QString, deepest);
+    QFETCH(double, deepestMm);
+    QFETCH(QString, job);
+    QFETCH(QString, origin);
+    QFETCH(QStringList, mismatches);
+    CamProject p;
+    const QString plate = WritePlate(p);
+    MainWindow w;
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    Cam::MillAsk ask;
+    ask.name = QStringLiteral("plate1");
+    ask.of = QStringLiteral("plate.cadspec.json");
+    ask.units = units;
+    ask.stockMarginMm = margin;
+    ask.stopShort = stopShort;
+    ask.finalDepthMm = 4;
+    ask.origin = origin;
+    QString why;
+    w.cam().RunCamSpec(plate, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    const Cam::Program& program = w.cam().camWorkspace->program;
+    QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
+    QCOMPARE(Cam::ParseDisagreements(program), QStringList());
+    const QStringList lines = program.gcodeText.split('\n');
+    QCOMPARE(lines.mid(1, 4), head);
+    QStringList plunges = lines.filter(QRegularExpression("^G1 Z"));
+    QCOMPARE(plunges.last(), deepest);
+    double lowest = 1e9;
+    for (const Gcode::Move& move : program.scan.moves) lowest = std::min(lowest, move.to[2]);
+    QCOMPARE(lowest, deepestMm);
+    QCOMPARE(program.record.units, units);
+    QCOMPARE(program.record.mismatches, mismatches);
+    QVERIFY2(w.cam().camWorkspace->programFigures->text().contains(job),
+             qPrintable(w.cam().camWorkspace->programFigures->text()));
   }
 
   // Two operations on the plate as a person runs them from the Operations page: the
@@ -1111,6 +1194,43 @@ class MainWindowCamTest : public QObject {
     w.cam().camJobDock->close();
     QCoreApplication::processEvents();
     QVERIFY(w.viewport->ToolpathVertices().empty());
+  }
+
+  // The workspace in front put in place again, right after the job is opened or after
+  // its run, keeps the dock open; the path stays with its job through a switch away and
+  // back.
+  void TheWorkspaceInFrontPutAgainKeepsTheJob_data() {
+    QTest::addColumn<bool>("beforeTheRun");
+    QTest::newRow("right after opening the job") << true;
+    QTest::newRow("after the run") << false;
+  }
+  void TheWorkspaceInFrontPutAgainKeepsTheJob() {
+    QFETCH(bool, beforeTheRun);
+    CamProject p;
+    MainWindow w;
+    Workspaces& arrangements = *w.workspacesSide().workspaces;
+    OpenCamWindow(w, p);
+    const QString here = arrangements.current;
+    QVERIFY(!here.isEmpty());
+    if (beforeTheRun) arrangements.SwitchTo(here);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    if (!beforeTheRun) arrangements.SwitchTo(here);
+    QCoreApplication::processEvents();
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    const size_t drawn = w.viewport->ToolpathVertices().size();
+    QVERIFY(drawn > 0);
+    QVERIFY(w.viewport->ToolpathDrawn());
+    arrangements.SwitchTo(here == QLatin1String("Strength") ? QStringLiteral("Model") : QStringLiteral("Strength"));
+    QCoreApplication::processEvents();
+    QVERIFY(w.cam().camJobDock->isHidden());
+    QCOMPARE(w.viewport->ToolpathVertices().size(), drawn);
+    arrangements.SwitchTo(here);
+    QCoreApplication::processEvents();
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    QCOMPARE(w.viewport->ToolpathVertices().size(), drawn);
+    QVERIFY(w.viewport->ToolpathDrawn());
   }
 
   // A run asked from the dock shows its path where it was asked, though the job was

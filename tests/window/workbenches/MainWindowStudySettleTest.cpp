@@ -523,6 +523,47 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(window.study().studyReportAction->isEnabled());
   }
 
+  // A result left drawn with its tab on its own workspace is not drawn when the tab
+  // comes back under the Part or Render workspace, which show the part itself; its own
+  // workspace draws it again.
+  void aResultLeftOnItsWorkspaceStaysThere_data() {
+    QTest::addColumn<QString>("away");
+    QTest::newRow("Part") << "Model";
+    QTest::newRow("Render") << "Media";
+  }
+  void aResultLeftOnItsWorkspaceStaysThere() {
+    QFETCH(QString, away);
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.docs().BeginDocument("part", "bracket", folder.filePath("bracket.step"), why), qPrintable(why));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.runFolder = folder.path();
+    settled.record.name = "bracket";
+    settled.record.of.path = "bracket.step";
+    settled.record.solved = true;
+    settled.record.hasField = true;
+    settled.record.field = "bracket.stress.field.json";
+    window.study().studyPanel->Settle(settled);
+    QVERIFY(window.viewport->FieldShown());
+
+    // Another tab comes in front on the study's workspace, then the person goes to
+    // another workspace and back to the part's tab.
+    QVERIFY2(window.docs().BeginDocument("part", "scan", folder.filePath("scan.stl"), why), qPrintable(why));
+    window.workspacesSide().workspaces->SwitchTo(away);
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY(!window.viewport->FieldShown());
+    QVERIFY(window.viewport->FieldLegendSaid().isEmpty());
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
+  }
+
   // A part's result put away by the Part or Render workspace is still that part's: it
   // comes back with its tab after another tab was in front, through a new unit system
   // too, and is drawn again on its own workspace, its panel and legend in the new units.
