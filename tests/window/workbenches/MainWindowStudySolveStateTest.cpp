@@ -86,8 +86,10 @@ class MainWindowStudySolveStateTest : public QObject {
     // Home in front and the part's tab back: the faces agree with the dock and the menu
     // throughout.
     const int plateTab = w.docs().CurrentDocument();
+    // The part's session may still owe an answer to the last change, and the tab lets the
+    // part go behind Home only once it has come, as it does for a person.
     QString why;
-    QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.docs().SwitchToDocument(0, why), qPrintable(why), 20000);
     QTRY_VERIFY2(SolveStateMatches(w), qPrintable(SolveStateSaid(w).join(", ")));
     QVERIFY2(w.docs().SwitchToDocument(plateTab, why), qPrintable(why));
     w.workspacesSide().SetWorkspace("Strength");
