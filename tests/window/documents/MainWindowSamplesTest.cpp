@@ -173,7 +173,7 @@ class MainWindowSamplesTest : public QObject {
     QTest::addColumn<bool>("built");
     QTest::addColumn<QString>("said");
     QTest::newRow("built") << true << "Reopened con-rod";
-    QTest::newRow("not built") << false << "Built";
+    QTest::newRow("not built") << false << "Built the part con-rod from con-rod.json";
   }
   void aCopyWithItsProjectIsReopenedOrBuilt() {
     QFETCH(bool, built);
