@@ -27,6 +27,7 @@
 #include "window/docks/PagesFamily.h"
 #include "window/docks/SystemInfoFamily.h"
 #include "window/modelling/BodiesFamily.h"
+#include "window/documents/ProjectFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/PartSessionFamily.h"
