@@ -180,16 +180,19 @@ void StudyPanel::TakeTheStoodFaces(const QJsonArray& listed, bool unchanged) {
         face.token = carried.token;
         if (face.name.isEmpty()) {
           // A face named by token alone, as a study spec names it, is named as a pick of
-          // it is, from what its token says of it.
+          // it is, from what its token says of it: on a part of one body with its body,
+          // so that a study opened again names its faces as they were named when picked.
           PartSubshape shape;
           face.centre = carried.centre;
           face.planar = carried.plane;
           face.normal = carried.normal;
           if (SubshapeOfToken(face.token, shape) && shape.index > 0) {
-            face.name = QStringLiteral("Face %1").arg(shape.index);
+            face.name = solids == 1 ? QStringLiteral("Face %1 (Body 1)").arg(shape.index)
+                                    : QStringLiteral("Face %1").arg(shape.index);
             face.geometry = shape.geometry;
             face.size = shape.sizeMm;
             face.index = shape.index;
+            face.solid = solids == 1 ? 1 : 0;
           } else {
             face.name = carried.name;
           }

@@ -4,6 +4,8 @@
 
 #include "studies/ThermalPanel.h"
 
+#include "records/MeshAnswer.h"
+
 #include "studies/BodyMaterials.h"
 #include "studies/PanelControls.h"
 
@@ -31,6 +33,11 @@ QString ThermalPanel::InfoLine() const {
 ThermalPlan ThermalPanel::PlanNow() const {
   ThermalPlan plan;
   plan.name = named->text().trimmed();
+  // The form's starting name is no study's own: a study left at it is named after its
+  // part, as a stress study is, so that its file is "<part>.thermalstudy.json" and not
+  // "thermalstudy.thermalstudy.json".
+  if (plan.name == QLatin1String("thermalstudy") && !subjectPath.isEmpty())
+    plan.name = StudyNameOf(QFileInfo(subjectPath).completeBaseName(), plan.name);
   plan.of = subjectPath;
   // Only the typed item, or a chooser with nothing in it, stands for typed values; with
   // no item chosen the study asks for a card, whose name the name box holds.

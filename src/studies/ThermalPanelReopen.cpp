@@ -36,8 +36,16 @@ void ThermalReopenValue(QDoubleSpinBox* box, const QJsonObject& block, const cha
 
 void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
   const QString name = StudyNameOf(QFileInfo(path).completeBaseName(), QStringLiteral("thermalstudy"));
-  const StudyBeside beside =
+  StudyBeside beside =
       ReadStudyBeside(path, name, QStringLiteral(".thermalstudy.json"), QStringLiteral(".cadthermal.json"));
+  // Projects saved before a study left at the form's starting name was named after its
+  // part hold it as "thermalstudy.thermalstudy.json": it is still this part's study when
+  // it names this part.
+  if (beside.spec.isEmpty() && name != QLatin1String("thermalstudy")) {
+    StudyBeside doubled = ReadStudyBeside(path, QStringLiteral("thermalstudy"), QStringLiteral(".thermalstudy.json"),
+                                          QStringLiteral(".cadthermal.json"));
+    if (!doubled.spec.isEmpty()) beside = std::move(doubled);
+  }
   const QJsonObject& spec = beside.spec;
   if (!spec.isEmpty()) {
     // The material: a card by its name, else the figures typed for it.

@@ -110,6 +110,9 @@ void MainWindow::TookPartBuild(const EngineReply& reply, const QFileInfo& spec, 
     emit ProjectLoaded();
     return;
   }
+  // A part drawn from a build is not one a person picked: the view opens a mesh file
+  // selected, which would draw it so with no tree row chosen.
+  viewport->SelectPart(-1);
   QJsonObject specObject;
   QFile specFile(spec.absoluteFilePath());
   if (specFile.open(QIODevice::ReadOnly)) specObject = QJsonDocument::fromJson(specFile.readAll()).object();
@@ -174,6 +177,7 @@ void MainWindow::TookStandardPart(const EngineReply& reply, const QString& desig
     emit ProjectLoaded();
     return;
   }
+  viewport->SelectPart(-1);
   answers().ShowBuildInPanels(build, mesh, QJsonObject());
   pages().ShowStartPage(false);
   pages().ShowSectionSheet(false);

@@ -8,6 +8,7 @@
 #include "assist/SlmPlanSheet.h"
 #include "common/SaveFileDialog.h"
 #include "engine/Engine.h"
+#include "scan/ScanFileDialog.h"
 #include "engine/EngineSession.h"
 #include "forms/SpecActions.h"
 #include "help/FirstRunPage.h"
@@ -91,6 +92,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 
+#include <memory>
+
 WindowAnswers::WindowAnswers(MainWindow& window, WindowEvents& events) : window(window), events(events) {}
 
 QMainWindow& WindowAnswers::Host() { return window; }
@@ -149,6 +152,12 @@ QString WindowAnswers::AskOpenFileName(const QString& title, const QString& star
   dialog.setLabelText(QFileDialog::Accept, accept);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return QString();
   return dialog.selectedFiles().constFirst();
+}
+QString WindowAnswers::AskScanFileName(const QString& title, const QString& start) {
+  if (window.bar().menuAsk.open) return window.bar().menuAsk.open(title, start, QStringLiteral("Scans (*.stl *.obj *.ply)"));
+  const std::unique_ptr<QFileDialog> dialog(NewScanFileDialog(&window, title, start));
+  if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return QString();
+  return dialog->selectedFiles().constFirst();
 }
 SlmState* WindowAnswers::Slm() const { return window.slm; }
 QDockWidget* WindowAnswers::SlmDock() const { return window.slmDock; }

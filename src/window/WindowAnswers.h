@@ -189,6 +189,7 @@ class WindowAnswers {
   // With an accept word, the dialog's button says it ("Choose") in place of "Open".
   QString AskOpenFileName(const QString& title, const QString& start, const QString& filter,
                           const QString& accept = QString());
+  QString AskScanFileName(const QString& title, const QString& start);
   SlmState* Slm() const;
   QDockWidget* SlmDock() const;
   QString CurrentWorkspace() const;

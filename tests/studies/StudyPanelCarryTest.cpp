@@ -335,7 +335,8 @@ class StudyPanelCarryTest : public QObject {
   }
 
   // A spec beside the part may name its faces by label, as the engine's listing refs
-  // them: a label the part has is that face; one it lacks is said by the label.
+  // them: a label the part has is that face, named with its body as a pick of it is on a
+  // part of one body; one it lacks is said by the label.
   void facesOfASpecNamedByLabel_data() {
     QTest::addColumn<QString>("held");
     QTest::addColumn<QString>("heldToken");
@@ -344,11 +345,11 @@ class StudyPanelCarryTest : public QObject {
     QTest::newRow("a label the part lacks")
         << "Face99" << QString()
         << QStringList{"Fixed Support: could not be kept, the revised part no longer has Face99; pick its face again",
-                       "Force: kept on Face 2"};
+                       "Force: kept on Face 2 (Body 1)"};
     QTest::newRow("a token that reads as no face")
         << "face:Plane:200:10,5,-3:0,0,-1:-:1" << QString()
         << QStringList{"Fixed Support: could not be kept, the revised part no longer has a face; pick its face again",
-                       "Force: kept on Face 2"};
+                       "Force: kept on Face 2 (Body 1)"};
   }
 
   void facesOfASpecNamedByLabel() {
@@ -372,11 +373,13 @@ class StudyPanelCarryTest : public QObject {
     QCOMPARE(panel.CarriedSentences(), said);
     QCOMPARE(panel.FacesOf("load").size(), 1);
     QCOMPARE(panel.FacesOf("load").first().token, kCarryTop);
-    QCOMPARE(panel.FacesOf("load").first().name, QString("Face 2"));
+    QCOMPARE(panel.FacesOf("load").first().name, QString("Face 2 (Body 1)"));
+    QCOMPARE(panel.FacesOf("load").first().solid, 1);
     const QList<StudyPanel::PickedFace> fixed = panel.FacesOf("restraint");
     QCOMPARE(fixed.size(), heldToken.isEmpty() ? 0 : 1);
     if (!heldToken.isEmpty()) {
       QCOMPARE(fixed.first().token, heldToken);
+      QCOMPARE(fixed.first().name, QString("Face 1 (Body 1)"));
       QVERIFY(panel.FixedChosen());
       QVERIFY2(!panel.CannotWhy().contains("Fixed Support"), qPrintable(panel.CannotWhy()));
     }

@@ -397,8 +397,37 @@ class ThermalPanelSolveTest : public QObject {
     QCOMPARE(ThermalLine(panel, "thermal.elapsed"), QString("Stopped after 1 s"));
   }
 
+  // A study a project kept as "thermalstudy.thermalstudy.json" is still its part's
+  // study when the part is studied again; one of another part is not taken.
+  void aStudyKeptUnderTheDoubledNameStillOpens_data() {
+    QTest::addColumn<QString>("of");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("of this part") << "block.step" << true;
+    QTest::newRow("of another part") << "other.step" << false;
+  }
+  void aStudyKeptUnderTheDoubledNameStillOpens() {
+    QFETCH(QString, of);
+    QFETCH(bool, taken);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("block.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    QFile doubled(folder.filePath("thermalstudy.thermalstudy.json"));
+    QVERIFY(doubled.open(QIODevice::WriteOnly));
+    doubled.write(QJsonDocument(QJsonObject{{"name", "thermalstudy"},
+                                            {"of", of},
+                                            {"material", QJsonObject{{"conductivityWmK", 123}}}})
+                      .toJson());
+    doubled.close();
+    ThermalPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel.Measured() && panel.LibraryAnswered() && !panel.RestoringSetup(), 30000);
+    QCOMPARE(panel.PlanNow().conductivityWmK == 123.0, taken);
+    QCOMPARE(panel.PlanNow().name, QString("block"));
+  }
+
   // The spec goes beside the part under the study's name, naming the part by its file
-  // name alone; a blank name and a spec that cannot be saved refuse.
+  // name alone; a study left at the form's starting name is named after its part, as the
+  // others are; a blank name and a spec that cannot be saved refuse.
   void theSpecBesideThePart() {
     QTemporaryDir folder;
     ThermalPanel panel;
@@ -411,11 +440,11 @@ class ThermalPanelSolveTest : public QObject {
     QString why;
     QVERIFY2(panel.WriteSpecBeside(there, fileName, operand, why), qPrintable(why));
     QCOMPARE(there, QFileInfo(folder.path()).absoluteFilePath());
-    QCOMPARE(fileName, QString("thermalstudy.thermalstudy.json"));
+    QCOMPARE(fileName, QString("block.thermalstudy.json"));
     QFile written(folder.filePath(fileName));
     QVERIFY(written.open(QIODevice::ReadOnly));
     const QJsonObject spec = QJsonDocument::fromJson(written.readAll()).object();
-    QCOMPARE(spec.value("name").toString(), QString("thermalstudy"));
+    QCOMPARE(spec.value("name").toString(), QString("block"));
     QCOMPARE(spec.value("of").toString(), QString("block.step"));
     QCOMPARE(spec.value("material").toObject().value("conductivityWmK").toDouble(), 50.0);
     written.close();

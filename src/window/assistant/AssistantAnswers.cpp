@@ -27,6 +27,7 @@
 #include "window/docks/PagesFamily.h"
 #include "window/docks/SystemInfoFamily.h"
 #include "window/modelling/BodiesFamily.h"
+#include "window/documents/ProjectFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/PartSessionFamily.h"
@@ -138,3 +139,6 @@ WindowEvents& AssistantAnswers::Events() { return shared.Events(); }
 int AssistantAnswers::DocumentCount() const { return shared.DocumentCount(); }
 QString AssistantAnswers::NewUntitledProject(QString& why) const { return shared.NewUntitledProject(why); }
 bool AssistantAnswers::FolderIsASample(const QString& folder) const { return shared.FolderIsASample(folder); }
+bool AssistantAnswers::ProjectHoldsWork() {
+  return !shared.project().workingSet.items.isEmpty() || window.HandUnwritten();
+}

@@ -101,6 +101,7 @@ class AssistantAnswers final : public AssistContext,
   int DocumentCount() const override;
   QString NewUntitledProject(QString& why) const override;
   bool FolderIsASample(const QString& folder) const override;
+  bool ProjectHoldsWork() override;
 
  private:
   MainWindow& window;

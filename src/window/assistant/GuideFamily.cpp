@@ -110,6 +110,18 @@ void GuideFamily::NoteGuide() {
     nextStepHint->setVisible(!line.isEmpty());
   }
   if (!guideStrip) return;
+  // The tour is of the project it was started in: another project opened ends it, and
+  // its steps are never read off that project's parts and studies.
+  // A tour wanted from elsewhere belongs to the project open when it is first noted.
+  const QString here = QDir::cleanPath(window.ProjectRoot());
+  if (!guideWanted) {
+    guideProject.reset();
+  } else if (!guideProject) {
+    guideProject = here;
+  } else if (*guideProject != here) {
+    guideWanted = false;
+    guideProject.reset();
+  }
   const bool wanted = guideWanted && !guideHiddenForGood && facts.page == QLatin1String("viewport");
   if (!wanted) {
     if (!guideStrip->isHidden()) guideStrip->hide();
@@ -206,10 +218,12 @@ QStringList GuideFamily::GuideStripSaid() const {
 
 void GuideFamily::FirstPartGuided() {
   const QString what = QStringLiteral("Getting Started");
-  if (window.FolderIsASample(window.ProjectRoot())) {
-    // A sample stays as shipped: the guide starts in a new project of the person's.
-    // Loading asks about the sample's unsaved work and says its own failure; the folder
-    // made for nothing goes again while it is empty.
+  const QString root = window.ProjectRoot();
+  if (!root.isEmpty() && (window.FolderIsASample(root) || window.ProjectHoldsWork())) {
+    // A sample stays as shipped, and a project with work in it is not given an empty
+    // part nobody asked for: the guide starts in a new project of the person's.
+    // Loading asks about the open project's unsaved work and says its own failure; the
+    // folder made for nothing goes again while it is empty.
     QString why;
     const QString folder = window.NewUntitledProject(why);
     if (folder.isEmpty()) {
@@ -246,6 +260,7 @@ void GuideFamily::FirstPartGuided() {
   window.ForgetReportWritten();
   guideWanted = true;
   guideHiddenForGood = false;
+  guideProject = QDir::cleanPath(projectRoot);
   NoteGuide();
 }
 

@@ -10,6 +10,7 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
 #include "project/NextStep.h"
 
@@ -49,6 +50,9 @@ class GuideFamily : public QObject {
   QTimer* guideTimer = nullptr;
   bool guideWanted = false;
   bool guideHiddenForGood = false;
+  // The project the tour was started in, cleaned; the strip shows only there. None while
+  // no tour is wanted.
+  std::optional<QString> guideProject;
 
  private:
   GuideContext& window;

@@ -115,6 +115,7 @@ void ProjectLifeFamily::LoadProject(const QString& folder) {
   // The Assist page speaks of this folder from now on, with no work of the project left
   // before it.
   window.assistSide().assistLater.Read(window.ProjectRoot(), window.project().workingSet.assist);
+  assistEditedSinceKept = false;
   Engine::SetProjectRoot(folder);
   window.project().NoteProjectState();
 
@@ -206,6 +207,7 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
   ProjectLifeRemoveLeftovers(read.Directory());
   // A page not made yet is read when it is.
   window.assistSide().assistLater.Read(window.ProjectRoot(), window.project().workingSet.assist);
+  assistEditedSinceKept = false;
   Engine::SetProjectRoot(window.ProjectRoot());
 
   const QString fileName = QFileInfo(file).fileName();

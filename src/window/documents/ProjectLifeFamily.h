@@ -94,6 +94,8 @@ class ProjectLifeFamily : public QObject {
   // The items the project holds as the question counts them: those listed, and the part
   // open in its folder when no item is that part yet.
   qsizetype ItemsHeld();
+  // Their kinds ("part", "study", ...), one for each.
+  QStringList ItemKindsHeld();
   // Why a project with nothing listed is not saved: emptyProject, or, while the empty
   // part open in it is all it holds, that this part has nothing to write yet.
   QString NothingToSaveYet(const QString& emptyProject);
@@ -142,6 +144,10 @@ class ProjectLifeFamily : public QObject {
   // Set while an item is being shown, and while start-up reopens an assembly: the part
   // opened then begins no tab of its own.
   bool showingItem = false;
+  // The person gave the Assistant something (a question, a conversation, sources chosen)
+  // since the project was opened or last written; what was read back from the project
+  // file is none of it.
+  bool assistEditedSinceKept = false;
   bool reopening = false;
   QTimer* saveWaitTimer = nullptr;
   qint64 saveWaitStartedMs = 0;

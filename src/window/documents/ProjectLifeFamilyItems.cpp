@@ -318,6 +318,10 @@ bool ProjectLifeFamily::OpenPart(const QString& file, QString& reason) {
     }
     return false;
   }
+  // A part shown because its project opened is not one a person picked: the view opens a
+  // mesh file selected, which would draw it so with no tree row chosen and name it on the
+  // status bar. It starts with nothing selected.
+  if (showingItem) window.Viewport()->SelectPart(-1);
   window.NoteToolRow();
   window.ShowPartInPanels(file);
   window.ShowStartPage(false);

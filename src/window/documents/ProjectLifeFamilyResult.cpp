@@ -40,6 +40,7 @@ void ProjectLifeFamily::WireProjectLife() {
   window.assistSide().assistLater.Wire([this](AssistPage* assist) {
     connect(assist, &AssistPage::StateEdited, this, [this, assist] {
       window.project().workingSet.assist = assist->SaveState();
+      assistEditedSinceKept = true;
       window.project().MarkChanged();
     });
   });

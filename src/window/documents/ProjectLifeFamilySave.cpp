@@ -57,6 +57,35 @@ QString ProjectLifePlural(qsizetype n) {
   return n == 1 ? QString() : QStringLiteral("s");
 }
 
+// What a project holds, by kind and in a person's words: "1 part, 2 studies and 1
+// drawing"; kinds without a word of their own are files.
+QString ProjectLifeItemsSaid(const QStringList& kinds) {
+  struct KindWords {
+    const char* kind;
+    const char* one;
+    const char* many;
+  };
+  static const KindWords kWords[] = {{"part", "part", "parts"},         {"assembly", "assembly", "assemblies"},
+                                     {"study", "study", "studies"},     {"drawing", "drawing", "drawings"},
+                                     {"scan", "scan", "scans"},         {"mesh", "mesh", "meshes"},
+                                     {"rig", "rig", "rigs"},            {"", "other file", "other files"}};
+  QStringList said;
+  qsizetype counted = 0;
+  for (const KindWords& words : kWords) {
+    const qsizetype n = *words.kind ? kinds.count(QLatin1String(words.kind)) : kinds.size() - counted;
+    counted += n;
+    if (n == 0) continue;
+    // With nothing else beside them, files are not "other".
+    const bool alone = !*words.kind && said.isEmpty();
+    const QString word = alone ? QLatin1String(n == 1 ? "file" : "files")
+                               : QLatin1String(n == 1 ? words.one : words.many);
+    said << QStringLiteral("%1 %2").arg(QString::number(n), word);
+  }
+  if (said.isEmpty()) return QStringLiteral("Nothing");
+  const QString last = said.takeLast();
+  return said.isEmpty() ? last : QStringLiteral("%1 and %2").arg(said.join(QStringLiteral(", ")), last);
+}
+
 }  // namespace
 
 QString ProjectLifeFamily::NothingToSaveYet(const QString& emptyProject) {
@@ -122,6 +151,7 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriti
                              QDir::cleanPath(QFileInfo(file).absolutePath()))
     return SaveProjectElsewhere(file, reason);
   if (!window.project().workingSet.Write(file, window.ShellSays(), reason)) return false;
+  assistEditedSinceKept = false;
   if (window.ProjectRoot().isEmpty()) {
     window.SetProjectRoot(QFileInfo(file).absolutePath());
     Engine::SetProjectRoot(window.ProjectRoot());
@@ -428,9 +458,12 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
           : QStringLiteral("\nOther tabs with edits no file holds: %1. Save asks about each of them next; Discard "
                            "leaves them too.")
                 .arg(behind.join(QStringLiteral(", ")));
+  // The Assistant is named only when the person gave it something since the project was
+  // opened or saved (a question written, a conversation, sources chosen), not for what
+  // was read back from the project file and left as it was.
   const AssistPage* assist = TheAssistPage();
   const QString assistLine =
-      assist && assist->HasWork()
+      assist && assist->HasWork() && assistEditedSinceKept
           ? QStringLiteral("\nThe Assistant conversation and the sources chosen for it will also be saved.")
           : QString();
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Work"),
@@ -438,9 +471,13 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window.Host());
   box.setObjectName(QStringLiteral("UnsavedWorkBox"));
   box.setTextFormat(Qt::PlainText);
-  box.setInformativeText(QStringLiteral("%1 item%2 and %3 action%4 in this project.\n%5")
-                             .arg(QString::number(items), ProjectLifePlural(items), QString::number(acts),
-                                  ProjectLifePlural(acts),
+  // The actions are counted as the Edit menu takes them back, which a save does not
+  // change: they are said as what Undo can take back, not as work unsaved.
+  const QString changes = acts == 0 ? QStringLiteral("no change that Undo can take back")
+                                    : QStringLiteral("%1 change%2 that Undo can take back")
+                                          .arg(QString::number(acts), ProjectLifePlural(acts));
+  box.setInformativeText(QStringLiteral("%1 in this project, and %2.\n%3")
+                             .arg(ProjectLifeItemsSaid(ItemKindsHeld()), changes,
                                   where + sketchLine + keptLine + editorLine + handLine + behindLine +
                                       assistLine));
   box.setDefaultButton(QMessageBox::Save);
@@ -499,8 +536,12 @@ bool ProjectLifeFamily::SaveWorkBeforeLeaving(std::function<void(bool whole)> on
   return !window.project().unsaved;
 }
 
-qsizetype ProjectLifeFamily::ItemsHeld() {
+qsizetype ProjectLifeFamily::ItemsHeld() { return ItemKindsHeld().size(); }
+
+QStringList ProjectLifeFamily::ItemKindsHeld() {
   const QList<ProjectItem>& listed = window.project().workingSet.items;
+  QStringList kinds;
+  for (const ProjectItem& item : listed) kinds << item.kind;
   // The part open in the project's folder is the project's before any save lists it: the
   // empty part New Part or Getting Started added, or one drawn here.
   const EngineSession* session = window.Session();
@@ -508,15 +549,16 @@ qsizetype ProjectLifeFamily::ItemsHeld() {
   const QString root = window.ProjectRoot();
   if (!session || !session->alive || hand.name.isEmpty() || root.isEmpty() ||
       QDir::cleanPath(hand.folder) != QDir::cleanPath(root))
-    return listed.size();
+    return kinds;
   const QString handFile =
       hand.specFile.isEmpty() ? QString() : QDir::cleanPath(QDir(root).absoluteFilePath(hand.specFile));
   for (const ProjectItem& item : listed) {
-    if (item.name == hand.name) return listed.size();
+    if (item.name == hand.name) return kinds;
     for (const QString& path : {item.path, item.spec, item.solid})
       if (!handFile.isEmpty() && !path.isEmpty() &&
           QDir::cleanPath(QDir(root).absoluteFilePath(path)) == handFile)
-        return listed.size();
+        return kinds;
   }
-  return listed.size() + 1;
+  kinds << QStringLiteral("part");
+  return kinds;
 }

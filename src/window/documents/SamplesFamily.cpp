@@ -40,7 +40,13 @@ void SamplesFamily::GiveBuildVerdict(const Sample& sample) {
     sampleSaid = QStringLiteral("Not built: the kernel's sentence is on the sheet");
     sampleWarned = true;
   } else {
-    sampleSaid = QStringLiteral("Built");
+    // What was built, and from which file, as the reopened copy says what it reopened:
+    // the name its build record is written under.
+    QString built = QFileInfo(Samples::BuiltRecord(sample, currentSampleFolder)).fileName();
+    built.chop(sample.assembly ? int(qstrlen(".cadasm.json")) : int(qstrlen(".cadbuild.json")));
+    sampleSaid = QStringLiteral("Built the %1 %2 from %3")
+                     .arg(sample.assembly ? QStringLiteral("assembly") : QStringLiteral("part"), built,
+                          QFileInfo(sample.mainFile).fileName());
     sampleWarned = false;
     QString why;
     if (!window.SaveProject(why)) sampleSaid += QStringLiteral("; the project was not saved: %1").arg(why);

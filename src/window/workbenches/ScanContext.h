@@ -42,6 +42,8 @@ class ScanContext {
   // The file to open asked of the person the way the menus ask it (title, start folder,
   // filter); empty when cancelled.
   virtual QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) = 0;
+  // The scan to import asked the same way, the window's own meshes left out of the list.
+  virtual QString AskScanFileName(const QString& title, const QString& start) = 0;
   // The open project, which keeps the scans imported in it.
   virtual QString ProjectRoot() const = 0;
   virtual ProjectFamily& project() = 0;

@@ -322,8 +322,7 @@ void ScanFamily::PutScanRows() {
 
 void ScanFamily::ImportScanDialog() {
   const QString title = QStringLiteral("Import Scan");
-  const QString filter = QStringLiteral("Scans (*.stl *.obj *.ply)");
-  const QString path = window.AskOpenFileName(title, window.WhereNewThingsGo(), filter);
+  const QString path = window.AskScanFileName(title, window.WhereNewThingsGo());
   if (path.isEmpty()) return;
   QString why;
   if (!ImportScanFile(path, why)) window.SayRefused(title, why);

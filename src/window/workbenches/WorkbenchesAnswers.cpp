@@ -194,6 +194,9 @@ void WorkbenchesAnswers::NoteToolRow() { shared.NoteToolRow(); }
 QString WorkbenchesAnswers::AskOpenFileName(const QString& title, const QString& start, const QString& filter) {
   return shared.AskOpenFileName(title, start, filter);
 }
+QString WorkbenchesAnswers::AskScanFileName(const QString& title, const QString& start) {
+  return shared.AskScanFileName(title, start);
+}
 SlmState* WorkbenchesAnswers::Slm() const { return shared.Slm(); }
 void WorkbenchesAnswers::ShowSectionSheet(bool show) { shared.ShowSectionSheet(show); }
 DocumentsFamily& WorkbenchesAnswers::docs() { return shared.docs(); }

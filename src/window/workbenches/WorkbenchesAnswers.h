@@ -67,6 +67,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   void NoteHomeChrome() override;
   void NoteToolRow() override;
   QString AskOpenFileName(const QString& title, const QString& start, const QString& filter) override;
+  QString AskScanFileName(const QString& title, const QString& start) override;
   SlmState* Slm() const override;
   void ShowSectionSheet(bool show) override;
   DocumentsFamily& docs() override;

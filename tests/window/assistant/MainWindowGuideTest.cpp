@@ -87,6 +87,7 @@ class GuideFakeWindow : public GuideContext {
     return homeOpens;
   }
   bool FolderIsASample(const QString& folder) const override { return !folder.isEmpty() && samples.contains(folder); }
+  bool ProjectHoldsWork() override { return holdsWork; }
   QString NewUntitledProject(QString& why) const override {
     if (untitled.isEmpty()) why = QStringLiteral("The projects folder could not be made.");
     return untitled;
@@ -122,6 +123,7 @@ class GuideFakeWindow : public GuideContext {
   bool reportWritten = false;
   bool homeOpens = true;
   QStringList samples;  // the folders that are samples
+  bool holdsWork = false;  // the open project lists work of the person's
   QString untitled;     // the folder a new untitled project gets
   bool loadOpens = true;
   QStringList loaded;
@@ -474,31 +476,42 @@ class GuideFamilyTest : public QObject {
     QVERIFY(window.said.isEmpty());
   }
 
-  // Getting Started never adds to a sample: with one open it starts in a new project of
-  // the person's, and when that cannot be had it starts nowhere.
+  // Getting Started never adds to a sample, nor puts an empty part among a project's
+  // work: with one open it starts in a new project of the person's, and when that
+  // cannot be had it starts nowhere.
   void GettingStartedLeavesASampleAlone_data() {
+    QTest::addColumn<bool>("sample");
     QTest::addColumn<QString>("untitled");
     QTest::addColumn<bool>("loadOpens");
     QTest::addColumn<QStringList>("opened");
     QTest::addColumn<QStringList>("said");
-    QTest::newRow("a new project") << "/home/al/Kesk Projects/Untitled" << true
-                                   << QStringList{"/home/al/Kesk Projects/Untitled/Part1"}
-                                   << QStringList{
-                                          "Getting Started opened the empty part Part1 in the project "
-                                          "Untitled; a save keeps it once it holds a sketch or a body"};
-    QTest::newRow("no folder for one") << "" << true << QStringList{}
-                                       << QStringList{"Getting Started: The projects folder could not be made."};
-    QTest::newRow("the new one not opened") << "/home/al/Kesk Projects/Untitled" << false << QStringList{}
-                                            << QStringList{};
+    const QStringList inUntitled{"Getting Started opened the empty part Part1 in the project Untitled; a save "
+                                 "keeps it once it holds a sketch or a body"};
+    for (const bool sample : {true, false}) {
+      const char* const of = sample ? "sample" : "project with work";
+      QTest::addRow("%s, a new project", of) << sample << "/home/al/Kesk Projects/Untitled" << true
+                                             << QStringList{"/home/al/Kesk Projects/Untitled/Part1"} << inUntitled;
+      QTest::addRow("%s, no folder for one", of)
+          << sample << "" << true << QStringList{}
+          << QStringList{"Getting Started: The projects folder could not be made."};
+      QTest::addRow("%s, the new one not opened", of)
+          << sample << "/home/al/Kesk Projects/Untitled" << false << QStringList{} << QStringList{};
+    }
   }
   void GettingStartedLeavesASampleAlone() {
+    QFETCH(bool, sample);
     QFETCH(QString, untitled);
     QFETCH(bool, loadOpens);
     QFETCH(QStringList, opened);
     QFETCH(QStringList, said);
     GuideFakeWindow window;
-    window.projectRoot = QStringLiteral("/opt/kesk/Content/Samples/con-rod");
-    window.samples << window.projectRoot;
+    if (sample) {
+      window.projectRoot = QStringLiteral("/opt/kesk/Content/Samples/con-rod");
+      window.samples << window.projectRoot;
+    } else {
+      window.projectRoot = QStringLiteral("/home/al/Kesk Projects/Side bracket");
+      window.holdsWork = true;
+    }
     window.untitled = untitled;
     window.loadOpens = loadOpens;
     GuideFamily guide(window);
@@ -508,6 +521,31 @@ class GuideFamilyTest : public QObject {
     QCOMPARE(window.opened, opened);
     QCOMPARE(window.said, said);
     QCOMPARE(guide.guideWanted, !opened.isEmpty());
+  }
+
+  // The tour is of the project it was started in: once another project is open the strip
+  // goes, and does not come back with the first one.
+  void TheStripStaysWithItsProject() {
+    GuideFakeWindow window;
+    window.projectRoot = QStringLiteral("/home/al/Kesk Projects/Untitled");
+    GuideFamily guide(window);
+    auto* column = new QVBoxLayout(new QWidget(&window.host));
+    guide.BuildGuideStrip(column);
+    guide.guideTimer->stop();
+    guide.FirstPartGuided();
+    QVERIFY(!guide.guideStrip->isHidden());
+    window.projectRoot = QStringLiteral("/home/al/Kesk Projects/Untitled/");
+    guide.NoteGuide();
+    QVERIFY(!guide.guideStrip->isHidden());
+    window.projectRoot = QStringLiteral("/opt/kesk/Content/Samples/con-rod");
+    window.partInHand.spec = QJsonObject{{"solid", QJsonObject{{"kind", "box"}}}};
+    guide.NoteGuide();
+    QVERIFY(guide.guideStrip->isHidden());
+    QVERIFY(guide.GuideStripSaid().isEmpty());
+    QVERIFY(!guide.guideWanted);
+    window.projectRoot = QStringLiteral("/home/al/Kesk Projects/Untitled");
+    guide.NoteGuide();
+    QVERIFY(guide.guideStrip->isHidden());
   }
 };
 

@@ -28,6 +28,7 @@
 #include "window/modelling/BodiesFamily.h"
 #include "window/modelling/MeasureFamily.h"
 #include "window/part/PartSessionFamily.h"
+#include "window/part/SelectionFamily.h"
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
@@ -358,6 +359,33 @@ class MainWindowOneRoadTest : public QObject {
     again.viewport->SelectFaces({DocumentsTestKit::BoxFace(again, 0, 0, 1)});
     QCOMPARE(OneRoadDoors(again), (QStringList{"Fixed Support: ready", "Force: ready", "Pressure: ready"}));
     QCOMPARE(study->CannotWhy(), QString());
+  }
+
+  // A project opened again starts with nothing selected: the part is not drawn as
+  // selected nor said to be on the status bar while no tree row is chosen.
+  void aReopenedPartStartsWithNothingSelected() {
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = QDir(folder).filePath("Bench.keskproj.json");
+    {
+      MainWindow w;
+      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
+      QString why;
+      QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder, kOneRoadPart, why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, projectFile));
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!again.viewport->Parts().empty(), 30000);
+    QCOMPARE(again.viewport->SelectedPart(), -1);
+    QCOMPARE(again.selection().SelectionNamed(), QString());
   }
 
   // Faces taken into a support and a load while the part is rebuilt for the material

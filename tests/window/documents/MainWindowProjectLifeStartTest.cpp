@@ -468,6 +468,17 @@ class MainWindowProjectLifeStartTest : public QObject {
     QCOMPARE(assist->Draft(), QStringLiteral("How thick for 500 N?"));
     // Given back, the draft is no change of the person's.
     QVERIFY(!again.project().unsaved);
+    // Nor is it named on the way out while other work is asked about.
+    again.project().unsaved = true;
+    QString informative;
+    QTimer::singleShot(0, [&informative] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box) return;
+      informative = box->informativeText();
+      box->button(QMessageBox::Cancel)->click();
+    });
+    QVERIFY(!again.projectLife().KeepWorkFirst());
+    QVERIFY2(!informative.isEmpty() && !informative.contains("Assistant"), qPrintable(informative));
   }
 
   void describeAPartStartsAPartWithTheExampleWaiting() {

@@ -724,7 +724,7 @@ class MainWindowProjectLifeTest : public QObject {
     AnswerBox(QMessageBox::StandardButton(button), &informative);
     QCOMPARE(window.projectLife().KeepWorkFirst(), answer);
     QCOMPARE(informative,
-             QStringLiteral("1 item and 1 action in this project.\n") +
+             QStringLiteral("1 mesh in this project, and 1 change that Undo can take back.\n") +
                  (named ? QStringLiteral("Saving writes desk.keskproj.json, in desk.")
                         : QStringLiteral("Saving will ask where to put a project file, because none has been "
                                          "chosen yet.")));
@@ -733,18 +733,24 @@ class MainWindowProjectLifeTest : public QObject {
   }
 
   // The question counts the part open in the project's folder before any save lists it,
-  // the empty one New Part adds included, and never a listed part twice.
+  // the empty one New Part adds included, and never a listed part twice; it names what
+  // the project holds by kind.
   void theQuestionCountsWhatTheProjectHolds_data() {
     QTest::addColumn<bool>("meshListed");
     QTest::addColumn<bool>("partListed");
+    QTest::addColumn<QStringList>("others");  // kinds of further items listed
     QTest::addColumn<QString>("counted");
-    QTest::newRow("only the empty part") << false << false << "1 item and 0 actions";
-    QTest::newRow("a mesh beside it") << true << false << "2 items and 0 actions";
-    QTest::newRow("the part listed") << false << true << "1 item and 0 actions";
+    QTest::newRow("only the empty part") << false << false << QStringList{} << "1 part";
+    QTest::newRow("a mesh beside it") << true << false << QStringList{} << "1 part and 1 mesh";
+    QTest::newRow("the part listed") << false << true << QStringList{} << "1 part";
+    QTest::newRow("studies, a drawing and a render")
+        << false << true << QStringList{"study", "drawing", "study", "render"}
+        << "1 part, 2 studies, 1 drawing and 1 other file";
   }
   void theQuestionCountsWhatTheProjectHolds() {
     QFETCH(bool, meshListed);
     QFETCH(bool, partListed);
+    QFETCH(QStringList, others);
     QFETCH(QString, counted);
     QTemporaryDir dir;
     MainWindow window;
@@ -755,14 +761,18 @@ class MainWindowProjectLifeTest : public QObject {
     if (partListed)
       window.project().RememberProduced("Part1", "part", dir.filePath("Part1.stl"), dir.filePath("Part1.cadspec.json"),
                                         "", "", "part export", "", "", "");
+    for (int i = 0; i < others.size(); ++i)
+      window.project().RememberProduced(QStringLiteral("Item%1").arg(i), others.at(i),
+                                        dir.filePath(QStringLiteral("item%1.json").arg(i)), "", "", "", "made", "", "",
+                                        "");
     window.history->Forget();
     window.steps().ForgetUserSteps();
     window.project().unsaved = true;
     QString informative;
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst());
-    QCOMPARE(informative.section('\n', 0, 0), counted + " in this project.");
-    if (meshListed || partListed) return;
+    QCOMPARE(informative.section('\n', 0, 0), counted + " in this project, and no change that Undo can take back.");
+    if (meshListed || partListed || !others.isEmpty()) return;
     // Saving does not call a project holding Part1 empty: the part has nothing to write.
     QString why;
     QVERIFY(!window.projectLife().SaveProjectAs(dir.filePath("desk.keskproj.json"), why));
@@ -837,7 +847,7 @@ class MainWindowProjectLifeTest : public QObject {
     if (written) LifeAnswerFileDialog(&window, folder + "/plate.keskproj.json");
     window.close();
     QCOMPARE(informative,
-             QStringLiteral("1 item and 4 actions in this project.\nSaving will ask where to put a project file, "
+             QStringLiteral("1 part in this project, and 4 changes that Undo can take back.\nSaving will ask where to put a project file, "
                             "because none has been chosen yet.\n"
                             "The sketch on screen holds 4 pieces of geometry that no file holds. Save writes it "
                             "first, as a sketch in the project."));

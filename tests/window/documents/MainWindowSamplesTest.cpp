@@ -173,7 +173,7 @@ class MainWindowSamplesTest : public QObject {
     QTest::addColumn<bool>("built");
     QTest::addColumn<QString>("said");
     QTest::newRow("built") << true << "Reopened con-rod";
-    QTest::newRow("not built") << false << "Built";
+    QTest::newRow("not built") << false << "Built the part con-rod from con-rod.json";
   }
   void aCopyWithItsProjectIsReopenedOrBuilt() {
     QFETCH(bool, built);
@@ -192,6 +192,10 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(w.samples().sampleSaid, said);
     QVERIFY(!w.samples().sampleWarned);
     QVERIFY(QFileInfo::exists(copy + "/con-rod.cadbuild.json"));
+    // The part built is drawn, and nothing is selected that the tree does not show
+    // selected.
+    if (!built) QVERIFY(!w.viewport->Parts().empty());
+    QCOMPARE(w.viewport->SelectedPart(), -1);
   }
 
   // A part whose build is refused ends the wait and says it was not built.
@@ -566,7 +570,7 @@ class MainWindowShippedSamplesTest : public QObject {
       glyphs << QStringLiteral("%1 on %2").arg(glyph.kind).arg(glyph.face);
     QCOMPARE(glyphs, (QStringList{QStringLiteral("0 on %1").arg(panel->FacesOf("restraint").first().index),
                                   QStringLiteral("1 on %1").arg(panel->FacesOf("load").first().index)}));
-    const QString load = QStringLiteral("Loads\tForce: 2000 N +X at Face 8");
+    const QString load = QStringLiteral("Loads\tForce: 2000 N +X at Face 8 (Body 1)");
     QVERIFY2(panel->StepsView()->TreeSaid().contains(load), qPrintable(panel->StepsView()->TreeSaid().join('\n')));
     QCOMPARE(panel->CannotWhy(), QString());
 

@@ -384,9 +384,9 @@ class MainWindowUndoTest : public QObject {
     QTest::addColumn<int>("edits");
     QTest::addColumn<bool>("otherInFront");
     QTest::addColumn<QString>("counted");
-    QTest::newRow("one edit") << 1 << false << "0 items and 1 action in this project.";
-    QTest::newRow("two edits") << 2 << false << "0 items and 2 actions in this project.";
-    QTest::newRow("an edit behind another part") << 1 << true << "0 items and 1 action in this project.";
+    QTest::newRow("one edit") << 1 << false << "Nothing in this project, and 1 change that Undo can take back.";
+    QTest::newRow("two edits") << 2 << false << "Nothing in this project, and 2 changes that Undo can take back.";
+    QTest::newRow("an edit behind another part") << 1 << true << "Nothing in this project, and 1 change that Undo can take back.";
   }
   void TheWayOutCountsWhatUndoTakesBack() {
     QFETCH(int, edits);
