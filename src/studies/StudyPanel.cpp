@@ -216,6 +216,9 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     setupLayout->addWidget(steps);
     setup = new StudySetup(setupWidget);
     setupLayout->addWidget(setup);
+    // Room the setup does not fill stays below it, so that the steps and the rows keep
+    // their places when the setup grows or shrinks.
+    setupLayout->addStretch(1);
     // The stage stands over Solve, where a run is started and stopped.
     StudyStageBox* stageBox = setup->StageBox();
     if (QLayout* own = setup->layout()) own->removeWidget(stageBox);
