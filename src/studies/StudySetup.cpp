@@ -5,6 +5,7 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/Style.h"
+#include "render/WholeRowsScroll.h"
 #include "studies/PanelControls.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyStageBox.h"
@@ -60,6 +61,8 @@ StudySetup::StudySetup(QWidget* parent) : QWidget(parent) {
     states[g] = new QLabel(header);
     states[g]->setObjectName(QString::fromLatin1(kSetupGroups[g].name) + QStringLiteral("-state"));
     line->addWidget(states[g]);
+    // A group's title never ends the view without its first row under it.
+    header->setProperty(WholeRowsScroll::kKeptWithNext, true);
     column->addWidget(header);
     auto* body = new QWidget(this);
     body->setObjectName(QString::fromLatin1(kSetupGroups[g].name));

@@ -460,6 +460,59 @@ class StudySetupTest : public QObject {
     }
   }
 
+  // However tall the dock, the setup's view above the Solve bar ends where a row ends:
+  // each row is shown whole or is out of sight, to be scrolled to, never cut.
+  void theSetupRowsAreNeverCut_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("a laptop's dock") << 300 << 460;
+    QTest::newRow("a desktop's dock") << 460 << 640;
+  }
+  void theSetupRowsAreNeverCut() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new StudyPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(300, from);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    panel->SetSubject(part, QString());
+    QTRY_VERIFY(panel->Measured());
+    panel->SetPickState(false, "Select a face first.");
+    QTRY_VERIFY(panel->Setup()->isVisible());
+    auto* area = panel->findChild<QScrollArea*>("StudySetupArea");
+    QVERIFY(area);
+    for (int height = from; height <= to; height += 8) {
+      dock.resize(300, height);
+      for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+      }
+      const int room = area->viewport()->height();
+      const QLayout* rows = panel->Setup()->layout();
+      for (int i = 0; i < rows->count(); ++i) {
+        const QWidget* row = rows->itemAt(i)->widget();
+        if (!row || row->isHidden() || row->height() > room) continue;
+        const int top = row->mapTo(area->viewport(), QPoint(0, 0)).y();
+        const int bottom = top + row->height();
+        const bool whole = top >= 0 && bottom <= room;
+        const bool away = bottom <= 0 || top >= room;
+        QVERIFY2(whole || away, qPrintable(QStringLiteral("dock %1: row %2 at %3..%4 in %5")
+                                               .arg(height)
+                                               .arg(i)
+                                               .arg(top)
+                                               .arg(bottom)
+                                               .arg(room)));
+      }
+    }
+  }
+
   // A person working in inches who types a force in newtons means newtons: the box
   // shows it in pounds-force and the study's file holds the newtons typed.
   void aForceTypedInNewtonsUnderInches() {
