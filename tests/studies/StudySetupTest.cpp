@@ -513,6 +513,22 @@ class StudySetupTest : public QObject {
     }
   }
 
+  // More Settings' Body chooser of a part of one solid names the part and the material
+  // the whole part is given, and changes with it.
+  void theOneBodyChooserNamesThePart() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured());
+    auto* body = StudiesKit::ByHand<QComboBox>(panel, "study.material-body");
+    QVERIFY(body);
+    QCOMPARE(body->count(), 1);
+    QCOMPARE(body->currentText(), QString("plate   no material chosen"));
+    QVERIFY(!body->isEnabled());
+  }
+
   // A person working in inches who types a force in newtons means newtons: the box
   // shows it in pounds-force and the study's file holds the newtons typed.
   void aForceTypedInNewtonsUnderInches() {
