@@ -663,9 +663,9 @@ QString ToolRow::WhyNotHere(const ToolRowButton& entry, const Subject& subject) 
   auto has = [&k](SubjectKind kind) { return k.contains(kind); };
   if (subject.kind == SubjectKind::StudyRunning) return QStringLiteral("The study is solving. Stop it first.");
   // A study's subject is no selection of the part: a part tool there waits for the
-  // Model workspace, whatever is picked.
+  // Part workspace, whatever is picked; the sentence names it as its tab does.
   if ((subject.kind == SubjectKind::StudySetup || subject.kind == SubjectKind::StudyResult) && !HoldsStudy(k))
-    return QStringLiteral("Not for a study. Switch to the Model workspace first.");
+    return QStringLiteral("Not for a study. Switch to the Part workspace first.");
   if (has(SubjectKind::StudyResult) && !has(SubjectKind::StudySetup))
     return QStringLiteral("No results. Solve the study first.");
   if (has(SubjectKind::StudyRunning) && !has(SubjectKind::StudySetup))
@@ -979,6 +979,17 @@ bool ToolRow::CanAct(const QString& id, QString& why) const {
   }
   why = entry->ready ? QString() : entry->why;
   return entry->ready;
+}
+
+bool ToolRow::CanActHere(const QString& id, QString& why) const {
+  const ToolRowButton* entry = Find(id);
+  if (!entry) {
+    why = QStringLiteral("this row has no %1 button").arg(id);
+    return false;
+  }
+  const bool able = entry->ready && WhyNotHere(*entry, JudgedBy(*entry)).isEmpty();
+  why = able ? QString() : WhyOff(*entry);
+  return able;
 }
 
 bool ToolRow::CanPress(const QString& id, QString& why) const {

@@ -149,6 +149,9 @@ class ToolRow : public QToolBar {
 
   // ---- Pressing ----
   bool CanAct(const QString& id, QString& why) const;
+  // Ready and applying to what the row's workspace judges by: a menu entry that presses
+  // the button is live exactly when the press would act.
+  bool CanActHere(const QString& id, QString& why) const;
   bool CanPress(const QString& id, QString& why) const;
   // Why an entry that is off does not act, in one sentence.
   QString WhyOff(const ToolRowButton& entry) const;

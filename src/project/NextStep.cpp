@@ -68,7 +68,7 @@ QString GuideLine(const NextStepFacts& facts) {
   const QString line = Line(facts);
   if (!line.isEmpty()) return line;
   const std::array<StepState, 3> steps = StepsOf(facts);
-  if (steps[0] == StepState::Now) return QStringLiteral("Model: Create Sketch on XY, draw a closed profile, then Extrude it");
+  if (steps[0] == StepState::Now) return QStringLiteral("Part: Create Sketch on XY, draw a closed profile, then Extrude it");
   if (steps[1] == StepState::Now)
     return QStringLiteral("Study: in Simulation, pick a face for Fixed and one for Force, then Solve");
   if (steps[2] == StepState::Now) return QStringLiteral("Report: press Report in Simulation to write the study report");

@@ -1,7 +1,7 @@
 #pragma once
 
 // What the window expects next of a person making a first part: one short sentence and
-// the states of the three steps Model, Study and Report, worked out from a plain record
+// the states of the three steps Part, Study and Report, worked out from a plain record
 // of what the window shows, so that the rules need no window.
 
 #include <QString>
@@ -36,7 +36,7 @@ QString Line(const NextStepFacts& facts);
 // The guide strip's line: the sentence when there is one, else what the step that is
 // now asks for, in the names of the controls that do it.
 QString GuideLine(const NextStepFacts& facts);
-// Model, Study and Report, in that order.
+// Part, Study and Report, in that order.
 std::array<StepState, 3> StepsOf(const NextStepFacts& facts);
 // "to do", "now", "done".
 QString StateWord(StepState state);

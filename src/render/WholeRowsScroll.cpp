@@ -59,6 +59,9 @@ void WholeRowsScroll::Trim() {
         const QWidget* row = rows->itemAt(i)->widget();
         if (!row || row->isHidden()) continue;
         if (shower && !shown.contains(placed(row))) break;
+        // What stands above a holder inside the scrolled widget ends where its first row
+        // begins: the view may end there too, when that first row is cut.
+        if (!above && holder != body && placed(row).top() > top) end = std::max(end, std::min(placed(row).top(), foot));
         if (above && !above->property(kKeptWithNext).toBool() && placed(above).bottom() < foot)
           end = std::max(end, std::min(placed(row).top(), foot));
         above = row;

@@ -14,6 +14,7 @@
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "render/RenderRunHere.h"
+#include "render/WholeRowsScroll.h"
 #include "sheets/SheetRows.h"
 #include "studies/BodyMaterials.h"
 #include "studies/StudySetup.h"
@@ -203,7 +204,10 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
   if (steps) {
     barLayout->removeWidget(steps);
     steps->setContentsMargins(6, 6, 6, 4);
-    setupScroll = new QScrollArea(this);
+    // The setup's view ends where one of its rows ends, above the Solve bar: a row is
+    // shown whole or scrolled to, never cut by the bar.
+    auto* wholeRows = new WholeRowsScroll(this);
+    setupScroll = wholeRows;
     setupScroll->setObjectName(QStringLiteral("StudySetupArea"));
     setupScroll->setWidgetResizable(true);
     setupScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -216,6 +220,10 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     setupLayout->addWidget(steps);
     setup = new StudySetup(setupWidget);
     setupLayout->addWidget(setup);
+    wholeRows->SetRowsHolder(setup);
+    // Room the setup does not fill stays below it, so that the steps and the rows keep
+    // their places when the setup grows or shrinks.
+    setupLayout->addStretch(1);
     // The stage stands over Solve, where a run is started and stopped.
     StudyStageBox* stageBox = setup->StageBox();
     if (QLayout* own = setup->layout()) own->removeWidget(stageBox);

@@ -224,7 +224,8 @@ void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path
   } else if (ReadMeasuredBox(reply.json.object(), box)) {
     solids = box.solids;
     faces = box.faces;
-    if (solids > 1 && bodies) bodies->Ask(path, solids, faces);
+    // One solid is told too: the Body chooser then names the part and its material.
+    if (solids >= 1 && bodies) bodies->Ask(path, solids, faces);
     measured = true;
     setUpHere.insert(path);
     ReadSides(reply.json.object(), sidesNamed, sideFaces, sideAtMm);

@@ -5,6 +5,7 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/Style.h"
+#include "render/WholeRowsScroll.h"
 #include "studies/PanelControls.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyStageBox.h"
@@ -60,6 +61,8 @@ StudySetup::StudySetup(QWidget* parent) : QWidget(parent) {
     states[g] = new QLabel(header);
     states[g]->setObjectName(QString::fromLatin1(kSetupGroups[g].name) + QStringLiteral("-state"));
     line->addWidget(states[g]);
+    // A group's title never ends the view without its first row under it.
+    header->setProperty(WholeRowsScroll::kKeptWithNext, true);
     column->addWidget(header);
     auto* body = new QWidget(this);
     body->setObjectName(QString::fromLatin1(kSetupGroups[g].name));
@@ -326,14 +329,15 @@ void StudySetup::Fill(QVBoxLayout* layout, int role, const Group& group) {
   HandId(add, QStringLiteral("study.%1.add").arg(handWord));
   connect(add, &QPushButton::clicked, this, [this, engineName] { emit AddFacesWanted(engineName); });
   layout->addWidget(add);
-  if (!group.canAdd && !group.note.isEmpty()) {
-    auto* note = new QLabel(group.note, body);
-    note->setTextFormat(Qt::PlainText);
-    note->setWordWrap(true);
-    note->setStyleSheet(Style::Ink(kSetupSlate, false));
-    note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::MinimumExpanding);
-    layout->addWidget(note);
-  }
+  // The line under the button is there whether or not it says anything: a face picked
+  // empties it without moving the rows below, so the next click lands where it was aimed.
+  auto* note = new QLabel(group.canAdd ? QString() : group.note, body);
+  note->setTextFormat(Qt::PlainText);
+  note->setWordWrap(true);
+  note->setStyleSheet(Style::Ink(kSetupSlate, false));
+  note->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::MinimumExpanding);
+  note->setMinimumHeight(note->fontMetrics().lineSpacing());
+  layout->addWidget(note);
 }
 
 void StudySetup::HeaderState(QLabel* state, const Group& group, const QString& title) {

@@ -226,6 +226,7 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
 void ViewportWidget::DrawFieldMarks(QPainter& painter) {
   const FieldColumn* shown = FieldShown();
   if (!shown) return;
+  fieldMarkLabels = {QRectF(), QRectF()};
   if (fieldMarkers && !shown->values.isEmpty()) {
     QFont font = painter.font();
     font.setPixelSize(11);
@@ -268,17 +269,26 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
         return std::any_of(studyLabelsDrawn.cbegin(), studyLabelsDrawn.cend(),
                            [&r](const QRectF& g) { return r.intersects(g); });
       };
+      // A label that sits round the point itself (a bore held as a whole) leaves every
+      // near corner covered: the figure is then led out further, corner by corner.
       if (overGlyph(label)) {
-        for (const auto& [sx, sy] : {std::pair{1, -1}, std::pair{-1, -1}, std::pair{1, 1}, std::pair{-1, 1}}) {
-          QRectF tried(sx > 0 ? p.x() + 18 : p.x() - 18 - w, p.y() + 16 * sy - h / 2.0, w, h);
-          if (overGlyph(tried) || tried.toRect().intersects(legendRect) || tried.left() < 0 || tried.right() > width() ||
-              (largest && minimumDrawn && tried.intersects(minimumLabel)))
-            continue;
-          label = tried;
-          leaderEnd = QPointF(p.x() + 16 * sx, p.y() + 16 * sy);
-          break;
+        bool placed = false;
+        for (const double reach : {16.0, 32.0, 48.0, 64.0, 96.0}) {
+          for (const auto& [sx, sy] : {std::pair{1, -1}, std::pair{-1, -1}, std::pair{1, 1}, std::pair{-1, 1}}) {
+            QRectF tried(sx > 0 ? p.x() + reach + 2 : p.x() - reach - 2 - w, p.y() + reach * sy - h / 2.0, w, h);
+            if (overGlyph(tried) || tried.toRect().intersects(legendRect) || tried.left() < 0 ||
+                tried.right() > width() || tried.top() < 0 || tried.bottom() > height() ||
+                (largest && minimumDrawn && tried.intersects(minimumLabel)))
+              continue;
+            label = tried;
+            leaderEnd = QPointF(p.x() + reach * sx, p.y() + reach * sy);
+            placed = true;
+            break;
+          }
+          if (placed) break;
         }
       }
+      fieldMarkLabels[largest ? 1 : 0] = label;
       painter.setPen(QPen(kDark, 3));
       painter.drawLine(p, leaderEnd);
       painter.setPen(QPen(kTickGrey, 1));

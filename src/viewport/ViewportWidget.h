@@ -741,6 +741,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // The study's support and load labels drawn this frame, in pixels: the min and max
   // labels keep clear of them, so that a support's "Fixed" is never overprinted.
   std::vector<QRectF> studyLabelsDrawn;
+  // Where the smallest and the largest value's figures were drawn this frame (empty
+  // when not drawn).
+  std::array<QRectF, 2> fieldMarkLabels;
   QStringList FieldLegendSaid() const;
   QStringList TwoPeaksSaid(const FieldColumn& column) const;
   QString FieldMarkersSaid() const;

@@ -188,9 +188,9 @@ class ToolRowTest : public QObject {
     QTest::newRow("no part") << QList<K>{K::Part, K::Face} << int(K::Nothing) << "Open or create a part first.";
     QTest::newRow("clear picks") << QList<K>{K::Part} << int(K::Edge) << "Clear the face or edge selection first.";
     QTest::newRow("a part tool in a study") << QList<K>{K::Part, K::Face} << int(K::StudySetup)
-                                            << "Not for a study. Switch to the Model workspace first.";
+                                            << "Not for a study. Switch to the Part workspace first.";
     QTest::newRow("a part tool on results") << QList<K>{K::Part} << int(K::StudyResult)
-                                            << "Not for a study. Switch to the Model workspace first.";
+                                            << "Not for a study. Switch to the Part workspace first.";
     QTest::newRow("joint") << QList<K>{K::Joint} << int(K::Part) << "Select a joint first.";
     QTest::newRow("nothing kind") << QList<K>{K::Nothing, K::Media} << int(K::Scan) << "";
     QTest::newRow("empty kinds") << QList<K>{} << int(K::Part) << "Not for what is selected now.";

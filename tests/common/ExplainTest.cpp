@@ -106,7 +106,7 @@ class ExplainTest : public QObject {
     // else said on the line since: the new reason does not take the line back.
     Send(page.button, QEvent::Enter);
     page.info->setText(QStringLiteral("block rebuilt"));
-    Explain::For(page.button, page.info, QStringLiteral("Not for a study. Switch to the Model workspace first."));
+    Explain::For(page.button, page.info, QStringLiteral("Not for a study. Switch to the Part workspace first."));
     QCOMPARE(page.info->text(), QStringLiteral("block rebuilt"));
   }
 

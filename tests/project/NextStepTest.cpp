@@ -148,7 +148,7 @@ class NextStepTest : public QObject {
     QTest::addColumn<QString>("line");
     QTest::newRow("an empty part is the model to make")
         << true << false << false << false << "now,to do,to do"
-        << "Model: Create Sketch on XY, draw a closed profile, then Extrude it";
+        << "Part: Create Sketch on XY, draw a closed profile, then Extrude it";
     QTest::newRow("a modelled part is the study's")
         << false << false << false << false << "done,now,to do"
         << "Study: in Simulation, pick a face for Fixed and one for Force, then Solve";

@@ -409,6 +409,126 @@ class StudySetupTest : public QObject {
     for (const QString& id : inputs) QTRY_VERIFY2(shownWhole(id), qPrintable(id));
   }
 
+  // Picking a face, or putting it out, moves no row of the panel: the next click lands
+  // on the control that was under the pointer, in a dock that shows the whole panel and
+  // in one short enough to scroll it.
+  void aPickMovesNoRow_data() {
+    QTest::addColumn<int>("dockHeight");
+    QTest::newRow("the whole panel shown") << 1000;
+    QTest::newRow("a dock that scrolls") << 420;
+  }
+  void aPickMovesNoRow() {
+    QFETCH(int, dockHeight);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new StudyPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(300, dockHeight);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    panel->SetSubject(part, QString());
+    QTRY_VERIFY(panel->Measured());
+    panel->SetPickState(false, "Select a face first.");
+    QTRY_VERIFY(panel->Setup()->isVisible());
+    const QStringList ids{"study.tree", "study.body-1.material", "study.fixed.add", "study.force.add",
+                          "study.force-value", "study.pressure.add"};
+    const auto places = [panel, &dock, &ids] {
+      QStringList at;
+      for (const QString& id : ids) {
+        QWidget* row = StudiesKit::ByHand<QWidget>(*panel, id);
+        at << (row ? QStringLiteral("%1 %2").arg(id).arg(row->mapTo(dock.viewport(), QPoint(0, 0)).y()) : id);
+      }
+      return at;
+    };
+    const auto settle = [] {
+      for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+      }
+    };
+    settle();
+    const QStringList before = places();
+    for (const bool ready : {true, false}) {
+      panel->SetPickState(ready, ready ? QString() : QStringLiteral("Select a face first."));
+      QTRY_COMPARE(StudiesKit::ByHand<QPushButton>(*panel->Setup(), "study.fixed.add")->isEnabled(), ready);
+      settle();
+      QCOMPARE(places(), before);
+    }
+  }
+
+  // However tall the dock, the setup's view above the Solve bar ends where a row ends:
+  // each row is shown whole or is out of sight, to be scrolled to, never cut.
+  void theSetupRowsAreNeverCut_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<int>("to");
+    QTest::newRow("a laptop's dock") << 300 << 460;
+    QTest::newRow("a desktop's dock") << 460 << 640;
+  }
+  void theSetupRowsAreNeverCut() {
+    QFETCH(int, from);
+    QFETCH(int, to);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new StudyPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(300, from);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    panel->SetSubject(part, QString());
+    QTRY_VERIFY(panel->Measured());
+    panel->SetPickState(false, "Select a face first.");
+    QTRY_VERIFY(panel->Setup()->isVisible());
+    auto* area = panel->findChild<QScrollArea*>("StudySetupArea");
+    QVERIFY(area);
+    for (int height = from; height <= to; height += 8) {
+      dock.resize(300, height);
+      for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+      }
+      const int room = area->viewport()->height();
+      const QLayout* rows = panel->Setup()->layout();
+      for (int i = 0; i < rows->count(); ++i) {
+        const QWidget* row = rows->itemAt(i)->widget();
+        if (!row || row->isHidden() || row->height() > room) continue;
+        const int top = row->mapTo(area->viewport(), QPoint(0, 0)).y();
+        const int bottom = top + row->height();
+        const bool whole = top >= 0 && bottom <= room;
+        const bool away = bottom <= 0 || top >= room;
+        QVERIFY2(whole || away, qPrintable(QStringLiteral("dock %1: row %2 at %3..%4 in %5")
+                                               .arg(height)
+                                               .arg(i)
+                                               .arg(top)
+                                               .arg(bottom)
+                                               .arg(room)));
+      }
+    }
+  }
+
+  // More Settings' Body chooser of a part of one solid names the part and the material
+  // the whole part is given, and changes with it.
+  void theOneBodyChooserNamesThePart() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured());
+    auto* body = StudiesKit::ByHand<QComboBox>(panel, "study.material-body");
+    QVERIFY(body);
+    QCOMPARE(body->count(), 1);
+    QCOMPARE(body->currentText(), QString("plate   no material chosen"));
+    QVERIFY(!body->isEnabled());
+  }
+
   // A person working in inches who types a force in newtons means newtons: the box
   // shows it in pounds-force and the study's file holds the newtons typed.
   void aForceTypedInNewtonsUnderInches() {

@@ -615,6 +615,52 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(!lit(high, highDx, -highDy));
   }
 
+  // A support's label round the smallest value's point itself, as at a bore held whole,
+  // covers every near corner: the figure is led out further, clear of it and of the
+  // view's edges, wherever the point stands.
+  void markerClearOfALabelRoundItsPoint_data() {
+    QTest::addColumn<float>("lowX");
+    QTest::newRow("in the middle") << -40.0f;
+    QTest::newRow("at the left edge") << -95.0f;
+    QTest::newRow("at the right edge") << 98.0f;
+  }
+  void markerClearOfALabelRoundItsPoint() {
+    QFETCH(float, lowX);
+    ViewportWidget view;
+    view.resize(400, 300);
+    FieldRecord r;
+    r.vertices = {lowX, 0, 0, 40, 40, 0, 0, 60, 0, 0, -60, 0};
+    r.triangles = {0, 1, 2, 0, 3, 1};
+    FieldColumn c;
+    c.name = "vonMisesMPa";
+    c.unit = "MPa";
+    c.values = {1, 9, 5, 5};
+    c.min = 1;
+    c.max = 9;
+    c.mean = 5;
+    r.columns << c;
+    r.read = true;
+    QString why;
+    QVERIFY(view.ShowField(r, 0, why));
+    view.PutEyeOn({0, 0, 1});
+    view.CameraNow().target = {0, 0, 0};
+    view.CameraNow().distance = 100;
+    int node = -1;
+    QPointF low;
+    QVERIFY(view.FieldMarkerAt(false, node, low));
+    const QRectF fixed(low.x() - 40, low.y() - 26, 80, 52);
+    view.studyLabelsDrawn = {fixed};
+    QImage image(400, 300, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.DrawFieldMarks(painter);
+    painter.end();
+    const QRectF drawn = view.fieldMarkLabels[0];
+    QVERIFY(!drawn.isEmpty());
+    QVERIFY2(!drawn.intersects(fixed), qPrintable(QStringLiteral("%1 %2").arg(drawn.x()).arg(drawn.y())));
+    QVERIFY(QRectF(0, 0, 400, 300).contains(drawn));
+  }
+
   void datumSizes_data() {
     QTest::addColumn<float>("diagonal");
     QTest::addColumn<float>("size");

@@ -156,7 +156,7 @@ void GuideFamily::BuildGuideStrip(QVBoxLayout* layout) {
   auto* row = new QHBoxLayout(strip);
   row->setContentsMargins(10, 4, 8, 4);
   row->setSpacing(14);
-  static const char* const kGuideStepTexts[] = {"1  Model", "2  Study", "3  Report"};
+  static const char* const kGuideStepTexts[] = {"1  Part", "2  Study", "3  Report"};
   for (int i = 0; i < 3; ++i) {
     auto* step = new QLabel(QString::fromLatin1(kGuideStepTexts[i]), strip);
     step->setTextFormat(Qt::PlainText);
@@ -283,7 +283,7 @@ void GuideFamily::BuildGuideHelpEntries() {
     connect(action, &QAction::triggered, this, run);
   };
   add(QStringLiteral("Getting Started"), QStringLiteral("help.getting-started"),
-      QStringLiteral("A new part with the Model, Study and Report steps marked"), [this] { FirstPartGuided(); });
+      QStringLiteral("A new part with the Part, Study and Report steps marked"), [this] { FirstPartGuided(); });
   // Every version and what changed in it are the Versions window's rows.
   add(QStringLiteral("Release Notes"), QStringLiteral("help.release-notes"),
       QStringLiteral("Every published version and what changed in it"), [this] { ShowVersionsWindow(&window.Host()); });

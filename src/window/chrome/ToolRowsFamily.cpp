@@ -639,8 +639,10 @@ void ToolRowsFamily::BuildWorkspacePanels() {
   using K = SubjectKind;
   const QList<K> assembly{K::Assembly, K::Joint};
   const QList<K> study{K::StudySetup, K::StudyRunning, K::StudyResult};
-  const QList<K> setup{K::StudySetup};
-  const QList<K> setupOrRunning{K::StudySetup, K::StudyRunning};
+  // A solved study is set up further as it was before the solve (a material, a mesh, a
+  // support changed, a sweep asked for): its results then stand as out of date.
+  const QList<K> setup{K::StudySetup, K::StudyResult};
+  const QList<K> setupOrRunning{K::StudySetup, K::StudyRunning, K::StudyResult};
   const QList<K> media{K::Media};
   ToolRow* row = toolRow;
   auto menuMirror = [this, row](const QString& id, const QString& label, const QString& entry,

@@ -108,7 +108,7 @@ void ToolbarFamily::NoteMainToolbar() {
     if (rowLater) return;
     QString why;
     ToolRow* row = window.TheToolRow();
-    const bool can = row && row->CanAct(name, why);
+    const bool can = row && row->CanActHere(name, why);
     note(id, can, why);
   };
 

@@ -185,10 +185,11 @@ bool DocumentsFamily::BeginDocument(const QString& kind, const QString& name, co
   beganDocument = document.id;
   // The new tab holds nothing open until its file is told: what the tab before it said
   // of itself (Home's "pick a document tab") is not said of this one. A record's tab
-  // holds no part to study, and says so.
+  // holds no part to study, and says so in a person's words: what the tab shows and
+  // where a study is solved again, not the name of the file it was read from.
   const bool record = kind == QLatin1String("study") || kind == QLatin1String("rig run");
-  window.NoteWhatIsOpen(QString(), record ? QStringLiteral("%1 is a record: a study is set up and solved on its part's tab")
-                                                .arg(name)
+  window.NoteWhatIsOpen(QString(), record ? QStringLiteral("this tab shows a saved result; switch to its part's tab to "
+                                                           "solve the study again")
                                           : QString());
   window.PutDownResultOfAnotherDocument();
   return true;

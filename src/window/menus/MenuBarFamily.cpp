@@ -126,7 +126,8 @@ QAction* MenuBarFamily::MenuStrip(QMenu* menu, const QString& label, const QStri
     ToolRow* row = window.TheToolRow();
     if (!row) return QStringLiteral("the tool strip is not built yet");
     QString why;
-    return row->CanAct(buttonId, why) ? QString() : why;
+    // Live exactly when pressing the button would act in this workspace.
+    return row->CanActHere(buttonId, why) ? QString() : why;
   };
   QAction* action = window.menus().MenuTry(menu, label, id, label, run, whyNot);
   action->setProperty(MenusKit::kReadsToolRow, true);

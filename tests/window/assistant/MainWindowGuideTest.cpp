@@ -161,8 +161,8 @@ class MainWindowGuideTest : public QObject {
     w.guide().NoteGuide();
     QVERIFY(!w.guide().guideStrip->isHidden());
     QCOMPARE(w.guide().GuideStripSaid(),
-             (QStringList{"now\t1  Model", "to do\t2  Study", "to do\t3  Report",
-                          "line\tModel: Create Sketch on XY, draw a closed profile, then Extrude it"}));
+             (QStringList{"now\t1  Part", "to do\t2  Study", "to do\t3  Report",
+                          "line\tPart: Create Sketch on XY, draw a closed profile, then Extrude it"}));
     QCOMPARE(w.guide().guideSteps[0]->toolTip(), QStringLiteral("now"));
     QCOMPARE(w.guide().guideSteps[0]->styleSheet(),
              QStringLiteral("color: #0070e0; font-weight: 600; background: transparent; border: 0;"));
@@ -171,7 +171,7 @@ class MainWindowGuideTest : public QObject {
                                     {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
     w.guide().NoteGuide();
     QCOMPARE(w.guide().GuideStripSaid(),
-             (QStringList{"done\t1  Model", "now\t2  Study", "to do\t3  Report",
+             (QStringList{"done\t1  Part", "now\t2  Study", "to do\t3  Report",
                           "line\tStudy: in Simulation, pick a face for Fixed and one for Force, then Solve"}));
 
     // The line follows what the viewport waits for, on the strip and in the status bar.
@@ -323,7 +323,7 @@ class MainWindowGuideTest : public QObject {
                           "help.save-system-info", "help.about"}));
     const QList<QAction*> entries = help->actions();
     QCOMPARE(entries.at(about - 4)->toolTip(),
-             QStringLiteral("A new part with the Model, Study and Report steps marked"));
+             QStringLiteral("A new part with the Part, Study and Report steps marked"));
     QCOMPARE(entries.at(about - 1)->text(), QStringLiteral("Save System Info..."));
     QCOMPARE(entries.at(about - 1)->toolTip(),
              QStringLiteral("Version, system, GPU and engines as a text file. No project content, no keys"));
@@ -351,30 +351,30 @@ class GuideFamilyTest : public QObject {
     QTest::addColumn<QString>("task");
     QTest::addColumn<QStringList>("strip");
     QTest::addColumn<QString>("hint");
-    const QString model = QStringLiteral("line\tModel: Create Sketch on XY, draw a closed profile, then Extrude it");
+    const QString model = QStringLiteral("line\tPart: Create Sketch on XY, draw a closed profile, then Extrude it");
     QTest::newRow("no part session") << false << true << false << false << ""
-                                     << QStringList{"now\t1  Model", "to do\t2  Study", "to do\t3  Report", model}
+                                     << QStringList{"now\t1  Part", "to do\t2  Study", "to do\t3  Report", model}
                                      << "";
     QTest::newRow("an empty part") << true << false << false << false << ""
-                                   << QStringList{"now\t1  Model", "to do\t2  Study", "to do\t3  Report", model}
+                                   << QStringList{"now\t1  Part", "to do\t2  Study", "to do\t3  Report", model}
                                    << "";
     QTest::newRow("a modelled part")
         << true << true << false << false << ""
-        << QStringList{"done\t1  Model", "now\t2  Study", "to do\t3  Report",
+        << QStringList{"done\t1  Part", "now\t2  Study", "to do\t3  Report",
                        "line\tStudy: in Simulation, pick a face for Fixed and one for Force, then Solve"}
         << "";
     QTest::newRow("a study to report")
         << true << true << true << false << ""
-        << QStringList{"done\t1  Model", "done\t2  Study", "now\t3  Report",
+        << QStringList{"done\t1  Part", "done\t2  Study", "now\t3  Report",
                        "line\tReport: press Report in Simulation to write the study report"}
         << "";
     QTest::newRow("all done") << true << true << true << true << ""
-                              << QStringList{"done\t1  Model", "done\t2  Study", "done\t3  Report",
+                              << QStringList{"done\t1  Part", "done\t2  Study", "done\t3  Report",
                                              "line\tDone: the part is modelled, studied and reported"}
                               << "";
     QTest::newRow("a task form open")
         << true << true << false << false << "Fillet"
-        << QStringList{"done\t1  Model", "now\t2  Study", "to do\t3  Report", "line\tFillet   Enter: OK   Esc: cancel"}
+        << QStringList{"done\t1  Part", "now\t2  Study", "to do\t3  Report", "line\tFillet   Enter: OK   Esc: cancel"}
         << "Fillet   Enter: OK   Esc: cancel";
   }
   void StepsFollowThePartAndTheStudy() {
@@ -583,11 +583,11 @@ class MainWindowGuideShownTest : public QObject {
     QVERIFY(extrude);
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
     w.guide().NoteGuide();
-    QCOMPARE(w.guide().GuideStripSaid().mid(0, 3), (QStringList{"now\t1  Model", "to do\t2  Study", "to do\t3  Report"}));
+    QCOMPARE(w.guide().GuideStripSaid().mid(0, 3), (QStringList{"now\t1  Part", "to do\t2  Study", "to do\t3  Report"}));
     extrude->ok->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.value("measured").toObject().isEmpty(), 30000);
     w.guide().NoteGuide();
-    QCOMPARE(w.guide().GuideStripSaid().mid(0, 3), (QStringList{"done\t1  Model", "now\t2  Study", "to do\t3  Report"}));
+    QCOMPARE(w.guide().GuideStripSaid().mid(0, 3), (QStringList{"done\t1  Part", "now\t2  Study", "to do\t3  Report"}));
   }
 };
 

@@ -326,6 +326,31 @@ class MainWindowToolRowsTest : public QObject {
     QVERIFY(ToolRow::FaceDrawnIn(*row->Find("Open Part"), Subject(), QString()));
   }
 
+  // A solved study is set up further from the ribbon, as its loads and supports are: its
+  // material, mesh and sweep stay live on the results.
+  void theSetupToolsStayLiveOnResults_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("space");
+    for (const char* id : {"Strength/Material", "Strength/Mesh", "Strength/Sensitivity", "Strength/Restraint",
+                           "Strength/Load"})
+      QTest::newRow(id) << id << "Strength";
+    for (const char* id : {"Thermal/Material", "Thermal/Mesh"}) QTest::newRow(id) << id << "Thermal";
+  }
+  void theSetupToolsStayLiveOnResults() {
+    QFETCH(QString, id);
+    QFETCH(QString, space);
+    MainWindow w;
+    AddMenu(w, "Analysis", {"Materials", "Open Stress Results...", "Study Report", "Open Thermal Results..."});
+    w.toolRows().BuildWorkspaceToolRows();
+    const ToolRowButton* entry = w.toolRows().toolRow->Find(id);
+    QVERIFY(entry);
+    Subject solved;
+    solved.kind = SubjectKind::StudyResult;
+    solved.space = space;
+    QCOMPARE(ToolRow::WhyNotHere(*entry, solved), QString());
+    QVERIFY(ToolRow::InSpace(*entry, solved, space));
+  }
+
   // The workspaces' panels are made when their workspace or subject is first shown, or
   // one of their entries is first looked up.
   void theWorkspacePanelsAreMadeWhenWanted() {

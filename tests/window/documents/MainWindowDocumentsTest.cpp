@@ -700,6 +700,9 @@ class MainWindowDocumentsTest : public QObject {
     MainWindow window;
     QVERIFY(window.docs().BeginDocument("study", "bracket.cadstress.json", "/p/bracket.cadstress.json"));
     QCOMPARE(window.docs().documents[0].title, QStringLiteral("bracket stress"));
+    // Why nothing can be solved here says what the tab is and where to go, in a person's words.
+    QCOMPARE(window.openPathWhy,
+             QStringLiteral("this tab shows a saved result; switch to its part's tab to solve the study again"));
     QVERIFY(window.docs().BeginDocument("part", "gear", "/p/gear.stl"));
     QString why;
     QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "common/MaterialsRecord.h"
 
 #include <QComboBox>
 
@@ -85,6 +86,22 @@ class MainWindowSamplesTest : public QObject {
     QDir(dir.filePath("app")).removeRecursively();
     QDir(Samples::CopyParent()).removeRecursively();
     SamplesWinLayout().clear();
+  }
+
+  // The sample's part names a card on the engine's shelf, so that its Properties read
+  // the card's name and a mass, as a part given a material by a person does.
+  void theSamplePartNamesACardOnTheShelf() {
+    QFile file(QStringLiteral(KESK_SOURCE_DIR "/resources/samples/con-rod/con-rod.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString material = QJsonDocument::fromJson(file.readAll()).object().value("material").toString();
+    const EngineReply reply = Engine::RunJson({"materials", "list"}, 30000);
+    QVERIFY2(reply.ran && reply.exitCode == 0, qPrintable(reply.sentence()));
+    QList<MaterialEntry> cards;
+    QString why;
+    QVERIFY2(ReadMaterialEntries(reply.json, cards, why), qPrintable(why));
+    QStringList names;
+    for (const MaterialEntry& card : cards) names << card.name;
+    QVERIFY2(names.contains(material), qPrintable(material + " not in " + names.join(", ")));
   }
 
   void openingRefuses_data() {

@@ -6,6 +6,8 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
+#include "window/chrome/ToolbarFamily.h"
+#include "window/menus/MenuBook.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/docks/PagesFamily.h"
 #include "window/modelling/MeasureFamily.h"
@@ -18,6 +20,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QJsonArray>
+#include <QMenuBar>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QTemporaryDir>
@@ -305,7 +308,7 @@ class MainWindowContextMenusTest : public QObject {
   void ToolEntriesAreAbleWhenPressingActs_data() {
     QTest::addColumn<QString>("workspace");
     QTest::addColumn<QString>("line");
-    const QString study = "greyed\tMeasure\tNot for a study. Switch to the Model workspace first.\t";
+    const QString study = "greyed\tMeasure\tNot for a study. Switch to the Part workspace first.\t";
     QTest::newRow("Strength") << "Strength" << study;
     QTest::newRow("Thermal") << "Thermal" << study;
     QTest::newRow("Model") << "Model" << "able to act\tMeasure\t\t";
@@ -326,6 +329,18 @@ class MainWindowContextMenusTest : public QObject {
     }
     QCOMPARE(measure, QStringList{line});
     const bool able = line.startsWith("able to act");
+    // Tools > Measure is live and greyed with the context menu's entry, saying the same.
+    w.toolbar().NoteMainToolbar();
+    for (QAction* top : w.menuBar()->actions()) w.menus().NoteMenu(top->menu());
+    QAction* menuMeasure = nullptr;
+    for (QAction* top : w.menuBar()->actions()) {
+      if (!top->menu() || top->text() != "&Tools") continue;
+      for (QAction* entry : top->menu()->actions())
+        if (entry->text() == "Measure") menuMeasure = entry;
+    }
+    QVERIFY(menuMeasure);
+    QCOMPARE(menuMeasure->isEnabled(), able);
+    if (!able) QCOMPARE(menuMeasure->toolTip(), line.section('\t', 2, 2));
     QCOMPARE(w.bodies().ChooseContextRow("viewport", "Measure"), able);
     QCOMPARE(w.bodies().ContextMenuSaid("viewport").first() == "able to act\tDone (Measure)\t\t", able);
   }
