@@ -570,14 +570,19 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     connect(boundary.kind, &QComboBox::currentIndexChanged, this, [this, b] {
       NoteTheFaces();
       NoteBoundary(b);
+      DefaultOntoAFreeFace(b == 0 ? 0 : 4);
     });
     const auto chosen = [this, b] { BoundaryChosenByPerson(b); };
     connect(boundary.kind, &QComboBox::activated, this, chosen);
-    connect(boundary.face, &QComboBox::activated, this, chosen);
+    connect(boundary.face, &QComboBox::activated, this, [this, b] {
+      faceChosen[b == 0 ? 0 : 4] = true;
+      BoundaryChosenByPerson(b);
+    });
     connect(boundary.at, &QDoubleSpinBox::editingFinished, this, chosen);
     connect(boundary.film, &QDoubleSpinBox::editingFinished, this, chosen);
     connect(boundary.ambient, &QDoubleSpinBox::editingFinished, this, chosen);
     connect(boundary.face, &QComboBox::currentIndexChanged, this, [this, b](int index) {
+      TakeOfferedFace(b == 0 ? 0 : 4, index);
       NoteTheFaces();
       Refresh();
       if (index >= 0) PersonSetRole(b == 0 ? 0 : 4);
@@ -587,27 +592,40 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   }
   for (QDoubleSpinBox* box : {density, specificHeat, youngs, poisson, expansion})
     connect(box, &QDoubleSpinBox::valueChanged, this, refresh);
+  // A heat load that starts acting leaves the faces other conditions hold.
   connect(power, &QDoubleSpinBox::valueChanged, this, [this] {
+    DefaultOntoAFreeFace(1);
     NoteTheFaces();
     Refresh();
   });
-  connect(flux, &QDoubleSpinBox::valueChanged, this, refresh);
+  connect(flux, &QDoubleSpinBox::valueChanged, this, [this] {
+    DefaultOntoAFreeFace(2);
+    Refresh();
+  });
   // A load's face moved decides afresh what the study may run and what its steps say,
   // as a boundary's face does: heat moved off a held face may now be solved.
   connect(powerFace, &QComboBox::currentIndexChanged, this, [this](int index) {
+    TakeOfferedFace(1, index);
     NoteTheFaces();
     Refresh();
     if (index >= 0) PersonSetRole(1);
   });
   connect(fluxFace, &QComboBox::currentIndexChanged, this, [this](int index) {
+    TakeOfferedFace(2, index);
     Refresh();
     if (index >= 0) PersonSetRole(2);
   });
   connect(radiatesFace, &QComboBox::currentIndexChanged, this, [this](int index) {
+    TakeOfferedFace(3, index);
     Refresh();
     if (index >= 0) PersonSetRole(3);
   });
-  connect(emissivity, &QDoubleSpinBox::valueChanged, this, refresh);
+  for (const int role : {1, 2, 3})
+    connect(ChooserFor(role), &QComboBox::activated, this, [this, role] { faceChosen[size_t(role)] = true; });
+  connect(emissivity, &QDoubleSpinBox::valueChanged, this, [this] {
+    DefaultOntoAFreeFace(3);
+    Refresh();
+  });
   connect(transient, &QCheckBox::toggled, this, refresh);
   connect(thermalStress, &QCheckBox::toggled, this, refresh);
   connect(loadKind, &QComboBox::currentIndexChanged, this, refresh);

@@ -695,6 +695,8 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(plan.boundaries[1].kind, 2);
     auto* line = panel.findChild<QLabel*>("ThermalFacesLine");
     QCOMPARE(line->text(), QString("no heat is put in, so no heated face can meet a face held at a temperature"));
+    // The heat goes in on the +x side only while no boundary stands there.
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.kind")->setCurrentIndex(0);
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(10);
     QCOMPARE(line->text(), QString("Fixed temperature face (x = 0 mm) and heat source face (x = 20 mm) are opposite."));
     QVERIFY(!line->styleSheet().contains("border-left"));
@@ -775,6 +777,102 @@ class ThermalPanelFormTest : public QObject {
              QString("near corner at 0, 0, 0 mm, measured by Kesk stand-in engine 0.1.0"));
     if (!enabled)
       QVERIFY2(panel.SideNotNamed().startsWith("First boundary: "), qPrintable(panel.SideNotNamed()));
+  }
+
+  // A condition that starts acting never stands on a face another one holds: it takes
+  // the picked face if that is free, else the next free side, else none and the steps
+  // say what to pick; a face a person chose stays, and two boundaries on one face are
+  // refused before the solve. The box's faces: -x f5, +x f6, -y f3, +y f4.
+  void aConditionStartsOnAFreeFace_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("acts");
+    QTest::addColumn<QString>("chooser");  // the hand id of the chooser checked
+    QTest::addColumn<QString>("on");       // its text at the end
+    QTest::addColumn<QString>("cannot");
+    QTest::addColumn<QString>("tip");  // Solve's tooltip, when it is checked
+    const QString ready = "Ready to solve";
+    QTest::newRow("the second leaves the first's face")
+        << "plate.step" << QStringList{"first +x", "second Temperature"} << "boundary-2.on"
+        << "the -x side, 1 face at x = 0 mm" << ready << "";
+    QTest::newRow("the picked face when free")
+        << "plate.step" << QStringList{"first +x", "pick f4", "second Temperature"} << "boundary-2.on"
+        << "Selected face, Face 4" << ready << "";
+    QTest::newRow("not the picked face another holds")
+        << "plate.step" << QStringList{"first +x", "pick f6", "second Temperature"} << "boundary-2.on"
+        << "the -x side, 1 face at x = 0 mm" << ready << "";
+    QTest::newRow("heat leaves the held faces")
+        << "plate.step" << QStringList{"first +x", "power 5", "flux 100"} << "flux-on"
+        << "the -y side, 1 face at y = 0 mm" << ready << "";
+    QTest::newRow("the picked face chosen in a load's list")
+        << "plate.step" << QStringList{"pick f3", "flux 100", "flux on the picked face"} << "flux-on"
+        << "Selected face, Face 3" << ready << "";
+    QTest::newRow("a face a person chose stays")
+        << "plate.step" << QStringList{"second on +x", "second Temperature"} << "boundary-2.on"
+        << "the +x side, 1 face at x = 20 mm" << ready << "";
+    QTest::newRow("two boundaries on one face")
+        << "plate.step" << QStringList{"first +x", "second Temperature", "second on +x"} << "boundary-2.on"
+        << "the +x side, 1 face at x = 20 mm" << "Cannot solve: two boundaries on one face"
+        << "Cannot solve: the first and second boundaries both stand on Face 6, and a face takes one boundary; move "
+           "one of them to another face.";
+    // The first boundary holds the four faces round x and y, the second takes -z, the
+    // heat source +z, and nothing is left for the heat flux.
+    QTest::newRow("no free face")
+        << "plate.step" << QStringList{"hold f5 f6 f3 f4", "second Temperature", "power 5", "flux 100"} << "flux-on"
+        << "" << "Cannot solve: the heat flux has no face"
+        << "Cannot solve: the heat flux has no face: every side of the part that has one holds another condition, so "
+           "pick a face in the viewport and choose Selected face in its On list.";
+  }
+  void aConditionStartsOnAFreeFace() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, acts);
+    QFETCH(QString, chooser);
+    QFETCH(QString, on);
+    QFETCH(QString, cannot);
+    QFETCH(QString, tip);
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalMeasured(panel, folder.filePath(file)));
+    QString why;
+    QVERIFY2(panel.SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
+    QVERIFY2(panel.SetControl("ThermalConductivity", "200", why), qPrintable(why));
+    const auto choose = [&panel](const char* id, int index) {
+      auto* box = StudiesKit::ByHand<QComboBox>(panel, id);
+      box->setCurrentIndex(index);
+      emit box->activated(index);
+    };
+    for (const QString& act : acts) {
+      if (act == "first +x") choose("thermal.boundary-1.on", 1);
+      if (act == "second on +x") choose("thermal.boundary-2.on", 1);
+      if (act == "second Temperature") choose("thermal.boundary-2.kind", 1);
+      if (act == "flux on the picked face") choose("thermal.flux-on", 6);
+      if (act == "power 5") StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(5);
+      if (act == "flux 100") StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.flux")->setValue(100);
+      if (act.startsWith("hold ")) {
+        const QStringList faces = act.mid(5).split(' ');
+        QVERIFY(panel.TakeFace("hold", "face:" + faces.join("\nface:"), "Faces", {0, 0, 0}, {1, 0, 0}, why));
+      }
+      if (act.startsWith("pick ")) {
+        ThermalPanel::PickedFace face;
+        face.token = "face:" + act.mid(5);
+        face.name = "Face " + act.mid(6);
+        panel.OfferSelectedFace(face);
+        // Every list offers the picked face.
+        for (const char* id : {"thermal.boundary-1.on", "thermal.boundary-2.on", "thermal.power-on", "thermal.flux-on",
+                               "thermal.radiates-on"})
+          QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, id)->itemText(6), "Selected face, " + face.name);
+      }
+    }
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, ("thermal." + chooser).toUtf8().constData())->currentText(), on);
+    QCOMPARE(ThermalCannot(panel), cannot);
+    if (!tip.isEmpty()) QCOMPARE(ThermalRowOf(panel, "ThermalRun")->toolTip(), tip);
+    // The study writes the face the list shows.
+    if (on.startsWith("Selected face")) {
+      const ThermalPlan plan = panel.PlanNow();
+      const bool flux = chooser == "flux-on";
+      const QString face = flux ? plan.fluxOn.face : plan.boundaries[1].face;
+      const QStringList faces = flux ? plan.fluxOn.faces : plan.boundaries[1].faces;
+      QCOMPARE(face.isEmpty() ? faces : QStringList{face}, QStringList{"face:f" + on.right(1)});
+    }
   }
 
   // A sample's part whose first side has no face is held on the face the sample's own

@@ -101,6 +101,22 @@ const PartSubshape* StudyFamily::PickedFacesForDoor(QString& label, QString& nam
   return face;
 }
 
+void StudyFamily::OfferPickToThermal() {
+  ThermalPanel* panel = thermalPanel.Made();
+  if (!panel) return;
+  ThermalPanel::PickedFace offered;
+  QString label;
+  QString reason;
+  const ViewportWidget* viewport = window.Viewport();
+  if (viewport && !viewport->PickedFaces().isEmpty()) {
+    if (const PartSubshape* face = PickedFacesForDoor(label, offered.name, offered.token, reason)) {
+      offered.point = face->centreMm;
+      if (face->hasAxis) offered.normal = face->axis;
+    }
+  }
+  panel->OfferSelectedFace(offered);
+}
+
 bool StudyFamily::AddPickedFacesToStudy(const QString& task, QString& reason, const QString& kind) {
   reason = WhyNoFaceDoor(task);
   if (!reason.isEmpty()) return false;

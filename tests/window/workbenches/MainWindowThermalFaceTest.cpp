@@ -65,6 +65,16 @@ class MainWindowThermalFaceTest : public QObject {
     QVERIFY2(window.lastMessage.startsWith("Temperature  Face 2, ") && window.lastMessage.endsWith("  in the Thermal panel"),
              qPrintable(window.lastMessage));
     QCOMPARE(window.study().thermalPanel->FaceHeldFor("hold"), face);
+    // A face picked afterwards is offered in the lists of the roles that hold none, and a
+    // pick cleared takes the offer back.
+    auto* second = KeskTest::WithHandId<QComboBox>(window.study().thermalPanel.Get(), "thermal.boundary-2.on");
+    QVERIFY(second);
+    window.viewport->SelectFaces({3});
+    emit window.viewport->FacePicked(3, 0);
+    QCOMPARE(second->itemText(6), QString("Selected face, Face 3"));
+    window.viewport->SelectFaces({});
+    emit window.viewport->SelectionCleared();
+    QCOMPARE(second->count(), 6);
   }
 
   // A role's row names the faces picked for it, by their numbers, and names them anew
