@@ -180,9 +180,9 @@ class ThermalPanelFormTest : public QObject {
   void captionsSayTheirFigures_data() {
     QTest::addColumn<QString>("system");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("mm") << "mm" << QStringList{"Thermal expansion, 1/K", "Face tolerance, mm", "Face tolerance, mm"};
+    QTest::newRow("mm") << "mm" << QStringList{"Thermal expansion, 1/K", "Nodes within, mm", "Nodes within, mm"};
     QTest::newRow("in") << "in"
-                        << QStringList{"Thermal expansion, 1/\u00B0F", "Face tolerance, in", "Face tolerance, in"};
+                        << QStringList{"Thermal expansion, 1/\u00B0F", "Nodes within, in", "Nodes within, in"};
   }
   void captionsSayTheirFigures() {
     QFETCH(QString, system);

@@ -62,7 +62,9 @@ class MainWindowThermalFaceTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(window.study().thermalPanel->PickedFor(0).token, face, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
     QCOMPARE(window.study().thermalPanel->SubjectPath(), window.openPath);
-    QVERIFY2(window.lastMessage.startsWith("Temperature  Face 2, ") && window.lastMessage.endsWith("  in the Thermal panel"),
+    QVERIFY2(window.lastMessage.startsWith("Face 2 (plane, ") &&
+                 window.lastMessage.endsWith(QString::fromUtf8(" mm\u00B2) held at the temperature")) &&
+                 !window.lastMessage.contains("  "),
              qPrintable(window.lastMessage));
     QCOMPARE(window.study().thermalPanel->FaceHeldFor("hold"), face);
     // A face picked afterwards is offered in the lists of the roles that hold none, and a
