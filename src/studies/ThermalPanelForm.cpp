@@ -63,6 +63,21 @@ QDoubleSpinBox* ThermalBox(QWidget* parent, const QString& objectName, const QSt
   return box;
 }
 
+// A boundary or load figure reads as a designer writes it in every unit system ("20.00",
+// "500.0", "0"), not at the places that keep the engine's precision ("20.0000"), while
+// the box keeps those places; a temperature shows two places at least, so absolute zero
+// reads as the -273.15 the box holds.
+QDoubleSpinBox* ThermalFigureBox(QWidget* parent, const QString& objectName, const QString& id, double low,
+                                 double high, int decimals, double value, const QString& unit = QString()) {
+  QDoubleSpinBox* box = ThermalBox(parent, objectName, id, low, high, decimals, value, unit);
+  if (auto* figure = qobject_cast<FigureBox*>(box)) {
+    figure->SetFollowsFiguresInEveryUnit(true);
+    if (unit == QLatin1String("C")) figure->SetFewestPlaces(2);
+    box->setValue(value);
+  }
+  return box;
+}
+
 // A figure of the material: the box writes it at four significant figures (or the places
 // chosen for figures) in every unit system, as the card's figures read, never at the
 // fixed places that keep the engine's precision ("50.0000", "7850.000").
@@ -369,32 +384,32 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     boundary.within = ThermalBox(page, QString(), id + QStringLiteral(".held-within"), 0.0001, 100, 4, 0.01, QStringLiteral("mm"));
     boundary.withinRow =
         Row(form, row + QStringLiteral("Tolerance"), QStringLiteral("Nodes within, mm"), boundary.within, QString());
-    boundary.at = ThermalBox(page, QString(), id + QStringLiteral(".held-at"), -273.15, 100000, 4, 20, QStringLiteral("C"));
+    boundary.at = ThermalFigureBox(page, QString(), id + QStringLiteral(".held-at"), -273.15, 100000, 4, 20, QStringLiteral("C"));
     boundary.atRow = Row(form, row + QStringLiteral("Temperature"), QStringLiteral("Temperature, C"), boundary.at, QString());
-    boundary.film = ThermalBox(page, QString(), id + QStringLiteral(".film"), 0.001, 1000000, 4, 500, QStringLiteral("W/m2/K"));
+    boundary.film = ThermalFigureBox(page, QString(), id + QStringLiteral(".film"), 0.001, 1000000, 4, 500, QStringLiteral("W/m2/K"));
     boundary.filmRow = Row(form, row + QStringLiteral("Film"), QStringLiteral("Heat Transfer Coefficient, W/m2/K"),
                            boundary.film, QString());
-    boundary.ambient = ThermalBox(page, QString(), id + QStringLiteral(".ambient"), -273.15, 100000, 4, 20, QStringLiteral("C"));
+    boundary.ambient = ThermalFigureBox(page, QString(), id + QStringLiteral(".ambient"), -273.15, 100000, 4, 20, QStringLiteral("C"));
     boundary.ambientRow = Row(form, row + QStringLiteral("Ambient"), QStringLiteral("Ambient, C"), boundary.ambient, QString());
   }
 
   // Thermal loads.
   Heading(form, QStringLiteral("Thermal Loads"), QString());
-  power = ThermalBox(page, QStringLiteral("ThermalPowerW"), QStringLiteral("thermal.power"), -1000000000, 1000000000, 3, 0, QStringLiteral("W"));
+  power = ThermalFigureBox(page, QStringLiteral("ThermalPowerW"), QStringLiteral("thermal.power"), -1000000000, 1000000000, 3, 0, QStringLiteral("W"));
   Row(form, QStringLiteral("ThermalPower"), QStringLiteral("Heat Flow, W"), power,
       QStringLiteral("a total divided evenly over the nodes its plane picks; zero writes no power at all, and a peak "
                      "sitting on a power plane is singular by construction"));
   powerFace = ThermalChooser(page, QStringLiteral("thermal.power-on"));
   Row(form, QStringLiteral("ThermalPowerFace"), QStringLiteral("Heat Source face"), powerFace, kThermalFaceWhy);
-  flux = ThermalBox(page, QStringLiteral("ThermalFluxWm2"), QStringLiteral("thermal.flux"), -1000000000, 1000000000, 3, 0, QStringLiteral("W/m2"));
+  flux = ThermalFigureBox(page, QStringLiteral("ThermalFluxWm2"), QStringLiteral("thermal.flux"), -1000000000, 1000000000, 3, 0, QStringLiteral("W/m2"));
   Row(form, QStringLiteral("ThermalFlux"), QStringLiteral("Heat Flux, W/m2"), flux,
       QStringLiteral("on the surface faces of the chosen face, positive into the part; zero writes none"));
   fluxFace = ThermalChooser(page, QStringLiteral("thermal.flux-on"));
   Row(form, QStringLiteral("ThermalFluxFace"), QStringLiteral("Heat Flux face"), fluxFace, kThermalFaceWhy);
-  emissivity = ThermalBox(page, QStringLiteral("ThermalEmissivity"), QStringLiteral("thermal.emissivity"), 0, 1, 3, 0);
+  emissivity = ThermalFigureBox(page, QStringLiteral("ThermalEmissivity"), QStringLiteral("thermal.emissivity"), 0, 1, 3, 0);
   Row(form, QStringLiteral("ThermalEmissivity"), QStringLiteral("Emissivity"), emissivity,
       QStringLiteral("typed: no card in the library carries one; zero writes no radiating face at all"));
-  surround = ThermalBox(page, QStringLiteral("ThermalSurroundC"), QStringLiteral("thermal.surround"), -273.15, 100000, 3, 20, QStringLiteral("C"));
+  surround = ThermalFigureBox(page, QStringLiteral("ThermalSurroundC"), QStringLiteral("thermal.surround"), -273.15, 100000, 3, 20, QStringLiteral("C"));
   Row(form, QStringLiteral("ThermalSurround"), QStringLiteral("Ambient Temperature, C"), surround,
       QStringLiteral("the temperature the face radiates to"));
   radiatesFace = ThermalChooser(page, QStringLiteral("thermal.radiates-on"));

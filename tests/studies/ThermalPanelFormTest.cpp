@@ -224,7 +224,34 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(filmShown, QString("0.1792"));
     QCOMPARE(plan.boundaries[0].temperatureC, 100.0);
     QCOMPARE(row->findChild<QLabel*>()->text(), QString("Temperature, \u00B0C"));
-    QCOMPARE(held->text(), QString("100.0000"));
+    QCOMPARE(held->text(), QString("100.00"));
+  }
+
+  // The boundary and load boxes read their figures as a designer writes them, while the
+  // study keeps each figure whole, Return on a box left as it reads included; a
+  // temperature keeps two places, so absolute zero is not shown as -273.1.
+  void boundaryAndLoadFiguresReadAsWritten_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a held temperature") << "thermal.boundary-1.held-at" << 20.0 << "20.00";
+    QTest::newRow("absolute zero") << "thermal.boundary-2.ambient" << -273.15 << "-273.15";
+    QTest::newRow("a film coefficient") << "thermal.boundary-1.film" << 500.0 << "500.0";
+    QTest::newRow("no heat flow") << "thermal.power" << 0.0 << "0";
+    QTest::newRow("a heat flux past four figures") << "thermal.flux" << 1234.5 << "1235";
+    QTest::newRow("a surround") << "thermal.surround" << 21.125 << "21.13";
+  }
+  void boundaryAndLoadFiguresReadAsWritten() {
+    QFETCH(QString, id);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    ThermalPanel panel;
+    auto* box = StudiesKit::ByHand<QDoubleSpinBox>(panel, id.toUtf8().constData());
+    box->setValue(value);
+    QCOMPARE(box->text(), shown);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->value(), value);
   }
 
   // A wheel turned over a number box or a chooser scrolls the form past it and leaves
