@@ -4,6 +4,7 @@
 
 #include "studies/ThermalPanel.h"
 
+#include "common/ElidedCombo.h"
 #include "common/Explain.h"
 #include "common/FigureBox.h"
 #include "common/HandId.h"
@@ -98,6 +99,17 @@ QComboBox* ThermalChooser(QWidget* parent, const QString& id, const QStringList&
   auto* chooser = new QComboBox(parent);
   HandId(chooser, id);
   chooser->addItems(items);
+  return chooser;
+}
+
+// A face chooser: its choices are long ("the +x side, 1 face at x = 60 mm"), so the box
+// cuts the one shown with an ellipsis and gives it whole in its tooltip, and never asks
+// the column for the width of its longest choice; its list opens as wide as that.
+QComboBox* ThermalFaceChooser(QWidget* parent, const QString& id) {
+  auto* chooser = new ElidedCombo(parent);
+  HandId(chooser, id);
+  chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  chooser->setMinimumContentsLength(10);
   return chooser;
 }
 
@@ -379,7 +391,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     if (b == 1) kinds.prepend(QStringLiteral("None"));
     boundary.kind = ThermalChooser(page, id + QStringLiteral(".kind"), kinds);
     boundary.kindRow = Row(form, row + QStringLiteral("Kind"), QStringLiteral("Kind"), boundary.kind, kindWhy[b]);
-    boundary.face = ThermalChooser(page, id + QStringLiteral(".on"));
+    boundary.face = ThermalFaceChooser(page, id + QStringLiteral(".on"));
     boundary.faceRow = Row(form, row + QStringLiteral("Face"), QStringLiteral("On"), boundary.face, QString());
     boundary.within = ThermalBox(page, QString(), id + QStringLiteral(".held-within"), 0.0001, 100, 4, 0.01, QStringLiteral("mm"));
     boundary.withinRow =
@@ -399,12 +411,12 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   Row(form, QStringLiteral("ThermalPower"), QStringLiteral("Heat Flow, W"), power,
       QStringLiteral("a total divided evenly over the nodes its plane picks; zero writes no power at all, and a peak "
                      "sitting on a power plane is singular by construction"));
-  powerFace = ThermalChooser(page, QStringLiteral("thermal.power-on"));
+  powerFace = ThermalFaceChooser(page, QStringLiteral("thermal.power-on"));
   Row(form, QStringLiteral("ThermalPowerFace"), QStringLiteral("Heat Source face"), powerFace, kThermalFaceWhy);
   flux = ThermalFigureBox(page, QStringLiteral("ThermalFluxWm2"), QStringLiteral("thermal.flux"), -1000000000, 1000000000, 3, 0, QStringLiteral("W/m2"));
   Row(form, QStringLiteral("ThermalFlux"), QStringLiteral("Heat Flux, W/m2"), flux,
       QStringLiteral("on the surface faces of the chosen face, positive into the part; zero writes none"));
-  fluxFace = ThermalChooser(page, QStringLiteral("thermal.flux-on"));
+  fluxFace = ThermalFaceChooser(page, QStringLiteral("thermal.flux-on"));
   Row(form, QStringLiteral("ThermalFluxFace"), QStringLiteral("Heat Flux face"), fluxFace, kThermalFaceWhy);
   emissivity = ThermalFigureBox(page, QStringLiteral("ThermalEmissivity"), QStringLiteral("thermal.emissivity"), 0, 1, 3, 0);
   Row(form, QStringLiteral("ThermalEmissivity"), QStringLiteral("Emissivity"), emissivity,
@@ -412,7 +424,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   surround = ThermalFigureBox(page, QStringLiteral("ThermalSurroundC"), QStringLiteral("thermal.surround"), -273.15, 100000, 3, 20, QStringLiteral("C"));
   Row(form, QStringLiteral("ThermalSurround"), QStringLiteral("Ambient Temperature, C"), surround,
       QStringLiteral("the temperature the face radiates to"));
-  radiatesFace = ThermalChooser(page, QStringLiteral("thermal.radiates-on"));
+  radiatesFace = ThermalFaceChooser(page, QStringLiteral("thermal.radiates-on"));
   Row(form, QStringLiteral("ThermalRadiatesFace"), QStringLiteral("Radiation face"), radiatesFace, kThermalFaceWhy);
   facesLine = new QLabel(page);
   facesLine->setObjectName(QStringLiteral("ThermalFacesLine"));
@@ -453,7 +465,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   HandId(thermalStress, QStringLiteral("thermal.strain-it"));
   Row(form, QStringLiteral("ThermalStrainedOn"), QStringLiteral("Thermal stress"), thermalStress,
       QStringLiteral("a *STATIC step after the heat step, against the expansion the field makes"));
-  heldFace = ThermalChooser(page, QStringLiteral("thermal.held-on"));
+  heldFace = ThermalFaceChooser(page, QStringLiteral("thermal.held-on"));
   Row(form, QStringLiteral("ThermalHeldFace"), QStringLiteral("Fixed Temperature"), heldFace,
       QStringLiteral("Face held at a fixed temperature."));
   fixes = ThermalChooser(page, QStringLiteral("thermal.fixes"), {QStringLiteral("normal"), QStringLiteral("all")});
@@ -470,7 +482,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   Row(form, QStringLiteral("ThermalLoadKind"), QStringLiteral("Load type"), loadKind,
       QStringLiteral("carried by the same *STATIC step: one force or one pressure beside the heat, and only where the "
                      "study is held"));
-  pushedFace = ThermalChooser(page, QStringLiteral("thermal.pushed-on"));
+  pushedFace = ThermalFaceChooser(page, QStringLiteral("thermal.pushed-on"));
   Row(form, QStringLiteral("ThermalLoadFace"), QStringLiteral("Force face"), pushedFace,
       QStringLiteral("one side of the part, its faces as the engine names them"));
   auto* forces = new QWidget(page);

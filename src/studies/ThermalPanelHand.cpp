@@ -26,6 +26,7 @@
 #include "sheets/SheetRows.h"
 #include "viewport/ViewportWidget.h"
 
+#include <QAbstractItemView>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -166,6 +167,11 @@ void ThermalPanel::FillFaceChooser(QComboBox* chooser, PickedFace* face) {
                               : face && !selectedNow.token.isEmpty() ? &selectedNow
                                                                       : nullptr;
   if (offered) chooser->addItem(QStringLiteral("Selected face, %1").arg(offered->name), offered->token);
+  // The list opens wide enough to read each choice whole, however narrow the box stands.
+  int widest = 0;
+  for (int i = 0; i < chooser->count(); ++i)
+    widest = std::max(widest, chooser->fontMetrics().horizontalAdvance(chooser->itemText(i)));
+  chooser->view()->setMinimumWidth(widest + 2 * chooser->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 24);
   if (face && face->selectOnFill && chooser->count() > 6) {
     chooser->setCurrentIndex(6);
     face->selectOnFill = false;

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "StudiesTestKit.h"
+#include "common/ElidedCombo.h"
 #include "common/Figures.h"
 #include "common/Preferences.h"
 #include "common/Samples.h"
@@ -16,7 +17,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCursor>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -1012,6 +1017,35 @@ class ThermalPanelFormTest : public QObject {
     for (const QString& text : {QString("Select material..."), QString("Aluminium-6061-T6")})
       QTRY_VERIFY2(chooser->width() >= chooser->fontMetrics().horizontalAdvance(text) + 24,
                    qPrintable(QString("%1 px for %2").arg(chooser->width()).arg(text)));
+  }
+
+  // At the panel's least width a face chooser cuts its choice with an ellipsis, gives it
+  // whole in its tooltip, and opens a list wide enough to read every choice whole.
+  void theFaceChoosersReadWhole() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalMeasured(panel, folder.filePath("plate.step")));
+    panel.resize(panel.minimumWidth(), 900);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_COMPARE(panel.width(), panel.minimumWidth());
+    for (const char* id : {"thermal.boundary-1.on", "thermal.boundary-2.on", "thermal.power-on", "thermal.flux-on",
+                           "thermal.radiates-on"}) {
+      auto* chooser = qobject_cast<ElidedCombo*>(StudiesKit::ByHand<QComboBox>(panel, id));
+      QVERIFY2(chooser, id);
+      chooser->setCurrentIndex(1);
+      const QString whole = chooser->currentText();
+      QCOMPARE(whole, QString("the +x side, 1 face at x = 20 mm"));
+      const QString shown = chooser->ShownText();
+      QVERIFY2(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)), qPrintable(shown));
+      QHelpEvent tip(QEvent::ToolTip, QPoint(4, 4), chooser->mapToGlobal(QPoint(4, 4)));
+      QApplication::sendEvent(chooser, &tip);
+      QTRY_VERIFY(QToolTip::isVisible());
+      QVERIFY2(QToolTip::text().contains(whole), qPrintable(QToolTip::text()));
+      QToolTip::hideText();
+      for (int i = 0; i < chooser->count(); ++i)
+        QVERIFY(chooser->view()->minimumWidth() > chooser->fontMetrics().horizontalAdvance(chooser->itemText(i)));
+    }
   }
 
   void theHeldAndPoweredSentence_data() {
