@@ -216,6 +216,8 @@ class ThermalPanel : public QWidget {
   // In a scroll area too short for the steps and the runner both, the runner is scrolled
   // into view whenever the panel is resized.
   void resizeEvent(QResizeEvent* event) override;
+  // The steps tree growing or shrinking shares the height anew.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // One boundary's six controls and the six rows that carry them.
@@ -485,5 +487,11 @@ class ThermalPanel : public QWidget {
   QWidget* stopHolder = nullptr;
   StudyStepsView* stepsView = nullptr;
   QScrollArea* formScroll = nullptr;
+  // The steps tree scrolls in a short panel, down to its title and a few steps, so that
+  // the form below keeps room for its rows.
+  QScrollArea* stepsScroll = nullptr;
+  // The steps tree gives up its height before the form does, until the form has room for
+  // about ten rows.
+  void ShareHeight();
   QWidget* runnerBox = nullptr;
 };

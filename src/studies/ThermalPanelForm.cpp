@@ -176,10 +176,21 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
   runner->insertWidget(0, stageBox);
   if (stepsView) {
     runner->removeWidget(stepsView);
-    stepsView->setParent(this);
+    auto* stepsArea = new QScrollArea(this);
+    stepsArea->setObjectName(QStringLiteral("ThermalStepsArea"));
+    stepsArea->setWidgetResizable(true);
+    stepsArea->setFrameShape(QFrame::NoFrame);
+    stepsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stepsView->setContentsMargins(6, 6, 6, 4);
-    outer->insertWidget(0, stepsView);
+    stepsArea->setWidget(stepsView);
+    // The study's title and its first step stay in view however short the dock.
+    stepsArea->setMinimumHeight(2 * (stepsView->fontMetrics().height() + 6) + 10);
+    stepsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    outer->insertWidget(0, stepsArea);
+    stepsScroll = stepsArea;
+    stepsView->installEventFilter(this);
   }
+  runnerWidget->installEventFilter(this);
   form->addStretch(1);
   PanelControls::HoldWheelUntilFocused(this);
   setMinimumHeight(0);
@@ -195,9 +206,42 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
 
 ThermalPanel::~ThermalPanel() { delete runClock; }
 
+void ThermalPanel::ShareHeight() {
+  if (!stepsScroll || !stepsView || !formScroll || !formScroll->widget()) return;
+  const int whole = stepsView->sizeHint().height();
+  const int rest = height() - stepsScroll->height() - formScroll->height();
+  const int formRows = std::min(formScroll->widget()->sizeHint().height(), 10 * (fontMetrics().height() + 12));
+  const int steps = std::max(stepsScroll->minimumHeight(), std::min(whole, height() - rest - formRows));
+  if (steps != stepsScroll->maximumHeight()) stepsScroll->setMaximumHeight(steps);
+}
+
+bool ThermalPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == stepsView && event->type() == QEvent::LayoutRequest) ShareHeight();
+  if (watched == runnerBox && event->type() == QEvent::LayoutRequest) {
+    // A line of the runner with nothing to say takes no height: two empty lines under
+    // Solve were rows the form went without.
+    const std::pair<QLabel*, int> lines[3] = {{outcomeLine, 4 * (outcomeLine ? outcomeLine->fontMetrics().lineSpacing() : 0) + 4},
+                                              {elapsedLine, QWIDGETSIZE_MAX},
+                                              {progress, QWIDGETSIZE_MAX}};
+    for (const auto& line : lines) {
+      if (!line.first) continue;
+      const int most = line.first->text().isEmpty() ? 0 : line.second;
+      if (line.first->maximumHeight() != most) line.first->setMaximumHeight(most);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void ThermalPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  ShareHeight();
   PanelControls::KeepBarInView(this, runnerBox);
+  // The row being worked in stays in view as the form grows shorter.
+  QWidget* focused = focusWidget();
+  if (formScroll && focused && formScroll->widget() && formScroll->widget()->isAncestorOf(focused))
+    QTimer::singleShot(0, formScroll, [form = QPointer<QScrollArea>(formScroll), row = QPointer<QWidget>(focused)] {
+      if (form && row) form->ensureWidgetVisible(row, 0, 8);
+    });
 }
 
 int ThermalPanel::heightForWidth(int width) const {
@@ -205,6 +249,7 @@ int ThermalPanel::heightForWidth(int width) const {
   if (!outer || !formScroll) return QWidget::heightForWidth(width);
   return PanelControls::StackedHeight(outer, width, [this](QLayoutItem* item, int inside) {
     if (item->widget() == formScroll) return formScroll->minimumSizeHint().height();
+    if (item->widget() && item->widget() == stepsScroll) return stepsScroll->minimumHeight();
     return item->hasHeightForWidth() ? item->heightForWidth(inside) : item->sizeHint().height();
   });
 }

@@ -338,6 +338,38 @@ class ThermalPanelFormTest : public QObject {
     }
   }
 
+  // In a short dock the steps tree gives up its height before the form does, so that the
+  // form keeps room for its rows, and the row being worked in stays in view as the dock
+  // shortens; in a tall dock the tree shows every step.
+  void aShortDockLeavesTheFormItsRows() {
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new ThermalPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(360, 900);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    auto* steps = panel->findChild<QScrollArea*>("ThermalStepsArea");
+    QVERIFY(steps);
+    QTRY_VERIFY(steps->height() >= panel->StepsView()->sizeHint().height());
+    auto* kind = StudiesKit::ByHand<QComboBox>(*panel, "thermal.boundary-2.kind");
+    kind->setFocus();
+    dock.resize(360, 300);
+    auto* form = panel->findChild<QScrollArea*>();
+    for (QScrollArea* each : panel->findChildren<QScrollArea*>())
+      if (each->widget() && each->widget()->isAncestorOf(kind)) form = each;
+    const int row = ThermalRowOf(*panel, "ThermalBoundary2Kind")->height();
+    QTRY_VERIFY2(form->viewport()->height() >= 5 * row,
+                 qPrintable(QString("%1 px of form for rows of %2 px").arg(form->viewport()->height()).arg(row)));
+    QVERIFY(steps->height() >= steps->minimumHeight());
+    const auto inView = [form, kind] {
+      const int top = kind->mapTo(form->viewport(), QPoint(0, 0)).y();
+      return top >= 0 && top + kind->height() <= form->viewport()->height();
+    };
+    QTRY_VERIFY(inView());
+  }
+
   // A panel that grows under the pointer, as a face row is added, keeps its scroll
   // position, so that the next click lands where it was aimed; with the pointer away,
   // the row with Solve is brought into view as before.
@@ -354,7 +386,7 @@ class ThermalPanelFormTest : public QObject {
     auto* panel = new ThermalPanel(dock.viewport());
     dock.setWidget(panel);
     dock.move(0, 0);
-    dock.resize(340, 300);
+    dock.resize(340, 160);
     dock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dock));
     auto* solve = StudiesKit::ByHand<QPushButton>(*panel, "thermal.run");
