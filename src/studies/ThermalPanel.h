@@ -263,10 +263,11 @@ class ThermalPanel : public QWidget {
   // is not zero), and the faces its chooser stands on, by number where the token says it.
   bool RoleActs(int role) const;
   QStringList FaceKeysOf(int role) const;
-  // A condition that starts acting on a face another one holds, and whose face nobody
-  // chose, moves to the picked face if that is free, else to the next free side, else
-  // to none (the steps then say what to pick).
-  void DefaultOntoAFreeFace(int role);
+  // A condition that starts acting on a face another one holds, or on a side with no
+  // face, and whose face nobody chose, moves to the picked face if that is free, else to
+  // the next free side, else to none (the steps then say what to pick). As the part is
+  // measured, a side with no face stays, to be refused for that.
+  void DefaultOntoAFreeFace(int role, bool facelessStays = false);
   // The picked face offered in a chooser becomes the role's own once chosen there.
   void TakeOfferedFace(int role, int index);
   // Why the boundaries cannot stand where they are: one with no face, or both on one.

@@ -232,7 +232,7 @@ void ThermalPanel::TakeOfferedFace(int role, int index) {
   picked[size_t(role)].part = subjectPath;
 }
 
-void ThermalPanel::DefaultOntoAFreeFace(int role) {
+void ThermalPanel::DefaultOntoAFreeFace(int role, bool facelessStays) {
   QComboBox* chooser = ChooserFor(role);
   if (!chooser || !measured || RestoringSetup() || faceChosen[size_t(role)] || !RoleActs(role)) return;
   QSet<QString> held;
@@ -243,8 +243,9 @@ void ThermalPanel::DefaultOntoAFreeFace(int role) {
     return std::none_of(keys.begin(), keys.end(), [&held](const QString& key) { return held.contains(key); });
   };
   const auto free = [&clear](const QStringList& keys) { return !keys.isEmpty() && clear(keys); };
-  // A side with no face stays, to be refused for that; only a face another holds moves.
-  if (chooser->currentIndex() >= 0 && clear(FaceKeysOf(role))) return;
+  const QStringList now = FaceKeysOf(role);
+  const bool standsClear = chooser->currentIndex() >= 0 && clear(now);
+  if (standsClear && (!now.isEmpty() || facelessStays)) return;
   QStringList selected;
   for (const QString& token : selectedNow.token.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     selected << ThermalFaceKey(token);
@@ -264,7 +265,8 @@ void ThermalPanel::DefaultOntoAFreeFace(int role) {
       return;
     }
   }
-  chooser->setCurrentIndex(-1);
+  // A side with no face, and no face free elsewhere, is refused for that.
+  if (!standsClear) chooser->setCurrentIndex(-1);
 }
 
 QString ThermalPanel::BoundaryFacesWhy(QString& shortReason) const {
@@ -528,7 +530,7 @@ void ThermalPanel::MeasureSubject() {
       if (picked[2].token.isEmpty() && fluxFace) fluxFace->setCurrentIndex(1);
       if (picked[3].token.isEmpty() && radiatesFace) radiatesFace->setCurrentIndex(1);
       HoldOnTheSamplesFace();
-      for (const int role : {0, 4, 1, 2, 3}) DefaultOntoAFreeFace(role);
+      for (const int role : {0, 4, 1, 2, 3}) DefaultOntoAFreeFace(role, true);
       setUpHere.insert(path);
       if (path == stoodPart)
         CarryAcrossTheRevision(path);

@@ -870,6 +870,9 @@ class ThermalPanelFormTest : public QObject {
     QTest::newRow("the picked face chosen in a load's list")
         << "plate.step" << QStringList{"pick f3", "flux 100", "flux on the picked face"} << "flux-on"
         << "Selected face, Face 3" << ready << "";
+    QTest::newRow("a side with no face is left for a free one")
+        << "plate-empty-x.step" << QStringList{"first Convection"} << "boundary-1.on"
+        << "the +x side, 1 face at x = 20 mm" << "To solve, set the heat source or heat flux face." << "";
     QTest::newRow("a face a person chose stays")
         << "plate.step" << QStringList{"second on +x", "second Temperature"} << "boundary-2.on"
         << "the +x side, 1 face at x = 20 mm" << ready << "";
@@ -908,6 +911,7 @@ class ThermalPanelFormTest : public QObject {
       if (act == "first +x") choose("thermal.boundary-1.on", 1);
       if (act == "second on +x") choose("thermal.boundary-2.on", 1);
       if (act == "second Temperature") choose("thermal.boundary-2.kind", 1);
+      if (act == "first Convection") choose("thermal.boundary-1.kind", 1);
       if (act == "flux on the picked face") choose("thermal.flux-on", 6);
       if (act == "power 5") StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(5);
       if (act == "flux 100") StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.flux")->setValue(100);
