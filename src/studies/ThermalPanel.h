@@ -492,7 +492,7 @@ class ThermalPanel : public QWidget {
   // the form below keeps room for its rows.
   QScrollArea* stepsScroll = nullptr;
   // The steps tree gives up its height before the form does, until the form has room for
-  // about ten rows.
+  // about six rows.
   void ShareHeight();
   QWidget* runnerBox = nullptr;
 };

@@ -210,7 +210,7 @@ void ThermalPanel::ShareHeight() {
   if (!stepsScroll || !stepsView || !formScroll || !formScroll->widget()) return;
   const int whole = stepsView->sizeHint().height();
   const int rest = height() - stepsScroll->height() - formScroll->height();
-  const int formRows = std::min(formScroll->widget()->sizeHint().height(), 10 * (fontMetrics().height() + 12));
+  const int formRows = std::min(formScroll->widget()->sizeHint().height(), 6 * (fontMetrics().height() + 12));
   const int steps = std::max(stepsScroll->minimumHeight(), std::min(whole, height() - rest - formRows));
   if (steps != stepsScroll->maximumHeight()) stepsScroll->setMaximumHeight(steps);
 }
