@@ -943,6 +943,21 @@ class ThermalPanelFormTest : public QObject {
     }
   }
 
+  // A face picked on one part is not offered once another part is studied.
+  void aFacePickedOnAnotherPartIsNotOffered() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalMeasured(panel, folder.filePath("plate.step")));
+    ThermalPanel::PickedFace face;
+    face.token = "face:f4";
+    face.name = "Face 4";
+    panel.OfferSelectedFace(face);
+    auto* second = StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.on");
+    QCOMPARE(second->count(), 7);
+    QVERIFY(ThermalMeasured(panel, folder.filePath("other.step")));
+    QCOMPARE(second->count(), 6);
+  }
+
   // A sample's part whose first side has no face is held on the face the sample's own
   // study holds; a side that has a face, or a part that is no sample's, keeps the side.
   void aSamplesPartIsHeldOnItsOwnFace_data() {
