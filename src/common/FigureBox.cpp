@@ -93,6 +93,11 @@ void FigureBox::SetFollowsFiguresInEveryUnit(bool follows) {
   FollowUnits();
 }
 
+void FigureBox::SetFewestPlaces(int fewest) {
+  fewestPlaces = std::max(0, fewest);
+  FollowUnits();
+}
+
 void FigureBox::SetUnitAfter(bool after) {
   unitAfter = after;
   FollowUnits();
@@ -156,6 +161,9 @@ QString FigureBox::textFromValue(double value) const {
     shownPlaces = decimals;
   else if (shown != 0 && std::isfinite(shown))
     shownPlaces = std::clamp(3 - int(std::floor(std::log10(std::fabs(shown)))), 0, shownPlaces);
+  else if (shown == 0)
+    shownPlaces = 0;  // nothing is nothing, not "0.000"
+  if (followsFigures) shownPlaces = std::min(std::max(shownPlaces, fewestPlaces), std::max(ShownPlaces(), fewestPlaces));
   QString text = locale().toString(shown, 'f', shownPlaces);
   if (!isGroupSeparatorShown() && std::fabs(shown) >= 1000.0) text.remove(locale().groupSeparator());
   return text;

@@ -58,6 +58,10 @@ class FigureBox : public QDoubleSpinBox {
   // places ("50.0000", "7850.000"): a box of figures read off a card reads as the card's
   // figures do beside it. The value keeps its places; only the text follows.
   void SetFollowsFiguresInEveryUnit(bool follows);
+  // The fewest places a box that follows the figures shows, whatever the figure setting:
+  // a temperature read to a tenth would show absolute zero as a temperature the box
+  // does not hold.
+  void SetFewestPlaces(int fewest);
 
   // A caption with its unit words in the system now preferred: each part between ", "
   // and "; " that is a millimetre-based unit is written as the system shows it.
@@ -110,6 +114,7 @@ class FigureBox : public QDoubleSpinBox {
   bool followsFigures = false;
   bool followsFiguresAlways = false;
   bool lengthAsPanels = false;
+  int fewestPlaces = 0;
   bool converting = false;
   QString refusal;
   bool editing = false;

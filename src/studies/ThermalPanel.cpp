@@ -26,6 +26,8 @@ void ThermalPanel::SetSubject(const QString& partPath, const QString& note, bool
   // The same unchanged file, measured or being measured, is still the subject.
   if (SameSubjectStill(partPath, note, subjectPath, subjectNote, measured || measuring, stamp)) return;
   RememberWhereTheyStood();
+  // A face picked on another part is none of this one's.
+  if (partPath != subjectPath) selectedNow = PickedFace();
   // Conditions remembered on another part have nowhere to go on this one.
   if (!partPath.isEmpty() && partPath != stoodPart) {
     ForgetWhereTheyStood(stood, lost, stoodPart, carryNotes, carriedSentence);

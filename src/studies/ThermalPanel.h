@@ -175,6 +175,10 @@ class ThermalPanel : public QWidget {
   bool Start(QString& why);
   void Stop();
   PickedFace PickedFor(int role) const { return role >= 0 && role < 5 ? picked[size_t(role)] : PickedFace(); }
+  // The face or faces the viewport has picked now (an empty token for none): every face
+  // chooser offers them as "Selected face", and a condition that starts acting takes
+  // them when no other condition holds them.
+  void OfferSelectedFace(const PickedFace& face);
 
   // Readiness, rows out of use and cost (ThermalPanelReady.cpp).
   void NoteWhatCanBeRun();
@@ -212,6 +216,8 @@ class ThermalPanel : public QWidget {
   // In a scroll area too short for the steps and the runner both, the runner is scrolled
   // into view whenever the panel is resized.
   void resizeEvent(QResizeEvent* event) override;
+  // The steps tree growing or shrinking shares the height anew.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   // One boundary's six controls and the six rows that carry them.
@@ -253,6 +259,19 @@ class ThermalPanel : public QWidget {
   void PlaceFrom(const QComboBox* chooser, int role, ThermalPlaceOn& place) const;
   void PlaneFromFace(int side, std::array<double, 3>& point, std::array<double, 3>& normal) const;
   void PersonSetRole(int role);
+  // Whether a role's condition acts now (the second boundary is not None, a heat load
+  // is not zero), and the faces its chooser stands on, by number where the token says it.
+  bool RoleActs(int role) const;
+  QStringList FaceKeysOf(int role) const;
+  // A condition that starts acting on a face another one holds, or on a side with no
+  // face, and whose face nobody chose, moves to the picked face if that is free, else to
+  // the next free side, else to none (the steps then say what to pick). As the part is
+  // measured, a side with no face stays, to be refused for that.
+  void DefaultOntoAFreeFace(int role, bool facelessStays = false);
+  // The picked face offered in a chooser becomes the role's own once chosen there.
+  void TakeOfferedFace(int role, int index);
+  // Why the boundaries cannot stand where they are: one with no face, or both on one.
+  QString BoundaryFacesWhy(QString& shortReason) const;
   void NoteTheFaces();
   void NoteBoundary(int boundary);
   void MeasureSubject();
@@ -279,6 +298,10 @@ class ThermalPanel : public QWidget {
   QJsonObject restoringSpec;
 
   std::array<PickedFace, 5> picked{};
+  PickedFace selectedNow;
+  // The roles whose face a person, a taken face or the study read back has set: those
+  // are never moved to a free face.
+  std::array<bool, 5> faceChosen{};
   QString stamp;
   QString carriedSentence;
   std::array<bool, 5> lost{};
@@ -465,5 +488,11 @@ class ThermalPanel : public QWidget {
   QWidget* stopHolder = nullptr;
   StudyStepsView* stepsView = nullptr;
   QScrollArea* formScroll = nullptr;
+  // The steps tree scrolls in a short panel, down to its title and a few steps, so that
+  // the form below keeps room for its rows.
+  QScrollArea* stepsScroll = nullptr;
+  // The steps tree gives up its height before the form does, until the form has room for
+  // about six rows.
+  void ShareHeight();
   QWidget* runnerBox = nullptr;
 };

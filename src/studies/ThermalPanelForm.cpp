@@ -4,6 +4,7 @@
 
 #include "studies/ThermalPanel.h"
 
+#include "common/ElidedCombo.h"
 #include "common/Explain.h"
 #include "common/FigureBox.h"
 #include "common/HandId.h"
@@ -21,6 +22,7 @@
 
 #include <QCheckBox>
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
@@ -63,6 +65,21 @@ QDoubleSpinBox* ThermalBox(QWidget* parent, const QString& objectName, const QSt
   return box;
 }
 
+// A boundary or load figure reads as a designer writes it in every unit system ("20.00",
+// "500.0", "0"), not at the places that keep the engine's precision ("20.0000"), while
+// the box keeps those places; a temperature shows two places at least, so absolute zero
+// reads as the -273.15 the box holds.
+QDoubleSpinBox* ThermalFigureBox(QWidget* parent, const QString& objectName, const QString& id, double low,
+                                 double high, int decimals, double value, const QString& unit = QString()) {
+  QDoubleSpinBox* box = ThermalBox(parent, objectName, id, low, high, decimals, value, unit);
+  if (auto* figure = qobject_cast<FigureBox*>(box)) {
+    figure->SetFollowsFiguresInEveryUnit(true);
+    if (unit == QLatin1String("C")) figure->SetFewestPlaces(2);
+    box->setValue(value);
+  }
+  return box;
+}
+
 // A figure of the material: the box writes it at four significant figures (or the places
 // chosen for figures) in every unit system, as the card's figures read, never at the
 // fixed places that keep the engine's precision ("50.0000", "7850.000").
@@ -83,6 +100,17 @@ QComboBox* ThermalChooser(QWidget* parent, const QString& id, const QStringList&
   auto* chooser = new QComboBox(parent);
   HandId(chooser, id);
   chooser->addItems(items);
+  return chooser;
+}
+
+// A face chooser: its choices are long ("the +x side, 1 face at x = 60 mm"), so the box
+// cuts the one shown with an ellipsis and gives it whole in its tooltip, and never asks
+// the column for the width of its longest choice; its list opens as wide as that.
+QComboBox* ThermalFaceChooser(QWidget* parent, const QString& id) {
+  auto* chooser = new ElidedCombo(parent);
+  HandId(chooser, id);
+  chooser->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  chooser->setMinimumContentsLength(10);
   return chooser;
 }
 
@@ -149,10 +177,21 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
   runner->insertWidget(0, stageBox);
   if (stepsView) {
     runner->removeWidget(stepsView);
-    stepsView->setParent(this);
+    auto* stepsArea = new QScrollArea(this);
+    stepsArea->setObjectName(QStringLiteral("ThermalStepsArea"));
+    stepsArea->setWidgetResizable(true);
+    stepsArea->setFrameShape(QFrame::NoFrame);
+    stepsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stepsView->setContentsMargins(6, 6, 6, 4);
-    outer->insertWidget(0, stepsView);
+    stepsArea->setWidget(stepsView);
+    // The study's title and its first step stay in view however short the dock.
+    stepsArea->setMinimumHeight(2 * (stepsView->fontMetrics().height() + 6) + 10);
+    stepsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    outer->insertWidget(0, stepsArea);
+    stepsScroll = stepsArea;
+    stepsView->installEventFilter(this);
   }
+  runnerWidget->installEventFilter(this);
   form->addStretch(1);
   PanelControls::HoldWheelUntilFocused(this);
   setMinimumHeight(0);
@@ -168,9 +207,42 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
 
 ThermalPanel::~ThermalPanel() { delete runClock; }
 
+void ThermalPanel::ShareHeight() {
+  if (!stepsScroll || !stepsView || !formScroll || !formScroll->widget()) return;
+  const int whole = stepsView->sizeHint().height();
+  const int rest = height() - stepsScroll->height() - formScroll->height();
+  const int formRows = std::min(formScroll->widget()->sizeHint().height(), 6 * (fontMetrics().height() + 12));
+  const int steps = std::max(stepsScroll->minimumHeight(), std::min(whole, height() - rest - formRows));
+  if (steps != stepsScroll->maximumHeight()) stepsScroll->setMaximumHeight(steps);
+}
+
+bool ThermalPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == stepsView && event->type() == QEvent::LayoutRequest) ShareHeight();
+  if (watched == runnerBox && event->type() == QEvent::LayoutRequest) {
+    // A line of the runner with nothing to say takes no height: two empty lines under
+    // Solve were rows the form went without.
+    const std::pair<QLabel*, int> lines[3] = {{outcomeLine, 4 * (outcomeLine ? outcomeLine->fontMetrics().lineSpacing() : 0) + 4},
+                                              {elapsedLine, QWIDGETSIZE_MAX},
+                                              {progress, QWIDGETSIZE_MAX}};
+    for (const auto& line : lines) {
+      if (!line.first) continue;
+      const int most = line.first->text().isEmpty() ? 0 : line.second;
+      if (line.first->maximumHeight() != most) line.first->setMaximumHeight(most);
+    }
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
 void ThermalPanel::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
+  ShareHeight();
   PanelControls::KeepBarInView(this, runnerBox);
+  // The row being worked in stays in view as the form grows shorter.
+  QWidget* focused = focusWidget();
+  if (formScroll && focused && formScroll->widget() && formScroll->widget()->isAncestorOf(focused))
+    QTimer::singleShot(0, formScroll, [form = QPointer<QScrollArea>(formScroll), row = QPointer<QWidget>(focused)] {
+      if (form && row) form->ensureWidgetVisible(row, 0, 8);
+    });
 }
 
 int ThermalPanel::heightForWidth(int width) const {
@@ -178,6 +250,7 @@ int ThermalPanel::heightForWidth(int width) const {
   if (!outer || !formScroll) return QWidget::heightForWidth(width);
   return PanelControls::StackedHeight(outer, width, [this](QLayoutItem* item, int inside) {
     if (item->widget() == formScroll) return formScroll->minimumSizeHint().height();
+    if (item->widget() && item->widget() == stepsScroll) return stepsScroll->minimumHeight();
     return item->hasHeightForWidth() ? item->heightForWidth(inside) : item->sizeHint().height();
   });
 }
@@ -364,40 +437,40 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     if (b == 1) kinds.prepend(QStringLiteral("None"));
     boundary.kind = ThermalChooser(page, id + QStringLiteral(".kind"), kinds);
     boundary.kindRow = Row(form, row + QStringLiteral("Kind"), QStringLiteral("Kind"), boundary.kind, kindWhy[b]);
-    boundary.face = ThermalChooser(page, id + QStringLiteral(".on"));
+    boundary.face = ThermalFaceChooser(page, id + QStringLiteral(".on"));
     boundary.faceRow = Row(form, row + QStringLiteral("Face"), QStringLiteral("On"), boundary.face, QString());
     boundary.within = ThermalBox(page, QString(), id + QStringLiteral(".held-within"), 0.0001, 100, 4, 0.01, QStringLiteral("mm"));
     boundary.withinRow =
-        Row(form, row + QStringLiteral("Tolerance"), QStringLiteral("Face tolerance, mm"), boundary.within, QString());
-    boundary.at = ThermalBox(page, QString(), id + QStringLiteral(".held-at"), -273.15, 100000, 4, 20, QStringLiteral("C"));
+        Row(form, row + QStringLiteral("Tolerance"), QStringLiteral("Nodes within, mm"), boundary.within, QString());
+    boundary.at = ThermalFigureBox(page, QString(), id + QStringLiteral(".held-at"), -273.15, 100000, 4, 20, QStringLiteral("C"));
     boundary.atRow = Row(form, row + QStringLiteral("Temperature"), QStringLiteral("Temperature, C"), boundary.at, QString());
-    boundary.film = ThermalBox(page, QString(), id + QStringLiteral(".film"), 0.001, 1000000, 4, 500, QStringLiteral("W/m2/K"));
+    boundary.film = ThermalFigureBox(page, QString(), id + QStringLiteral(".film"), 0.001, 1000000, 4, 500, QStringLiteral("W/m2/K"));
     boundary.filmRow = Row(form, row + QStringLiteral("Film"), QStringLiteral("Heat Transfer Coefficient, W/m2/K"),
                            boundary.film, QString());
-    boundary.ambient = ThermalBox(page, QString(), id + QStringLiteral(".ambient"), -273.15, 100000, 4, 20, QStringLiteral("C"));
+    boundary.ambient = ThermalFigureBox(page, QString(), id + QStringLiteral(".ambient"), -273.15, 100000, 4, 20, QStringLiteral("C"));
     boundary.ambientRow = Row(form, row + QStringLiteral("Ambient"), QStringLiteral("Ambient, C"), boundary.ambient, QString());
   }
 
   // Thermal loads.
   Heading(form, QStringLiteral("Thermal Loads"), QString());
-  power = ThermalBox(page, QStringLiteral("ThermalPowerW"), QStringLiteral("thermal.power"), -1000000000, 1000000000, 3, 0, QStringLiteral("W"));
+  power = ThermalFigureBox(page, QStringLiteral("ThermalPowerW"), QStringLiteral("thermal.power"), -1000000000, 1000000000, 3, 0, QStringLiteral("W"));
   Row(form, QStringLiteral("ThermalPower"), QStringLiteral("Heat Flow, W"), power,
       QStringLiteral("a total divided evenly over the nodes its plane picks; zero writes no power at all, and a peak "
                      "sitting on a power plane is singular by construction"));
-  powerFace = ThermalChooser(page, QStringLiteral("thermal.power-on"));
+  powerFace = ThermalFaceChooser(page, QStringLiteral("thermal.power-on"));
   Row(form, QStringLiteral("ThermalPowerFace"), QStringLiteral("Heat Source face"), powerFace, kThermalFaceWhy);
-  flux = ThermalBox(page, QStringLiteral("ThermalFluxWm2"), QStringLiteral("thermal.flux"), -1000000000, 1000000000, 3, 0, QStringLiteral("W/m2"));
+  flux = ThermalFigureBox(page, QStringLiteral("ThermalFluxWm2"), QStringLiteral("thermal.flux"), -1000000000, 1000000000, 3, 0, QStringLiteral("W/m2"));
   Row(form, QStringLiteral("ThermalFlux"), QStringLiteral("Heat Flux, W/m2"), flux,
       QStringLiteral("on the surface faces of the chosen face, positive into the part; zero writes none"));
-  fluxFace = ThermalChooser(page, QStringLiteral("thermal.flux-on"));
+  fluxFace = ThermalFaceChooser(page, QStringLiteral("thermal.flux-on"));
   Row(form, QStringLiteral("ThermalFluxFace"), QStringLiteral("Heat Flux face"), fluxFace, kThermalFaceWhy);
-  emissivity = ThermalBox(page, QStringLiteral("ThermalEmissivity"), QStringLiteral("thermal.emissivity"), 0, 1, 3, 0);
+  emissivity = ThermalFigureBox(page, QStringLiteral("ThermalEmissivity"), QStringLiteral("thermal.emissivity"), 0, 1, 3, 0);
   Row(form, QStringLiteral("ThermalEmissivity"), QStringLiteral("Emissivity"), emissivity,
       QStringLiteral("typed: no card in the library carries one; zero writes no radiating face at all"));
-  surround = ThermalBox(page, QStringLiteral("ThermalSurroundC"), QStringLiteral("thermal.surround"), -273.15, 100000, 3, 20, QStringLiteral("C"));
+  surround = ThermalFigureBox(page, QStringLiteral("ThermalSurroundC"), QStringLiteral("thermal.surround"), -273.15, 100000, 3, 20, QStringLiteral("C"));
   Row(form, QStringLiteral("ThermalSurround"), QStringLiteral("Ambient Temperature, C"), surround,
       QStringLiteral("the temperature the face radiates to"));
-  radiatesFace = ThermalChooser(page, QStringLiteral("thermal.radiates-on"));
+  radiatesFace = ThermalFaceChooser(page, QStringLiteral("thermal.radiates-on"));
   Row(form, QStringLiteral("ThermalRadiatesFace"), QStringLiteral("Radiation face"), radiatesFace, kThermalFaceWhy);
   facesLine = new QLabel(page);
   facesLine->setObjectName(QStringLiteral("ThermalFacesLine"));
@@ -438,7 +511,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   HandId(thermalStress, QStringLiteral("thermal.strain-it"));
   Row(form, QStringLiteral("ThermalStrainedOn"), QStringLiteral("Thermal stress"), thermalStress,
       QStringLiteral("a *STATIC step after the heat step, against the expansion the field makes"));
-  heldFace = ThermalChooser(page, QStringLiteral("thermal.held-on"));
+  heldFace = ThermalFaceChooser(page, QStringLiteral("thermal.held-on"));
   Row(form, QStringLiteral("ThermalHeldFace"), QStringLiteral("Fixed Temperature"), heldFace,
       QStringLiteral("Face held at a fixed temperature."));
   fixes = ThermalChooser(page, QStringLiteral("thermal.fixes"), {QStringLiteral("normal"), QStringLiteral("all")});
@@ -455,7 +528,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   Row(form, QStringLiteral("ThermalLoadKind"), QStringLiteral("Load type"), loadKind,
       QStringLiteral("carried by the same *STATIC step: one force or one pressure beside the heat, and only where the "
                      "study is held"));
-  pushedFace = ThermalChooser(page, QStringLiteral("thermal.pushed-on"));
+  pushedFace = ThermalFaceChooser(page, QStringLiteral("thermal.pushed-on"));
   Row(form, QStringLiteral("ThermalLoadFace"), QStringLiteral("Force face"), pushedFace,
       QStringLiteral("one side of the part, its faces as the engine names them"));
   auto* forces = new QWidget(page);
@@ -570,14 +643,19 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     connect(boundary.kind, &QComboBox::currentIndexChanged, this, [this, b] {
       NoteTheFaces();
       NoteBoundary(b);
+      DefaultOntoAFreeFace(b == 0 ? 0 : 4);
     });
     const auto chosen = [this, b] { BoundaryChosenByPerson(b); };
     connect(boundary.kind, &QComboBox::activated, this, chosen);
-    connect(boundary.face, &QComboBox::activated, this, chosen);
+    connect(boundary.face, &QComboBox::activated, this, [this, b] {
+      faceChosen[b == 0 ? 0 : 4] = true;
+      BoundaryChosenByPerson(b);
+    });
     connect(boundary.at, &QDoubleSpinBox::editingFinished, this, chosen);
     connect(boundary.film, &QDoubleSpinBox::editingFinished, this, chosen);
     connect(boundary.ambient, &QDoubleSpinBox::editingFinished, this, chosen);
     connect(boundary.face, &QComboBox::currentIndexChanged, this, [this, b](int index) {
+      TakeOfferedFace(b == 0 ? 0 : 4, index);
       NoteTheFaces();
       Refresh();
       if (index >= 0) PersonSetRole(b == 0 ? 0 : 4);
@@ -587,27 +665,40 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   }
   for (QDoubleSpinBox* box : {density, specificHeat, youngs, poisson, expansion})
     connect(box, &QDoubleSpinBox::valueChanged, this, refresh);
+  // A heat load that starts acting leaves the faces other conditions hold.
   connect(power, &QDoubleSpinBox::valueChanged, this, [this] {
+    DefaultOntoAFreeFace(1);
     NoteTheFaces();
     Refresh();
   });
-  connect(flux, &QDoubleSpinBox::valueChanged, this, refresh);
+  connect(flux, &QDoubleSpinBox::valueChanged, this, [this] {
+    DefaultOntoAFreeFace(2);
+    Refresh();
+  });
   // A load's face moved decides afresh what the study may run and what its steps say,
   // as a boundary's face does: heat moved off a held face may now be solved.
   connect(powerFace, &QComboBox::currentIndexChanged, this, [this](int index) {
+    TakeOfferedFace(1, index);
     NoteTheFaces();
     Refresh();
     if (index >= 0) PersonSetRole(1);
   });
   connect(fluxFace, &QComboBox::currentIndexChanged, this, [this](int index) {
+    TakeOfferedFace(2, index);
     Refresh();
     if (index >= 0) PersonSetRole(2);
   });
   connect(radiatesFace, &QComboBox::currentIndexChanged, this, [this](int index) {
+    TakeOfferedFace(3, index);
     Refresh();
     if (index >= 0) PersonSetRole(3);
   });
-  connect(emissivity, &QDoubleSpinBox::valueChanged, this, refresh);
+  for (const int role : {1, 2, 3})
+    connect(ChooserFor(role), &QComboBox::activated, this, [this, role] { faceChosen[size_t(role)] = true; });
+  connect(emissivity, &QDoubleSpinBox::valueChanged, this, [this] {
+    DefaultOntoAFreeFace(3);
+    Refresh();
+  });
   connect(transient, &QCheckBox::toggled, this, refresh);
   connect(thermalStress, &QCheckBox::toggled, this, refresh);
   connect(loadKind, &QComboBox::currentIndexChanged, this, refresh);

@@ -26,6 +26,7 @@
 #include "sheets/SheetRows.h"
 #include "viewport/ViewportWidget.h"
 
+#include <QAbstractItemView>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -161,13 +162,136 @@ void ThermalPanel::FillFaceChooser(QComboBox* chooser, PickedFace* face) {
       if (model) model->item(side)->setEnabled(false);
     }
   }
-  if (face && !face->token.isEmpty()) chooser->addItem(QStringLiteral("Selected face, %1").arg(face->name), face->token);
+  // The role's own picked face, or else the face the viewport has picked now.
+  const PickedFace* offered = face && !face->token.isEmpty()          ? face
+                              : face && !selectedNow.token.isEmpty() ? &selectedNow
+                                                                      : nullptr;
+  if (offered) chooser->addItem(QStringLiteral("Selected face, %1").arg(offered->name), offered->token);
+  // The list opens wide enough to read each choice whole, however narrow the box stands.
+  int widest = 0;
+  for (int i = 0; i < chooser->count(); ++i)
+    widest = std::max(widest, chooser->fontMetrics().horizontalAdvance(chooser->itemText(i)));
+  chooser->view()->setMinimumWidth(widest + 2 * chooser->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 24);
   if (face && face->selectOnFill && chooser->count() > 6) {
     chooser->setCurrentIndex(6);
     face->selectOnFill = false;
   } else {
     chooser->setCurrentIndex(before >= 0 && before < chooser->count() ? before : 0);
   }
+}
+
+void ThermalPanel::OfferSelectedFace(const PickedFace& face) {
+  if (face.token == selectedNow.token && face.name == selectedNow.name) return;
+  selectedNow = face;
+  selectedNow.selectOnFill = false;
+  if (measured) FillFaceChoosers();
+}
+
+namespace {
+
+// A face's key for telling whether two conditions stand on it: its number where the
+// token carries one (a listed face, "face:f5", "Face5"), else the token itself.
+QString ThermalFaceKey(const QString& token) {
+  PartSubshape shape;
+  if (SubshapeOfToken(token, shape)) return QString::number(shape.index);
+  static const QRegularExpression numbered(QStringLiteral("^(?:face:f|Face ?|f)(\\d+)$"));
+  const QRegularExpressionMatch match = numbered.match(token);
+  return match.hasMatch() ? match.captured(1) : token;
+}
+
+}  // namespace
+
+bool ThermalPanel::RoleActs(int role) const {
+  switch (role) {
+    case 0: return boundaries[0].kind != nullptr;
+    case 1: return power && power->value() != 0;
+    case 2: return flux && flux->value() != 0;
+    case 3: return emissivity && emissivity->value() > 0;
+    case 4: return boundaries[1].kind && boundaries[1].kind->currentIndex() > 0;
+    default: return false;
+  }
+}
+
+QStringList ThermalPanel::FaceKeysOf(int role) const {
+  const QComboBox* chooser = ChooserFor(role);
+  const int index = chooser ? chooser->currentIndex() : -1;
+  QStringList tokens;
+  if (index >= 0 && index < 6)
+    tokens = chooser->itemData(index, Qt::UserRole + 2).toStringList();
+  else if (index == 6)
+    tokens = chooser->itemData(6).toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+  QStringList keys;
+  for (const QString& token : tokens) keys << ThermalFaceKey(token);
+  return keys;
+}
+
+void ThermalPanel::TakeOfferedFace(int role, int index) {
+  if (index != 6 || role < 0 || role > 4 || !picked[size_t(role)].token.isEmpty() || selectedNow.token.isEmpty())
+    return;
+  picked[size_t(role)] = selectedNow;
+  picked[size_t(role)].part = subjectPath;
+}
+
+void ThermalPanel::DefaultOntoAFreeFace(int role, bool facelessStays) {
+  QComboBox* chooser = ChooserFor(role);
+  if (!chooser || !measured || RestoringSetup() || faceChosen[size_t(role)] || !RoleActs(role)) return;
+  QSet<QString> held;
+  for (int other = 0; other < 5; ++other)
+    if (other != role && RoleActs(other))
+      for (const QString& key : FaceKeysOf(other)) held.insert(key);
+  const auto clear = [&held](const QStringList& keys) {
+    return std::none_of(keys.begin(), keys.end(), [&held](const QString& key) { return held.contains(key); });
+  };
+  const auto free = [&clear](const QStringList& keys) { return !keys.isEmpty() && clear(keys); };
+  const QStringList now = FaceKeysOf(role);
+  const bool standsClear = chooser->currentIndex() >= 0 && clear(now);
+  if (standsClear && (!now.isEmpty() || facelessStays)) return;
+  QStringList selected;
+  for (const QString& token : selectedNow.token.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    selected << ThermalFaceKey(token);
+  if (picked[size_t(role)].token.isEmpty() && free(selected) && chooser->count() > 6) {
+    chooser->setCurrentIndex(6);
+    return;
+  }
+  const auto* model = qobject_cast<const QStandardItemModel*>(chooser->model());
+  const int first = role == 0 ? 0 : 1;
+  for (int step = 0; step < 6; ++step) {
+    const int side = step == 0 ? first : (step - 1 < first ? step - 1 : step);
+    if (model && !model->item(side)->isEnabled()) continue;
+    QStringList keys;
+    for (const QString& token : chooser->itemData(side, Qt::UserRole + 2).toStringList()) keys << ThermalFaceKey(token);
+    if (free(keys)) {
+      chooser->setCurrentIndex(side);
+      return;
+    }
+  }
+  // A side with no face, and no face free elsewhere, is refused for that.
+  if (!standsClear) chooser->setCurrentIndex(-1);
+}
+
+QString ThermalPanel::BoundaryFacesWhy(QString& shortReason) const {
+  static const char* const kNames[5] = {"the first boundary", "the heat source", "the heat flux", "the radiation",
+                                        "the second boundary"};
+  for (const int role : {0, 4, 1, 2, 3}) {
+    const QComboBox* chooser = ChooserFor(role);
+    if (!chooser || !RoleActs(role) || chooser->currentIndex() >= 0 || chooser->count() == 0) continue;
+    shortReason = QStringLiteral("%1 has no face").arg(QLatin1String(kNames[role]));
+    return QStringLiteral("%1 has no face: every side of the part that has one holds another condition, so pick a "
+                          "face in the viewport and choose Selected face in its On list")
+        .arg(QLatin1String(kNames[role]));
+  }
+  if (!RoleActs(4)) return QString();
+  const QStringList first = FaceKeysOf(0);
+  for (const QString& key : FaceKeysOf(4)) {
+    if (!first.contains(key)) continue;
+    bool number = false;
+    key.toInt(&number);
+    shortReason = QStringLiteral("two boundaries on one face");
+    return QStringLiteral("the first and second boundaries both stand on %1, and a face takes one boundary; move one "
+                          "of them to another face")
+        .arg(number ? QStringLiteral("Face %1").arg(key) : QStringLiteral("one face"));
+  }
+  return QString();
 }
 
 void ThermalPanel::HoldOnTheSamplesFace() {
@@ -393,6 +517,9 @@ void ThermalPanel::MeasureSubject() {
       measured = true;
       ReadSides(answer, sidesNamed, sideFaces, sidePositions);
       ShowMeasuredBox(measuredLine, box);
+      // A part studied afresh has no face chosen yet; one whose study is read back or
+      // carried across a revision gets its faces from that.
+      if (path != stoodPart) faceChosen = {};
       FillFaceChoosers();
       if (picked[0].token.isEmpty()) boundaries[0].face->setCurrentIndex(0);
       if (picked[4].token.isEmpty()) boundaries[1].face->setCurrentIndex(1);
@@ -403,6 +530,7 @@ void ThermalPanel::MeasureSubject() {
       if (picked[2].token.isEmpty() && fluxFace) fluxFace->setCurrentIndex(1);
       if (picked[3].token.isEmpty() && radiatesFace) radiatesFace->setCurrentIndex(1);
       HoldOnTheSamplesFace();
+      for (const int role : {0, 4, 1, 2, 3}) DefaultOntoAFreeFace(role, true);
       setUpHere.insert(path);
       if (path == stoodPart)
         CarryAcrossTheRevision(path);
@@ -715,6 +843,11 @@ QStringList ThermalPanel::StepsSaid() const {
 bool ThermalPanel::SetControl(const QString& name, const QString& value, QString& reason) {
   if (name.startsWith(QLatin1String("ThermalBoundary1"))) boundarySet[0] = true;
   if (name.startsWith(QLatin1String("ThermalBoundary2"))) boundarySet[1] = true;
+  // A face set by name is chosen, as one chosen in its list is.
+  static const char* const kFaceRows[5] = {"ThermalBoundary1Face", "ThermalPowerFace", "ThermalFluxFace",
+                                           "ThermalRadiatesFace", "ThermalBoundary2Face"};
+  for (size_t role = 0; role < 5; ++role)
+    if (name == QLatin1String(kFaceRows[role])) faceChosen[role] = true;
   PanelControls::Way way;
   way.place = QStringLiteral("thermal panel");
   way.selfCounts = false;
@@ -771,6 +904,7 @@ bool ThermalPanel::TakeFace(const QString& role, const QString& token, const QSt
   face.normal = normal;
   face.selectOnFill = true;
   face.part = subjectPath;
+  faceChosen[size_t(s)] = true;
   // The newer face stands: a later carry leaves this role alone.
   stood[size_t(s)].index = -1;
   if (measured) FillFaceChoosers();

@@ -81,6 +81,8 @@ void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
   } else if (const QString side = SideNotNamed(); !side.isEmpty()) {
     shortReason = QStringLiteral("a side with no face");
     longReason = side;
+  } else if (QString faces = BoundaryFacesWhy(shortReason); !faces.isEmpty()) {
+    longReason = faces;
   } else if (!carriedSentence.isEmpty()) {
     shortReason = std::any_of(lost.begin(), lost.end(), [](bool gone) { return gone; })
                       ? QStringLiteral("a condition was not kept in the edit")

@@ -210,8 +210,10 @@ void ThermalPanel::RestoreTheConditions(const QString& path) {
     index[role] = placed[role].second.isEmpty() ? -1 : RestoredChooserIndex(placed[role].second, role < 5 ? role : -1);
   FillFaceChoosers();
   for (int role = 0; role < 7; ++role)
-    if (placed[role].first && index[role] >= 0 && index[role] < placed[role].first->count())
+    if (placed[role].first && index[role] >= 0 && index[role] < placed[role].first->count()) {
       placed[role].first->setCurrentIndex(index[role]);
+      if (role < 5) faceChosen[size_t(role)] = true;
+    }
   // The size it was meshed at, typed or fitted; the fitted one stays fitted.
   const QJsonValue size = spec.value(QLatin1String("meshSizeMm"));
   if (size.isDouble() && std::abs(size.toDouble() - elementSize->value()) > 1e-12) elementSize->setValue(size.toDouble());

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "StudiesTestKit.h"
+#include "common/ElidedCombo.h"
 #include "common/Figures.h"
 #include "common/Preferences.h"
 #include "common/Samples.h"
@@ -16,7 +17,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCursor>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,9 +185,9 @@ class ThermalPanelFormTest : public QObject {
   void captionsSayTheirFigures_data() {
     QTest::addColumn<QString>("system");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("mm") << "mm" << QStringList{"Thermal expansion, 1/K", "Face tolerance, mm", "Face tolerance, mm"};
+    QTest::newRow("mm") << "mm" << QStringList{"Thermal expansion, 1/K", "Nodes within, mm", "Nodes within, mm"};
     QTest::newRow("in") << "in"
-                        << QStringList{"Thermal expansion, 1/\u00B0F", "Face tolerance, in", "Face tolerance, in"};
+                        << QStringList{"Thermal expansion, 1/\u00B0F", "Nodes within, in", "Nodes within, in"};
   }
   void captionsSayTheirFigures() {
     QFETCH(QString, system);
@@ -224,7 +229,34 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(filmShown, QString("0.1792"));
     QCOMPARE(plan.boundaries[0].temperatureC, 100.0);
     QCOMPARE(row->findChild<QLabel*>()->text(), QString("Temperature, \u00B0C"));
-    QCOMPARE(held->text(), QString("100.0000"));
+    QCOMPARE(held->text(), QString("100.00"));
+  }
+
+  // The boundary and load boxes read their figures as a designer writes them, while the
+  // study keeps each figure whole, Return on a box left as it reads included; a
+  // temperature keeps two places, so absolute zero is not shown as -273.1.
+  void boundaryAndLoadFiguresReadAsWritten_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a held temperature") << "thermal.boundary-1.held-at" << 20.0 << "20.00";
+    QTest::newRow("absolute zero") << "thermal.boundary-2.ambient" << -273.15 << "-273.15";
+    QTest::newRow("a film coefficient") << "thermal.boundary-1.film" << 500.0 << "500.0";
+    QTest::newRow("no heat flow") << "thermal.power" << 0.0 << "0";
+    QTest::newRow("a heat flux past four figures") << "thermal.flux" << 1234.5 << "1235";
+    QTest::newRow("a surround") << "thermal.surround" << 21.125 << "21.13";
+  }
+  void boundaryAndLoadFiguresReadAsWritten() {
+    QFETCH(QString, id);
+    QFETCH(double, value);
+    QFETCH(QString, shown);
+    ThermalPanel panel;
+    auto* box = StudiesKit::ByHand<QDoubleSpinBox>(panel, id.toUtf8().constData());
+    box->setValue(value);
+    QCOMPARE(box->text(), shown);
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->value(), value);
   }
 
   // A wheel turned over a number box or a chooser scrolls the form past it and leaves
@@ -306,6 +338,38 @@ class ThermalPanelFormTest : public QObject {
     }
   }
 
+  // In a short dock the steps tree gives up its height before the form does, so that the
+  // form keeps room for its rows, and the row being worked in stays in view as the dock
+  // shortens; in a tall dock the tree shows every step.
+  void aShortDockLeavesTheFormItsRows() {
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new ThermalPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(360, 900);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    auto* steps = panel->findChild<QScrollArea*>("ThermalStepsArea");
+    QVERIFY(steps);
+    QTRY_VERIFY(steps->height() >= panel->StepsView()->sizeHint().height());
+    auto* kind = StudiesKit::ByHand<QComboBox>(*panel, "thermal.boundary-2.kind");
+    kind->setFocus();
+    dock.resize(360, 300);
+    auto* form = panel->findChild<QScrollArea*>();
+    for (QScrollArea* each : panel->findChildren<QScrollArea*>())
+      if (each->widget() && each->widget()->isAncestorOf(kind)) form = each;
+    const int row = ThermalRowOf(*panel, "ThermalBoundary2Kind")->height();
+    QTRY_VERIFY2(form->viewport()->height() >= 5 * row,
+                 qPrintable(QString("%1 px of form for rows of %2 px").arg(form->viewport()->height()).arg(row)));
+    QVERIFY(steps->height() >= steps->minimumHeight());
+    const auto inView = [form, kind] {
+      const int top = kind->mapTo(form->viewport(), QPoint(0, 0)).y();
+      return top >= 0 && top + kind->height() <= form->viewport()->height();
+    };
+    QTRY_VERIFY(inView());
+  }
+
   // A panel that grows under the pointer, as a face row is added, keeps its scroll
   // position, so that the next click lands where it was aimed; with the pointer away,
   // the row with Solve is brought into view as before.
@@ -322,7 +386,7 @@ class ThermalPanelFormTest : public QObject {
     auto* panel = new ThermalPanel(dock.viewport());
     dock.setWidget(panel);
     dock.move(0, 0);
-    dock.resize(340, 300);
+    dock.resize(340, 160);
     dock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dock));
     auto* solve = StudiesKit::ByHand<QPushButton>(*panel, "thermal.run");
@@ -695,6 +759,8 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(plan.boundaries[1].kind, 2);
     auto* line = panel.findChild<QLabel*>("ThermalFacesLine");
     QCOMPARE(line->text(), QString("no heat is put in, so no heated face can meet a face held at a temperature"));
+    // The heat goes in on the +x side only while no boundary stands there.
+    StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.kind")->setCurrentIndex(0);
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(10);
     QCOMPARE(line->text(), QString("Fixed temperature face (x = 0 mm) and heat source face (x = 20 mm) are opposite."));
     QVERIFY(!line->styleSheet().contains("border-left"));
@@ -775,6 +841,121 @@ class ThermalPanelFormTest : public QObject {
              QString("near corner at 0, 0, 0 mm, measured by Kesk engine 0.1.0"));
     if (!enabled)
       QVERIFY2(panel.SideNotNamed().startsWith("First boundary: "), qPrintable(panel.SideNotNamed()));
+  }
+
+  // A condition that starts acting never stands on a face another one holds: it takes
+  // the picked face if that is free, else the next free side, else none and the steps
+  // say what to pick; a face a person chose stays, and two boundaries on one face are
+  // refused before the solve. The box's faces: -x f5, +x f6, -y f3, +y f4.
+  void aConditionStartsOnAFreeFace_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QStringList>("acts");
+    QTest::addColumn<QString>("chooser");  // the hand id of the chooser checked
+    QTest::addColumn<QString>("on");       // its text at the end
+    QTest::addColumn<QString>("cannot");
+    QTest::addColumn<QString>("tip");  // Solve's tooltip, when it is checked
+    const QString ready = "Ready to solve";
+    QTest::newRow("the second leaves the first's face")
+        << "plate.step" << QStringList{"first +x", "second Temperature"} << "boundary-2.on"
+        << "the -x side, 1 face at x = 0 mm" << ready << "";
+    QTest::newRow("the picked face when free")
+        << "plate.step" << QStringList{"first +x", "pick f4", "second Temperature"} << "boundary-2.on"
+        << "Selected face, Face 4" << ready << "";
+    QTest::newRow("not the picked face another holds")
+        << "plate.step" << QStringList{"first +x", "pick f6", "second Temperature"} << "boundary-2.on"
+        << "the -x side, 1 face at x = 0 mm" << ready << "";
+    QTest::newRow("heat leaves the held faces")
+        << "plate.step" << QStringList{"first +x", "power 5", "flux 100"} << "flux-on"
+        << "the -y side, 1 face at y = 0 mm" << ready << "";
+    QTest::newRow("the picked face chosen in a load's list")
+        << "plate.step" << QStringList{"pick f3", "flux 100", "flux on the picked face"} << "flux-on"
+        << "Selected face, Face 3" << ready << "";
+    QTest::newRow("a side with no face is left for a free one")
+        << "plate-empty-x.step" << QStringList{"first Convection"} << "boundary-1.on"
+        << "the +x side, 1 face at x = 20 mm" << "To solve, set the heat source or heat flux face." << "";
+    QTest::newRow("a face a person chose stays")
+        << "plate.step" << QStringList{"second on +x", "second Temperature"} << "boundary-2.on"
+        << "the +x side, 1 face at x = 20 mm" << ready << "";
+    QTest::newRow("two boundaries on one face")
+        << "plate.step" << QStringList{"first +x", "second Temperature", "second on +x"} << "boundary-2.on"
+        << "the +x side, 1 face at x = 20 mm" << "Cannot solve: two boundaries on one face"
+        << "Cannot solve: the first and second boundaries both stand on Face 6, and a face takes one boundary; move "
+           "one of them to another face.";
+    // The first boundary holds the four faces round x and y, the second takes -z, the
+    // heat source +z, and nothing is left for the heat flux.
+    QTest::newRow("no free face")
+        << "plate.step" << QStringList{"hold f5 f6 f3 f4", "second Temperature", "power 5", "flux 100"} << "flux-on"
+        << "" << "Cannot solve: the heat flux has no face"
+        << "Cannot solve: the heat flux has no face: every side of the part that has one holds another condition, so "
+           "pick a face in the viewport and choose Selected face in its On list.";
+  }
+  void aConditionStartsOnAFreeFace() {
+    QFETCH(QString, file);
+    QFETCH(QStringList, acts);
+    QFETCH(QString, chooser);
+    QFETCH(QString, on);
+    QFETCH(QString, cannot);
+    QFETCH(QString, tip);
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalMeasured(panel, folder.filePath(file)));
+    QString why;
+    QVERIFY2(panel.SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
+    QVERIFY2(panel.SetControl("ThermalConductivity", "200", why), qPrintable(why));
+    const auto choose = [&panel](const char* id, int index) {
+      auto* box = StudiesKit::ByHand<QComboBox>(panel, id);
+      box->setCurrentIndex(index);
+      emit box->activated(index);
+    };
+    for (const QString& act : acts) {
+      if (act == "first +x") choose("thermal.boundary-1.on", 1);
+      if (act == "second on +x") choose("thermal.boundary-2.on", 1);
+      if (act == "second Temperature") choose("thermal.boundary-2.kind", 1);
+      if (act == "first Convection") choose("thermal.boundary-1.kind", 1);
+      if (act == "flux on the picked face") choose("thermal.flux-on", 6);
+      if (act == "power 5") StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(5);
+      if (act == "flux 100") StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.flux")->setValue(100);
+      if (act.startsWith("hold ")) {
+        const QStringList faces = act.mid(5).split(' ');
+        QVERIFY(panel.TakeFace("hold", "face:" + faces.join("\nface:"), "Faces", {0, 0, 0}, {1, 0, 0}, why));
+      }
+      if (act.startsWith("pick ")) {
+        ThermalPanel::PickedFace face;
+        face.token = "face:" + act.mid(5);
+        face.name = "Face " + act.mid(6);
+        panel.OfferSelectedFace(face);
+        // Every list offers the picked face.
+        for (const char* id : {"thermal.boundary-1.on", "thermal.boundary-2.on", "thermal.power-on", "thermal.flux-on",
+                               "thermal.radiates-on"})
+          QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, id)->itemText(6), "Selected face, " + face.name);
+      }
+    }
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(panel, ("thermal." + chooser).toUtf8().constData())->currentText(), on);
+    QCOMPARE(ThermalCannot(panel), cannot);
+    if (!tip.isEmpty()) QCOMPARE(ThermalRowOf(panel, "ThermalRun")->toolTip(), tip);
+    // The study writes the face the list shows.
+    if (on.startsWith("Selected face")) {
+      const ThermalPlan plan = panel.PlanNow();
+      const bool flux = chooser == "flux-on";
+      const QString face = flux ? plan.fluxOn.face : plan.boundaries[1].face;
+      const QStringList faces = flux ? plan.fluxOn.faces : plan.boundaries[1].faces;
+      QCOMPARE(face.isEmpty() ? faces : QStringList{face}, QStringList{"face:f" + on.right(1)});
+    }
+  }
+
+  // A face picked on one part is not offered once another part is studied.
+  void aFacePickedOnAnotherPartIsNotOffered() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalMeasured(panel, folder.filePath("plate.step")));
+    ThermalPanel::PickedFace face;
+    face.token = "face:f4";
+    face.name = "Face 4";
+    panel.OfferSelectedFace(face);
+    auto* second = StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-2.on");
+    QCOMPARE(second->count(), 7);
+    QVERIFY(ThermalMeasured(panel, folder.filePath("other.step")));
+    QCOMPARE(second->count(), 6);
   }
 
   // A sample's part whose first side has no face is held on the face the sample's own
@@ -887,6 +1068,35 @@ class ThermalPanelFormTest : public QObject {
     for (const QString& text : {QString("Select material..."), QString("Aluminium-6061-T6")})
       QTRY_VERIFY2(chooser->width() >= chooser->fontMetrics().horizontalAdvance(text) + 24,
                    qPrintable(QString("%1 px for %2").arg(chooser->width()).arg(text)));
+  }
+
+  // At the panel's least width a face chooser cuts its choice with an ellipsis, gives it
+  // whole in its tooltip, and opens a list wide enough to read every choice whole.
+  void theFaceChoosersReadWhole() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalMeasured(panel, folder.filePath("plate.step")));
+    panel.resize(panel.minimumWidth(), 900);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_COMPARE(panel.width(), panel.minimumWidth());
+    for (const char* id : {"thermal.boundary-1.on", "thermal.boundary-2.on", "thermal.power-on", "thermal.flux-on",
+                           "thermal.radiates-on"}) {
+      auto* chooser = qobject_cast<ElidedCombo*>(StudiesKit::ByHand<QComboBox>(panel, id));
+      QVERIFY2(chooser, id);
+      chooser->setCurrentIndex(1);
+      const QString whole = chooser->currentText();
+      QCOMPARE(whole, QString("the +x side, 1 face at x = 20 mm"));
+      const QString shown = chooser->ShownText();
+      QVERIFY2(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)), qPrintable(shown));
+      QHelpEvent tip(QEvent::ToolTip, QPoint(4, 4), chooser->mapToGlobal(QPoint(4, 4)));
+      QApplication::sendEvent(chooser, &tip);
+      QTRY_VERIFY(QToolTip::isVisible());
+      QVERIFY2(QToolTip::text().contains(whole), qPrintable(QToolTip::text()));
+      QToolTip::hideText();
+      for (int i = 0; i < chooser->count(); ++i)
+        QVERIFY(chooser->view()->minimumWidth() > chooser->fontMetrics().horizontalAdvance(chooser->itemText(i)));
+    }
   }
 
   void theHeldAndPoweredSentence_data() {

@@ -80,7 +80,7 @@ class ThermalPanelHandTest : public QObject {
     QTest::newRow("below the bottom, a boundary's own box")
         << "ThermalBoundary1Temperature" << "-300" << false
         << "ThermalBoundary1Temperature takes -273.15 to 1e+05 and -300 is outside it, so it was clamped to -273.15"
-        << "thermal.boundary-1.held-at" << "-273.1500" << "-273.15";
+        << "thermal.boundary-1.held-at" << "-273.15" << "-273.15";
     QTest::newRow("the emissivity row, met before its box of the same name")
         << "ThermalEmissivity" << "0.8" << true << "" << "thermal.emissivity" << "0.800" << "0.8";
     QTest::newRow("a box's own name reaches its text, which the box reads")

@@ -1,5 +1,8 @@
 #include "window/workbenches/StudyFaceDoors.h"
 
+#include "common/Figures.h"
+#include "partfacts/FaceWords.h"
+
 #include <cmath>
 
 QString FaceDoorSaid(const FaceDoorFacts& facts) {
@@ -35,6 +38,37 @@ QString ThermalRoleTitle(const QString& role) {
   for (const auto& [name, title] : kThermalRoleTitles)
     if (name == role) return title;
   return QString();
+}
+
+QString ThermalTakenSentence(const QString& role, const QList<PartSubshape>& faces) {
+  // What the faces now do, said of one face and of several.
+  struct Taken {
+    const char* role;
+    const char* one;
+    const char* several;
+  };
+  static const Taken kThermalTaken[5] = {{"hold", "held at the temperature", "held at the temperature"},
+                                         {"film", "cooled by convection", "cooled by convection"},
+                                         {"power", "takes the heat flow", "take the heat flow"},
+                                         {"flux", "takes the heat flux", "take the heat flux"},
+                                         {"radiate", "radiates heat", "radiate heat"}};
+  const Taken* taken = nullptr;
+  for (const Taken& each : kThermalTaken)
+    if (role == QLatin1String(each.role)) taken = &each;
+  if (!taken || faces.isEmpty()) return QString();
+  if (faces.size() > 1) {
+    QList<int> numbers;
+    for (const PartSubshape& face : faces) numbers << face.index;
+    return QStringLiteral("%1 %2").arg(FacesWords(numbers), QLatin1String(taken->several));
+  }
+  // One face reads with what it is, its kind a word of the sentence ("plane").
+  const PartSubshape& face = faces.first();
+  QString kind = face.geometry;
+  if (kind.size() > 1 && kind.at(1).isLower()) kind[0] = kind.at(0).toLower();
+  const QString area = Figure(face.sizeMm, QStringLiteral("mm2"), 4);
+  return QStringLiteral("%1 (%2) %3")
+      .arg(FaceWords(face.index), kind.isEmpty() ? area : QStringLiteral("%1, %2").arg(kind, area),
+           QLatin1String(taken->one));
 }
 
 QString StudyTaskLabel(const QString& task) {

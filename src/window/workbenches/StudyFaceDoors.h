@@ -29,6 +29,10 @@ QString FaceDoorSaid(const FaceDoorFacts& facts);
 // "Temperature", "Convection", "Heat Flow", "Heat Flux" or "Radiation" for a thermal
 // role; empty for any other.
 QString ThermalRoleTitle(const QString& role);
+// What the info line says once faces are taken for a thermal role, in one plain
+// sentence: "Face 3 (plane, 583.0 mm²) held at the temperature"; several faces are
+// named by their numbers alone. Empty for a role that is none.
+QString ThermalTakenSentence(const QString& role, const QList<PartSubshape>& faces);
 
 // "Fixed Support" for "restraint", "Force" for "load", "Pressure" for any other task.
 QString StudyTaskLabel(const QString& task);

@@ -23,7 +23,12 @@ bool StudyFamily::SheetShowing(int page) const {
 void StudyFamily::WireResults() {
   // After the viewport's own pick handlers, which note what was picked first.
   if (ViewportWidget* viewport = window.Viewport()) {
-    connect(viewport, &ViewportWidget::FacePicked, this, [this] { window.NoteSubjectNow(); });
+    connect(viewport, &ViewportWidget::FacePicked, this, [this] {
+      window.NoteSubjectNow();
+      OfferPickToThermal();
+    });
+    connect(viewport, &ViewportWidget::SelectionCleared, this, &StudyFamily::OfferPickToThermal);
+    connect(viewport, &ViewportWidget::RegionPicked, this, &StudyFamily::OfferPickToThermal);
     connect(viewport, &ViewportWidget::EdgePicked, this, [this] { window.NoteSubjectNow(); });
     connect(viewport, &ViewportWidget::SketchPicked, this, [this] { window.NoteSubjectNow(); });
   }

@@ -80,6 +80,8 @@ class StudyFamily : public QObject {
   // study's row ("Face 3", "Faces 2, 3, 6"), and their tokens one a line.
   const PartSubshape* PickedFacesForDoor(QString& label, QString& named, QString& tokens, QString& reason) const;
   QStringList PickedFaceTokens() const;
+  // The viewport's picked faces offered to the thermal panel's face lists.
+  void OfferPickToThermal();
   bool OpenStudyFaceTask(const QString& task, QString& reason);
   bool TakeFaceIntoStudy(const QString& task, QString& reason, const QString& kind);
   // Puts the picked faces into the thermal study under a role word ("hold", "film",

@@ -101,6 +101,22 @@ const PartSubshape* StudyFamily::PickedFacesForDoor(QString& label, QString& nam
   return face;
 }
 
+void StudyFamily::OfferPickToThermal() {
+  ThermalPanel* panel = thermalPanel.Made();
+  if (!panel) return;
+  ThermalPanel::PickedFace offered;
+  QString label;
+  QString reason;
+  const ViewportWidget* viewport = window.Viewport();
+  if (viewport && !viewport->PickedFaces().isEmpty()) {
+    if (const PartSubshape* face = PickedFacesForDoor(label, offered.name, offered.token, reason)) {
+      offered.point = face->centreMm;
+      if (face->hasAxis) offered.normal = face->axis;
+    }
+  }
+  panel->OfferSelectedFace(offered);
+}
+
 bool StudyFamily::AddPickedFacesToStudy(const QString& task, QString& reason, const QString& kind) {
   reason = WhyNoFaceDoor(task);
   if (!reason.isEmpty()) return false;
@@ -183,11 +199,18 @@ bool StudyFamily::TakeFaceIntoThermal(const QString& role, QString& why) {
   if (!face) return false;
   const std::array<double, 3> point = face->centreMm;
   const std::array<double, 3> normal = face->hasAxis ? face->axis : std::array<double, 3>{0, 0, 1};
+  QList<PartSubshape> taken;
+  const ViewportWidget* viewport = window.Viewport();
+  for (const int number : viewport ? viewport->PickedFaces() : QList<int>())
+    if (const PartSubshape* each = FaceByIndex(window.Subshapes(), number); each && !each->token.isEmpty())
+      taken.append(*each);
+  if (taken.isEmpty()) taken.append(*face);
+  const QString said = ThermalTakenSentence(role, taken);
   if (Workspaces* workspaces = window.TheWorkspaces(); workspaces && Workspace() != QLatin1String("Thermal"))
     workspaces->SwitchTo(QStringLiteral("Thermal"));
   // The face goes to the study once the part as it now stands is exported, so that the
   // study's part and its face tokens agree.
-  window.ExportHandPartForUse([this, role, label, named, tokens, point, normal](const QString&) {
+  window.ExportHandPartForUse([this, role, said, named, tokens, point, normal](const QString&) {
     if (!thermalPanel) return;
     QString reason;
     // The role's row names the faces alone; the info line says what they are as well.
@@ -196,7 +219,7 @@ bool StudyFamily::TakeFaceIntoThermal(const QString& role, QString& why) {
       return;
     }
     FocusStudyRow(QStringLiteral("Thermal/%1").arg(role.left(1).toUpper() + role.mid(1)));
-    window.KeepOnInfoLine(QStringLiteral("%1  %2  in the Thermal panel").arg(ThermalRoleTitle(role), label));
+    window.KeepOnInfoLine(said);
     window.NoteToolRow();
   });
   return true;

@@ -62,9 +62,21 @@ class MainWindowThermalFaceTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(window.study().thermalPanel->PickedFor(0).token, face, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
     QCOMPARE(window.study().thermalPanel->SubjectPath(), window.openPath);
-    QVERIFY2(window.lastMessage.startsWith("Temperature  Face 2, ") && window.lastMessage.endsWith("  in the Thermal panel"),
+    QVERIFY2(window.lastMessage.startsWith("Face 2 (plane, ") &&
+                 window.lastMessage.endsWith(QString::fromUtf8(" mm\u00B2) held at the temperature")) &&
+                 !window.lastMessage.contains("  "),
              qPrintable(window.lastMessage));
     QCOMPARE(window.study().thermalPanel->FaceHeldFor("hold"), face);
+    // A face picked afterwards is offered in the lists of the roles that hold none, and a
+    // pick cleared takes the offer back.
+    auto* second = KeskTest::WithHandId<QComboBox>(window.study().thermalPanel.Get(), "thermal.boundary-2.on");
+    QVERIFY(second);
+    window.viewport->SelectFaces({3});
+    emit window.viewport->FacePicked(3, 0);
+    QCOMPARE(second->itemText(6), QString("Selected face, Face 3"));
+    window.viewport->SelectFaces({});
+    emit window.viewport->SelectionCleared();
+    QCOMPARE(second->count(), 6);
   }
 
   // A role's row names the faces picked for it, by their numbers, and names them anew

@@ -122,6 +122,27 @@ class StudyFaceDoorsTest : public QObject {
     QCOMPARE(StudyTaskLabel("anything"), QString("Pressure"));
   }
 
+  // The info line once faces are taken for a thermal role: one plain sentence.
+  void thermalTakenSentences_data() {
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<QList<int>>("faces");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("held") << "hold" << QList<int>{3} << QString::fromUtf8("Face 3 (plane, 583.0 mm\u00B2) held at the temperature");
+    QTest::newRow("cooled") << "film" << QList<int>{3} << QString::fromUtf8("Face 3 (plane, 583.0 mm\u00B2) cooled by convection");
+    QTest::newRow("heated") << "power" << QList<int>{3} << QString::fromUtf8("Face 3 (plane, 583.0 mm\u00B2) takes the heat flow");
+    QTest::newRow("several") << "flux" << QList<int>{6, 2} << "Faces 2, 6 take the heat flux";
+    QTest::newRow("radiating") << "radiate" << QList<int>{3} << QString::fromUtf8("Face 3 (plane, 583.0 mm\u00B2) radiates heat");
+    QTest::newRow("no role") << "boil" << QList<int>{3} << "";
+  }
+  void thermalTakenSentences() {
+    QFETCH(QString, role);
+    QFETCH(QList<int>, faces);
+    QFETCH(QString, said);
+    QList<PartSubshape> taken;
+    for (const int number : faces) taken << ResultsFace(number, "Plane", "t", 583, 0);
+    QCOMPARE(ThermalTakenSentence(role, taken), said);
+  }
+
   // The window's doors: the engine first, then a panel the window lacks.
   void windowDoors() {
     MainWindow window;
