@@ -284,7 +284,7 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(QDir(p.project).absoluteFilePath(item.record), record);
     QCOMPARE(item.solid, QString());
     QCOMPARE(item.producedBy, QStringLiteral("cad mill"));
-    QCOMPARE(item.engine, QStringLiteral("stand-in cad mill"));
+    QCOMPARE(item.engine, QStringLiteral("Kesk engine"));
     const History::Act act = w.history->acts.at(w.history->acts.size() - 2);
     QCOMPARE(act.title, QStringLiteral("Mill b1.mill.json"));
     QCOMPARE(act.detail, QStringLiteral("The engine wrote b1.nc and b1.cadcam.json"));
@@ -833,7 +833,7 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.voice().lastWarning, !taken);
     if (!taken) {
       // The sentence of the reply: here the answer the engine printed.
-      QVERIFY2(w.lastMessage.startsWith("{\"engine\":\"stand-in cad mill\""), qPrintable(w.lastMessage));
+      QVERIFY2(w.lastMessage.startsWith("{\"engine\":\"Kesk engine\""), qPrintable(w.lastMessage));
       QCOMPARE(w.cam().camWorkspace->StatusSaid(), w.lastMessage);
     }
   }
