@@ -32,18 +32,8 @@
 
 namespace {
 
-// Why a spec verb's run is not taken, in the engine's own sentence: its words on standard
-// error, or the "why" or "message" of the answer it printed. An answer that is only a
-// record's name gives no sentence, so the line says what happened instead of showing it.
-QString SpecVerbRefusalSaid(const EngineReply& reply, bool written, const QString& recordName) {
-  if (!reply.ran || !reply.err.trimmed().isEmpty()) return reply.sentence();
-  const QByteArray out = reply.out.trimmed().toUtf8();
-  const QJsonDocument answer = QJsonDocument::fromJson(out);
-  if (!answer.isObject()) return reply.sentence();
-  for (const char* field : {"why", "message"}) {
-    const QString said = answer.object().value(QLatin1String(field)).toString().trimmed();
-    if (!said.isEmpty()) return said;
-  }
+// What a spec verb's run that is not taken says when the engine gave no reason of its own.
+QString SpecVerbNoReason(const EngineReply& reply, bool written, const QString& recordName) {
   if (reply.exitCode != 0)
     return written ? QStringLiteral("the engine wrote %1 but ended with code %2 and gave no reason, so the record is "
                                     "not taken")
@@ -153,7 +143,7 @@ void AnswersFamily::RunSpecVerb(const QStringList& verb, const QString& folder, 
         const bool written = record.isFile() && record.lastModified() >= specWritten;
         if (!reply.ran || reply.exitCode != 0 || !written) {
           SpecVerbPutBack(specPath, hadSpec, earlier);
-          const QString sentence = SpecVerbRefusalSaid(reply, written, record.fileName());
+          const QString sentence = EngineSentence(reply, SpecVerbNoReason(reply, written, record.fileName()));
           window.SayRefused(title, sentence);
           window.NoteProjectLoaded();
           if (!window.NobodyHere()) WarnInKeskBox(&window.Host(), sentence);
