@@ -758,7 +758,7 @@ int MillVerb(const QStringList& args) {
     Verbs::Say(figuresWhy);
     return 2;
   }
-  const QString engine = QStringLiteral("stand-in cad mill");
+  const QString engine = QStringLiteral("Kesk engine");
   if (!qEnvironmentVariableIsEmpty("KESK_STANDIN_SPEC_NO_RECORD")) {
     Verbs::PrintJson(QJsonObject{{"engine", engine}, {"gcode", QJsonValue()}, {"wrote", QJsonValue()}});
     return 0;

@@ -6,13 +6,13 @@
 #include "PartBoxes.h"
 
 #include "PartPad.h"
+#include "PartPreview.h"
 
 #include <QDir>
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <array>
 #include <cmath>
@@ -154,11 +154,7 @@ bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
   QJsonArray byFace;
   for (int f = 0; f < 6; ++f) byFace.append(QJsonArray{f + 1, 2 * f, 2});
   const QString path = QDir::current().absoluteFilePath(FileStem(spec) + QStringLiteral(".preview.stl"));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(stl) != stl.size() || !file.commit()) {
-    why = QStringLiteral("the preview could not be written to %1").arg(path);
-    return false;
-  }
+  if (!PartPreview::WriteMesh(path, stl, why)) return false;
   QJsonArray edgeReports;
   QJsonArray booleanReports;
   QJsonArray directReports;

@@ -5,6 +5,8 @@
 #include "PartBoxes.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -80,6 +82,20 @@ bool Step(const QJsonObject& spec, const QString& path, QString& why) {
   return OcctPart::WriteStep(model, path, why);
 }
 
+bool WriteMesh(const QString& path, const QByteArray& stl, QString& why) {
+  const QFileInfo there(path);
+  if (there.isFile() && there.size() == stl.size()) {
+    QFile kept(path);
+    if (kept.open(QIODevice::ReadOnly) && kept.readAll() == stl) return true;
+  }
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(stl) != stl.size() || !file.commit()) {
+    why = QStringLiteral("the preview could not be written to %1").arg(path);
+    return false;
+  }
+  return true;
+}
+
 bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
   if (PartBoxes::On()) return PartBoxes::Preview(spec, done, why);
   OcctPart::Model model;
@@ -92,11 +108,7 @@ bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why) {
   int triangles = 0;
   const QByteArray stl = OcctPart::Stl(model, byFace, triangles);
   const QString path = QDir::current().absoluteFilePath(FileStem(spec) + QStringLiteral(".preview.stl"));
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(stl) != stl.size() || !file.commit()) {
-    why = QStringLiteral("the preview could not be written to %1").arg(path);
-    return false;
-  }
+  if (!WriteMesh(path, stl, why)) return false;
   QJsonArray edgeReports;
   QJsonArray booleanReports;
   QJsonArray directReports;

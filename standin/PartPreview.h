@@ -16,6 +16,9 @@ QByteArray Stl(const QJsonObject& spec);
 bool Builds(const QJsonObject& spec, QString& why);
 // Writes the part as a STEP file at path; false with why.
 bool Step(const QJsonObject& spec, const QString& path, QString& why);
+// Writes the preview mesh at path unless the file there already holds those bytes, so
+// that opening an unchanged part again leaves its folder as it was; false with why.
+bool WriteMesh(const QString& path, const QByteArray& stl, QString& why);
 // False with why when the file cannot be written.
 bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why);
 QJsonObject Subshapes(const QJsonObject& spec);

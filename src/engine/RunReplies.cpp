@@ -17,6 +17,17 @@ QJsonObject RecordIn(const EngineReply& reply, const QString& member) {
   return QJsonObject();
 }
 
+QString EngineSentence(const EngineReply& reply, const QString& otherwise) {
+  if (!reply.ran || !reply.err.trimmed().isEmpty()) return reply.sentence();
+  const QJsonDocument answer = QJsonDocument::fromJson(reply.out.trimmed().toUtf8());
+  if (!answer.isObject()) return reply.sentence();
+  for (const char* field : {"why", "message"}) {
+    const QString said = answer.object().value(QLatin1String(field)).toString().trimmed();
+    if (!said.isEmpty()) return said;
+  }
+  return otherwise;
+}
+
 QByteArray StepStamp(const QString& path) {
   const QFileInfo file(path);
   return QByteArray::number(file.size()) + ':' +

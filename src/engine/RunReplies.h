@@ -27,3 +27,9 @@ void WarnInKeskBox(QWidget* parent, const QString& sentence);
 // A file a reply names, relative to folder (an absolute path as it is): empty when the
 // reply names none or no regular file is there.
 QString FileNamedInReply(const QString& folder, const QString& named);
+
+// The engine's sentence on a run whose answer is not taken: its words on standard error,
+// else the "why" or "message" of the answer it printed; an answer that carries neither
+// (only a record's name, say) is said as otherwise, never shown as the raw answer. A
+// child that never ran, or output that is no answer, keeps the reply's own sentence.
+QString EngineSentence(const EngineReply& reply, const QString& otherwise);

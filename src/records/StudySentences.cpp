@@ -124,11 +124,32 @@ bool StudyBodyForceN(const StudyRecord& record, double (&force)[3]) {
   return true;
 }
 
+// What the model assumes, as a designer names it; the engine that solved it has its own
+// row among the record's details.
 QString StudyModelSaid(const StudyRecord& record) {
-  return QStringLiteral("%1; %2").arg(record.engine, record.hasPlastic
-                                                         ? QStringLiteral("elastic-plastic")
-                                                         : QStringLiteral("linear elastic, small strain"));
+  return record.hasPlastic ? QStringLiteral("Elastic-plastic") : QStringLiteral("Linear elastic, small deflections");
 }
+
+namespace {
+
+// A force's three components as the panels give a figure: four significant digits with
+// trailing zeros dropped (449.6 lbf, never 449.6179 lbf), or the fixed places chosen. No
+// thousands commas, which would read as separators between the components.
+QString StudyForceComponents(const StudyTriple& f) {
+  const Figures::Setting& now = Figures::Now();
+  const QString unit = QStringLiteral("N");
+  QStringList texts;
+  for (double value : f) {
+    const double shown = Figures::InSystem(value, unit, now.system).value;
+    QString text = now.decimals >= 0 ? Figures::Places(shown, now.decimals, Figures::Zeros::Keep)
+                                     : Figures::TrimZeros(Figures::Number(shown, 4));
+    texts << text.remove(u',');
+  }
+  return Figures::Internal::Joined(texts.join(QStringLiteral(", ")),
+                                   Figures::InPrint(Figures::DisplayUnit(Figures::InSystem(0, unit, now.system).unit)));
+}
+
+}  // namespace
 
 QString StudyLimitsSaid(const StudyRecord& record) {
   if (!record.hasConvergence)
@@ -146,9 +167,7 @@ QString StudyLoadCaseSaid(const StudyRecord& record) {
   if (record.hasLoad) {
     const StudyTriple& f = record.load.askedForceN;
     parts << QStringLiteral("%1 on %2 nodes")
-                 .arg(FigureJoined3(f[0], f[1], f[2], QStringLiteral(", "), QStringLiteral("N"), 4,
-                                    Figures::Zeros::Trim),
-                      QString::number(record.load.nodeCount));
+                 .arg(StudyForceComponents(f), QString::number(record.load.nodeCount));
   }
   if (record.load.hasPressure) parts << QStringLiteral("a pressure");
   if (record.load.hasCoupling) parts << QStringLiteral("through a coupling");

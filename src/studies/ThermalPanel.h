@@ -378,6 +378,9 @@ class ThermalPanel : public QWidget {
   QList<QString> sideFaces[6];
   double sidePositions[6] = {0, 0, 0, 0, 0, 0};
   QString cardBeingRead;
+  // The card the name box stands for: the box shows it as the chooser names it, while the
+  // study carries the card's own name, the one the engine finds it by.
+  QString cardNamed;
   bool reading = false;
   QString cardWhy;
   int cardAsk = 0;

@@ -696,6 +696,7 @@ void ThermalPanel::MaterialPicked() {
     if (bodies) bodies->TakeCard(QString());
     cardBeingRead.clear();
     reading = false;
+    cardNamed.clear();
     materialName->clear();
     materialName->setEnabled(false);
     Explain::For(nameRow, info,
@@ -715,6 +716,7 @@ void ThermalPanel::MaterialPicked() {
     const QString grade = card.mid(4);
     cardBeingRead.clear();
     reading = false;
+    cardNamed.clear();
     materialName->clear();
     materialLine->setText(QStringLiteral("Adding %1...").arg(grade));
     materialLine->setVisible(true);
@@ -734,7 +736,8 @@ void ThermalPanel::MaterialPicked() {
     return;
   }
   if (bodies) bodies->TakeCard(card);
-  materialName->setText(card);
+  cardNamed = card;
+  materialName->setText(MaterialCardShown(card));
   materialName->setEnabled(false);
   Explain::For(nameRow, info,
                QStringLiteral("this name is what reaches the spec; the heat study reads %1's conductivity off the card "

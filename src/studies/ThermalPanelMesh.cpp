@@ -42,7 +42,7 @@ ThermalPlan ThermalPanel::PlanNow() const {
   // Only the typed item, or a chooser with nothing in it, stands for typed values; with
   // no item chosen the study asks for a card, whose name the name box holds.
   plan.fromCard = material->count() > 0 && !material->currentData(Qt::UserRole + 1).toBool();
-  plan.card = plan.fromCard ? materialName->text() : QString();
+  plan.card = plan.fromCard ? cardNamed : QString();
   plan.conductivityWmK = conductivity->value();
   if (solids > 1) plan.bodies = bodies->Plan();
   plan.densityKgM3 = density->value();

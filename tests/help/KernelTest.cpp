@@ -106,7 +106,7 @@ class KernelTest : public QObject {
     note.byVerb = QStringLiteral("cad build");
     QCOMPARE(note.Headline(QString()),
              QStringLiteral("CAD kernel  parts are built by Kesk engine 0.1.0, without FreeCAD"));
-    note.engineSaid = QStringLiteral("stand-in cad mill");
+    note.engineSaid = QStringLiteral("Kesk engine");
     note.byVerb = QStringLiteral("cad mill");
     QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel  none found on this machine"));
     note.placesHere = QStringList{QStringLiteral("/usr/bin/freecadcmd")};
@@ -169,7 +169,7 @@ class KernelTest : public QObject {
     QCOMPARE(before.engineSaid, QStringLiteral("FreeCAD 0.21"));
     // A tool path made after the parts were built leaves the builder's words; the next
     // build's take their place.
-    Kernel::NoteAnswer(QStringLiteral("stand-in cad mill"), QStringLiteral("/p/a.cadcam.json"), QStringLiteral("cad mill"));
+    Kernel::NoteAnswer(QStringLiteral("Kesk engine"), QStringLiteral("/p/a.cadcam.json"), QStringLiteral("cad mill"));
     QCOMPARE(Kernel::Now().engineSaid, QStringLiteral("FreeCAD 1.0"));
     QCOMPARE(Kernel::Now().byVerb, QStringLiteral("the part open on the kernel"));
     Kernel::NoteAnswer(QStringLiteral("FreeCAD 1.1"), QStringLiteral("/p/c.cadpart.json"), QStringLiteral("cad build"));

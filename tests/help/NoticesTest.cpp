@@ -282,7 +282,7 @@ class NoticesTest : public QObject {
     SeamsPlaces at;
     Kernel::NoteAnswer(QStringLiteral("Kesk engine"), QStringLiteral("/p/Side bracket.cadpart.json"),
                        QStringLiteral("cad build"));
-    Kernel::NoteAnswer(QStringLiteral("stand-in cad mill"), QStringLiteral("/p/Side bracket profile.cadcam.json"),
+    Kernel::NoteAnswer(QStringLiteral("Kesk engine"), QStringLiteral("/p/Side bracket profile.cadcam.json"),
                        QStringLiteral("cad mill"));
     QWidget* window = ShowSeamsWindow(parent.get(), false);
     QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel  parts are built by Kesk engine, without FreeCAD"));

@@ -94,9 +94,9 @@ class StudySentencesTest : public QObject {
 
   void Model() {
     StudyRecord r = SingleMesh();
-    QCOMPARE(StudyModelSaid(r), QStringLiteral("kesk stress 0.9; linear elastic, small strain"));
+    QCOMPARE(StudyModelSaid(r), QStringLiteral("Linear elastic, small deflections"));
     r.hasPlastic = true;
-    QCOMPARE(StudyModelSaid(r), QStringLiteral("kesk stress 0.9; elastic-plastic"));
+    QCOMPARE(StudyModelSaid(r), QStringLiteral("Elastic-plastic"));
   }
 
   void Limits_data() {
@@ -130,7 +130,15 @@ class StudySentencesTest : public QObject {
     pressure.load.nodeCount = 25;
     pressure.load.hasPressure = true;
     QTest::newRow("force then pressure") << pressure << 0 << "0, 0, -100 N on 25 nodes, a pressure";
-    QTest::newRow("in inches") << pressure << 2 << "0, 0, -22.4809 lbf on 25 nodes, a pressure";
+    QTest::newRow("in inches") << pressure << 2 << "0, 0, -22.48 lbf on 25 nodes, a pressure";
+    StudyRecord sideways = SingleMesh();
+    sideways.hasLoad = true;
+    sideways.load.askedForceN = {2000, 0, 0};
+    sideways.load.nodeCount = 9;
+    QTest::newRow("four figures in inches") << sideways << 2 << "449.6, 0, 0 lbf on 9 nodes";
+    StudyRecord large = sideways;
+    large.load.askedForceN = {12000, -0.5, 0};
+    QTest::newRow("no thousands commas") << large << 0 << "12000, -0.5, 0 N on 9 nodes";
     StudyRecord all = pressure;
     all.load.hasCoupling = true;
     all.hasBodyLoads = true;

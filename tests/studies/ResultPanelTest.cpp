@@ -104,7 +104,7 @@ class ResultPanelTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("said");
 
-    const QString solver = QStringLiteral("Solver  Linear elastic, small strain");
+    const QString solver = QStringLiteral("Solver  Linear elastic, small deflections");
     const QString single = QStringLiteral("Convergence  Single mesh, not checked for convergence");
     const QString element = QStringLiteral("Peak Von Mises Stress (Element)  123.5 MPa");
     const QString safety = QStringLiteral("Factor of Safety  2.000");

@@ -323,7 +323,7 @@ class StudySheetTest : public QObject {
            "Peak Von Mises Stress (Element)  120.5 MPa\n"
            "Factor of Safety  None\n"
            "Load Case  0, 0, -100 N on 0 nodes\n"
-           "Model  kesk stress 0.9; linear elastic, small strain\n"
+           "Model  Linear elastic, small deflections\n"
            "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 notes below\n"
            "Diagnostics\n"
            "Solver Notes  None, in study results\n"
@@ -367,7 +367,7 @@ class StudySheetTest : public QObject {
            "peak stress  none: nothing pushes this part\n"
            "Lowest Mode  12.5 Hz\n"
            "Load Case  none: nothing pushes the part\n"
-           "Model  kesk stress 0.9; linear elastic, small strain\n"
+           "Model  Linear elastic, small deflections\n"
            "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 notes below"
         << QStringList{} << QStringList{};
     QTest::newRow("nothing pushes: the modes")
@@ -404,7 +404,7 @@ class StudySheetTest : public QObject {
            "Peak Von Mises Stress (Element)  120.5 MPa\n"
            "Factor of Safety  None\n"
            "Load Case  0, 0, -100 N on 0 nodes\n"
-           "Model  kesk stress 0.9; linear elastic, small strain\n"
+           "Model  Linear elastic, small deflections\n"
            "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 notes below"
         << QStringList{"StudyModalMode2=#8a8f98"} << QStringList{};
     QTest::newRow("a singular peak, a factor of exactly 1")
@@ -415,7 +415,7 @@ class StudySheetTest : public QObject {
            "Peak Von Mises Stress (Element)  120.5 MPa, singular: not converged\n"
            "Factor of Safety  1\n"
            "Load Case  0, 0, -100 N on 0 nodes\n"
-           "Model  kesk stress 0.9; linear elastic, small strain\n"
+           "Model  Linear elastic, small deflections\n"
            "Limits  mesh convergence over 3 meshes: the peak grows with every refinement; 2 notes below"
         << QStringList{"StudySummaryPeak=#ef3535", "Factor of Safety=#c0c0c0", "StudySummaryLimits=#8a8f98",
                        "StudyPeak=#ef3535", "StudyFactorOfSafety=#ef3535"}
@@ -462,7 +462,7 @@ class StudySheetTest : public QObject {
         << "Summary\n"
            "Not solved  the supports hold x only, so the part is free to move in y and z: hold it in those too\n"
            "Load Case  0, 0, -100 N on 0 nodes\n"
-           "Model  kesk stress 0.9; linear elastic, small strain\n"
+           "Model  Linear elastic, small deflections\n"
            "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 4 notes below"
         << QStringList{"StudySummaryNotSolved=#ef3535"}
         << QStringList{"StudySummaryNotSolved=None of this record's figures is an answer: the solve did not stand."};
@@ -846,7 +846,7 @@ class StudySheetTest : public QObject {
            "Peak Von Mises Stress (Element)  120.5 MPa\n"
            "Factor of Safety  None\n"
            "Load Case  0, 0, -100 N on 0 nodes\n"
-           "Model  kesk stress 0.9; linear elastic, small strain\n"
+           "Model  Linear elastic, small deflections\n"
            "Limits  mesh convergence over 3 meshes: settled; 2 notes below\n"
            "Convergence  converged: peak 104 MPa on 3 meshes, 3.85 % change from the previous mesh\n"
            "Diagnostics\n"

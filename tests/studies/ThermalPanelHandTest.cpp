@@ -160,7 +160,9 @@ class ThermalPanelHandTest : public QObject {
     QCOMPARE(chooser->currentText(), QString("Steel S235"));
     // The same connections as a person's pick: the card is read and its name written.
     QVERIFY(panel.ReadingCard());
-    QCOMPARE(ThermalHandShown(panel, "thermal.material-name"), QString("Steel-S235"));
+    QCOMPARE(ThermalHandShown(panel, "thermal.material-name"), QString("Steel S235"));
+    // The box reads as the chooser names the card; the study still asks for it by its own name.
+    QCOMPARE(panel.PlanNow().card, QString("Steel-S235"));
     QTRY_VERIFY(!panel.ReadingCard());
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.conductivity")->value(), 50.0);
     QVERIFY(panel.SetControl("ThermalMaterialChoice", "", reason));

@@ -88,7 +88,7 @@ class ThermalPanelMaterialsTest : public QObject {
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.density")->value(), 7850.0);
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.youngs")->value(), 210000.0);
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.poisson")->value(), 0.3);
-    QCOMPARE(StudiesKit::ByHand<QLineEdit>(panel, "thermal.material-name")->text(), QString("S275JR"));
+    QCOMPARE(StudiesKit::ByHand<QLineEdit>(panel, "thermal.material-name")->text(), QString("Steel S275JR (EN 10025-2)"));
   }
 
   void aLibraryThatFails() {
@@ -147,7 +147,7 @@ class ThermalPanelMaterialsTest : public QObject {
     chooser->setCurrentIndex(chooser->findData("Aluminium-6061-T6"));
     QVERIFY(panel.ReadingCard());
     QVERIFY(!conductivity->isEnabled());
-    QCOMPARE(name->text(), QString("Aluminium-6061-T6"));
+    QCOMPARE(name->text(), QString("Aluminium 6061-T6"));
     QTRY_VERIFY(!panel.ReadingCard());
     QCOMPARE(conductivity->value(), 167.0);
     // Picked, then given up for Custom before the card answers.

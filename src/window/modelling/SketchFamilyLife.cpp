@@ -113,11 +113,9 @@ bool SketchFamily::NewSketch(const QString& plane, QString& reason) {
   sketchAtEntry = sketchBaseline;
   sketchSavedHeld = false;
   if (sketchPanel) {
-    const QString base =
-        window.Session() && window.Session()->alive
-            ? NextSketchName()
-            : QStringLiteral("%1Sketch")
-                  .arg(window.WorkingSet().name.isEmpty() ? QStringLiteral("New") : window.WorkingSet().name);
+    // The name the model tree gives the profile once it is extruded, with a part open or
+    // not, so that the sketch panel, the Extrude dialog and the tree say one name.
+    const QString base = NextSketchName();
     QString candidate = base;
     if (!window.ProjectRoot().isEmpty()) {
       const QDir folder(window.ProjectRoot());

@@ -32,6 +32,17 @@
 
 namespace {
 
+// What a spec verb's run that is not taken says when the engine gave no reason of its own.
+QString SpecVerbNoReason(const EngineReply& reply, bool written, const QString& recordName) {
+  if (reply.exitCode != 0)
+    return written ? QStringLiteral("the engine wrote %1 but ended with code %2 and gave no reason, so the record is "
+                                    "not taken")
+                         .arg(recordName, QString::number(reply.exitCode))
+                   : QStringLiteral("the engine ended with code %1 and gave no reason")
+                         .arg(QString::number(reply.exitCode));
+  return QStringLiteral("the engine finished without writing %1").arg(recordName);
+}
+
 constexpr int kSheetVerbTimeoutMs = 600000;
 constexpr int kSensitivityVerbTimeoutMs = 900000;
 constexpr int kSheetMetalVerbTimeoutMs = 600000;
@@ -132,7 +143,7 @@ void AnswersFamily::RunSpecVerb(const QStringList& verb, const QString& folder, 
         const bool written = record.isFile() && record.lastModified() >= specWritten;
         if (!reply.ran || reply.exitCode != 0 || !written) {
           SpecVerbPutBack(specPath, hadSpec, earlier);
-          const QString sentence = reply.sentence();
+          const QString sentence = EngineSentence(reply, SpecVerbNoReason(reply, written, record.fileName()));
           window.SayRefused(title, sentence);
           window.NoteProjectLoaded();
           if (!window.NobodyHere()) WarnInKeskBox(&window.Host(), sentence);

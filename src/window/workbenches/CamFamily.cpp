@@ -13,6 +13,7 @@
 #include "common/HandId.h"
 #include "common/KeptFile.h"
 #include "engine/Engine.h"
+#include "engine/RunReplies.h"
 #include "sheets/CadCamSheet.h"
 #include "viewport/ViewportWidget.h"
 #include "partfacts/PartSession.h"
@@ -381,7 +382,13 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
                                "files the kernel wrote"));
           }
         } else {
-          const QString sentence = CamSentenceNamed(reply.sentence(), window.Subshapes());
+          // An answer without a reason of its own is said in words, never shown raw.
+          const QString otherwise =
+              reply.exitCode != 0 && (reply.exitCode & ~2) != 0
+                  ? QStringLiteral("the engine ended with code %1 and gave no reason, so its tool path is not taken")
+                        .arg(QString::number(reply.exitCode))
+                  : QStringLiteral("the engine's answer holds no program, so there is no tool path to show");
+          const QString sentence = CamSentenceNamed(EngineSentence(reply, otherwise), window.Subshapes());
           if (CamWorkspace* workspace = cam->EnsureCamWorkspace()) workspace->Refused(sentence);
           window.SayEngine(sentence, true);
         }

@@ -292,7 +292,7 @@ class MainWindowDocksTest : public QObject {
                                         << "nothing called Pin is in the viewport, so it could not be selected";
     QTest::newRow("open a record") << "record" << "study.json cannot be opened here.";
     QTest::newRow("a refused open") << "refused" << "The record is not in the project.";
-    QTest::newRow("sketch on a plane") << "sketch" << "NewSketch on XZ";
+    QTest::newRow("sketch on a plane") << "sketch" << "Sketch1 on XZ";
     QTest::newRow("edit a node") << "edit" << "No part selected. Select a part in the viewport or the Model Tree.";
     QTest::newRow("results from the browser") << "results" << "r.json cannot be opened here.";
     // The person's line names the project and its folder; the file's own account follows.

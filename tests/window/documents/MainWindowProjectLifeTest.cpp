@@ -896,6 +896,38 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(QFile::exists(folder.filePath("Side bracket.preview.stl")));
   }
 
+  // Opening a part again writes its preview mesh only when the part is not what it was,
+  // so an open of unchanged work leaves the folder as it was.
+  void aReopenedPartRewritesItsPreviewOnlyWhenItChanged_data() {
+    QTest::addColumn<QJsonArray>("size");
+    QTest::addColumn<bool>("rewritten");
+    QTest::newRow("the same part") << QJsonArray{20, 10, 5} << false;
+    QTest::newRow("a changed part") << QJsonArray{30, 10, 5} << true;
+  }
+  void aReopenedPartRewritesItsPreviewOnlyWhenItChanged() {
+    QFETCH(QJsonArray, size);
+    QFETCH(bool, rewritten);
+    QTemporaryDir folder;
+    const QString preview = folder.filePath("block.preview.stl");
+    {
+      MainWindow window;
+      QVERIFY(DirectTestKit::OpenBox(window, folder));
+      QVERIFY(DirectTestKit::Settled(window));
+    }
+    QFile mesh(preview);
+    QVERIFY(mesh.open(QIODevice::ReadWrite));
+    const QDateTime earlier = QDateTime::currentDateTime().addSecs(-3600);
+    QVERIFY(mesh.setFileTime(earlier, QFileDevice::FileModificationTime));
+    mesh.close();
+    const QDateTime set = QFileInfo(preview).lastModified();
+    QJsonObject spec = DirectTestKit::BoxSpec();
+    spec["solid"] = QJsonObject{{"kind", "box"}, {"sizeMm", size}};
+    MainWindow window;
+    QVERIFY(DirectTestKit::OpenBox(window, folder, spec));
+    QVERIFY(DirectTestKit::Settled(window));
+    QCOMPARE(QFileInfo(preview).lastModified() != set, rewritten);
+  }
+
   // An empty part open on its session has nothing to write, so it holds no save back.
   void anEmptyPartInHandLetsTheProjectSave() {
     QTemporaryDir dir;

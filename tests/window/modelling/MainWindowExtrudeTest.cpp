@@ -519,7 +519,7 @@ class MainWindowExtrudeTest : public QObject {
     ExtrudeDialog* d = ExtrudeShown(w);
     QVERIFY(d);
     QVERIFY(!w.sketch().SketchOpen());
-    QCOMPARE(d->profileLabel->text(), QString("NewSketch"));
+    QCOMPARE(d->profileLabel->text(), QString("Sketch1"));
     QCOMPARE(w.partInHand.name, QString("Part1"));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
     d->distance->setValue(15);
@@ -527,6 +527,8 @@ class MainWindowExtrudeTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 15.0, 20000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(ExtrudeSizeOf(w), (QJsonArray{40, 20, 15}));
+    // The tree lists the profile by the name the dialog gave it.
+    QTRY_COMPARE(ExtrudeTimeline(w), (QStringList{"Sketch1", "Extrude1"}));
     QCOMPARE(w.docs().documentTabs->Title(w.docs().CurrentDocument()), QString("Part1"));
     QVERIFY(w.docs().documentTabs->Unsaved(w.docs().CurrentDocument()));
     QVERIFY2(w.windowTitle().contains("*"), qPrintable(w.windowTitle()));

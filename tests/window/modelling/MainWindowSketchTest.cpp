@@ -69,8 +69,9 @@ class MainWindowSketchTest : public QObject {
     QTest::addColumn<QString>("project");
     QTest::addColumn<bool>("folder");
     QTest::addColumn<QString>("name");
-    QTest::newRow("nothing open") << QStringList() << false << QString() << false << "NewSketch";
-    QTest::newRow("project named") << QStringList() << false << "Bracket" << true << "BracketSketch";
+    // Without a part open the sketch takes the name the model tree will give it.
+    QTest::newRow("nothing open") << QStringList() << false << QString() << false << "Sketch1";
+    QTest::newRow("project named") << QStringList() << false << "Bracket" << true << "Sketch1";
     QTest::newRow("numbered after the base")
         << QStringList{"Sketch1.sketch.json", "Sketch12.cadsketch.json"} << true << QString() << true << "Sketch13";
     QTest::newRow("no folder keeps the base")
@@ -121,7 +122,7 @@ class MainWindowSketchTest : public QObject {
     QVERIFY(w.sketch().sketchCorner->isVisible());
     w.viewport->resize(1000, 700);
     QTRY_COMPARE(w.sketch().sketchCorner->pos(), QPoint(350, 10));
-    QCOMPARE(w.sketch().sketchCornerName->text(), QStringLiteral("Editing NewSketch"));
+    QCOMPARE(w.sketch().sketchCornerName->text(), QStringLiteral("Editing Sketch1"));
     w.sketch().sketchPanel->SetName(QString());
     w.sketch().NoteSketch();
     QCOMPARE(w.sketch().sketchCornerName->text(), QStringLiteral("Editing Sketch"));
@@ -275,7 +276,7 @@ class MainWindowSketchTest : public QObject {
     AnswerSketchBox("sketch.cancel.keep", &seen);
     w.sketch().CancelSketch();
     QCOMPARE(seen.title, QStringLiteral("Cancel Sketch"));
-    QCOMPARE(seen.text, QStringLiteral("Discard changes to NewSketch?"));
+    QCOMPARE(seen.text, QStringLiteral("Discard changes to Sketch1?"));
     QVERIFY(w.sketch().SketchOpen());
     AnswerSketchBox("sketch.cancel.discard", nullptr);
     w.sketch().CancelSketch();

@@ -284,7 +284,7 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(QDir(p.project).absoluteFilePath(item.record), record);
     QCOMPARE(item.solid, QString());
     QCOMPARE(item.producedBy, QStringLiteral("cad mill"));
-    QCOMPARE(item.engine, QStringLiteral("stand-in cad mill"));
+    QCOMPARE(item.engine, QStringLiteral("Kesk engine"));
     const History::Act act = w.history->acts.at(w.history->acts.size() - 2);
     QCOMPARE(act.title, QStringLiteral("Mill b1.mill.json"));
     QCOMPARE(act.detail, QStringLiteral("The engine wrote b1.nc and b1.cadcam.json"));
@@ -810,15 +810,20 @@ class MainWindowCamTest : public QObject {
     QTest::addColumn<QByteArray>("exit");  // empty: 0
     QTest::addColumn<bool>("noGcode");
     QTest::addColumn<bool>("taken");
-    QTest::newRow("exit 2") << QByteArray("2") << false << true;
-    QTest::newRow("exit 1") << QByteArray("1") << false << false;
-    QTest::newRow("exit 3") << QByteArray("3") << false << false;
-    QTest::newRow("no gcode") << QByteArray() << true << false;
+    QTest::addColumn<QString>("said");  // the status line of a refused answer
+    QTest::newRow("exit 2") << QByteArray("2") << false << true << QString();
+    QTest::newRow("exit 1") << QByteArray("1") << false << false
+                            << "the engine ended with code 1 and gave no reason, so its tool path is not taken";
+    QTest::newRow("exit 3") << QByteArray("3") << false << false
+                            << "the engine ended with code 3 and gave no reason, so its tool path is not taken";
+    QTest::newRow("no gcode") << QByteArray() << true << false
+                              << "the engine's answer holds no program, so there is no tool path to show";
   }
   void OnlyAnAnswerWithAProgramUnderZeroOrTwoIsTaken() {
     QFETCH(QByteArray, exit);
     QFETCH(bool, noGcode);
     QFETCH(bool, taken);
+    QFETCH(QString, said);
     if (!exit.isEmpty()) qputenv("KESK_STANDIN_SPEC_EXIT", exit);
     if (noGcode) qputenv("KESK_STANDIN_MILL_NO_GCODE", "1");
     CamProject p;
@@ -832,8 +837,8 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.project().workingSet.items.size(), taken ? 1 : 0);
     QCOMPARE(w.voice().lastWarning, !taken);
     if (!taken) {
-      // The sentence of the reply: here the answer the engine printed.
-      QVERIFY2(w.lastMessage.startsWith("{\"engine\":\"stand-in cad mill\""), qPrintable(w.lastMessage));
+      // The engine printed only its record's names: the line says so in words.
+      QCOMPARE(w.lastMessage, said);
       QCOMPARE(w.cam().camWorkspace->StatusSaid(), w.lastMessage);
     }
   }

@@ -194,14 +194,16 @@ class SpecVerbRunsTest : public QObject {
     QTest::addColumn<QJsonObject>("asks");  // what the spec asks beyond its name
     const QJsonObject bracket{{"of", "bracket.step"}};
     QTest::newRow("exit 0 and no record")
-        << "b1" << "KESK_STANDIN_SPEC_NO_RECORD=1" << false << R"({"engine":"stand-in cad sheet","wrote":null})"
+        << "b1" << "KESK_STANDIN_SPEC_NO_RECORD=1" << false << "the engine finished without writing b1.caddrawsheet.json"
         << 1 << bracket;
     QTest::newRow("a record and exit 3") << "b1"
                                          << "KESK_STANDIN_SPEC_EXIT=3" << false
-                                         << R"({"engine":"Kesk engine","wrote":"b1.caddrawsheet.json"})" << 1
+                                         << "the engine wrote b1.caddrawsheet.json but ended with code 3 and gave "
+                                            "no reason, so the record is not taken"
+                                         << 1
                                          << bracket;
     QTest::newRow("only an older record")
-        << "b1" << "KESK_STANDIN_SPEC_NO_RECORD=1" << true << R"({"engine":"stand-in cad sheet","wrote":null})" << 1
+        << "b1" << "KESK_STANDIN_SPEC_NO_RECORD=1" << true << "the engine finished without writing b1.caddrawsheet.json" << 1
         << bracket;
     QTest::newRow("name climbs out") << "../up" << QString() << false << QString() << 0 << bracket;
     QTest::newRow("name holds a folder") << "a/b" << QString() << false << QString() << 0 << bracket;
@@ -339,7 +341,7 @@ class SpecVerbRunsTest : public QObject {
     AnswerNextBox(QStringLiteral("OK"), &boxText);
     w.answers().FoldSheetMetal(root.path(), QJsonObject{{"name", "angle"}});
     QVERIFY(loaded.wait(30000));
-    QTRY_COMPARE_WITH_TIMEOUT(boxText, QStringLiteral(R"({"engine":"stand-in cad sheetmetal","wrote":null})"),
+    QTRY_COMPARE_WITH_TIMEOUT(boxText, QStringLiteral("the engine finished without writing angle.cadsheetmetal.json"),
                               10000);
     QTRY_VERIFY(!QApplication::activeModalWidget());
   }
