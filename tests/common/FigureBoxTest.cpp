@@ -176,16 +176,19 @@ class FigureBoxTest : public QObject {
   void aTypedUnitReplacesTheBoxsUnit_data() {
     QTest::addColumn<bool>("selectAllKeys");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("erased");  // Backspaces after typing
     QTest::addColumn<QString>("whileTyping");
     QTest::addColumn<double>("taken");
-    QTest::newRow("the number selected, a unit typed") << false << "5 MPa" << "5 MPa" << 5.0;
-    QTest::newRow("Ctrl+A, a unit typed") << true << "5 MPa" << "5 MPa" << 5.0;
-    QTest::newRow("Ctrl+A, a bare number") << true << "1000" << "1000 psi" << 6.894757293168361;
-    QTest::newRow("the number selected, a bare number") << false << "1000" << "1000 psi" << 6.894757293168361;
+    QTest::newRow("the number selected, a unit typed") << false << "5 MPa" << 0 << "5 MPa" << 5.0;
+    QTest::newRow("Ctrl+A, a unit typed") << true << "5 MPa" << 0 << "5 MPa" << 5.0;
+    QTest::newRow("Ctrl+A, a bare number") << true << "1000" << 0 << "1000 psi" << 6.894757293168361;
+    QTest::newRow("the number selected, a bare number") << false << "1000" << 0 << "1000 psi" << 6.894757293168361;
+    QTest::newRow("a typed unit erased again") << false << "1000 MPa" << 4 << "1000 psi" << 6.894757293168361;
   }
   void aTypedUnitReplacesTheBoxsUnit() {
     QFETCH(bool, selectAllKeys);
     QFETCH(QString, typed);
+    QFETCH(int, erased);
     QFETCH(QString, whileTyping);
     QFETCH(double, taken);
     FigureBoxUse(System::Inches);
@@ -203,6 +206,7 @@ class FigureBoxTest : public QObject {
       box.selectAll();
     }
     QTest::keyClicks(&box, typed);
+    for (int i = 0; i < erased; ++i) QTest::keyClick(&box, Qt::Key_Backspace);
     QCOMPARE(edit->text(), whileTyping);
     QTest::keyClick(&box, Qt::Key_Return);
     QVERIFY(std::fabs(box.value() - taken) < 1e-9);

@@ -103,7 +103,7 @@ bool ToolbarFamily::StartRenderNow(QString& why) {
       QString refused;
       if (panel && !panel->StartRender(refused)) window.SayRefused(QStringLiteral("Rendering"), refused);
     });
-    window.ShowOnInfoLine(QStringLiteral("Looking for Blender; the render starts as soon as it is found"));
+    window.ShowOnInfoLine(QStringLiteral("Looking for Blender before the render starts"));
     return true;
   }
   return renderPanel->StartRender(why);
