@@ -138,7 +138,9 @@ void FigureBox::FollowUnits() {
     setSingleStep(step);
   }
   // Setting the suffix writes the text again, in the unit now shown.
-  setSuffix(unitAfter ? QStringLiteral(" ") + ShownUnit() : suffix());
+  const QString after = unitAfter ? QStringLiteral(" ") + ShownUnit() : suffixDropped ? droppedSuffix : suffix();
+  suffixDropped = false;
+  setSuffix(after);
 }
 
 QString FigureBox::NumberText(const QString& input) const {
@@ -216,6 +218,13 @@ bool FigureBox::JudgeTyped() {
 }
 
 void FigureBox::keyPressEvent(QKeyEvent* event) {
+  // Select All takes the unit after the number too, so that what is typed next replaces
+  // the whole text, as in any text box; a spin box's own leaves the unit out.
+  if (event->matches(QKeySequence::SelectAll)) {
+    lineEdit()->selectAll();
+    event->accept();
+    return;
+  }
   const bool finishing = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
   if (!finishing && !editing) {
     // The figure before the person began to type: the number ahead of a refused unit,
@@ -227,6 +236,48 @@ void FigureBox::keyPressEvent(QKeyEvent* event) {
   const bool typed = editing;
   QDoubleSpinBox::keyPressEvent(event);
   if (refused) GoBack(typed);
+  if (finishing)
+    GiveSuffixBack();
+  else
+    DropSuffixForTypedUnit();
+}
+
+void FigureBox::DropSuffixForTypedUnit() {
+  // A unit typed with the figure is the unit meant: the box's own unit after it would
+  // read as a second one ("5 MPa lbf") until Return shows the figure converted. The
+  // spin box writes its suffix back after every key, so it is taken off while the
+  // person types a unit, and given back once they type none or finish.
+  const QString text = lineEdit()->text();
+  const int at = lineEdit()->cursorPosition();
+  const bool unitTyped = HasTypedUnit(NumberText(text).remove(locale().groupSeparator()));
+  if (!suffixDropped) {
+    if (suffix().isEmpty() || !unitTyped) return;
+    const QString kept = text.endsWith(suffix()) ? text.chopped(suffix().size()) : text;
+    droppedSuffix = suffix();
+    suffixDropped = true;
+    {
+      const QSignalBlocker quiet(this);
+      setSuffix(QString());
+    }
+    lineEdit()->setText(kept);
+    lineEdit()->setCursorPosition(std::min(at, int(kept.size())));
+  } else if (!unitTyped) {
+    suffixDropped = false;
+    {
+      const QSignalBlocker quiet(this);
+      setSuffix(droppedSuffix);
+    }
+    lineEdit()->setText(text + droppedSuffix);
+    lineEdit()->setCursorPosition(std::min(at, int(text.size())));
+  }
+}
+
+void FigureBox::GiveSuffixBack() {
+  if (!suffixDropped) return;
+  suffixDropped = false;
+  // Setting the suffix writes the text again from the value taken.
+  const QSignalBlocker quiet(this);
+  setSuffix(droppedSuffix);
 }
 
 void FigureBox::focusOutEvent(QFocusEvent* event) {
@@ -234,6 +285,7 @@ void FigureBox::focusOutEvent(QFocusEvent* event) {
   const bool typed = editing;
   QDoubleSpinBox::focusOutEvent(event);
   if (refused) GoBack(typed);
+  GiveSuffixBack();
 }
 
 void FigureBox::GoBack(bool typed) {

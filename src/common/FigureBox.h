@@ -103,6 +103,10 @@ class FigureBox : public QDoubleSpinBox {
   bool HasTypedUnit(const QString& number) const;
   // Says a refusal of the text now in the box and returns true, or forgets the last one.
   bool JudgeTyped();
+  // Takes the box's unit off the text once the person has typed a unit of their own.
+  void DropSuffixForTypedUnit();
+  // The box's unit after the number again, once typing ends.
+  void GiveSuffixBack();
   // Back to the figure held before the person began to type (when they typed).
   void GoBack(bool typed);
   QString NumberText(const QString& input) const;
@@ -119,4 +123,7 @@ class FigureBox : public QDoubleSpinBox {
   QString refusal;
   bool editing = false;
   double editStart = 0;
+  // The suffix taken off while a typed unit stands in its place.
+  bool suffixDropped = false;
+  QString droppedSuffix;
 };

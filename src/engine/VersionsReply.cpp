@@ -30,7 +30,8 @@ VersionsList FromObject(const QJsonObject& object) {
     const QJsonObject entry = value.toObject();
     VersionRow row;
     row.name = entry.value(QStringLiteral("version")).toString();
-    row.versionText = entry.value(QStringLiteral("current")).toBool() ? row.name + QStringLiteral("  (current)") : row.name;
+    row.current = entry.value(QStringLiteral("current")).toBool();
+    row.versionText = row.current ? row.name + QStringLiteral("  (current)") : row.name;
     row.date = entry.value(QStringLiteral("date")).toString();
     row.change = entry.value(QStringLiteral("notes")).toString();
     QJsonObject file;

@@ -14,6 +14,7 @@
 struct VersionRow {
   QString name;         // the version itself: the Download button's hand id and the --get operand
   QString versionText;  // the name, with "  (current)" for the version running here
+  bool current = false;  // the version running here: nothing to download
   QString date;
   QString change;
   bool hasFile = false;  // the version has a file for this machine

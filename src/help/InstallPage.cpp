@@ -145,9 +145,6 @@ const QString InstallPage::WHY_ARCHS = QStringLiteral(
 const QString InstallPage::WHY_ENGINE_PATH = QStringLiteral(
     "Where the staged engine is on this machine, and the environment variable that overrides the lookup. A dash "
     "means it was not found at all, and the checks beside it say so and measure nothing.");
-const QString InstallPage::WHY_UNSHOWN = QStringLiteral(
-    "Fields in these three answers that have no row here, named rather than dropped. Read off each answer's JSON "
-    "keys.");
 
 void InstallPage::SetWaits(const Waits& waits) { InstallWaits() = waits; }
 
@@ -333,7 +330,6 @@ void InstallPage::Redraw() {
   DrawConfig();
   DrawBundle();
   DrawTakeout();
-  DrawNotShown();
   rightRows->addStretch(1);
   rows = leftRows;
 }
@@ -773,29 +769,4 @@ void InstallPage::DrawTakeout() {
   ReasonedRow(QStringLiteral("TakeoutSkipped"), QStringLiteral("skipped"),
               takeout.skipped.isEmpty() ? QStringLiteral("-") : takeout.skipped.join(QStringLiteral(", ")),
               QStringLiteral("Items not copied."), kInstallDim);
-}
-
-void InstallPage::DrawNotShown() {
-  Heading(QStringLiteral("Not shown on this page"));
-  QStringList names;
-  auto gather = [&names](const QString& prefix, const QStringList& entries) {
-    for (const QString& entry : entries) names << prefix + entry;
-  };
-  gather(QStringLiteral("diagnostics."), bundle.unshown);
-  gather(QStringLiteral("takeout."), takeout.unshown);
-  gather(QStringLiteral("vault."), vault.unshown);
-  for (const ConfigOverride& entry : overrides) gather(QStringLiteral("config."), entry.unshown);
-  gather(QStringLiteral("selfcheck."), selfCheck.unshown);
-  gather(QStringLiteral("selfcheck.check."), selfCheck.rowUnshown);
-  gather(QStringLiteral("doctor."), doctor.unshown);
-  gather(QStringLiteral("doctor.check."), doctor.findingUnshown);
-  gather(QStringLiteral("doctor.engine."), doctor.engineUnshown);
-  std::sort(names.begin(), names.end());
-  names.erase(std::unique(names.begin(), names.end()), names.end());
-  if (names.isEmpty())
-    ReasonedRow(QStringLiteral("InstallUnshown"), QStringLiteral("Not Shown"), QStringLiteral("None"),
-                QStringLiteral("All fields are shown above."), kInstallBright);
-  else
-    ReasonedRow(QStringLiteral("InstallUnshown"), QStringLiteral("Not Shown"), names.join(QStringLiteral(", ")),
-                WHY_UNSHOWN, kInstallListed);
 }

@@ -76,7 +76,6 @@ class InstallPage : public QWidget {
   static const QString WHY_SEVERITY;
   static const QString WHY_ARCHS;
   static const QString WHY_ENGINE_PATH;
-  static const QString WHY_UNSHOWN;
 
  private:
   void Clear();
@@ -98,7 +97,6 @@ class InstallPage : public QWidget {
   void DrawConfig();
   void DrawBundle();
   void DrawTakeout();
-  void DrawNotShown();
 
   QLabel* info = nullptr;
   QWidget* content = nullptr;

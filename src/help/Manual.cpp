@@ -5,6 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QColor>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <algorithm>
@@ -139,6 +142,19 @@ void Draw(QTextDocument* document, const QString& markdown) {
   if (!document) return;
   document->setMarkdown(markdown, QTextDocument::MarkdownFeatures(QTextDocument::MarkdownDialectGitHub |
                                                                    QTextDocument::MarkdownNoHTML));
+  // The importer draws links in the palette's link blue, which is dark on the dark page.
+  QTextCharFormat light;
+  light.setForeground(QColor(QLatin1String(kLinkColour)));
+  for (QTextBlock block = document->firstBlock(); block.isValid(); block = block.next()) {
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+      const QTextFragment fragment = it.fragment();
+      if (!fragment.isValid() || !fragment.charFormat().isAnchor()) continue;
+      QTextCursor cursor(document);
+      cursor.setPosition(fragment.position());
+      cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+      cursor.mergeCharFormat(light);
+    }
+  }
 }
 
 QList<Hit> Search(const QString& text, int limit) {

@@ -56,7 +56,9 @@ bool HasHeading(const QString& file, const QString& heading);
 QString TitleOf(const QString& file);
 // Replaces the document's content by the rendering of markdown: GitHub's dialect,
 // with raw HTML switched off so that a file's markup can never inject anything.
+// Links are drawn in kLinkColour, which reads on the dark page.
 void Draw(QTextDocument* document, const QString& markdown);
+inline constexpr char kLinkColour[] = "#8ab4f8";
 // The lines that carry every word of text, in chapter and line order, at most limit.
 QList<Hit> Search(const QString& text, int limit);
 

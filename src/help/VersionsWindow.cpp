@@ -14,6 +14,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 VersionsWindow::Waits& VersionsWaits() {
@@ -41,7 +43,7 @@ QString VersionsWindow::CheckSends() {
 
 void VersionsWindow::SetWaits(const Waits& waits) { VersionsWaits() = waits; }
 
-VersionsWindow::VersionsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+VersionsWindow::VersionsWindow(QWidget* parent, const QString& running) : QWidget(parent, Qt::Window), running(running) {
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName(QStringLiteral("VersionsWindow"));
   setWindowTitle(QStringLiteral("Kesk  -  Versions"));
@@ -92,6 +94,8 @@ VersionsWindow::VersionsWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
   escape->setContext(Qt::WindowShortcut);
   connect(escape, &QShortcut::activated, this, &QWidget::close);
 
+  // The version running here is known without asking anyone: it is listed from the start.
+  Fill(VersionsList());
   Read();
 }
 
@@ -113,7 +117,10 @@ void VersionsWindow::Check() {
 void VersionsWindow::TakeList(const EngineReply& reply) {
   check->setEnabled(true);
   const VersionsList list = VersionsReply::FromReply(reply);
-  status->setText(list.status);
+  status->setText(list.rows.isEmpty() && !running.isEmpty() && list.read
+                      ? QStringLiteral("Kesk %1 is running here; Check for Versions lists the released versions")
+                            .arg(running)
+                      : list.status);
   if (!list.read) return;
   status->setToolTip(list.statusTip);
   Fill(list);
@@ -122,7 +129,17 @@ void VersionsWindow::TakeList(const EngineReply& reply) {
 void VersionsWindow::Fill(const VersionsList& list) {
   // Emptying the table deletes the rows' Download buttons with it.
   table->setRowCount(0);
-  for (const VersionRow& version : list.rows) {
+  QList<VersionRow> rows = list.rows;
+  const bool listed = std::any_of(rows.cbegin(), rows.cend(), [](const VersionRow& row) { return row.current; });
+  if (!listed && !running.isEmpty()) {
+    VersionRow here;
+    here.name = running;
+    here.current = true;
+    here.versionText = running + QStringLiteral("  (current)");
+    here.fileText = QStringLiteral("running on this machine");
+    rows.prepend(here);
+  }
+  for (const VersionRow& version : rows) {
     const int at = table->rowCount();
     table->insertRow(at);
     table->setItem(at, 0, VersionsCell(version.versionText));
@@ -132,6 +149,11 @@ void VersionsWindow::Fill(const VersionsList& list) {
     if (version.hasFile) file->setToolTip(PlainTip(version.fileTip));
     table->setItem(at, 3, file);
     table->setItem(at, 4, VersionsCell(version.sizeText));
+    // The version running here is the one a person already has.
+    if (version.current) {
+      table->setItem(at, kVersionsButtonColumn, VersionsCell(QStringLiteral("Running")));
+      continue;
+    }
     auto* download = new QPushButton(QStringLiteral("Download"));
     HandId(download, QStringLiteral("versions.download.%1").arg(version.name));
     download->setEnabled(version.hasFile);
@@ -167,8 +189,8 @@ void VersionsWindow::Download(const QString& version, QPointer<QPushButton> butt
       VersionsWaits().getMs);
 }
 
-VersionsWindow* ShowVersionsWindow(QWidget* parent) {
-  auto* window = new VersionsWindow(parent);
+VersionsWindow* ShowVersionsWindow(QWidget* parent, const QString& running) {
+  auto* window = new VersionsWindow(parent, running);
   // Over the window it belongs to, as a dialog opens, not where the window system puts it.
   ScreenFit::CentreOverParent(window);
   window->show();

@@ -19,7 +19,8 @@ class VersionsWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit VersionsWindow(QWidget* parent);
+  // running: the version of this program, listed at once and never offered for download.
+  explicit VersionsWindow(QWidget* parent, const QString& running = QString());
 
   // The release service the engine asks when Check for Versions is pressed.
   static const QString kReleaseHost;
@@ -42,6 +43,7 @@ class VersionsWindow : public QWidget {
   QPlainTextEdit* said = nullptr;
   QPushButton* check = nullptr;
   QPushButton* closeButton = nullptr;
+  QString running;
 
  private:
   void Read();
@@ -50,4 +52,4 @@ class VersionsWindow : public QWidget {
 };
 
 // Builds a new Versions window over parent, starts its first read and shows it.
-VersionsWindow* ShowVersionsWindow(QWidget* parent);
+VersionsWindow* ShowVersionsWindow(QWidget* parent, const QString& running = QString());

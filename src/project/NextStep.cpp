@@ -52,10 +52,14 @@ QString Line(const NextStepFacts& facts) {
   if (facts.placing) return QStringLiteral("Click to place   Esc: cancel");
   if (facts.sketching) {
     if (facts.sketchTool.isEmpty()) return QStringLiteral("Editing sketch   Esc: leave sketch");
-    if (!facts.strokeUnderWay)
+    if (!facts.strokeUnderWay) {
+      // A circle and a centre arc start where their centre is.
+      const bool centred = facts.sketchTool == QLatin1String("Circle") || facts.sketchTool == QLatin1String("Centre Arc");
       return QStringLiteral("%1: %2   Esc: end tool")
-          .arg(facts.sketchTool,
-               facts.sketchToolClicks == 3 ? QStringLiteral("three points") : QStringLiteral("first point"));
+          .arg(facts.sketchTool, centred                       ? QStringLiteral("centre")
+                                 : facts.sketchToolClicks == 3 ? QStringLiteral("three points")
+                                                               : QStringLiteral("first point"));
+    }
     return QStringLiteral("%1: next point or type a length, Enter   Esc: end").arg(facts.sketchTool);
   }
   if (!facts.taskTitle.isEmpty()) return QStringLiteral("%1   Enter: OK   Esc: cancel").arg(facts.taskTitle);

@@ -140,7 +140,7 @@ void RenderPanel::Note() {
   else
     BlenderDoor::Say(blenderFact, info,
                      blender->version.isEmpty() ? QStringLiteral("found") : blender->version,
-                     BlenderDoor::kLight, QStringLiteral("at %1, as Doctor found it").arg(blender->path));
+                     BlenderDoor::kLight, QStringLiteral("Found at %1").arg(blender->path));
 
   // Whether a render can start.
   QString why;
@@ -153,7 +153,7 @@ void RenderPanel::Note() {
     const QString where =
         OnServer() ? QStringLiteral("on %1").arg(blender->host.value) : QStringLiteral("on this machine");
     Explain::For(renderButton->parentWidget(), info,
-                 QStringLiteral("writes %1.renderspec.json beside the subject and renders it %2")
+                 QStringLiteral("Renders the picture %1.render.png %2")
                      .arg(nameBox->text().trimmed(), where));
   } else {
     cannotLine->setText(title);

@@ -160,14 +160,15 @@ void RenderPanel::Settle(int outcome, const QString& text) {
   ticker.stop();
   outcomeLine->setText(text);
   outcomeLine->setStyleSheet(RenderRunInk(outcome == 2 ? kRenderRunLight : kRenderRunSlate));
-  clockLine->setText(QStringLiteral("%1 after %2 s")
-                         .arg(outcome == 2 ? QStringLiteral("finished") : QStringLiteral("ended"))
-                         .arg(clock.isValid() ? clock.elapsed() / 1000 : 0));
+  // A finished render's outcome line already gives its time; a second clock beside it
+  // would give another figure for the same render.
+  clockLine->setText(outcome == 2 ? QString()
+                                  : QStringLiteral("ended after %1 s").arg(clock.isValid() ? clock.elapsed() / 1000 : 0));
   progressLine->setText(progressLines.isEmpty()
                             ? QStringLiteral("Blender reported no progress")
                             : QStringLiteral("Blender wrote %1 of progress, shown in full on the render page")
                                   .arg(Count(progressLines.size(), QStringLiteral("line"), QString())));
-  clockLine->show();
+  clockLine->setVisible(outcome != 2);
   progressLine->show();
   if (outcome == 3) {
     if (shown.verdict.isEmpty()) shown.verdict = QStringLiteral("Not rendered");

@@ -236,7 +236,7 @@ void RenderServerPage::Note() {
     BlenderDoor::Say(hereFact, info, QStringLiteral("Unknown"), dim, state->MissingHere());
   else if (state->found)
     BlenderDoor::Say(hereFact, info, state->version.isEmpty() ? QStringLiteral("found") : state->version, light,
-                     QStringLiteral("at %1, as Doctor found it").arg(state->path));
+                     QStringLiteral("found at %1").arg(state->path));
   else
     BlenderDoor::Say(hereFact, info, QStringLiteral("not installed"), dim, state->MissingHere());
 

@@ -23,6 +23,22 @@ QString RenderSheetThree(const std::array<double, 3>& mm) {
   return FigureJoined3(mm[0], mm[1], mm[2], QStringLiteral(", "), QStringLiteral("mm"), 3, Figures::Zeros::Trim);
 }
 
+// A file's size as a person reads it: bytes under a kilobyte, then one decimal of KB or MB.
+QString RenderSheetFileSize(qint64 bytes) {
+  if (bytes < 1024) return QStringLiteral("%1 bytes").arg(bytes);
+  const bool mega = bytes >= qint64(1024) * 1024;
+  const double size = double(bytes) / (mega ? 1024.0 * 1024.0 : 1024.0);
+  return QStringLiteral("%1 %2").arg(SheetRows::Trimmed(size, 1), mega ? QStringLiteral("MB") : QStringLiteral("KB"));
+}
+
+// What Cycles ran on, and what was asked only where it differs.
+QString RenderSheetDevice(const QString& asked, const QString& cycles) {
+  if (asked.isEmpty() || asked.compare(cycles, Qt::CaseInsensitive) == 0) return cycles;
+  if (asked.compare(QLatin1String("auto"), Qt::CaseInsensitive) == 0)
+    return QStringLiteral("%1, as Blender chose").arg(cycles);
+  return QStringLiteral("%1, where %2 was asked for").arg(cycles, asked.toUpper());
+}
+
 // The picture's file, when the record names one this page may read: a regular file
 // under the cap, and, for a path relative to the folder, one that stays inside it.
 QString RenderSheetPicturePath(const QString& folder, const QString& recorded) {
@@ -128,16 +144,15 @@ void RenderSheet::Show(const RenderShown& shown) {
   Row(QStringLiteral("RenderSheetSize"), QStringLiteral("Size"),
       QStringLiteral("%1 x %2 px").arg(QString::number(f.width), QString::number(f.height)), kRenderSheetLight,
       QStringLiteral("the image's own size, read from the PNG by the engine"));
-  Row(QStringLiteral("RenderSheetBytes"), QStringLiteral("Bytes"), QString::number(f.bytes), kRenderSheetLight,
-      QStringLiteral("after the engine dropped the PNG's text chunks, which Cycles fills with its own timings"));
+  Row(QStringLiteral("RenderSheetBytes"), QStringLiteral("File size"), RenderSheetFileSize(f.bytes), kRenderSheetLight,
+      QStringLiteral("%1 bytes on disk").arg(f.bytes));
 
   SheetRows::Heading(rows, host, said, QStringLiteral("Runs On"), true);
   Row(QStringLiteral("RenderSheetRanOn"), QStringLiteral("Ran on"), f.ranOnSaid, kRenderSheetLight,
       ssh ? QStringLiteral("sent over ssh by render.host, from %1").arg(f.ranOnFrom)
           : QStringLiteral("this machine: no render.host sent it anywhere"));
-  Row(QStringLiteral("RenderSheetDevice"), QStringLiteral("Device"),
-      QStringLiteral("%1 asked, Cycles on %2").arg(f.deviceAsked, f.deviceCycles), kRenderSheetLight,
-      QStringLiteral("what the spec asked for and what Cycles reports it ran on"));
+  Row(QStringLiteral("RenderSheetDevice"), QStringLiteral("Device"), RenderSheetDevice(f.deviceAsked, f.deviceCycles),
+      kRenderSheetLight, QStringLiteral("what Cycles ran on, beside what the render asked for"));
   Row(QStringLiteral("RenderSheetUsed"), QStringLiteral("Used"), f.deviceUsed.join(QStringLiteral(", ")),
       kRenderSheetLight,
       QStringLiteral("the devices Cycles names, which is the card or the processor that made this file"));

@@ -37,7 +37,7 @@ void UnitsShowExamples(const QList<QLabel*>& labels) {
 QWidget* PreferencesWindow::BuildUnits() {
   using namespace PreferencesWindowKit;
   Preferences* store = Preferences::The();
-  PageMade made = StartPage(QStringLiteral("Units"), QStringLiteral("Only the display changes. Saved results stay in SI."));
+  PageMade made = StartPage(QStringLiteral("Units"), QStringLiteral("Files keep millimetres, newtons and megapascals; only what is shown changes."));
 
   auto* system = new QComboBox;
   HandId(system, QStringLiteral("preferences.units.system"));

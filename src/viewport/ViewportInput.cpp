@@ -494,5 +494,11 @@ void ViewportWidget::leaveEvent(QEvent* e) {
     probedNode = -1;
     emit FieldProbed(false, -1, 0.0);
   }
+  // Nor is it over any point of the ground: the readout must not keep the last one.
+  if (groundUnder) {
+    groundUnder = false;
+    groundUnderMm = Vec3{};
+    emit GroundPointMoved(false, groundUnderMm);
+  }
   QOpenGLWidget::leaveEvent(e);
 }

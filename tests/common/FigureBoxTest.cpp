@@ -3,10 +3,13 @@
 #include "common/Figures.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
+
+#include <cmath>
 
 using Figures::System;
 
@@ -166,6 +169,49 @@ class FigureBoxTest : public QObject {
     QCOMPARE(box.Refusal(), refusal);
     QCOMPARE(refused.count(), refusal.isEmpty() ? 0 : 1);
     if (!refusal.isEmpty()) QCOMPARE(refused.first().first().toString(), refusal);
+  }
+
+  // While the person types, a unit of their own takes the place of the box's, and
+  // Select All takes the box's unit with the number.
+  void aTypedUnitReplacesTheBoxsUnit_data() {
+    QTest::addColumn<bool>("selectAllKeys");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("erased");  // Backspaces after typing
+    QTest::addColumn<QString>("whileTyping");
+    QTest::addColumn<double>("taken");
+    QTest::newRow("the number selected, a unit typed") << false << "5 MPa" << 0 << "5 MPa" << 5.0;
+    QTest::newRow("Ctrl+A, a unit typed") << true << "5 MPa" << 0 << "5 MPa" << 5.0;
+    QTest::newRow("Ctrl+A, a bare number") << true << "1000" << 0 << "1000 psi" << 6.894757293168361;
+    QTest::newRow("the number selected, a bare number") << false << "1000" << 0 << "1000 psi" << 6.894757293168361;
+    QTest::newRow("a typed unit erased again") << false << "1000 MPa" << 4 << "1000 psi" << 6.894757293168361;
+  }
+  void aTypedUnitReplacesTheBoxsUnit() {
+    QFETCH(bool, selectAllKeys);
+    QFETCH(QString, typed);
+    QFETCH(int, erased);
+    QFETCH(QString, whileTyping);
+    QFETCH(double, taken);
+    FigureBoxUse(System::Inches);
+    FigureBox box(QStringLiteral("MPa"));
+    box.setRange(0, 1e6);
+    box.SetUnitAfter(true);
+    box.setValue(7);
+    QLineEdit* edit = box.findChild<QLineEdit*>();
+    QVERIFY(edit);
+    QVERIFY(edit->text().endsWith(QLatin1String(" psi")));
+    if (selectAllKeys) {
+      QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+      QCOMPARE(edit->selectedText(), edit->text());
+    } else {
+      box.selectAll();
+    }
+    QTest::keyClicks(&box, typed);
+    for (int i = 0; i < erased; ++i) QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(edit->text(), whileTyping);
+    QTest::keyClick(&box, Qt::Key_Return);
+    QVERIFY(std::fabs(box.value() - taken) < 1e-9);
+    QVERIFY2(edit->text().endsWith(QLatin1String(" psi")), qPrintable(edit->text()));
+    QVERIFY2(!edit->text().contains(QLatin1String("MPa")), qPrintable(edit->text()));
   }
 
   // In millimetres the box rounds as a plain box of its places does.

@@ -128,7 +128,7 @@ class InstallPageTest : public QObject {
     QCOMPARE(page.windowTitle(), QStringLiteral("Kesk  -  Installation"));
     QCOMPARE(page.WhatItSays(), QStringLiteral("Self check\nstate  asking\nHealth check\nstate  asking\nSettings in force\n"
                                                "state  asking\nSupport Bundle\nbundle  -\nYour data\nstate  asking\n"
-                                               "copy  -\nNot shown on this page\nNot Shown  None"));
+                                               "copy  -"));
     QVERIFY(!page.Settled());
     QCOMPARE(page.Where(Section::Bundle), State::Read);
     page.show();
@@ -441,9 +441,6 @@ class InstallPageTest : public QObject {
     UseEngine(false);
     InstallPage page(nullptr);
     InstallPageSettle(page);
-    // Refused answers contribute nothing to the names not shown.
-    QCOMPARE(InstallPageCell(page, QStringLiteral("InstallUnshown"))->text(), QStringLiteral("None"));
-    QCOMPARE(InstallPageInk(InstallPageCell(page, QStringLiteral("InstallUnshown"))), SheetRows::kPlain.name());
     page.TookDoctor(InstallPageReply(InstallDoctor(
         R"([{"id": "a", "area": "x", "severity": "warn", "message": "m", "fix": "f", "extra": 1},
             {"id": "b", "area": "y", "severity": "info", "message": "n", "fix": "g", "path": "/p", "extra": 2}])",
@@ -452,9 +449,10 @@ class InstallPageTest : public QObject {
              QStringList({"warning  x, a", "m", "f", "note  y, b", "n", "g", "/p"}));
     page.TookTakeout(InstallPageReply(R"({"dest": "/d", "copied": [{"what": "w", "x": 1}, {"what": "v", "x": 2}]})"));
     page.TookConfig(InstallPageReply(R"([{"key": "a", "note": 1}, {"key": "b", "note": 2}])"));
-    QCOMPARE(InstallPageCell(page, QStringLiteral("InstallUnshown"))->text(),
-             QStringLiteral("config.note, doctor.check.extra, doctor.engine.extra, takeout.copied[].x"));
-    QCOMPARE(InstallPageInk(InstallPageCell(page, QStringLiteral("InstallUnshown"))), SheetRows::kPale.name());
+    // Fields the page has no row for are left out, never listed by their keys.
+    const QString says = page.WhatItSays();
+    for (const char* key : {"Not shown on this page", "config.note", "doctor.check.extra", "takeout.copied"})
+      QVERIFY2(!says.contains(QLatin1String(key)), key);
   }
 
   void actsRefuseWithoutChangingAnything() {

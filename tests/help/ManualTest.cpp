@@ -2,6 +2,9 @@
 
 #include "commands/ToolRow.h"
 #include "help/Manual.h"
+
+#include <QTextBlock>
+#include <QTextDocument>
 #include "window/menus/HelpMenuFamily.h"
 #include "window/Workspaces.h"
 
@@ -108,6 +111,21 @@ class ManualTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QString, plain);
     QCOMPARE(Manual::Plain(text), plain);
+  }
+
+  // Links are drawn in a colour that reads on the dark page, not the palette's dark blue.
+  void linksAreDrawnInTheReadableColour() {
+    QTextDocument document;
+    Manual::Draw(&document, QStringLiteral("The chapters: [A Part](01-part.md) and plain words."));
+    QStringList anchors;
+    for (QTextBlock::iterator it = document.firstBlock().begin(); !it.atEnd(); ++it) {
+      const QTextCharFormat format = it.fragment().charFormat();
+      if (format.isAnchor())
+        anchors << it.fragment().text() + QLatin1Char(' ') + format.foreground().color().name();
+      else
+        QVERIFY(format.foreground().color().name() != QLatin1String(Manual::kLinkColour));
+    }
+    QCOMPARE(anchors, QStringList{QStringLiteral("A Part ") + Manual::kLinkColour});
   }
 
   void searchFindsLinesWithEveryWord() {

@@ -128,10 +128,30 @@ class VersionsWindowTest : public QObject {
     QCOMPARE(VersionsButton(window, "0.0.5-standin")->toolTip(), QStringLiteral("this version has no file for this machine"));
     QCOMPARE(VersionsButton(window, "0.2.0-standin")->toolTip(),
              QStringLiteral("saves this version's file and checks its sha256; nothing installs"));
+    // The version running here is never offered for download.
+    QVERIFY2(rows[1].endsWith(QStringLiteral(" | no button")), qPrintable(rows[1]));
+    QVERIFY(!VersionsButton(window, "0.1.0-standin"));
     // The list the check fetched is the one kept: a new window reads it.
     VersionsWindow* again = ShowVersionsWindow(parent.get());
     QVERIFY(again != window);
     QTRY_COMPARE(VersionsTable(again), rows);
+  }
+
+  // The running version is listed from the start, without a check, and offers no download.
+  void TheRunningVersionIsListedAtOnce() {
+    VersionsWindow* window = ShowVersionsWindow(parent.get(), QStringLiteral("0.1"));
+    QCOMPARE(VersionsTable(window), QStringList{"0.1  (current) | running on this machine |  |  | no button"});
+    QCOMPARE(window->table->item(0, 5)->text(), QStringLiteral("Running"));
+    QTRY_COMPARE(window->status->text(),
+                 QStringLiteral("Kesk 0.1 is running here; Check for Versions lists the released versions"));
+    QCOMPARE(VersionsTable(window), QStringList{"0.1  (current) | running on this machine |  |  | no button"});
+    // A list that marks its own current version shows that one in its place.
+    window->check->click();
+    QTRY_COMPARE(window->status->text(), QStringLiteral("Any version, older or newer"));
+    const QStringList rows = VersionsTable(window);
+    QCOMPARE(rows.size(), 4);
+    QVERIFY2(rows[1].startsWith(QStringLiteral("0.1.0-standin  (current) | ")), qPrintable(rows[1]));
+    QVERIFY2(rows[1].endsWith(QStringLiteral(" | no button")), qPrintable(rows[1]));
   }
 
   // A check answered before the first read: each reply refills in the order it came.

@@ -32,6 +32,11 @@ class NextStepTest : public QObject {
         << "3-Point Arc: three points   Esc: end tool";
     QTest::newRow("line before a point") << "viewport" << "Model" << false << true << "Line" << 2 << false << ""
                                          << QStringList() << false << "Line: first point   Esc: end tool";
+    QTest::newRow("circle before its centre") << "viewport" << "Model" << false << true << "Circle" << 2 << false
+                                              << "" << QStringList() << false << "Circle: centre   Esc: end tool";
+    QTest::newRow("centre arc before its centre")
+        << "viewport" << "Model" << false << true << "Centre Arc" << 3 << false << "" << QStringList() << false
+        << "Centre Arc: centre   Esc: end tool";
     QTest::newRow("line after its first point")
         << "viewport" << "Model" << false << true << "Line" << 2 << true << "" << QStringList() << false
         << "Line: next point or type a length, Enter   Esc: end";

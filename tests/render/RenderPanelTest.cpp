@@ -397,6 +397,20 @@ class RenderPanelTest : public QObject {
     QVERIFY(panel.SetControl("RenderWhereBox", "My Server", said));
   }
 
+  // The rows' reasons are a person's words: where Blender is, and what Render makes.
+  void BlenderAndRenderRowsSayWhatIsSo() {
+    QTemporaryDir dir;
+    RenderPanelWrite(dir.filePath("p.step"), "step");
+    RenderPanel panel(nullptr);
+    RenderPanelBlenderHere(panel);
+    panel.viewNow = [&dir] { return RenderPanelView(dir.filePath("p.step"), false, 45, 100); };
+    QString why;
+    QVERIFY(panel.Choose(dir.filePath("p.step"), why));
+    QCOMPARE(RenderPanelReason(panel, "RenderBlender"), QString("Found at /usr/bin/blender"));
+    QCOMPARE(panel.renderButton->parentWidget()->toolTip(),
+             QString("Renders the picture p.render.png on this machine"));
+  }
+
   void NotesOnLensAndCards() {
     QTemporaryDir dir;
     RenderPanelWrite(dir.filePath("p.step"), "step");
@@ -499,9 +513,10 @@ class RenderPanelTest : public QObject {
     QCOMPARE(panel.shown.recordPath, QDir(panel.shown.folder).filePath("p.render.json"));
     QVERIFY(panel.shown.reason.isEmpty());
     QCOMPARE(panel.outcomeLine->text(), RenderPanel::RenderedSaid(panel.shown.facts));
-    QVERIFY(panel.clockLine->text().startsWith("finished after "));
+    // The outcome line gives the render's one time; no second clock stands beside it.
+    QVERIFY(panel.clockLine->text().isEmpty());
     QCOMPARE(panel.progressLine->text(), QString("Blender wrote 1 line of progress, shown in full on the render page"));
-    QVERIFY(panel.clockLine->isVisibleTo(&panel) && panel.progressLine->isVisibleTo(&panel));
+    QVERIFY(!panel.clockLine->isVisibleTo(&panel) && panel.progressLine->isVisibleTo(&panel));
     QCOMPARE(panel.progressLines,
              QStringList{"stand-in: rendering p at 64 x 48 px, 64 samples, with Blender in the background"});
     QCOMPARE(changed.count(), 2);
@@ -607,7 +622,7 @@ class RenderPanelTest : public QObject {
     QCOMPARE(panel.lastOutcome, 2);
     QVERIFY(panel.shown.verdict.isEmpty());
     QVERIFY(panel.shown.reason.isEmpty());
-    QVERIFY(panel.clockLine->text().startsWith("finished after "));
+    QVERIFY(panel.clockLine->text().isEmpty());
     QVERIFY2(!sheet.said.contains("Not rendered"), qPrintable(sheet.said.join('|')));
     QVERIFY(sheet.pictureShown);
     QCOMPARE(sheet.said.value(2), QString("picture drawn: 64 x 48 px"));

@@ -502,7 +502,7 @@ class RenderServerPageTest : public QObject {
     ServerPageHolds({"render.host: ssh://me@box", "render.blender: /opt/blender"});
     KeskTest::Env reach("KESK_STANDIN_SERVER", "reach");
     RenderServerPage* page = Made();
-    const QString here = "      because: at " + QDir(KESK_BIN_DIR).filePath("Engine/kesk") + ", as Doctor found it";
+    const QString here = "      because: found at " + QDir(KESK_BIN_DIR).filePath("Engine/kesk");
     const QStringList before{"render.host: ssh://me@box",
                              "render.blender: /opt/blender",
                              "render.device: not set",

@@ -67,8 +67,8 @@ class RenderSheetTest : public QObject {
     sheet.Show(RenderSheetReadShown(dir.path(), RenderTestKit::GoodRecord()));
     QCOMPARE(sheet.said,
              (QStringList{"Render", "Subject  bracket.step", "picture drawn: 64 x 32 px", "Image",
-                          "File  bracket.render.png", "Size  64 x 32 px", "Bytes  2048", "Runs On",
-                          "Ran on  this machine", "Device  cpu asked, Cycles on CPU", "Used  AMD Ryzen", "Threads  8",
+                          "File  bracket.render.png", "Size  64 x 32 px", "File size  2 KB", "Runs On",
+                          "Ran on  this machine", "Device  CPU", "Used  AMD Ryzen", "Threads  8",
                           "Time", "Render  1.25 s", "Wall  3.5 s", "Method", "Engine  Blender 4.2.1",
                           "STEP meshed by  FreeCAD 1.0", "Recorded  2026-12-18T09:00:00Z", "Definition checksum  aa11",
                           "Network  off", "Scene", "Camera  placed at 100, -100, 80 mm", "Lighting  studio",
@@ -80,6 +80,41 @@ class RenderSheetTest : public QObject {
     QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetPart0"),
              QString("bracket.step (bracket.stl) at 1, 2, 3 mm, sha256 cc33"));
     QCOMPARE(RenderSheetRowReason(sheet, "RenderSheetRanOn"), QString("this machine: no render.host sent it anywhere"));
+  }
+
+  // The image's size and the device read as a person reads them; what was asked is
+  // named only where Cycles ran on something else.
+  void SizeAndDeviceInPlainWords_data() {
+    QTest::addColumn<int>("bytes");
+    QTest::addColumn<QString>("asked");
+    QTest::addColumn<QString>("cycles");
+    QTest::addColumn<QString>("size");
+    QTest::addColumn<QString>("device");
+    QTest::newRow("small, as asked") << 500 << "cpu" << "CPU" << "500 bytes" << "CPU";
+    QTest::newRow("kilobytes, other device") << 75408 << "gpu" << "CPU" << "73.6 KB" << "CPU, where GPU was asked for";
+    QTest::newRow("megabytes, Blender chose") << 3 * 1024 * 1024 << "auto" << "OPTIX" << "3 MB"
+                                              << "OPTIX, as Blender chose";
+  }
+
+  void SizeAndDeviceInPlainWords() {
+    QFETCH(int, bytes);
+    QFETCH(QString, asked);
+    QFETCH(QString, cycles);
+    QFETCH(QString, size);
+    QFETCH(QString, device);
+    QTemporaryDir dir;
+    QJsonObject record = RenderTestKit::GoodRecord();
+    QJsonObject image = record.value("image").toObject();
+    image.insert("bytes", bytes);
+    record.insert("image", image);
+    QJsonObject used = record.value("device").toObject();
+    used.insert("asked", asked);
+    used.insert("cycles", cycles);
+    record.insert("device", used);
+    RenderSheet sheet(nullptr);
+    sheet.Show(RenderSheetReadShown(dir.path(), record));
+    QVERIFY2(sheet.said.contains("File size  " + size), qPrintable(sheet.said.join('|')));
+    QVERIFY2(sheet.said.contains("Device  " + device), qPrintable(sheet.said.join('|')));
   }
 
   void AWidePictureIsScaledToThePageWidth_data() {

@@ -113,6 +113,11 @@ class PreferencesWindowPagesTest : public QObject {
 
   void theExamplesFollowTheChoiceAndTheTooltipsStaySi() {
     PreferencesWindow window(nullptr);
+    // The page's line names the units files keep, which are not SI's metres and pascals.
+    QStringList blurbs;
+    for (QLabel* label : PagesPage(window, "units")->findChildren<QLabel*>())
+      if (label->text().startsWith(QLatin1String("Files keep"))) blurbs << label->text();
+    QCOMPARE(blurbs, QStringList{"Files keep millimetres, newtons and megapascals; only what is shown changes."});
     QCOMPARE(PagesExamples(window), (QStringList{"12.50 mm", "192,000 mm\u00B3", "49.37 MPa", "100.0 \u00B0C"}));
     const QStringList tips{"Stored value: 12.5 mm", "Stored value: 192000 mm3", "Stored value: 49.3703 MPa",
                            "Stored value: 100 C"};

@@ -248,6 +248,22 @@ class ViewportInputTest : public QObject {
     QCOMPARE(moved.last().at(1).value<Vec3>(), Vec3{});
   }
 
+  // A pointer that leaves the view (to Finish Sketch, a panel, a menu) is over no ground
+  // point: the readout is told once, and not again on a second leave.
+  void leavingTheViewClearsTheGroundPoint() {
+    ViewportWidget view;
+    ShowCube(view);
+    QSignalSpy moved(&view, &ViewportWidget::GroundPointMoved);
+    view.SayGroundUnder(PixelIntOf(view, {-20, 20, 0}));
+    QCOMPARE(moved.count(), 1);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&view, &leave);
+    QCOMPARE(moved.count(), 2);
+    QCOMPARE(moved.last().at(0).toBool(), false);
+    QCoreApplication::sendEvent(&view, &leave);
+    QCOMPARE(moved.count(), 2);
+  }
+
   void theRightClickDistanceFollowsThePreset_data() {
     QTest::addColumn<QString>("preset");
     QTest::addColumn<int>("moved");

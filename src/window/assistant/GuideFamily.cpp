@@ -16,6 +16,7 @@
 #include "window/assistant/GuideContext.h"
 #include "window/part/TasksFamily.h"
 #include "window/docks/SystemInfoFamily.h"
+#include "window/menus/HelpMenuFamily.h"
 #include "window/chrome/ToolbarFamily.h"
 #include "window/Workspaces.h"
 
@@ -286,7 +287,7 @@ void GuideFamily::BuildGuideHelpEntries() {
       QStringLiteral("A new part with the Part, Study and Report steps marked"), [this] { FirstPartGuided(); });
   // Every version and what changed in it are the Versions window's rows.
   add(QStringLiteral("Release Notes"), QStringLiteral("help.release-notes"),
-      QStringLiteral("Every published version and what changed in it"), [this] { ShowVersionsWindow(&window.Host()); });
+      QStringLiteral("Every published version and what changed in it"), [this] { ShowVersionsWindow(&window.Host(), HelpMenuFamily::OwnVersion()); });
   add(QStringLiteral("Report a Problem..."), QStringLiteral("help.report-a-problem"), QString(),
       [this] { window.systemInfo().ShowReportProblem(); });
   add(QStringLiteral("Save System Info..."), QStringLiteral("help.save-system-info"),

@@ -761,6 +761,11 @@ void ToolRowsFamily::BuildWorkspacePanels() {
   menuMirror(QStringLiteral("Media/Media"), QStringLiteral("Open Media"), QStringLiteral("Open Media..."), media,
              QString());
   row->BeginPanel(QStringLiteral("RENDER"));
+  // The toolbar's Render once it is placed, the menu's before: both start what the
+  // Render panel's Render starts.
+  QAction* render = window.Command(QStringLiteral("toolbar.render.render"));
+  if (!render) render = window.Command(QStringLiteral("render.render-now"));
+  row->MirrorAction(QStringLiteral("Media/Render"), QStringLiteral("Render"), render, media, QString());
   mirrorPanelButton(QStringLiteral("Media/Give Up"), QStringLiteral("Stop"), mediaPanel, QStringLiteral("MediaStop"),
                     media, QString());
   row->BeginPanel(QStringLiteral("REPORT"));

@@ -103,7 +103,7 @@ bool ToolbarFamily::StartRenderNow(QString& why) {
       QString refused;
       if (panel && !panel->StartRender(refused)) window.SayRefused(QStringLiteral("Rendering"), refused);
     });
-    window.ShowOnInfoLine(QStringLiteral("Rendering once the engine has said whether Blender is on this machine"));
+    window.ShowOnInfoLine(QStringLiteral("Looking for Blender before the render starts"));
     return true;
   }
   return renderPanel->StartRender(why);

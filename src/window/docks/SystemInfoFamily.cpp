@@ -23,6 +23,7 @@
 #include <QOpenGLContext>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QSysInfo>
 #include <QVBoxLayout>
 
@@ -131,7 +132,10 @@ void SystemInfoFamily::SaveSystemInfo(const QString& path) {
   QString target = path;
   if (target.isEmpty()) {
     const QString title = QStringLiteral("Save System Info");
-    const QString start = QDir(QDir::homePath()).filePath(QStringLiteral("kesk-system-info.txt"));
+    // Documents is where a person keeps a file to attach to a report; home where there is none.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = !documents.isEmpty() && QFileInfo(documents).isDir() ? documents : QDir::homePath();
+    const QString start = QDir(folder).filePath(QStringLiteral("kesk-system-info.txt"));
     const QString filter = QStringLiteral("Text (*.txt)");
     target = window.AskSaveFile(title, start, filter);
     if (target.isEmpty()) return;
@@ -159,7 +163,10 @@ void SystemInfoFamily::SaveSystemInfo(const QString& path) {
                                  QStringLiteral("Could not write the file. %1").arg(file.errorString()));
                 return;
               }
-              held->window.SayEngine(QStringLiteral("Saved %1").arg(QFileInfo(target).fileName()), false);
+              const QFileInfo saved(target);
+              held->window.SayEngine(QStringLiteral("Saved %1 in %2")
+                                         .arg(saved.fileName(), SystemInfoHomeless(saved.absolutePath(), home)),
+                                     false);
             },
             kSystemInfoDoctorMs);
       },

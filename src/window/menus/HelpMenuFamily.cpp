@@ -80,7 +80,7 @@ void HelpMenuFamily::BuildHelpMenu() {
           [this] { ShowSeamsWindow(&window.Host(), false); }, {});
   window.menus().MenuAct(menu, QStringLiteral("Third-Party Notices..."), QStringLiteral("help.third-party-notices"),
           [this] { ShowNoticesWindow(&window.Host()); }, {});
-  window.menus().MenuAct(menu, QStringLiteral("Versions..."), QStringLiteral("help.versions"), [this] { ShowVersionsWindow(&window.Host()); }, {});
+  window.menus().MenuAct(menu, QStringLiteral("Versions..."), QStringLiteral("help.versions"), [this] { ShowVersionsWindow(&window.Host(), OwnVersion()); }, {});
   window.menus().MenuAct(menu, QStringLiteral("About Kesk"), QStringLiteral("help.about"), [this] { ShowAbout(); }, {});
   menu->addSeparator();
   QAction* uninstall = menu->addAction(QStringLiteral("Uninstall Kesk..."));

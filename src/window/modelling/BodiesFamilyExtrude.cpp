@@ -16,6 +16,7 @@
 
 #include "engine/EngineSession.h"
 #include "forms/ExtrudeDialog.h"
+#include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QMainWindow>
@@ -138,6 +139,11 @@ void ExtrudeLoadFirstBody(BodiesFamily* family, BodiesContext& w, const QJsonObj
                           const QString& name, const ExtrudeKeptSketch& sketch) {
   const QPointer<BodiesFamily> window(family);
   BodiesContext* at = &w;
+  // Drawing the part puts its name on the info line; what was added is said once it is
+  // drawn, by the name the tree and the timeline give it.
+  const QString feature = OutlinerPanel::TimelineNameAt(body, QStringLiteral("solid"));
+  const QString part = name.isEmpty() ? body.value(QLatin1String("name")).toString() : name;
+  if (!feature.isEmpty() && !part.isEmpty()) w.SayAfterPreview(QStringLiteral("%1 added to %2").arg(feature, part));
   w.LoadPartSpec(body, true, [window, at, body, folder, name, sketch] {
     if (!window) return;
     // The session the step belongs to: each undo gives the tab a new one.

@@ -89,9 +89,9 @@ void RenderMenuFamily::BuildRenderMenuItems() {
     });
   }
   menu->addSeparator();
-  window.menus().MenuAct(menu, QStringLiteral("Render Server..."), QStringLiteral("render.open-server-settings"),
+  window.menus().MenuAct(menu, QStringLiteral("Render Server Settings..."), QStringLiteral("render.open-server-settings"),
           [this] { window.OpenSettingsWindow(QStringLiteral("render.server"), QString()); }, {});
-  window.menus().MenuAct(menu, QStringLiteral("Check Blender Again"), QStringLiteral("render.check-again"),
+  window.menus().MenuAct(menu, QStringLiteral("Look for Blender Again"), QStringLiteral("render.check-again"),
           [this] {
             if (window.render().renderPanel) window.render().renderPanel->CheckAgain();
             window.render().ShowRenderPanel();

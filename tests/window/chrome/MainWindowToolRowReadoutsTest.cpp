@@ -131,7 +131,7 @@ class MainWindowToolRowReadoutsTest : public QObject {
     QCOMPARE(window.readouts().ToolRowPanelsFor("Assembly/Test"),
              (QStringList{"SETUP: Drives and Limits, Simulation Settings", "SOLVE: Run Rig", "RESULTS: Play",
                           "REPORT: Physics Results"}));
-    QCOMPARE(window.readouts().ToolRowFacesFor("Media"), (QStringList{"Open Media", "Stop", "Open Cut", "Open Still"}));
+    QCOMPARE(window.readouts().ToolRowFacesFor("Media"), (QStringList{"Open Media", "Render", "Stop", "Open Cut", "Open Still"}));
   }
 
   // The window's names answer as the row does, and answer nothing without a row.

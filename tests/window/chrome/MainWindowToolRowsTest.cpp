@@ -306,6 +306,10 @@ class MainWindowToolRowsTest : public QObject {
     }
     // The window's own media panel is there, with its Stop button.
     QVERIFY(row->Find("Media/Give Up"));
+    // The Render workspace starts a render from its row, as the toolbar's Render does.
+    QVERIFY(row->Find("Media/Render"));
+    QCOMPARE(row->Find("Media/Render")->label, QStringLiteral("Render"));
+    QCOMPARE(row->Find("Media/Render")->sourceAction.data(), w.Command("toolbar.render.render"));
     QCOMPARE(row->Find("Strength/Run")->label, QStringLiteral("Solve"));
     QString why;
     QVERIFY(!row->CanAct("Strength/Run", why));

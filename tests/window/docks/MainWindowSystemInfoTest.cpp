@@ -189,7 +189,9 @@ class MainWindowSystemInfoTest : public QObject {
     QVERIFY(QDir().mkpath(home));
     KeskTest::Env homeEnv("HOME", home.toUtf8());
     KeskTest::Env ffmpeg("KESK_STANDIN_FFMPEG", (home + QStringLiteral("/bin/ffmpeg")).toUtf8());
-    const QString path = QDir(home).filePath(QStringLiteral("kesk-system-info.txt"));
+    // Documents is offered first, and the line names the folder the file went to.
+    QVERIFY(QDir(home).mkpath(QStringLiteral("Documents")));
+    const QString path = QDir(home).filePath(QStringLiteral("Documents/kesk-system-info.txt"));
     {
       QFile old(path);
       QVERIFY(old.open(QIODevice::WriteOnly));
@@ -206,7 +208,7 @@ class MainWindowSystemInfoTest : public QObject {
     entry->trigger();
     QCOMPARE(asked, (QStringList{"Save System Info", path, "Text (*.txt)"}));
     QCOMPARE(w.lastMessage, QStringLiteral("Reading system info..."));
-    QTRY_COMPARE(w.lastMessage, QStringLiteral("Saved kesk-system-info.txt"));
+    QTRY_COMPARE(w.lastMessage, QStringLiteral("Saved kesk-system-info.txt in ~/Documents"));
     QVERIFY(!w.voice().lastWarning);
     const QString text = SystemInfoFileText(path);
     QVERIFY2(text.contains(QStringLiteral("\nKesk  Kesk engine 0.1.0-standin\n")), qPrintable(text));
@@ -331,6 +333,10 @@ class SystemInfoFamilyTest : public QObject {
     QTemporaryDir dir;
     SystemInfoFakeWindow window;
     SystemInfoFamily family(window);
+    // With no Documents folder the dialog starts at home.
+    const QString home = QDir(dir.path()).filePath(QStringLiteral("h"));
+    QVERIFY(QDir().mkpath(home));
+    KeskTest::Env homeEnv("HOME", home.toUtf8());
     // A cancelled dialog says nothing and runs nothing.
     QStringList asked;
     window.askSave = [&asked](const QString& title, const QString& start, const QString& filter) {
@@ -338,7 +344,7 @@ class SystemInfoFamilyTest : public QObject {
       return QString();
     };
     family.SaveSystemInfo(QString());
-    QCOMPARE(asked, (QStringList{"Save System Info", QDir(QDir::homePath()).filePath("kesk-system-info.txt"),
+    QCOMPARE(asked, (QStringList{"Save System Info", QDir(home).filePath("kesk-system-info.txt"),
                                  "Text (*.txt)"}));
     QVERIFY(window.said.isEmpty());
     QVERIFY(window.refusals.isEmpty());
@@ -362,7 +368,7 @@ class SystemInfoFamilyTest : public QObject {
     KeskTest::Env doctor("KESK_STANDIN_DOCTOR", "nochecks");
     const QString path = QDir(dir.path()).filePath(QStringLiteral("info.txt"));
     family.SaveSystemInfo(path);
-    QTRY_COMPARE(window.said.last(), QStringLiteral("Saved info.txt"));
+    QTRY_COMPARE(window.said.last(), QStringLiteral("Saved info.txt in %1").arg(dir.path()));
     QCOMPARE(window.refusals.size(), 1);
     QVERIFY(!window.warned);
     QVERIFY(SystemInfoFileText(path).contains(

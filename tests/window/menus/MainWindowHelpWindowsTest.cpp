@@ -6,6 +6,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/docks/PagesFamily.h"
+#include "window/menus/HelpMenuFamily.h"
 
 #include <QAction>
 #include <QLabel>
@@ -127,7 +128,10 @@ class MainWindowHelpWindowsTest : public QObject {
     if (name == QLatin1String("VersionsWindow")) {
       for (QWidget* window : windows) {
         auto* status = window->findChild<QLabel*>();
-        QTRY_COMPARE(status->text(), QStringLiteral("No versions listed yet"));
+        // Opened from the window, it lists the version running at once.
+        QTRY_COMPARE(status->text(),
+                     QStringLiteral("Kesk %1 is running here; Check for Versions lists the released versions")
+                         .arg(HelpMenuFamily::OwnVersion()));
       }
     }
   }

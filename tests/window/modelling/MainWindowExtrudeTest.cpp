@@ -331,6 +331,8 @@ class MainWindowExtrudeTest : public QObject {
     }
     d->distance->setValue(20);
     d->ok->click();
+    // Once the part is drawn the info line says what OK added, not only the part's name.
+    if (firstBody) QCOMPARE(w.handChain().sayAfterPreview, QString("Extrude1 added to Bracket"));
     QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 20.0, 20000);
     QVERIFY(DirectTestKit::Settled(w));
     QCOMPARE(ExtrudeStepTitles(w.steps().userUndo).mid(stepsBefore), QStringList{"Extrude"});
