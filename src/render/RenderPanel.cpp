@@ -119,7 +119,7 @@ void RenderPanel::Build() {
   BlenderDoor::Control(
       rows, info, QStringLiteral("RenderWhere"), QStringLiteral("Run on"), whereBox,
       QStringLiteral("This Machine renders here; My Server renders on the machine Render > Render "
-                     "Server names"));
+                     "Server Settings names"));
   serverFact =
       BlenderDoor::Fact(rows, info, QStringLiteral("RenderServer"), QStringLiteral("Server"), QString());
   blenderFact = BlenderDoor::Fact(rows, info, QStringLiteral("RenderBlender"), QStringLiteral("Blender here"),

@@ -128,7 +128,7 @@ void RenderPanel::Note() {
     BlenderDoor::Say(
         serverFact, info, QStringLiteral("none"), BlenderDoor::kDim,
         QStringLiteral("no render server is named, so every render runs on this machine; Render > "
-                       "Render Server names one"));
+                       "Render Server Settings names one"));
   }
 
   // Blender here.

@@ -214,8 +214,8 @@ bool RenderPanel::CanRender(QString& why, QString& title) const {
     if (!blender->ServerNamed()) {
       title = QStringLiteral("No server is named.");
       why = QStringLiteral(
-          "render.host names no machine, so there is no server to send the render to; Render > Render Server names "
-          "one.");
+          "No render server is named, so there is no server to send the render to; Render > Render Server "
+          "Settings names one.");
       return false;
     }
     return true;

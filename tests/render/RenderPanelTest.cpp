@@ -136,7 +136,7 @@ class RenderPanelTest : public QObject {
                      "run on: This Machine (My Server greyed)\n"
                      "server: none\n"
                      "      because: no render server is named, so every render runs on this machine; "
-                     "Render > Render Server names one\n"
+                     "Render > Render Server Settings names one\n"
                      "blender: Unknown\n"
                      "      because: The engine has not answered whether Blender is on this machine yet.\n"
                      "the Render button is: greyed\n"
@@ -242,8 +242,8 @@ class RenderPanelTest : public QObject {
                                  "a letter or digit; that is blenderrender RECORD_NAME, and the engine refuses "
                                  "anything else.";
     QTest::newRow("server not named") << "p.step" << qint64(10) << 1 << "p" << true << "No server is named."
-                                      << "render.host names no machine, so there is no server to send the render to; "
-                                         "Render > Render Server names one.";
+                                      << "No render server is named, so there is no server to send the render to; "
+                                         "Render > Render Server Settings names one.";
   }
   void WhetherARenderCanStart() {
     QFETCH(QString, front);
