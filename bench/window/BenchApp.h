@@ -1,7 +1,9 @@
 #pragma once
 
 #include "common/LargeBlocks.h"
+#include "app/WideExtensionStyle.h"
 #include "common/PictureCache.h"
+#include "common/Style.h"
 #include "viewport/ViewportWidget.h"
 #include "window/ShowPlainSurface.h"
 
@@ -13,6 +15,7 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QStyleFactory>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -52,6 +55,10 @@ inline QApplication& BenchApp() {
     QSurfaceFormat::setDefaultFormat(format);
     auto* made = new QApplication(argc, argv);
     BoundPictureCache();
+    // The program's style and sheet: what they draw, and what Qt keeps of their
+    // pictures, is part of what a person's window holds.
+    QApplication::setStyle(new WideExtensionStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    made->setStyleSheet(Style::Sheet());
     return made;
   }();
   return *app;

@@ -29,5 +29,28 @@ void WideExtensionStyle::drawPrimitive(PrimitiveElement element, const QStyleOpt
     QProxyStyle::drawPrimitive(element, lit, painter, widget);
     return;
   }
+  if (option && (element == PE_IndicatorArrowUp || element == PE_IndicatorArrowDown ||
+                 element == PE_IndicatorArrowLeft || element == PE_IndicatorArrowRight)) {
+    const QPalette kept = ArrowPalette(option->palette);
+    if (kept.cacheKey() != option->palette.cacheKey()) {
+      QStyleOption steady(*option);
+      steady.palette = kept;
+      QProxyStyle::drawPrimitive(element, &steady, painter, widget);
+      return;
+    }
+  }
   QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+QPalette WideExtensionStyle::ArrowPalette(const QPalette& palette) const {
+  for (const QPalette& kept : arrowPalettes) {
+    // Equal brushes are not enough: what Fusion reads of a palette goes by its resolve
+    // mask too, so both must match for the kept one to draw the same arrow.
+    if (kept.cacheKey() == palette.cacheKey() ||
+        (kept.resolveMask() == palette.resolveMask() && kept == palette))
+      return kept;
+  }
+  if (arrowPalettes.size() >= kArrowPalettesKept) arrowPalettes.removeFirst();
+  arrowPalettes.append(palette);
+  return arrowPalettes.last();
 }

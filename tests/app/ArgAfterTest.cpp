@@ -13,7 +13,11 @@
 #include <QRadioButton>
 #include <QStyleOptionButton>
 #include <QTemporaryDir>
+#include <QMenu>
+#include <QProxyStyle>
+#include <QSet>
 #include <QToolBar>
+#include <QToolButton>
 #include <QtTest>
 
 #include <algorithm>
@@ -36,6 +40,23 @@ class Args {
  private:
   std::vector<QByteArray> held;
   std::vector<char*> pointers;
+};
+
+// Fusion as the base, noting the palette each arrow is handed: the pixmap cache names
+// the arrow's picture after that palette's identity.
+class ArgAfterArrowKeys : public QProxyStyle {
+ public:
+  ArgAfterArrowKeys() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    if (element == PE_IndicatorArrowDown) {
+      ++drawn;
+      keys.insert(option->palette.cacheKey());
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+  mutable int drawn = 0;
+  mutable QSet<qint64> keys;
 };
 
 }  // namespace
@@ -140,6 +161,41 @@ class ArgAfterTest : public QObject {
         widest = std::max(widest, std::abs(picture.pixelColor(x, y).lightness() - window.lightness()));
     qApp->setStyleSheet(QString());
     QVERIFY2(widest >= (enabled ? 90 : 50), qPrintable(QString::number(widest)));
+  }
+  // A tool button with a menu under a sheet that gives it a background is handed a
+  // palette copied afresh for each paint; its arrow must still be drawn under one
+  // identity, or each paint leaves a name in the pixmap cache that is never asked for again.
+  void ArrowsKeepOnePaletteAcrossPaints_data() {
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<bool>("split");
+    QTest::addColumn<bool>("checked");
+    QTest::newRow("split tool, clear background")
+        << QStringLiteral("QToolButton { background: transparent; color: #c0c0c0; border: none; }") << true
+        << false;
+    QTest::newRow("menu tool, clear background")
+        << QStringLiteral("QToolButton { background: transparent; border: none; }") << false << false;
+    QTest::newRow("checked tool, coloured background")
+        << QStringLiteral("QToolButton { border: none; } QToolButton:checked { background: #2a3a4f; }") << true
+        << true;
+  }
+  void ArrowsKeepOnePaletteAcrossPaints() {
+    QFETCH(QString, sheet);
+    QFETCH(bool, split);
+    QFETCH(bool, checked);
+    auto* noted = new ArgAfterArrowKeys;
+    QApplication::setStyle(new WideExtensionStyle(noted));
+    QWidget holder;
+    holder.setStyleSheet(sheet);
+    auto* tool = new QToolButton(&holder);
+    tool->setText(QStringLiteral("Extrude"));
+    tool->setMenu(new QMenu(tool));
+    tool->setPopupMode(split ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+    tool->setCheckable(checked);
+    tool->setChecked(checked);
+    tool->resize(tool->sizeHint());
+    for (int paint = 0; paint < 3; ++paint) tool->grab();
+    QCOMPARE(noted->drawn, 3);
+    QCOMPARE(noted->keys.size(), 1);
   }
 };
 
