@@ -24,7 +24,6 @@ namespace {
 
 const QString kResultMuted = QStringLiteral("#8a8f98");
 const QString kResultLinkBlue = QStringLiteral("#0e86ff");
-const QString kResultValueWhite = QStringLiteral("#ffffff");
 // The red a study's outcome line takes when its solve did not stand.
 const QString kResultFailedRed = QStringLiteral("#ef3535");
 const QString kResultCloseTip = QStringLiteral("Removes the result from the part and closes the results page.");
@@ -211,7 +210,8 @@ void ResultPanel::AddMutedLine(const QString& text, const QString& style, const 
 void ResultPanel::Figure(const QString& value, const QString& label, const QString& tooltip) {
   auto* valueLabel = new QLabel(value, this);
   valueLabel->setTextFormat(Qt::PlainText);
-  valueLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500; color: %1;").arg(kResultValueWhite));
+  // In the theme's own text colour: a fixed white vanished on a light theme's ground.
+  valueLabel->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 500;"));
   valueLabel->setToolTip(tooltip);
   auto* labelLabel = new QLabel(label, this);
   labelLabel->setTextFormat(Qt::PlainText);

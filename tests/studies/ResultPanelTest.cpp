@@ -6,6 +6,8 @@
 #include "studies/ResultPanel.h"
 
 #include <QLabel>
+#include <QLayout>
+#include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
@@ -477,6 +479,37 @@ class ResultPanelTest : public QObject {
     panel.ShowNothing(QStringLiteral("No result open"));
     QCOMPARE(panel.ContextSaid(), QString());
     QVERIFY(line->isHidden());
+  }
+
+  // The large figures are drawn in the theme's ink: on a light ground and on a dark one
+  // some of each figure's pixels stand far from the ground behind it.
+  void FiguresReadOnTheirGround_data() {
+    QTest::addColumn<QColor>("ground");
+    QTest::addColumn<QColor>("ink");
+    QTest::newRow("light") << QColor("#f4f5f7") << QColor("#1d2430");
+    QTest::newRow("dark") << QColor("#23262b") << QColor("#e8eaed");
+  }
+  void FiguresReadOnTheirGround() {
+    QFETCH(QColor, ground);
+    QFETCH(QColor, ink);
+    ResultPanel panel(nullptr);
+    QPalette palette = panel.palette();
+    palette.setColor(QPalette::Window, ground);
+    palette.setColor(QPalette::WindowText, ink);
+    panel.setPalette(palette);
+    panel.ShowThermal(ResultPlate());
+    panel.resize(300, 700);
+    panel.layout()->activate();
+    for (const QString& figure : {QStringLiteral("85.50 \u00B0C"), QStringLiteral("20.00 \u00B0C")}) {
+      QLabel* label = ResultLabelNamed(panel, figure);
+      QVERIFY2(label, qPrintable(figure));
+      const QImage shot = label->grab().toImage();
+      int farthest = 0;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+          farthest = std::max(farthest, std::abs(qGray(shot.pixel(x, y)) - qGray(ground.rgb())));
+      QVERIFY2(farthest >= 128, qPrintable(QString("%1 stands %2 grey levels from its ground").arg(figure).arg(farthest)));
+    }
   }
 
   void FigureWholeTexts() {

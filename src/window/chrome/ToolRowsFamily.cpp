@@ -215,30 +215,46 @@ void ToolRowsFamily::BuildToolRow() {
 // it was never asked to; a face the row cannot label keeps its label in its tooltip.
 void ToolRowsFamily::GiveTheRowRoom(int pixels) {
   QMainWindow& host = window.Host();
+  const QList<QDockWidget*> docks = host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly);
+  // The docks stacked in a column, and those tabbed behind them, share its width: it is
+  // no narrower than the widest least among them all, whichever of them gives.
+  const auto leastOf = [](const QDockWidget* dock) {
+    return std::max(dock->minimumSizeHint().width(), dock->minimumWidth());
+  };
+  const auto columnLeast = [&host, &docks, &leastOf](QDockWidget* dock) {
+    const Qt::DockWidgetArea area = host.dockWidgetArea(dock);
+    int least = leastOf(dock);
+    for (QDockWidget* other : docks) {
+      if (!other->isVisible() || other->isFloating() || host.dockWidgetArea(other) != area) continue;
+      const QList<QDockWidget*> behind = host.tabifiedDockWidgets(other);
+      if (other->x() != dock->x() && !behind.contains(dock)) continue;
+      least = std::max(least, leastOf(other));
+      for (const QDockWidget* tab : behind)
+        if (!tab->isFloating() && tab->toggleViewAction()->isChecked()) least = std::max(least, leastOf(tab));
+    }
+    return least;
+  };
   for (const char* name : {"AssistChatDock", "AssistDock"}) {
     if (pixels <= 0) return;
     auto* dock = host.findChild<QDockWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     if (!dock || !dock->isVisible() || dock->isFloating()) continue;
-    const int least = std::max(dock->minimumSizeHint().width(), dock->minimumWidth());
-    const int spare = dock->width() - least;
+    const int spare = dock->width() - columnLeast(dock);
     if (spare <= 0) continue;
     const int given = std::min(spare, pixels);
     host.resizeDocks({dock}, {dock->width() - given}, Qt::Horizontal);
     pixels -= given;
   }
-  // A column gives once, through the first of its docks: the docks stacked in it share
-  // its width.
+  // A column gives once, through the first of its docks.
   QList<QPair<int, int>> given;
   for (const Qt::DockWidgetArea area : {Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea}) {
-    for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+    for (QDockWidget* dock : docks) {
       if (pixels <= 0) return;
       if (!dock->isVisible() || dock->isFloating() || host.dockWidgetArea(dock) != area) continue;
       const QPair<int, int> column{int(area), dock->x()};
       if (given.contains(column)) continue;
-      const int least = std::max(dock->minimumSizeHint().width(), dock->minimumWidth());
-      const int spare = dock->width() - least;
-      if (spare <= 0) continue;
       given << column;
+      const int spare = dock->width() - columnLeast(dock);
+      if (spare <= 0) continue;
       const int taken = std::min(spare, pixels);
       host.resizeDocks({dock}, {dock->width() - taken}, Qt::Horizontal);
       pixels -= taken;
