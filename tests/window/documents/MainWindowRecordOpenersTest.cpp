@@ -30,6 +30,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QStackedWidget>
 #include <QTemporaryDir>
