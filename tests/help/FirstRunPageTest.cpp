@@ -70,6 +70,22 @@ LocalModelStep* FirstRunPageCard(const QWidget& page) {
   return page.findChild<LocalModelStep*>(QStringLiteral("LocalModel_first-run.local-model"));
 }
 
+// A program folder in app with the sample, if any, shipped beside it the way an install
+// lays it out: its main file and README under Content/Samples/<id>. Empty where a folder
+// or file could not be made.
+QString FirstRunPageShipped(const QTemporaryDir& app, const Sample* sample) {
+  const QString program = app.filePath(QStringLiteral("bin"));
+  if (!QDir().mkpath(program)) return QString();
+  if (!sample) return program;
+  const QString folder = app.filePath(QStringLiteral("Content/Samples/") + sample->id);
+  if (!QDir().mkpath(folder)) return QString();
+  for (const QString& name : {sample->mainFile, QStringLiteral("README.md")}) {
+    QFile file(QDir(folder).filePath(name));
+    if (!file.open(QIODevice::WriteOnly)) return QString();
+  }
+  return program;
+}
+
 }  // namespace
 
 class FirstRunPageTest : public QObject {
@@ -322,17 +338,10 @@ class FirstRunPageTest : public QObject {
   void onlyTheShippedSamplesAreOffered() {
     QFETCH(QString, shipped);
     QTemporaryDir app;
-    const QString program = app.filePath(QStringLiteral("bin"));
-    QVERIFY(QDir().mkpath(program));
-    if (!shipped.isEmpty()) {
-      const Sample* sample = Samples::Find(shipped);
-      const QString folder = app.filePath(QStringLiteral("Content/Samples/") + shipped);
-      QVERIFY(QDir().mkpath(folder));
-      for (const QString& name : {sample->mainFile, QStringLiteral("README.md")}) {
-        QFile file(QDir(folder).filePath(name));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-      }
-    }
+    const Sample* sample = shipped.isEmpty() ? nullptr : Samples::Find(shipped);
+    QVERIFY(shipped.isEmpty() || sample);
+    const QString program = FirstRunPageShipped(app, sample);
+    QVERIFY(!program.isEmpty());
     Samples::Internal::SetProgramFolder(program);
     FirstRunPage page(nullptr);
     Samples::Internal::SetProgramFolder(QString());
@@ -352,16 +361,10 @@ class FirstRunPageTest : public QObject {
   // The rod's card says its pull in the units chosen on this very page.
   void aSampleCardSaysItsFigureInTheUnitsChosen() {
     QTemporaryDir app;
-    const QString program = app.filePath(QStringLiteral("bin"));
-    QVERIFY(QDir().mkpath(program));
     const Sample* sample = Samples::Find(QStringLiteral("con-rod"));
     QVERIFY(sample);
-    const QString folder = app.filePath(QStringLiteral("Content/Samples/con-rod"));
-    QVERIFY(QDir().mkpath(folder));
-    for (const QString& name : {sample->mainFile, QStringLiteral("README.md")}) {
-      QFile file(QDir(folder).filePath(name));
-      QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    const QString program = FirstRunPageShipped(app, sample);
+    QVERIFY(!program.isEmpty());
     QString why;
     QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("mm"), why));
     Samples::Internal::SetProgramFolder(program);
@@ -389,16 +392,10 @@ class FirstRunPageTest : public QObject {
   void aSampleTileSaysWhatItIsAndOwnsTheInfoLine() {
     QFETCH(QString, before);
     QTemporaryDir app;
-    const QString program = app.filePath(QStringLiteral("bin"));
-    QVERIFY(QDir().mkpath(program));
     const Sample* sample = Samples::Find(QStringLiteral("con-rod"));
     QVERIFY(sample);
-    const QString folder = app.filePath(QStringLiteral("Content/Samples/con-rod"));
-    QVERIFY(QDir().mkpath(folder));
-    for (const QString& name : {sample->mainFile, QStringLiteral("README.md")}) {
-      QFile file(QDir(folder).filePath(name));
-      QVERIFY(file.open(QIODevice::WriteOnly));
-    }
+    const QString program = FirstRunPageShipped(app, sample);
+    QVERIFY(!program.isEmpty());
     QString why;
     QVERIFY(Preferences::The()->SetUnitSystem(QStringLiteral("mm"), why));
     Samples::Internal::SetProgramFolder(program);

@@ -15,6 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -80,6 +81,31 @@ StudySetup::Snapshot SetupTwoBodies() {
   snapshot.materialNames = {"Steel S235 (EN 10025-2)", "Aluminium 6061", "Oak"};
   snapshot.materialIds = {"std:S235JR", "Al-6061", "Oak"};
   return snapshot;
+}
+
+// A study panel on a box part, inside a dock of the given size the way the window's
+// study dock holds it: shown and measured. The panel is left null where that fails.
+void SetupPanelInDock(QScrollArea& dock, const QString& part, const QSize& size, StudyPanel*& panel) {
+  panel = nullptr;
+  QVERIFY(StudiesKit::WriteBoxPart(part));
+  dock.setWidgetResizable(true);
+  dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* shown = new StudyPanel(dock.viewport());
+  dock.setWidget(shown);
+  dock.resize(size);
+  dock.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dock));
+  shown->SetSubject(part, QString());
+  QTRY_VERIFY(shown->Measured());
+  panel = shown;
+}
+
+// Lets the layouts the last change asked for run out, as the window's own turns would.
+void SetupSettleLayouts() {
+  for (int turn = 0; turn < 3; ++turn) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
 }
 
 }  // namespace
@@ -372,18 +398,10 @@ class StudySetupTest : public QObject {
     QFETCH(QString, role);
     QFETCH(QStringList, inputs);
     QTemporaryDir folder;
-    const QString part = folder.filePath("plate.step");
-    QVERIFY(StudiesKit::WriteBoxPart(part));
     QScrollArea dock;
-    dock.setWidgetResizable(true);
-    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* panel = new StudyPanel(dock.viewport());
-    dock.setWidget(panel);
-    dock.resize(340, 380);
-    dock.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dock));
-    panel->SetSubject(part, QString());
-    QTRY_VERIFY(panel->Measured());
+    StudyPanel* panel = nullptr;
+    SetupPanelInDock(dock, folder.filePath("plate.step"), QSize(340, 380), panel);
+    QVERIFY(panel);
     panel->SetPickState(true, QString());
     QString reason;
     QVERIFY(panel->AddFaces("restraint", {SetupFace("face:f1", {0, 0, -1})}, reason));
@@ -420,18 +438,10 @@ class StudySetupTest : public QObject {
   void aPickMovesNoRow() {
     QFETCH(int, dockHeight);
     QTemporaryDir folder;
-    const QString part = folder.filePath("plate.step");
-    QVERIFY(StudiesKit::WriteBoxPart(part));
     QScrollArea dock;
-    dock.setWidgetResizable(true);
-    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* panel = new StudyPanel(dock.viewport());
-    dock.setWidget(panel);
-    dock.resize(300, dockHeight);
-    dock.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dock));
-    panel->SetSubject(part, QString());
-    QTRY_VERIFY(panel->Measured());
+    StudyPanel* panel = nullptr;
+    SetupPanelInDock(dock, folder.filePath("plate.step"), QSize(300, dockHeight), panel);
+    QVERIFY(panel);
     panel->SetPickState(false, "Select a face first.");
     QTRY_VERIFY(panel->Setup()->isVisible());
     const QStringList ids{"study.tree", "study.body-1.material", "study.fixed.add", "study.force.add",
@@ -444,18 +454,12 @@ class StudySetupTest : public QObject {
       }
       return at;
     };
-    const auto settle = [] {
-      for (int turn = 0; turn < 3; ++turn) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-      }
-    };
-    settle();
+    SetupSettleLayouts();
     const QStringList before = places();
     for (const bool ready : {true, false}) {
       panel->SetPickState(ready, ready ? QString() : QStringLiteral("Select a face first."));
       QTRY_COMPARE(StudiesKit::ByHand<QPushButton>(*panel->Setup(), "study.fixed.add")->isEnabled(), ready);
-      settle();
+      SetupSettleLayouts();
       QCOMPARE(places(), before);
     }
   }
@@ -472,28 +476,17 @@ class StudySetupTest : public QObject {
     QFETCH(int, from);
     QFETCH(int, to);
     QTemporaryDir folder;
-    const QString part = folder.filePath("plate.step");
-    QVERIFY(StudiesKit::WriteBoxPart(part));
     QScrollArea dock;
-    dock.setWidgetResizable(true);
-    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* panel = new StudyPanel(dock.viewport());
-    dock.setWidget(panel);
-    dock.resize(300, from);
-    dock.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&dock));
-    panel->SetSubject(part, QString());
-    QTRY_VERIFY(panel->Measured());
+    StudyPanel* panel = nullptr;
+    SetupPanelInDock(dock, folder.filePath("plate.step"), QSize(300, from), panel);
+    QVERIFY(panel);
     panel->SetPickState(false, "Select a face first.");
     QTRY_VERIFY(panel->Setup()->isVisible());
     auto* area = panel->findChild<QScrollArea*>("StudySetupArea");
     QVERIFY(area);
     for (int height = from; height <= to; height += 8) {
       dock.resize(300, height);
-      for (int turn = 0; turn < 3; ++turn) {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-      }
+      SetupSettleLayouts();
       const int room = area->viewport()->height();
       const QLayout* rows = panel->Setup()->layout();
       for (int i = 0; i < rows->count(); ++i) {

@@ -87,6 +87,39 @@ Mesh FlatSquare(float side) {
   return mesh;
 }
 
+// Four nodes at the points given (x, y, z each), valued 1, 9, 5 and 5 so the smallest
+// value stands at the first and the largest at the second, shown in the view and
+// looked at from straight above the origin at 100 mm.
+bool MarkerFieldFromAbove(ViewportWidget& view, const QList<float>& vertices, QString& why) {
+  FieldRecord r;
+  r.vertices = vertices;
+  r.triangles = {0, 1, 2, 0, 3, 1};
+  FieldColumn c;
+  c.name = "vonMisesMPa";
+  c.unit = "MPa";
+  c.values = {1, 9, 5, 5};
+  c.min = 1;
+  c.max = 9;
+  c.mean = 5;
+  r.columns << c;
+  r.read = true;
+  if (!view.ShowField(r, 0, why)) return false;
+  view.PutEyeOn({0, 0, 1});
+  view.CameraNow().target = {0, 0, 0};
+  view.CameraNow().distance = 100;
+  return true;
+}
+
+// The field's marks of a 400 by 300 view, drawn on black as over its picture.
+QImage MarkerMarksOnBlack(ViewportWidget& view) {
+  QImage image(400, 300, QImage::Format_ARGB32);
+  image.fill(Qt::black);
+  QPainter painter(&image);
+  view.DrawFieldMarks(painter);
+  painter.end();
+  return image;
+}
+
 }  // namespace
 
 // Poses, parking, the toolpath's vertices, study tints and load spreading, and the
@@ -570,24 +603,9 @@ class ViewportOverlayTest : public QObject {
     QFETCH(bool, supportOverLow);
     ViewportWidget view;
     view.resize(400, 300);
-    FieldRecord r;
     // Four nodes; the low and high ones far from the other two along y.
-    r.vertices = {lowX, 0, 0, highX, 0, 0, 0, 60, 0, 0, -60, 0};
-    r.triangles = {0, 1, 2, 0, 3, 1};
-    FieldColumn c;
-    c.name = "vonMisesMPa";
-    c.unit = "MPa";
-    c.values = {1, 9, 5, 5};
-    c.min = 1;
-    c.max = 9;
-    c.mean = 5;
-    r.columns << c;
-    r.read = true;
     QString why;
-    QVERIFY(view.ShowField(r, 0, why));
-    view.PutEyeOn({0, 0, 1});
-    view.CameraNow().target = {0, 0, 0};
-    view.CameraNow().distance = 100;
+    QVERIFY(MarkerFieldFromAbove(view, {lowX, 0, 0, highX, 0, 0, 0, 60, 0, 0, -60, 0}, why));
     int node = -1;
     QPointF low, high;
     QVERIFY(view.FieldMarkerAt(false, node, low));
@@ -596,11 +614,7 @@ class ViewportOverlayTest : public QObject {
     QCOMPARE(node, 1);
     // "Fixed" drawn just up and to the right of the smallest value's point.
     if (supportOverLow) view.studyLabelsDrawn = {QRectF(low.x() + 10, low.y() - 30, 40, 16)};
-    QImage image(400, 300, QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    view.DrawFieldMarks(painter);
-    painter.end();
+    const QImage image = MarkerMarksOnBlack(view);
     // A leader passes within a pixel of the point 10 pixels along its diagonal.
     auto lit = [&image](const QPointF& p, int dx, int dy) {
       int brightest = 0;
@@ -628,33 +642,14 @@ class ViewportOverlayTest : public QObject {
     QFETCH(float, lowX);
     ViewportWidget view;
     view.resize(400, 300);
-    FieldRecord r;
-    r.vertices = {lowX, 0, 0, 40, 40, 0, 0, 60, 0, 0, -60, 0};
-    r.triangles = {0, 1, 2, 0, 3, 1};
-    FieldColumn c;
-    c.name = "vonMisesMPa";
-    c.unit = "MPa";
-    c.values = {1, 9, 5, 5};
-    c.min = 1;
-    c.max = 9;
-    c.mean = 5;
-    r.columns << c;
-    r.read = true;
     QString why;
-    QVERIFY(view.ShowField(r, 0, why));
-    view.PutEyeOn({0, 0, 1});
-    view.CameraNow().target = {0, 0, 0};
-    view.CameraNow().distance = 100;
+    QVERIFY(MarkerFieldFromAbove(view, {lowX, 0, 0, 40, 40, 0, 0, 60, 0, 0, -60, 0}, why));
     int node = -1;
     QPointF low;
     QVERIFY(view.FieldMarkerAt(false, node, low));
     const QRectF fixed(low.x() - 40, low.y() - 26, 80, 52);
     view.studyLabelsDrawn = {fixed};
-    QImage image(400, 300, QImage::Format_ARGB32);
-    image.fill(Qt::black);
-    QPainter painter(&image);
-    view.DrawFieldMarks(painter);
-    painter.end();
+    const QImage image = MarkerMarksOnBlack(view);
     const QRectF drawn = view.fieldMarkLabels[0];
     QVERIFY(!drawn.isEmpty());
     QVERIFY2(!drawn.intersects(fixed), qPrintable(QStringLiteral("%1 %2").arg(drawn.x()).arg(drawn.y())));

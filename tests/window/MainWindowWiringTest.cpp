@@ -73,6 +73,15 @@ FieldRecord TwoVertexField() {
   return field;
 }
 
+// Puts the unit system back to millimetres when a test that changed it ends, passed or
+// failed, so the tests after it read figures in the units they expect.
+struct WiringBackToMillimetres {
+  ~WiringBackToMillimetres() {
+    QString reason;
+    Preferences::The()->SetUnitSystem(QStringLiteral("mm"), reason);
+  }
+};
+
 }  // namespace
 
 class MainWindowWiringTest : public QObject {
@@ -141,12 +150,7 @@ class MainWindowWiringTest : public QObject {
     QFETCH(QString, since);
     QFETCH(QString, line);
     QFETCH(QString, row);
-    struct Back {
-      ~Back() {
-        QString reason;
-        Preferences::The()->SetUnitSystem(QStringLiteral("mm"), reason);
-      }
-    } back;
+    WiringBackToMillimetres back;
     MainWindow w;
     const QString token = QStringLiteral("face:Plane:1:0,0,0:0,0,1:-:3");
     w.subshapes = {Face(3, 6306, token)};
@@ -190,12 +194,7 @@ class MainWindowWiringTest : public QObject {
     QFETCH(QString, line);
     QFETCH(QString, inches);
     QFETCH(QString, row);
-    struct Back {
-      ~Back() {
-        QString reason;
-        Preferences::The()->SetUnitSystem(QStringLiteral("mm"), reason);
-      }
-    } back;
+    WiringBackToMillimetres back;
     MainWindow w;
     std::vector<ViewportPart> parts(1);
     parts[0].name = QStringLiteral("Bracket");

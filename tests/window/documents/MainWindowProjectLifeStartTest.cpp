@@ -80,6 +80,19 @@ QJsonObject SomeAssistWork() {
                                                          {"unreadable", false}}}}};
 }
 
+// Asks the window to keep its work before letting it go and answers the question
+// Cancel; informative is what the question said under its text. True where the
+// window went on as if let go.
+bool StartKeepWorkCancelled(MainWindow& window, QString& informative) {
+  QTimer::singleShot(0, [&informative] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    informative = box->informativeText();
+    box->button(QMessageBox::Cancel)->click();
+  });
+  return window.projectLife().KeepWorkFirst();
+}
+
 }  // namespace
 
 class MainWindowProjectLifeStartTest : public QObject {
@@ -388,13 +401,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     assist->Prefill("a hinge, 40 mm");
     QVERIFY(window.project().unsaved);
     QString informative;
-    QTimer::singleShot(0, [&informative] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      informative = box->informativeText();
-      box->button(QMessageBox::Cancel)->click();
-    });
-    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QVERIFY(!StartKeepWorkCancelled(window, informative));
     QVERIFY2(informative.endsWith("\nThe Assistant conversation and the sources chosen for it will also be saved."),
              qPrintable(informative));
   }
@@ -471,13 +478,7 @@ class MainWindowProjectLifeStartTest : public QObject {
     // Nor is it named on the way out while other work is asked about.
     again.project().unsaved = true;
     QString informative;
-    QTimer::singleShot(0, [&informative] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) return;
-      informative = box->informativeText();
-      box->button(QMessageBox::Cancel)->click();
-    });
-    QVERIFY(!again.projectLife().KeepWorkFirst());
+    QVERIFY(!StartKeepWorkCancelled(again, informative));
     QVERIFY2(!informative.isEmpty() && !informative.contains("Assistant"), qPrintable(informative));
   }
 

@@ -30,6 +30,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QMenuBar>
+#include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -94,6 +95,17 @@ QStringList OpenerTreeRows(MainWindow& w) {
     rows << QString(2 * depth, u' ') + (*it)->text(0);
   }
   return rows;
+}
+
+// The bracket's part open in a tab of a project in dir, with its drawing record copied
+// to record beside it, not yet opened. False where the record or the tab could not be
+// made.
+bool OpenerBracketAndItsDrawing(MainWindow& w, const QTemporaryDir& dir, const QString& record) {
+  w.projectRoot = dir.path();
+  if (!OpenerCopyFixture(QStringLiteral("bracket.caddrawsheet.json"), record)) return false;
+  if (!w.docs().BeginDocument("part", "bracket", dir.filePath("bracket.stl"))) return false;
+  w.openNow().NoteWhatIsOpen(dir.filePath("bracket.step"), QString());
+  return true;
 }
 
 }  // namespace
@@ -360,12 +372,9 @@ class MainWindowRecordOpenersTest : public QObject {
   void aDrawingOpensInATabOfItsOwn() {
     QTemporaryDir dir;
     MainWindow w;
-    w.projectRoot = dir.path();
     const QString record = dir.filePath(QStringLiteral("bracket.caddrawsheet.json"));
-    QVERIFY(OpenerCopyFixture(QStringLiteral("bracket.caddrawsheet.json"), record));
-    QVERIFY(w.docs().BeginDocument("part", "bracket", dir.filePath("bracket.stl")));
+    QVERIFY(OpenerBracketAndItsDrawing(w, dir, record));
     const QString solid = dir.filePath("bracket.step");
-    w.openNow().NoteWhatIsOpen(solid, QString());
     w.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
     w.openers().OpenDrawingSheetRecordFile(record);
     // Its tab works on the part it is of, for the Drawing menu that shows with it.
@@ -396,11 +405,8 @@ class MainWindowRecordOpenersTest : public QObject {
   void aDrawingsTabShowsTheDrawingsOwnTools() {
     QTemporaryDir dir;
     MainWindow w;
-    w.projectRoot = dir.path();
     const QString record = dir.filePath(QStringLiteral("bracket.caddrawsheet.json"));
-    QVERIFY(OpenerCopyFixture(QStringLiteral("bracket.caddrawsheet.json"), record));
-    QVERIFY(w.docs().BeginDocument("part", "bracket", dir.filePath("bracket.stl")));
-    w.openNow().NoteWhatIsOpen(dir.filePath("bracket.step"), QString());
+    QVERIFY(OpenerBracketAndItsDrawing(w, dir, record));
     QVERIFY(w.toolRows().toolRow);
     const QStringList drawing{"Drawing/Redraw", "Drawing/Projected Views", "Drawing/Export PDF", "Drawing/Export DXF"};
     QVERIFY2(OpenerRowDrawn(w).contains("Extrude"), qPrintable(OpenerRowDrawn(w).join(", ")));

@@ -46,6 +46,19 @@ class MainWindowStudySettleTest : public QObject {
     return !window.resultsDock->isHidden() && window.resultsDock->CurrentPage() == page;
   }
 
+  // The bracket's stress study solved in the folder, its field beside the record.
+  static StudyPanel::Settlement BracketSolvedIn(const QTemporaryDir& folder) {
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.runFolder = folder.path();
+    settled.record.name = "bracket";
+    settled.record.of.path = "bracket.step";
+    settled.record.hasField = true;
+    settled.record.field = "bracket.stress.field.json";
+    return settled;
+  }
+
  private slots:
   void stressOutcomes_data() {
     QTest::addColumn<int>("outcome");
@@ -263,14 +276,7 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
     QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
     MainWindow window;
-    StudyPanel::Settlement settled;
-    settled.outcome = StudyPanel::Solved;
-    settled.said = "Solved.";
-    settled.runFolder = folder.path();
-    settled.record.name = "bracket";
-    settled.record.of.path = "bracket.step";
-    settled.record.hasField = true;
-    settled.record.field = "bracket.stress.field.json";
+    StudyPanel::Settlement settled = BracketSolvedIn(folder);
     settled.record.stress.vonMisesMaxMPa = 100;
     settled.record.stress.hasFactorOfSafety = true;
     settled.record.stress.factorOfSafety = 2;
@@ -496,14 +502,7 @@ class MainWindowStudySettleTest : public QObject {
     record.close();
     MainWindow window;
     window.workspacesSide().workspaces->SwitchTo("Strength");
-    StudyPanel::Settlement settled;
-    settled.outcome = StudyPanel::Solved;
-    settled.said = "Solved.";
-    settled.runFolder = folder.path();
-    settled.record.name = "bracket";
-    settled.record.of.path = "bracket.step";
-    settled.record.hasField = true;
-    settled.record.field = "bracket.stress.field.json";
+    StudyPanel::Settlement settled = BracketSolvedIn(folder);
     settled.record.stress.vonMisesMaxMPa = 100;
     window.study().studyPanel->Settle(settled);
     const QStringList before = window.study().studyPanel->StepsView()->Results();
@@ -540,15 +539,8 @@ class MainWindowStudySettleTest : public QObject {
     QString why;
     QVERIFY2(window.docs().BeginDocument("part", "bracket", folder.filePath("bracket.step"), why), qPrintable(why));
     window.workspacesSide().workspaces->SwitchTo("Strength");
-    StudyPanel::Settlement settled;
-    settled.outcome = StudyPanel::Solved;
-    settled.said = "Solved.";
-    settled.runFolder = folder.path();
-    settled.record.name = "bracket";
-    settled.record.of.path = "bracket.step";
+    StudyPanel::Settlement settled = BracketSolvedIn(folder);
     settled.record.solved = true;
-    settled.record.hasField = true;
-    settled.record.field = "bracket.stress.field.json";
     window.study().studyPanel->Settle(settled);
     QVERIFY(window.viewport->FieldShown());
 
@@ -597,15 +589,8 @@ class MainWindowStudySettleTest : public QObject {
     QString why;
     QVERIFY2(window.docs().BeginDocument("part", "bracket", folder.filePath("bracket.step"), why), qPrintable(why));
     window.workspacesSide().workspaces->SwitchTo("Strength");
-    StudyPanel::Settlement settled;
-    settled.outcome = StudyPanel::Solved;
-    settled.said = "Solved.";
-    settled.runFolder = folder.path();
-    settled.record.name = "bracket";
-    settled.record.of.path = "bracket.step";
+    StudyPanel::Settlement settled = BracketSolvedIn(folder);
     settled.record.solved = true;
-    settled.record.hasField = true;
-    settled.record.field = "bracket.stress.field.json";
     settled.record.hasLoad = true;
     settled.record.load.askedForceN = {0, 0, -50};
     settled.record.stress.vonMisesMaxMPa = 100;
@@ -668,15 +653,8 @@ class MainWindowStudySettleTest : public QObject {
     window.project().RememberProduced("bracket", "mesh", folder.filePath("bracket.stl"), "", "", "", "opened", "", "",
                                       "");
     QVERIFY(window.project().unsaved);
-    StudyPanel::Settlement settled;
-    settled.outcome = StudyPanel::Solved;
-    settled.said = "Solved.";
-    settled.runFolder = folder.path();
-    settled.record.name = "bracket";
-    settled.record.of.path = "bracket.step";
+    StudyPanel::Settlement settled = BracketSolvedIn(folder);
     settled.record.solved = true;
-    settled.record.hasField = true;
-    settled.record.field = "bracket.stress.field.json";
     settled.record.stress.vonMisesMaxMPa = 100;
     window.study().studyPanel->Settle(settled);
     QVERIFY(window.viewport->FieldShown());

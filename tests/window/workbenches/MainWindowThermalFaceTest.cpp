@@ -26,13 +26,16 @@
 
 namespace {
 
-// Opens a 20 x 10 x 5 mm box named name, written as name.cadspec.json in folder, as the
-// part in hand of the shown window, and waits until its faces are known.
-void ThermalFaceOpenBox(MainWindow& window, const QTemporaryDir& folder, const QString& name) {
-  QVERIFY(BodiesKit::OpenPart(window, folder,
-                              QJsonObject{{"name", name},
-                                          {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}},
-                              name));
+// Shows the window and opens a 20 x 10 x 5 mm box named name, of the material given if
+// any, written as name.cadspec.json in folder, as its part in hand; waits until the
+// part's faces are known.
+void ThermalFaceOpenBox(MainWindow& window, const QTemporaryDir& folder, const QString& name,
+                        const QString& material = QString()) {
+  window.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&window));
+  QJsonObject spec{{"name", name}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+  if (!material.isEmpty()) spec.insert("material", material);
+  QVERIFY(BodiesKit::OpenPart(window, folder, spec, name));
   QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
 }
 
@@ -47,8 +50,6 @@ class MainWindowThermalFaceTest : public QObject {
   void aPickedFaceIsHeldAtATemperature() {
     QTemporaryDir folder;
     MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     ThermalFaceOpenBox(window, folder, "block");
     if (QTest::currentTestFailed()) return;
     QString face;
@@ -103,8 +104,6 @@ class MainWindowThermalFaceTest : public QObject {
     QFETCH(QString, shown);
     QTemporaryDir folder;
     MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     ThermalFaceOpenBox(window, folder, "block");
     if (QTest::currentTestFailed()) return;
     ThermalPanel* panel = window.study().thermalPanel.Get();
@@ -155,12 +154,8 @@ class MainWindowThermalFaceTest : public QObject {
     QFETCH(QString, name);
     QTemporaryDir folder;
     MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QJsonObject spec{{"name", name}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
-    if (!onPart.isEmpty()) spec.insert("material", onPart);
-    QVERIFY(BodiesKit::OpenPart(window, folder, spec, name));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    ThermalFaceOpenBox(window, folder, name, onPart);
+    if (QTest::currentTestFailed()) return;
     QString why;
     // The part is studied for strength first, as a person does before its heat.
     window.workspacesSide().workspaces->SwitchTo("Strength");
@@ -192,8 +187,6 @@ class MainWindowThermalFaceTest : public QObject {
     } back;
     QTemporaryDir folder;
     MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     ThermalFaceOpenBox(window, folder, "slab");
     if (QTest::currentTestFailed()) return;
     window.workspacesSide().workspaces->SwitchTo("Strength");
@@ -242,8 +235,6 @@ class MainWindowThermalFaceTest : public QObject {
     QFETCH(QString, space);
     QTemporaryDir folder;
     MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     ThermalFaceOpenBox(window, folder, "tabbed");
     if (QTest::currentTestFailed()) return;
     window.workspacesSide().workspaces->SwitchTo(space);
@@ -271,8 +262,6 @@ class MainWindowThermalFaceTest : public QObject {
     QTemporaryDir folder;
     MainWindow window;
     window.resize(1366, 740);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
     ThermalFaceOpenBox(window, folder, "slab");
     if (QTest::currentTestFailed()) return;
     QDockWidget* tree = window.findChild<QDockWidget*>("OutlinerDock");
@@ -301,8 +290,6 @@ class MainWindowThermalFaceTest : public QObject {
     };
     {
       MainWindow window;
-      window.show();
-      QVERIFY(QTest::qWaitForWindowExposed(&window));
       ThermalFaceOpenBox(window, folder, "block");
       if (QTest::currentTestFailed()) return;
       window.viewport->SelectFaces({2});
