@@ -144,6 +144,28 @@ class ViewportInputTest : public QObject {
     QCOMPARE(faces.count(), measuring ? 0 : 1);
   }
 
+  // A change of what clicks pick (Escape after a measurement puts it back to Any) puts
+  // out what the pointer lit, the part as well as its face, so that no body is drawn
+  // tinted as if selected while nothing is.
+  void aNewPickFilterLeavesNothingLitUnderThePointer_data() {
+    QTest::addColumn<int>("filter");
+    QTest::newRow("any") << int(ViewportWidget::PickFilter::Any);
+    QTest::newRow("body") << int(ViewportWidget::PickFilter::Body);
+  }
+  void aNewPickFilterLeavesNothingLitUnderThePointer() {
+    QFETCH(int, filter);
+    ViewportWidget view;
+    ShowCube(view);
+    view.SetLastPartPickMs(0);
+    view.PreselectPart(QPointF(PixelIntOf(view, {20, 20, 40})));
+    QCOMPARE(view.HoveredPart(), 0);
+    QSignalSpy hovered(&view, &ViewportWidget::PartHovered);
+    view.SetPickFilter(ViewportWidget::PickFilter(filter));
+    QCOMPARE(view.HoveredPart(), -1);
+    QCOMPARE(hovered.count(), 1);
+    QCOMPARE(hovered.last().at(0).toString(), QString());
+  }
+
   // In a study's workspace a click next to a face's edge takes the face, as its supports
   // and loads are faces; elsewhere the edge, and an edge filter chosen by hand still holds.
   void aStudysClickTakesTheFaceNextToAnEdge_data() {
