@@ -32,6 +32,17 @@ double LegendValueOf(const FieldColumn& column, int node) {
   return column.values[node];
 }
 
+// Whether an arrow, with the half width of its head and outline, passes over rect:
+// walked in steps shorter than that margin, so that a thin shaft crossing a corner counts.
+bool FieldLegendArrowCrosses(const QLineF& arrow, const QRectF& rect) {
+  constexpr double kMargin = 6;
+  const QRectF near = rect.adjusted(-kMargin, -kMargin, kMargin, kMargin);
+  const int steps = std::max(1, int(std::ceil(arrow.length() / 3.0)));
+  for (int i = 0; i <= steps; ++i)
+    if (near.contains(arrow.pointAt(double(i) / steps))) return true;
+  return false;
+}
+
 }  // namespace
 
 void HaloText(QPainter& painter, const QRectF& rect, int flags, const QString& text, const QColor& colour) {
@@ -267,7 +278,9 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
       // round its point that leaves it, the legend and the other figure clear.
       const auto overGlyph = [this](const QRectF& r) {
         return std::any_of(studyLabelsDrawn.cbegin(), studyLabelsDrawn.cend(),
-                           [&r](const QRectF& g) { return r.intersects(g); });
+                           [&r](const QRectF& g) { return r.intersects(g); }) ||
+               std::any_of(studyArrowsDrawn.cbegin(), studyArrowsDrawn.cend(),
+                           [&r](const QLineF& arrow) { return FieldLegendArrowCrosses(arrow, r); });
       };
       // A label that sits round the point itself (a bore held as a whole) leaves every
       // near corner covered: the figure is then led out further, corner by corner.

@@ -371,7 +371,11 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
   }
   // With sketches or results in scope a click leaves the parts and their faces alone.
   if (!ScopeTakesParts()) return;
-  SelectPart(PartUnderPixel(float(at.x()), float(at.y())));
+  const int partUnder = PartUnderPixel(float(at.x()), float(at.y()));
+  // While measuring, a click beside the part picks nothing and takes nothing away: the
+  // first pick stays lit as the measure rows still name it.
+  if (measureArmed && partUnder < 0) return;
+  SelectPart(partUnder);
   if (faceRuns.empty()) return;
   const PickFilter filter = ClickFilterNow();
   if (filter == PickFilter::Body && !measureArmed) return;

@@ -100,6 +100,14 @@ void ViewportWidget::SetPickFilter(PickFilter filter) {
   const int now = int(filter);
   preselectedFace = -1;
   preselectedEdge = -1;
+  // With the face under the pointer no longer lit, the part under it would be tinted
+  // whole and read as selected (Escape after a measurement): nothing stays lit under
+  // the pointer until it moves again.
+  if (hoveredPart >= 0) {
+    hoveredPart = -1;
+    emit PartHovered(QString());
+    update();
+  }
   if (now == pickFilter) return;
   pickFilter = now;
   update();

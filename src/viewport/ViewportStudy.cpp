@@ -91,6 +91,7 @@ void ViewportWidget::SetStudyMarks(const QList<StudyMark>& marks) {
 
 void ViewportWidget::DrawStudyMarks(QPainter& painter) {
   studyLabelsDrawn.clear();
+  studyArrowsDrawn.clear();
   if (studyMarks.isEmpty()) return;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -114,6 +115,7 @@ void ViewportWidget::DrawStudyMarks(QPainter& painter) {
         painter.drawLine(tail + o, head + o);
         painter.setPen(QPen(kMarkBlue, 2, Qt::SolidLine, Qt::RoundCap));
         painter.drawLine(tail + o, head + o);
+        studyArrowsDrawn.emplace_back(tail + o, head + o);
         const QPolygonF arrow{head + o, head + o - 10 * u + 5 * p, head + o - 10 * u - 5 * p};
         painter.setBrush(kMarkBlue);
         painter.drawPolygon(arrow);
@@ -342,6 +344,7 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
         painter.setPen(QPen(kOutline, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter.drawPolygon(QPolygonF{h, B + headLength / 2 * w, B - headLength / 2 * w});
         painter.setBrush(Qt::NoBrush);
+        studyArrowsDrawn.emplace_back(t, h);
       }
       if (!placed) {
         anchor = length > 1 ? t + 12 * (t - h) / length : t;

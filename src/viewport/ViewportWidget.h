@@ -23,6 +23,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLine>
 #include <QList>
 #include <QOpenGLBuffer>
 #include <QOpenGLFunctions_3_3_Core>
@@ -741,6 +742,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // The study's support and load labels drawn this frame, in pixels: the min and max
   // labels keep clear of them, so that a support's "Fixed" is never overprinted.
   std::vector<QRectF> studyLabelsDrawn;
+  // The load and heat arrows drawn this frame, shaft to head in pixels: the min and max
+  // labels keep clear of them too, so that no arrow crosses a figure.
+  std::vector<QLineF> studyArrowsDrawn;
   // Where the smallest and the largest value's figures were drawn this frame (empty
   // when not drawn).
   std::array<QRectF, 2> fieldMarkLabels;

@@ -122,6 +122,50 @@ class ViewportInputTest : public QObject {
     QCOMPARE(acts.last().at(0).toJsonObject().value("ctrl").toBool(), true);
   }
 
+  // Measuring, a click beside the part leaves the part, its lit face and the window's
+  // picks as they were; without the tool it puts them away.
+  void aMissWhileMeasuringKeepsThePick_data() {
+    QTest::addColumn<bool>("measuring");
+    QTest::newRow("measuring") << true;
+    QTest::newRow("selecting") << false;
+  }
+  void aMissWhileMeasuringKeepsThePick() {
+    QFETCH(bool, measuring);
+    ViewportWidget view;
+    ShowCube(view);
+    view.measureArmed = measuring;
+    QTest::mouseClick(&view, Qt::LeftButton, {}, PixelIntOf(view, {20, 20, 40}));
+    QCOMPARE(view.LitFace(), 2);
+    QSignalSpy faces(&view, &ViewportWidget::FacePicked);
+    QSignalSpy cleared(&view, &ViewportWidget::SelectionCleared);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(5, 5));
+    QCOMPARE(view.LitFace(), measuring ? 2 : -1);
+    QCOMPARE(cleared.count(), measuring ? 0 : 1);
+    QCOMPARE(faces.count(), measuring ? 0 : 1);
+  }
+
+  // A change of what clicks pick (Escape after a measurement puts it back to Any) puts
+  // out what the pointer lit, the part as well as its face, so that no body is drawn
+  // tinted as if selected while nothing is.
+  void aNewPickFilterLeavesNothingLitUnderThePointer_data() {
+    QTest::addColumn<int>("filter");
+    QTest::newRow("any") << int(ViewportWidget::PickFilter::Any);
+    QTest::newRow("body") << int(ViewportWidget::PickFilter::Body);
+  }
+  void aNewPickFilterLeavesNothingLitUnderThePointer() {
+    QFETCH(int, filter);
+    ViewportWidget view;
+    ShowCube(view);
+    view.SetLastPartPickMs(0);
+    view.PreselectPart(QPointF(PixelIntOf(view, {20, 20, 40})));
+    QCOMPARE(view.HoveredPart(), 0);
+    QSignalSpy hovered(&view, &ViewportWidget::PartHovered);
+    view.SetPickFilter(ViewportWidget::PickFilter(filter));
+    QCOMPARE(view.HoveredPart(), -1);
+    QCOMPARE(hovered.count(), 1);
+    QCOMPARE(hovered.last().at(0).toString(), QString());
+  }
+
   // In a study's workspace a click next to a face's edge takes the face, as its supports
   // and loads are faces; elsewhere the edge, and an edge filter chosen by hand still holds.
   void aStudysClickTakesTheFaceNextToAnEdge_data() {

@@ -656,6 +656,57 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(QRectF(0, 0, 400, 300).contains(drawn));
   }
 
+  // A load's or a heat arrow's shaft drawn where the figure would go, past its first
+  // corner or straight through the point: the figure is led out clear of the arrow.
+  void markerClearOfAnArrow_data() {
+    QTest::addColumn<QPointF>("from");  // the arrow's ends, from the smallest value's point
+    QTest::addColumn<QPointF>("to");
+    QTest::newRow("across the up-right corner") << QPointF(10, -40) << QPointF(60, 10);
+    QTest::newRow("down onto the point") << QPointF(60, -60) << QPointF(0, 0);
+    QTest::newRow("level through the point") << QPointF(-70, -14) << QPointF(70, -14);
+  }
+  void markerClearOfAnArrow() {
+    QFETCH(QPointF, from);
+    QFETCH(QPointF, to);
+    ViewportWidget view;
+    view.resize(400, 300);
+    FieldRecord r;
+    r.vertices = {-40, 0, 0, 40, 40, 0, 0, 60, 0, 0, -60, 0};
+    r.triangles = {0, 1, 2, 0, 3, 1};
+    FieldColumn c;
+    c.name = "vonMisesMPa";
+    c.unit = "MPa";
+    c.values = {1, 9, 5, 5};
+    c.min = 1;
+    c.max = 9;
+    c.mean = 5;
+    r.columns << c;
+    r.read = true;
+    QString why;
+    QVERIFY(view.ShowField(r, 0, why));
+    view.PutEyeOn({0, 0, 1});
+    view.CameraNow().target = {0, 0, 0};
+    view.CameraNow().distance = 100;
+    int node = -1;
+    QPointF low;
+    QVERIFY(view.FieldMarkerAt(false, node, low));
+    const QLineF arrow(low + from, low + to);
+    view.studyArrowsDrawn = {arrow};
+    QImage image(400, 300, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.DrawFieldMarks(painter);
+    painter.end();
+    const QRectF drawn = view.fieldMarkLabels[0];
+    QVERIFY(!drawn.isEmpty());
+    for (int i = 0; i <= 100; ++i) {
+      const QPointF on = arrow.pointAt(i / 100.0);
+      QVERIFY2(!drawn.adjusted(-3, -3, 3, 3).contains(on),
+               qPrintable(QStringLiteral("%1 %2 crossed at %3 %4").arg(drawn.x()).arg(drawn.y()).arg(on.x()).arg(on.y())));
+    }
+    QVERIFY(QRectF(0, 0, 400, 300).contains(drawn));
+  }
+
   void datumSizes_data() {
     QTest::addColumn<float>("diagonal");
     QTest::addColumn<float>("size");
