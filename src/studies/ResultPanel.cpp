@@ -280,7 +280,14 @@ void ResultPanel::Clear() {
 }
 
 void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
-  strengthAgain = [this, record, notesCount] { ShowStudy(record, notesCount); };
+  // The nodal top goes with the record: another part's show sets its own before this one
+  // is shown again on its tab's return or in new units.
+  const bool topKnown = nodalTopKnown;
+  const double top = nodalTop;
+  strengthAgain = [this, record, notesCount, topKnown, top] {
+    SetNodalTop(topKnown, top);
+    ShowStudy(record, notesCount);
+  };
   strengthRevision.clear();
   shownKind = 0;
   Clear();

@@ -556,6 +556,7 @@ class StudyPanel : public QWidget {
   struct KeptOutcome {
     Settlement settlement;
     QStringList results;
+    std::function<QStringList()> resultsMaker;
     bool outOfDate = false;
     QString facesSentence;
     // Settled while another part was in front, and never shown: shown, with Settled,

@@ -211,6 +211,7 @@ void StudyPanel::TradeOutcomeFor(const QString& path) {
     if (settlement.outcome == Running) kept.settlement.engineLines = linesSaid;
     if (steps) {
       kept.results = steps->Results();
+      kept.resultsMaker = steps->ResultsMaker();
       kept.outOfDate = steps->OutOfDate();
     }
     kept.facesSentence = facesSentence;
@@ -224,7 +225,11 @@ void StudyPanel::TradeOutcomeFor(const QString& path) {
   linesSaid = settlement.engineLines;
   unshownNow = back.unshown;
   if (steps) {
-    steps->SetResults(back.results);
+    // Rows made from a record are made again: the units may have changed while away.
+    if (back.resultsMaker)
+      steps->SetResultsMadeBy(back.resultsMaker);
+    else
+      steps->SetResults(back.results);
     steps->SetOutOfDate(back.outOfDate);
   }
   // The units may have changed while the part was away.

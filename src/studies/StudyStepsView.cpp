@@ -246,8 +246,19 @@ QStringList StudyStepsView::TreeSaid() const {
 }
 
 void StudyStepsView::SetResults(const QStringList& lines) {
+  resultsMaker = nullptr;
   results = lines;
   Draw();
+}
+
+void StudyStepsView::SetResultsMadeBy(const std::function<QStringList()>& make) {
+  resultsMaker = make;
+  results = make ? make() : QStringList();
+  Draw();
+}
+
+void StudyStepsView::MakeResultsAgain() {
+  if (resultsMaker) SetResultsMadeBy(resultsMaker);
 }
 
 void StudyStepsView::SetOutOfDate(bool stale) {

@@ -51,6 +51,11 @@ class StudyStepsView : public QWidget {
   void Show(const QList<StudyStep>& steps);
   // One row per line, the title and the value split at the tab.
   void SetResults(const QStringList& lines);
+  // Rows made from a result's record, made again by MakeResultsAgain in the units of the
+  // moment; SetResults forgets the maker.
+  void SetResultsMadeBy(const std::function<QStringList()>& make);
+  void MakeResultsAgain();
+  std::function<QStringList()> ResultsMaker() const { return resultsMaker; }
   // Marks the result rows as made on an older setup; the same value again draws nothing.
   void SetOutOfDate(bool outOfDate);
   // The name the person gave the study, shown on the root row; "Study1" while empty.
@@ -89,6 +94,7 @@ class StudyStepsView : public QWidget {
   QString kind;
   QList<StudyStep> steps;
   QStringList results;
+  std::function<QStringList()> resultsMaker;
   bool outOfDate = false;
   QString studyName;
   int resultTab = 0;         // past the widest result title

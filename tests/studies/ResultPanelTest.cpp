@@ -418,6 +418,31 @@ class ResultPanelTest : public QObject {
     QCOMPARE(runs, 3);
   }
 
+  // Two parts' results, each put away and shown again, and then a change of units: each
+  // summary keeps its own nodal top, not the one the other part set last.
+  void EachShowKeepsItsOwnNodalTop() {
+    ResultPanel panel(nullptr);
+    StudyRecord plate = ResultBracket();
+    plate.stress.vonMisesMaxMPa = 30;
+    panel.SetNodalTop(true, 24.51);
+    panel.ShowStudy(plate, 0);
+    const std::function<void()> plateAgain = panel.SlotAgain(0);
+    StudyRecord bracket = ResultBracket();
+    bracket.stress.vonMisesMaxMPa = 42.09;
+    panel.SetNodalTop(true, 40.5);
+    panel.ShowStudy(bracket, 0);
+    const std::function<void()> bracketAgain = panel.SlotAgain(0);
+
+    panel.Resume(0, plateAgain, QString());
+    QCOMPARE(ResultSaid(panel).first(), QStringLiteral("Max Von Mises Stress (Nodal)  24.51 MPa"));
+    panel.Resume(0, bracketAgain, QString());
+    Figures::Now().system = Figures::System::Inches;
+    QVERIFY(panel.ShowAgain(QStringLiteral("Strength")));
+    QCOMPARE(ResultSaid(panel).mid(0, 2),
+             (QStringList{QStringLiteral("Max Von Mises Stress (Nodal)  %1").arg(Figure(40.5, QStringLiteral("MPa"), 4)),
+                          QStringLiteral("Peak Von Mises Stress (Element)  %1").arg(Figure(42.09, QStringLiteral("MPa"), 4))}));
+  }
+
   void NotesOpenAndAsk() {
     ResultPanel panel(nullptr);
     QSignalSpy wanted(&panel, &ResultPanel::NotesWanted);

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "common/Figures.h"
 
 #include "StudiesTestKit.h"
 #include "engine/EngineInternal.h"
@@ -317,6 +318,33 @@ class StudyOutcomeByPartTest : public QObject {
     QCOMPARE(panel.outcome(), 4);
     QCOMPARE(OutcomeByPartLine(*panel.widget, panel.outcomeId), QString("refused: the plate's own refusal"));
     QCOMPARE(panel.steps->Results(), QStringList{"Peak Von Mises Stress (Element)\t22.8 MPa"});
+  }
+
+  // Rows made from the plate's record, put away while the box is in front and the units
+  // change: they come back in the new units, and a change with the plate in front
+  // remakes them; plain rows have no maker to remake them from.
+  void rowsComeBackInTheUnitsOfTheMoment() {
+    const OutcomeByPartParts parts;
+    QVERIFY(parts.Written());
+    OutcomeByPartPanel panel = OutcomeByPartMake(false);
+    QVERIFY(panel.steps);
+    Figures::Now() = Figures::Setting();
+    panel.setSubject(parts.plate);
+    panel.steps->SetResultsMadeBy(
+        [] { return QStringList{QStringLiteral("Von Mises Stress (Nodal)\tmax %1").arg(Figure(42.09, QStringLiteral("MPa"), 4))}; });
+    panel.setSubject(parts.box);
+    QCOMPARE(panel.steps->Results(), QStringList());
+    Figures::Now().system = Figures::System::Inches;
+    panel.setSubject(parts.plate);
+    const QString inches = QStringLiteral("Von Mises Stress (Nodal)\tmax %1").arg(Figure(42.09, QStringLiteral("MPa"), 4));
+    QVERIFY(inches.endsWith(QStringLiteral(" psi")));
+    QCOMPARE(panel.steps->Results(), QStringList{inches});
+    Figures::Now() = Figures::Setting();
+    panel.steps->MakeResultsAgain();
+    QCOMPARE(panel.steps->Results(), QStringList{"Von Mises Stress (Nodal)\tmax 42.09 MPa"});
+    panel.steps->SetResults({QStringLiteral("Displacement\tmax 0.1 mm")});
+    panel.steps->MakeResultsAgain();
+    QCOMPARE(panel.steps->Results(), QStringList{"Displacement\tmax 0.1 mm"});
   }
 };
 

@@ -257,8 +257,9 @@ void StudyFamily::RedrawStudyFigures() {
     panel->SayAgainInUnits();
     if (panel->OutcomeText() != before && window.LastMessage() == before) window.SayEngine(panel->OutcomeText(), false);
   }
-  if (studyPanel.Made() && studyPanel.Made()->StepsView() && treeStress)
-    studyPanel.Made()->StepsView()->SetResults(StressResultLines(*treeStress, treeStressAnswered, treeStressNodalMPa));
+  // The rows of the part in front, made again from its own record: the last record noted
+  // may be another part's.
+  if (studyPanel.Made() && studyPanel.Made()->StepsView()) studyPanel.Made()->StepsView()->MakeResultsAgain();
   if (thermalPanel.Made() && treeThermal) NoteThermalAnswerInTree(thermalPanel.Made(), treeThermal.get());
   if (ResultPanel* resultPanel = window.TheResultPanel()) {
     const int kind = resultPanel->SlotInFront();
@@ -391,7 +392,6 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   // The nodal peak is kept with the record: a new unit system writes the lines again
   // while the field may be put aside on another workspace.
   const std::optional<double> nodalMPa = StressNodalPeakMPa(fieldRecord);
-  const QStringList lines = StressResultLines(record, answered, nodalMPa);
   treeStress = std::make_shared<const StudyRecord>(record);
   treeStressAnswered = answered;
   treeStressNodalMPa = nodalMPa;
@@ -412,7 +412,7 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
       return;
     }
   };
-  steps->SetResults(lines);
+  steps->SetResultsMadeBy([record, answered, nodalMPa] { return StressResultLines(record, answered, nodalMPa); });
   steps->SetOutOfDate(false);
   shownResultSpec = window.PartSpec();
   // A result shown again as its part comes back answers the set-up it was solved with,
