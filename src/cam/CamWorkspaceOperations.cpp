@@ -33,10 +33,10 @@ namespace {
 const QString kNoSeam = QStringLiteral(
     "this operation cannot be run yet; the milling runs Profile, Pocket Shape, Face and Drilling");
 
-// The operations of the page's tree, in its order; a name that Cam::OpFromName does
-// not know is greyed.
-const char* const kOperations[] = {"Profile", "Pocket Shape", "Face",       "Adaptive",       "Helix",
-                                   "Slot",    "Engrave",      "Deburr",     "V-Carve",        "Drilling",
+// The operations of the page's tree, in its order: those that run first, so the list
+// opens on what can be made; a name that Cam::OpFromName does not know is greyed after them.
+const char* const kOperations[] = {"Profile", "Pocket Shape", "Face",       "Drilling",       "Adaptive",
+                                   "Helix",   "Slot",         "Engrave",    "Deburr",         "V-Carve",
                                    "Tapping", "Thread Milling", "3D Pocket", "3D Surface", "Waterline"};
 
 bool CamIsFaceName(const QString& name) {
@@ -113,8 +113,10 @@ QWidget* CamWorkspace::BuildOperations() {
   for (const char* name : kOperations) {
     Cam::OpKind kind;
     const bool runs = Cam::OpFromName(QString::fromLatin1(name), kind);
+    // A greyed row's reason is said once, under the list and in its tooltip, not in
+    // every row of it.
     auto* item = new QTreeWidgetItem(operationTree, {QString::fromLatin1(name),
-                                                     runs ? QStringLiteral("Ready") : QStringLiteral("Not available")});
+                                                     runs ? QStringLiteral("Ready") : QString()});
     if (runs) continue;
     item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
     for (int cell = 0; cell < 2; ++cell) {

@@ -53,6 +53,18 @@ QString CamLength(double mm) {
 }
 
 // A tool's or a job's own size, which may be given finer than the machine measures.
+// A length a designer reads for its size, not to machine it by: the cut length of a whole
+// program to four significant figures.
+QString CamLengthRead(double mm) {
+  return FigureSignificant(mm, QStringLiteral("mm"));
+}
+
+// A time inside a running sentence, held on one line so that a wrap never parts "3 min"
+// from "41 s".
+QString CamTimeHeld(double seconds) {
+  return CamTimeText(seconds).replace(u' ', QChar(0x00A0));
+}
+
 QString CamSize(double mm) {
   return Cam::SizeText(mm);
 }
@@ -188,7 +200,7 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
                      .arg(QFileInfo(program.gcodePath).fileName(), CamSize(record.toolDiameterMm),
                           record.operation == QLatin1String("drill") ? QStringLiteral("drill")
                                                                      : QStringLiteral("end mill"),
-                          QString::number(record.passes), CamLength(record.cutMm));
+                          QString::number(record.passes), CamLengthRead(record.cutMm));
   if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(CamTimeText(CamTotalShown(record)));
   statusLine->setStyleSheet(QString());
   statusLine->setText(said);
@@ -249,8 +261,10 @@ void CamWorkspace::FillProgram() {
                               .arg(CamTimeText(CamTotalShown(record)), CamTimeText(record.cutSeconds),
                                    CamTimeText(record.rapidSeconds)));
   figures += CamFigureRow(QStringLiteral("Planned time"), CamKernelSecondsText(record));
-  figures += CamFigureRow(QStringLiteral("Cut length"), QStringLiteral("%1, %2 of it arc")
-                                                            .arg(CamLength(record.cutMm), CamLength(record.arcMm)));
+  figures += CamFigureRow(QStringLiteral("Cut length"),
+                          record.arcMm > 0 ? QStringLiteral("%1, of it %2 arcs")
+                                                 .arg(CamLengthRead(record.cutMm), CamLengthRead(record.arcMm))
+                                           : QStringLiteral("%1, no arcs").arg(CamLengthRead(record.cutMm)));
   figures += CamFigureRow(QStringLiteral("Rapid length"), CamLength(record.rapidMm));
   figures += CamFigureRow(
       QStringLiteral("Moves"),
@@ -267,7 +281,9 @@ void CamWorkspace::FillProgram() {
                              ? least
                              : FigureJoined2(record.minMm, record.maxMm, QStringLiteral(" to "),
                                              QStringLiteral("mm"), 3, Figures::Zeros::Trim);
-    clearance = QStringLiteral("rapid moves pass %1 from the part, %2 asked for").arg(span, CamLength(record.wantedMm));
+    const QString wanted = CamLength(record.wantedMm);
+    clearance = span == wanted ? QStringLiteral("rapid moves clear the part by %1, as set").arg(span)
+                               : QStringLiteral("rapid moves clear the part by %1; %2 set").arg(span, wanted);
   }
   figures += CamFigureRow(QStringLiteral("Clearance"), clearance);
   figures += QStringLiteral("</table>");
@@ -356,8 +372,8 @@ void CamWorkspace::ScrubTo(int move) {
           .arg(QString::number(move + 1), QString::number(count), QString::number(at.line), kind,
                CamFigure(at.to[0] / unitMm), CamFigure(at.to[1] / unitMm), CamFigure(at.to[2] / unitMm),
                at.rapid ? QString() : QStringLiteral(" at F%1").arg(CamFigure(at.feedMmPerMin / unitMm)),
-               CamTimeText(soFar))
-          .arg(CamTimeText(whole)));
+               CamTimeHeld(soFar))
+          .arg(CamTimeHeld(whole)));
 
   gcodeView->BandLine(at.line, kCamScrubBand);
   const QTextBlock block = gcodeView->document()->findBlockByNumber(at.line - 1);

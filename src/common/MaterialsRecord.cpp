@@ -117,5 +117,5 @@ QString MaterialCardShown(const QString& card) {
 
 QString MaterialInTitleBlock(const QString& card) {
   const QString grade = StructuralSteelGrade(card);
-  return grade.isEmpty() ? card : QStringLiteral("%1 EN 10025-2").arg(grade);
+  return grade.isEmpty() ? MaterialCardShown(card) : QStringLiteral("%1 EN 10025-2").arg(grade);
 }

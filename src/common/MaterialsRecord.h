@@ -60,5 +60,5 @@ QString MaterialCardShown(const QString& card);
 
 // The same card as a drawing's title block names a material: a structural steel by its
 // grade and standard, "S235JR EN 10025-2", short enough for the block's cell; any other
-// card by its own name.
+// card by the name the window shows it by, "Steel S235".
 QString MaterialInTitleBlock(const QString& card);

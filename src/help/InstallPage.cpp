@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "sheets/SheetRows.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -40,8 +41,22 @@ const QString kInstallNoEngine = QStringLiteral("the Kesk command line is not be
 QString InstallCountLabel(const QString& name) {
   if (name == QLatin1String("files")) return QStringLiteral("files in the data folder");
   if (name == QLatin1String("folders")) return QStringLiteral("folders in the data folder");
-  if (name == QLatin1String("overrides")) return QStringLiteral("settings changed");
   return name;
+}
+
+// A version as a person reads it: its release, without the build's tag after a dash
+// ("0.1.0" of "0.1.0-standin"); the whole stays in the row's reason.
+QString InstallVersionSaid(const QString& version) {
+  const qsizetype dash = version.indexOf(u'-');
+  return dash > 0 ? version.left(dash) : version;
+}
+
+// A moment the engine wrote in ISO form, as a person reads it on this machine's clock; a
+// text that is not one is shown as written.
+QString InstallMomentSaid(const QString& moment) {
+  QDateTime at = QDateTime::fromString(moment, Qt::ISODateWithMs);
+  if (!at.isValid()) at = QDateTime::fromString(moment, Qt::ISODate);
+  return at.isValid() ? at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : moment;
 }
 
 // A build names the ABI it was compiled for, such as x86_64-little_endian-lp64; a person
@@ -545,11 +560,11 @@ void InstallPage::DrawSelfCheck() {
               WHY_SELF_EXIT, summary);
   // The version as the engine gives it; its build's name is a developer's word, kept in
   // the reason for whoever reports a fault.
-  ReasonedRow(QStringLiteral("SelfVersion"), QStringLiteral("Kesk version"), s.kesk,
-              QStringLiteral("The version the engine gives for itself; its build: %1.")
-                  .arg(InstallBuildSaid(SelfCheckBuildText(s))),
+  ReasonedRow(QStringLiteral("SelfVersion"), QStringLiteral("Kesk version"), InstallVersionSaid(s.kesk),
+              QStringLiteral("The version the engine gives for itself, %1; its build: %2.")
+                  .arg(s.kesk, InstallBuildSaid(SelfCheckBuildText(s))),
               kInstallBright);
-  Row(QStringLiteral("generated"), s.generated, kInstallDim);
+  Row(QStringLiteral("generated"), InstallMomentSaid(s.generated), kInstallDim);
   Row(QStringLiteral("machine"),
       QStringLiteral("%1 %2   %3   %4   %5").arg(s.platform, s.arch, s.cpu, CoresSaid(s.cores, s.machineCores), s.runtime),
       kInstallBright);
@@ -570,8 +585,12 @@ void InstallPage::DrawSelfCheck() {
                        : QStringLiteral("The engine did not report a graphics card; System Info names the one the "
                                         "viewport draws with."),
               s.hasGpu ? kInstallBright : kInstallDim);
-  for (const SelfCheckReport::Count& count : s.counts)
+  for (const SelfCheckReport::Count& count : s.counts) {
+    // The engine counts the overrides in its own data folder, not the settings this
+    // window changed: beside the window's settings that count reads as false.
+    if (count.name == QLatin1String("overrides")) continue;
     Row(InstallCountLabel(count.name), count.known ? QString::number(count.value) : QStringLiteral("-"), kInstallDim);
+  }
   // The reason beside each check names the checks that ran here, and no others.
   QStringList ran;
   for (const SelfCheckRow& check : s.checks) ran << QString(check.id).replace(u'-', u' ');

@@ -208,9 +208,12 @@ void DrawingSheetPage::DrawSheetRows(const DrawingSheetRecord& r) {
               QStringLiteral("the name the spec gave this sheet, which is what the drawing files beside it are "
                              "called"),
               kInkBright);
-  ReasonedRow(QStringLiteral("DrawingSheetOf"), QStringLiteral("Part"), r.ofPath,
-              QStringLiteral("the solid every view below is a projection of, as the run recorded its path relative "
-                             "to the project root"),
+  // The part by its name, as its tab and the model tree name it; the file it is kept in
+  // is the row's reason.
+  ReasonedRow(QStringLiteral("DrawingSheetOf"), QStringLiteral("Part"),
+              r.ofPath.isEmpty() ? OrNone(r.ofPath) : QFileInfo(r.ofPath).completeBaseName(),
+              QStringLiteral("the solid every view below is a projection of, kept in %1 in the project")
+                  .arg(OrNone(r.ofPath)),
               kInkValue);
   // The engine names the step that drew the sheet in its own words; they are quoted as such.
   Row(QStringLiteral("Drawn by"), OrNone(r.engine), kInkSoft);
@@ -247,8 +250,6 @@ void DrawingSheetPage::DrawQualifications(const DrawingSheetRecord& r) {
     lines << QStringLiteral("The views sit on a grid, not in first or third angle: read each by its name.");
   if (!r.documentByteStable && !r.documentPath.isEmpty())
     lines << QStringLiteral("The page file differs on every run, so its checksum below is this run's.");
-  if (!r.svgSha256.isEmpty())
-    lines << QStringLiteral("The checksums below are as the run recorded them; nothing here read the files again.");
   const int unnamed = int(!r.hasPart) + int(!r.hasNumber) + int(!r.hasMaterial) + int(!r.hasFinish) +
                       int(!r.hasDrawnBy);
   if (unnamed > 0)
@@ -257,7 +258,8 @@ void DrawingSheetPage::DrawQualifications(const DrawingSheetRecord& r) {
                                     "line for it."),
                      QStringLiteral("%1 of the title block's 5 optional fields were left blank, so the paper has no "
                                     "line for them."));
-  frame_.DrawQualifications(lines);
+  Heading(QStringLiteral("Notes on this sheet"));
+  frame_.DrawQualificationRows(lines);
 }
 
 void DrawingSheetPage::DrawEngineSays(const DrawingSheetRecord& r) {

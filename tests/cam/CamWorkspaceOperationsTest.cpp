@@ -160,7 +160,9 @@ class CamWorkspaceOperationsTest : public QObject {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = tree->topLevelItem(i);
       const bool enabled = item->flags() & Qt::ItemIsEnabled;
-      QCOMPARE(item->text(1), enabled ? QString("Ready") : QString("Not available"));
+      QCOMPARE(item->text(1), enabled ? QString("Ready") : QString());
+      // What can be made opens the list; the greyed rest follows it.
+      QCOMPARE(enabled, i < 4);
       if (enabled) {
         running << item->text(0);
         continue;
@@ -183,7 +185,7 @@ class CamWorkspaceOperationsTest : public QObject {
     QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
     QCOMPARE(w.opHeading->text(), QString("Pocket Shape"));
     // Made current by hand all the same, a greyed row changes nothing.
-    tree->setCurrentItem(tree->topLevelItem(3));
+    tree->setCurrentItem(tree->topLevelItem(4));
     QCOMPARE(w.opKind, Cam::OpKind::PocketShape);
     QCOMPARE(w.opHeading->text(), QString("Pocket Shape"));
     QCOMPARE(w.runButton->text(), QString("Run Pocket Shape"));

@@ -87,10 +87,10 @@ class CamWorkspaceProgramTest : public QObject {
                        "Passes: 3, 10 mm down to 0 mm",
                        "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                        "Planned time: 1 min 42 s",
-                       "Cut length: 41.708 mm, 15.708 mm of it arc",
+                       "Cut length: 41.71 mm, of it 15.71 mm arcs",
                        "Rapid length: 11 mm",
                        "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                       "Clearance: rapid moves pass 2.999 to 3.001 mm from the part, 3 mm asked for"};
+                       "Clearance: rapid moves clear the part by 2.999 to 3.001 mm; 3 mm set"};
     QTest::newRow("drilling")
         << ProgramDrillText()
         << QJsonObject{{"operation", "drill"},
@@ -110,7 +110,7 @@ class CamWorkspaceProgramTest : public QObject {
                        "Cycles: 2 at 1 holes, 2 G81, 0 G83, to -3 mm",
                        "Time: 30 s: 5 s cutting, 2 s rapid",
                        "Planned time: -",
-                       "Cut length: 8 mm, 0 mm of it arc",
+                       "Cut length: 8 mm, no arcs",
                        "Rapid length: 53.142 mm",
                        "Moves: 10: 8 rapid, 2 cut, 0 of them arcs, 2 cycles",
                        "Clearance: not measured"};
@@ -128,10 +128,10 @@ class CamWorkspaceProgramTest : public QObject {
                             "Rows: 17, 18 by the stock's width",
                             "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                             "Planned time: 1 min 42 s",
-                            "Cut length: 41.708 mm, 15.708 mm of it arc",
+                            "Cut length: 41.71 mm, of it 15.71 mm arcs",
                             "Rapid length: 11 mm",
                             "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                            "Clearance: rapid moves pass 2.999 to 3.001 mm from the part, 3 mm asked for"};
+                            "Clearance: rapid moves clear the part by 2.999 to 3.001 mm; 3 mm set"};
     const QJsonObject job{{"stockMarginMm", 2}, {"origin", "stock-centre"}, {"units", "inch"}};
     QTest::newRow("a sweep") << ProfileText() << QJsonObject{{"sweep", sweep}, {"job", job}} << swept;
     QStringList withoutRows = swept;
@@ -143,12 +143,17 @@ class CamWorkspaceProgramTest : public QObject {
                                    "Passes: 3, 10 mm down to 0 mm",
                                    "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                                    "Planned time: 1 min 42 s",
-                                   "Cut length: 41.708 mm, 15.708 mm of it arc",
+                                   "Cut length: 41.71 mm, of it 15.71 mm arcs",
                                    "Rapid length: 11 mm",
                                    "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                                   "Clearance: rapid moves pass 3 mm from the part, 3 mm asked for"};
+                                   "Clearance: rapid moves clear the part by 3 mm, as set"};
     QTest::newRow("a least and a most that read alike")
         << ProfileText() << QJsonObject{{"clearance.minMm", 2.9999}, {"clearance.maxMm", 3.0004}} << oneClearance;
+    QStringList longCut = oneClearance;
+    longCut[7] = "Cut length: 2154 mm, of it 94.25 mm arcs";
+    longCut[10] = "Clearance: rapid moves clear the part by 2.999 to 3.001 mm; 3 mm set";
+    QTest::newRow("a long program, read to four figures")
+        << ProfileText() << QJsonObject{{"lengths.cutMm", 2154.208}, {"lengths.arcMm", 94.248}} << longCut;
     QTest::newRow("a sweep that gives no rows") << ProfileText() << QJsonObject{{"sweep", noRows}, {"job", job}}
                                                 << withoutRows;
   }
@@ -202,11 +207,11 @@ class CamWorkspaceProgramTest : public QObject {
                           "Rows: 17, 18 by the stock's width",
                           "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                           "Planned time: 1 min 42 s",
-                          "Cut length: 1.64205 in, 0.61842 in of it arc",
+                          "Cut length: 1.642 in, of it 0.6184 in arcs",
                           "Rapid length: 0.43307 in",
                           "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                          "Clearance: rapid moves pass 0.11807 to 0.11815 in from the part, 0.11811 in asked for"}));
-    QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.23622 in end mill, 3 passes, 1.64205 in cut, estimated 1 min 37 s"));
+                          "Clearance: rapid moves clear the part by 0.11807 to 0.11815 in; 0.11811 in set"}));
+    QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.23622 in end mill, 3 passes, 1.642 in cut, estimated 1 min 37 s"));
     QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(ProfileText()).chopped(1));
     Cam::Tool tool;
     tool.number = 2;
@@ -283,7 +288,7 @@ class CamWorkspaceProgramTest : public QObject {
   void TheStatusLineAndItsClock_data() {
     QTest::addColumn<QJsonObject>("changes");
     QTest::addColumn<QString>("said");
-    const QString posted = QStringLiteral("Posted part.nc: 6 mm end mill, 3 passes, 41.708 mm cut");
+    const QString posted = QStringLiteral("Posted part.nc: 6 mm end mill, 3 passes, 41.71 mm cut");
     QTest::newRow("an hour") << QJsonObject{{"time.totalSeconds", 3600}} << posted + ", estimated 1 h";
     QTest::newRow("59.6 s rounds up") << QJsonObject{{"time.totalSeconds", 59.6}} << posted + ", estimated 1 min";
     QTest::newRow("a half rounds away from zero") << QJsonObject{{"time.totalSeconds", 90.5}}
@@ -293,7 +298,7 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::newRow("no estimate at 0") << QJsonObject{{"time.totalSeconds", 0}} << posted;
     QTest::newRow("a drilling says drill")
         << QJsonObject{{"operation", "drill"}, {"time.totalSeconds", 0}}
-        << "Posted part.nc: 6 mm drill, 3 passes, 41.708 mm cut";
+        << "Posted part.nc: 6 mm drill, 3 passes, 41.71 mm cut";
   }
   void TheStatusLineAndItsClock() {
     QFETCH(QJsonObject, changes);
@@ -311,14 +316,16 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("said");
     QTest::addColumn<int>("line");
-    QTest::newRow("before the first") << 3000.0 << -3 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5, under 1 s of 6 s" << 3;
-    QTest::newRow("a cut") << 3000.0 << 2 << "Move 3 of 5, line 5: cut to X20 Y0 Z-1 at F600, 4 s of 6 s" << 5;
-    QTest::newRow("an arc") << 3000.0 << 3 << "Move 4 of 5, line 6: arc to X20 Y10 Z-1 at F600, 5 s of 6 s" << 6;
-    QTest::newRow("past the end") << 3000.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5, 6 s of 6 s" << 7;
+    QTest::newRow("before the first") << 3000.0 << -3 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5, under\u00A01\u00A0s of 6\u00A0s" << 3;
+    QTest::newRow("a cut") << 3000.0 << 2 << "Move 3 of 5, line 5: cut to X20 Y0 Z-1 at F600, 4\u00A0s of 6\u00A0s" << 5;
+    QTest::newRow("an arc") << 3000.0 << 3 << "Move 4 of 5, line 6: arc to X20 Y10 Z-1 at F600, 5\u00A0s of 6\u00A0s" << 6;
+    QTest::newRow("past the end") << 3000.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5, 6\u00A0s of 6\u00A0s" << 7;
     QTest::newRow("no rapid rate in the record")
-        << 0.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5, 6 s of 6 s" << 7;
+        << 0.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5, 6\u00A0s of 6\u00A0s" << 7;
     QTest::newRow("the record's rapid rate")
-        << 60.0 << 0 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5, 5 s of 16 s" << 3;
+        << 60.0 << 0 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5, 5\u00A0s of 16\u00A0s" << 3;
+    // A time of minutes and seconds is one piece a wrap does not part.
+    QTest::newRow("minutes") << 1.0 << 0 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5, 5\u00A0min of 11\u00A0min\u00A05\u00A0s" << 3;
   }
   void ScrubbingWalksTheMoves() {
     QFETCH(double, rapidRate);
@@ -360,10 +367,10 @@ class CamWorkspaceProgramTest : public QObject {
     CamWorkspace w;
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
     w.scrubber->setValue(1);
-    QCOMPARE(w.scrubSaid->text(), QString("Move 2 of 5, line 4: cut to X0 Y0 Z-1 at F200, 2 s of 6 s"));
+    QCOMPARE(w.scrubSaid->text(), QString("Move 2 of 5, line 4: cut to X0 Y0 Z-1 at F200, 2\u00A0s of 6\u00A0s"));
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "one", "G0 X1\n")));
     QCOMPARE(w.scrubber->maximum(), 0);
-    QCOMPARE(w.scrubSaid->text(), QString("Move 1 of 1, line 1: rapid to X1 Y0 Z0, under 1 s of under 1 s"));
+    QCOMPARE(w.scrubSaid->text(), QString("Move 1 of 1, line 1: rapid to X1 Y0 Z0, under\u00A01\u00A0s of under\u00A01\u00A0s"));
     QCOMPARE(w.WhatItSays().contains("program one.nc, 1 moves, scrubbed to 1"), true);
   }
 

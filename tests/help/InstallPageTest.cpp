@@ -5,6 +5,7 @@
 #include "help/InstallPage.h"
 #include "sheets/SheetRows.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -310,6 +311,17 @@ class InstallPageTest : public QObject {
     QTest::newRow("a build's processor family") << "selfcheck" << abi << 0 << "=Kesk version" << "9.1" << bright;
     QTest::newRow("a build without an ABI") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=Kesk version"
                                             << "9.1" << bright;
+    QByteArray tagged = InstallSelfCheck("", allOk);
+    tagged.replace("\"kesk\": \"9.1\"", "\"kesk\": \"0.1.0-standin\"");
+    QTest::newRow("a version with a build tag") << "selfcheck" << tagged << 0 << "=Kesk version" << "0.1.0" << bright;
+    QTest::newRow("the moment it was made")
+        << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=generated"
+        << QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC).toLocalTime().toString("yyyy-MM-dd HH:mm") << dim;
+    // The engine's count of its own overrides is not the window's settings changed.
+    QByteArray overrides = InstallSelfCheck("", allOk);
+    overrides.replace("\"files\": 4,", "\"files\": 4, \"overrides\": 0,");
+    QTest::newRow("no count of overrides") << "selfcheck" << overrides << 0 << "=settings changed" << "" << dim;
+    QTest::newRow("nor under its own name") << "selfcheck" << overrides << 0 << "=overrides" << "" << dim;
     QTest::newRow("no gpu named") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=graphics card"
                                   << "not reported" << dim;
     QTest::newRow("a gpu named") << "selfcheck" << InstallSelfCheck(R"(, "gpu": "Radeon 7")", allOk) << 0

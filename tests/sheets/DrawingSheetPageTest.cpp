@@ -36,7 +36,7 @@ QJsonObject DrawingBracketJson() {
   return RecordTestKit::Fixture(QStringLiteral("bracket.caddrawsheet.json"));
 }
 
-const QStringList kDrawingHeadings{"The drawing", "Drawing sheet", "This window adds", "Method", "The page",
+const QStringList kDrawingHeadings{"The drawing", "Drawing sheet", "Notes on this sheet", "Method", "The page",
                                    "Views, drawn and bounded", "Dimensions", "Not Placed", "Title block", "Source",
                                    "The files it wrote", "Not shown on this page"};
 
@@ -109,7 +109,7 @@ class DrawingSheetPageTest : public QObject {
     DrawingSheetPage page(nullptr);
     page.Show(DrawingSheetOf(DrawingBracketJson()), QString());
     QCOMPARE(DrawingBlock(page, QStringLiteral("Drawing sheet")),
-             (QStringList{"Sheet name  bracket-sheet", "Part  bracket.step",
+             (QStringList{"Sheet name  bracket-sheet", "Part  bracket",
                           "Drawn by  kesk drawsheet 0.9", "Views projected by  FreeCAD 1.0 TechDraw",
                           "Recorded  " + QDateTime(QDate(2026, 12, 1), QTime(10, 0), Qt::UTC)
                                                  .toLocalTime()
@@ -173,12 +173,11 @@ class DrawingSheetPageTest : public QObject {
     json["dimensions"] = dimensions;
     DrawingSheetPage page(nullptr);
     page.Show(DrawingSheetOf(json), QString());
-    QCOMPARE(DrawingBlock(page, QStringLiteral("This window adds")),
+    QCOMPARE(DrawingBlock(page, QStringLiteral("Notes on this sheet")),
              (QStringList{"Each of the 2 dimensions is measured on the part and again on its view; the sheet prints "
                           "the part's figure.",
                           "1 dimension asked for is not on the sheet; Not Placed says why.",
                           "The page file differs on every run, so its checksum below is this run's.",
-                          "The checksums below are as the run recorded them; nothing here read the files again.",
                           "2 of the title block's 5 optional fields were left blank, so the paper has no line for "
                           "them."}));
   }

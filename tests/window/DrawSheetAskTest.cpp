@@ -609,7 +609,7 @@ class DrawSheetAskTest : public QObject {
     filler.start();
     w.Command(QStringLiteral("part.drawing-sheet"))->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 30000);
-    QCOMPARE(materialShown, QString("Steel-S235"));
+    QCOMPARE(materialShown, QString("Steel S235"));
     QCOMPARE(refs.size(), 6);
     QCOMPARE(added, (QStringList{"Linear Dimension of %1 in top", "Linear Dimension of %2 in top",
                                  "Diameter Dimension of %3 in top", "Linear Dimension of %4 in front",
@@ -619,7 +619,7 @@ class DrawSheetAskTest : public QObject {
     SheetPlanView* plan = w.openers().drawingSheet->DrawingView();
     QVERIFY(plan && plan->DrawingLoaded());
     const DrawingSheetRecord& record = plan->Record();
-    QCOMPARE(record.material, QString("Steel-S235"));
+    QCOMPARE(record.material, QString("Steel S235"));
     QCOMPARE(record.scale, 1.0);
     QVERIFY2(record.mismatches.isEmpty(), qPrintable(record.mismatches.join("; ")));
     QVERIFY2(record.askedFor.contains("centre marks at the centres of the round edges: 1 in the top view"),
@@ -698,7 +698,7 @@ class DrawSheetAskTest : public QObject {
     QVERIFY2(text.waitForFinished(60000) && text.exitCode() == 0, "pdftotext did not read the sheet");
     const QStringList words = QString::fromUtf8(text.readAllStandardOutput()).split(QRegularExpression("\\s+"));
     for (const QString& word :
-         QStringList{"Title", "Material", "Steel-S235", "70", "28", "15", "1:1", QString::fromUtf8("\u230020"),
+         QStringList{"Title", "Material", "Steel", "S235", "70", "28", "15", "1:1", QString::fromUtf8("\u230020"),
                      "Checker", "Works", "2768-m", "Drawing"})
       QVERIFY2(words.contains(word), qPrintable(word + " is not among " + words.join(' ')));
 
@@ -714,7 +714,7 @@ class DrawSheetAskTest : public QObject {
       const QString text = entity.section("\n1\n", 1, 1).section('\n', 0, 0);
       (entity.startsWith("100\nAcDbEntity\n8\nDIMENSIONS\n") ? dimensioned : texts) << text;
     }
-    for (const QString& word : QStringList{"Steel-S235", "Material", "Top view"})
+    for (const QString& word : QStringList{"Steel S235", "Material", "Top view"})
       QVERIFY2(texts.contains(word), qPrintable(word + " is not among " + texts.join('|')));
     // Every figure the record names is on the dimensions' layer, in the record's order,
     // with its lines: two extension lines, the dimension line and four arrow strokes for

@@ -108,10 +108,25 @@ QString SystemInfoFamily::ViewportRenderer() const {
 
 QString SystemInfoFamily::SystemInfoText(const QString& version, const QString& engines) const {
   const QString renderer = ViewportRenderer();
-  const QStringList lines{
+  // The engine names itself before its version; the line's label names it already.
+  QString release = version;
+  for (const QLatin1String named : {QLatin1String("Kesk engine "), QLatin1String("Kesk ")})
+    if (release.startsWith(named)) {
+      release = release.mid(named.size());
+      break;
+    }
+  // The doctor's lines of the machine go under their own heading, the engines' under theirs.
+  QStringList machine;
+  QStringList found;
+  for (const QString& line : engines.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+    (line.startsWith(QLatin1String("Platform  ")) || line.startsWith(QLatin1String("CPU  ")) ||
+             line.startsWith(QLatin1String("Memory  "))
+         ? machine
+         : found) << line;
+  QStringList lines{
       QStringLiteral("Kesk system information"),
       QStringLiteral("Written  %1").arg(QDateTime::currentDateTime().toString(Qt::ISODate)),
-      QStringLiteral("Kesk  %1").arg(version.isEmpty() ? QStringLiteral("not read") : version),
+      QStringLiteral("Kesk engine  %1").arg(release.isEmpty() ? QStringLiteral("not read") : release),
       QStringLiteral("Window build  %1").arg(BuildStamp()),
       QStringLiteral("Qt  %1").arg(QString::fromLatin1(qVersion())),
       QStringLiteral("System  %1").arg(QSysInfo::prettyProductName()),
@@ -119,12 +134,10 @@ QString SystemInfoFamily::SystemInfoText(const QString& version, const QString& 
       QStringLiteral("CPU architecture  %1").arg(QSysInfo::currentCpuArchitecture()),
       QStringLiteral("GPU  %1").arg(renderer.isEmpty() ? QStringLiteral("not read") : renderer),
       QStringLiteral("Screen scale  %1").arg(QString::number(window.Host().devicePixelRatioF(), 'g')),
-      QString(),
-      QStringLiteral("Engines"),
-      engines,
-      QString(),
-      QStringLiteral("No project content and no keys are in this file."),
   };
+  if (!machine.isEmpty()) lines << QString() << QStringLiteral("Machine") << machine;
+  if (!found.isEmpty()) lines << QString() << QStringLiteral("Engines") << found;
+  lines << QString() << QStringLiteral("No project content and no keys are in this file.");
   return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 

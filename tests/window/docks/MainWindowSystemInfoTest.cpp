@@ -211,8 +211,8 @@ class MainWindowSystemInfoTest : public QObject {
     QTRY_COMPARE(w.lastMessage, QStringLiteral("Saved kesk-system-info.txt in ~/Documents"));
     QVERIFY(!w.voice().lastWarning);
     const QString text = SystemInfoFileText(path);
-    QVERIFY2(text.contains(QStringLiteral("\nKesk  Kesk engine 0.1.0-standin\n")), qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("\nEngines\nPlatform  ")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\nKesk engine  0.1.0-standin\n")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("\nMachine\nPlatform  ")), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("\nffmpeg  ~/bin/ffmpeg\n\nNo project content and no keys are in this "
                                           "file.\n")),
              qPrintable(text));
@@ -310,11 +310,11 @@ class SystemInfoFamilyTest : public QObject {
         family.SystemInfoText(QStringLiteral("Kesk 2.1"), QStringLiteral("Platform  linux x86_64\nCPU  Ryzen, 8 cores"));
     QVERIFY(text.endsWith(QStringLiteral("\n\nNo project content and no keys are in this file.\n")));
     const QStringList lines = text.split(QLatin1Char('\n'));
-    QCOMPARE(lines.size(), 17);  // fifteen lines, the engine lines two of them, and the last feed
+    QCOMPARE(lines.size(), 17);  // fifteen lines, the machine's two of them, and the last feed
     QCOMPARE(lines[0], QStringLiteral("Kesk system information"));
     QVERIFY(lines[1].startsWith(QStringLiteral("Written  ")));
     QVERIFY(QDateTime::fromString(lines[1].mid(9), Qt::ISODate).isValid());
-    QCOMPARE(lines[2], QStringLiteral("Kesk  Kesk 2.1"));
+    QCOMPARE(lines[2], QStringLiteral("Kesk engine  2.1"));
     // The build's date and time in the compiler's order: month, day, year, then the time.
     QCOMPARE(lines[3], QStringLiteral("Window build  %1").arg(SystemInfoFamily::BuildStamp()));
     const QRegularExpression stamp(QStringLiteral("^Window build  [A-Z][a-z]{2} \\d{2} \\d{4} \\d{2}:\\d{2}:\\d{2}$"));
@@ -325,8 +325,20 @@ class SystemInfoFamilyTest : public QObject {
     QCOMPARE(lines[7], QStringLiteral("CPU architecture  %1").arg(QSysInfo::currentCpuArchitecture()));
     QCOMPARE(lines[8], QStringLiteral("GPU  not read"));  // no viewport
     QCOMPARE(lines[9], QStringLiteral("Screen scale  1"));
-    QCOMPARE(lines.mid(10, 4), (QStringList{"", "Engines", "Platform  linux x86_64", "CPU  Ryzen, 8 cores"}));
-    QCOMPARE(family.SystemInfoText(QString(), QString()).split(QLatin1Char('\n')).value(2), QStringLiteral("Kesk  not read"));
+    QCOMPARE(lines.mid(10, 4), (QStringList{"", "Machine", "Platform  linux x86_64", "CPU  Ryzen, 8 cores"}));
+    QCOMPARE(family.SystemInfoText(QString(), QString()).split(QLatin1Char('\n')).value(2),
+             QStringLiteral("Kesk engine  not read"));
+    // Each heading stands over what it heads: the machine under one, the engines under
+    // the other.
+    const QStringList both = family
+                                 .SystemInfoText(QStringLiteral("Kesk engine 0.1.0-standin"),
+                                                 QStringLiteral("Platform  linux x86_64\nCPU  c, 2 of 15 cores\nMemory  "
+                                                                "23.5 GB\ngmsh  /usr/bin/gmsh  4.8.4"))
+                                 .split(QLatin1Char('\n'));
+    QCOMPARE(both.value(2), QStringLiteral("Kesk engine  0.1.0-standin"));
+    QCOMPARE(both.mid(10), (QStringList{"", "Machine", "Platform  linux x86_64", "CPU  c, 2 of 15 cores",
+                                        "Memory  23.5 GB", "", "Engines", "gmsh  /usr/bin/gmsh  4.8.4", "",
+                                        "No project content and no keys are in this file.", ""}));
   }
 
   void RefusedAndCancelled() {
