@@ -296,13 +296,13 @@ bool ReadCadThermalRecord(const QJsonObject& json, ThermalRecord& record, QStrin
 
 QString ThermalPeakQualifier(const ThermalField& field) {
   if (field.peakIsHeld) return QStringLiteral("held, not solved for");
-  // The engine spreads a heat source over its face by area, as a flux: a peak there
-  // settles as the mesh is refined, as on any other loaded face.
-  if (field.peakOnPower) return QStringLiteral("on the heat source face, converges");
-  if (field.peakOnFilm) return QStringLiteral("on a film face, converges");
-  if (field.peakOnFlux) return QStringLiteral("on a flux face, converges");
-  if (field.peakOnRadiation) return QStringLiteral("on a radiating face, converges");
-  if (field.peakOnInsulatedFace) return QStringLiteral("on an insulated face, converges");
+  // A thermal solve runs on one mesh and nothing checks its peak against a finer one, so
+  // these say where the peak sits and claim nothing of how it settles.
+  if (field.peakOnPower) return QStringLiteral("on the heat source face");
+  if (field.peakOnFilm) return QStringLiteral("on a film face");
+  if (field.peakOnFlux) return QStringLiteral("on a flux face");
+  if (field.peakOnRadiation) return QStringLiteral("on a radiating face");
+  if (field.peakOnInsulatedFace) return QStringLiteral("on an insulated face");
   return QStringLiteral("interior, solved for");
 }
 

@@ -169,14 +169,15 @@ void BodyMaterials::Note() {
     if (!rows.isEmpty()) bodyBox->setCurrentIndex(before >= 0 && before < rows.size() ? before : 0);
     // One body is the part itself: named as the part, with the material the whole part is given.
     if (bodyCount == 1 && !part.isEmpty()) {
-      // The card by its own short name ("S235JR"), so that the row reads whole beside the
-      // chooser that names it in full; typed values by the chooser's word for them.
+      // A card the chooser names in full ("Steel S235JR (EN 10025-2)") by its own short
+      // name ("S235JR"), so that the row reads whole beside it; any other card, and typed
+      // values, by the name the chooser shows, never by an id it does not show.
       QString given = QStringLiteral("no material chosen");
       if (materialBox && materialBox->currentIndex() >= 0) {
         const QString card = materialBox->currentData().toString();
-        given = card.isEmpty() ? materialBox->currentText()
-                : card.startsWith(QLatin1String("std:")) ? card.mid(4)
-                                                          : card;
+        const QString grade = card.startsWith(QLatin1String("std:")) ? card.mid(4) : card;
+        const QString shown = materialBox->currentText();
+        given = !grade.isEmpty() && shown.contains(grade) ? grade : shown;
       }
       bodyBox->addItem(QStringLiteral("%1   %2").arg(QFileInfo(part).completeBaseName(), given));
       bodyBox->setCurrentIndex(0);

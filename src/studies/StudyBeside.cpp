@@ -65,3 +65,9 @@ QString StudyReadBackSaid(bool solved) {
   return solved ? QStringLiteral("Results of the last solve, saved with the project.")
                 : QStringLiteral("The last solve did not stand; the results page lists why.");
 }
+
+QString StudyJustRunSaid(bool solved) {
+  // A result the window has just been handed is not in the project until it is saved.
+  return solved ? QStringLiteral("Results of the solve just run.")
+                : QStringLiteral("The solve just run did not stand; the results page lists why.");
+}

@@ -40,3 +40,5 @@ bool StudyTripleOf(const QJsonValue& value, std::array<double, 3>& xyz);
 
 // The panel's line for a result read back from its record.
 QString StudyReadBackSaid(bool solved);
+// What the outcome line says of a result handed over by a run just made (a sample's solve).
+QString StudyJustRunSaid(bool solved);

@@ -468,8 +468,9 @@ class StudyPanel : public QWidget {
   // A spec's set-up (its material now, its faces and load once the part is measured)
   // and a record's result shown as the last solve of the part at path.
   void TakeTheSpecsSetUp(const QString& path, const QJsonObject& spec);
+  // said is the outcome line: a record read back from the project, or one a run just made.
   void TakeTheRecordAsSettled(const QString& path, const StudyRecord& record, const QString& folder,
-                              const QString& recordName);
+                              const QString& recordName, const QString& said);
   // Once the part is measured: the spec's faces, found again on the part, and its sides.
   void RestoreTheFaces(const QString& path);
   // Once the faces are back: the spec's load values and the support's held directions.

@@ -62,7 +62,7 @@ void StudyPanel::ReadWhatStandsBeside(const QString& path) {
   StudyRecord record;
   QString why;
   if (!ReadStudyRecord(beside.record, record, why) || !StudyRecordIsOf(record.of.path, path)) return;
-  TakeTheRecordAsSettled(path, record, part.absolutePath(), beside.recordName);
+  TakeTheRecordAsSettled(path, record, part.absolutePath(), beside.recordName, StudyReadBackSaid(record.solved));
 }
 
 void StudyPanel::TakeTheSpecsSetUp(const QString& path, const QJsonObject& spec) {
@@ -107,12 +107,12 @@ void StudyPanel::TakeTheSpecsSetUp(const QString& path, const QJsonObject& spec)
 }
 
 void StudyPanel::TakeTheRecordAsSettled(const QString&, const StudyRecord& record, const QString& folder,
-                                        const QString&) {
+                                        const QString&, const QString& said) {
   Settlement last;
   last.record = record;
   last.runFolder = folder;
   last.outcome = record.solved ? Solved : Failed;
-  last.said = StudyReadBackSaid(record.solved);
+  last.said = said;
   settlement = last;
   if (record.hasConvergence && !record.convergence.record.isEmpty()) ReadTheSeries(last.runFolder);
   facesSentence = FacesSaidByTheRecord(settlement.record);
@@ -147,7 +147,8 @@ bool StudyPanel::TakeStudyRun(const QString& specPath, const QString& recordPath
   // The faces and the load of the spec take the place of what the panel held.
   for (QList<PickedFace>* picked : {&restraintFaces, &forceFaces, &pressureFaces}) picked->clear();
   TakeTheSpecsSetUp(subjectPath, spec);
-  TakeTheRecordAsSettled(subjectPath, record, QFileInfo(recordPath).absolutePath(), QFileInfo(recordPath).fileName());
+  TakeTheRecordAsSettled(subjectPath, record, QFileInfo(recordPath).absolutePath(), QFileInfo(recordPath).fileName(),
+                         StudyJustRunSaid(record.solved));
   if (measured) RestoreTheFaces(subjectPath);
   NoteTheFaces();
   NoteWhatCanBeRun();

@@ -125,10 +125,16 @@ void StudyPanel::RefreshSetup() {
     snapshot.pressure.canAdd = false;
     snapshot.pressure.note = QStringLiteral("The study has a force");
   }
+  // A face given to one kind chooses that kind before its value is typed: the other is
+  // not used from then on, and never reads as wanting input.
   if (unmeasured.isEmpty() && snapshot.force.ready != snapshot.pressure.ready) {
     if (snapshot.force.ready && pressureFaces.isEmpty()) snapshot.pressure.unused = QStringLiteral("The study has a force");
     if (snapshot.pressure.ready && forceFaces.isEmpty()) snapshot.force.unused = QStringLiteral("The study has a pressure");
   }
+  if (unmeasured.isEmpty() && !snapshot.pressure.ready && pressureFaces.isEmpty() && !forceFaces.isEmpty())
+    snapshot.pressure.unused = QStringLiteral("The study has a force");
+  if (unmeasured.isEmpty() && !snapshot.force.ready && forceFaces.isEmpty() && !pressureFaces.isEmpty())
+    snapshot.force.unused = QStringLiteral("The study has a pressure");
 
   snapshot.directionKnown = known || forceFaces.isEmpty() || !alongNormal;
   snapshot.directionNote = alongNormal ? directionWhy : QString();

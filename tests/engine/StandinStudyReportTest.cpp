@@ -73,22 +73,22 @@ class StandinStudyReportTest : public QObject {
                        {"films",
                         QJsonArray{QJsonObject{{"faces", end2}, {"filmWm2K", 50}, {"ambientC", 90}}}}}
         << "peakOnFilm"
-        << "on a film face, converges";
+        << "on a film face";
     QTest::newRow("a heat flux in") << QJsonObject{{"holds", held},
                                                    {"fluxes", QJsonArray{QJsonObject{{"faces", end2},
                                                                                      {"fluxWm2", 20000}}}}}
                                     << "peakOnFlux"
-                                    << "on a flux face, converges";
+                                    << "on a flux face";
     QTest::newRow("a heat flow in") << QJsonObject{{"holds", held},
                                                    {"power", QJsonObject{{"faces", end2}, {"powerW", 2}}}}
                                     << "peakOnPower"
-                                    << "on the heat source face, converges";
+                                    << "on the heat source face";
     QTest::newRow("cooled from one end, in time")
         << QJsonObject{{"films",
                         QJsonArray{QJsonObject{{"faces", end2}, {"filmWm2K", 25}, {"ambientC", 20}}}},
                        {"transient", QJsonObject{{"seconds", 20}, {"stepSeconds", 10}, {"initialC", 100}}}}
         << "peakOnInsulatedFace"
-        << "on an insulated face, converges";
+        << "on an insulated face";
   }
   void ThePeakSaysWhereItLies() {
     QFETCH(QJsonObject, conditions);

@@ -162,12 +162,12 @@ class ThermalRecordTest : public QObject {
     QTest::addColumn<QString>("text");
     // bits: held, power, film, flux, radiation, insulated face
     QTest::newRow("held and power") << 0b00011 << QStringLiteral("held, not solved for");
-    QTest::newRow("power") << 0b00010 << QStringLiteral("on the heat source face, converges");
-    QTest::newRow("film and flux") << 0b01100 << QStringLiteral("on a film face, converges");
-    QTest::newRow("flux") << 0b01000 << QStringLiteral("on a flux face, converges");
-    QTest::newRow("radiation") << 0b10000 << QStringLiteral("on a radiating face, converges");
-    QTest::newRow("radiation and insulated") << 0b110000 << QStringLiteral("on a radiating face, converges");
-    QTest::newRow("insulated face") << 0b100000 << QStringLiteral("on an insulated face, converges");
+    QTest::newRow("power") << 0b00010 << QStringLiteral("on the heat source face");
+    QTest::newRow("film and flux") << 0b01100 << QStringLiteral("on a film face");
+    QTest::newRow("flux") << 0b01000 << QStringLiteral("on a flux face");
+    QTest::newRow("radiation") << 0b10000 << QStringLiteral("on a radiating face");
+    QTest::newRow("radiation and insulated") << 0b110000 << QStringLiteral("on a radiating face");
+    QTest::newRow("insulated face") << 0b100000 << QStringLiteral("on an insulated face");
     QTest::newRow("none") << 0 << QStringLiteral("interior, solved for");
   }
 
@@ -190,7 +190,7 @@ class ThermalRecordTest : public QObject {
     QTest::addColumn<bool>("power");
     QTest::addColumn<QString>("text");
     QTest::newRow("held and power") << true << true << QStringLiteral("held, not solved for");
-    QTest::newRow("power") << false << true << QStringLiteral("on the heat source face, converges");
+    QTest::newRow("power") << false << true << QStringLiteral("on the heat source face");
     QTest::newRow("neither") << false << false << QStringLiteral("interior, solved for");
   }
   void TransientPointQualifier() {
@@ -211,13 +211,13 @@ class ThermalRecordTest : public QObject {
     QTest::addColumn<QString>("conductivity");
     QTest::addColumn<QString>("table");
     QTest::newRow("millimetres")
-        << false << QStringLiteral("on a film face, converges   95.5000 \u00B0C")
+        << false << QStringLiteral("on a film face   95.5000 \u00B0C")
         << QStringLiteral("20.00 \u00B0C: 167.000 W/m/K; 100.50 \u00B0C: 1234567.89 W/m/K; 200.00 \u00B0C: - W/m/K"
                           "   source typed")
         << QStringLiteral("20 \u00B0C: 2.5 MPa; 100.25 \u00B0C: 0.1 MPa; 300 \u00B0C: 210000 MPa; "
                           "400 \u00B0C: 0.300000000 MPa   source not stated in the record");
     QTest::newRow("inches")
-        << true << QStringLiteral("on a film face, converges   203.9000 \u00B0F")
+        << true << QStringLiteral("on a film face   203.9000 \u00B0F")
         << QStringLiteral("68.00 \u00B0F: 167.000 W/m/K; 212.90 \u00B0F: 1234567.89 W/m/K; 392.00 \u00B0F: - W/m/K"
                           "   source typed")
         << QStringLiteral("68 \u00B0F: 362.6 psi; 212.45 \u00B0F: 14.5 psi; 572 \u00B0F: 30457925 psi; "

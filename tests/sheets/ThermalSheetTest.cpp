@@ -95,13 +95,13 @@ class ThermalSheetTest : public QObject {
     sheet.Show(ThermalRead(ThermalPlate()), FieldRecord(), QString());
     const QStringList expected{
         "Summary",
-        "Max Temperature  on the heat source face, converges   95.5000 \u00B0C",
+        "Max Temperature  on the heat source face   95.5000 \u00B0C",
         "Mean Temperature  51.25 \u00B0C",
         "Load Case  10.0000 W in on 1 nodes, 1 flux, 1 held temperature, 1 film, 1 radiation",
         "Model  kesk thermal 0.9; steady conduction",
         "Limits  single mesh, not checked for convergence: 800 elements at 1.5 mm",
         "Temperature",
-        "Max  on the heat source face, converges   95.5000 \u00B0C",
+        "Max  on the heat source face   95.5000 \u00B0C",
         "Min  20 \u00B0C",
         "Mean  51.25 \u00B0C",
         "Heat Source  10 W over 1 node, 10 W each",
@@ -204,11 +204,11 @@ class ThermalSheetTest : public QObject {
     QTest::newRow("held peak muted") << With(interior, "temperature.peakIsHeld", true) << "ThermalSummaryPeak"
                                      << "held, not solved for   95.5000 \u00B0C" << kThermalTestMuted << hottest;
     QTest::newRow("powered peak as a headline") << plate << "ThermalSummaryPeak"
-                                        << "on the heat source face, converges   95.5000 \u00B0C" << kThermalTestWhite
+                                        << "on the heat source face   95.5000 \u00B0C" << kThermalTestWhite
                                         << hottest;
     QTest::newRow("interior Max in normal grey")
         << interior << "ThermalPeak" << "interior, solved for   95.5000 \u00B0C" << kThermalTestNormal << peakWhy;
-    QTest::newRow("powered Max in normal grey") << plate << "ThermalPeak" << "on the heat source face, converges   95.5000 \u00B0C"
+    QTest::newRow("powered Max in normal grey") << plate << "ThermalPeak" << "on the heat source face   95.5000 \u00B0C"
                                        << kThermalTestNormal << peakWhy;
     QTest::newRow("no node mean") << Without(plate, "temperature.meanC") << "ThermalMean" << "-"
                                   << kThermalTestMuted << "No node temperatures were returned.";

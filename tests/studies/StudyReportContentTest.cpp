@@ -535,7 +535,7 @@ class StudyReportContentTest : public QObject {
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
-                 "Peak temperature | 95.50 \u00B0C at 5, 1, 2 mm; on the heat source face, converges | "
+                 "Peak temperature | 95.50 \u00B0C at 5, 1, 2 mm; on the heat source face | "
                  "temperature.peakC",
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
                  "Mean temperature | 51.25 \u00B0C, over every node of the mesh | temperature.meanC",
@@ -549,7 +549,7 @@ class StudyReportContentTest : public QObject {
     QVERIFY(ReadCadThermalRecord(Object(QStringLiteral("plate.cadthermal.json")), record, why));
     QCOMPARE(sheet.limits, QStringList({
                                "single mesh, not checked for convergence: 800 elements at 1.5 mm",
-                               "peak temperature: on the heat source face, converges",
+                               "peak temperature: on the heat source face",
                                "melting point: not checked: " + ThermalMeltingReason(),
                                "conductivity: " + ThermalConductivityQualification(record),
                                "time: " + ThermalTransientQualification(record),
@@ -653,7 +653,7 @@ class StudyReportContentTest : public QObject {
            "flows in";
     QTest::newRow("peak without its place")
         << Without(p, "temperature.peakAtMm") << "Peak temperature"
-        << "95.50 \u00B0C, where is not in the record; on the heat source face, converges";
+        << "95.50 \u00B0C, where is not in the record; on the heat source face";
     QTest::newRow("lowest without its place")
         << Without(p, "temperature.minAtMm") << "Lowest temperature"
         << "20.00 \u00B0C, where is not in the record";
@@ -740,7 +740,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(heat, "Load case", "Temperature"),
              QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; 10.12 W flows in"));
     QCOMPARE(Value(heat, "Results", "Peak temperature"),
-             QStringLiteral("203.9 \u00B0F at 0.1969, 0.0394, 0.0787 in; on the heat source face, converges"));
+             QStringLiteral("203.9 \u00B0F at 0.1969, 0.0394, 0.0787 in; on the heat source face"));
     QCOMPARE(Value(heat, "Mesh", "Element size"), QStringLiteral("0.05906 in"));
     QCOMPARE(Value(heat, "Part and material", "Body 1 Density"), QStringLiteral("0.09754 lb/in\u00B3"));
     const StudyReportSheet stress = Stress(Object(QStringLiteral("bracket.cadstress.json")));

@@ -133,20 +133,22 @@ class StudySetupTest : public QObject {
         << QStringList{add, add, add};
     QTest::newRow("a pressure face") << int(SetupPressure)
                                      << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material",
-                                                    "Fixed Support\t" + faceMissing, "Force\t" + faceMissing,
+                                                    "Fixed Support\t" + faceMissing,
+                                                    "Force\tnot used: The study has a pressure",
                                                     "Pressure\tneeds input: Value"}
                                      << QStringList{add, "The study has a pressure", add};
     QTest::newRow("a force face without a value")
         << int(SetupForceNoValue)
         << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material", "Fixed Support\t" + faceMissing,
-                       "Force\tneeds input: Value", "Pressure\t" + faceMissing}
+                       "Force\tneeds input: Value", "Pressure\tnot used: The study has a force"}
         << QStringList{add, add, "The study has a force"};
     QTest::newRow("a force along two normals")
         << int(SetupForceAskew)
         << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material", "Fixed Support\t" + faceMissing,
-                       "Force\tneeds input: The faces are not parallel. Choose an axis.", "Pressure\t" + faceMissing}
+                       "Force\tneeds input: The faces are not parallel. Choose an axis.",
+                       "Pressure\tnot used: The study has a force"}
         << QStringList{add, add, "The study has a force"};
-    // A study needs one load: once one kind is set, the other asks for nothing.
+    // A study needs one load: once one kind has a face, the other asks for nothing.
     QTest::newRow("a force set") << int(SetupForceSet)
                                  << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material",
                                                 "Fixed Support\t" + faceMissing, "Force\tready",
@@ -159,7 +161,8 @@ class StudySetupTest : public QObject {
                                     << QStringList{add, "The study has a pressure", add};
     QTest::newRow("a solve running") << int(SetupSolving)
                                      << QStringList{"Body\tplate\tnot set", "Material\tneeds input: Material",
-                                                    "Fixed Support\t" + faceMissing, "Force\t" + faceMissing,
+                                                    "Fixed Support\t" + faceMissing,
+                                                    "Force\tnot used: The study has a pressure",
                                                     "Pressure\tneeds input: Value"}
                                      << QStringList{"A study is running", "The study has a pressure",
                                                     "A study is running"};

@@ -198,6 +198,7 @@ class ThermalPanelMaterialsTest : public QObject {
     QTest::addColumn<QString>("card");  // empty for typed values
     QTest::addColumn<QString>("shown");
     QTest::newRow("a card") << "PLA" << "block   PLA";
+    QTest::newRow("a card by its name, not its id") << "Steel-S235" << "block   Steel S235";
     QTest::newRow("typed values") << "" << "block   Custom";
     QTest::newRow("a steel grade named in full on the chooser") << "std:S355JR" << "block   S355JR";
   }

@@ -97,12 +97,12 @@ class MainWindowWiringTest : public QObject {
     QTest::addColumn<double>("area");
     QTest::addColumn<bool>("inches");
     QTest::addColumn<QString>("sentence");
-    QTest::newRow("1234.5 has no decimals") << 1234.5 << false << QString::fromUtf8("Face: 1235 mm\u00B2");
-    QTest::newRow("123.45 has one") << 123.45 << false << QString::fromUtf8("Face: 123.5 mm\u00B2");
-    QTest::newRow("12.5 has two, zeros kept") << 12.5 << false << QString::fromUtf8("Face: 12.50 mm\u00B2");
-    QTest::newRow("2 has three") << 2.0 << false << QString::fromUtf8("Face: 2.000 mm\u00B2");
-    QTest::newRow("under 1 keeps four figures") << 0.4321 << false << QString::fromUtf8("Face: 0.4321 mm\u00B2");
-    QTest::newRow("inches, four figures") << 320.0 << true << QString::fromUtf8("Face: 0.4960 in\u00B2");
+    QTest::newRow("1234.5 has no decimals") << 1234.5 << false << QString::fromUtf8("Face 3: 1235 mm\u00B2");
+    QTest::newRow("123.45 has one") << 123.45 << false << QString::fromUtf8("Face 3: 123.5 mm\u00B2");
+    QTest::newRow("12.5 has two, zeros kept") << 12.5 << false << QString::fromUtf8("Face 3: 12.50 mm\u00B2");
+    QTest::newRow("2 has three") << 2.0 << false << QString::fromUtf8("Face 3: 2.000 mm\u00B2");
+    QTest::newRow("under 1 keeps four figures") << 0.4321 << false << QString::fromUtf8("Face 3: 0.4321 mm\u00B2");
+    QTest::newRow("inches, four figures") << 320.0 << true << QString::fromUtf8("Face 3: 0.4960 in\u00B2");
   }
 
   void FacePickSentences() {
@@ -134,13 +134,13 @@ class MainWindowWiringTest : public QObject {
     QTest::addColumn<QString>("since");  // the info line after the pick; empty: the pick's
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("row");
-    const QString inches = QString::fromUtf8("Face: 9.774 in\u00B2");
+    const QString inches = QString::fromUtf8("Face 3: 9.774 in\u00B2");
     QTest::newRow("inches") << "in" << false << QString() << inches << inches;
-    QTest::newRow("metres") << "m" << false << QString() << QString::fromUtf8("Face: 0.006306 m\u00B2")
-                            << QString::fromUtf8("Face: 0.006306 m\u00B2");
+    QTest::newRow("metres") << "m" << false << QString() << QString::fromUtf8("Face 3: 0.006306 m\u00B2")
+                            << QString::fromUtf8("Face 3: 0.006306 m\u00B2");
     QTest::newRow("a part in hand") << "in" << true << QString() << inches << inches;
-    QTest::newRow("the line told of more") << "in" << false << QString::fromUtf8("Face: 6306 mm\u00B2  Solid1 in the Simulation panel")
-                                           << QString::fromUtf8("Face: 9.774 in\u00B2  Solid1 in the Simulation panel")
+    QTest::newRow("the line told of more") << "in" << false << QString::fromUtf8("Face 3: 6306 mm\u00B2  Solid1 in the Simulation panel")
+                                           << QString::fromUtf8("Face 3: 9.774 in\u00B2  Solid1 in the Simulation panel")
                                            << inches;
     QTest::newRow("the line moved on") << "in" << false << "Saved plate" << "Saved plate" << inches;
   }
@@ -157,7 +157,7 @@ class MainWindowWiringTest : public QObject {
     w.partName = QStringLiteral("Bracket");
     if (inHand) w.partInHand.lastAnswer = QJsonObject{{QStringLiteral("measured"), QJsonObject()}};
     w.docks().TookFacePick(3, 17);
-    const QString mm = QString::fromUtf8("Face: 6306 mm\u00B2");
+    const QString mm = QString::fromUtf8("Face 3: 6306 mm\u00B2");
     QCOMPARE(w.lastMessage, mm);
     if (inHand) {
       // The head pass gathers the row under the Mass Properties that came before it.
@@ -181,12 +181,12 @@ class MainWindowWiringTest : public QObject {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("inches");
     QTest::addColumn<QString>("row");  // the Picked face row; empty for none
-    QTest::newRow("one face") << QList<int>{2} << QString::fromUtf8("Face: 200.0 mm\u00B2")
-                              << QString::fromUtf8("Face: 0.3100 in\u00B2")
-                              << QString::fromUtf8("Face: 200.0 mm\u00B2|t2");
+    QTest::newRow("one face") << QList<int>{2} << QString::fromUtf8("Face 2: 200.0 mm\u00B2")
+                              << QString::fromUtf8("Face 2: 0.3100 in\u00B2")
+                              << QString::fromUtf8("Face 2: 200.0 mm\u00B2|t2");
     QTest::newRow("three faces") << QList<int>{1, 2, 3} << QString::fromUtf8("3 faces: 1350 mm\u00B2")
                                  << QString::fromUtf8("3 faces: 2.093 in\u00B2")
-                                 << QString::fromUtf8("Face: 150.0 mm\u00B2|t3");
+                                 << QString::fromUtf8("Face 3: 150.0 mm\u00B2|t3");
     QTest::newRow("a face the facts lack") << QList<int>{1, 4} << "2 faces" << "2 faces" << "";
   }
   void SeveralFacesSaidTogether() {

@@ -11,6 +11,7 @@
 #include "window/Workspaces.h"
 #include "window/docks/DocksContext.h"
 #include "window/docks/FieldProbe.h"
+#include "partfacts/FaceWords.h"
 #include "partfacts/PartSession.h"
 #include "window/docks/PointFinder.h"
 #include "window/part/SelectionModel.h"
@@ -25,9 +26,10 @@
 
 namespace {
 
-// "Face: 6306 mm²", in the unit system chosen now, as the study panels write a face's area.
+// "Face 3: 6306 mm²", the face named as the panels name it, its area in the unit system
+// chosen now.
 QString PickedFaceSentence(const PartSubshape& face) {
-  return Figures::InPrint(QStringLiteral("Face: %1").arg(FigureArea(face.sizeMm)));
+  return Figures::InPrint(QStringLiteral("%1: %2").arg(FaceWords(face.index), FigureArea(face.sizeMm)));
 }
 
 // With several faces picked the line speaks of all of them, "7 faces: 2345 mm²", and of

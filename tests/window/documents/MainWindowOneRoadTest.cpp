@@ -289,7 +289,7 @@ class MainWindowOneRoadTest : public QObject {
       const int top = DocumentsTestKit::BoxFace(w, 0, 0, 1);
       w.viewport->SelectFaces({top});
       w.docks().TookFacePick(top, 0);
-      QCOMPARE(w.lastMessage, QString::fromUtf8("Face: 3200 mm\u00B2"));
+      QCOMPARE(w.lastMessage, QString::fromUtf8("Face %1: 3200 mm\u00B2").arg(top));
 
       // One face held, another pushed, and the study solved on them under the part's name.
       w.workspacesSide().SetWorkspace("Strength");

@@ -317,8 +317,8 @@ class MainWindowSamplesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 60000);
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
-    QCOMPARE(panel->OutcomeText(),
-             QStringLiteral("Results of the last solve, saved with the project."));
+    // Nothing of it is saved with the project yet.
+    QCOMPARE(panel->OutcomeText(), QStringLiteral("Results of the solve just run."));
     QCOMPARE(panel->MaterialChosenName(), QStringLiteral("Steel"));
     // The study's typed steel is listed by its name, and chosen.
     QStringList chosen;

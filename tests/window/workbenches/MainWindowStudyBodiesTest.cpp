@@ -109,7 +109,7 @@ class MainWindowStudyBodiesTest : public QObject {
     QTest::addColumn<int>("solid");
     QTest::addColumn<QString>("said");
     QTest::addColumn<int>("row");  // the body row chosen in the panels afterwards
-    const QString face = QString::fromUtf8("Face: 12.50 mm\u00B2");
+    const QString face = QString::fromUtf8("Face 7: 12.50 mm\u00B2");
     QTest::newRow("Strength") << "Strength" << 2 << face + "  Solid2 in the Simulation panel" << 1;
     QTest::newRow("Thermal") << "Thermal" << 2 << face + "  Solid2 in the Thermal panel" << 1;
     QTest::newRow("a solid not listed") << "Thermal" << 5 << face << 0;
