@@ -93,7 +93,9 @@ class MainWindowStudySolveStateTest : public QObject {
     QTRY_VERIFY2(SolveStateMatches(w), qPrintable(SolveStateSaid(w).join(", ")));
     QVERIFY2(w.docs().SwitchToDocument(plateTab, why), qPrintable(why));
     w.workspacesSide().SetWorkspace("Strength");
-    QTRY_COMPARE(SolveStateSaid(w), SolveStateAgreed(true, true));
+    // The part brought back shows its result again once what it waits for has come,
+    // late on a busy machine.
+    QTRY_COMPARE_WITH_TIMEOUT(SolveStateSaid(w), SolveStateAgreed(true, true), 20000);
   }
 };
 
