@@ -41,6 +41,12 @@ class ProjectFamily : public QObject {
                         const QString& record, const QString& solid, const QString& producedBy,
                         const QString& engine, const QString& wrote, const QString& whyKept,
                         std::function<void(bool back)> travelled = {});
+  // A project names only files inside its folder, so a file opened from elsewhere is
+  // copied into the folder before it joins the list: the path to keep (the file itself
+  // when it is inside already or there is no folder), with `said` telling the person of
+  // the copy. Empty when the copy cannot be made, with `said` saying the file will not
+  // come back with the project.
+  QString KeepInsideFolder(const QString& file, QString& said) const;
   // Works out whether the project has changes no file holds, and shows it.
   void MarkChanged();
   void NoteProjectState();

@@ -7,11 +7,61 @@
 #include "common/Preferences.h"
 #include "common/SaveFileDialog.h"
 
+#include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
 #include <QRegularExpression>
+
+namespace {
+
+bool ProjectFoldersSameBytes(const QString& a, const QString& b) {
+  QFile one(a);
+  QFile two(b);
+  if (one.size() != two.size() || !one.open(QIODevice::ReadOnly) || !two.open(QIODevice::ReadOnly)) return false;
+  QCryptographicHash first(QCryptographicHash::Sha256);
+  QCryptographicHash second(QCryptographicHash::Sha256);
+  return first.addData(&one) && second.addData(&two) && first.result() == second.result();
+}
+
+}  // namespace
+
+QString ProjectFamily::KeepInsideFolder(const QString& file, QString& said) const {
+  said.clear();
+  const QString folder = workingSet.Directory().isEmpty() ? window.ProjectRoot() : workingSet.Directory();
+  if (file.isEmpty() || folder.isEmpty()) return file;
+  Project there;
+  there.path = QDir(folder).filePath(QStringLiteral("here.keskproj.json"));
+  QString resolved;
+  QString why;
+  if (there.ResolveInside(there.Stow(file), resolved, why)) return file;
+  const QFileInfo info(file);
+  const QString name = QDir(folder).dirName();
+  // A file of that name already in the folder is used when it holds the same bytes, and
+  // is never written over when it does not.
+  QString target = QDir(folder).filePath(info.fileName());
+  for (int n = 2; QFileInfo::exists(target) && !ProjectFoldersSameBytes(file, target); ++n) {
+    const QString suffix = info.suffix().isEmpty() ? QString() : QLatin1Char('.') + info.suffix();
+    target = QDir(folder).filePath(QStringLiteral("%1-%2%3").arg(info.completeBaseName(), QString::number(n), suffix));
+  }
+  if (QFileInfo::exists(target)) {
+    said = QStringLiteral("%1 is outside the project folder %2, so the project keeps the same file already in it, %3")
+               .arg(info.fileName(), name, QFileInfo(target).fileName());
+    return target;
+  }
+  if (!QFile::copy(file, target)) {
+    said = QStringLiteral("%1 is outside the project folder %2 and could not be copied into it, so it will not come "
+                          "back when the project is opened again")
+               .arg(info.fileName(), name);
+    return QString();
+  }
+  said = QStringLiteral("%1 is outside the project folder %2, so it was copied into the folder as %3 to come back "
+                        "with the project")
+             .arg(info.fileName(), name, QFileInfo(target).fileName());
+  return target;
+}
 
 QString ProjectFamily::FileDialogFolder() const {
   const QString projectRoot = window.ProjectRoot();

@@ -333,9 +333,16 @@ bool ProjectLifeFamily::OpenPart(const QString& file, QString& reason) {
     // waited for; the window may be closed meanwhile, and then nothing of it is touched.
     if (witnessed.isValid()) WaitWhileAnswering(witnessed);
     if (!self) return true;
-    window.project().RememberProduced(info.completeBaseName(), QStringLiteral("mesh"),
-                                      info.absoluteFilePath(), QString(), QString(), solid,
-                                      QStringLiteral("opened"), QString(), QString(), QString());
+    QString said;
+    const QString kept = window.project().KeepInsideFolder(info.absoluteFilePath(), said);
+    if (!said.isEmpty()) window.SayEngine(said, kept.isEmpty());
+    if (kept.isEmpty()) return true;
+    QString solidSaid;
+    const QString keptSolid = window.project().KeepInsideFolder(solid, solidSaid);
+    if (!solidSaid.isEmpty()) window.SayEngine(solidSaid, keptSolid.isEmpty());
+    window.project().RememberProduced(QFileInfo(kept).completeBaseName(), QStringLiteral("mesh"), kept, QString(),
+                                      QString(), keptSolid, QStringLiteral("opened"), QString(), QString(),
+                                      QString());
   }
   return true;
 }

@@ -355,10 +355,18 @@ bool ScanFamily::ImportScanFile(const QString& path, QString& why, bool remember
   PutScanRows();
   window.NoteToolRow();
   window.ShowOnInfoLine(QStringLiteral("Import Scan  %1").arg(name));
-  if (remember && !window.ProjectRoot().isEmpty())
-    window.project().RememberProduced(QFileInfo(path).completeBaseName(), QStringLiteral("scan"),
-                                      QFileInfo(path).absoluteFilePath(), QString(), QString(), QString(),
-                                      QStringLiteral("opened"), QString(), QString(), QString());
+  if (remember && !window.ProjectRoot().isEmpty()) {
+    QString said;
+    const QString kept = window.project().KeepInsideFolder(QFileInfo(path).absoluteFilePath(), said);
+    if (!said.isEmpty()) {
+      window.SayEngine(said, kept.isEmpty());
+      window.ShowOnInfoLine(said);
+    }
+    if (!kept.isEmpty())
+      window.project().RememberProduced(QFileInfo(kept).completeBaseName(), QStringLiteral("scan"), kept, QString(),
+                                        QString(), QString(), QStringLiteral("opened"), QString(), QString(),
+                                        QString());
+  }
   return true;
 }
 

@@ -367,6 +367,15 @@ void StudyFamily::NoteStudyOutOfDate() {
   // A result is out of date only beside the part it was made on: another part in hand
   // has results of its own, or none, and never the word that this one is stale.
   if (ShownResultPartNow() != shownResultPart) return;
+  // Faces still being carried onto the part just opened, or not measured on it yet (the
+  // set-up then reads a bare place where the result names faces), are not the person's
+  // set-up: judging it then would call a result that came back whole out of date.
+  if (studyPanel->Carrying() || (!studyPanel->Measured() && studyPanel->SetupNow() != shownResultSetup &&
+                                 studyPanel->SetupNow().value(QStringLiteral("restraint")).toObject().contains(
+                                     QStringLiteral("atMm")) &&
+                                 shownResultSetup.value(QStringLiteral("restraint")).toObject().contains(
+                                     QStringLiteral("faces"))))
+    return;
   // Another part than the result was made on, or another material, support or load than
   // it was solved with: either way the result beside them is not theirs.
   const bool partKnown = !shownResultSpec.isEmpty() && !window.PartSpec().isEmpty();

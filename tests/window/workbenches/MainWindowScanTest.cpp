@@ -802,6 +802,59 @@ class MainWindowScanTest : public QObject {
     QCOMPARE(again.project().workingSet.items.size(), inFront ? 1 : 2);
   }
 
+  // A scan opened from outside the project's folder is copied into it, the person is told
+  // so, and the project opened again brings it back; a file of the same name already in
+  // the folder with other bytes is never written over.
+  void AScanFromOutsideTheFolderIsCopiedIn_data() {
+    QTest::addColumn<bool>("nameTaken");
+    QTest::addColumn<QString>("keptAs");
+    QTest::newRow("name free") << false << QStringLiteral("bracket-scan.stl");
+    QTest::newRow("name taken by other bytes") << true << QStringLiteral("bracket-scan-2.stl");
+  }
+  void AScanFromOutsideTheFolderIsCopiedIn() {
+    QFETCH(bool, nameTaken);
+    QFETCH(QString, keptAs);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bench");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(dir.filePath("scans")));
+    const QString scan = WriteScanVerbSquare(dir, "scans/bracket-scan.stl");
+    if (nameTaken) {
+      QFile other(QDir(folder).filePath("bracket-scan.stl"));
+      QVERIFY(other.open(QIODevice::WriteOnly));
+      other.write("solid other\nendsolid other\n");
+    }
+    const QString file = QDir(folder).filePath("bench.keskproj.json");
+    {
+      MainWindow w;
+      w.nobodyHere = true;
+      w.projectLife().LoadProject(folder);
+      QString why;
+      QVERIFY2(w.scan().ImportScanFile(scan, why), qPrintable(why));
+      QCOMPARE(w.voice().infoLineSaid,
+               QStringLiteral("bracket-scan.stl is outside the project folder bench, so it was copied into the "
+                              "folder as %1 to come back with the project")
+                   .arg(keptAs));
+      const ProjectItem* item = w.project().workingSet.Find("scan:" + QFileInfo(keptAs).completeBaseName());
+      QVERIFY(item);
+      QCOMPARE(QFileInfo(item->path).fileName(), keptAs);
+      QVERIFY2(w.projectLife().SaveProject(why), qPrintable(why));
+    }
+    if (nameTaken) {
+      QFile other(QDir(folder).filePath("bracket-scan.stl"));
+      QVERIFY(other.open(QIODevice::ReadOnly));
+      QCOMPARE(other.readAll(), QByteArray("solid other\nendsolid other\n"));
+    }
+    MainWindow again;
+    again.nobodyHere = true;
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QStringList scans;
+    for (const OpenDocument& document : again.docs().documents)
+      if (document.kind == QLatin1String("scan")) scans << document.title;
+    QCOMPARE(scans, QStringList{keptAs});
+  }
+
   // A scan's tab waits for the kernel's answer about its scan: it is not left until the
   // curve is in, and it comes back with the curve.
   void TheScansTabWaitsForItsAnswer() {

@@ -7,6 +7,7 @@
 #include "engine/EngineInternal.h"
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/docks/PreferencesFamily.h"
+#include "window/workbenches/ScanFamily.h"
 
 #include <QAction>
 #include <QDir>
@@ -96,6 +97,43 @@ class MainWindowStudySolveStateTest : public QObject {
     // The part brought back shows its result again once what it waits for has come,
     // late on a busy machine.
     QTRY_COMPARE_WITH_TIMEOUT(SolveStateSaid(w), SolveStateAgreed(true, true), 20000);
+  }
+
+  // A solved project opened again in the same window after another project was open
+  // brings its result back as an opening at start does, not out of date.
+  void aResultComesBackWhenTheProjectIsOpenedAgain() {
+    QTemporaryDir folder;
+    MainWindow w;
+    StudyPanel* panel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
+    if (QTest::currentTestFailed()) return;
+    const QStringList rows = panel->StepsView()->Results();
+    const QString scan = QDir(folder.path()).filePath("edge.stl");
+    QFile scanFile(scan);
+    QVERIFY(scanFile.open(QIODevice::WriteOnly));
+    scanFile.write("solid edge\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 40 0 0\nvertex 0 40 0\n"
+                   "endloop\nendfacet\nendsolid edge\n");
+    scanFile.close();
+    QString scanWhy;
+    QVERIFY2(w.scan().ImportScanFile(scan, scanWhy), qPrintable(scanWhy));
+    const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
+    QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+    // Another solved project in between, its part open on the kernel as the first's was.
+    QTemporaryDir other;
+    StudyPanel* otherPanel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, other.path(), otherPanel);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(other.path()).filePath("other.keskproj.json")));
+    QString why;
+    QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QStringList scans;
+    for (const OpenDocument& document : w.docs().documents)
+      if (document.kind == QLatin1String("scan")) scans << document.title;
+    QCOMPARE(scans, QStringList{"edge.stl"});
+    StudyPanel* study = nullptr;
+    DocumentsTestKit::StudyCameBackSolved(w, rows, study);
+    if (QTest::currentTestFailed()) return;
+    QVERIFY(!study->StepsView()->OutOfDate());
   }
 };
 
