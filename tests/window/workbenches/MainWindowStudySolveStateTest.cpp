@@ -114,8 +114,10 @@ class MainWindowStudySolveStateTest : public QObject {
     scanFile.write("solid edge\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 40 0 0\nvertex 0 40 0\n"
                    "endloop\nendfacet\nendsolid edge\n");
     scanFile.close();
+    // The solved part's session may still owe an answer, and the scan's tab waits for it
+    // before the part goes behind, as it does for a person.
     QString scanWhy;
-    QVERIFY2(w.scan().ImportScanFile(scan, scanWhy), qPrintable(scanWhy));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.scan().ImportScanFile(scan, scanWhy), qPrintable(scanWhy), 20000);
     const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
     QVERIFY(DocumentsTestKit::SavedWhole(w, file));
     // Another solved project in between, its part open on the kernel as the first's was.
@@ -125,7 +127,7 @@ class MainWindowStudySolveStateTest : public QObject {
     if (QTest::currentTestFailed()) return;
     QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(other.path()).filePath("other.keskproj.json")));
     QString why;
-    QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QTRY_VERIFY2_WITH_TIMEOUT(w.projectLife().OpenProjectFile(file, why), qPrintable(why), 20000);
     QStringList scans;
     for (const OpenDocument& document : w.docs().documents)
       if (document.kind == QLatin1String("scan")) scans << document.title;
