@@ -62,6 +62,9 @@ QLabel* Row(QFormLayout* form, const QString& label, QWidget* control, const QSt
   name->setMinimumWidth(150);
   name->setStyleSheet(Style::Ink(kKitLabel, false));
   control->setProperty("prefLabel", label);
+  // The row's name greys and comes back with its control, so that a row that is live
+  // never looks off.
+  control->setProperty("prefRowName", QVariant::fromValue<QObject*>(name));
   form->addRow(name, control);
   if (reason.isEmpty()) return nullptr;
   control->setEnabled(false);
@@ -73,6 +76,8 @@ QLabel* Row(QFormLayout* form, const QString& label, QWidget* control, const QSt
 void Grey(QWidget* control, QLabel* reasonLine, const QString& reason) {
   control->setEnabled(reason.isEmpty());
   KitSetWhy(control, reason);
+  if (auto* name = qobject_cast<QLabel*>(control->property("prefRowName").value<QObject*>()))
+    name->setStyleSheet(Style::Ink(reason.isEmpty() ? kKitLabel : kKitLabelGreyed, false));
   if (!reasonLine) return;
   reasonLine->setText(reason);
   reasonLine->setVisible(!reason.isEmpty());

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "common/Preferences.h"
+#include "common/Style.h"
 #include "help/Manual.h"
 #include "settings/PreferencesWindow.h"
 #include "settings/PreferencesWindowKit.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -152,28 +154,53 @@ class PreferencesWindowGeneralTest : public QObject {
     QCOMPARE(Preferences::The()->Store().contains("files/projectFolder"), !want.isEmpty());
   }
 
+  // The interval row, its name included, is live exactly while autosave is on, whichever
+  // way the page was built.
+  void autosaveOffGreysTheIntervalAndKeepsIt_data() {
+    QTest::addColumn<bool>("builtOn");
+    QTest::newRow("built off") << false;
+    QTest::newRow("built on") << true;
+  }
   void autosaveOffGreysTheIntervalAndKeepsIt() {
-    Preferences::The()->SetAutosave(false);
+    QFETCH(bool, builtOn);
+    Preferences::The()->SetAutosave(builtOn);
     Preferences::The()->SetAutosaveMinutes(25);
     PreferencesWindow window(nullptr);
     window.show();
     auto* autosave = GeneralControl<QCheckBox>(window, "preferences.files.autosave");
     auto* minutes = GeneralControl<QSpinBox>(window, "preferences.files.autosave-minutes");
-    QLabel* reason = nullptr;
-    for (QLabel* label : GeneralPage(window)->findChildren<QLabel*>())
-      if (label->property("prefReason").toBool() && label->text() == QLatin1String("Autosave is off.")) reason = label;
-    QVERIFY(reason && reason->isVisible());
-    QVERIFY(!minutes->isEnabled());
-    QCOMPARE(minutes->property("handWhy").toString(), QStringLiteral("Autosave is off."));
-    autosave->setChecked(true);
-    QVERIFY(Preferences::The()->Autosave());
-    QVERIFY(minutes->isEnabled());
-    QVERIFY(!reason->isVisible());
-    QVERIFY(!minutes->property("handWhy").isValid());
-    autosave->setChecked(false);
-    QVERIFY(!minutes->isEnabled());
-    QVERIFY(reason->isVisible());
-    QCOMPARE(reason->text(), QStringLiteral("Autosave is off."));
+    // The row's name and the reason line under it, found by their places in the form.
+    QFormLayout* form = nullptr;
+    int row = -1;
+    for (QFormLayout* each : GeneralPage(window)->findChildren<QFormLayout*>()) {
+      QFormLayout::ItemRole role;
+      each->getWidgetPosition(minutes, &row, &role);
+      if (row >= 0) {
+        form = each;
+        break;
+      }
+    }
+    QVERIFY(form);
+    auto* name = qobject_cast<QLabel*>(form->labelForField(minutes));
+    QLayoutItem* under = form->itemAt(row + 1, QFormLayout::SpanningRole);
+    auto* reason = under ? qobject_cast<QLabel*>(under->widget()) : nullptr;
+    QVERIFY(name && reason);
+    QCOMPARE(name->text(), QStringLiteral("Autosave interval"));
+    QVERIFY(reason->property("prefReason").toBool());
+    const QString live = Style::Ink(QColor(0xc0, 0xc0, 0xc0), false);
+    const auto showsOn = [&](bool on) {
+      QCOMPARE(minutes->isEnabled(), on);
+      QCOMPARE(reason->isVisible(), !on);
+      if (!on) QCOMPARE(reason->text(), QStringLiteral("Autosave is off."));
+      QCOMPARE(name->styleSheet() == live, on);
+      QCOMPARE(minutes->property("handWhy").toString(), on ? QString() : QStringLiteral("Autosave is off."));
+    };
+    showsOn(builtOn);
+    autosave->setChecked(!builtOn);
+    QCOMPARE(Preferences::The()->Autosave(), !builtOn);
+    showsOn(!builtOn);
+    autosave->setChecked(builtOn);
+    showsOn(builtOn);
     QCOMPARE(minutes->value(), 25);
     QCOMPARE(Preferences::The()->AutosaveMinutes(), 25);
   }

@@ -133,8 +133,11 @@ class PreferencesWindowKitTest : public QObject {
     for (QWidget* widget : control->findChildren<QWidget*>())
       QCOMPARE(widget->property("handWhy").isValid(), !reason.isEmpty());
     QCOMPARE(KitWhys(control), QStringList(4, reason));
-    // The label keeps the dim colour the row was built with.
-    QCOMPARE(KitLabelOf(made.form, control)->styleSheet(), QStringLiteral("background: transparent; color: #6a6a6a;"));
+    // The label is live with its control: a freed row that still looked dim would say
+    // it is off.
+    QCOMPARE(KitLabelOf(made.form, control)->styleSheet(),
+             reason.isEmpty() ? QStringLiteral("background: transparent; color: #c0c0c0;")
+                              : QStringLiteral("background: transparent; color: #6a6a6a;"));
   }
 
   void onlyPathsBelowTheHomeFolderAreShortened_data() {
