@@ -409,6 +409,7 @@ class ThermalPanel : public QWidget {
     Settlement settlement;
     QStringList progressLines;
     QStringList results;
+    std::function<QStringList()> resultsMaker;
     QString solvedPeakShown;
     // Settled while another part was in front, and never shown: shown, with Settled,
     // when its part comes back.
