@@ -326,7 +326,8 @@ void StudyFamily::KeepStudySetupBeside() {
   StudyPlan plan = studyPanel->PlanNow();
   plan.of = QFileInfo(studyPanel->SubjectPath()).fileName();
   KeepSetupBeside(studyPanel->SubjectPath(),
-                  studyPanel->RestoringSetup() || studyPanel->SolveRunning() || studyPanel->Meshing(),
+                  studyPanel->RestoringSetup() || studyPanel->SolveRunning() || studyPanel->Meshing() ||
+                      studyPanel->LeavingThePart(),
                   plan.WhyItCannotBeWritten(), QStringLiteral("%1.study.json").arg(plan.name), plan.ToJson(),
                   [this](QString& why) {
                     QString folder;
@@ -341,7 +342,8 @@ void StudyFamily::KeepThermalSetupBeside() {
   ThermalPlan plan = thermalPanel->PlanNow();
   plan.of = QFileInfo(thermalPanel->SubjectPath()).fileName();
   KeepSetupBeside(thermalPanel->SubjectPath(),
-                  thermalPanel->RestoringSetup() || thermalPanel->SolveRunning() || thermalPanel->Meshing(),
+                  thermalPanel->RestoringSetup() || thermalPanel->SolveRunning() || thermalPanel->Meshing() ||
+                      thermalPanel->LeavingThePart(),
                   plan.WhyItCannotBeWritten(), QStringLiteral("%1.thermalstudy.json").arg(plan.name), plan.ToJson(),
                   [this](QString& why) {
                     QString folder;
