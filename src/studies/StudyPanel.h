@@ -144,6 +144,10 @@ class StudyPanel : public QWidget {
   // With no part, noteIsWhy makes the note the reason Solve gives (the window's word on
   // the tab in front, as a record's tab); otherwise it is that nothing is selected.
   void SetSubject(const QString& partPath, const QString& note, bool noteIsWhy = false);
+  // Lets go of what this window holds of every part but the one studied now (its
+  // set-up, material and outcome): a project opened after another reads its parts'
+  // studies from beside them, as they were saved.
+  void ForgetTheParts();
   // The document in front, told before its subject: a document with no solid of its own
   // shows none of the outcome, name or material of the part left behind.
   void FollowDocument(int id) { documentNow = id; }
@@ -287,6 +291,9 @@ class StudyPanel : public QWidget {
   bool SolveRunning() const { return settlement.outcome == Running; }
   // The set-up read back from beside the part is still being put into the controls.
   bool RestoringSetup() const { return restoringFaces; }
+  // The part's outcome, material and load are being put away with it as it is left: the
+  // controls then show none of them, which is no set-up of that part's.
+  bool LeavingThePart() const { return leavingPart; }
   // The engine's solve is alive, for whichever part it was asked: a part brought to the
   // front meanwhile shows none of it, and gets its own outcome back when it ends.
   bool SolveUnderWay() const { return studyRun.Alive(); }
@@ -581,6 +588,7 @@ class StudyPanel : public QWidget {
   // Puts the outcome, study name and material of the part left behind with it, for a
   // document that has none of its own.
   void LeaveThePartBehind();
+  bool leavingPart = false;
   Engine::Running studyRun;
   Engine::Running meshRun;
   QStringList linesSaid;

@@ -316,3 +316,19 @@ void StudyPanel::TellUnshown() {
   unshownNow = false;
   emit Settled();
 }
+
+void StudyPanel::ForgetTheParts() {
+  // The part studied now is let go of first, so that what it holds is written beside
+  // nothing and kept for nobody, nor carried onto itself as a revision when it is
+  // opened again.
+  subjectPath.clear();
+  stoodPath.clear();
+  LeaveThePartBehind();
+  keptOutcomes.clear();
+  keptMaterials.clear();
+  keptNames.clear();
+  keptSizes.clear();
+  keptLoads.clear();
+  keptSetups.clear();
+  setUpHere.clear();
+}

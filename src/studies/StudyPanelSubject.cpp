@@ -64,10 +64,12 @@ QString SubjectPartKey(const QString& path) {
 }  // namespace
 
 void StudyPanel::LeaveThePartBehind() {
+  leavingPart = true;
   if (!outcomeOf.isEmpty()) TradeOutcomeFor(QString());
   if (!materialOf.isEmpty()) TradeMaterialFor(QString());
   if (!loadOf.isEmpty()) TradeLoadFor(QString());
   if (named) named->setText(QStringLiteral("study"));
+  leavingPart = false;
 }
 
 void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteIsWhy) {

@@ -10,10 +10,12 @@
 #include <QSpinBox>
 
 void ThermalPanel::LeaveThePartBehind() {
+  leavingPart = true;
   if (!outcomeOf.isEmpty()) TradeOutcomeFor(QString());
   if (!materialOf.isEmpty()) TradeMaterialFor(QString());
   if (!loadOf.isEmpty()) TradeLoadFor(QString());
   if (named) named->setText(QStringLiteral("thermalstudy"));
+  leavingPart = false;
 }
 
 void ThermalPanel::SetSubject(const QString& partPath, const QString& note, bool noteIsWhy) {

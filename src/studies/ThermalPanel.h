@@ -93,6 +93,10 @@ class ThermalPanel : public QWidget {
   // With no part, noteIsWhy makes the note the reason Solve gives (the window's word on
   // the tab in front, as a record's tab); otherwise it is that nothing is selected.
   void SetSubject(const QString& partPath, const QString& note, bool noteIsWhy = false);
+  // Lets go of what this window holds of every part but the one studied now (its
+  // set-up, material and outcome): a project opened after another reads its parts'
+  // studies from beside them, as they were saved.
+  void ForgetTheParts();
   // The document in front, told before its subject: a document with no solid of its own
   // shows none of the outcome, name or material of the part left behind.
   void FollowDocument(int id) { documentNow = id; }
@@ -125,6 +129,9 @@ class ThermalPanel : public QWidget {
   // The set-up is being read back from a spec, or its faces found again on a revised
   // part: what it holds now is not yet a person's.
   bool RestoringSetup() const { return !restoringFor.isEmpty() || carrying; }
+  // The part's outcome, material and load are being put away with it as it is left: the
+  // controls then show none of them, which is no set-up of that part's.
+  bool LeavingThePart() const { return leavingPart; }
   bool MeshStale() const;
   FieldRecord MeshDrawn() const;
   QString MeshSaid() const { return meshSaid; }
@@ -409,6 +416,7 @@ class ThermalPanel : public QWidget {
     Settlement settlement;
     QStringList progressLines;
     QStringList results;
+    std::function<QStringList()> resultsMaker;
     QString solvedPeakShown;
     // Settled while another part was in front, and never shown: shown, with Settled,
     // when its part comes back.
@@ -428,6 +436,7 @@ class ThermalPanel : public QWidget {
   // Puts the outcome, study name and material of the part left behind with it, for a
   // document that has none of its own.
   void LeaveThePartBehind();
+  bool leavingPart = false;
   // The peak as a solved run's sentence wrote it, so that a new unit system rewrites it.
   QString solvedPeakShown;
   void SolvedSentenceFollowsUnits();

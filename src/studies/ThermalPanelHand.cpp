@@ -1095,7 +1095,8 @@ void ThermalPanel::TradeOutcomeFor(const QString& path) {
   // its lines gathered there, and it settles there as it ends.
   if (!outcomeOf.isEmpty())
     keptOutcomes.insert(outcomeOf, KeptOutcome{settlement, progressLines,
-                                               stepsView ? stepsView->Results() : QStringList(), solvedPeakShown,
+                                               stepsView ? stepsView->Results() : QStringList(),
+                                               stepsView ? stepsView->ResultsMaker() : nullptr, solvedPeakShown,
                                                unshownNow});
   outcomeOf = path;
   const KeptOutcome back = keptOutcomes.value(path);
@@ -1103,7 +1104,11 @@ void ThermalPanel::TradeOutcomeFor(const QString& path) {
   progressLines = back.progressLines;
   solvedPeakShown = back.solvedPeakShown;
   unshownNow = back.unshown;
-  if (stepsView) stepsView->SetResults(back.results);
+  // Rows made from a record are made again: the units may have changed while away.
+  if (stepsView && back.resultsMaker)
+    stepsView->SetResultsMadeBy(back.resultsMaker);
+  else if (stepsView)
+    stepsView->SetResults(back.results);
   const QString shown = settlement.outcome == NotRun ? QString() : WindowWords(settlement.said);
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
@@ -1149,6 +1154,7 @@ void ThermalPanel::ReadWhatCameBackAway(const EngineReply& reply) {
   kept.solvedPeakShown = solvedPeakShown;
   // The window makes the result rows when it is told, once the part is back.
   kept.results.clear();
+  kept.resultsMaker = nullptr;
   kept.unshown = true;
   keptOutcomes.insert(runPath, kept);
   progressLines = frontLines;

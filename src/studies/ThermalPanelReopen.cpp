@@ -232,3 +232,16 @@ void ThermalPanel::TellUnshown() {
   unshownNow = false;
   emit Settled();
 }
+
+void ThermalPanel::ForgetTheParts() {
+  // The part studied now is let go of first, so that what it holds is written beside
+  // nothing and kept for nobody, nor carried onto itself as a revision when it is
+  // opened again.
+  subjectPath.clear();
+  stoodPart.clear();
+  LeaveThePartBehind();
+  keptOutcomes.clear();
+  keptMaterials.clear();
+  keptLoads.clear();
+  setUpHere.clear();
+}

@@ -149,6 +149,16 @@ bool DocumentsFamily::BeginDocument(const QString& kind, const QString& name, co
   // A part shown from its files and then opened on the kernel is one part: its session
   // takes over the tab in front rather than opening a second tab beside it.
   OpenDocument* front = kind == kDocumentsPartOnKernel ? DocumentInFront() : nullptr;
+  // A project opened again shows its part and then its scans and drawings before the
+  // part's session answers: the part's own tab, behind them, is the one taken over.
+  if (front && !DocumentsSamePart(*front, name, path)) {
+    for (int i = 0; i < documents.size(); ++i) {
+      if (i + 1 == CurrentDocument() || !DocumentsSamePart(documents.at(i), name, path)) continue;
+      if (!SwitchToDocument(i + 1, why)) return false;
+      front = DocumentInFront();
+      break;
+    }
+  }
   if (front && DocumentsSamePart(*front, name, path)) {
     front->kind = kind;
     front->path = path;

@@ -93,6 +93,8 @@ class ProjectLifeContext {
   virtual bool ShowCamJob(const QString& record, QString& why) = 0;
   // A scan the project keeps, opened again in a tab of its own; false with why.
   virtual bool OpenScanFile(const QString& path, QString& why) = 0;
+  // A record the project keeps (a drawing sheet), opened by its kind in its own tab; false with why.
+  virtual bool OpenRecordFileByKind(const QString& path, QString& why) = 0;
   virtual void ShowStartPage(bool show) = 0;
   virtual void ShowFirstRunPage(bool show) = 0;
   virtual void ShowSectionSheet(bool show) = 0;

@@ -19,6 +19,8 @@
 #include "projectfiles/Project.h"
 #include "records/RecordsOnDisk.h"
 #include "studies/RecordDock.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/assistant/AssistFamily.h"
 #include "window/documents/DocumentsFamily.h"
@@ -331,6 +333,10 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
     window.docs().CloseDocument(tab, why, false);
   }
   window.samples().LeaveTheLastSample(newFolder);
+  // The study panels forget the left project's parts: opened again, its studies are read
+  // from beside its parts as they were saved, and their results drawn again.
+  if (StudyPanel* panel = window.study().studyPanel.Made()) panel->ForgetTheParts();
+  if (ThermalPanel* panel = window.study().thermalPanel.Made()) panel->ForgetTheParts();
   window.NoteToolRow();
   window.project().NoteProjectState();
   window.NoteToolRow();

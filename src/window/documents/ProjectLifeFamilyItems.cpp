@@ -38,6 +38,9 @@
 
 namespace {
 
+// The kind a drawing made by the drawing verb is listed under: its record's.
+const QLatin1String kProjectLifeDrawingKind("caddrawsheet");
+
 // Clears the flag on every way out of ShowItem.
 struct ShowingItemFlag {
   explicit ShowingItemFlag(bool& flag) : flag(flag) { flag = true; }
@@ -56,8 +59,10 @@ bool ProjectLifeFamily::ShowItem(const ProjectItem& item, QString& reason) {
     reason = QStringLiteral("%1 points at %2, which is not on disk").arg(item.name, file);
     return false;
   }
-  // A scan opens as the scan workbench opens it, in its own tab.
+  // A scan opens as the scan workbench opens it, in its own tab; a drawing as its record
+  // opens, on the sheet page in its own tab.
   if (item.kind == QLatin1String("scan")) return window.OpenScanFile(file, reason);
+  if (item.kind == kProjectLifeDrawingKind) return window.OpenRecordFileByKind(file, reason);
   // A milling job is shown over the part it mills, in that part's tab: a program is no
   // part of its own.
   if (item.kind == QLatin1String("cadcam")) {
@@ -182,7 +187,8 @@ void ProjectLifeFamily::OpenPartItemsOf(const QString& shownKey) {
   const QList<ProjectItem> items = window.project().workingSet.items;
   for (const ProjectItem& item : items) {
     if (item.key() == shownKey || item.path.isEmpty()) continue;
-    if (item.kind != QLatin1String("scan") && item.kind != QLatin1String("part")) continue;
+    if (item.kind != QLatin1String("scan") && item.kind != QLatin1String("part") && item.kind != kProjectLifeDrawingKind)
+      continue;
     QString file;
     QString why;
     if (!window.project().workingSet.ResolveInside(item.path, file, why)) {
@@ -193,6 +199,11 @@ void ProjectLifeFamily::OpenPartItemsOf(const QString& shownKey) {
     // The scans the project keeps come back in their tabs as its parts do.
     if (item.kind == QLatin1String("scan")) {
       if (!window.OpenScanFile(file, why)) window.SayEngine(why, true);
+      continue;
+    }
+    // So do its drawings, each in the tab it was saved with.
+    if (item.kind == kProjectLifeDrawingKind) {
+      if (!window.OpenRecordFileByKind(file, why)) window.SayEngine(why, true);
       continue;
     }
     if (item.kind != QLatin1String("part")) continue;

@@ -60,13 +60,19 @@ void NoteThermalAnswerInTree(ThermalPanel* panel, const ThermalRecord* solved) {
   if (!panel || !panel->StepsView()) return;
   // Only a solved record has temperatures to name; any other ending leaves the study
   // not solved, whatever an earlier run had shown.
-  QStringList lines;
-  if (solved) {
-    const QString celsius = QStringLiteral("C");
-    lines.append(QStringLiteral("Max Temperature\t%1").arg(Figure(solved->temperature.peakC, celsius, 4)));
-    lines.append(QStringLiteral("Min Temperature\t%1").arg(Figure(solved->temperature.minC, celsius, 4)));
+  if (!solved) {
+    panel->StepsView()->SetResults({});
+    return;
   }
-  panel->StepsView()->SetResults(lines);
+  // Made from the part's own record, so that new units or the part's return remake them
+  // from its figures, not from whichever part was solved last.
+  const double peakC = solved->temperature.peakC;
+  const double minC = solved->temperature.minC;
+  panel->StepsView()->SetResultsMadeBy([peakC, minC] {
+    const QString celsius = QStringLiteral("C");
+    return QStringList{QStringLiteral("Max Temperature\t%1").arg(Figure(peakC, celsius, 4)),
+                       QStringLiteral("Min Temperature\t%1").arg(Figure(minC, celsius, 4))};
+  });
 }
 
 // The nodal peak of the field drawn, when it has one of its own (not of a load case).
@@ -260,7 +266,7 @@ void StudyFamily::RedrawStudyFigures() {
   // The rows of the part in front, made again from its own record: the last record noted
   // may be another part's.
   if (studyPanel.Made() && studyPanel.Made()->StepsView()) studyPanel.Made()->StepsView()->MakeResultsAgain();
-  if (thermalPanel.Made() && treeThermal) NoteThermalAnswerInTree(thermalPanel.Made(), treeThermal.get());
+  if (thermalPanel.Made() && thermalPanel.Made()->StepsView()) thermalPanel.Made()->StepsView()->MakeResultsAgain();
   if (ResultPanel* resultPanel = window.TheResultPanel()) {
     const int kind = resultPanel->SlotInFront();
     if (kind == 0 || kind == 1) resultPanel->ShowAgain(kind == 0 ? QStringLiteral("Strength") : QStringLiteral("Thermal"));
@@ -320,7 +326,8 @@ void StudyFamily::KeepStudySetupBeside() {
   StudyPlan plan = studyPanel->PlanNow();
   plan.of = QFileInfo(studyPanel->SubjectPath()).fileName();
   KeepSetupBeside(studyPanel->SubjectPath(),
-                  studyPanel->RestoringSetup() || studyPanel->SolveRunning() || studyPanel->Meshing(),
+                  studyPanel->RestoringSetup() || studyPanel->SolveRunning() || studyPanel->Meshing() ||
+                      studyPanel->LeavingThePart(),
                   plan.WhyItCannotBeWritten(), QStringLiteral("%1.study.json").arg(plan.name), plan.ToJson(),
                   [this](QString& why) {
                     QString folder;
@@ -335,7 +342,8 @@ void StudyFamily::KeepThermalSetupBeside() {
   ThermalPlan plan = thermalPanel->PlanNow();
   plan.of = QFileInfo(thermalPanel->SubjectPath()).fileName();
   KeepSetupBeside(thermalPanel->SubjectPath(),
-                  thermalPanel->RestoringSetup() || thermalPanel->SolveRunning() || thermalPanel->Meshing(),
+                  thermalPanel->RestoringSetup() || thermalPanel->SolveRunning() || thermalPanel->Meshing() ||
+                      thermalPanel->LeavingThePart(),
                   plan.WhyItCannotBeWritten(), QStringLiteral("%1.thermalstudy.json").arg(plan.name), plan.ToJson(),
                   [this](QString& why) {
                     QString folder;

@@ -19,6 +19,10 @@
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/Workspaces.h"
+#include "window/workbenches/ScanFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "studies/StudyPanel.h"
+#include "engine/EngineSession.h"
 
 #include <QAction>
 #include <QDir>
@@ -49,6 +53,36 @@ void WriteItemsMesh(const QString& path) {
   WriteItemsFile(path,
                  "solid t\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 10 0 0\nvertex 0 10 0\n"
                  "endloop\nendfacet\nendsolid t\n");
+}
+
+// The project's drawing of the plate as the drawing verb leaves it: its record in the
+// folder, listed in the project, shown in its own tab.
+void ReopenedDrawingIn(MainWindow& w, const QString& folder) {
+  const QString record = QDir(folder).filePath("plate-sheet.caddrawsheet.json");
+  QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/records/bracket.caddrawsheet.json"), record));
+  w.openers().OpenDrawingSheetRecordFile(record);
+  w.project().RememberProduced("plate-sheet", "caddrawsheet", record, QString(), record, QString(), "drawn",
+                               "kesk drawsheet 0.9", "wrote plate-sheet.caddrawsheet.json", "kept");
+}
+
+// A scan of the plate's edge imported into the project, in its own tab.
+void ReopenedScanIn(MainWindow& w, const QString& folder) {
+  const QString scan = QDir(folder).filePath("edge.stl");
+  QFile scanFile(scan);
+  QVERIFY(scanFile.open(QIODevice::WriteOnly));
+  scanFile.write("solid edge\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 40 0 0\nvertex 0 40 0\n"
+                 "endloop\nendfacet\nendsolid edge\n");
+  scanFile.close();
+  QString why;
+  QVERIFY2(w.scan().ImportScanFile(scan, why), qPrintable(why));
+}
+
+// The open tabs by kind and title, in a steady order.
+QStringList ReopenedKinds(const MainWindow& w) {
+  QStringList kinds;
+  for (const OpenDocument& document : w.docs().documents) kinds << document.kind + " " + document.title;
+  kinds.sort();
+  return kinds;
 }
 
 ProjectItem ItemsItem(const QString& name, const QString& kind, const QString& path) {
@@ -404,6 +438,48 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QCOMPARE(rows.at(sample).label, QStringLiteral("Open Sample"));
     QCOMPARE(rows.at(sample).menuPath, QStringLiteral("File"));
     QCOMPARE(rows.at(sample).shortcut, QKeySequence("Ctrl+Alt+F9"));
+  }
+
+  // A project opened again from File > Recent Projects after another project was open
+  // is what was saved: every tab it was saved with, and its solved study's result drawn
+  // on its part.
+  void aRecentProjectComesBackAsItWasSaved() {
+    QTemporaryDir folder;
+    MainWindow w;
+    StudyPanel* panel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
+    if (QTest::currentTestFailed()) return;
+    const QStringList rows = panel->StepsView()->Results();
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->waiting.isEmpty(), 20000);
+    ReopenedDrawingIn(w, folder.path());
+    if (QTest::currentTestFailed()) return;
+    ReopenedScanIn(w, folder.path());
+    if (QTest::currentTestFailed()) return;
+    const QStringList saved = ReopenedKinds(w);
+    QCOMPARE(saved.size(), 3);
+    const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
+    QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+
+    QTemporaryDir other;
+    StudyPanel* otherPanel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, other.path(), otherPanel);
+    if (QTest::currentTestFailed()) return;
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->waiting.isEmpty(), 20000);
+    QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(other.path()).filePath("other.keskproj.json")));
+
+    Preferences::The()->NoteRecent(file);
+    w.preferences().FillRecentMenu();
+    QAction* recent = nullptr;
+    for (QAction* entry : w.preferences().recentMenu->actions())
+      if (entry->text().endsWith("bench.keskproj.json")) recent = entry;
+    QVERIFY(recent);
+    recent->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(w.project().workingSet.path, file, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(w).join(" | "), saved.join(" | "), 20000);
+    StudyPanel* study = nullptr;
+    DocumentsTestKit::StudyCameBackSolved(w, rows, study);
+    if (QTest::currentTestFailed()) return;
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
   }
 };
 

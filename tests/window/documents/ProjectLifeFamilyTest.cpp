@@ -90,6 +90,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
   void ShowPatternInPanels(const QJsonObject&, const QString&) override { Reached("the panels"); }
   bool ShowCamJob(const QString&, QString&) override { Reached("the milling job"); }
   bool OpenScanFile(const QString&, QString&) override { Reached("a scan"); }
+  bool OpenRecordFileByKind(const QString&, QString&) override { Reached("a record"); }
   void ShowStartPage(bool) override { Reached("the start page"); }
   void ShowFirstRunPage(bool) override { Reached("the first-run page"); }
   void ShowSectionSheet(bool) override { Reached("the section sheet"); }

@@ -29,6 +29,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMessageBox>
@@ -726,6 +727,51 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.viewport->FieldShown()->max, 26.7791);
     // The drawn vertices keep their own values: a probe says what is there.
     QCOMPARE(window.viewport->FieldShown()->values.value(3), 26.7676);
+  }
+
+  // The thermal rows of a part are made from its own result alone: new units remake the
+  // rows of the part in front from its record, never from the part solved last, and a
+  // part never solved keeps none.
+  void thermalRowsAreTheirOwnPartsOnly() {
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    QTemporaryDir folder;
+    const QString fin = folder.filePath("fin.step");
+    const QString plate = folder.filePath("plate.step");
+    const QString bar = folder.filePath("bar.step");
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    const auto solve = [&window](const QString& part, double peakC) {
+      window.study().thermalPanel->SetSubject(part, QString());
+      ThermalPanel::Settlement settled;
+      settled.outcome = ThermalPanel::Solved;
+      settled.said = QString("Solved: max %1, 12 nodes, 0.5 s").arg(Figure(peakC, "C", 4));
+      settled.runFolder = QFileInfo(part).absolutePath();
+      settled.record.name = QFileInfo(part).completeBaseName();
+      settled.record.ofPath = QFileInfo(part).fileName();
+      settled.record.solved = true;
+      settled.record.temperature.peakC = peakC;
+      settled.record.temperature.minC = 20;
+      window.study().thermalPanel->Settle(settled);
+    };
+    const auto rows = [&window] { return window.study().thermalPanel->StepsView()->Results(); };
+    const auto inUnits = [&window](Figures::System system) {
+      Figures::Now().system = system;
+      window.preferences().PreferencesGroupChanged("units");
+    };
+    solve(fin, 100);
+    solve(plate, 50);
+    QCOMPARE(rows(), (QStringList{"Max Temperature\t50.00 \u00B0C", "Min Temperature\t20.00 \u00B0C"}));
+    window.study().thermalPanel->SetSubject(fin, QString());
+    inUnits(Figures::System::Inches);
+    QCOMPARE(rows(), (QStringList{"Max Temperature\t212.0 \u00B0F", "Min Temperature\t68.00 \u00B0F"}));
+    // Put away in millimetres, the plate's rows come back in the units of the moment.
+    window.study().thermalPanel->SetSubject(plate, QString());
+    QCOMPARE(rows(), (QStringList{"Max Temperature\t122.0 \u00B0F", "Min Temperature\t68.00 \u00B0F"}));
+    window.study().thermalPanel->SetSubject(bar, QString());
+    inUnits(Figures::System::Millimetres);
+    QCOMPARE(rows(), QStringList());
   }
 
   // Loads changed in the panel reach the viewport only in the Strength workspace.
