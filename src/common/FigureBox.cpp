@@ -371,10 +371,16 @@ QString FigureBox::Caption(const QString& caption) {
   return shown;
 }
 
+// A caption label's unit reads whole: a word joiner after each "/" keeps a narrow,
+// wrapping caption from breaking it there, as "Conductivity, W/" over "m/K" did.
+static QString FigureBoxCaptionOnLabel(const QString& caption) {
+  return FigureBox::Caption(caption).replace(QLatin1Char('/'), QStringLiteral("/\u2060"));
+}
+
 void FigureBox::FollowCaption(QLabel* label, const QString& caption) {
   if (!label) return;
   label->setProperty(kFigureBoxCaption, caption);
-  label->setText(Caption(caption));
+  label->setText(FigureBoxCaptionOnLabel(caption));
 }
 
 void FigureBox::FollowUnitsUnder(QWidget* root) {
@@ -383,7 +389,7 @@ void FigureBox::FollowUnitsUnder(QWidget* root) {
   for (FigureBox* box : root->findChildren<FigureBox*>()) box->FollowUnits();
   const auto retitle = [](QLabel* label) {
     const QVariant caption = label->property(kFigureBoxCaption);
-    if (caption.isValid()) label->setText(Caption(caption.toString()));
+    if (caption.isValid()) label->setText(FigureBoxCaptionOnLabel(caption.toString()));
   };
   if (auto* label = qobject_cast<QLabel*>(root)) retitle(label);
   for (QLabel* label : root->findChildren<QLabel*>()) retitle(label);

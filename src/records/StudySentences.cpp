@@ -16,6 +16,8 @@ QString Millimetres(double value) {
 
 }  // namespace
 
+QString StudyFactorSaid(double factor) { return Figures::TrimZeros(Figures::Significant(factor, 3)); }
+
 const QString& StudyBucklingIsAnEigenvalue() {
   static const QString text = QStringLiteral(
       "a linear eigenvalue against the load that was applied: the multiple of that load at which the "

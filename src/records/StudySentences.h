@@ -22,6 +22,11 @@ const QString& StudyDisplacementIsPlastic();
 const QString& StudyPlasticFactorOfSafetyIsBounded();
 const QString& StudyContactIsSmallSliding();
 
+// A factor of safety as a person reads it: three significant figures, as the probe
+// writes its local one, and no trailing zeros. A ratio of yield over a peak carries no
+// more than that, so 26.365 reads 26.4 and 2 reads 2, whatever places figures take.
+QString StudyFactorSaid(double factor);
+
 // The total body force the reaction must balance (weight plus spin resultant). False,
 // and force untouched, when the record has no body loads.
 bool StudyBodyForceN(const StudyRecord& record, double (&force)[3]);

@@ -709,9 +709,12 @@ void SketchPanel::NoteReadOuts() {
   if (title.isEmpty()) title = s.name;
   if (title.isEmpty()) title = QStringLiteral("Sketch");
   heading_->setText(QStringLiteral("%1  on %2").arg(title, s.onFace ? s.placeLabel : PlaneWord(s.plane)));
-  state_->setText(QStringLiteral("Geometry  %1    Constraints  %2    Selected  %3")
+  // The line wraps between its three counts, never between a word and its number: a
+  // narrow panel showed "Selected" at the end of one line and its 0 on the next.
+  const QString together(2, QChar(0x00A0));
+  state_->setText(QStringLiteral("Geometry%4%1    Constraints%4%2    Selected%4%3")
                       .arg(QString::number(s.entityCount), QString::number(s.constraintCount),
-                           QString::number(s.picked.size())));
+                           QString::number(s.picked.size()), together));
   const QString grid = s.snapMm > 0 ? SketchPanelFigure(s.snapMm, QStringLiteral("mm")) : QStringLiteral("no");
   Reason(state_, QStringLiteral("Points land on a %1 grid unless they meet something first").arg(grid));
 

@@ -128,21 +128,19 @@ class BarKeeper final : public QObject {
 void BarKeeperWatch(QWidget* viewport, QWidget* panel, QWidget* bar) { BarKeeper::Watch(viewport, panel, bar); }
 
 // The bar brought into view once the area has set its ranges for the new size. A panel
-// that grew or shrank under the pointer (a face row added or removed) while the area
-// kept its size keeps its scroll position instead: scrolled to the bar, the next click
-// would land on another control than the one the person aimed at.
+// that grew or shrank (a face row added or removed) while the area kept its size keeps
+// its scroll position instead, wherever the pointer is: a face is picked in the view, and
+// scrolled to the bar the panel left the rows the person was filling in, and under the
+// pointer the next click would land on another control than the one aimed at.
 void KeepBarInViewAfter(QWidget* panel, QWidget* bar, bool areaResized) {
   QScrollArea* around = nullptr;
   for (QWidget* up = panel->parentWidget(); up && !around; up = up->parentWidget())
     around = qobject_cast<QScrollArea*>(up);
   if (!around || !bar) return;
   BarKeeperWatch(around->viewport(), panel, bar);
-  if (panel->height() <= around->viewport()->height()) return;
-  QTimer::singleShot(0, panel, [around = QPointer<QScrollArea>(around), bar = QPointer<QWidget>(bar), areaResized] {
-    if (!around || !bar) return;
-    QWidget* const inside = around->viewport();
-    if (!areaResized && inside->rect().contains(inside->mapFromGlobal(QCursor::pos()))) return;
-    around->ensureWidgetVisible(bar, 0, 0);
+  if (!areaResized || panel->height() <= around->viewport()->height()) return;
+  QTimer::singleShot(0, panel, [around = QPointer<QScrollArea>(around), bar = QPointer<QWidget>(bar)] {
+    if (around && bar) around->ensureWidgetVisible(bar, 0, 0);
   });
 }
 

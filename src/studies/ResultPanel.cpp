@@ -96,8 +96,10 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent) {
   notesButton->setObjectName(QStringLiteral("ResultNotes"));
   HandId(notesButton, QStringLiteral("result-panel.notes"));
   notesButton->setFlat(true);
+  // Padded at its sides: flush against the button's edge, the count's first figure was
+  // cut in half.
   notesButton->setStyleSheet(
-      QStringLiteral("QPushButton { text-align: left; border: 0; padding: 2px 0; color: %1; }").arg(kResultLinkBlue));
+      QStringLiteral("QPushButton { text-align: left; border: 0; padding: 2px 4px; color: %1; }").arg(kResultLinkBlue));
   notesButton->hide();
   layout->addWidget(notesButton);
   notesList = new QLabel(this);
@@ -319,7 +321,7 @@ void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
       safetyTip = QStringLiteral("No single factor of safety: each body carries its own");
     else
       safetyTip = QStringLiteral("No factor of safety: no yield strength");
-    Figure(record.stress.hasFactorOfSafety ? ::Figure(record.stress.factorOfSafety, QString(), 4)
+    Figure(record.stress.hasFactorOfSafety ? StudyFactorSaid(record.stress.factorOfSafety)
                                            : RecordFields::kNone,
            QStringLiteral("Factor of Safety"), safetyTip);
     Figure(record.displacement.hasPeak ? FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)

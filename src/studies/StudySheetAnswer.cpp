@@ -38,7 +38,7 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
   if (record.stress.hasFactorOfSafety) {
     ReasonedRow(QStringLiteral("StudyFactorOfSafety"), QStringLiteral("Factor of Safety, Element Peak"),
                 QStringLiteral("%1%2%3").arg(
-                    SheetRows::Trimmed(record.stress.factorOfSafety, 3),
+                    StudyFactorSaid(record.stress.factorOfSafety),
                     record.stress.governedBy.isEmpty()
                         ? QString()
                         : QStringLiteral("   Governed by %1").arg(StudyGovernedBySaid(record)),
@@ -268,7 +268,7 @@ void StudySheet::MaterialRows(const StudyRecord& record) {
                          material.hasYield ? In(material.yieldMPa, "MPa") : QStringLiteral("none given"),
                          QString::number(row.elements), In(row.volumeMm3, "mm3"),
                          In(row.vonMisesMaxMPa, "MPa"), In(row.vonMisesMeanMPa, "MPa"),
-                         row.hasFactorOfSafety ? SheetRows::Trimmed(row.factorOfSafety, 3)
+                         row.hasFactorOfSafety ? StudyFactorSaid(row.factorOfSafety)
                                                : QStringLiteral("None: no yield strength")),
                 row.hasInsideMm
                     ? QStringLiteral("Body containing the point %1.").arg(In3(row.insideMm, "mm", 3))

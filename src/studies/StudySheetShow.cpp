@@ -79,7 +79,7 @@ void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& ser
         singular ? SheetRows::kRed : SheetRows::kWhite);
     if (record.stress.hasFactorOfSafety) {
       const double factor = record.stress.factorOfSafety;
-      Row(QStringLiteral("Factor of Safety"), SheetRows::Trimmed(factor, 3),
+      Row(QStringLiteral("Factor of Safety"), StudyFactorSaid(factor),
           factor < 1 ? SheetRows::kMuted : SheetRows::kPlain);
     } else {
       Row(QStringLiteral("Factor of Safety"), QStringLiteral("None"), SheetRows::kPlain);

@@ -168,6 +168,10 @@ void ThermalPanel::NoteTheBlocks() {
   Reason(QStringLiteral("ThermalRadiatesFace"), radiates ? faceWhy : cold);
   const bool inTime = transient->isChecked();
   const bool strained = thermalStress->isChecked();
+  // A heat study reads the conductivity alone: the stiffness and the expansion bear only
+  // on a thermal stress step, so they stand in the form only while one is asked for.
+  for (const char* row : {"ThermalYoungsRow", "ThermalPoissonRow", "ThermalExpansionRow"})
+    if (auto* shown = findChild<QWidget*>(QLatin1String(row))) shown->setVisible(strained);
   for (QDoubleSpinBox* box : {seconds, stepSeconds, initialC}) box->setEnabled(inTime);
   const QString steady = QStringLiteral("Not used: steady-state study.");
   if (!inTime)

@@ -301,6 +301,29 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
           if (placed) break;
         }
       }
+      // Whole inside the view: a point near its top or its left edge leads its figure the
+      // other way round it, and what still runs over an edge is pushed back inside.
+      const QRectF inside(2, 2, width() - 4, height() - 4);
+      if (!inside.contains(label) && inside.width() > label.width() && inside.height() > label.height()) {
+        if (label.top() < inside.top()) {
+          label.moveTop(p.y() + 16 - h / 2.0);
+          leaderEnd.setY(p.y() + 16);
+        } else if (label.bottom() > inside.bottom()) {
+          label.moveTop(p.y() - 16 - h / 2.0);
+          leaderEnd.setY(p.y() - 16);
+        }
+        if (label.left() < inside.left()) {
+          label.moveLeft(p.x() + 18);
+          leaderEnd.setX(p.x() + 16);
+        } else if (label.right() > inside.right()) {
+          label.moveLeft(p.x() - 16 - 2 - w);
+          leaderEnd.setX(p.x() - 16);
+        }
+        label.moveLeft(std::clamp(label.left(), inside.left(), inside.right() - label.width()));
+        label.moveTop(std::clamp(label.top(), inside.top(), inside.bottom() - label.height()));
+        leaderEnd = QPointF(std::clamp(leaderEnd.x(), label.left() - 2, label.right() + 2),
+                            std::clamp(leaderEnd.y(), label.top(), label.bottom()));
+      }
       fieldMarkLabels[largest ? 1 : 0] = label;
       painter.setPen(QPen(kDark, 3));
       painter.drawLine(p, leaderEnd);
@@ -309,6 +332,12 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
       painter.setBrush(Style::FieldColourAt(largest ? 1.0 : 0.0, scaleOf));
       painter.setPen(QPen(largest ? kDark : kWhite, 1.5));
       painter.drawEllipse(p, 3.0, 3.0);
+      painter.setBrush(Qt::NoBrush);
+      // On a plate of its own: a figure over the part's edge read half on the colours and
+      // half on the ground.
+      painter.setPen(Qt::NoPen);
+      painter.setBrush(QColor(kDark.red(), kDark.green(), kDark.blue(), 170));
+      painter.drawRoundedRect(label.adjusted(-2, 0, 2, 0), 3, 3);
       painter.setBrush(Qt::NoBrush);
       HaloText(painter, label, Qt::AlignLeft | Qt::AlignVCenter, text, kWhite);
       if (!largest) {

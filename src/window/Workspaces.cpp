@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QResizeEvent>
@@ -160,6 +161,9 @@ Workspaces::Workspaces(QMainWindow* window, const QList<QDockWidget*>& docks, QO
   if (window) window->installEventFilter(this);
   for (QDockWidget* dock : docks) {
     if (!dock) continue;
+    // A study's panel squeezed by a panel shown above it or by a tree that grew is given
+    // its share back (GiveFocusItsHeight).
+    dock->installEventFilter(this);
     connect(dock, &QDockWidget::visibilityChanged, this, [this, guarded = QPointer<QDockWidget>(dock)](bool visible) {
       if (visible || applying) return;
       // Hidden behind another tab keeps the toggle checked; closed clears it. Which of
@@ -574,6 +578,21 @@ bool Workspaces::eventFilter(QObject* watched, QEvent* event) {
       });
     }
   }
+  // Not while a separator is dragged: a split the person makes is theirs.
+  if (event->type() == QEvent::Resize && started && !applying && watched != window &&
+      QGuiApplication::mouseButtons() == Qt::NoButton) {
+    const auto* resized = static_cast<const QResizeEvent*>(event);
+    const Recipe* recipe = RecipeFor(current);
+    if (recipe && !recipe->focus.isEmpty() && watched->objectName() == recipe->focus &&
+        resized->size().height() < resized->oldSize().height() && !liftPending) {
+      liftPending = true;
+      const QString name = current;
+      QTimer::singleShot(0, this, [this, name] {
+        liftPending = false;
+        if (const Recipe* later = RecipeFor(name); later && current == name && !applying) GiveFocusItsHeight(*later, false);
+      });
+    }
+  }
   return QObject::eventFilter(watched, event);
 }
 
@@ -592,8 +611,10 @@ bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
   const auto holdsOnlyItsOwn = [this, &recipe](QDockWidget* dock) {
     for (const QDockWidget* other : window->tabifiedDockWidgets(dock)) {
       if (other->isHidden()) continue;
+      // The workspace's own panels count whether it opens them or a result does: the
+      // Result Summary tabbed over the tree is the study's.
       const bool own = std::any_of(recipe.panels.begin(), recipe.panels.end(), [other](const PanelPlace& place) {
-        return place.shown && place.name == other->objectName();
+        return place.name == other->objectName();
       });
       if (!own) return false;
     }

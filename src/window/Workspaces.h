@@ -114,6 +114,7 @@ class Workspaces : public QObject {
   QString current;
   int viewportTab = -1;
   bool started = false;
+  bool liftPending = false;  // a lift of the focus panel waits for the next turn
   bool applying = false;
 
  signals:

@@ -282,7 +282,7 @@ class FigureBoxTest : public QObject {
     }
     QCOMPARE(box->text(), QString("250.0"));
     QCOMPARE(labels[3]->text(), QString("Temperature, \u00B0C"));
-    QCOMPARE(labels[5]->text(), QString("Density, kg/m\u00B3"));
+    QCOMPARE(labels[5]->text(), QString("Density, kg/\u2060m\u00B3"));
     FigureBoxUse(System::Inches);
     FigureBox::FollowUnitsUnder(&panel);
     QCOMPARE(box->text(), QString("36259"));
@@ -290,7 +290,7 @@ class FigureBoxTest : public QObject {
     QStringList shown;
     for (const QLabel* label : labels) shown << label->text();
     QCOMPARE(shown, (QStringList{"Pressure, psi", "Radius, wall, in; psi", "Settle (%), stop (s)",
-                                 "Temperature, \u00B0F", "Case 1, lbf", "Density, lb/in\u00B3"}));
+                                 "Temperature, \u00B0F", "Case 1, lbf", "Density, lb/\u2060in\u00B3"}));
     FigureBoxUse(System::Millimetres);
     FigureBox::FollowUnitsUnder(&panel);
     QCOMPARE(box->text(), QString("250.0"));

@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -66,6 +67,12 @@ T* Named(SketchPanel& panel, const QString& name) {
 
 QString Text(SketchPanel& panel, const QString& name) {
   return Named<QLabel>(panel, name)->text();
+}
+
+// The counts line as it is shown: each word kept with its number by no-break spaces.
+QString CountsKeptTogether(QString line) {
+  static const QRegularExpression pair(QStringLiteral("(\\S)  (?=\\S)"));
+  return line.replace(pair, QStringLiteral("\\1\u00A0\u00A0"));
 }
 
 QLabel* Heading(SketchPanel& panel) {
@@ -268,7 +275,7 @@ class SketchPanelTest : public QObject {
     SketchPanel panel(nullptr);
     panel.Show(showing);
     QCOMPARE(Heading(panel)->text(), heading);
-    QCOMPARE(Text(panel, "SketchState"), state);
+    QCOMPARE(Text(panel, "SketchState"), showing.open ? CountsKeptTogether(state) : state);
     QCOMPARE(Text(panel, "SketchZero"), zero);
     QCOMPARE(Named<QLabel>(panel, "SketchZero")->isHidden(), !showing.open);
     QCOMPARE(Named<QLabel>(panel, "SketchZero")->toolTip(), zeroReason);

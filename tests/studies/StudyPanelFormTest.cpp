@@ -183,7 +183,7 @@ class StudyPanelFormTest : public QObject {
     StudiesKit::ByHand<QLineEdit>(panel, "study.hardening-curve")->setText("36000 0; 40000 0.02");
     const StudyPlan plan = panel.PlanNow();
     QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
-    QCOMPARE(captions, (QStringList{"Case 1, lbf", "Element size, in", "Pressure, psi", "Density, lb/in\u00B3",
+    QCOMPARE(captions, (QStringList{"Case 1, lbf", "Element size, in", "Pressure, psi", "Density, lb/\u2060in\u00B3",
                                     "Radius, wall, in; psi", "Load face tolerance, in"}));
     QCOMPARE(force, QString("-44.96 lbf"));
     QCOMPARE(size, QString("0.1575"));

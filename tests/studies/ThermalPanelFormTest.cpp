@@ -185,9 +185,10 @@ class ThermalPanelFormTest : public QObject {
   void captionsSayTheirFigures_data() {
     QTest::addColumn<QString>("system");
     QTest::addColumn<QStringList>("captions");
-    QTest::newRow("mm") << "mm" << QStringList{"Thermal expansion, 1/K", "Nodes within, mm", "Nodes within, mm"};
+    // A unit's "/" is followed by a word joiner: the caption never breaks inside its unit.
+    QTest::newRow("mm") << "mm" << QStringList{"Thermal expansion, 1/\u2060K", "Nodes within, mm", "Nodes within, mm"};
     QTest::newRow("in") << "in"
-                        << QStringList{"Thermal expansion, 1/\u00B0F", "Nodes within, in", "Nodes within, in"};
+                        << QStringList{"Thermal expansion, 1/\u2060\u00B0F", "Nodes within, in", "Nodes within, in"};
   }
   void captionsSayTheirFigures() {
     QFETCH(QString, system);
@@ -224,7 +225,7 @@ class ThermalPanelFormTest : public QObject {
     QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
     QCOMPARE(forceWhy, QString("Total force in X, Y, Z, in lbf, over the selected nodes."));
     QCOMPARE(caption, QString("Temperature, \u00B0F"));
-    QCOMPARE(film, QString("Heat Transfer Coefficient, W/in\u00B2/\u00B0F"));
+    QCOMPARE(film, QString("Heat Transfer Coefficient, W/\u2060in\u00B2/\u2060\u00B0F"));
     QCOMPARE(shown, QString("68.00"));
     QCOMPARE(filmShown, QString("0.1792"));
     QCOMPARE(plan.boundaries[0].temperatureC, 100.0);
@@ -370,13 +371,13 @@ class ThermalPanelFormTest : public QObject {
     QTRY_VERIFY(inView());
   }
 
-  // A panel that grows under the pointer, as a face row is added, keeps its scroll
-  // position, so that the next click lands where it was aimed; with the pointer away,
-  // the row with Solve is brought into view as before.
+  // A panel that grows, as a face row is added, keeps its scroll position: under the
+  // pointer the next click lands where it was aimed, and with the pointer away in the
+  // view, where the face was picked, the rows being filled in stay where they were.
   void aPanelGrowingUnderThePointerStaysPut_data() {
     QTest::addColumn<bool>("pointerOver");
     QTest::newRow("pointer over the panel") << true;
-    QTest::newRow("pointer away") << false;
+    QTest::newRow("pointer away, picking in the view") << false;
   }
   void aPanelGrowingUnderThePointerStaysPut() {
     QFETCH(bool, pointerOver);
@@ -399,12 +400,8 @@ class ThermalPanelFormTest : public QObject {
     dock.verticalScrollBar()->setValue(20);
     panel->setMinimumHeight(panel->height() + 60);
     QTRY_VERIFY(panel->height() >= panel->minimumHeight());
-    if (pointerOver) {
-      for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
-      QCOMPARE(dock.verticalScrollBar()->value(), 20);
-    } else {
-      QTRY_VERIFY(solve->mapTo(dock.viewport(), QPoint(0, 0)).y() + solve->height() <= dock.viewport()->height());
-    }
+    for (int turn = 0; turn < 4; ++turn) QCoreApplication::processEvents();
+    QCOMPARE(dock.verticalScrollBar()->value(), 20);
   }
 
   // The steps tree's root row names the study as the person named it.
@@ -605,6 +602,15 @@ class ThermalPanelFormTest : public QObject {
     // With no typed item chosen the material is a card's, whose values are its own.
     QVERIFY(!on("thermal.density"));
     QCOMPARE(tip("ThermalDensityRow"), QString("Not used: the material defines this value."));
+    // The stiffness and the expansion stand in the form only for a thermal stress step.
+    const auto structuralHidden = [&panel] {
+      QList<bool> hidden;
+      for (const char* row : {"ThermalYoungsRow", "ThermalPoissonRow", "ThermalExpansionRow"})
+        hidden << ThermalRowOf(panel, row)->isHidden();
+      return hidden;
+    };
+    QCOMPARE(structuralHidden(), (QList<bool>{true, true, true}));
+    QVERIFY(!ThermalRowOf(panel, "ThermalConductivity")->isHidden());
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.power")->setValue(-5);
     QCOMPARE(tip("ThermalPowerFace"), QString("Face side or the face selected in the viewport."));
     StudiesKit::ByHand<QCheckBox>(panel, "thermal.transient")->setChecked(true);
@@ -612,6 +618,7 @@ class ThermalPanelFormTest : public QObject {
     QVERIFY(on("thermal.seconds"));
     QVERIFY(!on("thermal.strained-at"));
     StudiesKit::ByHand<QCheckBox>(panel, "thermal.strain-it")->setChecked(true);
+    QCOMPARE(structuralHidden(), (QList<bool>{false, false, false}));
     QCOMPARE(tip("ThermalStrainedAt"),
              QString("One to four increasing times, each a whole number of steps. Empty means the end time."));
     QCOMPARE(tip("ThermalLoadFace"), QString("Not used: no structural load."));

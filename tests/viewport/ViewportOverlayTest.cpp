@@ -656,6 +656,32 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(QRectF(0, 0, 400, 300).contains(drawn));
   }
 
+  // A smallest value at the view's top edge or in its corner: its figure is led round
+  // the point the other way and stays whole inside the view.
+  void markerInsideTheView_data() {
+    QTest::addColumn<float>("lowX");
+    QTest::addColumn<float>("lowY");
+    QTest::newRow("at the top edge") << 0.0f << 72.0f;
+    QTest::newRow("in the top left corner") << -97.0f << 72.0f;
+    QTest::newRow("at the bottom edge") << 20.0f << -73.0f;
+  }
+  void markerInsideTheView() {
+    QFETCH(float, lowX);
+    QFETCH(float, lowY);
+    ViewportWidget view;
+    view.resize(400, 300);
+    QString why;
+    QVERIFY(MarkerFieldFromAbove(view, {lowX, lowY, 0, 40, 40, 0, 0, 60, 0, 0, -60, 0}, why));
+    int node = -1;
+    QPointF low;
+    QVERIFY(view.FieldMarkerAt(false, node, low));
+    QVERIFY(QRectF(0, 0, 400, 300).contains(low));
+    MarkerMarksOnBlack(view);
+    const QRectF drawn = view.fieldMarkLabels[0];
+    QVERIFY(!drawn.isEmpty());
+    QVERIFY2(QRectF(0, 0, 400, 300).contains(drawn), qPrintable(QStringLiteral("%1 %2").arg(drawn.x()).arg(drawn.y())));
+  }
+
   // A load's or a heat arrow's shaft drawn where the figure would go, past its first
   // corner or straight through the point: the figure is led out clear of the arrow.
   void markerClearOfAnArrow_data() {

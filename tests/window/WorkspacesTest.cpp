@@ -314,8 +314,11 @@ class WorkspacesTest : public QObject {
     // The recipe's shares: the tree 0.2, the study 0.66.
     QTRY_VERIFY(std::abs(study->height() - int(column() * 0.66 / 0.86)) <= 12);
     const int kept = int(column() * left);
+    // The person drags the separator: a split made with the button held is theirs.
+    QTest::mousePress(frame.window->centralWidget(), Qt::LeftButton);
     frame.window->resizeDocks({tree, study}, {column() - kept, kept}, Qt::Vertical);
     QTRY_VERIFY(std::abs(study->height() - kept) <= 12);
+    QTest::mouseRelease(frame.window->centralWidget(), Qt::LeftButton);
     spaces.Capture();
     spaces.SwitchTo(QStringLiteral("Model"));
     QTRY_VERIFY(study->isHidden());
@@ -324,6 +327,30 @@ class WorkspacesTest : public QObject {
     const int wanted = lifted ? int(column() * 0.66 / 0.86) : kept;
     QTRY_VERIFY2(std::abs(study->height() - wanted) <= 12,
                  qPrintable(QStringLiteral("%1 of %2, wanted %3").arg(study->height()).arg(column()).arg(wanted)));
+  }
+
+  // Squeezed by the window, not by the person (no button held), as when a panel shows
+  // above it or the tree grows, the study's panel takes its share back at once.
+  void theStudyDockSqueezedByTheWindowTakesItsRoomBack() {
+    Frame frame;
+    Workspaces spaces(frame.window.get(), frame.docks, nullptr);
+    frame.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(frame.window.get()));
+    spaces.Start(QStringLiteral("Strength"));
+    QCoreApplication::processEvents();
+    QDockWidget* study = frame.Dock("StudyDock");
+    QDockWidget* tree = frame.Dock("OutlinerDock");
+    const auto column = [study, tree] { return study->height() + tree->height(); };
+    const auto share = [&column] { return int(column() * 0.66 / 0.86); };
+    QTRY_VERIFY(std::abs(study->height() - share()) <= 12);
+    // The Result Summary tabbed over the tree is the study's own and does not hold it back.
+    frame.Dock("ResultDock")->show();
+    frame.window->tabifyDockWidget(tree, frame.Dock("ResultDock"));
+    tree->raise();
+    frame.window->resizeDocks({tree, study}, {column() - 60, 60}, Qt::Vertical);
+    // The tabs' bar stands over the tree's pages, so the share is reached or passed.
+    QTRY_VERIFY2(study->height() >= share() - 12,
+                 qPrintable(QStringLiteral("%1 of %2, wanted %3").arg(study->height()).arg(column()).arg(share())));
   }
 
   void recipesPlaceTabAndHide() {

@@ -401,12 +401,16 @@ void PanelsFamily::ShowPickedEdgeInPanels() {
   DetailRow(tree, QStringLiteral("Picked edge"), field.isEmpty() ? edge->token : field)->setToolTip(1, edge->token);
   const QString mm = QStringLiteral("mm");
   HandPanelsPlainRow(tree, QStringLiteral("Length"), MeasuredFigure(edge->sizeMm, mm, 4));
-  QTreeWidgetItem* radius =
-      DetailRow(tree, QStringLiteral("Fillet radius, mm"), window.measure().roundingRadiusText);
-  radius->setData(1, PropertyRadiusRole, true);
-  radius->setFlags(radius->flags() | Qt::ItemIsEditable);
-  radius->setToolTip(1, QStringLiteral("Type the radius Fillet or Chamfer will use."));
-  HandPanelsPlainRow(tree, QStringLiteral("Edges taken"), EdgeCount(int(window.selection().pickedEdges.size())));
+  // An edge picked while measuring is a measure pick: the rounding's radius and the
+  // edges it takes belong to Fillet and Chamfer, not to the tool in use.
+  if (!window.measure().measureOn) {
+    QTreeWidgetItem* radius =
+        DetailRow(tree, QStringLiteral("Fillet radius, mm"), window.measure().roundingRadiusText);
+    radius->setData(1, PropertyRadiusRole, true);
+    radius->setFlags(radius->flags() | Qt::ItemIsEditable);
+    radius->setToolTip(1, QStringLiteral("Type the radius Fillet or Chamfer will use."));
+    HandPanelsPlainRow(tree, QStringLiteral("Edges taken"), EdgeCount(int(window.selection().pickedEdges.size())));
+  }
   if (edge->token.isEmpty()) {
     const QString low =
         FigureAt(edge->sizeMm - 0.1, mm, 2, Figures::Zeros::Keep).section(QLatin1Char(' '), 0, 0);

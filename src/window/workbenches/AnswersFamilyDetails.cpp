@@ -83,8 +83,15 @@ void AnswersFamily::NoteDetailsHead() {
   // The pass's own expanding must not be taken for the person's choice.
   const bool wasBlocked = tree->blockSignals(true);
 
-  for (int i = tree->topLevelItemCount() - 1; i >= 0; --i)
-    if (DetailsRowTagged(tree->topLevelItem(i))) delete tree->takeTopLevelItem(i);
+  for (int i = tree->topLevelItemCount() - 1; i >= 0; --i) {
+    QTreeWidgetItem* row = tree->topLevelItem(i);
+    if (DetailsRowTagged(row)) {
+      delete tree->takeTopLevelItem(i);
+      continue;
+    }
+    // The check an earlier pass put into a group stands first in it.
+    if (row->childCount() > 0 && DetailsRowTagged(row->child(0))) delete row->takeChild(0);
+  }
 
   auto* panel = qobject_cast<OutlinerPanel*>(window.Outliner());
   if (tree->topLevelItemCount() > 0) {
@@ -152,6 +159,11 @@ void AnswersFamily::NoteDetailsHead() {
       row->setData(0, kOpenedOnceRole, true);
     }
   }
+  // The check is a fact of the part like its name: it reads first in the panel's first
+  // group rather than alone above the groups.
+  if (!headings.isEmpty() && tree->topLevelItemCount() > 0 &&
+      tree->topLevelItem(0)->data(0, kHeadTagRole).toString() == QLatin1String("check"))
+    headings.first()->insertChild(0, tree->takeTopLevelItem(0));
 
   tree->blockSignals(wasBlocked);
   detailsHeadRunning = false;

@@ -1,4 +1,5 @@
 #include "window/workbenches/ResultPanelFamily.h"
+#include "window/docks/DockScroll.h"
 #include "window/workbenches/ResultPanelContext.h"
 #include "window/workbenches/StudyFamily.h"
 
@@ -45,11 +46,12 @@ void ResultPanelFamily::BuildResultPanel() {
     // Made where it is shown: a moved panel is styled again with all it holds.
     auto* panel = new ResultPanel(scroll->viewport());
     resultPanel = panel;
-    scroll->setWidget(panel);
+    // Its least width beside the scroll bar, as every scrolling panel takes: the panel's
+    // own least width alone left the scroll bar standing over the ends of its lines.
+    PanelInDockScroll(resultDock, scroll, panel);
     // In the Tab order where it would have stood, made with the dock.
     TabOrderAsMadeAfter(scroll, panel);
     TabAfterContent(scroll);
-    resultDock->setMinimumWidth(panel->minimumWidth());
     // A dock already showing shows its panel at once, not on a later turn.
     if (resultDock->isVisible()) panel->show();
     connect(panel, &ResultPanel::NotesWanted, this, [this] {

@@ -95,10 +95,19 @@ QStringList StressResultLines(const StudyRecord& record, bool answered, std::opt
     lines.append(QStringLiteral("Displacement\tmax %1")
                      .arg(FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)));
   if (record.stress.hasFactorOfSafety)
-    lines.append(QStringLiteral("Factor of Safety\tmin %1").arg(Figure(record.stress.factorOfSafety, QString(), 4)));
+    lines.append(QStringLiteral("Factor of Safety\tmin %1").arg(StudyFactorSaid(record.stress.factorOfSafety)));
   if (nodalMPa)
     lines.prepend(QStringLiteral("Von Mises Stress (Nodal)\tmax %1").arg(Figure(*nodalMPa, QStringLiteral("MPa"), 4)));
   return lines;
+}
+
+// The solve's sentence for the info line: the convergence check's bound, which the
+// Simulation panel's outcome line carries whole, goes on a line of its own, so that the
+// status bar shows the solve itself and never a sentence cut halfway through the bound.
+QString SolveSaidOnTheInfoLine(const StudyPanel::Settlement& settled) {
+  const QString& bound = settled.bound.said;
+  if (bound.isEmpty() || !settled.said.endsWith(QLatin1Char(' ') + bound)) return settled.said;
+  return settled.said.chopped(bound.size() + 1) + QLatin1Char('\n') + bound;
 }
 
 }  // namespace
@@ -208,7 +217,7 @@ void StudyFamily::StudySettled() {
     }
     ShowStudySheet(true);
   }
-  window.SayEngine(settled.said, outcome != StudyPanel::Solved);
+  window.SayEngine(SolveSaidOnTheInfoLine(settled), outcome != StudyPanel::Solved);
 }
 
 void StudyFamily::ThermalStudySettled() {
@@ -259,9 +268,10 @@ void StudyFamily::RedrawStudyFigures() {
   if (StudyPanel* panel = studyPanel.Made()) {
     // The solve line on the info line is said again with the panel's, while nothing has
     // been said since.
-    const QString before = panel->OutcomeText();
+    const QString before = SolveSaidOnTheInfoLine(panel->LastSettlement());
     panel->SayAgainInUnits();
-    if (panel->OutcomeText() != before && window.LastMessage() == before) window.SayEngine(panel->OutcomeText(), false);
+    const QString again = SolveSaidOnTheInfoLine(panel->LastSettlement());
+    if (again != before && window.LastMessage() == before) window.SayEngine(again, false);
   }
   // The rows of the part in front, made again from its own record: the last record noted
   // may be another part's.

@@ -438,20 +438,24 @@ class MainWindowHandPanelsTest : public QObject {
   }
 
   // The edge rows: the token's second field, the radius row editable, Range only
-  // without a token.
+  // without a token; an edge picked while measuring gets no rounding rows.
   void pickedEdgeRows_data() {
     QTest::addColumn<QString>("token");
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("range");
-    QTest::newRow("named") << "edge:E7:solid0" << "E7" << false;
-    QTest::newRow("one field") << "edge:E7" << "E7" << false;
-    QTest::newRow("no token") << "" << "" << true;
+    QTest::addColumn<bool>("measuring");
+    QTest::newRow("named") << "edge:E7:solid0" << "E7" << false << false;
+    QTest::newRow("one field") << "edge:E7" << "E7" << false << false;
+    QTest::newRow("no token") << "" << "" << true << false;
+    QTest::newRow("measuring") << "edge:E7:solid0" << "E7" << false << true;
   }
   void pickedEdgeRows() {
     QFETCH(QString, token);
     QFETCH(QString, shown);
     QFETCH(bool, range);
+    QFETCH(bool, measuring);
     MainWindow window;
+    window.measure().measureOn = measuring;
     PartSubshape edge;
     edge.kind = "edge";
     edge.index = 3;
@@ -467,9 +471,13 @@ class MainWindowHandPanelsTest : public QObject {
     QCOMPARE(HandPanelsRow(tree, "Picked edge")->text(1), shown);
     QCOMPARE(HandPanelsRow(tree, "Length")->text(1), QStringLiteral("12.5000 mm"));
     QTreeWidgetItem* radius = HandPanelsRow(tree, "Fillet radius, mm");
-    QVERIFY(radius->flags() & Qt::ItemIsEditable);
-    QCOMPARE(radius->data(1, Qt::UserRole + 1).toBool(), true);
-    QCOMPARE(HandPanelsRow(tree, "Edges taken")->text(1), QStringLiteral("1 edge"));
+    QCOMPARE(radius != nullptr, !measuring);
+    QCOMPARE(HandPanelsRow(tree, "Edges taken") != nullptr, !measuring);
+    if (!measuring) {
+      QVERIFY(radius->flags() & Qt::ItemIsEditable);
+      QCOMPARE(radius->data(1, Qt::UserRole + 1).toBool(), true);
+      QCOMPARE(HandPanelsRow(tree, "Edges taken")->text(1), QStringLiteral("1 edge"));
+    }
     QCOMPARE(HandPanelsRow(tree, "Range") != nullptr, range);
     if (range) QCOMPARE(HandPanelsRow(tree, "Range")->text(1), QStringLiteral("12.40 to 12.60 mm"));
   }

@@ -54,10 +54,10 @@ class DetailsHeadTest : public QObject {
         << QStringList{"Name", "engine", "spec sha256", "Engine", "triangles", "grid*", "Location"} << -1
         << QStringList{"Name\tv0",   "Engine\tv3",      "grid\tv5",         "Technical\t",
                        "  Engine\tv1", "  Spec digest\tv2", "  Triangles\tv4", "  Location\tv6"};
-    QTest::newRow("rows after a heading go under it")
+    QTest::newRow("rows after a heading go under it, the check first in the first group")
         << QStringList{"before", "Part", "a", "b", "Measure", "c", "engine"} << 0
-        << QStringList{"Geometry check\tPassed", "before\tv0", "Part\tv1",    "  a\tv2",      "  b\tv3",
-                       "Measure\tv4",            "  c\tv5",    "Technical\t", "  Engine\tv6"};
+        << QStringList{"before\tv0", "Part\tv1", "  Geometry check\tPassed", "  a\tv2",      "  b\tv3",
+                       "Measure\tv4", "  c\tv5", "Technical\t",                "  Engine\tv6"};
   }
   void ArrangesTheRows() {
     QFETCH(QStringList, labels);

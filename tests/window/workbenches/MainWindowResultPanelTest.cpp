@@ -16,6 +16,7 @@
 
 #include <QDockWidget>
 #include <QScrollArea>
+#include <QStyle>
 #include <QtTest>
 
 // The result panel in its own dock: built hidden, brought out when a study settles, and
@@ -50,7 +51,8 @@ class MainWindowResultPanelTest : public QObject {
     QCOMPARE(scroll->widget(), panel);
     QVERIFY(scroll->widgetResizable());
     QCOMPARE(scroll->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(dock->minimumWidth(), window.resultPanels().resultPanel->minimumWidth());
+    QCOMPARE(dock->minimumWidth(), window.resultPanels().resultPanel->minimumWidth() +
+                                       scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     QCOMPARE(window.readouts().ResultPanelSaid(), window.resultPanels().resultPanel->WhatItSays());
   }
 
@@ -76,7 +78,8 @@ class MainWindowResultPanelTest : public QObject {
     auto* scroll = window.resultPanels().resultDock->findChild<QScrollArea*>("ResultScroll");
     QCOMPARE(scroll->widget(), static_cast<QWidget*>(panel));
     QCOMPARE(panel->isHidden(), false);
-    QCOMPARE(window.resultPanels().resultDock->minimumWidth(), panel->minimumWidth());
+    QCOMPARE(window.resultPanels().resultDock->minimumWidth(),
+             panel->minimumWidth() + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     QCOMPARE(window.resultPanels().resultDock->isHidden(), !shown);
   }
 

@@ -286,7 +286,7 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.probeYieldMPa, 200.0);
     QCOMPARE(window.study().studyPanel->StepsView()->Results(),
              (QStringList{"Von Mises Stress (Nodal)\tmax 220.3 MPa", "Von Mises Stress (Element)\tpeak 100.0 MPa",
-                          "Factor of Safety\tmin 2.000"}));
+                          "Factor of Safety\tmin 2"}));
     QCOMPARE(window.fieldRecord.columns.size(), 3);
     const FieldColumn& safety = window.fieldRecord.columns[2];
     QCOMPARE(safety.name, QString("factorOfSafety"));
@@ -838,7 +838,9 @@ class MainWindowStudySettleTest : public QObject {
     settled.said = "Solved in 2 s. " + bounded;
     settled.bound = {sizes, 5000, 4.0, bounded};
     panel->Settle(settled);
-    QCOMPARE(window.lastMessage, settled.said);
+    // The status bar shows the solve; the bound stands on a line of its own behind it.
+    QCOMPARE(window.lastMessage, "Solved in 2 s.\n" + bounded);
+    QCOMPARE(window.voice().infoLineSaid, QString("Solved in 2 s."));
     struct BackToMillimetres {
       ~BackToMillimetres() {
         QString ignored;
@@ -850,7 +852,8 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(panel->OutcomeText(), QString("Solved in 2 s. Convergence not checked: a finer 0.0591 in mesh would need "
                                            "about 95,000 nodes, past the 60,000 a check allows."));
     // The info line still showed the solve line, so it says it again too.
-    QCOMPARE(window.lastMessage, panel->OutcomeText());
+    QCOMPARE(window.lastMessage, QString("Solved in 2 s.\nConvergence not checked: a finer 0.0591 in mesh would need "
+                                         "about 95,000 nodes, past the 60,000 a check allows."));
     QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
     QCOMPARE(panel->OutcomeText(), QString("Solved in 2 s. Convergence not checked: a finer 1.5 mm mesh would need "
                                            "about 95,000 nodes, past the 60,000 a check allows."));

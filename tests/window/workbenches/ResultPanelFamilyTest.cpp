@@ -16,6 +16,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <QtTest>
 
 namespace {
@@ -73,7 +74,7 @@ class ResultPanelFamilyTest : public QObject {
     auto* scroll = dock->findChild<QScrollArea*>("ResultScroll");
     QVERIFY(scroll);
     QCOMPARE(scroll->widget(), static_cast<QWidget*>(panel));
-    QCOMPARE(dock->minimumWidth(), panel->minimumWidth());
+    QCOMPARE(dock->minimumWidth(), panel->minimumWidth() + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
     QVERIFY(window.said.isEmpty());
 
     FakeResultWindow later;
@@ -124,6 +125,11 @@ class ResultPanelFamilyTest : public QObject {
     QTRY_COMPARE(ResultsPanelSqueezed(panel), QString());
     auto* scroll = dock->findChild<QScrollArea*>("ResultScroll");
     QVERIFY(scroll->verticalScrollBar()->maximum() > 0);
+    // At its least width the dock still shows the panel whole beside its scroll bar: no
+    // line runs on under the bar.
+    window.host.resizeDocks({dock}, {dock->minimumWidth()}, Qt::Horizontal);
+    QTRY_COMPARE(dock->width(), dock->minimumWidth());
+    QTRY_VERIFY(panel->width() <= scroll->viewport()->width());
   }
 
   // Each of the panel's buttons asks its own act, and a refusal is said with what it
