@@ -231,6 +231,7 @@ class StandinDrawSheetTest : public QObject {
         << QStringList{"front overall width 70 70", "front overall height 15 15",
                        "top overall width 70 70",   "top overall height 28 28",
                        "right overall width 28 28", "right overall height 15 15",
+                       "top hole centre from left edge 35 35", "top hole centre from bottom edge 14 14",
                        "top hole diameter 20 20"}
         << QStringList{"Front view", "Top view", "Right view"} << 0;
     QTest::newRow("third angle, front and iso")
@@ -281,6 +282,22 @@ class StandinDrawSheetTest : public QObject {
       for (const DrawingSheetView& each : record.views)
         if (each.name == d.view) view = &each;
       QVERIFY(view);
+      if (d.of.startsWith("hole centre from")) {
+        // From the view's edge to the hole's centre (the middle of the top view at 1:1),
+        // a row past the overall size on that side: below it across, on its right upward.
+        const bool across = d.of.endsWith("left edge");
+        const int along = across ? 0 : 1;
+        const int out = across ? 1 : 0;
+        const double edge = view->atMm[size_t(along)] + (across ? -view->widthMm : view->heightMm) / 2;
+        QCOMPARE(d.subshapeGeometry, QString("Cylinder"));
+        QCOMPARE(std::fabs(d.toMm[size_t(along)] - d.fromMm[size_t(along)]), d.valueMm);
+        QCOMPARE(std::min(d.fromMm[size_t(along)], d.toMm[size_t(along)]), std::min(edge, view->atMm[size_t(along)]));
+        QCOMPARE(std::max(d.fromMm[size_t(along)], d.toMm[size_t(along)]), std::max(edge, view->atMm[size_t(along)]));
+        QCOMPARE(d.fromMm[size_t(out)], d.toMm[size_t(out)]);
+        QCOMPARE(d.fromMm[size_t(out)],
+                 view->atMm[size_t(out)] + (across ? view->heightMm : view->widthMm) / 2 + 16);
+        continue;
+      }
       // The line as long as the view on the page, between its outermost points, outside
       // the view on its side; the width's figure over its line, the height's beside it.
       const bool width = d.of == "overall width";
