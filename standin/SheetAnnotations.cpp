@@ -348,6 +348,22 @@ AnnPoint AnnExtreme(const SheetAnnotations::View& view, const AnnPoint& along, c
   return best;
 }
 
+// How far the view's seen lines reach along axis k of its plane, toward sign: an arc
+// whose sweep passes that way reaches its radius from its centre, exactly.
+double AnnFurthest(const SheetAnnotations::View& view, int k, double sign) {
+  const double toward = k == 0 ? (sign > 0 ? 0 : M_PI) : (sign > 0 ? M_PI / 2 : 3 * M_PI / 2);
+  double best = -1e300;
+  for (const OcctPart::Projection::Line& line : view.projection->lines) {
+    if (line.hidden) continue;
+    for (const AnnPoint& p : line.points) best = std::max(best, sign * p[size_t(k)]);
+    if (!line.round) continue;
+    const double sweep = line.toRad - line.fromRad;
+    const double past = std::fmod(std::fmod(toward - line.fromRad, 2 * M_PI) + 2 * M_PI, 2 * M_PI);
+    if (past <= sweep + 1e-12) best = std::max(best, sign * line.centreMm[size_t(k)] + line.radiusMm);
+  }
+  return sign * best;
+}
+
 // "Front view", "Isometric view": the name a view goes by on the sheet.
 QString AnnViewTitle(const QString& view) {
   if (view == QLatin1String("iso")) return QStringLiteral("Isometric view");
@@ -809,8 +825,11 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
         side = k == 0 ? AnnPoint{0, -1} : AnnPoint{1, 0};
         int viewEdge = 0;
         const AnnPoint corner = AnnExtreme(view, toward, side, viewEdge);
-        const double valueMm = std::fabs(centre[size_t(k)] - corner[size_t(k)]);
-        if (viewEdge == 0 || valueMm < 1e-6) continue;
+        // The figure is the kernel's: a rounded end reaches as far as its arc's radius,
+        // where the straight runs it is drawn in stop a little short.
+        const double valueMm = std::fabs(centre[size_t(k)] - AnnFurthest(view, k, fromLow ? -1 : 1));
+        const double seenMm = std::fabs(centre[size_t(k)] - corner[size_t(k)]);
+        if (viewEdge == 0 || seenMm < 1e-6) continue;
         AnnPoint pa = OnPage(view, scale, corner), pb = OnPage(view, scale, centre);
         const AnnPoint u = k == 0 ? AnnPoint{1, 0} : AnnPoint{0, -1};
         const AnnPoint n = k == 0 ? AnnPoint{0, 1} : AnnPoint{1, 0};
@@ -823,7 +842,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
         const QString of = QStringLiteral("hole centre from %1 edge")
                                .arg(k == 0 ? (fromLow ? QStringLiteral("left") : QStringLiteral("right"))
                                            : (fromLow ? QStringLiteral("bottom") : QStringLiteral("top")));
-        AnnAppend(placed, view.name, of, QStringLiteral("length"), valueMm, valueMm, wall, viewEdge, drawn.from,
+        AnnAppend(placed, view.name, of, QStringLiteral("length"), valueMm, seenMm, wall, viewEdge, drawn.from,
                   drawn.to, drawn.textAt, drawn.anchor, AnnFigure(valueMm), drawn.lines);
         AnnReach(placed, drawn.from);
         AnnReach(placed, drawn.to);
