@@ -444,6 +444,10 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   QStringList marks;
   QStringList marksSaid;
   SheetAnnotations::Placed placed;
+  const auto inRoom = [&](const std::array<double, 4>& reach) {
+    return reach[0] >= roomLeft + kSheetClearMm && reach[1] >= roomTop + kSheetClearMm &&
+           reach[2] <= roomLeft + roomWidth - kSheetClearMm && reach[3] <= roomTop + roomHeight - kSheetClearMm;
+  };
   const auto place = [&](double scale) {
     // The views' block stands in the middle of the room, each view in the middle of its cell.
     QList<double> widths, heights;
@@ -474,7 +478,12 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
       if (marked > 0)
         marksSaid << QStringLiteral("%1 in the %2 view").arg(QString::number(marked), view.name);
     }
+    // The holes' locations stand a row further out than the rest; a sheet that holds the
+    // rest but not them draws the rest and says the locations are absent, so that
+    // locating the holes never makes a scale the sheet held refused.
     placed = SheetAnnotations::Dimensions(dimensionsAsked, annotated, listed, scale, holes);
+    if (!holes.isEmpty() && !inRoom(placed.reachMm))
+      placed = SheetAnnotations::Dimensions(dimensionsAsked, annotated, listed, scale, holes, false);
   };
   // A scale the sheet holds: the views with the room between them inside the room, and
   // every line, figure and name set about them inside the frame and off the title block.
@@ -482,9 +491,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
     const std::array<double, 2> needs = SheetNeeds(views, scale, gapMm);
     if (needs[0] > roomWidth + 1e-9 || needs[1] > roomHeight + 1e-9) return false;
     place(scale);
-    const std::array<double, 4>& reach = placed.reachMm;
-    return reach[0] >= roomLeft + kSheetClearMm && reach[1] >= roomTop + kSheetClearMm &&
-           reach[2] <= roomLeft + roomWidth - kSheetClearMm && reach[3] <= roomTop + roomHeight - kSheetClearMm;
+    return inRoom(placed.reachMm);
   };
   // What the views take at a scale the sheet does not hold.
   const auto doesNotHold = [&](double scale) {
@@ -622,6 +629,11 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   askedFor << QStringLiteral(
       "the overall width and height of each view square to the part, measured on the "
       "part's bounding box and on the view's own lines");
+  const bool holesLocated = std::any_of(placed.dimensions.begin(), placed.dimensions.end(), [](const QJsonValue& d) {
+    return d.toObject().value(QLatin1String("of")).toString().startsWith(QLatin1String("hole centre from"));
+  });
+  if (holesLocated)
+    askedFor << QStringLiteral("each hole's centre located from the nearer edges of the view that shows it round");
   if (!dimensionsAsked.isEmpty())
     askedFor << QStringLiteral("dimensions placed on the views: %1 of %2")
                     .arg(QString::number(placed.askedPlaced), QString::number(dimensionsAsked.size()));

@@ -348,6 +348,22 @@ AnnPoint AnnExtreme(const SheetAnnotations::View& view, const AnnPoint& along, c
   return best;
 }
 
+// How far the view's seen lines reach along axis k of its plane, toward sign: an arc
+// whose sweep passes that way reaches its radius from its centre, exactly.
+double AnnFurthest(const SheetAnnotations::View& view, int k, double sign) {
+  const double toward = k == 0 ? (sign > 0 ? 0 : M_PI) : (sign > 0 ? M_PI / 2 : 3 * M_PI / 2);
+  double best = -1e300;
+  for (const OcctPart::Projection::Line& line : view.projection->lines) {
+    if (line.hidden) continue;
+    for (const AnnPoint& p : line.points) best = std::max(best, sign * p[size_t(k)]);
+    if (!line.round) continue;
+    const double sweep = line.toRad - line.fromRad;
+    const double past = std::fmod(std::fmod(toward - line.fromRad, 2 * M_PI) + 2 * M_PI, 2 * M_PI);
+    if (past <= sweep + 1e-12) best = std::max(best, sign * line.centreMm[size_t(k)] + line.radiusMm);
+  }
+  return sign * best;
+}
+
 // "Front view", "Isometric view": the name a view goes by on the sheet.
 QString AnnViewTitle(const QString& view) {
   if (view == QLatin1String("iso")) return QStringLiteral("Isometric view");
@@ -472,7 +488,7 @@ int MostOnOneView(const QJsonArray& asked) {
 }
 
 Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJsonArray& listed, double scale,
-                  const QList<OcctPart::Hole>& holes) {
+                  const QList<OcctPart::Hole>& holes, bool locateHoles) {
   Placed placed;
   // The circles the spec's own radii and diameters size, by view: a hole among them
   // is not sized twice.
@@ -747,6 +763,97 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
     }
   }
 
+  // Where each hole's rim shows as a seen circle: in a view square to its axis that draws
+  // it whole, not dashed. Its centre is given in the view's plane; 0 when it does not show.
+  const auto rimSeen = [](const View& view, const OcctPart::Hole& hole, AnnPoint& centre) {
+    if (view.pictorial || std::fabs(std::fabs(view.direction[2]) - 1) > 1e-9) return 0;
+    const double rimZ = view.direction[2] > 0 ? hole.topMm : hole.bottomMm;
+    const double radius = hole.diameterMm / 2;
+    centre = AnnInPlane(view, AnnVec{hole.atMm[0], hole.atMm[1], rimZ});
+    QList<AnnPoint> around;
+    for (int i = 0; i < 16; ++i) {
+      const double a = 2 * M_PI * i / 16;
+      around << AnnInPlane(view, AnnVec{hole.atMm[0] + radius * std::cos(a), hole.atMm[1] + radius * std::sin(a), rimZ});
+    }
+    const int viewEdge = AnnViewLine(view, around);
+    return viewEdge == 0 || view.projection->lines.at(viewEdge - 1).hidden ? 0 : viewEdge;
+  };
+
+  // Each hole located as a designer locates it on a plate: its centre from the nearer
+  // edge across the view, below it, and from the nearer edge up the view, on its right,
+  // each a row past the overall size there; holes in one line share their figure.
+  QList<std::pair<QString, double>> located;
+  for (const OcctPart::Hole& hole : holes) {
+    for (const View& view : views) {
+      AnnPoint centre{};
+      if (rimSeen(view, hole, centre) == 0) continue;
+      if (!locateHoles) {
+        placed.absent.append(QJsonObject{
+            {"view", view.name},
+            {"of", "hole centre"},
+            {"kind", "length"},
+            {"why", QStringLiteral("at this scale the sheet has no room beside the %1 view's overall sizes to "
+                                   "locate the hole; a smaller scale or a larger sheet shows it")
+                        .arg(view.name)}});
+        break;
+      }
+      const OcctPart::Projection& projection = *view.projection;
+      const double boxRight = view.atMm[0] + projection.sizeMm[0] * scale / 2;
+      const double boxBottom = view.atMm[1] + projection.sizeMm[1] * scale / 2;
+      const QString face = hole.faces.value(0);
+      const QJsonObject wall{{"ref", face},
+                             {"kind", "face"},
+                             {"index", face.mid(4).toInt()},
+                             {"geometry", "Cylinder"},
+                             {"sizeMm", AnnRound(hole.diameterMm)},
+                             {"radiusMm", AnnRound(hole.diameterMm / 2)},
+                             {"token", hole.faces.value(1)}};
+      for (int k = 0; k < 2; ++k) {
+        const double low = projection.lowMm[size_t(k)];
+        const double high = low + projection.sizeMm[size_t(k)];
+        const bool fromLow = centre[size_t(k)] - low <= high - centre[size_t(k)] + kAnnSameCentreMm;
+        const QString key = QStringLiteral("%1 %2").arg(view.name, QString::number(k));
+        const bool already = std::any_of(located.begin(), located.end(), [&](const auto& each) {
+          return each.first == key && std::fabs(each.second - centre[size_t(k)]) < kAnnSameCentreMm;
+        });
+        if (already) continue;
+        located.append({key, centre[size_t(k)]});
+        // The edge's seen corner on the side the line stands: the bottom one of a side
+        // edge, the right one of the bottom or top edge.
+        AnnPoint toward{}, side{};
+        toward[size_t(k)] = fromLow ? -1 : 1;
+        side = k == 0 ? AnnPoint{0, -1} : AnnPoint{1, 0};
+        int viewEdge = 0;
+        const AnnPoint corner = AnnExtreme(view, toward, side, viewEdge);
+        // The figure is the kernel's: a rounded end reaches as far as its arc's radius,
+        // where the straight runs it is drawn in stop a little short.
+        const double valueMm = std::fabs(centre[size_t(k)] - AnnFurthest(view, k, fromLow ? -1 : 1));
+        const double seenMm = std::fabs(centre[size_t(k)] - corner[size_t(k)]);
+        if (viewEdge == 0 || seenMm < 1e-6) continue;
+        AnnPoint pa = OnPage(view, scale, corner), pb = OnPage(view, scale, centre);
+        const AnnPoint u = k == 0 ? AnnPoint{1, 0} : AnnPoint{0, -1};
+        const AnnPoint n = k == 0 ? AnnPoint{0, 1} : AnnPoint{1, 0};
+        if ((pb[0] - pa[0]) * u[0] + (pb[1] - pa[1]) * u[1] < 0) std::swap(pa, pb);
+        const double level =
+            (k == 0 ? boxBottom : boxRight) + kAnnFirstRowMm + kAnnRowMm * rows[AnnSide(view.name, n)]++;
+        const double run = (pb[0] - pa[0]) * u[0] + (pb[1] - pa[1]) * u[1];
+        const AnnLinear drawn = AnnLinearLines(pa, pb, u, n, level - (pa[0] * n[0] + pa[1] * n[1]),
+                                               level - (pb[0] * n[0] + pb[1] * n[1]), run / 2);
+        const QString of = QStringLiteral("hole centre from %1 edge")
+                               .arg(k == 0 ? (fromLow ? QStringLiteral("left") : QStringLiteral("right"))
+                                           : (fromLow ? QStringLiteral("bottom") : QStringLiteral("top")));
+        AnnAppend(placed, view.name, of, QStringLiteral("length"), valueMm, seenMm, wall, viewEdge, drawn.from,
+                  drawn.to, drawn.textAt, drawn.anchor, AnnFigure(valueMm), drawn.lines);
+        AnnReach(placed, drawn.from);
+        AnnReach(placed, drawn.to);
+        AnnReachText(placed, drawn.textAt, drawn.anchor, AnnFigure(valueMm));
+        taken << AnnBoxOf({drawn.from, drawn.to, pa, pb})
+              << AnnTextBox(drawn.textAt, drawn.anchor, AnnFigure(valueMm));
+      }
+      break;
+    }
+  }
+
   // Each view's name under it, below the rows of dimensions there.
   for (const View& view : views) {
     const double boxBottom = view.atMm[1] + view.projection->sizeMm[1] * scale / 2;
@@ -763,22 +870,16 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
   for (const OcctPart::Hole& hole : holes) {
     for (const View& view : views) {
       if (view.pictorial || std::fabs(std::fabs(view.direction[2]) - 1) > 1e-9) continue;
-      const double rimZ = view.direction[2] > 0 ? hole.topMm : hole.bottomMm;
       const double radius = hole.diameterMm / 2;
-      const AnnPoint centre = AnnInPlane(view, AnnVec{hole.atMm[0], hole.atMm[1], rimZ});
+      AnnPoint centre{};
+      const int viewEdge = rimSeen(view, hole, centre);
       const bool already = std::any_of(sized.begin(), sized.end(), [&](const auto& each) {
         return each.first == view.name && std::hypot(each.second[0] - centre[0], each.second[1] - centre[1]) < 1e-6 &&
                std::fabs(each.second[2] - radius) < 1e-6;
       });
       if (already) break;
-      QList<AnnPoint> around;
-      for (int i = 0; i < 16; ++i) {
-        const double a = 2 * M_PI * i / 16;
-        around << AnnInPlane(view, AnnVec{hole.atMm[0] + radius * std::cos(a), hole.atMm[1] + radius * std::sin(a), rimZ});
-      }
-      const int viewEdge = AnnViewLine(view, around);
       // Hidden in this view, or drawn only dashed: the next view square to it may show it.
-      if (viewEdge == 0 || view.projection->lines.at(viewEdge - 1).hidden) continue;
+      if (viewEdge == 0) continue;
       const AnnHoleLeader leader = AnnHoleLeaderOf(view, scale, OnPage(view, scale, centre), radius * scale,
                                                    QStringLiteral("\u2300") + AnnFigure(hole.diameterMm), taken);
       const QString face = hole.faces.value(0);

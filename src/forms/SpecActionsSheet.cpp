@@ -55,17 +55,34 @@ QString SheetRatioText(double factor) {
   return QStringLiteral("1:%1").arg(QString::number(1 / factor, 'g', 4));
 }
 
-// The scale factor without the zeros its four places would pad it with: "2", "0.5".
+// The scale as the sheet says it, "2:1" or "1:2", and typed either way or as a bare
+// factor ("0.5"), so that the dialog names a scale one way only.
 class SheetFactorSpin final : public QDoubleSpinBox {
  public:
   using QDoubleSpinBox::QDoubleSpinBox;
-  QString textFromValue(double value) const override {
-    QString text = QDoubleSpinBox::textFromValue(value);
-    const QString point = locale().decimalPoint();
-    if (!text.contains(point)) return text;
-    while (text.endsWith(QLatin1Char('0'))) text.chop(1);
-    if (text.endsWith(point)) text.chop(point.size());
-    return text;
+  QString textFromValue(double value) const override { return SheetRatioText(value); }
+  double valueFromText(const QString& text) const override {
+    double factor = 0;
+    return Read(text, factor) ? factor : value();
+  }
+  QValidator::State validate(QString& text, int&) const override {
+    double factor = 0;
+    if (Read(text, factor)) return factor >= minimum() && factor <= maximum() ? QValidator::Acceptable
+                                                                              : QValidator::Intermediate;
+    for (const QChar c : text)
+      if (!c.isDigit() && c != u'.' && c != u':' && c != u' ') return QValidator::Invalid;
+    return QValidator::Intermediate;
+  }
+
+ private:
+  static bool Read(const QString& text, double& factor) {
+    const QStringList sides = text.split(u':');
+    bool ok = sides.size() <= 2;
+    const double a = ok ? sides.first().trimmed().toDouble(&ok) : 0;
+    const double b = ok && sides.size() == 2 ? sides.last().trimmed().toDouble(&ok) : 1;
+    if (!ok || !(a > 0) || !(b > 0)) return false;
+    factor = a / b;
+    return true;
   }
 };
 const QString kToleranceTip = QStringLiteral("used when Tolerance is set to this kind");
@@ -966,8 +983,7 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   record.sheet->setCurrentIndex(1);
   head->addRow(QStringLiteral("Sheet"), record.sheet);
   record.scale = SheetCombo(page, QStringLiteral("scale"));
-  // The second choice reads as the scale the factor below names, "2:1", and follows it.
-  record.scale->addItems({QStringLiteral("Fit to sheet"), SheetRatioText(1)});
+  record.scale->addItems({QStringLiteral("Fit to sheet"), QStringLiteral("Custom")});
   record.scale->setCurrentIndex(1);
   head->addRow(QStringLiteral("Scale"), record.scale);
   record.drawnAt = new SheetFactorSpin(page);
@@ -975,10 +991,7 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   record.drawnAt->setDecimals(4);
   record.drawnAt->setValue(1);
   HandId(record.drawnAt, SheetHand(QStringLiteral("drawn-at")));
-  QComboBox* named = record.scale;
-  QObject::connect(record.drawnAt, &QDoubleSpinBox::valueChanged, named,
-                   [named](double factor) { named->setItemText(1, SheetRatioText(factor)); });
-  head->addRow(QStringLiteral("Scale factor (1 = 1:1)"), record.drawnAt);
+  head->addRow(QStringLiteral("Custom scale"), record.drawnAt);
   pageLayout->addLayout(head);
 
   pageLayout->addWidget(DialogNote(page, QStringLiteral("Views")));
@@ -1009,9 +1022,9 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   const Figures::System paper = Figures::System::Millimetres;
   const QString mm = QStringLiteral("mm");
   record.sectionPoint = SheetFigures(page, QStringLiteral("section-point"), SheetSectionPoint(edges), mm, system);
-  cut->addRow(FigureBox::Caption(QStringLiteral("Section cut through, mm")), record.sectionPoint);
+  cut->addRow(FigureBox::Caption(QStringLiteral("Section plane point, mm")), record.sectionPoint);
   record.sectionNormal = SheetFigures(page, QStringLiteral("section-normal"), {0, 1, 0}, QString(), system);
-  cut->addRow(QStringLiteral("Section direction X, Y, Z"), record.sectionNormal);
+  cut->addRow(QStringLiteral("Section plane normal"), record.sectionNormal);
   record.sectionPage = SheetFigures(page, QStringLiteral("section-page"), {70, 220}, mm, paper);
   cut->addRow(QStringLiteral("Section view on sheet X, Y, mm"), record.sectionPage);
   record.detailView = SheetCombo(page, QStringLiteral("detail-view"));

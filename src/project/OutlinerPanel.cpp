@@ -237,7 +237,8 @@ QIcon OutlinerPanel::RowIcon(const ModelRow& row) {
     key = QStringLiteral("sketch");
   } else if (row.kind == QLatin1String("assembly") || row.kind == QLatin1String("joint") ||
              row.kind == QLatin1String("plane") || row.kind == QLatin1String("axis") ||
-             row.kind == QLatin1String("origin")) {
+             row.kind == QLatin1String("origin") || row.kind == QLatin1String("drawing") ||
+             row.kind == QLatin1String("view")) {
     key = row.kind;
   } else {
     key = QStringLiteral("part");

@@ -96,6 +96,17 @@ QPainterPath RowDrawing(const QString& key) {
   } else if (key == QLatin1String("shell")) {
     p.addRect(QRectF(3, 3, 14, 14));
     p.addRect(QRectF(6, 6, 8, 8));
+  } else if (key == QLatin1String("drawing")) {
+    // A sheet with its title block in the corner.
+    p.addRect(QRectF(2.5, 4, 15, 12));
+    p.addRect(QRectF(10.5, 12, 7, 4));
+  } else if (key == QLatin1String("view")) {
+    // An outline seen square on, with its centre lines.
+    p.addRect(QRectF(4, 6, 12, 8));
+    p.moveTo(10, 4);
+    p.lineTo(10, 16);
+    p.moveTo(2, 10);
+    p.lineTo(18, 10);
   }
   return p;
 }
@@ -116,6 +127,9 @@ QString RowType(const ModelRow& row, bool topLevel) {
   if (kind == QLatin1String("joint")) return QStringLiteral("Joint");
   if (kind == QLatin1String("nothing")) return QString();
   if (kind == QLatin1String("body")) return QStringLiteral("Body");
+  // A drawing's rows are its sheet and the views on it, never a part.
+  if (kind == QLatin1String("drawing")) return QStringLiteral("Drawing");
+  if (kind == QLatin1String("view")) return QStringLiteral("View");
   return QStringLiteral("Part");
 }
 

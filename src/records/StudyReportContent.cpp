@@ -1,5 +1,6 @@
 #include "records/StudyReportContent.h"
 
+#include "common/FileNames.h"
 #include "common/Figures.h"
 #include "common/MaterialsRecord.h"
 #include "common/RecordFields.h"
@@ -10,6 +11,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonValue>
@@ -99,14 +101,30 @@ QString ReportFigure(double value, const QString& unit, int places) {
   return WithUnit(Figures::Places(InReport(value, unit).value, places, Figures::Zeros::Trim), unit);
 }
 
+// Three coordinates at one count of places, so that a point reads as one figure
+// ("34.715, 5.315, 15.000 mm"); only the zeros all three end in are dropped.
+QString SamePlaces(QStringList numbers) {
+  const auto allEndIn = [&numbers](QChar c) {
+    for (const QString& n : numbers)
+      if (!n.contains(u'.') || n.contains(u'e') || !n.endsWith(c)) return false;
+    return true;
+  };
+  while (allEndIn(u'0'))
+    for (QString& n : numbers) n.chop(1);
+  if (allEndIn(u'.'))
+    for (QString& n : numbers) n.chop(1);
+  return numbers.join(QStringLiteral(", "));
+}
+
 QString ReportTriple(double x, double y, double z, const QString& unit) {
-  // A point converted out of millimetres reads as the Properties read a point of the part,
-  // rather than with the millimetre places shifted along (3.0018 in, never 3.00176 in).
-  if (unit == QLatin1String("mm") && Figures::Now().decimals < 0 && InReport(0, unit).unit != unit)
-    return FigureLengths3(x, y, z, QStringLiteral(", "));
-  const int p = ReportPlaces(unit);
-  const auto one = [&unit, p](double v) { return Figures::Places(InReport(v, unit).value, p, Figures::Zeros::Trim); };
-  return WithUnit(QStringLiteral("%1, %2, %3").arg(one(x), one(y), one(z)), unit);
+  // A point converted out of millimetres reads at the places the Properties give a point
+  // of the part, rather than with the millimetre places shifted along (3.0018 in, never
+  // 3.00176 in).
+  const bool length = unit == QLatin1String("mm") && Figures::Now().decimals < 0 && InReport(0, unit).unit != unit;
+  const int p = length ? FigureLengthPlaces() : ReportPlaces(unit);
+  QStringList numbers;
+  for (const double v : {x, y, z}) numbers << Figures::Places(InReport(v, unit).value, p, Figures::Zeros::Keep);
+  return WithUnit(SamePlaces(numbers), unit);
 }
 
 // A JSON array of three numbers as "x, y, z unit"; with an empty unit the text
@@ -126,7 +144,7 @@ QString Where(const QJsonObject& object) {
       const QJsonObject face = ReportObjectOf(value);
       parts << QStringLiteral("%1 (%2, %3)")
                    .arg(RecordFields::Text(face, "ref"), RecordFields::Text(face, "geometry"),
-                        FourTrimmed(RecordFields::Num(face, "areaMm2"), QStringLiteral("mm2")));
+                        FigureArea(RecordFields::Num(face, "areaMm2")));
     }
     return parts.join(QStringLiteral("; "));
   }
@@ -166,23 +184,23 @@ QString NodesSaid(const QJsonObject& object) {
                                                            : QStringLiteral("node count not in the record");
 }
 
-// How many element faces of the mesh a condition covers and their area, each said absent
-// on its own. Said as the mesh's, so that it is not read as a second area of the face
-// named beside it: the mesh's flat faces along a curved edge cover a little more or less
-// than the face itself.
+// How many triangles of the mesh lie on a condition's faces and the area they cover,
+// each said absent on its own. Said as the mesh's, so that it is not read as a second
+// area of the face named beside it: the mesh's flat triangles along a curved edge cover
+// a little more or less than the face itself.
 QString FacesAndArea(const QJsonObject& object) {
   double faces = 0, area = 0;
   const bool hasFaces = RecordFields::MaybeNumber(object, "faces", faces);
   const bool hasArea = RecordFields::MaybeNumber(object, "areaMm2", area);
-  if (!hasFaces && !hasArea) return QStringLiteral("faces and area not in the record");
+  if (!hasFaces && !hasArea) return QStringLiteral("mesh triangles and area not in the record");
   const int n = RecordFields::Int(object, "faces");
-  const QString counted =
-      hasFaces ? QStringLiteral("%1 %2").arg(QString::number(n), n == 1 ? QStringLiteral("face of the mesh")
-                                                                        : QStringLiteral("faces of the mesh"))
-               : QStringLiteral("face count not in the record");
-  // Trimmed as the named faces' areas beside it are, so one row gives one area one way.
+  const QString counted = hasFaces ? QStringLiteral("meshed as %1 %2 on the part's surface")
+                                         .arg(QString::number(n), n == 1 ? QStringLiteral("triangle")
+                                                                         : QStringLiteral("triangles"))
+                                   : QStringLiteral("mesh triangle count not in the record");
+  // Written as a face's area is written everywhere, so one row gives one area one way.
   return QStringLiteral("%1, %2").arg(
-      counted, hasArea ? FourTrimmed(area, QStringLiteral("mm2")) : QStringLiteral("area not in the record"));
+      counted, hasArea ? QStringLiteral("covering %1").arg(FigureArea(area)) : QStringLiteral("area not in the record"));
 }
 
 // "4.000 W flows in", or that the record does not say the heat through it. Heat that
@@ -288,19 +306,30 @@ void AskedRows(const QJsonObject& record, ReportSection& section) {
   }
 }
 
+// The part a record was solved on, by its name rather than its file's: "Part2" for
+// "Part2.step" or "Part2.cadspec.json".
+QString PartNameOf(const QJsonObject& record) {
+  const QString file = QFileInfo(RecordFields::Text(ReportObjectAt(record, "of"), "path")).fileName();
+  const QString spec = PartOfSpecFile(file);
+  return !spec.isEmpty() ? spec : QFileInfo(file).completeBaseName();
+}
+
 void RecordSection(const QJsonObject& record, StudyReportSheet& sheet) {
-  ReportSection section{QStringLiteral("Results file"), {}};
-  Add(section, QStringLiteral("File name"), sheet.recordFile, QString());
-  // The digest of the file's bytes lets a reader check that the results file they hold is
-  // the one reported: a file changed after the solve no longer matches it.
-  Add(section, QStringLiteral("Run check"),
-      QStringLiteral("%1, the SHA-256 of the results file; a file changed since gives another").arg(sheet.recordSha256),
+  ReportSection section{QStringLiteral("Traceability"), {}};
+  const QString part = PartNameOf(record);
+  Add(section, QStringLiteral("Study"),
+      part.isEmpty() ? sheet.title : QStringLiteral("%1 on part %2").arg(sheet.title, part), QString());
+  // The fingerprint of the saved results lets a reader check that the results they hold
+  // are the ones reported: results changed after the solve no longer match it.
+  Add(section, QStringLiteral("Results check"),
+      QStringLiteral("%1, a fingerprint of the saved results; results changed since the solve give another")
+          .arg(sheet.recordSha256),
       QString());
   // A digest or a time the record does not carry has nothing to say: its row is left out.
   const QString spec = RecordFields::Text(record, "specSha256");
   if (!spec.isEmpty()) Add(section, QStringLiteral("Study file check"), spec, QStringLiteral("specSha256"));
-  const QString part = RecordFields::Text(ReportObjectAt(record, "of"), "sha256");
-  if (!part.isEmpty()) Add(section, QStringLiteral("Part file check"), part, QStringLiteral("of.sha256"));
+  const QString partSha = RecordFields::Text(ReportObjectAt(record, "of"), "sha256");
+  if (!partSha.isEmpty()) Add(section, QStringLiteral("Part file check"), partSha, QStringLiteral("of.sha256"));
   if (!sheet.recordedAt.isEmpty())
     Add(section, QStringLiteral("Recorded at"), sheet.recordedAt, QStringLiteral("recordedAt"));
   Add(section, QStringLiteral("Solved"),
@@ -404,6 +433,23 @@ QString VectorAt(const QJsonObject& object, const char* key, const QString& unit
   return Vector({NumberOf(array.at(0)), NumberOf(array.at(1)), NumberOf(array.at(2))}, unit);
 }
 
+// How well the loads and the supports balance, against the reaction they balance: a
+// miss rounded at the force's places says nothing ("within 0 N"), a share of the
+// reaction says how small it is.
+QString BalanceSaid(const StudyRecord& record) {
+  const StudyTriple& r = record.reactionForceN;
+  const double reaction = std::sqrt(r[0] * r[0] + r[1] * r[1] + r[2] * r[2]);
+  const double off = std::fabs(record.equilibriumOffN);
+  if (!std::isfinite(off) || !std::isfinite(reaction)) return QStringLiteral("the balance is not a figure");
+  if (reaction <= 0)
+    return off == 0 ? QStringLiteral("loads and supports balance")
+                    : QStringLiteral("loads and supports miss balance by %1").arg(FigureSignificant(off, QStringLiteral("N")));
+  const double share = 100 * off / reaction;
+  if (share < 0.01) return QStringLiteral("balanced to within 0.01 %");
+  return QStringLiteral("loads and supports miss balance by %1, %2 % of the reaction")
+      .arg(FigureSignificant(off, QStringLiteral("N")), Figures::TrimZeros(Figures::Significant(share, 2)));
+}
+
 QString WithPlace(bool has, const StudyTriple& point) {
   return has ? QStringLiteral(" at %1").arg(Place(point)) : QString();
 }
@@ -421,7 +467,8 @@ QString QualificationLine(const QString& qualification) {
 
 void Start(StudyReportSheet& sheet, const QString& study, const QString& name, const QString& titlePattern,
            const QString& units, const QByteArray& bytes, const QString& recordedAt,
-           const ReportTemplate& reportTemplate, const QString& dateOfIssue, const QString& path) {
+           const ReportTemplate& reportTemplate, const QString& dateOfIssue, const QString& path,
+           const QJsonObject& record) {
   sheet = StudyReportSheet();
   sheet.study = study;
   sheet.name = name;
@@ -430,6 +477,10 @@ void Start(StudyReportSheet& sheet, const QString& study, const QString& name, c
   sheet.recordSha256 = Sha256(bytes);
   sheet.recordedAt = recordedAt;
   TitleCells(reportTemplate, dateOfIssue, path, sheet);
+  // The title block names what was studied; the results file's own name is a detail of
+  // where the window keeps it.
+  const QString part = PartNameOf(record);
+  if (!part.isEmpty()) sheet.source = part;
 }
 
 }  // namespace
@@ -448,7 +499,7 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
         QStringLiteral("%1, %2, %3")
             .arg(UnitInReport(QStringLiteral("mm")), UnitInReport(QStringLiteral("N")),
                  UnitInReport(QStringLiteral("MPa"))),
-        bytes, record.recordedAt, reportTemplate, dateOfIssue, path);
+        bytes, record.recordedAt, reportTemplate, dateOfIssue, path, json);
 
   ReportSection part{QStringLiteral("Part and material"), {}};
   PartRow(json, part);
@@ -567,9 +618,7 @@ bool StressReportFrom(const QJsonObject& json, const QByteArray& bytes, const QS
       QStringLiteral("displacement.peakMagnitudeMm"));
   if (record.hasReactionForceN)
     Add(results, QStringLiteral("Reaction force"),
-        QStringLiteral("%1; loads and supports balance to within %2")
-            .arg(Vector(record.reactionForceN, QStringLiteral("N")),
-                 ReportFigure(record.equilibriumOffN, QStringLiteral("N"), ReportPlaces(QStringLiteral("N")))),
+        QStringLiteral("%1; %2").arg(Vector(record.reactionForceN, QStringLiteral("N")), BalanceSaid(record)),
         QStringLiteral("reactionForceN"));
   if (record.hasModal) {
     const int r = record.modal.rigidModes;
@@ -620,7 +669,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
         QStringLiteral("%1, %2, %3")
             .arg(UnitInReport(QStringLiteral("mm")), UnitInReport(QStringLiteral("W")),
                  UnitInReport(QStringLiteral("C"))),
-        bytes, record.recordedAt, reportTemplate, dateOfIssue, path);
+        bytes, record.recordedAt, reportTemplate, dateOfIssue, path, json);
 
   ReportSection part{QStringLiteral("Part and material"), {}};
   PartRow(json, part);

@@ -39,10 +39,10 @@ struct ReportFit {
   bool compact = false;
 };
 
-// The limit lines stand just before the section of the results file, whichever of its
+// The limit lines stand just before the section that traces the results, whichever of its
 // two titles the sheet gives it, so that a report never goes out without them.
 bool LimitsComeBefore(const ReportSection& section) {
-  return section.title == QLatin1String("Results file") || section.title == QLatin1String("Record");
+  return section.title == QLatin1String("Traceability") || section.title == QLatin1String("Record");
 }
 
 // A last page with less of the body than this is a stub worth pulling back.
@@ -196,7 +196,7 @@ void Frame(Paper& paper, const StudyReportSheet& sheet, int page, int pageCount)
       {280,
        7,
        {{30, QStringLiteral("Size"), QStringLiteral("A4"), 3},
-        {150, QStringLiteral("Results file"), sheet.source, 3}}},
+        {150, QStringLiteral("Part studied"), sheet.source, 3}}},
   };
   const QFont label = Type(5.102, false);
   for (const Row& row : rows) {
@@ -500,7 +500,7 @@ QStringList StudyReportLines(const StudyReportSheet& sheet) {
       QStringLiteral("Approved by\t%1").arg(sheet.approvedBy),
       QStringLiteral("Material\t%1").arg(sheet.material),
       QStringLiteral("Units\t%1").arg(sheet.units),
-      QStringLiteral("Results file\t%1").arg(sheet.source),
+      QStringLiteral("Part studied\t%1").arg(sheet.source),
   };
   int number = 0;
   for (const ReportSection& section : sheet.sections) {

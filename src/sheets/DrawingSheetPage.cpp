@@ -80,6 +80,20 @@ void DrawingSheetPage::Show(const DrawingSheetRecord& record, const QString& rec
   frame_.Finish();
 }
 
+namespace {
+
+// The sheet a preview shows, as its title block names it: "bracket-sheet, A4 at 1:2";
+// a record that names none of these is a technical drawing all the same.
+QString SheetNamed(const DrawingSheetRecord& r) {
+  QStringList parts;
+  if (!r.name.isEmpty()) parts << r.name;
+  if (!r.sheet.isEmpty())
+    parts << (r.scaleLabel.isEmpty() ? r.sheet : QStringLiteral("%1 at %2").arg(r.sheet, r.scaleLabel));
+  return parts.isEmpty() ? QStringLiteral("Technical drawing") : parts.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
 void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& recordPath) {
   Heading(QStringLiteral("The drawing"));
   ReasonedRow(QStringLiteral("DrawingSheetSvg"), QStringLiteral("Drawing file"), OrNone(r.svgPath),
@@ -99,8 +113,9 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
     const QString name = QFileInfo(r.svgPath).fileName();
     loaded = !name.isEmpty() && view_->LoadDrawing(QFileInfo(recordPath).dir().filePath(name));
   }
+  const QString named = SheetNamed(r);
   ReasonedRow(QStringLiteral("DrawingSheetSvgNotDrawn"), QStringLiteral("Preview"),
-              loaded ? QStringLiteral("Technical drawing") : QStringLiteral("Layout preview"),
+              loaded ? named : QStringLiteral("Layout preview"),
               loaded ? QStringLiteral("The projected geometry, dimensions and title block in the SVG export.")
                      : QStringLiteral("The drawing SVG is unavailable; only record placements can be shown."),
               loaded ? kInkSoft : kInkDim);
@@ -115,7 +130,7 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
     exportLine->addWidget(button);
   }
   exportLine->addStretch(1);
-  frame_.PlaceRow(exportRow, loaded ? QStringLiteral("Technical drawing: projected geometry and annotations")
+  frame_.PlaceRow(exportRow, loaded ? QStringLiteral("%1: projected geometry and annotations").arg(named)
                                     : QStringLiteral("Layout preview: drawing file unavailable"));
   frame_.Body()->layout()->addWidget(view_);
 

@@ -134,3 +134,5 @@ QStringList BuiltInsOwed(bool everWritten, int revision, const QStringList& offe
 
 // The row of workspace tabs along the top of the window; refilled on every change.
 QToolBar* MakeWorkspaceBar(QMainWindow* window, Workspaces* workspaces);
+// While a drawing sheet is in front the row names it, checked in place of the workspace.
+void MarkDrawingOnWorkspaceBar(QToolBar* bar, bool drawingInFront);

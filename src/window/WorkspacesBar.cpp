@@ -21,15 +21,30 @@ QString Lookup(const QHash<QString, QString>& table, const QString& name, const 
   return found == table.constEnd() ? otherwise : *found;
 }
 
+const char* const kDrawingMark = "drawingInFront";
+
+// The bar's entry that names a drawing in front; none until a drawing first shows.
+QAction* DrawingMark(const QToolBar* bar) {
+  for (QAction* action : bar->actions())
+    if (action->property(kDrawingMark).toBool()) return action;
+  return nullptr;
+}
+
 void Fill(QToolBar* bar, QActionGroup* group, Workspaces* workspaces) {
   // A switch of workspace only moves the check: buttons made anew at every switch each got
   // a palette of their own from the bar's style sheet, and the style kept the pictures it
   // drew for each under that palette, never to be used again, some 75 KB a round of
   // switches that a day of work would pile up.
   const QStringList names = workspaces->Names();
-  const QList<QAction*> actions = bar->actions();
+  bar->setProperty("currentWorkspace", workspaces->current);
+  QAction* drawing = DrawingMark(bar);
+  const bool drawingInFront = drawing && drawing->isVisible();
+  QList<QAction*> actions = bar->actions();
+  actions.removeOne(drawing);
   if (!actions.isEmpty() && bar->property("workspaces").toStringList() == names) {
-    for (QAction* action : actions) action->setChecked(action->property("workspace").toString() == workspaces->current);
+    for (QAction* action : actions)
+      action->setChecked(!drawingInFront && action->property("workspace").toString() == workspaces->current);
+    if (drawingInFront) drawing->setChecked(true);
     return;
   }
   bar->setProperty("workspaces", names);
@@ -48,11 +63,17 @@ void Fill(QToolBar* bar, QActionGroup* group, Workspaces* workspaces) {
     QAction* action = bar->addAction(label);
     action->setProperty("workspace", name);
     action->setCheckable(true);
-    action->setChecked(name == workspaces->current);
+    action->setChecked(!drawingInFront && name == workspaces->current);
     if (position <= 9) action->setToolTip(QStringLiteral("%1  (Ctrl+%2)").arg(label).arg(position));
     group->addAction(action);
     HandId(action, QStringLiteral("workspace-row.%1").arg(ModelHand::Slug(name)));
     QObject::connect(action, &QAction::triggered, workspaces, [workspaces, name] { workspaces->SwitchTo(name); });
+  }
+  // The drawing's entry stays last, after the workspaces made anew.
+  if (drawing) {
+    bar->removeAction(drawing);
+    bar->addAction(drawing);
+    if (drawingInFront) drawing->setChecked(true);
   }
 }
 
@@ -143,4 +164,31 @@ QToolBar* MakeWorkspaceBar(QMainWindow* window, Workspaces* workspaces) {
   Fill(bar, group, workspaces);
   QObject::connect(workspaces, &Workspaces::Changed, bar, [bar, group, workspaces] { Fill(bar, group, workspaces); });
   return bar;
+}
+
+void MarkDrawingOnWorkspaceBar(QToolBar* bar, bool drawingInFront) {
+  if (!bar) return;
+  QAction* drawing = DrawingMark(bar);
+  if (!drawing && !drawingInFront) return;
+  if (!drawing) {
+    auto* group = bar->findChild<QActionGroup*>();
+    drawing = bar->addAction(QStringLiteral("Drawing"));
+    drawing->setProperty(kDrawingMark, true);
+    drawing->setCheckable(true);
+    drawing->setToolTip(QStringLiteral("A drawing sheet is in front; its tools are on the ribbon"));
+    HandId(drawing, QStringLiteral("workspace-row.drawing"));
+    if (group) group->addAction(drawing);
+  }
+  drawing->setVisible(drawingInFront);
+  // The sheet in front is no workspace's: the strip names it, and gives the workspace its
+  // check back once the sheet goes.
+  if (drawingInFront) {
+    drawing->setChecked(true);
+    return;
+  }
+  drawing->setChecked(false);
+  const QString current = bar->property("currentWorkspace").toString();
+  for (QAction* action : bar->actions())
+    if (!action->property(kDrawingMark).toBool())
+      action->setChecked(action->property("workspace").toString() == current);
 }

@@ -35,8 +35,9 @@ bool SheetRunWrite(const QString& path, const QJsonObject& object) {
 // cad sheet on the plate with the spec's views and projection: the record read as the
 // window reads it, and the SVG it names.
 bool SheetRunDraw(const QTemporaryDir& folder, const QJsonArray& views, const QString& projection,
-                  DrawingSheetRecord& record, QByteArray& svg, QString& why) {
-  if (!SheetRunWrite(folder.filePath("plate.json"), SheetRunPlate()) ||
+                  DrawingSheetRecord& record, QByteArray& svg, QString& why,
+                  const QJsonObject& part = SheetRunPlate()) {
+  if (!SheetRunWrite(folder.filePath("plate.json"), part) ||
       !SheetRunWrite(folder.filePath("plate.sheet.json"), QJsonObject{{"name", "plate"},
                                                                       {"of", "plate.json"},
                                                                       {"sheet", "A3"},
@@ -231,6 +232,7 @@ class StandinDrawSheetTest : public QObject {
         << QStringList{"front overall width 70 70", "front overall height 15 15",
                        "top overall width 70 70",   "top overall height 28 28",
                        "right overall width 28 28", "right overall height 15 15",
+                       "top hole centre from left edge 35 35", "top hole centre from bottom edge 14 14",
                        "top hole diameter 20 20"}
         << QStringList{"Front view", "Top view", "Right view"} << 0;
     QTest::newRow("third angle, front and iso")
@@ -238,6 +240,34 @@ class StandinDrawSheetTest : public QObject {
         << QStringList{"front overall width 70 70", "front overall height 15 15"}
         << QStringList{"Front view", "Isometric view"} << 2;
   }
+  // A link 60 by 20 mm, its left end rounded about the hole there: the hole is located
+  // by the kernel's figures, from the end the rounding reaches and from the straight
+  // side, not by where the drawn runs of the rounded end stop.
+  void AHoleInARoundedEndIsLocatedFromItsEnd() {
+    const QJsonArray entities{
+        QJsonObject{{"id", 1}, {"kind", "line"}, {"fromMm", QJsonArray{0, 0}}, {"toMm", QJsonArray{60, 0}}},
+        QJsonObject{{"id", 2}, {"kind", "line"}, {"fromMm", QJsonArray{60, 0}}, {"toMm", QJsonArray{60, 20}}},
+        QJsonObject{{"id", 3}, {"kind", "line"}, {"fromMm", QJsonArray{60, 20}}, {"toMm", QJsonArray{0, 20}}},
+        QJsonObject{{"id", 4}, {"kind", "arc"}, {"centreMm", QJsonArray{0, 10}}, {"radiusMm", 10},
+                    {"fromDeg", 90}, {"toDeg", 270}},
+        QJsonObject{{"id", 5}, {"kind", "circle"}, {"centreMm", QJsonArray{0, 10}}, {"radiusMm", 4}}};
+    const QJsonObject link{
+        {"name", "link"},
+        {"solid", QJsonObject{{"kind", "pad"}, {"heightMm", 8}, {"sketch", QJsonObject{{"entities", entities}}}}}};
+    QTemporaryDir folder;
+    DrawingSheetRecord record;
+    QByteArray svg;
+    QString why;
+    QVERIFY2(SheetRunDraw(folder, QJsonArray{"top"}, "first-angle", record, svg, why, link), qPrintable(why));
+    QStringList located;
+    for (const DrawingSheetDimension& d : record.dimensions) {
+      if (!d.of.startsWith("hole centre from")) continue;
+      located << QStringLiteral("%1 %2").arg(d.of).arg(d.valueMm);
+      QVERIFY2(std::fabs(d.techDrawMm - d.valueMm) < 0.02, qPrintable(QString::number(d.techDrawMm)));
+    }
+    QCOMPARE(located, (QStringList{"hole centre from left edge 10", "hole centre from bottom edge 10"}));
+  }
+
   void SheetCarriesItsViewsSizesNamesAndSymbol() {
     QFETCH(QJsonArray, views);
     QFETCH(QString, projection);
@@ -281,6 +311,22 @@ class StandinDrawSheetTest : public QObject {
       for (const DrawingSheetView& each : record.views)
         if (each.name == d.view) view = &each;
       QVERIFY(view);
+      if (d.of.startsWith("hole centre from")) {
+        // From the view's edge to the hole's centre (the middle of the top view at 1:1),
+        // a row past the overall size on that side: below it across, on its right upward.
+        const bool across = d.of.endsWith("left edge");
+        const int along = across ? 0 : 1;
+        const int out = across ? 1 : 0;
+        const double edge = view->atMm[size_t(along)] + (across ? -view->widthMm : view->heightMm) / 2;
+        QCOMPARE(d.subshapeGeometry, QString("Cylinder"));
+        QCOMPARE(std::fabs(d.toMm[size_t(along)] - d.fromMm[size_t(along)]), d.valueMm);
+        QCOMPARE(std::min(d.fromMm[size_t(along)], d.toMm[size_t(along)]), std::min(edge, view->atMm[size_t(along)]));
+        QCOMPARE(std::max(d.fromMm[size_t(along)], d.toMm[size_t(along)]), std::max(edge, view->atMm[size_t(along)]));
+        QCOMPARE(d.fromMm[size_t(out)], d.toMm[size_t(out)]);
+        QCOMPARE(d.fromMm[size_t(out)],
+                 view->atMm[size_t(out)] + (across ? view->heightMm : view->widthMm) / 2 + 16);
+        continue;
+      }
       // The line as long as the view on the page, between its outermost points, outside
       // the view on its side; the width's figure over its line, the height's beside it.
       const bool width = d.of == "overall width";

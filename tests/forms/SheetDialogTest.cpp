@@ -113,8 +113,8 @@ class SheetDialogTest : public QObject {
     } rows[] = {
         {"name", "Name", "bracketpart drawing"},
         {"sheet", "Sheet", "A3"},
-        {"scale", "Scale", "1:1"},
-        {"drawn-at", "Scale factor (1 = 1:1)", "1"},
+        {"scale", "Scale", "Custom"},
+        {"drawn-at", "Custom scale", "1"},
         {"view-front", "Front", "checked"},
         {"view-back", "Back", "unchecked"},
         {"view-top", "Top", "checked"},
@@ -126,8 +126,8 @@ class SheetDialogTest : public QObject {
         {"center-marks", "Centre Marks", "unchecked"},
         {"section", "Section View A-A", "unchecked"},
         {"detail", "Detail View B", "unchecked"},
-        {"section-point", "Section cut through, mm", "10, 20, 5"},
-        {"section-normal", "Section direction X, Y, Z", "0, 1, 0"},
+        {"section-point", "Section plane point, mm", "10, 20, 5"},
+        {"section-normal", "Section plane normal", "0, 1, 0"},
         {"section-page", "Section view on sheet X, Y, mm", "70, 220"},
         {"detail-view", "Detail of view", "Top"},
         {"detail-centre", "Detail centre X,Y, mm", "0, 0"},
@@ -322,9 +322,9 @@ class SheetDialogTest : public QObject {
     QTest::addColumn<QString>("radius");
     QTest::addColumn<QString>("typedPoint");
     QTest::addColumn<QString>("typedAtMm");
-    QTest::newRow("mm") << 0 << "Section cut through, mm" << "4.23, 0, 5" << "Detail centre X,Y, mm" << "10.00 mm"
+    QTest::newRow("mm") << 0 << "Section plane point, mm" << "4.23, 0, 5" << "Detail centre X,Y, mm" << "10.00 mm"
                         << "1, 2 in, 5" << "[1,50.8,5]";
-    QTest::newRow("in") << 2 << "Section cut through, in" << "0.1667, 0, 0.1969" << "Detail centre X,Y, in"
+    QTest::newRow("in") << 2 << "Section plane point, in" << "0.1667, 0, 0.1969" << "Detail centre X,Y, in"
                         << "0.3937 in" << "1, 2 mm, 0.1969" << "[25.4,2,5]";
   }
   void SectionFiguresFollowTheUnits() {
@@ -399,28 +399,31 @@ class SheetDialogTest : public QObject {
     QCOMPARE(held.record.drawnAt->toolTip(), QString());
   }
 
-  // The scale chosen reads as a drawing says it, and its factor without padding zeros.
+  // The scale reads as a drawing says it, one way only: the custom scale shows the ratio
+  // and takes it typed as a ratio or as a bare factor.
   void TheScaleReadsAsARatio_data() {
-    QTest::addColumn<double>("factor");
-    QTest::addColumn<QString>("scale");
     QTest::addColumn<QString>("typed");
-    QTest::newRow("twice") << 2.0 << "2:1" << "2";
-    QTest::newRow("half") << 0.5 << "1:2" << "0.5";
-    QTest::newRow("a fifth") << 0.2 << "1:5" << "0.2";
-    QTest::newRow("two and a half") << 2.5 << "2.5:1" << "2.5";
-    QTest::newRow("full size") << 1.0 << "1:1" << "1";
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("twice") << "2:1" << 2.0 << "2:1";
+    QTest::newRow("half") << "1:2" << 0.5 << "1:2";
+    QTest::newRow("a fifth as a factor") << "0.2" << 0.2 << "1:5";
+    QTest::newRow("two and a half") << "5:2" << 2.5 << "2.5:1";
+    QTest::newRow("full size") << "1" << 1.0 << "1:1";
   }
   void TheScaleReadsAsARatio() {
-    QFETCH(double, factor);
-    QFETCH(QString, scale);
     QFETCH(QString, typed);
+    QFETCH(double, factor);
+    QFETCH(QString, shown);
     SheetDialogHeld held("/p/a.step", {});
     held.record.drawnAt->setValue(3);
-    held.record.drawnAt->setValue(factor);
-    QCOMPARE(held.record.scale->currentText(), scale);
-    QCOMPARE(held.record.scale->itemText(0), QString("Fit to sheet"));
-    QCOMPARE(held.record.drawnAt->text(), typed);
+    held.record.drawnAt->findChild<QLineEdit*>()->selectAll();
+    QTest::keyClicks(held.record.drawnAt, typed);
+    held.record.drawnAt->interpretText();
     QCOMPARE(held.record.drawnAt->value(), factor);
+    QCOMPARE(held.record.drawnAt->text(), shown);
+    QCOMPARE(held.record.scale->itemText(0), QString("Fit to sheet"));
+    QCOMPARE(held.record.scale->currentText(), QString("Custom"));
   }
 
   // The company template's buttons are there to press.

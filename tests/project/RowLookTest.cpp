@@ -62,6 +62,10 @@ class RowLookTest : public QObject {
                              << "nothing" << false << "";
     QTest::newRow("body") << "body"
                           << "" << false << "Body";
+    QTest::newRow("drawing") << "drawing"
+                             << "bracket-sheet" << true << "Drawing";
+    QTest::newRow("view") << "view"
+                          << "Top view" << false << "View";
     QTest::newRow("mismatch") << "mismatch"
                               << "" << false << "Part";
     QTest::newRow("part") << "part"
@@ -77,11 +81,19 @@ class RowLookTest : public QObject {
 
   void DrawsOnlyKnownKeys() {
     for (const char* key : {"cylinder", "sphere", "plane", "axis", "origin", "cone", "hole", "mirror",
-                            "assembly", "torus", "shell"})
+                            "assembly", "torus", "shell", "drawing", "view"})
       QVERIFY2(!RowDrawing(key).isEmpty(), key);
     for (const char* key : {"box", "Cylinder", "", "cylinder "}) QVERIFY2(RowDrawing(key).isEmpty(), key);
     QCOMPARE(RowDrawing("plane").boundingRect(), QRectF(3, 5, 14, 10));
     QCOMPARE(RowDrawing("assembly").boundingRect(), QRectF(2.5, 2.5, 15, 14));
+  }
+
+  // A drawing's sheet and its views wear icons of their own, not the part's.
+  void ADrawingsRowsWearTheirOwnIcons() {
+    const qint64 part = OutlinerPanel::RowIcon(LookRow("part", "")).cacheKey();
+    const qint64 sheet = OutlinerPanel::RowIcon(LookRow("drawing", "bracket-sheet")).cacheKey();
+    const qint64 view = OutlinerPanel::RowIcon(LookRow("view", "Top view")).cacheKey();
+    QVERIFY(sheet != part && view != part && sheet != view);
   }
 
   void PaintsStatusGlyphs_data() {

@@ -204,11 +204,12 @@ class DrawingSheetPageTest : public QObject {
     DrawingBracketBeside beside;
     DrawingSheetPage page(nullptr);
     page.Show(beside.record, beside.recordPath);
-    QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetSvgNotDrawn"))->text(), QStringLiteral("Technical drawing"));
+    // The preview names the sheet it shows.
+    QCOMPARE(ValueOf(page, QStringLiteral("DrawingSheetSvgNotDrawn"))->text(), QStringLiteral("bracket-sheet, A4 at 1:2"));
     QVERIFY(page.DrawingView()->DrawingLoaded());
     QCOMPARE(page.DrawingView()->toolTip(), DrawingSheetPage::kWhyDrawing);
     for (const QString& id : kDrawingButtons) QVERIFY2(DrawingButton(page, id)->isEnabled(), qPrintable(id));
-    QVERIFY(page.WhatItSays().contains(QStringLiteral("Technical drawing: projected geometry and annotations")));
+    QVERIFY(page.WhatItSays().contains(QStringLiteral("bracket-sheet, A4 at 1:2: projected geometry and annotations")));
 
     // A second Show makes a new view; a refusal leaves none.
     QPointer<SheetPlanView> first = page.DrawingView();

@@ -110,7 +110,7 @@ QString Value(const StudyReportSheet& sheet, const QString& title, const QString
   return QStringLiteral("<no row>");
 }
 
-const QStringList kOrder{"Part and material", "Load case", "Mesh", "Solver", "Results", "Results file"};
+const QStringList kOrder{"Part and material", "Load case", "Mesh", "Solver", "Results", "Traceability"};
 
 }  // namespace
 
@@ -137,7 +137,8 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(sheet.legalOwner, QStringLiteral("Kesk Works"));
     QCOMPARE(sheet.approvedBy, QStringLiteral("C. Approver"));
     QCOMPARE(sheet.dateOfIssue, QStringLiteral("2026-12-17"));
-    QCOMPARE(sheet.source, QStringLiteral("bracket.cadstress.json"));
+    // The title block names the part studied, not the file its results are kept in.
+    QCOMPARE(sheet.source, QStringLiteral("bracket"));
     QCOMPARE(sheet.recordFile, QStringLiteral("bracket.cadstress.json"));
     QCOMPARE(sheet.recordedAt, QStringLiteral("2026-12-17T10:00:00Z"));
     QVERIFY(sheet.identificationNumber.isEmpty() && sheet.partVersion.isEmpty() && sheet.revision.isEmpty());
@@ -163,9 +164,9 @@ class StudyReportContentTest : public QObject {
              QStringList({
                  "Support | held in x, y, z on the plane at 0, 0, 0 mm facing 0, 0, 1; 40 nodes | "
                  "restraint.regions[0]",
-                 "Support | held in z on the point at 10, 0.5, 0 mm; 1 node | restraint.regions[1]",
-                 "Pressure | 1.5 MPa on Face3 (Plane, 66.5 mm\u00B2); Face9 (Cylinder, 58.75 mm\u00B2); 2 faces of the mesh, "
-                 "125.2 mm\u00B2 | "
+                 "Support | held in z on the point at 10.0, 0.5, 0.0 mm; 1 node | restraint.regions[1]",
+                 "Pressure | 1.5 MPa on Face3 (Plane, 66.50 mm\u00B2); Face9 (Cylinder, 58.75 mm\u00B2); meshed as 2 "
+                 "triangles on the part's surface, covering 125.2 mm\u00B2 | "
                  "load.pressure",
                  "Force | 100 N -Z on 12,345 nodes | load.askedForceN",
                  "Gravity | 0.5000 kg; weight 4.905 N -Z | bodyLoads.gravity",
@@ -189,20 +190,20 @@ class StudyReportContentTest : public QObject {
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
-                 "Peak von Mises stress (element) | 120.5 MPa at 0, 0, 1.25 mm, highest value at an element "
+                 "Peak von Mises stress (element) | 120.5 MPa at 0.00, 0.00, 1.25 mm, highest value at an element "
                  "integration point | stress.vonMisesMaxMPa",
                  "Factor of Safety | 1.950, governed by Steel S235 | stress.factorOfSafety",
                  "Peak displacement | 0.03512 mm at 40, 0, 5 mm | displacement.peakMagnitudeMm",
-                 "Reaction force | 104.9 N +Z; loads and supports balance to within 0.001 N | reactionForceN",
+                 "Reaction force | 104.9 N +Z; balanced to within 0.01 % | reactionForceN",
                  "Lowest mode | 150.5 Hz | modal.frequenciesHz",
              }));
     const QString sha =
         QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
     QCOMPARE(Said(sheet.sections[5]), QStringList({
-                                          "File name | bracket.cadstress.json | ",
-                                          "Run check | " + sha +
-                                              ", the SHA-256 of the results file; a file changed since gives "
-                                              "another | ",
+                                          "Study | Strength study bracket on part bracket | ",
+                                          "Results check | " + sha +
+                                              ", a fingerprint of the saved results; results changed since the "
+                                              "solve give another | ",
                                           "Study file check | 5a5a | specSha256",
                                           "Part file check | be01 | of.sha256",
                                           "Recorded at | 2026-12-17T10:00:00Z | recordedAt",
@@ -282,7 +283,7 @@ class StudyReportContentTest : public QObject {
     QTest::newRow("rigid modes only") << With(b, "modal.rigidModes", 3) << "Results"
                                       << "Lowest mode"
                                       << "<no row>";
-    QTest::newRow("not solved") << With(b, "solved", false) << "Results file"
+    QTest::newRow("not solved") << With(b, "solved", false) << "Traceability"
                                 << "Solved"
                                 << "no";
     QTest::newRow("nothing asked") << Without(b, "askedFor") << "Load case"
@@ -322,7 +323,9 @@ class StudyReportContentTest : public QObject {
   }
 
   // A solved figure prints as the panels print it: a position or a force to a thousandth,
-  // and a figure below that resolution as 0, never as noise.
+  // and a figure below that resolution as 0, never as noise. A point's three coordinates
+  // keep one count of places, and the balance of loads and supports is said against the
+  // reaction, never as a force rounded to nothing.
   void FiguresInThePanelsPrintForm_data() {
     QTest::addColumn<QJsonObject>("json");
     QTest::addColumn<bool>("thermal");
@@ -331,15 +334,24 @@ class StudyReportContentTest : public QObject {
     const QJsonObject b = Object(QStringLiteral("bracket.cadstress.json"));
     QTest::newRow("a position with noise")
         << With(b, "displacement.peakAtMm", QJsonArray{-35.4805584, -3.553e-15, 15}) << false << "Peak displacement"
-        << "0.03512 mm at -35.481, 0, 15 mm";
+        << "0.03512 mm at -35.481, 0.000, 15.000 mm";
+    QTest::newRow("a position on whole millimetres")
+        << With(b, "displacement.peakAtMm", QJsonArray{40, -2e-9, 5.5}) << false << "Peak displacement"
+        << "0.03512 mm at 40.0, 0.0, 5.5 mm";
     const QJsonObject reacted = With(With(b, "reactionForceN", QJsonArray{1.114e-10, -7.885e-11, 1000.0}),
                                      "equilibriumOffN", 3.694e-5);
     QTest::newRow("a reaction with noise") << reacted << false << "Reaction force"
-                                           << "1000 N +Z; loads and supports balance to within 0 N";
+                                           << "1000 N +Z; balanced to within 0.01 %";
     QTest::newRow("a reaction off the axes")
         << With(With(b, "reactionForceN", QJsonArray{0.12345, -2, 104.905}), "equilibriumOffN", 0.00126) << false
         << "Reaction force"
-        << "0.1, -2, 104.9 N; loads and supports balance to within 0.001 N";
+        << "0.1, -2, 104.9 N; balanced to within 0.01 %";
+    QTest::newRow("a reaction that misses")
+        << With(With(b, "reactionForceN", QJsonArray{0, 0, 200}), "equilibriumOffN", -0.5) << false << "Reaction force"
+        << "200 N +Z; loads and supports miss balance by 0.5 N, 0.25 % of the reaction";
+    QTest::newRow("no reaction, a miss") << With(With(b, "reactionForceN", QJsonArray{0, 0, 0}), "equilibriumOffN", 0.02)
+                                         << false << "Reaction force"
+                                         << "0 N; loads and supports miss balance by 0.02 N";
     const QJsonObject t = Object(QStringLiteral("plate.cadthermal.json"));
     QTest::newRow("a hot spot") << With(t, "temperature.peakAtMm", QJsonArray{34.5194416, 14, -1e-13}) << true
                                 << "Peak temperature" << "<peak>";
@@ -351,7 +363,7 @@ class StudyReportContentTest : public QObject {
     QFETCH(QString, value);
     const QString shown = Value(thermal ? Thermal(json) : Stress(json), "Results", label);
     if (value == QLatin1String("<peak>"))
-      QVERIFY2(shown.contains(QStringLiteral(" at 34.519, 14, 0 mm")), qPrintable(shown));
+      QVERIFY2(shown.contains(QStringLiteral(" at 34.519, 14.000, 0.000 mm")), qPrintable(shown));
     else
       QCOMPARE(shown, value);
   }
@@ -497,7 +509,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(sheet.title, QStringLiteral("Thermal study plate"));
     QCOMPARE(sheet.units, QStringLiteral("mm, W, \u00B0C"));
     QCOMPARE(sheet.material, QStringLiteral("2 bodies, see section 1"));
-    QCOMPARE(sheet.source, QStringLiteral("plate.cadthermal.json"));
+    QCOMPARE(sheet.source, QStringLiteral("plate"));
     QCOMPARE(Titles(sheet), kOrder);
     QCOMPARE(Said(sheet.sections[0]),
              QStringList({
@@ -517,12 +529,15 @@ class StudyReportContentTest : public QObject {
                                           "holds[0]",
                                           "Heat flow | 10 W on the point at 5, 1, 2 mm; 1 node | power",
                                           "Convection | 25 W/m\u00B2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm "
-                                          "facing 0, 0, 1; 3 faces of the mesh, 300 mm\u00B2; "
+                                          "facing 0, 0, 1; meshed as 3 triangles on the part's surface, covering "
+                                          "300.0 mm\u00B2; "
                                           "2.500 W flows out | films[0]",
-                                          "Heat flux | 100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); 1 face of the "
-                                          "mesh, 40 mm\u00B2; 4.000 W flows in | fluxes[0]",
-                                          "Radiation | emissivity 0.85 to 20 \u00B0C on the point at 0, 5, 1 mm; 2 "
-                                          "faces of the mesh, 20 mm\u00B2; 0.1250 W flows out | radiations[0]",
+                                          "Heat flux | 100000 W/m\u00B2 on Face2 (Plane, 40.00 mm\u00B2); meshed as 1 "
+                                          "triangle on the part's surface, covering 40.00 mm\u00B2; 4.000 W flows in | "
+                                          "fluxes[0]",
+                                          "Radiation | emissivity 0.85 to 20 \u00B0C on the point at 0, 5, 1 mm; meshed "
+                                          "as 2 triangles on the part's surface, covering 20.00 mm\u00B2; 0.1250 W flows "
+                                          "out | radiations[0]",
                                           "As run | a steady solve | askedFor",
                                       }));
     QCOMPARE(Said(sheet.sections[2]).first(), QStringLiteral("Element type | tetrahedra, 10 nodes each | mesh.elementType"));
@@ -632,11 +647,12 @@ class StudyReportContentTest : public QObject {
     const QJsonObject p = Object(QStringLiteral("plate.cadthermal.json"));
     QTest::newRow("film without area or heat")
         << Without(Without(Without(p, "films[0].areaMm2"), "films[0].heatInW"), "films[0].faces") << "Convection"
-        << "25 W/m\u00B2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm facing 0, 0, 1; faces and area not in the "
-           "record; heat flowing in not in the record";
+        << "25 W/m\u00B2/K to 22.5 \u00B0C on the plane at 0, 0, 2 mm facing 0, 0, 1; mesh triangles and area not "
+           "in the record; heat flowing in not in the record";
     QTest::newRow("flux without its area")
         << Without(p, "fluxes[0].areaMm2") << "Heat flux"
-        << "100000 W/m\u00B2 on Face2 (Plane, 40 mm\u00B2); 1 face of the mesh, area not in the record; 4.000 W flows in";
+        << "100000 W/m\u00B2 on Face2 (Plane, 40.00 mm\u00B2); meshed as 1 triangle on the part's surface, area not in "
+           "the record; 4.000 W flows in";
     QTest::newRow("hold without heat or place")
         << Without(Without(Without(p, "holds[0].heatOutW"), "holds[0].atMm"), "holds[0].normal") << "Temperature"
         << "20 \u00B0C on faces the record does not name; 1234 nodes; heat flowing out not in the record";
@@ -649,8 +665,8 @@ class StudyReportContentTest : public QObject {
         << "Temperature"
         // The face's own area beside its name, the mesh's (its flat faces along the
         // face's hole) said as the mesh's.
-        << "20 \u00B0C on Face 3 (Plane, 3449 mm\u00B2); 1234 nodes; 205 faces of the mesh, 3473 mm\u00B2; 10.12 W "
-           "flows in";
+        << "20 \u00B0C on Face 3 (Plane, 3449 mm\u00B2); 1234 nodes; meshed as 205 triangles on the part's surface, "
+           "covering 3473 mm\u00B2; 10.12 W flows in";
     QTest::newRow("peak without its place")
         << Without(p, "temperature.peakAtMm") << "Peak temperature"
         << "95.50 \u00B0C, where is not in the record; on the heat source face";
@@ -681,13 +697,13 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(shown, value);
   }
 
-  // A digest or time the record does not carry leaves its row out of the Record section.
+  // A digest or time the record does not carry leaves its row out of the section that traces the results.
   void RecordRowsWithNothingToSay() {
     QJsonObject json = Object(QStringLiteral("plate.cadthermal.json"));
     json = Without(Without(Without(json, "specSha256"), "of.sha256"), "recordedAt");
     QStringList labels;
-    for (const ReportRow& row : Titled(Thermal(json), "Results file").rows) labels << row.label;
-    QCOMPARE(labels, QStringList({"File name", "Run check", "Solved"}));
+    for (const ReportRow& row : Titled(Thermal(json), "Traceability").rows) labels << row.label;
+    QCOMPARE(labels, QStringList({"Study", "Results check", "Solved"}));
   }
 
   // The mesh's element is named by its shape and nodes, and the mesh check is one limit line.
@@ -735,8 +751,8 @@ class StudyReportContentTest : public QObject {
     const StudyReportSheet heat = Thermal(Object(QStringLiteral("plate.cadthermal.json")));
     QCOMPARE(heat.units, QStringLiteral("in, W, \u00B0F"));
     QCOMPARE(Value(heat, "Load case", "Heat flux"),
-             QStringLiteral("64.52 W/in\u00B2 on Face2 (Plane, 0.062 in\u00B2); 1 face of the mesh, 0.062 in\u00B2; 4.000 W "
-                            "flows in"));
+             QStringLiteral("64.52 W/in\u00B2 on Face2 (Plane, 0.06200 in\u00B2); meshed as 1 triangle on the part's "
+                            "surface, covering 0.06200 in\u00B2; 4.000 W flows in"));
     QCOMPARE(Value(heat, "Load case", "Temperature"),
              QStringLiteral("68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; 10.12 W flows in"));
     QCOMPARE(Value(heat, "Results", "Peak temperature"),
@@ -748,7 +764,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(stress, "Part and material", "Body 1 Yield strength"), QStringLiteral("34,080 psi"));
     QCOMPARE(Value(stress, "Load case", "Force"), QStringLiteral("22.48 lbf -Z on 12,345 nodes"));
     QCOMPARE(Value(stress, "Results", "Peak von Mises stress (element)"),
-             QStringLiteral("17,477 psi at 0, 0, 0.0492 in, highest value at an element integration point"));
+             QStringLiteral("17,477 psi at 0.0000, 0.0000, 0.0492 in, highest value at an element integration point"));
   }
 
   // Under inches a report says each figure with the digits the window gives it: a converted
@@ -769,17 +785,17 @@ class StudyReportContentTest : public QObject {
     QTest::newRow("load down") << With(b, "load.askedForceN", QJsonArray{0, 0, -500}) << false << "Load case"
                                << "Force" << "112.4 lbf -Z on 12,345 nodes";
     QTest::newRow("reaction up") << With(b, "reactionForceN", QJsonArray{0, 0, 500.0}) << false << "Results"
-                                 << "Reaction force" << "112.4 lbf +Z; loads and supports balance to within 0 lbf";
+                                 << "Reaction force" << "112.4 lbf +Z; balanced to within 0.01 %";
     QTest::newRow("reaction along -Z") << With(b, "reactionForceN", QJsonArray{1e-9, 0, -500.0}) << false
-                                       << "Results" << "Reaction force" << "112.4 lbf -Z; loads and supports balance to within 0 lbf";
+                                       << "Results" << "Reaction force" << "112.4 lbf -Z; balanced to within 0.01 %";
     QTest::newRow("reaction off the axes") << With(b, "reactionForceN", QJsonArray{300, 0, -400}) << false
                                            << "Results" << "Reaction force"
-                                           << "67.4, 0, -89.9 lbf; loads and supports balance to within 0 lbf";
+                                           << "67.4, 0, -89.9 lbf; balanced to within 0.01 %";
     QTest::newRow("weight") << b << false << "Load case" << "Gravity" << "1.102 lb; weight 1.103 lbf -Z";
     // A stiff part's small displacement reads as the result panel writes it.
     QTest::newRow("a small displacement")
         << With(b, "displacement.peakMagnitudeMm", 0.000711) << false << "Results" << "Peak displacement"
-        << "0.00002799 in at 1.5748, 0, 0.1969 in";
+        << "0.00002799 in at 1.5748, 0.0000, 0.1969 in";
     QTest::newRow("a small displacement when hot")
         << With(t, "stress.displacement", QJsonObject{{"peakMagnitudeMm", 0.000711}}) << true << "Results"
         << "Displacement" << "0.00002799 in";
@@ -843,7 +859,8 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(made, error.isEmpty());
     if (made) {
       QCOMPARE(sheet.study, study);
-      QCOMPARE(sheet.source, name);
+      QCOMPARE(sheet.recordFile, name);
+      QCOMPARE(sheet.source, study == QLatin1String("Strength") ? QStringLiteral("bracket") : QStringLiteral("plate"));
       QCOMPARE(sheet.recordSha256,
                QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()));
     } else {

@@ -333,7 +333,7 @@ class StudyReportPdfTest : public QObject {
                                           "Approved by\t",
                                           "Material\tS235",
                                           "Units\tmm, N, MPa",
-                                          "Results file\ts.cadstress.json",
+                                          "Part studied\ts.cadstress.json",
                                           "1  Part and material",
                                           "Part\ts.step",
                                           "2  Results",
@@ -374,7 +374,7 @@ class StudyReportPdfTest : public QObject {
     const qsizetype at = lines.indexOf(limits);
     QVERIFY2(at > 0, qPrintable(lines.join(u'\n')));
     QCOMPARE(lines.mid(at + 1, sheet.limits.size()), sheet.limits);
-    QCOMPARE(lines.value(at + 1 + sheet.limits.size()), QStringLiteral("7  Results file"));
+    QCOMPARE(lines.value(at + 1 + sheet.limits.size()), QStringLiteral("7  Traceability"));
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("r.pdf"));
     int pages = 0;

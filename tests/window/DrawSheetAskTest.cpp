@@ -491,6 +491,19 @@ class DrawSheetAskTest : public QObject {
     QVERIFY2(record.mismatches.isEmpty(), qPrintable(record.mismatches.join("; ")));
     QCOMPARE(record.sizeMm, (std::array<double, 3>{70, 28, 15}));
     QVERIFY(record.part == "Plate" && record.material == "S355" && !record.hasNumber);
+    // The hole is located from the plate's edges where the sheet has room for a row past
+    // the overall sizes, and said absent where it has none, as at 2:1 on A4.
+    QStringList located, unlocated;
+    for (const DrawingSheetDimension& d : record.dimensions)
+      if (d.of.startsWith("hole centre from")) located << QStringLiteral("%1 %2").arg(d.of).arg(d.valueMm);
+    for (const DrawingSheetAbsent& a : record.absent)
+      if (a.of == "hole centre") unlocated << a.why;
+    if (drawnAt == 2.0)
+      QCOMPARE(unlocated, QStringList{"at this scale the sheet has no room beside the top view's overall sizes to "
+                                      "locate the hole; a smaller scale or a larger sheet shows it"});
+    else
+      QCOMPARE(located + unlocated,
+               (QStringList{"hole centre from left edge 35", "hole centre from bottom edge 14"}));
     QFile drawn(folder.filePath(record.svgPath));
     QVERIFY(drawn.open(QIODevice::ReadOnly));
     const QByteArray svg = drawn.readAll();
@@ -631,13 +644,16 @@ class DrawSheetAskTest : public QObject {
     QStringList placed;
     for (const DrawingSheetDimension& d : record.dimensions)
       placed << QStringLiteral("%1 %2 %3 %4 %5")
-                    .arg(d.view, d.subshapeRef.isEmpty() ? d.of : d.subshapeRef, d.kind,
+                    .arg(d.view, d.subshapeRef.isEmpty() || d.of.startsWith("hole") ? d.of : d.subshapeRef, d.kind,
                          QString::number(d.valueMm), QString::number(d.techDrawMm));
+    // The hole sized by the dialog's own diameter is still located, from the plate's edges.
     QCOMPARE(placed, (QStringList{"top " + refs[0] + " length 70 70", "top " + refs[1] + " length 28 28",
                                   "top " + refs[2] + " diameter 20 20", "front " + refs[3] + " length 15 15",
                                   "front overall width length 70 70", "front overall height length 15 15",
                                   "top overall width length 70 70", "top overall height length 28 28",
-                                  "right overall width length 28 28", "right overall height length 15 15"}));
+                                  "right overall width length 28 28", "right overall height length 15 15",
+                                  "top hole centre from left edge length 35 35",
+                                  "top hole centre from bottom edge length 14 14"}));
     QVERIFY2(record.askedFor.contains("dimensions placed on the views: 4 of 6"),
              qPrintable(record.askedFor.join("; ")));
     const DrawingSheetDimension& length = record.dimensions.at(0);
@@ -685,7 +701,7 @@ class DrawSheetAskTest : public QObject {
       }
     }
     QCOMPARE(figures, (QStringList{"dim1 70", "dim2 28", QString::fromUtf8("dim3 \u230020"), "dim4 15",
-                                   "dim5 70", "dim6 15", "dim7 70", "dim8 28", "dim9 28", "dim10 15"}));
+                                   "dim5 70", "dim6 15", "dim7 70", "dim8 28", "dim9 28", "dim10 15", "dim11 35", "dim12 14"}));
     QCOMPARE(marks, (QStringList{"marks in top from 0,0 by 12.5,0", "marks in top from 0,0 by -12.5,0",
                                  "marks in top from 0,0 by 0,12.5", "marks in top from 0,0 by 0,-12.5"}));
 
@@ -721,8 +737,8 @@ class DrawSheetAskTest : public QObject {
     // a length; a leader, its shoulder and the two strokes of its arrowhead for the
     // diameter.
     QCOMPARE(dimensioned, (QStringList{"70", "28", QString::fromUtf8("\u230020"), "15", "70", "15", "70",
-                                       "28", "28", "15"}));
-    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nDIMENSIONS\n"), 9 * 7 + 4);
+                                       "28", "28", "15", "35", "14"}));
+    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nDIMENSIONS\n"), 11 * 7 + 4);
     QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nCENTER\n6\nCENTER\n"), 4);
     QCOMPARE(dxf.count("8\nHIDDEN\n"), 0);
     QVERIFY(dxf.contains("2\nCENTER\n70\n0\n3\nCentre line\n"));

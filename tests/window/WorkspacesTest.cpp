@@ -532,6 +532,33 @@ class WorkspacesTest : public QObject {
     QCOMPARE(bar->actions().last()->toolTip(), QStringLiteral("Render"));
   }
 
+  // A drawing sheet in front is named on the row, checked in place of the workspace,
+  // through a switch of workspace and a refill; once the sheet goes the workspace has its
+  // check back.
+  void theBarNamesADrawingInFront() {
+    Frame frame;
+    Workspaces spaces(frame.window.get(), frame.docks, nullptr);
+    QToolBar* bar = MakeWorkspaceBar(frame.window.get(), &spaces);
+    spaces.Start(QString());
+    const auto checked = [bar] {
+      QStringList names;
+      for (QAction* action : bar->actions())
+        if (action->isVisible() && action->isChecked()) names << action->text();
+      return names;
+    };
+    QCOMPARE(checked(), QStringList{"Part"});
+    MarkDrawingOnWorkspaceBar(bar, true);
+    QCOMPARE(checked(), QStringList{"Drawing"});
+    QCOMPARE(bar->actions().last()->property("handId").toString(), QStringLiteral("workspace-row.drawing"));
+    spaces.workspaces.insert(0, {QStringLiteral("Mine"), QByteArray(), -1, false});
+    emit spaces.Changed();
+    QCOMPARE(checked(), QStringList{"Drawing"});
+    QCOMPARE(bar->actions().last()->text(), QStringLiteral("Drawing"));
+    MarkDrawingOnWorkspaceBar(bar, false);
+    QCOMPARE(checked(), QStringList{"Part"});
+    QVERIFY(!bar->actions().last()->isVisible());
+  }
+
   void lookupTables_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QStringList>("menus");

@@ -580,7 +580,8 @@ void ToolRowsFamily::BuildWorkspaceToolRows() {
   row->ListOnly(QStringLiteral("Open Part"), {K::Part, K::Body, K::Face, K::Edge});
 
   // A drawing's own tools, drawn only while its sheet is in front: drawn again with
-  // other views, and its exports.
+  // other views. Its exports stand once, on the sheet's page above the drawing, with
+  // the SVG beside the PDF and the DXF.
   const QList<K> sheet{K::Nothing, K::Part, K::Body, K::Face, K::Edge};
   const QString drawing = QStringLiteral("Drawing");
   row->BeginPanel(QStringLiteral("DRAWING"));
@@ -588,11 +589,6 @@ void ToolRowsFamily::BuildWorkspaceToolRows() {
                     window.MenuItem(QStringLiteral("Drawing Sheet...")), sheet, drawing);
   row->MirrorAction(QStringLiteral("Drawing/Projected Views"), QStringLiteral("Projected Views"),
                     window.MenuItem(QStringLiteral("Projected Views...")), sheet, drawing);
-  row->BeginPanel(QStringLiteral("EXPORT"));
-  row->MirrorAction(QStringLiteral("Drawing/Export PDF"), QStringLiteral("PDF"),
-                    window.MenuItem(QStringLiteral("Drawing as PDF...")), sheet, drawing);
-  row->MirrorAction(QStringLiteral("Drawing/Export DXF"), QStringLiteral("DXF"),
-                    window.MenuItem(QStringLiteral("Drawing as DXF...")), sheet, drawing);
   row->currentPanel = -1;
 
   // The rows of the Assemble, Test, Strength, Thermal and Media workspaces draw only in

@@ -128,7 +128,11 @@ void WorkspacesFamily::WireHomeChromeAndStudyView() {
   // longer counts: kept, it would bring back on leaving Home docks the workspace had
   // put away.
   if (CentreStack* centre = window.Centre())
-    connect(centre, &QStackedWidget::currentChanged, this, [this] { window.NoteHomeChrome(); });
+    connect(centre, &QStackedWidget::currentChanged, this, [this](int at) {
+      window.NoteHomeChrome();
+      MarkDrawingOnWorkspaceBar(workspaceBar, at >= 0 && (at == window.pages().drawingSheetPage.index ||
+                                                          at == window.pages().cadDraftPage.index));
+    });
   if (!workspaces) return;
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
     window.ForgetWhatHomeHid();

@@ -408,7 +408,8 @@ class MainWindowRecordOpenersTest : public QObject {
     const QString record = dir.filePath(QStringLiteral("bracket.caddrawsheet.json"));
     QVERIFY(OpenerBracketAndItsDrawing(w, dir, record));
     QVERIFY(w.toolRows().toolRow);
-    const QStringList drawing{"Drawing/Redraw", "Drawing/Projected Views", "Drawing/Export PDF", "Drawing/Export DXF"};
+    // The exports stand once, on the sheet's page, not a second time on the tool row.
+    const QStringList drawing{"Drawing/Redraw", "Drawing/Projected Views"};
     QVERIFY2(OpenerRowDrawn(w).contains("Extrude"), qPrintable(OpenerRowDrawn(w).join(", ")));
     w.openers().OpenDrawingSheetRecordFile(record);
     QVERIFY(w.pages().DrawingSheetPageShowing());

@@ -126,7 +126,7 @@ class MainWindowStudyReportPictureTest : public QObject {
     // steps between the ends are left out.
     QCOMPARE(legend.value(0), QString("field\tVon Mises Stress (Nodal)"));
     QCOMPARE(shownLegend,
-             (QStringList{"Legend\tResult  Von Mises Stress (Nodal)", "\tUnit  MPa", "\tMax  220.3 MPa",
+             (QStringList{"Legend\tResult  von Mises stress (nodal)", "\tUnit  MPa", "\tMax  220.3 MPa",
                           "\tMin  -1.500 MPa", "\tMean over the surface's nodes  80.00 MPa"}));
   }
 
