@@ -177,8 +177,14 @@ class MediaPanelTest : public QObject {
   void RowsSayWhatTheyMean_data() {
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("label");
-    QTest::newRow("the formats") << "MediaFormats" << "Can Open";
-    QTest::newRow("the measurement kept") << "MediaKeepRecord" << "Save Measurement";
+    QTest::newRow("the formats") << "MediaFormats" << "Can open";
+    QTest::newRow("the measurement kept") << "MediaKeepRecord" << "Save measurement";
+    QTest::newRow("the file") << "MediaChooseFile" << "Media file";
+    QTest::newRow("the true peak") << "MediaTruePeak" << "True peak";
+    QTest::newRow("the rate") << "MediaFps" << "Frame rate";
+    QTest::newRow("a film only checked") << "MediaDry" << "Check only";
+    QTest::newRow("the film made") << "MediaFilmSaid" << "Last film";
+    QTest::newRow("the window's limit") << "MediaGiveUp" << "Time limit";
   }
   void RowsSayWhatTheyMean() {
     QFETCH(QString, row);
@@ -266,8 +272,8 @@ class MediaPanelTest : public QObject {
     if (note.isEmpty()) {
       panel.dry->setChecked(true);
       QCOMPARE(MediaReasonOf(panel, "MediaAssemble"),
-               QString("assembles the frames in shots into clip.MOV at 12 frames a second, as a dry run, as a film "
-                       "builds its video"));
+               QString("checks the frames in shots for clip.MOV at 12 frames a second: the time they cover and the "
+                       "time the film would play are worked out, and no video is written"));
     }
   }
 
@@ -609,7 +615,7 @@ class MediaPanelTest : public QObject {
     if (name == QLatin1String("MediaFpsBox")) QCOMPARE(panel.fps->value(), taken ? 24 : value == "500" ? 120 : 12);
     if (taken) {
       // The notes follow a value set by name as they follow an edit by hand.
-      QVERIFY2(panel.ReasonOfRow("MediaAssemble").contains(name == "MediaDry" ? ", as a dry run"
+      QVERIFY2(panel.ReasonOfRow("MediaAssemble").contains(name == "MediaDry" ? "no video is written"
                                                            : name == "MediaOutBox" ? "into walk.mov"
                                                                                    : "at 24 frames"),
                qPrintable(panel.ReasonOfRow("MediaAssemble")));
@@ -680,8 +686,10 @@ class MediaPanelTest : public QObject {
     QVERIFY(panel.StartFilm(reason));
     QTRY_COMPARE(settled.count(), 2);
     QCOMPARE(panel.lastOutcome, MediaPanel::Done);
-    QCOMPARE(panel.lastSentence, QString("film assembled (4 frames; plays 0.333 s; covers 100 s of real time)"));
-    QCOMPARE(panel.filmSaid->text(), QString("4 frames, 0.333 s played"));
+    // A check writes no video, and nothing says a film was assembled.
+    QCOMPARE(panel.lastSentence,
+             QString("film checked, no video written (4 frames; plays 0.333 s; covers 100 s of real time)"));
+    QCOMPARE(panel.filmSaid->text(), QString("not written (checked only): 4 frames, 0.333 s played"));
     // Dry, one gap, moments from the files' times.
     QCOMPARE(panel.qualifying, 3);
     QCOMPARE(panel.shown.filmRefusal, QString());
@@ -701,8 +709,8 @@ class MediaPanelTest : public QObject {
     QVERIFY2(panel.StartFilm(reason), qPrintable(reason));
     QTRY_VERIFY(panel.lastOutcome != MediaPanel::Running);
     QCOMPARE(panel.lastOutcome, MediaPanel::Done);
-    QVERIFY2(panel.lastSentence.startsWith("film assembled (1 frame; "), qPrintable(panel.lastSentence));
-    QVERIFY2(panel.filmSaid->text().startsWith("1 frame, "), qPrintable(panel.filmSaid->text()));
+    QVERIFY2(panel.lastSentence.startsWith("film checked, no video written (1 frame; "), qPrintable(panel.lastSentence));
+    QVERIFY2(panel.filmSaid->text().startsWith("not written (checked only): 1 frame, "), qPrintable(panel.filmSaid->text()));
     QVERIFY2(panel.progressLines.contains("collected 1 frame"), qPrintable(panel.progressLines.join(" | ")));
   }
 
@@ -736,6 +744,7 @@ class MediaPanelTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(panel.lastOutcome != MediaPanel::Running, 120000);
     QVERIFY2(panel.lastOutcome == MediaPanel::Done, qPrintable(panel.shown.filmRefusal));
     QCOMPARE(panel.lastSentence, QString("film assembled (6 frames; plays 0.5 s; covers 34 s of real time)"));
+    QCOMPARE(panel.filmSaid->text(), QString("shots.mp4: 6 frames, 0.5 s played"));
 
     const QString video = dir.filePath("shots.mp4");
     const QJsonArray streams = ProbeVideoStreams(video, reason);
