@@ -226,6 +226,17 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   HandId(dry, QStringLiteral("media.dry-run"));
   Row(form, QStringLiteral("MediaDry"), QStringLiteral("Check only"), dry, QString());
   Fact(form, QStringLiteral("MediaFilmSaid"), QStringLiteral("Last film"), filmSaid);
+  // A film made is where the Film road leads: it is played from here, not looked for.
+  playFilm = new QPushButton(QStringLiteral("Play Film"));
+  HandId(playFilm, QStringLiteral("media.play-film"));
+  Row(form, QStringLiteral("MediaPlayFilm"), QStringLiteral("Watch"), playFilm, QString());
+  connect(playFilm, &QPushButton::clicked, this, [this] {
+    QString reason;
+    if (!PlayFilm(reason)) {
+      Reason(QStringLiteral("MediaPlayFilm"), reason);
+      if (info) info->setText(reason);
+    }
+  });
 
   Heading(form, QStringLiteral("Clock"));
   giveUp = new QSpinBox();
@@ -421,6 +432,12 @@ void MediaPanel::NoteWhatCanBeRun() {
              : QStringLiteral("assembles the frames in %1 into %2%3 at %4 frames a second, as a film builds its video")
                    .arg(QFileInfo(shown.frames).fileName(), out->text().trimmed(),
                         intoProject ? QStringLiteral(" ") + FilmWhere() : QString(), QString::number(fps->value())));
+  QString notPlayed;
+  const bool canPlay = CanPlayFilm(notPlayed);
+  playFilm->setEnabled(canPlay);
+  Reason(QStringLiteral("MediaPlayFilm"),
+         canPlay ? QStringLiteral("plays %1 in this machine's video player").arg(QFileInfo(filmWritten).fileName())
+                 : notPlayed);
   Reason(QStringLiteral("MediaOut"),
          QStringLiteral("the file to write, %1. timelapse takes %2, %3 and %4 only, and overwrites nothing")
              .arg(FilmWhere(), kMediaOutputExtensions[0], kMediaOutputExtensions[1], kMediaOutputExtensions[2]));
@@ -432,6 +449,38 @@ void MediaPanel::NoteWhatCanBeRun() {
              : QStringLiteral("off: ffmpeg is started and a video and a record are written. A break longer than %1 "
                               "times the ordinary interval is reported as a gap either way")
                    .arg(3));
+}
+
+bool MediaPanel::CanPlayFilm(QString& why) const {
+  if (running.Alive() && streamedFor == shown.frames) {
+    why = QStringLiteral("the film is being assembled; it can be played once it is written");
+    return false;
+  }
+  if (filmWritten.isEmpty()) {
+    why = shown.film.read && shown.film.dry
+              ? QStringLiteral("Check only was on, so no video was written; Assemble Film with it off writes one to play")
+              : QStringLiteral("no film has been written in this window yet; Assemble Film writes one from the frames");
+    return false;
+  }
+  if (!QFileInfo(filmWritten).isFile()) {
+    why = QStringLiteral("%1 is no longer where the film was written, at %2")
+              .arg(QFileInfo(filmWritten).fileName(), QFileInfo(filmWritten).absolutePath());
+    return false;
+  }
+  if (!openVideo) {
+    why = QStringLiteral("this window has no video player to hand the film to");
+    return false;
+  }
+  return true;
+}
+
+bool MediaPanel::PlayFilm(QString& reason) {
+  if (!CanPlayFilm(reason)) return false;
+  if (!openVideo(filmWritten)) {
+    reason = QStringLiteral("no video player on this machine opened %1").arg(QFileInfo(filmWritten).fileName());
+    return false;
+  }
+  return true;
 }
 
 QString MediaPanel::Level(const MediaLevel& level, const QString& unit) {

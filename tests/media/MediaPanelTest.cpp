@@ -690,9 +690,51 @@ class MediaPanelTest : public QObject {
     QCOMPARE(panel.lastSentence,
              QString("film checked, no video written (4 frames; plays 0.333 s; covers 100 s of real time)"));
     QCOMPARE(panel.filmSaid->text(), QString("not written (checked only): 4 frames, 0.333 s played"));
+    QVERIFY(!panel.playFilm->isEnabled());
+    QCOMPARE(MediaReasonOf(panel, "MediaPlayFilm"),
+             QString("Check only was on, so no video was written; Assemble Film with it off writes one to play"));
     // Dry, one gap, moments from the files' times.
     QCOMPARE(panel.qualifying, 3);
     QCOMPARE(panel.shown.filmRefusal, QString());
+  }
+
+  // Play Film plays the film the last run wrote, and says why when it cannot.
+  void PlayFilmPlaysTheFilmWritten_data() {
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("player");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nothing written") << "" << true << true
+                                     << "no film has been written in this window yet; Assemble Film writes one from "
+                                        "the frames";
+    QTest::newRow("moved away") << "gone.mp4" << true << true
+                                << "gone.mp4 is no longer where the film was written, at %1";
+    QTest::newRow("no player") << "shots.mp4" << false << true << "this window has no video player to hand the film to";
+    QTest::newRow("the player fails") << "shots.mp4" << true << false
+                                      << "no video player on this machine opened shots.mp4";
+    QTest::newRow("played") << "shots.mp4" << true << true << "";
+  }
+  void PlayFilmPlaysTheFilmWritten() {
+    QFETCH(QString, written);
+    QFETCH(bool, player);
+    QFETCH(bool, opens);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    MediaWrite(dir.filePath("shots.mp4"), "mp4");
+    MediaPanel panel(nullptr);
+    QStringList played;
+    if (player)
+      panel.openVideo = [&](const QString& path) {
+        played << path;
+        return opens;
+      };
+    panel.filmWritten = written.isEmpty() ? QString() : dir.filePath(written);
+    panel.NoteWhatCanBeRun();
+    QString why;
+    QCOMPARE(panel.PlayFilm(why), reason.isEmpty());
+    QCOMPARE(why, reason.arg(dir.path()));
+    QCOMPARE(played, player && written == "shots.mp4" ? QStringList{dir.filePath(written)} : QStringList());
+    QCOMPARE(panel.playFilm->isEnabled(), player && written == "shots.mp4");
   }
 
   // A film of one frame says so in the singular, in the panel and in the engine's lines.
