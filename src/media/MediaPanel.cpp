@@ -226,17 +226,6 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   HandId(dry, QStringLiteral("media.dry-run"));
   Row(form, QStringLiteral("MediaDry"), QStringLiteral("Check only"), dry, QString());
   Fact(form, QStringLiteral("MediaFilmSaid"), QStringLiteral("Last film"), filmSaid);
-  // A film made is where the Film road leads: it is played from here, not looked for.
-  playFilm = new QPushButton(QStringLiteral("Play Film"));
-  HandId(playFilm, QStringLiteral("media.play-film"));
-  Row(form, QStringLiteral("MediaPlayFilm"), QStringLiteral("Watch"), playFilm, QString());
-  connect(playFilm, &QPushButton::clicked, this, [this] {
-    QString reason;
-    if (!PlayFilm(reason)) {
-      Reason(QStringLiteral("MediaPlayFilm"), reason);
-      if (info) info->setText(reason);
-    }
-  });
 
   Heading(form, QStringLiteral("Clock"));
   giveUp = new QSpinBox();
@@ -255,6 +244,18 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   Row(footer, QStringLiteral("MediaAssemble"), QStringLiteral("Film"), assemble, QString());
   filmNote = MediaLine(footerWidget, kMediaQuiet, false);
   footer->addWidget(filmNote);
+  // A film made is where the Film road leads: it is played from beside the act that
+  // made it, in view however short the dock, not looked for in the rows above.
+  playFilm = new QPushButton(QStringLiteral("Play Film"));
+  HandId(playFilm, QStringLiteral("media.play-film"));
+  Row(footer, QStringLiteral("MediaPlayFilm"), QStringLiteral("Watch"), playFilm, QString());
+  connect(playFilm, &QPushButton::clicked, this, [this] {
+    QString reason;
+    if (!PlayFilm(reason)) {
+      Reason(QStringLiteral("MediaPlayFilm"), reason);
+      if (info) info->setText(reason);
+    }
+  });
   outcomeLine = MediaLine(footerWidget, kMediaBright, true);
   outcomeLine->setObjectName(QStringLiteral("MediaOutcomeLine"));
   HandId(outcomeLine, QStringLiteral("media.outcome"));
@@ -386,7 +387,16 @@ bool MediaPanel::CanAssembleFilm(QString& why, QString& shortWhy) const {
     return false;
   }
   for (const QString& ending : kMediaOutputExtensions) {
-    if (name.endsWith(ending, Qt::CaseInsensitive)) return true;
+    if (!name.endsWith(ending, Qt::CaseInsensitive)) continue;
+    // timelapse refuses to write over a film; said before the run, the way on is plain.
+    if ((!dry || !dry->isChecked()) && QFileInfo::exists(FilmNamedPath())) {
+      shortWhy = QStringLiteral("%1 is there already").arg(name);
+      why = QStringLiteral("timelapse overwrites nothing, so %1 in %2 stays as it is: name the film otherwise in "
+                           "Video, or Play Film plays the one there")
+                .arg(name, QDir(FilmFolder()).dirName());
+      return false;
+    }
+    return true;
   }
   shortWhy = QStringLiteral("%1 is not %2, %3 or %4")
                  .arg(name, kMediaOutputExtensions[0], kMediaOutputExtensions[1], kMediaOutputExtensions[2]);
@@ -436,7 +446,7 @@ void MediaPanel::NoteWhatCanBeRun() {
   const bool canPlay = CanPlayFilm(notPlayed);
   playFilm->setEnabled(canPlay);
   Reason(QStringLiteral("MediaPlayFilm"),
-         canPlay ? QStringLiteral("plays %1 in this machine's video player").arg(QFileInfo(filmWritten).fileName())
+         canPlay ? QStringLiteral("plays %1 in this machine's video player").arg(QFileInfo(FilmToPlay()).fileName())
                  : notPlayed);
   Reason(QStringLiteral("MediaOut"),
          QStringLiteral("the file to write, %1. timelapse takes %2, %3 and %4 only, and overwrites nothing")
@@ -451,20 +461,36 @@ void MediaPanel::NoteWhatCanBeRun() {
                    .arg(3));
 }
 
+QString MediaPanel::FilmNamedPath() const {
+  const QString folder = FilmFolder();
+  const QString name = out ? out->text().trimmed() : QString();
+  if (folder.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
+    return QString();
+  return QDir(folder).filePath(name);
+}
+
+QString MediaPanel::FilmToPlay() const {
+  if (!filmWritten.isEmpty()) return filmWritten;
+  // A film of the name Video gives, already where films go, is played as it is.
+  const QString named = FilmNamedPath();
+  return !named.isEmpty() && QFileInfo(named).isFile() ? named : QString();
+}
+
 bool MediaPanel::CanPlayFilm(QString& why) const {
   if (running.Alive() && streamedFor == shown.frames) {
     why = QStringLiteral("the film is being assembled; it can be played once it is written");
     return false;
   }
-  if (filmWritten.isEmpty()) {
+  const QString film = FilmToPlay();
+  if (film.isEmpty()) {
     why = shown.film.read && shown.film.dry
               ? QStringLiteral("Check only was on, so no video was written; Assemble Film with it off writes one to play")
               : QStringLiteral("no film has been written in this window yet; Assemble Film writes one from the frames");
     return false;
   }
-  if (!QFileInfo(filmWritten).isFile()) {
+  if (!QFileInfo(film).isFile()) {
     why = QStringLiteral("%1 is no longer where the film was written, at %2")
-              .arg(QFileInfo(filmWritten).fileName(), QFileInfo(filmWritten).absolutePath());
+              .arg(QFileInfo(film).fileName(), QFileInfo(film).absolutePath());
     return false;
   }
   if (!openVideo) {
@@ -476,8 +502,9 @@ bool MediaPanel::CanPlayFilm(QString& why) const {
 
 bool MediaPanel::PlayFilm(QString& reason) {
   if (!CanPlayFilm(reason)) return false;
-  if (!openVideo(filmWritten)) {
-    reason = QStringLiteral("no video player on this machine opened %1").arg(QFileInfo(filmWritten).fileName());
+  const QString film = FilmToPlay();
+  if (!openVideo(film)) {
+    reason = QStringLiteral("no video player on this machine opened %1").arg(QFileInfo(film).fileName());
     return false;
   }
   return true;

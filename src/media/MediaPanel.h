@@ -96,6 +96,10 @@ class MediaPanel : public QWidget {
   // or no player opened it.
   bool PlayFilm(QString& reason);
   bool CanPlayFilm(QString& why) const;
+  // The film the Video box names where films go; empty when no folder or no plain name.
+  QString FilmNamedPath() const;
+  // The film the last run wrote or, when it wrote none, one of that name already there.
+  QString FilmToPlay() const;
   Engine::Running running;
   QElapsedTimer clock;
   QTimer* ticker = nullptr;

@@ -737,6 +737,40 @@ class MediaPanelTest : public QObject {
     QCOMPARE(panel.playFilm->isEnabled(), player && written == "shots.mp4");
   }
 
+  // A film of the name Video gives already where films go is not written over: the
+  // panel says so before any run, and Play Film plays the one there.
+  void AFilmAlreadyThereIsPlayedNotWrittenOver() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("shots"));
+    MediaWrite(dir.filePath("shots/f0.png"), "png");
+    MediaWrite(dir.filePath("shots.mp4"), "mp4");
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    QStringList played;
+    panel.openVideo = [&](const QString& path) {
+      played << path;
+      return true;
+    };
+    QString reason;
+    QVERIFY(panel.OpenFrames(dir.filePath("shots"), reason));
+    QVERIFY(!panel.assemble->isEnabled());
+    QCOMPARE(panel.filmNote->text(), QString("shots.mp4 is there already"));
+    QVERIFY(!panel.StartFilm(reason));
+    QCOMPARE(reason, QString("timelapse overwrites nothing, so shots.mp4 in %1 stays as it is: name the film otherwise "
+                             "in Video, or Play Film plays the one there")
+                         .arg(QDir(dir.path()).dirName()));
+    QVERIFY(panel.playFilm->isEnabled());
+    QVERIFY(panel.PlayFilm(reason));
+    QCOMPARE(played, QStringList{dir.filePath("shots.mp4")});
+    // A check writes nothing, so it may run; another name may be written.
+    panel.dry->setChecked(true);
+    QVERIFY(panel.assemble->isEnabled());
+    panel.dry->setChecked(false);
+    panel.out->setText("shots-2.mp4");
+    QVERIFY(panel.assemble->isEnabled());
+    QVERIFY(!panel.playFilm->isEnabled());
+  }
+
   // A film of one frame says so in the singular, in the panel and in the engine's lines.
   void AFilmOfOneFrameSaysOneFrame() {
     QTemporaryDir dir;
@@ -824,7 +858,7 @@ class MediaPanelTest : public QObject {
     QTest::addColumn<bool>("taken");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("ffmpeg fails silently") << false << "ffmpeg exited 1 and wrote no film";
-    QTest::newRow("the name is taken") << true << "shots.mp4 exists already, and timelapse overwrites nothing";
+    QTest::newRow("the name is taken") << true << "timelapse overwrites nothing, so shots.mp4";
   }
   void AFilmNotWrittenLeavesNothing() {
     QFETCH(bool, taken);
@@ -840,11 +874,17 @@ class MediaPanelTest : public QObject {
     MediaPanel& panel = ready.panel;
     QString reason;
     QVERIFY(panel.OpenFrames(shots, reason));
-    QVERIFY2(panel.StartFilm(reason), qPrintable(reason));
-    QTRY_VERIFY(panel.lastOutcome != MediaPanel::Running);
-    QCOMPARE(panel.lastOutcome, MediaPanel::Refused);
-    // The engine's lines come before its last word.
-    QVERIFY2(panel.shown.filmRefusal.endsWith(refusal), qPrintable(panel.shown.filmRefusal));
+    if (taken) {
+      // The window sees the name taken before the engine would, and starts nothing.
+      QVERIFY(!panel.StartFilm(reason));
+      QVERIFY2(reason.startsWith(refusal), qPrintable(reason));
+    } else {
+      QVERIFY2(panel.StartFilm(reason), qPrintable(reason));
+      QTRY_VERIFY(panel.lastOutcome != MediaPanel::Running);
+      QCOMPARE(panel.lastOutcome, MediaPanel::Refused);
+      // The engine's lines come before its last word.
+      QVERIFY2(panel.shown.filmRefusal.endsWith(refusal), qPrintable(panel.shown.filmRefusal));
+    }
     QFile kept(dir.filePath("shots.mp4"));
     QCOMPARE(kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray(), taken ? QByteArray("kept") : QByteArray());
     QVERIFY(!QFileInfo::exists(dir.filePath("shots.mp4.timelapse.json")));

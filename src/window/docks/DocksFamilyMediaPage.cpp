@@ -33,7 +33,7 @@ void DocksFamily::MediaSettled() {
   const QString root = window.ProjectRoot();
   const bool inProject = !root.isEmpty() && QDir(root).absolutePath() == written.absolutePath();
   // The film made is where the road ends: the sentence says how to watch it.
-  said = QStringLiteral("%1: %2 written in %3%4; Play Film on the Media panel plays it")
+  said = QStringLiteral("%1: %2 written in %3%4; Play Film plays it")
              .arg(said, written.fileName(), inProject ? QStringLiteral("the project folder ") : QString(), folder);
   window.NameOnInfoLine(said, {written.fileName(), folder});
   window.SayEngine(said, false);

@@ -200,7 +200,7 @@ class MainWindowMediaTest : public QObject {
     QCOMPARE(panel->filmWritten, film);
     if (project) QVERIFY(!QFileInfo::exists(QDir(QFileInfo(shots).absolutePath()).filePath("shots.mp4")));
     QCOMPARE(w.lastMessage, QStringLiteral("Film assembled (2 frames; plays 0.167 s; covers 0 s of real time): %1 written in "
-                                           "%2; Play Film on the Media panel plays it")
+                                           "%2; Play Film plays it")
                                 .arg(filmName, project ? QStringLiteral("the project folder Plate") : QFileInfo(folder).fileName()));
     QVERIFY(!w.voice().lastWarning);
     // The road ends at the film made: Play Film hands it to this machine's player.
