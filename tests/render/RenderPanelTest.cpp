@@ -440,14 +440,18 @@ class RenderPanelTest : public QObject {
     QCOMPARE(panel.lensFact->text(), QString("50 mm"));
 
     // Before the material list answers the card's family is unknown; the stand-in's
-    // list names Steel-S235 in the family Steel, which has no look.
+    // list names Steel-S235 in the family Steel, drawn metal.
     QCOMPARE(panel.cardOfPart, (QMap<QString, QString>{{"*", "Steel-S235"}}));
     QCOMPARE(RenderPanelReason(panel, "RenderCard"),
              QString("Steel S235: the engine has not said which family this card is in"));
     QTRY_VERIFY(panel.familiesRead);
+    QCOMPARE(panel.cardFact->text(), QString("Steel S235, metal"));
+    QCOMPARE(RenderPanelReason(panel, "RenderCard"), QString("Steel S235 is in Steel, drawn metal"));
+    panel.familyOfCard.insert("Steel-S235", "Oddments");
+    panel.Note();
     QCOMPARE(panel.cardFact->text(), QString("Steel S235"));
     QCOMPARE(RenderPanelReason(panel, "RenderCard"),
-             QString("Steel S235 is in Steel, which has no look among metal, plastic and rubber, so the engine's "
+             QString("Steel S235 is in Oddments, which has no look among metal, plastic and rubber, so the engine's "
                      "default, plastic, is drawn"));
     panel.familyOfCard.insert("Steel-S235", "Standard/Metal/Steel");
     panel.Note();
@@ -504,7 +508,7 @@ class RenderPanelTest : public QObject {
     QVERIFY(panel.Choose(dir.filePath("rig.cadasm.json"), why));
     QCOMPARE(panel.cardOfPart, (QMap<QString, QString>{{"base", "Oak"}, {"z-arm", "ABS"}}));
     QTRY_VERIFY(panel.familiesRead);
-    QCOMPARE(panel.cardFact->text(), QString("base: Oak; z-arm: ABS"));
+    QCOMPARE(panel.cardFact->text(), QString("base: Oak; z-arm: ABS, plastic"));
     // A second subject finds its cards among the families already read.
     RenderPanelWrite(dir.filePath("q.stl"), "solid");
     RenderPanelWrite(dir.filePath("q.json"), R"({"material": "Unobtainium"})");
