@@ -938,12 +938,12 @@ void MediaPanel::Settle(Outcome outcome, const QString& sentence) {
                              .arg(outcome == Done ? QStringLiteral("finished") : QStringLiteral("stopped"),
                                   MediaSeconds(clock.isValid() ? clock.elapsed() : 0)));
   }
+  // A refused run keeps the engine's last line, which tells how far it got; a count of
+  // its lines is no news, and "no progress yet" after the end would say it is to come.
   if (outcome == Refused && !progressLines.isEmpty()) {
-    const int count = int(progressLines.size());
-    progressBlock->setText(QStringLiteral("%1 from the engine, printed in full on the media sheet")
-                               .arg(count == 1 ? QStringLiteral("1 line") : QStringLiteral("%1 lines").arg(count)));
+    progressBlock->setText(progressLines.last());
   } else if (outcome != Running && progressLines.isEmpty()) {
-    progressBlock->setText(QStringLiteral("No progress yet"));
+    progressBlock->clear();
     Explain::For(progressBlock, info, QStringLiteral("This verb runs one child to completion and reports at the end"));
   }
   NoteTheFigures();

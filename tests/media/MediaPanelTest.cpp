@@ -577,7 +577,8 @@ class MediaPanelTest : public QObject {
     QTRY_COMPARE(panel.lastOutcome, MediaPanel::GivenUp);
     QVERIFY2(panel.lastSentence.startsWith("given up on (after "), qPrintable(panel.lastSentence));
     QVERIFY(!panel.shown.loudness.read);
-    QCOMPARE(panel.progressBlock->text(), QString("No progress yet"));
+    // Nothing came from the engine, and nothing is said to be on its way.
+    QCOMPARE(panel.progressBlock->text(), QString());
     QVERIFY(panel.measure->isEnabled());
   }
 
@@ -679,7 +680,8 @@ class MediaPanelTest : public QObject {
     QCOMPARE(panel.lastSentence, QString("film not assembled"));
     QCOMPARE(panel.shown.filmRefusal,
              QString("ffmpeg not found, so no film was written; --dry works without it"));
-    QCOMPARE(panel.progressBlock->text(), QString("1 line from the engine, printed in full on the media sheet"));
+    QCOMPARE(panel.progressLines.size(), 1);
+    QCOMPARE(panel.progressBlock->text(), panel.progressLines.last());
 
     panel.dry->setChecked(true);
     QSignalSpy settled(&panel, &MediaPanel::Settled);
