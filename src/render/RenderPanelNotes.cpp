@@ -3,6 +3,7 @@
 #include "render/RenderPanel.h"
 
 #include "common/Explain.h"
+#include "common/MaterialsRecord.h"
 #include "render/BlenderDoor.h"
 #include "render/BlenderState.h"
 #include "sheets/SheetRows.h"
@@ -78,18 +79,27 @@ void RenderPanel::Note() {
   if (lookBox->currentIndex() != 0) {
     BlenderDoor::Say(cardFact, info, lookBox->currentText().toLower(), BlenderDoor::kLight,
                      QStringLiteral("every part in one of the engine's three looks, whatever its card"));
+  } else if (shown.subject.isEmpty()) {
+    BlenderDoor::Say(cardFact, info, QStringLiteral("-"), BlenderDoor::kDim, QStringLiteral("no subject yet"));
+  } else if (!cardsNote.isEmpty()) {
+    BlenderDoor::Say(cardFact, info, QStringLiteral("not read"), BlenderDoor::kDim, cardsNote);
   } else if (cardOfPart.isEmpty()) {
-    BlenderDoor::Say(cardFact, info, QStringLiteral("no material card"), BlenderDoor::kDim,
-                     !cardsNote.isEmpty()
-                         ? cardsNote
-                         : QStringLiteral("the spec beside the subject names no material card, so the "
-                                          "engine draws it in its own default look, plastic"));
+    const QString subjectName = QFileInfo(shown.subject).fileName();
+    BlenderDoor::Say(
+        cardFact, info, QStringLiteral("no material chosen"), BlenderDoor::kDim,
+        Kind(shown.subject) == QLatin1String("assembly")
+            ? QStringLiteral("no part of %1 has a material chosen, so the engine draws every part in its own "
+                             "default look, plastic")
+                  .arg(subjectName)
+            : QStringLiteral("%1 has no material chosen, so the engine draws it in its own default look, plastic")
+                  .arg(subjectName));
   } else {
     QStringList texts;
     QStringList reasons;
     for (auto it = cardOfPart.cbegin(); it != cardOfPart.cend(); ++it) {
-      const QString& card = it.value();
-      const QString family = familyOfCard.value(card);
+      // The card is named as the material chooser names it, not by its id.
+      const QString card = MaterialCardShown(it.value());
+      const QString family = familyOfCard.value(it.value());
       const QString look = RenderLookForFamily(family);
       const QString prefix = it.key() == QLatin1String("*") ? QString() : it.key() + QStringLiteral(": ");
       texts << prefix + (look.isEmpty() ? card : QStringLiteral("%1, %2").arg(card, look));

@@ -5,7 +5,6 @@
 #include "render/BlenderDoor.h"
 #include "render/RenderRunHere.h"
 #include "sheets/SheetRows.h"
-#include "common/Figures.h"
 #include "common/KeptFile.h"
 
 #include <QCheckBox>
@@ -21,6 +20,7 @@
 namespace {
 
 const QColor kRenderRunLight{0xc0, 0xc0, 0xc0};
+const QString kRenderStarting = QStringLiteral("Starting the renderer...");
 const QColor kRenderRunSlate{0x8a, 0x8f, 0x98};
 
 QString RenderRunInk(const QColor& colour) {
@@ -32,6 +32,9 @@ QString RenderRunInk(const QColor& colour) {
 bool RenderPanel::StartRender(QString& why) {
   QString title;
   if (!CanRender(why, title)) return false;
+  // The looks are taken from the cards as the specs hold them now, not as they held
+  // them when the subject was taken.
+  ReadCardsOfSubject();
   RenderAsk ask;
   if (!ComposeAsk(ask, why)) return false;
   specWritten = RenderSpecJson(ask);
@@ -60,7 +63,9 @@ bool RenderPanel::StartRender(QString& why) {
   clock.restart();
   ticker.start();
   clockLine->setText(QStringLiteral("Elapsed: 0 s"));
-  progressLine->setText(QStringLiteral("No progress yet"));
+  // Blender takes some seconds to come up before it says anything; the line says what
+  // is happening meanwhile rather than that nothing is.
+  progressLine->setText(kRenderStarting);
   clockLine->show();
   progressLine->show();
   Settle(1, QStringLiteral("rendering %1").arg(ask.name));
@@ -68,7 +73,10 @@ bool RenderPanel::StartRender(QString& why) {
   runLimitSeconds = giveUpBox->value();
   running = BlenderDoor::Run(
       this, shown.folder, args, runLimitSeconds * giveUpMsPerSecond,
-      [this](const QString& line) { progressLines << line; },
+      [this](const QString& line) {
+        progressLines << line;
+        progressLine->setText(line);
+      },
       [this, recordPath](BlenderDoor::Outcome outcome, const QJsonObject& reply, const QString& text) {
         Ended(outcome, reply, text, recordPath);
       });
@@ -81,9 +89,12 @@ QString RenderPanel::RenderedSaid(const RenderFacts& facts) {
   // keeps a second figure so that it never reads as nothing.
   const double seconds = facts.renderSeconds;
   const QString time = SheetRows::Trimmed(seconds, seconds < 1.0 ? 2 : 1);
+  const QString size = facts.width > 0 && facts.height > 0
+                           ? QStringLiteral(" %1 x %2").arg(QString::number(facts.width), QString::number(facts.height))
+                           : QString();
   if (facts.ranOnWhere == QLatin1String("ssh"))
-    return QStringLiteral("Rendered in %1 s on %2").arg(time, facts.ranOnSaid);
-  return QStringLiteral("Rendered in %1 s").arg(time);
+    return QStringLiteral("Rendered%1 in %2 s on %3").arg(size, time, facts.ranOnSaid);
+  return QStringLiteral("Rendered%1 in %2 s").arg(size, time);
 }
 
 void RenderPanel::Ended(int outcome, const QJsonObject& reply, const QString& text, const QString& recordPath) {
@@ -164,12 +175,11 @@ void RenderPanel::Settle(int outcome, const QString& text) {
   // would give another figure for the same render.
   clockLine->setText(outcome == 2 ? QString()
                                   : QStringLiteral("ended after %1 s").arg(clock.isValid() ? clock.elapsed() / 1000 : 0));
-  progressLine->setText(progressLines.isEmpty()
-                            ? QStringLiteral("Blender reported no progress")
-                            : QStringLiteral("Blender wrote %1 of progress, shown in full on the render page")
-                                  .arg(Count(progressLines.size(), QStringLiteral("line"), QString())));
+  // A landed render's outcome line says what it made; one that failed keeps the last
+  // thing Blender said, which tells how far it got.
+  progressLine->setText(outcome == 2 || progressLines.isEmpty() ? QString() : progressLines.last());
   clockLine->setVisible(outcome != 2);
-  progressLine->show();
+  progressLine->setVisible(!progressLine->text().isEmpty());
   if (outcome == 3) {
     if (shown.verdict.isEmpty()) shown.verdict = QStringLiteral("Not rendered");
     if (shown.reason.isEmpty()) shown.reason = text;

@@ -108,7 +108,14 @@ bool RenderPanel::Choose(const QString& path, QString& why) {
 void RenderPanel::FollowFront(const QString& path) {
   // A part spec in front is rendered as the STEP it was exported to.
   const QString file = Kind(path).isEmpty() ? RenderStepOfSpec(path) : path;
-  if (file.isEmpty() || running.Alive() || file == shown.subject) return;
+  if (file.isEmpty() || running.Alive()) return;
+  if (file == shown.subject) {
+    // A material chosen for the part since it was taken is in its spec now; the card
+    // the panel names must be the one a render would draw.
+    ReadCardsOfSubject();
+    Note();
+    return;
+  }
   QString ignored;
   Choose(file, ignored);
 }

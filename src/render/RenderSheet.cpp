@@ -1,6 +1,7 @@
 #include "render/RenderSheet.h"
 
 #include "common/Figures.h"
+#include "render/FittedPicture.h"
 #include "sheets/SheetRows.h"
 
 #include <QDir>
@@ -15,7 +16,6 @@ namespace {
 
 const QColor kRenderSheetLight{192, 192, 192};
 const QColor kRenderSheetSlate{138, 143, 152};
-constexpr int kRenderSheetPictureWidth = 880;
 // A picture file larger than this is not read: the page would stall on it.
 constexpr qint64 kRenderSheetPictureCap = qint64(512) << 20;
 
@@ -99,15 +99,11 @@ void RenderSheet::Picture(const RenderShown& shown) {
         QStringLiteral("the record names %1 and this window could not load it as a picture").arg(f.imagePath));
     return;
   }
-  auto* label = new QLabel(host);
-  label->setObjectName(QStringLiteral("RenderSheetPicture"));
-  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  label->setPixmap(pixmap.width() > kRenderSheetPictureWidth
-                       ? pixmap.scaledToWidth(kRenderSheetPictureWidth, Qt::SmoothTransformation)
-                       : pixmap);
+  auto* picture = new FittedPicture(pixmap, host);
+  picture->setObjectName(QStringLiteral("RenderSheetPicture"));
   pictureShown = true;
   rows->addSpacing(6);
-  rows->addWidget(label, 0, Qt::AlignLeft | Qt::AlignTop);
+  rows->addWidget(picture);
   said << QStringLiteral("picture drawn: %1 x %2 px").arg(pixmap.width()).arg(pixmap.height());
 }
 

@@ -1,6 +1,7 @@
 #include "render/RenderSpec.h"
 
 #include <QJsonArray>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -142,6 +143,12 @@ RenderCamera RenderCameraTakingIn(const RenderCamera& camera, const std::array<d
 QString RenderLookForFamily(const QString& family) {
   if (family.startsWith(QLatin1String("Standard/Metal"))) return QStringLiteral("metal");
   if (family.startsWith(QLatin1String("Standard/Thermoplast"))) return QStringLiteral("plastic");
+  // The shelf of this machine's engine names its families by the plain material; a steel
+  // card drawn in the default plastic would be a picture of another part.
+  static const QStringList kMetalFamilies{QStringLiteral("Steel"), QStringLiteral("Aluminium"),
+                                          QStringLiteral("Titanium")};
+  if (kMetalFamilies.contains(family)) return QStringLiteral("metal");
+  if (family == QLatin1String("Plastic")) return QStringLiteral("plastic");
   if (family.contains(QLatin1String("rubber"), Qt::CaseInsensitive) ||
       family.contains(QLatin1String("elastomer"), Qt::CaseInsensitive))
     return QStringLiteral("rubber");

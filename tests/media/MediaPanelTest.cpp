@@ -177,8 +177,14 @@ class MediaPanelTest : public QObject {
   void RowsSayWhatTheyMean_data() {
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("label");
-    QTest::newRow("the formats") << "MediaFormats" << "Can Open";
-    QTest::newRow("the measurement kept") << "MediaKeepRecord" << "Save Measurement";
+    QTest::newRow("the formats") << "MediaFormats" << "Can open";
+    QTest::newRow("the measurement kept") << "MediaKeepRecord" << "Save measurement";
+    QTest::newRow("the file") << "MediaChooseFile" << "Media file";
+    QTest::newRow("the true peak") << "MediaTruePeak" << "True peak";
+    QTest::newRow("the rate") << "MediaFps" << "Frame rate";
+    QTest::newRow("a film only checked") << "MediaDry" << "Check only";
+    QTest::newRow("the film made") << "MediaFilmSaid" << "Last film";
+    QTest::newRow("the window's limit") << "MediaGiveUp" << "Time limit";
   }
   void RowsSayWhatTheyMean() {
     QFETCH(QString, row);
@@ -266,8 +272,8 @@ class MediaPanelTest : public QObject {
     if (note.isEmpty()) {
       panel.dry->setChecked(true);
       QCOMPARE(MediaReasonOf(panel, "MediaAssemble"),
-               QString("assembles the frames in shots into clip.MOV at 12 frames a second, as a dry run, as a film "
-                       "builds its video"));
+               QString("checks the frames in shots for clip.MOV at 12 frames a second: the time they cover and the "
+                       "time the film would play are worked out, and no video is written"));
     }
   }
 
@@ -571,7 +577,8 @@ class MediaPanelTest : public QObject {
     QTRY_COMPARE(panel.lastOutcome, MediaPanel::GivenUp);
     QVERIFY2(panel.lastSentence.startsWith("given up on (after "), qPrintable(panel.lastSentence));
     QVERIFY(!panel.shown.loudness.read);
-    QCOMPARE(panel.progressBlock->text(), QString("No progress yet"));
+    // Nothing came from the engine, and nothing is said to be on its way.
+    QCOMPARE(panel.progressBlock->text(), QString());
     QVERIFY(panel.measure->isEnabled());
   }
 
@@ -609,7 +616,7 @@ class MediaPanelTest : public QObject {
     if (name == QLatin1String("MediaFpsBox")) QCOMPARE(panel.fps->value(), taken ? 24 : value == "500" ? 120 : 12);
     if (taken) {
       // The notes follow a value set by name as they follow an edit by hand.
-      QVERIFY2(panel.ReasonOfRow("MediaAssemble").contains(name == "MediaDry" ? ", as a dry run"
+      QVERIFY2(panel.ReasonOfRow("MediaAssemble").contains(name == "MediaDry" ? "no video is written"
                                                            : name == "MediaOutBox" ? "into walk.mov"
                                                                                    : "at 24 frames"),
                qPrintable(panel.ReasonOfRow("MediaAssemble")));
@@ -673,18 +680,97 @@ class MediaPanelTest : public QObject {
     QCOMPARE(panel.lastSentence, QString("film not assembled"));
     QCOMPARE(panel.shown.filmRefusal,
              QString("ffmpeg not found, so no film was written; --dry works without it"));
-    QCOMPARE(panel.progressBlock->text(), QString("1 line from the engine, printed in full on the media sheet"));
+    QCOMPARE(panel.progressLines.size(), 1);
+    QCOMPARE(panel.progressBlock->text(), panel.progressLines.last());
 
     panel.dry->setChecked(true);
     QSignalSpy settled(&panel, &MediaPanel::Settled);
     QVERIFY(panel.StartFilm(reason));
     QTRY_COMPARE(settled.count(), 2);
     QCOMPARE(panel.lastOutcome, MediaPanel::Done);
-    QCOMPARE(panel.lastSentence, QString("film assembled (4 frames; plays 0.333 s; covers 100 s of real time)"));
-    QCOMPARE(panel.filmSaid->text(), QString("4 frames, 0.333 s played"));
+    // A check writes no video, and nothing says a film was assembled.
+    QCOMPARE(panel.lastSentence,
+             QString("film checked, no video written (4 frames; plays 0.333 s; covers 100 s of real time)"));
+    QCOMPARE(panel.filmSaid->text(), QString("not written (checked only): 4 frames, 0.333 s played"));
+    QVERIFY(!panel.playFilm->isEnabled());
+    QCOMPARE(MediaReasonOf(panel, "MediaPlayFilm"),
+             QString("Check only was on, so no video was written; Assemble Film with it off writes one to play"));
     // Dry, one gap, moments from the files' times.
     QCOMPARE(panel.qualifying, 3);
     QCOMPARE(panel.shown.filmRefusal, QString());
+  }
+
+  // Play Film plays the film the last run wrote, and says why when it cannot.
+  void PlayFilmPlaysTheFilmWritten_data() {
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<bool>("player");
+    QTest::addColumn<bool>("opens");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("nothing written") << "" << true << true
+                                     << "no film has been written in this window yet; Assemble Film writes one from "
+                                        "the frames";
+    QTest::newRow("moved away") << "gone.mp4" << true << true
+                                << "gone.mp4 is no longer where the film was written, at %1";
+    QTest::newRow("no player") << "shots.mp4" << false << true << "this window has no video player to hand the film to";
+    QTest::newRow("the player fails") << "shots.mp4" << true << false
+                                      << "no video player on this machine opened shots.mp4";
+    QTest::newRow("played") << "shots.mp4" << true << true << "";
+  }
+  void PlayFilmPlaysTheFilmWritten() {
+    QFETCH(QString, written);
+    QFETCH(bool, player);
+    QFETCH(bool, opens);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    MediaWrite(dir.filePath("shots.mp4"), "mp4");
+    MediaPanel panel(nullptr);
+    QStringList played;
+    if (player)
+      panel.openVideo = [&](const QString& path) {
+        played << path;
+        return opens;
+      };
+    panel.filmWritten = written.isEmpty() ? QString() : dir.filePath(written);
+    panel.NoteWhatCanBeRun();
+    QString why;
+    QCOMPARE(panel.PlayFilm(why), reason.isEmpty());
+    QCOMPARE(why, reason.arg(dir.path()));
+    QCOMPARE(played, player && written == "shots.mp4" ? QStringList{dir.filePath(written)} : QStringList());
+    QCOMPARE(panel.playFilm->isEnabled(), player && written == "shots.mp4");
+  }
+
+  // A film of the name Video gives already where films go is not written over: the
+  // panel says so before any run, and Play Film plays the one there.
+  void AFilmAlreadyThereIsPlayedNotWrittenOver() {
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir("shots"));
+    MediaWrite(dir.filePath("shots/f0.png"), "png");
+    MediaWrite(dir.filePath("shots.mp4"), "mp4");
+    MediaPanelReady ready;
+    MediaPanel& panel = ready.panel;
+    QStringList played;
+    panel.openVideo = [&](const QString& path) {
+      played << path;
+      return true;
+    };
+    QString reason;
+    QVERIFY(panel.OpenFrames(dir.filePath("shots"), reason));
+    QVERIFY(!panel.assemble->isEnabled());
+    QCOMPARE(panel.filmNote->text(), QString("shots.mp4 is there already"));
+    QVERIFY(!panel.StartFilm(reason));
+    QCOMPARE(reason, QString("timelapse overwrites nothing, so shots.mp4 in %1 stays as it is: name the film otherwise "
+                             "in Video, or Play Film plays the one there")
+                         .arg(QDir(dir.path()).dirName()));
+    QVERIFY(panel.playFilm->isEnabled());
+    QVERIFY(panel.PlayFilm(reason));
+    QCOMPARE(played, QStringList{dir.filePath("shots.mp4")});
+    // A check writes nothing, so it may run; another name may be written.
+    panel.dry->setChecked(true);
+    QVERIFY(panel.assemble->isEnabled());
+    panel.dry->setChecked(false);
+    panel.out->setText("shots-2.mp4");
+    QVERIFY(panel.assemble->isEnabled());
+    QVERIFY(!panel.playFilm->isEnabled());
   }
 
   // A film of one frame says so in the singular, in the panel and in the engine's lines.
@@ -701,8 +787,8 @@ class MediaPanelTest : public QObject {
     QVERIFY2(panel.StartFilm(reason), qPrintable(reason));
     QTRY_VERIFY(panel.lastOutcome != MediaPanel::Running);
     QCOMPARE(panel.lastOutcome, MediaPanel::Done);
-    QVERIFY2(panel.lastSentence.startsWith("film assembled (1 frame; "), qPrintable(panel.lastSentence));
-    QVERIFY2(panel.filmSaid->text().startsWith("1 frame, "), qPrintable(panel.filmSaid->text()));
+    QVERIFY2(panel.lastSentence.startsWith("film checked, no video written (1 frame; "), qPrintable(panel.lastSentence));
+    QVERIFY2(panel.filmSaid->text().startsWith("not written (checked only): 1 frame, "), qPrintable(panel.filmSaid->text()));
     QVERIFY2(panel.progressLines.contains("collected 1 frame"), qPrintable(panel.progressLines.join(" | ")));
   }
 
@@ -736,6 +822,7 @@ class MediaPanelTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(panel.lastOutcome != MediaPanel::Running, 120000);
     QVERIFY2(panel.lastOutcome == MediaPanel::Done, qPrintable(panel.shown.filmRefusal));
     QCOMPARE(panel.lastSentence, QString("film assembled (6 frames; plays 0.5 s; covers 34 s of real time)"));
+    QCOMPARE(panel.filmSaid->text(), QString("shots.mp4: 6 frames, 0.5 s played"));
 
     const QString video = dir.filePath("shots.mp4");
     const QJsonArray streams = ProbeVideoStreams(video, reason);
@@ -773,7 +860,7 @@ class MediaPanelTest : public QObject {
     QTest::addColumn<bool>("taken");
     QTest::addColumn<QString>("refusal");
     QTest::newRow("ffmpeg fails silently") << false << "ffmpeg exited 1 and wrote no film";
-    QTest::newRow("the name is taken") << true << "shots.mp4 exists already, and timelapse overwrites nothing";
+    QTest::newRow("the name is taken") << true << "timelapse overwrites nothing, so shots.mp4";
   }
   void AFilmNotWrittenLeavesNothing() {
     QFETCH(bool, taken);
@@ -789,11 +876,17 @@ class MediaPanelTest : public QObject {
     MediaPanel& panel = ready.panel;
     QString reason;
     QVERIFY(panel.OpenFrames(shots, reason));
-    QVERIFY2(panel.StartFilm(reason), qPrintable(reason));
-    QTRY_VERIFY(panel.lastOutcome != MediaPanel::Running);
-    QCOMPARE(panel.lastOutcome, MediaPanel::Refused);
-    // The engine's lines come before its last word.
-    QVERIFY2(panel.shown.filmRefusal.endsWith(refusal), qPrintable(panel.shown.filmRefusal));
+    if (taken) {
+      // The window sees the name taken before the engine would, and starts nothing.
+      QVERIFY(!panel.StartFilm(reason));
+      QVERIFY2(reason.startsWith(refusal), qPrintable(reason));
+    } else {
+      QVERIFY2(panel.StartFilm(reason), qPrintable(reason));
+      QTRY_VERIFY(panel.lastOutcome != MediaPanel::Running);
+      QCOMPARE(panel.lastOutcome, MediaPanel::Refused);
+      // The engine's lines come before its last word.
+      QVERIFY2(panel.shown.filmRefusal.endsWith(refusal), qPrintable(panel.shown.filmRefusal));
+    }
     QFile kept(dir.filePath("shots.mp4"));
     QCOMPARE(kept.open(QIODevice::ReadOnly) ? kept.readAll() : QByteArray(), taken ? QByteArray("kept") : QByteArray());
     QVERIFY(!QFileInfo::exists(dir.filePath("shots.mp4.timelapse.json")));

@@ -78,18 +78,23 @@ class RenderPanelTest : public QObject {
     QTest::addColumn<double>("seconds");
     QTest::addColumn<QString>("where");
     QTest::addColumn<QString>("said");
+    QTest::addColumn<int>("width");
     QTest::addColumn<QString>("line");
-    QTest::newRow("here") << 3.237 << "local" << "this machine" << "Rendered in 3.2 s";
-    QTest::newRow("a whole second") << 12.0 << "local" << "this machine" << "Rendered in 12 s";
-    QTest::newRow("under a second") << 0.042 << "local" << "this machine" << "Rendered in 0.04 s";
-    QTest::newRow("on a server") << 61.26 << "ssh" << "ssh://box" << "Rendered in 61.3 s on ssh://box";
+    QTest::newRow("here") << 3.237 << "local" << "this machine" << 1280 << "Rendered 1280 x 720 in 3.2 s";
+    QTest::newRow("a whole second") << 12.0 << "local" << "this machine" << 640 << "Rendered 640 x 720 in 12 s";
+    QTest::newRow("under a second") << 0.042 << "local" << "this machine" << 64 << "Rendered 64 x 720 in 0.04 s";
+    QTest::newRow("on a server") << 61.26 << "ssh" << "ssh://box" << 1920 << "Rendered 1920 x 720 in 61.3 s on ssh://box";
+    QTest::newRow("no size in the record") << 3.0 << "local" << "this machine" << 0 << "Rendered in 3 s";
   }
   void TheRenderedLineReadsAsAPersonSaysIt() {
     QFETCH(double, seconds);
     QFETCH(QString, where);
     QFETCH(QString, said);
+    QFETCH(int, width);
     QFETCH(QString, line);
     RenderFacts facts;
+    facts.width = width;
+    facts.height = 720;
     facts.renderSeconds = seconds;
     facts.ranOnWhere = where;
     facts.ranOnSaid = said;
@@ -126,9 +131,8 @@ class RenderPanelTest : public QObject {
              QString("subject: none\n"
                      "view: Current View, lens: -\n"
                      "      because: no subject yet\n"
-                     "look: From Card, card: no material card\n"
-                     "      because: the spec beside the subject names no material card, so the engine draws it in "
-                     "its own default look, plastic\n"
+                     "look: From Card, card: -\n"
+                     "      because: no subject yet\n"
                      "lights: Studio, background: White\n"
                      "world: Lights, ground: Preset, sun 35 deg up at 135 deg\n"
                      "image: 1280 x 720 px, 64 samples, device cpu, denoise off\n"
@@ -436,24 +440,53 @@ class RenderPanelTest : public QObject {
     QCOMPARE(panel.lensFact->text(), QString("50 mm"));
 
     // Before the material list answers the card's family is unknown; the stand-in's
-    // list names Steel-S235 in the family Steel, which has no look.
+    // list names Steel-S235 in the family Steel, drawn metal.
     QCOMPARE(panel.cardOfPart, (QMap<QString, QString>{{"*", "Steel-S235"}}));
     QCOMPARE(RenderPanelReason(panel, "RenderCard"),
-             QString("Steel-S235: the engine has not said which family this card is in"));
+             QString("Steel S235: the engine has not said which family this card is in"));
     QTRY_VERIFY(panel.familiesRead);
-    QCOMPARE(panel.cardFact->text(), QString("Steel-S235"));
+    QCOMPARE(panel.cardFact->text(), QString("Steel S235, metal"));
+    QCOMPARE(RenderPanelReason(panel, "RenderCard"), QString("Steel S235 is in Steel, drawn metal"));
+    panel.familyOfCard.insert("Steel-S235", "Oddments");
+    panel.Note();
+    QCOMPARE(panel.cardFact->text(), QString("Steel S235"));
     QCOMPARE(RenderPanelReason(panel, "RenderCard"),
-             QString("Steel-S235 is in Steel, which has no look among metal, plastic and rubber, so the engine's "
+             QString("Steel S235 is in Oddments, which has no look among metal, plastic and rubber, so the engine's "
                      "default, plastic, is drawn"));
     panel.familyOfCard.insert("Steel-S235", "Standard/Metal/Steel");
     panel.Note();
-    QCOMPARE(panel.cardFact->text(), QString("Steel-S235, metal"));
-    QCOMPARE(RenderPanelReason(panel, "RenderCard"), QString("Steel-S235 is in Standard/Metal/Steel, drawn metal"));
+    QCOMPARE(panel.cardFact->text(), QString("Steel S235, metal"));
+    QCOMPARE(RenderPanelReason(panel, "RenderCard"), QString("Steel S235 is in Standard/Metal/Steel, drawn metal"));
     RenderAsk ask;
     QVERIFY(panel.ComposeAsk(ask, why));
     QCOMPARE(ask.materials, (QMap<QString, QString>{{"*", "metal"}}));
     panel.lookBox->setCurrentIndex(3);
     QCOMPARE(panel.cardFact->text(), QString("rubber"));
+  }
+
+  // A part with no material says so; one whose material is chosen after it was taken
+  // names that card once it comes to the front again, and a render draws that card.
+  void TheCardFollowsTheMaterialChosenForThePart() {
+    QTemporaryDir dir;
+    RenderPanelWrite(dir.filePath("p.step"), "step");
+    RenderPanel panel(nullptr);
+    QString why;
+    QVERIFY(panel.Choose(dir.filePath("p.step"), why));
+    QCOMPARE(panel.cardFact->text(), QString("no material chosen"));
+    QCOMPARE(RenderPanelReason(panel, "RenderCard"),
+             QString("p.step has no material chosen, so the engine draws it in its own default look, plastic"));
+    RenderPanelWrite(dir.filePath("p.json"), R"({"material": "Aluminium-6061-T6"})");
+    panel.FollowFront(dir.filePath("p.step"));
+    QCOMPARE(panel.cardOfPart, (QMap<QString, QString>{{"*", "Aluminium-6061-T6"}}));
+    QVERIFY(panel.cardFact->text().startsWith("Aluminium 6061-T6"));
+
+    RenderPanelWrite(dir.filePath("rig.cadasm.json"),
+                     R"({"tree": {"children": [{"name": "bare", "path": "q.stl"}]}})");
+    QVERIFY(panel.Choose(dir.filePath("rig.cadasm.json"), why));
+    QCOMPARE(panel.cardFact->text(), QString("no material chosen"));
+    QCOMPARE(RenderPanelReason(panel, "RenderCard"),
+             QString("no part of rig.cadasm.json has a material chosen, so the engine draws every part in its own "
+                     "default look, plastic"));
   }
 
   void AnAssemblyReadsTheCardsOfItsLeaves() {
@@ -475,7 +508,7 @@ class RenderPanelTest : public QObject {
     QVERIFY(panel.Choose(dir.filePath("rig.cadasm.json"), why));
     QCOMPARE(panel.cardOfPart, (QMap<QString, QString>{{"base", "Oak"}, {"z-arm", "ABS"}}));
     QTRY_VERIFY(panel.familiesRead);
-    QCOMPARE(panel.cardFact->text(), QString("base: Oak; z-arm: ABS"));
+    QCOMPARE(panel.cardFact->text(), QString("base: Oak; z-arm: ABS, plastic"));
     // A second subject finds its cards among the families already read.
     RenderPanelWrite(dir.filePath("q.stl"), "solid");
     RenderPanelWrite(dir.filePath("q.json"), R"({"material": "Unobtainium"})");
@@ -499,6 +532,7 @@ class RenderPanelTest : public QObject {
     QVERIFY2(panel.StartRender(why), qPrintable(why));
     QCOMPARE(panel.lastOutcome, 1);
     QCOMPARE(panel.outcomeLine->text(), QString("rendering p"));
+    QCOMPARE(panel.progressLine->text(), QString("Starting the renderer..."));
     QCOMPARE(panel.lastArgv,
              (QStringList{"render", "p.renderspec.json", "--json", "--force", "--host", "local"}));
     QVERIFY(!panel.renderButton->isEnabled());
@@ -512,11 +546,11 @@ class RenderPanelTest : public QObject {
     QCOMPARE(panel.shown.facts.width, 64);
     QCOMPARE(panel.shown.recordPath, QDir(panel.shown.folder).filePath("p.render.json"));
     QVERIFY(panel.shown.reason.isEmpty());
-    QCOMPARE(panel.outcomeLine->text(), RenderPanel::RenderedSaid(panel.shown.facts));
-    // The outcome line gives the render's one time; no second clock stands beside it.
+    QVERIFY2(panel.outcomeLine->text().startsWith("Rendered 64 x 48 in "), qPrintable(panel.outcomeLine->text()));
+    // The outcome line says what the render made and in what time; no second clock and
+    // no count of Blender's lines stand beside it.
     QVERIFY(panel.clockLine->text().isEmpty());
-    QCOMPARE(panel.progressLine->text(), QString("Blender wrote 1 line of progress, shown in full on the render page"));
-    QVERIFY(!panel.clockLine->isVisibleTo(&panel) && panel.progressLine->isVisibleTo(&panel));
+    QVERIFY(!panel.clockLine->isVisibleTo(&panel) && !panel.progressLine->isVisibleTo(&panel));
     QCOMPARE(panel.progressLines,
              QStringList{"stand-in: rendering p at 64 x 48 px, 64 samples, with Blender in the background"});
     QCOMPARE(changed.count(), 2);
@@ -526,6 +560,25 @@ class RenderPanelTest : public QObject {
     QCOMPARE(panel.specWritten.value("camera").toObject().value("view").toString(), QString("iso"));
     QVERIFY(QFileInfo(dir.filePath("p.render.png")).isFile());
     QVERIFY(panel.WhatItSays().contains("\nargv: kesk render p.renderspec.json --json --force --host local\n"));
+  }
+
+  // A render that fails keeps the last thing Blender said, which tells how far it got.
+  void AFailedRenderKeepsTheRenderersLastLine() {
+    QTemporaryDir dir;
+    RenderPanelWrite(dir.filePath("p.stl"), "solid p");
+    RenderPanel panel(nullptr);
+    RenderPanelBlenderHere(panel);
+    QString why;
+    QVERIFY(panel.Choose(dir.filePath("p.stl"), why));
+    panel.viewBox->setCurrentIndex(1);
+    KeskTest::Env said("KESK_STANDIN_RUN_STDERR", "loading the scene\\nBlender could not open the GPU\\n");
+    KeskTest::Env failed("KESK_STANDIN_RUN_EXIT", "1");
+    QSignalSpy settled(&panel, &RenderPanel::Settled);
+    QVERIFY2(panel.StartRender(why), qPrintable(why));
+    QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    QVERIFY(panel.lastOutcome != 2);
+    QCOMPARE(panel.progressLine->text(), QString("Blender could not open the GPU"));
+    QVERIFY(panel.progressLine->isVisibleTo(&panel));
   }
 
   void StoppingARender() {

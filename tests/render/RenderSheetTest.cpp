@@ -1,11 +1,13 @@
 #include "KeskTest.h"
 #include "RenderTestKit.h"
 
+#include "render/FittedPicture.h"
 #include "render/RenderSheet.h"
 
 #include <QDir>
 #include <QImage>
 #include <QLabel>
+#include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -117,23 +119,55 @@ class RenderSheetTest : public QObject {
     QVERIFY2(sheet.said.contains("Device  " + device), qPrintable(sheet.said.join('|')));
   }
 
-  void AWidePictureIsScaledToThePageWidth_data() {
-    QTest::addColumn<int>("width");
-    QTest::addColumn<int>("drawn");
-    QTest::newRow("wider") << 1920 << 880;
-    QTest::newRow("exactly the width") << 880 << 880;
+  // However the page is sized, the picture is drawn whole inside the page's visible
+  // area, its proportions kept, and never blown up past its own size.
+  void APictureIsShownWholeInThePage_data() {
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<QSize>("page");
+    QTest::newRow("wide picture, narrow page") << QSize(1920, 1080) << QSize(700, 900);
+    QTest::newRow("tall picture, short page") << QSize(1000, 1400) << QSize(1200, 500);
+    QTest::newRow("laptop page") << QSize(1280, 720) << QSize(900, 560);
+    QTest::newRow("small picture") << QSize(64, 48) << QSize(900, 700);
   }
-  void AWidePictureIsScaledToThePageWidth() {
-    QFETCH(int, width);
-    QFETCH(int, drawn);
+  void APictureIsShownWholeInThePage() {
+    QFETCH(QSize, picture);
+    QFETCH(QSize, page);
     QTemporaryDir dir;
-    RenderSheetPng(dir.filePath("bracket.render.png"), width, 1080);
+    RenderSheetPng(dir.filePath("bracket.render.png"), picture.width(), picture.height());
     RenderSheet sheet(nullptr);
+    sheet.resize(page);
+    sheet.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet));
     sheet.Show(RenderSheetReadShown(dir.path(), RenderTestKit::GoodRecord()));
-    QCOMPARE(sheet.said[2], QString("picture drawn: %1 x 1080 px").arg(width));
-    auto* picture = sheet.findChild<QLabel*>("RenderSheetPicture");
-    QVERIFY(picture);
-    QCOMPARE(picture->pixmap().width(), drawn);
+    QCOMPARE(sheet.said[2], QString("picture drawn: %1 x %2 px").arg(picture.width()).arg(picture.height()));
+    auto* drawn = sheet.findChild<FittedPicture*>("RenderSheetPicture");
+    QVERIFY(drawn);
+    auto* scroll = sheet.findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    // The widget is as tall as what it draws once the page is laid out, so nothing of it
+    // is cut and no gap follows it.
+    QTRY_VERIFY(drawn->isVisible() && drawn->height() > 0 &&
+                drawn->height() == drawn->DrawnSize(drawn->width()).height());
+    const auto onPageNow = [&] {
+      scroll->ensureWidgetVisible(drawn, 0, 0);
+      return QRect(drawn->mapTo(scroll->viewport(), QPoint(0, 0)), drawn->DrawnSize(drawn->width()));
+    };
+    // Scrolled to, the whole picture is in the visible page.
+    QTRY_VERIFY(scroll->viewport()->rect().contains(onPageNow()));
+    const QRect onPage = onPageNow();
+    const QSize size = onPage.size();
+    QVERIFY2(size.width() <= picture.width() && size.height() <= picture.height(), "the picture is blown up");
+    // Its proportions kept, to a pixel of rounding.
+    QVERIFY(qAbs(size.width() * picture.height() - size.height() * picture.width()) <=
+            std::max(picture.width(), picture.height()));
+    QVERIFY2(scroll->viewport()->rect().contains(onPage),
+             qPrintable(QStringLiteral("picture at %1,%2 %3 x %4 in a visible page of %5 x %6")
+                            .arg(onPage.x())
+                            .arg(onPage.y())
+                            .arg(onPage.width())
+                            .arg(onPage.height())
+                            .arg(scroll->viewport()->width())
+                            .arg(scroll->viewport()->height())));
   }
 
   void APictureThatDoesNotLoadIsSaidSoAndTheRestIsDrawn() {

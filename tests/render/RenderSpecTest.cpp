@@ -179,6 +179,12 @@ class RenderSpecTest : public QObject {
     QTest::newRow("rubber in capitals") << "Custom/Rubber" << "rubber";
     QTest::newRow("elastomer") << "Seals/ELASTOMER" << "rubber";
     QTest::newRow("wood") << "Standard/Wood" << "";
+    QTest::newRow("the shelf's steel") << "Steel" << "metal";
+    QTest::newRow("the shelf's aluminium") << "Aluminium" << "metal";
+    QTest::newRow("the shelf's titanium") << "Titanium" << "metal";
+    QTest::newRow("the shelf's plastic") << "Plastic" << "plastic";
+    QTest::newRow("the shelf's wood") << "Wood" << "";
+    QTest::newRow("a steel only in part") << "Steelwork" << "";
   }
   void LookForFamily() {
     QFETCH(QString, family);

@@ -7,6 +7,7 @@
 #include "window/chrome/VoiceFamily.h"
 #include "window/docks/DocksFamily.h"
 #include "window/docks/PagesFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
 #include "window/taskmenus/MediaMenuFamily.h"
 
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -197,9 +199,19 @@ class MainWindowMediaTest : public QObject {
     QVERIFY(QFileInfo(film + ".timelapse.json").isFile());
     QCOMPARE(panel->filmWritten, film);
     if (project) QVERIFY(!QFileInfo::exists(QDir(QFileInfo(shots).absolutePath()).filePath("shots.mp4")));
-    QCOMPARE(w.lastMessage, QStringLiteral("Film assembled (2 frames; plays 0.167 s; covers 0 s of real time): %1 written in %2")
+    QCOMPARE(w.lastMessage, QStringLiteral("Film assembled (2 frames; plays 0.167 s; covers 0 s of real time): %1 written in "
+                                           "%2; Play Film plays it")
                                 .arg(filmName, project ? QStringLiteral("the project folder Plate") : QFileInfo(folder).fileName()));
     QVERIFY(!w.voice().lastWarning);
+    // The road ends at the film made: Play Film hands it to this machine's player.
+    QStringList viewed;
+    w.bar().menuAsk.view = [&viewed](const QString& path) {
+      viewed << path;
+      return true;
+    };
+    QVERIFY(panel->playFilm->isEnabled());
+    panel->playFilm->click();
+    QCOMPARE(viewed, QStringList{film});
   }
 };
 
