@@ -7,6 +7,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -114,11 +115,22 @@ int SelfCheck(const QStringList&) {
     const QString outcome = check.toObject().value("state").toString();
     summary[outcome] = summary.value(outcome).toInt() + 1;
   }
-  const QDir dir(folder);
+  // Everything the data folder holds, at every depth: its top holds folders, and a count
+  // of its top alone said 0 files of a folder full of them.
+  int files = 0;
+  int folders = 0;
+  QDirIterator walk(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot | QDir::System,
+                    QDirIterator::Subdirectories);
+  while (walk.hasNext()) {
+    walk.next();
+    const QFileInfo entry = walk.fileInfo();
+    if (entry.isDir() && !entry.isSymLink())
+      ++folders;
+    else
+      ++files;
+  }
   const QJsonObject data{
-      {"files", static_cast<int>(dir.entryList(QDir::Files | QDir::Hidden).size())},
-      {"folders", static_cast<int>(dir.entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot).size())},
-      {"overrides", static_cast<int>(InstallOverrides().size())}};
+      {"files", files}, {"folders", folders}, {"overrides", static_cast<int>(InstallOverrides().size())}};
   const QJsonObject machine{{"platform", QSysInfo::kernelType()},
                             {"arch", QSysInfo::currentCpuArchitecture()},
                             {"release", QSysInfo::kernelVersion()},

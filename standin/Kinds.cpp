@@ -48,8 +48,6 @@ QJsonArray Kinds() {
   kinds.append(Kind("revolve", {Field("profileMm", "outline", {{"required", true}, {"units", kMm}}),
                                 Field("angleDeg", "number", {{"low", 0}, {"high", 360}, {"units", QJsonArray{"deg"}}}),
                                 Placement()}));
-  kinds.append(Kind("loft", {Field("sectionsMm", "outline", {{"required", true}, {"units", kMm}}),
-                             Field("ruled", "boolean"), Placement()}));
   kinds.append(Kind("hole", {Field("thread", "text",
                                    {{"required", true},
                                     {"choices", QJsonArray{"M3", "M4", "M5", "M6", "M8", "1/4-20 UNC", "#10-32 UNF"}}}),
@@ -69,8 +67,12 @@ QJsonArray Kinds() {
                                Field("of", "shape", {{"required", true}})}));
   kinds.append(Kind("fuse", {Field("a", "shape", {{"required", true}}), Field("b", "shape", {{"required", true}})}));
   kinds.append(Kind("mirror", {Field("of", "shape", {{"required", true}}), Field("plane", "plane", {{"required", true}})}));
-  // A field whose holds no window knows: the window offers no form for this kind.
-  kinds.append(Kind("wrap", {Field("of", "shape", {{"required", true}}), Field("surface", "surface")}));
+  // Test behaviour: KESK_STANDIN_KINDS "unformed" adds a kind with a field whose holds no
+  // window knows, so that the window's refusal of a form it cannot draw runs. Otherwise
+  // the list names only kinds the stand-in builds: a person is never offered one that
+  // the build would then refuse.
+  if (qEnvironmentVariable("KESK_STANDIN_KINDS") == QLatin1String("unformed"))
+    kinds.append(Kind("wrap", {Field("of", "shape", {{"required", true}}), Field("surface", "surface")}));
   return kinds;
 }
 

@@ -67,11 +67,41 @@ void FirstRunPage::Redraw() {
   places.sampleDir = QDir::cleanPath(FirstRunSampleDir());
   rows = BuildFirstRunRows(doctorState, doctor, doctorReason, places);
   cardRows = SampleCardRows(engineFound, Samples::CopyParent());
+  // Two columns over the page: what a person sets and starts with on the left, the
+  // samples and the system beside it, so that a wide window is not left empty but for
+  // its top-left corner. The sections keep their order.
+  QVBoxLayout* page = rowsLayout;
+  auto* columns = new QWidget(body);
+  columns->setObjectName(QStringLiteral("FirstRunColumns"));
+  auto* across = new QHBoxLayout(columns);
+  across->setContentsMargins(0, 0, 0, 0);
+  across->setSpacing(48);
+  // The left column is as wide as its rows need and no wider; the samples take the rest.
+  auto* leftColumn = new QWidget(columns);
+  leftColumn->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
+  auto* left = new QVBoxLayout(leftColumn);
+  left->setContentsMargins(0, 0, 0, 0);
+  auto* rightColumn = new QWidget(columns);
+  rightColumn->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+  auto* right = new QVBoxLayout(rightColumn);
+  right->setContentsMargins(0, 0, 0, 0);
+  left->setSpacing(page->spacing());
+  right->setSpacing(page->spacing());
+  across->addWidget(leftColumn, 0);
+  across->addWidget(rightColumn, 1);
+  page->addWidget(columns);
+  // Shown now, not when the layout's queued show comes: the rows in it are read at once.
+  columns->show();
+  rowsLayout = left;
   DrawSetUp();
   DrawHome();
+  left->addStretch(1);
+  rowsLayout = right;
   DrawSamples();
   DrawSystem();
-  rowsLayout->addStretch(1);
+  right->addStretch(1);
+  rowsLayout = page;
+  page->addStretch(1);
 }
 
 void FirstRunPage::DrawSetUp() {

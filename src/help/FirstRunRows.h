@@ -17,6 +17,9 @@ struct FirstRunRow {
   QString value;
   QString reason;
   qint32 tone = Ready;
+  // What a done row is called beside its button: the word the Sample dock's said line
+  // uses for the same state ("Built", "Answered"), so that one state reads as one word.
+  QString doneWord;
   bool acts = false;
   bool enabled = false;
   QString id;

@@ -39,8 +39,8 @@ const QString kInstallNoEngine = QStringLiteral("the Kesk command line is not be
 // The self check's counts of the data folder, named as a person reads them; a count the
 // window does not know keeps the engine's name.
 QString InstallCountLabel(const QString& name) {
-  if (name == QLatin1String("files")) return QStringLiteral("files in the data folder");
-  if (name == QLatin1String("folders")) return QStringLiteral("folders in the data folder");
+  if (name == QLatin1String("files")) return QStringLiteral("Files in the data folder");
+  if (name == QLatin1String("folders")) return QStringLiteral("Folders in the data folder");
   return name;
 }
 
@@ -398,6 +398,11 @@ InstallPage::State InstallReadOrNot(bool accepted) {
 
 }  // namespace
 
+void InstallPage::SetViewportRenderer(const QString& renderer) {
+  viewportRenderer = renderer.trimmed();
+  Redraw();
+}
+
 void InstallPage::TookSelfCheck(const EngineReply& reply) {
   if (InstallRanWhole(reply, selfCheckState, selfCheckWhy)) {
     if (!reply.json.isObject()) {
@@ -554,7 +559,7 @@ void InstallPage::DrawSelfCheck() {
   }
   const SelfCheckReport& s = selfCheck;
   const QColor& summary = s.fail > 0 ? kInstallAlarm : s.warn > 0 ? kInstallDim : kInstallBright;
-  ReasonedRow(QStringLiteral("SelfSummary"), QStringLiteral("checks"),
+  ReasonedRow(QStringLiteral("SelfSummary"), QStringLiteral("Checks"),
               QStringLiteral("%1 passed   %2 warnings   %3 failed   %4 skipped")
                   .arg(QString::number(s.ok), QString::number(s.warn), QString::number(s.fail), QString::number(s.skip)),
               WHY_SELF_EXIT, summary);
@@ -564,27 +569,28 @@ void InstallPage::DrawSelfCheck() {
               QStringLiteral("The version the engine gives for itself, %1; its build: %2.")
                   .arg(s.kesk, InstallBuildSaid(SelfCheckBuildText(s))),
               kInstallBright);
-  Row(QStringLiteral("generated"), InstallMomentSaid(s.generated), kInstallDim);
-  Row(QStringLiteral("machine"),
+  Row(QStringLiteral("Generated"), InstallMomentSaid(s.generated), kInstallDim);
+  Row(QStringLiteral("Machine"),
       QStringLiteral("%1 %2   %3   %4   %5").arg(s.platform, s.arch, s.cpu, CoresSaid(s.cores, s.machineCores), s.runtime),
       kInstallBright);
-  // The release is the operating system kernel's, not this product's.
-  Row(QStringLiteral("system kernel"), s.release.isEmpty() ? QStringLiteral("-") : s.release, kInstallDim);
-  ReasonedRow(QStringLiteral("SelfMemory"), QStringLiteral("memory"),
+  // The release is the operating system kernel's, not this product's nor the CAD kernel's.
+  Row(QStringLiteral("OS kernel"), s.release.isEmpty() ? QStringLiteral("-") : s.release, kInstallDim);
+  ReasonedRow(QStringLiteral("SelfMemory"), QStringLiteral("Memory"),
               QStringLiteral("%1 of %2 GB free").arg(SheetRows::Trimmed(s.freeRamGb, 1), SheetRows::Trimmed(s.ramGb, 1)),
               QStringLiteral("The memory of this machine, and how much of it is free now."), kInstallBright);
-  ReasonedRow(QStringLiteral("SelfDisk"), QStringLiteral("disk"),
+  ReasonedRow(QStringLiteral("SelfDisk"), QStringLiteral("Disk"),
               s.hasDiskFree ? QStringLiteral("%1 GB free").arg(SheetRows::Trimmed(s.diskFreeGb, 1)) : QStringLiteral("-"),
               QStringLiteral("Free space on the volume holding the Kesk folder."),
               s.hasDiskFree ? kInstallBright : kInstallDim);
-  // The engine's own view of the graphics card; the viewport's is in System Info, and an
-  // engine that names none must not read as a machine without one.
-  ReasonedRow(QStringLiteral("SelfGpu"), QStringLiteral("graphics card"),
-              s.hasGpu ? s.gpu : QStringLiteral("not reported"),
-              s.hasGpu ? QStringLiteral("The graphics card the engine found.")
-                       : QStringLiteral("The engine did not report a graphics card; System Info names the one the "
-                                        "viewport draws with."),
-              s.hasGpu ? kInstallBright : kInstallDim);
+  // The engine's own view of the graphics card, else the one the viewport draws with, as
+  // System Info names it: an engine that names none must not read as a machine without one.
+  const bool viewportGpu = !s.hasGpu && !viewportRenderer.isEmpty();
+  ReasonedRow(QStringLiteral("SelfGpu"), QStringLiteral("Graphics card"),
+              s.hasGpu ? s.gpu : viewportGpu ? viewportRenderer : QStringLiteral("-"),
+              s.hasGpu       ? QStringLiteral("The graphics card the engine found.")
+              : viewportGpu  ? QStringLiteral("The graphics card the viewport draws with; the engine named none.")
+                             : QStringLiteral("Neither the engine nor the viewport has named a graphics card yet."),
+              s.hasGpu || viewportGpu ? kInstallBright : kInstallDim);
   for (const SelfCheckReport::Count& count : s.counts) {
     // The engine counts the overrides in its own data folder, not the settings this
     // window changed: beside the window's settings that count reads as false.
@@ -607,6 +613,7 @@ void InstallPage::DrawSelfCheck() {
     // an outcome. A check's time is worth a word only once a person could wait for it.
     QString label = check.id;
     label.replace(u'-', u' ');
+    if (!label.isEmpty()) label[0] = label[0].toUpper();
     QStringList said{InstallCheckStateSaid(check.state)};
     if (!check.detail.isEmpty()) said << check.detail;
     if (check.ms >= 1000) said << QStringLiteral("took %1 s").arg(SheetRows::Trimmed(double(check.ms) / 1000.0, 1));
@@ -622,40 +629,47 @@ void InstallPage::DrawDoctor() {
     return;
   }
   const DoctorReport& d = doctor;
-  ReasonedRow(QStringLiteral("DoctorExit"), QStringLiteral("result"), InstallDoctorEnded(doctorExit), WHY_DOCTOR_EXIT,
+  ReasonedRow(QStringLiteral("DoctorExit"), QStringLiteral("Result"), InstallDoctorEnded(doctorExit), WHY_DOCTOR_EXIT,
               d.alerts > 0 ? kInstallAlarm : kInstallBright);
   const int recorded = DoctorExitCode(d);
   if (doctorExit != recorded)
-    ReasonedRow(QStringLiteral("DoctorExitDisagrees"), QStringLiteral("Recorded Exit Code"), QString::number(recorded),
+    ReasonedRow(QStringLiteral("DoctorExitDisagrees"), QStringLiteral("Recorded exit code"), QString::number(recorded),
                 WHY_DOCTOR_EXIT, kInstallAlarm);
-  ReasonedRow(QStringLiteral("DoctorFound"), QStringLiteral("found"),
+  ReasonedRow(QStringLiteral("DoctorFound"), QStringLiteral("Found"),
               QStringLiteral("%1   %2   %3")
                   .arg(InstallCounted(d.alerts, QStringLiteral("alert"), QStringLiteral("alerts")),
                        InstallCounted(d.warns, QStringLiteral("warning"), QStringLiteral("warnings")),
                        InstallCounted(d.infos, QStringLiteral("note"), QStringLiteral("notes"))),
               WHY_SEVERITY, d.alerts > 0 ? kInstallAlarm : d.warns > 0 ? kInstallDim : kInstallBright);
-  Row(QStringLiteral("machine"),
+  Row(QStringLiteral("Machine"),
       QStringLiteral("%1 %2   %3   %4   %5")
           .arg(d.platform, d.arch, d.cpu, CoresSaid(d.cores, d.machineCores),
                d.hasMemory ? Gigabytes(d.memoryBytes) : QStringLiteral("memory not measured")),
       kInstallBright);
-  ReasonedRow(QStringLiteral("DoctorDisk"), QStringLiteral("disk"),
-              d.hasFreeDisk ? QStringLiteral("%1 free").arg(Gigabytes(d.freeDiskBytes)) : QStringLiteral("-"),
-              QStringLiteral("Free space on the volume holding the Kesk folder."),
-              d.hasFreeDisk ? kInstallBright : kInstallDim);
+  // The free disk is the self check's row alone: two answers measured a moment apart
+  // gave two figures for one disk.
+  if (selfCheckState != State::Read)
+    ReasonedRow(QStringLiteral("DoctorDisk"), QStringLiteral("Disk"),
+                d.hasFreeDisk ? QStringLiteral("%1 free").arg(Gigabytes(d.freeDiskBytes)) : QStringLiteral("-"),
+                QStringLiteral("Free space on the volume holding the Kesk folder."),
+                d.hasFreeDisk ? kInstallBright : kInstallDim);
 
   Heading(QStringLiteral("Engines"));
   if (d.engines.isEmpty())
     ReasonedRow(QStringLiteral("DoctorEngines"), QStringLiteral("Solvers"), QStringLiteral("-"),
                 QStringLiteral("No solvers installed."), kInstallDim);
   for (const DoctorEngine& engine : d.engines) {
-    const QColor& arch = !engine.hasArchs                ? kInstallDim
-                         : engine.archs.contains(d.arch) ? kInstallBright
-                                                         : kInstallAlarm;
     // A program with no variable of its own is told apart by its name.
     const QString key = engine.envVar.isEmpty() ? QString(engine.name).replace(QLatin1Char(' '), QLatin1Char('_'))
                                                 : engine.envVar;
-    ReasonedRow(QStringLiteral("DoctorEngineArch_%1").arg(key), engine.name, DoctorArchsText(engine), WHY_ARCHS, arch);
+    // The version names the program; its processor family is said only where it is not
+    // this machine's, the one case a person must act on.
+    ReasonedRow(QStringLiteral("DoctorEngineVersion_%1").arg(key), engine.name,
+                engine.Found() && !engine.version.isEmpty() ? engine.version : QStringLiteral("-"),
+                SheetRows::kEngineSentenceUnchanged, engine.Found() ? kInstallBright : kInstallDim);
+    if (engine.hasArchs && !engine.archs.contains(d.arch))
+      ReasonedRow(QStringLiteral("DoctorEngineArch_%1").arg(key), QString(), DoctorArchsText(engine), WHY_ARCHS,
+                  kInstallAlarm);
     const QString missing = engine.envVar.isEmpty() ? QStringLiteral("-")
                                                     : QStringLiteral("%1 (%2)").arg(QStringLiteral("-"), engine.envVar);
     // Where a program was found is told as its folder: a program's or a library's file
@@ -664,9 +678,6 @@ void InstallPage::DrawDoctor() {
                 engine.Found() ? QStringLiteral("in %1").arg(QDir::toNativeSeparators(QFileInfo(engine.path).absolutePath()))
                                : missing,
                 WHY_ENGINE_PATH, kInstallDim);
-    if (engine.Found() && !engine.version.isEmpty())
-      ReasonedRow(QStringLiteral("DoctorEngineVersion_%1").arg(key), QString(), engine.version,
-                  SheetRows::kEngineSentenceUnchanged, kInstallDim);
   }
 
   Heading(QStringLiteral("Findings"));
@@ -721,22 +732,22 @@ void InstallPage::DrawBundle() {
     return;
   }
   if (!bundle.read) {
-    ReasonedRow(QStringLiteral("BundleNothing"), QStringLiteral("bundle"), QStringLiteral("-"),
+    ReasonedRow(QStringLiteral("BundleNothing"), QStringLiteral("Bundle"), QStringLiteral("-"),
                 QStringLiteral("No support bundle yet. Click the button below to create one."), kInstallDim);
     return;
   }
   const DiagnosticsBundle& b = bundle;
-  Row(QStringLiteral("bundle"), b.file, kInstallBright);
-  Row(QStringLiteral("version"), b.kesk.isEmpty() ? QStringLiteral("-") : b.kesk, kInstallBright);
-  Row(QStringLiteral("record"),
+  Row(QStringLiteral("Bundle"), b.file, kInstallBright);
+  Row(QStringLiteral("Version"), b.kesk.isEmpty() ? QStringLiteral("-") : b.kesk, kInstallBright);
+  Row(QStringLiteral("Record"),
       b.hasRecord ? QStringLiteral("%1, %2").arg(Count(b.lines, QStringLiteral("line"), QString()),
                                                  b.intact ? QStringLiteral("intact") : QStringLiteral("broken"))
                   : QStringLiteral("-"),
       b.hasRecord && !b.intact ? kInstallDim : kInstallBright);
-  ReasonedRow(QStringLiteral("BundleBrokenAt"), QStringLiteral("Chain Broken At"),
+  ReasonedRow(QStringLiteral("BundleBrokenAt"), QStringLiteral("Chain broken at"),
               b.hasBrokenAt ? QString::number(b.brokenAt) : QStringLiteral("-"),
               QStringLiteral("Line where the integrity chain first fails. A dash means it never fails."), kInstallDim);
-  Row(QStringLiteral("log"), InstallBytesText(b.eventLogBytes), kInstallBright);
+  Row(QStringLiteral("Log"), InstallBytesText(b.eventLogBytes), kInstallBright);
   Row(QStringLiteral("Scopes"),
       QStringLiteral("%1 project, %2 session").arg(QString::number(b.projectScopes), QString::number(b.sessionScopes)),
       kInstallBright);
@@ -747,7 +758,7 @@ void InstallPage::DrawBundle() {
               QStringLiteral("whether the meaning-matching model is on this machine. It decides how the checker "
                              "behaves here"),
               b.hasMatching && b.ready ? kInstallBright : kInstallDim);
-  ReasonedRow(QStringLiteral("BundleRedaction"), QStringLiteral("holds"),
+  ReasonedRow(QStringLiteral("BundleRedaction"), QStringLiteral("Holds"),
               b.redactionNote.isEmpty() ? QStringLiteral("-") : b.redactionNote, SheetRows::kEngineSentenceUnchanged,
               kInstallDim);
 }
@@ -760,9 +771,9 @@ void InstallPage::DrawTakeout() {
                 QStringLiteral("Whether the memory vault is encrypted on disk. Encryption requires a passphrase "
                                "entered in a terminal."),
                 vault.encrypted ? kInstallBright : kInstallDim);
-    Row(QStringLiteral("Key File"), vault.keyFile.isEmpty() ? QStringLiteral("-") : vault.keyFile,
+    Row(QStringLiteral("Key file"), vault.keyFile.isEmpty() ? QStringLiteral("-") : vault.keyFile,
         vault.hasKeyFileBytes ? kInstallBright : kInstallDim);
-    ReasonedRow(QStringLiteral("VaultCreated"), QStringLiteral("Key Created"),
+    ReasonedRow(QStringLiteral("VaultCreated"), QStringLiteral("Key created"),
                 vault.hasCreated ? vault.created : QStringLiteral("-"), QStringLiteral("Date the key was created."),
                 vault.hasCreated ? kInstallBright : kInstallDim);
   } else {
@@ -779,13 +790,13 @@ void InstallPage::DrawTakeout() {
     return;
   }
   if (!takeout.read) {
-    ReasonedRow(QStringLiteral("TakeoutNothing"), QStringLiteral("copy"), QStringLiteral("-"),
+    ReasonedRow(QStringLiteral("TakeoutNothing"), QStringLiteral("Copy"), QStringLiteral("-"),
                 QStringLiteral("Nothing copied yet. Click the button below to copy everything."), kInstallDim);
     return;
   }
-  Row(QStringLiteral("copied to"), takeout.dest, kInstallBright);
+  Row(QStringLiteral("Copied to"), takeout.dest, kInstallBright);
   for (const TakeoutCopied& item : takeout.copied) Row(item.what, InstallBytesText(item.bytes), kInstallBright);
-  ReasonedRow(QStringLiteral("TakeoutSkipped"), QStringLiteral("skipped"),
+  ReasonedRow(QStringLiteral("TakeoutSkipped"), QStringLiteral("Skipped"),
               takeout.skipped.isEmpty() ? QStringLiteral("-") : takeout.skipped.join(QStringLiteral(", ")),
               QStringLiteral("Items not copied."), kInstallDim);
 }

@@ -63,6 +63,9 @@ class InstallPage : public QWidget {
   bool WriteBundle(const QString& file, QString& why);
   bool CopyData(const QString& folder, QString& why);
 
+  // The graphics card the viewport draws with, named where the engine names none.
+  void SetViewportRenderer(const QString& renderer);
+
   // The reply handlers; the window's own runs end here too.
   void TookSelfCheck(const EngineReply& reply);
   void TookDoctor(const EngineReply& reply);
@@ -105,6 +108,7 @@ class InstallPage : public QWidget {
   QVBoxLayout* leftRows = nullptr;
   QVBoxLayout* rightRows = nullptr;
   QVBoxLayout* rows = nullptr;
+  QString viewportRenderer;
   State selfCheckState = State::Asking;
   State doctorState = State::Asking;
   QString selfCheckWhy;

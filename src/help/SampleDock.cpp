@@ -160,7 +160,9 @@ void SampleDock::Show(const Sample& sample, const QString& copyDir, const QList<
     lineLayout->addWidget(holder);
 
     const bool done = row.tone == FirstRunRow::Done;
-    auto* doneLabel = new QLabel(done ? QStringLiteral("done") : QString(), line);
+    const QString doneWord = row.doneWord.isEmpty() ? QStringLiteral("Done") : row.doneWord;
+    auto* doneLabel = new QLabel(done ? doneWord : QString(), line);
+    doneLabel->setObjectName(QStringLiteral("%1Done").arg(row.id));
     doneLabel->setStyleSheet(QStringLiteral("color: %1;").arg(kSampleDockBright));
     lineLayout->addWidget(doneLabel, 1);
 

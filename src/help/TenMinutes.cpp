@@ -94,6 +94,7 @@ QList<FirstRunRow> TenMinuteRows(const TenMinutesFacts& f) {
   else
     TenMinutesSet(open, QStringLiteral("Copies the bracket into Kesk Samples/%1 and builds it.").arg(copyName), true);
   if (f.built) open.tone = FirstRunRow::Done;
+  open.doneWord = QStringLiteral("Built");
 
   FirstRunRow solve = TenMinutesRow(QStringLiteral("stress study"), QStringLiteral("Solve"), QStringLiteral("TenMinutesRun"));
   const QString solved = QStringLiteral("Solved. Solve again to repeat the study.");
@@ -105,6 +106,7 @@ QList<FirstRunRow> TenMinuteRows(const TenMinutesFacts& f) {
   else
     TenMinutesSet(solve, f.answered ? solved : solves, f.engineFound);
   if (f.answered) solve.tone = FirstRunRow::Done;
+  solve.doneWord = QStringLiteral("Answered");
 
   FirstRunRow read = TenMinutesRow(QStringLiteral("answer"), QStringLiteral("Read Answer"), QStringLiteral("TenMinutesRead"));
   if (!f.answered)
@@ -114,6 +116,7 @@ QList<FirstRunRow> TenMinuteRows(const TenMinutesFacts& f) {
   else
     TenMinutesSet(read, QStringLiteral("Opens the stress results on the part."), true);
   if (f.answered && f.answerRead) read.tone = FirstRunRow::Done;
+  read.doneWord = QStringLiteral("Read");
 
   return {open, solve, read};
 }
@@ -125,6 +128,7 @@ QList<FirstRunRow> SampleActionRows(const Sample& sample, const QString& copyDir
   const QString copyName = QFileInfo(QDir::cleanPath(copyDir)).fileName();
 
   FirstRunRow run = TenMinutesRow(sample.step, sample.stepButton, QStringLiteral("SampleRun"));
+  run.doneWord = QStringLiteral("Answered");
   if (!engineFound || running || needsBuild) {
     run.enabled = false;
     run.tone = answered ? FirstRunRow::Done : FirstRunRow::Waiting;

@@ -72,6 +72,9 @@ QString GuideLine(const NextStepFacts& facts) {
   const QString line = Line(facts);
   if (!line.isEmpty()) return line;
   const std::array<StepState, 3> steps = StepsOf(facts);
+  // Once the sketch is finished, drawing one is done: what is left is its extrude.
+  if (steps[0] == StepState::Now && !facts.keptSketch.isEmpty())
+    return QStringLiteral("Part: Extrude %1 to make the solid").arg(facts.keptSketch);
   if (steps[0] == StepState::Now) return QStringLiteral("Part: Create Sketch on XY, draw a closed profile, then Extrude it");
   if (steps[1] == StepState::Now)
     return QStringLiteral("Study: in Simulation, pick a face for Fixed and one for Force, then Solve");

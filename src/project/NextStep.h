@@ -20,6 +20,7 @@ struct NextStepFacts {
   QString sketchTool;          // "Line", "3-Point Arc", ...; empty for the select tool
   int sketchToolClicks = 0;    // clicks the sketch tool takes: 3, 2 or 0
   bool strokeUnderWay = false; // a stroke's first point is down
+  QString keptSketch;          // a finished sketch that waits to be extruded; empty when none
   bool placing = false;        // a click that places something is awaited
   QString taskTitle;           // the visible Tasks panel's title
   QStringList studySteps;      // "n  name  state  detail" lines of the stress study

@@ -1,3 +1,4 @@
+#include "common/ElidedPathLabel.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "settings/PreferencesWindow.h"
@@ -108,9 +109,8 @@ QWidget* PreferencesWindow::BuildFiles() {
   auto* dataRow = new QWidget;
   auto* dataLayout = new QHBoxLayout(dataRow);
   dataLayout->setContentsMargins(0, 0, 0, 0);
-  auto* dataPath = new QLabel(QDir::toNativeSeparators(Tilde(data)), dataRow);
-  dataPath->setTextFormat(Qt::PlainText);
-  dataPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  // A long path gives way in its middle, never squeezed out of sight; the tip holds it whole.
+  auto* dataPath = new ElidedPathLabel(QDir::toNativeSeparators(Tilde(data)), dataRow);
   HandId(dataPath, QStringLiteral("preferences.files.data-folder"));
   dataLayout->addWidget(dataPath, 1);
   auto* open = new QPushButton(QStringLiteral("Open Folder"), dataRow);

@@ -270,6 +270,25 @@ class StandinPadBoxTest : public QObject {
     QCOMPARE(load.reason, said);
   }
 
+  // A kind the list offers is one the part session builds: with its fields missing it is
+  // refused for them, never as a kind the stand-in does not build.
+  void EveryKindOfferedIsBuilt() {
+    const EngineReply kinds = Engine::RunJson({"cad", "kinds"}, 60000);
+    QVERIFY2(kinds.ran && kinds.json.isObject(), qPrintable(kinds.sentence()));
+    const QJsonArray offered = kinds.json.object().value("kinds").toArray();
+    QVERIFY(offered.size() > 5);
+    QTemporaryDir folder;
+    PadBoxRoot root(folder.path());
+    QObject owner;
+    EngineSession* session = Engine::OpenSession(&owner, kPart);
+    for (const QJsonValue& entry : offered) {
+      const QString kind = entry.toObject().value("kind").toString();
+      const EngineSession::Answer load = AskAndWait(
+          session, QJsonObject{{"op", "part.load"}, {"spec", QJsonObject{{"name", "p"}, {"solid", QJsonObject{{"kind", kind}}}}}});
+      QVERIFY2(load.reason != QString("the stand-in does not build the kind \"%1\"").arg(kind), qPrintable(kind));
+    }
+  }
+
   // An edit that leaves a part that does not build is refused with the kernel's reason,
   // and the part in hand and its history stay as they were.
   void UnbuiltEditIsRefused_data() {

@@ -53,6 +53,9 @@ class PartMakerTest : public QObject {
   }
 
  private slots:
+  // The stand-in offers a kind whose surface field no form draws only when asked to.
+  void initTestCase() { qputenv("KESK_STANDIN_KINDS", "unformed"); }
+
   // First, while the stand-in is still asked: the placeholder, then the kinds.
   void readingThenReady() {
     PartMaker maker(nullptr, folder.path());

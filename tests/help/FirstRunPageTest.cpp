@@ -118,6 +118,31 @@ class FirstRunPageTest : public QObject {
     QVERIFY(!page.findChild<QWidget*>("FirstRunSample"));
   }
 
+  // A wide page is used across: the samples stand beside the starts, level with Set Up,
+  // not under them in the page's top-left corner.
+  void aWidePageIsLaidOutAcross() {
+    FirstRunPage page(nullptr);
+    page.resize(1500, 900);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QLabel* setUp = nullptr;
+    QLabel* samples = nullptr;
+    for (QLabel* label : page.findChildren<QLabel*>()) {
+      if (label->text() == QLatin1String("Set Up")) setUp = label;
+      if (label->text() == QLatin1String("Samples")) samples = label;
+    }
+    QVERIFY(setUp && samples);
+    QPushButton* newPart = nullptr;
+    for (QPushButton* button : page.findChildren<QPushButton*>())
+      if (button->text() == QLatin1String("New Part")) newPart = button;
+    QVERIFY(newPart);
+    const QPoint setUpAt = setUp->mapTo(&page, QPoint(0, 0));
+    const QPoint samplesAt = samples->mapTo(&page, QPoint(0, 0));
+    QCOMPARE(samplesAt.y(), setUpAt.y());
+    QVERIFY(samplesAt.x() > newPart->mapTo(&page, QPoint(newPart->width(), 0)).x());
+    QVERIFY(samplesAt.x() < page.width() / 2);
+  }
+
   // With no tool where the system looks, the stand-in finds none of those it drives but
   // its own kernel, and the fold lists those alone: none it does not drive.
   void theDoctorRunsOnceAndFillsTheSystemRows() {

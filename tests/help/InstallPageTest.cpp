@@ -128,8 +128,8 @@ class InstallPageTest : public QObject {
     QCOMPARE(page.objectName(), QStringLiteral("InstallWindow"));
     QCOMPARE(page.windowTitle(), QStringLiteral("Kesk  -  Installation"));
     QCOMPARE(page.WhatItSays(), QStringLiteral("Self check\nstate  asking\nHealth check\nstate  asking\nSettings in force\n"
-                                               "state  asking\nSupport Bundle\nbundle  -\nYour data\nstate  asking\n"
-                                               "copy  -"));
+                                               "state  asking\nSupport Bundle\nBundle  -\nYour data\nstate  asking\n"
+                                               "Copy  -"));
     QVERIFY(!page.Settled());
     QCOMPARE(page.Where(Section::Bundle), State::Read);
     page.show();
@@ -289,7 +289,7 @@ class InstallPageTest : public QObject {
     QByteArray quick = InstallSelfCheck("", allOk);
     quick.replace(R"({"id": "disk", "state": "ok", "detail": "d", "ms": 3})",
                   R"({"id": "data-folder", "state": "skip", "detail": "d", "ms": 0})");
-    QTest::newRow("a check too quick to time") << "selfcheck" << quick << 0 << "=data folder" << "skipped   d"
+    QTest::newRow("a check too quick to time") << "selfcheck" << quick << 0 << "=Data folder" << "skipped   d"
                                                << dim;
     QByteArray slow = InstallSelfCheck("", allOk);
     slow.replace(R"("ms": 3})", R"("ms": 2500})");
@@ -302,9 +302,9 @@ class InstallPageTest : public QObject {
                             << "3.5 of 16 GB free" << bright;
     QTest::newRow("a count that is not a number") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=odd"
                                                   << "-" << dim;
-    QTest::newRow("no release") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=system kernel" << "-" << dim;
+    QTest::newRow("no release") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=OS kernel" << "-" << dim;
     QTest::newRow("a count named for people")
-        << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=files in the data folder" << "4" << dim;
+        << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=Files in the data folder" << "4" << dim;
     QByteArray abi = InstallSelfCheck("", allOk);
     abi.replace("\"build\": \"b7\"", "\"build\": \"stand-in x86_64-little_endian-lp64\"");
     // The version as the engine gives it, without its build's developer name.
@@ -315,17 +315,17 @@ class InstallPageTest : public QObject {
     tagged.replace("\"kesk\": \"9.1\"", "\"kesk\": \"0.1.0-standin\"");
     QTest::newRow("a version with a build tag") << "selfcheck" << tagged << 0 << "=Kesk version" << "0.1.0" << bright;
     QTest::newRow("the moment it was made")
-        << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=generated"
+        << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=Generated"
         << QDateTime(QDate(2026, 1, 2), QTime(3, 4, 5), Qt::UTC).toLocalTime().toString("yyyy-MM-dd HH:mm") << dim;
     // The engine's count of its own overrides is not the window's settings changed.
     QByteArray overrides = InstallSelfCheck("", allOk);
     overrides.replace("\"files\": 4,", "\"files\": 4, \"overrides\": 0,");
     QTest::newRow("no count of overrides") << "selfcheck" << overrides << 0 << "=settings changed" << "" << dim;
     QTest::newRow("nor under its own name") << "selfcheck" << overrides << 0 << "=overrides" << "" << dim;
-    QTest::newRow("no gpu named") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=graphics card"
-                                  << "not reported" << dim;
+    QTest::newRow("no gpu named") << "selfcheck" << InstallSelfCheck("", allOk) << 0 << "=Graphics card" << "-"
+                                  << dim;
     QTest::newRow("a gpu named") << "selfcheck" << InstallSelfCheck(R"(, "gpu": "Radeon 7")", allOk) << 0
-                                 << "=graphics card" << "Radeon 7" << bright;
+                                 << "=Graphics card" << "Radeon 7" << bright;
 
     QTest::newRow("exit 0 with an alert") << "doctor" << InstallDoctor(kInstallAlert) << 0 << "DoctorExit" << "nothing stops work here"
                                           << alarm;
@@ -347,36 +347,42 @@ class InstallPageTest : public QObject {
     const QByteArray sameWords = R"([{"id": "engine", "area": "engine", "severity": "info", "message": "m", "fix": "f"}])";
     QTest::newRow("an id that is its area") << "doctor" << InstallDoctor(sameWords) << 0 << "DoctorFinding1"
                                             << "engine" << dim;
-    QTest::newRow("machine figures") << "doctor" << InstallDoctor("[]") << 0 << "=machine"
+    QTest::newRow("machine figures") << "doctor" << InstallDoctor("[]") << 0 << "=Machine"
                                      << "linux arm64   c   4 cores   16 GB" << bright;
     QByteArray unmeasured = InstallDoctor("[]");
     unmeasured.replace("17179869184", "0");
-    QTest::newRow("memory not measured") << "doctor" << unmeasured << 0 << "=machine"
+    QTest::newRow("memory not measured") << "doctor" << unmeasured << 0 << "=Machine"
                                          << "linux arm64   c   4 cores   memory not measured" << bright;
     // A run held to fewer processors than the machine has says both.
     QByteArray held = InstallDoctor("[]");
     held.replace(R"("cores": 4,)", R"("cores": 2, "machineCores": 15,)");
-    QTest::newRow("processors held to fewer") << "doctor" << held << 0 << "=machine"
+    QTest::newRow("processors held to fewer") << "doctor" << held << 0 << "=Machine"
                                               << "linux arm64   c   2 of 15 cores   16 GB" << bright;
     QByteArray all = InstallDoctor("[]");
     all.replace(R"("cores": 4,)", R"("cores": 4, "machineCores": 4,)");
-    QTest::newRow("every processor") << "doctor" << all << 0 << "=machine" << "linux arm64   c   4 cores   16 GB"
+    QTest::newRow("every processor") << "doctor" << all << 0 << "=Machine" << "linux arm64   c   4 cores   16 GB"
                                      << bright;
     QTest::newRow("self check held to fewer") << "selfcheck" << InstallSelfCheck(R"(, "machineCores": 15)", allOk) << 0
-                                              << "=machine" << "linux x86_64   c   8 of 15 cores   r" << bright;
+                                              << "=Machine" << "linux x86_64   c   8 of 15 cores   r" << bright;
     QTest::newRow("disk figures") << "doctor" << InstallDoctor("[]") << 0 << "DoctorDisk" << "1.5 GB free"
                                   << bright;
     QTest::newRow("no engines") << "doctor" << InstallDoctor("[]") << 0 << "DoctorEngines" << "-" << dim;
     QTest::newRow("no findings") << "doctor" << InstallDoctor("[]") << 0 << "DoctorFindings" << "None" << bright;
-    const QByteArray engines = R"([{"name": "gmsh", "path": "/opt/gmsh/bin/libgmsh.so", "archs": ["x86_64"], "envVar": "KESK_GMSH"},
+    const QByteArray engines = R"([{"name": "gmsh", "path": "/opt/gmsh/bin/libgmsh.so", "archs": ["x86_64"], "envVar": "KESK_GMSH",
+         "version": "gmsh 4.11"},
         {"name": "ccx", "archs": ["x86_64", "arm64"], "envVar": "KESK_CCX"},
         {"name": "FreeCAD", "envVar": "KESK_FREECAD"}])";
     QTest::newRow("another architecture") << "doctor" << InstallDoctor("[]", engines) << 0
                                           << "DoctorEngineArch_KESK_GMSH" << "x86_64" << alarm;
+    // A build for this machine's processor is not said again for every program.
     QTest::newRow("this architecture") << "doctor" << InstallDoctor("[]", engines) << 0
-                                       << "DoctorEngineArch_KESK_CCX" << "x86_64, arm64" << bright;
+                                       << "DoctorEngineArch_KESK_CCX" << "" << "";
     QTest::newRow("architectures not told") << "doctor" << InstallDoctor("[]", engines) << 0
-                                            << "DoctorEngineArch_KESK_FREECAD" << "-" << dim;
+                                            << "DoctorEngineArch_KESK_FREECAD" << "" << "";
+    QTest::newRow("a version beside the name") << "doctor" << InstallDoctor("[]", engines) << 0 << "=gmsh"
+                                               << "gmsh 4.11" << bright;
+    QTest::newRow("no version of a program not found") << "doctor" << InstallDoctor("[]", engines) << 0
+                                                       << "=FreeCAD" << "-" << dim;
     QTest::newRow("no path") << "doctor" << InstallDoctor("[]", engines) << 0 << "DoctorEnginePath_KESK_FREECAD"
                              << "- (KESK_FREECAD)" << dim;
     // A program found is told by its folder, not by its file's name.
@@ -396,18 +402,18 @@ class InstallPageTest : public QObject {
     intact.replace("%RECORD%", R"({"intact": true, "lines": 1})");
     QByteArray broken = kInstallBundle;
     broken.replace("%RECORD%", R"({"intact": false, "lines": 12345, "brokenAt": 7})");
-    QTest::newRow("one line intact") << "bundle" << intact << 0 << "=record" << "1 line, intact" << bright;
+    QTest::newRow("one line intact") << "bundle" << intact << 0 << "=Record" << "1 line, intact" << bright;
     QTest::newRow("never broken") << "bundle" << intact << 0 << "BundleBrokenAt" << "-" << dim;
-    QTest::newRow("12,345 lines broken") << "bundle" << broken << 0 << "=record" << "12,345 lines, broken" << dim;
+    QTest::newRow("12,345 lines broken") << "bundle" << broken << 0 << "=Record" << "12,345 lines, broken" << dim;
     QTest::newRow("broken at") << "bundle" << broken << 0 << "BundleBrokenAt" << "7" << dim;
     QTest::newRow("matching") << "bundle" << broken << 0 << "BundleMatching" << "ready    by meaning" << bright;
     QTest::newRow("scopes") << "bundle" << broken << 0 << "=Scopes" << "2 project, 1 session" << bright;
-    QTest::newRow("log") << "bundle" << broken << 0 << "=log" << "2 KB" << bright;
+    QTest::newRow("log") << "bundle" << broken << 0 << "=Log" << "2 KB" << bright;
 
     QTest::newRow("plain text vault") << "vault" << QByteArray(R"({"encrypted": false, "keyFile": "/k"})") << 0
                                       << "VaultAtRest" << "Plain text" << dim;
     QTest::newRow("key file without a size") << "vault" << QByteArray(R"({"encrypted": true, "keyFile": "/k"})")
-                                             << 0 << "=Key File" << "/k" << dim;
+                                             << 0 << "=Key file" << "/k" << dim;
     QTest::newRow("nothing skipped") << "takeout" << QByteArray(R"({"dest": "/d", "copied": []})") << 0
                                      << "TakeoutSkipped" << "-" << dim;
     const QByteArray two = R"({"dest": "/d", "copied": [{"what": "events", "bytes": 10}], "skipped": ["a", "b"]})";
@@ -447,6 +453,25 @@ class InstallPageTest : public QObject {
     QVERIFY2(cell, qPrintable(page.WhatItSays()));
     QCOMPARE(cell->text(), value);
     QCOMPARE(InstallPageInk(cell), colour);
+  }
+
+  // One figure for one thing: the disk once both answers are in, and the viewport's
+  // graphics card where the engine names none, as System Info names it.
+  void bothAnswersAgree() {
+    UseEngine(false);
+    InstallPage page(nullptr);
+    InstallPageSettle(page);
+    const QByteArray allOk = R"({"ok": 10, "warn": 0, "fail": 0, "skip": 0})";
+    page.TookDoctor(InstallPageReply(InstallDoctor("[]")));
+    page.TookSelfCheck(InstallPageReply(InstallSelfCheck(R"(, "diskFreeGb": 1.5)", allOk)));
+    page.SetViewportRenderer("llvmpipe (LLVM 15.0.6, 256 bits)");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!InstallPageCell(page, "DoctorDisk"));
+    QCOMPARE(InstallPageCell(page, "SelfDisk")->text(), QString("1.5 GB free"));
+    QCOMPARE(InstallPageCell(page, "SelfGpu")->text(), QString("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    page.TookSelfCheck(InstallPageReply(InstallSelfCheck(R"(, "gpu": "Radeon 7")", allOk)));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(InstallPageCell(page, "SelfGpu")->text(), QString("Radeon 7"));
   }
 
   void findingRowsAndWhatIsNotShown() {
@@ -529,14 +554,14 @@ class InstallPageTest : public QObject {
     QCOMPARE(why, QStringLiteral("Bundle already being written."));
     QTRY_COMPARE(page.Where(Section::Bundle), State::Read);
     QVERIFY(button->isEnabled());
-    QCOMPARE(InstallPageCell(page, QStringLiteral("=bundle"))->text(), file);
+    QCOMPARE(InstallPageCell(page, QStringLiteral("=Bundle"))->text(), file);
     QCOMPARE(InstallPageCell(page, QStringLiteral("BundleRedaction"))->text(),
              QStringLiteral("This bundle holds counts and checks only: no keys, no vault entries and no project "
                             "content."));
 
     // A second bundle shows the asking row until its own reply.
     QVERIFY(page.WriteBundle(file, why));
-    QVERIFY(!InstallPageCell(page, QStringLiteral("=bundle")));
+    QCOMPARE(InstallPageCell(page, QStringLiteral("=Bundle"))->text(), QStringLiteral("-"));
     QVERIFY(InstallPageCell(page, QStringLiteral("BundleAsking")));
     QTRY_VERIFY(page.Settled());
   }
@@ -558,7 +583,7 @@ class InstallPageTest : public QObject {
     const QString expected = QDir::current().filePath(QStringLiteral("rel.json"));
     QVERIFY(QDir::setCurrent(before));
     QCOMPARE(page.Where(Section::Bundle), State::Read);
-    QCOMPARE(InstallPageCell(page, QStringLiteral("=bundle"))->text(), expected);
+    QCOMPARE(InstallPageCell(page, QStringLiteral("=Bundle"))->text(), expected);
     QVERIFY(QFile::exists(expected));
     QVERIFY(!QFile::exists(QDir(project.path()).filePath(QStringLiteral("rel.json"))));
   }
@@ -606,7 +631,7 @@ class InstallPageTest : public QObject {
       QVERIFY(!page.CopyData(into, why));
       QCOMPARE(why, QStringLiteral("Copy already running."));
       QTRY_COMPARE(page.Where(Section::Takeout), State::Read);
-      QCOMPARE(InstallPageCell(page, QStringLiteral("=copied to"))->text(), into);
+      QCOMPARE(InstallPageCell(page, QStringLiteral("=Copied to"))->text(), into);
       QCOMPARE(InstallPageCell(page, QStringLiteral("=notes.txt"))->text(), QStringLiteral("5 B"));
     }
     KeskTest::Env onlyThis("KESK_STANDIN_RUN_ONLY", "takeout");

@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -200,6 +201,26 @@ class InstallVerbsTest : public QObject {
     // The writable check leaves no file of its own behind.
     QCOMPARE(QDir(InstallVerbsDataFolder()).entryList(QDir::Files),
              QStringList({"events.jsonl", "overrides.json", "vault.key"}));
+  }
+
+  // The data folder's files and folders are counted at every depth, not at its top alone.
+  void theSelfCheckCountsTheWholeDataFolder() {
+    QTemporaryDir data;
+    QVERIFY(QDir(data.path()).mkpath("projects/bracket/records"));
+    QVERIFY(QDir(data.path()).mkpath("vault"));
+    for (const char* name : {"config.yaml", "projects/bracket/a.json", "projects/bracket/records/b.json"}) {
+      QFile file(data.filePath(name));
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.write("x") == 1);
+    }
+    KeskTest::Env home("KESK_HOME", data.path().toLocal8Bit());
+    const EngineReply selfcheck = Engine::RunJson({"selfcheck"}, 30000);
+    SelfCheckReport check;
+    QString why;
+    QVERIFY2(ReadSelfCheckReport(selfcheck.json.object(), check, why), qPrintable(why));
+    QMap<QString, qint64> counts;
+    for (const SelfCheckReport::Count& count : check.counts) counts.insert(count.name, count.value);
+    QCOMPARE(counts.value("files"), 3);
+    QCOMPARE(counts.value("folders"), 4);
   }
 
   void overridesAndVaultAreRead() {

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "help/SampleDock.h"
+#include "help/TenMinutes.h"
 
 #include <QDir>
 #include <QFile>
@@ -90,6 +91,23 @@ class SampleDockTest : public QObject {
     open->click();
     QCOMPARE(pressed.size(), 1);
     QCOMPARE(pressed.first().first().toString(), QStringLiteral("TenMinutesOpen"));
+  }
+
+  // A step that is done is called what the said line calls that state, in sentence case:
+  // a solve that answered reads "Answered" beside its button and under the rows alike.
+  void aDoneStepReadsAsItsState() {
+    QTemporaryDir dir;
+    TenMinutesFacts facts;
+    facts.shipped = facts.engineFound = facts.built = facts.answered = facts.answerRead = true;
+    QList<FirstRunRow> rows = TenMinuteRows(facts);
+    rows << SampleDockRow("Other", "Other", "Other", true, FirstRunRow::Done, "r");
+    SampleDock dock;
+    dock.Show(SampleDockBracket(), dir.path(), rows, "Answered", false);
+    QCOMPARE(dock.findChild<QLabel*>("TenMinutesOpenDone")->text(), QStringLiteral("Built"));
+    QCOMPARE(dock.findChild<QLabel*>("TenMinutesRunDone")->text(), QStringLiteral("Answered"));
+    QCOMPARE(dock.findChild<QLabel*>("TenMinutesReadDone")->text(), QStringLiteral("Read"));
+    QCOMPARE(dock.findChild<QLabel*>("OtherDone")->text(), QStringLiteral("Done"));
+    QCOMPARE(dock.findChild<QLabel*>("SampleSaid")->text(), QStringLiteral("Answered"));
   }
 
   void anEmptyFolderShowsNoRowsAndNoReadme() {

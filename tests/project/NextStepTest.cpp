@@ -151,19 +151,26 @@ class NextStepTest : public QObject {
     QTest::addColumn<bool>("reportWritten");
     QTest::addColumn<QString>("steps");
     QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("kept");  // the finished sketch that waits for its extrude
     QTest::newRow("an empty part is the model to make")
         << true << false << false << false << "now,to do,to do"
-        << "Part: Create Sketch on XY, draw a closed profile, then Extrude it";
+        << "Part: Create Sketch on XY, draw a closed profile, then Extrude it" << "";
     QTest::newRow("a modelled part is the study's")
         << false << false << false << false << "done,now,to do"
-        << "Study: in Simulation, pick a face for Fixed and one for Force, then Solve";
+        << "Study: in Simulation, pick a face for Fixed and one for Force, then Solve" << "";
     QTest::newRow("a solved study asks for its report")
         << false << false << true << false << "done,done,now"
-        << "Report: press Report in Simulation to write the study report";
+        << "Report: press Report in Simulation to write the study report" << "";
     QTest::newRow("all through") << false << false << true << true << "done,done,done"
-                                 << "Done: the part is modelled, studied and reported";
+                                 << "Done: the part is modelled, studied and reported" << "";
     QTest::newRow("what the viewport waits for comes first")
-        << true << true << false << false << "now,to do,to do" << "Click to place   Esc: cancel";
+        << true << true << false << false << "now,to do,to do" << "Click to place   Esc: cancel" << "";
+    QTest::newRow("a finished sketch is the next extrude")
+        << true << false << false << false << "now,to do,to do" << "Part: Extrude Sketch1 to make the solid"
+        << "Sketch1";
+    QTest::newRow("a solid made from it is the study's")
+        << false << false << false << false << "done,now,to do"
+        << "Study: in Simulation, pick a face for Fixed and one for Force, then Solve" << "Sketch1";
   }
 
   void GuideLine() {
@@ -173,7 +180,9 @@ class NextStepTest : public QObject {
     QFETCH(bool, reportWritten);
     QFETCH(QString, steps);
     QFETCH(QString, line);
+    QFETCH(QString, kept);
     NextStepFacts facts;
+    facts.keptSketch = kept;
     facts.page = QStringLiteral("viewport");
     facts.workspace = QStringLiteral("Model");
     facts.partName = QStringLiteral("Part1");

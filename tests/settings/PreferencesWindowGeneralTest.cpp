@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/ElidedPathLabel.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "help/Manual.h"
@@ -241,6 +242,30 @@ class PreferencesWindowGeneralTest : public QObject {
     QDesktopServices::unsetUrlHandler("file");
     QCOMPARE(opener.opened, QList<QUrl>{QUrl::fromLocalFile(folder)});
     QCOMPARE(opener.existed, QStringList{"there"});
+  }
+
+  // A long data folder gives way in its middle beside Open Folder, its start and its last
+  // folder both in sight, and its tip holds it whole.
+  void aLongDataFolderIsCutInItsMiddle() {
+    const QString deep = QDir::homePath() + "/projects/customer work 2026/a folder with a very long name/kesk-data";
+    KeskTest::Env home("KESK_HOME", deep.toUtf8());
+    PreferencesWindow window(nullptr);
+    window.resize(640, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.ShowPage("files"));
+    auto* path = qobject_cast<ElidedPathLabel*>(GeneralControl<QLabel>(window, "preferences.files.data-folder"));
+    QVERIFY(path);
+    auto* open = GeneralControl<QPushButton>(window, "preferences.files.data-folder.open");
+    QTRY_VERIFY(path->isVisible());
+    const QString whole = "~/projects/customer work 2026/a folder with a very long name/kesk-data";
+    QCOMPARE(path->text(), whole);
+    QVERIFY(path->toolTip().contains(whole));
+    QVERIFY(path->mapTo(&window, QPoint(path->width(), 0)).x() <= open->mapTo(&window, QPoint(0, 0)).x());
+    const QString shown = path->ShownText();
+    QVERIFY2(shown.contains(QChar(0x2026)), qPrintable(shown));
+    QVERIFY2(shown.startsWith("~/pro") && shown.endsWith("kesk-data"), qPrintable(shown));
+    QVERIFY(path->fontMetrics().horizontalAdvance(shown) <= path->contentsRect().width());
   }
 
   // The data folder is said as what it keeps, and moving it is explained in the manual,

@@ -54,6 +54,9 @@ QString AssistantAnswers::TaskTitle() const {
   return window.tasks().taskPanel && window.tasks().taskPanel->isVisible() ? window.tasks().taskPanel->windowTitle() : QString();
 }
 bool AssistantAnswers::SolidOnTrial() const { return window.bodies().firstBodyOnTrial && !TaskTitle().isEmpty(); }
+QString AssistantAnswers::KeptSketchName() const {
+  return window.sketch().keptProfile.isEmpty() ? QString() : window.sketch().keptProfileName;
+}
 QLabel* AssistantAnswers::NextStepHint() const { return window.voice().nextStepHint; }
 SystemInfoFamily& AssistantAnswers::systemInfo() { return window.systemInfo(); }
 bool AssistantAnswers::EngineIdle() const { return window.partSession().EngineIdle(); }

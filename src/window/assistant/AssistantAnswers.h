@@ -62,6 +62,7 @@ class AssistantAnswers final : public AssistContext,
   void ForgetReportWritten() override;
   QString TaskTitle() const override;
   bool SolidOnTrial() const override;
+  QString KeptSketchName() const override;
   QLabel* NextStepHint() const override;
   bool HomeProjectOpen(const QString& what) override;
   QString NextPartName() const override;

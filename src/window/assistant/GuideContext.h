@@ -43,6 +43,8 @@ class GuideContext {
   virtual QString TaskTitle() const = 0;
   // The part's only solid is the preview of a form still open (a first extrude).
   virtual bool SolidOnTrial() const = 0;
+  // The finished sketch kept to be extruded; empty when none waits.
+  virtual QString KeptSketchName() const = 0;
   // The status bar's next-step hint; null until built.
   virtual class QLabel* NextStepHint() const = 0;
   // A home project open for what, or said why not.

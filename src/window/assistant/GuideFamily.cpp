@@ -97,6 +97,7 @@ NextStepFacts GuideFamily::GuideFacts() const {
   facts.studyReportReady = window.StudyReportReady();
   facts.taskTitle = window.TaskTitle();
   facts.solidOnTrial = window.SolidOnTrial();
+  facts.keptSketch = window.KeptSketchName();
   facts.reportWritten = window.ReportWritten();
   return facts;
 }

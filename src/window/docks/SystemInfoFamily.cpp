@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLibrary>
 #include <QMainWindow>
 #include <QOpenGLContext>
 #include <QPushButton>
@@ -44,7 +45,13 @@ QStringList SystemInfoEngineLinesOf(const DoctorReport& report, const QString& h
   const QString inHome = home + QLatin1Char('/');
   for (const DoctorEngine& engine : report.engines) {
     QString where = QStringLiteral("not found");
-    if (engine.Found()) {
+    if (engine.Found() && QLibrary::isLibrary(engine.path)) {
+      // A library the engine loads is the kernel it names; its file says nothing to the
+      // person reading, nor to whoever answers the report.
+      QString version = engine.version;
+      if (version.startsWith(engine.name + QLatin1Char(' '))) version = version.mid(engine.name.size() + 1);
+      where = version.isEmpty() ? QStringLiteral("found, no version said") : version;
+    } else if (engine.Found()) {
       where = engine.path;
       if (!home.isEmpty() && home != QLatin1String("/") && where.startsWith(inHome))
         where = QLatin1Char('~') + where.mid(home.size());

@@ -455,7 +455,7 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
       window.ShowHomePage();
   }
   if (document.kind == QLatin1String("study") && (!window.Viewport() || !window.Viewport()->FieldShown()))
-    window.study().ForgetTheResult(QStringLiteral("no result open: the last one was closed, and the part is back"));
+    window.study().ForgetTheResult(QStringLiteral("No result open: the last one was closed, and the part is back"));
   return true;
 }
 

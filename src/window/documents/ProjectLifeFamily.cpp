@@ -320,7 +320,7 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
   // that showed it (the study results each workspace brings back go with it).
   QString resultWhy;
   PutTheResultDown(resultWhy);
-  window.study().ForgetTheResult(QStringLiteral("no result open: another project was opened"));
+  window.study().ForgetTheResult(QStringLiteral("No result open: another project was opened"));
   if (window.Viewport()) window.Viewport()->HideField();
   if (window.ResultDock()) window.ResultDock()->hide();
   if (window.ResultsDock()) window.ResultsDock()->hide();

@@ -251,7 +251,7 @@ void RevisionsFamily::FieldStillFits() {
   // A field solved on the part before the edit would colour faces that may have moved.
   const QString field = QStringLiteral("%1 field").arg(FieldDisplayTitle(*shown).toLower());
   viewport->HideField();
-  study.ForgetTheResult(QStringLiteral("no result open: the %1 was solved on the part before this edit").arg(field));
+  study.ForgetTheResult(QStringLiteral("No result open: the %1 was solved on the part before this edit").arg(field));
   study.fieldSpecStamp.clear();
   QString& lastMessage = window.LastMessage();
   lastMessage = QStringLiteral("Results out of date: the part changed. Solve again.");

@@ -114,7 +114,7 @@ void SamplesFamily::OpenSample(const QString& id) {
   }
   // Only once the sample is the project: the result on show stays while the question on
   // unsaved work is asked, and stays for good when the answer keeps the project open.
-  window.PutTheResultAway(QStringLiteral("no result open: a sample was opened"));
+  window.PutTheResultAway(QStringLiteral("No result open: a sample was opened"));
 
   currentSampleId = sample->id;
   currentSampleFolder = copyDir;

@@ -14,6 +14,7 @@ class PartCommandsFamily;
 class QAction;
 class QMainWindow;
 class QMenu;
+class ViewportWidget;
 
 class ToolsMenuContext {
  public:
@@ -43,4 +44,6 @@ class ToolsMenuContext {
   virtual ToolbarFamily& toolbar() = 0;
   virtual OffersFamily& offers() = 0;
   virtual MacrosFamily& macros() = 0;
+  // The viewport, whose graphics card the Installation window names where the engine names none.
+  virtual ViewportWidget* Viewport() const = 0;
 };

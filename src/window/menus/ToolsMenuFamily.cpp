@@ -9,6 +9,7 @@
 
 #include "common/HandId.h"
 #include "help/InstallPage.h"
+#include "viewport/ViewportWidget.h"
 #include "window/chrome/ToolbarFamily.h"
 
 #include <QAction>
@@ -76,7 +77,11 @@ void ToolsMenuFamily::BuildToolsMenu() {
   connect(ToolsMenuPlain(menu, QStringLiteral("Macros..."), QStringLiteral("window.macros")), &QAction::triggered,
           this, [this] { window.macros().ShowMacrosPage(true); });
   connect(ToolsMenuPlain(menu, QStringLiteral("Installation..."), QStringLiteral("help.this-installation")),
-          &QAction::triggered, this, [this] { ShowInstallWindow(&window.Host()); });
+          &QAction::triggered, this, [this] {
+            InstallPage* page = ShowInstallWindow(&window.Host());
+            ViewportWidget* viewport = window.Viewport();
+            if (page && viewport && viewport->isValid()) page->SetViewportRenderer(viewport->Renderer());
+          });
   // The entries that follow what is open start in the state of the window now.
   window.NoteKernelRow();
   window.NoteWhatIsOpen(window.OpenPath(), window.OpenPathWhy());

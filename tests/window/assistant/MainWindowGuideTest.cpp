@@ -81,6 +81,7 @@ class GuideFakeWindow : public GuideContext {
   void ForgetReportWritten() override { reportWritten = false; }
   QString TaskTitle() const override { return taskTitle; }
   bool SolidOnTrial() const override { return solidOnTrial; }
+  QString KeptSketchName() const override { return QString(); }
   QLabel* NextStepHint() const override { return hint; }
   bool HomeProjectOpen(const QString& what) override {
     asked << what;

@@ -135,11 +135,17 @@ class MainWindowSystemInfoTest : public QObject {
     const QJsonArray engines{QJsonObject{{"name", "kesk"}, {"path", "/srv/h/al/bin/kesk"}},
                              QJsonObject{{"name", "Blender"}, {"path", "/srv/h/alice/blender"}},
                              QJsonObject{{"name", "ffmpeg"}, {"path", "/usr/bin/ffmpeg"}},
-                             QJsonObject{{"name", "FreeCAD"}}, QJsonObject{{"name", "gmsh"}, {"path", ""}}};
+                             QJsonObject{{"name", "FreeCAD"}}, QJsonObject{{"name", "gmsh"}, {"path", ""}},
+                             QJsonObject{{"name", "Open CASCADE"},
+                                         {"path", "/srv/h/al/Engine/libkesk-occt.so"},
+                                         {"version", "Open CASCADE 7.6.3"}},
+                             QJsonObject{{"name", "kernel"}, {"path", "/opt/k/libk.so.2"}}};
+    // A library the engine loads is named by its kernel and version, never by its file.
     QTest::newRow("a report") << DoctorReplyOf(DoctorMachineReply(17179869184.0, engines))
                               << QStringList{"Platform  linux x86_64", "CPU  Ryzen 7, 8 cores", "Memory  16.0 GB",
                                              "kesk  ~/bin/kesk",       "Blender  /srv/h/alice/blender",
-                                             "ffmpeg  /usr/bin/ffmpeg", "FreeCAD  not found", "gmsh  not found"};
+                                             "ffmpeg  /usr/bin/ffmpeg", "FreeCAD  not found", "gmsh  not found",
+                                             "Open CASCADE  7.6.3",    "kernel  found, no version said"};
     EngineReply alert = DoctorReplyOf(DoctorMachineReply(1610612736.0, {}));
     alert.exitCode = 2;  // a doctor that finds an alert still answers its report
     QTest::newRow("an alert's exit") << alert

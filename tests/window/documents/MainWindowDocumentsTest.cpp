@@ -716,7 +716,7 @@ class MainWindowDocumentsTest : public QObject {
     window.study().shownStudyKind = "Strength";
     QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
     QVERIFY(window.study().shownStudyKind.isEmpty());
-    QVERIFY(window.resultPanels().resultPanel->WhatItSays().contains("no result open: the last one was closed, and the part is back"));
+    QVERIFY(window.resultPanels().resultPanel->WhatItSays().contains("No result open: the last one was closed, and the part is back"));
     QCOMPARE(window.docs().CurrentDocument(), 0);
   }
 

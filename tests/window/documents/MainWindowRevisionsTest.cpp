@@ -567,7 +567,7 @@ class MainWindowRevisionsTest : public QObject {
     QCOMPARE(window.study().fieldSpecStamp.isEmpty(), dropped || solvedOn == "none");
     if (dropped && window.resultPanels().resultPanel)
       QVERIFY2(window.resultPanels().resultPanel->WhatItSays().join('\n').contains(
-                   "no result open: the displacement  load case 1 field was solved on the part before this edit"),
+                   "No result open: the displacement  load case 1 field was solved on the part before this edit"),
                qPrintable(window.resultPanels().resultPanel->WhatItSays().join('\n')));
   }
 };

@@ -21,6 +21,7 @@
 #include "window/documents/SamplesFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/Workspaces.h"
+#include "window/chrome/ReadoutsFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
 
 #include <QAction>
@@ -150,6 +151,7 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Opened CNC Machining Centre"));
     QVERIFY(!w.samples().sampleWarned);
     QVERIFY(w.samples().sampleDock->WhatItSays().contains("said  Opened CNC Machining Centre"));
+    QVERIFY(w.readouts().ResultPanelSaid().contains("No result open: a sample was opened"));
 
     // The second opening finds the copy and adds nothing to the history.
     w.samples().OpenSample("cnc");
