@@ -324,7 +324,8 @@ inline void StreamPair(float* o, const FacetLanes& f, __m128 n, const FacetLanes
 // drops, is caught on its own), and four normals are measured in one register. A chunk with
 // a corner out of reach is turned again one facet at a time, which finds the first such
 // facet and boxes only the facets before it.
-size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box, size_t& oddNormals) {
+inline __attribute__((always_inline)) size_t ConvertFacetsByFours(const unsigned char* chunk, size_t n, Vertex* out, Box& box,
+                                                              size_t& oddNormals) {
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   const __m128 one = _mm_set1_ps(1.0f);
   const __m128 notZero = _mm_set1_ps(1e-12f);
@@ -396,6 +397,20 @@ size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box
   _mm_store_si128(reinterpret_cast<__m128i*>(counts), odd);
   oddNormals += size_t(counts[0]) + counts[1] + counts[2] + counts[3];
   return whole + ConvertFacetsOneByOne(chunk + whole * kFacetBytes, n - whole, out + 3 * whole, box, oddNormals);
+}
+
+// The same loop in the processor's three-operand encoding where it has one: with two
+// operands every value still needed is first copied, and the loop is bound by how many
+// instructions a facet takes.
+__attribute__((target("avx"))) size_t ConvertFacetsThreeOperand(const unsigned char* chunk, size_t n, Vertex* out,
+                                                                 Box& box, size_t& oddNormals) {
+  return ConvertFacetsByFours(chunk, n, out, box, oddNormals);
+}
+
+size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box, size_t& oddNormals) {
+  static const bool threeOperand = __builtin_cpu_supports("avx");
+  return threeOperand ? ConvertFacetsThreeOperand(chunk, n, out, box, oddNormals)
+                      : ConvertFacetsByFours(chunk, n, out, box, oddNormals);
 }
 #else
 // The twelve numbers of a facet as the file stores them: the normal, then the corners.
