@@ -2,7 +2,9 @@
 // again and again (a new part, a rectangle sketched and extruded, the part measured,
 // every workspace in turn, the measure sheet opened and shut, every step undone, the
 // part closed) and says its resident memory after each round. What grows from round to
-// round is what a day of work would pile up.
+// round is what a day of work would pile up; beside it, what the program's own small
+// blocks grew by over the same rounds (kept_last_half_pct), with the driver's buffers and
+// the allocator's free pages left out.
 //
 // Run under an X server: xvfb-run -a -s "-screen 0 1920x1080x24" kesk_bench_window
 //   --benchmark_filter=window_soak
@@ -58,6 +60,14 @@ double SoakResidentMb() {
 double SoakHeapMb() {
   const struct mallinfo2 heap = mallinfo2();
   return double(heap.uordblks + heap.hblkhd) / (1024.0 * 1024.0);
+}
+
+// What the program holds in blocks below kLargeBlockBytes, the heap's own: its widgets,
+// records and caches. The large blocks beside it are mostly the driver's drawing buffers
+// and the window's backing images, present or not at a round's end as the last paint
+// left them, which flips the resident figure by a view's buffer (3.6 MB) between rounds.
+double SoakSmallBlocksMb() {
+  return double(mallinfo2().uordblks) / (1024.0 * 1024.0);
 }
 
 // What of the heap sits in blocks of kLargeBlockBytes and more, each in a mapping of its
@@ -196,6 +206,7 @@ void WindowSoak(benchmark::State& state) {
     BenchShowAsTheProgram(w);
     SoakSettle(500);
     std::vector<double> resident;
+    std::vector<double> small;
     // The census is taken after round 10 (or before the last round of a short run), so
     // what the first rounds warm up once is not counted as growth.
     const int censusAfter = std::min(10, rounds - 1);
@@ -209,6 +220,7 @@ void WindowSoak(benchmark::State& state) {
         return;
       }
       resident.push_back(SoakResidentMb());
+      small.push_back(SoakSmallBlocksMb());
       // The window's and the view's sizes beside the memory: a view grown larger holds
       // larger drawing buffers, which is no leak.
       std::fprintf(
@@ -227,6 +239,11 @@ void WindowSoak(benchmark::State& state) {
     state.counters["last_mb"] = resident.back();
     state.counters["growth_last_half_pct"] = 100 * growth / resident[tenth];
     state.counters["per_round_kb"] = 1024 * growth / double(std::max<size_t>(1, resident.size() - 1 - std::max(half, tenth)));
+    // What the program itself kept over the same rounds, in its small blocks, as a share
+    // of the resident memory after round 10 and a round's worth.
+    const double kept = small.back() - small[std::max(half, tenth)];
+    state.counters["kept_last_half_pct"] = 100 * kept / resident[tenth];
+    state.counters["kept_per_round_kb"] = 1024 * kept / double(std::max<size_t>(1, small.size() - 1 - std::max(half, tenth)));
     // Single rounds swing by tens of megabytes (what a round holds until the next one
     // lets go of it), so the growth over a long day compares the
     // median of ten rounds after the warm-up with the median of the last ten.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -190,7 +191,7 @@ Vec3 ChosenNormal(const float* v, float squared) {
 // Four lanes at a time: a corner is checked, boxed and written as one register, the
 // fourth lane carrying a neighbouring number that is masked off or overwritten. A scalar
 // loop spent most of the read here, a compare and a branch a number.
-size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box, size_t& oddNormals) {
+size_t ConvertFacetsOneByOne(const unsigned char* chunk, size_t n, Vertex* out, Box& box, size_t& oddNormals) {
   static_assert(sizeof(Vertex) == 6 * sizeof(float) && std::endian::native == std::endian::little);
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
   const __m128 farthest = _mm_set1_ps(kFarthestCorner);
@@ -267,6 +268,150 @@ size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box
   oddNormals += size_t(uint32_t(_mm_cvtsi128_si32(odd)));
   return f;
 }
+
+// The facet at p as four registers: its normal and its corners, each in the low three
+// lanes. The fourth lane of a corner holds another corner number of the same facet.
+struct FacetLanes {
+  __m128 normal, a, b, c;
+  explicit FacetLanes(const unsigned char* p)
+      : normal(_mm_loadu_ps(reinterpret_cast<const float*>(p))),
+        a(_mm_loadu_ps(reinterpret_cast<const float*>(p + 12))),
+        b(_mm_loadu_ps(reinterpret_cast<const float*>(p + 24))),
+        c(_mm_shuffle_ps(_mm_loadu_ps(reinterpret_cast<const float*>(p + 32)),
+                         _mm_loadu_ps(reinterpret_cast<const float*>(p + 32)), _MM_SHUFFLE(3, 3, 2, 1))) {}
+};
+
+// The three vertices of a facet at o, as ConvertFacetsOneByOne writes them.
+inline void StoreFacet(float* o, const FacetLanes& f, __m128 kept) {
+  _mm_storeu_ps(o, f.a);
+  _mm_storeu_ps(o + 3, kept);
+  _mm_storeu_ps(o + 6, f.b);
+  _mm_storeu_ps(o + 9, kept);
+  _mm_storeu_ps(o + 12, f.c);
+  _mm_storel_pi(reinterpret_cast<__m64*>(o + 15), kept);
+  _mm_store_ss(o + 17, _mm_movehl_ps(kept, kept));
+}
+
+// Two facets' six vertices at o, which is 16-byte aligned, as nine whole registers
+// streamed past the cache: the vertices land in pages the system has just cleared, and
+// written through the cache each line was first fetched again, a third of the turning's
+// time on one processor. A facet's vertices read a n b n c n, n its normal.
+inline void StreamPair(float* o, const FacetLanes& f, __m128 n, const FacetLanes& g, __m128 m) {
+  const auto take3 = [](__m128 v, __m128 w) {  // v's x y z, w's x
+    return _mm_shuffle_ps(v, _mm_shuffle_ps(v, w, _MM_SHUFFLE(0, 0, 2, 2)), _MM_SHUFFLE(2, 0, 1, 0));
+  };
+  const auto take1 = [](__m128 v, __m128 w) {  // v's z, w's x y z
+    return _mm_shuffle_ps(_mm_shuffle_ps(v, w, _MM_SHUFFLE(0, 0, 2, 2)), w, _MM_SHUFFLE(2, 1, 2, 0));
+  };
+  const auto take2 = [](__m128 v, __m128 w) {  // v's y z, w's x y
+    return _mm_shuffle_ps(v, w, _MM_SHUFFLE(1, 0, 2, 1));
+  };
+  _mm_stream_ps(o, take3(f.a, n));
+  _mm_stream_ps(o + 4, take2(n, f.b));
+  _mm_stream_ps(o + 8, take1(f.b, n));
+  _mm_stream_ps(o + 12, take3(f.c, n));
+  _mm_stream_ps(o + 16, take2(n, g.a));
+  _mm_stream_ps(o + 20, take1(g.a, m));
+  _mm_stream_ps(o + 24, take3(g.b, m));
+  _mm_stream_ps(o + 28, take2(m, g.c));
+  _mm_stream_ps(o + 32, take1(g.c, m));
+}
+
+// The whole chunk at once, four facets a step, with what ConvertFacetsOneByOne finds
+// facet by facet. On one processor that loop took as long as the system's copy of the file
+// and its fresh pages together, most of it in tests whose answer is nearly always the same:
+// here the reach of the corners is read once for the chunk off its box (a NaN, which a box
+// drops, is caught on its own), and four normals are measured in one register. A chunk with
+// a corner out of reach is turned again one facet at a time, which finds the first such
+// facet and boxes only the facets before it.
+inline __attribute__((always_inline)) size_t ConvertFacetsByFours(const unsigned char* chunk, size_t n, Vertex* out, Box& box,
+                                                              size_t& oddNormals) {
+  const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  const __m128 one = _mm_set1_ps(1.0f);
+  const __m128 notZero = _mm_set1_ps(1e-12f);
+  const __m128 offUnit = _mm_set1_ps(0.1f);
+  const __m128 longEnough = _mm_set1_ps(2e-12f);
+  __m128 lo = _mm_setr_ps(box.lo.x, box.lo.y, box.lo.z, box.lo.z);
+  __m128 hi = _mm_setr_ps(box.hi.x, box.hi.y, box.hi.z, box.hi.z);
+  __m128 notANumber = _mm_setzero_ps();
+  __m128i odd = _mm_setzero_si128();
+  const size_t whole = n & ~size_t{3};
+  const bool aligned = (reinterpret_cast<uintptr_t>(out) & 15) == 0;
+  for (size_t f = 0; f < whole; f += 4) {
+    const unsigned char* p = chunk + f * kFacetBytes;
+    const FacetLanes facet[4] = {FacetLanes(p), FacetLanes(p + kFacetBytes), FacetLanes(p + 2 * kFacetBytes),
+                                 FacetLanes(p + 3 * kFacetBytes)};
+    // The four normals' squares turned so that each lane holds one facet's, summed in
+    // the order of x * x + y * y + z * z, the very number the scalar reader takes.
+    __m128 x = _mm_mul_ps(facet[0].normal, facet[0].normal);
+    __m128 y = _mm_mul_ps(facet[1].normal, facet[1].normal);
+    __m128 z = _mm_mul_ps(facet[2].normal, facet[2].normal);
+    __m128 w = _mm_mul_ps(facet[3].normal, facet[3].normal);
+    _MM_TRANSPOSE4_PS(x, y, z, w);
+    const __m128 squared = _mm_add_ps(_mm_add_ps(x, y), z);
+    const int kept = _mm_movemask_ps(_mm_cmpgt_ps(squared, longEnough));
+    odd = _mm_sub_epi32(odd, _mm_castps_si128(_mm_and_ps(
+                                 _mm_cmpgt_ps(squared, notZero),
+                                 _mm_cmpgt_ps(_mm_and_ps(_mm_sub_ps(squared, one), magnitude), offUnit))));
+    float* o = reinterpret_cast<float*>(out + 3 * f);
+    __m128 normals[4] = {facet[0].normal, facet[1].normal, facet[2].normal, facet[3].normal};
+    if (kept != 15) {
+      float lengths[4];
+      _mm_storeu_ps(lengths, squared);
+      for (int k = 0; k < 4; ++k) {
+        if (kept >> k & 1) continue;
+        float all[12];
+        std::memcpy(all, p + size_t(k) * kFacetBytes, 48);
+        const Vec3 chosen = ChosenNormal(all, lengths[k]);
+        normals[k] = _mm_setr_ps(chosen.x, chosen.y, chosen.z, 0);
+      }
+    }
+    if (aligned) {
+      StreamPair(o, facet[0], normals[0], facet[1], normals[1]);
+      StreamPair(o + 36, facet[2], normals[2], facet[3], normals[3]);
+    } else {
+      for (int k = 0; k < 4; ++k) StoreFacet(o + 18 * k, facet[k], normals[k]);
+    }
+    for (int k = 0; k < 4; ++k) {
+      const FacetLanes& e = facet[k];
+      notANumber = _mm_or_ps(notANumber, _mm_or_ps(_mm_cmpunord_ps(e.a, e.b), _mm_cmpunord_ps(e.c, e.c)));
+      lo = _mm_min_ps(_mm_min_ps(_mm_min_ps(e.a, e.b), e.c), lo);
+      hi = _mm_max_ps(_mm_max_ps(_mm_max_ps(e.a, e.b), e.c), hi);
+    }
+  }
+  // Every lane of the box is a corner's number, so one far off shows in it.
+  const __m128 farthest = _mm_set1_ps(kFarthestCorner);
+  const __m128 nearest = _mm_set1_ps(-kFarthestCorner);
+  const bool within =
+      _mm_movemask_ps(_mm_or_ps(_mm_or_ps(notANumber, _mm_cmplt_ps(lo, nearest)), _mm_cmpgt_ps(hi, farthest))) == 0;
+  // The streamed stores are ordered before whatever follows, as plain stores are.
+  _mm_sfence();
+  if (!within) return ConvertFacetsOneByOne(chunk, n, out, box, oddNormals);
+  float l[4];
+  float h[4];
+  _mm_storeu_ps(l, lo);
+  _mm_storeu_ps(h, hi);
+  box.lo = {l[0], l[1], l[2]};
+  box.hi = {h[0], h[1], h[2]};
+  alignas(16) uint32_t counts[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(counts), odd);
+  oddNormals += size_t(counts[0]) + counts[1] + counts[2] + counts[3];
+  return whole + ConvertFacetsOneByOne(chunk + whole * kFacetBytes, n - whole, out + 3 * whole, box, oddNormals);
+}
+
+// The same loop in the processor's three-operand encoding where it has one: with two
+// operands every value still needed is first copied, and the loop is bound by how many
+// instructions a facet takes.
+__attribute__((target("avx"))) size_t ConvertFacetsThreeOperand(const unsigned char* chunk, size_t n, Vertex* out,
+                                                                 Box& box, size_t& oddNormals) {
+  return ConvertFacetsByFours(chunk, n, out, box, oddNormals);
+}
+
+size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box, size_t& oddNormals) {
+  static const bool threeOperand = __builtin_cpu_supports("avx");
+  return threeOperand ? ConvertFacetsThreeOperand(chunk, n, out, box, oddNormals)
+                      : ConvertFacetsByFours(chunk, n, out, box, oddNormals);
+}
 #else
 // The twelve numbers of a facet as the file stores them: the normal, then the corners.
 void FacetNumbers(const unsigned char* p, float* numbers) {
@@ -315,6 +460,16 @@ size_t ConvertFacets(const unsigned char* chunk, size_t n, Vertex* out, Box& box
 // the file and the turning of its numbers each take about as long as a plain read of the
 // whole file, and one thread did them one after the other.
 constexpr size_t kTwoThreadFacets = size_t{1} << 16;
+
+// The processors this process may run on, which a pinned or confined run makes fewer than
+// the machine's: two threads on one processor only take turns, each at the other's cache.
+unsigned ProcessorsToRunOn() {
+#if defined(__linux__)
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return unsigned(CPU_COUNT(&set));
+#endif
+  return std::thread::hardware_concurrency();
+}
 
 // One chunk of the file's facets as read and turned, kept until the chunks are taken in
 // file order.
@@ -390,7 +545,7 @@ bool ReadBinary(const StlFile& file, uint32_t count, uint64_t fileFacets, Mesh& 
 
   ChunkQueue queue(file, facets, mesh, vertices.data() + was);
   auto work = [&queue] { queue.Work(); };
-  if (facets >= kTwoThreadFacets && std::thread::hardware_concurrency() > 1)
+  if (facets >= kTwoThreadFacets && ProcessorsToRunOn() > 1)
     RunBeside(work, work);
   else
     work();

@@ -166,6 +166,41 @@ class MeshStlTest : public QObject {
     QCOMPARE(int(mesh.vertices.size()), vertices);
   }
 
+  // Each of a facet's nine corner numbers, alone out of reach, refuses the facet, in a file
+  // long enough to be read four facets at a time as in one facet at a time, and the facets
+  // before it are kept.
+  void refusesAnyCornerNumberOutOfReach_data() {
+    QTest::addColumn<int>("number");
+    QTest::addColumn<float>("value");
+    QTest::addColumn<int>("facets");
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (int facets : {3, 13})
+      for (int number = 0; number < 9; ++number) {
+        QTest::addRow("NaN as number %d of %d facets", number + 1, facets) << number << nan << facets;
+        QTest::addRow("far as number %d of %d facets", number + 1, facets) << number << -4e12f << facets;
+      }
+  }
+  void refusesAnyCornerNumberOutOfReach() {
+    QFETCH(int, number);
+    QFETCH(float, value);
+    QFETCH(int, facets);
+    const int refused = facets - 2;
+    QList<QByteArray> list;
+    for (int i = 0; i < facets; ++i) {
+      Vec3 corners[3] = {{float(i), 0, 0}, {float(i) + 1, 0, 0}, {float(i), 1, 0}};
+      if (i == refused) (&corners[number / 3].x)[number % 3] = value;
+      list << Facet({0, 0, 1}, corners[0], corners[1], corners[2]);
+    }
+    Mesh mesh;
+    std::string why;
+    QVERIFY(!LoadMeshFromSTL(Put(BinaryOf(list)).toStdString(), mesh, why));
+    const QString corner = QStringLiteral("corner %1 at").arg(number / 3 + 1);
+    QVERIFY2(QString::fromStdString(why).contains(QStringLiteral("facet %1 of %2 has ").arg(refused + 1).arg(facets) + corner),
+             why.c_str());
+    QCOMPARE(int(mesh.vertices.size()), 3 * refused);
+    QCOMPARE(mesh.boxMax, (Vec3{float(refused), 1, 0}));
+  }
+
   // Only a file whose size agrees with its head says how many facets it holds.
   void countsTheFacetsOfABinaryFileFromItsHead() {
     const QByteArray cube = BinaryStl(Box({0, 0, 0}, {1, 1, 1}));
@@ -378,26 +413,30 @@ class MeshStlTest : public QObject {
 
   // The box takes every number of every corner: each corner in turn holds a facet's
   // lows on every axis, and another facet's highs.
+  // The two facets alone, and among others as a file read four facets at a time is.
   void boxesEveryCornerOnEveryAxis_data() {
     QTest::addColumn<int>("corner");
-    QTest::newRow("first") << 0;
-    QTest::newRow("second") << 1;
-    QTest::newRow("third") << 2;
+    QTest::addColumn<int>("before");
+    for (int before : {0, 5}) {
+      QTest::addRow("first, after %d", before) << 0 << before;
+      QTest::addRow("second, after %d", before) << 1 << before;
+      QTest::addRow("third, after %d", before) << 2 << before;
+    }
   }
   void boxesEveryCornerOnEveryAxis() {
     QFETCH(int, corner);
+    QFETCH(int, before);
     const Vec3 lows{-3, -4.5f, -6}, highs{7, 8.5f, 9};
     Vec3 first[3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     Vec3 second[3] = {{0, 0, 1}, {1, 0, 1}, {0, 1, 1}};
     first[corner] = lows;
     second[corner] = highs;
     const Vec3 up{0, 0, 1};
+    QList<QByteArray> facets(before, Facet(up, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}));
+    facets << Facet(up, first[0], first[1], first[2]) << Facet(up, second[0], second[1], second[2]);
     Mesh mesh;
     std::string why;
-    QVERIFY(LoadMeshFromSTL(Put(BinaryOf({Facet(up, first[0], first[1], first[2]),
-                                          Facet(up, second[0], second[1], second[2])}))
-                                .toStdString(),
-                            mesh, why));
+    QVERIFY(LoadMeshFromSTL(Put(BinaryOf(facets)).toStdString(), mesh, why));
     QCOMPARE(mesh.boxMin, lows);
     QCOMPARE(mesh.boxMax, highs);
   }

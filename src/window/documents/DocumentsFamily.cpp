@@ -11,6 +11,7 @@
 #include "window/part/TimelineFamily.h"
 
 #include "common/HandId.h"
+#include "common/LargeBlocks.h"
 #include "engine/EngineSession.h"
 #include "common/ModelHand.h"
 #include "project/History.h"
@@ -37,6 +38,9 @@
 namespace {
 
 const QString kDocumentsPartOnKernel = QStringLiteral("part on the kernel");
+
+// Longer than the turns a close takes to let go of what the document held.
+constexpr int kClosedDocumentRestMs = 100;
 
 QString DocumentsNoTab(int tab, int count) {
   return QStringLiteral("Tab %1 does not exist. Tabs: 0 to %2.").arg(QString::number(tab), QString::number(count - 1));
@@ -348,6 +352,11 @@ void DocumentsFamily::RemoveDocumentAt(int tab) {
   window.ForgetStepsOf(DocumentsActsOn(record.id));
   qDeleteAll(record.detailsRows);
   record.detailsRows.clear();
+  // What the part held lies free in the heap once its session child and the tab's
+  // widgets are gone on the turns after, and the heap keeps what lies free at its top for
+  // frames to come: given back once the close has settled, a day of opening and closing
+  // parts no longer leaves the window holding memory it has stopped using.
+  QTimer::singleShot(kClosedDocumentRestMs, this, [] { GiveBackFreeHeap(); });
 }
 
 bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion) {
