@@ -133,3 +133,7 @@ QStringList BuiltInsOwed(bool everWritten, int revision, const QStringList& offe
 
 // The row of workspace tabs along the top of the window; refilled on every change.
 QToolBar* MakeWorkspaceBar(QMainWindow* window, Workspaces* workspaces);
+// A workspace's tab named for what is in front in place of its own label, through every
+// refill of the row (the Part workspace's tab reads "Scan" while a scan is in front); an
+// empty label gives the tab its own back.
+void NameWorkspaceTab(QToolBar* bar, const QString& workspace, const QString& label);

@@ -21,6 +21,14 @@ QString Lookup(const QHash<QString, QString>& table, const QString& name, const 
   return found == table.constEnd() ? otherwise : *found;
 }
 
+const char* const kWorkspaceTabNames = "workspaceTabNames";
+
+// The tab's label: the name given it for what is in front, else its own.
+QString TabLabel(const QToolBar* bar, const QString& name) {
+  const QString given = bar->property(kWorkspaceTabNames).toMap().value(name).toString();
+  return given.isEmpty() ? Workspaces::RibbonTabName(name) : given;
+}
+
 void Fill(QToolBar* bar, QActionGroup* group, Workspaces* workspaces) {
   // A switch of workspace only moves the check: buttons made anew at every switch each got
   // a palette of their own from the bar's style sheet, and the style kept the pictures it
@@ -43,7 +51,7 @@ void Fill(QToolBar* bar, QActionGroup* group, Workspaces* workspaces) {
     // shortcuts count the same way.
     const int position = i + 1;
     const QString& name = names[i];
-    const QString label = Workspaces::RibbonTabName(name);
+    const QString label = TabLabel(bar, name);
     if (label.isEmpty()) continue;
     QAction* action = bar->addAction(label);
     action->setProperty("workspace", name);
@@ -143,4 +151,23 @@ QToolBar* MakeWorkspaceBar(QMainWindow* window, Workspaces* workspaces) {
   Fill(bar, group, workspaces);
   QObject::connect(workspaces, &Workspaces::Changed, bar, [bar, group, workspaces] { Fill(bar, group, workspaces); });
   return bar;
+}
+
+void NameWorkspaceTab(QToolBar* bar, const QString& workspace, const QString& label) {
+  if (!bar) return;
+  QVariantMap names = bar->property(kWorkspaceTabNames).toMap();
+  if (label.isEmpty())
+    names.remove(workspace);
+  else
+    names.insert(workspace, label);
+  bar->setProperty(kWorkspaceTabNames, names);
+  const QString shown = TabLabel(bar, workspace);
+  for (QAction* action : bar->actions()) {
+    if (action->property("workspace").toString() != workspace || action->text() == shown) continue;
+    action->setText(shown);
+    const QString tip = action->toolTip();
+    // The shortcut's hint stays with the tab.
+    const qsizetype hint = tip.indexOf(QStringLiteral("  (Ctrl+"));
+    if (hint >= 0) action->setToolTip(shown + tip.mid(hint));
+  }
 }
