@@ -125,6 +125,12 @@ void ScanFamily::BuildScanPanel() {
   host.addDockWidget(Qt::RightDockWidgetArea, dock);
   dock->hide();
   scanDock = dock;
+  // Brought up from the Window menu with no scan in front, it shows the panel all the
+  // same: Import Scan is there, the other commands greyed with their reasons.
+  connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (!visible) return;
+    if (ScanPanel* panel = scanPanel.Get()) panel->show();
+  });
   // A workspace's layout puts its docks as it kept them, the Scan dock among them: the
   // dock is then set again by whether a scan is in front.
   if (Workspaces* workspaces = window.TheWorkspaces())
