@@ -27,6 +27,9 @@ inline QString Ink(const QColor& colour) {
 // A box of a length or a feed ("mm", "mm/min"): its value stays in millimetres while it
 // is shown and typed in the unit system chosen, with the unit after the number. The range
 // comes before the places, the places before the value, so that neither rounds what follows.
+// Converted, a length reads with the places the window gives every length in that system
+// ("0.0394 in") and a feed with the window's four figures ("118.1 in/min"): the digits a
+// conversion adds are no precision the job has.
 inline QDoubleSpinBox* Millimetres(QWidget* parent, const QString& handId, double min, double max, double value,
                                    const QString& unit, int decimals) {
   auto* box = new FigureBox(unit, parent);
@@ -34,6 +37,10 @@ inline QDoubleSpinBox* Millimetres(QWidget* parent, const QString& handId, doubl
   box->setRange(min, max);
   box->SetPlaces(decimals);
   box->SetUnitAfter(true);
+  if (unit == QLatin1String("mm"))
+    box->SetLengthAsPanels(true);
+  else
+    box->SetFollowsFigures(true);
   box->setValue(value);
   return box;
 }

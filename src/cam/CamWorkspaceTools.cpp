@@ -39,10 +39,25 @@ QString CamToolFigure(double value) {
   return SheetRows::Trimmed(value, 6);
 }
 
-// A feed in the chosen unit system, whose unit the column's heading names.
+// A feed in the chosen unit system, whose unit the column's heading names; converted, it
+// reads as the editor's box writes it: four figures, never past the places a feed in
+// millimetres a minute carries over ("118.1", "23.62").
 QString CamToolFeed(double mmPerMin) {
-  const Figures::Converted c = Figures::InSystem(mmPerMin, QStringLiteral("mm/min"), Figures::Now().system);
-  return Figures::Places(c.value, 6 - c.extraPlaces, Figures::Zeros::Trim);
+  const Figures::Setting& now = Figures::Now();
+  const Figures::Converted c = Figures::InSystem(mmPerMin, QStringLiteral("mm/min"), now.system);
+  if (c.unit == QLatin1String("mm/min")) return Figures::Places(c.value, 6, Figures::Zeros::Trim);
+  if (now.decimals >= 0) return Figures::Places(c.value, now.decimals, Figures::Zeros::Keep);
+  const int places = c.value > 0 && std::isfinite(c.value)
+                         ? std::clamp(3 - int(std::floor(std::log10(c.value))), 0, c.extraPlaces)
+                         : 0;
+  return Figures::Places(c.value, places, Figures::Zeros::Keep);
+}
+
+// A chip load is a few thousandths of an inch: it keeps the six places of a size in
+// millimetres, the four of a length in inches would round it to one figure.
+QString CamChipLoad(double mm) {
+  const int extra = Figures::InSystem(0, QStringLiteral("mm"), Figures::Now().system).extraPlaces;
+  return FigureAt(mm, QStringLiteral("mm"), 6 - extra, Figures::Zeros::Trim);
 }
 
 // Sets a box only when it holds another value, so that a box the person is typing in
@@ -173,7 +188,7 @@ void CamWorkspace::FillToolEditor() {
   CamSetIfOther(toolPlunge, tool.plungeMmPerMin);
   CamSetIfOther(toolSpeed, tool.spindleRpm);
   chipLoad->setText(
-      QStringLiteral("%1 per tooth").arg(Cam::SizeText(Cam::ChipLoadMm(tool))));
+      QStringLiteral("%1 per tooth").arg(CamChipLoad(Cam::ChipLoadMm(tool))));
   surfaceSpeed->setText(FigureWith(Cam::SurfaceSpeedMPerMin(tool), QStringLiteral("m/min"),
                                    [](double speed) { return CamToolFigure(std::round(speed * 1000.0) / 1000.0); }));
   filling = false;

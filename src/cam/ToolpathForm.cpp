@@ -2,6 +2,7 @@
 #include "cam/ToolpathForm.h"
 
 #include "cam/CamWorkspace.h"
+#include "cam/CamWorkspaceControls.h"
 #include "common/FigureBox.h"
 #include "common/HandId.h"
 #include "common/Style.h"
@@ -41,13 +42,7 @@ struct ToolpathDialog {
 // Shown and typed in the unit system chosen, kept in millimetres.
 QDoubleSpinBox* ToolpathLength(QWidget* parent, const QString& id, double low, double high, int decimals,
                                const QString& unit, double value) {
-  auto* box = new FigureBox(unit, parent);
-  box->setRange(low, high);
-  box->SetPlaces(decimals);
-  box->SetUnitAfter(true);
-  box->setValue(value);
-  HandId(box, id);
-  return box;
+  return CamControls::Millimetres(parent, id, low, high, value, unit, decimals);
 }
 
 ToolpathDialog BuildToolpathDialog(QWidget* parent, const QString& partPath) {

@@ -1547,11 +1547,16 @@ void ToolRow::FillPanelList(int index) {
     }
     if (lastWasGroup) menu->addSeparator();
     auto* action = new QAction(entry.label, menu);
-    action->setEnabled(entry.button->isEnabled());
+    const bool enabled = entry.button->isEnabled();
+    action->setEnabled(enabled);
     action->setCheckable(entry.button->isCheckable());
     action->setChecked(entry.button->isChecked());
-    action->setToolTip(entry.why);
-    action->setStatusTip(entry.why);
+    // A tool greyed by what is selected has no reason of its own: the list says the one
+    // its face's box shows, else an entry reached here, where the row has no room for the
+    // face, would be greyed with no word.
+    const QString why = enabled ? QString() : WhyOff(entry);
+    action->setToolTip(why);
+    action->setStatusTip(why);
     if (ToolGlyphs::Has(entry.label)) action->setIcon(ToolGlyphs::Icon(entry.label, 20));
     HandId(action, QStringLiteral("tool-row.panel.%1.%2").arg(ModelHand::Slug(panel.name), ModelHand::Slug(entry.id)));
     connect(action, &QAction::triggered, this, [face = QPointer<QToolButton>(entry.button)] {

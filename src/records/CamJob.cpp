@@ -46,6 +46,12 @@ QString CamFigure(double value) {
   return QString::number(value, 'g', 6);
 }
 
+// A size in millimetres keeps the digits it was given; converted, it reads with the places
+// the window gives every length in that system ("0.2362 in"), not the six a conversion makes.
+bool CamSizeConverted() {
+  return Figures::InSystem(0, QStringLiteral("mm"), Figures::Now().system).unit != QLatin1String("mm");
+}
+
 // Two figures that disagree as a person reads them: four significant figures, more where
 // four would read alike, so that a disagreement never shows one figure twice.
 std::pair<QString, QString> DisagreeingFigures(double window, double engine, const QString& unit) {
@@ -107,13 +113,14 @@ int NextToolNumber(const QList<Tool>& tools) {
 
 QString ToolLabel(const Tool& tool) {
   return QStringLiteral("T%1 %2 %3")
-      .arg(QString::number(tool.number), FigureWith(tool.diameterMm, QStringLiteral("mm"), CamFigure),
+      .arg(QString::number(tool.number), CamSizeConverted() ? FigureLength(tool.diameterMm)
+                                                            : FigureWith(tool.diameterMm, QStringLiteral("mm"), CamFigure),
            KindName(tool.kind));
 }
 
 QString SizeText(double mm) {
-  const int extra = Figures::InSystem(0, QStringLiteral("mm"), Figures::Now().system).extraPlaces;
-  return FigureAt(mm, QStringLiteral("mm"), 6 - extra, Figures::Zeros::Trim);
+  if (CamSizeConverted()) return FigureLength(mm);
+  return FigureAt(mm, QStringLiteral("mm"), 6, Figures::Zeros::Trim);
 }
 
 QList<Tool> StarterTools() {

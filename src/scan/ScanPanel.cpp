@@ -1,12 +1,16 @@
 #include "scan/ScanPanel.h"
 
 #include "common/Explain.h"
+#include "common/FigureBox.h"
+#include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/ModelHand.h"
+#include "common/Preferences.h"
 #include "viewport/ViewportScan.h"
 
 #include <QColor>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QEvent>
 #include <QGridLayout>
@@ -71,17 +75,15 @@ const ScanPanel::Command ScanPanel::kCommands[13] = {
 
 ScanPanel::ScanPanel(QWidget* parent) : QFrame(parent) {
   setObjectName(QStringLiteral("ScanPanel"));
-  setFixedWidth(352);
   setAttribute(Qt::WA_StyledBackground, true);
-  setStyleSheet(QStringLiteral("QFrame#ScanPanel { background: %1; border: 1px solid %2; border-radius: 4px; }")
-                    .arg(kScanPanelBack.name(), kScanPanelBorder.name()));
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(10, 8, 10, 8);
   layout->setSpacing(4);
 
-  auto* title = new QLabel(QStringLiteral("Scan"), this);
+  title = new QLabel(QStringLiteral("Scan"), this);
   title->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(kScanPanelTitle.name()));
   layout->addWidget(title);
+  NoteHome();
 
   // Made now, so that the commands' reasons can point at it; placed last.
   info = new QLabel(this);
@@ -133,12 +135,11 @@ ScanPanel::ScanPanel(QWidget* parent) : QFrame(parent) {
   boxes->setContentsMargins(0, 4, 0, 0);
   boxes->setHorizontalSpacing(6);
   boxes->setVerticalSpacing(4);
-  tolerance = new QDoubleSpinBox(this);
-  tolerance->setDecimals(3);
-  tolerance->setRange(0.001, 10);
-  tolerance->setSingleStep(0.05);
+  // The two lengths are kept in millimetres and read and typed in the units chosen.
+  auto* toleranceBox = FigureBox::WithUnit(QStringLiteral("mm"), 0.001, 10, 3, this);
+  toleranceBox->SetStep(0.05);
+  tolerance = toleranceBox;
   tolerance->setValue(0.1);
-  tolerance->setSuffix(QStringLiteral(" mm"));
   HandId(tolerance, QStringLiteral("scan-panel.tolerance"));
   opacity = new QSpinBox(this);
   opacity->setRange(5, 100);
@@ -149,10 +150,7 @@ ScanPanel::ScanPanel(QWidget* parent) : QFrame(parent) {
   axis = new QComboBox(this);
   for (const QString& word : {QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")}) axis->addItem(word, word);
   HandId(axis, QStringLiteral("scan-panel.section-axis"));
-  offset = new QDoubleSpinBox(this);
-  offset->setDecimals(2);
-  offset->setRange(-100000, 100000);
-  offset->setSuffix(QStringLiteral(" mm"));
+  offset = FigureBox::WithUnit(QStringLiteral("mm"), -100000, 100000, 2, this);
   offset->setValue(0);
   HandId(offset, QStringLiteral("scan-panel.section-offset"));
   boxes->addWidget(new QLabel(QStringLiteral("Tolerance"), this), 0, 0);
@@ -192,6 +190,10 @@ ScanPanel::ScanPanel(QWidget* parent) : QFrame(parent) {
     if (!filling) emit SurfaceChosen(row);
   });
 
+  // In a dock taller than the rows, the rows keep to its top and the result and the
+  // reasons to its foot; over a view the panel is as tall as its rows.
+  layout->addStretch(1);
+
   result = new QLabel(this);
   result->setWordWrap(true);
   // Outcomes quote names of files and of the engine's pieces.
@@ -204,6 +206,10 @@ ScanPanel::ScanPanel(QWidget* parent) : QFrame(parent) {
 
   if (parent) parent->installEventFilter(this);
   Place();
+
+  connect(Preferences::The(), &Preferences::Changed, this, [this](const QString& group) {
+    if (group == QLatin1String("units")) FigureBox::FollowUnitsUnder(this);
+  });
 }
 
 ScanPanel::~ScanPanel() = default;
@@ -231,8 +237,8 @@ void ScanPanel::Fill(const ScanDoc* doc, int current) {
   if (doc) {
     for (const ScanCurve& curve : doc->curves)
       ScanPanelRow(curves, curve.name, curve.ticked,
-                   QStringLiteral("%1, %2 mm, %3 control points")
-                       .arg(curve.madeBy, QString::number(curve.lengthMm, 'f', 1),
+                   QStringLiteral("%1, %2, %3 control points")
+                       .arg(curve.madeBy, FigureAt(curve.lengthMm, QStringLiteral("mm"), 1, Figures::Zeros::Keep),
                             QString::number(curve.nurbs.poles.size())));
     for (const ScanSurface& surface : doc->surfaces)
       ScanPanelRow(surfaces, surface.name, surface.ticked,
@@ -305,8 +311,33 @@ QStringList ScanPanel::SurfaceRows() const {
   return ScanPanelRows(surfaces);
 }
 
+bool ScanPanel::Docked() const {
+  return qobject_cast<const QDockWidget*>(parentWidget()) != nullptr;
+}
+
+void ScanPanel::NoteHome() {
+  // Held by a dock, the panel is laid out by it as any dock's page is, under the dock's
+  // own title; over a view, it is a card of its own in the view's corner.
+  const bool docked = Docked();
+  if (title) title->setVisible(!docked);
+  if (docked) {
+    setStyleSheet(QStringLiteral("QFrame#ScanPanel { background: transparent; border: 0; }"));
+    setMinimumWidth(352);
+    setMaximumWidth(QWIDGETSIZE_MAX);
+  } else {
+    setStyleSheet(QStringLiteral("QFrame#ScanPanel { background: %1; border: 1px solid %2; border-radius: 4px; }")
+                      .arg(kScanPanelBack.name(), kScanPanelBorder.name()));
+    setFixedWidth(352);
+  }
+}
+
+bool ScanPanel::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange) NoteHome();
+  return QFrame::event(event);
+}
+
 void ScanPanel::Place() {
-  if (!parentWidget()) return;
+  if (!parentWidget() || Docked()) return;
   // The width is fixed and the result line wraps: the height is the one the rows need
   // at that width (a child's size hint alone takes the wrapped lines at another width).
   QLayout* rows = layout();

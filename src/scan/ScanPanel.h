@@ -1,6 +1,6 @@
 #pragma once
 
-// The scan workbench's floating control surface over the viewport's top-left corner:
+// The scan workbench's control surface, in a dock of the window (or over a view's corner):
 // the thirteen scan commands in captioned rows, the fitting tolerance, the scan's
 // opacity, the section plane, the lists of curves and surfaces, a result line and an
 // info line for the reasons of greyed commands. It runs nothing itself: presses,
@@ -32,7 +32,7 @@ class ScanPanel : public QFrame {
   };
   static const Command kCommands[13];
 
-  // Made as a child of the parent, which is the viewport; follows its resizes.
+  // Made as a child of the parent: a dock that holds it, or a view whose resizes it follows.
   explicit ScanPanel(QWidget* parent);
   ~ScanPanel() override;
 
@@ -66,7 +66,10 @@ class ScanPanel : public QFrame {
   QStringList CurveRows() const;
   QStringList SurfaceRows() const;
 
+  // Over a view the panel keeps to the view's top-left corner; held by a dock it is laid
+  // out by the dock.
   void Place();
+  bool Docked() const;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  signals:
@@ -77,7 +80,13 @@ class ScanPanel : public QFrame {
   void SurfaceChosen(int index);
   void OpacityChanged(int percent);
 
+ protected:
+  bool event(QEvent* event) override;
+
  private:
+  void NoteHome();
+
+  QLabel* title = nullptr;
   QHash<QString, QPushButton*> buttons;
   QHash<QString, QWidget*> cells;
   QHash<QString, QString> reasons;  // as last noted, before any markup of the tool tip

@@ -199,8 +199,8 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(ProgramFigureRows(w.programFigures->text()),
              (QStringList{"Controller: Grbl",
                           "Program: part.nc, 420 lines",
-                          "Tool: 0.23622 in end mill, 12000 rpm",
-                          "Job: 0.03937 in margin, zero at part origin, program in mm",
+                          "Tool: 0.2362 in end mill, 12000 rpm",
+                          "Job: 0.0394 in margin, zero at part origin, program in mm",
                           "Passes: 3, 0.3937 in down to 0 in",
                           "Cleared: 7.440015 of 7.59579 in\u00B2 at -0.07874 in, within 7.750016",
                           "Floor passes: 47.25394 in; area / step over 48.22835 in",
@@ -211,7 +211,7 @@ class CamWorkspaceProgramTest : public QObject {
                           "Rapid length: 0.43307 in",
                           "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
                           "Clearance: rapid moves clear the part by 0.11807 to 0.11815 in; 0.11811 in set"}));
-    QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.23622 in end mill, 3 passes, 1.642 in cut, estimated 1 min 37 s"));
+    QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.2362 in end mill, 3 passes, 1.642 in cut, estimated 1 min 37 s"));
     QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(ProfileText()).chopped(1));
     Cam::Tool tool;
     tool.number = 2;

@@ -128,7 +128,7 @@ class CamWorkspaceToolsTest : public QObject {
     QVERIFY(WriteFile(table, bytes));
     CamWorkspace w;
     w.SetPart(QDir(dir.path()).filePath("bracket.step"), QString());
-    QCOMPARE(ToolsPageRows(w), QStringList({"T4|ball|0.125 in|3|35.4331|15000", "T7|drill|0.25 in|3|35.4331|15000"}));
+    QCOMPARE(ToolsPageRows(w), QStringList({"T4|ball|0.125 in|3|35.43|15000", "T7|drill|0.25 in|3|35.43|15000"}));
     QCOMPARE(w.toolTable->headerItem()->text(4), QString("Feed, in/min"));
     QCOMPARE(w.opTool->itemText(1), QString("T7 0.25 in drill"));
     QCOMPARE(w.chipLoad->text(), QString("0.000787 in per tooth"));

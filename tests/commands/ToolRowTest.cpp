@@ -601,6 +601,36 @@ class ToolRowTest : public QObject {
     QVERIFY(!texts.contains("Edit Part"));
   }
 
+  // A panel's list says why an entry is greyed, whether its own state greys it or what
+  // is selected does: the list is where a tool the row has no room for is reached.
+  void panelListEntriesSayWhyTheyAreGreyed_data() {
+    QTest::addColumn<bool>("ready");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("greyed by the selection") << true << int(K::Edge) << "Clear the face or edge selection first.";
+    QTest::newRow("greyed by its own state") << false << int(K::Part) << "No editable part. Open a part or create a body.";
+    QTest::newRow("able to act") << true << int(K::Part) << "";
+  }
+  void panelListEntriesSayWhyTheyAreGreyed() {
+    QFETCH(bool, ready);
+    QFETCH(int, kind);
+    QFETCH(QString, why);
+    Row r;
+    r.row->Note("Extrude", ready, ready ? QString() : why);
+    r.row->Follow(false, "Model", Of(K(kind)));
+    int create = -1;
+    for (int i = 0; i < r.row->panels.size(); ++i)
+      if (r.row->panels[i].name == "CREATE") create = i;
+    r.row->FillPanelList(create);
+    const QAction* extrude = nullptr;
+    for (const QAction* action : r.row->panels[create].title->menu()->actions())
+      if (action->text() == "Extrude") extrude = action;
+    QVERIFY(extrude);
+    QCOMPARE(extrude->isEnabled(), why.isEmpty());
+    QCOMPARE(extrude->toolTip(), why.isEmpty() ? QStringLiteral("Extrude") : why);
+    QCOMPARE(extrude->statusTip(), why);
+  }
+
   // The row's look reaches every face, panel title and view button, wherever each sits.
   void facesTitlesAndViewButtonsTakeTheRowsLook() {
     Row r;

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Preferences.h"
 #include "scan/ScanPanel.h"
 #include "viewport/ViewportScan.h"
 
@@ -15,6 +16,9 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QWidget>
+
+#include <cmath>
+#include <utility>
 
 namespace {
 
@@ -200,6 +204,41 @@ class ScanPanelTest : public QObject {
     QCOMPARE(panel->SectionOffsetMm(), -250.13);
     panel->Say("Sewn into one solid.");
     QCOMPARE(panel->Said(), QStringLiteral("Sewn into one solid."));
+  }
+
+  // The tolerance and the section's place are read and typed in the units chosen and
+  // kept in millimetres.
+  void theLengthsFollowTheChosenUnits() {
+    struct UnitsChosen {
+      UnitsChosen() {
+        QString reason;
+        Preferences::The()->SetUnitSystem(QStringLiteral("in"), reason);
+      }
+      ~UnitsChosen() {
+        QString reason;
+        Preferences::The()->SetUnitSystem(QStringLiteral("mm"), reason);
+      }
+    };
+    QWidget viewport;
+    auto* panel = new ScanPanel(&viewport);
+    auto* tolerance = ScanPanelControl<QDoubleSpinBox>(*panel, "scan-panel.tolerance");
+    auto* offset = ScanPanelControl<QDoubleSpinBox>(*panel, "scan-panel.section-offset");
+    QVERIFY(tolerance && offset);
+    QCOMPARE(tolerance->text(), QStringLiteral("0.100 mm"));
+    {
+      UnitsChosen inches;
+      QCOMPARE(tolerance->text(), QStringLiteral("0.00394 in"));
+      QCOMPARE(offset->text(), QStringLiteral("0.0000 in"));
+      for (auto [box, typed] : {std::pair<QDoubleSpinBox*, QString>{tolerance, "0.01"}, {offset, "2"}}) {
+        box->selectAll();
+        QTest::keyClicks(box, typed);
+        box->interpretText();
+      }
+      QVERIFY2(std::fabs(panel->ToleranceMm() - 0.254) < 1e-12, qPrintable(QString::number(panel->ToleranceMm(), 'g', 17)));
+      QVERIFY2(std::fabs(panel->SectionOffsetMm() - 50.8) < 1e-12, qPrintable(QString::number(panel->SectionOffsetMm(), 'g', 17)));
+    }
+    QCOMPARE(tolerance->text(), QStringLiteral("0.254 mm"));
+    QCOMPARE(offset->text(), QStringLiteral("50.80 mm"));
   }
 
   void aFillListsTheRowsWithoutASignal_data() {

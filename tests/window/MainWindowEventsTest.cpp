@@ -127,7 +127,7 @@ class MainWindowEventsTest : public QObject {
     // toolbar; neither the status bar nor the workspace bar.
     QCOMPARE(Entries(menu.get()), (QStringList{"Model Tree", "Properties", "Content", "AI Jobs", "Simulation", "Thermal",
                                                "Media", "Results", "Sketch", "Render", "Mesh", "Plan", "Result Summary",
-                                               "Assist History", "Assistant Chat", "Sample", "Manual", "CAM", "Properties",
+                                               "Assist History", "Assistant Chat", "Sample", "Manual", "CAM", "Scan", "Properties",
                                                "Navigation", "Main Toolbar", "Main"}));
   }
 

@@ -15,6 +15,7 @@
 #include "engine/EngineSession.h"
 #include "common/Figures.h"
 #include "common/RecordFields.h"
+#include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 
 #include <QColor>
@@ -205,8 +206,11 @@ void VoiceFamily::RefreshStatus() {
     summary = viewport->PartName();
     if (summary.isEmpty()) {
       const qsizetype count = qsizetype(viewport->Parts().size());
+      // A scan in front is no part, and is named as its tab names it.
+      const ScanDoc* scan = viewport->ScanDocNow();
+      const QString none = scan && !scan->mesh.vertices.empty() ? scan->name : QStringLiteral("No part");
       summary = count == 1   ? viewport->PartNameAt(0)
-                : count == 0 ? QStringLiteral("No part")
+                : count == 0 ? none
                              : QStringLiteral("%1 parts").arg(count);
     }
   }

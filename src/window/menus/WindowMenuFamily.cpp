@@ -56,6 +56,7 @@ QString PanelAbout(const QString& objectName) {
       {QStringLiteral("ManualDock"), QStringLiteral("The Kesk manual, with its contents and search")},
       {QStringLiteral("TaskPanel"), QStringLiteral("The form of the task in hand")},
       {QStringLiteral("CamDock"), QStringLiteral("The milling job of the open part: its tools, operations and posted program")},
+      {QStringLiteral("ScanDock"), QStringLiteral("The open scan's commands and the curves and surfaces built on it")},
   };
   return about.value(objectName);
 }

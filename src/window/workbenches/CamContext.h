@@ -20,6 +20,9 @@ class CamContext {
 
   virtual QMainWindow& Host() = 0;
   virtual void SayEngine(const QString& text, bool warning) = 0;
+  // The info line's last sentence, which the status refresh shows again until it is cleared.
+  virtual QString& LastMessage() = 0;
+  virtual void RefreshStatus() = 0;
   virtual ViewportWidget* Viewport() const = 0;
   virtual Workspaces* TheWorkspaces() const = 0;
   virtual QString OpenPath() const = 0;

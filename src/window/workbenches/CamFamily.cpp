@@ -122,6 +122,7 @@ void CamFamily::BuildCamDock(QMenu* menu) {
     // The dock hears that an arrangement hid it only once the arrangement is in place,
     // and the job notes that it was put away just after: the path is let go when the
     // switch has settled and the dock is still closed by nobody but the person.
+    if (!visible && !arranging && camJobDock->isHidden()) ForgetCamSaid();
     if (!visible && !arranging)
       QTimer::singleShot(0, this, [this] {
         if (ViewportWidget* viewport = window.Viewport(); camJobDock && !PathKept() && viewport)
@@ -234,6 +235,7 @@ void CamFamily::FollowCamArrangement() {
   // part, not the mill's moves, which come back with the job's workspace.
   if (ViewportWidget* viewport = window.Viewport())
     viewport->SetToolpathShown(camArrangement.isEmpty() || workspaces->current == camArrangement);
+  if (workspaces->current != camArrangement) ForgetCamSaid();
   if (camArrangement.isEmpty()) {
     // No job was opened in this run: an arrangement's kept state that shows the dock
     // (kept while a job was open, before a restart) brings it over no part of its own.
@@ -269,6 +271,7 @@ void CamFamily::FollowTabInFront() {
   const bool partless =
       kind == QLatin1String("scan") || kind == QLatin1String("drawing") || window.OpenPath().isEmpty();
   if (partless) {
+    ForgetCamSaid();
     if (!camJobDock->isVisible()) return;
     camHiddenByTab = true;
     camHiddenBySwitch = true;
@@ -290,7 +293,7 @@ bool CamFamily::OpenCamProgram(const QString& record) {
   if (camJobDock && !camJobDock->isVisible()) OpenCamJob();
   const bool loaded = workspace->ShowProgram(record);
   if (CadCamSheet* sheet = window.TheCadCamSheet(); loaded && sheet) sheet->Show(workspace->program.record);
-  window.SayEngine(workspace->StatusSaid(), !loaded);
+  SayCam(workspace->StatusSaid(), !loaded);
   return loaded;
 }
 
@@ -327,7 +330,7 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
   }
 
   const QString said = QStringLiteral("running kesk cad mill %1").arg(specName);
-  window.SayEngine(said, false);
+  SayCam(said, false);
   if (CamWorkspace* workspace = EnsureCamWorkspace()) workspace->Running(said);
   // The program's toolpath is drawn over the part in front when it comes: its tab
   // stays in front until then.
@@ -370,7 +373,7 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
           // The path is drawn only in the job's workspace: the line says which, for one
           // the person has left meanwhile shows nothing of it until they come back.
           if (shown && cam->camWorkspace && !cam->camArrangement.isEmpty())
-            window.SayEngine(QStringLiteral("%1; its tool path is drawn over the part in the %2 workspace")
+            cam->SayCam(QStringLiteral("%1; its tool path is drawn over the part in the %2 workspace")
                                  .arg(cam->camWorkspace->StatusSaid(), Workspaces::ShownName(cam->camArrangement)),
                              false);
           if (shown && !window.ReopeningItems()) {
@@ -390,7 +393,7 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
                   : QStringLiteral("the engine's answer holds no program, so there is no tool path to show");
           const QString sentence = CamSentenceNamed(EngineSentence(reply, otherwise), window.Subshapes());
           if (CamWorkspace* workspace = cam->EnsureCamWorkspace()) workspace->Refused(sentence);
-          window.SayEngine(sentence, true);
+          cam->SayCam(sentence, true);
         }
         window.NoteProjectLoaded();
       },
@@ -404,4 +407,19 @@ bool CamFamily::PathKept() const {
 QString CamFamily::WhyNoCamJob() const {
   if (!openCamJobAction) return QStringLiteral("the CAM dock is not built");
   return openCamJobAction->isEnabled() ? QString() : openCamJobAction->statusTip();
+}
+
+void CamFamily::SayCam(const QString& text, bool warning) {
+  window.SayEngine(text, warning);
+  camSaid = window.LastMessage();
+}
+
+void CamFamily::ForgetCamSaid() {
+  if (camSaid.isEmpty()) return;
+  QString& said = window.LastMessage();
+  const bool standing = said == camSaid;
+  camSaid.clear();
+  if (!standing) return;
+  said.clear();
+  window.RefreshStatus();
 }

@@ -38,6 +38,11 @@ class CamFamily : public QObject {
   bool PathKept() const;
   // Why the CAM entries are greyed; empty when a job can be opened.
   QString WhyNoCamJob() const;
+  // What the job says on the info line is the job's: it goes when the person leaves the
+  // job (another workspace, a tab without a part, the dock closed), unless something
+  // else has been said since.
+  void SayCam(const QString& text, bool warning);
+  void ForgetCamSaid();
 
   // The CAM job dock; null until the CAM menu builds it.
   QPointer<QDockWidget> camJobDock;
@@ -54,6 +59,8 @@ class CamFamily : public QObject {
   // The part the job was last opened on: the dock comes back with its arrangement only
   // over that part, never by itself over another tab.
   QString camPart;
+  // The info line's sentence as the job last left it; empty once it has gone.
+  QString camSaid;
   // The Profile Toolpath dialog; a test answers in its place (part, spec), false for
   // a cancelled dialog.
   std::function<bool(const QString&, QJsonObject&)> askToolpath;

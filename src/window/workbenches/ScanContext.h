@@ -7,9 +7,11 @@
 
 class ProjectFamily;
 class QMainWindow;
+class QToolBar;
 class QTreeWidget;
 class ToolRow;
 class ViewportWidget;
+class Workspaces;
 
 class ScanContext {
  public:
@@ -20,6 +22,10 @@ class ScanContext {
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
   virtual void ShowOnInfoLine(const QString& text) = 0;
   virtual ViewportWidget* Viewport() const = 0;
+  // The workspaces, whose layouts put the docks where each keeps them; null until built.
+  virtual Workspaces* TheWorkspaces() const = 0;
+  // The row of workspace tabs, whose Part tab names a scan in front; null until built.
+  virtual QToolBar* WorkspaceBar() const = 0;
   // The tool row, made when first reached.
   virtual ToolRow* TheToolRow() = 0;
   virtual ToolRow* ToolRowMade() const = 0;

@@ -1,6 +1,6 @@
 #pragma once
 
-// The scan workbench in the window: the scan panel over the viewport with its mirrors in
+// The scan workbench in the window: the scan panel in its dock with its mirrors in
 // the tool row and its rows in the model tree, a scan imported as a document of its own,
 // and one request of the scan verb at a time per command, its answer taken into the open
 // scan as a curve or a surface.
@@ -8,11 +8,13 @@
 #include "common/LazyPanel.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QRect>
 #include <QString>
 
 #include <functional>
 
+class QDockWidget;
 class QJsonObject;
 class ScanPanel;
 struct ScanDoc;
@@ -64,6 +66,8 @@ class ScanFamily : public QObject {
   // the words the scan panel and its mirrors show; asking never makes the panel.
   QString ScanCommandReason(const QString& name) const;
 
+  // The Scan dock, made with the window; the panel it holds is made when first reached.
+  QPointer<QDockWidget> scanDock;
   LazyPanel<ScanPanel> scanPanel;
   int scanRunsInFlight = 0;
   int sewNumber = 0;

@@ -1,4 +1,4 @@
-// The scan panel in the window: made over the viewport when first reached, its
+// The scan panel in the window: made in its dock when first reached, its
 // commands' reasons, its mirrors in the tool row, the scan's rows in the model tree, and
 // a scan imported as a document of its own.
 
@@ -14,8 +14,10 @@
 #include "viewport/ViewportWidget.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/workbenches/ScanContext.h"
+#include "window/Workspaces.h"
 
 #include <QAbstractItemModel>
+#include <QDockWidget>
 #include <QFileInfo>
 #include <QHash>
 #include <QMainWindow>
@@ -115,9 +117,28 @@ void ScanFamily::BuildScanPanel() {
   // The panel over the viewport, with all its wiring, is made the first time anything
   // reaches for it (a scan opening does), or once the window has drawn: a start does not
   // wait for it. Until then the tool row's mirrors take their state from the window.
+  // The panel docks beside the view as the window's other panels do, in a dock made now
+  // so that the window's layouts know it; it shows while a scan is in front.
+  QMainWindow& host = window.Host();
+  auto* dock = new QDockWidget(QStringLiteral("Scan"), &host);
+  dock->setObjectName(QStringLiteral("ScanDock"));
+  host.addDockWidget(Qt::RightDockWidgetArea, dock);
+  dock->hide();
+  scanDock = dock;
+  // Brought up from the Window menu with no scan in front, it shows the panel all the
+  // same: Import Scan is there, the other commands greyed with their reasons.
+  connect(dock, &QDockWidget::visibilityChanged, this, [this](bool visible) {
+    if (!visible) return;
+    if (ScanPanel* panel = scanPanel.Get()) panel->show();
+  });
+  // A workspace's layout puts its docks as it kept them, the Scan dock among them: the
+  // dock is then set again by whether a scan is in front.
+  if (Workspaces* workspaces = window.TheWorkspaces())
+    connect(workspaces, &Workspaces::Applied, this, [this](int) { NoteScanPanel(); });
   scanPanel.make = [this] {
-    if (!window.Viewport()) return;
-    auto* panel = new ScanPanel(window.Viewport());
+    if (!window.Viewport() || !scanDock) return;
+    auto* panel = new ScanPanel(scanDock);
+    scanDock->setWidget(panel);
     scanPanel = panel;
     panel->hide();
     connect(panel, &ScanPanel::Pressed, this, &ScanFamily::ScanPressed);
@@ -240,13 +261,12 @@ void ScanFamily::NoteScanPanel() {
   const bool open = doc && !doc->mesh.vertices.empty();
   // An open scan shows the panel, which is made for it then.
   ScanPanel* panel = open ? scanPanel.Get() : scanPanel.Made();
-  if (panel) {
-    if (open) {
-      panel->show();
-      panel->raise();
-    } else {
-      panel->hide();
-    }
+  if (panel) panel->setVisible(open);
+  // The Part workspace's tab shows the scan's tools over a scan: it says so.
+  NameWorkspaceTab(window.WorkspaceBar(), QStringLiteral("Model"), open ? QStringLiteral("Scan") : QString());
+  if (scanDock && scanDock->isVisible() != open) {
+    scanDock->setVisible(open);
+    if (open) scanDock->raise();
   }
   for (const QString& name : ScanPanel::Commands()) {
     const QString reason = ScanCommandReason(name);

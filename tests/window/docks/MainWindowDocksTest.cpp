@@ -86,7 +86,7 @@ class MainWindowDocksTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
-  void EighteenDocksInTheirOrder() {
+  void NineteenDocksInTheirOrder() {
     MainWindow w;
     struct Want {
       const char* title;
@@ -116,14 +116,16 @@ class MainWindowDocksTest : public QObject {
         {"Manual", "ManualDock", Qt::LeftDockWidgetArea, false},
         // The CAM dock comes with the CAM menu, hidden until a job is opened.
         {"CAM", "CamDock", Qt::RightDockWidgetArea, false},
+        // The Scan dock comes with the tool row, hidden until a scan is in front.
+        {"Scan", "ScanDock", Qt::RightDockWidgetArea, false},
     };
     // The window starts on Home, which keeps only the model tree and the Properties.
     QCOMPARE(w.contentDock->isHidden(), true);
     QCOMPARE(w.outlinerDock->isHidden(), false);
     w.pages().ShowViewportPage();
     const QList<QDockWidget*> docks = w.readouts().Panels();
-    QCOMPARE(docks.size(), 18);
-    for (int i = 0; i < 18; ++i) {
+    QCOMPARE(docks.size(), 19);
+    for (int i = 0; i < 19; ++i) {
       QCOMPARE(docks[i]->windowTitle(), QString::fromLatin1(wanted[i].title));
       QCOMPARE(docks[i]->objectName(), QString::fromLatin1(wanted[i].name));
       QCOMPARE(w.dockWidgetArea(docks[i]), wanted[i].area);

@@ -170,7 +170,7 @@ class MainWindowMenusViewTest : public QObject {
     for (const QString& row : before) titles << row.section(" | ", 0, 0);
     QCOMPARE(titles, (QStringList{"Model Tree", "Properties", "Content", "AI Jobs", "Simulation", "Thermal", "Media",
                                   "Results", "Sketch", "Render", "Mesh", "Plan", "Result Summary", "Assist History",
-                                  "Assistant Chat", "Sample", "Manual", "CAM"}));
+                                  "Assistant Chat", "Sample", "Manual", "CAM", "Scan"}));
     // The summary dock is named for what it holds and keeps the hand id macros name.
     QCOMPARE(before.at(12).section(" | ", 0, 1), QString("Result Summary | window.result"));
     QCOMPARE(before.at(7).section(" | ", 0, 1), QString("Results | window.results"));

@@ -1266,10 +1266,29 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.viewport->ToolpathDrawn());
     QCOMPARE(w.lastMessage, QStringLiteral("%1; its tool path is drawn over the part in the %2 workspace")
                                 .arg(w.cam().camWorkspace->StatusSaid(), where));
-    // The path is the job's overlay in that workspace alone.
+    // The path is the job's overlay in that workspace alone, and the line that says it
+    // was posted is the job's too: it does not follow the person out.
     arrangements.SwitchTo(asked == QLatin1String("Model") ? QStringLiteral("Strength") : QStringLiteral("Model"));
     QCoreApplication::processEvents();
     QVERIFY(!w.viewport->ToolpathDrawn());
+    QCOMPARE(w.lastMessage, QString());
+    QVERIFY2(!w.voice().infoLineSaid.contains(QStringLiteral("Posted")), qPrintable(w.voice().infoLineSaid));
+  }
+
+  // The job's line goes with the job when the person closes its dock.
+  void ThePostedLineGoesWhenTheDockIsClosed() {
+    CamProject p;
+    MainWindow w;
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Model"));
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    QVERIFY2(w.lastMessage.startsWith(QStringLiteral("Posted ")), qPrintable(w.lastMessage));
+    w.cam().camJobDock->close();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.lastMessage, QString());
+    QVERIFY2(!w.voice().infoLineSaid.contains(QStringLiteral("Posted")), qPrintable(w.voice().infoLineSaid));
   }
 
   // A tab without a part to mill puts the job away with its path; the job's part's

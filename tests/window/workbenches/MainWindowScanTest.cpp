@@ -17,6 +17,8 @@
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/workbenches/ScanFamily.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -704,8 +706,12 @@ class MainWindowScanTest : public QObject {
     QString why;
     QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "square.stl"), why), qPrintable(why));
     ScanPanel* panel = w.scan().scanPanel.Made();
-    QVERIFY(panel && panel->parentWidget() == w.viewport);
+    // It docks beside the view as the window's other panels do, and shows with the scan.
+    QVERIFY(panel && panel->parentWidget() == w.scan().scanDock);
+    QCOMPARE(w.scan().scanDock->objectName(), QStringLiteral("ScanDock"));
+    QCOMPARE(w.dockWidgetArea(w.scan().scanDock), Qt::RightDockWidgetArea);
     QVERIFY(!panel->isHidden());
+    QVERIFY(!w.scan().scanDock->isHidden());
     QCOMPARE(w.scan().ScanSaid(), QStringLiteral("square.stl  2 triangles"));
     for (const QString& name : ScanPanel::Commands())
       QCOMPARE(row->Find(QStringLiteral("Scan/%1").arg(name))->sourceButton.data(),
@@ -735,6 +741,36 @@ class MainWindowScanTest : public QObject {
     QVERIFY(!panel->CanAct("Sew"));
     QCOMPARE(panel->ReasonOf("Sew"), w.toolRows().toolRow->Find("Scan/Sew")->why);
     QCOMPARE(w.toolRows().toolRow->Find("Scan/Sew")->sourceButton.data(), static_cast<QAbstractButton*>(panel->ButtonOf("Sew")));
+  }
+
+  // A scan in front is named as what it is: the Part workspace's tab, which shows the
+  // scan's tools then, reads Scan, and the info line names the scan, not "No part";
+  // closing the scan gives both back.
+  void TheWindowNamesTheScanInFront() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    const auto tab = [&w] {
+      for (const QAction* action : w.workspacesSide().workspaceBar->actions())
+        if (action->property("workspace").toString() == QLatin1String("Model")) return action->text();
+      return QString();
+    };
+    const auto summary = [&w] {
+      w.lastMessage.clear();
+      w.RefreshStatus();
+      return w.voice().infoLineSaid;
+    };
+    QCOMPARE(tab(), QStringLiteral("Part"));
+    QString why;
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "square.stl"), why), qPrintable(why));
+    QCOMPARE(tab(), QStringLiteral("Scan"));
+    QCOMPARE(summary(), QStringLiteral("square.stl"));
+    // A refill of the row, as a layout saved under a new name makes, keeps the name.
+    QVERIFY2(w.workspacesSide().workspaces->SaveAs(QStringLiteral("Mine"), why), qPrintable(why));
+    QCOMPARE(tab(), QStringLiteral("Scan"));
+    w.scan().ScanPressed(QStringLiteral("Close Scan"));
+    QCOMPARE(tab(), QStringLiteral("Part"));
+    QCOMPARE(summary(), QStringLiteral("No part"));
   }
 
   // An import opens the scan on a page of its own with every mode unpressed; a folder

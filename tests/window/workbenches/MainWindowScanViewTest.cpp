@@ -64,7 +64,9 @@ class MainWindowScanViewTest : public QObject {
     return {x, y};
   }
   bool Clickable(const QPointF& at) const {
-    return w->viewport->rect().contains(at.toPoint()) && !w->scan().scanPanel->geometry().contains(at.toPoint());
+    const ScanPanel* panel = w->scan().scanPanel.Made();
+    const QRect under(w->viewport->mapFromGlobal(panel->mapToGlobal(QPoint(0, 0))), panel->size());
+    return w->viewport->rect().contains(at.toPoint()) && !under.contains(at.toPoint());
   }
 
   // One left-button event at a pixel, which may lie between whole pixels.
