@@ -15,6 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QEvent>
 
 #include <algorithm>
 #include <utility>
@@ -106,6 +108,13 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
   view_->setObjectName(QStringLiteral("DrawingSheetPlan"));
   view_->setProperty("handId", QStringLiteral("drawing.canvas"));
   view_->Show(r);
+  fitted_ = true;
+  view_->installEventFilter(this);
+  for (QWidget* up = frame_.Body(); up; up = up->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+      scroll->viewport()->installEventFilter(this);
+      break;
+    }
   // The SVG is looked for beside the record under its own file name: the folders the
   // run recorded are not followed.
   bool loaded = false;
@@ -159,13 +168,39 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
 
 void DrawingSheetPage::FitPage() {
   if (!view_) return;
-  view_->setMinimumHeight(340);
+  fitted_ = true;
   view_->setMinimumWidth(0);
+  FitToRoom();
   view_->update();
+}
+
+void DrawingSheetPage::FitToRoom() {
+  if (!view_ || !fitted_) return;
+  QScrollArea* scroll = nullptr;
+  for (QWidget* up = view_->parentWidget(); up && !scroll; up = up->parentWidget())
+    scroll = qobject_cast<QScrollArea*>(up);
+  // The zoom row under the view, and the spacing about it.
+  constexpr int kBelow = 48;
+  constexpr int kLeast = 220;
+  // Until the page is on screen there is no room to measure: the view keeps its least
+  // size of old.
+  int room = 340;
+  if (scroll && scroll->widget() && scroll->isVisible())
+    room = scroll->viewport()->height() - view_->mapTo(scroll->widget(), QPoint(0, 0)).y() - kBelow;
+  const int height = std::max(kLeast, room);
+  if (view_->minimumHeight() != height) view_->setMinimumHeight(height);
+}
+
+bool DrawingSheetPage::eventFilter(QObject* watched, QEvent* event) {
+  // The view is placed, or the page's room changes: the sheet is fitted to it again.
+  if (watched == view_ && event->type() == QEvent::Move) FitToRoom();
+  if (event->type() == QEvent::Resize && view_ && watched != view_) FitToRoom();
+  return RecordPage::eventFilter(watched, event);
 }
 
 void DrawingSheetPage::Zoom(double factor) {
   if (!view_) return;
+  fitted_ = false;
   const int n = static_cast<int>(view_->minimumHeight() * factor);
   if (n < 340) {
     view_->setMinimumHeight(340);

@@ -131,6 +131,10 @@ class DrawingSheetPage : public RecordPage {
   void DimensionRow(const DrawingSheetDimension& dimension);
   void AbsentRow(const DrawingSheetAbsent& absent, int number);
   void Zoom(double factor);
+  // The whole sheet in the room the page shows under the rows above it, the zoom row
+  // still in sight: a sheet taller than that room was cut off on a small screen.
+  void FitToRoom();
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
   void DrawDrawing(const DrawingSheetRecord& record, const QString& recordPath);
   void DrawSheetRows(const DrawingSheetRecord& record);
@@ -146,6 +150,8 @@ class DrawingSheetPage : public RecordPage {
   void DrawUnshown(const DrawingSheetRecord& record);
 
   SheetPlanView* view_ = nullptr;
+  // The view follows the room while it is fitted, not once zoomed.
+  bool fitted_ = true;
   AskPath askPath_;
   std::function<QString()> exportFolder_;
   std::function<void(const QString&)> exported_;

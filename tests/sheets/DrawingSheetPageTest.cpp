@@ -15,6 +15,7 @@
 #include <QLayout>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScrollArea>
 #include <QTest>
 
 using DrawingSheetTestKit::ReadFile;
@@ -313,6 +314,44 @@ class DrawingSheetPageTest : public QObject {
     QCOMPARE(size(), QSize(0, 340));  // 510 back to exactly 340
     page.ZoomOut();
     QCOMPARE(size(), QSize(0, 340));
+  }
+
+  // Fitted, the whole sheet stands in the room the page shows under the rows above it,
+  // with the zoom row still in sight, on a short screen and a tall one alike, and
+  // follows the page as it grows; zoomed, it keeps its size.
+  void TheFittedSheetStandsWholeInTheRoomShown_data() {
+    QTest::addColumn<int>("height");
+    QTest::newRow("a short screen") << 490;
+    QTest::newRow("a tall screen") << 1000;
+  }
+  void TheFittedSheetStandsWholeInTheRoomShown() {
+    QFETCH(int, height);
+    DrawingBracketBeside beside;
+    DrawingSheetPage page(nullptr);
+    page.resize(1000, height);
+    page.Show(beside.record, beside.recordPath);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    SheetPlanView* view = page.DrawingView();
+    QScrollArea* scroll = nullptr;
+    for (QWidget* up = view->parentWidget(); up && !scroll; up = up->parentWidget())
+      scroll = qobject_cast<QScrollArea*>(up);
+    QVERIFY(scroll);
+    const auto bottomInSight = [&] {
+      return view->mapTo(scroll->viewport(), QPoint(0, view->height())).y() <= scroll->viewport()->height();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(bottomInSight(), 20000);
+    const QPushButton* fit = DrawingButton(page, "drawing.fit-page");
+    QVERIFY(fit->mapTo(scroll->viewport(), QPoint(0, fit->height())).y() <= scroll->viewport()->height());
+    const int fitted = view->height();
+    page.resize(1000, height + 200);
+    QTRY_VERIFY_WITH_TIMEOUT(view->height() >= fitted + 150 && bottomInSight(), 20000);
+    page.ZoomIn();
+    const int zoomed = view->minimumHeight();
+    const int room = scroll->viewport()->height();
+    page.resize(1000, height + 100);
+    QTRY_VERIFY_WITH_TIMEOUT(scroll->viewport()->height() < room, 20000);
+    QCOMPARE(view->minimumHeight(), zoomed);
   }
 
   void ExportButtonsAskAndSayWhatHappened() {
