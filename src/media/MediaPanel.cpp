@@ -929,6 +929,9 @@ void MediaPanel::Settle(Outcome outcome, const QString& sentence) {
       qualifying += loudness.recordSaid.isEmpty() ? 0 : 1;
     }
   }
+  // The ticker runs from a start to its end: a refusal settled without it is no run's
+  // end, and the lines of an earlier run are not its news.
+  const bool ranNow = ticker->isActive();
   if (outcome != Running) ticker->stop();
   outcomeLine->setText(WindowWords(sentence));
   outcomeLine->setStyleSheet(
@@ -940,7 +943,7 @@ void MediaPanel::Settle(Outcome outcome, const QString& sentence) {
   }
   // A refused run keeps the engine's last line, which tells how far it got; a count of
   // its lines is no news, and "no progress yet" after the end would say it is to come.
-  if (outcome == Refused && !progressLines.isEmpty()) {
+  if (outcome == Refused && ranNow && !progressLines.isEmpty()) {
     progressBlock->setText(progressLines.last());
   } else if (outcome != Running && progressLines.isEmpty()) {
     progressBlock->clear();
