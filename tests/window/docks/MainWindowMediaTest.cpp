@@ -108,19 +108,30 @@ class MainWindowMediaTest : public QObject {
   // refusal of a film asked for before any frames were chosen.
   void OpenFramesSaysWhatWasTaken_data() {
     QTest::addColumn<int>("pictures");
+    QTest::addColumn<bool>("filmThere");
     QTest::addColumn<QString>("said");
-    QTest::newRow("two pictures") << 2 << "Frames from shots: 2 pictures, made into shots.mp4 by Media > Frames into Video.";
-    QTest::newRow("one picture") << 1 << "Frames from shots: 1 picture, made into shots.mp4 by Media > Frames into Video.";
-    QTest::newRow("no pictures") << 0
+    QTest::newRow("two pictures") << 2 << false
+                                  << "Frames from shots: 2 pictures, made into shots.mp4 by Media > Frames into Video.";
+    QTest::newRow("one picture") << 1 << false
+                                 << "Frames from shots: 1 picture, made into shots.mp4 by Media > Frames into Video.";
+    QTest::newRow("no pictures") << 0 << false
                                  << "Frames from shots: it holds no pictures (.png, .jpg or .jpeg) yet, so there is "
                                     "nothing to make a film of";
+    QTest::newRow("the film made before") << 2 << true
+                                          << "Frames from shots: 2 pictures; shots.mp4 is there already, so Play Film "
+                                             "plays it, or another name in Video makes a new film.";
   }
   void OpenFramesSaysWhatWasTaken() {
     QFETCH(int, pictures);
+    QFETCH(bool, filmThere);
     QFETCH(QString, said);
     QTemporaryDir dir;
     const QString shots = dir.filePath("shots");
     QVERIFY(QDir().mkpath(shots));
+    if (filmThere) {
+      QFile film(dir.filePath("shots.mp4"));
+      QVERIFY(film.open(QIODevice::WriteOnly));
+    }
     for (int i = 0; i < pictures; ++i) {
       QFile frame(QDir(shots).filePath(QStringLiteral("f%1.PNG").arg(i)));
       QVERIFY(frame.open(QIODevice::WriteOnly));
