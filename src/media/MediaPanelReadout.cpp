@@ -44,6 +44,8 @@ QString MediaPanel::WhatItSays() const {
       QStringLiteral("the Assemble Film button is: %1").arg(able(assemble)),
       QStringLiteral("and the line under it says: %1").arg(under(filmNote)),
       QStringLiteral("and its reason box says: %1").arg(ReasonOfRow(QStringLiteral("MediaAssemble"))),
+      QStringLiteral("the Play Film button is: %1").arg(able(playFilm)),
+      QStringLiteral("and its reason box says: %1").arg(ReasonOfRow(QStringLiteral("MediaPlayFilm"))),
       QStringLiteral("the Give Up button is: %1").arg(able(stop)),
       QStringLiteral("this window gives up at %1 s").arg(GiveUpSeconds()),
       QStringLiteral("outcome: %1").arg(text(outcomeLine)),

@@ -627,16 +627,19 @@ class MediaPanelTest : public QObject {
     MediaPanelReady ready;
     MediaPanel& panel = ready.panel;
     const QStringList lines = panel.WhatItSays().split('\n');
-    QCOMPARE(lines.size(), 21);
+    QCOMPARE(lines.size(), 23);
     QCOMPARE(lines[0], QString("file: No file"));
     QCOMPARE(lines[2], QString("can open: 10 file formats"));
     QCOMPARE(lines[3], QString("      because: the engine named them: .wav .mp3 .flac .ogg .mp4 .m4v .mov .png .jpg .jpeg"));
     QCOMPARE(lines[8], QString("the Measure Loudness button is: greyed"));
     QCOMPARE(lines[9], QString("and the line under it says: No file chosen"));
-    QCOMPARE(lines[14], QString("the Give Up button is: greyed"));
-    QCOMPARE(lines[15], QString("this window gives up at 360 s"));
-    QCOMPARE(lines[16], QString("outcome: Last run  not run yet"));
-    QCOMPARE(lines.mid(19), (QStringList{"the engine's own lines, 0:", "  and the progress block says: "}));
+    QCOMPARE(lines[14], QString("the Play Film button is: greyed"));
+    QCOMPARE(lines[15], QString("and its reason box says: no film has been written in this window yet; Assemble Film "
+                                "writes one from the frames"));
+    QCOMPARE(lines[16], QString("the Give Up button is: greyed"));
+    QCOMPARE(lines[17], QString("this window gives up at 360 s"));
+    QCOMPARE(lines[18], QString("outcome: Last run  not run yet"));
+    QCOMPARE(lines.mid(21), (QStringList{"the engine's own lines, 0:", "  and the progress block says: "}));
     QCOMPARE(panel.ReasonOfRow("MediaColour"), QString("there is no control called MediaColour on this panel"));
     QCOMPARE(panel.ReasonOfRow("MediaFpsBox"), QString("no reason is set on MediaFpsBox"));
   }
