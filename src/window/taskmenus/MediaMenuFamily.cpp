@@ -34,10 +34,10 @@ QString FramesTakenSentence(const QString& folder, const QString& film, bool fil
         .arg(name);
   const QString count =
       QStringLiteral("%1 %2").arg(QString::number(pictures), pictures == 1 ? QStringLiteral("picture") : QStringLiteral("pictures"));
-  // A film of that name is not written over, so the way on is that film or another name.
+  // A film of that name is not written over, so the way on is another name.
   if (filmThere)
-    return QStringLiteral("Frames from %1: %2; %3 is there already, so Play Film plays it, or another name in Video "
-                          "makes a new film.")
+    return QStringLiteral("Frames from %1: %2; %3 is there already and timelapse overwrites nothing, so another "
+                          "name in Video makes the new film.")
         .arg(name, count, film);
   return QStringLiteral("Frames from %1: %2, made into %3 by Media > Frames into Video.").arg(name, count, film);
 }
