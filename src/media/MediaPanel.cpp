@@ -175,12 +175,12 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   Heading(form, QStringLiteral("File"));
   chooseFile = new QPushButton(QStringLiteral("Choose File..."));
   HandId(chooseFile, QStringLiteral("media.choose-file"));
-  Row(form, QStringLiteral("MediaChooseFile"), QStringLiteral("Media file"), chooseFile,
+  Row(form, QStringLiteral("MediaChooseFile"), QStringLiteral("Media File"), chooseFile,
       QStringLiteral("opens a file chooser. The engine opens every picked file whatever its name. Its answer says "
                      "whether the file could be read"));
   Fact(form, QStringLiteral("MediaFile"), QStringLiteral("File"), fileValue);
   Fact(form, QStringLiteral("MediaReadState"), QStringLiteral("Status"), readState);
-  Fact(form, QStringLiteral("MediaFormats"), QStringLiteral("Can open"), formatsValue);
+  Fact(form, QStringLiteral("MediaFormats"), QStringLiteral("Can Open"), formatsValue);
 
   Heading(form, QStringLiteral("Loudness"));
   measure = new QPushButton(QStringLiteral("Measure Loudness"));
@@ -192,11 +192,11 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   keepRecord = new QCheckBox();
   HandId(keepRecord, QStringLiteral("media.keep-record"));
   keepRecord->setChecked(true);
-  Row(form, QStringLiteral("MediaKeepRecord"), QStringLiteral("Save measurement"), keepRecord,
+  Row(form, QStringLiteral("MediaKeepRecord"), QStringLiteral("Save Measurement"), keepRecord,
       QStringLiteral("on, the measurement is saved as <file>.loudness.json beside the file it measured; off, nothing "
                      "is saved"));
   Fact(form, QStringLiteral("MediaLufs"), QStringLiteral("Integrated"), lufs);
-  Fact(form, QStringLiteral("MediaTruePeak"), QStringLiteral("True peak"), truePeak);
+  Fact(form, QStringLiteral("MediaTruePeak"), QStringLiteral("True Peak"), truePeak);
 
   Heading(form, QStringLiteral("Film"));
   chooseFrames = new QPushButton(QStringLiteral("Choose Frames..."));
@@ -210,7 +210,7 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   HandId(fps, QStringLiteral("media.rate"));
   fps->setRange(1, 120);
   fps->setValue(12);
-  Row(form, QStringLiteral("MediaFps"), QStringLiteral("Frame rate"), fps,
+  Row(form, QStringLiteral("MediaFps"), QStringLiteral("Frame Rate"), fps,
       QStringLiteral("frames a second in the finished video. %1 is timelapse DEFAULT_FPS; the frame count divided by "
                      "this is the played duration and nothing else")
           .arg(12));
@@ -224,8 +224,8 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
           .arg(kMediaOutputExtensions[0], kMediaOutputExtensions[1], kMediaOutputExtensions[2]));
   dry = new QCheckBox();
   HandId(dry, QStringLiteral("media.dry-run"));
-  Row(form, QStringLiteral("MediaDry"), QStringLiteral("Check only"), dry, QString());
-  Fact(form, QStringLiteral("MediaFilmSaid"), QStringLiteral("Last film"), filmSaid);
+  Row(form, QStringLiteral("MediaDry"), QStringLiteral("Dry Run"), dry, QString());
+  Fact(form, QStringLiteral("MediaFilmSaid"), QStringLiteral("Assembled"), filmSaid);
 
   Heading(form, QStringLiteral("Clock"));
   giveUp = new QSpinBox();
@@ -234,7 +234,7 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   giveUp->setSuffix(QStringLiteral(" s"));
   giveUp->setRange(10, 3600);
   giveUp->setValue(360);
-  Row(form, QStringLiteral("MediaGiveUp"), QStringLiteral("Time limit"), giveUp, QString());
+  Row(form, QStringLiteral("MediaGiveUp"), QStringLiteral("Time Limit"), giveUp, QString());
 
   QWidget* footerWidget = footer->parentWidget();
   // Assemble Film heads the footer, over the lines of the last run: in a short dock the
@@ -244,18 +244,6 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   Row(footer, QStringLiteral("MediaAssemble"), QStringLiteral("Film"), assemble, QString());
   filmNote = MediaLine(footerWidget, kMediaQuiet, false);
   footer->addWidget(filmNote);
-  // A film made is where the Film road leads: it is played from beside the act that
-  // made it, in view however short the dock, not looked for in the rows above.
-  playFilm = new QPushButton(QStringLiteral("Play Film"));
-  HandId(playFilm, QStringLiteral("media.play-film"));
-  Row(footer, QStringLiteral("MediaPlayFilm"), QStringLiteral("Watch"), playFilm, QString());
-  connect(playFilm, &QPushButton::clicked, this, [this] {
-    QString reason;
-    if (!PlayFilm(reason)) {
-      Reason(QStringLiteral("MediaPlayFilm"), reason);
-      if (info) info->setText(reason);
-    }
-  });
   outcomeLine = MediaLine(footerWidget, kMediaBright, true);
   outcomeLine->setObjectName(QStringLiteral("MediaOutcomeLine"));
   HandId(outcomeLine, QStringLiteral("media.outcome"));
@@ -391,8 +379,8 @@ bool MediaPanel::CanAssembleFilm(QString& why, QString& shortWhy) const {
     // timelapse refuses to write over a film; said before the run, the way on is plain.
     if ((!dry || !dry->isChecked()) && QFileInfo::exists(FilmNamedPath())) {
       shortWhy = QStringLiteral("%1 is there already").arg(name);
-      why = QStringLiteral("timelapse overwrites nothing, so %1 in %2 stays as it is: name the film otherwise in "
-                           "Video, or Play Film plays the one there")
+      why = QStringLiteral("timelapse overwrites nothing, so %1 in %2 stays as it is: name the film "
+                           "otherwise in Video")
                 .arg(name, QDir(FilmFolder()).dirName());
       return false;
     }
@@ -434,20 +422,14 @@ void MediaPanel::NoteWhatCanBeRun() {
   const bool intoProject = !ProjectFolderNow().isEmpty();
   Reason(QStringLiteral("MediaAssemble"),
          !canAssemble ? why
-         // With Check only on, nothing is assembled: the reason says what is done instead.
+         // With Dry Run on, nothing is assembled: the reason says what is done instead.
          : dry->isChecked()
-             ? QStringLiteral("checks the frames in %1 for %2 at %3 frames a second: the time they cover and the time "
-                              "the film would play are worked out, and no video is written")
+             ? QStringLiteral("checks the frames in %1 for %2 at %3 frames a second, as a dry run: the time they cover "
+                              "and the time the film would play are worked out, and no video is written")
                    .arg(QFileInfo(shown.frames).fileName(), out->text().trimmed(), QString::number(fps->value()))
              : QStringLiteral("assembles the frames in %1 into %2%3 at %4 frames a second, as a film builds its video")
                    .arg(QFileInfo(shown.frames).fileName(), out->text().trimmed(),
                         intoProject ? QStringLiteral(" ") + FilmWhere() : QString(), QString::number(fps->value())));
-  QString notPlayed;
-  const bool canPlay = CanPlayFilm(notPlayed);
-  playFilm->setEnabled(canPlay);
-  Reason(QStringLiteral("MediaPlayFilm"),
-         canPlay ? QStringLiteral("plays %1 in this machine's video player").arg(QFileInfo(FilmToPlay()).fileName())
-                 : notPlayed);
   Reason(QStringLiteral("MediaOut"),
          QStringLiteral("the file to write, %1. timelapse takes %2, %3 and %4 only, and overwrites nothing")
              .arg(FilmWhere(), kMediaOutputExtensions[0], kMediaOutputExtensions[1], kMediaOutputExtensions[2]));
@@ -467,47 +449,6 @@ QString MediaPanel::FilmNamedPath() const {
   if (folder.isEmpty() || name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
     return QString();
   return QDir(folder).filePath(name);
-}
-
-QString MediaPanel::FilmToPlay() const {
-  if (!filmWritten.isEmpty()) return filmWritten;
-  // A film of the name Video gives, already where films go, is played as it is.
-  const QString named = FilmNamedPath();
-  return !named.isEmpty() && QFileInfo(named).isFile() ? named : QString();
-}
-
-bool MediaPanel::CanPlayFilm(QString& why) const {
-  if (running.Alive() && streamedFor == shown.frames) {
-    why = QStringLiteral("the film is being assembled; it can be played once it is written");
-    return false;
-  }
-  const QString film = FilmToPlay();
-  if (film.isEmpty()) {
-    why = shown.film.read && shown.film.dry
-              ? QStringLiteral("Check only was on, so no video was written; Assemble Film with it off writes one to play")
-              : QStringLiteral("no film has been written in this window yet; Assemble Film writes one from the frames");
-    return false;
-  }
-  if (!QFileInfo(film).isFile()) {
-    why = QStringLiteral("%1 is no longer where the film was written, at %2")
-              .arg(QFileInfo(film).fileName(), QFileInfo(film).absolutePath());
-    return false;
-  }
-  if (!openVideo) {
-    why = QStringLiteral("this window has no video player to hand the film to");
-    return false;
-  }
-  return true;
-}
-
-bool MediaPanel::PlayFilm(QString& reason) {
-  if (!CanPlayFilm(reason)) return false;
-  const QString film = FilmToPlay();
-  if (!openVideo(film)) {
-    reason = QStringLiteral("no video player on this machine opened %1").arg(QFileInfo(film).fileName());
-    return false;
-  }
-  return true;
 }
 
 QString MediaPanel::Level(const MediaLevel& level, const QString& unit) {
@@ -607,7 +548,7 @@ void MediaPanel::NoteTheFigures() {
     Reason(QStringLiteral("MediaFilmSaid"),
            QStringLiteral("the frames cover %1 s of real time and the film plays for %2 s%3")
                .arg(SheetRows::Trimmed(film.spanSeconds, 0), SheetRows::Trimmed(film.playedSeconds, 3),
-                    film.dry ? QStringLiteral("; Check only was on, so no video and no record were written")
+                    film.dry ? QStringLiteral("; Dry Run was on, so no video and no record were written")
                              : QString()));
   } else {
     filmSaid->setText(RecordFields::kNone);
@@ -929,6 +870,9 @@ void MediaPanel::Settle(Outcome outcome, const QString& sentence) {
       qualifying += loudness.recordSaid.isEmpty() ? 0 : 1;
     }
   }
+  // The ticker runs from a start to its end: a refusal settled without it is no run's
+  // end, and the lines of an earlier run are not its news.
+  const bool ranNow = ticker->isActive();
   if (outcome != Running) ticker->stop();
   outcomeLine->setText(WindowWords(sentence));
   outcomeLine->setStyleSheet(
@@ -940,7 +884,7 @@ void MediaPanel::Settle(Outcome outcome, const QString& sentence) {
   }
   // A refused run keeps the engine's last line, which tells how far it got; a count of
   // its lines is no news, and "no progress yet" after the end would say it is to come.
-  if (outcome == Refused && !progressLines.isEmpty()) {
+  if (outcome == Refused && ranNow && !progressLines.isEmpty()) {
     progressBlock->setText(progressLines.last());
   } else if (outcome != Running && progressLines.isEmpty()) {
     progressBlock->clear();

@@ -89,17 +89,8 @@ class MediaPanel : public QWidget {
   std::function<QString()> projectFolder;
   // The film the last run wrote, as an absolute path; empty when it wrote none.
   QString filmWritten;
-  // Opens a video in this machine's player; false when none opened it. The window sets
-  // it; unset, Play Film has nothing to play a film with.
-  std::function<bool(const QString& path)> openVideo;
-  // Plays the film the last run wrote; false with the reason when there is none to play
-  // or no player opened it.
-  bool PlayFilm(QString& reason);
-  bool CanPlayFilm(QString& why) const;
   // The film the Video box names where films go; empty when no folder or no plain name.
   QString FilmNamedPath() const;
-  // The film the last run wrote or, when it wrote none, one of that name already there.
-  QString FilmToPlay() const;
   Engine::Running running;
   QElapsedTimer clock;
   QTimer* ticker = nullptr;
@@ -122,7 +113,6 @@ class MediaPanel : public QWidget {
   QPushButton* measure = nullptr;
   QPushButton* chooseFrames = nullptr;
   QPushButton* assemble = nullptr;
-  QPushButton* playFilm = nullptr;
   QPushButton* stop = nullptr;
   QCheckBox* keepRecord = nullptr;
   QCheckBox* dry = nullptr;

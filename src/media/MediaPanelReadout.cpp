@@ -37,7 +37,7 @@ QString MediaPanel::WhatItSays() const {
       QStringLiteral("integrated: %1").arg(text(lufs)),
       QStringLiteral("true peak: %1").arg(text(truePeak)),
       QStringLiteral("frames chosen: %1").arg(text(framesValue)),
-      QStringLiteral("last film: %1").arg(text(filmSaid)),
+      QStringLiteral("film assembled: %1").arg(text(filmSaid)),
       QStringLiteral("the Measure Loudness button is: %1").arg(able(measure)),
       QStringLiteral("and the line under it says: %1").arg(under(loudnessNote)),
       QStringLiteral("and its reason box says: %1").arg(ReasonOfRow(QStringLiteral("MediaMeasure"))),

@@ -77,7 +77,7 @@ void MediaSheet::DrawFilm(const MediaShown& shown) {
 
   if (film.dry) {
     ReasonedRow(QStringLiteral("MediaFilmOutput"), QStringLiteral("video"), QStringLiteral("not written"),
-                QStringLiteral("Check only was on, so the figures above were worked out and no file and no record were "
+                QStringLiteral("Dry Run was on, so the arithmetic above was done and no file and no record were "
                                "written"),
                 slate);
     Unshown(QStringLiteral("MediaFilmUnshown"), film.unshown, QStringLiteral("record"));

@@ -97,7 +97,7 @@ void MediaSheet::DrawLoudness(const MediaShown& shown) {
                 QStringLiteral("Solver message."), slate);
   } else {
     ReasonedRow(QStringLiteral("MediaLoudnessRecord"), QStringLiteral("record"), QStringLiteral("none"),
-                QStringLiteral("Save measurement was off on the Media panel, so nothing was saved"),
+                QStringLiteral("Save Measurement was off on the Media panel, so nothing was saved"),
                 slate);
   }
   if (!l.argv.isEmpty()) {

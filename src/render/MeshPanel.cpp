@@ -1,5 +1,4 @@
 #include "render/MeshPanel.h"
-#include "common/Figures.h"
 
 #include "common/Explain.h"
 #include "common/HandId.h"
@@ -326,7 +325,9 @@ bool MeshPanel::StartEdit(QString& why) {
   clock.restart();
   ticker->start();
   footer.elapsed->setText(QStringLiteral("Elapsed: 0 s"));
-  footer.progress->setText(QStringLiteral("No progress yet"));
+  // Blender takes some seconds to come up before it says anything; the line says what
+  // is happening meanwhile rather than that nothing is.
+  footer.progress->setText(QStringLiteral("Starting Blender..."));
   footer.elapsed->show();
   footer.progress->show();
   editing = true;
@@ -336,7 +337,10 @@ bool MeshPanel::StartEdit(QString& why) {
   // The limit the run was given is the one it ran out of, whatever the box says by then.
   const int givenUpAfterS = giveUpBox->value();
   runHandle = BlenderDoor::Run(
-      this, shown.folder, arguments, givenUpAfterS * giveUpMsPerSecond, [this](const QString& line) { progressLines << line; },
+      this, shown.folder, arguments, givenUpAfterS * giveUpMsPerSecond, [this](const QString& line) {
+        progressLines << line;
+        footer.progress->setText(line);
+      },
       [this, recordPath, givenUpAfterS](BlenderDoor::Outcome outcome, const QJsonObject& record, const QString& text) {
         TakeRun(outcome, record, text, recordPath, givenUpAfterS);
       });
@@ -386,6 +390,9 @@ void MeshPanel::TakeRun(BlenderDoor::Outcome outcome, const QJsonObject& record,
 void MeshPanel::Settle(BlenderDoor::Outcome outcome, const QString& said) {
   lastOutcome = outcome;
   lastSaid = said;
+  // The ticker runs from a start to its end: a refusal settled without it is no run's
+  // end, and the lines of an earlier run are not its news.
+  const bool ranNow = ticker->isActive();
   if (outcome != BlenderDoor::Running) ticker->stop();
   const bool light = outcome == BlenderDoor::Running || outcome == BlenderDoor::Done;
   footer.outcome->setText(said);
@@ -400,12 +407,12 @@ void MeshPanel::Settle(BlenderDoor::Outcome outcome, const QString& said) {
   footer.elapsed->setText(QStringLiteral("%1 after %2 s")
                               .arg(outcome == BlenderDoor::Done ? QStringLiteral("finished") : QStringLiteral("ended"),
                                    WholeSecondsOnClock()));
-  footer.progress->setText(progressLines.isEmpty()
-                               ? QStringLiteral("No progress yet")
-                               : QStringLiteral("%1, listed in this panel's readout")
-                                     .arg(Count(progressLines.size(), QStringLiteral("progress line"), QString())));
+  // An edit that landed is said by the outcome line; one that failed keeps the last
+  // thing Blender said, which tells how far it got.
+  footer.progress->setText(outcome == BlenderDoor::Done || !ranNow || progressLines.isEmpty() ? QString()
+                                                                                               : progressLines.last());
   footer.elapsed->show();
-  footer.progress->show();
+  footer.progress->setVisible(!footer.progress->text().isEmpty());
   if (outcome == BlenderDoor::Refused) {
     if (shown.heading.isEmpty()) shown.heading = QStringLiteral("Not edited");
     if (shown.words.isEmpty()) shown.words = said;

@@ -168,6 +168,9 @@ void RenderPanel::Settle(int outcome, const QString& text) {
     emit Settled();
     return;
   }
+  // The ticker runs from a start to its end: a refusal settled without it is no run's
+  // end, and the lines of an earlier run are not its news.
+  const bool ranNow = ticker.isActive();
   ticker.stop();
   outcomeLine->setText(text);
   outcomeLine->setStyleSheet(RenderRunInk(outcome == 2 ? kRenderRunLight : kRenderRunSlate));
@@ -177,7 +180,7 @@ void RenderPanel::Settle(int outcome, const QString& text) {
                                   : QStringLiteral("ended after %1 s").arg(clock.isValid() ? clock.elapsed() / 1000 : 0));
   // A landed render's outcome line says what it made; one that failed keeps the last
   // thing Blender said, which tells how far it got.
-  progressLine->setText(outcome == 2 || progressLines.isEmpty() ? QString() : progressLines.last());
+  progressLine->setText(outcome == 2 || !ranNow || progressLines.isEmpty() ? QString() : progressLines.last());
   clockLine->setVisible(outcome != 2);
   progressLine->setVisible(!progressLine->text().isEmpty());
   if (outcome == 3) {

@@ -177,14 +177,14 @@ class MediaPanelTest : public QObject {
   void RowsSayWhatTheyMean_data() {
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("label");
-    QTest::newRow("the formats") << "MediaFormats" << "Can open";
-    QTest::newRow("the measurement kept") << "MediaKeepRecord" << "Save measurement";
-    QTest::newRow("the file") << "MediaChooseFile" << "Media file";
-    QTest::newRow("the true peak") << "MediaTruePeak" << "True peak";
-    QTest::newRow("the rate") << "MediaFps" << "Frame rate";
-    QTest::newRow("a film only checked") << "MediaDry" << "Check only";
-    QTest::newRow("the film made") << "MediaFilmSaid" << "Last film";
-    QTest::newRow("the window's limit") << "MediaGiveUp" << "Time limit";
+    QTest::newRow("the formats") << "MediaFormats" << "Can Open";
+    QTest::newRow("the measurement kept") << "MediaKeepRecord" << "Save Measurement";
+    QTest::newRow("the file") << "MediaChooseFile" << "Media File";
+    QTest::newRow("the true peak") << "MediaTruePeak" << "True Peak";
+    QTest::newRow("the rate") << "MediaFps" << "Frame Rate";
+    QTest::newRow("a film only checked") << "MediaDry" << "Dry Run";
+    QTest::newRow("the film made") << "MediaFilmSaid" << "Assembled";
+    QTest::newRow("the window's limit") << "MediaGiveUp" << "Time Limit";
   }
   void RowsSayWhatTheyMean() {
     QFETCH(QString, row);
@@ -272,8 +272,8 @@ class MediaPanelTest : public QObject {
     if (note.isEmpty()) {
       panel.dry->setChecked(true);
       QCOMPARE(MediaReasonOf(panel, "MediaAssemble"),
-               QString("checks the frames in shots for clip.MOV at 12 frames a second: the time they cover and the "
-                       "time the film would play are worked out, and no video is written"));
+               QString("checks the frames in shots for clip.MOV at 12 frames a second, as a dry run: the time they "
+                       "cover and the time the film would play are worked out, and no video is written"));
     }
   }
 
@@ -616,7 +616,7 @@ class MediaPanelTest : public QObject {
     if (name == QLatin1String("MediaFpsBox")) QCOMPARE(panel.fps->value(), taken ? 24 : value == "500" ? 120 : 12);
     if (taken) {
       // The notes follow a value set by name as they follow an edit by hand.
-      QVERIFY2(panel.ReasonOfRow("MediaAssemble").contains(name == "MediaDry" ? "no video is written"
+      QVERIFY2(panel.ReasonOfRow("MediaAssemble").contains(name == "MediaDry" ? ", as a dry run"
                                                            : name == "MediaOutBox" ? "into walk.mov"
                                                                                    : "at 24 frames"),
                qPrintable(panel.ReasonOfRow("MediaAssemble")));
@@ -631,6 +631,7 @@ class MediaPanelTest : public QObject {
     QCOMPARE(lines[0], QString("file: No file"));
     QCOMPARE(lines[2], QString("can open: 10 file formats"));
     QCOMPARE(lines[3], QString("      because: the engine named them: .wav .mp3 .flac .ogg .mp4 .m4v .mov .png .jpg .jpeg"));
+    QCOMPARE(lines[7], QString("film assembled: -"));
     QCOMPARE(lines[8], QString("the Measure Loudness button is: greyed"));
     QCOMPARE(lines[9], QString("and the line under it says: No file chosen"));
     QCOMPARE(lines[14], QString("the Give Up button is: greyed"));
@@ -692,85 +693,34 @@ class MediaPanelTest : public QObject {
     QCOMPARE(panel.lastSentence,
              QString("film checked, no video written (4 frames; plays 0.333 s; covers 100 s of real time)"));
     QCOMPARE(panel.filmSaid->text(), QString("not written (checked only): 4 frames, 0.333 s played"));
-    QVERIFY(!panel.playFilm->isEnabled());
-    QCOMPARE(MediaReasonOf(panel, "MediaPlayFilm"),
-             QString("Check only was on, so no video was written; Assemble Film with it off writes one to play"));
     // Dry, one gap, moments from the files' times.
     QCOMPARE(panel.qualifying, 3);
     QCOMPARE(panel.shown.filmRefusal, QString());
   }
 
-  // Play Film plays the film the last run wrote, and says why when it cannot.
-  void PlayFilmPlaysTheFilmWritten_data() {
-    QTest::addColumn<QString>("written");
-    QTest::addColumn<bool>("player");
-    QTest::addColumn<bool>("opens");
-    QTest::addColumn<QString>("reason");
-    QTest::newRow("nothing written") << "" << true << true
-                                     << "no film has been written in this window yet; Assemble Film writes one from "
-                                        "the frames";
-    QTest::newRow("moved away") << "gone.mp4" << true << true
-                                << "gone.mp4 is no longer where the film was written, at %1";
-    QTest::newRow("no player") << "shots.mp4" << false << true << "this window has no video player to hand the film to";
-    QTest::newRow("the player fails") << "shots.mp4" << true << false
-                                      << "no video player on this machine opened shots.mp4";
-    QTest::newRow("played") << "shots.mp4" << true << true << "";
-  }
-  void PlayFilmPlaysTheFilmWritten() {
-    QFETCH(QString, written);
-    QFETCH(bool, player);
-    QFETCH(bool, opens);
-    QFETCH(QString, reason);
-    QTemporaryDir dir;
-    MediaWrite(dir.filePath("shots.mp4"), "mp4");
-    MediaPanel panel(nullptr);
-    QStringList played;
-    if (player)
-      panel.openVideo = [&](const QString& path) {
-        played << path;
-        return opens;
-      };
-    panel.filmWritten = written.isEmpty() ? QString() : dir.filePath(written);
-    panel.NoteWhatCanBeRun();
-    QString why;
-    QCOMPARE(panel.PlayFilm(why), reason.isEmpty());
-    QCOMPARE(why, reason.arg(dir.path()));
-    QCOMPARE(played, player && written == "shots.mp4" ? QStringList{dir.filePath(written)} : QStringList());
-    QCOMPARE(panel.playFilm->isEnabled(), player && written == "shots.mp4");
-  }
-
   // A film of the name Video gives already where films go is not written over: the
-  // panel says so before any run, and Play Film plays the one there.
-  void AFilmAlreadyThereIsPlayedNotWrittenOver() {
+  // panel says so before any run.
+  void AFilmAlreadyThereIsNotWrittenOver() {
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir("shots"));
     MediaWrite(dir.filePath("shots/f0.png"), "png");
     MediaWrite(dir.filePath("shots.mp4"), "mp4");
     MediaPanelReady ready;
     MediaPanel& panel = ready.panel;
-    QStringList played;
-    panel.openVideo = [&](const QString& path) {
-      played << path;
-      return true;
-    };
     QString reason;
     QVERIFY(panel.OpenFrames(dir.filePath("shots"), reason));
     QVERIFY(!panel.assemble->isEnabled());
     QCOMPARE(panel.filmNote->text(), QString("shots.mp4 is there already"));
     QVERIFY(!panel.StartFilm(reason));
     QCOMPARE(reason, QString("timelapse overwrites nothing, so shots.mp4 in %1 stays as it is: name the film otherwise "
-                             "in Video, or Play Film plays the one there")
+                             "in Video")
                          .arg(QDir(dir.path()).dirName()));
-    QVERIFY(panel.playFilm->isEnabled());
-    QVERIFY(panel.PlayFilm(reason));
-    QCOMPARE(played, QStringList{dir.filePath("shots.mp4")});
     // A check writes nothing, so it may run; another name may be written.
     panel.dry->setChecked(true);
     QVERIFY(panel.assemble->isEnabled());
     panel.dry->setChecked(false);
     panel.out->setText("shots-2.mp4");
     QVERIFY(panel.assemble->isEnabled());
-    QVERIFY(!panel.playFilm->isEnabled());
   }
 
   // A film of one frame says so in the singular, in the panel and in the engine's lines.

@@ -284,7 +284,7 @@ class MediaSheetTest : public QObject {
         << R"({"truePeakDbfs":-1,"record":"/clips/take.wav.loudness.json"})" << "MediaLoudnessRecord"
         << "take.wav.loudness.json | light" << "written by the engine at /clips/take.wav.loudness.json";
     QTest::newRow("no record") << R"({"truePeakDbfs":-1})" << "MediaLoudnessRecord" << "none | slate"
-                               << "Save measurement was off on the Media panel, so nothing was saved";
+                               << "Save Measurement was off on the Media panel, so nothing was saved";
     QTest::newRow("no command") << R"({"truePeakDbfs":-1,"argv":[]})" << "MediaLoudnessArgv" << "absent"
                                 << "absent";
   }

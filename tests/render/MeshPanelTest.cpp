@@ -343,6 +343,7 @@ class MeshPanelTest : public QObject {
     QSignalSpy settled(&panel, &MeshPanel::Settled);
     QVERIFY2(panel.StartEdit(why), qPrintable(why));
     QCOMPARE(panel.footer.outcome->text(), QString("Editing bracket"));
+    QCOMPARE(panel.footer.progress->text(), QString("Starting Blender..."));
     QVERIFY(!panel.goButton->isEnabled());
     QVERIFY(panel.stopButton->isEnabled());
     QCOMPARE(panel.addNote->text(), QString("Edit running"));
@@ -358,7 +359,8 @@ class MeshPanelTest : public QObject {
     QCOMPARE(panel.footer.outcome->text(), QString("edited: 12 triangles to 6"));
     QCOMPARE(panel.footer.outcome->styleSheet(), QString("background: transparent; color: #c0c0c0; font-weight: bold;"));
     QVERIFY(panel.footer.elapsed->text().startsWith("finished after "));
-    QCOMPARE(panel.footer.progress->text(), QString("1 progress line, listed in this panel's readout"));
+    // The outcome line says what the edit did; no count of Blender's lines stands under it.
+    QVERIFY(!panel.footer.progress->isVisibleTo(&panel));
     QVERIFY(panel.shown.facts.read);
     QCOMPARE(panel.shown.facts.before.triangles, 12);
     QVERIFY(panel.shown.facts.before.closed);

@@ -579,6 +579,9 @@ class RenderPanelTest : public QObject {
     QVERIFY(panel.lastOutcome != 2);
     QCOMPARE(panel.progressLine->text(), QString("Blender could not open the GPU"));
     QVERIFY(panel.progressLine->isVisibleTo(&panel));
+    // A start refused after it ran nothing, and the earlier run's last word is not its.
+    panel.Settle(3, "the render server is not answering");
+    QVERIFY(!panel.progressLine->isVisibleTo(&panel));
   }
 
   void StoppingARender() {

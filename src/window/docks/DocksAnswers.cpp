@@ -22,7 +22,6 @@
 #include "window/chrome/VoiceFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/DocksFamily.h"
-#include "window/menus/MenuBarFamily.h"
 #include "window/docks/HomeFamily.h"
 #include "window/docks/PagesFamily.h"
 #include "window/docks/PanelsFamily.h"
@@ -50,9 +49,6 @@
 #include "window/workbenches/StudyFamily.h"
 
 #include <QShortcut>
-
-#include <QDesktopServices>
-#include <QUrl>
 
 DocksAnswers::DocksAnswers(MainWindow& window, WindowAnswers& shared) : window(window), shared(shared) {}
 
@@ -143,9 +139,6 @@ EngineSession* DocksAnswers::Session() const { return shared.Session(); }
 PartOnSession& DocksAnswers::PartInHand() { return shared.PartInHand(); }
 const QJsonObject& DocksAnswers::PartSpec() const { return shared.PartSpec(); }
 QString DocksAnswers::ProjectRoot() const { return shared.ProjectRoot(); }
-bool DocksAnswers::ViewFile(const QString& path) {
-  return window.bar().menuAsk.view ? window.bar().menuAsk.view(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));
-}
 const QList<PartSubshape>& DocksAnswers::Subshapes() const { return shared.Subshapes(); }
 QTreeWidget* DocksAnswers::ModelTree() const { return shared.ModelTree(); }
 void DocksAnswers::NoteToolRow() { shared.NoteToolRow(); }

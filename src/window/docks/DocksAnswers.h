@@ -46,7 +46,6 @@ class DocksAnswers final : public DocksContext,
   PartOnSession& PartInHand() override;
   const QJsonObject& PartSpec() const override;
   QString ProjectRoot() const override;
-  bool ViewFile(const QString& path) override;
   const QList<PartSubshape>& Subshapes() const override;
   QTreeWidget* ModelTree() const override;
   void NoteToolRow() override;

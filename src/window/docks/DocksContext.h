@@ -36,8 +36,6 @@ class DocksContext {
   virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
   // The open project's folder; empty when none is open.
   virtual QString ProjectRoot() const = 0;
-  // Opens a file in this machine's viewer for its kind; false when none opened it.
-  virtual bool ViewFile(const QString& path) = 0;
   virtual void RefreshStatus() = 0;
   virtual ViewportWidget* Viewport() const = 0;
   virtual Workspaces* TheWorkspaces() const = 0;

@@ -32,8 +32,7 @@ void DocksFamily::MediaSettled() {
   const QString folder = written.absoluteDir().dirName();
   const QString root = window.ProjectRoot();
   const bool inProject = !root.isEmpty() && QDir(root).absolutePath() == written.absolutePath();
-  // The film made is where the road ends: the sentence says how to watch it.
-  said = QStringLiteral("%1: %2 written in %3%4; Play Film plays it")
+  said = QStringLiteral("%1: %2 written in %3%4")
              .arg(said, written.fileName(), inProject ? QStringLiteral("the project folder ") : QString(), folder);
   window.NameOnInfoLine(said, {written.fileName(), folder});
   window.SayEngine(said, false);
@@ -43,7 +42,6 @@ void DocksFamily::LeadFilmsIntoProject(MediaPanel* panel) {
   if (!panel) return;
   DocksContext* asked = &window;
   panel->projectFolder = [asked] { return asked->ProjectRoot(); };
-  panel->openVideo = [asked](const QString& path) { return asked->ViewFile(path); };
   panel->NoteWhatCanBeRun();
 }
 

@@ -20,7 +20,7 @@ namespace {
 
 // What the window says once a folder of frames is taken: how many pictures it holds,
 // and how they become the film.
-QString FramesTakenSentence(const QString& folder, const QString& film) {
+QString FramesTakenSentence(const QString& folder, const QString& film, bool filmThere) {
   int pictures = 0;
   const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files);
   for (const QFileInfo& entry : entries) {
@@ -32,9 +32,14 @@ QString FramesTakenSentence(const QString& folder, const QString& film) {
     return QStringLiteral("Frames from %1: it holds no pictures (.png, .jpg or .jpeg) yet, so there is nothing to make "
                           "a film of")
         .arg(name);
-  return QStringLiteral("Frames from %1: %2 %3, made into %4 by Media > Frames into Video.")
-      .arg(name, QString::number(pictures), pictures == 1 ? QStringLiteral("picture") : QStringLiteral("pictures"),
-           film);
+  const QString count =
+      QStringLiteral("%1 %2").arg(QString::number(pictures), pictures == 1 ? QStringLiteral("picture") : QStringLiteral("pictures"));
+  // A film of that name is not written over, so the way on is another name.
+  if (filmThere)
+    return QStringLiteral("Frames from %1: %2; %3 is there already and timelapse overwrites nothing, so another "
+                          "name in Video makes the new film.")
+        .arg(name, count, film);
+  return QStringLiteral("Frames from %1: %2, made into %3 by Media > Frames into Video.").arg(name, count, film);
 }
 
 }  // namespace
@@ -80,7 +85,8 @@ void MediaMenuFamily::BuildMediaMenu() {
         if (!mediaPanel || !mediaPanel->OpenFrames(folder, why)) return false;
         // The folder chosen is said, with what comes next, over whatever an earlier
         // refusal left on the info line.
-        window.SayEngine(FramesTakenSentence(mediaPanel->shown.frames, mediaPanel->out->text().trimmed()), false);
+        window.SayEngine(FramesTakenSentence(mediaPanel->shown.frames, mediaPanel->out->text().trimmed(),
+                                             QFileInfo::exists(mediaPanel->FilmNamedPath())), false);
         return true;
       },
       {});

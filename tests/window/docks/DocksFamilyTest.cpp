@@ -70,7 +70,6 @@ class FakeDocksContext final : public DocksContext {
   void ShowOnInfoLine(const QString& text) override { said << QStringLiteral("info %1").arg(text); }
   void NameOnInfoLine(const QString&, const QStringList&) override {}
   QString ProjectRoot() const override { return QString(); }
-  bool ViewFile(const QString&) override { return false; }
   void RefreshStatus() override {}
   ViewportWidget* Viewport() const override { return viewport; }
   Workspaces* TheWorkspaces() const override { return nullptr; }

@@ -7,7 +7,6 @@
 #include "window/chrome/VoiceFamily.h"
 #include "window/docks/DocksFamily.h"
 #include "window/docks/PagesFamily.h"
-#include "window/menus/MenuBarFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
 #include "window/taskmenus/MediaMenuFamily.h"
 
@@ -15,7 +14,6 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
-#include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -108,19 +106,30 @@ class MainWindowMediaTest : public QObject {
   // refusal of a film asked for before any frames were chosen.
   void OpenFramesSaysWhatWasTaken_data() {
     QTest::addColumn<int>("pictures");
+    QTest::addColumn<bool>("filmThere");
     QTest::addColumn<QString>("said");
-    QTest::newRow("two pictures") << 2 << "Frames from shots: 2 pictures, made into shots.mp4 by Media > Frames into Video.";
-    QTest::newRow("one picture") << 1 << "Frames from shots: 1 picture, made into shots.mp4 by Media > Frames into Video.";
-    QTest::newRow("no pictures") << 0
+    QTest::newRow("two pictures") << 2 << false
+                                  << "Frames from shots: 2 pictures, made into shots.mp4 by Media > Frames into Video.";
+    QTest::newRow("one picture") << 1 << false
+                                 << "Frames from shots: 1 picture, made into shots.mp4 by Media > Frames into Video.";
+    QTest::newRow("no pictures") << 0 << false
                                  << "Frames from shots: it holds no pictures (.png, .jpg or .jpeg) yet, so there is "
                                     "nothing to make a film of";
+    QTest::newRow("the film made before") << 2 << true
+                                          << "Frames from shots: 2 pictures; shots.mp4 is there already and timelapse "
+                                             "overwrites nothing, so another name in Video makes the new film.";
   }
   void OpenFramesSaysWhatWasTaken() {
     QFETCH(int, pictures);
+    QFETCH(bool, filmThere);
     QFETCH(QString, said);
     QTemporaryDir dir;
     const QString shots = dir.filePath("shots");
     QVERIFY(QDir().mkpath(shots));
+    if (filmThere) {
+      QFile film(dir.filePath("shots.mp4"));
+      QVERIFY(film.open(QIODevice::WriteOnly));
+    }
     for (int i = 0; i < pictures; ++i) {
       QFile frame(QDir(shots).filePath(QStringLiteral("f%1.PNG").arg(i)));
       QVERIFY(frame.open(QIODevice::WriteOnly));
@@ -199,19 +208,9 @@ class MainWindowMediaTest : public QObject {
     QVERIFY(QFileInfo(film + ".timelapse.json").isFile());
     QCOMPARE(panel->filmWritten, film);
     if (project) QVERIFY(!QFileInfo::exists(QDir(QFileInfo(shots).absolutePath()).filePath("shots.mp4")));
-    QCOMPARE(w.lastMessage, QStringLiteral("Film assembled (2 frames; plays 0.167 s; covers 0 s of real time): %1 written in "
-                                           "%2; Play Film plays it")
+    QCOMPARE(w.lastMessage, QStringLiteral("Film assembled (2 frames; plays 0.167 s; covers 0 s of real time): %1 written in %2")
                                 .arg(filmName, project ? QStringLiteral("the project folder Plate") : QFileInfo(folder).fileName()));
     QVERIFY(!w.voice().lastWarning);
-    // The road ends at the film made: Play Film hands it to this machine's player.
-    QStringList viewed;
-    w.bar().menuAsk.view = [&viewed](const QString& path) {
-      viewed << path;
-      return true;
-    };
-    QVERIFY(panel->playFilm->isEnabled());
-    panel->playFilm->click();
-    QCOMPARE(viewed, QStringList{film});
   }
 };
 
