@@ -377,8 +377,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   // holds is asked about here. It comes to the front when the front has nothing to
   // write, so that Save writes it; the others are asked about after each Save.
   if (onceSaved && !window.docs().UnsavedTabsBehind().isEmpty() && !window.project().unsaved &&
-      !window.HandUnwritten() && window.sketch().SketchPiecesUnwritten() == 0 &&
-      window.sketch().KeptPiecesUnwritten() == 0 && !(window.TheSpecEditor() && window.TheSpecEditor()->dirty)) {
+      !window.docs().FrontPartUnwritten() && window.sketch().SketchPiecesUnwritten() == 0 &&
+      !(window.TheSpecEditor() && window.TheSpecEditor()->dirty)) {
     QString why;
     if (!window.docs().SwitchToDocument(window.docs().UnsavedTabsBehind().first(), why))
       window.SayRefused(QStringLiteral("Leaving the window"), why);
@@ -395,7 +395,9 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   // kept for the next extrusion, until a file holds it.
   const int sketchPieces = window.sketch().SketchPiecesUnwritten();
   const int keptPieces = window.sketch().KeptPiecesUnwritten();
-  if (!window.project().unsaved && !editorDirty && !handUnwritten && sketchPieces == 0 && keptPieces == 0 &&
+  // The part in front is asked what its tab's mark is asked, so that the question comes
+  // exactly when the mark says unsaved work.
+  if (!window.project().unsaved && !editorDirty && !window.docs().FrontPartUnwritten() && sketchPieces == 0 &&
       behind.isEmpty())
     return true;
   const qsizetype items = ItemsHeld();

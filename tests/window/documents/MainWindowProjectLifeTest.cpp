@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 #include "window/part/StepsFamily.h"
+#include "window/part/HandChainFamily.h"
 
 #include "DirectTestKit.h"
 #include "SketchTestKit.h"
@@ -241,6 +242,28 @@ void LifeAnswerBoxesInTurn(QObject* owner, const QStringList& answers, QStringLi
     box->reject();
   });
   poll->start(10);
+}
+
+// Whether the window says it holds work no file holds, as a person meets it: the mark of
+// the tab in front, the title's, and the way out's question (answered Cancel). Empty when
+// all three say saved, as expected, else what disagreed.
+QString LifeMarksDisagree(MainWindow& window, bool unsaved) {
+  QStringList asked;
+  auto* poll = new QTimer(&window);
+  QObject::connect(poll, &QTimer::timeout, poll, [&asked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    asked << box->text();
+    box->reject();
+  });
+  poll->start(10);
+  const bool left = window.projectLife().KeepWorkFirst([](bool) {});
+  delete poll;
+  QStringList wrong;
+  if (window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()) != unsaved) wrong << "the tab's mark";
+  if (window.isWindowModified() != unsaved) wrong << "the title's mark";
+  if (left == unsaved || asked.isEmpty() == unsaved) wrong << "the way out (asked: " + asked.join(" | ") + ")";
+  return wrong.join(", ");
 }
 
 QStringList LifeTabTitles(MainWindow& window) {
@@ -1354,6 +1377,54 @@ class MainWindowProjectLifeTest : public QObject {
     QStringList names;
     for (const ProjectItem& item : saved.items) names << item.name;
     QVERIFY2(names.contains("bracket"), qPrintable(names.join(",")));
+  }
+
+  // The tab's mark, the title's and the way out say one thing after each act: nothing
+  // once saved, and unsaved work while any is. A part whose solid a STEP exported for a
+  // drawing holds is still unsaved work until the project lists it, and one undone to
+  // the history's saved count by another edit is not saved.
+  void theMarksAndTheWayOutSayOneThing_data() {
+    QTest::addColumn<QStringList>("acts");  // act:expected, unsaved "1" or saved "0"
+    QTest::newRow("saved, edited, saved") << QStringList{"save:0", "edit:1", "save:0"};
+    QTest::newRow("exported for a drawing before the first save")
+        << QStringList{"export:1", "save:0", "edit:1", "save:0"};
+    QTest::newRow("exported for use, saved, undone, edited otherwise")
+        << QStringList{"save:0", "edit:1", "export:1", "save:0", "undo:1", "edit:1", "save:0"};
+  }
+  void theMarksAndTheWayOutSayOneThing() {
+    QFETCH(QStringList, acts);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow window;
+    QString why;
+    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+    QCOMPARE(LifeMarksDisagree(window, true), QString());
+    LifeAnswerFileDialog(&window, QDir(folder).filePath("bench.keskproj.json"));
+    int edits = 0;
+    for (const QString& step : acts) {
+      const QString act = step.section(':', 0, 0);
+      if (act == "save") {
+        window.projectLife().SaveProjectDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.project().unsaved && !window.HandUnwritten(), 20000);
+      } else if (act == "edit") {
+        const QString name = QStringLiteral("edited%1").arg(++edits);
+        MainWindow* w = &window;
+        window.handChain().AskHandEdit(QJsonObject{{"op", "part.set"}, {"address", "name"}, {"value", name}},
+                                       [w](const QJsonObject&) { w->handChain().AskPartSpec({}); });
+        QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("name").toString(), name, 20000);
+      } else if (act == "undo") {
+        const int at = window.partInHand.historyAt;
+        QVERIFY2(window.steps().UndoHandEdit(why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(window.partInHand.historyAt == at - 1 && !window.partInHand.spec.isEmpty(), 20000);
+      } else {
+        bool used = false;
+        window.exporter().ExportHandPart([&used](const QString&) { used = true; }, ExportFamily::Asked::ForUse);
+        QTRY_VERIFY_WITH_TIMEOUT(used, 20000);
+      }
+      QVERIFY(DirectTestKit::Settled(window));
+      QCOMPARE(LifeMarksDisagree(window, step.endsWith(":1")) + " after " + step, " after " + step);
+    }
   }
 };
 
