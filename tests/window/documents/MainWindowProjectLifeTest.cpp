@@ -768,7 +768,10 @@ class MainWindowProjectLifeTest : public QObject {
     QTest::newRow("the part listed") << false << true << QStringList{} << "1 part";
     QTest::newRow("studies, a drawing and a render")
         << false << true << QStringList{"study", "drawing", "study", "render"}
-        << "1 part, 2 studies, 1 drawing and 1 other file";
+        << "1 part, 2 studies, 1 drawing and 1 other file (item3.json)";
+    QTest::newRow("four files of no kind of their own")
+        << false << false << QStringList{"render", "toolpath", "render", "video"}
+        << "1 part and 4 other files (item0.json, item1.json and 2 more)";
   }
   void theQuestionCountsWhatTheProjectHolds() {
     QFETCH(bool, meshListed);
@@ -872,8 +875,8 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(informative,
              QStringLiteral("1 part in this project, and 4 changes that Undo can take back.\nSaving will ask where to put a project file, "
                             "because none has been chosen yet.\n"
-                            "The sketch on screen holds 4 pieces of geometry that no file holds. Save writes it "
-                            "first, as a sketch in the project."));
+                            "The sketch on screen holds 4 lines that are not saved. Save writes it first, as a "
+                            "sketch in the project."));
     if (closes)
       QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
     else
