@@ -270,6 +270,9 @@ QString ProjectLifeFamily::NameTheFolderAtFirstSave(const QString& file) {
   const QString free = FirstFreeName(parent.absolutePath(), name, {QStringLiteral("%1")});
   if (free.isEmpty()) return unmoved;
   const QString moved = parent.filePath(free);
+  // The autosave beside the untitled project would go along under the old name, where
+  // no note finds it again; the save being made now holds what it held.
+  ForgetOwnAutosave();
   if (!QDir().rename(root, moved)) return unmoved;
   window.ProjectFolderMoved(root, moved);
   return QDir(moved).filePath(target.fileName());

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 #include "window/part/StepsFamily.h"
+#include "window/documents/AutosaveFamily.h"
 #include "window/part/HandChainFamily.h"
 
 #include "DirectTestKit.h"
@@ -1428,6 +1429,46 @@ class MainWindowProjectLifeTest : public QObject {
       QVERIFY(DirectTestKit::Settled(window));
       QCOMPARE(LifeMarksDisagree(window, step.endsWith(":1")) + " after " + step, " after " + step);
     }
+  }
+
+  // The window takes its own autosave away once the project is saved, the first save
+  // that names the untitled folder included, or left without saving; no copy is left
+  // under the folder's old name.
+  void theWindowsOwnAutosaveGoesWithTheWorkItKept_data() {
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved, naming the folder") << true;
+    QTest::newRow("left without saving") << false;
+  }
+  void theWindowsOwnAutosaveGoesWithTheWorkItKept() {
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(dir.filePath("other")));
+    MainWindow window;
+    QString why;
+    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+    bool used = false;
+    window.exporter().ExportHandPart([&used](const QString&) { used = true; }, ExportFamily::Asked::ForUse);
+    QTRY_VERIFY_WITH_TIMEOUT(used, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.autosave().AutosaveNow(why), qPrintable(why));
+    QVERIFY(QFile::exists(QDir(folder).filePath(".Untitled.keskproj.autosave.json")));
+    const qint64 own = QCoreApplication::applicationPid();
+    QVERIFY(Preferences::The()->AutosaveNote(own).id != 0);
+    QStringList asked;
+    if (saved) {
+      LifeAnswerFileDialog(&window, QDir(folder).filePath("bracket.keskproj.json"));
+      window.projectLife().SaveProjectDialog();
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("bracket/bracket.keskproj.json")), 20000);
+    } else {
+      LifeAnswerBoxesInTurn(&window, {"Discard"}, &asked);
+      window.projectLife().LoadProject(dir.filePath("other"));
+      QCOMPARE(asked, QStringList{"Unsaved work in this window"});
+    }
+    QCOMPARE(Preferences::The()->AutosaveNote(own).id, qint64(0));
+    for (const QString& place : {folder, dir.filePath("bracket"), dir.filePath("other")})
+      QCOMPARE(QDir(place).entryList({"*.autosave.json"}, QDir::Files | QDir::Hidden), QStringList());
   }
 };
 
