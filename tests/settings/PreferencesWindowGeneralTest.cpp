@@ -1,11 +1,11 @@
 #include "KeskTest.h"
 
+#include "common/Navigation.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "help/Manual.h"
 #include "settings/PreferencesWindow.h"
 #include "settings/PreferencesWindowKit.h"
-#include "common/Navigation.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -266,8 +266,8 @@ bool DocumentsFamily::FrontPartUnwritten() const {
   const PartOnSession& hand = window.PartInHand();
   const EngineSession* session = window.Session();
   const bool changing = session && session->alive && hand.spec.isEmpty();
-  const bool partUnwritten =
-      front->kind == kDocumentsPartOnKernel && (changing ? DocumentUnsaved(*front, hand) : window.HandUnwritten());
+  const bool partUnwritten = front->kind == kDocumentsPartOnKernel &&
+                             (changing ? DocumentUnsaved(*front, hand) : window.HandUnwritten());
   return partUnwritten || window.sketch().KeptPiecesUnwritten() > 0;
 }
 
@@ -381,8 +381,8 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
   const bool drawnUnwritten = front && window.HandDrawnUnwritten();
   // The question is asked when the part's own work is in no file; the project's list
   // stays with the project when the tab goes.
-  const bool unwritten = front ? FrontPartUnwritten()
-                               : document.kind == kDocumentsPartOnKernel && documentTabs->Unsaved(tab);
+  const bool unwritten =
+      front ? FrontPartUnwritten() : document.kind == kDocumentsPartOnKernel && documentTabs->Unsaved(tab);
   bool remove = withoutQuestion || !unwritten;
 
   if (!remove) {

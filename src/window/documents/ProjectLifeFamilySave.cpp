@@ -11,9 +11,9 @@
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "project/History.h"
+#include "project/SpecEditor.h"
 #include "projectfiles/Project.h"
 #include "projectfiles/ProjectCarry.h"
-#include "project/SpecEditor.h"
 #include "projectfiles/Sketch.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
@@ -77,7 +77,8 @@ QString ProjectLifeItemsSaid(const QStringList& kinds, const QList<ProjectItem>&
     if (*words.kind) worded << QLatin1String(words.kind);
   QStringList files;
   for (const ProjectItem& item : listed)
-    if (!worded.contains(item.kind)) files << (item.path.isEmpty() ? item.name : QFileInfo(item.path).fileName());
+    if (!worded.contains(item.kind))
+      files << (item.path.isEmpty() ? item.name : QFileInfo(item.path).fileName());
   QStringList said;
   qsizetype counted = 0;
   for (const KindWords& words : kWords) {
@@ -95,9 +96,8 @@ QString ProjectLifeItemsSaid(const QStringList& kinds, const QList<ProjectItem>&
       QStringList names = files.mid(0, shown);
       if (n > shown) names << QStringLiteral("%1 more").arg(QString::number(n - shown));
       const QString last = names.takeLast();
-      named = QStringLiteral(" (%1)").arg(names.isEmpty() ? last
-                                                          : QStringLiteral("%1 and %2")
-                                                                .arg(names.join(QStringLiteral(", ")), last));
+      named = QStringLiteral(" (%1)").arg(
+          names.isEmpty() ? last : QStringLiteral("%1 and %2").arg(names.join(QStringLiteral(", ")), last));
     }
     said << QStringLiteral("%1 %2%3").arg(QString::number(n), word, named);
   }
@@ -121,10 +121,13 @@ QString ProjectLifePiecesSaid(const SketchDoc& sketch, QString& verb) {
       ++lines;
   }
   QStringList said;
-  if (lines > 0) said << QStringLiteral("%1 line%2").arg(QString::number(lines), lines == 1 ? QString() : QStringLiteral("s"));
-  if (arcs > 0) said << QStringLiteral("%1 arc%2").arg(QString::number(arcs), arcs == 1 ? QString() : QStringLiteral("s"));
-  if (circles > 0)
-    said << QStringLiteral("%1 circle%2").arg(QString::number(circles), circles == 1 ? QString() : QStringLiteral("s"));
+  const auto count = [&said](qsizetype n, const char* word) {
+    if (n > 0)
+      said << QStringLiteral("%1 %2%3").arg(QString::number(n), QLatin1String(word), ProjectLifePlural(n));
+  };
+  count(lines, "line");
+  count(arcs, "arc");
+  count(circles, "circle");
   verb = lines + arcs + circles == 1 ? QStringLiteral("is") : QStringLiteral("are");
   if (said.isEmpty()) return QStringLiteral("nothing");
   const QString last = said.takeLast();
@@ -480,8 +483,9 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   const QString sketchLine =
       sketchSaid.isEmpty()
           ? QString()
-          : QStringLiteral("\nThe sketch on screen holds %1 that %2 not saved. Save writes it first, as a sketch in "
-                           "the project.")
+          : QStringLiteral(
+                "\nThe sketch on screen holds %1 that %2 not saved. Save writes it first, as a sketch in "
+                "the project.")
                 .arg(sketchSaid, sketchVerb);
   QString keptVerb;
   const QString keptSaid = keptPieces > 0 && window.Viewport()
@@ -490,8 +494,9 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   const QString keptLine =
       keptSaid.isEmpty()
           ? QString()
-          : QStringLiteral("\nThe finished sketch %1 holds %2 that %3 not saved. Save writes it first, as a sketch "
-                           "in the project.")
+          : QStringLiteral(
+                "\nThe finished sketch %1 holds %2 that %3 not saved. Save writes it first, as a sketch "
+                "in the project.")
                 .arg(window.sketch().keptProfileName, keptSaid, keptVerb);
   const QString editorLine =
       editorDirty ? QStringLiteral(
@@ -533,10 +538,10 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   const QString changes = acts == 0 ? QStringLiteral("no change that Undo can take back")
                                     : QStringLiteral("%1 change%2 that Undo can take back")
                                           .arg(QString::number(acts), ProjectLifePlural(acts));
-  box.setInformativeText(QStringLiteral("%1 in this project, and %2.\n%3")
-                             .arg(ProjectLifeItemsSaid(ItemKindsHeld(), window.project().workingSet.items), changes,
-                                  where + sketchLine + keptLine + editorLine + handLine + behindLine +
-                                      assistLine));
+  box.setInformativeText(
+      QStringLiteral("%1 in this project, and %2.\n%3")
+          .arg(ProjectLifeItemsSaid(ItemKindsHeld(), window.project().workingSet.items), changes,
+               where + sketchLine + keptLine + editorLine + handLine + behindLine + assistLine));
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   const int answer = box.exec();

@@ -1,7 +1,7 @@
 #include "KeskTest.h"
-#include "window/part/StepsFamily.h"
 #include "window/documents/AutosaveFamily.h"
 #include "window/part/HandChainFamily.h"
+#include "window/part/StepsFamily.h"
 
 #include "DirectTestKit.h"
 #include "SketchTestKit.h"
@@ -261,9 +261,11 @@ QString LifeMarksDisagree(MainWindow& window, bool unsaved) {
   const bool left = window.projectLife().KeepWorkFirst([](bool) {});
   delete poll;
   QStringList wrong;
-  if (window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()) != unsaved) wrong << "the tab's mark";
+  if (window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()) != unsaved)
+    wrong << "the tab's mark";
   if (window.isWindowModified() != unsaved) wrong << "the title's mark";
-  if (left == unsaved || asked.isEmpty() == unsaved) wrong << "the way out (asked: " + asked.join(" | ") + ")";
+  if (left == unsaved || asked.isEmpty() == unsaved)
+    wrong << "the way out (asked: " + asked.join(" | ") + ")";
   return wrong.join(", ");
 }
 
@@ -873,11 +875,13 @@ class MainWindowProjectLifeTest : public QObject {
     AnswerBox(QMessageBox::StandardButton(button), &informative);
     if (written) LifeAnswerFileDialog(&window, folder + "/plate.keskproj.json");
     window.close();
-    QCOMPARE(informative,
-             QStringLiteral("1 part in this project, and 4 changes that Undo can take back.\nSaving will ask where to put a project file, "
-                            "because none has been chosen yet.\n"
-                            "The sketch on screen holds 4 lines that are not saved. Save writes it first, as a "
-                            "sketch in the project."));
+    QCOMPARE(
+        informative,
+        QStringLiteral("1 part in this project, and 4 changes that Undo can take back.\nSaving will ask "
+                       "where to put a project file, "
+                       "because none has been chosen yet.\n"
+                       "The sketch on screen holds 4 lines that are not saved. Save writes it first, as a "
+                       "sketch in the project."));
     if (closes)
       QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
     else
@@ -1420,10 +1424,12 @@ class MainWindowProjectLifeTest : public QObject {
       } else if (act == "undo") {
         const int at = window.partInHand.historyAt;
         QVERIFY2(window.steps().UndoHandEdit(why), qPrintable(why));
-        QTRY_VERIFY_WITH_TIMEOUT(window.partInHand.historyAt == at - 1 && !window.partInHand.spec.isEmpty(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(window.partInHand.historyAt == at - 1 && !window.partInHand.spec.isEmpty(),
+                                 20000);
       } else {
         bool used = false;
-        window.exporter().ExportHandPart([&used](const QString&) { used = true; }, ExportFamily::Asked::ForUse);
+        window.exporter().ExportHandPart([&used](const QString&) { used = true; },
+                                         ExportFamily::Asked::ForUse);
         QTRY_VERIFY_WITH_TIMEOUT(used, 20000);
       }
       QVERIFY(DirectTestKit::Settled(window));
