@@ -1,12 +1,12 @@
 #include "KeskTest.h"
 
 #include "common/ElidedPathLabel.h"
+#include "common/Navigation.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
 #include "help/Manual.h"
 #include "settings/PreferencesWindow.h"
 #include "settings/PreferencesWindowKit.h"
-#include "common/Navigation.h"
 
 #include <QCheckBox>
 #include <QComboBox>

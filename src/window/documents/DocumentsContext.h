@@ -45,6 +45,8 @@ class DocumentsContext {
   virtual void PutDownResultOfAnotherDocument() = 0;
   // The part in hand is drawn in the window and no file holds it yet.
   virtual bool HandDrawnUnwritten() const = 0;
+  // The part in hand is not held as it stands by any file: its spec's, its STEP's.
+  virtual bool HandUnwritten() const = 0;
   // Exports the part in hand; then learns whether the export kept the whole part (its
   // spec beside its STEP). Not called once the window is gone.
   virtual void SaveHandPart(std::function<void(bool keptWhole)> then) = 0;

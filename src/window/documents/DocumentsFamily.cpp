@@ -262,20 +262,35 @@ void DocumentsFamily::NoteDocumentState() {
   const PartOnSession& hand = window.PartInHand();
   const bool openedEmpty = hand.specFile.isEmpty() && hand.paddedSketch.isEmpty();
   if (front->savedAt < 0 && !hand.lastAnswer.isEmpty()) front->savedAt = openedEmpty ? 0 : hand.historyAt;
-  // A finished sketch kept for the next extrusion is the part's work as much as its
-  // edits, and the quit question counts it: back at the part's first state by an undo
-  // of the extrusion, the tab still holds it.
-  const bool unsaved =
-      DocumentUnsaved(*front, hand) || window.sketch().KeptPiecesUnwritten() > 0 || ListedUnsaved(*front, hand);
-  documentTabs->SetUnsaved(CurrentDocument(), unsaved);
+  // The project's list naming the part otherwise than its file is the project's unsaved
+  // work, which the way out asks about with the part's own.
+  documentTabs->SetUnsaved(CurrentDocument(), FrontPartUnwritten() || ListedUnsaved(*front, hand));
   NoteWindowMark(projectUnsavedSaid);
 }
 
-bool DocumentsFamily::ListedUnsaved(const OpenDocument& record, const PartOnSession& session) {
+bool DocumentsFamily::FrontPartUnwritten() const {
+  const OpenDocument* front = DocumentInFront();
+  if (!front) return false;
+  // What a save writes is what the files hold afterwards, whatever the undo history
+  // says: a part edited back to its file is saved, and one whose history returned to
+  // the saved count by another edit is not. A finished sketch kept for the next
+  // extrusion is the part's work as much, back at the part's first state or not.
+  // Between an edit's answer and the spec it changed, only the history says where the
+  // part stands.
+  const PartOnSession& hand = window.PartInHand();
+  const EngineSession* session = window.Session();
+  const bool changing = session && session->alive && hand.spec.isEmpty();
+  const bool partUnwritten = front->kind == kDocumentsPartOnKernel &&
+                             (changing ? DocumentUnsaved(*front, hand) : window.HandUnwritten());
+  return partUnwritten || window.sketch().KeptPiecesUnwritten() > 0;
+}
+
+bool DocumentsFamily::ListedUnsaved(const OpenDocument& record, const PartOnSession& session) const {
   // An edit written back into the part's spec as it is answered (a study's material
   // among them) leaves the part's own files whole, and its new revision in the project's
   // list only: the project file no longer holds the part as it is, so its tab is marked
-  // with the title.
+  // with the title. So does an export made for a drawing or a study, which lists the
+  // part where the project file does not yet.
   if (record.kind != kDocumentsPartOnKernel || session.name.isEmpty()) return false;
   const ProjectFamily& project = window.project();
   return project.unsaved && project.ItemChangedSinceSave(QStringLiteral("part:%1").arg(session.name));
@@ -298,8 +313,9 @@ void DocumentsFamily::NoteWindowMark(bool projectUnsaved) {
 QList<int> DocumentsFamily::UnsavedTabsBehind() const {
   QList<int> tabs;
   const int front = CurrentDocument();
-  for (int i = 0; i < documents.size(); ++i)
-    if (i + 1 != front && DocumentUnsaved(documents.at(i), documents.at(i).partSession)) tabs << i + 1;
+  for (int i = 0; documentTabs && i < documents.size(); ++i)
+    if (i + 1 != front && documents.at(i).kind == kDocumentsPartOnKernel && documentTabs->Unsaved(i + 1))
+      tabs << i + 1;
   return tabs;
 }
 
@@ -382,7 +398,11 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
   const PartOnSession& hand = front ? window.PartInHand() : document.partSession;
   // A part drawn in the tab that no file holds yet is unsaved whatever its history says.
   const bool drawnUnwritten = front && window.HandDrawnUnwritten();
-  bool remove = withoutQuestion || !(DocumentUnsaved(document, hand) || drawnUnwritten);
+  // The question is asked when the part's own work is in no file; the project's list
+  // stays with the project when the tab goes.
+  const bool unwritten =
+      front ? FrontPartUnwritten() : document.kind == kDocumentsPartOnKernel && documentTabs->Unsaved(tab);
+  bool remove = withoutQuestion || !unwritten;
 
   if (!remove) {
     QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Document"),
@@ -475,7 +495,11 @@ QString DocumentsFamily::FrontDocumentPath() const {
 }
 
 void DocumentsFamily::ParkCurrentDocument() {
-  if (OpenDocument* front = DocumentInFront()) window.ParkWindowInto(*front);
+  OpenDocument* front = DocumentInFront();
+  if (!front) return;
+  // The mark parked with the tab is what the way out asks of it while it is behind.
+  NoteDocumentState();
+  window.ParkWindowInto(*front);
 }
 
 void DocumentsFamily::RestoreDocument(int tab) {

@@ -99,12 +99,17 @@ class DocumentsFamily : public QObject {
   QStringList DocumentsSaid() const;
   // The path of the document in front; empty while Home is.
   QString FrontDocumentPath() const;
-  // Marks the tab in front unsaved while its part holds edits that no save holds, or a
-  // finished sketch that no file holds; then the window's title mark.
+  // Whether the part in front holds work that no file holds: edits its files do not
+  // hold, or the finished sketch kept for it. The tab's mark, the title's, closing the
+  // tab and the way out all ask this.
+  bool FrontPartUnwritten() const;
+  // Marks the tab in front with FrontPartUnwritten, or a revision of its part that only
+  // the project's list names; then the window's title mark.
   void NoteDocumentState();
   // The window title's "*": the project's unsaved changes, or any tab's.
   void NoteWindowMark(bool projectUnsaved);
-  // The tabs behind the one in front whose parts hold edits no save holds, in tab order.
+  // The tabs behind the one in front whose parts hold work no file holds (as their marks
+  // said when they were last in front), in tab order.
   QList<int> UnsavedTabsBehind() const;
 
   // Switching and closing tabs. Tab 0 is Home, tab i the document at list position i - 1.
@@ -120,7 +125,7 @@ class DocumentsFamily : public QObject {
   // Only a part on the kernel whose history moved since its last save is unsaved.
   static bool DocumentUnsaved(const OpenDocument& record, const PartOnSession& session);
   // Whether the project's list holds the part of record otherwise than its last save did.
-  bool ListedUnsaved(const OpenDocument& record, const PartOnSession& session);
+  bool ListedUnsaved(const OpenDocument& record, const PartOnSession& session) const;
   // Moves what the window shows for the document in front into its record, leaving the
   // window empty; nothing while Home is in front.
   void ParkCurrentDocument();

@@ -198,7 +198,7 @@ void ProjectFamily::NoteSavedPoint() {
 bool ProjectFamily::ItemChangedSinceSave(const QString& key) const {
   const int now = workingSet.IndexOf(key);
   const int saved = savedSet.IndexOf(key);
-  return now >= 0 && saved >= 0 && !(workingSet.items.at(now) == savedSet.items.at(saved));
+  return now >= 0 && (saved < 0 || !(workingSet.items.at(now) == savedSet.items.at(saved)));
 }
 
 void ProjectFamily::MarkChanged() {

@@ -53,7 +53,8 @@ class ProjectFamily : public QObject {
   // Notes the project as it stands now as saved: called when a project is opened and
   // after each successful save.
   void NoteSavedPoint();
-  // Whether the item of key is listed both now and at the last open or save, otherwise.
+  // Whether the item of key is listed now otherwise than at the last open or save, or
+  // only now.
   bool ItemChangedSinceSave(const QString& key) const;
   // The files a product is drawn from: the spec, and what its record names.
   QStringList DependenciesOf(const QString& kind, const QString& source, const QString& record) const;

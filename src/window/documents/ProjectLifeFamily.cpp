@@ -310,6 +310,9 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
   if (window.ProjectRoot().isEmpty() ||
       ProjectLifeSameFolder(window.ProjectRoot()) == ProjectLifeSameFolder(newFolder))
     return;
+  // The work of the project left was saved or let go on the way here: its autosave is
+  // nobody's recovery any more. One a lost window left stays for the next start.
+  ForgetOwnAutosave();
   window.project().workingSet = Project();
   window.TheHistory()->Forget();
   window.ForgetUserSteps();

@@ -11,9 +11,11 @@
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
 #include "project/History.h"
+#include "project/SpecEditor.h"
 #include "projectfiles/Project.h"
 #include "projectfiles/ProjectCarry.h"
-#include "project/SpecEditor.h"
+#include "projectfiles/Sketch.h"
+#include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
 #include "window/documents/DocumentTabs.h"
 #include "window/documents/DocumentsFamily.h"
@@ -58,8 +60,9 @@ QString ProjectLifePlural(qsizetype n) {
 }
 
 // What a project holds, by kind and in a person's words: "1 part, 2 studies and 1
-// drawing"; kinds without a word of their own are files.
-QString ProjectLifeItemsSaid(const QStringList& kinds) {
+// drawing"; items of kinds without a word of their own are files, named by their file
+// names so that the person knows which they are.
+QString ProjectLifeItemsSaid(const QStringList& kinds, const QList<ProjectItem>& listed) {
   struct KindWords {
     const char* kind;
     const char* one;
@@ -69,6 +72,13 @@ QString ProjectLifeItemsSaid(const QStringList& kinds) {
                                      {"study", "study", "studies"},     {"drawing", "drawing", "drawings"},
                                      {"scan", "scan", "scans"},         {"mesh", "mesh", "meshes"},
                                      {"rig", "rig", "rigs"},            {"", "other file", "other files"}};
+  QStringList worded;
+  for (const KindWords& words : kWords)
+    if (*words.kind) worded << QLatin1String(words.kind);
+  QStringList files;
+  for (const ProjectItem& item : listed)
+    if (!worded.contains(item.kind))
+      files << (item.path.isEmpty() ? item.name : QFileInfo(item.path).fileName());
   QStringList said;
   qsizetype counted = 0;
   for (const KindWords& words : kWords) {
@@ -79,9 +89,47 @@ QString ProjectLifeItemsSaid(const QStringList& kinds) {
     const bool alone = !*words.kind && said.isEmpty();
     const QString word = alone ? QLatin1String(n == 1 ? "file" : "files")
                                : QLatin1String(n == 1 ? words.one : words.many);
-    said << QStringLiteral("%1 %2").arg(QString::number(n), word);
+    QString named;
+    if (!*words.kind && files.size() == n) {
+      // A few are named in full; a longer list ends with how many more there are.
+      const qsizetype shown = n > 3 ? 2 : n;
+      QStringList names = files.mid(0, shown);
+      if (n > shown) names << QStringLiteral("%1 more").arg(QString::number(n - shown));
+      const QString last = names.takeLast();
+      named = QStringLiteral(" (%1)").arg(
+          names.isEmpty() ? last : QStringLiteral("%1 and %2").arg(names.join(QStringLiteral(", ")), last));
+    }
+    said << QStringLiteral("%1 %2%3").arg(QString::number(n), word, named);
   }
   if (said.isEmpty()) return QStringLiteral("Nothing");
+  const QString last = said.takeLast();
+  return said.isEmpty() ? last : QStringLiteral("%1 and %2").arg(said.join(QStringLiteral(", ")), last);
+}
+
+// The pieces of a sketch as a person names them: "4 lines", "3 lines and 1 arc", with
+// whether they "is" or "are" for the sentence they stand in.
+QString ProjectLifePiecesSaid(const SketchDoc& sketch, QString& verb) {
+  qsizetype lines = 0;
+  qsizetype arcs = 0;
+  qsizetype circles = 0;
+  for (const SketchEntity& entity : sketch.entities) {
+    if (entity.kind == SketchEntityKind::Arc)
+      ++arcs;
+    else if (entity.kind == SketchEntityKind::Circle)
+      ++circles;
+    else
+      ++lines;
+  }
+  QStringList said;
+  const auto count = [&said](qsizetype n, const char* word) {
+    if (n > 0)
+      said << QStringLiteral("%1 %2%3").arg(QString::number(n), QLatin1String(word), ProjectLifePlural(n));
+  };
+  count(lines, "line");
+  count(arcs, "arc");
+  count(circles, "circle");
+  verb = lines + arcs + circles == 1 ? QStringLiteral("is") : QStringLiteral("are");
+  if (said.isEmpty()) return QStringLiteral("nothing");
   const QString last = said.takeLast();
   return said.isEmpty() ? last : QStringLiteral("%1 and %2").arg(said.join(QStringLiteral(", ")), last);
 }
@@ -225,6 +273,9 @@ QString ProjectLifeFamily::NameTheFolderAtFirstSave(const QString& file) {
   const QString free = FirstFreeName(parent.absolutePath(), name, {QStringLiteral("%1")});
   if (free.isEmpty()) return unmoved;
   const QString moved = parent.filePath(free);
+  // The autosave beside the untitled project would go along under the old name, where
+  // no note finds it again; the save being made now holds what it held.
+  ForgetOwnAutosave();
   if (!QDir().rename(root, moved)) return unmoved;
   window.ProjectFolderMoved(root, moved);
   return QDir(moved).filePath(target.fileName());
@@ -377,8 +428,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   // holds is asked about here. It comes to the front when the front has nothing to
   // write, so that Save writes it; the others are asked about after each Save.
   if (onceSaved && !window.docs().UnsavedTabsBehind().isEmpty() && !window.project().unsaved &&
-      !window.HandUnwritten() && window.sketch().SketchPiecesUnwritten() == 0 &&
-      window.sketch().KeptPiecesUnwritten() == 0 && !(window.TheSpecEditor() && window.TheSpecEditor()->dirty)) {
+      !window.docs().FrontPartUnwritten() && window.sketch().SketchPiecesUnwritten() == 0 &&
+      !(window.TheSpecEditor() && window.TheSpecEditor()->dirty)) {
     QString why;
     if (!window.docs().SwitchToDocument(window.docs().UnsavedTabsBehind().first(), why))
       window.SayRefused(QStringLiteral("Leaving the window"), why);
@@ -395,7 +446,9 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   // kept for the next extrusion, until a file holds it.
   const int sketchPieces = window.sketch().SketchPiecesUnwritten();
   const int keptPieces = window.sketch().KeptPiecesUnwritten();
-  if (!window.project().unsaved && !editorDirty && !handUnwritten && sketchPieces == 0 && keptPieces == 0 &&
+  // The part in front is asked what its tab's mark is asked, so that the question comes
+  // exactly when the mark says unsaved work.
+  if (!window.project().unsaved && !editorDirty && !window.docs().FrontPartUnwritten() && sketchPieces == 0 &&
       behind.isEmpty())
     return true;
   const qsizetype items = ItemsHeld();
@@ -422,20 +475,29 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
                 .arg(QFileInfo(file).fileName(), QFileInfo(file).absoluteDir().dirName());
   // Save writes the sketch as a sketch, so that leaving the window never takes it along,
   // and never turns it into a part nobody made.
+  // Each sentence says what its sketch holds, in lines, arcs and circles.
+  QString sketchVerb;
+  const QString sketchSaid = sketchPieces > 0 && window.Viewport()
+                                 ? ProjectLifePiecesSaid(window.Viewport()->SketchNow(), sketchVerb)
+                                 : QString();
   const QString sketchLine =
-      sketchPieces > 0
-          ? QStringLiteral(
-                "\nThe sketch on screen holds %1 piece%2 of geometry that no file holds. Save writes it "
-                "first, as a sketch in the project.")
-                .arg(QString::number(sketchPieces), ProjectLifePlural(sketchPieces))
-          : QString();
+      sketchSaid.isEmpty()
+          ? QString()
+          : QStringLiteral(
+                "\nThe sketch on screen holds %1 that %2 not saved. Save writes it first, as a sketch in "
+                "the project.")
+                .arg(sketchSaid, sketchVerb);
+  QString keptVerb;
+  const QString keptSaid = keptPieces > 0 && window.Viewport()
+                               ? ProjectLifePiecesSaid(window.Viewport()->FinishedSketch(), keptVerb)
+                               : QString();
   const QString keptLine =
-      keptPieces > 0
-          ? QStringLiteral(
-                "\nThe finished sketch %1 holds %2 piece%3 of geometry that no file holds. Save writes it "
-                "first, as a sketch in the project.")
-                .arg(window.sketch().keptProfileName, QString::number(keptPieces), ProjectLifePlural(keptPieces))
-          : QString();
+      keptSaid.isEmpty()
+          ? QString()
+          : QStringLiteral(
+                "\nThe finished sketch %1 holds %2 that %3 not saved. Save writes it first, as a sketch "
+                "in the project.")
+                .arg(window.sketch().keptProfileName, keptSaid, keptVerb);
   const QString editorLine =
       editorDirty ? QStringLiteral(
                         "\nThe spec editor holds changes to %1 that are not on disk; Save writes them too.")
@@ -476,10 +538,10 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   const QString changes = acts == 0 ? QStringLiteral("no change that Undo can take back")
                                     : QStringLiteral("%1 change%2 that Undo can take back")
                                           .arg(QString::number(acts), ProjectLifePlural(acts));
-  box.setInformativeText(QStringLiteral("%1 in this project, and %2.\n%3")
-                             .arg(ProjectLifeItemsSaid(ItemKindsHeld()), changes,
-                                  where + sketchLine + keptLine + editorLine + handLine + behindLine +
-                                      assistLine));
+  box.setInformativeText(
+      QStringLiteral("%1 in this project, and %2.\n%3")
+          .arg(ProjectLifeItemsSaid(ItemKindsHeld(), window.project().workingSet.items), changes,
+               where + sketchLine + keptLine + editorLine + handLine + behindLine + assistLine));
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   const int answer = box.exec();

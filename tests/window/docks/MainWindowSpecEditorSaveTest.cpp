@@ -106,7 +106,10 @@ class MainWindowSpecEditorSaveTest : public QObject {
     SpecEditor* editor = w.specPage().specEditor;
     QCOMPARE(DocumentsTestKit::SaidShort(w).value(1),
              QStringLiteral("Side bracket\tpart on the kernel\thistory 1, saved at 1"));
-    QVERIFY(!w.docs().documentTabs->Unsaved(1));
+    // The part is in its files; the tab is marked only while the project's list names it
+    // where no project file does, as the title is and the way out asks.
+    QCOMPARE(w.docs().documentTabs->Unsaved(1), w.project().unsaved);
+    QCOMPARE(w.isWindowModified(), w.project().unsaved);
     QCOMPARE(editor->EngineLine().section('\n', 0, 1),
              QString::fromUtf8("built on the session\nvolume  25600 mm\u00B3"));
     QCOMPARE(w.voice().infoLine->text(), QStringLiteral("Editing Side bracket.cadspec.json"));

@@ -119,9 +119,14 @@ QPointer<EngineSession> ParkKernelPart(MainWindow& window, int tab, int savedAt,
   document.sessionChild = session;
   document.partSession.name = document.name;
   document.partSession.spec = QJsonObject{{"name", document.name}};
+  // An unsaved part holds a body that no file holds.
+  if (savedAt >= 0 && at != savedAt)
+    document.partSession.spec["solid"] = QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}};
   document.partSession.historyAt = at;
   document.partSession.historyOf = 5;
   document.savedAt = savedAt;
+  // Parked, a tab keeps the mark its part earned in front.
+  window.docs().documentTabs->SetUnsaved(tab, savedAt >= 0 && at != savedAt);
   return session;
 }
 
@@ -166,6 +171,8 @@ bool EditDocumentsPart(MainWindow& window, const QJsonObject& spec) {
                       });
   if (!QTest::qWaitFor([&edited] { return edited; }, 20000)) return false;
   window.partInHand.spec = spec;
+  // As the spec's own answer does, once it is in.
+  window.docs().NoteDocumentState();
   return window.docs().documentTabs->Unsaved(window.docs().CurrentDocument());
 }
 
@@ -789,7 +796,9 @@ class MainWindowDocumentsTest : public QObject {
       QVERIFY(!window.docs().CloseDocument(1, why, false));
       QCOMPARE(why, QStringLiteral("bracket has 1 operation running. Wait for them to finish."));
       QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
-      QVERIFY(!window.docs().documentTabs->Unsaved(1));
+      // The part's files hold it; the tab is marked only while the project's list names
+      // its new revision where no project file does.
+      QCOMPARE(window.docs().documentTabs->Unsaved(1), window.project().unsaved);
       QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
     } else {
       AnswerDocumentBox("Save", nullptr, nullptr);

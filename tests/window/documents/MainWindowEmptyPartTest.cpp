@@ -282,8 +282,9 @@ class MainWindowEmptyPartTest : public QObject {
       EmptyPartSaveOnTheWayOut(&window, projectFile, &said);
       window.close();
       QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
-      QVERIFY2(said.endsWith("\nThe finished sketch Sketch1 holds 4 pieces of geometry that no file holds. Save "
-                             "writes it first, as a sketch in the project."),
+      QVERIFY2(said.endsWith(
+                   "\nThe finished sketch Sketch1 holds 4 lines that are not saved. Save writes it first, "
+                   "as a sketch in the project."),
                qPrintable(said));
     }
     QCOMPARE(EmptyPartRead(folder + "/Part1.cadspec.json"), (QJsonObject{{"name", "Part1"}}));

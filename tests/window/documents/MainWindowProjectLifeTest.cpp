@@ -1,4 +1,6 @@
 #include "KeskTest.h"
+#include "window/documents/AutosaveFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "window/part/StepsFamily.h"
 
 #include "DirectTestKit.h"
@@ -241,6 +243,30 @@ void LifeAnswerBoxesInTurn(QObject* owner, const QStringList& answers, QStringLi
     box->reject();
   });
   poll->start(10);
+}
+
+// Whether the window says it holds work no file holds, as a person meets it: the mark of
+// the tab in front, the title's, and the way out's question (answered Cancel). Empty when
+// all three say saved, as expected, else what disagreed.
+QString LifeMarksDisagree(MainWindow& window, bool unsaved) {
+  QStringList asked;
+  auto* poll = new QTimer(&window);
+  QObject::connect(poll, &QTimer::timeout, poll, [&asked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    asked << box->text();
+    box->reject();
+  });
+  poll->start(10);
+  const bool left = window.projectLife().KeepWorkFirst([](bool) {});
+  delete poll;
+  QStringList wrong;
+  if (window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()) != unsaved)
+    wrong << "the tab's mark";
+  if (window.isWindowModified() != unsaved) wrong << "the title's mark";
+  if (left == unsaved || asked.isEmpty() == unsaved)
+    wrong << "the way out (asked: " + asked.join(" | ") + ")";
+  return wrong.join(", ");
 }
 
 QStringList LifeTabTitles(MainWindow& window) {
@@ -745,7 +771,10 @@ class MainWindowProjectLifeTest : public QObject {
     QTest::newRow("the part listed") << false << true << QStringList{} << "1 part";
     QTest::newRow("studies, a drawing and a render")
         << false << true << QStringList{"study", "drawing", "study", "render"}
-        << "1 part, 2 studies, 1 drawing and 1 other file";
+        << "1 part, 2 studies, 1 drawing and 1 other file (item3.json)";
+    QTest::newRow("four files of no kind of their own")
+        << false << false << QStringList{"render", "toolpath", "render", "video"}
+        << "1 part and 4 other files (item0.json, item1.json and 2 more)";
   }
   void theQuestionCountsWhatTheProjectHolds() {
     QFETCH(bool, meshListed);
@@ -846,11 +875,13 @@ class MainWindowProjectLifeTest : public QObject {
     AnswerBox(QMessageBox::StandardButton(button), &informative);
     if (written) LifeAnswerFileDialog(&window, folder + "/plate.keskproj.json");
     window.close();
-    QCOMPARE(informative,
-             QStringLiteral("1 part in this project, and 4 changes that Undo can take back.\nSaving will ask where to put a project file, "
-                            "because none has been chosen yet.\n"
-                            "The sketch on screen holds 4 pieces of geometry that no file holds. Save writes it "
-                            "first, as a sketch in the project."));
+    QCOMPARE(
+        informative,
+        QStringLiteral("1 part in this project, and 4 changes that Undo can take back.\nSaving will ask "
+                       "where to put a project file, "
+                       "because none has been chosen yet.\n"
+                       "The sketch on screen holds 4 lines that are not saved. Save writes it first, as a "
+                       "sketch in the project."));
     if (closes)
       QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 30000);
     else
@@ -1354,6 +1385,96 @@ class MainWindowProjectLifeTest : public QObject {
     QStringList names;
     for (const ProjectItem& item : saved.items) names << item.name;
     QVERIFY2(names.contains("bracket"), qPrintable(names.join(",")));
+  }
+
+  // The tab's mark, the title's and the way out say one thing after each act: nothing
+  // once saved, and unsaved work while any is. A part whose solid a STEP exported for a
+  // drawing holds is still unsaved work until the project lists it, and one undone to
+  // the history's saved count by another edit is not saved.
+  void theMarksAndTheWayOutSayOneThing_data() {
+    QTest::addColumn<QStringList>("acts");  // act:expected, unsaved "1" or saved "0"
+    QTest::newRow("saved, edited, saved") << QStringList{"save:0", "edit:1", "save:0"};
+    QTest::newRow("exported for a drawing before the first save")
+        << QStringList{"export:1", "save:0", "edit:1", "save:0"};
+    QTest::newRow("exported for use, saved, undone, edited otherwise")
+        << QStringList{"save:0", "edit:1", "export:1", "save:0", "undo:1", "edit:1", "save:0"};
+  }
+  void theMarksAndTheWayOutSayOneThing() {
+    QFETCH(QStringList, acts);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow window;
+    QString why;
+    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+    QCOMPARE(LifeMarksDisagree(window, true), QString());
+    LifeAnswerFileDialog(&window, QDir(folder).filePath("bench.keskproj.json"));
+    int edits = 0;
+    for (const QString& step : acts) {
+      const QString act = step.section(':', 0, 0);
+      if (act == "save") {
+        window.projectLife().SaveProjectDialog();
+        QTRY_VERIFY_WITH_TIMEOUT(!window.project().unsaved && !window.HandUnwritten(), 20000);
+      } else if (act == "edit") {
+        const QString name = QStringLiteral("edited%1").arg(++edits);
+        MainWindow* w = &window;
+        window.handChain().AskHandEdit(QJsonObject{{"op", "part.set"}, {"address", "name"}, {"value", name}},
+                                       [w](const QJsonObject&) { w->handChain().AskPartSpec({}); });
+        QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("name").toString(), name, 20000);
+      } else if (act == "undo") {
+        const int at = window.partInHand.historyAt;
+        QVERIFY2(window.steps().UndoHandEdit(why), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(window.partInHand.historyAt == at - 1 && !window.partInHand.spec.isEmpty(),
+                                 20000);
+      } else {
+        bool used = false;
+        window.exporter().ExportHandPart([&used](const QString&) { used = true; },
+                                         ExportFamily::Asked::ForUse);
+        QTRY_VERIFY_WITH_TIMEOUT(used, 20000);
+      }
+      QVERIFY(DirectTestKit::Settled(window));
+      QCOMPARE(LifeMarksDisagree(window, step.endsWith(":1")) + " after " + step, " after " + step);
+    }
+  }
+
+  // The window takes its own autosave away once the project is saved, the first save
+  // that names the untitled folder included, or left without saving; no copy is left
+  // under the folder's old name.
+  void theWindowsOwnAutosaveGoesWithTheWorkItKept_data() {
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("saved, naming the folder") << true;
+    QTest::newRow("left without saving") << false;
+  }
+  void theWindowsOwnAutosaveGoesWithTheWorkItKept() {
+    QFETCH(bool, saved);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(dir.filePath("other")));
+    MainWindow window;
+    QString why;
+    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+    bool used = false;
+    window.exporter().ExportHandPart([&used](const QString&) { used = true; }, ExportFamily::Asked::ForUse);
+    QTRY_VERIFY_WITH_TIMEOUT(used, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.autosave().AutosaveNow(why), qPrintable(why));
+    QVERIFY(QFile::exists(QDir(folder).filePath(".Untitled.keskproj.autosave.json")));
+    const qint64 own = QCoreApplication::applicationPid();
+    QVERIFY(Preferences::The()->AutosaveNote(own).id != 0);
+    QStringList asked;
+    if (saved) {
+      LifeAnswerFileDialog(&window, QDir(folder).filePath("bracket.keskproj.json"));
+      window.projectLife().SaveProjectDialog();
+      QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(dir.filePath("bracket/bracket.keskproj.json")), 20000);
+    } else {
+      LifeAnswerBoxesInTurn(&window, {"Discard"}, &asked);
+      window.projectLife().LoadProject(dir.filePath("other"));
+      QCOMPARE(asked, QStringList{"Unsaved work in this window"});
+    }
+    QCOMPARE(Preferences::The()->AutosaveNote(own).id, qint64(0));
+    for (const QString& place : {folder, dir.filePath("bracket"), dir.filePath("other")})
+      QCOMPARE(QDir(place).entryList({"*.autosave.json"}, QDir::Files | QDir::Hidden), QStringList());
   }
 };
 

@@ -464,6 +464,9 @@ class MainWindowRevisionsTest : public QObject {
     window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
                         [&window, &edited](const EngineSession::Answer& answer) {
                           window.handChain().TookHandAnswer(answer.answer);
+                          // The spec the edit gave, in hand as its own answer puts it.
+                          window.partInHand.spec = RevisionsTaller();
+                          window.docs().NoteDocumentState();
                           edited = true;
                         });
     QTRY_VERIFY_WITH_TIMEOUT(edited, 20000);
@@ -485,7 +488,9 @@ class MainWindowRevisionsTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(handed, QStringList{part.step}, 20000);
     QCOMPARE(window.lastMessage.startsWith("Saved bracket"), !ownSpec);
     QCOMPARE(RevisionsFront(window)->savedAt, at);
-    QVERIFY(!window.docs().documentTabs->Unsaved(1));
+    // The part's files hold it; the tab is marked only while the project's list names
+    // its new revision where no project file does.
+    QCOMPARE(window.docs().documentTabs->Unsaved(1), window.project().unsaved);
     QCOMPARE(window.docs().DocumentsSaid().value(1).section('\t', 5), QString("history %1, saved at %1").arg(at));
   }
 
