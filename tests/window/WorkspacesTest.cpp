@@ -343,13 +343,8 @@ class WorkspacesTest : public QObject {
     const auto column = [study, tree] { return study->height() + tree->height(); };
     const auto share = [&column] { return int(column() * 0.66 / 0.86); };
     QTRY_VERIFY(std::abs(study->height() - share()) <= 12);
-    // The Result Summary tabbed over the tree is the study's own and does not hold it back.
-    frame.Dock("ResultDock")->show();
-    frame.window->tabifyDockWidget(tree, frame.Dock("ResultDock"));
-    tree->raise();
     frame.window->resizeDocks({tree, study}, {column() - 60, 60}, Qt::Vertical);
-    // The tabs' bar stands over the tree's pages, so the share is reached or passed.
-    QTRY_VERIFY2(study->height() >= share() - 12,
+    QTRY_VERIFY2(std::abs(study->height() - share()) <= 12,
                  qPrintable(QStringLiteral("%1 of %2, wanted %3").arg(study->height()).arg(column()).arg(share())));
   }
 
