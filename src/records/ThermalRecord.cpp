@@ -1,4 +1,5 @@
 #include "records/ThermalRecord.h"
+#include "records/StudySentences.h"
 
 #include "common/Figures.h"
 #include "common/MaterialsRecord.h"
@@ -363,7 +364,7 @@ QString ThermalFactorOfSafetyValueText(const ThermalFactorOfSafetyAtTemperature&
     return c.unit == unit ? FigureAt(v, unit, 4, Figures::Zeros::Keep) : FigureSignificant(v, unit);
   };
   return QStringLiteral("%1   %2 yield over %3 at %4")
-      .arg(Figures::Places(value.min, 3, Figures::Zeros::Keep), shown(value.yieldThereMPa, QStringLiteral("MPa")),
+      .arg(StudyFactorSaid(value.min), shown(value.yieldThereMPa, QStringLiteral("MPa")),
            shown(value.vonMisesThereMPa, QStringLiteral("MPa")), shown(value.atC, QStringLiteral("C")));
 }
 

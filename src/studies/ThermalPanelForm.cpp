@@ -29,6 +29,8 @@
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QVBoxLayout>
 
 namespace {
@@ -212,7 +214,29 @@ void ThermalPanel::ShareHeight() {
   const int whole = stepsView->sizeHint().height();
   const int rest = height() - stepsScroll->height() - formScroll->height();
   const int formRows = std::min(formScroll->widget()->sizeHint().height(), 6 * (fontMetrics().height() + 12));
-  const int steps = std::max(stepsScroll->minimumHeight(), std::min(whole, height() - rest - formRows));
+  int steps = std::max(stepsScroll->minimumHeight(), std::min(whole, height() - rest - formRows));
+  // A tree given less than its whole height ends where one of its rows ends: a short dock
+  // showed the Constraints row cut in half over the form. The rest of its height goes to
+  // the form, and the tree scrolls to what is out of sight.
+  if (steps < whole) {
+    QTreeWidget* tree = stepsView->Tree();
+    const int top = tree->mapTo(stepsView, QPoint(0, 0)).y();
+    // The least is the study's title and its first step, whole.
+    int least = 0;
+    int fits = 0;
+    int shown = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+      const QRect row = tree->visualItemRect(*it);
+      if (row.isEmpty()) continue;
+      const int bottom = top + row.y() + row.height();
+      if (shown++ < 2) least = std::max(least, bottom);
+      if (bottom <= steps) fits = std::max(fits, bottom);
+    }
+    if (least > 0) {
+      if (stepsScroll->minimumHeight() != least) stepsScroll->setMinimumHeight(least);
+      steps = std::max(least, fits);
+    }
+  }
   if (steps != stepsScroll->maximumHeight()) stepsScroll->setMaximumHeight(steps);
 }
 

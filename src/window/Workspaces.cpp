@@ -611,10 +611,9 @@ bool Workspaces::GiveFocusItsHeight(const Recipe& recipe, bool always) {
   const auto holdsOnlyItsOwn = [this, &recipe](QDockWidget* dock) {
     for (const QDockWidget* other : window->tabifiedDockWidgets(dock)) {
       if (other->isHidden()) continue;
-      // The workspace's own panels count whether it opens them or a result does: the
-      // Result Summary tabbed over the tree is the study's.
+      // The Result Summary a solve opens over the tree is the study's own too.
       const bool own = std::any_of(recipe.panels.begin(), recipe.panels.end(), [other](const PanelPlace& place) {
-        return place.name == other->objectName();
+        return (place.shown || place.name == QLatin1String("ResultDock")) && place.name == other->objectName();
       });
       if (!own) return false;
     }

@@ -273,7 +273,7 @@ class ThermalRecordTest : public QObject {
         ThermalLimitsSaid(r),
         QStringLiteral("single mesh, not checked for convergence: 800 elements at 1.5 mm; not solved"));
     QCOMPARE(ThermalFactorOfSafetyValueText(r.factorOfSafetyAtTemperature),
-             QStringLiteral("1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C"));
+             QStringLiteral("1.25   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C"));
     QCOMPARE(ThermalConductivityQualification(r),
              QStringLiteral("one constant conductivity per body: it does not change with temperature, so a metal "
                             "that conducts differently when hot is not modelled"));

@@ -122,7 +122,7 @@ class ThermalSheetTest : public QObject {
         "between two rows the value is linear in temperature, and outside the table it keeps the end row's value",
         "Yield  compared at each node's own temperature, not once for the whole part; a node's von Mises stress is "
         "the largest of the elements around it, so the figure errs on the safe side",
-        "Factor of Safety  1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C",
+        "Factor of Safety  1.25   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C",
         "Location  5.0000, 1.0000, 2.0000 mm",
         "Melting  not checked",
         "Fixed Temperatures",
@@ -231,10 +231,10 @@ class ThermalSheetTest : public QObject {
         "Smallest ratio of yield strength at the node temperature to von Mises stress at that node.";
     QTest::newRow("factor of exactly 1")
         << With(plate, "stress.factorOfSafetyAtTemperature.min", 1) << "ThermalFactorOfSafety"
-        << "1.000   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C" << kThermalTestNormal << factorWhy;
+        << "1   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C" << kThermalTestNormal << factorWhy;
     QTest::newRow("factor of 0.99")
         << With(plate, "stress.factorOfSafetyAtTemperature.min", 0.99) << "ThermalFactorOfSafety"
-        << "0.990   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C" << kThermalTestMuted << factorWhy;
+        << "0.99   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C" << kThermalTestMuted << factorWhy;
     QTest::newRow("factor without a place")
         << Without(plate, "stress.factorOfSafetyAtTemperature.atMm") << "ThermalFactorOfSafetyAt" << "-"
         << kThermalTestMuted << "Location not available.";

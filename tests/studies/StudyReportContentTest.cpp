@@ -555,7 +555,7 @@ class StudyReportContentTest : public QObject {
                  "Lowest temperature | 20.00 \u00B0C at 0, 0, 0 mm | temperature.minC",
                  "Mean temperature | 51.25 \u00B0C, over every node of the mesh | temperature.meanC",
                  "Heat balance | in and out differ by 0.0001 W, within the 0.001012 W allowed | balanceOffW",
-                 "Factor of Safety | 1.250   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C | "
+                 "Factor of Safety | 1.25   61.5000 MPa yield over 49.2000 MPa at 95.5000 \u00B0C | "
                  "stress.factorOfSafetyAtTemperature",
                  "Displacement | 0.01250 mm | stress.displacement",
              }));
@@ -803,7 +803,7 @@ class StudyReportContentTest : public QObject {
                                                << "68 \u00B0F on the plane at 0, 0, 0 in facing -1, 0, 0; 1234 nodes; "
                                                   "10.12 W flows in";
     QTest::newRow("safety factor when hot") << t << true << "Results" << "Factor of Safety"
-                                            << "1.250   8920 psi yield over 7136 psi at 203.9 \u00B0F";
+                                            << "1.25   8920 psi yield over 7136 psi at 203.9 \u00B0F";
   }
   void InchFiguresAsTheWindowSaysThem() {
     QFETCH(QJsonObject, json);

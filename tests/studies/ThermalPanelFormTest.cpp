@@ -27,6 +27,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QSpinBox>
@@ -364,6 +366,24 @@ class ThermalPanelFormTest : public QObject {
     QTRY_VERIFY2(form->viewport()->height() >= 5 * row,
                  qPrintable(QString("%1 px of form for rows of %2 px").arg(form->viewport()->height()).arg(row)));
     QVERIFY(steps->height() >= steps->minimumHeight());
+    // The short tree ends where one of its rows ends: no row stands cut at its foot.
+    const auto rowCut = [steps, panel] {
+      QTreeWidget* tree = panel->StepsView()->Tree();
+      const int foot = steps->viewport()->height();
+      for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QRect row = tree->visualItemRect(*it);
+        const int top = tree->viewport()->mapTo(steps->viewport(), row.topLeft()).y();
+        if (!row.isEmpty() && top < foot && top + row.height() > foot) return true;
+      }
+      return false;
+    };
+    QTRY_VERIFY(steps->height() < panel->StepsView()->sizeHint().height());
+    QTRY_VERIFY(!rowCut());
+    for (int tall = 240; tall <= 420; tall += 9) {
+      dock.resize(360, tall);
+      QTRY_VERIFY2(!rowCut(), qPrintable(QString("a step cut at the tree's foot in a dock %1 high").arg(tall)));
+    }
+    dock.resize(360, 300);
     const auto inView = [form, kind] {
       const int top = kind->mapTo(form->viewport(), QPoint(0, 0)).y();
       return top >= 0 && top + kind->height() <= form->viewport()->height();

@@ -330,8 +330,15 @@ class WorkspacesTest : public QObject {
   }
 
   // Squeezed by the window, not by the person (no button held), as when a panel shows
-  // above it or the tree grows, the study's panel takes its share back at once.
+  // above it or the tree grows, the study's panel takes its share back at once, also
+  // with the Result Summary, its own, tabbed over the tree.
+  void theStudyDockSqueezedByTheWindowTakesItsRoomBack_data() {
+    QTest::addColumn<bool>("summary");
+    QTest::newRow("under the tree") << false;
+    QTest::newRow("under the tree and the Result Summary") << true;
+  }
   void theStudyDockSqueezedByTheWindowTakesItsRoomBack() {
+    QFETCH(bool, summary);
     Frame frame;
     Workspaces spaces(frame.window.get(), frame.docks, nullptr);
     frame.window->show();
@@ -343,10 +350,11 @@ class WorkspacesTest : public QObject {
     const auto column = [study, tree] { return study->height() + tree->height(); };
     const auto share = [&column] { return int(column() * 0.66 / 0.86); };
     QTRY_VERIFY(std::abs(study->height() - share()) <= 12);
-    // The Result Summary tabbed over the tree is the study's own and does not hold it back.
-    frame.Dock("ResultDock")->show();
-    frame.window->tabifyDockWidget(tree, frame.Dock("ResultDock"));
-    tree->raise();
+    if (summary) {
+      frame.Dock("ResultDock")->show();
+      frame.window->tabifyDockWidget(tree, frame.Dock("ResultDock"));
+      frame.Dock("ResultDock")->raise();
+    }
     frame.window->resizeDocks({tree, study}, {column() - 60, 60}, Qt::Vertical);
     // The tabs' bar stands over the tree's pages, so the share is reached or passed.
     QTRY_VERIFY2(study->height() >= share() - 12,

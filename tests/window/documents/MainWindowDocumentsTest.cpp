@@ -400,8 +400,9 @@ class MainWindowDocumentsTest : public QObject {
     window.viewport->LightFace(2);
     QVERIFY(!alphaName.isEmpty());
     QVERIFY(alphaDetails.size() > 1);
-    // A row the person shut stays shut, and one left open stays open.
-    window.details->topLevelItem(1)->setExpanded(!window.details->topLevelItem(1)->isExpanded());
+    // A row the person shut stays shut, and one left open stays open: the first group,
+    // which holds the geometry check, is shut.
+    window.details->topLevelItem(0)->setExpanded(!window.details->topLevelItem(0)->isExpanded());
     alphaDetails = DocumentsRows(window.details);
     QVERIFY(alphaDetails.join("").contains("+"));
     // Headings span the columns, so that their words are not cut at the first.
