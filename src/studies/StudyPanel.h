@@ -144,7 +144,7 @@ class StudyPanel : public QWidget {
   // With no part, noteIsWhy makes the note the reason Solve gives (the window's word on
   // the tab in front, as a record's tab); otherwise it is that nothing is selected.
   void SetSubject(const QString& partPath, const QString& note, bool noteIsWhy = false);
-  // Lets go of what this window holds of every part but the one studied now (its
+  // Lets go of what this window holds of every part, the one studied now among them (its
   // set-up, material and outcome): a project opened after another reads its parts'
   // studies from beside them, as they were saved.
   void ForgetTheParts();
