@@ -53,8 +53,10 @@ void ModelHand::TextOf(QWidget* widget, QJsonArray& lines, int cap) {
     // A label set to plain text shows its text as it stands, markup and all.
     const bool rich = label->textFormat() == Qt::RichText ||
                       (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()));
-    const QString text =
-        (rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text()).trimmed();
+    // A caption keeps its unit whole on screen with word joiners; the hand reads the words.
+    const QString text = (rich ? QTextDocumentFragment::fromHtml(label->text()).toPlainText() : label->text())
+                             .remove(QChar(0x2060))
+                             .trimmed();
     if (!text.isEmpty()) lines.append(text);
   } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
     // A password field's text is the person's alone.

@@ -50,11 +50,13 @@ class ModelHandReadTest : public QObject {
 
  private slots:
   // A panel reads as its labels, fields and buttons in the order they were added; an
-  // empty field still gives its line, an empty label none, a password field nothing.
+  // empty field still gives its line, an empty label none, a password field nothing; a
+  // caption's word joiners are not read.
   void APanelReadsInOrder() {
     Window w;
     QWidget* panel = HandReadPanel(w, "test.panel");
     HandReadAdd(panel, new QLabel(QStringLiteral("  Width  ")));
+    HandReadAdd(panel, new QLabel(QStringLiteral("Conductivity, W/\u2060m/\u2060K")));
     HandReadAdd(panel, new QLineEdit(QStringLiteral("12")));
     HandReadAdd(panel, new QLineEdit(QStringLiteral("sk-secret-123")))->setEchoMode(QLineEdit::Password);
     HandReadAdd(panel, new QLineEdit);
@@ -68,7 +70,7 @@ class ModelHandReadTest : public QObject {
     QCOMPARE(reply.value("ok").toBool(), true);
     QCOMPARE(reply.value("id").toString(), QStringLiteral("test.panel"));
     QCOMPARE(HandReadLines(reply),
-             (QStringList{"Width", "12", "", "Bold and plain", "<b>as written</b>", "[Apply]"}));
+             (QStringList{"Width", "Conductivity, W/m/K", "12", "", "Bold and plain", "<b>as written</b>", "[Apply]"}));
     QVERIFY(!reply.contains("shows"));
     QCOMPARE(reply.value("said").toObject(), w.Said());
   }
