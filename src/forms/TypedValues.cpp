@@ -135,10 +135,12 @@ QString StartWithUnit(const QString& start, const QStringList& units) {
     const QString piece = pieces[k].trimmed();
     bool number = false;
     const double mm = piece.toDouble(&number);
-    // Rounded as Properties rounds a length, for people: the exact start stays behind it.
+    // Rounded for people to a place fewer than Properties shows a length: a start is a
+    // round figure in millimetres, and 80 mm reads 3.15 in, not 3.1496. The exact start
+    // stays behind it.
     pieces[k] = TypedStartUnit(units, k) == QLatin1String("mm") && number
                     ? Figures::Places(Figures::InSystem(mm, QStringLiteral("mm"), Figures::Now().system).value,
-                                      2 + shape.extraPlaces, Figures::Zeros::Trim)
+                                      1 + shape.extraPlaces, Figures::Zeros::Trim)
                     : piece;
   }
   return pieces.join(QStringLiteral(", "));

@@ -102,7 +102,7 @@ QString KernelNote::Headline(const QString& name) const {
   // No FreeCAD here does not mean nothing builds parts: the engine's own kernel does, and
   // the part build said which it is.
   if (!engineSaid.isEmpty() && Kernel::BuildsParts(byVerb))
-    return QStringLiteral("CAD kernel  parts are built by %1, without FreeCAD").arg(engineSaid);
+    return QStringLiteral("CAD kernel  parts are built by %1").arg(engineSaid);
   return QStringLiteral("CAD kernel  none found on this machine");
 }
 

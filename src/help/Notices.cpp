@@ -142,28 +142,29 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   layout->addWidget(tree, 1);
 
   // A person looks for the engine as a folder on disk, and wants to know whether it came
-  // with this program or from the Kesk folder it was built in.
+  // with this program or from the Kesk folder it was built in. The rows' names are
+  // sentence case, as every other name of the window's.
   const QString cli = Engine::Locate();
   if (!cli.isEmpty())
-    Row(tree, QStringLiteral("the Kesk command line"), shown(QFileInfo(cli).absolutePath()),
+    Row(tree, QStringLiteral("Engine folder"), shown(QFileInfo(cli).absolutePath()),
         Engine::IsScript(cli) ? QStringLiteral("found in the Kesk folder this program was built in")
                               : QStringLiteral("found with this program"),
         kSeamMuted);
   else
-    Row(tree, QStringLiteral("the Kesk command line"), QStringLiteral("Not found"),
+    Row(tree, QStringLiteral("Engine folder"), QStringLiteral("Not found"),
         QStringLiteral("not with this program and not in the Kesk folder it was built in, so the engine can do "
                        "nothing here"),
         kSeamAlarm);
 
   const QString root = Engine::ProjectRoot();
   if (!root.isEmpty())
-    Row(tree, QStringLiteral("the folder the engine works in"), shown(root),
+    Row(tree, QStringLiteral("Working folder"), shown(root),
         QStringLiteral("the open project's own directory"), kSeamMuted);
   else
-    Row(tree, QStringLiteral("the folder the engine works in"), QStringLiteral("None"),
+    Row(tree, QStringLiteral("Working folder"), QStringLiteral("None"),
         QStringLiteral("no project open; the engine would work in this window's own start folder"), kSeamMuted);
 
-  const QString pointedSeam = QStringLiteral("the CAD kernel, pointed at");
+  const QString pointedSeam = QStringLiteral("CAD kernel pointed at");
   if (note.pointed && note.pointedIsFile)
     Row(tree, pointedSeam, shown(note.pointedAt),
         QStringLiteral("KESK_FREECAD is set in this window's environment and this window passes it through"), kSeamMuted);
@@ -171,32 +172,20 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
     Row(tree, pointedSeam, shown(note.pointedAt),
         QStringLiteral("KESK_FREECAD is set here and there is no file there; the engine refuses a kernel it cannot find"),
         kSeamAlarm);
-  else
-    Row(tree, pointedSeam, QStringLiteral("nothing"),
-        QStringLiteral("no FreeCAD program is named in Preferences or in this window's environment, so the engine "
-                       "finds its kernel itself"),
-        kSeamMuted);
-
+  // A kernel nothing points at and none found where the engine looks is a program this
+  // system does not use: it has no row. The engine builds the parts on its own kernel,
+  // which the row of the kernel that ran names.
   // The places are shown as they are even for evidence: they are the engine's fixed list.
-  // None of them here is one fact, not a list of things missing, and no fault at all once
-  // the parts were built without FreeCAD.
-  if (note.placesHere.isEmpty() && !note.places.isEmpty()) {
-    const bool built = !note.engineSaid.isEmpty() && Kernel::BuildsParts(note.byVerb);
-    const QString looked = QStringLiteral("looked for at %1").arg(note.places.join(QStringLiteral(", ")));
-    Row(tree, QStringLiteral("FreeCAD"), QStringLiteral("not on this machine"),
-        built ? QStringLiteral("%1; none is needed: parts are built by %2").arg(looked, note.engineSaid) : looked,
-        kSeamMuted);
-  }
   for (const QString& place : note.placesHere.isEmpty() ? QStringList() : note.places) {
     if (note.placesHere.contains(place))
-      Row(tree, QStringLiteral("a place the engine looks"), place,
+      Row(tree, QStringLiteral("A place the engine looks"), place,
           QStringLiteral("on this machine. The engine tries freecadcmd on PATH first, then this list in order"),
           kSeamLight);
     else
-      Row(tree, QStringLiteral("a place the engine looks"), place, QStringLiteral("not on this machine"), kSeamMuted);
+      Row(tree, QStringLiteral("A place the engine looks"), place, QStringLiteral("not on this machine"), kSeamMuted);
   }
 
-  const QString ranSeam = QStringLiteral("the kernel that ran");
+  const QString ranSeam = QStringLiteral("Kernel that ran");
   if (note.engineSaid.isEmpty())
     Row(tree, ranSeam, QStringLiteral("nothing has run yet"),
         QStringLiteral("no CAD command has run here, so no kernel has said what it is"), kSeamMuted);
@@ -214,7 +203,7 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
 
   // Read now, not from the note: the viewport may have painted since the note's inputs.
   const Kernel::Drawing drawing = Kernel::LastDrawing();
-  const QString driverSeam = QStringLiteral("the graphics driver");
+  const QString driverSeam = QStringLiteral("Graphics driver");
   if (drawing.said.isEmpty())
     Row(tree, driverSeam, QStringLiteral("not measured yet"),
         QStringLiteral("the viewport has not painted yet, so nothing has been asked; empty is not an answer of nothing"),

@@ -16,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLibrary>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -191,7 +192,11 @@ void PreferencesWindow::DoctorAnswered(QWidget* page, qint32 ask, const EngineRe
     QLineEdit* path = nullptr;
     QPushButton* browse = nullptr;
     if (variable.isEmpty()) {
-      auto* where = new QLabel(engine.Found() ? PreferencesWindowKit::Tilde(engine.path) : QStringLiteral("-"), field);
+      // A library the engine loads, its kernel, is no program a person runs or points at:
+      // its file's path says nothing to them, and stays in the tip of the row's note.
+      const QString found = QLibrary::isLibrary(engine.path) ? QStringLiteral("Loaded by the engine")
+                                                             : PreferencesWindowKit::Tilde(engine.path);
+      auto* where = new QLabel(engine.Found() ? found : QStringLiteral("-"), field);
       where->setTextFormat(Qt::PlainText);
       where->setStyleSheet(Style::Ink(kEnginesMuted, false));
       layout->addWidget(where, 1);

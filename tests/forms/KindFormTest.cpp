@@ -325,8 +325,8 @@ class KindFormTest : public QObject {
                         << R"({"kind":"box","sizeMm":[80,40,1]})";
     QTest::newRow("m") << 1 << "Size, m" << "0.08, 0.04, 0.008" << "Size, m  \"x\" is not a number"
                        << "0.08, 0.04, 1" << R"({"kind":"box","sizeMm":[80,40,1000]})";
-    QTest::newRow("in") << 2 << "Size, in" << "3.1496, 1.5748, 0.315" << "Size, in  \"x\" is not a number"
-                        << "3.1496, 1.5748, 1" << R"({"kind":"box","sizeMm":[80,40,25.4]})";
+    QTest::newRow("in") << 2 << "Size, in" << "3.15, 1.575, 0.315" << "Size, in  \"x\" is not a number"
+                        << "3.15, 1.575, 1" << R"({"kind":"box","sizeMm":[80,40,25.4]})";
   }
   void unitsOfTheRows() {
     QFETCH(int, system);

@@ -222,12 +222,12 @@ class TypedValuesTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("mm stays") << kMm << "80, 40, 8" << QStringList{"mm"} << "80, 40, 8";
     QTest::newRow("m") << kM << "80, 40, 8" << QStringList{"mm"} << "0.08, 0.04, 0.008";
-    QTest::newRow("in") << kIn << "80,40" << QStringList{"mm"} << "3.1496, 1.5748";
-    QTest::newRow("per place") << kIn << "3, 90" << QStringList{"mm", "deg"} << "0.1181, 90";
+    QTest::newRow("in") << kIn << "80,40" << QStringList{"mm"} << "3.15, 1.575";
+    QTest::newRow("per place") << kIn << "3, 90" << QStringList{"mm", "deg"} << "0.118, 90";
     QTest::newRow("degrees only") << kIn << "3" << QStringList{"deg"} << "3";
     QTest::newRow("no units") << kIn << " 3 " << QStringList{} << " 3 ";
     QTest::newRow("empty") << kIn << "" << QStringList{"mm"} << "";
-    QTest::newRow("names and words stay") << kIn << "$w, wide ,2" << QStringList{"mm"} << "$w, wide, 0.0787";
+    QTest::newRow("names and words stay") << kIn << "$w, wide ,2" << QStringList{"mm"} << "$w, wide, 0.079";
     QTest::newRow("empty pieces stay") << kM << "1,,2" << QStringList{"mm"} << "0.001, , 0.002";
   }
   void startWithUnit() {
@@ -245,10 +245,10 @@ class TypedValuesTest : public QObject {
     QTest::addColumn<QList<double>>("numbers");
     for (int system : {kMm, kM, kIn})
       QTest::newRow(QByteArray::number(system) + " left alone") << system << "" << QList<double>{80, 40, 8.25};
-    QTest::newRow("in, last typed over") << kIn << "3.1496, 1.5748, 1" << QList<double>{80, 40, 25.4};
-    QTest::newRow("in, first typed with its unit") << kIn << "2 mm, 1.5748, 0.3248" << QList<double>{2, 40, 8.25};
-    QTest::newRow("in, a shown figure moved") << kIn << "1.5748, 3.1496, 0.3248"
-                                              << QList<double>{39.99992, 79.99984, 8.25};
+    QTest::newRow("in, last typed over") << kIn << "3.15, 1.575, 1" << QList<double>{80, 40, 25.4};
+    QTest::newRow("in, first typed with its unit") << kIn << "2 mm, 1.575, 0.325" << QList<double>{2, 40, 8.25};
+    QTest::newRow("in, a shown figure moved") << kIn << "1.575, 3.15, 0.325"
+                                              << QList<double>{40.005, 80.01, 8.25};
     QTest::newRow("m, one figure fewer") << kM << "0.08, 0.04" << QList<double>{80, 40};
   }
   void startsReadBackTheSame() {

@@ -105,7 +105,7 @@ class KernelTest : public QObject {
     note.engineSaid = QStringLiteral("Kesk engine 0.1.0");
     note.byVerb = QStringLiteral("cad build");
     QCOMPARE(note.Headline(QString()),
-             QStringLiteral("CAD kernel  parts are built by Kesk engine 0.1.0, without FreeCAD"));
+             QStringLiteral("CAD kernel  parts are built by Kesk engine 0.1.0"));
     note.engineSaid = QStringLiteral("Kesk engine");
     note.byVerb = QStringLiteral("cad mill");
     QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel  none found on this machine"));

@@ -107,17 +107,15 @@ class NoticesTest : public QObject {
     QCOMPARE(tree->header()->sectionResizeMode(1), QHeaderView::ResizeToContents);
     QCOMPARE(tree->header()->sectionResizeMode(2), QHeaderView::Stretch);
     QStringList expected{
-        "the Kesk command line | Not found | not with this program and not in the Kesk folder it was built in, so "
+        "Engine folder | Not found | not with this program and not in the Kesk folder it was built in, so "
         "the engine can do nothing here | " + kSeamsAlarm,
-        "the folder the engine works in | None | no project open; the engine would work in this window's own start "
+        "Working folder | None | no project open; the engine would work in this window's own start "
         "folder | " +
-            kSeamsMuted,
-        "the CAD kernel, pointed at | nothing | no FreeCAD program is named in Preferences or in this window's "
-        "environment, so the engine finds its kernel itself | " + kSeamsMuted,
-        "FreeCAD | not on this machine | looked for at " + at.places.join(", ") + " | " + kSeamsMuted};
-    expected << "the kernel that ran | nothing has run yet | no CAD command has run here, so no kernel has said "
+            kSeamsMuted};
+    // A kernel nothing points at and none where the engine looks is a program not used here.
+    expected << "Kernel that ran | nothing has run yet | no CAD command has run here, so no kernel has said "
                 "what it is | " + kSeamsMuted
-             << "the graphics driver | not measured yet | the viewport has not painted yet, so nothing has been asked; "
+             << "Graphics driver | not measured yet | the viewport has not painted yet, so nothing has been asked; "
                 "empty is not an answer of nothing | " + kSeamsMuted;
     QCOMPARE(SeamsRows(window), expected);
     // Only the decided-by text is coloured.
@@ -143,24 +141,24 @@ class NoticesTest : public QObject {
     const QStringList rows = SeamsRows(window);
     QCOMPARE(rows.size(), 10);
     // The engine is named by the folder it was found in, never by its file.
-    QCOMPARE(rows[0], "the Kesk command line | " + QFileInfo(Engine::Locate()).absolutePath() +
+    QCOMPARE(rows[0], "Engine folder | " + QFileInfo(Engine::Locate()).absolutePath() +
                           " | found with this program | " + kSeamsMuted);
     QVERIFY(!Engine::Locate().isEmpty());
-    QCOMPARE(rows[1], "the folder the engine works in | " + project.path() + " | the open project's own directory | " +
+    QCOMPARE(rows[1], "Working folder | " + project.path() + " | the open project's own directory | " +
                           kSeamsMuted);
-    QCOMPARE(rows[2], "the CAD kernel, pointed at | " + at.places[3] +
+    QCOMPARE(rows[2], "CAD kernel pointed at | " + at.places[3] +
                           " | KESK_FREECAD is set in this window's environment and this window passes it through | " +
                           kSeamsMuted);
     for (int i = 0; i < 5; ++i) {
       const bool here = i == 1 || i == 3;
-      QCOMPARE(rows[3 + i], "a place the engine looks | " + at.places[i] + " | " +
+      QCOMPARE(rows[3 + i], "A place the engine looks | " + at.places[i] + " | " +
                                 (here ? "on this machine. The engine tries freecadcmd on PATH first, then this list in "
                                         "order | " + kSeamsLight
                                       : "not on this machine | " + kSeamsMuted));
     }
-    QCOMPARE(rows[8], "the kernel that ran | FreeCAD 1.0.2 | the engine's own words, out of the record "
+    QCOMPARE(rows[8], "Kernel that ran | FreeCAD 1.0.2 | the engine's own words, out of the record "
                       "bracket.cadpart.json that cad build wrote | " + kSeamsLight);
-    QCOMPARE(rows[9], "the graphics driver | OpenGL asked for 3.3 core, granted 2.1 | " + refusal + " | " + kSeamsAlarm);
+    QCOMPARE(rows[9], "Graphics driver | OpenGL asked for 3.3 core, granted 2.1 | " + refusal + " | " + kSeamsAlarm);
     // A long reason is read in full from its tooltip, as is the value beside it.
     auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
     QCOMPARE(tree->topLevelItem(9)->toolTip(2), refusal);
@@ -175,9 +173,11 @@ class NoticesTest : public QObject {
     QVERIFY(again != window);
     QCOMPARE(SeamsHeading(again), "CAD kernel  " + at.places[1] + ", found by the engine's own lookup");
     const QStringList later = SeamsRows(again);
-    QCOMPARE(later[8], "the kernel that ran | FreeCAD 1.0.2 | the engine's own words when it opened the part on the "
+    // Nothing points at a kernel now: that row is gone.
+    QCOMPARE(later.size(), 9);
+    QCOMPARE(later[7], "Kernel that ran | FreeCAD 1.0.2 | the engine's own words when it opened the part on the "
                        "CAD kernel; no file keeps them | " + kSeamsLight);
-    QCOMPARE(later[9], "the graphics driver | OpenGL asked for 3.3 core, granted 4.5 core | read from the graphics "
+    QCOMPARE(later[8], "Graphics driver | OpenGL asked for 3.3 core, granted 4.5 core | read from the graphics "
                        "driver when the viewport first drew | " + kSeamsLight);
     // The first window is a snapshot and stays as it was.
     QCOMPARE(SeamsRows(window), rows);
@@ -189,7 +189,7 @@ class NoticesTest : public QObject {
     qputenv("KESK_FREECAD", QFile::encodeName(folder.path()));
     QWidget* window = ShowSeamsWindow(parent.get(), false);
     QCOMPARE(SeamsHeading(window), "CAD kernel  " + folder.path() + ", from KESK_FREECAD, and there is no file there");
-    QCOMPARE(SeamsRows(window)[2], "the CAD kernel, pointed at | " + folder.path() +
+    QCOMPARE(SeamsRows(window)[2], "CAD kernel pointed at | " + folder.path() +
                                        " | KESK_FREECAD is set here and there is no file there; the engine refuses a "
                                        "kernel it cannot find | " + kSeamsAlarm);
   }
@@ -198,6 +198,10 @@ class NoticesTest : public QObject {
   // the list, and its row is tall enough for the wrapped lines.
   void EnginesReasonsWrapWhole() {
     SeamsPlaces at;
+    Kernel::NoteDrawing(QStringLiteral("OpenGL asked for 3.3 core, granted 2.1"),
+                        QStringLiteral("The viewport cannot draw: OpenGL 2.1 was granted, and it needs 3.3 core. Update "
+                                       "the graphics driver, or start the window on a machine that has it, since "
+                                       "nothing else here draws the part."));
     QWidget* window = ShowSeamsWindow(parent.get(), false);
     QVERIFY(QTest::qWaitForWindowExposed(window));
     auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
@@ -240,10 +244,10 @@ class NoticesTest : public QObject {
     const QString home = QStringLiteral("freecadcmd (somewhere under this machine's home directory)");
     QCOMPARE(SeamsHeading(window), "CAD kernel  " + home + ", from KESK_FREECAD, and there is no file there");
     const QStringList rows = SeamsRows(window);
-    QVERIFY2(rows[0].startsWith(QStringLiteral("the Kesk command line | Engine | ")), qPrintable(rows[0]));
-    QVERIFY2(rows[1].startsWith("the folder the engine works in | " + project.path() + " | "), qPrintable(rows[1]));
-    QVERIFY2(rows[2].startsWith("the CAD kernel, pointed at | " + home + " | "), qPrintable(rows[2]));
-    QVERIFY2(rows[3].startsWith("a place the engine looks | " + at.places[0] + " | on this machine"), qPrintable(rows[3]));
+    QVERIFY2(rows[0].startsWith(QStringLiteral("Engine folder | Engine | ")), qPrintable(rows[0]));
+    QVERIFY2(rows[1].startsWith("Working folder | " + project.path() + " | "), qPrintable(rows[1]));
+    QVERIFY2(rows[2].startsWith("CAD kernel pointed at | " + home + " | "), qPrintable(rows[2]));
+    QVERIFY2(rows[3].startsWith("A place the engine looks | " + at.places[0] + " | on this machine"), qPrintable(rows[3]));
   }
 
   // The command line is named by its folder and by where it was found: with this program
@@ -273,11 +277,12 @@ class NoticesTest : public QObject {
     Engine::Internal::SetProgramFolder(root.filePath(programAt));
     QWidget* window = ShowSeamsWindow(parent.get(), false);
     QCOMPARE(SeamsRows(window).value(0),
-             "the Kesk command line | " + root.filePath(folder) + " | " + decidedBy + " | " + kSeamsMuted);
+             "Engine folder | " + root.filePath(folder) + " | " + decidedBy + " | " + kSeamsMuted);
   }
 
-  // Parts built without FreeCAD: the heading names what built them, not the tool path
-  // made after, and the places it is looked for are no fault.
+  // Parts built by the engine's own kernel: the heading names what built them, not the
+  // tool path made after, and FreeCAD, which nothing points at and which is not here,
+  // has no row at all.
   void EnginesWithPartsBuiltWithoutFreeCad() {
     SeamsPlaces at;
     Kernel::NoteAnswer(QStringLiteral("Kesk engine"), QStringLiteral("/p/Side bracket.cadpart.json"),
@@ -285,12 +290,11 @@ class NoticesTest : public QObject {
     Kernel::NoteAnswer(QStringLiteral("Kesk engine"), QStringLiteral("/p/Side bracket profile.cadcam.json"),
                        QStringLiteral("cad mill"));
     QWidget* window = ShowSeamsWindow(parent.get(), false);
-    QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel  parts are built by Kesk engine, without FreeCAD"));
+    QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel  parts are built by Kesk engine"));
     const QStringList rows = SeamsRows(window);
-    QCOMPARE(rows.size(), 6);
-    QCOMPARE(rows[3], "FreeCAD | not on this machine | looked for at " + at.places.join(", ") +
-                          "; none is needed: parts are built by Kesk engine | " + kSeamsMuted);
-    QCOMPARE(rows[4], "the kernel that ran | Kesk engine | the engine's own words, out of the record Side "
+    QCOMPARE(rows.size(), 4);
+    for (const QString& row : rows) QVERIFY2(!row.contains("FreeCAD"), qPrintable(row));
+    QCOMPARE(rows[2], "Kernel that ran | Kesk engine | the engine's own words, out of the record Side "
                       "bracket.cadpart.json that cad build wrote | " + kSeamsLight);
   }
 

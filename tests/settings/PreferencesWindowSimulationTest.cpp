@@ -182,6 +182,13 @@ class PreferencesWindowSimulationTest : public QObject {
     QVERIFY(rows.contains("CalculiX"));
     QVERIFY(!rows.contains("FreeCAD"));
     QVERIFY(!rows.contains("physics Python"));
+    // The kernel the engine loads is said to be loaded, never named by its library's file.
+    bool loaded = false;
+    for (const QLabel* label : window.findChildren<QLabel*>()) {
+      QVERIFY2(!label->text().contains(".so"), qPrintable(label->text()));
+      loaded = loaded || label->text() == QLatin1String("Loaded by the engine");
+    }
+    QCOMPARE(loaded, rows.contains("Open CASCADE"));
     QVERIFY(!SimulationControl<QWidget>(window, "preferences.engines..how"));
     const QString gmsh = QStandardPaths::findExecutable(QStringLiteral("gmsh"));
     const QString gmshNote = rows.value(rows.indexOf("gmsh") + 1);

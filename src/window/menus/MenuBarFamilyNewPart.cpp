@@ -31,10 +31,12 @@ void MenuBarFamily::NewPartDialog() {
     ask.setObjectName(QStringLiteral("NewPartProjectBox"));
     HandId(&ask, QStringLiteral("new-part-project"));
     ask.setTextFormat(Qt::PlainText);
+    // A name is never broken across two lines at its hyphen: "con-rod" reads as one word.
+    const QString unbroken = QString(sample).replace(QLatin1Char('-'), QChar(0x2011));
     ask.setInformativeText(
         QStringLiteral("%1 is a sample, and a sample's folder takes no new parts. The new part goes into a new "
                        "untitled project, and %1 closes.")
-            .arg(sample));
+            .arg(unbroken));
     QPushButton* start = ask.addButton(QStringLiteral("Start New Project"), QMessageBox::AcceptRole);
     HandId(start, QStringLiteral("new-part-project.start"));
     QPushButton* cancel = ask.addButton(QMessageBox::Cancel);

@@ -31,7 +31,7 @@ QList<QWidget*> EnginesWindowsOf(MainWindow& w, const QString& name) {
 QTreeWidgetItem* EnginesDriverRow(QWidget* window) {
   auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
   const int rows = tree ? tree->topLevelItemCount() : 0;
-  return rows > 0 && tree->topLevelItem(rows - 1)->text(0) == QLatin1String("the graphics driver")
+  return rows > 0 && tree->topLevelItem(rows - 1)->text(0) == QLatin1String("Graphics driver")
              ? tree->topLevelItem(rows - 1)
              : nullptr;
 }

@@ -96,7 +96,12 @@ class MainWindowNewPartTest : public QObject {
     QFETCH(QStringList, asked);
     QFETCH(bool, newProject);
     QVERIFY(!Samples::Catalog().isEmpty());
-    const QString sample = Samples::CopyDir(Samples::Catalog().first(), Samples::CopyParent());
+    // A sample whose folder's name holds a hyphen, as the connecting rod's does.
+    QString sample;
+    for (const Sample& each : Samples::Catalog())
+      if (sample.isEmpty() && QDir(Samples::CopyDir(each, Samples::CopyParent())).dirName().contains('-'))
+        sample = Samples::CopyDir(each, Samples::CopyParent());
+    QVERIFY(!sample.isEmpty());
     QVERIFY(QDir().mkpath(sample));
     MainWindow w;
     w.projectRoot = sample;
@@ -130,9 +135,10 @@ class MainWindowNewPartTest : public QObject {
     QTimer::singleShot(0, &w, answerNext);
     w.bar().NewPartDialog();
     QCOMPARE(seen, asked);
+    // The sample's name holds no hyphen a line may break at.
     QCOMPARE(said, QString("A new part starts a new project\n%1 is a sample, and a sample's folder takes no new parts. "
                            "The new part goes into a new untitled project, and %1 closes.")
-                       .arg(QDir(sample).dirName()));
+                       .arg(QDir(sample).dirName().replace('-', QChar(0x2011))));
     const QString untitled = QDir::home().filePath("Documents/Kesk Projects/Untitled");
     if (newProject) {
       QCOMPARE(QDir::cleanPath(w.projectRoot), QDir::cleanPath(untitled));
