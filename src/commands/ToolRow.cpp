@@ -1545,18 +1545,20 @@ void ToolRow::ClearList(QMenu* menu) {
 }
 
 void ToolRow::ListPanel(QMenu* menu, int index, const QString& hand) {
+  bool listed = false;
   bool lastWasGroup = false;
   for (const ToolRowButton& entry : std::as_const(buttons)) {
     if (entry.panel != index || !entry.button || !FaceDrawn(entry, subject)) continue;
     if (QMenu* groupMenu = entry.button->menu()) {
       if (groupMenu->actions().isEmpty()) continue;
-      if (!menu->actions().isEmpty() && !menu->actions().constLast()->isSeparator()) menu->addSeparator();
+      if (listed) menu->addSeparator();
       menu->addActions(groupMenu->actions());
-      lastWasGroup = true;
+      listed = lastWasGroup = true;
       continue;
     }
     if (lastWasGroup) menu->addSeparator();
     ListEntry(menu, entry, hand);
+    listed = true;
     lastWasGroup = false;
   }
 }

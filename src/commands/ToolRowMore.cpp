@@ -10,8 +10,10 @@
 
 #include <QAction>
 #include <QEvent>
+#include <QLabel>
 #include <QMenu>
 #include <QToolButton>
+#include <QWidgetAction>
 
 QToolButton* ToolRow::MoreButton() const {
   return findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly);
@@ -39,7 +41,15 @@ void ToolRow::FillMoreList() {
     if (!shown || !shown->isHidden()) continue;
     for (int i = 0; i < panels.size(); ++i) {
       if (panels[i].action != action) continue;
-      moreList->addSection(panels[i].name);
+      // The panel's title heads its tools, as under them on the row; a section's own
+      // text is not drawn under the row's look.
+      auto* title = new QLabel(panels[i].name);
+      title->setObjectName(QStringLiteral("ToolRowMore.%1").arg(panels[i].name));
+      title->setStyleSheet(QStringLiteral("color: #8a8f98; font-size: 9px; font-weight: 600; padding: 6px 8px 2px 8px;"));
+      auto* heading = new QWidgetAction(moreList);
+      heading->setText(panels[i].name);
+      heading->setDefaultWidget(title);
+      moreList->addAction(heading);
       ListPanel(moreList, i, QStringLiteral("tool-row.more.%1").arg(ModelHand::Slug(panels[i].name)));
     }
     // A face set straight on the row, in no panel, stands in the list by itself.

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <QtTest>
 
 #include <functional>
@@ -685,7 +686,7 @@ class ToolRowTest : public QObject {
       if (!list) return;
       opened = true;
       for (QAction* action : list->actions()) {
-        if (action->isSeparator() && !action->text().isEmpty()) titles << action->text();
+        if (qobject_cast<QWidgetAction*>(action)) titles << action->text();
         if (action->text() == label) entry = action;
       }
     });
