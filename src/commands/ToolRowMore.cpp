@@ -45,7 +45,8 @@ void ToolRow::FillMoreList() {
       // text is not drawn under the row's look.
       auto* title = new QLabel(panels[i].name);
       title->setObjectName(QStringLiteral("ToolRowMore.%1").arg(panels[i].name));
-      title->setStyleSheet(QStringLiteral("color: #8a8f98; font-size: 9px; font-weight: 600; padding: 6px 8px 2px 8px;"));
+      title->setStyleSheet(
+          QStringLiteral("color: #8a8f98; font-size: 9px; font-weight: 600; padding: 6px 8px 2px 8px;"));
       auto* heading = new QWidgetAction(moreList);
       heading->setText(panels[i].name);
       heading->setDefaultWidget(title);
