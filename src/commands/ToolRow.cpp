@@ -176,7 +176,9 @@ ToolRow::ToolRow(QLabel* info, QWidget* parent, QWidget* viewHome) : QToolBar(pa
     chevrons.lineTo(11, 15);
     more->setIcon(ToolGlyphs::IconOf(chevrons, QPainterPath(), 20));
     more->setToolTip(QStringLiteral("More commands"));
+    HandId(more, QStringLiteral("tool-row.more"));
   }
+  KeepMoreList();
 
   setStyleSheet(ToolRowSheet());
   const int frame = style()->pixelMetric(QStyle::PM_ToolBarFrameWidth, nullptr, this);
@@ -1529,42 +1531,56 @@ void ToolRow::BeginPanel(const QString& name) {
 
 void ToolRow::FillPanelList(int index) {
   if (index < 0 || index >= panels.size()) return;
-  const Panel& panel = panels[index];
-  QMenu* menu = panel.title->menu();
+  QMenu* menu = panels[index].title->menu();
+  ClearList(menu);
+  ListPanel(menu, index, QStringLiteral("tool-row.panel.%1").arg(ModelHand::Slug(panels[index].name)));
+}
+
+void ToolRow::ClearList(QMenu* menu) {
+  // A group's member entries are the group's own, lent to the list.
   for (QAction* action : menu->actions()) {
     menu->removeAction(action);
     if (action->parent() == menu) action->deleteLater();
   }
+}
+
+void ToolRow::ListPanel(QMenu* menu, int index, const QString& hand) {
+  bool listed = false;
   bool lastWasGroup = false;
   for (const ToolRowButton& entry : std::as_const(buttons)) {
     if (entry.panel != index || !entry.button || !FaceDrawn(entry, subject)) continue;
     if (QMenu* groupMenu = entry.button->menu()) {
       if (groupMenu->actions().isEmpty()) continue;
-      if (!menu->actions().isEmpty()) menu->addSeparator();
+      if (listed) menu->addSeparator();
       menu->addActions(groupMenu->actions());
-      lastWasGroup = true;
+      listed = lastWasGroup = true;
       continue;
     }
     if (lastWasGroup) menu->addSeparator();
-    auto* action = new QAction(entry.label, menu);
-    const bool enabled = entry.button->isEnabled();
-    action->setEnabled(enabled);
-    action->setCheckable(entry.button->isCheckable());
-    action->setChecked(entry.button->isChecked());
-    // A tool greyed by what is selected has no reason of its own: the list says the one
-    // its face's box shows, else an entry reached here, where the row has no room for the
-    // face, would be greyed with no word.
-    const QString why = enabled ? QString() : WhyOff(entry);
-    action->setToolTip(why);
-    action->setStatusTip(why);
-    if (ToolGlyphs::Has(entry.label)) action->setIcon(ToolGlyphs::Icon(entry.label, 20));
-    HandId(action, QStringLiteral("tool-row.panel.%1.%2").arg(ModelHand::Slug(panel.name), ModelHand::Slug(entry.id)));
-    connect(action, &QAction::triggered, this, [face = QPointer<QToolButton>(entry.button)] {
-      if (face && face->isEnabled()) face->click();
-    });
-    menu->addAction(action);
+    ListEntry(menu, entry, hand);
+    listed = true;
     lastWasGroup = false;
   }
+}
+
+void ToolRow::ListEntry(QMenu* menu, const ToolRowButton& entry, const QString& hand) {
+  auto* action = new QAction(entry.label, menu);
+  const bool enabled = entry.button->isEnabled();
+  action->setEnabled(enabled);
+  action->setCheckable(entry.button->isCheckable());
+  action->setChecked(entry.button->isChecked());
+  // A tool greyed by what is selected has no reason of its own: the list says the one
+  // its face's box shows, else an entry reached here, where the row has no room for the
+  // face, would be greyed with no word.
+  const QString why = enabled ? QString() : WhyOff(entry);
+  action->setToolTip(why);
+  action->setStatusTip(why);
+  if (ToolGlyphs::Has(entry.label)) action->setIcon(ToolGlyphs::Icon(entry.label, 20));
+  HandId(action, QStringLiteral("%1.%2").arg(hand, ModelHand::Slug(entry.id)));
+  connect(action, &QAction::triggered, this, [face = QPointer<QToolButton>(entry.button)] {
+    if (face && face->isEnabled()) face->click();
+  });
+  menu->addAction(action);
 }
 
 void ToolRow::GroupClicked(const QString& groupId) {

@@ -237,6 +237,11 @@ class ToolRow : public QToolBar {
   bool BindMemberMirror(const QString& member, QAbstractButton* source, QWidget* holder, bool direct);
   void BeginPanel(const QString& name);
   void FillPanelList(int index);
+  // The list the row's "»" button opens: the tools of each drawn panel the row has no
+  // room for, under the panel's title; made anew each time it opens.
+  void FillMoreList();
+  QToolButton* MoreButton() const;
+  QMenu* MoreList() const { return moreList; }
 
   bool eventFilter(QObject* watched, QEvent* event) override;
   // Where the faces at their full width would not all fit, the faces of the panels are
@@ -304,6 +309,14 @@ class ToolRow : public QToolBar {
   void MemberChosen(const QString& groupId, const QString& memberId);
   void QueueMirrorRefresh();
   void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  // Gives the "»" button the row's list in place of the tool bar's own.
+  void KeepMoreList();
+  QMenu* moreList = nullptr;
+  static void ClearList(QMenu* menu);
+  // A panel's tools, or one entry, as a list's entries; hand: their hand ids' stem.
+  void ListPanel(QMenu* menu, int index, const QString& hand);
+  void ListEntry(QMenu* menu, const ToolRowButton& entry, const QString& hand);
   void QueueFitFaces();
   void FitFaces();
   // A face shown by its glyph alone, its label in its tooltip, or with its label again.

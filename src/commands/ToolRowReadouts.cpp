@@ -160,7 +160,7 @@ QStringList ToolRow::BodyMenuSaid() const {
 }
 
 bool ToolRow::Overflowing() const {
-  const auto* more = findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button"), Qt::FindDirectChildrenOnly);
+  const QToolButton* more = MoreButton();
   // The row's layout can hide the button from within a show of it that it began for an
   // older, narrower row, which leaves it flagged visible though hidden and not drawn.
   return more && more->isVisible() && !more->isHidden();

@@ -3,14 +3,17 @@
 #include "commands/ToolRow.h"
 #include "partfacts/PartSession.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(QList<SubjectKind>)
@@ -38,6 +41,20 @@ struct Row {
   std::unique_ptr<QLabel> info;
   std::unique_ptr<ToolRow> row;
 };
+
+// Presses the row's "»" button as a person does and hands the list that opens to look,
+// then closes it; look is given none when nothing opened.
+void PressMore(ToolRow& row, const std::function<void(QMenu*)>& look) {
+  QMetaObject::invokeMethod(
+      &row,
+      [look] {
+        auto* opened = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        look(opened);
+        if (opened) opened->close();
+      },
+      Qt::QueuedConnection);
+  QTest::mouseClick(row.MoreButton(), Qt::LeftButton);
+}
 
 }  // namespace
 
@@ -629,6 +646,59 @@ class ToolRowTest : public QObject {
     QCOMPARE(extrude->isEnabled(), why.isEmpty());
     QCOMPARE(extrude->toolTip(), why.isEmpty() ? QStringLiteral("Extrude") : why);
     QCOMPARE(extrude->statusTip(), why);
+  }
+
+  // Where the row has no room for every drawn panel, "»" opens the tools of the panels
+  // it hid, under each one's title, each live or greyed as its face is and pressing as
+  // its face does; a panel still on the row is not listed again. The row is put in its
+  // window after it is made, as moving a tool bar gives the button the bar's own list.
+  void moreListsTheHiddenPanelsTools_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("a live face") << "Import" << "" << "Import";
+    QTest::newRow("a group's member") << "Strength" << "" << "Strength";
+    QTest::newRow("a greyed face") << "Measure" << ToolRow::WhyNoMeasurePart() << "";
+  }
+  void moreListsTheHiddenPanelsTools() {
+    QFETCH(QString, label);
+    QFETCH(QString, why);
+    QFETCH(QString, chosen);
+    QWidget window;
+    Row r;
+    r.row->setParent(&window);
+    r.row->ShowFor(Of(K::Part));
+    r.row->resize(560, r.row->height());
+    window.resize(600, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(r.row->Overflowing());
+    QStringList hidden;
+    for (const ToolRow::Panel& panel : r.row->panels)
+      if (panel.action->isVisible() && panel.widget->isHidden()) hidden << panel.name;
+    QVERIFY(hidden.contains("STUDY"));
+    QVERIFY(hidden.contains("CONSTRUCT"));
+
+    QStringList titles;
+    QPointer<QAction> entry;
+    bool opened = false;
+    PressMore(*r.row, [&](QMenu* list) {
+      if (!list) return;
+      opened = true;
+      for (QAction* action : list->actions()) {
+        if (qobject_cast<QWidgetAction*>(action)) titles << action->text();
+        if (action->text() == label) entry = action;
+      }
+    });
+    QVERIFY(opened);
+    QCOMPARE(titles, hidden);
+    QVERIFY(entry);
+    QCOMPARE(entry->isEnabled(), why.isEmpty());
+    if (!why.isEmpty()) QCOMPARE(entry->toolTip(), why);
+    QSignalSpy chose(r.row.get(), &ToolRow::Chose);
+    entry->trigger();
+    QCOMPARE(chose.count(), chosen.isEmpty() ? 0 : 1);
+    if (!chosen.isEmpty()) QCOMPARE(chose.at(0).at(0).toString(), chosen);
   }
 
   // The row's look reaches every face, panel title and view button, wherever each sits.

@@ -6,8 +6,11 @@
 #include "window/docks/PagesFamily.h"
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/chrome/ReadoutsFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
 #include "window/menus/FileMenuFamily.h"
 
+#include <QApplication>
+#include <QMenu>
 #include <QPointer>
 #include <QtTest>
 
@@ -198,6 +201,25 @@ class MainWindowToolRowReadoutsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QVERIFY(window.toolRows().toolRow->isVisible());
     QTRY_VERIFY(window.readouts().ToolRowOverflowing());
+    // Its "»" button opens what the row hid, and an entry there does what its face does:
+    // Strength, of the STUDY panel pushed off the row, takes the window to its study.
+    ToolRow* row = window.toolRows().toolRow;
+    QPointer<QAction> strength;
+    QMetaObject::invokeMethod(
+        row,
+        [&strength] {
+          auto* opened = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+          if (!opened) return;
+          for (QAction* action : opened->actions())
+            if (action->text() == QLatin1String("Strength")) strength = action;
+          opened->close();
+        },
+        Qt::QueuedConnection);
+    QTest::mouseClick(row->MoreButton(), Qt::LeftButton);
+    QVERIFY(strength);
+    QVERIFY(strength->isEnabled());
+    strength->trigger();
+    QTRY_COMPARE(window.workspacesSide().CurrentWorkspace(), QStringLiteral("Strength"));
     window.resize(1900, 1000);
     QTRY_VERIFY(!window.readouts().ToolRowOverflowing());
   }
