@@ -150,6 +150,18 @@ bool AnnFindEdge(const QJsonArray& listed, const QString& of, AnnEdge& edge) {
   return false;
 }
 
+// A hole's wall as the sheet names what a dimension measures.
+QJsonObject AnnHoleWall(const OcctPart::Hole& hole) {
+  const QString face = hole.faces.value(0);
+  return QJsonObject{{"ref", face},
+                     {"kind", "face"},
+                     {"index", face.mid(4).toInt()},
+                     {"geometry", "Cylinder"},
+                     {"sizeMm", AnnRound(hole.diameterMm)},
+                     {"radiusMm", AnnRound(hole.diameterMm / 2)},
+                     {"token", hole.faces.value(1)}};
+}
+
 QJsonObject AnnSubshape(const AnnEdge& edge) {
   QJsonObject subshape{{"ref", edge.ref},
                        {"kind", "edge"},
@@ -800,14 +812,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       const OcctPart::Projection& projection = *view.projection;
       const double boxRight = view.atMm[0] + projection.sizeMm[0] * scale / 2;
       const double boxBottom = view.atMm[1] + projection.sizeMm[1] * scale / 2;
-      const QString face = hole.faces.value(0);
-      const QJsonObject wall{{"ref", face},
-                             {"kind", "face"},
-                             {"index", face.mid(4).toInt()},
-                             {"geometry", "Cylinder"},
-                             {"sizeMm", AnnRound(hole.diameterMm)},
-                             {"radiusMm", AnnRound(hole.diameterMm / 2)},
-                             {"token", hole.faces.value(1)}};
+      const QJsonObject wall = AnnHoleWall(hole);
       for (int k = 0; k < 2; ++k) {
         const double low = projection.lowMm[size_t(k)];
         const double high = low + projection.sizeMm[size_t(k)];
@@ -882,14 +887,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       if (viewEdge == 0) continue;
       const AnnHoleLeader leader = AnnHoleLeaderOf(view, scale, OnPage(view, scale, centre), radius * scale,
                                                    QStringLiteral("\u2300") + AnnFigure(hole.diameterMm), taken);
-      const QString face = hole.faces.value(0);
-      const QJsonObject wall{{"ref", face},
-                             {"kind", "face"},
-                             {"index", face.mid(4).toInt()},
-                             {"geometry", "Cylinder"},
-                             {"sizeMm", AnnRound(hole.diameterMm)},
-                             {"radiusMm", AnnRound(radius)},
-                             {"token", hole.faces.value(1)}};
+      const QJsonObject wall = AnnHoleWall(hole);
       AnnAppend(placed, view.name, QStringLiteral("hole diameter"), QStringLiteral("diameter"), hole.diameterMm,
                 hole.diameterMm, wall, viewEdge, leader.from, leader.to, leader.textAt, leader.anchor, leader.label,
                 leader.lines);

@@ -191,6 +191,16 @@ Vec3 ChosenNormal(const float* v, float squared) {
 // Four lanes at a time: a corner is checked, boxed and written as one register, the
 // fourth lane carrying a neighbouring number that is masked off or overwritten. A scalar
 // loop spent most of the read here, a compare and a branch a number.
+// The first three lanes of the running least and greatest corners, back into the box.
+inline void StoreBox(__m128 lo, __m128 hi, Box& box) {
+  float l[4];
+  float h[4];
+  _mm_storeu_ps(l, lo);
+  _mm_storeu_ps(h, hi);
+  box.lo = {l[0], l[1], l[2]};
+  box.hi = {h[0], h[1], h[2]};
+}
+
 size_t ConvertFacetsOneByOne(const unsigned char* chunk, size_t n, Vertex* out, Box& box, size_t& oddNormals) {
   static_assert(sizeof(Vertex) == 6 * sizeof(float) && std::endian::native == std::endian::little);
   const __m128 magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
@@ -259,12 +269,7 @@ size_t ConvertFacetsOneByOne(const unsigned char* chunk, size_t n, Vertex* out, 
     lo = _mm_min_ps(_mm_min_ps(_mm_min_ps(a, b), c), lo);
     hi = _mm_max_ps(_mm_max_ps(_mm_max_ps(a, b), c), hi);
   }
-  float l[4];
-  float h[4];
-  _mm_storeu_ps(l, lo);
-  _mm_storeu_ps(h, hi);
-  box.lo = {l[0], l[1], l[2]};
-  box.hi = {h[0], h[1], h[2]};
+  StoreBox(lo, hi, box);
   oddNormals += size_t(uint32_t(_mm_cvtsi128_si32(odd)));
   return f;
 }
@@ -387,12 +392,7 @@ inline __attribute__((always_inline)) size_t ConvertFacetsByFours(const unsigned
   // The streamed stores are ordered before whatever follows, as plain stores are.
   _mm_sfence();
   if (!within) return ConvertFacetsOneByOne(chunk, n, out, box, oddNormals);
-  float l[4];
-  float h[4];
-  _mm_storeu_ps(l, lo);
-  _mm_storeu_ps(h, hi);
-  box.lo = {l[0], l[1], l[2]};
-  box.hi = {h[0], h[1], h[2]};
+  StoreBox(lo, hi, box);
   alignas(16) uint32_t counts[4];
   _mm_store_si128(reinterpret_cast<__m128i*>(counts), odd);
   oddNormals += size_t(counts[0]) + counts[1] + counts[2] + counts[3];

@@ -54,12 +54,12 @@ int ManualWidthBeside(const QMainWindow& host, int column) {
 }
 
 // The manual opens as a column of its own beside the panels' column where the view
-// keeps two fifths of the window beside both (a 1920 screen): the panels then keep
-// their width and their height, where stacked over them it left each a few lines.
-constexpr int kManualBesideViewFifths = 2;
+// keeps half the window beside both (a 1920 screen): the panels then keep their width
+// and their height, where stacked over them it left each a few lines. On a laptop's
+// screen a column more would leave the part a strip, so it shares the panels' column.
 bool ManualFitsBesideColumn(const QMainWindow& host) {
   const QWidget* centre = host.centralWidget();
-  return centre && 5 * (centre->width() - kManualWidth) >= kManualBesideViewFifths * host.width();
+  return centre && 2 * (centre->width() - kManualWidth) >= host.width();
 }
 
 // The manual taken out of the place it had and put in a column of its own right of the
