@@ -1,8 +1,7 @@
 // window_open_part: the real window's Open Part on a binary STL of a million (and of a
 // thousand) triangles, from the moment the dialog hands back the file to the first frame
-// that draws the part (shaded: a large part's edges, still found as it goes on screen,
-// join it in a later frame), against reading and welding the same file (its edges found
-// as the view finds them) in the same run. The first open in a fresh window ("cold") carries
+// that draws the part, against reading and welding the same file (its edges found as the
+// view finds them) in the same run. The first open in a fresh window ("cold") carries
 // whatever the window does once; the second ("warm") is the open alone, of another file
 // of the same mesh, since Open Part of a file already open only brings its tab forward.
 // window_open_part_memory: what the window holds a triangle of the opened million once

@@ -39,9 +39,7 @@ struct OneRead {
 // The reading, the edges and the weld the drawing uploads, all from the one mesh read.
 // A large file, read aside while the window waits for it, finds its edges on a second
 // thread: meanwhile the window has little else for the processor to do.
-// drawable, when given, gets the mesh as soon as its corners are smoothed and welded,
-// on the reading thread while the edges may still be found beside; it may take it.
-OneRead ReadAndWeld(const std::string& name, bool aside, const std::function<void(Mesh&)>& drawable = {}) {
+OneRead ReadAndWeld(const std::string& name, bool aside) {
   OneRead one;
   const bool loaded = LoadMeshFromSTL(name, one.mesh.mesh, one.mesh.reason);
   one.mesh.read = loaded && one.mesh.mesh.vertices.size() >= 3;
@@ -51,9 +49,8 @@ OneRead ReadAndWeld(const std::string& name, bool aside, const std::function<voi
     // the edges may still be found beside.
     CornerWeld weld;
     Mesh& mesh = one.mesh.mesh;
-    one.mesh.edges = SmoothAndEdge(mesh, 25, 1e-4f, &weld, aside, [&mesh, &weld, &drawable] {
+    one.mesh.edges = SmoothAndEdge(mesh, 25, 1e-4f, &weld, aside, [&mesh, &weld] {
       mesh.vertices.Compact(std::move(weld.shared), weld.first);
-      if (drawable) drawable(mesh);
     });
   }
   return one;
@@ -65,35 +62,21 @@ OneRead ReadAndWeld(const std::string& name, bool aside, const std::function<voi
 // has begun, posts that wait an event ahead of the others queued: the frames, layouts
 // and updates posted meanwhile then come after the part is in the view, in one frame
 // with it, not before it one by one.
-// The mesh goes over first, as soon as it can be drawn, while its edges are still being
-// found: the part is then drawn beside the rest of the read, and its edges join it.
 struct ReadHandOver {
   std::mutex mutex;
-  bool drawable = false;
-  Mesh early;  // the smoothed mesh while drawable and not taken
-  bool taken = false;
   bool done = false;
   OneRead one;
   QObject* waiter = nullptr;
 };
 
 const QEvent::Type kReadHandedOver = QEvent::Type(QEvent::registerEventType());
-const QEvent::Type kReadDrawable = QEvent::Type(QEvent::registerEventType());
 
 std::shared_ptr<ReadHandOver> ReadAside(const std::string& name) {
   auto hand = std::make_shared<ReadHandOver>();
   // The result goes through the hand-over alone: nothing waits on the future.
   (void)QtConcurrent::run([name, hand] {
-    OneRead one = ReadAndWeld(name, true, [&hand](Mesh& mesh) {
-      std::lock_guard<std::mutex> lock(hand->mutex);
-      hand->early = std::move(mesh);
-      hand->drawable = true;
-      if (hand->waiter)
-        QCoreApplication::postEvent(hand->waiter, new QEvent(kReadDrawable), Qt::HighEventPriority);
-    });
+    OneRead one = ReadAndWeld(name, true);
     std::lock_guard<std::mutex> lock(hand->mutex);
-    // What was not taken early goes back with the rest, as one read.
-    if (hand->drawable && !hand->taken) one.mesh.mesh = std::move(hand->early);
     hand->one = std::move(one);
     hand->done = true;
     if (hand->waiter)
@@ -105,18 +88,12 @@ std::shared_ptr<ReadHandOver> ReadAside(const std::string& name) {
 // Ends the wait's loop when the read is handed over, taking the read out of the
 // hand-over at once and handing it to the caller's hook before the rest of that turn:
 // the frames and layouts queued meanwhile run in the same turn, after it, and so show
-// what the hook set. Where the caller takes the edges apart, the hook gets the mesh as
-// soon as it can be drawn, and the wait goes on for the edges.
+// what the hook set.
 class ReadHandOverWaiter : public QObject {
  public:
-  ReadHandOverWaiter(QEventLoop& loop, ReadHandOver& hand, OneRead& into, const std::function<void(ReadMesh&)>& hook,
-                     const std::function<void(MeshEdges&)>& edgesFound)
-      : loop(loop), hand(hand), into(into), hook(hook), edgesFound(edgesFound) {}
+  ReadHandOverWaiter(QEventLoop& loop, ReadHandOver& hand, OneRead& into, const std::function<void(ReadMesh&)>& hook)
+      : loop(loop), hand(hand), into(into), hook(hook) {}
   bool event(QEvent* e) override {
-    if (e->type() == kReadDrawable) {
-      TakeDrawable();
-      return true;
-    }
     if (e->type() != kReadHandedOver) return QObject::event(e);
     {
       std::lock_guard<std::mutex> lock(hand.mutex);
@@ -125,46 +102,24 @@ class ReadHandOverWaiter : public QObject {
     }
     took = true;
     loop.quit();
-    if (handed) {
-      if (edgesFound) edgesFound(into.mesh.edges);
-    } else if (hook) {
-      hook(into.mesh);
-    }
+    if (hook) hook(into.mesh);
     return true;
   }
-  // Hands the hook the smoothed mesh, where the caller takes the edges apart and the
-  // read has not ended meanwhile (then it goes over whole).
-  void TakeDrawable() {
-    if (!edgesFound || handed) return;
-    ReadMesh early;
-    {
-      std::lock_guard<std::mutex> lock(hand.mutex);
-      if (!hand.drawable || hand.done || hand.taken) return;
-      early.mesh = std::move(hand.early);
-      hand.taken = true;
-    }
-    early.read = true;
-    handed = true;
-    if (hook) hook(early);
-  }
   bool took = false;
-  bool handed = false;
 
  private:
   QEventLoop& loop;
   ReadHandOver& hand;
   OneRead& into;
   const std::function<void(ReadMesh&)>& hook;
-  const std::function<void(MeshEdges&)>& edgesFound;
 };
 
 // Waits for the read while the event loop runs, so that the window keeps drawing and
 // answering input meanwhile; then gives what it read.
-OneRead TakeWhenHandedOver(ReadHandOver& hand, const std::function<void(ReadMesh&)>& hook,
-                           const std::function<void(MeshEdges&)>& edgesFound) {
+OneRead TakeWhenHandedOver(ReadHandOver& hand, const std::function<void(ReadMesh&)>& hook) {
   OneRead one;
   QEventLoop loop;
-  ReadHandOverWaiter waiter(loop, hand, one, hook, edgesFound);
+  ReadHandOverWaiter waiter(loop, hand, one, hook);
   bool waiting = false;
   {
     std::lock_guard<std::mutex> lock(hand.mutex);
@@ -174,10 +129,7 @@ OneRead TakeWhenHandedOver(ReadHandOver& hand, const std::function<void(ReadMesh
     else
       one = std::move(hand.one);
   }
-  if (!waiting) return one;
-  // A read begun ahead may have made its mesh drawable before this wait began.
-  waiter.TakeDrawable();
-  if (loop.exec(), waiter.took) return one;
+  if (!waiting || (loop.exec(), waiter.took)) return one;
   // The loop was ended from elsewhere (the application quitting) before the hand-over:
   // the worker must no longer post to this waiter, which goes with this call, and the
   // caller gets what there is, a read not ended being one that did not read.
@@ -307,12 +259,11 @@ int ReadMeshFiles(QWidget* parent, const std::vector<QString>& paths, std::vecto
 }
 
 bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused) {
-  return ReadOneMesh(path, result, refused, {}, {});
+  return ReadOneMesh(path, result, refused, {});
 }
 
 bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused,
-                 const std::function<void(ReadMesh&)>& handedOver,
-                 const std::function<void(MeshEdges&)>& edgesFound) {
+                 const std::function<void(ReadMesh&)>& handedOver) {
   if (reading) {
     refused = kAlreadyReading;
     return false;
@@ -330,7 +281,7 @@ bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused,
   } else {
     reading = true;
     const std::shared_ptr<ReadHandOver> hand = begun ? begun : ReadAside(name);
-    one = TakeWhenHandedOver(*hand, handedOver, edgesFound);
+    one = TakeWhenHandedOver(*hand, handedOver);
     reading = false;
   }
   result = std::move(one.mesh);

@@ -70,13 +70,8 @@ bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused);
 // result is what it left. It runs inside the wait's loop, so it sets only its own
 // object's state (no signal, no wait, no dialog): the rest is done once the call has
 // returned. A small file, read on the calling thread, is not handed to it.
-// With edgesFound given, handedOver gets the mesh as soon as it can be drawn, its edges
-// empty where they are still being found, and the wait goes on meanwhile; edgesFound
-// then gets them in the turn they are found, before the call returns, under the same
-// rules. result then holds only what neither took.
 bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused,
-                 const std::function<void(ReadMesh&)>& handedOver,
-                 const std::function<void(MeshEdges&)>& edgesFound = {});
+                 const std::function<void(ReadMesh&)>& handedOver);
 
 // The read of a large mesh file begun on a worker before the window is ready to show it,
 // so that what the window does first (a tab, the view's first drawing) runs beside the

@@ -342,12 +342,7 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
     SetReadPart(path, handed);
     set = true;
   };
-  // The part is drawn shaded as soon as its corners are smoothed; its edges, found
-  // meanwhile, join it in a frame of their own.
-  const auto edgesWhenFound = [&](MeshEdges& found) {
-    if (self && set) TakeFoundEdges(path, found);
-  };
-  const bool asked = ReadOneMesh(path, read, refused, setWhenRead, edgesWhenFound);
+  const bool asked = ReadOneMesh(path, read, refused, setWhenRead);
   if (!self) {
     reason = QStringLiteral("the view was closed while %1 was read").arg(path);
     return false;
@@ -402,17 +397,6 @@ void ViewportWidget::SetReadPart(const QString& path, ReadMesh& read) {
   partsUploadNeeded = true;
   partsUploadedSinceRead = false;
   FitToParts();
-  update();
-}
-
-void ViewportWidget::TakeFoundEdges(const QString& path, MeshEdges& found) {
-  // Only the part they were found for, as it was set: one turned, moved into an
-  // assembly or replaced meanwhile keeps what it has.
-  if (parts.size() != 1) return;
-  ViewportPart& part = parts[0];
-  if (part.path != path || !part.fromMesh || part.turned || part.asRead || !part.edges.edges.empty()) return;
-  part.edges = std::move(found);
-  edgesUploadNeeded = true;
   update();
 }
 

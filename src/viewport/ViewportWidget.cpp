@@ -1266,10 +1266,7 @@ void ViewportWidget::paintGL() {
     if (partsUploadNeeded) {
       UploadParts();
       if (!parts.empty()) partsUploadedSinceRead = true;
-    } else if (edgesUploadNeeded) {
-      UploadEdges(EdgeLinesOf(parts));
     }
-    edgesUploadNeeded = false;
     if (fieldUploadNeeded) UploadField();
     const bool deep = BindDeepDepth();
 

@@ -482,8 +482,6 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // The one part of a mesh file read, in place of every part, selected and framed; the
   // selection is not announced here.
   void SetReadPart(const QString& path, ReadMesh& read);
-  // The edges of the part read from path, found after it was set and drawn.
-  void TakeFoundEdges(const QString& path, MeshEdges& found);
   void LetStartStepsGo();
   void LetHeapGo();
   Vec3 PartColour(const ViewportPart& part) const;
@@ -660,7 +658,6 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   QList<int> alsoSelected;
   QString selectedGroup;
   bool partsUploadNeeded = false;
-  bool edgesUploadNeeded = false;  // the parts' edges alone changed since the upload
   QString drawnSummary;
   std::vector<Pick::FaceRun> faceRuns;
   std::vector<int> edgeOfSegment;

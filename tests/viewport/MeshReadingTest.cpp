@@ -15,8 +15,6 @@
 #include <QTimer>
 #include <QWidget>
 
-#include <optional>
-
 using namespace ViewportFixtures;
 
 // Mesh files read on worker threads, with the progress dialog and its Stop.
@@ -166,50 +164,6 @@ class MeshReadingTest : public QObject {
     QVERIFY(ReadOneMesh(small, read, none, take));
     QCOMPARE(handed, 1);
     QCOMPARE(read.mesh.vertices.size(), size_t(36));
-  }
-
-  // With the edges taken apart, the mesh goes over once, before its edges, and the edges
-  // once, all before the call returns: together they are the read of the file, whether
-  // the edges were still being found when the mesh went over or had been found by then.
-  void aLargeReadHandsItsMeshOverBeforeItsEdges() {
-    QTemporaryDir dir;
-    const QString large = dir.filePath("large.stl");
-    QVERIFY(WriteStl(large, PlaneCorners(300)));
-    Mesh expected;
-    std::string why;
-    QVERIFY(LoadMeshFromSTL(QFile::encodeName(large).toStdString(), expected, why));
-    const size_t expectedEdges = SmoothAndEdge(expected, 25, 1e-4f).edges.size();
-    QVERIFY(expectedEdges > 0);
-    for (const bool begunAhead : {false, true}) {
-      int meshes = 0, edgeHands = 0;
-      bool edgesBeforeMesh = false;
-      Mesh taken;
-      MeshEdges edges;
-      const auto take = [&](ReadMesh& read) {
-        ++meshes;
-        taken = std::move(read.mesh);
-        edges = std::move(read.edges);
-      };
-      const auto found = [&](MeshEdges& handed) {
-        ++edgeHands;
-        edgesBeforeMesh = meshes == 0;
-        QVERIFY(edges.edges.empty());
-        edges = std::move(handed);
-      };
-      ReadMesh read;
-      QString none;
-      std::optional<MeshReadAhead> ahead;
-      if (begunAhead) ahead.emplace(large);
-      QVERIFY(ReadOneMesh(large, read, none, take, found));
-      QCOMPARE(meshes, 1);
-      QVERIFY(edgeHands <= 1);
-      QVERIFY(!edgesBeforeMesh);
-      QVERIFY(read.read);
-      QCOMPARE(read.mesh.vertices.size(), size_t(0));
-      QVERIFY(taken.vertices.IsCompact());
-      QVERIFY(taken.vertices == expected.vertices);
-      QCOMPARE(edges.edges.size(), expectedEdges);
-    }
   }
 
   // A read begun ahead gives what a read begun at the open gives, and only for its own

@@ -8,8 +8,6 @@
 #include "viewport/ViewportWidget.h"
 
 #include <QApplication>
-#include <QCoreApplication>
-#include <QEvent>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -445,42 +443,6 @@ class ViewportDrawTest : public QObject {
     QVERIFY(WriteStl(bad, corners));
     QVERIFY(!view.OpenPart(bad, reason));
     QVERIFY(!HeapHeld());
-  }
-
-  // A large part's faces go on screen as soon as they are smoothed and its edges join
-  // them once found: the view then draws what it draws of the same part given whole.
-  void aLargePartsEdgesJoinItsFaces() {
-    QTemporaryDir dir;
-    const QString stl = dir.filePath("large.stl");
-    QVERIFY(WriteStl(stl, PlaneCorners(300)));
-    ViewportWidget view;
-    QVERIFY(ShownFacingTheOrigin(view, {320, 240}));
-    QVERIFY2(view.verdict.canDraw, qPrintable(view.verdict.Say()));
-    // Frames drawn at every turn of the read's wait, as a busy window draws them: one
-    // may fall between the faces and the edges.
-    struct DrawnWhileReading : QObject {
-      ViewportWidget* view = nullptr;
-      bool event(QEvent* e) override {
-        if (e->type() != QEvent::User) return QObject::event(e);
-        if (view->TriangleCount() > 0 && view->EdgeCount() == 0) view->grabFramebuffer();
-        QCoreApplication::postEvent(this, new QEvent(QEvent::User));
-        return true;
-      }
-    };
-    DrawnWhileReading drawing;
-    drawing.view = &view;
-    QCoreApplication::postEvent(&drawing, new QEvent(QEvent::User));
-    QString reason;
-    QVERIFY(view.OpenPart(stl, reason));
-    QCoreApplication::removePostedEvents(&drawing);
-    QVERIFY(view.EdgeCount() > 0);
-    view.SelectPart(-1);
-    view.grabFramebuffer();
-    const QImage opened = view.grabFramebuffer();
-    std::vector<ViewportPart> whole = view.Parts();
-    view.TakeParts(std::move(whole));
-    view.grabFramebuffer();
-    QCOMPARE(view.grabFramebuffer(), opened);
   }
 
   // The readying draws each program in the part's states with every pixel cut away: the
