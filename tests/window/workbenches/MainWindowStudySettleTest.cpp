@@ -557,6 +557,30 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
   }
 
+  // A drawing brought in front of its solved part does not call that part unsolved: the
+  // result summary says a drawing is in front and where its part's results are.
+  void aDrawingInFrontSaysItIsADrawing() {
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.docs().BeginDocument("part", "bracket", folder.filePath("bracket.step"), why), qPrintable(why));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel::Settlement settled = BracketSolvedIn(folder);
+    settled.record.solved = true;
+    window.study().studyPanel->Settle(settled);
+    QVERIFY(window.viewport->FieldShown());
+    QVERIFY2(window.docs().BeginDocument("drawing", "bracket drawing", folder.filePath("bracket.caddrawsheet.json"),
+                                         why),
+             qPrintable(why));
+    const ResultPanel* panel = window.resultPanels().resultPanel.Made();
+    QCOMPARE(panel->WhatItSays().value(1),
+             QString("No result open: %1 is a drawing; its part's results show on the part's own tab.")
+                 .arg(window.docs().DocumentInFront()->title));
+    QVERIFY(window.docs().DocumentInFront()->title.contains("bracket drawing"));
+  }
+
   // A part's result put away by the Part or Render workspace is still that part's: it
   // comes back with its tab after another tab was in front, through a new unit system
   // too, and is drawn again on its own workspace, its panel and legend in the new units.
