@@ -271,7 +271,7 @@ AnnHoleLeader AnnHoleLeaderOf(const SheetAnnotations::View& view, double scale, 
         leader.to = AnnAt(c, w, std::max(leave, r) + kAnnLeaderBeyondMm + kAnnRowMm * row);
         leader.shoulderEnd = AnnAt(leader.to, AnnPoint{sx, 0}, shoulder);
         leader.anchor = sx > 0 ? "start" : "end";
-        leader.textAt = {leader.to[0] + sx * 0.5, leader.to[1] - 1};
+        leader.textAt = {leader.to[0] + sx * 0.5, leader.to[1] - 1.5};
         bool clear = true;
         const AnnBox figure = AnnTextBox(leader.textAt, leader.anchor, label);
         const AnnBox ledge = AnnBoxOf({leader.to, leader.shoulderEnd});
@@ -307,8 +307,43 @@ struct AnnLinear {
   AnnPoint from{}, to{}, textAt{};
   const char* anchor = "middle";
 };
+// The line from a to b in the pieces that stop short of every box: a line that meets a
+// figure drawn before it breaks round the figure, which reads whole.
+QString AnnLineClearOf(const AnnPoint& a, const AnnPoint& b, const QList<AnnBox>& boxes) {
+  QList<std::pair<double, double>> hidden;
+  for (const AnnBox& box : boxes) {
+    double enter = 0, leave = 1;
+    bool meets = true;
+    const double low[2] = {box.left - kAnnExtensionGapMm, box.top - kAnnExtensionGapMm};
+    const double high[2] = {box.right + kAnnExtensionGapMm, box.bottom + kAnnExtensionGapMm};
+    for (int k = 0; k < 2 && meets; ++k) {
+      const double d = b[size_t(k)] - a[size_t(k)];
+      if (std::fabs(d) < 1e-12) {
+        meets = a[size_t(k)] > low[k] && a[size_t(k)] < high[k];
+        continue;
+      }
+      double t0 = (low[k] - a[size_t(k)]) / d, t1 = (high[k] - a[size_t(k)]) / d;
+      if (t0 > t1) std::swap(t0, t1);
+      enter = std::max(enter, t0);
+      leave = std::min(leave, t1);
+      meets = enter < leave;
+    }
+    if (meets) hidden.append({enter, leave});
+  }
+  std::sort(hidden.begin(), hidden.end());
+  QString lines;
+  double from = 0;
+  const auto at = [&a, &b](double t) { return AnnPoint{a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t}; };
+  for (const auto& [enter, leave] : hidden) {
+    if (enter > from) lines += AnnLine(at(from), at(enter));
+    from = std::max(from, leave);
+  }
+  if (from < 1) lines += AnnLine(at(from), at(1));
+  return lines;
+}
+
 AnnLinear AnnLinearLines(const AnnPoint& pa, const AnnPoint& pb, const AnnPoint& u, const AnnPoint& n,
-                         double offA, double offB, double along) {
+                         double offA, double offB, double along, const QList<AnnBox>& clearOf = {}) {
   AnnLinear out;
   out.from = AnnAt(pa, n, offA);
   out.to = AnnAt(pb, n, offB);
@@ -316,8 +351,8 @@ AnnLinear AnnLinearLines(const AnnPoint& pa, const AnnPoint& pb, const AnnPoint&
   const double signB = offB < 0 ? -1 : 1;
   out.lines +=
       AnnLine(AnnAt(pa, n, signA * kAnnExtensionGapMm), AnnAt(pa, n, offA + signA * kAnnExtensionBeyondMm));
-  out.lines +=
-      AnnLine(AnnAt(pb, n, signB * kAnnExtensionGapMm), AnnAt(pb, n, offB + signB * kAnnExtensionBeyondMm));
+  out.lines += AnnLineClearOf(AnnAt(pb, n, signB * kAnnExtensionGapMm),
+                              AnnAt(pb, n, offB + signB * kAnnExtensionBeyondMm), clearOf);
   out.lines += AnnLine(out.from, out.to);
   for (const auto& [tip, back] : {std::pair{out.from, 1.0}, std::pair{out.to, -1.0}})
     for (double wing : {1.0, -1.0})
@@ -326,7 +361,8 @@ AnnLinear AnnLinearLines(const AnnPoint& pa, const AnnPoint& pb, const AnnPoint&
   // Every figure reads from the bottom of the sheet: beside a dimension line that runs
   // up the page, above one that runs across it.
   if (std::fabs(u[0]) >= std::fabs(u[1])) {
-    out.textAt = {middle[0], middle[1] - 1};
+    // Its descent clear of the line, not resting on it.
+    out.textAt = {middle[0], middle[1] - 1.5};
   } else {
     const bool right = n[0] * signA > 0;
     out.anchor = right ? "start" : "end";
@@ -508,6 +544,8 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
   // What stands on the page so far, each as a box: the views, the lines and figures of the
   // dimensions and the views' names; a hole's figure is set where it crosses none of them.
   QList<AnnBox> taken;
+  // The figures alone, which a hole's location line keeps clear of.
+  QList<AnnBox> figureBoxes;
   for (const View& view : views)
     taken << AnnBox{view.atMm[0] - view.projection->sizeMm[0] * scale / 2,
                     view.atMm[1] - view.projection->sizeMm[1] * scale / 2,
@@ -708,7 +746,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
                    .arg(AnnXy(wingA[0]), AnnXy(wingA[1]), AnnXy(from[0]), AnnXy(from[1]), AnnXy(wingB[0]),
                         AnnXy(wingB[1]));
       anchor = sx > 0 ? "start" : "end";
-      textAt = {to[0] + sx * 0.5, to[1] - 1};
+      textAt = {to[0] + sx * 0.5, to[1] - 1.5};
     }
     AnnAppend(placed, viewName, of, as, valueMm, seenMm, AnnSubshape(edge), viewEdge, from, to, textAt,
               anchor, label, lines);
@@ -718,6 +756,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       AnnReachText(placed, textAt, anchor, label);
     }
     taken << AnnBoxOf({from, to, reachedFrom[0], reachedFrom[1]}) << AnnTextBox(textAt, anchor, label);
+    figureBoxes << AnnTextBox(textAt, anchor, label);
   }
   placed.askedPlaced = int(placed.dimensions.size());
 
@@ -772,6 +811,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       AnnReach(placed, drawn.to);
       AnnReachText(placed, drawn.textAt, drawn.anchor, AnnFigure(valueMm));
       taken << AnnBoxOf({drawn.from, drawn.to, pa, pb}) << AnnTextBox(drawn.textAt, drawn.anchor, AnnFigure(valueMm));
+      figureBoxes << AnnTextBox(drawn.textAt, drawn.anchor, AnnFigure(valueMm));
     }
   }
 
@@ -839,11 +879,22 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
         const AnnPoint u = k == 0 ? AnnPoint{1, 0} : AnnPoint{0, -1};
         const AnnPoint n = k == 0 ? AnnPoint{0, 1} : AnnPoint{1, 0};
         if ((pb[0] - pa[0]) * u[0] + (pb[1] - pa[1]) * u[1] < 0) std::swap(pa, pb);
-        const double level =
-            (k == 0 ? boxBottom : boxRight) + kAnnFirstRowMm + kAnnRowMm * rows[AnnSide(view.name, n)]++;
+        // The figures drawn so far, which the line from the centre breaks round; a row
+        // whose line would run through one of them is passed for the next.
+        const QList<AnnBox> figures = figureBoxes;
         const double run = (pb[0] - pa[0]) * u[0] + (pb[1] - pa[1]) * u[1];
+        int& row = rows[AnnSide(view.name, n)];
+        double level = 0;
+        for (int tries = 0; tries < 3; ++tries) {
+          level = (k == 0 ? boxBottom : boxRight) + kAnnFirstRowMm + kAnnRowMm * row++;
+          const AnnBox line = AnnBoxOf({AnnAt(pa, n, level - (pa[0] * n[0] + pa[1] * n[1])),
+                                        AnnAt(pb, n, level - (pb[0] * n[0] + pb[1] * n[1]))});
+          if (std::none_of(figures.begin(), figures.end(),
+                           [&line](const AnnBox& figure) { return AnnMeet(line, figure, 0.5); }))
+            break;
+        }
         const AnnLinear drawn = AnnLinearLines(pa, pb, u, n, level - (pa[0] * n[0] + pa[1] * n[1]),
-                                               level - (pb[0] * n[0] + pb[1] * n[1]), run / 2);
+                                               level - (pb[0] * n[0] + pb[1] * n[1]), run / 2, figures);
         const QString of = QStringLiteral("hole centre from %1 edge")
                                .arg(k == 0 ? (fromLow ? QStringLiteral("left") : QStringLiteral("right"))
                                            : (fromLow ? QStringLiteral("bottom") : QStringLiteral("top")));
@@ -854,6 +905,7 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
         AnnReachText(placed, drawn.textAt, drawn.anchor, AnnFigure(valueMm));
         taken << AnnBoxOf({drawn.from, drawn.to, pa, pb})
               << AnnTextBox(drawn.textAt, drawn.anchor, AnnFigure(valueMm));
+        figureBoxes << AnnTextBox(drawn.textAt, drawn.anchor, AnnFigure(valueMm));
       }
       break;
     }

@@ -401,6 +401,18 @@ void SheetNotDrawnRule(const SheetDialog& record, const QJsonObject& notDrawn) {
     if (why.isEmpty()) continue;
     for (const QString& word : it.value()) SheetGreyed(SheetControl(record, word), why);
   }
+  // A greyed box's tip shows only under the pointer; the section and detail boxes say
+  // why they are greyed where they stand.
+  if (auto* said = qobject_cast<QLabel*>(SheetControl(record, QStringLiteral("views-not-drawn")))) {
+    QStringList lines;
+    for (const auto& [box, key] : {std::pair{record.section, QLatin1String("section")},
+                                   std::pair{record.detail, QLatin1String("detail")}}) {
+      const QString why = notDrawn.value(key).toString().trimmed();
+      if (box && !box->isEnabled() && !why.isEmpty()) lines << QStringLiteral("%1 is greyed: %2").arg(box->text(), why);
+    }
+    said->setText(lines.join(QLatin1Char('\n')));
+    said->setVisible(!lines.isEmpty());
+  }
   if (!record.dimensionAs) return;
   QVariantMap kinds;
   const QJsonObject dimensions = notDrawn.value(QLatin1String("dimensions")).toObject();
@@ -705,9 +717,31 @@ void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
     *proposing = true;
     record.drawnAt->setValue(scale);
     *proposing = false;
+    // A view ticked or a smaller sheet chosen may take the scale down; the person reads
+    // why beside it rather than finding the sheet drawn at a scale they did not choose.
+    if (auto* said = qobject_cast<QLabel*>(SheetControl(record, QStringLiteral("scale-said")))) {
+      QStringList named;
+      for (const QString& view : views) named << SheetViewLabel(view).toLower();
+      const QString listed = named.size() < 2 ? named.join(QString())
+                                              : QStringLiteral("%1 and %2").arg(named.mid(0, named.size() - 1).join(
+                                                                                    QStringLiteral(", ")),
+                                                                                named.last());
+      said->setText(QStringLiteral("%1, the largest standard scale at which the %2 %3 the %4 sheet")
+                        .arg(SheetRatioText(scale), listed,
+                             named.size() == 1 ? QStringLiteral("view fits") : QStringLiteral("views fit"),
+                             record.sheet->currentText()));
+      said->show();
+    }
   };
-  QObject::connect(record.drawnAt, &QDoubleSpinBox::valueChanged, record.drawnAt, [proposing, own] {
-    if (!*proposing) *own = true;
+  QObject::connect(record.drawnAt, &QDoubleSpinBox::valueChanged, record.drawnAt, [record, proposing, own] {
+    if (*proposing) return;
+    *own = true;
+    // A scale of the person's own is theirs to judge; the engine refuses one the views
+    // do not fit at.
+    if (auto* said = qobject_cast<QLabel*>(SheetControl(record, QStringLiteral("scale-said")))) {
+      said->clear();
+      said->hide();
+    }
   });
   QObject::connect(record.sheet, &QComboBox::currentIndexChanged, record.drawnAt, propose);
   QObject::connect(record.projection, &QComboBox::currentIndexChanged, record.drawnAt, propose);
@@ -993,6 +1027,10 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   HandId(record.drawnAt, SheetHand(QStringLiteral("drawn-at")));
   head->addRow(QStringLiteral("Custom scale"), record.drawnAt);
   pageLayout->addLayout(head);
+  QLabel* scaleSaid = DialogNote(page, QString());
+  HandId(scaleSaid, SheetHand(QStringLiteral("scale-said")));
+  scaleSaid->hide();
+  pageLayout->addWidget(scaleSaid);
 
   pageLayout->addWidget(DialogNote(page, QStringLiteral("Views")));
   record.viewNames = {QStringLiteral("front"), QStringLiteral("back"), QStringLiteral("top"), QStringLiteral("bottom"),
@@ -1014,6 +1052,12 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   record.detail = SheetCheck(page, QStringLiteral("detail"), QStringLiteral("Detail View B"));
   for (QCheckBox* box : {record.hiddenLines, record.centreMarks, record.section, record.detail})
     pageLayout->addWidget(box);
+  QLabel* cutSaid = DialogNote(page, QString());
+  // It shows the engine's own sentences: as they stand.
+  cutSaid->setTextFormat(Qt::PlainText);
+  HandId(cutSaid, SheetHand(QStringLiteral("views-not-drawn")));
+  cutSaid->hide();
+  pageLayout->addWidget(cutSaid);
 
   auto* cut = new QFormLayout;
   // Points and sizes on the part are in the person's units; places on the sheet, an ISO

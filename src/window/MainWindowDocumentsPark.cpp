@@ -284,7 +284,15 @@ void MainWindow::PutDownResultOfAnotherDocument() {
   if (viewport && viewport->FieldShown()) return;
   // The front document's own result, put away by the workspace only, is not another's.
   if (workspacesSide().FieldPutAwayColumn() >= 0) return;
-  if (!study().shownStudyKind.isEmpty() || pages().StudySheetShowing() || pages().ThermalSheetShowing())
+  if (study().shownStudyKind.isEmpty() && !pages().StudySheetShowing() && !pages().ThermalSheetShowing()) return;
+  // A drawing in front is of a part that may well be solved: its results are the part's
+  // tab's, not missing.
+  const OpenDocument* front = docs().DocumentInFront();
+  if (front && front->kind == QLatin1String("drawing"))
+    study().ForgetTheResult(
+        QStringLiteral("No result open: %1 is a drawing; its part's results show on the part's own tab.")
+            .arg(front->title));
+  else
     study().ForgetTheResult(
         QStringLiteral("No result open. The part in front has not been solved; solve a study on it to see one."));
 }

@@ -7,11 +7,13 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineF>
 #include <QTemporaryDir>
 #include <QVector3D>
 #include <QXmlStreamReader>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 
 using namespace EngineTestSupport;
@@ -266,6 +268,55 @@ class StandinDrawSheetTest : public QObject {
       QVERIFY2(std::fabs(d.techDrawMm - d.valueMm) < 0.02, qPrintable(QString::number(d.techDrawMm)));
     }
     QCOMPARE(located, (QStringList{"hole centre from left edge 10", "hole centre from bottom edge 10"}));
+  }
+
+  // Every figure reads whole: no line of the sheet's dimensions, its own or another's, nor
+  // a line from a hole's centre, runs through it. The plate of a designer's day has its
+  // hole in the middle, so the hole's location lines run across the overall sizes'
+  // figures.
+  void FiguresStandClearOfEveryLine_data() {
+    QTest::addColumn<QJsonObject>("part");
+    QTest::newRow("the plate of a designer's day") << SheetRunLargePlate(173.3, 86.66);
+    QTest::newRow("a small plate") << SheetRunPlate();
+  }
+  void FiguresStandClearOfEveryLine() {
+    QFETCH(QJsonObject, part);
+    QTemporaryDir folder;
+    DrawingSheetRecord record;
+    QByteArray svg;
+    QString why;
+    QVERIFY2(SheetRunDraw(folder, QJsonArray{"front", "top", "right"}, "first-angle", record, svg, why, part),
+             qPrintable(why));
+    QList<QLineF> lines;
+    QXmlStreamReader xml(svg);
+    QStringList groups;
+    while (!xml.atEnd()) {
+      xml.readNext();
+      if (xml.isEndElement() && xml.name() == QLatin1String("g")) groups.removeLast();
+      if (!xml.isStartElement()) continue;
+      const QXmlStreamAttributes a = xml.attributes();
+      if (xml.name() == QLatin1String("g")) groups << a.value("id").toString();
+      if (xml.name() == QLatin1String("line") &&
+          std::any_of(groups.begin(), groups.end(), [](const QString& id) { return id.startsWith("dim"); }))
+        lines << QLineF(a.value("x1").toDouble(), a.value("y1").toDouble(), a.value("x2").toDouble(),
+                        a.value("y2").toDouble());
+    }
+    const SheetRunSvg read = SheetRunRead(svg);
+    int located = 0;
+    for (const DrawingSheetDimension& d : record.dimensions) {
+      located += d.of.startsWith("hole centre from") ? 1 : 0;
+      const QString figure = read.figures.value(d.svgId);
+      const QRectF box = SheetRunFigureBox(d, figure, svg).adjusted(0.02, 0.02, -0.02, -0.02);
+      for (const QLineF& line : lines) {
+        const int steps = std::max(1, int(line.length() / 0.1));
+        for (int i = 0; i <= steps; ++i)
+          QVERIFY2(!box.contains(line.pointAt(double(i) / steps)),
+                   qPrintable(QStringLiteral("%1 (%2) is crossed by the line %3, %4 to %5, %6")
+                                  .arg(figure, d.of)
+                                  .arg(line.x1()).arg(line.y1()).arg(line.x2()).arg(line.y2())));
+      }
+    }
+    QCOMPARE(located, 2);
   }
 
   void SheetCarriesItsViewsSizesNamesAndSymbol() {

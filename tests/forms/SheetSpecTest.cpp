@@ -356,6 +356,13 @@ class SheetSpecTest : public QObject {
       QCOMPARE(control->toolTip(), greyed ? why : QString());
     }
     QCOMPARE(record.section->isChecked(), !greyed);
+    // The greyed boxes say why where they stand, not only under the pointer.
+    auto* said = Hand<QLabel>(record.dialog, "drawing-sheet.views-not-drawn");
+    QVERIFY(said);
+    QCOMPARE(said->isHidden(), !greyed);
+    QCOMPARE(said->text(), greyed ? QString("Section View A-A is greyed: %1\nDetail View B is greyed: %2")
+                                        .arg(side.arg("section view"), side.arg("detail view"))
+                                  : QString());
     auto* kinds = qobject_cast<QStandardItemModel*>(record.dimensionAs->model());
     QStringList offered;
     for (int i = 0; i < record.dimensionAs->count(); ++i)

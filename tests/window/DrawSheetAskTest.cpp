@@ -202,30 +202,46 @@ class DrawSheetAskTest : public QObject {
   }
 
   // The dialog starts at the largest standard scale the views fit the sheet at, follows
-  // the sheet and the views until a scale is set by hand, and draws at what it shows.
+  // the sheet and the views until a scale is set by hand, and draws at what it shows; a
+  // scale it offers says why beside it, one set by hand says nothing.
   void TheDialogOffersTheScaleTheViewsFit_data() {
     QTest::addColumn<QJsonArray>("size");      // the part's, offered; empty when not known
     QTest::addColumn<QList<double>>("shown");  // on opening, on A4, with only the front view
     QTest::addColumn<double>("typed");         // set by hand before A2 is chosen; 0 for none
     QTest::addColumn<double>("drawn");         // in the spec
-    QTest::newRow("a long plate") << QJsonArray{400, 200, 50} << QList<double>{0.5, 0.2, 0.5} << 0.0 << 1.0;
-    QTest::newRow("a small part") << QJsonArray{2, 1, 1} << QList<double>{50, 20, 50} << 0.0 << 50.0;
-    QTest::newRow("typed by hand") << QJsonArray{400, 200, 50} << QList<double>{0.5, 0.2, 0.5} << 0.25 << 0.25;
-    QTest::newRow("size not known") << QJsonArray() << QList<double>{1, 1, 1} << 0.0 << 1.0;
+    QTest::addColumn<QStringList>("said");     // beside the scale on opening and at the end
+    const QString why = "%1, the largest standard scale at which the %2 the %3 sheet";
+    const QString opening = why.arg("1:2", "front, top and right views fit", "A3");
+    QTest::newRow("a long plate") << QJsonArray{400, 200, 50} << QList<double>{0.5, 0.2, 0.5} << 0.0 << 1.0
+                                  << QStringList{opening, why.arg("1:1", "front view fits", "A2")};
+    QTest::newRow("a small part") << QJsonArray{2, 1, 1} << QList<double>{50, 20, 50} << 0.0 << 50.0
+                                  << QStringList{why.arg("50:1", "front, top and right views fit", "A3"),
+                                                 why.arg("50:1", "front view fits", "A2")};
+    QTest::newRow("typed by hand") << QJsonArray{400, 200, 50} << QList<double>{0.5, 0.2, 0.5} << 0.25 << 0.25
+                                   << QStringList{opening, QString()};
+    QTest::newRow("size not known") << QJsonArray() << QList<double>{1, 1, 1} << 0.0 << 1.0
+                                    << QStringList{QString(), QString()};
   }
   void TheDialogOffersTheScaleTheViewsFit() {
     QFETCH(QJsonArray, size);
     QFETCH(QList<double>, shown);
     QFETCH(double, typed);
     QFETCH(double, drawn);
+    QFETCH(QStringList, said);
     QTemporaryDir root;
     QList<double> seen;
+    QStringList saidSeen;
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
       auto* sheet = KeskTest::WithHandId<QComboBox>(dialog, "drawing-sheet.sheet");
       auto* factor = KeskTest::WithHandId<QDoubleSpinBox>(dialog, "drawing-sheet.drawn-at");
+      auto* beside = KeskTest::WithHandId<QLabel>(dialog, "drawing-sheet.scale-said");
+      const auto read = [beside] {
+        return !beside ? QString("no sentence beside the scale") : beside->isVisible() ? beside->text() : QString();
+      };
       seen << factor->value();
+      saidSeen << read();
       sheet->setCurrentText("A4");
       seen << factor->value();
       for (const char* view : {"drawing-sheet.view-top", "drawing-sheet.view-right"})
@@ -233,12 +249,14 @@ class DrawSheetAskTest : public QObject {
       seen << factor->value();
       if (typed > 0) factor->setValue(typed);
       sheet->setCurrentText("A2");
+      saidSeen << read();
       dialog->accept();
     });
     QJsonObject spec{{"name", "asheet"}};
     if (!size.isEmpty()) spec.insert("partSizeMm", size);
     QVERIFY(AskForDrawingSheet(nullptr, root.filePath("a.step"), spec, {}, QString()));
     QCOMPARE(seen, shown);
+    QCOMPARE(saidSeen, said);
     QCOMPARE(spec.value("scale").toDouble(), drawn);
     QCOMPARE(spec.value("sheet").toString(), QString("A2"));
     QVERIFY(!spec.contains("partSizeMm"));
@@ -735,10 +753,11 @@ class DrawSheetAskTest : public QObject {
     // Every figure the record names is on the dimensions' layer, in the record's order,
     // with its lines: two extension lines, the dimension line and four arrow strokes for
     // a length; a leader, its shoulder and the two strokes of its arrowhead for the
-    // diameter.
+    // diameter; the lines from the hole's centre break round the three figures they
+    // would cross, each in one piece more.
     QCOMPARE(dimensioned, (QStringList{"70", "28", QString::fromUtf8("\u230020"), "15", "70", "15", "70",
                                        "28", "28", "15", "35", "14"}));
-    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nDIMENSIONS\n"), 11 * 7 + 4);
+    QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nDIMENSIONS\n"), 11 * 7 + 4 + 3);
     QCOMPARE(dxf.count("0\nLINE\n100\nAcDbEntity\n8\nCENTER\n6\nCENTER\n"), 4);
     QCOMPARE(dxf.count("8\nHIDDEN\n"), 0);
     QVERIFY(dxf.contains("2\nCENTER\n70\n0\n3\nCentre line\n"));

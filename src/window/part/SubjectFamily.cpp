@@ -55,6 +55,14 @@ SubjectFacts SubjectFamily::SubjectFactsNow() const {
     facts.resultStudy = shown->name.startsWith(QLatin1String("temperature")) ? QStringLiteral("Thermal")
                                                                             : QStringLiteral("Strength");
   }
+  // A drawing's sheet in front is worked on as a sheet, whichever study workspace and
+  // result its part left applied: a study's subject would take the sheet's tools off the
+  // row.
+  if (window.DrawingShowing()) {
+    facts.workspace = QStringLiteral("Drawing");
+    facts.strengthRunning = facts.thermalRunning = facts.resultShown = false;
+    facts.resultStudy.clear();
+  }
   facts.pickedSinceResult = facts.resultShown && window.PickMarkNow() != study.fieldPickMark;
   if (viewport) {
     facts.partCount = qint32(viewport->Parts().size());

@@ -1,5 +1,11 @@
 #include "KeskTest.h"
 #include "ResultsTestKit.h"
+#include "../records/RecordTestKit.h"
+#include "commands/ToolRow.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/documents/OpenNowFamily.h"
+#include "window/documents/RecordOpenersFamily.h"
 
 #include "common/Figures.h"
 #include "common/Samples.h"
@@ -555,6 +561,49 @@ class MainWindowStudySettleTest : public QObject {
     window.workspacesSide().workspaces->SwitchTo("Strength");
     QVERIFY(window.viewport->FieldShown());
     QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
+  }
+
+  // A drawing brought in front of its solved part does not call that part unsolved: the
+  // result summary says a drawing is in front and where its part's results are, and the
+  // sheet's own tools stand on the row, also when its tab comes back.
+  void aDrawingInFrontSaysItIsADrawing() {
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    const QString drawing = folder.filePath("bracket.caddrawsheet.json");
+    QFile sheet(drawing);
+    QVERIFY(sheet.open(QIODevice::WriteOnly) &&
+            sheet.write(RecordTestKit::FixtureDocument("bracket.caddrawsheet.json").toJson()) > 0);
+    sheet.close();
+    MainWindow window;
+    window.projectRoot = folder.path();
+    QString why;
+    QVERIFY2(window.docs().BeginDocument("part", "bracket", folder.filePath("bracket.stl"), why), qPrintable(why));
+    window.openNow().NoteWhatIsOpen(folder.filePath("bracket.step"), QString());
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel::Settlement settled = BracketSolvedIn(folder);
+    settled.record.solved = true;
+    window.study().studyPanel->Settle(settled);
+    QVERIFY(window.viewport->FieldShown());
+    const ResultPanel* panel = window.resultPanels().resultPanel.Made();
+    const auto drawn = [&window] {
+      QStringList ids;
+      for (const ToolRowButton& entry : window.toolRows().toolRow->buttons)
+        if (entry.action ? entry.action->isVisible() : entry.box && !entry.box->isHidden()) ids << entry.id;
+      return ids;
+    };
+    const QStringList tools{"Drawing/Redraw", "Drawing/Projected Views"};
+    const QString said = "No result open: bracket drawing is a drawing; its part's results show on the part's own tab.";
+    window.openers().OpenDrawingSheetRecordFile(drawing);
+    QVERIFY(window.pages().DrawingSheetPageShowing());
+    QCOMPARE(panel->WhatItSays().value(1), said);
+    QCOMPARE(drawn(), tools);
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QVERIFY2(window.docs().SwitchToDocument(2, why), qPrintable(why));
+    QVERIFY(window.pages().DrawingSheetPageShowing());
+    QCOMPARE(panel->WhatItSays().value(1), said);
+    QCOMPARE(drawn(), tools);
   }
 
   // A part's result put away by the Part or Render workspace is still that part's: it
