@@ -283,8 +283,11 @@ class MainWindowStudyMeshTest : public QObject {
     QString why;
     QVERIFY2(window.study().ShowStudyMesh(thermal, why), qPrintable(why));
     QVERIFY(made.wait(20000));
-    const int triangles = window.viewport->SolverMeshTriangles();
+    const FieldRecord mesh =
+        thermal ? window.study().thermalPanel->MeshDrawn() : window.study().studyPanel->MeshDrawn();
+    const int triangles = int(mesh.triangles.size() / 3);
     QVERIFY(triangles > 0);
+    QCOMPARE(window.viewport->SolverMeshTriangles(), triangles);
 
     arrive(other);
     QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
