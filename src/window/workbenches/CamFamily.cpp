@@ -371,11 +371,21 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
           }
           const bool shown = cam->OpenCamProgram(recordPath);
           // The path is drawn only in the job's workspace: the line says which, for one
-          // the person has left meanwhile shows nothing of it until they come back.
-          if (shown && cam->camWorkspace && !cam->camArrangement.isEmpty())
-            cam->SayCam(QStringLiteral("%1; its tool path is drawn over the part in the %2 workspace")
-                                 .arg(cam->camWorkspace->StatusSaid(), Workspaces::ShownName(cam->camArrangement)),
-                             false);
+          // the person has left meanwhile shows nothing of it until they come back. A
+          // result's colour map on show there keeps the path off the part, and the line
+          // says so rather than send the person to look for it.
+          if (shown && cam->camWorkspace && !cam->camArrangement.isEmpty()) {
+            const ViewportWidget* viewport = window.Viewport();
+            const bool underColours = viewport && viewport->FieldShown() && now && now->current == cam->camArrangement;
+            const QString where = Workspaces::ShownName(cam->camArrangement);
+            const QString said =
+                underColours
+                    ? QStringLiteral("%1; its tool path is kept, not drawn over the result's colours in the %2 workspace")
+                          .arg(cam->camWorkspace->StatusSaid(), where)
+                    : QStringLiteral("%1; its tool path is drawn over the part in the %2 workspace")
+                          .arg(cam->camWorkspace->StatusSaid(), where);
+            cam->SayCam(said, false);
+          }
           if (shown && !window.ReopeningItems()) {
             window.RememberProduced(
                 name, QStringLiteral("cadcam"), recordPath, specPath, recordPath, QString(), QStringLiteral("cad mill"),

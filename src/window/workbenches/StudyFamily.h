@@ -167,6 +167,8 @@ class StudyFamily : public QObject {
     QString fieldPath;
     QString fieldWhy;
     QByteArray specBytes;  // the spec the kept result was solved on
+    bool meshShown = false;    // its solver mesh was drawn when the workspace was left
+    bool meshOfResult = false;  // that mesh was the one its shown result was solved on
   };
   void KeepEachStudyToItsWorkspace();
   // Forgets each kept result solved on a spec other than the one in hand.
@@ -191,6 +193,10 @@ class StudyFamily : public QObject {
   // The panel connections, made once the docks are built, and the tool row's Mesh.
   void WireStudyMeshPanels();
   void WireStudyMeshService();
+  // The study whose solver mesh the viewport draws ("Strength", "Thermal" or empty), and
+  // whether it is the mesh of the thermal result on show rather than the panel's own.
+  QString meshStudyKind;
+  bool meshOfResult = false;
 
  private:
   // The panels' bodies and the model tree (StudyFamilyBodies.cpp).

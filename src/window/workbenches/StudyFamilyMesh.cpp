@@ -43,6 +43,8 @@ bool StudyFamily::ShowStudyMesh(bool thermal, QString& reason) {
     const FieldRecord& field = window.ShownField();
     if (shownStudyKind == QLatin1String("Thermal") && field.read) {
       viewport->ShowSolverMesh(field);
+      meshStudyKind = QStringLiteral("Thermal");
+      meshOfResult = true;
       window.SayEngine(QStringLiteral("Solve mesh: %1 surface triangles").arg(viewport->SolverMeshTriangles()), false);
       return true;
     }
@@ -71,6 +73,8 @@ void StudyFamily::DrawStudyMesh() {
   const FieldRecord mesh = studyPanel->MeshDrawn();
   // A mesh that was not read clears the overlay.
   viewport->ShowSolverMesh(mesh);
+  meshStudyKind = QStringLiteral("Strength");
+  meshOfResult = false;
   window.NoteMeshStep(mesh);
   if (!studyPanel->MeshWhy().isEmpty())
     window.SayRefused(QStringLiteral("Meshing the part"), studyPanel->MeshWhy());
@@ -85,6 +89,8 @@ void StudyFamily::DrawThermalMesh() {
   if (!viewport || !thermalPanel) return;
   const FieldRecord mesh = thermalPanel->MeshDrawn();
   viewport->ShowSolverMesh(mesh);
+  meshStudyKind = QStringLiteral("Thermal");
+  meshOfResult = false;
   window.NoteMeshStep(mesh);
   if (!thermalPanel->MeshWhy().isEmpty())
     window.SayRefused(QStringLiteral("Meshing the part"), thermalPanel->MeshWhy());

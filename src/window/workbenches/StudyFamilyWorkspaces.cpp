@@ -1,6 +1,8 @@
 #include "window/workbenches/StudyFamily.h"
 
 #include "studies/ResultPanel.h"
+#include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
 #include "window/Workspaces.h"
@@ -66,6 +68,17 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
                                         Workspaces::ShownName(other)));
   }
 
+  // A solver mesh is its study's too: the other study's goes aside with its result.
+  if (viewport && meshStudyKind == other && !viewport->SolverMeshLines().empty()) {
+    otherKept.meshShown = true;
+    otherKept.meshOfResult = meshOfResult;
+    viewport->HideSolverMesh();
+  }
+  const bool ownMesh = ownKept.meshShown;
+  const bool ownMeshOfResult = ownKept.meshOfResult;
+  ownKept.meshShown = false;
+  ownKept.meshOfResult = false;
+
   // This workspace's own result comes back, unless it is on show already.
   const bool ownDrawn = viewport && viewport->FieldShown() && shownStudyKind == own;
   if (!ownDrawn && ownKept.parked) {
@@ -92,6 +105,24 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
     }
     if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->ShowAgain(own);
     ownKept = ParkedStudy();
+  }
+
+  // This study's mesh comes back as it stands now: a panel's mesh that no longer fits
+  // its part or its element size stays off, as it would have gone had it stayed.
+  if (ownMesh && viewport && viewport->SolverMeshLines().empty()) {
+    FieldRecord mesh;
+    if (ownMeshOfResult) {
+      if (shownStudyKind == own) mesh = fieldRecord;
+    } else if (onStrength) {
+      if (studyPanel) mesh = studyPanel->MeshDrawn();
+    } else if (thermalPanel) {
+      mesh = thermalPanel->MeshDrawn();
+    }
+    if (mesh.read) {
+      viewport->ShowSolverMesh(mesh);
+      meshStudyKind = own;
+      meshOfResult = ownMeshOfResult;
+    }
   }
 
   NoteResultContext();

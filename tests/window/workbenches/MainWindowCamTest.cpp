@@ -3,6 +3,7 @@
 #include "window/menus/MenuBook.h"
 #include "StandinBoxes.h"
 
+#include "common/FieldRecord.h"
 #include "records/CamJob.h"
 #include "cam/CamWorkspace.h"
 #include "media/MediaPanel.h"
@@ -1273,6 +1274,39 @@ class MainWindowCamTest : public QObject {
     QVERIFY(!w.viewport->ToolpathDrawn());
     QCOMPARE(w.lastMessage, QString());
     QVERIFY2(!w.voice().infoLineSaid.contains(QStringLiteral("Posted")), qPrintable(w.voice().infoLineSaid));
+  }
+
+  // A result's colours on show in the job's workspace keep the path off the part: the
+  // line says it is kept there, not drawn, and the path comes back with the part.
+  void ARunUnderAResultsColoursSaysItsPathIsNotDrawn() {
+    CamProject p;
+    MainWindow w;
+    Workspaces& arrangements = *w.workspacesSide().workspaces;
+    arrangements.SwitchTo(QStringLiteral("Thermal"));
+    OpenCamWindow(w, p);
+    FieldRecord heat;
+    heat.vertices = {0, 0, 0, 80, 0, 0, 80, 40, 0};
+    heat.triangles = {0, 1, 2};
+    FieldColumn column;
+    column.name = QStringLiteral("temperatureC");
+    column.unit = QStringLiteral("C");
+    column.values = {20, 22, 25};
+    column.min = 20;
+    column.max = 25;
+    heat.columns << column;
+    heat.read = true;
+    QString why;
+    QVERIFY2(w.viewport->ShowField(heat, 0, why), qPrintable(why));
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QVERIFY(loaded.wait(30000));
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+    QVERIFY(!w.viewport->ToolpathDrawn());
+    QCOMPARE(w.lastMessage,
+             QStringLiteral("%1; its tool path is kept, not drawn over the result's colours in the Thermal workspace")
+                 .arg(w.cam().camWorkspace->StatusSaid()));
+    w.viewport->HideField();
+    QVERIFY(w.viewport->ToolpathDrawn());
   }
 
   // The job's line goes with the job when the person closes its dock.

@@ -9,6 +9,8 @@
 #include "window/part/StepsFamily.h"
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/workbenches/StudyFamily.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -239,6 +241,67 @@ class MainWindowStudyMeshTest : public QObject {
     QCOMPARE(window.viewport->SolverMeshTriangles(), 20);
     QCOMPARE(window.lastMessage, "Solve mesh: " + window.study().thermalPanel->MeshSaid());
     QCOMPARE(window.steps().UndoTitleNow(), QString("Mesh"));
+  }
+
+  // Each study's mesh shows with its own study only: the other study's workspace puts it
+  // aside, and its own brings it back as the panel holds it then.
+  void eachMeshShowsWithItsOwnStudy_data() {
+    QTest::addColumn<bool>("thermal");
+    QTest::addColumn<bool>("staleMeanwhile");  // the part's file is written again while away
+    QTest::newRow("stress") << false << false;
+    QTest::newRow("thermal") << true << false;
+    QTest::newRow("stress, out of date meanwhile") << false << true;
+  }
+  void eachMeshShowsWithItsOwnStudy() {
+    QFETCH(bool, thermal);
+    QFETCH(bool, staleMeanwhile);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudyMeshPart(part));
+    MainWindow window;
+    QCoreApplication::processEvents();
+    Workspaces& arrangements = *window.workspacesSide().workspaces;
+    const QString own = thermal ? QStringLiteral("Thermal") : QStringLiteral("Strength");
+    const QString other = thermal ? QStringLiteral("Strength") : QStringLiteral("Thermal");
+    const auto arrive = [&arrangements](const QString& name) {
+      arrangements.current = name;
+      emit arrangements.Applied(0);
+    };
+    arrive(own);
+    QWidget* panel = thermal ? static_cast<QWidget*>(window.study().thermalPanel)
+                             : static_cast<QWidget*>(window.study().studyPanel);
+    if (thermal) {
+      window.study().thermalPanel->SetSubject(part, QString());
+      StudyMeshControl<QComboBox>(*panel, "thermal.material")->setCurrentIndex(0);
+      StudyMeshControl<QDoubleSpinBox>(*panel, "thermal.conductivity")->setValue(45);
+      StudyMeshControl<QDoubleSpinBox>(*panel, "thermal.element-size")->setValue(10);
+    } else {
+      window.study().studyPanel->SetSubject(part, QString());
+      StudyMeshControl<QDoubleSpinBox>(*panel, "study.element-size")->setValue(5);
+    }
+    QSignalSpy made(panel, SIGNAL(MeshMade()));
+    QString why;
+    QVERIFY2(window.study().ShowStudyMesh(thermal, why), qPrintable(why));
+    QVERIFY(made.wait(20000));
+    const FieldRecord mesh =
+        thermal ? window.study().thermalPanel->MeshDrawn() : window.study().studyPanel->MeshDrawn();
+    const int triangles = int(mesh.triangles.size() / 3);
+    QVERIFY(triangles > 0);
+    QCOMPARE(window.viewport->SolverMeshTriangles(), triangles);
+
+    arrive(other);
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
+    QVERIFY(window.viewport->SolverMeshLines().empty());
+    // The other study's own mesh, never made, is not drawn in its stead.
+    arrive(other);
+    QVERIFY(window.viewport->SolverMeshLines().empty());
+    if (staleMeanwhile) {
+      QFile file(part);
+      QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+              file.write("ISO-10303-21; a box of 30 x 10 x 5 mm, made longer\n") > 0);
+    }
+    arrive(own);
+    QCOMPARE(window.viewport->SolverMeshTriangles(), staleMeanwhile ? 0 : triangles);
   }
 
   void theWheelGlides() {
