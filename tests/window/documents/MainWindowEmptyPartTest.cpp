@@ -607,6 +607,36 @@ class MainWindowEmptyPartTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
     QVERIFY(!asked);
   }
+
+  // A line drawn in a sketch that no file holds is work the way out asks about, before
+  // a save of the project and after it, which leaves the sketch unwritten: the title is
+  // marked for it as long, and its mark goes with the sketch.
+  void aSketchOnScreenMarksTheTitle() {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.nobodyHere = true;
+    window.projectRoot = dir.path();
+    window.partSession().OpenEmptySession(dir.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, -35, -14, 35, -14);
+    QCOMPARE(window.sketch().SketchPiecesUnwritten(), 1);
+    QTRY_VERIFY(window.isWindowModified());
+    bool done = false;
+    window.projectLife().SaveProjectAt(dir.filePath("Bracket.keskproj.json"), [&done](bool) { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY(!window.project().unsaved);
+    QCOMPARE(window.sketch().SketchPiecesUnwritten(), 1);
+    QVERIFY(window.isWindowModified());
+    window.sketch().CloseSketch();
+    QTRY_VERIFY(!window.isWindowModified());
+  }
 };
 
 KESK_GL_TEST(MainWindowEmptyPartTest)
