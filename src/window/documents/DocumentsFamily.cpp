@@ -307,7 +307,9 @@ void DocumentsFamily::NoteWindowMark(bool projectUnsaved) {
   bool tabUnsaved = false;
   for (int tab = 1; documentTabs && tab < documentTabs->Count() && !tabUnsaved; ++tab)
     tabUnsaved = documentTabs->Unsaved(tab);
-  window.Host().setWindowModified(projectUnsaved || tabUnsaved);
+  // The sketch on screen is asked about on the way out until a file holds it: the
+  // title says so as long.
+  window.Host().setWindowModified(projectUnsaved || tabUnsaved || window.sketch().SketchPiecesUnwritten() > 0);
 }
 
 QList<int> DocumentsFamily::UnsavedTabsBehind() const {

@@ -106,7 +106,8 @@ class DocumentsFamily : public QObject {
   // Marks the tab in front with FrontPartUnwritten, or a revision of its part that only
   // the project's list names; then the window's title mark.
   void NoteDocumentState();
-  // The window title's "*": the project's unsaved changes, or any tab's.
+  // The window title's "*": the project's unsaved changes, any tab's, or the sketch on
+  // screen that no file holds.
   void NoteWindowMark(bool projectUnsaved);
   // The tabs behind the one in front whose parts hold work no file holds (as their marks
   // said when they were last in front), in tab order.

@@ -84,7 +84,14 @@ class ProjectLifeFamily : public QObject {
   bool SaveProjectAs(const QString& file, QString& reason);
   void SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved = {});
   void SaveProjectDialog();
-  void SaveProjectAsDialog();
+  void SaveProjectAsDialog(std::function<void(bool whole)> whenSaved = {});
+  // File > Save after the spec editor: the part in front, its finished sketch first, and
+  // the project; then told whether it was whole.
+  void SaveFrontPart(std::function<void(bool whole)> whenSaved);
+  // File > Save goes on to each part behind the tab in front whose edits no file holds,
+  // each brought forward and saved as the front is, and comes back to the tab it began
+  // on (the document back, 0 for Home); a part tried once is not tried again.
+  void SaveTabsBehind(int back, QList<int> tried);
   void ForgetOwnAutosave();
   // True when the working set may be dropped: saved, discarded, or nothing unsaved.
   bool KeepWorkFirst(std::function<void(bool whole)> onceSaved = {});

@@ -336,11 +336,14 @@ void ProjectLifeFamily::SaveProjectAt(const QString& target, std::function<void(
   QString reason;
   if (target.isEmpty()) {
     if (window.project().workingSet.path.isEmpty()) {
-      SaveProjectAsDialog();
+      SaveProjectAsDialog(std::move(whenSaved));
       return;
     }
-    if (!SaveProject(reason))
+    if (!SaveProject(reason)) {
       QMessageBox::warning(&window.Host(), kSaveWarningTitle, reason, QMessageBox::Ok);
+      return;
+    }
+    if (whenSaved) whenSaved(true);
     return;
   }
   if (!SaveProjectAs(target, reason)) {
@@ -389,25 +392,80 @@ void ProjectLifeFamily::SaveProjectDialog() {
     }
     editorSavedFirst = QFileInfo(editor->path).fileName();
   }
+  // Save writes what the marks say is unsaved: the part in front, then every part behind
+  // it whose edits no file holds, so that no tab and no title keeps its mark after it.
+  const OpenDocument* front = window.docs().DocumentInFront();
+  const int back = front ? front->id : 0;
+  // Home holds no part of its own: with the project as saved, its parts are all behind.
+  if (!front && !window.project().unsaved && !window.docs().UnsavedTabsBehind().isEmpty()) {
+    SaveTabsBehind(back, {});
+    return;
+  }
+  const QPointer<ProjectLifeFamily> self(this);
+  SaveFrontPart([self, back](bool) {
+    if (self) self->SaveTabsBehind(back, {});
+  });
+}
+
+void ProjectLifeFamily::SaveFrontPart(std::function<void(bool whole)> whenSaved) {
   // A finished sketch no file holds is the part's work as much: it is written as a sketch
   // first, and the project that lists it after.
   if (window.sketch().KeptPiecesUnwritten() > 0) {
     const QPointer<ProjectLifeFamily> self(this);
-    window.sketch().SaveKeptSketchQuiet([self](bool written, const QString& why) {
+    window.sketch().SaveKeptSketchQuiet([self, whenSaved](bool written, const QString& why) {
       if (!self) return;
       if (!written) {
         QMessageBox::warning(&self->window.Host(), kSaveWarningTitle,
                              QStringLiteral("The sketch could not be saved: %1").arg(why), QMessageBox::Ok);
         return;
       }
-      self->SaveProjectAt(QString());
+      self->SaveProjectAt(QString(), whenSaved);
     });
     return;
   }
-  SaveProjectAt(QString());
+  SaveProjectAt(QString(), std::move(whenSaved));
 }
 
-void ProjectLifeFamily::SaveProjectAsDialog() {
+void ProjectLifeFamily::SaveTabsBehind(int back, QList<int> tried) {
+  DocumentsFamily& docs = window.docs();
+  int next = -1;
+  QStringList left;
+  for (int tab : docs.UnsavedTabsBehind()) {
+    if (tried.contains(docs.documents.at(tab - 1).id)) continue;
+    if (next < 0) next = tab;
+    if (docs.documentTabs) left << docs.documentTabs->Title(tab);
+  }
+  if (next < 0) {
+    // The person goes on where they pressed Save.
+    const int tab = back == 0 ? 0 : docs.TabOfDocument(back);
+    QString why;
+    if (tab >= 0 && tab != docs.CurrentDocument() && !docs.SwitchToDocument(tab, why))
+      window.SayRefused(QStringLiteral("Going back to the tab Save began on"), why);
+    return;
+  }
+  // Bringing a tab forward finishes the sketch on screen, which is the person's to finish.
+  if (window.sketch().SketchOpen()) {
+    window.SayEngine(QStringLiteral("Not saved while a sketch is open: %1. Finish or discard the sketch, then "
+                                    "Save again.")
+                         .arg(left.join(QStringLiteral(", "))),
+                     true);
+    return;
+  }
+  const QString title = left.value(0);
+  tried << docs.documents.at(next - 1).id;
+  QString why;
+  if (!docs.SwitchToDocument(next, why)) {
+    QMessageBox::warning(&window.Host(), kSaveWarningTitle, QStringLiteral("%1 was not saved: %2").arg(title, why),
+                         QMessageBox::Ok);
+    return;
+  }
+  const QPointer<ProjectLifeFamily> self(this);
+  SaveFrontPart([self, back, tried](bool) {
+    if (self) self->SaveTabsBehind(back, tried);
+  });
+}
+
+void ProjectLifeFamily::SaveProjectAsDialog(std::function<void(bool whole)> whenSaved) {
   const QString path = window.project().AskSaveProjectPath();
   if (path.isEmpty()) {
     // No project is written now: the spec written before is not said with one later.
@@ -415,7 +473,7 @@ void ProjectLifeFamily::SaveProjectAsDialog() {
     return;
   }
   // The save behind File > Save waits for the part, or writes it first, as this one must.
-  SaveProjectAt(path);
+  SaveProjectAt(path, std::move(whenSaved));
 }
 
 void ProjectLifeFamily::ForgetOwnAutosave() {

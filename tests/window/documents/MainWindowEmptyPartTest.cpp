@@ -530,6 +530,113 @@ class MainWindowEmptyPartTest : public QObject {
     const QJsonObject solid = EmptyPartRead(folder + "/Part1.cadspec.json").value("solid").toObject();
     QCOMPARE(solid.value("kind").toString(), QStringLiteral("pad"));
   }
+  // File > Save writes every part whose tab is marked, the ones behind the tab in front
+  // too: afterwards no tab and no title is marked, the window is on the tab Save was
+  // pressed on, and the way out asks nothing.
+  void saveWritesThePartsBehindTheTabInFront_data() {
+    QTest::addColumn<int>("front");
+    QTest::newRow("the second part in front") << 2;
+    QTest::newRow("home in front") << 0;
+  }
+  void saveWritesThePartsBehindTheTabInFront() {
+    QFETCH(int, front);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Gantry");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Gantry.keskproj.json";
+    MainWindow window;
+    window.projectRoot = folder;
+    const auto place = [&window](int widthMm) {
+      QString why;
+      QVERIFY2(window.bodies().PlaceBody(QJsonObject{{"kind", "box"},
+                                                     {"sizeMm", QJsonArray{widthMm, 40, 8}},
+                                                     {"atMm", QJsonArray{0, 0, 0}}},
+                                         why),
+               qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+      QVERIFY(DirectTestKit::Settled(window));
+    };
+    window.partSession().OpenEmptySession(folder, "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    place(80);
+    QString why;
+    bool done = false;
+    window.projectLife().SaveProjectAt(projectFile, [&done](bool) { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+    QVERIFY(DirectTestKit::Settled(window));
+    const QByteArray firstSaved = QJsonDocument(EmptyPartRead(folder + "/Part1.cadspec.json")).toJson();
+    place(120);
+    window.partSession().OpenEmptySession(folder, "Part2");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    place(60);
+    QCOMPARE(window.docs().CurrentDocument(), 2);
+    QVERIFY(window.docs().documentTabs->Unsaved(2));
+    QVERIFY2(window.docs().SwitchToDocument(front, why), qPrintable(why));
+    QCOMPARE(window.docs().UnsavedTabsBehind(), (front == 2 ? QList<int>{1} : QList<int>{1, 2}));
+    QVERIFY(window.isWindowModified());
+
+    window.Command("file.save-project")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isWindowModified(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(window.docs().CurrentDocument(), front, 20000);
+    // Home holds no part session to settle.
+    QVERIFY(front == 0 || DirectTestKit::Settled(window));
+    for (int tab : {1, 2})
+      QVERIFY2(!window.docs().documentTabs->Unsaved(tab), qPrintable(window.docs().DocumentsSaid().join(" | ")));
+    QVERIFY(!window.isWindowModified());
+    QVERIFY(QJsonDocument(EmptyPartRead(folder + "/Part1.cadspec.json")).toJson() != firstSaved);
+    QVERIFY(!EmptyPartRead(folder + "/Part2.cadspec.json").value("solid").toObject().isEmpty());
+    Project saved;
+    QVERIFY2(saved.Read(projectFile, why), qPrintable(why));
+    QVERIFY(saved.Find("part:Part1") && saved.Find("part:Part2"));
+
+    bool asked = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &poll, [&asked] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        asked = true;
+        if (QAbstractButton* discard = box->button(QMessageBox::Discard))
+          discard->click();
+        else
+          box->reject();
+      }
+    });
+    poll.start(10);
+    window.show();
+    window.close();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
+    QVERIFY(!asked);
+  }
+
+  // A line drawn in a sketch that no file holds is work the way out asks about, before
+  // a save of the project and after it, which leaves the sketch unwritten: the title is
+  // marked for it as long, and its mark goes with the sketch.
+  void aSketchOnScreenMarksTheTitle() {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.nobodyHere = true;
+    window.projectRoot = dir.path();
+    window.partSession().OpenEmptySession(dir.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, -35, -14, 35, -14);
+    QCOMPARE(window.sketch().SketchPiecesUnwritten(), 1);
+    QTRY_VERIFY(window.isWindowModified());
+    bool done = false;
+    window.projectLife().SaveProjectAt(dir.filePath("Bracket.keskproj.json"), [&done](bool) { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY(!window.project().unsaved);
+    QCOMPARE(window.sketch().SketchPiecesUnwritten(), 1);
+    QVERIFY(window.isWindowModified());
+    window.sketch().CloseSketch();
+    QTRY_VERIFY(!window.isWindowModified());
+  }
 };
 
 KESK_GL_TEST(MainWindowEmptyPartTest)
