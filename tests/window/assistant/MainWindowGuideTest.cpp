@@ -1,3 +1,4 @@
+#include "DocumentsTestKit.h"
 #include "KeskTest.h"
 #include "SketchTestKit.h"
 
@@ -588,6 +589,33 @@ class MainWindowGuideShownTest : public QObject {
     extrude->ok->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.value("measured").toObject().isEmpty(), 30000);
     w.guide().NoteGuide();
+    QCOMPARE(w.guide().GuideStripSaid().mid(0, 3), (QStringList{"done\t1  Part", "now\t2  Study", "to do\t3  Report"}));
+  }
+
+  // The first save names the untitled project by renaming its folder: the tour is still
+  // of that project, and the strip stays.
+  void TheStripStaysThroughTheSaveThatNamesTheProject() {
+    QTemporaryDir root;
+    const QString untitled = root.filePath("Kesk Projects/Untitled");
+    QVERIFY(QDir().mkpath(untitled));
+    MainWindow w;
+    QVERIFY(DocumentsTestKit::ShowOnProject(w, untitled));
+    w.guide().FirstPartGuided();
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QString why;
+    QVERIFY2(w.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    w.pages().ShowViewportPage();
+    w.guide().NoteGuide();
+    QVERIFY(!w.guide().guideStrip->isHidden());
+    // Chosen beside the untitled folder, as the save dialog opens there.
+    QVERIFY(DocumentsTestKit::SavedWhole(w, root.filePath("Kesk Projects/Bracket.keskproj.json")));
+    QCOMPARE(w.projectRoot, root.filePath("Kesk Projects/Bracket"));
+    w.guide().NoteGuide();
+    QVERIFY(w.guide().guideWanted);
+    QVERIFY(!w.guide().guideStrip->isHidden());
     QCOMPARE(w.guide().GuideStripSaid().mid(0, 3), (QStringList{"done\t1  Part", "now\t2  Study", "to do\t3  Report"}));
   }
 };
