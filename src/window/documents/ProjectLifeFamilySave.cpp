@@ -5,6 +5,7 @@
 #include "window/part/StepsFamily.h"
 
 #include "assist/AssistPage.h"
+#include "common/MessageBoxWidth.h"
 #include "common/FileNames.h"
 #include "common/LayoutStore.h"
 #include "common/Preferences.h"
@@ -542,6 +543,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
       QStringLiteral("%1 in this project, and %2.\n%3")
           .arg(ProjectLifeItemsSaid(ItemKindsHeld(), window.project().workingSet.items), changes,
                where + sketchLine + keptLine + editorLine + handLine + behindLine + assistLine));
+  HoldToReadableLines(box);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   const int answer = box.exec();
