@@ -1,6 +1,7 @@
 // Saving the working set to its project file, waiting while the part in hand is
 // being written, and the one question about unsaved work before the window drops it.
 
+#include "window/assistant/GuideFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/part/StepsFamily.h"
 
@@ -242,6 +243,7 @@ bool ProjectLifeFamily::SaveProjectElsewhere(const QString& file, QString& reaso
   // new one. The work in the folder left is all in its files, and is dropped unasked.
   window.project().NoteSavedPoint();
   ForgetOwnAutosave();
+  window.guide().ProjectFolderMoved(from, to);  // guide family: the tour goes on with the project
   QString why;
   if (!OpenProjectFile(file, why)) {
     window.SayRefused(QStringLiteral("Opening the saved project"), why);
