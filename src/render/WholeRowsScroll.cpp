@@ -22,6 +22,11 @@ void WholeRowsScroll::SetRowsHolder(QWidget* holder) {
   Trim();
 }
 
+void WholeRowsScroll::SetEndsAbove(std::function<QList<int>()> ends) {
+  endsAbove = std::move(ends);
+  Trim();
+}
+
 bool WholeRowsScroll::eventFilter(QObject* watched, QEvent* event) {
   if (watched == rowsHolder && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) Trim();
   return QScrollArea::eventFilter(watched, event);
@@ -61,7 +66,18 @@ void WholeRowsScroll::Trim() {
         if (shower && !shown.contains(placed(row))) break;
         // What stands above a holder inside the scrolled widget ends where its first row
         // begins: the view may end there too, when that first row is cut.
-        if (!above && holder != body && placed(row).top() > top) end = std::max(end, std::min(placed(row).top(), foot));
+        if (!above && holder != body && placed(row).top() > top) {
+          int stop = std::min(placed(row).top(), foot);
+          // The first row is out of sight: what stands above it is cut, under its last
+          // row that fits whole when it has rows of its own.
+          if (placed(row).top() > foot && endsAbove) {
+            int fits = -1;
+            for (const int at : endsAbove())
+              if (at > top && at <= foot) fits = std::max(fits, at);
+            if (fits > 0) stop = fits;
+          }
+          end = std::max(end, stop);
+        }
         if (above && !above->property(kKeptWithNext).toBool() && placed(above).bottom() < foot)
           end = std::max(end, std::min(placed(row).top(), foot));
         above = row;

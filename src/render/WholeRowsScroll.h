@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QScrollArea>
+
+#include <functional>
 
 // A scroll area over a column of rows whose visible part ends where a row ends: a row
 // that does not fit whole waits below, out of sight, instead of showing its top half
@@ -18,6 +21,10 @@ class WholeRowsScroll : public QScrollArea {
   // own scrolled form, say) rather than the scrolled widget's own layout. Rows the
   // holder's parent does not show are out of sight.
   void SetRowsHolder(QWidget* holder);
+  // Where rows end inside what stands above the holder (a tree, one widget of many rows),
+  // in the scrolled widget's terms: the view may end at any of them, not only at the
+  // holder's first row.
+  void SetEndsAbove(std::function<QList<int>()> ends);
 
  protected:
   bool event(QEvent* event) override;
@@ -27,4 +34,5 @@ class WholeRowsScroll : public QScrollArea {
   void Trim();
   bool trimming = false;
   QPointer<QWidget> rowsHolder;
+  std::function<QList<int>()> endsAbove;
 };

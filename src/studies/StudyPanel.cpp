@@ -221,6 +221,8 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     setup = new StudySetup(setupWidget);
     setupLayout->addWidget(setup);
     wholeRows->SetRowsHolder(setup);
+    // The steps tree is one widget of many rows: the view ends under one of them.
+    wholeRows->SetEndsAbove([this, setupWidget] { return steps ? steps->RowEndsIn(setupWidget) : QList<int>(); });
     // Room the setup does not fill stays below it, so that the steps and the rows keep
     // their places when the setup grows or shrinks.
     setupLayout->addStretch(1);

@@ -370,6 +370,16 @@ void StudyStepsView::FitHeight() {
   tree->setFixedHeight(height);
 }
 
+QList<int> StudyStepsView::RowEndsIn(const QWidget* within) const {
+  QList<int> ends;
+  if (!tree || !within) return ends;
+  for (QTreeWidgetItemIterator it(tree, QTreeWidgetItemIterator::All); *it; ++it) {
+    const QRect row = tree->visualItemRect(*it);
+    if (row.isValid()) ends << tree->viewport()->mapTo(within, QPoint(0, row.bottom() + 1)).y();
+  }
+  return ends;
+}
+
 void StudyStepsView::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   FitHeight();

@@ -65,6 +65,8 @@ class StudyStepsView : public QWidget {
   void Draw();
   // Sets the tree's fixed height to its rows.
   void FitHeight();
+  // Where each row of the tree ends, in within's terms (within holds the view).
+  QList<int> RowEndsIn(const QWidget* within) const;
 
   // One line per step, numbered from 1.
   QStringList Said() const;

@@ -6,6 +6,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/StudySetup.h"
 #include "studies/StudyStageBox.h"
+#include "studies/StudyStepsView.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -22,6 +23,8 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 namespace {
@@ -507,6 +510,51 @@ class StudySetupTest : public QObject {
                                                .arg(room)));
       }
     }
+  }
+
+  // The steps tree is one widget of many rows: the view ends under one of its rows too,
+  // never through a result row, whether More Settings takes room under it or not.
+  void theStepsRowsAreNeverCut_data() {
+    QTest::addColumn<bool>("more");
+    QTest::newRow("the setup alone") << false;
+    QTest::newRow("with More Settings") << true;
+  }
+  void theStepsRowsAreNeverCut() {
+    QFETCH(bool, more);
+    QTemporaryDir folder;
+    QScrollArea dock;
+    StudyPanel* panel = nullptr;
+    SetupPanelInDock(dock, folder.filePath("plate.step"), QSize(300, 300), panel);
+    QVERIFY(panel);
+    panel->StepsView()->SetResults({"Von Mises Stress (Nodal)\tmax 8.187 MPa",
+                                    "Peak Von Mises Stress (Element)\tpeak 8.187 MPa", "Factor of Safety\t33.7",
+                                    "Max Displacement\t0.03558 mm", "Reaction Force\t200.0 N"});
+    panel->ShowMoreSettings(more);
+    auto* area = panel->findChild<QScrollArea*>("StudySetupArea");
+    QVERIFY(area);
+    QTreeWidget* tree = panel->StepsView()->Tree();
+    int cutAtSome = 0;
+    for (int height = 300; height <= 640; height += 8) {
+      dock.resize(300, height);
+      SetupSettleLayouts();
+      const int room = area->viewport()->height();
+      for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QRect rect = tree->visualItemRect(*it);
+        const int top = tree->viewport()->mapTo(area->viewport(), rect.topLeft()).y();
+        const int bottom = top + rect.height();
+        const bool whole = top >= 0 && bottom <= room;
+        const bool away = bottom <= 0 || top >= room;
+        if (away) ++cutAtSome;
+        QVERIFY2(whole || away, qPrintable(QStringLiteral("dock %1: %2 at %3..%4 in %5")
+                                               .arg(height)
+                                               .arg((*it)->text(0))
+                                               .arg(top)
+                                               .arg(bottom)
+                                               .arg(room)));
+      }
+    }
+    // Some heights leave rows of the tree below the view, or nothing was tried.
+    QVERIFY(cutAtSome > 0);
   }
 
   // More Settings' Body chooser of a part of one solid names the part and the material

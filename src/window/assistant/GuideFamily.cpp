@@ -218,6 +218,10 @@ QStringList GuideFamily::GuideStripSaid() const {
   return lines;
 }
 
+void GuideFamily::ProjectFolderMoved(const QString& from, const QString& to) {
+  if (guideProject && *guideProject == QDir::cleanPath(from)) guideProject = QDir::cleanPath(to);
+}
+
 void GuideFamily::FirstPartGuided() {
   const QString what = QStringLiteral("Getting Started");
   const QString root = window.ProjectRoot();

@@ -36,6 +36,9 @@ class GuideFamily : public QObject {
   void BuildGuideStrip(QVBoxLayout* layout);
   // The strip as tab-separated lines; empty while it is missing or hidden.
   QStringList GuideStripSaid() const;
+  // The project now stands in another folder, renamed on disk as a first save names an
+  // untitled one, or carried by a save into a folder chosen: the tour goes on with it.
+  void ProjectFolderMoved(const QString& from, const QString& to);
   // Getting Started: a new empty part with the three steps marked.
   void FirstPartGuided();
   // The Help menu's guide entries and the Escape key.

@@ -1,6 +1,7 @@
 #include "window/docks/HomeFamily.h"
 
 #include "window/CentreStack.h"
+#include "window/Workspaces.h"
 #include "window/docks/HomeContext.h"
 #include "window/modelling/SketchFamily.h"
 
@@ -165,6 +166,9 @@ QWidget* HomeFamily::BuildStartPage() {
     connect(newPart, &QToolButton::clicked, this, [this] { window.NewEmptyPart(); });
     QToolButton* describe =
         Tile(row, QStringLiteral("Describe a Part"), QStringLiteral("Assist"), QStringLiteral("start.describe-a-part"));
+    // The tool row draws no Assist of its own: the tile wears the Assist workspace's icon,
+    // as the other three wear theirs.
+    if (!ToolGlyphs::Has(QStringLiteral("Assist"))) describe->setIcon(Workspaces::WorkspaceIcon(QStringLiteral("Assist")));
     describe->setToolTip(QStringLiteral("Write what the part is; Assist builds it as editable features"));
     connect(describe, &QToolButton::clicked, this, [this] { window.DescribeAPart(); });
     QToolButton* sketch = Tile(row, QStringLiteral("Sketch"), QStringLiteral("Sketch"), QStringLiteral("start.sketch-a-part"));

@@ -90,6 +90,7 @@ void DocumentsAnswers::ProjectFolderMoved(const QString& from, const QString& to
   };
   window.projectRoot = to;
   Engine::SetProjectRoot(to);
+  window.guide().ProjectFolderMoved(from, to);
   // A project never saved keeps its items' files by their whole paths.
   for (ProjectItem& item : window.project().workingSet.items) {
     for (QString* path : {&item.path, &item.spec, &item.record, &item.solid}) moved(*path);

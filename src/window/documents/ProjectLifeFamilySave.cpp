@@ -1,10 +1,12 @@
 // Saving the working set to its project file, waiting while the part in hand is
 // being written, and the one question about unsaved work before the window drops it.
 
+#include "window/assistant/GuideFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/part/StepsFamily.h"
 
 #include "assist/AssistPage.h"
+#include "common/MessageBoxWidth.h"
 #include "common/FileNames.h"
 #include "common/LayoutStore.h"
 #include "common/Preferences.h"
@@ -241,6 +243,7 @@ bool ProjectLifeFamily::SaveProjectElsewhere(const QString& file, QString& reaso
   // new one. The work in the folder left is all in its files, and is dropped unasked.
   window.project().NoteSavedPoint();
   ForgetOwnAutosave();
+  window.guide().ProjectFolderMoved(from, to);  // guide family: the tour goes on with the project
   QString why;
   if (!OpenProjectFile(file, why)) {
     window.SayRefused(QStringLiteral("Opening the saved project"), why);
@@ -600,6 +603,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
       QStringLiteral("%1 in this project, and %2.\n%3")
           .arg(ProjectLifeItemsSaid(ItemKindsHeld(), window.project().workingSet.items), changes,
                where + sketchLine + keptLine + editorLine + handLine + behindLine + assistLine));
+  HoldToReadableLines(box);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   const int answer = box.exec();

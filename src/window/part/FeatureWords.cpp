@@ -1,6 +1,7 @@
 #include "window/part/FeatureWords.h"
 
 #include "common/Figures.h"
+#include "common/MaterialsRecord.h"
 #include "project/OutlinerPanel.h"
 #include "project/SpecNames.h"
 #include "partfacts/PartSession.h"
@@ -32,5 +33,8 @@ QString FieldEditTitle(const QJsonObject& spec, const QString& address, const QS
     shown = FigureTyped(number, QStringLiteral("mm"));
   else if (plain && name.endsWith(QLatin1String("Deg")))
     shown = FigureTyped(number, QStringLiteral("\u00B0"));
+  // A card is named as the material lists name it, not by its file's key.
+  else if (name == QLatin1String("material"))
+    shown = MaterialCardShown(trimmed);
   return QStringLiteral("%1 %2 %3").arg(who, label, shown);
 }

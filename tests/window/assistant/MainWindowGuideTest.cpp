@@ -1,3 +1,4 @@
+#include "DocumentsTestKit.h"
 #include "KeskTest.h"
 #include "SketchTestKit.h"
 
@@ -588,6 +589,46 @@ class MainWindowGuideShownTest : public QObject {
     extrude->ok->click();
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.lastAnswer.value("measured").toObject().isEmpty(), 30000);
     w.guide().NoteGuide();
+    QCOMPARE(w.guide().GuideStripSaid().mid(0, 3), (QStringList{"done\t1  Part", "now\t2  Study", "to do\t3  Report"}));
+  }
+
+  // The first save names the untitled project, by renaming its folder or by carrying it
+  // into the folder chosen: the tour is still of that project, and the strip stays.
+  void TheStripStaysThroughTheSaveThatNamesTheProject_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("folder");
+    // Chosen beside the untitled folder, as the save dialog opens there.
+    QTest::newRow("beside the untitled folder") << "Kesk Projects/Bracket.keskproj.json" << "Kesk Projects/Bracket";
+    QTest::newRow("in a folder elsewhere") << "work/Day/Day.keskproj.json" << "work/Day";
+  }
+  void TheStripStaysThroughTheSaveThatNamesTheProject() {
+    QFETCH(QString, file);
+    QFETCH(QString, folder);
+    QTemporaryDir root;
+    const QString untitled = root.filePath("Kesk Projects/Untitled");
+    QVERIFY(QDir().mkpath(untitled));
+    // A folder chosen elsewhere is there already; the renamed one is made by the save.
+    if (!folder.startsWith("Kesk Projects/")) QVERIFY(QDir().mkpath(root.filePath(folder)));
+    MainWindow w;
+    QVERIFY(DocumentsTestKit::ShowOnProject(w, untitled));
+    w.guide().FirstPartGuided();
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QString why;
+    QVERIFY2(w.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{80, 40, 8}}, {"atMm", QJsonArray{0, 0, 0}}}, why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+    w.pages().ShowViewportPage();
+    w.guide().NoteGuide();
+    QVERIFY(!w.guide().guideStrip->isHidden());
+    QVERIFY(DocumentsTestKit::SavedWhole(w, root.filePath(file)));
+    QTRY_COMPARE_WITH_TIMEOUT(w.projectRoot, root.filePath(folder), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.partInHand.spec.value("solid").toObject().isEmpty(),
+                             30000);
+    w.pages().ShowViewportPage();
+    w.guide().NoteGuide();
+    QVERIFY(w.guide().guideWanted);
+    QVERIFY(!w.guide().guideStrip->isHidden());
     QCOMPARE(w.guide().GuideStripSaid().mid(0, 3), (QStringList{"done\t1  Part", "now\t2  Study", "to do\t3  Report"}));
   }
 };

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
@@ -115,6 +116,12 @@ class HomePageTest : public QObject {
       QCOMPARE(tile->text(), texts[i]);
       QCOMPARE(tile->size(), QSize(120, 84));
       QVERIFY(tile->isEnabled());
+      // Every tile wears a picture, none a blank.
+      const QImage drawn = tile->icon().pixmap(tile->iconSize()).toImage().convertToFormat(QImage::Format_ARGB32);
+      bool inked = false;
+      for (int y = 0; y < drawn.height() && !inked; ++y)
+        for (int x = 0; x < drawn.width() && !inked; ++x) inked = qAlpha(drawn.pixel(x, y)) > 0;
+      QVERIFY2(inked, qPrintable(ids[i]));
     }
     QCOMPARE(KeskTest::WithHandId<QToolButton>(home, "start.new-part")->toolTip(),
              QStringLiteral("Empty part in Model. Next: Create Sketch"));

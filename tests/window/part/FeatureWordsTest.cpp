@@ -24,6 +24,8 @@ class FeatureWordsTest : public QObject {
     QTest::newRow("an element of a size") << nested << "solid.of.sizeMm[2]" << "8" << "Box1 height (Z) 8 mm";
     QTest::newRow("the outer feature") << nested << "solid.radiusMm" << "2.5" << "Fillet1 radius 2.5 mm";
     QTest::newRow("a field of the part") << nested << "name" << "Bracket" << "Plate name Bracket";
+    QTest::newRow("a material card") << nested << "material" << "Aluminium-6061-T6"
+                                     << "Plate material Aluminium 6061-T6";
   }
   void FieldEditTitles() {
     QFETCH(QByteArray, spec);
