@@ -54,12 +54,17 @@ int ManualWidthBeside(const QMainWindow& host, int column) {
 }
 
 // The manual opens as a column of its own beside the panels' column where the view
-// keeps half the window beside both (a 1920 screen): the panels then keep their width
-// and their height, where stacked over them it left each a few lines. On a laptop's
-// screen a column more would leave the part a strip, so it shares the panels' column.
+// keeps two fifths of the window beside both, and no less than the manual's own width
+// (the window a 1920 screen opens with, or wider): the panels then keep their width and
+// their height, where stacked over them it left each a few lines. On a laptop's screen
+// a column more would leave the part a strip, so it shares the panels' column. The
+// centre is read before the window has laid out a manual just shown, so without it.
+constexpr int kManualBesideViewFifths = 2;
 bool ManualFitsBesideColumn(const QMainWindow& host) {
   const QWidget* centre = host.centralWidget();
-  return centre && 2 * (centre->width() - kManualWidth) >= host.width();
+  if (!centre) return false;
+  const int view = centre->width() - kManualWidth;
+  return view >= kManualWidth && 5 * view >= kManualBesideViewFifths * host.width();
 }
 
 // The manual taken out of the place it had and put in a column of its own right of the

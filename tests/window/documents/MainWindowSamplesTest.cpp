@@ -531,10 +531,17 @@ class MainWindowReadingPanelsTest : public QObject {
   }
 
   // On a wide screen the manual opens as a column of its own beside the panels, which
-  // keep their width and height; closed, it leaves them as they were.
+  // keep their width and height; closed, it leaves them as they were. The window a 1920
+  // screen opens with is as wide as it needs.
+  void aWideWindowReadsTheManualBesideThePanels_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("a whole 1920 screen") << QSize(1920, 1050);
+    QTest::newRow("the window a 1920 screen opens with") << QSize(1600, 950);
+  }
   void aWideWindowReadsTheManualBesideThePanels() {
+    QFETCH(QSize, size);
     MainWindow w;
-    w.resize(1920, 1050);
+    w.resize(size);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     auto* tree = w.findChild<QDockWidget*>("OutlinerDock");
