@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QSettings>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -53,24 +54,42 @@ int ManualWidthBeside(const QMainWindow& host, int column) {
   return column > 0 ? column : kColumnFallbackWidth;
 }
 
+// Whether the manual shares its column with another panel, stacked over or under it.
+bool ManualSharesItsColumn(const QMainWindow& host, const QDockWidget* manual) {
+  for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (dock == manual || !dock->isVisible() || dock->isFloating()) continue;
+    if (host.dockWidgetArea(dock) != Qt::LeftDockWidgetArea) continue;
+    if (dock->x() < manual->x() + manual->width() && manual->x() < dock->x() + dock->width()) return true;
+  }
+  return false;
+}
+
+// The room the manual takes from the view now as a column of its own, 0 where it is
+// closed or shares a column. Its key shows it where it stood before the family hears of
+// it, and the window lays it out there at once, out of the view and the panels' column.
+int ManualRoomBeside(const QMainWindow& host, QDockWidget* manual) {
+  if (!manual->isVisible() || manual->isFloating() || !host.tabifiedDockWidgets(manual).isEmpty()) return 0;
+  if (ManualSharesItsColumn(host, manual)) return 0;
+  return manual->width() + host.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &host);
+}
+
 // The manual opens as a column of its own beside the panels' column where the view
 // keeps two fifths of the window beside both, and no less than the manual's own width
 // (the window a 1920 screen opens with, or wider): the panels then keep their width and
 // their height, where stacked over them it left each a few lines. On a laptop's screen
-// a column more would leave the part a strip, so it shares the panels' column. The
-// centre is read before the window has laid out a manual just shown, so without it.
+// a column more would leave the part a strip, so it shares the panels' column. The view
+// is measured as it is without the manual.
 constexpr int kManualBesideViewFifths = 2;
-bool ManualFitsBesideColumn(const QMainWindow& host) {
+bool ManualFitsBesideColumn(const QMainWindow& host, QDockWidget* manual) {
   const QWidget* centre = host.centralWidget();
   if (!centre) return false;
-  const int view = centre->width() - kManualWidth;
+  const int view = centre->width() + ManualRoomBeside(host, manual) - kManualWidth;
   return view >= kManualWidth && 5 * view >= kManualBesideViewFifths * host.width();
 }
 
 // The manual taken out of the place it had and put in a column of its own right of the
 // panels' column, beside all of it.
-void ManualBesideColumn(QMainWindow& host, QDockWidget* column, QDockWidget* manual) {
-  const int columnWidth = column->width();
+void ManualBesideColumn(QMainWindow& host, QDockWidget* column, int columnWidth, QDockWidget* manual) {
   // Closed, the manual gives its room to the column beside it: the column's own width is
   // kept to be given back then.
   if (columnWidth != kManualWidth) ReadingStore().setValue(kColumnBeforeManual, columnWidth);
@@ -91,17 +110,7 @@ void ManualBesideColumn(QMainWindow& host, QDockWidget* column, QDockWidget* man
 // Whether the manual stands in a column of its own: it is in no tab, and the window has
 // the room, where it is always put beside.
 bool ManualStandsBeside(const QMainWindow& host, QDockWidget* manual) {
-  return ManualFitsBesideColumn(host) && host.tabifiedDockWidgets(manual).isEmpty();
-}
-
-// Whether the manual shares its column with another panel, stacked over or under it.
-bool ManualSharesItsColumn(const QMainWindow& host, const QDockWidget* manual) {
-  for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
-    if (dock == manual || !dock->isVisible() || dock->isFloating()) continue;
-    if (host.dockWidgetArea(dock) != Qt::LeftDockWidgetArea) continue;
-    if (dock->x() < manual->x() + manual->width() && manual->x() < dock->x() + dock->width()) return true;
-  }
-  return false;
+  return ManualFitsBesideColumn(host, manual) && host.tabifiedDockWidgets(manual).isEmpty();
 }
 
 // Where the manual reads in the column at the column's width, stacked over or under a
@@ -208,9 +217,17 @@ void SamplesFamily::ToggleReadingPanel(const QString& name, bool checked) {
     GiveBackManualColumn();
     return;
   }
-  if (QDockWidget* column = LeftColumnDock(true); column && ManualFitsBesideColumn(window.Host()) &&
-                                                   !window.Host().tabifiedDockWidgets(manualDock).contains(sampleDock)) {
-    ManualBesideColumn(window.Host(), column, manualDock);
+  if (QDockWidget* column = LeftColumnDock(true);
+      column && ManualFitsBesideColumn(window.Host(), manualDock) &&
+      !window.Host().tabifiedDockWidgets(manualDock).contains(sampleDock)) {
+    // Shown where it stood beside, it has squeezed the column already: the column's own
+    // width is the one kept when the manual last opened beside it.
+    int columnWidth = column->width();
+    if (ManualRoomBeside(window.Host(), manualDock) > 0) {
+      const int kept = ReadingStore().value(kColumnBeforeManual, 0).toInt();
+      if (kept > 0 && kept != kManualWidth) columnWidth = kept;
+    }
+    ManualBesideColumn(window.Host(), column, columnWidth, manualDock);
   } else if (ManualWidthBeside(window.Host(), column ? column->width() : 0) != kManualWidth) {
     ManualTabbedInTheColumn(window.Host(), manualDock);
     manualDock->raise();
@@ -280,8 +297,8 @@ bool SamplesFamily::ShowManualAt(const QString& file, const QString& heading, QS
   QDockWidget* column = LeftColumnDock(true);
   if (sampleDock && sampleDock->isVisible() && manualDock->isHidden()) {
     window.Host().tabifyDockWidget(sampleDock, manualDock);
-  } else if (manualDock->isHidden() && column && ManualFitsBesideColumn(window.Host())) {
-    ManualBesideColumn(window.Host(), column, manualDock);
+  } else if (manualDock->isHidden() && column && ManualFitsBesideColumn(window.Host(), manualDock)) {
+    ManualBesideColumn(window.Host(), column, column->width(), manualDock);
     width = kManualWidth;
   } else if (manualDock->isHidden() && width != kManualWidth) {
     ManualTabbedInTheColumn(window.Host(), manualDock);

@@ -560,6 +560,12 @@ class MainWindowReadingPanelsTest : public QObject {
     QTRY_COMPARE(tree->width(), before.width());
     QCoreApplication::processEvents();
     QCOMPARE(tree->width(), before.width());
+    // Opened again where it stood, it stands there beside the panels as wide as before.
+    w.samples().manualDock->toggleViewAction()->trigger();
+    QTRY_COMPARE(w.samples().manualDock->width(), 560);
+    QTRY_VERIFY(w.samples().manualDock->x() >= tree->x() + tree->width());
+    QCoreApplication::processEvents();
+    QCOMPARE(tree->width(), before.width());
   }
 
   // The manual widens the left column; closing it gives the column its width back.
