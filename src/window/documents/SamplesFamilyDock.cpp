@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QPointer>
 #include <QSettings>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
@@ -51,6 +52,65 @@ int ManualWidthBeside(const QMainWindow& host, int column) {
   const int view = centre ? centre->width() - std::max(0, kManualWidth - column) : 0;
   if (centre && 5 * view >= kManualViewFifths * host.width()) return kManualWidth;
   return column > 0 ? column : kColumnFallbackWidth;
+}
+
+// Whether the manual shares its column with another panel, stacked over or under it.
+bool ManualSharesItsColumn(const QMainWindow& host, const QDockWidget* manual) {
+  for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (dock == manual || !dock->isVisible() || dock->isFloating()) continue;
+    if (host.dockWidgetArea(dock) != Qt::LeftDockWidgetArea) continue;
+    if (dock->x() < manual->x() + manual->width() && manual->x() < dock->x() + dock->width()) return true;
+  }
+  return false;
+}
+
+// The room the manual takes from the view now as a column of its own, 0 where it is
+// closed or shares a column. Its key shows it where it stood before the family hears of
+// it, and the window lays it out there at once, out of the view and the panels' column.
+int ManualRoomBeside(const QMainWindow& host, QDockWidget* manual) {
+  if (!manual->isVisible() || manual->isFloating() || !host.tabifiedDockWidgets(manual).isEmpty()) return 0;
+  if (ManualSharesItsColumn(host, manual)) return 0;
+  return manual->width() + host.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &host);
+}
+
+// The manual opens as a column of its own beside the panels' column where the view
+// keeps two fifths of the window beside both, and no less than the manual's own width
+// (the window a 1920 screen opens with, or wider): the panels then keep their width and
+// their height, where stacked over them it left each a few lines. On a laptop's screen
+// a column more would leave the part a strip, so it shares the panels' column. The view
+// is measured as it is without the manual.
+constexpr int kManualBesideViewFifths = 2;
+bool ManualFitsBesideColumn(const QMainWindow& host, QDockWidget* manual) {
+  const QWidget* centre = host.centralWidget();
+  if (!centre) return false;
+  const int view = centre->width() + ManualRoomBeside(host, manual) - kManualWidth;
+  return view >= kManualWidth && 5 * view >= kManualBesideViewFifths * host.width();
+}
+
+// The manual taken out of the place it had and put in a column of its own right of the
+// panels' column, beside all of it.
+void ManualBesideColumn(QMainWindow& host, QDockWidget* column, int columnWidth, QDockWidget* manual) {
+  // Closed, the manual gives its room to the column beside it: the column's own width is
+  // kept to be given back then.
+  if (columnWidth != kManualWidth) ReadingStore().setValue(kColumnBeforeManual, columnWidth);
+  host.removeDockWidget(manual);
+  host.addDockWidget(Qt::LeftDockWidgetArea, manual, Qt::Horizontal);
+  manual->show();
+  // The new column's width comes out of the view, not out of the panels' column. A dock
+  // just placed has no width of its own until the window has laid it out, and a width
+  // asked before then is lost: it is asked again once it has one.
+  const auto widths = [&host, column = QPointer<QDockWidget>(column), manual = QPointer<QDockWidget>(manual),
+                       columnWidth] {
+    if (column && manual && manual->isVisible()) host.resizeDocks({column, manual}, {columnWidth, kManualWidth}, Qt::Horizontal);
+  };
+  widths();
+  QTimer::singleShot(0, manual, widths);
+}
+
+// Whether the manual stands in a column of its own: it is in no tab, and the window has
+// the room, where it is always put beside.
+bool ManualStandsBeside(const QMainWindow& host, QDockWidget* manual) {
+  return ManualFitsBesideColumn(host, manual) && host.tabifiedDockWidgets(manual).isEmpty();
 }
 
 // Where the manual reads in the column at the column's width, stacked over or under a
@@ -157,8 +217,18 @@ void SamplesFamily::ToggleReadingPanel(const QString& name, bool checked) {
     GiveBackManualColumn();
     return;
   }
-  if (const QDockWidget* column = LeftColumnDock(true);
-      ManualWidthBeside(window.Host(), column ? column->width() : 0) != kManualWidth) {
+  if (QDockWidget* column = LeftColumnDock(true);
+      column && ManualFitsBesideColumn(window.Host(), manualDock) &&
+      !window.Host().tabifiedDockWidgets(manualDock).contains(sampleDock)) {
+    // Shown where it stood beside, it has squeezed the column already: the column's own
+    // width is the one kept when the manual last opened beside it.
+    int columnWidth = column->width();
+    if (ManualRoomBeside(window.Host(), manualDock) > 0) {
+      const int kept = ReadingStore().value(kColumnBeforeManual, 0).toInt();
+      if (kept > 0 && kept != kManualWidth) columnWidth = kept;
+    }
+    ManualBesideColumn(window.Host(), column, columnWidth, manualDock);
+  } else if (ManualWidthBeside(window.Host(), column ? column->width() : 0) != kManualWidth) {
     ManualTabbedInTheColumn(window.Host(), manualDock);
     manualDock->raise();
   }
@@ -182,14 +252,18 @@ void SamplesFamily::ToggleReadingPanel(const QString& name, bool checked) {
   // a chapter; it gets the manual's own width like every other way of opening it, where
   // the window has room for it.
   const QDockWidget* column = LeftColumnDock(true);
-  window.Host().resizeDocks({manualDock}, {ManualWidthBeside(window.Host(), column ? column->width() : 0)},
-                            Qt::Horizontal);
+  const int width = ManualStandsBeside(window.Host(), manualDock)
+                        ? kManualWidth
+                        : ManualWidthBeside(window.Host(), column ? column->width() : 0);
+  window.Host().resizeDocks({manualDock}, {width}, Qt::Horizontal);
   TallenManual();
 }
 
 void SamplesFamily::TallenManual() {
+  // A manual in a column of its own is as tall as the column already.
   const auto tallen = [this] {
-    if (manualDock && manualDock->isVisible() && !manualDock->isFloating())
+    if (manualDock && manualDock->isVisible() && !manualDock->isFloating() &&
+        ManualSharesItsColumn(window.Host(), manualDock))
       window.Host().resizeDocks({manualDock}, {3 * window.Host().height() / 5}, Qt::Vertical);
   };
   tallen();
@@ -219,11 +293,17 @@ bool SamplesFamily::ShowManualAt(const QString& file, const QString& heading, QS
       store.setValue(kColumnBeforeManual, column->width());
     }
   }
-  const int width = ManualWidthBeside(window.Host(), columnWidth);
-  if (sampleDock && sampleDock->isVisible() && manualDock->isHidden())
+  int width = ManualWidthBeside(window.Host(), columnWidth);
+  QDockWidget* column = LeftColumnDock(true);
+  if (sampleDock && sampleDock->isVisible() && manualDock->isHidden()) {
     window.Host().tabifyDockWidget(sampleDock, manualDock);
-  else if (manualDock->isHidden() && width != kManualWidth)
+  } else if (manualDock->isHidden() && column && ManualFitsBesideColumn(window.Host(), manualDock)) {
+    ManualBesideColumn(window.Host(), column, column->width(), manualDock);
+    width = kManualWidth;
+  } else if (manualDock->isHidden() && width != kManualWidth) {
     ManualTabbedInTheColumn(window.Host(), manualDock);
+  }
+  if (ManualStandsBeside(window.Host(), manualDock)) width = kManualWidth;
   manualDock->show();
   manualDock->raise();
   window.Host().resizeDocks({manualDock}, {width}, Qt::Horizontal);
@@ -235,7 +315,16 @@ void SamplesFamily::GiveBackManualColumn() {
   if (!manualDock) return;
   int width = ReadingStore().value(kColumnBeforeManual, 0).toInt();
   if (width <= 0 || width == kManualWidth) width = kColumnFallbackWidth;
-  if (QDockWidget* column = LeftColumnDock(false)) window.Host().resizeDocks({column}, {width}, Qt::Horizontal);
+  const auto giveBack = [this, width] {
+    if (QDockWidget* column = LeftColumnDock(false)) window.Host().resizeDocks({column}, {width}, Qt::Horizontal);
+  };
+  giveBack();
+  // The room the manual leaves is handed out once the window lays itself out again, if
+  // the manual is still closed then: opened again in between, it stands in that column
+  // once more, and a width given back to the column would be forced on the manual.
+  QTimer::singleShot(0, this, [this, giveBack] {
+    if (manualDock && manualDock->isHidden()) giveBack();
+  });
 }
 
 void SamplesFamily::KeepReadingPanels() {

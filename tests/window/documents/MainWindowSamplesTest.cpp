@@ -530,6 +530,44 @@ class MainWindowReadingPanelsTest : public QObject {
     QVERIFY(SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
   }
 
+  // On a wide screen the manual opens as a column of its own beside the panels, which
+  // keep their width and height; closed, it leaves them as they were. The window a 1920
+  // screen opens with is as wide as it needs.
+  void aWideWindowReadsTheManualBesideThePanels_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("a whole 1920 screen") << QSize(1920, 1050);
+    QTest::newRow("the window a 1920 screen opens with") << QSize(1600, 950);
+  }
+  void aWideWindowReadsTheManualBesideThePanels() {
+    QFETCH(QSize, size);
+    MainWindow w;
+    w.resize(size);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto* tree = w.findChild<QDockWidget*>("OutlinerDock");
+    QVERIFY(tree && tree->isVisible());
+    w.layout()->activate();
+    const QSize before = tree->size();
+    w.samples().manualDock->toggleViewAction()->trigger();
+    QTRY_COMPARE(w.samples().manualDock->width(), 560);
+    QTRY_VERIFY(w.samples().manualDock->x() >= tree->x() + tree->width());
+    // A column's height may come out a pixel off in the split; a stacked manual took half.
+    QTRY_COMPARE(tree->width(), before.width());
+    QVERIFY2(qAbs(tree->height() - before.height()) <= 2, qPrintable(QString::number(tree->height())));
+    w.samples().manualDock->toggleViewAction()->trigger();
+    QVERIFY(w.samples().manualDock->isHidden());
+    // Its width is the one it had, not one given back from before some other manual.
+    QTRY_COMPARE(tree->width(), before.width());
+    QCoreApplication::processEvents();
+    QCOMPARE(tree->width(), before.width());
+    // Opened again where it stood, it stands there beside the panels as wide as before.
+    w.samples().manualDock->toggleViewAction()->trigger();
+    QTRY_COMPARE(w.samples().manualDock->width(), 560);
+    QTRY_VERIFY(w.samples().manualDock->x() >= tree->x() + tree->width());
+    QCoreApplication::processEvents();
+    QCOMPARE(tree->width(), before.width());
+  }
+
   // The manual widens the left column; closing it gives the column its width back.
   void theManualGivesTheColumnBack() {
     MainWindow w;
