@@ -264,6 +264,12 @@ void StudySetup::Show(const Snapshot& snapshot) {
   }
   ValueRow(groups[3], QStringLiteral("Value"), pressureBox);
   HeaderState(states[3], snapshot.pressure, QStringLiteral("Pressure"));
+  // The rows made here are shown now, not when the event loop next comes round: until
+  // then the groups measure without them, and the area round the summary takes its
+  // height and its last whole row from a summary with no force rows in it.
+  for (QVBoxLayout* group : groups)
+    for (int i = 0; i < group->count(); ++i)
+      if (QWidget* row = group->itemAt(i)->widget()) row->show();
   filling = false;
 }
 
