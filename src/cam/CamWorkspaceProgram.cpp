@@ -265,7 +265,7 @@ void CamWorkspace::FillProgram() {
                           record.arcMm > 0 ? QStringLiteral("%1, of it %2 arcs")
                                                  .arg(CamLengthRead(record.cutMm), CamLengthRead(record.arcMm))
                                            : QStringLiteral("%1, no arcs").arg(CamLengthRead(record.cutMm)));
-  figures += CamFigureRow(QStringLiteral("Rapid length"), CamLength(record.rapidMm));
+  figures += CamFigureRow(QStringLiteral("Rapid length"), CamLengthRead(record.rapidMm));
   figures += CamFigureRow(
       QStringLiteral("Moves"),
       QStringLiteral("%1: %2 rapid, %3 cut, %4 of them arcs%5")

@@ -111,7 +111,7 @@ class CamWorkspaceProgramTest : public QObject {
                        "Time: 30 s: 5 s cutting, 2 s rapid",
                        "Planned time: -",
                        "Cut length: 8 mm, no arcs",
-                       "Rapid length: 53.142 mm",
+                       "Rapid length: 53.14 mm",
                        "Moves: 10: 8 rapid, 2 cut, 0 of them arcs, 2 cycles",
                        "Clearance: not measured"};
     const QJsonObject sweep{{"clearedMm2", 4800},  {"levelMm", -2},    {"lengthMm", 1200.25},   {"boundMm2", 5000},
@@ -208,7 +208,7 @@ class CamWorkspaceProgramTest : public QObject {
                           "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                           "Planned time: 1 min 42 s",
                           "Cut length: 1.642 in, of it 0.6184 in arcs",
-                          "Rapid length: 0.43307 in",
+                          "Rapid length: 0.4331 in",
                           "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
                           "Clearance: rapid moves clear the part by 0.11807 to 0.11815 in; 0.11811 in set"}));
     QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.2362 in end mill, 3 passes, 1.642 in cut, estimated 1 min 37 s"));
