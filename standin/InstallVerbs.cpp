@@ -173,14 +173,12 @@ int ConfigOverrides(const QStringList&) {
 
 int VaultStatus(const QStringList&) {
   const QFileInfo key(QDir(Verbs::DataFolder()).filePath(kInstallVaultKey));
-  // The stand-in keeps nothing encrypted: it names the key file's place and size, never
-  // what the file holds.
-  QJsonObject status{{"encrypted", false},
-                     {"unlocked", true},
-                     {"keyFile", key.absoluteFilePath()},
-                     {"algorithm", "none"},
-                     {"kdf", "none"}};
+  // The stand-in keeps nothing encrypted and makes no key of its own: it names a key file
+  // only where one is in the data folder, with its place and size, never what it holds.
+  // A path to a file that is not there would send a person looking for nothing.
+  QJsonObject status{{"encrypted", false}, {"unlocked", true}, {"algorithm", "none"}, {"kdf", "none"}};
   if (key.isFile()) {
+    status.insert("keyFile", key.absoluteFilePath());
     const QDateTime born = key.birthTime().isValid() ? key.birthTime() : key.lastModified();
     status.insert("created", born.toUTC().toString(Qt::ISODate));
     status.insert("keyFileBytes", static_cast<double>(key.size()));

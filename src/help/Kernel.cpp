@@ -96,14 +96,14 @@ void SetProgramFolder(const QString& folder) { ProgramFolderInstead() = folder; 
 
 QString KernelNote::Headline(const QString& name) const {
   if (pointed)
-    return QStringLiteral("CAD kernel  %1, from KESK_FREECAD%2")
+    return QStringLiteral("CAD kernel: %1, from KESK_FREECAD%2")
         .arg(name, pointedIsFile ? QString() : QStringLiteral(", and there is no file there"));
-  if (!placesHere.isEmpty()) return QStringLiteral("CAD kernel  %1, found by the engine's own lookup").arg(name);
+  if (!placesHere.isEmpty()) return QStringLiteral("CAD kernel: %1, found by the engine's own lookup").arg(name);
   // No FreeCAD here does not mean nothing builds parts: the engine's own kernel does, and
   // the part build said which it is.
   if (!engineSaid.isEmpty() && Kernel::BuildsParts(byVerb))
-    return QStringLiteral("CAD kernel  parts are built by %1").arg(engineSaid);
-  return QStringLiteral("CAD kernel  none found on this machine");
+    return QStringLiteral("CAD kernel: parts are built by %1").arg(engineSaid);
+  return QStringLiteral("CAD kernel: none found on this machine");
 }
 
 QString KernelNote::Say() const {

@@ -19,7 +19,7 @@ struct KernelNote {
   QString fromRecord;
   QString byVerb;
 
-  // "CAD kernel  ..." naming the kernel by name, which the caller chooses.
+  // "CAD kernel: ..." naming the kernel by name, which the caller chooses.
   QString Headline(const QString& name) const;
   // What decides the kernel, then what the last kernel that ran said of itself.
   QString Say() const;

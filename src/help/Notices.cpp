@@ -141,17 +141,18 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
   tree->viewport()->installEventFilter(new SeamsWidthWatch(tree));
   layout->addWidget(tree, 1);
 
-  // A person looks for the engine as a folder on disk, and wants to know whether it came
-  // with this program or from the Kesk folder it was built in. The rows' names are
-  // sentence case, as every other name of the window's.
+  // The row names the very program every verb runs, so that a person can run it by hand
+  // or tell which copy answered; where it was found says whether it came with this
+  // program or from the Kesk folder it was built in. The rows' names are sentence case,
+  // as every other name of the window's.
   const QString cli = Engine::Locate();
   if (!cli.isEmpty())
-    Row(tree, QStringLiteral("Engine folder"), shown(QFileInfo(cli).absolutePath()),
+    Row(tree, QStringLiteral("Kesk command line"), shown(cli),
         Engine::IsScript(cli) ? QStringLiteral("found in the Kesk folder this program was built in")
                               : QStringLiteral("found with this program"),
         kSeamMuted);
   else
-    Row(tree, QStringLiteral("Engine folder"), QStringLiteral("Not found"),
+    Row(tree, QStringLiteral("Kesk command line"), QStringLiteral("Not found"),
         QStringLiteral("not with this program and not in the Kesk folder it was built in, so the engine can do "
                        "nothing here"),
         kSeamAlarm);

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QPointer>
@@ -158,6 +159,36 @@ class InstallPageTest : public QObject {
     QCOMPARE(KeskTest::HandIdOf(bundle), QStringLiteral("install.write-a-support-bundle"));
     QCOMPARE(KeskTest::HandIdOf(page.findChild<QPushButton*>(QStringLiteral("InstallCopyData"))),
              QStringLiteral("install.copy-my-data"));
+  }
+
+  // The engine's own answer names a key file only where one is in the data folder: the
+  // row never sends a person to a file that is not there, and never shows what it holds.
+  void theKeyFileRowNamesOnlyAFileThatIsThere_data() {
+    QTest::addColumn<bool>("keyThere");
+    QTest::newRow("no key in the data folder") << false;
+    QTest::newRow("a key in the data folder") << true;
+  }
+  void theKeyFileRowNamesOnlyAFileThatIsThere() {
+    QFETCH(bool, keyThere);
+    const QDir data(qEnvironmentVariable("KESK_HOME"));
+    QVERIFY(QDir().mkpath(data.path()));
+    const QString key = data.filePath(QStringLiteral("vault.key"));
+    QFile::remove(key);
+    const QByteArray secret("k3y-bytes-never-shown");
+    if (keyThere) {
+      QFile file(key);
+      QVERIFY(file.open(QIODevice::WriteOnly) && file.write(secret) == secret.size());
+    }
+    InstallPage page(nullptr);
+    InstallPageSettle(page);
+    QCOMPARE(page.Where(Section::Vault), State::Read);
+    QLabel* cell = InstallPageCell(page, QStringLiteral("=Key file"));
+    QVERIFY2(cell, qPrintable(page.WhatItSays()));
+    QCOMPARE(cell->text(), keyThere ? QFileInfo(key).absoluteFilePath() : QStringLiteral("-"));
+    QCOMPARE(InstallPageInk(cell), keyThere ? SheetRows::kPlain.name() : SheetRows::kMuted.name());
+    QCOMPARE(InstallPageCell(page, QStringLiteral("VaultCreated"))->text() != QLatin1String("-"), keyThere);
+    QVERIFY(!page.WhatItSays().contains(QString::fromLatin1(secret)));
+    QFile::remove(key);
   }
 
   void closesOnEscape() {

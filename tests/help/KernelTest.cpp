@@ -74,23 +74,23 @@ class KernelTest : public QObject {
     const QString signed_ =
         QStringLiteral(" The last one that ran, cad build, signed its record bracket.cadpart.json with: FreeCAD 1.0.");
     QTest::newRow("unset, no places") << QByteArray() << QStringList{"missing"} << "none"
-                                      << "CAD kernel  none found on this machine" << none + noRun;
+                                      << "CAD kernel: none found on this machine" << none + noRun;
     QTest::newRow("blanks count as unset") << QByteArray(" \t ") << QStringList{"missing"} << "printed"
-                                           << "CAD kernel  none found on this machine" << none + printed;
+                                           << "CAD kernel: none found on this machine" << none + printed;
     QTest::newRow("a folder at a place is no place") << QByteArray() << QStringList{"folder", "missing"} << "record"
-                                                     << "CAD kernel  none found on this machine" << none + signed_;
+                                                     << "CAD kernel: none found on this machine" << none + signed_;
     QTest::newRow("pointed at a folder")
         << QByteArray("@folder") << QStringList{"a"} << "none"
-        << "CAD kernel  @folder, from KESK_FREECAD, and there is no file there" << notFile.arg("@folder") + noRun;
+        << "CAD kernel: @folder, from KESK_FREECAD, and there is no file there" << notFile.arg("@folder") + noRun;
     QTest::newRow("pointed at nothing")
         << QByteArray("@missing") << QStringList{"missing"} << "record"
-        << "CAD kernel  @missing, from KESK_FREECAD, and there is no file there" << notFile.arg("@missing") + signed_;
+        << "CAD kernel: @missing, from KESK_FREECAD, and there is no file there" << notFile.arg("@missing") + signed_;
     QTest::newRow("pointed at a file, trimmed")
-        << QByteArray("  @a \n") << QStringList{"b"} << "printed" << "CAD kernel  @a, from KESK_FREECAD"
+        << QByteArray("  @a \n") << QStringList{"b"} << "printed" << "CAD kernel: @a, from KESK_FREECAD"
         << "KESK_FREECAD is set in this window's environment, so every CAD command uses @a." + printed;
     QTest::newRow("two places here, the first named")
         << QByteArray() << QStringList{"missing", "a", "folder", "b"} << "none"
-        << "CAD kernel  @a, found by the engine's own lookup"
+        << "CAD kernel: @a, found by the engine's own lookup"
         << "Nothing points this window at a CAD kernel, so the engine looks one up itself: freecadcmd on PATH "
            "first, then its own list, of which @a is on this machine." +
                noRun;
@@ -101,17 +101,17 @@ class KernelTest : public QObject {
   // words of a verb that builds no part name no kernel of parts.
   void TheHeadlineNamesWhatBuiltTheParts() {
     KernelNote note;
-    QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel  none found on this machine"));
+    QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel: none found on this machine"));
     note.engineSaid = QStringLiteral("Kesk engine 0.1.0");
     note.byVerb = QStringLiteral("cad build");
     QCOMPARE(note.Headline(QString()),
-             QStringLiteral("CAD kernel  parts are built by Kesk engine 0.1.0"));
+             QStringLiteral("CAD kernel: parts are built by Kesk engine 0.1.0"));
     note.engineSaid = QStringLiteral("Kesk engine");
     note.byVerb = QStringLiteral("cad mill");
-    QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel  none found on this machine"));
+    QCOMPARE(note.Headline(QString()), QStringLiteral("CAD kernel: none found on this machine"));
     note.placesHere = QStringList{QStringLiteral("/usr/bin/freecadcmd")};
     QCOMPARE(note.Headline(QStringLiteral("/usr/bin/freecadcmd")),
-             QStringLiteral("CAD kernel  /usr/bin/freecadcmd, found by the engine's own lookup"));
+             QStringLiteral("CAD kernel: /usr/bin/freecadcmd, found by the engine's own lookup"));
   }
 
   void TheNoteSaysWhatDecidesTheKernel() {

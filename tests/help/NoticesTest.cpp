@@ -97,7 +97,7 @@ class NoticesTest : public QObject {
     QCOMPARE(window->size(), QSize(1040, 480));
     QCOMPARE(window->layout()->contentsMargins(), QMargins(12, 12, 12, 12));
     QCOMPARE(window->layout()->spacing(), 8);
-    QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel  none found on this machine"));
+    QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel: none found on this machine"));
     QCOMPARE(window->findChild<QLabel*>(QStringLiteral("SeamsHeading"))->styleSheet(), QStringLiteral("color: #c8c8c8;"));
     auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
     QCOMPARE(KeskTest::HandIdOf(tree), QStringLiteral("seams.rows"));
@@ -107,7 +107,7 @@ class NoticesTest : public QObject {
     QCOMPARE(tree->header()->sectionResizeMode(1), QHeaderView::ResizeToContents);
     QCOMPARE(tree->header()->sectionResizeMode(2), QHeaderView::Stretch);
     QStringList expected{
-        "Engine folder | Not found | not with this program and not in the Kesk folder it was built in, so "
+        "Kesk command line | Not found | not with this program and not in the Kesk folder it was built in, so "
         "the engine can do nothing here | " + kSeamsAlarm,
         "Working folder | None | no project open; the engine would work in this window's own start "
         "folder | " +
@@ -137,11 +137,11 @@ class NoticesTest : public QObject {
                                            "Update the graphics driver, or start the window on a machine that has it.");
     Kernel::NoteDrawing(QStringLiteral("OpenGL asked for 3.3 core, granted 2.1"), refusal);
     QWidget* window = ShowSeamsWindow(parent.get(), false);
-    QCOMPARE(SeamsHeading(window), "CAD kernel  " + at.places[3] + ", from KESK_FREECAD");
+    QCOMPARE(SeamsHeading(window), "CAD kernel: " + at.places[3] + ", from KESK_FREECAD");
     const QStringList rows = SeamsRows(window);
     QCOMPARE(rows.size(), 10);
-    // The engine is named by the folder it was found in, never by its file.
-    QCOMPARE(rows[0], "Engine folder | " + QFileInfo(Engine::Locate()).absolutePath() +
+    // The engine is named by the program every verb runs.
+    QCOMPARE(rows[0], "Kesk command line | " + Engine::Locate() +
                           " | found with this program | " + kSeamsMuted);
     QVERIFY(!Engine::Locate().isEmpty());
     QCOMPARE(rows[1], "Working folder | " + project.path() + " | the open project's own directory | " +
@@ -171,7 +171,7 @@ class NoticesTest : public QObject {
     qunsetenv("KESK_FREECAD");
     QWidget* again = ShowSeamsWindow(parent.get(), false);
     QVERIFY(again != window);
-    QCOMPARE(SeamsHeading(again), "CAD kernel  " + at.places[1] + ", found by the engine's own lookup");
+    QCOMPARE(SeamsHeading(again), "CAD kernel: " + at.places[1] + ", found by the engine's own lookup");
     const QStringList later = SeamsRows(again);
     // Nothing points at a kernel now: that row is gone.
     QCOMPARE(later.size(), 9);
@@ -188,7 +188,7 @@ class NoticesTest : public QObject {
     QTemporaryDir folder;
     qputenv("KESK_FREECAD", QFile::encodeName(folder.path()));
     QWidget* window = ShowSeamsWindow(parent.get(), false);
-    QCOMPARE(SeamsHeading(window), "CAD kernel  " + folder.path() + ", from KESK_FREECAD, and there is no file there");
+    QCOMPARE(SeamsHeading(window), "CAD kernel: " + folder.path() + ", from KESK_FREECAD, and there is no file there");
     QCOMPARE(SeamsRows(window)[2], "CAD kernel pointed at | " + folder.path() +
                                        " | KESK_FREECAD is set here and there is no file there; the engine refuses a "
                                        "kernel it cannot find | " + kSeamsAlarm);
@@ -242,30 +242,27 @@ class NoticesTest : public QObject {
     qputenv("KESK_FREECAD", QFile::encodeName(pointed));
     QWidget* window = ShowSeamsWindow(parent.get(), true);
     const QString home = QStringLiteral("freecadcmd (somewhere under this machine's home directory)");
-    QCOMPARE(SeamsHeading(window), "CAD kernel  " + home + ", from KESK_FREECAD, and there is no file there");
+    QCOMPARE(SeamsHeading(window), "CAD kernel: " + home + ", from KESK_FREECAD, and there is no file there");
     const QStringList rows = SeamsRows(window);
-    QVERIFY2(rows[0].startsWith(QStringLiteral("Engine folder | Engine | ")), qPrintable(rows[0]));
+    QVERIFY2(rows[0].startsWith(QStringLiteral("Kesk command line | Engine/kesk | ")), qPrintable(rows[0]));
     QVERIFY2(rows[1].startsWith("Working folder | " + project.path() + " | "), qPrintable(rows[1]));
     QVERIFY2(rows[2].startsWith("CAD kernel pointed at | " + home + " | "), qPrintable(rows[2]));
     QVERIFY2(rows[3].startsWith("A place the engine looks | " + at.places[0] + " | on this machine"), qPrintable(rows[3]));
   }
 
-  // The command line is named by its folder and by where it was found: with this program
-  // or in the Kesk folder the program was built in.
-  void EnginesNameTheCommandLineByItsFolder_data() {
+  // The command line is named by the program run and by where it was found: with this
+  // program or in the Kesk folder the program was built in.
+  void EnginesNameTheCommandLineByItsProgram_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("programAt");
-    QTest::addColumn<QString>("folder");
     QTest::addColumn<QString>("decidedBy");
-    QTest::newRow("with this program") << "bin/Engine/kesk" << "bin" << "bin/Engine" << "found with this program";
+    QTest::newRow("with this program") << "bin/Engine/kesk" << "bin" << "found with this program";
     QTest::newRow("in the folder it was built in")
-        << "packages/cli/dist/index.js" << "build/bin" << "packages/cli/dist"
-        << "found in the Kesk folder this program was built in";
+        << "packages/cli/dist/index.js" << "build/bin" << "found in the Kesk folder this program was built in";
   }
-  void EnginesNameTheCommandLineByItsFolder() {
+  void EnginesNameTheCommandLineByItsProgram() {
     QFETCH(QString, file);
     QFETCH(QString, programAt);
-    QFETCH(QString, folder);
     QFETCH(QString, decidedBy);
     QTemporaryDir root;
     QVERIFY(QDir().mkpath(QFileInfo(root.filePath(file)).absolutePath()));
@@ -277,7 +274,7 @@ class NoticesTest : public QObject {
     Engine::Internal::SetProgramFolder(root.filePath(programAt));
     QWidget* window = ShowSeamsWindow(parent.get(), false);
     QCOMPARE(SeamsRows(window).value(0),
-             "Engine folder | " + root.filePath(folder) + " | " + decidedBy + " | " + kSeamsMuted);
+             "Kesk command line | " + root.filePath(file) + " | " + decidedBy + " | " + kSeamsMuted);
   }
 
   // Parts built by the engine's own kernel: the heading names what built them, not the
@@ -290,7 +287,7 @@ class NoticesTest : public QObject {
     Kernel::NoteAnswer(QStringLiteral("Kesk engine"), QStringLiteral("/p/Side bracket profile.cadcam.json"),
                        QStringLiteral("cad mill"));
     QWidget* window = ShowSeamsWindow(parent.get(), false);
-    QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel  parts are built by Kesk engine"));
+    QCOMPARE(SeamsHeading(window), QStringLiteral("CAD kernel: parts are built by Kesk engine"));
     const QStringList rows = SeamsRows(window);
     QCOMPARE(rows.size(), 4);
     for (const QString& row : rows) QVERIFY2(!row.contains("FreeCAD"), qPrintable(row));
