@@ -251,6 +251,7 @@ void DocumentsAnswers::TipOnInfoLine(const QString& sentence, const QString& tip
 }
 QString& DocumentsAnswers::RevisionNote() { return window.handChain().revisionNote; }
 bool DocumentsAnswers::OpeningProjectItems() const { return window.projectLife().openingProjectItems; }
+bool DocumentsAnswers::ReopeningProject() const { return window.projectLife().reopeningProject; }
 void DocumentsAnswers::RefreshNodeSaid() { window.panels().RefreshNodeSaid(); }
 std::function<void(const QString& path)> DocumentsAnswers::AfterHandExport() const {
   return window.toolRows().afterHandExport;

@@ -185,6 +185,7 @@ class DocumentsAnswers final : public AutosaveContext,
   void NameOnInfoLine(const QString& sentence, const QStringList& names) override;
   QString& RevisionNote() override;
   bool OpeningProjectItems() const override;
+  bool ReopeningProject() const override;
   void RefreshNodeSaid() override;
   std::function<void(const QString& path)> AfterHandExport() const override;
   ExportFamily& exporter() override;

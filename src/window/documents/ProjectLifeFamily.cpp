@@ -36,6 +36,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QScopedValueRollback>
 #include <QSettings>
 #include <QTimer>
 #include <QTreeWidget>
@@ -228,14 +229,17 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
 
   window.project().shownItemKey.clear();
   QString why;
-  const ProjectItem* open = window.project().workingSet.Find(window.project().workingSet.open);
-  OpenPartItemsOf(open ? open->key() : QString());
-  open = window.project().workingSet.Find(window.project().workingSet.open);
-  if (open) {
-    const ProjectItem shown = *open;
-    if (ShowItem(shown, why)) window.project().shownItemKey = shown.key();
-  } else if (!window.project().workingSet.items.isEmpty()) {
-    why = QStringLiteral("this project names no item as the one that was open, so nothing was drawn");
+  {
+    const QScopedValueRollback<bool> back(reopeningProject, true);
+    const ProjectItem* open = window.project().workingSet.Find(window.project().workingSet.open);
+    OpenPartItemsOf(open ? open->key() : QString());
+    open = window.project().workingSet.Find(window.project().workingSet.open);
+    if (open) {
+      const ProjectItem shown = *open;
+      if (ShowItem(shown, why)) window.project().shownItemKey = shown.key();
+    } else if (!window.project().workingSet.items.isEmpty()) {
+      why = QStringLiteral("this project names no item as the one that was open, so nothing was drawn");
+    }
   }
 
   int restored = 0;

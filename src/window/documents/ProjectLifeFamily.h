@@ -165,6 +165,9 @@ class ProjectLifeFamily : public QObject {
   qint64 saveWaitLimitMs = 120000;
   int frameAfterOpenMs = 300;
   bool openingProjectItems = false;
+  // Set while an opened project brings its items back: what comes back does not choose the
+  // workspace, which stays the one the window was left in.
+  bool reopeningProject = false;
   // The cleaned project file whose part was opened on the part session: once each.
   QString kernelOpenedFor;
   // The spec file File > Save wrote from the editor before the project, which the

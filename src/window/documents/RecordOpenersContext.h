@@ -72,6 +72,8 @@ class RecordOpenersContext {
   virtual void NoteRecordOpen(const QString& path) = 0;
   // The workspace named put in place, as the workspace row does.
   virtual void SetWorkspace(const QString& name) = 0;
+  // True while a project being opened brings its items back in their tabs.
+  virtual bool ReopeningProject() const = 0;
   // The solid that sections, patterns and drawings work on (empty when none), and the
   // window told of another.
   virtual QString OpenPath() const = 0;

@@ -179,7 +179,9 @@ void RecordOpenersFamily::OpenDrawingSheetRecordFile(const QString& path) {
     const QString part = window.OpenPath();
     // Its tab is named as the line names it, without the record's kind.
     if (!window.docs().BeginDocument(QStringLiteral("drawing"), TabName(path), path)) return;
-    window.SetWorkspace(QStringLiteral("Model"));
+    // A drawing the project brings back as it opens leaves the window in the workspace it
+    // was left in, a study's or a film's.
+    if (!window.ReopeningProject()) window.SetWorkspace(QStringLiteral("Model"));
     // The drawing's tab works on the part it was drawn of: the Drawing menu, which shows
     // with the drawing, draws that part again with other choices.
     if (!part.isEmpty()) window.NoteWhatIsOpen(part, QString());

@@ -19,6 +19,7 @@
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
 #include "window/workbenches/ScanFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "studies/StudyPanel.h"
@@ -32,6 +33,7 @@
 #include <QJsonObject>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -438,6 +440,61 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QCOMPARE(rows.at(sample).label, QStringLiteral("Open Sample"));
     QCOMPARE(rows.at(sample).menuPath, QStringLiteral("File"));
     QCOMPARE(rows.at(sample).shortcut, QKeySequence("Ctrl+Alt+F9"));
+  }
+
+  // The project opens again in the workspace that was in front when it was saved and the
+  // window was left, whatever it holds: its drawing and its scan open in their tabs without
+  // taking the front from the study the person left in.
+  void theWorkspaceLeftInFrontComesBack_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<bool>("scan");
+    QTest::newRow("thermal, a drawing") << "Thermal" << false;
+    QTest::newRow("strength, a drawing and a scan") << "Strength" << true;
+    QTest::newRow("media, a drawing") << "Media" << false;
+  }
+  void theWorkspaceLeftInFrontComesBack() {
+    QFETCH(QString, workspace);
+    QFETCH(bool, scan);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
+    QStringList saved;
+    {
+      MainWindow w;
+      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
+      if (scan) ReopenedScanIn(w, folder.path());
+      ReopenedDrawingIn(w, folder.path());
+      if (QTest::currentTestFailed()) return;
+      // The workspace is the window's, kept for the next: the tests after this one start
+      // in the design workspace again, whatever happens here.
+      auto designAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+      w.workspacesSide().SetWorkspace(workspace);
+      QCOMPARE(w.workspacesSide().CurrentWorkspace(), workspace);
+      saved = ReopenedKinds(w);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+      designAgain.dismiss();
+    }
+    // A new window, as after quitting: it starts where the last one was left, and opening
+    // the project from Recent Projects keeps it there.
+    MainWindow again;
+    const auto designAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
+    again.nobodyHere = true;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
+    Preferences::The()->NoteRecent(file);
+    again.preferences().FillRecentMenu();
+    QAction* recent = nullptr;
+    for (QAction* entry : again.preferences().recentMenu->actions())
+      if (entry->text().endsWith("bench.keskproj.json")) recent = entry;
+    QVERIFY(recent);
+    recent->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(again.project().workingSet.path, file, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(again).join(" | "), saved.join(" | "), 20000);
+    QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
+    // And it stays there once what the opening started has settled.
+    QString busy;
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 20000);
+    QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
   }
 
   // A project opened again from File > Recent Projects after another project was open

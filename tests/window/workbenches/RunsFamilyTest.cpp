@@ -125,6 +125,7 @@ class FakeOpenersWindow final : public RecordOpenersContext {
   void ShowMediaSheet(bool show) override { Brought(QStringLiteral("media"), show); }
   void NoteRecordOpen(const QString& path) override { trail.Note(QStringLiteral("doors"), path); }
   void SetWorkspace(const QString& name) override { trail.Note(QStringLiteral("workspace"), name); }
+  bool ReopeningProject() const override { return false; }
   QString OpenPath() const override { return QString(); }
   void NoteWhatIsOpen(const QString& path, const QString&) override { trail.Note(QStringLiteral("open"), path); }
   void OpenRenderRecordFile(const QString& path) override { trail.Note(QStringLiteral("render"), path); }
