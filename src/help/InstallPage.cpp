@@ -672,11 +672,10 @@ void InstallPage::DrawDoctor() {
                   kInstallAlarm);
     const QString missing = engine.envVar.isEmpty() ? QStringLiteral("-")
                                                     : QStringLiteral("%1 (%2)").arg(QStringLiteral("-"), engine.envVar);
-    // Where a program was found is told as its folder: a program's or a library's file
-    // name says nothing to the person reading.
+    // Where a program was found is told by the very file the engine runs or loads, so that
+    // a person can run the same copy by hand or tell which of two copies answered.
     ReasonedRow(QStringLiteral("DoctorEnginePath_%1").arg(key), QString(),
-                engine.Found() ? QStringLiteral("in %1").arg(QDir::toNativeSeparators(QFileInfo(engine.path).absolutePath()))
-                               : missing,
+                engine.Found() ? QDir::toNativeSeparators(engine.path) : missing,
                 WHY_ENGINE_PATH, kInstallDim);
   }
 

@@ -416,9 +416,9 @@ class InstallPageTest : public QObject {
                                                        << "=FreeCAD" << "-" << dim;
     QTest::newRow("no path") << "doctor" << InstallDoctor("[]", engines) << 0 << "DoctorEnginePath_KESK_FREECAD"
                              << "- (KESK_FREECAD)" << dim;
-    // A program found is told by its folder, not by its file's name.
-    QTest::newRow("a path as its folder") << "doctor" << InstallDoctor("[]", engines) << 0
-                                          << "DoctorEnginePath_KESK_GMSH" << "in /opt/gmsh/bin" << dim;
+    // A program found is told by the file the engine runs or loads.
+    QTest::newRow("a path as the program run") << "doctor" << InstallDoctor("[]", engines) << 0
+                                               << "DoctorEnginePath_KESK_GMSH" << "/opt/gmsh/bin/libgmsh.so" << dim;
 
     QTest::newRow("no overrides") << "config" << QByteArray("[]") << 0 << "ConfigCount" << "0" << dim;
     const QByteArray three = R"([{"scope": "project", "target": "p", "key": "a", "value": "1"},
