@@ -365,8 +365,8 @@ struct MillPasses {
 // A profile or pocket at each level round the real part's cut there. False with the
 // sentence when the operation cannot be run on this part.
 bool MillRealPasses(MillPoster& p, const OcctPart::Model& model, const QString& kind, const QJsonObject& operation,
-                    double top, double bottom, double partBottom, double stepDown, double diameter, double feed,
-                    double plunge, double clear, MillPasses& passes, QString& why) {
+                    double startAt, double top, double bottom, double partBottom, double stepDown, double diameter,
+                    double feed, double plunge, double clear, MillPasses& passes, QString& why) {
   const double radius = diameter / 2;
   const bool pocket = kind == QLatin1String("pocket");
   const bool inside = !pocket && operation.value(QStringLiteral("side")).toString() == QLatin1String("inside");
@@ -388,7 +388,7 @@ bool MillRealPasses(MillPoster& p, const OcctPart::Model& model, const QString& 
   }
   // A pocket also cuts at the height of each floor between its levels, so that a
   // blind one is cleared down to its floor and not a step short of it.
-  QList<double> levels = MillLevels(top, bottom, stepDown);
+  QList<double> levels = MillLevels(startAt, bottom, stepDown);
   if (pocket) {
     OcctPart::PathAsk floors = ask;
     floors.zMm = top;
@@ -409,7 +409,10 @@ bool MillRealPasses(MillPoster& p, const OcctPart::Model& model, const QString& 
   for (const double z : levels) {
     // Under the part a profile goes on round the part's outline at its bottom, through
     // the stock that is left there.
-    ask.zMm = pocket ? z : std::max(z, partBottom);
+    // Above the part the tool is in stock alone; it goes round the outline the part has
+    // just under its top.
+    const double under = std::min(z, top - 1e-3);
+    ask.zMm = pocket ? under : std::max(under, partBottom);
     OcctPart::PathLevel level;
     if (!OcctPart::Paths(model, ask, level, why)) {
       why = QStringLiteral("cad mill cannot run the %1: %2").arg(kind, why);
@@ -823,6 +826,10 @@ int MillVerb(const QStringList& args) {
   }
   const bool inch = units == QLatin1String("inch");
   MillPoster::unitMm = inch ? 25.4 : 1.0;
+  // The stock stands the margin above the part, so the first pass is a step down from
+  // the stock's top: taken from the part's top it would bite the margin and a step at
+  // once, deeper than the cutter was asked to go.
+  const double stockTop = top + std::max(margin, 0.0);
   const double clear = MillPoster::Printed(top + 5);
   const QString post = spec.value(QStringLiteral("post")).toString(QStringLiteral("linuxcnc"));
   QString countsWhy;
@@ -852,7 +859,7 @@ int MillVerb(const QStringList& args) {
   const bool round = !boxes && (kind == QLatin1String("profile") || kind == QLatin1String("pocket"));
   if (round) {
     QString why;
-    if (!MillRealPasses(p, model, kind, operation, top, bottom, lo[2], step, diameter, feed, plunge, clear, real, why)) {
+    if (!MillRealPasses(p, model, kind, operation, stockTop, top, bottom, lo[2], step, diameter, feed, plunge, clear, real, why)) {
       Verbs::Say(why);
       return 1;
     }
@@ -919,7 +926,7 @@ int MillVerb(const QStringList& args) {
     const double cx = (lo[0] + hi[0]) / 2;
     const double cy = (lo[1] + hi[1]) / 2;
     const double ring = std::max(std::min(size[0], size[1]) / 4 - radius, radius);
-    levels = MillLevels(top, std::max(bottom, top - size[2] / 2), step);
+    levels = MillLevels(stockTop, std::max(bottom, top - size[2] / 2), step);
     p.Rapid(cx + ring, cy);
     for (const double z : levels) {
       p.Plunge(z, plunge);
@@ -927,20 +934,24 @@ int MillVerb(const QStringList& args) {
     }
     p.RapidZ(clear);
   } else if (kind == QLatin1String("face")) {
-    const double z = top - std::min(step, 0.5);
-    levels << z;
+    // Facing takes the stock above the part down to the part's top, a step at most each
+    // pass; with no stock above, it skims the top.
+    levels = stockTop > top + 1e-9 ? MillLevels(stockTop, top, step) : QList<double>{top - std::min(step, 0.5)};
     const double over = diameter * operation.value(QStringLiteral("stepOverPercent")).toDouble(50) / 100;
-    p.Rapid(lo[0] - radius, lo[1]);
-    p.Plunge(z, plunge);
-    bool right = true;
-    for (double y = lo[1]; y <= hi[1] + 1e-9; y += std::max(over, 0.1)) {
-      p.Move(false, 0, y, 0, false, true, false, feed);
-      p.Cut(right ? hi[0] + radius : lo[0] - radius, y);
-      right = !right;
+    for (qsizetype i = 0; i < levels.size(); ++i) {
+      if (i > 0) p.RapidZ(clear);
+      p.Rapid(lo[0] - radius, lo[1]);
+      p.Plunge(levels[i], plunge);
+      bool right = true;
+      for (double y = lo[1]; y <= hi[1] + 1e-9; y += std::max(over, 0.1)) {
+        p.Move(false, 0, y, 0, false, true, false, feed);
+        p.Cut(right ? hi[0] + radius : lo[0] - radius, y);
+        right = !right;
+      }
     }
     p.RapidZ(clear);
   } else {
-    levels = MillLevels(top, bottom, step);
+    levels = MillLevels(stockTop, bottom, step);
     const double x0 = lo[0] - radius;
     const double y0 = lo[1] - radius;
     const double x1 = hi[0] + radius;
@@ -998,7 +1009,7 @@ int MillVerb(const QStringList& args) {
                             {"checkedPoints", int(gaps.size())},
                             {"unslicedLevels", real.unsliced}};
     descent = 0;
-    for (qsizetype i = 0; i < levels.size(); ++i) descent = std::max(descent, (i ? levels[i - 1] : top) - levels[i]);
+    for (qsizetype i = 0; i < levels.size(); ++i) descent = std::max(descent, (i ? levels[i - 1] : stockTop) - levels[i]);
     planned = real.plannedMm;
   }
   // A drill goes down a hole's axis: its clearance is each hole's wall off that axis,
@@ -1030,7 +1041,7 @@ int MillVerb(const QStringList& args) {
       {"job", QJsonObject{{"stockMarginMm", margin}, {"origin", "part"}, {"units", units}}},
       {"stockMm", MillBox({lo[0] - margin, lo[1] - margin, lo[2] - margin}, {hi[0] + margin, hi[1] + margin, hi[2] + margin})},
       {"partMm", MillBox(lo, hi)},
-      {"depths", QJsonObject{{"startMm", top},
+      {"depths", QJsonObject{{"startMm", kind == QLatin1String("drill") ? top : stockTop},
                              {"finalMm", bottom},
                              {"stepDownAskedMm", step},
                              {"stepDownUsedMm", step},

@@ -348,6 +348,8 @@ bool DocumentsFamily::SwitchToDocument(int tab, QString& why) {
   if (tab == CurrentDocument()) return true;
   if (window.sketch().SketchOpen()) window.sketch().FinishSketch();
   if (!CanLeaveDocument(why)) return false;
+  const int front = CurrentDocument();
+  if (tab == 0 && front > 0) leftForHome = documents[front - 1].id;
   ParkCurrentDocument();
   documentTabs->SetCurrent(tab);
   if (tab > 0)

@@ -144,6 +144,7 @@ class DocumentsFamily : public QObject {
   QList<OpenDocument> documents;
   int lastDocumentId = 0;
   int beganDocument = 0;  // the document the last BeginDocument began or brought forward
+  int leftForHome = 0;    // the document in front when Home was last brought forward
   bool reopeningStudy = false;  // while a restored study reopens its record file
   // While a cancelled first body gives its own tab the empty part back: the tab is the
   // same document, whatever the preview changed or still has on its way.

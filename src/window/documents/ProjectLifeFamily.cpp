@@ -285,9 +285,12 @@ void ProjectLifeFamily::BringTheOpenProjectForward() {
   window.ShowFirstRunPage(false);
   DocumentsFamily& docs = window.docs();
   if (docs.documents.isEmpty()) return;
-  // The tab of the item the project shows, else the tab in front, else its first tab.
+  // The tab in front; over Home, the tab the person left for it, where they were at
+  // work; else the tab of the item the project shows, else its first tab.
   int tab = docs.CurrentDocument();
-  const ProjectItem* shown = window.project().workingSet.Find(window.project().shownItemKey);
+  if (tab <= 0 && docs.leftForHome > 0) tab = docs.TabOfDocument(docs.leftForHome);
+  const ProjectItem* shown =
+      tab > 0 ? nullptr : window.project().workingSet.Find(window.project().shownItemKey);
   if (shown) {
     const QString file = window.project().workingSet.Resolve(shown->path);
     for (int i = 0; i < docs.documents.size(); ++i)

@@ -29,6 +29,7 @@
 #include "window/documents/SamplesFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/workbenches/RunsFamily.h"
+#include "window/workbenches/ScanFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/TasksFamily.h"
 #include "window/chrome/ToolRowsFamily.h"
@@ -1219,6 +1220,44 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(!reopened.project().unsaved);
     reopened.runs().ReadProjectFolders(nullptr);
     QTRY_COMPARE_WITH_TIMEOUT(reopened.voice().readySentence, QStringLiteral("Ready  -  1 part"), 20000);
+  }
+
+  // Asked for again while open, the project stays on the tab the person was at work in,
+  // over Home as from the tab itself, not on the scan it last added.
+  void reopeningTheOpenProjectKeepsTheTabInHand_data() {
+    QTest::addColumn<bool>("fromHome");
+    QTest::newRow("from the part's tab") << false;
+    QTest::newRow("from Home, left from the part's tab") << true;
+  }
+  void reopeningTheOpenProjectKeepsTheTabInHand() {
+    QFETCH(bool, fromHome);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Plate");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath("plate.keskproj.json");
+    MainWindow window;
+    QString why;
+    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+    const QString scan = QDir(folder).filePath("square.stl");
+    {
+      QFile file(scan);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("solid square\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 40 0 0\nvertex 40 40 0\n"
+                 "endloop\nendfacet\nendsolid square\n");
+    }
+    QVERIFY2(window.scan().ImportScanFile(scan, why), qPrintable(why));
+    window.projectLife().SaveProjectAt(target);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    QCOMPARE(LifeTabTitles(window), (QStringList{"Bracket", "square.stl"}));
+    QCOMPARE(window.docs().CurrentDocument(), 2);
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY(DirectTestKit::Settled(window));
+    if (fromHome) QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+    QVERIFY2(window.projectLife().OpenProjectFile(target, why), qPrintable(why));
+    QVERIFY(DirectTestKit::Settled(window));
+    QCOMPARE(LifeTabTitles(window), (QStringList{"Bracket", "square.stl"}));
+    QCOMPARE(window.docs().CurrentDocument(), 1);
+    QVERIFY(!window.project().unsaved);
   }
 
   // A drawn part saved and reopened is its files as written: opening a study workspace

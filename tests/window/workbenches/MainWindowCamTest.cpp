@@ -272,6 +272,13 @@ class MainWindowCamTest : public QObject {
     QVERIFY2(program.gcodeText.contains(word), qPrintable(program.gcodeText));
     QCOMPARE(program.record.movesTotal, qint64(program.scan.moves.size()));
     QVERIFY(program.scan.moves.size() > 4);
+    // The stock stands a margin over the part: the first pass is a step under the stock's
+    // top, and a facing takes the stock down to the part's top and never into it.
+    // (The box's 1 mm of stock over it is less than a step: one facing pass takes it.)
+    if (Cam::OpKind(op) == Cam::OpKind::Face)
+      QCOMPARE(program.record.levelsMm, QList<double>{program.record.partMm[5]});
+    else if (Cam::OpKind(op) != Cam::OpKind::Drilling)
+      QCOMPARE(program.record.levelsMm.first(), program.record.stockMm[5] - program.record.stepDownAskedMm);
     QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("program"));
     QVERIFY(!w.viewport->ToolpathVertices().empty());
 
@@ -307,10 +314,10 @@ class MainWindowCamTest : public QObject {
     QTest::newRow("pocket") << int(Cam::OpKind::PocketShape) << "outside" << 6.0 << "";
     QTest::newRow("pocket, tool wider than the hole")
         << int(Cam::OpKind::PocketShape) << "outside" << 22.0
-        << "the 22 mm tool does not fit the hole 20 mm across at Z12.5, so the pocket cannot cut it";
+        << "the 22 mm tool does not fit the hole 20 mm across at Z13.5, so the pocket cannot cut it";
     QTest::newRow("inside profile, tool wider than the hole")
         << int(Cam::OpKind::Profile) << "inside" << 20.5
-        << "the 20.5 mm tool does not fit the hole 20 mm across at Z12.5, so the profile cannot cut it";
+        << "the 20.5 mm tool does not fit the hole 20 mm across at Z13.5, so the profile cannot cut it";
   }
   void ThePlateIsMilledRoundItsOutlineAndItsHole() {
     QFETCH(int, op);
@@ -366,11 +373,15 @@ class MainWindowCamTest : public QObject {
         }
       }
     }
-    // Six passes of 2.5 mm down to the plate's bottom; a profile takes one more through
-    // the 1 mm of stock under it, so that what it cuts round comes free.
-    QList<double> levels{12.5, 10, 7.5, 5, 2.5, 0};
-    if (ask.op == Cam::OpKind::Profile) levels << -1;
+    // Passes of 2.5 mm from the top of the stock, which stands 1 mm over the plate, down
+    // to the plate's bottom; a profile goes on through the 1 mm of stock under it, so
+    // that what it cuts round comes free. No pass bites deeper than the step.
+    QList<double> levels{13.5, 11, 8.5, 6, 3.5, 1};
+    levels << (ask.op == Cam::OpKind::Profile ? -1 : 0);
     QCOMPARE(program.record.levelsMm, levels);
+    QCOMPARE(program.record.stockMm[5], 16.0);
+    QCOMPARE(program.record.startMm, 16.0);
+    QCOMPARE(program.record.maxDescentMm, 2.5);
     std::reverse(levels.begin(), levels.end());
     QCOMPARE(lengthAt.keys(), levels);
     for (const double z : lengthAt.keys()) {
@@ -697,7 +708,7 @@ class MainWindowCamTest : public QObject {
         "b": {"kind": "box", "sizeMm": [20, 20, 10], "atMm": [24, 0, 0]}})");
     QTest::newRow("blocks 4 mm apart, a 6 mm tool")
         << blocks << int(Cam::OpKind::Profile) << 6.0
-        << "at Z7.5 the 6 mm tool's profile round one outline of the part comes within a tool's radius of another "
+        << "at Z8.5 the 6 mm tool's profile round one outline of the part comes within a tool's radius of another "
            "near X22.121 Y22.121, and would cut into it";
     QTest::newRow("blocks 4 mm apart, a 3 mm tool") << blocks << int(Cam::OpKind::Profile) << 3.0 << "";
     QTest::newRow("a pin in the pocket")
@@ -705,7 +716,7 @@ class MainWindowCamTest : public QObject {
                "b": {"kind": "cylinder", "radiusMm": 12, "heightMm": 10, "atMm": [20, 20, 4]}},
                "b": {"kind": "cylinder", "radiusMm": 3, "heightMm": 6, "atMm": [20, 20, 4]}})")
         << int(Cam::OpKind::PocketShape) << 6.0
-        << "at Z7.5 the 6 mm tool's pocket round one outline of the part comes within a tool's radius of another "
+        << "at Z8.5 the 6 mm tool's pocket round one outline of the part comes within a tool's radius of another "
            "near X23 Y20, and would cut into it";
   }
   void APathIntoANeighbouringOutlineIsRefused() {
@@ -791,7 +802,7 @@ class MainWindowCamTest : public QObject {
     }
     QVERIFY2(program.read, qPrintable(w.cam().camWorkspace->StatusSaid()));
     QCOMPARE(Cam::ParseDisagreements(program), QStringList());
-    QCOMPARE(program.record.levelsMm, (QList<double>{7.5, 5, 4}));
+    QCOMPARE(program.record.levelsMm, (QList<double>{8.5, 6, 4}));
     QCOMPARE(program.record.deepestCutMm, 4.0);
     double innermost = 1e9;
     for (const Gcode::Move& move : program.scan.moves) {
