@@ -656,6 +656,13 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   // What each edit sets going.
   const auto refresh = [this] { Refresh(); };
   connect(material, &QComboBox::currentIndexChanged, this, &ThermalPanel::MaterialPicked);
+  // A material the person chooses fills the values under it: in a short panel they come
+  // into view with it, down to the conductivity, rather than standing cut at its foot.
+  connect(material, &QComboBox::activated, this, [this] {
+    if (conductivity)
+      PanelControls::KeepRowsInView(findChild<QWidget*>(QStringLiteral("ThermalMaterialChoice")),
+                                    conductivity->parentWidget());
+  });
   connect(bodies, &BodyMaterials::Changed, this, [this] {
     Refresh();
     emit BodiesChanged();
