@@ -342,8 +342,16 @@ class ThermalPanelFormTest : public QObject {
   }
 
   // A material chosen in a short panel brings the values it fills into view, down to the
-  // conductivity, with the chooser still in view above them.
+  // conductivity, with the chooser still in view above them where there is room.
+  void aChosenMaterialShowsItsConductivity_data() {
+    QTest::addColumn<int>("formHeight");
+    QTest::addColumn<bool>("chooserToo");
+    QTest::newRow("room for both") << 0 << true;
+    QTest::newRow("room for the conductivity only") << 60 << false;
+  }
   void aChosenMaterialShowsItsConductivity() {
+    QFETCH(int, formHeight);
+    QFETCH(bool, chooserToo);
     QScrollArea dock;
     dock.setWidgetResizable(true);
     dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -368,13 +376,14 @@ class ThermalPanelFormTest : public QObject {
       }
       return true;
     };
+    if (formHeight > 0) form->setFixedHeight(formHeight);
     QTRY_VERIFY(form->viewport()->height() > 0);
     form->verticalScrollBar()->setValue(0);
     dock.verticalScrollBar()->setValue(0);
     QTRY_VERIFY(!inView(conductivity));
     emit material->activated(material->currentIndex());
     QTRY_VERIFY(inView(conductivity));
-    QVERIFY(inView(choice));
+    if (chooserToo) QVERIFY(inView(choice));
   }
 
   // In a short dock the steps tree gives up its height before the form does, so that the
