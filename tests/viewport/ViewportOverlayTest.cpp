@@ -533,15 +533,19 @@ class ViewportOverlayTest : public QObject {
     QCOMPARE(onFarSide > 0, nearSideFacesAway);
   }
 
-  // A support seen so that its wedge lies across the view: its label stands off the
-  // glyph instead of writing over it, whichever way the wedge points.
+  // A support or a load seen so that its glyph lies across the view: its label stands
+  // off the glyph instead of writing over it, whichever way the glyph points.
   void aSupportLabelStandsOffItsGlyph_data() {
     QTest::addColumn<float>("eyeX");
-    QTest::newRow("wedge to the right") << 0.5f;
-    QTest::newRow("wedge to the left") << -0.5f;
+    QTest::addColumn<int>("kind");
+    QTest::newRow("wedge to the right") << 0.5f << 0;
+    QTest::newRow("wedge to the left") << -0.5f << 0;
+    QTest::newRow("force arrows from the right") << 0.5f << 1;
+    QTest::newRow("force arrows from the left") << -0.5f << 1;
   }
   void aSupportLabelStandsOffItsGlyph() {
     QFETCH(float, eyeX);
+    QFETCH(int, kind);
     // Face 1 stands in the x = 0 plane, facing the eye's side.
     const Vec3 normal{eyeX > 0 ? 1.0f : -1.0f, 0, 0};
     Mesh mesh;
@@ -558,8 +562,13 @@ class ViewportOverlayTest : public QObject {
     view.CameraNow().target = {0, 0, 0};
     view.CameraNow().distance = 150;
     StudyGlyph support;
-    support.kind = 0;
+    support.kind = kind;
     support.face = 1;
+    // A force pushes into the face.
+    support.hasDirection = true;
+    support.direction[0] = -normal.x;
+    support.direction[1] = -normal.y;
+    support.direction[2] = -normal.z;
     auto drawn = [&view, &support](const QString& label) {
       support.label = label;
       view.SetStudyGlyphs({support});
@@ -571,7 +580,7 @@ class ViewportOverlayTest : public QObject {
       return image;
     };
     const QImage bare = drawn(QString());
-    drawn(QStringLiteral("Fixed"));
+    drawn(kind == 0 ? QStringLiteral("Fixed") : QStringLiteral("500 N"));
     QCOMPARE(view.studyLabelsDrawn.size(), size_t(1));
     const QRectF label = view.studyLabelsDrawn.front();
     int glyphPixels = 0;
@@ -584,6 +593,7 @@ class ViewportOverlayTest : public QObject {
                                 .arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height()).arg(x).arg(y)));
       }
     QVERIFY(glyphPixels > 20);
+    if (kind != 0) return;
     QCOMPARE(view.studyGlyphsDrawn.size(), size_t(1));
     QVERIFY(!view.studyGlyphsDrawn.front().intersects(label));
   }
