@@ -191,7 +191,7 @@ class ToolRow : public QToolBar {
 
   // ---- Readouts ----
   // Lines read "%1\t%2\t%3": "able to act" or "greyed" by the noted verdict, the label,
-  // the reason. Those about the whole row or a subject given as text first make what
+  // the reason; in Said, a ready entry that the selection greys reads greyed with why. Those about the whole row or a subject given as text first make what
   // still waits to be made, so that a workspace not yet shown reads as it will be drawn.
   QStringList Said() const;
   QStringList SaidFor(const QString& subject) const;

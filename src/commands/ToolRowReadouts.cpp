@@ -28,8 +28,14 @@ QString ToolRow::MenuLine(const QAction* action, const QString& suffix) {
 QStringList ToolRow::Said() const {
   MakeAllWaiting();
   QStringList lines;
-  for (const ToolRowButton& entry : buttons)
-    if (entry.members.isEmpty()) lines << ToolRowLineOf(entry);
+  for (const ToolRowButton& entry : buttons) {
+    if (!entry.members.isEmpty()) continue;
+    // A ready entry that what is selected now greys on the row says so, with the reason
+    // its face gives, as a person sees it: not able to act on this selection.
+    const QString notHere = entry.ready && entry.button ? WhyNotHere(entry, JudgedBy(entry)) : QString();
+    lines << (notHere.isEmpty() ? ToolRowLineOf(entry)
+                                : QStringLiteral("%1\t%2\t%3").arg(ToolRowStateWord(false), entry.label, notHere));
+  }
   for (const ToolRowButton& entry : views) lines << ToolRowLineOf(entry);
   return lines;
 }

@@ -178,8 +178,16 @@ void SampleDock::Show(const Sample& sample, const QString& copyDir, const QList<
                           done ? QStringLiteral("  done") : QString());
   }
 
+  // A state that a done step already says beside its button is said there once, not
+  // again under the rows.
+  bool saidBeside = false;
+  for (const FirstRunRow& row : rows) {
+    const QString doneWord = row.doneWord.isEmpty() ? QStringLiteral("Done") : row.doneWord;
+    if (row.tone == FirstRunRow::Done && doneWord == said) saidBeside = true;
+  }
+  const bool saidUnder = !said.isEmpty() && !saidBeside;
   saidLabel->setText(said);
-  saidLabel->setVisible(!said.isEmpty());
+  saidLabel->setVisible(saidUnder);
   saidLabel->setStyleSheet(QStringLiteral("color: %1;").arg(warned ? kSampleDockDim : kSampleDockBright));
   if (!said.isEmpty()) saidLines << QStringLiteral("said  %1").arg(said);
 

@@ -656,6 +656,15 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   // What each edit sets going.
   const auto refresh = [this] { Refresh(); };
   connect(material, &QComboBox::currentIndexChanged, this, &ThermalPanel::MaterialPicked);
+  // A material the person chooses fills the values under it: in a short panel they come
+  // into view with it, down to the conductivity, rather than standing cut at its foot.
+  // Where the panel is too short for both, the conductivity wins over the chooser.
+  connect(material, &QComboBox::activated, this, [this] {
+    if (!conductivity) return;
+    QWidget* filled = conductivity->parentWidget();
+    PanelControls::KeepRowsInView(findChild<QWidget*>(QStringLiteral("ThermalMaterialChoice")), filled);
+    PanelControls::KeepRowsInView(filled, filled);
+  });
   connect(bodies, &BodyMaterials::Changed, this, [this] {
     Refresh();
     emit BodiesChanged();

@@ -277,8 +277,9 @@ void ViewportWidget::DrawFieldMarks(QPainter& painter) {
       // A support's or a load's label keeps its place: the figure takes the first corner
       // round its point that leaves it, the legend and the other figure clear.
       const auto overGlyph = [this](const QRectF& r) {
-        return std::any_of(studyLabelsDrawn.cbegin(), studyLabelsDrawn.cend(),
-                           [&r](const QRectF& g) { return r.intersects(g); }) ||
+        const auto crosses = [&r](const QRectF& g) { return r.intersects(g); };
+        return std::any_of(studyLabelsDrawn.cbegin(), studyLabelsDrawn.cend(), crosses) ||
+               std::any_of(studyGlyphsDrawn.cbegin(), studyGlyphsDrawn.cend(), crosses) ||
                std::any_of(studyArrowsDrawn.cbegin(), studyArrowsDrawn.cend(),
                            [&r](const QLineF& arrow) { return FieldLegendArrowCrosses(arrow, r); });
       };

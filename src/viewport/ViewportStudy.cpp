@@ -243,6 +243,7 @@ std::vector<ViewportWidget::Sample> ViewportWidget::SpreadOver(const StudyGlyph&
 }
 
 void ViewportWidget::DrawStudyLoads(QPainter& painter) {
+  studyGlyphsDrawn.clear();
   if (studyGlyphs.isEmpty() || faceRuns.empty() || parts.size() != 1 || !parts.front().fromMesh) return;
   const Vec3 eye = camera.FacingEye();
   const Mesh& mesh = Holder(parts.front()).mesh;
@@ -274,6 +275,11 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
     const QColor ink = InkOf(glyph.kind);
     bool placed = false;
     QPointF anchor;
+    // Which way the support stands, and where it stands, for its label to stand off it;
+    // a load's label stands off its own arrows the same way, back along them.
+    QPointF along(0, -1);
+    QRectF standing;
+    const size_t arrowsBefore = studyArrowsDrawn.size();
     for (const Sample& s : picks) {
       if ((eye - s.at).dot(s.normal) <= 0) continue;
       QPointF p0;
@@ -313,6 +319,11 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
           painter.drawLine(from, from + 7 * u - 4 * w);
         }
         anchor = B + 18 * u;
+        along = u;
+        QPolygonF reach = wedge;
+        reach << B + 15 * w << B - 15 * w << B + 12 * w + 7 * u - 4 * w << B - 12 * w + 7 * u - 4 * w;
+        standing = reach.boundingRect().adjusted(-2, -2, 2, 2);
+        studyGlyphsDrawn.push_back(standing);
         placed = true;
         continue;
       }
@@ -348,13 +359,31 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
       }
       if (!placed) {
         anchor = length > 1 ? t + 12 * (t - h) / length : t;
+        if (length > 1) along = (t - h) / length;
         placed = true;
       }
     }
     if (placed && !glyph.label.isEmpty()) {
       // A film or a radiating face says two figures: the label is as wide as it needs.
       const double wide = std::max(120.0, painter.fontMetrics().horizontalAdvance(glyph.label) + 8.0);
-      const QRectF rect(anchor.x() - wide / 2, anchor.y() - 8, wide, 16);
+      QRectF rect(anchor.x() - wide / 2, anchor.y() - 8, wide, 16);
+      // A support seen edge on lays its wedge across, where its label's middle would
+      // write over it: the label goes on out the way the wedge points until it is clear.
+      const auto overOwnArrows = [this, arrowsBefore](const QRectF& inked) {
+        const QRectF near = inked.adjusted(-3, -3, 3, 3);
+        for (size_t i = arrowsBefore; i < studyArrowsDrawn.size(); ++i) {
+          const QLineF& arrow = studyArrowsDrawn[i];
+          const int steps = std::max(1, int(std::ceil(arrow.length() / 2.0)));
+          for (int k = 0; k <= steps; ++k)
+            if (near.contains(arrow.pointAt(double(k) / steps))) return true;
+        }
+        return false;
+      };
+      for (int step = 0; step < 120; ++step) {
+        const QRectF inked = StudyLabelInked(painter, rect, glyph.label);
+        if (!(standing.isNull() ? overOwnArrows(inked) : inked.intersects(standing))) break;
+        rect.translate(2 * along);
+      }
       painter.setPen(kOutline);
       for (int dx = -1; dx <= 1; ++dx)
         for (int dy = -1; dy <= 1; ++dy)

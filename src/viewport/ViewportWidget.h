@@ -745,6 +745,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // The load and heat arrows drawn this frame, shaft to head in pixels: the min and max
   // labels keep clear of them too, so that no arrow crosses a figure.
   std::vector<QLineF> studyArrowsDrawn;
+  // Where the support glyphs stand this frame, in pixels: their own label and the min
+  // and max labels stand off them.
+  std::vector<QRectF> studyGlyphsDrawn;
   // Where the smallest and the largest value's figures were drawn this frame (empty
   // when not drawn).
   std::array<QRectF, 2> fieldMarkLabels;

@@ -471,6 +471,10 @@ class ToolRowTest : public QObject {
     QCOMPARE(r.row->Find("Go")->box->toolTip(), QStringLiteral("Clear the face or edge selection first."));
     QVERIFY(!r.row->Press("Go", why));
     QCOMPARE(why, QStringLiteral("Clear the face or edge selection first."));
+    // Its readout says what its greyed face says, not the verdict noted for the part.
+    QVERIFY(r.row->Said().contains(QStringLiteral("greyed\tGo\tClear the face or edge selection first.")));
+    r.row->ShowFor(Of(K::Part));
+    QVERIFY(r.row->Said().contains(QStringLiteral("able to act\tGo\t")));
   }
 
   void aGroupFoldsItsMembers() {

@@ -94,7 +94,8 @@ class SampleDockTest : public QObject {
   }
 
   // A step that is done is called what the said line calls that state, in sentence case:
-  // a solve that answered reads "Answered" beside its button and under the rows alike.
+  // a solve that answered reads "Answered" beside its button, and only there: the said
+  // line that would repeat it under the rows stays hidden.
   void aDoneStepReadsAsItsState() {
     QTemporaryDir dir;
     TenMinutesFacts facts;
@@ -108,6 +109,7 @@ class SampleDockTest : public QObject {
     QCOMPARE(dock.findChild<QLabel*>("TenMinutesReadDone")->text(), QStringLiteral("Read"));
     QCOMPARE(dock.findChild<QLabel*>("OtherDone")->text(), QStringLiteral("Done"));
     QCOMPARE(dock.findChild<QLabel*>("SampleSaid")->text(), QStringLiteral("Answered"));
+    QVERIFY(dock.findChild<QLabel*>("SampleSaid")->isHidden());
   }
 
   void anEmptyFolderShowsNoRowsAndNoReadme() {

@@ -341,6 +341,51 @@ class ThermalPanelFormTest : public QObject {
     }
   }
 
+  // A material chosen in a short panel brings the values it fills into view, down to the
+  // conductivity, with the chooser still in view above them where there is room.
+  void aChosenMaterialShowsItsConductivity_data() {
+    QTest::addColumn<int>("formHeight");
+    QTest::addColumn<bool>("chooserToo");
+    QTest::newRow("room for both") << 0 << true;
+    QTest::newRow("room for the conductivity only") << 60 << false;
+  }
+  void aChosenMaterialShowsItsConductivity() {
+    QFETCH(int, formHeight);
+    QFETCH(bool, chooserToo);
+    QScrollArea dock;
+    dock.setWidgetResizable(true);
+    dock.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* panel = new ThermalPanel(dock.viewport());
+    dock.setWidget(panel);
+    dock.resize(340, 300);
+    dock.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dock));
+    auto* material = StudiesKit::ByHand<QComboBox>(*panel, "thermal.material");
+    QVERIFY(material);
+    QWidget* choice = ThermalRowOf(*panel, "ThermalMaterialChoice");
+    QWidget* conductivity = ThermalRowOf(*panel, "ThermalConductivity");
+    QVERIFY(choice && conductivity);
+    QScrollArea* form = nullptr;
+    for (QScrollArea* each : panel->findChildren<QScrollArea*>())
+      if (each->widget() && each->widget()->isAncestorOf(conductivity)) form = each;
+    QVERIFY(form);
+    const auto inView = [form, &dock](QWidget* row) {
+      for (QScrollArea* area : {form, &dock}) {
+        const int top = row->mapTo(area->viewport(), QPoint(0, 0)).y();
+        if (top < 0 || top + row->height() > area->viewport()->height()) return false;
+      }
+      return true;
+    };
+    if (formHeight > 0) form->setFixedHeight(formHeight);
+    QTRY_VERIFY(form->viewport()->height() > 0);
+    form->verticalScrollBar()->setValue(0);
+    dock.verticalScrollBar()->setValue(0);
+    QTRY_VERIFY(!inView(conductivity));
+    emit material->activated(material->currentIndex());
+    QTRY_VERIFY(inView(conductivity));
+    if (chooserToo) QVERIFY(inView(choice));
+  }
+
   // In a short dock the steps tree gives up its height before the form does, so that the
   // form keeps room for its rows, and the row being worked in stays in view as the dock
   // shortens; in a tall dock the tree shows every step.

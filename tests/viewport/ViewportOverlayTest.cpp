@@ -533,6 +533,71 @@ class ViewportOverlayTest : public QObject {
     QCOMPARE(onFarSide > 0, nearSideFacesAway);
   }
 
+  // A support or a load seen so that its glyph lies across the view: its label stands
+  // off the glyph instead of writing over it, whichever way the glyph points.
+  void aSupportLabelStandsOffItsGlyph_data() {
+    QTest::addColumn<float>("eyeX");
+    QTest::addColumn<int>("kind");
+    QTest::newRow("wedge to the right") << 0.5f << 0;
+    QTest::newRow("wedge to the left") << -0.5f << 0;
+    QTest::newRow("force arrows from the right") << 0.5f << 1;
+    QTest::newRow("force arrows from the left") << -0.5f << 1;
+  }
+  void aSupportLabelStandsOffItsGlyph() {
+    QFETCH(float, eyeX);
+    QFETCH(int, kind);
+    // Face 1 stands in the x = 0 plane, facing the eye's side.
+    const Vec3 normal{eyeX > 0 ? 1.0f : -1.0f, 0, 0};
+    Mesh mesh;
+    for (const Vec3& p : {Vec3{0, -2, -2}, Vec3{0, 2, -2}, Vec3{0, 0, 2}}) mesh.vertices.push_back({p, normal});
+    mesh.boxMin = {0, -2, -2};
+    mesh.boxMax = {0, 2, 2};
+    ViewportWidget view;
+    view.resize(400, 400);
+    std::vector<ViewportPart> parts;
+    parts.push_back(MeshPart(mesh));
+    view.TakeParts(std::move(parts));
+    view.TakeFaceRuns({{1, 0, 1}});
+    view.PutEyeOn({eyeX, -1.0f, 0.1f});
+    view.CameraNow().target = {0, 0, 0};
+    view.CameraNow().distance = 150;
+    StudyGlyph support;
+    support.kind = kind;
+    support.face = 1;
+    // A force pushes into the face.
+    support.hasDirection = true;
+    support.direction[0] = -normal.x;
+    support.direction[1] = -normal.y;
+    support.direction[2] = -normal.z;
+    auto drawn = [&view, &support](const QString& label) {
+      support.label = label;
+      view.SetStudyGlyphs({support});
+      QImage image(400, 400, QImage::Format_ARGB32);
+      image.fill(Qt::black);
+      QPainter painter(&image);
+      view.DrawStudyLoads(painter);
+      painter.end();
+      return image;
+    };
+    const QImage bare = drawn(QString());
+    drawn(kind == 0 ? QStringLiteral("Fixed") : QStringLiteral("500 N"));
+    QCOMPARE(view.studyLabelsDrawn.size(), size_t(1));
+    const QRectF label = view.studyLabelsDrawn.front();
+    int glyphPixels = 0;
+    for (int y = 0; y < 400; ++y)
+      for (int x = 0; x < 400; ++x) {
+        if (bare.pixelColor(x, y).rgb() == QColor(Qt::black).rgb()) continue;
+        ++glyphPixels;
+        QVERIFY2(!label.contains(QPointF(x + 0.5, y + 0.5)),
+                 qPrintable(QStringLiteral("label %1,%2 %3x%4 over the glyph at %5,%6")
+                                .arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height()).arg(x).arg(y)));
+      }
+    QVERIFY(glyphPixels > 20);
+    if (kind != 0) return;
+    QCOMPARE(view.studyGlyphsDrawn.size(), size_t(1));
+    QVERIFY(!view.studyGlyphsDrawn.front().intersects(label));
+  }
+
   // Overlays painted into a picture.
   void legendRectangle_data() {
     QTest::addColumn<int>("height");
@@ -634,12 +699,15 @@ class ViewportOverlayTest : public QObject {
   // view's edges, wherever the point stands.
   void markerClearOfALabelRoundItsPoint_data() {
     QTest::addColumn<float>("lowX");
-    QTest::newRow("in the middle") << -40.0f;
-    QTest::newRow("at the left edge") << -95.0f;
-    QTest::newRow("at the right edge") << 98.0f;
+    QTest::addColumn<bool>("glyph");
+    QTest::newRow("in the middle") << -40.0f << false;
+    QTest::newRow("at the left edge") << -95.0f << false;
+    QTest::newRow("at the right edge") << 98.0f << false;
+    QTest::newRow("a support's glyph round it") << -40.0f << true;
   }
   void markerClearOfALabelRoundItsPoint() {
     QFETCH(float, lowX);
+    QFETCH(bool, glyph);
     ViewportWidget view;
     view.resize(400, 300);
     QString why;
@@ -648,7 +716,7 @@ class ViewportOverlayTest : public QObject {
     QPointF low;
     QVERIFY(view.FieldMarkerAt(false, node, low));
     const QRectF fixed(low.x() - 40, low.y() - 26, 80, 52);
-    view.studyLabelsDrawn = {fixed};
+    (glyph ? view.studyGlyphsDrawn : view.studyLabelsDrawn) = {fixed};
     const QImage image = MarkerMarksOnBlack(view);
     const QRectF drawn = view.fieldMarkLabels[0];
     QVERIFY(!drawn.isEmpty());

@@ -27,6 +27,8 @@
 #include <QJsonDocument>
 #include <QPointer>
 
+#include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -212,6 +214,8 @@ void HandChainFamily::AskPartPreview(const std::function<void()>& then) {
           const Camera kept = viewport->CameraNow();
           const bool keep = w->keepViewOnPreview;
           w->keepViewOnPreview = false;
+          w->picksBeforePreview = viewport->PickedFaces();
+          w->facesBeforePreview = hand.subshapes;
           if (!viewport->ShowPreview(file, hand.name, hand.faceRuns, reason)) {
             refuse(reason);
             return;
@@ -236,6 +240,7 @@ void HandChainFamily::AskPartPreview(const std::function<void()>& then) {
                                      : QString());
         w->AskPartSubshapes([self, then] {
           if (!self) return;
+          self->PickAgainOnTheSameFaces();
           self->window.colours().PaintBodyColours();
           if (!self->sayAfterPreview.isEmpty()) {
             const QString said = self->sayAfterPreview;
@@ -280,6 +285,41 @@ void HandChainFamily::AskPartSubshapes(const std::function<void()>& then) {
         // An edit answered on the session is written back to the part's spec file.
         if (self) self->window.NoteHandRevision();
       });
+}
+
+namespace {
+
+// The faces of two namings of a part are the same faces: numbered alike, of the same
+// kind of surface, area and place.
+bool HandChainSameFaces(const QList<PartSubshape>& before, const QList<PartSubshape>& after) {
+  QList<const PartSubshape*> a, b;
+  for (const PartSubshape& s : before)
+    if (s.kind == QLatin1String("face")) a.append(&s);
+  for (const PartSubshape& s : after)
+    if (s.kind == QLatin1String("face")) b.append(&s);
+  if (a.isEmpty() || a.size() != b.size()) return false;
+  const auto near = [](double x, double y) { return std::fabs(x - y) <= 1e-6 * std::max(1.0, std::fabs(x)); };
+  for (qsizetype i = 0; i < a.size(); ++i) {
+    const PartSubshape& p = *a[i];
+    const PartSubshape& q = *b[i];
+    if (p.index != q.index || p.geometry != q.geometry || !near(p.sizeMm, q.sizeMm)) return false;
+    for (int k = 0; k < 3; ++k)
+      if (!near(p.centreMm[size_t(k)], q.centreMm[size_t(k)])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void HandChainFamily::PickAgainOnTheSameFaces() {
+  const QList<int> picked = std::exchange(picksBeforePreview, {});
+  const QList<PartSubshape> before = std::exchange(facesBeforePreview, {});
+  // A part drawn again with the same faces (a material, a colour, a name set) keeps the
+  // faces picked on it; faces the edit changed are other faces, and go.
+  ViewportWidget* viewport = window.Viewport();
+  if (!viewport || picked.isEmpty() || !viewport->PickedFaces().isEmpty()) return;
+  if (!HandChainSameFaces(before, window.PartInHand().subshapes)) return;
+  viewport->SelectFaces(picked);
 }
 
 void HandChainFamily::PreviewAgain() {

@@ -6,7 +6,10 @@
 // of the spec editor's text; and the geometry row with the actions that follow the
 // session's state.
 
+#include "partfacts/PartSession.h"
+
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -43,6 +46,11 @@ class HandChainFamily : public QObject {
   void AskPartPreview(const std::function<void()>& then = {});
   void AskPartSubshapes(const std::function<void()>& then);
   void PreviewAgain();
+  // The faces picked before a preview, picked again once the part's faces are named and
+  // found to be the same faces.
+  QList<int> picksBeforePreview;
+  QList<PartSubshape> facesBeforePreview;
+  void PickAgainOnTheSameFaces();
   void TookHandAnswer(const QJsonObject& answer, bool stepped = true);
   void TookHandRefusal(const QString& reason);
   // The live preview of the spec editor's settled text of the file at path.

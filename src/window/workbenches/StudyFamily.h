@@ -169,6 +169,7 @@ class StudyFamily : public QObject {
     QByteArray specBytes;  // the spec the kept result was solved on
     bool meshShown = false;    // its solver mesh was drawn when the workspace was left
     bool meshOfResult = false;  // that mesh was the one its shown result was solved on
+    QString meshSaid;  // the line of a mesh made while away, said when the workspace is back
   };
   void KeepEachStudyToItsWorkspace();
   // Forgets each kept result solved on a spec other than the one in hand.
@@ -197,6 +198,14 @@ class StudyFamily : public QObject {
   // whether it is the mesh of the thermal result on show rather than the panel's own.
   QString meshStudyKind;
   bool meshOfResult = false;
+  // The info line a study's mesh last put there, and whose study it is.
+  QString meshLineSaid;
+  QString meshLineKind;
+  // The study workspace last arrived at; a mesh made while the other study's workspace
+  // is in front waits for its own.
+  QString studyArrivedAt;
+  bool MeshMadeAway(const QString& kind, const FieldRecord& mesh, const QString& said);
+  void SayMeshLine(const QString& kind, const QString& said);
 
  private:
   // The panels' bodies and the model tree (StudyFamilyBodies.cpp).

@@ -67,33 +67,59 @@ bool StudyFamily::ShowStudyMesh(bool thermal, QString& reason) {
   return true;
 }
 
+bool StudyFamily::MeshMadeAway(const QString& kind, const FieldRecord& mesh, const QString& said) {
+  const QString now = Workspace();
+  const bool away = now == studyArrivedAt && !now.isEmpty() && now != kind;
+  if (!away) return false;
+  // The other study's view keeps its own mesh and its own line: this one is drawn and
+  // said when its workspace is next in front, as the panel holds it then.
+  ParkedStudy& kept = kind == QLatin1String("Strength") ? parkedStrength : parkedThermal;
+  kept.meshShown = mesh.read;
+  kept.meshOfResult = false;
+  kept.meshSaid = mesh.read ? said : QString();
+  window.NoteMeshStep(mesh);
+  return true;
+}
+
+void StudyFamily::SayMeshLine(const QString& kind, const QString& said) {
+  window.SayEngine(said, false);
+  meshLineSaid = window.LastMessage();
+  meshLineKind = kind;
+}
+
 void StudyFamily::DrawStudyMesh() {
   ViewportWidget* viewport = window.Viewport();
   if (!viewport || !studyPanel) return;
   const FieldRecord mesh = studyPanel->MeshDrawn();
+  const QString kind = QStringLiteral("Strength");
+  const QString said = QStringLiteral("Mesh: %1").arg(ShortMeshSaid(studyPanel->MeshSaid()));
+  if (studyPanel->MeshWhy().isEmpty() && MeshMadeAway(kind, mesh, said)) return;
   // A mesh that was not read clears the overlay.
   viewport->ShowSolverMesh(mesh);
-  meshStudyKind = QStringLiteral("Strength");
+  meshStudyKind = kind;
   meshOfResult = false;
   window.NoteMeshStep(mesh);
   if (!studyPanel->MeshWhy().isEmpty())
     window.SayRefused(QStringLiteral("Meshing the part"), studyPanel->MeshWhy());
   else if (mesh.read)
-    window.SayEngine(QStringLiteral("Mesh: %1").arg(ShortMeshSaid(studyPanel->MeshSaid())), false);
+    SayMeshLine(kind, said);
   else if (studyPanel->MeshStale())
-    window.SayEngine(QStringLiteral("Mesh out of date."), false);
+    SayMeshLine(kind, QStringLiteral("Mesh out of date."));
 }
 
 void StudyFamily::DrawThermalMesh() {
   ViewportWidget* viewport = window.Viewport();
   if (!viewport || !thermalPanel) return;
   const FieldRecord mesh = thermalPanel->MeshDrawn();
+  const QString kind = QStringLiteral("Thermal");
+  const QString said = QStringLiteral("Solve mesh: %1").arg(thermalPanel->MeshSaid());
+  if (thermalPanel->MeshWhy().isEmpty() && MeshMadeAway(kind, mesh, said)) return;
   viewport->ShowSolverMesh(mesh);
-  meshStudyKind = QStringLiteral("Thermal");
+  meshStudyKind = kind;
   meshOfResult = false;
   window.NoteMeshStep(mesh);
   if (!thermalPanel->MeshWhy().isEmpty())
     window.SayRefused(QStringLiteral("Meshing the part"), thermalPanel->MeshWhy());
   else if (mesh.read)
-    window.SayEngine(QStringLiteral("Solve mesh: %1").arg(thermalPanel->MeshSaid()), false);
+    SayMeshLine(kind, said);
 }

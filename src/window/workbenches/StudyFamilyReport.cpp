@@ -54,11 +54,9 @@ QStringList StudyReportPictureLines(const QStringList& legend) {
     const QString key = tab < 0 ? line : line.left(tab);
     const QString value = tab < 0 ? QString() : line.mid(tab + 1);
     if (key == QLatin1String("field")) {
-      // The report writes von Mises in its rows' words ("Peak von Mises stress
-      // (element)"); the legend's result says it the same way, not as a title.
-      const QString title = QStringLiteral("Von Mises Stress (Nodal)");
-      lines << QStringLiteral("Result\t%1")
-                   .arg(value == title ? QStringLiteral("von Mises stress (nodal)") : value);
+      // The result is named in the window's own words, those of the heading in the
+      // picture above it.
+      lines << QStringLiteral("Result\t%1").arg(value);
     } else if (key == QLatin1String("unit")) {
       if (!value.isEmpty()) lines << QStringLiteral("Unit\t%1").arg(value);
     } else if (key == QLatin1String("max") || key == QLatin1String("min")) {

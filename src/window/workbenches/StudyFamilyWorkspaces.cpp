@@ -26,6 +26,7 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
   const QString strengthName = QStringLiteral("Strength");
   const QString thermalName = QStringLiteral("Thermal");
   if (own != strengthName && own != thermalName) return;
+  studyArrivedAt = own;
   const bool onStrength = own == strengthName;
   const QString other = onStrength ? thermalName : strengthName;
   ParkedStudy& ownKept = onStrength ? parkedStrength : parkedThermal;
@@ -74,10 +75,18 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
     otherKept.meshOfResult = meshOfResult;
     viewport->HideSolverMesh();
   }
+  // So is the line the other study's mesh left on the info line.
+  if (meshLineKind == other && !meshLineSaid.isEmpty() && window.LastMessage() == meshLineSaid) {
+    window.LastMessage().clear();
+    meshLineSaid.clear();
+    meshLineKind.clear();
+  }
   const bool ownMesh = ownKept.meshShown;
   const bool ownMeshOfResult = ownKept.meshOfResult;
+  const QString ownMeshSaid = ownKept.meshSaid;
   ownKept.meshShown = false;
   ownKept.meshOfResult = false;
+  ownKept.meshSaid.clear();
 
   // This workspace's own result comes back, unless it is on show already.
   const bool ownDrawn = viewport && viewport->FieldShown() && shownStudyKind == own;
@@ -122,6 +131,7 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
       viewport->ShowSolverMesh(mesh);
       meshStudyKind = own;
       meshOfResult = ownMeshOfResult;
+      if (!ownMeshSaid.isEmpty()) SayMeshLine(own, ownMeshSaid);
     }
   }
 

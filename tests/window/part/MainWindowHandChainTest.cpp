@@ -7,6 +7,7 @@
 #include "window/chrome/VoiceFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/part/HandChainFamily.h"
+#include "window/part/NodesFamily.h"
 #include "window/MainWindow.h"
 #include "window/documents/ExportFamily.h"
 #include "window/docks/SpecPageFamily.h"
@@ -327,6 +328,38 @@ class MainWindowHandChainTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(done, 20000);
     QCOMPARE(heard, QStringList{"the fillet is in"});
     QVERIFY(window.handChain().sayAfterPreview.isEmpty());
+  }
+
+  // A field set on the part draws it again: a face picked before stays picked when the
+  // part has the same faces after (a material), and goes when its faces changed (a size).
+  void APickSurvivesAPartWithTheSameFaces_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("a material") << "material" << "Steel S235" << true;
+    QTest::newRow("a longer box") << "solid.sizeMm" << "40, 10, 5" << false;
+  }
+  void APickSurvivesAPartWithTheSameFaces() {
+    QFETCH(QString, address);
+    QFETCH(QString, value);
+    QFETCH(bool, kept);
+    QTemporaryDir folder;
+    const QString path = folder.filePath("bracket.cadspec.json");
+    WriteHandChainFile(path, QJsonDocument(kChainSpec).toJson());
+    MainWindow window;
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.partSession().HandmakePart(path);
+    QVERIFY(loaded.wait(20000));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.subshapes.isEmpty(), 20000);
+    window.viewport->SelectFaces({2, 5});
+    QCOMPARE(window.viewport->PickedFaces(), (QList<int>{2, 5}));
+    const QString specBefore = QJsonDocument(window.partInHand.spec).toJson();
+    loaded.clear();
+    QString why;
+    QVERIFY2(window.nodes().SetPartField(address, value, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(loaded.count() > 0 && !window.partInHand.spec.isEmpty(), 20000);
+    QVERIFY(QJsonDocument(window.partInHand.spec).toJson() != specBefore);
+    QCOMPARE(window.viewport->PickedFaces(), kept ? (QList<int>{2, 5}) : QList<int>());
   }
 
   // Texts that settle while a live preview is in flight: only the newest is sent, once

@@ -304,6 +304,66 @@ class MainWindowStudyMeshTest : public QObject {
     QCOMPARE(window.viewport->SolverMeshTriangles(), staleMeanwhile ? 0 : triangles);
   }
 
+  // A mesh that finishes while the other study's workspace is in front is neither drawn
+  // there nor said there; its own workspace draws it and says it. A mesh line said in its
+  // own workspace leaves the info line when the other study's comes to the front.
+  void aMeshFinishedAwayWaitsForItsOwnStudy_data() {
+    QTest::addColumn<bool>("thermal");
+    QTest::addColumn<bool>("finishesAway");
+    QTest::newRow("thermal, finished in Strength") << true << true;
+    QTest::newRow("stress, finished in Thermal") << false << true;
+    QTest::newRow("stress, its line left behind") << false << false;
+    QTest::newRow("thermal, its line left behind") << true << false;
+  }
+  void aMeshFinishedAwayWaitsForItsOwnStudy() {
+    QFETCH(bool, thermal);
+    QFETCH(bool, finishesAway);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudyMeshPart(part));
+    MainWindow window;
+    QCoreApplication::processEvents();
+    Workspaces& arrangements = *window.workspacesSide().workspaces;
+    const QString own = thermal ? QStringLiteral("Thermal") : QStringLiteral("Strength");
+    const QString other = thermal ? QStringLiteral("Strength") : QStringLiteral("Thermal");
+    const auto arrive = [&arrangements](const QString& name) {
+      arrangements.current = name;
+      emit arrangements.Applied(0);
+    };
+    arrive(own);
+    QWidget* panel = thermal ? static_cast<QWidget*>(window.study().thermalPanel)
+                             : static_cast<QWidget*>(window.study().studyPanel);
+    if (thermal) {
+      window.study().thermalPanel->SetSubject(part, QString());
+      StudyMeshControl<QComboBox>(*panel, "thermal.material")->setCurrentIndex(0);
+      StudyMeshControl<QDoubleSpinBox>(*panel, "thermal.conductivity")->setValue(45);
+      StudyMeshControl<QDoubleSpinBox>(*panel, "thermal.element-size")->setValue(10);
+    } else {
+      window.study().studyPanel->SetSubject(part, QString());
+      StudyMeshControl<QDoubleSpinBox>(*panel, "study.element-size")->setValue(5);
+    }
+    QSignalSpy made(panel, SIGNAL(MeshMade()));
+    QString why;
+    QVERIFY2(window.study().ShowStudyMesh(thermal, why), qPrintable(why));
+    if (finishesAway) arrive(other);
+    QVERIFY(made.wait(20000));
+    const FieldRecord mesh =
+        thermal ? window.study().thermalPanel->MeshDrawn() : window.study().studyPanel->MeshDrawn();
+    const int triangles = int(mesh.triangles.size() / 3);
+    QVERIFY(triangles > 0);
+    const QString line = thermal ? "Solve mesh: " + window.study().thermalPanel->MeshSaid()
+                                 : QStringLiteral("Mesh: ");
+    if (!finishesAway) {
+      QVERIFY2(window.lastMessage.startsWith(line), qPrintable(window.lastMessage));
+      arrive(other);
+    }
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
+    QVERIFY2(!window.lastMessage.startsWith(line), qPrintable(window.lastMessage));
+    arrive(own);
+    QCOMPARE(window.viewport->SolverMeshTriangles(), triangles);
+    if (finishesAway) QVERIFY2(window.lastMessage.startsWith(line), qPrintable(window.lastMessage));
+  }
+
   void theWheelGlides() {
     MainWindow window;
     QVERIFY(window.viewport->GlideOn());

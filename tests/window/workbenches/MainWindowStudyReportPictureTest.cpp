@@ -123,10 +123,11 @@ class MainWindowStudyReportPictureTest : public QObject {
       return;
     }
     // The legend keeps the field, its unit and the three figures, named for people; the
-    // steps between the ends are left out.
+    // steps between the ends are left out. The result goes by the name the picture's
+    // heading gives it.
     QCOMPARE(legend.value(0), QString("field\tVon Mises Stress (Nodal)"));
     QCOMPARE(shownLegend,
-             (QStringList{"Legend\tResult  von Mises stress (nodal)", "\tUnit  MPa", "\tMax  220.3 MPa",
+             (QStringList{"Legend\tResult  Von Mises Stress (Nodal)", "\tUnit  MPa", "\tMax  220.3 MPa",
                           "\tMin  -1.500 MPa", "\tMean over the surface's nodes  80.00 MPa"}));
   }
 
