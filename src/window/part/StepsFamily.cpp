@@ -188,6 +188,24 @@ void StepsFamily::NoteHistoryStep() {
   History* history = window.TheHistory();
   if (replayingStep || !history) return;
   FollowFront();
+  // An act the history keeps for good from now on is no step to offer any more, on any
+  // document.
+  const auto keptForGood = [history](const UserStep& step) {
+    return step.mirrorsAct && step.act >= 0 && step.act < history->acts.size() &&
+           !history->acts.at(step.act).undoable;
+  };
+  for (auto it = parkedSteps.begin(); it != parkedSteps.end();) {
+    it->undo.removeIf(keptForGood);
+    it->redo.removeIf(keptForGood);
+    if (it->undo.isEmpty() && it->redo.isEmpty())
+      it = parkedSteps.erase(it);
+    else
+      ++it;
+  }
+  if (userUndo.removeIf(keptForGood) + userRedo.removeIf(keptForGood) > 0) {
+    window.RefreshEditMenu();
+    emit StepsChanged();
+  }
   // An act recorded meanwhile emptied the history's redo stack: the steps taken back
   // would be done again without their acts, so none can be offered any more. Another
   // document's steps taken back keep their place while their acts are still there to
