@@ -1392,8 +1392,8 @@ class MainWindowProjectLifeTest : public QObject {
   // once saved, and unsaved work while any is. A part whose solid a STEP exported for a
   // drawing holds is still unsaved work until the project lists it, and one undone to
   // the history's saved count by another edit is not saved. Edit > Undo after a save
-  // takes back what was done to the part, never the save's listing of it; Save writes the
-  // sketch on screen as a sketch. The sketch on screen and the spec editor's text are the
+  // takes back what was done to the part, never the listing the save wrote nor the first
+  // body the part's file holds; Save writes the sketch on screen as a sketch. The sketch on screen and the spec editor's text are the
   // window's work beside the part: the title and the way out say them, the tab does not.
   void theMarksAndTheWayOutSayOneThing_data() {
     QTest::addColumn<QStringList>("acts");  // act:expected, unsaved "1", saved "0", the window's work beside the part "w"
@@ -1402,7 +1402,8 @@ class MainWindowProjectLifeTest : public QObject {
         << QStringList{"export:1", "save:0", "edit:1", "save:0"};
     QTest::newRow("exported for use, saved, undone, edited otherwise")
         << QStringList{"save:0", "edit:1", "export:1", "save:0", "undo:1", "edit:1", "save:0"};
-    QTest::newRow("taken back and done again after a save") << QStringList{"save:0", "back:1", "again:0", "back:1"};
+    QTest::newRow("saved with its first body") << QStringList{"save:0", "first:0"};
+    QTest::newRow("edited, saved, taken back") << QStringList{"edit:1", "save:0", "back:1"};
     QTest::newRow("exported, saved, taken back") << QStringList{"edit:1", "export:1", "save:0", "back:1"};
     QTest::newRow("saved with a sketch on screen") << QStringList{"save:0", "sketch:w", "save:0"};
     QTest::newRow("text typed in the spec editor") << QStringList{"save:0", "type:w", "save:0"};
@@ -1442,15 +1443,18 @@ class MainWindowProjectLifeTest : public QObject {
         QVERIFY2(window.steps().UndoHandEdit(why), qPrintable(why));
         QTRY_VERIFY_WITH_TIMEOUT(window.partInHand.historyAt == at - 1 && !window.partInHand.spec.isEmpty(),
                                  20000);
-      } else if (act == "back" || act == "again") {
-        // As Edit > Undo and Edit > Redo do it: the part travels on its session, or its
-        // first solid goes, and comes back.
-        const bool back = act == "back";
-        const QString title = back ? window.steps().UndoTitleNow() : window.steps().RedoTitleNow();
+      } else if (act == "back") {
+        // As Edit > Undo does it: the part travels back on its session.
+        const QString title = window.steps().UndoTitleNow();
         const QByteArray before = QJsonDocument(window.partInHand.spec).toJson();
-        QVERIFY2(back ? window.steps().UndoOne(why) : window.steps().RedoOne(why), qPrintable(why));
-        QCOMPARE(back ? window.steps().RedoTitleNow() : window.steps().UndoTitleNow(), title);
+        QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+        QCOMPARE(window.steps().RedoTitleNow(), title);
         QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument(window.partInHand.spec).toJson() != before, 20000);
+      } else if (act == "first") {
+        // The part's file holds its first body, which no save can take back to the empty
+        // part it began as: Edit > Undo offers neither it nor the sketch it was made from.
+        QCOMPARE(window.steps().UndoTitleNow(), QString());
+        QVERIFY(!window.steps().UndoOne(why));
       } else if (act == "sketch") {
         QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
         SketchDrawLine(window, 0, 40, 30, 40);
