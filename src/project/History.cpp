@@ -89,6 +89,20 @@ bool History::RedoAct(int index) {
   return true;
 }
 
+bool History::KeepForGood(int index, const QString& whyNot) {
+  const qsizetype at = undoStack.lastIndexOf(index);
+  if (at < 0) return false;
+  undoStack.removeAt(at);
+  Act& act = acts[index];
+  act.undoable = false;
+  act.whyNot = whyNot;
+  // What the steps held is no longer needed by anyone.
+  act.undo = {};
+  act.redo = {};
+  emit Changed();
+  return true;
+}
+
 void History::Forget() {
   acts.clear();
   undoStack.clear();

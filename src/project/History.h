@@ -55,6 +55,9 @@ class History : public QObject {
   // its step refused.
   bool UndoAct(int index);
   bool RedoAct(int index);
+  // The act at `index`, in force now, is kept for good from here on: Undo no longer
+  // reaches it, and whyNot says why. False when it is not in force.
+  bool KeepForGood(int index, const QString& whyNot);
   void Forget();
   // What the acts on `on` acted on is gone (its part closed): they keep their place and
   // their words, and their steps let go of what they held, taking them back or doing

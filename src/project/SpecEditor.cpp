@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 const QColor kGrey(0x8a, 0x8f, 0x98);
@@ -262,6 +264,7 @@ bool SpecEditor::Save(QString& why) {
     diskText = onScreen;
     dirty = false;
     NoteState();
+    emit UnsavedChanged(false);
     emit Saved(path, previous);
     return true;
   }
@@ -284,8 +287,9 @@ void SpecEditor::TextEdited() {
   const QString now = Text();
   if (now == seenText) return;
   seenText = now;
-  dirty = now != diskText;
+  const bool wasDirty = std::exchange(dirty, now != diskText);
   NoteState();
+  if (dirty != wasDirty) emit UnsavedChanged(dirty);
   if (!path.isEmpty()) settleTimer->start();
 }
 

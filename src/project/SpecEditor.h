@@ -93,6 +93,8 @@ class SpecEditor : public QWidget {
   void TextSettled(const QString& path, const QString& text);
   void Saved(const QString& path, const QString& previousText);
   void BuildAsked(const QString& path, const QString& verb);
+  // The text on screen became, or stopped being, other than the file on disk.
+  void UnsavedChanged(bool unsaved);
 
  private:
   void TextEdited();

@@ -15,6 +15,7 @@
 #include "common/Figures.h"
 #include "common/ModelHand.h"
 #include "help/FirstRunPage.h"
+#include "project/SpecEditor.h"
 #include "window/part/HandChainFamily.h"
 #include "window/docks/HomeFamily.h"
 #include "window/MainWindow.h"
@@ -117,6 +118,9 @@ void MainWindow::BuildViewport() {
 
   // 11. The spec page, then the stack into the column.
   specPage().BuildSpecPage(centreStack);
+  // The title's mark follows the editor's text as the way out's question does.
+  connect(specPage().specEditor, &SpecEditor::UnsavedChanged, this,
+          [this] { docs().NoteWindowMark(docs().projectUnsavedSaid); });
   // trystrip family: the Try strip above the guide strip.
   tryStrip().BuildTryStrip(centreLayout);
   // guide family: the guide strip above the centre pages.

@@ -12,7 +12,7 @@ namespace {
 
 // A script of acts, one letter each: A, B and C are recorded with Did; P and Q for good;
 // R for good with "%1" and "%2" in its words, which must stay as they are; E for good
-// with an empty title; u is Undo and r is Redo.
+// with an empty title; u is Undo and r is Redo; k keeps the newest act in force for good.
 void HistoryPlay(History& history, const QString& script) {
   const auto step = [] { return true; };
   for (const QChar letter : script) {
@@ -47,6 +47,9 @@ void HistoryPlay(History& history, const QString& script) {
         break;
       case u'r':
         history.Redo();
+        break;
+      case u'k':
+        history.KeepForGood(history.undoStack.last(), QStringLiteral("the saved project lists it"));
         break;
       default:
         QFAIL("unknown letter in the script");
@@ -162,6 +165,15 @@ class HistoryTest : public QObject {
         << "Undo  -  nothing here can be taken back; the last of the 2 actions so far was Plan "
            "lift-arm, and the goal's log keeps every plan"
         << "Redo Move Gear";
+    // Kept for good once done, an act is reached past as one recorded so.
+    QTest::newRow("A, B, B kept")
+        << "ABk"
+        << "Undo Move Gear  -  reaching past Turn Shaft, which cannot be taken back" << noRedo;
+    QTest::newRow("A kept")
+        << "Ak"
+        << "Undo  -  nothing here can be taken back; the only action so far was Move Gear, and the saved "
+           "project lists it"
+        << noRedo;
     QTest::newRow("words holding %1")
         << "AR"
         << "Undo Move Gear  -  reaching past Run %1, which cannot be taken back" << noRedo;

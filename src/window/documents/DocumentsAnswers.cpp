@@ -339,6 +339,10 @@ CentrePage& DocumentsAnswers::AssistCentrePage() { return shared.AssistCentrePag
 QWidget* DocumentsAnswers::AssistPageHolder() const { return shared.AssistPageHolder(); }
 AssistFamily& DocumentsAnswers::assistSide() { return shared.assistSide(); }
 SpecEditor* DocumentsAnswers::TheSpecEditor() const { return shared.TheSpecEditor(); }
+bool DocumentsAnswers::SpecTextUnsaved() const {
+  const SpecEditor* editor = shared.TheSpecEditor();
+  return editor && editor->dirty;
+}
 void DocumentsAnswers::ShowSpecEditor(bool show) { shared.ShowSpecEditor(show); }
 bool DocumentsAnswers::OpenSketchFile(const QString& path, QString& why) {
   return shared.OpenSketchOnItsPart(path, why);

@@ -116,6 +116,7 @@ class DocumentsAnswers final : public AutosaveContext,
   QWidget* AssistPageHolder() const override;
   AssistFamily& assistSide() override;
   SpecEditor* TheSpecEditor() const override;
+  bool SpecTextUnsaved() const override;
   void ShowSpecEditor(bool show) override;
   bool OpenSketchFile(const QString& path, QString& why) override;
   void ShowBuildInPanels(const QJsonObject& record, const QString& mesh, const QJsonObject& spec) override;

@@ -54,4 +54,6 @@ class DocumentsContext {
   virtual StudyFamily& study() = 0;
   // The project's list as it is and as it was last saved.
   virtual ProjectFamily& project() = 0;
+  // The spec editor holds text its file does not.
+  virtual bool SpecTextUnsaved() const = 0;
 };

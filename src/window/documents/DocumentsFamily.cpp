@@ -307,9 +307,10 @@ void DocumentsFamily::NoteWindowMark(bool projectUnsaved) {
   bool tabUnsaved = false;
   for (int tab = 1; documentTabs && tab < documentTabs->Count() && !tabUnsaved; ++tab)
     tabUnsaved = documentTabs->Unsaved(tab);
-  // The sketch on screen is asked about on the way out until a file holds it: the
-  // title says so as long.
-  window.Host().setWindowModified(projectUnsaved || tabUnsaved || window.sketch().SketchPiecesUnwritten() > 0);
+  // The sketch on screen and the spec editor's text are asked about on the way out until
+  // a file holds them: the title says so as long.
+  window.Host().setWindowModified(projectUnsaved || tabUnsaved || window.sketch().SketchPiecesUnwritten() > 0 ||
+                                  window.SpecTextUnsaved());
 }
 
 QList<int> DocumentsFamily::UnsavedTabsBehind() const {
@@ -319,6 +320,18 @@ QList<int> DocumentsFamily::UnsavedTabsBehind() const {
     if (i + 1 != front && documents.at(i).kind == kDocumentsPartOnKernel && documentTabs->Unsaved(i + 1))
       tabs << i + 1;
   return tabs;
+}
+
+QStringList DocumentsFamily::OpenPartNames() const {
+  QStringList names;
+  const int front = CurrentDocument();
+  for (int i = 0; i < documents.size(); ++i) {
+    if (documents.at(i).kind != kDocumentsPartOnKernel) continue;
+    // The tab in front holds its part in the window, not in its record.
+    const QString name = i + 1 == front ? window.PartInHand().name : documents.at(i).partSession.name;
+    if (!name.isEmpty()) names << name;
+  }
+  return names;
 }
 
 bool DocumentsFamily::BringForwardThePartOfSketch(const QString& path, QString& why) {

@@ -106,12 +106,14 @@ class DocumentsFamily : public QObject {
   // Marks the tab in front with FrontPartUnwritten, or a revision of its part that only
   // the project's list names; then the window's title mark.
   void NoteDocumentState();
-  // The window title's "*": the project's unsaved changes, any tab's, or the sketch on
-  // screen that no file holds.
+  // The window title's "*": the project's unsaved changes, any tab's, the sketch on
+  // screen that no file holds, or the spec editor's text that its file does not.
   void NoteWindowMark(bool projectUnsaved);
   // The tabs behind the one in front whose parts hold work no file holds (as their marks
   // said when they were last in front), in tab order.
   QList<int> UnsavedTabsBehind() const;
+  // The names of the parts open on the kernel in the tabs, the one in front included.
+  QStringList OpenPartNames() const;
 
   // Switching and closing tabs. Tab 0 is Home, tab i the document at list position i - 1.
   bool SwitchToDocument(int tab, QString& why);

@@ -180,6 +180,7 @@ void ProjectFamily::RememberProduced(const QString& name, const QString& kind, c
         if (!existed && travelled) travelled(false);
         return true;
       });
+  if (kind == QLatin1String("part") && !history->acts.isEmpty()) partListings.insert(history->acts.last().id, key);
   // The assistant's subject and watched items follow the list the item joined.
   window.RefreshSubject();
   window.NoteWatched();

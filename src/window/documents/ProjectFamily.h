@@ -8,6 +8,7 @@
 #include "projectfiles/Project.h"
 #include "project/RecordKindWords.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -64,6 +65,8 @@ class ProjectFamily : public QObject {
   bool PartBeingWritten() const;
 
   Project workingSet;
+  // The item each act that listed a part put in the list ("part:Name"), by the act's id.
+  QHash<quint64, QString> partListings;
   bool unsaved = false;
   int savedMark = 0;  // the history's position at the last open or save
   QString shownItemKey;

@@ -85,8 +85,8 @@ class ProjectLifeFamily : public QObject {
   void SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved = {});
   void SaveProjectDialog();
   void SaveProjectAsDialog(std::function<void(bool whole)> whenSaved = {});
-  // File > Save after the spec editor: the part in front, its finished sketch first, and
-  // the project; then told whether it was whole.
+  // File > Save after the spec editor: the part in front, the sketch on screen and its
+  // finished sketch first, each as a sketch, and the project; then told whether it was whole.
   void SaveFrontPart(std::function<void(bool whole)> whenSaved);
   // File > Save goes on to each part behind the tab in front whose edits no file holds,
   // each brought forward and saved as the front is, and comes back to the tab it began
@@ -126,6 +126,10 @@ class ProjectLifeFamily : public QObject {
   bool SaveProjectElsewhere(const QString& file, QString& reason);
   // Says on the info line which file the save wrote and in which folder.
   void SaySaved(const QString& file);
+  // Once a project file lists a part open in a tab, taking back the act that listed it
+  // would change nothing the part shows, only drop it from the next save: that act is
+  // kept for good, and Undo goes on to what was done to the part.
+  void KeepListingsOfOpenParts();
 
   // ---- What start-up opens (ProjectLifeFamilyStart.cpp): the first-run page while no
   // project has been opened here; a path given on the command line or remembered (a

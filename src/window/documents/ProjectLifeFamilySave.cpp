@@ -201,6 +201,7 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriti
                              QDir::cleanPath(QFileInfo(file).absolutePath()))
     return SaveProjectElsewhere(file, reason);
   if (!window.project().workingSet.Write(file, window.ShellSays(), reason)) return false;
+  KeepListingsOfOpenParts();
   assistEditedSinceKept = false;
   if (window.ProjectRoot().isEmpty()) {
     window.SetProjectRoot(QFileInfo(file).absolutePath());
@@ -211,6 +212,20 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriti
   ForgetOwnAutosave();
   SaySaved(file);
   return true;
+}
+
+void ProjectLifeFamily::KeepListingsOfOpenParts() {
+  History* history = window.TheHistory();
+  if (!history) return;
+  const QStringList open = window.docs().OpenPartNames();
+  const QHash<quint64, QString>& listings = window.project().partListings;
+  const QString prefix = QStringLiteral("part:");
+  const QList<int> inForce = history->undoStack;
+  for (int index : inForce) {
+    const QString key = listings.value(history->acts.at(index).id);
+    if (!key.startsWith(prefix) || !open.contains(key.mid(prefix.size()))) continue;
+    history->KeepForGood(index, QStringLiteral("the saved project lists that part while it is open in its tab"));
+  }
 }
 
 void ProjectLifeFamily::SaySaved(const QString& file) {
@@ -411,11 +426,12 @@ void ProjectLifeFamily::SaveProjectDialog() {
 }
 
 void ProjectLifeFamily::SaveFrontPart(std::function<void(bool whole)> whenSaved) {
-  // A finished sketch no file holds is the part's work as much: it is written as a sketch
-  // first, and the project that lists it after.
-  if (window.sketch().KeptPiecesUnwritten() > 0) {
+  // The sketch on screen and a finished sketch no file holds are the part's work as much:
+  // each is written as a sketch first (never as an extrusion nobody made), and the project
+  // that lists them after, as the way out's Save does.
+  if (window.sketch().SketchPiecesUnwritten() > 0 || window.sketch().KeptPiecesUnwritten() > 0) {
     const QPointer<ProjectLifeFamily> self(this);
-    window.sketch().SaveKeptSketchQuiet([self, whenSaved](bool written, const QString& why) {
+    window.sketch().SaveSketchesUnwritten([self, whenSaved](bool written, const QString& why) {
       if (!self) return;
       if (!written) {
         QMessageBox::warning(&self->window.Host(), kSaveWarningTitle,
@@ -595,12 +611,18 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   box.setObjectName(QStringLiteral("UnsavedWorkBox"));
   box.setTextFormat(Qt::PlainText);
   // The actions are counted as the Edit menu takes them back, which a save does not
-  // change: they are said as what Undo can take back, not as work unsaved.
-  const QString changes = acts == 0 ? QStringLiteral("no change that Undo can take back")
-                                    : QStringLiteral("%1 change%2 that Undo can take back")
-                                          .arg(QString::number(acts), ProjectLifePlural(acts));
+  // change: they are said as what Undo can take back, not as work unsaved. With the
+  // project and its parts as the last save or open left them, what Undo can still take
+  // back is no work to lose: the box says only what is unsaved.
+  const bool asLastKept = !window.project().unsaved && !window.docs().FrontPartUnwritten() && !handUnwritten &&
+                          behind.isEmpty();
+  const QString changes = asLastKept ? QString()
+                          : acts == 0
+                              ? QStringLiteral(", and no change that Undo can take back")
+                              : QStringLiteral(", and %1 change%2 that Undo can take back")
+                                    .arg(QString::number(acts), ProjectLifePlural(acts));
   box.setInformativeText(
-      QStringLiteral("%1 in this project, and %2.\n%3")
+      QStringLiteral("%1 in this project%2.\n%3")
           .arg(ProjectLifeItemsSaid(ItemKindsHeld(), window.project().workingSet.items), changes,
                where + sketchLine + keptLine + editorLine + handLine + behindLine + assistLine));
   HoldToReadableLines(box);

@@ -84,6 +84,7 @@ void BodiesPushFirstBodyStep(BodiesContext& w, const QString& title, const QJson
         at->LoadPartSpec(made, true, {});
         return true;
       });
+  w.NewestStepBeginsPart();
 }
 
 }  // namespace

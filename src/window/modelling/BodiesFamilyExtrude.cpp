@@ -174,6 +174,7 @@ void ExtrudeLoadFirstBody(BodiesFamily* family, BodiesContext& w, const QJsonObj
           at->sketch().NoteSketch();
           return true;
         });
+    at->NewestStepBeginsPart();
   });
 }
 

@@ -62,6 +62,31 @@ void StepsFamily::PushUserStep(const QString& title, bool absorbsActs, std::func
   emit StepsChanged();
 }
 
+void StepsFamily::NewestStepBeginsPart() {
+  if (!userUndo.isEmpty()) userUndo.last().beginsPart = true;
+}
+
+void StepsFamily::KeepThePartsBeginning() {
+  FollowFront();
+  qsizetype first = -1;
+  for (qsizetype i = 0; i < userUndo.size(); ++i)
+    if (userUndo.at(i).beginsPart) first = i;
+  if (first < 0) return;
+  // What led to the first body (the sketch it was extruded from) goes with it: taken
+  // back, it would change a sketch the body has spent, and nothing on screen.
+  const QList<UserStep> kept = userUndo.mid(0, first + 1);
+  userUndo.remove(0, first + 1);
+  if (History* history = window.TheHistory()) {
+    const QString why = QStringLiteral("the part is saved with the first body it led to");
+    for (const UserStep& step : kept) {
+      if (step.mirrorsAct && step.act >= 0) history->KeepForGood(step.act, why);
+      for (int folded : step.foldedIndices) history->KeepForGood(folded, why);
+    }
+  }
+  window.RefreshEditMenu();
+  emit StepsChanged();
+}
+
 bool StepsFamily::UndoUserStep(QString& why) {
   FollowFront();
   History* history = window.TheHistory();
@@ -188,6 +213,24 @@ void StepsFamily::NoteHistoryStep() {
   History* history = window.TheHistory();
   if (replayingStep || !history) return;
   FollowFront();
+  // An act the history keeps for good from now on is no step to offer any more, on any
+  // document.
+  const auto keptForGood = [history](const UserStep& step) {
+    return step.mirrorsAct && step.act >= 0 && step.act < history->acts.size() &&
+           !history->acts.at(step.act).undoable;
+  };
+  for (auto it = parkedSteps.begin(); it != parkedSteps.end();) {
+    it->undo.removeIf(keptForGood);
+    it->redo.removeIf(keptForGood);
+    if (it->undo.isEmpty() && it->redo.isEmpty())
+      it = parkedSteps.erase(it);
+    else
+      ++it;
+  }
+  if (userUndo.removeIf(keptForGood) + userRedo.removeIf(keptForGood) > 0) {
+    window.RefreshEditMenu();
+    emit StepsChanged();
+  }
   // An act recorded meanwhile emptied the history's redo stack: the steps taken back
   // would be done again without their acts, so none can be offered any more. Another
   // document's steps taken back keep their place while their acts are still there to

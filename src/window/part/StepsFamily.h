@@ -33,6 +33,8 @@ class StepsFamily : public QObject {
     QString by = QString();   // who did it, in the history's words ("person", "model")
     int act = -1;             // the history's act a mirroring step stands for, by its place
     QList<int> foldedIndices = QList<int>();  // the places of the acts folded into it, oldest first
+    // It gives the part back the empty state its session began in, before its first body.
+    bool beginsPart = false;
   };
   // The steps in force and the steps taken back of the document in front, newest last.
   // Each document keeps its own: Undo on a part never takes back what was done on another.
@@ -56,6 +58,12 @@ class StepsFamily : public QObject {
   QString handStepTitle;       // the title the edit on its way announced; empty for none
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo);
+  // The step just pushed takes the part back to the empty state it began in.
+  void NewestStepBeginsPart();
+  // The part in front is written with its first body: no save can write the empty part it
+  // began as over that file, so the step back to it, and the steps that led to it, are no
+  // longer offered.
+  void KeepThePartsBeginning();
   bool UndoUserStep(QString& why);
   bool RedoUserStep(QString& why);
   void ForgetUserSteps();

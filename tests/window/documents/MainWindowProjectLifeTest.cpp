@@ -248,8 +248,9 @@ void LifeAnswerBoxesInTurn(QObject* owner, const QStringList& answers, QStringLi
 
 // Whether the window says it holds work no file holds, as a person meets it: the mark of
 // the tab in front, the title's, and the way out's question (answered Cancel). Empty when
-// all three say saved, as expected, else what disagreed.
-QString LifeMarksDisagree(MainWindow& window, bool unsaved) {
+// all three say what is expected (the tab only of the part's own work), else what
+// disagreed.
+QString LifeMarksDisagree(MainWindow& window, bool unsaved, bool tabUnsaved) {
   QStringList asked;
   auto* poll = new QTimer(&window);
   QObject::connect(poll, &QTimer::timeout, poll, [&asked] {
@@ -262,7 +263,7 @@ QString LifeMarksDisagree(MainWindow& window, bool unsaved) {
   const bool left = window.projectLife().KeepWorkFirst([](bool) {});
   delete poll;
   QStringList wrong;
-  if (window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()) != unsaved)
+  if (window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()) != tabUnsaved)
     wrong << "the tab's mark";
   if (window.isWindowModified() != unsaved) wrong << "the title's mark";
   if (left == unsaved || asked.isEmpty() == unsaved)
@@ -878,7 +879,7 @@ class MainWindowProjectLifeTest : public QObject {
     window.close();
     QCOMPARE(
         informative,
-        QStringLiteral("1 part in this project, and 4 changes that Undo can take back.\nSaving will ask "
+        QStringLiteral("1 part in this project.\nSaving will ask "
                        "where to put a project file, "
                        "because none has been chosen yet.\n"
                        "The sketch on screen holds 4 lines that are not saved. Save writes it first, as a "
@@ -1429,14 +1430,22 @@ class MainWindowProjectLifeTest : public QObject {
   // The tab's mark, the title's and the way out say one thing after each act: nothing
   // once saved, and unsaved work while any is. A part whose solid a STEP exported for a
   // drawing holds is still unsaved work until the project lists it, and one undone to
-  // the history's saved count by another edit is not saved.
+  // the history's saved count by another edit is not saved. Edit > Undo after a save
+  // takes back what was done to the part, never the listing the save wrote nor the first
+  // body the part's file holds; Save writes the sketch on screen as a sketch. The sketch on screen and the spec editor's text are the
+  // window's work beside the part: the title and the way out say them, the tab does not.
   void theMarksAndTheWayOutSayOneThing_data() {
-    QTest::addColumn<QStringList>("acts");  // act:expected, unsaved "1" or saved "0"
+    QTest::addColumn<QStringList>("acts");  // act:expected, unsaved "1", saved "0", the window's work beside the part "w"
     QTest::newRow("saved, edited, saved") << QStringList{"save:0", "edit:1", "save:0"};
     QTest::newRow("exported for a drawing before the first save")
         << QStringList{"export:1", "save:0", "edit:1", "save:0"};
     QTest::newRow("exported for use, saved, undone, edited otherwise")
         << QStringList{"save:0", "edit:1", "export:1", "save:0", "undo:1", "edit:1", "save:0"};
+    QTest::newRow("saved with its first body") << QStringList{"save:0", "first:0"};
+    QTest::newRow("edited, saved, taken back") << QStringList{"edit:1", "save:0", "back:1"};
+    QTest::newRow("exported, saved, taken back") << QStringList{"edit:1", "export:1", "save:0", "back:1"};
+    QTest::newRow("saved with a sketch on screen") << QStringList{"save:0", "sketch:w", "save:0"};
+    QTest::newRow("text typed in the spec editor") << QStringList{"save:0", "type:w", "save:0"};
   }
   void theMarksAndTheWayOutSayOneThing() {
     QFETCH(QStringList, acts);
@@ -1444,16 +1453,24 @@ class MainWindowProjectLifeTest : public QObject {
     const QString folder = dir.filePath("bench");
     QVERIFY(QDir().mkpath(folder));
     MainWindow window;
+    // Each act comes long after the one before, as a person's do: none is folded into
+    // another by being quick.
+    qint64 clock = 0;
+    window.steps().stepClock = [&clock] { return clock += 3600000; };
     QString why;
     QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
-    QCOMPARE(LifeMarksDisagree(window, true), QString());
+    QCOMPARE(LifeMarksDisagree(window, true, true), QString());
     LifeAnswerFileDialog(&window, QDir(folder).filePath("bench.keskproj.json"));
+    const QString notes = QDir(folder).filePath("notes.txt");
+    WriteLifeFile(notes, "bolts\n");
     int edits = 0;
     for (const QString& step : acts) {
       const QString act = step.section(':', 0, 0);
       if (act == "save") {
         window.projectLife().SaveProjectDialog();
-        QTRY_VERIFY_WITH_TIMEOUT(!window.project().unsaved && !window.HandUnwritten(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!window.project().unsaved && !window.HandUnwritten() &&
+                                     window.sketch().SketchPiecesUnwritten() == 0,
+                                 20000);
       } else if (act == "edit") {
         const QString name = QStringLiteral("edited%1").arg(++edits);
         MainWindow* w = &window;
@@ -1465,6 +1482,26 @@ class MainWindowProjectLifeTest : public QObject {
         QVERIFY2(window.steps().UndoHandEdit(why), qPrintable(why));
         QTRY_VERIFY_WITH_TIMEOUT(window.partInHand.historyAt == at - 1 && !window.partInHand.spec.isEmpty(),
                                  20000);
+      } else if (act == "back") {
+        // As Edit > Undo does it: the part travels back on its session.
+        const QString title = window.steps().UndoTitleNow();
+        const QByteArray before = QJsonDocument(window.partInHand.spec).toJson();
+        QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+        QCOMPARE(window.steps().RedoTitleNow(), title);
+        QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument(window.partInHand.spec).toJson() != before, 20000);
+      } else if (act == "first") {
+        // The part's file holds its first body, which no save can take back to the empty
+        // part it began as: Edit > Undo offers neither it nor the sketch it was made from.
+        QCOMPARE(window.steps().UndoTitleNow(), QString());
+        QVERIFY(!window.steps().UndoOne(why));
+      } else if (act == "sketch") {
+        QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+        SketchDrawLine(window, 0, 40, 30, 40);
+        QTRY_VERIFY(window.sketch().SketchPiecesUnwritten() == 1);
+      } else if (act == "type") {
+        QVERIFY2(window.specPage().specEditor->Open(notes, "test", why), qPrintable(why));
+        window.specPage().specEditor->Type("bolts and nuts\n");
+        QVERIFY(window.specPage().specEditor->dirty);
       } else {
         bool used = false;
         window.exporter().ExportHandPart([&used](const QString&) { used = true; },
@@ -1472,7 +1509,23 @@ class MainWindowProjectLifeTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(used, 20000);
       }
       QVERIFY(DirectTestKit::Settled(window));
-      QCOMPARE(LifeMarksDisagree(window, step.endsWith(":1")) + " after " + step, " after " + step);
+      const QString expected = step.section(':', 1);
+      QCOMPARE(LifeMarksDisagree(window, expected != "0", expected == "1") + " after " + step, " after " + step);
+    }
+    // Saved with the sketch on screen, the sketch is a sketch in the project: no extrusion
+    // was made of it.
+    if (acts.contains("sketch:w")) {
+      QVERIFY(window.sketch().SketchOpen());
+      const QString sketch = QDir(folder).filePath(window.sketch().sketchPanel->WantedName().trimmed());
+      QFile sketchFile(sketch + ".sketch.json");
+      QVERIFY(sketchFile.open(QIODevice::ReadOnly));
+      QVERIFY(!QJsonDocument::fromJson(sketchFile.readAll()).object().contains("solid"));
+      QVERIFY(!QFile::exists(sketch + ".sketch.step"));
+    }
+    if (acts.contains("type:w")) {
+      QFile saved(notes);
+      QVERIFY(saved.open(QIODevice::ReadOnly));
+      QCOMPARE(saved.readAll(), QByteArray("bolts and nuts\n"));
     }
   }
 
