@@ -498,6 +498,9 @@ class StudyPanel : public QWidget {
   QString restoringFor;  // the part whose set-up is being taken back
   QSet<QString> setUpHere;  // the parts measured here, whose set-up this window holds
   bool restoringLoad = false;
+  // The spec being taken back was read from beside the part with no record of a run of
+  // it there, so a force of the form's starting figures in it may be no force entered.
+  bool restoringUnrun = false;
   bool reopening = false;  // the faces being found are the spec's, not a revision's
 
   // The material library.
@@ -524,6 +527,8 @@ class StudyPanel : public QWidget {
   bool materialChosen = false;
   bool fixedChosen = false;
   bool loadChosen = false;
+  // Case 1's force as the form starts, before anybody enters one.
+  static constexpr std::array<double, 3> kStartingForceN{0, 0, -200};
   double forceValue = 0;
   int forceDirection = 0;
   bool forceReversed = false;

@@ -94,11 +94,13 @@ StudyPlan StudyPanel::PlanNow() const {
   PlaneFromFace(pushedOn ? pushedOn->currentIndex() : 1, plan.loadAtMm, plan.loadNormal);
   plan.restraintToleranceMm = PlanValue(heldWithin, 0.01);
   plan.loadToleranceMm = PlanValue(pushedWithin, 0.01);
+  // A load the panel holds as not set pushes with nothing: the figures the form starts
+  // with are no load anybody entered, and kept or solved they would come back as one.
   const int count = PlanWhole(loadCases, 1);
   for (int k = 0; k < std::min(count, 3); ++k) {
     StudyLoadCase each;
     each.name = caseNames[k] ? caseNames[k]->text().trimmed() : QString();
-    for (int i = 0; i < 3; ++i) each.forceN[size_t(i)] = PlanValue(caseForces[k][i], 0);
+    for (int i = 0; i < 3; ++i) each.forceN[size_t(i)] = loadChosen ? PlanValue(caseForces[k][i], 0) : 0;
     plan.loadCases.append(each);
   }
   plan.meshSizeMm = PlanValue(elementSize, 0);
@@ -124,10 +126,10 @@ StudyPlan StudyPanel::PlanNow() const {
   }
   const int kind = loadKind ? loadKind->currentIndex() : 0;
   plan.loadKind = kind == 1 ? QStringLiteral("pressure") : kind == 2 ? QStringLiteral("coupling") : QStringLiteral("force");
-  plan.pressureMPa = PlanValue(pressure, 0);
+  plan.pressureMPa = loadChosen ? PlanValue(pressure, 0) : 0;
   for (int i = 0; i < 3; ++i) {
     plan.refMm[size_t(i)] = PlanValue(couplingAt[i], 0);
-    plan.momentNmm[size_t(i)] = PlanValue(moment[i], 0);
+    plan.momentNmm[size_t(i)] = loadChosen ? PlanValue(moment[i], 0) : 0;
     plan.harmonicForceN[size_t(i)] = PlanValue(harmonicForce[i], 0);
   }
   // A sweep greyed for want of natural modes is off.
