@@ -230,6 +230,11 @@ class StudyPanel : public QWidget {
   // Writes "<name>.study.json" beside the part; operand is the file name made safe to
   // hand to the engine.
   bool WriteSpecBeside(QString& folder, QString& fileName, QString& operand, QString& why) const;
+  // The set-up as it is kept beside the part from one session to the next, runnable or
+  // not: the spec with only the choices made, so that a material, a support or a load
+  // nobody chose is not read back as chosen; and its writing.
+  QJsonObject SetUpKept() const;
+  bool WriteSetUpKept(QString& why) const;
   void NoteWhatCanBeRun();
   StrengthStepFacts StepFactsNow(const QString& cannot, bool solving) const;
   void NoteTheCost();

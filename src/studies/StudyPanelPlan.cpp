@@ -217,6 +217,29 @@ bool StudyPanel::WriteSpecBeside(QString& folder, QString& fileName, QString& op
   return WriteStudySpec(folder, plan.name, QStringLiteral(".study.json"), plan.ToJson(), fileName, operand, why);
 }
 
+QJsonObject StudyPanel::SetUpKept() const {
+  StudyPlan plan = PlanNow();
+  plan.of = QFileInfo(subjectPath).fileName();
+  QJsonObject spec = plan.ToJson();
+  // The form always holds a material, a side to hold and a side to push on, but only
+  // those the person chose are theirs. A load with faces and no value is kept with its
+  // nothing, which reads back as its faces with the value still to enter.
+  if (!materialChosen)
+    for (const char* key : {"material", "materials"}) spec.remove(QLatin1String(key));
+  if (!fixedChosen) spec.remove(QStringLiteral("restraint"));
+  if (!loadChosen && forceFaces.isEmpty() && pressureFaces.isEmpty())
+    for (const char* key : {"load", "loadCases"}) spec.remove(QLatin1String(key));
+  return spec;
+}
+
+bool StudyPanel::WriteSetUpKept(QString& why) const {
+  const QJsonObject spec = SetUpKept();
+  QString fileName;
+  QString operand;
+  return WriteStudySpec(QFileInfo(subjectPath).absolutePath(), spec.value(QLatin1String("name")).toString(),
+                        QStringLiteral(".study.json"), spec, fileName, operand, why);
+}
+
 QString StudyPanel::UnchosenWhy(bool) const {
   if (!materialChosen) return QStringLiteral("Required: Material");
   if (!fixedChosen) return QStringLiteral("Required: Fixed Support face");
@@ -344,6 +367,9 @@ void StudyPanel::NoteWhatCanBeRun() {
   // The mesh is told of too: a result beside another element size is out of date.
   QJsonObject setup = SetupNow();
   setup.insert(QStringLiteral("mesh"), MeshNow());
+  // So is a choice made on figures the form already held, as the material typed in
+  // first: the set-up kept beside the part holds what was chosen.
+  setup.insert(QStringLiteral("chosen"), QJsonArray{materialChosen, fixedChosen, loadChosen});
   if (setup != setupSaid) {
     setupSaid = setup;
     emit SetupChanged();

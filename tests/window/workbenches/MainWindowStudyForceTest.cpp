@@ -94,19 +94,23 @@ class MainWindowStudyForceTest : public QObject {
   // A study kept beside its part is read back when the part is opened in a new window,
   // as after the project is opened again: a force typed comes back with its value, and
   // the face the load starts on with nothing entered comes back as no load at all, not
-  // as the figures the form starts with; nothing of a set-up is kept until it can be
-  // solved, so Solve then asks for the material first.
+  // as the figures the form starts with. A set-up that cannot be solved yet is kept all
+  // the same: its material and its Fixed Support come back, and Solve asks for the load.
   void aReopenedStudyHasTheLoadThatWasEntered_data() {
+    QTest::addColumn<QStringList>("roles");
     QTest::addColumn<double>("typed");
     QTest::addColumn<QString>("load");
     QTest::addColumn<QString>("force");
     QTest::addColumn<QString>("cannot");
-    QTest::newRow("nothing entered") << 0.0 << "4  Load  needed  Not set" << "Force\tneeds input: Face"
-                                     << "Required: Material";
-    QTest::newRow("150 N typed") << 150.0 << "4  Load  done  Force: 150 N -Z at Face 2 (Body 1)" << "Force\tready"
-                                 << "";
+    QTest::newRow("nothing entered") << QStringList{"restraint"} << 0.0 << "4  Load  needed  Not set"
+                                     << "Force\tneeds input: Face" << "Required: Force or Pressure face";
+    QTest::newRow("a force face, no value") << QStringList{"restraint", "load"} << 0.0 << "4  Load  needed  No load value"
+                                            << "Force\tneeds input: Value" << "Required: load value";
+    QTest::newRow("150 N typed") << QStringList{"restraint", "load"} << 150.0
+                                 << "4  Load  done  Force: 150 N -Z at Face 2 (Body 1)" << "Force\tready" << "";
   }
   void aReopenedStudyHasTheLoadThatWasEntered() {
+    QFETCH(QStringList, roles);
     QFETCH(double, typed);
     QFETCH(QString, load);
     QFETCH(QString, force);
@@ -122,7 +126,6 @@ class MainWindowStudyForceTest : public QObject {
       StudyPanel* panel = window.study().studyPanel.Get();
       QString why;
       // The load stands on the +x side, Face 2, as the form starts it.
-      const QStringList roles = typed > 0 ? QStringList{"restraint", "load"} : QStringList{"restraint"};
       for (int n = 0; n < roles.size(); ++n) {
         window.viewport->SelectFaces({n + 1});
         QVERIFY2(window.study().TakeFaceIntoStudy(roles[n], why, "fixed"), qPrintable(why));
@@ -138,9 +141,13 @@ class MainWindowStudyForceTest : public QObject {
     QVERIFY(ForceWindowOnStrength(window));
     QVERIFY(BodiesKit::OpenPart(window, folder, block));
     StudyPanel* panel = window.study().studyPanel.Get();
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->SubjectPath().isEmpty() && panel->Measured() && !panel->Carrying() &&
-                                 !panel->RestoringSetup(),
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->SubjectPath().isEmpty() && panel->Measured() && panel->LibraryAnswered() &&
+                                 !panel->Carrying() && !panel->RestoringSetup(),
                              20000);
+    QVERIFY(panel->MaterialChosen());
+    QVERIFY(panel->FixedChosen());
+    QCOMPARE(panel->FacesOf("restraint").size(), 1);
+    QCOMPARE(panel->FacesOf("load").size(), roles.size() - 1);
     QCOMPARE(panel->StepsSaid().value(3), load);
     QCOMPARE(panel->SetupSaid().value(3), force);
     QCOMPARE(panel->CannotWhy(), cannot);
