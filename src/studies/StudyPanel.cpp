@@ -500,7 +500,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
     column->addWidget(caseNames[k]);
     column->addWidget(Lines(group, caseForces[k], QStringLiteral("study.case-%1.f%2").arg(k + 1),
                             QStringLiteral("StudyCase%1F%2").arg(k + 1), -1e8, 1e8, 1, QStringLiteral("N"),
-                            k == 0 ? std::array<double, 3>{0, 0, -200} : std::array<double, 3>{0, 0, 0}));
+                            k == 0 ? kStartingForceN : std::array<double, 3>{0, 0, 0}));
     caseRows[k] = Row(form, QStringLiteral("StudyCase%1").arg(k + 1), QStringLiteral("Case %1, N").arg(k + 1), group,
                       kReasonCaseRows);
   }

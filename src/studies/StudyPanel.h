@@ -230,6 +230,11 @@ class StudyPanel : public QWidget {
   // Writes "<name>.study.json" beside the part; operand is the file name made safe to
   // hand to the engine.
   bool WriteSpecBeside(QString& folder, QString& fileName, QString& operand, QString& why) const;
+  // The set-up as it is kept beside the part from one session to the next, runnable or
+  // not: the spec with only the choices made, so that a material, a support or a load
+  // nobody chose is not read back as chosen; and its writing.
+  QJsonObject SetUpKept() const;
+  bool WriteSetUpKept(QString& why) const;
   void NoteWhatCanBeRun();
   StrengthStepFacts StepFactsNow(const QString& cannot, bool solving) const;
   void NoteTheCost();
@@ -498,6 +503,9 @@ class StudyPanel : public QWidget {
   QString restoringFor;  // the part whose set-up is being taken back
   QSet<QString> setUpHere;  // the parts measured here, whose set-up this window holds
   bool restoringLoad = false;
+  // The spec being taken back was read from beside the part with no record of a run of
+  // it there, so a force of the form's starting figures in it may be no force entered.
+  bool restoringUnrun = false;
   bool reopening = false;  // the faces being found are the spec's, not a revision's
 
   // The material library.
@@ -524,6 +532,8 @@ class StudyPanel : public QWidget {
   bool materialChosen = false;
   bool fixedChosen = false;
   bool loadChosen = false;
+  // Case 1's force as the form starts, before anybody enters one.
+  static constexpr std::array<double, 3> kStartingForceN{0, 0, -200};
   double forceValue = 0;
   int forceDirection = 0;
   bool forceReversed = false;

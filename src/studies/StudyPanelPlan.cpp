@@ -94,11 +94,13 @@ StudyPlan StudyPanel::PlanNow() const {
   PlaneFromFace(pushedOn ? pushedOn->currentIndex() : 1, plan.loadAtMm, plan.loadNormal);
   plan.restraintToleranceMm = PlanValue(heldWithin, 0.01);
   plan.loadToleranceMm = PlanValue(pushedWithin, 0.01);
+  // A load the panel holds as not set pushes with nothing: the figures the form starts
+  // with are no load anybody entered, and kept or solved they would come back as one.
   const int count = PlanWhole(loadCases, 1);
   for (int k = 0; k < std::min(count, 3); ++k) {
     StudyLoadCase each;
     each.name = caseNames[k] ? caseNames[k]->text().trimmed() : QString();
-    for (int i = 0; i < 3; ++i) each.forceN[size_t(i)] = PlanValue(caseForces[k][i], 0);
+    for (int i = 0; i < 3; ++i) each.forceN[size_t(i)] = loadChosen ? PlanValue(caseForces[k][i], 0) : 0;
     plan.loadCases.append(each);
   }
   plan.meshSizeMm = PlanValue(elementSize, 0);
@@ -124,10 +126,10 @@ StudyPlan StudyPanel::PlanNow() const {
   }
   const int kind = loadKind ? loadKind->currentIndex() : 0;
   plan.loadKind = kind == 1 ? QStringLiteral("pressure") : kind == 2 ? QStringLiteral("coupling") : QStringLiteral("force");
-  plan.pressureMPa = PlanValue(pressure, 0);
+  plan.pressureMPa = loadChosen ? PlanValue(pressure, 0) : 0;
   for (int i = 0; i < 3; ++i) {
     plan.refMm[size_t(i)] = PlanValue(couplingAt[i], 0);
-    plan.momentNmm[size_t(i)] = PlanValue(moment[i], 0);
+    plan.momentNmm[size_t(i)] = loadChosen ? PlanValue(moment[i], 0) : 0;
     plan.harmonicForceN[size_t(i)] = PlanValue(harmonicForce[i], 0);
   }
   // A sweep greyed for want of natural modes is off.
@@ -213,6 +215,29 @@ bool StudyPanel::WriteSpecBeside(QString& folder, QString& fileName, QString& op
   plan.of = part.fileName();
   // Written whole or not at all: a failed write leaves the spec that was there.
   return WriteStudySpec(folder, plan.name, QStringLiteral(".study.json"), plan.ToJson(), fileName, operand, why);
+}
+
+QJsonObject StudyPanel::SetUpKept() const {
+  StudyPlan plan = PlanNow();
+  plan.of = QFileInfo(subjectPath).fileName();
+  QJsonObject spec = plan.ToJson();
+  // The form always holds a material, a side to hold and a side to push on, but only
+  // those the person chose are theirs. A load with faces and no value is kept with its
+  // nothing, which reads back as its faces with the value still to enter.
+  if (!materialChosen)
+    for (const char* key : {"material", "materials"}) spec.remove(QLatin1String(key));
+  if (!fixedChosen) spec.remove(QStringLiteral("restraint"));
+  if (!loadChosen && forceFaces.isEmpty() && pressureFaces.isEmpty())
+    for (const char* key : {"load", "loadCases"}) spec.remove(QLatin1String(key));
+  return spec;
+}
+
+bool StudyPanel::WriteSetUpKept(QString& why) const {
+  const QJsonObject spec = SetUpKept();
+  QString fileName;
+  QString operand;
+  return WriteStudySpec(QFileInfo(subjectPath).absolutePath(), spec.value(QLatin1String("name")).toString(),
+                        QStringLiteral(".study.json"), spec, fileName, operand, why);
 }
 
 QString StudyPanel::UnchosenWhy(bool) const {
@@ -342,6 +367,9 @@ void StudyPanel::NoteWhatCanBeRun() {
   // The mesh is told of too: a result beside another element size is out of date.
   QJsonObject setup = SetupNow();
   setup.insert(QStringLiteral("mesh"), MeshNow());
+  // So is a choice made on figures the form already held, as the material typed in
+  // first: the set-up kept beside the part holds what was chosen.
+  setup.insert(QStringLiteral("chosen"), QJsonArray{materialChosen, fixedChosen, loadChosen});
   if (setup != setupSaid) {
     setupSaid = setup;
     emit SetupChanged();

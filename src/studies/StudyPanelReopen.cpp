@@ -54,14 +54,18 @@ void StudyPanel::ReadWhatStandsBeside(const QString& path) {
     }
   }
 
-  // The set-up, when the spec is of this part.
-  if (!beside.spec.isEmpty()) TakeTheSpecsSetUp(path, beside.spec);
-
-  // The last result, when the record is of this part and nothing was run on it here.
-  if (settlement.outcome != NotRun || beside.record.isEmpty()) return;
   StudyRecord record;
   QString why;
-  if (!ReadStudyRecord(beside.record, record, why) || !StudyRecordIsOf(record.of.path, path)) return;
+  const bool recorded = !beside.record.isEmpty() && ReadStudyRecord(beside.record, record, why) &&
+                        StudyRecordIsOf(record.of.path, path);
+  // The set-up, when the spec is of this part.
+  if (!beside.spec.isEmpty()) {
+    TakeTheSpecsSetUp(path, beside.spec);
+    restoringUnrun = !recorded;
+  }
+
+  // The last result, when the record is of this part and nothing was run on it here.
+  if (settlement.outcome != NotRun || !recorded) return;
   TakeTheRecordAsSettled(path, record, part.absolutePath(), beside.recordName, StudyReadBackSaid(record.solved));
 }
 
@@ -147,6 +151,7 @@ bool StudyPanel::TakeStudyRun(const QString& specPath, const QString& recordPath
   // The faces and the load of the spec take the place of what the panel held.
   for (QList<PickedFace>* picked : {&restraintFaces, &forceFaces, &pressureFaces}) picked->clear();
   TakeTheSpecsSetUp(subjectPath, spec);
+  restoringUnrun = false;
   TakeTheRecordAsSettled(subjectPath, record, QFileInfo(recordPath).absolutePath(), QFileInfo(recordPath).fileName(),
                          StudyJustRunSaid(record.solved));
   if (measured) RestoreTheFaces(subjectPath);
@@ -245,12 +250,18 @@ void StudyPanel::RestoreTheFaces(const QString& path) {
 
 void StudyPanel::RestoreTheLoad() {
   restoringLoad = false;
+  const bool unrun = std::exchange(restoringUnrun, false);
   const QJsonObject restraint = restoringSpec.value(QLatin1String("restraint")).toObject();
   const QJsonObject load = ReopenLoadOf(restoringSpec);
   if (load.contains(QLatin1String("pressureMPa"))) {
     pressureValue = std::max(0.0, load.value(QLatin1String("pressureMPa")).toDouble());
     ApplyLoadValues();
   } else if (std::array<double, 3> force{}; StudyTripleOf(load.value(QLatin1String("forceN")), force)) {
+    // A spec an earlier window kept while its panel said the load was not set carries the
+    // form's starting force as its one load, and a force typed with the same figures reads
+    // the same. With no run of it beside the part it comes back as its faces and its
+    // direction with the value still to enter: a load nobody typed is never solved.
+    const bool unentered = unrun && restoringSpec.value(QLatin1String("load")).isObject() && force == kStartingForceN;
     const double size = std::sqrt(force[0] * force[0] + force[1] * force[1] + force[2] * force[2]);
     int along = -1;
     for (int i = 0; i < 3; ++i)
@@ -274,21 +285,21 @@ void StudyPanel::RestoreTheLoad() {
       // Normal to the faces, as a person sets it: the value, and reversed when it pulls.
       forceDirection = 0;
       forceReversed = !matches(normal, 1);
-      forceValue = size;
+      forceValue = unentered ? 0 : size;
       ApplyLoadValues();
     } else if (!forceFaces.isEmpty() && along >= 0) {
       // Along an axis: the value and the direction the load box takes.
       // A load the spec gives no face for leaves the figures the part had as they were.
       forceDirection = 1 + 2 * along + (force[size_t(along)] < 0 ? 1 : 0);
       forceReversed = false;
-      forceValue = size;
+      forceValue = unentered ? 0 : size;
       ApplyLoadValues();
     } else if (!forceFaces.isEmpty() || (pushedOn && pushedOn->currentIndex() >= 0 && pushedOn->currentIndex() <= 5)) {
       // On a side, or at a slant: the force as the spec gave it.
       if (!forceFaces.isEmpty()) ApplyLoadValues();
       for (int i = 0; i < 3; ++i)
         if (caseForces[0][i]) caseForces[0][i]->setValue(force[size_t(i)]);
-      loadChosen = size > 0;
+      loadChosen = size > 0 && !unentered;
     }
   }
   const QStringList holdsGiven = [&restraint] {

@@ -142,6 +142,7 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
   if (!path.isEmpty() && path != restoringFor) {
     restoringFaces = false;
     restoringLoad = false;
+    restoringUnrun = false;
     reopening = false;
     for (QList<PickedFace>& faces : restoringPicked) faces.clear();
     restoringFor.clear();
@@ -159,6 +160,8 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
     for (int list = 0; list < 3; ++list) restoringPicked[list] = kept.faces[list];
     restoringFaces = true;
     restoringFor = path;
+    // Kept here, so its load is as the panel held it.
+    restoringUnrun = false;
   }
   subjectPath = path;
   subjectNote = note;

@@ -289,6 +289,45 @@ class StudyOutcomeByPartTest : public QObject {
     QCOMPARE(elsewhere.OutcomeNow(), int(StudyPanel::NotRun));
   }
 
+  // A spec whose one load is the force the form starts with, (0, 0, -200) N, as a window
+  // once kept it while its panel said the load was not set: a run of it beside the part
+  // says it was entered and it comes back set; alone it comes back as no load.
+  void theStartingForceIsALoadOnlyWhereItWasRun_data() {
+    QTest::addColumn<bool>("recordKept");
+    QTest::addColumn<QString>("load");
+    QTest::addColumn<QString>("cannot");
+    QTest::newRow("its run beside it") << true << "4  Load  done  0, 0, -200 N on the +z side, 1 face at z = 5 mm" << "";
+    QTest::newRow("no run of it") << false << "4  Load  needed  Not set" << "Required: Force or Pressure face";
+  }
+  void theStartingForceIsALoadOnlyWhereItWasRun() {
+    QFETCH(bool, recordKept);
+    QFETCH(QString, load);
+    QFETCH(QString, cannot);
+    const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
+    const OutcomeByPartParts parts;
+    QVERIFY(parts.Written());
+    {
+      StudyPanel solved;
+      QVERIFY(OutcomeByPartOnPlate(solved, parts));
+      QString why;
+      QVERIFY2(solved.SetControl("StudyRestraintFace", "the -z side", why), qPrintable(why));
+      QVERIFY2(solved.SetControl("StudyLoadFace", "the +z side", why), qPrintable(why));
+      QVERIFY2(solved.SetControl("StudyCase1Fz", "-200", why), qPrintable(why));
+      solved.MaterialForBody(0, "Steel-S235");
+      QVERIFY2(solved.Start(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(!solved.SolveUnderWay() && solved.OutcomeNow() == StudyPanel::Solved, 30000);
+    }
+    if (!recordKept) QVERIFY(QFile::remove(parts.folder.filePath("plate.cadstress.json")));
+    StudyPanel reopened;
+    reopened.SetSubject(parts.plate, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(reopened.Measured() && reopened.LibraryAnswered() && !reopened.Carrying() &&
+                                 !reopened.RestoringSetup(),
+                             20000);
+    QCOMPARE(reopened.MaterialChosenName(), QString("Steel-S235"));
+    QCOMPARE(reopened.StepsSaid().value(3), load);
+    QCOMPARE(reopened.CannotWhy(), cannot);
+  }
+
   void anOutcomeStaysWithItsPart_data() {
     QTest::addColumn<bool>("thermal");
     QTest::newRow("stress") << false;

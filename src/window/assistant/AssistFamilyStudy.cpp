@@ -179,6 +179,12 @@ void AssistFamily::RunAssistStudy(const QJsonObject& op, bool thermal, std::func
           return finishOnce(QStringLiteral("this window has no Simulation or Thermal panel"));
         QPointer<StudyPanel> stress(family->window.study().studyPanel.Get());
         QPointer<ThermalPanel> heat(family->window.study().thermalPanel.Get());
+        // A run asked for before any load was taken solves on the form's own case 1 force,
+        // and takes it as the load first: the panel then shows it set, and its spec keeps
+        // it, rather than solving on a load the panel says is not set.
+        if (!thermal && !stress->LoadChosen() && stress->FacesOf(QStringLiteral("load")).isEmpty() &&
+            stress->FacesOf(QStringLiteral("pressure")).isEmpty())
+          stress->NoteChosenBy(QStringLiteral("StudyForce"));
         QString why;
         const bool started = thermal ? heat->Start(why) : stress->Start(why);
         if (!started) {

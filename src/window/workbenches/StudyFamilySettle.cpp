@@ -25,6 +25,8 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 // The results pages of the stress and thermal studies in the Results dock, and what the
@@ -109,6 +111,9 @@ QString SolveSaidOnTheInfoLine(const StudyPanel::Settlement& settled) {
   if (bound.isEmpty() || !settled.said.endsWith(QLatin1Char(' ') + bound)) return settled.said;
   return settled.said.chopped(bound.size() + 1) + QLatin1Char('\n') + bound;
 }
+
+// The members of a kept stress set-up that stand for a choice the person made.
+constexpr const char* kKeptChoices[] = {"material", "materials", "restraint", "load", "loadCases"};
 
 }  // namespace
 
@@ -333,18 +338,24 @@ QString StudyFamily::ShownResultPartNow() {
 
 void StudyFamily::KeepStudySetupBeside() {
   if (!studyPanel) return;
-  StudyPlan plan = studyPanel->PlanNow();
-  plan.of = QFileInfo(studyPanel->SubjectPath()).fileName();
-  KeepSetupBeside(studyPanel->SubjectPath(),
+  const QString subject = studyPanel->SubjectPath();
+  const QJsonObject kept = studyPanel->SetUpKept();
+  const QString fileName = QStringLiteral("%1.study.json").arg(kept.value(QLatin1String("name")).toString());
+  // A set-up that cannot be solved yet is the person's work all the same, kept with the
+  // choices made so far. A part only looked at, with nothing chosen, is left without
+  // one; one whose choices were all taken away has its kept set-up emptied.
+  const bool nothingChosen = std::none_of(std::begin(kKeptChoices), std::end(kKeptChoices), [&kept](const char* key) {
+    return kept.contains(QLatin1String(key));
+  });
+  const QString whyNot =
+      kept.value(QLatin1String("name")).toString().isEmpty() ? QStringLiteral("the study has no name")
+      : nothingChosen && !QFileInfo(QFileInfo(subject).absoluteDir().filePath(fileName)).isFile()
+          ? QStringLiteral("nothing is chosen")
+          : QString();
+  KeepSetupBeside(subject,
                   studyPanel->RestoringSetup() || studyPanel->SolveRunning() || studyPanel->Meshing() ||
                       studyPanel->LeavingThePart(),
-                  plan.WhyItCannotBeWritten(), QStringLiteral("%1.study.json").arg(plan.name), plan.ToJson(),
-                  [this](QString& why) {
-                    QString folder;
-                    QString fileName;
-                    QString operand;
-                    return studyPanel->WriteSpecBeside(folder, fileName, operand, why);
-                  });
+                  whyNot, fileName, kept, [this](QString& why) { return studyPanel->WriteSetUpKept(why); });
 }
 
 void StudyFamily::KeepThermalSetupBeside() {
@@ -368,8 +379,9 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
   // A study's set-up is kept in its spec beside the part, which a reopened part reads
   // back. Written only at a solve, a load changed and not solved again would be lost
   // on the way out with no word and no mark; so an edit is written as it is made, and
-  // the window has nothing unsaved to show for it. A set-up that cannot be run yet, or
-  // one still being read back, or a run under way (which wrote its own), writes nothing.
+  // the window has nothing unsaved to show for it. A set-up with a reason not to keep
+  // it, or one still being read back, or a run under way (which wrote its own), writes
+  // nothing.
   if (subject.isEmpty() || busy || !whyNot.isEmpty()) return;
   QFile kept(QFileInfo(subject).absoluteDir().filePath(fileName));
   if (QFileInfo(kept).isFile() && kept.size() < (1 << 22) && kept.open(QIODevice::ReadOnly) &&

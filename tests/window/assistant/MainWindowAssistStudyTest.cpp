@@ -214,6 +214,11 @@ class MainWindowAssistStudyTest : public QObject {
     QCOMPARE(StudyOpsTake(window, run, boundaries), QString());
     QCOMPARE(window.study().studyPanel->SpecNow().value("restraint").toObject().value("faces").toArray(),
              QJsonArray{StudyOpsToken(window, "face", 1)});
+    // The load it solved on is the form's case 1, taken as the load, which the panel then
+    // shows as set.
+    QVERIFY(window.study().studyPanel->LoadChosen());
+    QCOMPARE(window.study().studyPanel->SpecNow().value("load").toObject().value("forceN").toArray(),
+             (QJsonArray{0, 0, -200}));
     QCOMPARE(window.study().studyPanel->findChild<QWidget*>("StudyMeshSize")->findChild<QDoubleSpinBox*>()->value(), 2.5);
     QCOMPARE(StudyOpsTake(window, StudyOpsCondition("Fixed Support", {StudyOpsToken(window, "face", 1)}), boundaries),
              QString());

@@ -1,7 +1,9 @@
 #include "KeskTest.h"
+#include "BodiesTestKit.h"
 
 #include "common/Preferences.h"
 #include "studies/StudyPanel.h"
+#include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
@@ -11,6 +13,8 @@
 #include <QCoreApplication>
 #include <QDockWidget>
 #include <QFile>
+#include <QJsonArray>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -85,6 +89,71 @@ class MainWindowStudyForceTest : public QObject {
     QVERIFY(section);
     QVERIFY2(section->height() >= section->minimumSizeHint().height(),
              qPrintable(QString("%1 of %2").arg(section->height()).arg(section->minimumSizeHint().height())));
+  }
+
+  // A study kept beside its part is read back when the part is opened in a new window,
+  // as after the project is opened again: a force typed comes back with its value, and
+  // the face the load starts on with nothing entered comes back as no load at all, not
+  // as the figures the form starts with. A set-up that cannot be solved yet is kept all
+  // the same: its material and its Fixed Support come back, and Solve asks for the load.
+  void aReopenedStudyHasTheLoadThatWasEntered_data() {
+    QTest::addColumn<QStringList>("roles");
+    QTest::addColumn<double>("typed");
+    QTest::addColumn<QString>("load");
+    QTest::addColumn<QString>("force");
+    QTest::addColumn<QString>("cannot");
+    QTest::newRow("nothing entered") << QStringList{"restraint"} << 0.0 << "4  Load  needed  Not set"
+                                     << "Force\tneeds input: Face" << "Required: Force or Pressure face";
+    QTest::newRow("a force face, no value") << QStringList{"restraint", "load"} << 0.0 << "4  Load  needed  No load value"
+                                            << "Force\tneeds input: Value" << "Required: load value";
+    QTest::newRow("150 N typed") << QStringList{"restraint", "load"} << 150.0
+                                 << "4  Load  done  Force: 150 N -Z at Face 2 (Body 1)" << "Force\tready" << "";
+  }
+  void aReopenedStudyHasTheLoadThatWasEntered() {
+    QFETCH(QStringList, roles);
+    QFETCH(double, typed);
+    QFETCH(QString, load);
+    QFETCH(QString, force);
+    QFETCH(QString, cannot);
+    QTemporaryDir folder;
+    const QJsonObject block{{"name", "block"},
+                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    {
+      MainWindow window;
+      QVERIFY(ForceWindowOnStrength(window));
+      QVERIFY(BodiesKit::OpenPart(window, folder, block));
+      QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+      StudyPanel* panel = window.study().studyPanel.Get();
+      QString why;
+      // The load stands on the +x side, Face 2, as the form starts it.
+      for (int n = 0; n < roles.size(); ++n) {
+        window.viewport->SelectFaces({n + 1});
+        QVERIFY2(window.study().TakeFaceIntoStudy(roles[n], why, "fixed"), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf(roles[n]).size() == 1, 20000);
+      }
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
+      // Along -Z.
+      if (typed > 0) QVERIFY2(panel->SetForceValue(typed, 6, false, why), qPrintable(why));
+      QVERIFY2(panel->SetControl("StudyMaterialChoice", "Custom", why), qPrintable(why));
+      QCOMPARE(panel->StepsSaid().value(3), load);
+    }
+    MainWindow window;
+    QVERIFY(ForceWindowOnStrength(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder, block));
+    StudyPanel* panel = window.study().studyPanel.Get();
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->SubjectPath().isEmpty() && panel->Measured() && panel->LibraryAnswered() &&
+                                 !panel->Carrying() && !panel->RestoringSetup(),
+                             20000);
+    QVERIFY(panel->MaterialChosen());
+    QVERIFY(panel->FixedChosen());
+    QCOMPARE(panel->FacesOf("restraint").size(), 1);
+    QCOMPARE(panel->FacesOf("load").size(), roles.size() - 1);
+    QCOMPARE(panel->StepsSaid().value(3), load);
+    QCOMPARE(panel->SetupSaid().value(3), force);
+    QCOMPARE(panel->CannotWhy(), cannot);
+    auto* solve = qobject_cast<QPushButton*>(ForceControl(panel, "study.run"));
+    QVERIFY(solve);
+    QCOMPARE(solve->isEnabled(), cannot.isEmpty());
   }
 };
 
