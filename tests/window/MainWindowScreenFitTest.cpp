@@ -505,6 +505,11 @@ class MainWindowLaptopResultTest : public QObject {
 
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  // A case that stopped half way leaves the next its own units.
+  void cleanup() {
+    QString why;
+    Preferences::The()->SetUnitSystem("mm", why);
+  }
 
   void TheResultReadsWholeAfterASolve() {
     QTemporaryDir folder;
@@ -520,15 +525,16 @@ class MainWindowLaptopResultTest : public QObject {
     QSignalSpy settled(window.study().studyPanel, &StudyPanel::Settled);
     window.study().studyPanel->AskTheMaterialLibrary();
     QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
     QString why;
     QVERIFY2(window.study().studyPanel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
     QString held, loaded;
     for (const PartSubshape& each : window.subshapes) {
       if (each.kind != "face") continue;
       if (each.index == 1) held = each.token;
       if (each.index == 2) loaded = each.token;
     }
+    QVERIFY2(window.study().studyPanel->SetForceValue(200, 6, false, why), qPrintable(why));
     QVERIFY2(window.study().studyPanel->TakeFace("restraint", held, "Face1", {0, 0, 0}, why), qPrintable(why));
     QVERIFY2(window.study().studyPanel->TakeFace("load", loaded, "Face2", {0, 0, 0}, why), qPrintable(why));
     QPushButton* solve = nullptr;
