@@ -7,6 +7,7 @@
 
 #include "studies/PanelControls.h"
 #include "cam/CamWorkspace.h"
+#include "records/CamJob.h"
 #include "common/AfterFirstPaint.h"
 #include "common/FileNames.h"
 #include "common/Figures.h"
@@ -47,8 +48,8 @@ QString CamPickSaid(const PartSubshape& shape) {
   const bool face = shape.kind == QLatin1String("face");
   const QString named = QStringLiteral("%1 %2").arg(face ? QStringLiteral("Face") : QStringLiteral("Edge"),
                                                     QString::number(shape.index));
-  const QString across = FigureAt(2 * shape.radiusMm, QStringLiteral("mm"), 3, Figures::Zeros::Trim);
-  const QString length = FigureAt(shape.sizeMm, QStringLiteral("mm"), 3, Figures::Zeros::Trim);
+  const QString across = Cam::LengthText(2 * shape.radiusMm);
+  const QString length = Cam::LengthText(shape.sizeMm);
   QString what;
   if (shape.geometry.isEmpty())
     return named;
