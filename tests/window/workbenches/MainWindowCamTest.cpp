@@ -1038,8 +1038,8 @@ class MainWindowCamTest : public QObject {
     QString why;
     OpenCamWindow(w, p);
     const CamWorkspace& job = *w.cam().camWorkspace;
-    QCOMPARE(job.jobPartSize->text(), QStringLiteral("After the first operation"));
-    QCOMPARE(job.jobStockSize->text(), QStringLiteral("After the first operation"));
+    QCOMPARE(job.jobPartSize->text(), QStringLiteral("Not measured: the part is not drawn in the view"));
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("Not measured: the part is not drawn in the view"));
     QVERIFY2(w.viewport->OpenPart(mesh, why), qPrintable(why));
     QTRY_COMPARE(w.viewport->Parts().size(), size_t(1));
     w.cam().OpenCamJob();
