@@ -755,6 +755,8 @@ void MediaPanel::RunStreamed(bool loudness, const QString& folder, const QString
       [this, loudness](const EngineReply& reply) { StreamedReply(loudness, reply); },
       streamedLimit * giveUpMsPerSecond);
   NoteWhatCanBeRun();
+  // Said once more now the run is under way: what can stop it hears that it can.
+  emit Changed();
 }
 
 void MediaPanel::StreamedReply(bool loudness, const EngineReply& reply) {
