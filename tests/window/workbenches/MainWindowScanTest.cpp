@@ -10,7 +10,6 @@
 #include "sheets/SectionView.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
-#include "engine/Engine.h"
 #include "window/MainWindow.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
@@ -691,7 +690,7 @@ class MainWindowScanTest : public QObject {
     const QString dome = dir.filePath("dome.obj");
     QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/scan/dome.obj"), dome));
     w.answers().ImportFile(dome);
-    QCOMPARE(Engine::VerbsRunning(), 0);
+    for (const OpenDocument& document : w.docs().documents) QVERIFY(document.kind != QLatin1String("import"));
     QVERIFY(w.docs().DocumentInFront());
     QCOMPARE(w.docs().DocumentInFront()->kind, QString("scan"));
     QCOMPARE(w.docs().DocumentInFront()->path, dome);
