@@ -249,7 +249,7 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   outcomeLine = MediaLine(footerWidget, kMediaBright, true);
   outcomeLine->setObjectName(QStringLiteral("MediaOutcomeLine"));
   HandId(outcomeLine, QStringLiteral("media.outcome"));
-  outcomeLine->setText(QStringLiteral("Nothing has been measured or assembled here yet."));
+  outcomeLine->setText(QStringLiteral("Last run  None"));
   footer->addWidget(outcomeLine);
   elapsedLine = MediaLine(footerWidget, kMediaQuiet, false);
   elapsedLine->setObjectName(QStringLiteral("MediaElapsedLine"));

@@ -639,7 +639,7 @@ class MediaPanelTest : public QObject {
     QCOMPARE(lines[9], QString("and the line under it says: No file chosen"));
     QCOMPARE(lines[14], QString("the Give Up button is: greyed"));
     QCOMPARE(lines[15], QString("this window gives up at 360 s"));
-    QCOMPARE(lines[16], QString("outcome: Nothing has been measured or assembled here yet."));
+    QCOMPARE(lines[16], QString("outcome: Last run  None"));
     QCOMPARE(lines.mid(19), (QStringList{"the engine's own lines, 0:", "  and the progress block says: "}));
     QCOMPARE(panel.ReasonOfRow("MediaColour"), QString("there is no control called MediaColour on this panel"));
     QCOMPARE(panel.ReasonOfRow("MediaFpsBox"), QString("no reason is set on MediaFpsBox"));
