@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <vector>
 
 using namespace CamControls;
@@ -45,11 +46,31 @@ QString CamFigure(double value) {
   return SheetRows::Trimmed(value, 6);
 }
 
-// A length of the record in the chosen unit system with its unit: to the micrometre in
-// millimetres, to the places inches need; the record keeps every digit. Its times read to
-// a tenth of a second.
+bool CamLengthsConverted() {
+  return Figures::InSystem(0, QStringLiteral("mm"), Figures::Now().system).unit != QLatin1String("mm");
+}
+
+int CamLengthPlaces() {
+  return Cam::LengthPlaces();
+}
+
+// A length of the record in the chosen unit system; the record keeps every digit.
 QString CamLength(double mm) {
-  return FigureAt(mm, QStringLiteral("mm"), 3, Figures::Zeros::Trim);
+  return Cam::LengthText(mm);
+}
+
+// The places of areas read side by side: in square millimetres to a thousandth; converted,
+// four figures on the largest of them as the window gives an area (7.596 in²), not the
+// six places a conversion makes.
+int CamAreaPlaces(std::initializer_list<double> mm2) {
+  if (!CamLengthsConverted()) return 3;
+  const QString unit = QStringLiteral("mm2");
+  double largest = 0;
+  for (const double value : mm2)
+    if (std::isfinite(value)) largest = std::max(largest, std::fabs(value));
+  const Figures::Converted area = Figures::InSystem(largest, unit, Figures::Now().system);
+  const int places = area.value > 0 ? std::clamp(3 - Figures::Internal::MagnitudeExponent(area.value), 0, 9) : 3;
+  return places - area.extraPlaces;
 }
 
 // A tool's or a job's own size, which may be given finer than the machine measures.
@@ -69,25 +90,58 @@ QString CamSize(double mm) {
   return Cam::SizeText(mm);
 }
 
-// The number of a figure whose unit the sentence names once elsewhere.
-QString CamNumberIn(double value, const QString& unit) {
+// The number of a figure whose unit the sentence names once elsewhere, to the places given.
+QString CamNumberIn(double value, const QString& unit, int places) {
   const Figures::Converted c = Figures::InSystem(value, unit, Figures::Now().system);
-  return Figures::Places(c.value, 3 + c.extraPlaces, Figures::Zeros::Trim);
+  const int shown = Figures::Now().decimals >= 0 ? Figures::Now().decimals : places + c.extraPlaces;
+  return Figures::Places(c.value, shown, Figures::Zeros::Trim);
 }
 
-// A time as the Time row shows it: whole seconds, kept as they are below half a second,
-// which the row says as under a second.
-double CamSecondsShown(double seconds) {
-  return std::isfinite(seconds) && std::fabs(seconds) >= 0.5 ? double(std::llround(seconds)) : seconds;
-}
+// The Time row's three figures. The whole is rounded once, as every other place that
+// says the run's time rounds it (the status line, the planned time of the same path, the
+// milling sheet), so that one time never reads a second apart from itself. Its two parts,
+// when they are what the whole is made of, are rounded to whole seconds that add up to it:
+// the second their roundings gain or lose together goes to the part that then stands
+// nearest its own figure. A part under half a second stays as it is, which reads as under
+// a second, and a part of a second or more never reads as nought.
+struct CamTimes {
+  double whole = 0;
+  double cut = 0;
+  double rapid = 0;
+};
 
-// The whole time of a run that is its cutting and its rapid moves, as the sum of the two
-// as they are shown, so that the parts add up to the whole as the row reads; a whole
-// that holds more than the two is the record's own.
-double CamTotalShown(const CadCamRecord& record) {
+CamTimes CamTimesShown(const CadCamRecord& record) {
+  CamTimes shown{record.totalSeconds, record.cutSeconds, record.rapidSeconds};
   const double parts = record.cutSeconds + record.rapidSeconds;
-  if (!std::isfinite(parts) || !(std::fabs(record.totalSeconds - parts) <= 1)) return record.totalSeconds;
-  return CamSecondsShown(record.cutSeconds) + CamSecondsShown(record.rapidSeconds);
+  if (!std::isfinite(parts) || !std::isfinite(record.totalSeconds) || !(std::fabs(record.totalSeconds - parts) <= 1) ||
+      record.cutSeconds < 0 || record.rapidSeconds < 0)
+    return shown;
+  const auto rounded = [](double seconds) { return seconds >= 0.5 ? double(std::llround(seconds)) : 0.0; };
+  const double whole = rounded(record.totalSeconds);
+  double cut = rounded(record.cutSeconds);
+  double rapid = rounded(record.rapidSeconds);
+  // A part under half a second is said as under a second and takes no second of the whole.
+  const bool cutHeld = record.cutSeconds < 0.5;
+  const bool rapidHeld = record.rapidSeconds < 0.5;
+  for (int turn = 0; turn < 2 && cut + rapid != whole; ++turn) {
+    const double step = whole > cut + rapid ? 1.0 : -1.0;
+    // How far each part would then stand from its own figure; a held part, or one that
+    // would fall to nought, is not moved.
+    const auto cost = [step](double part, double exact, bool held) {
+      return held || part + step < 1 ? HUGE_VAL : std::fabs(part + step - exact);
+    };
+    const double byCut = cost(cut, record.cutSeconds, cutHeld);
+    const double byRapid = cost(rapid, record.rapidSeconds, rapidHeld);
+    if (byCut == HUGE_VAL && byRapid == HUGE_VAL) break;
+    if (byCut <= byRapid)
+      cut += step;
+    else
+      rapid += step;
+  }
+  if (cut + rapid != whole) return shown;
+  shown.cut = cutHeld ? record.cutSeconds : cut;
+  shown.rapid = rapidHeld ? record.rapidSeconds : rapid;
+  return shown;
 }
 
 QString CamFigureRow(const QString& label, const QString& value) {
@@ -201,7 +255,7 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
                           record.operation == QLatin1String("drill") ? QStringLiteral("drill")
                                                                      : QStringLiteral("end mill"),
                           QString::number(record.passes), CamLengthRead(record.cutMm));
-  if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(CamTimeText(CamTotalShown(record)));
+  if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(CamTimeText(CamTimesShown(record).whole));
   statusLine->setStyleSheet(QString());
   statusLine->setText(said);
   NoteCanRun();
@@ -242,11 +296,13 @@ void CamWorkspace::FillProgram() {
                                                           .arg(QString::number(record.passes),
                                                                CamLength(record.startMm), CamLength(record.deepestCutMm)));
   if (record.hasSweep) {
+    const int areaPlaces = CamAreaPlaces({record.clearedMm2, record.targetMm2, record.boundMm2});
     figures += CamFigureRow(QStringLiteral("Cleared"),
                             QStringLiteral("%1 at %2, within %3")
                                 .arg(FigureJoined2(record.clearedMm2, record.targetMm2, QStringLiteral(" of "),
-                                                   QStringLiteral("mm2"), 3, Figures::Zeros::Trim),
-                                     CamLength(record.sweepLevelMm), CamNumberIn(record.boundMm2, QStringLiteral("mm2"))));
+                                                   QStringLiteral("mm2"), areaPlaces, Figures::Zeros::Trim),
+                                     CamLength(record.sweepLevelMm),
+                                     CamNumberIn(record.boundMm2, QStringLiteral("mm2"), areaPlaces)));
     figures += CamFigureRow(QStringLiteral("Floor passes"),
                             QStringLiteral("%1; area / step over %2")
                                 .arg(CamLength(record.sweepLengthMm), CamLength(record.areaOverStepOverMm)));
@@ -256,10 +312,10 @@ void CamWorkspace::FillProgram() {
                                   .arg(QString::number(record.rows),
                                        record.rowsExpected >= 0 ? QString::number(record.rowsExpected) : none));
   }
-  figures += CamFigureRow(QStringLiteral("Time"),
-                          QStringLiteral("%1: %2 cutting, %3 rapid")
-                              .arg(CamTimeText(CamTotalShown(record)), CamTimeText(record.cutSeconds),
-                                   CamTimeText(record.rapidSeconds)));
+  const CamTimes times = CamTimesShown(record);
+  figures += CamFigureRow(QStringLiteral("Time"), QStringLiteral("%1: %2 cutting, %3 rapid")
+                                                      .arg(CamTimeText(times.whole), CamTimeText(times.cut),
+                                                           CamTimeText(times.rapid)));
   figures += CamFigureRow(QStringLiteral("Planned time"), CamKernelSecondsText(record));
   figures += CamFigureRow(QStringLiteral("Cut length"),
                           record.arcMm > 0 ? QStringLiteral("%1, of it %2 arcs")
@@ -280,7 +336,7 @@ void CamWorkspace::FillProgram() {
     const QString span = least == CamLength(record.maxMm)
                              ? least
                              : FigureJoined2(record.minMm, record.maxMm, QStringLiteral(" to "),
-                                             QStringLiteral("mm"), 3, Figures::Zeros::Trim);
+                                             QStringLiteral("mm"), CamLengthPlaces(), Figures::Zeros::Trim);
     const QString wanted = CamLength(record.wantedMm);
     clearance = span == wanted ? QStringLiteral("rapid moves clear the part by %1, as set").arg(span)
                                : QStringLiteral("rapid moves clear the part by %1; %2 set").arg(span, wanted);

@@ -329,7 +329,10 @@ void CamWorkspace::ShowJobSizes() {
   // A program read tells the sizes it was cut from.
   if (program.read) return;
   if (partPath.isEmpty() || !partBoxKnown) {
-    const QString size = partPath.isEmpty() ? RecordFields::kNone : QStringLiteral("After the first operation");
+    // The sizes are measured on the part as the view draws it; a part not drawn there has
+    // none yet, and the line says so rather than promising them for later.
+    const QString size =
+        partPath.isEmpty() ? RecordFields::kNone : QStringLiteral("Not measured: the part is not drawn in the view");
     jobPartSize->setText(size);
     jobStockSize->setText(size);
     return;

@@ -2,6 +2,7 @@
 
 #include "common/Explain.h"
 #include "common/HandId.h"
+#include "common/RecordFields.h"
 #include "common/ScreenFit.h"
 
 #include <QColor>
@@ -148,10 +149,13 @@ void VersionsWindow::Fill(const VersionsList& list) {
     QTableWidgetItem* file = VersionsCell(version.fileText);
     if (version.hasFile) file->setToolTip(PlainTip(version.fileTip));
     table->setItem(at, 3, file);
-    table->setItem(at, 4, VersionsCell(version.sizeText));
-    // The version running here is the one a person already has.
+    // The Size column holds a size or the dash: a version without a file has none.
+    table->setItem(at, 4, VersionsCell(version.sizeText.isEmpty() ? RecordFields::kNone : version.sizeText));
+    // The version running here is the one a person already has, which its Version cell
+    // says; its cell of the unheaded button column stays empty, where a word would read
+    // as the size beside it.
     if (version.current) {
-      table->setItem(at, kVersionsButtonColumn, VersionsCell(QStringLiteral("Running")));
+      table->setItem(at, kVersionsButtonColumn, VersionsCell(QString()));
       continue;
     }
     auto* download = new QPushButton(QStringLiteral("Download"));

@@ -204,7 +204,9 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   Row(form, QStringLiteral("MediaChooseFrames"), QStringLiteral("Frames"), chooseFrames,
       QStringLiteral("opens a directory chooser. Every .png, .jpg and .jpeg in it is a frame, and each frame's moment "
                      "is that file's modification time"));
-  Fact(form, QStringLiteral("MediaFrames"), QStringLiteral("Frames"), framesValue);
+  // The folder chosen reads as the Frames row's second line, under its button: one row of
+  // the panel is named Frames, not two in a row.
+  Fact(form, QStringLiteral("MediaFrames"), QString(), framesValue);
   fps = new QSpinBox();
   fps->setObjectName(QStringLiteral("MediaFpsBox"));
   HandId(fps, QStringLiteral("media.rate"));
@@ -247,7 +249,7 @@ void MediaPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* footer) {
   outcomeLine = MediaLine(footerWidget, kMediaBright, true);
   outcomeLine->setObjectName(QStringLiteral("MediaOutcomeLine"));
   HandId(outcomeLine, QStringLiteral("media.outcome"));
-  outcomeLine->setText(QStringLiteral("Last run  not run yet"));
+  outcomeLine->setText(QStringLiteral("Last run  None"));
   footer->addWidget(outcomeLine);
   elapsedLine = MediaLine(footerWidget, kMediaQuiet, false);
   elapsedLine->setObjectName(QStringLiteral("MediaElapsedLine"));
@@ -753,6 +755,8 @@ void MediaPanel::RunStreamed(bool loudness, const QString& folder, const QString
       [this, loudness](const EngineReply& reply) { StreamedReply(loudness, reply); },
       streamedLimit * giveUpMsPerSecond);
   NoteWhatCanBeRun();
+  // Said once more now the run is under way: what can stop it hears that it can.
+  emit Changed();
 }
 
 void MediaPanel::StreamedReply(bool loudness, const EngineReply& reply) {

@@ -123,6 +123,14 @@ QString SizeText(double mm) {
   return FigureAt(mm, QStringLiteral("mm"), 6, Figures::Zeros::Trim);
 }
 
+int LengthPlaces() {
+  return CamSizeConverted() ? 2 : 3;
+}
+
+QString LengthText(double mm) {
+  return FigureAt(mm, QStringLiteral("mm"), LengthPlaces(), Figures::Zeros::Trim);
+}
+
 QList<Tool> StarterTools() {
   return {Tool{1, ToolKind::EndMill, 6, 2, 600, 200, 12000}, Tool{2, ToolKind::Ball, 3, 2, 400, 150, 16000},
           Tool{3, ToolKind::Drill, 5, 2, 150, 150, 3000}};

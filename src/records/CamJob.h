@@ -47,6 +47,13 @@ QString ToolLabel(const Tool& tool);
 // A size of a tool or a job in the chosen unit system with its unit, to six places of
 // that unit: "1.23457 mm", "0.23622 in".
 QString SizeText(double mm);
+
+// The places a length the job measured is given before those its unit adds: to the
+// micrometre in millimetres, and converted the places the window gives every length in
+// that system (0.1181 in), not the five a micrometre makes in inches.
+int LengthPlaces();
+// Such a length with its unit, trailing zeros trimmed.
+QString LengthText(double mm);
 // What a part's folder offers while it holds no table.
 QList<Tool> StarterTools();
 QJsonObject ToolsToJson(const QList<Tool>& tools);

@@ -81,6 +81,7 @@ bool RenderPanel::StartRender(QString& why) {
         Ended(outcome, reply, text, recordPath);
       });
   Note();
+  emit Changed();
   return true;
 }
 
@@ -152,10 +153,10 @@ void RenderPanel::Settle(int outcome, const QString& text) {
     runHereButton->setVisible(outcome == 3 && OnServer() && blamesServer);
   }
   if (outcome == 1) {
+    // Told once the run is under way (StartRender), so that what can stop it hears it can.
     outcomeLine->setText(text);
     outcomeLine->setStyleSheet(RenderRunInk(kRenderRunLight));
     Note();
-    emit Changed();
     return;
   }
   if (outcome == 3 && running.Alive()) {

@@ -181,21 +181,20 @@ void ImportSheet::Show(const ImportRecord& r, const QString& folder, const QStri
   }
 
   const bool openMesh = mesh && !r.meshClosed;
+  // A scan's or a part's volume, surface and box read as Properties reads a part's: four
+  // figures for the volume and the surface, the places every length has for the box.
   ReasonedRow(QStringLiteral("ImportVolume"), QStringLiteral("volume"),
               QStringLiteral("%1        surface %2")
-                  .arg(openMesh ? QStringLiteral("-")
-                                : FigureAt(r.volumeMm3, QStringLiteral("mm3"), 2, Figures::Zeros::Trim),
-                       FigureAt(r.areaMm2, QStringLiteral("mm2"), 2, Figures::Zeros::Trim)),
+                  .arg(openMesh ? QStringLiteral("-") : FigureSignificant(r.volumeMm3, QStringLiteral("mm3")),
+                       FigureSignificant(r.areaMm2, QStringLiteral("mm2"))),
               mesh ? QStringLiteral("summed over a closed mesh, and stated for nothing else")
                    : QStringLiteral("summed over the solids only; OpenCASCADE returns a figure for loose faces too"),
               openMesh ? kMuted : kPlain);
   if (r.boxTold) {
     Row(QStringLiteral("box"),
         QStringLiteral("%1 at %2")
-            .arg(FigureJoined3(r.sizeMm[0], r.sizeMm[1], r.sizeMm[2], QStringLiteral(" x "), QStringLiteral("mm"), 3,
-                               Figures::Zeros::Trim),
-                 FigureJoined3(r.atMm[0], r.atMm[1], r.atMm[2], QStringLiteral(", "), QStringLiteral("mm"), 3,
-                               Figures::Zeros::Trim)),
+            .arg(FigureLengths3(r.sizeMm[0], r.sizeMm[1], r.sizeMm[2], QStringLiteral(" x ")),
+                 FigureLengths3(r.atMm[0], r.atMm[1], r.atMm[2], QStringLiteral(", "))),
         kPlain);
   }
   if (r.healingTold) {
@@ -242,7 +241,8 @@ void ImportSheet::Show(const ImportRecord& r, const QString& folder, const QStri
   }
 
   if (!r.notTold.isEmpty()) {
-    Row(QStringLiteral("Not answered"), QString::number(r.notTold.size()), kPale);
+    // Named as the sheet's other row of what it holds back is named.
+    Row(QStringLiteral("Not Answered"), QString::number(r.notTold.size()), kPale);
     for (int i = 0; i < r.notTold.size(); ++i)
       ReasonedRow(QStringLiteral("ImportNotTold%1").arg(i + 1), QString(), r.notTold[i],
                   QStringLiteral("the engine's own sentence about a question it could not answer"), kMuted);

@@ -202,21 +202,68 @@ class CamWorkspaceProgramTest : public QObject {
                           "Tool: 0.2362 in end mill, 12000 rpm",
                           "Job: 0.0394 in margin, zero at part origin, program in mm",
                           "Passes: 3, 0.3937 in down to 0 in",
-                          "Cleared: 7.440015 of 7.59579 in\u00B2 at -0.07874 in, within 7.750016",
-                          "Floor passes: 47.25394 in; area / step over 48.22835 in",
+                          "Cleared: 7.44 of 7.596 in\u00B2 at -0.0787 in, within 7.75",
+                          "Floor passes: 47.2539 in; area / step over 48.2283 in",
                           "Rows: 17, 18 by the stock's width",
                           "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                           "Planned time: 1 min 42 s",
                           "Cut length: 1.642 in, of it 0.6184 in arcs",
                           "Rapid length: 0.4331 in",
                           "Moves: 5: 2 rapid, 3 cut, 1 of them arcs",
-                          "Clearance: rapid moves clear the part by 0.11807 to 0.11815 in; 0.11811 in set"}));
+                          "Clearance: rapid moves clear the part by 0.1181 in, as set"}));
     QCOMPARE(w.StatusSaid(), QString("Posted part.nc: 0.2362 in end mill, 3 passes, 1.642 in cut, estimated 1 min 37 s"));
     QCOMPARE(w.gcodeView->toPlainText(), QString::fromUtf8(ProfileText()).chopped(1));
     Cam::Tool tool;
     tool.number = 2;
     tool.diameterMm = 6.35;
     QCOMPARE(Cam::ToolLabel(tool), QString("T2 0.25 in end mill"));
+  }
+
+  // The page's lengths and areas read with the places the window gives them in each
+  // system, and with the places the person fixed when they are fixed.
+  void LengthsFollowThePlaces_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("millimetres") << int(Figures::System::Millimetres) << -1
+                                 << QStringList{"Passes: 3, 10 mm down to 0 mm",
+                                                "Cleared: 4800 of 4900.5 mm\u00B2 at -2.001 mm, within 5000",
+                                                "Floor passes: 1200.25 mm; area / step over 1225 mm",
+                                                "Clearance: rapid moves clear the part by 2.999 to 3.002 mm; 3 mm set"};
+    QTest::newRow("inches") << int(Figures::System::Inches) << -1
+                            << QStringList{"Passes: 3, 0.3937 in down to 0 in",
+                                           "Cleared: 7.44 of 7.596 in\u00B2 at -0.0788 in, within 7.75",
+                                           "Floor passes: 47.2539 in; area / step over 48.2283 in",
+                                           "Clearance: rapid moves clear the part by 0.1181 to 0.1182 in; 0.1181 in set"};
+    QTest::newRow("metres") << int(Figures::System::Metres) << -1
+                            << QStringList{"Passes: 3, 0.01 m down to 0 m",
+                                           "Cleared: 0.0048 of 0.004901 m\u00B2 at -0.002 m, within 0.005",
+                                           "Floor passes: 1.20025 m; area / step over 1.225 m",
+                                           "Clearance: rapid moves clear the part by 0.003 m, as set"};
+    QTest::newRow("inches, two places fixed") << int(Figures::System::Inches) << 2
+                                              << QStringList{"Passes: 3, 0.39 in down to 0 in",
+                                                             "Cleared: 7.44 of 7.6 in\u00B2 at -0.08 in, within 7.75",
+                                                             "Floor passes: 47.25 in; area / step over 48.23 in",
+                                                             "Clearance: rapid moves clear the part by 0.12 in, as set"};
+  }
+  void LengthsFollowThePlaces() {
+    QFETCH(int, system);
+    QFETCH(int, decimals);
+    QFETCH(QStringList, rows);
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    Figures::Now().system = Figures::System(system);
+    Figures::Now().decimals = decimals;
+    QTemporaryDir dir;
+    CamWorkspace w;
+    const QJsonObject sweep{{"clearedMm2", 4800},  {"levelMm", -2.0012}, {"lengthMm", 1200.25}, {"boundMm2", 5000},
+                            {"targetMm2", 4900.5}, {"rows", 17},         {"rowsExpected", 18},  {"areaOverStepOverMm", 1225}};
+    QVERIFY(w.ShowProgram(
+        WritePair(dir.path(), "part", ProfileText(), {{"sweep", sweep}, {"clearance.maxMm", 3.0016}})));
+    QCOMPARE(ProgramFigureRows(w.programFigures->text())
+                 .filter(QRegularExpression("^(Passes|Cleared|Floor passes|Clearance): ")),
+             rows);
   }
 
   void TheAgreementLine_data() {
@@ -257,16 +304,18 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.programMismatches->textFormat(), Qt::PlainText);
   }
 
-  // The Time row's parts are each rounded to the second, and the whole is what they add
-  // up to as shown; the status line's estimate reads the same.
+  // The whole time is rounded once, so that it reads as the planned time of the same path
+  // and as the status line's estimate; its parts are whole seconds that add up to it.
   void TheTimeRowAddsUp_data() {
     QTest::addColumn<double>("cut");
     QTest::addColumn<double>("rapid");
     QTest::addColumn<QString>("whole");
     QTest::addColumn<QString>("row");
-    QTest::newRow("both rounded up") << 358.6 << 1.5 << "6 min 1 s" << "Time: 6 min 1 s: 5 min 59 s cutting, 2 s rapid";
+    QTest::newRow("both rounded up") << 358.6 << 1.5 << "6 min" << "Time: 6 min: 5 min 59 s cutting, 1 s rapid";
+    QTest::newRow("both rounded down") << 270.3 << 6.3 << "4 min 37 s"
+                                       << "Time: 4 min 37 s: 4 min 31 s cutting, 6 s rapid";
     QTest::newRow("one up, one down") << 359.4 << 0.5 << "6 min" << "Time: 6 min: 5 min 59 s cutting, 1 s rapid";
-    QTest::newRow("rapid under a second") << 10.2 << 0.3 << "10 s" << "Time: 10 s: 10 s cutting, under 1 s rapid";
+    QTest::newRow("rapid under a second") << 10.2 << 0.3 << "11 s" << "Time: 11 s: 11 s cutting, under 1 s rapid";
   }
   void TheTimeRowAddsUp() {
     QFETCH(double, cut);
@@ -278,9 +327,10 @@ class CamWorkspaceProgramTest : public QObject {
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText(),
                                     {{"time.cutSeconds", cut},
                                      {"time.rapidSeconds", rapid},
-                                     {"time.totalSeconds", cut + rapid}})));
-    QCOMPARE(ProgramFigureRows(w.programFigures->text()).filter(QRegularExpression("^Time: ")),
-             QStringList{row});
+                                     {"time.totalSeconds", cut + rapid},
+                                     {"time.kernelSeconds", cut + rapid}})));
+    QCOMPARE(ProgramFigureRows(w.programFigures->text()).filter(QRegularExpression("^(Time|Planned time): ")),
+             (QStringList{row, "Planned time: " + whole}));
     QVERIFY2(w.StatusSaid().endsWith(", estimated " + whole), qPrintable(w.StatusSaid()));
   }
 
@@ -516,7 +566,7 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.jobStockSize->text(), QString("-"));
 
     w.SetPart(QDir(dir.path()).filePath("part.step"), QString());
-    QCOMPARE(w.jobPartSize->text(), QString("After the first operation"));
+    QCOMPARE(w.jobPartSize->text(), QString("Not measured: the part is not drawn in the view"));
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
     QCOMPARE(w.jobPartSize->text(), QString("100 x 50 x 10 mm"));
     QVERIFY(!w.scrubber->isHidden());
@@ -545,7 +595,7 @@ class CamWorkspaceProgramTest : public QObject {
     w.SetPart(QDir(dir.path()).filePath("lid.step"), QString());
     QVERIFY(!w.program.read);
     QVERIFY(view.ToolpathVertices().empty());
-    QCOMPARE(w.jobPartSize->text(), QString("After the first operation"));
+    QCOMPARE(w.jobPartSize->text(), QString("Not measured: the part is not drawn in the view"));
     // What was posted is said of its own part only, and comes back with it.
     QCOMPARE(w.StatusSaid(), QString());
     w.SetPart(QString(), QStringLiteral("No solid part is open"));

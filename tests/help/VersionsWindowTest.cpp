@@ -124,7 +124,7 @@ class VersionsWindowTest : public QObject {
              qPrintable(rows[0]));
     QVERIFY2(rows[0].endsWith(QStringLiteral(" | 1.6 MB | Download")), qPrintable(rows[0]));
     QVERIFY2(rows[1].startsWith(QStringLiteral("0.1.0-standin  (current) | ")), qPrintable(rows[1]));
-    QCOMPARE(rows[3], QStringLiteral("0.0.5-standin | no file for this machine |  |  | greyed"));
+    QCOMPARE(rows[3], QStringLiteral("0.0.5-standin | no file for this machine |  | - | greyed"));
     QCOMPARE(VersionsButton(window, "0.0.5-standin")->toolTip(), QStringLiteral("this version has no file for this machine"));
     QCOMPARE(VersionsButton(window, "0.2.0-standin")->toolTip(),
              QStringLiteral("saves this version's file and checks its sha256; nothing installs"));
@@ -140,11 +140,11 @@ class VersionsWindowTest : public QObject {
   // The running version is listed from the start, without a check, and offers no download.
   void TheRunningVersionIsListedAtOnce() {
     VersionsWindow* window = ShowVersionsWindow(parent.get(), QStringLiteral("0.1"));
-    QCOMPARE(VersionsTable(window), QStringList{"0.1  (current) | running on this machine |  |  | no button"});
-    QCOMPARE(window->table->item(0, 5)->text(), QStringLiteral("Running"));
+    QCOMPARE(VersionsTable(window), QStringList{"0.1  (current) | running on this machine |  | - | no button"});
+    QCOMPARE(window->table->item(0, 5)->text(), QString());
     QTRY_COMPARE(window->status->text(),
                  QStringLiteral("Kesk 0.1 is running here; Check for Versions lists the released versions"));
-    QCOMPARE(VersionsTable(window), QStringList{"0.1  (current) | running on this machine |  |  | no button"});
+    QCOMPARE(VersionsTable(window), QStringList{"0.1  (current) | running on this machine |  | - | no button"});
     // A list that marks its own current version shows that one in its place.
     window->check->click();
     QTRY_COMPARE(window->status->text(), QStringLiteral("Any version, older or newer"));

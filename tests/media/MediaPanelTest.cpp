@@ -17,10 +17,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -636,10 +639,23 @@ class MediaPanelTest : public QObject {
     QCOMPARE(lines[9], QString("and the line under it says: No file chosen"));
     QCOMPARE(lines[14], QString("the Give Up button is: greyed"));
     QCOMPARE(lines[15], QString("this window gives up at 360 s"));
-    QCOMPARE(lines[16], QString("outcome: Last run  not run yet"));
+    QCOMPARE(lines[16], QString("outcome: Last run  None"));
     QCOMPARE(lines.mid(19), (QStringList{"the engine's own lines, 0:", "  and the progress block says: "}));
     QCOMPARE(panel.ReasonOfRow("MediaColour"), QString("there is no control called MediaColour on this panel"));
     QCOMPARE(panel.ReasonOfRow("MediaFpsBox"), QString("no reason is set on MediaFpsBox"));
+  }
+
+  // Every row of the panel is named once: two rows of one name read as one said twice.
+  void NoTwoRowsShareAName() {
+    MediaPanelReady ready;
+    QStringList names;
+    for (QWidget* row : ready.panel.findChildren<QWidget*>(QRegularExpression("^Media"))) {
+      const QList<QLabel*> cells = row->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
+      if (cells.isEmpty() || !row->layout() || row->layout()->indexOf(cells.first()) != 0) continue;
+      if (!cells.first()->text().isEmpty()) names << cells.first()->text();
+    }
+    QVERIFY2(names.contains("Frames"), qPrintable(names.join(", ")));
+    QCOMPARE(QSet<QString>(names.cbegin(), names.cend()).size(), names.size());
   }
 
   void FocusingARowShowsItsReason() {

@@ -137,7 +137,7 @@ class ImportSheetTest : public QObject {
                             "facing the wrong way"};
     QTest::newRow("manifold alone checked")
         << manifoldOnly
-        << QStringList{"tests  manifold yes; not checked: crossing itself, facing the wrong way", "Not answered  1",
+        << QStringList{"tests  manifold yes; not checked: crossing itself, facing the wrong way", "Not Answered  1",
                        "Kesk engine does not check whether a mesh crosses itself or has triangles facing "
                        "the wrong way"}
         << "ImportMeshTests" << SheetRows::Ink(SheetRows::kMuted);
@@ -194,7 +194,7 @@ class ImportSheetTest : public QObject {
         << QStringList{"cautions  1, and this window cannot account for them: vedazuror sent 1 and the fields this "
                        "window knows it writes cautions for come to 0, so the mapping in ImportRecord is out of date "
                        "against the seam. Every one is printed below in full.",
-                       "a <b>caution</b> with %1 in it", "Not answered  1", "writer unknown",
+                       "a <b>caution</b> with %1 in it", "Not Answered  1", "writer unknown",
                        "Not Shown  alpha, healing.minToleranceMm, zeta", "project  an imported STEP file, not added "
                        "to the project"}
         << "ImportCaution1" << SheetRows::Ink(SheetRows::kMuted);
@@ -211,6 +211,36 @@ class ImportSheetTest : public QObject {
     QCOMPARE(ValueInk(sheet, rowName), ink);
     QVERIFY(said.contains("folder  /work/parts"));
     QVERIFY(said.contains("viewport  not said"));
+  }
+
+  // A scan's volume, surface and box read as Properties reads a part's, in the system chosen.
+  void FiguresReadAsPropertiesReadThem_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("millimetres") << int(Figures::System::Millimetres)
+                                 << QStringList{"volume  9877 mm³        surface 4322 mm²",
+                                                "box  48.32 x 30 x 12.5 mm at -24.16, -15, 0 mm"};
+    QTest::newRow("inches") << int(Figures::System::Inches)
+                            << QStringList{"volume  0.6027 in³        surface 6.699 in²",
+                                           "box  1.9024 x 1.1813 x 0.4921 in at -0.9512, -0.5906, 0 in"};
+  }
+  void FiguresReadAsPropertiesReadThem() {
+    QFETCH(int, system);
+    QFETCH(QStringList, lines);
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
+    Figures::Now().system = static_cast<Figures::System>(system);
+    ImportRecord scan = Mesh();
+    scan.volumeMm3 = 9876.54321;
+    scan.areaMm2 = 4321.98765;
+    scan.boxTold = true;
+    scan.sizeMm = {48.3217, 30.0042, 12.5};
+    scan.atMm = {-24.16085, -15.0021, 0};
+    ImportSheet sheet(nullptr);
+    sheet.Show(scan, "/work/scans", QString());
+    const QStringList said = sheet.WhatItSays().split('\n');
+    for (const QString& line : lines) QVERIFY2(said.contains(line), qPrintable(line + "\n---\n" + said.join('\n')));
   }
 
   void TheVerbRowsAreNamed() {

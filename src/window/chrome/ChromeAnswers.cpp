@@ -159,6 +159,7 @@ QString ChromeAnswers::WhyNoSolve(bool thermal) const { return window.analysisMe
 QWidget* ChromeAnswers::MediaPanelForRow() {
   return window.analysisMenu().PanelNamed(QStringLiteral("MediaPanel"), window.docks().mediaPanel);
 }
+QWidget* ChromeAnswers::RenderPanelForRow() { return window.render().MadeRenderPanel(); }
 QString ChromeAnswers::WhySketchCannotMake(const QString& kind) const { return window.bodies().WhySketchCannotMake(kind); }
 QString ChromeAnswers::UnnamedEdgeKind() const { return window.measure().unnamedEdgeKind; }
 QString ChromeAnswers::EdgeNotNamedSaid() const { return window.measure().EdgeNotNamedSaid(); }

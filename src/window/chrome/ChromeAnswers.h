@@ -106,6 +106,7 @@ class ChromeAnswers final : public ReadoutsContext,
   void BuildScanToolRow() override;
   QString WhyNoSolve(bool thermal) const override;
   QWidget* MediaPanelForRow() override;
+  QWidget* RenderPanelForRow() override;
   QString WhySketchCannotMake(const QString& kind) const override;
   QString UnnamedEdgeKind() const override;
   QString EdgeNotNamedSaid() const override;

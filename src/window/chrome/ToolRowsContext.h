@@ -78,6 +78,8 @@ class ToolRowsContext {
   virtual QString WhyNoSolve(bool thermal) const = 0;
   // The media panel, made for the row's Stop.
   virtual QWidget* MediaPanelForRow() = 0;
+  // The render panel, made for the row's Stop as the media panel is.
+  virtual QWidget* RenderPanelForRow() = 0;
   virtual void ShowSpecEditor(bool show) = 0;
 
   // ---- The part in hand and the selection the verdicts read ----

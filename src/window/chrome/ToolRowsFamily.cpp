@@ -11,6 +11,8 @@
 #include "window/chrome/ToolRowsContext.h"
 
 #include "commands/ToolRow.h"
+#include "media/MediaPanel.h"
+#include "render/RenderPanel.h"
 #include "sketch/SketchPanel.h"
 #include "viewport/NavCube.h"
 #include "viewport/ViewportWidget.h"
@@ -31,6 +33,7 @@
 #include <QMenu>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QStackedWidget>
@@ -778,8 +781,19 @@ void ToolRowsFamily::BuildWorkspacePanels() {
   QAction* render = window.Command(QStringLiteral("toolbar.render.render"));
   if (!render) render = window.Command(QStringLiteral("render.render-now"));
   row->MirrorAction(QStringLiteral("Media/Render"), QStringLiteral("Render"), render, media, QString());
-  mirrorPanelButton(QStringLiteral("Media/Give Up"), QStringLiteral("Stop"), mediaPanel, QStringLiteral("MediaStop"),
-                    media, QString());
+  // The Stop beside Render stops what Render started, and a media run when one goes on:
+  // it is live exactly while the render panel or the media panel has a run to stop.
+  if (!stopRunAction) {
+    stopRunAction = new QAction(QStringLiteral("Stop"), &window.Host());
+    HandId(stopRunAction, QStringLiteral("media.stop-run"));
+    connect(stopRunAction, &QAction::triggered, this, &ToolRowsFamily::StopRun);
+  }
+  if (auto* renderPanel = qobject_cast<RenderPanel*>(window.RenderPanelForRow()))
+    connect(renderPanel, &RenderPanel::Changed, this, &ToolRowsFamily::NoteStopRun, Qt::UniqueConnection);
+  if (auto* mediaRuns = qobject_cast<MediaPanel*>(mediaPanel))
+    connect(mediaRuns, &MediaPanel::Changed, this, &ToolRowsFamily::NoteStopRun, Qt::UniqueConnection);
+  NoteStopRun();
+  row->MirrorAction(QStringLiteral("Media/Give Up"), QStringLiteral("Stop"), stopRunAction, media, QString());
   row->BeginPanel(QStringLiteral("REPORT"));
   menuMirror(QStringLiteral("Media/Cut Record"), QStringLiteral("Open Cut"), QStringLiteral("Open Cut Record..."),
              media, QString());
@@ -969,4 +983,22 @@ void ToolRowsFamily::NoteSketchClose(bool open) {
   const QString tip = open ? QString() : QStringLiteral("No sketch is open");
   close->setStatusTip(tip);
   close->setToolTip(tip);
+}
+
+void ToolRowsFamily::NoteStopRun() {
+  if (!stopRunAction) return;
+  const auto* renderPanel = qobject_cast<RenderPanel*>(window.RenderPanelForRow());
+  const auto* mediaRuns = qobject_cast<MediaPanel*>(window.MediaPanelForRow());
+  const bool live = (renderPanel && renderPanel->running.Alive()) || (mediaRuns && mediaRuns->running.Alive());
+  stopRunAction->setEnabled(live);
+  stopRunAction->setStatusTip(live ? QString()
+                                   : QStringLiteral("nothing is rendering or running, so there is nothing to stop"));
+}
+
+void ToolRowsFamily::StopRun() {
+  if (auto* renderPanel = qobject_cast<RenderPanel*>(window.RenderPanelForRow());
+      renderPanel && renderPanel->running.Alive())
+    renderPanel->Stop();
+  if (auto* mediaRuns = qobject_cast<MediaPanel*>(window.MediaPanelForRow()); mediaRuns && mediaRuns->running.Alive())
+    mediaRuns->Stop();
 }

@@ -71,6 +71,11 @@ class ToolRowsFamily : public QObject {
   QHash<QString, int> resultColumns;  // "Result/<field>" to the field's column
   QAction* extrudeAction = nullptr;
   QAction* extrudeCutAction = nullptr;
+  // The RENDER group's Stop: stops the render or the media run going on, and is live
+  // exactly while one goes on.
+  QAction* stopRunAction = nullptr;
+  void NoteStopRun();
+  void StopRun();
 
   // ---- Which buttons can act now, and why the others cannot (ToolRowsFamilyNote.cpp) ----
   void NoteToolRow();

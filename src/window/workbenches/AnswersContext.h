@@ -86,6 +86,13 @@ class AnswersContext {
   virtual void OpenCadDraftRecordFile(const QString& path) = 0;
   virtual void OpenCadCamRecordFile(const QString& path) = 0;
 
+  // Whether a file brought in through File > Import is a scan to be opened as the scan
+  // panel's Import Scan opens one: a mesh the scan reader takes, while a scan's tab is in
+  // front or the Scan dock is shown.
+  virtual bool ImportsAsScan(const QString& path) const = 0;
+  // Opens the file as the scan panel's Import Scan does; false with the reason otherwise.
+  virtual bool ImportScanFile(const QString& path, QString& why) = 0;
+
   virtual DocumentsFamily& docs() = 0;
   virtual ProjectFamily& project() = 0;
 };

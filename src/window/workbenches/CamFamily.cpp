@@ -7,6 +7,7 @@
 
 #include "studies/PanelControls.h"
 #include "cam/CamWorkspace.h"
+#include "records/CamJob.h"
 #include "common/AfterFirstPaint.h"
 #include "common/FileNames.h"
 #include "common/Figures.h"
@@ -47,8 +48,8 @@ QString CamPickSaid(const PartSubshape& shape) {
   const bool face = shape.kind == QLatin1String("face");
   const QString named = QStringLiteral("%1 %2").arg(face ? QStringLiteral("Face") : QStringLiteral("Edge"),
                                                     QString::number(shape.index));
-  const QString across = FigureAt(2 * shape.radiusMm, QStringLiteral("mm"), 3, Figures::Zeros::Trim);
-  const QString length = FigureAt(shape.sizeMm, QStringLiteral("mm"), 3, Figures::Zeros::Trim);
+  const QString across = Cam::LengthText(2 * shape.radiusMm);
+  const QString length = Cam::LengthText(shape.sizeMm);
   QString what;
   if (shape.geometry.isEmpty())
     return named;
@@ -79,19 +80,22 @@ QString CamSentenceNamed(QString sentence, const QList<PartSubshape>& subshapes)
   return sentence;
 }
 
-// The part's box as the viewport holds it, when the view in front draws that one part
-// alone: the job's sizes are known before any operation is run.
+// The part's box as the viewport holds it: the box around what the view in front draws
+// of it, its one mesh or the several pieces a part may be drawn in, so that the job's
+// sizes are known before any operation is run. A piece with no box leaves them unknown.
 void CamPartBoxTold(CamWorkspace& workspace, const ViewportWidget* viewport) {
   double box[6] = {0, 0, 0, 0, 0, 0};
-  Vec3 low, high;
-  const bool known = viewport && viewport->Parts().size() == 1 && viewport->PartBounds(0, low, high);
-  if (known) {
-    box[0] = low.x;
-    box[1] = low.y;
-    box[2] = low.z;
-    box[3] = high.x;
-    box[4] = high.y;
-    box[5] = high.z;
+  bool known = viewport && !viewport->Parts().empty();
+  for (int i = 0; known && i < int(viewport->Parts().size()); ++i) {
+    Vec3 low, high;
+    known = viewport->PartBounds(i, low, high);
+    if (!known) break;
+    const double least[3] = {low.x, low.y, low.z};
+    const double most[3] = {high.x, high.y, high.z};
+    for (int axis = 0; axis < 3; ++axis) {
+      box[axis] = i == 0 ? least[axis] : std::min(box[axis], least[axis]);
+      box[axis + 3] = i == 0 ? most[axis] : std::max(box[axis + 3], most[axis]);
+    }
   }
   workspace.SetPartBox(known, box);
 }

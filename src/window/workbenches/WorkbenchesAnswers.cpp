@@ -67,6 +67,7 @@
 
 #include <QDesktopServices>
 #include <QDockWidget>
+#include <QFileInfo>
 #include <QUrl>
 
 WorkbenchesAnswers::WorkbenchesAnswers(MainWindow& window, WindowAnswers& shared) : window(window), shared(shared) {}
@@ -147,6 +148,15 @@ void WorkbenchesAnswers::OpenSheetMetalRecordFile(const QString& path) { window.
 void WorkbenchesAnswers::OpenCadSurfaceRecordFile(const QString& path) { window.openers().OpenCadSurfaceRecordFile(path); }
 void WorkbenchesAnswers::OpenCadDraftRecordFile(const QString& path) { window.openers().OpenCadDraftRecordFile(path); }
 void WorkbenchesAnswers::OpenCadCamRecordFile(const QString& path) { window.openers().OpenCadCamRecordFile(path); }
+bool WorkbenchesAnswers::ImportsAsScan(const QString& path) const {
+  const QString suffix = QFileInfo(path).suffix().toLower();
+  if (suffix != QLatin1String("stl") && suffix != QLatin1String("obj") && suffix != QLatin1String("ply")) return false;
+  const QDockWidget* dock = window.scan().scanDock;
+  return DocumentInFrontKind() == QLatin1String("scan") || (dock && dock->isVisible());
+}
+bool WorkbenchesAnswers::ImportScanFile(const QString& path, QString& why) {
+  return window.scan().ImportScanFile(path, why);
+}
 bool WorkbenchesAnswers::PutTheResultDown(QString& reason) { return window.projectLife().PutTheResultDown(reason); }
 bool WorkbenchesAnswers::PlayResult(QString& reason) { return window.resultVideo().PlayResult(reason); }
 bool WorkbenchesAnswers::ExportResultVideo(QString& reason) { return window.resultVideo().ExportResultVideo(reason); }

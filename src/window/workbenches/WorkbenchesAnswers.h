@@ -149,6 +149,8 @@ class WorkbenchesAnswers final : public AnswersContext,
   void OpenCadSurfaceRecordFile(const QString& path) override;
   void OpenCadDraftRecordFile(const QString& path) override;
   void OpenCadCamRecordFile(const QString& path) override;
+  bool ImportsAsScan(const QString& path) const override;
+  bool ImportScanFile(const QString& path, QString& why) override;
   bool PutTheResultDown(QString& reason) override;
   bool PlayResult(QString& reason) override;
   bool ExportResultVideo(QString& reason) override;

@@ -62,6 +62,7 @@ class ToolRowsOnAPlainWindow final : public ToolRowsContext {
   QWidget* StudyPanelOf(bool) const override { return nullptr; }
   QString WhyNoSolve(bool) const override { return {}; }
   QWidget* MediaPanelForRow() override { return nullptr; }
+  QWidget* RenderPanelForRow() override { return nullptr; }
   void ShowSpecEditor(bool) override {}
   EngineSession* Session() const override { return nullptr; }
   PartOnSession& PartInHand() override { return part; }

@@ -75,6 +75,8 @@ class AnswersFake final : public AnswersContext {
   void OpenCadSurfaceRecordFile(const QString& path) override { opened << path; }
   void OpenCadDraftRecordFile(const QString& path) override { opened << path; }
   void OpenCadCamRecordFile(const QString& path) override { opened << path; }
+  bool ImportsAsScan(const QString&) const override { return false; }
+  bool ImportScanFile(const QString&, QString&) override { return false; }
   DocumentsFamily& docs() override { qFatal("the answers family asked for the documents in this test"); }
   ProjectFamily& project() override { qFatal("the answers family asked for the project in this test"); }
 };

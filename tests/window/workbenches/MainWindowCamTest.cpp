@@ -14,6 +14,7 @@
 #include "project/History.h"
 #include "sheets/SectionView.h"
 #include "viewport/ViewportWidget.h"
+#include "viewport/ViewportPart.h"
 #include "window/workbenches/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/documents/ExportFamily.h"
@@ -1049,14 +1050,34 @@ class MainWindowCamTest : public QObject {
     QString why;
     OpenCamWindow(w, p);
     const CamWorkspace& job = *w.cam().camWorkspace;
-    QCOMPARE(job.jobPartSize->text(), QStringLiteral("After the first operation"));
-    QCOMPARE(job.jobStockSize->text(), QStringLiteral("After the first operation"));
+    QCOMPARE(job.jobPartSize->text(), QStringLiteral("Not measured: the part is not drawn in the view"));
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("Not measured: the part is not drawn in the view"));
     QVERIFY2(w.viewport->OpenPart(mesh, why), qPrintable(why));
     QTRY_COMPARE(w.viewport->Parts().size(), size_t(1));
     w.cam().OpenCamJob();
     QCOMPARE(job.jobPartSize->text(), QStringLiteral("80 x 40 x 12 mm"));
     job.jobMargin->setValue(3);
     QCOMPARE(job.jobStockSize->text(), QStringLiteral("86 x 46 x 18 mm"));
+  }
+
+  // A part drawn in several pieces tells the job the box around them all.
+  void TheJobSaysTheSizeOfAPartDrawnInPieces() {
+    CamProject p;
+    MainWindow w;
+    OpenCamWindow(w, p);
+    std::vector<ViewportPart> pieces(2);
+    pieces[0].hasBox = true;
+    pieces[0].boxMin = {0, 0, 0};
+    pieces[0].boxMax = {50, 40, 12};
+    pieces[1].hasBox = true;
+    pieces[1].atMm = {60, 0, 0};
+    pieces[1].boxMin = {0, 10, 0};
+    pieces[1].boxMax = {20, 30, 5};
+    w.viewport->TakeParts(std::move(pieces));
+    w.cam().OpenCamJob();
+    const CamWorkspace& job = *w.cam().camWorkspace;
+    QCOMPARE(job.jobPartSize->text(), QStringLiteral("80 x 40 x 12 mm"));
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("82 x 42 x 14 mm"));
   }
 
   // Closed by an arrangement, the dock comes back with that arrangement over its own

@@ -22,6 +22,8 @@
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/workbenches/RenderFamily.h"
 #include "window/chrome/ToolbarFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "commands/ToolRow.h"
 #include "window/workbenches/ScanFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
@@ -336,6 +338,36 @@ class MainWindowRenderTest : public QObject {
       QVERIFY2(!entry.text.contains("One render runs at a time") && !entry.detail.contains("One render runs at a time"),
                qPrintable(entry.text));
     w.render().renderPanel->Follow(BlenderState::The());
+  }
+
+  // The row's Stop beside its Render is live exactly while a render runs, and stops it.
+  void TheRowsStopStopsARender() {
+    QTemporaryDir dir;
+    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
+    MainWindow w;
+    w.pages().ShowViewportPage();
+    w.render().ShowRenderPanel();
+    RenderPanel* panel = w.render().renderPanel;
+    QTRY_VERIFY(panel->blender->found && panel->blender->pending == 0);
+    w.toolRows().BuildWorkspaceToolRows();
+    ToolRow* row = w.toolRows().toolRow;
+    QVERIFY(row && row->Find("Media/Give Up"));
+    QString why;
+    QVERIFY(!row->CanAct("Media/Give Up", why));
+    QCOMPARE(why, QString("nothing is rendering or running, so there is nothing to stop"));
+    QVERIFY2(panel->Choose(dir.filePath("p.stl"), why), qPrintable(why));
+    panel->viewBox->setCurrentIndex(1);
+    KeskTest::Env slow("KESK_STANDIN_RUN_SLEEP_MS", "60000");
+    QSignalSpy settled(panel, &RenderPanel::Settled);
+    panel->renderButton->click();
+    QTRY_VERIFY(panel->running.Alive());
+    QTRY_VERIFY(row->CanAct("Media/Give Up", why));
+    // What the face presses: the face itself is drawn only over a media subject.
+    QVERIFY(row->Find("Media/Give Up")->sourceAction);
+    row->Find("Media/Give Up")->sourceAction->trigger();
+    QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    QCOMPARE(panel->lastOutcome, 5);
+    QTRY_VERIFY(!row->CanAct("Media/Give Up", why));
   }
 
   void ThePanelDrivesThePage() {

@@ -16,6 +16,7 @@
 #include "window/chrome/VoiceFamily.h"
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/workbenches/AnswersFamily.h"
 #include "window/workbenches/ScanFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
@@ -678,6 +679,26 @@ class MainWindowScanTest : public QObject {
   // The panel over the viewport waits for a scan: until then the tool row's mirrors and
   // the Surface menu say what its buttons would, and the import that opens a scan makes
   // it, shown, with the row bound to its buttons.
+  // File > Import of a mesh while a scan is in front opens it as Import Scan does: a scan
+  // tab of its own with the scan in the view and the panel over it, and no engine import.
+  void FileImportOfAScanOpensItAsAScan() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    QString why;
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "square.stl"), why), qPrintable(why));
+    const QString dome = dir.filePath("dome.obj");
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/scan/dome.obj"), dome));
+    w.answers().ImportFile(dome);
+    for (const OpenDocument& document : w.docs().documents) QVERIFY(document.kind != QLatin1String("import"));
+    QVERIFY(w.docs().DocumentInFront());
+    QCOMPARE(w.docs().DocumentInFront()->kind, QString("scan"));
+    QCOMPARE(w.docs().DocumentInFront()->path, dome);
+    QVERIFY(w.viewport->ScanDocNow());
+    QCOMPARE(w.viewport->ScanDocNow()->name, QString("dome.obj"));
+    QVERIFY2(w.scan().ScanSaid().startsWith("dome.obj  "), qPrintable(w.scan().ScanSaid()));
+  }
+
   void PanelMadeWhenAScanOpens() {
     QTemporaryDir dir;
     MainWindow w;
