@@ -198,6 +198,36 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY(FinishedSketchTreeNames(w).contains("Sketch1"));
   }
 
+  // With the next sketch open, an act of the finished one is still taken back in the
+  // finished one, and none of it is put into the sketch on screen.
+  void undoReachesTheFinishedSketchPastTheOpenOne() {
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.partSession().OpenEmptySession(folder.path(), "Bracket");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    QVERIFY2(w.sketch().SketchDraw("rectangle", -30, -30, 30, 30, why), qPrintable(why));
+    QVERIFY2(w.sketch().SketchDraw("circle", 0, 0, 10, 0, why), qPrintable(why));
+    w.sketch().FinishSketch();
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    QCOMPARE(w.sketch().sketchPanel->WantedName(), QString("Sketch2"));
+    QVERIFY2(w.sketch().SketchDraw("line", 0, 0, 20, 0, why), qPrintable(why));
+
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QCOMPARE(w.bar().undoAction->text(), QString("Undo Circle in Sketch1"));
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QVERIFY(w.viewport->SketchNow().entities.empty());
+    QCOMPARE(w.viewport->FinishedSketch().entities.size(), size_t(4));
+    QCOMPARE(w.sketch().keptProfile.value("entities").toArray().size(), 4);
+    QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
+    QVERIFY(w.viewport->SketchNow().entities.empty());
+    QCOMPARE(w.viewport->FinishedSketch().entities.size(), size_t(5));
+  }
+
   // A sketch finished on one part is that part's profile: another part's tab shows and
   // lists none of it, and it is back with its own tab.
   void aFinishedSketchStaysWithItsPart() {
