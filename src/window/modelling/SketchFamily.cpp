@@ -481,12 +481,12 @@ void SketchFamily::TookSketchEdit() {
     if (window.TheHistory())
       window.TheHistory()->Did(
           QStringLiteral("%1 in %2").arg(word, name), detail,
-          [self, before] {
-            if (self) self->RestoreSketchDoc(before);
+          [self, before, after, name] {
+            if (self) self->RestoreSketchDoc(after, before, name);
             return true;
           },
-          [self, after] {
-            if (self) self->RestoreSketchDoc(after);
+          [self, before, after, name] {
+            if (self) self->RestoreSketchDoc(before, after, name);
             return true;
           },
           window.ActsOnDocumentInFront());
@@ -496,8 +496,37 @@ void SketchFamily::TookSketchEdit() {
   AskSolveSoon();
 }
 
-void SketchFamily::RestoreSketchDoc(const SketchDoc& doc) {
-  if (!SketchOpen()) return;
+namespace {
+
+// Whether two states of a sketch hold the same pieces: the same entities by number and
+// kind, and as many constraints. A solve moves points but keeps the pieces, so this
+// tells the sketch an act was done on from any other.
+bool SketchSamePieces(const SketchDoc& a, const SketchDoc& b) {
+  if (a.entities.size() != b.entities.size() || a.constraints.size() != b.constraints.size()) return false;
+  for (size_t i = 0; i < a.entities.size(); ++i)
+    if (a.entities[i].id != b.entities[i].id || a.entities[i].kind != b.entities[i].kind) return false;
+  return true;
+}
+
+}  // namespace
+
+void SketchFamily::RestoreSketchDoc(const SketchDoc& from, const SketchDoc& doc, const QString& name) {
+  if (!window.Viewport()) return;
+  const bool open = SketchOpen();
+  // An act done before the sketch was finished is taken back, or done again, in the
+  // finished sketch, which Extrude then takes as it now stands; the sketch open on
+  // screen, when it is that same sketch opened again, has it first.
+  if (!(open && SketchSamePieces(sketchBaseline, from))) {
+    const bool kept = !keptProfile.isEmpty() && keptProfileName == name &&
+                      SketchSamePieces(window.Viewport()->FinishedSketch(), from);
+    const bool emptied = keptProfile.isEmpty() && !keptEmptiedName.isEmpty() && keptEmptiedName == name &&
+                         from.entities.empty() && !open;
+    if (kept || emptied) {
+      RestoreFinishedSketch(doc, name);
+      return;
+    }
+  }
+  if (!open) return;
   const bool chain =
       window.Viewport()->StrokeChaining() && window.Viewport()->SketchToolNow() == SketchTool::Line;
   sketchOwnChange = true;

@@ -159,6 +159,9 @@ class SketchFamily : public QObject {
   bool keptProfileSaving = false;
   QString keptProfilePlace;
   bool keptProfileOnFace = false;
+  // The finished sketch whose every piece Undo took back: no profile is kept, and Redo
+  // may put its pieces back.
+  QString keptEmptiedName;
   int sketchSolveSoonMs = 350;  // the solve-soon wait; tests shorten it
   // The Properties dock was put away for the open sketch, and comes back when it closes.
   bool PropertiesHiddenForSketch() const { return propertiesHiddenForSketch; }
@@ -185,7 +188,11 @@ class SketchFamily : public QObject {
   // Every change of the viewport's sketch as one act of the history; undo and redo put
   // a whole document back.
   void TookSketchEdit();
-  void RestoreSketchDoc(const SketchDoc& doc);
+  // Puts doc in place of from, the sketch as the act left it: in the sketch on screen, or
+  // in the finished sketch named name when that is the one the act was done on.
+  void RestoreSketchDoc(const SketchDoc& from, const SketchDoc& doc, const QString& name);
+  void RestoreFinishedSketch(const SketchDoc& doc, const QString& name);
+  QJsonObject ProfileOfSketch(const SketchDoc& doc, const QString& name) const;
   // A face sketch's session forgets what it holds, so the next solve sends it all.
   void ForgetSketchDoorHeld();
   bool FilletSketchWith(const QString& radiusText, QString& why);

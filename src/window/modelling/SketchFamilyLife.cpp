@@ -277,12 +277,7 @@ bool SketchFamily::KeepSketchAsProfile(QString& reason, bool withoutPart) {
     return false;
   }
   const QString name = sketchPanel ? sketchPanel->WantedName() : NextSketchName();
-  QJsonObject profile = SketchToJson(doc, name, SketchSolid{});
-  profile.remove(QStringLiteral("solid"));
-  profile.remove(QStringLiteral("name"));
-  profile.remove(QStringLiteral("constraints"));
-  if (doc.onFace) profile.insert(QStringLiteral("plane"), PadPlaneOfFrame(doc.frame));
-  keptProfile = profile;
+  keptProfile = ProfileOfSketch(doc, name);
   keptProfileName = name;
   // A sketch finished as its last save wrote it is held by that file; otherwise only this
   // window holds it until it is saved.
@@ -335,7 +330,30 @@ bool SketchFamily::KeepSavedSketch(const QString& path, QString& why) {
   return true;
 }
 
+QJsonObject SketchFamily::ProfileOfSketch(const SketchDoc& doc, const QString& name) const {
+  QJsonObject profile = SketchToJson(doc, name, SketchSolid{});
+  profile.remove(QStringLiteral("solid"));
+  profile.remove(QStringLiteral("name"));
+  profile.remove(QStringLiteral("constraints"));
+  if (doc.onFace) profile.insert(QStringLiteral("plane"), PadPlaneOfFrame(doc.frame));
+  return profile;
+}
+
+void SketchFamily::RestoreFinishedSketch(const SketchDoc& doc, const QString& name) {
+  // A sketch with nothing left in it is no profile to extrude.
+  keptProfile = doc.entities.empty() ? QJsonObject() : ProfileOfSketch(doc, name);
+  keptProfileName = doc.entities.empty() ? QString() : name;
+  keptEmptiedName = doc.entities.empty() ? name : QString();
+  // What it holds now is no longer what its file holds.
+  keptProfileFile.clear();
+  window.Viewport()->KeepFinishedSketch(doc);
+  NoteKeptProfile();
+  window.MarkChanged();
+  NoteSketch();
+}
+
 void SketchFamily::NoteKeptProfile() {
+  if (!keptProfile.isEmpty()) keptEmptiedName.clear();
   if (window.Viewport()) window.Viewport()->ShowFinishedSketch(!keptProfile.isEmpty());
   if (auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree())) tree->ShowKeptSketch(KeptSketchListed());
   window.timeline().NoteTimeline();

@@ -11,6 +11,8 @@
 #include "window/documents/ProjectFamily.h"
 #include "projectfiles/Project.h"
 #include "window/menus/MenuBarFamily.h"
+#include "project/History.h"
+#include "window/part/StepsFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/OpenNowFamily.h"
 #include "window/modelling/BodiesFamily.h"
@@ -137,6 +139,93 @@ class MainWindowSketchFinishedTest : public QObject {
       QCOMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1"}));
       QVERIFY(w.viewport->FinishedSketchShown());
     }
+  }
+
+  // An act drawn before Finish is taken back in the finished sketch and done again there:
+  // what Edit offers, what History marks, what is drawn and what Extrude takes agree.
+  void undoAfterFinishActsOnTheFinishedSketch_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("onALine");  // a line drawn before, which stays
+    QTest::addColumn<int>("pieces");    // what the act drew
+    QTest::newRow("line") << "line" << "Line in Sketch1" << true << 1;
+    QTest::newRow("circle") << "circle" << "Circle in Sketch1" << true << 1;
+    QTest::newRow("rectangle") << "rectangle" << "Rectangle in Sketch1" << true << 4;
+    QTest::newRow("rectangle, the sketch emptied") << "rectangle" << "Rectangle in Sketch1" << false << 4;
+  }
+  void undoAfterFinishActsOnTheFinishedSketch() {
+    QFETCH(QString, tool);
+    QFETCH(QString, title);
+    QFETCH(bool, onALine);
+    QFETCH(int, pieces);
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.partSession().OpenEmptySession(folder.path(), "Bracket");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    if (onALine) QVERIFY2(w.sketch().SketchDraw("line", -30, -30, -10, -30, why), qPrintable(why));
+    QVERIFY2(w.sketch().SketchDraw(tool, 0, 0, 20, 10, why), qPrintable(why));
+    const int before = onALine ? 1 : 0;
+    w.sketch().FinishSketch();
+    QVERIFY(!w.sketch().SketchOpen());
+    const auto kept = [&w] { return int(w.sketch().keptProfile.value("entities").toArray().size()); };
+    const auto shown = [&w] {
+      return w.viewport->FinishedSketchShown() ? int(w.viewport->FinishedSketch().entities.size()) : 0;
+    };
+    const auto marked = [&w, &title] {
+      return !w.history->acts.isEmpty() && w.history->acts.last().title == title && w.history->acts.last().undone;
+    };
+    QCOMPARE(kept(), before + pieces);
+    QCOMPARE(w.bar().undoAction->text(), "Undo " + title);
+
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QCOMPARE(w.bar().redoAction->text(), "Redo " + title);
+    QVERIFY(marked());
+    QCOMPARE(shown(), before);
+    QCOMPARE(kept(), before);
+    QCOMPARE(FinishedSketchTreeNames(w).contains("Sketch1"), onALine);
+
+    QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
+    QCOMPARE(w.bar().undoAction->text(), "Undo " + title);
+    QVERIFY(!marked());
+    QCOMPARE(shown(), before + pieces);
+    QCOMPARE(kept(), before + pieces);
+    QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
+    QVERIFY(FinishedSketchTreeNames(w).contains("Sketch1"));
+  }
+
+  // With the next sketch open, an act of the finished one is still taken back in the
+  // finished one, and none of it is put into the sketch on screen.
+  void undoReachesTheFinishedSketchPastTheOpenOne() {
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.partSession().OpenEmptySession(folder.path(), "Bracket");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    QVERIFY2(w.sketch().SketchDraw("rectangle", -30, -30, 30, 30, why), qPrintable(why));
+    QVERIFY2(w.sketch().SketchDraw("circle", 0, 0, 10, 0, why), qPrintable(why));
+    w.sketch().FinishSketch();
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    QCOMPARE(w.sketch().sketchPanel->WantedName(), QString("Sketch2"));
+    QVERIFY2(w.sketch().SketchDraw("line", 0, 0, 20, 0, why), qPrintable(why));
+
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QCOMPARE(w.bar().undoAction->text(), QString("Undo Circle in Sketch1"));
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QVERIFY(w.viewport->SketchNow().entities.empty());
+    QCOMPARE(w.viewport->FinishedSketch().entities.size(), size_t(4));
+    QCOMPARE(w.sketch().keptProfile.value("entities").toArray().size(), 4);
+    QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
+    QVERIFY(w.viewport->SketchNow().entities.empty());
+    QCOMPARE(w.viewport->FinishedSketch().entities.size(), size_t(5));
   }
 
   // A sketch finished on one part is that part's profile: another part's tab shows and
