@@ -263,8 +263,10 @@ void DocumentsFamily::NoteDocumentState() {
   const bool openedEmpty = hand.specFile.isEmpty() && hand.paddedSketch.isEmpty();
   if (front->savedAt < 0 && !hand.lastAnswer.isEmpty()) front->savedAt = openedEmpty ? 0 : hand.historyAt;
   // The project's list naming the part otherwise than its file is the project's unsaved
-  // work, which the way out asks about with the part's own.
-  documentTabs->SetUnsaved(CurrentDocument(), FrontPartUnwritten() || ListedUnsaved(*front, hand));
+  // work, which the way out asks about with the part's own; so is the sketch drawn on the
+  // part in this tab that no file holds yet.
+  documentTabs->SetUnsaved(CurrentDocument(), FrontPartUnwritten() || ListedUnsaved(*front, hand) ||
+                                                  window.sketch().SketchPiecesUnwritten() > 0);
   NoteWindowMark(projectUnsavedSaid);
 }
 

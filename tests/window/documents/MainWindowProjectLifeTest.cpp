@@ -1432,8 +1432,9 @@ class MainWindowProjectLifeTest : public QObject {
   // drawing holds is still unsaved work until the project lists it, and one undone to
   // the history's saved count by another edit is not saved. Edit > Undo after a save
   // takes back what was done to the part, never the listing the save wrote nor the first
-  // body the part's file holds; Save writes the sketch on screen as a sketch. The sketch on screen and the spec editor's text are the
-  // window's work beside the part: the title and the way out say them, the tab does not.
+  // body the part's file holds; Save writes the sketch on screen as a sketch, which marks
+  // the part's tab while no file holds it. The spec editor's text is the window's work
+  // beside the part: the title and the way out say it, the tab does not.
   void theMarksAndTheWayOutSayOneThing_data() {
     QTest::addColumn<QStringList>("acts");  // act:expected, unsaved "1", saved "0", the window's work beside the part "w"
     QTest::newRow("saved, edited, saved") << QStringList{"save:0", "edit:1", "save:0"};
@@ -1444,7 +1445,7 @@ class MainWindowProjectLifeTest : public QObject {
     QTest::newRow("saved with its first body") << QStringList{"save:0", "first:0"};
     QTest::newRow("edited, saved, taken back") << QStringList{"edit:1", "save:0", "back:1"};
     QTest::newRow("exported, saved, taken back") << QStringList{"edit:1", "export:1", "save:0", "back:1"};
-    QTest::newRow("saved with a sketch on screen") << QStringList{"save:0", "sketch:w", "save:0"};
+    QTest::newRow("saved with a sketch on screen") << QStringList{"save:0", "sketch:1", "save:0"};
     QTest::newRow("text typed in the spec editor") << QStringList{"save:0", "type:w", "save:0"};
   }
   void theMarksAndTheWayOutSayOneThing() {
@@ -1514,7 +1515,7 @@ class MainWindowProjectLifeTest : public QObject {
     }
     // Saved with the sketch on screen, the sketch is a sketch in the project: no extrusion
     // was made of it.
-    if (acts.contains("sketch:w")) {
+    if (acts.contains("sketch:1")) {
       QVERIFY(window.sketch().SketchOpen());
       const QString sketch = QDir(folder).filePath(window.sketch().sketchPanel->WantedName().trimmed());
       QFile sketchFile(sketch + ".sketch.json");
