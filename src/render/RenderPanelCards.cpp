@@ -35,7 +35,8 @@ QString RenderCardBeside(const QString& file) {
   const QDir folder(info.absolutePath());
   for (const QString& specName : {PartSpecFileName(base), base + QStringLiteral(".json")}) {
     const QString path = folder.filePath(specName);
-    if (QFileInfo(path).isFile()) return RenderCardsParsed(path).object().value(QLatin1String("material")).toString();
+    if (QFileInfo(path).isFile())
+      return RenderCardsParsed(path).object().value(QLatin1String("material")).toString();
   }
   return QString();
 }
