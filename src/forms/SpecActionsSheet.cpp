@@ -694,13 +694,16 @@ QJsonArray SheetPair(const QLineEdit* edit) {
 // With the part's size known, the scale factor starts at the largest standard scale at
 // which the views fit the sheet, so that a large part is not refused at 1:1, and follows
 // the sheet, the views, the projection and the dimensions asked until the person sets a
-// scale of their own.
+// scale of their own. That scale is the one the sheet fits, so the chooser starts on
+// "Fit to sheet", as the note beside it says, and not on a custom scale nobody named;
+// chosen again, it takes the scale the views fit once more.
 void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
   if (size.size() != 3) return;
   const std::array<double, 3> sizeMm{size.at(0).toDouble(), size.at(1).toDouble(), size.at(2).toDouble()};
   const auto proposing = std::make_shared<bool>(false);
   const auto own = std::make_shared<bool>(false);
-  const auto propose = [record, sizeMm, proposing, own] {
+  const auto offered = std::make_shared<bool>(false);
+  const auto propose = [record, sizeMm, proposing, own, offered] {
     if (*own) return;
     QStringList views;
     for (qsizetype i = 0; i < record.viewNames.size() && i < record.views.size(); ++i)
@@ -713,13 +716,19 @@ void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
     const double scale = LargestSheetScale(sizeMm, record.sheet->currentText(), views,
                                            record.projection->currentData().toString() == QLatin1String("third-angle"),
                                            most);
-    if (scale <= 0) return;
+    auto* said = qobject_cast<QLabel*>(SheetControl(record, QStringLiteral("scale-said")));
+    if (scale <= 0) {
+      // No scale to name: an earlier one beside the chooser would no longer be so.
+      if (said) said->hide();
+      return;
+    }
+    *offered = true;
     *proposing = true;
     record.drawnAt->setValue(scale);
     *proposing = false;
     // A view ticked or a smaller sheet chosen may take the scale down; the person reads
     // why beside it rather than finding the sheet drawn at a scale they did not choose.
-    if (auto* said = qobject_cast<QLabel*>(SheetControl(record, QStringLiteral("scale-said")))) {
+    if (said) {
       QStringList named;
       for (const QString& view : views) named << SheetViewLabel(view).toLower();
       const QString listed = named.size() < 2 ? named.join(QString())
@@ -751,6 +760,13 @@ void ProposeSheetScale(const SheetDialog& record, const QJsonArray& size) {
   QObject::connect(dimensions, &QAbstractItemModel::rowsInserted, record.drawnAt, propose);
   QObject::connect(dimensions, &QAbstractItemModel::rowsRemoved, record.drawnAt, propose);
   propose();
+  if (!*offered) return;
+  record.scale->setCurrentIndex(0);
+  QObject::connect(record.scale, &QComboBox::currentIndexChanged, record.drawnAt, [own, propose](int index) {
+    if (index != 0) return;
+    *own = false;
+    propose();
+  });
 }
 
 void OfferSheetDialogStart(const SheetDialog& record, const QJsonObject& spec) {
@@ -955,10 +971,17 @@ void SaveSheetTemplate(const SheetDialog& record) {
 namespace {
 
 // Over the middle of the window it belongs to and held to the screen, as every dialog
-// over the main window opens.
+// over the main window opens; as tall as its page asks, so that a screen with the room
+// shows the page whole, and a smaller one as much of it as it holds.
 void SheetDialogPlaced(QDialog* dialog) {
   dialog->ensurePolished();
   if (QLayout* layout = dialog->layout()) layout->activate();
+  auto* scroll = dialog->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+  if (scroll && scroll->widget()) {
+    const int shown = scroll->viewport()->height();
+    const int wanted = scroll->widget()->sizeHint().height();
+    if (wanted > shown) dialog->resize(dialog->width(), dialog->height() + wanted - shown);
+  }
   ScreenFit::OpenOverParent(dialog);
 }
 

@@ -3,6 +3,8 @@
 // engine once per panel.
 #include "render/RenderPanel.h"
 
+#include "common/FileNames.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,14 +25,20 @@ QJsonDocument RenderCardsParsed(const QString& path) {
 }
 
 // The card named by the spec beside a part's file: the file's name up to its last dot,
-// with ".json", in the same folder.
+// with ".cadspec.json" as the window writes a part's spec beside its STEP, or with
+// ".json" as earlier projects kept it, in the same folder.
 QString RenderCardBeside(const QString& file) {
   const QFileInfo info(file);
   const QString name = info.fileName();
   const int dot = name.lastIndexOf(QLatin1Char('.'));
   const QString base = dot >= 0 ? name.left(dot) : name;
-  const QJsonDocument spec = RenderCardsParsed(QDir(info.absolutePath()).filePath(base + QStringLiteral(".json")));
-  return spec.object().value(QLatin1String("material")).toString();
+  const QDir folder(info.absolutePath());
+  for (const QString& specName : {PartSpecFileName(base), base + QStringLiteral(".json")}) {
+    const QString path = folder.filePath(specName);
+    if (QFileInfo(path).isFile())
+      return RenderCardsParsed(path).object().value(QLatin1String("material")).toString();
+  }
+  return QString();
 }
 
 void RenderCardLeaves(const QJsonObject& tree, const QString& folder, QMap<QString, QString>& cards) {

@@ -168,7 +168,7 @@ class StandinRenderTest : public QObject {
         RenderTestRun(folder.path(), {"render", "plate.renderspec.json", "--json", "--host", "local"});
     QVERIFY2(reply.exitCode == 0, qPrintable(reply.err));
     QCOMPARE(reply.err.trimmed(),
-             QString("stand-in: rendering plate at 160 x 120 px, 4 samples, with Blender in the background"));
+             QString("Blender is rendering plate at 160 x 120 px with 4 samples, in the background"));
     RenderFacts facts;
     QString why;
     QVERIFY2(ReadRenderRecord(reply.json.object(), facts, why), qPrintable(why));

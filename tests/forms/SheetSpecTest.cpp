@@ -342,8 +342,10 @@ class SheetSpecTest : public QObject {
     record.fitAs->setCurrentIndex(2);
     LoadSheetTemplate(record, false);
     QTRY_VERIFY(!record.templateSaid->text().endsWith("..."));
-    const QString side = "the stand-in draws the views with their centre marks and dimensions, and no %1";
-    const QString kind = "the stand-in draws lengths, radii and diameters of single edges, and no %1";
+    // Said in the engine's name, and of what it does not draw only: a reason that named
+    // what it draws would claim centre marks that no box asked for.
+    const QString side = "the Kesk engine draws no %1 on its sheets";
+    const QString kind = "the Kesk engine draws lengths, radii and diameters of single edges, and no %1";
     const QList<std::pair<QString, QString>> controls{
         {"section", side.arg("section view")},       {"section-point", side.arg("section view")},
         {"detail", side.arg("detail view")},         {"detail-radius", side.arg("detail view")},
@@ -378,7 +380,7 @@ class SheetSpecTest : public QObject {
     QCOMPARE(QList<bool>({ways->item(0)->isEnabled(), ways->item(1)->isEnabled(), ways->item(2)->isEnabled()}),
              QList<bool>({true, !greyed, !greyed}));
     QCOMPARE(record.fitAs->itemData(1, Qt::ToolTipRole).toString(),
-             greyed ? QString("the stand-in holds no table of ISO fits, so it writes a fit as its designation only")
+             greyed ? QString("the Kesk engine holds no table of ISO fits, so it writes a fit as its designation only")
                     : QString());
     QCOMPARE(record.fitAs->currentIndex(), greyed ? 0 : 2);
     if (!greyed) return;

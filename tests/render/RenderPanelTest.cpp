@@ -465,8 +465,16 @@ class RenderPanelTest : public QObject {
   }
 
   // A part with no material says so; one whose material is chosen after it was taken
-  // names that card once it comes to the front again, and a render draws that card.
+  // names that card once it comes to the front again, and a render draws that card. The
+  // card is read from the spec the window writes beside a part's STEP, or from the plain
+  // spec an earlier project kept there.
+  void TheCardFollowsTheMaterialChosenForThePart_data() {
+    QTest::addColumn<QString>("specName");
+    QTest::newRow("the part's spec") << "p.cadspec.json";
+    QTest::newRow("an earlier project's spec") << "p.json";
+  }
   void TheCardFollowsTheMaterialChosenForThePart() {
+    QFETCH(QString, specName);
     QTemporaryDir dir;
     RenderPanelWrite(dir.filePath("p.step"), "step");
     RenderPanel panel(nullptr);
@@ -475,7 +483,7 @@ class RenderPanelTest : public QObject {
     QCOMPARE(panel.cardFact->text(), QString("no material chosen"));
     QCOMPARE(RenderPanelReason(panel, "RenderCard"),
              QString("p.step has no material chosen, so the engine draws it in its own default look, plastic"));
-    RenderPanelWrite(dir.filePath("p.json"), R"({"material": "Aluminium-6061-T6"})");
+    RenderPanelWrite(dir.filePath(specName), R"({"material": "Aluminium-6061-T6"})");
     panel.FollowFront(dir.filePath("p.step"));
     QCOMPARE(panel.cardOfPart, (QMap<QString, QString>{{"*", "Aluminium-6061-T6"}}));
     QVERIFY(panel.cardFact->text().startsWith("Aluminium 6061-T6"));
@@ -552,7 +560,7 @@ class RenderPanelTest : public QObject {
     QVERIFY(panel.clockLine->text().isEmpty());
     QVERIFY(!panel.clockLine->isVisibleTo(&panel) && !panel.progressLine->isVisibleTo(&panel));
     QCOMPARE(panel.progressLines,
-             QStringList{"stand-in: rendering p at 64 x 48 px, 64 samples, with Blender in the background"});
+             QStringList{"Blender is rendering p at 64 x 48 px with 64 samples, in the background"});
     QCOMPARE(changed.count(), 2);
     QFile spec(dir.filePath("p.renderspec.json"));
     QVERIFY(spec.open(QIODevice::ReadOnly));

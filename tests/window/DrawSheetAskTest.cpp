@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QXmlStreamReader>
@@ -201,40 +202,55 @@ class DrawSheetAskTest : public QObject {
     QVERIFY(!QFile::exists(root.filePath("a sheet.sheet.json")));
   }
 
-  // The dialog starts at the largest standard scale the views fit the sheet at, follows
-  // the sheet and the views until a scale is set by hand, and draws at what it shows; a
-  // scale it offers says why beside it, one set by hand says nothing.
+  // The dialog starts at the largest standard scale the views fit the sheet at, with the
+  // chooser on "Fit to sheet" as the sentence beside it says; it follows the sheet and
+  // the views until a custom scale is set by hand, and draws at what it shows. A scale it
+  // offers says why beside it, one set by hand says nothing, and fitting to the sheet
+  // again offers the scale the views fit once more.
   void TheDialogOffersTheScaleTheViewsFit_data() {
     QTest::addColumn<QJsonArray>("size");      // the part's, offered; empty when not known
     QTest::addColumn<QList<double>>("shown");  // on opening, on A4, with only the front view
-    QTest::addColumn<double>("typed");         // set by hand before A2 is chosen; 0 for none
-    QTest::addColumn<double>("drawn");         // in the spec
+    QTest::addColumn<double>("typed");         // a custom scale set by hand before A2; 0 for none
+    QTest::addColumn<bool>("fitAgain");        // "Fit to sheet" chosen again after typing
+    QTest::addColumn<QStringList>("chosen");   // the chooser on opening and at the end
+    QTest::addColumn<QJsonValue>("drawn");     // in the spec
     QTest::addColumn<QStringList>("said");     // beside the scale on opening and at the end
     const QString why = "%1, the largest standard scale at which the %2 the %3 sheet";
     const QString opening = why.arg("1:2", "front, top and right views fit", "A3");
-    QTest::newRow("a long plate") << QJsonArray{400, 200, 50} << QList<double>{0.5, 0.2, 0.5} << 0.0 << 1.0
-                                  << QStringList{opening, why.arg("1:1", "front view fits", "A2")};
-    QTest::newRow("a small part") << QJsonArray{2, 1, 1} << QList<double>{50, 20, 50} << 0.0 << 50.0
+    const QStringList fit{"Fit to sheet", "Fit to sheet"};
+    QTest::newRow("a long plate") << QJsonArray{400, 200, 50} << QList<double>{0.5, 0.2, 0.5} << 0.0 << false << fit
+                                  << QJsonValue("fit") << QStringList{opening, why.arg("1:1", "front view fits", "A2")};
+    QTest::newRow("a small part") << QJsonArray{2, 1, 1} << QList<double>{50, 20, 50} << 0.0 << false << fit
+                                  << QJsonValue("fit")
                                   << QStringList{why.arg("50:1", "front, top and right views fit", "A3"),
                                                  why.arg("50:1", "front view fits", "A2")};
-    QTest::newRow("typed by hand") << QJsonArray{400, 200, 50} << QList<double>{0.5, 0.2, 0.5} << 0.25 << 0.25
+    QTest::newRow("typed by hand") << QJsonArray{400, 200, 50} << QList<double>{0.5, 0.2, 0.5} << 0.25 << false
+                                   << QStringList{"Fit to sheet", "Custom"} << QJsonValue(0.25)
                                    << QStringList{opening, QString()};
-    QTest::newRow("size not known") << QJsonArray() << QList<double>{1, 1, 1} << 0.0 << 1.0
+    QTest::newRow("typed, then fitted again")
+        << QJsonArray{400, 200, 50} << QList<double>{0.5, 0.2, 0.5} << 0.25 << true << fit << QJsonValue("fit")
+        << QStringList{opening, why.arg("1:1", "front view fits", "A2")};
+    QTest::newRow("size not known") << QJsonArray() << QList<double>{1, 1, 1} << 0.0 << false
+                                    << QStringList{"Custom", "Custom"} << QJsonValue(1.0)
                                     << QStringList{QString(), QString()};
   }
   void TheDialogOffersTheScaleTheViewsFit() {
     QFETCH(QJsonArray, size);
     QFETCH(QList<double>, shown);
     QFETCH(double, typed);
-    QFETCH(double, drawn);
+    QFETCH(bool, fitAgain);
+    QFETCH(QStringList, chosen);
+    QFETCH(QJsonValue, drawn);
     QFETCH(QStringList, said);
     QTemporaryDir root;
     QList<double> seen;
     QStringList saidSeen;
+    QStringList chosenSeen;
     QTimer::singleShot(0, [&] {
       auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
       if (!dialog) return;
       auto* sheet = KeskTest::WithHandId<QComboBox>(dialog, "drawing-sheet.sheet");
+      auto* scale = KeskTest::WithHandId<QComboBox>(dialog, "drawing-sheet.scale");
       auto* factor = KeskTest::WithHandId<QDoubleSpinBox>(dialog, "drawing-sheet.drawn-at");
       auto* beside = KeskTest::WithHandId<QLabel>(dialog, "drawing-sheet.scale-said");
       const auto read = [beside] {
@@ -242,14 +258,20 @@ class DrawSheetAskTest : public QObject {
       };
       seen << factor->value();
       saidSeen << read();
+      chosenSeen << scale->currentText();
       sheet->setCurrentText("A4");
       seen << factor->value();
       for (const char* view : {"drawing-sheet.view-top", "drawing-sheet.view-right"})
         KeskTest::WithHandId<QCheckBox>(dialog, view)->setChecked(false);
       seen << factor->value();
-      if (typed > 0) factor->setValue(typed);
+      if (typed > 0) {
+        scale->setCurrentText("Custom");
+        factor->setValue(typed);
+      }
+      if (fitAgain) scale->setCurrentText("Fit to sheet");
       sheet->setCurrentText("A2");
       saidSeen << read();
+      chosenSeen << scale->currentText();
       dialog->accept();
     });
     QJsonObject spec{{"name", "asheet"}};
@@ -257,7 +279,8 @@ class DrawSheetAskTest : public QObject {
     QVERIFY(AskForDrawingSheet(nullptr, root.filePath("a.step"), spec, {}, QString()));
     QCOMPARE(seen, shown);
     QCOMPARE(saidSeen, said);
-    QCOMPARE(spec.value("scale").toDouble(), drawn);
+    QCOMPARE(chosenSeen, chosen);
+    QCOMPARE(spec.value("scale"), drawn);
     QCOMPARE(spec.value("sheet").toString(), QString("A2"));
     QVERIFY(!spec.contains("partSizeMm"));
   }
@@ -764,5 +787,45 @@ class DrawSheetAskTest : public QObject {
   }
 };
 
+// The dialog's height needs a screen of a desktop's size, which the offscreen one is not.
+class DrawSheetDialogScreenTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { UseStandIn(); }
+  // Over the window, the dialog opens as tall as its page where the screen has the room,
+  // and as tall as the nine tenths of the screen every dialog keeps to where it has not.
+  void TheDialogOpensTallEnoughForItsPage() {
+    QTemporaryDir root;
+    QWidget parent;
+    parent.resize(1600, 1000);
+    parent.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&parent));
+    int shown = 0;
+    int wanted = 0;
+    int height = 0;
+    int most = 0;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      auto* scroll = dialog->findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+      if (scroll && scroll->widget()) {
+        shown = scroll->viewport()->height();
+        wanted = scroll->widget()->sizeHint().height();
+      }
+      height = dialog->height();
+      most = dialog->screen()->availableGeometry().height() * 9 / 10;
+      dialog->reject();
+    });
+    QJsonObject spec{{"name", "asheet"}};
+    QVERIFY(!AskForDrawingSheet(&parent, root.filePath("a.step"), spec, {}, QString()));
+    QVERIFY(wanted > 0);
+    QVERIFY2(shown >= wanted || height >= most - 1,
+             qPrintable(QString("%1 of %2 px of the page shown in a dialog %3 px tall; the screen gives %4")
+                            .arg(shown).arg(wanted).arg(height).arg(most)));
+  }
+};
+
 KESK_TEST(DrawSheetAskTest)
+KESK_GL_TEST(DrawSheetDialogScreenTest)
 #include "DrawSheetAskTest.moc"

@@ -101,12 +101,29 @@ RenderPanel* RenderFamily::MadeRenderPanel() {
   };
   renderDock->setWidget(panel);
   connect(panel, &RenderPanel::Changed, this, [this] {
-    if (renderSheet && renderPanel) renderSheet->Show(renderPanel->shown);
+    if (!renderPanel) return;
+    if (renderSheet) renderSheet->Show(renderPanel->shown);
+    // The status bar follows the run from its start: what it said before, such as that
+    // Blender was being looked for, gives way to the render going on.
+    if (renderPanel->lastOutcome != 1) return;
+    renderRunSaid = true;
+    const QString said = renderPanel->outcomeLine->text();
+    window.ShowOnInfoLine(said.left(1).toUpper() + said.mid(1));
   });
   connect(panel, &RenderPanel::Settled, this, [this] {
     ShowRenderSheet(true);
+    if (!renderPanel) return;
     // A refusal said before this render, such as Blender not yet answered, gives way.
-    if (renderPanel && renderPanel->lastOutcome == 2) window.ShowOnInfoLine(renderPanel->outcomeLine->text());
+    if (renderPanel->lastOutcome == 2) {
+      window.ShowOnInfoLine(renderPanel->outcomeLine->text());
+    } else if (renderRunSaid && !renderPanel->running.Alive()) {
+      // A run that ended without a picture is not left reading as still going.
+      const RenderShown& shown = renderPanel->shown;
+      window.ShowOnInfoLine(shown.reason.isEmpty()
+                                ? shown.verdict
+                                : QStringLiteral("%1: %2").arg(shown.verdict, shown.reason.simplified()));
+    }
+    if (!renderPanel->running.Alive()) renderRunSaid = false;
   });
   // Made late, it takes up the document in front as it would have followed it.
   panel->FollowFront(window.FileOfThePartInFront());

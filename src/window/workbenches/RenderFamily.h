@@ -51,6 +51,8 @@ class RenderFamily : public QObject {
   LazyPanel<RenderSheet> renderSheet;
   int renderPageIndex = -1;
   int renderReturnIndex = 1;
+  // The status bar has said that a render runs, and says so until the run ends.
+  bool renderRunSaid = false;
 
   // ---- mesh ----
   MeshPanel* MadeMeshPanel();

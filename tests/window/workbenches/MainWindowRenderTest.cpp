@@ -311,7 +311,8 @@ class MainWindowRenderTest : public QObject {
   }
 
   // Render pressed before the engine has said whether Blender is here renders once it
-  // has, where it was refused as not yet known.
+  // has, where it was refused as not yet known; the status bar says it waits for Blender
+  // until the render starts, and then that it renders.
   void APressBeforeBlenderIsKnownRendersOnceItIs() {
     QTemporaryDir dir;
     QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
@@ -328,11 +329,17 @@ class MainWindowRenderTest : public QObject {
     w.render().renderPanel->widthBox->setValue(40);
     w.render().renderPanel->heightBox->setValue(30);
     QSignalSpy settled(w.render().renderPanel.data(), &RenderPanel::Settled);
+    QStringList saidWhileRunning;
+    connect(w.render().renderPanel.data(), &RenderPanel::Changed, &w, [&w, &saidWhileRunning] {
+      if (w.render().renderPanel->lastOutcome == 1) saidWhileRunning << w.voice().infoLine->text();
+    });
     QVERIFY2(w.toolbar().StartRenderNow(why), qPrintable(why));
     // A second press while it waits asks for the same one render.
     QVERIFY2(w.toolbar().StartRenderNow(why), qPrintable(why));
+    QCOMPARE(w.voice().infoLine->text(), QString("Looking for Blender before the render starts"));
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
     QCOMPARE(settled.count(), 1);
+    QCOMPARE(saidWhileRunning, QStringList{"Rendering p"});
     QCOMPARE(w.render().renderPanel->lastOutcome, 2);
     for (const Feedback::Entry& entry : Feedback::For(&w)->entries)
       QVERIFY2(!entry.text.contains("One render runs at a time") && !entry.detail.contains("One render runs at a time"),
@@ -396,6 +403,27 @@ class MainWindowRenderTest : public QObject {
     QVERIFY(w.render().RenderSheetShowing());
     QCOMPARE(w.render().renderSheet->said[2], QString("picture drawn: 40 x 30 px"));
     QVERIFY(w.render().PictureKnown());
+  }
+
+  // A render stopped says so on the status bar, which said that it rendered while it ran.
+  void AStoppedRenderIsNotLeftReadingAsRunning() {
+    QTemporaryDir dir;
+    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
+    MainWindow w;
+    w.pages().ShowViewportPage();
+    w.render().ShowRenderPanel();
+    QTRY_VERIFY(w.render().renderPanel->blender->found && w.render().renderPanel->blender->pending == 0);
+    RenderPanel* panel = w.render().renderPanel;
+    QString why;
+    QVERIFY(panel->Choose(dir.filePath("p.stl"), why));
+    panel->viewBox->setCurrentIndex(1);
+    QSignalSpy settled(panel, &RenderPanel::Settled);
+    panel->renderButton->click();
+    QCOMPARE(w.voice().infoLine->text(), QString("Rendering p"));
+    panel->Stop();
+    QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, KESK_TRY_TIMEOUT_MS);
+    QCOMPARE(panel->lastOutcome, 5);
+    QCOMPARE(w.voice().infoLine->text(), "Stopped: " + panel->shown.reason);
   }
 };
 
