@@ -137,22 +137,26 @@ class MainWindowThermalFaceTest : public QObject {
   }
 
   // A thermal study of a part that already has a material, set on the part or given by
-  // its stress study, starts with it; changed there, it is the thermal study's own and
-  // the part and its stress study keep theirs.
+  // its stress study, starts with it, as the stress study starts with the part's own; changed there, it is
+  // the thermal study's own and the part and its stress study keep theirs.
   void aNewThermalStudyTakesThePartsMaterial_data() {
     QTest::addColumn<QString>("onPart");     // the part spec's material
     QTest::addColumn<QString>("byStress");   // the card the stress study is given
     QTest::addColumn<QString>("taken");      // the thermal study's card
     QTest::addColumn<QString>("name");
-    QTest::newRow("set on the part") << "Aluminium-6061-T6" << "" << "Aluminium-6061-T6" << "plate";
-    QTest::newRow("a steel grade on the part") << "S235JR" << "" << "S235JR" << "bar";
-    QTest::newRow("from the stress study") << "" << "Aluminium-6061-T6" << "Aluminium-6061-T6" << "block";
+    // The stress study's card before it is given one, where its library lists the card.
+    QTest::addColumn<QString>("stressStarts");
+    QTest::newRow("set on the part") << "Aluminium-6061-T6" << "" << "Aluminium-6061-T6" << "plate"
+                                     << "Aluminium-6061-T6";
+    QTest::newRow("a steel grade on the part") << "S235JR" << "" << "S235JR" << "bar" << "-";
+    QTest::newRow("from the stress study") << "" << "Aluminium-6061-T6" << "Aluminium-6061-T6" << "block" << "";
   }
   void aNewThermalStudyTakesThePartsMaterial() {
     QFETCH(QString, onPart);
     QFETCH(QString, byStress);
     QFETCH(QString, taken);
     QFETCH(QString, name);
+    QFETCH(QString, stressStarts);
     QTemporaryDir folder;
     MainWindow window;
     ThermalFaceOpenBox(window, folder, name, onPart);
@@ -162,6 +166,12 @@ class MainWindowThermalFaceTest : public QObject {
     window.workspacesSide().workspaces->SwitchTo("Strength");
     StudyPanel* stress = window.study().studyPanel;
     QTRY_VERIFY_WITH_TIMEOUT(stress->Measured() && stress->LibraryAnswered(), 20000);
+    // The stress study starts with the part's own material as well.
+    const auto stressCard = [stress] {
+      const StudyPlan plan = stress->PlanNow();
+      return plan.materialFromCard ? plan.materialName : QString();
+    };
+    if (stressStarts != "-") QTRY_COMPARE_WITH_TIMEOUT(stressCard(), stressStarts, 20000);
     if (!byStress.isEmpty()) QVERIFY2(stress->SetBodyMaterial(QString(), byStress, why), qPrintable(why));
     window.workspacesSide().workspaces->SwitchTo("Thermal");
     ThermalPanel* panel = window.study().thermalPanel.Get();
