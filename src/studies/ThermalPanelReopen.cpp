@@ -47,6 +47,8 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
     if (!doubled.spec.isEmpty()) beside = std::move(doubled);
   }
   const QJsonObject& spec = beside.spec;
+  // A part with no study of its own starts from the panel's first settings.
+  if (spec.isEmpty()) TakeTheStartingSettings();
   if (!spec.isEmpty()) {
     // The material: a card by its name, else the figures typed for it.
     const QJsonObject given = spec.value(QLatin1String("material")).toObject();
