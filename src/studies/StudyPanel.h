@@ -157,6 +157,9 @@ class StudyPanel : public QWidget {
   QStringList UsableMaterials() const;
   void MaterialForBody(int row, const QString& card);
   bool SetBodyMaterial(const QString& body, const QString& card, QString& reason);
+  // The part's own card, for a study of a part of one body whose material nobody has
+  // chosen yet: the study starts with it, chosen as a person's pick of it is.
+  void OfferPartMaterial(const QString& card);
   QString MaterialChosenName() const;
   bool ListingBodies() const;
   int BodiesListed() const;

@@ -554,6 +554,18 @@ bool StudyPanel::SetBodyMaterial(const QString& body, const QString& card, QStri
   return true;
 }
 
+void StudyPanel::OfferPartMaterial(const QString& card) {
+  const QString offered = card.trimmed();
+  // A card the library has not listed yet is offered again as the panel next changes.
+  if (offered.isEmpty() || subjectPath.isEmpty() || !material || materialChosen || !pendingCard.isEmpty() ||
+      solids > 1 || !libraryAnswered)
+    return;
+  const int item = material->findData(offered, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+  if (item <= 0) return;
+  material->setCurrentIndex(item);
+  NoteChosenBy(QStringLiteral("StudyMaterialChoice"));
+}
+
 QString StudyPanel::MaterialChosenName() const {
   if (!material) return QString();
   const QString data = material->currentData().toString();

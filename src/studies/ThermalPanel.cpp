@@ -180,6 +180,41 @@ void ThermalPanel::TradeLoadFor(const QString& part) {
   TakeLoad(kept != keptLoads.cend() ? *kept : freshLoad);
 }
 
+void ThermalPanel::TakeTheStartingSettings() {
+  if (!startingTaken) {
+    starting.transient = transient->isChecked();
+    starting.timed = {seconds->value(), stepSeconds->value(), initialC->value()};
+    starting.strainedAt = strainedAt->text();
+    starting.strained = thermalStress->isChecked();
+    starting.fixes = fixes->currentIndex();
+    starting.stressFree = stressFree->value();
+    starting.loadKind = loadKind->currentIndex();
+    for (size_t i = 0; i < 3; ++i) starting.force[i] = force[i]->value();
+    starting.pressure = pressure->value();
+    starting.order = elementOrder->currentIndex();
+    starting.size = elementSize->value();
+    startingTaken = true;
+    return;
+  }
+  transient->setChecked(starting.transient);
+  seconds->setValue(starting.timed[0]);
+  stepSeconds->setValue(starting.timed[1]);
+  initialC->setValue(starting.timed[2]);
+  strainedAt->setText(starting.strainedAt);
+  thermalStress->setChecked(starting.strained);
+  fixes->setCurrentIndex(starting.fixes);
+  stressFree->setValue(starting.stressFree);
+  loadKind->setCurrentIndex(starting.loadKind);
+  for (size_t i = 0; i < 3; ++i) force[i]->setValue(starting.force[i]);
+  pressure->setValue(starting.pressure);
+  elementOrder->setCurrentIndex(starting.order);
+  // The size is fitted to the part once it is measured, as for any part studied first.
+  sizeBeingSet = true;
+  elementSize->setValue(starting.size);
+  sizeBeingSet = false;
+  sizeTyped = false;
+}
+
 void ThermalPanel::Settle(const Settlement& settled) {
   settlement = settled;
   solvedPeakShown.clear();

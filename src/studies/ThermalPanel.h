@@ -369,6 +369,24 @@ class ThermalPanel : public QWidget {
   KeptLoad LoadNow() const;
   void TakeLoad(const KeptLoad& kept);
   void TradeLoadFor(const QString& part);
+  // The settings no part keeps of its own (over time, strained, the mesh), as the panel
+  // was made: a part with no study beside it starts from them, not from the last part's.
+  struct StartingSettings {
+    bool transient = false;
+    std::array<double, 3> timed{};  // seconds, step, initial temperature
+    QString strainedAt;
+    bool strained = false;
+    int fixes = 0;
+    double stressFree = 0;
+    int loadKind = 0;
+    std::array<double, 3> force{};
+    double pressure = 0;
+    int order = 0;
+    double size = 0;
+  };
+  StartingSettings starting;
+  bool startingTaken = false;
+  void TakeTheStartingSettings();
 
   // The material library and the chosen card.
   bool libraryAsked = false;

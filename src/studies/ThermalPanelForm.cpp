@@ -203,6 +203,7 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
   setMinimumWidth(std::max(272, SheetRows::RowsWidth(scroll)));
   MakeElapsedClock(this, runClock, tick, elapsedLine);
 
+  TakeTheStartingSettings();
   SetSubject(QString(), UnsetNote());
   if (qEnvironmentVariable("KESK_TIMING") == QLatin1String("baseline")) AskTheMaterialLibrary();
 }

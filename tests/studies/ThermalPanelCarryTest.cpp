@@ -4,9 +4,11 @@
 #include "engine/Engine.h"
 #include "studies/ThermalPanel.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QFile>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -281,6 +283,32 @@ class ThermalPanelCarryTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 20000);
     QCOMPARE(panel.PickedFor(1).token, QString("face:Plane:200:10,5,7.25:0,0,1:-:2"));
     QVERIFY(!panel.Carrying());
+  }
+  // A project left for another takes its parts' set-ups with it: a part of the next one
+  // that has no study of its own starts from the panel's first set-up, with no face of
+  // the part left behind and none of its settings.
+  void aSetupStaysWithTheProjectLeft() {
+    QTemporaryDir first;
+    QTemporaryDir next;
+    ThermalPanel panel;
+    QVERIFY(ThermalCarryTopPowered(panel, first.filePath("block.step")));
+    QString why;
+    QVERIFY2(panel.TakeFace("hold", kThermalCarryBottom, "Face1 Plane 200 mm2", {10, 5, 0}, {0, 0, -1}, why),
+             qPrintable(why));
+    for (const auto& [control, value] :
+         {std::pair{"ThermalPower", "25"}, {"ThermalSeconds", "120"}, {"ThermalMeshSize", "3"}})
+      QVERIFY2(panel.SetControl(control, value, why), qPrintable(QStringLiteral("%1: %2").arg(control, why)));
+    for (const char* box : {"thermal.transient", "thermal.strain-it"})
+      StudiesKit::ByHand<QCheckBox>(panel, QString::fromLatin1(box))->setChecked(true);
+    panel.ForgetTheParts();
+    const QString other = next.filePath("block.step");
+    QVERIFY(ThermalCarryPart(other, "20 x 10 x 5"));
+    QVERIFY(ThermalCarryMeasured(panel, other));
+    for (int role = 0; role < 5; ++role) QCOMPARE(panel.PickedFor(role).token, QString());
+    // Set up as a panel made afresh sets it up.
+    ThermalPanel afresh;
+    QVERIFY(ThermalCarryMeasured(afresh, other));
+    QCOMPARE(panel.PlanNow().ToJson(), afresh.PlanNow().ToJson());
   }
 };
 

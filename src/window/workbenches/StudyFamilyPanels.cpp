@@ -82,6 +82,14 @@ void StudyFamily::EnsureStudyPanels() {
     connect(stress, &StudyPanel::SetupChanged, this, [this] {
       StudyMaterialOfferedToThermal(window.PartInHand().spec, studyPanel.Made(), thermalPanel.Made());
     });
+    // A stress study of a part that has a material starts with it, as soon as its part is
+    // measured and the library lists the card.
+    const auto offer = [this] {
+      if (StudyPanel* panel = studyPanel.Made())
+        panel->OfferPartMaterial(window.PartInHand().spec.value(QStringLiteral("material")).toString());
+    };
+    connect(stress, &StudyPanel::SetupChanged, this, offer);
+    connect(stress, &StudyPanel::StageChanged, this, offer);
   }
   if (heat) {
     connect(heat, &ThermalPanel::Settled, this, &StudyFamily::ThermalStudySettled);
