@@ -1,5 +1,6 @@
 #include "common/ElidedCombo.h"
 
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
@@ -7,16 +8,34 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <cmath>
 
 ElidedCombo::ElidedCombo(QWidget* parent) : QComboBox(parent) {}
+
+namespace {
+
+// The width the label has in the box's field.
+int ElidedComboRoom(const QComboBox* box, const QStyleOptionComboBox& option) {
+  QRect room = box->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, box);
+  if (!option.currentIcon.isNull()) room.setLeft(room.left() + option.iconSize.width() + 4);
+  // The style draws the label a pixel in from each side of its field.
+  return std::max(room.width() - 4, 0);
+}
+
+}  // namespace
 
 QString ElidedCombo::ShownText() const {
   QStyleOptionComboBox option;
   initStyleOption(&option);
-  QRect room = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
-  if (!option.currentIcon.isNull()) room.setLeft(room.left() + option.iconSize.width() + 4);
-  // The style draws the label a pixel in from each side of its field.
-  return fontMetrics().elidedText(currentText(), Qt::ElideRight, std::max(room.width() - 4, 0));
+  return fontMetrics().elidedText(currentText(), Qt::ElideRight, ElidedComboRoom(this, option));
+}
+
+int ElidedCombo::Shortfall() const {
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  // Rounded up, as the eliding measures the text in fractions of a pixel.
+  const qreal whole = QFontMetricsF(font()).horizontalAdvance(currentText());
+  return std::max(0, int(std::ceil(whole)) + 1 - ElidedComboRoom(this, option));
 }
 
 void ElidedCombo::paintEvent(QPaintEvent*) {

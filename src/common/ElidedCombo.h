@@ -14,6 +14,8 @@ class ElidedCombo : public QComboBox {
 
   // The current value as the box shows it now.
   QString ShownText() const;
+  // How many pixels wider the box would need to be to show its current value whole.
+  int Shortfall() const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

@@ -355,12 +355,28 @@ void FigureBox::fixup(QString& input) const {
   input.remove(locale().groupSeparator());
 }
 
+// A metre- or kilogram-based unit the inch system leaves as it is (a material's
+// conductivity and specific heat, as its card writes them): its caption says once that
+// the row stays in SI, so that a person working in inches does not read it as a slip.
+bool FigureBoxKeptInSi(const QString& word) {
+  const Figures::System system = Figures::Now().system;
+  if (system != Figures::System::Inches || Figures::InSystem(0, word, system).unit != word) return false;
+  return word.contains(QLatin1String("/m")) || word.contains(QLatin1String("kg"));
+}
+
 QString FigureBox::Caption(const QString& caption) {
   static const QRegularExpression between(QStringLiteral("(, |; )"));
   QString shown;
   qsizetype from = 0;
   QRegularExpressionMatchIterator it = between.globalMatch(caption);
-  const auto take = [&shown](const QString& word) { shown += FigureBoxIsUnit(word) ? Figures::UnitWord(word) : word; };
+  const auto take = [&shown](const QString& word) {
+    if (!FigureBoxIsUnit(word)) {
+      shown += word;
+      return;
+    }
+    shown += Figures::UnitWord(word);
+    if (FigureBoxKeptInSi(word)) shown += QStringLiteral(" (SI)");
+  };
   while (it.hasNext()) {
     const QRegularExpressionMatch match = it.next();
     take(caption.mid(from, match.capturedStart() - from));

@@ -1,5 +1,6 @@
 #include "records/StudyReportPdf.h"
 #include "common/KeptFile.h"
+#include "common/RecordFields.h"
 
 #include <QColor>
 #include <QDir>
@@ -205,7 +206,10 @@ void Frame(Paper& paper, const StudyReportSheet& sheet, int page, int pageCount)
       Box(paper, x, row.top, cell.width, row.height, 0.25);
       Write(paper, label, kLabelInk, QRectF(x + 1, row.top + 0.4, cell.width - 2, 3),
             Qt::AlignLeft | Qt::AlignTop, cell.label);
-      if (!cell.value.isEmpty()) CellValue(paper, cell, x, row.top + row.height);
+      // An empty cell reads as a value nobody gave, not as a cell the sheet forgot.
+      Cell shown = cell;
+      if (shown.value.trimmed().isEmpty()) shown.value = RecordFields::kNone;
+      CellValue(paper, shown, x, row.top + row.height);
       x += cell.width;
     }
   }

@@ -263,6 +263,39 @@ class FigureBoxTest : public QObject {
     QCOMPARE(box.validate(minus, at), QValidator::Invalid);
   }
 
+  // Each kind of thermal row's caption in each system: converted where the system has
+  // its own unit, and marked once where the inch system keeps the SI one.
+  void thermalCaptionsReadInOneSystem_data() {
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<System>("system");
+    QTest::addColumn<QString>("shown");
+    const QString k = "Conductivity, W/m/K";
+    const QString cp = "Specific heat, J/kg/K";
+    const QString rho = "Density, kg/m3";
+    const QString q = "Heat Flux, W/m2";
+    const QString h = "Heat Transfer Coefficient, W/m2/K";
+    const QString p = "Heat Flow, W";
+    QTest::newRow("conductivity, mm") << k << System::Millimetres << "Conductivity, W/m/K";
+    QTest::newRow("conductivity, m") << k << System::Metres << "Conductivity, W/m/K";
+    QTest::newRow("conductivity, in") << k << System::Inches << "Conductivity, W/m/K (SI)";
+    QTest::newRow("specific heat, mm") << cp << System::Millimetres << "Specific heat, J/kg/K";
+    QTest::newRow("specific heat, in") << cp << System::Inches << "Specific heat, J/kg/K (SI)";
+    QTest::newRow("density, m") << rho << System::Metres << "Density, kg/m\u00B3";
+    QTest::newRow("density, in") << rho << System::Inches << "Density, lb/in\u00B3";
+    QTest::newRow("flux, in") << q << System::Inches << "Heat Flux, W/in\u00B2";
+    QTest::newRow("film, in") << h << System::Inches << "Heat Transfer Coefficient, W/in\u00B2/\u00B0F";
+    QTest::newRow("heat flow, in") << p << System::Inches << "Heat Flow, W";
+  }
+  void thermalCaptionsReadInOneSystem() {
+    QFETCH(QString, caption);
+    QFETCH(System, system);
+    QFETCH(QString, shown);
+    FigureBoxUse(system);
+    const QString said = FigureBox::Caption(caption);
+    FigureBoxUse(System::Millimetres);
+    QCOMPARE(said, shown);
+  }
+
   // A change of system shows every box and caption under a panel again, and a caption's
   // words that are not units stay as they are.
   void panelsFollowAChangeOfSystem() {

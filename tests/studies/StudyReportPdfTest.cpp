@@ -283,6 +283,41 @@ class StudyReportPdfTest : public QObject {
     QCOMPARE(PageCountIn(Read(path)), pages);
   }
 
+  // A title cell nobody filled reads "-" on the page; a filled one keeps its text.
+  void MarksEmptyTitleCells_data() {
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QRectF>("cellMm");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("legal owner") << "Legal owner" << QRectF(20, 261, 60, 12) << "-";
+    QTest::newRow("identification number") << "Identification number" << QRectF(50, 273, 60, 7) << "-";
+    QTest::newRow("part/version") << "Part/Version" << QRectF(110, 273, 35, 7) << "-";
+    QTest::newRow("created by") << "Created by" << QRectF(20, 247, 45, 7) << "-";
+    QTest::newRow("material, given") << "Material" << QRectF(20, 254, 70, 7) << "S235";
+  }
+  void MarksEmptyTitleCells() {
+    QFETCH(QString, label);
+    QFETCH(QRectF, cellMm);
+    QFETCH(QString, value);
+    StudyReportSheet sheet;
+    sheet.title = QStringLiteral("Strength study s");
+    sheet.material = QStringLiteral("S235");
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("cells.report.pdf"));
+    int pages = 0;
+    QString error;
+    QVERIFY2(WriteStudyReportPdf(sheet, QImage(), path, pages, error), qPrintable(error));
+    // At 254 dots an inch a millimetre is ten dots.
+    const auto at = [](double mm) { return QString::number(qRound(mm * 10)); };
+    const QString text = Tool(QStringLiteral("pdftotext"),
+                              {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-x"), at(cellMm.x()),
+                               QStringLiteral("-y"), at(cellMm.y()), QStringLiteral("-W"), at(cellMm.width()),
+                               QStringLiteral("-H"), at(cellMm.height()), QStringLiteral("-l"), QStringLiteral("1"),
+                               path, QStringLiteral("-")})
+                             .simplified();
+    if (text.isEmpty()) QSKIP("pdftotext is not here to read the page");
+    QCOMPARE(text, label + u' ' + value);
+  }
+
   void RefusesWithoutTouchingAnEarlierReport() {
     QTemporaryDir dir;
     int pages = -1;

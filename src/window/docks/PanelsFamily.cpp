@@ -6,6 +6,7 @@
 #include "window/docks/PanelsFamily.h"
 
 #include "window/docks/PanelsContext.h"
+#include "window/docks/PropertyValueRoom.h"
 #include "window/part/ColoursFamily.h"
 #include "window/PartOnSession.h"
 #include "window/part/HandChainFamily.h"
@@ -345,6 +346,8 @@ void PanelsFamily::PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row) {
   material->setToolTip(QStringLiteral("Material of the body; sets its mass"));
   HandPanelsTextBehind(row, material->currentText());
   tree->setItemWidget(row, 1, material);
+  PropertyValueRoom::Give(material);
+  connect(material, &QComboBox::currentTextChanged, material, [material] { PropertyValueRoom::Give(material); });
   connect(material, &QComboBox::activated, this,
           [this, material](int index) { OnBodyMaterialChosen(material->itemData(index).toString()); });
 }
