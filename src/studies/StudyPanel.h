@@ -314,8 +314,8 @@ class StudyPanel : public QWidget {
   QString OutcomeText() const { return settlement.said; }
   static QString AnsweredSaid(const QString& seconds, const QString& extra, int notes);
   bool CheckConvergence(QString& why);
-  // The element sizes of a convergence run: the study's mesh series, finer step by step
-  // from the solved mesh (or the element size set); none while the part is not measured.
+  // The three element sizes of a convergence run, from the part's smallest size alone;
+  // none while the part is not measured.
   QList<double> ConvergeSizes() const;
   // The sizes a check may run at: those whose mesh, estimated from a solved mesh's node
   // count and size (nodes grow as the cube of the size ratio), stays within the node

@@ -449,22 +449,8 @@ QList<double> StudyPanel::ConvergeSizes() const {
   if (!measured) return {};
   const double m = std::min({box.sizeMm[0], box.sizeMm[1], box.sizeMm[2]});
   if (!(m > 0)) return {};
-  // The check meshes the study's own series: as many meshes as it asks, each finer by
-  // its factor than the one before, from the mesh the study was solved on (or is set to
-  // be solved on), so that the mesh a check leaves out is the next one the series has.
-  const StudyRecord& record = settlement.record;
-  const double from = record.solved && record.mesh.sizeMm > 0 ? record.mesh.sizeMm
-                                                              : (elementSize ? elementSize->value() : 0);
-  const double by = finerBy ? finerBy->value() : 0;
-  const int count = meshes ? meshes->value() : 0;
-  if (!(from > 0) || !(by > 1) || count < 1) return {};
-  QList<double> sizes;
-  double size = from;
-  for (int k = 0; k < count; ++k) {
-    size /= by;
-    sizes << SolveHundredths(size);
-  }
-  return sizes;
+  const double s1 = SolveHundredths(m / 10);
+  return {s1, SolveHundredths(s1 * 0.7), SolveHundredths(s1 * 0.5)};
 }
 
 QList<double> StudyPanel::BoundedSizes(const QList<double>& sizes, int nodes, double sizeMm, QString& said) {

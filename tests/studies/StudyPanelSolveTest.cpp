@@ -485,12 +485,12 @@ class StudyPanelSolveTest : public QObject {
       QCOMPARE(said, (QStringList{"Solving...", "Checking convergence...", "Solved in " + seconds + " s."}));
       // Six lines said by the check: the last four show.
       QCOMPARE(SolveLine(panel, "study.progress")->text(),
-               QString("Solving\nSolving the mesh at 1.33 mm\nSolving the mesh at 0.89 mm\nSolving the mesh at 0.59 mm"));
+               QString("Solving\nSolving the mesh at 0.5 mm\nSolving the mesh at 0.35 mm\nSolving the mesh at 0.25 mm"));
       // The spec beside the part is the check's.
       QFile spec(folder.filePath("plate.study.json"));
       QVERIFY(spec.open(QIODevice::ReadOnly));
       QCOMPARE(QJsonDocument::fromJson(spec.readAll()).object().value("convergence").toObject().value("sizesMm").toArray(),
-               (QJsonArray{1.33, 0.89, 0.59}));
+               (QJsonArray{0.5, 0.35, 0.25}));
     } else {
       QCOMPARE(said, (QStringList{"Solving...", "Solved in " + seconds + " s. 1 note in Results."}));
     }
@@ -532,42 +532,6 @@ class StudyPanelSolveTest : public QObject {
     QCOMPARE(QJsonDocument::fromJson(record.readAll()).object().value("solved").toBool(), false);
   }
 
-  // The check meshes the study's own series, each mesh finer by its factor than the one
-  // before, from the solved mesh when there is one, else from the element size set.
-  void theCheckFollowsTheSeries_data() {
-    QTest::addColumn<double>("elementSize");
-    QTest::addColumn<int>("meshes");
-    QTest::addColumn<double>("finerBy");
-    QTest::addColumn<double>("solvedSize");
-    QTest::addColumn<QList<double>>("sizes");
-    QTest::newRow("the form's own series") << 4.0 << 3 << 1.5 << 0.0 << QList<double>{2.67, 1.78, 1.19};
-    QTest::newRow("halved twice") << 20.0 << 2 << 2.0 << 0.0 << QList<double>{10, 5};
-    QTest::newRow("from the solved mesh") << 4.0 << 3 << 1.5 << 20.0 << QList<double>{13.33, 8.89, 5.93};
-  }
-  void theCheckFollowsTheSeries() {
-    QFETCH(double, elementSize);
-    QFETCH(int, meshes);
-    QFETCH(double, finerBy);
-    QFETCH(double, solvedSize);
-    QFETCH(QList<double>, sizes);
-    QTemporaryDir folder;
-    const QString part = folder.filePath("plate.step");
-    QVERIFY(StudiesKit::WriteBoxPart(part, "160 x 70 x 10"));
-    StudyPanel panel;
-    QVERIFY(SolveReady(panel, part));
-    StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.element-size")->setValue(elementSize);
-    StudiesKit::ByHand<QSpinBox>(panel, "study.meshes")->setValue(meshes);
-    StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.finer-by")->setValue(finerBy);
-    if (solvedSize > 0) {
-      StudyPanel::Settlement solved;
-      solved.outcome = StudyPanel::Solved;
-      solved.record.solved = true;
-      solved.record.mesh.sizeMm = solvedSize;
-      panel.Settle(solved);
-    }
-    QCOMPARE(panel.ConvergeSizes(), sizes);
-  }
-
   void theCheckButton() {
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");
@@ -587,7 +551,7 @@ class StudyPanelSolveTest : public QObject {
     QCOMPARE(why, QString("Part not measured. No starting mesh size."));
 
     QVERIFY(SolveReady(panel, part));
-    QCOMPARE(panel.ConvergeSizes(), (QList<double>{2.67, 1.78, 1.19}));
+    QCOMPARE(panel.ConvergeSizes(), (QList<double>{0.8, 0.56, 0.4}));
     panel.ReadElapsedWith([] { return qint64(60000); });
     {
       KeskTest::Env how("KESK_STANDIN_STUDY_ANSWER", "unsolved");
@@ -602,7 +566,7 @@ class StudyPanelSolveTest : public QObject {
     QVERIFY(!button->isHidden());
     button->click();
     QCOMPARE(panel.OutcomeText(), QString("Checking convergence..."));
-    QCOMPARE(panel.SizesToCheck(), (QList<double>{2.67, 1.78, 1.19}));
+    QCOMPARE(panel.SizesToCheck(), (QList<double>{0.8, 0.56, 0.4}));
     QVERIFY(SolveSettles(panel));
     QVERIFY(panel.LastSettlement().convergenceRun);
     QVERIFY(button->isHidden());
@@ -676,8 +640,7 @@ class StudyPanelSolveTest : public QObject {
     QVERIFY(panel.TakeFace("load", "face:f6", "Face6", {70, 14, 7.5}, why));
     QVERIFY(panel.SetControl("StudyCase1Fz", "-300", why));
     QVERIFY(panel.SetControl("StudyYoungs", "210000", why));
-    StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.element-size")->setValue(2);
-    QCOMPARE(panel.ConvergeSizes(), (QList<double>{1.33, 0.89, 0.59}));
+    QCOMPARE(panel.ConvergeSizes(), (QList<double>{1.5, 1.05, 0.75}));
     panel.ReadElapsedWith([] { return qint64(2000); });
     QVERIFY(panel.Start(why));
     QVERIFY(SolveSettles(panel, 120000));
@@ -686,7 +649,7 @@ class StudyPanelSolveTest : public QObject {
     QCOMPARE(SolveRunsLogged(log).size(), 1);
     QVERIFY(!panel.Converging());
     const QRegularExpression said(
-        "^Solved in 2 s\\..* Convergence not checked: a finer 1\\.33 mm mesh would need about ([0-9,]+) nodes, past the "
+        "^Solved in 2 s\\..* Convergence not checked: a finer 1\\.5 mm mesh would need about ([0-9,]+) nodes, past the "
         "60,000 a check allows\\.$");
     const QRegularExpressionMatch matched = said.match(panel.OutcomeText());
     QVERIFY2(matched.hasMatch(), qPrintable(panel.OutcomeText()));
@@ -694,7 +657,7 @@ class StudyPanelSolveTest : public QObject {
     Figures::Now().system = Figures::System::Inches;
     const auto millimetresAgain = qScopeGuard([] { Figures::Now() = Figures::Setting(); });
     panel.SayAgainInUnits();
-    const QString inches = QStringLiteral(" Convergence not checked: a finer 0.0524 in mesh would need about %1 nodes, past "
+    const QString inches = QStringLiteral(" Convergence not checked: a finer 0.0591 in mesh would need about %1 nodes, past "
                                           "the 60,000 a check allows.").arg(matched.captured(1));
     QVERIFY2(panel.OutcomeText().endsWith(inches), qPrintable(panel.OutcomeText()));
     QVERIFY(StudiesKit::ByHand<QLabel>(panel, "study.outcome")->text().endsWith(inches));
@@ -703,7 +666,7 @@ class StudyPanelSolveTest : public QObject {
     QVERIFY2(said.match(panel.OutcomeText()).hasMatch(), qPrintable(panel.OutcomeText()));
     QVERIFY(StudiesKit::ByHand<QPushButton>(panel, "study.check-convergence")->isHidden());
     QVERIFY(!panel.CheckConvergence(why));
-    QVERIFY(why.startsWith("Convergence not checked: a finer 1.33 mm mesh"));
+    QVERIFY(why.startsWith("Convergence not checked: a finer 1.5 mm mesh"));
     QVERIFY(!panel.Converging());
   }
 

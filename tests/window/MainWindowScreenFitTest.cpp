@@ -542,8 +542,6 @@ class MainWindowLaptopResultTest : public QObject {
       if (KeskTest::HandIdOf(each) == "study.run") solve = each;
     QVERIFY(solve);
     QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 20000);
-    // A slow solve: no convergence check follows it, so the result comes with the solve.
-    window.study().studyPanel->ReadElapsedWith([] { return qint64(60000); });
     solve->click();
     QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 20000);
     QDockWidget* dock = window.resultPanels().resultDock;
@@ -611,8 +609,6 @@ class MainWindowLaptopResultTest : public QObject {
     QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 20000);
     QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 20000);
     QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 20000);
-    // A slow solve: no convergence check follows it, so the result comes with the solve.
-    window.study().studyPanel->ReadElapsedWith([] { return qint64(60000); });
     solve->click();
     QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 60000);
     QDockWidget* dock = window.resultPanels().resultDock;
