@@ -206,7 +206,7 @@ void StudyFamily::StudySettled() {
                      fieldReason);
     if (outcome == StudyPanel::Failed) ShowStudySheet(true);
     // Settled while the heat study's workspace is in front: the answer waits on its own.
-    KeepEachStudyToItsWorkspace();
+    KeepANewResultToItsWorkspace();
   } else {
     if (outcome == StudyPanel::Refused) {
       studySheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
@@ -246,7 +246,7 @@ void StudyFamily::ThermalStudySettled() {
     thermalSheet->Show(record, window.ShownField(), fieldReason);
     if (outcome == ThermalPanel::Failed) ShowThermalSheet(true);
     // Settled while the stress study's workspace is in front: the answer waits on its own.
-    KeepEachStudyToItsWorkspace();
+    KeepANewResultToItsWorkspace();
   } else {
     if (outcome == ThermalPanel::Refused) {
       thermalSheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
