@@ -100,11 +100,16 @@ void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& ser
   Row(QStringLiteral("Model"), StudyModelSaid(record), SheetRows::kPlain);
 
   const QString limits = StudyLimitsSaid(record);
-  const qsizetype n = EngineCaveats(record, series, haveSeries).size() + WindowQualifications(record).size();
+  // The notes are counted as the Diagnostics rows below count them, the solver's apart
+  // from Kesk's: a bare count over a "Solver Notes  None" row reads as two accounts.
+  const int solverNotes = int(EngineCaveats(record, series, haveSeries).size());
+  const int keskNotes = int(WindowQualifications(record).size());
+  QStringList counted;
+  if (solverNotes > 0)
+    counted << Plural(solverNotes, QStringLiteral("solver note"), QStringLiteral("solver notes"));
+  if (keskNotes > 0) counted << Plural(keskNotes, QStringLiteral("Kesk note"), QStringLiteral("Kesk notes"));
   const QString value =
-      n > 0 ? QStringLiteral("%1; %2 below")
-                  .arg(limits, Plural(int(n), QStringLiteral("note"), QStringLiteral("notes")))
-            : limits;
+      counted.isEmpty() ? limits : QStringLiteral("%1; %2 below").arg(limits, counted.join(QStringLiteral(" and ")));
   if (record.hasConvergence) {
     ReasonedRow(QStringLiteral("StudySummaryLimits"), QStringLiteral("Limits"), value,
                 QStringLiteral("Results are valid for this mesh. Notes below list further limits."),

@@ -324,7 +324,7 @@ class StudySheetTest : public QObject {
            "Factor of Safety  None\n"
            "Load Case  0, 0, -100 N on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
-           "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 notes below\n"
+           "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 Kesk notes below\n"
            "Diagnostics\n"
            "Solver Notes  None, in study results\n"
            "Kesk Notes  2\n"
@@ -368,7 +368,7 @@ class StudySheetTest : public QObject {
            "Lowest Mode  12.5 Hz\n"
            "Load Case  none: nothing pushes the part\n"
            "Model  Linear elastic, small deflections\n"
-           "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 notes below"
+           "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 Kesk notes below"
         << QStringList{} << QStringList{};
     QTest::newRow("nothing pushes: the modes")
         << modesOnly << none << ""
@@ -405,7 +405,7 @@ class StudySheetTest : public QObject {
            "Factor of Safety  None\n"
            "Load Case  0, 0, -100 N on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
-           "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 notes below"
+           "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 Kesk notes below"
         << QStringList{"StudyModalMode2=#8a8f98"} << QStringList{};
     QTest::newRow("a singular peak, a factor of exactly 1")
         << QJsonObject{{"convergence", singular}, {"stress.factorOfSafety", 1}} << none << ""
@@ -416,7 +416,7 @@ class StudySheetTest : public QObject {
            "Factor of Safety  1\n"
            "Load Case  0, 0, -100 N on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
-           "Limits  mesh convergence over 3 meshes: the peak grows with every refinement; 2 notes below"
+           "Limits  mesh convergence over 3 meshes: the peak grows with every refinement; 2 Kesk notes below"
         << QStringList{"StudySummaryPeak=#ef3535", "Factor of Safety=#c0c0c0", "StudySummaryLimits=#8a8f98",
                        "StudyPeak=#ef3535", "StudyFactorOfSafety=#ef3535"}
         << QStringList{
@@ -463,7 +463,7 @@ class StudySheetTest : public QObject {
            "Not solved  the supports hold x only, so the part is free to move in y and z: hold it in those too\n"
            "Load Case  0, 0, -100 N on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
-           "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 4 notes below"
+           "Limits  single mesh, not checked for convergence: 0 elements at 2.5 mm; 2 solver notes and 2 Kesk notes below"
         << QStringList{"StudySummaryNotSolved=#ef3535"}
         << QStringList{"StudySummaryNotSolved=None of this record's figures is an answer: the solve did not stand."};
     QTest::newRow("a solve that did not stand: the answer")
@@ -847,7 +847,7 @@ class StudySheetTest : public QObject {
            "Factor of Safety  None\n"
            "Load Case  0, 0, -100 N on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
-           "Limits  mesh convergence over 3 meshes: settled; 2 notes below\n"
+           "Limits  mesh convergence over 3 meshes: settled; 1 solver note and 1 Kesk note below\n"
            "Convergence  converged: peak 104 MPa on 3 meshes, 3.85 % change from the previous mesh\n"
            "Diagnostics\n"
            "Solver Notes  1 mismatch, from study and convergence results; 1 convergence notes below\n"

@@ -348,6 +348,8 @@ void RecordOpenersFamily::OpenStudyRecordFile(const QString& path) {
   window.ShowResultPanel();
   window.study().studySheet->Show(record, series, haveSeries, seriesWhy, window.ShownField(), window.study().fieldReason);
   window.study().ShowStudySheet(true);
+  // Opened while the heat study's workspace is in front, it is drawn on its own.
+  window.study().KeepANewResultToItsWorkspace();
   window.NoteRecordOpen(path);
   // The line names the study as the panel's title does.
   window.SayEngine(QStringLiteral("Opened %1").arg(ResultPanel::TitleOf(record)), false);

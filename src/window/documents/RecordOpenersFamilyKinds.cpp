@@ -152,6 +152,8 @@ void RecordOpenersFamily::OpenThermalRecordFile(const QString& path) {
   window.ShowResultPanel();
   window.study().thermalSheet->Show(record, window.ShownField(), window.study().fieldReason);
   window.study().ShowThermalSheet(true);
+  // Opened while the stress study's workspace is in front, it is drawn on its own.
+  window.study().KeepANewResultToItsWorkspace();
   window.NoteRecordOpen(path);
   // The line names the study as the result panel's title does.
   window.SayEngine(QStringLiteral("Opened %1").arg(ResultPanel::TitleOf(record)), false);

@@ -25,6 +25,18 @@
 #include "window/workbenches/StudyFamily.h"
 #include "window/documents/SamplesFamily.h"
 #include "window/documents/SamplesContext.h"
+#include "window/Workspaces.h"
+
+namespace {
+
+// The workspace a study sample is worked in: its study's own, whatever was in front.
+QString StudyWorkspaceOf(const Sample& sample) {
+  if (sample.step == QLatin1String("stress study")) return QStringLiteral("Strength");
+  if (sample.step == QLatin1String("heat study")) return QStringLiteral("Thermal");
+  return QString();
+}
+
+}  // namespace
 
 SamplesFamily::SamplesFamily(SamplesContext& window) : window(window) {}
 
@@ -120,6 +132,10 @@ void SamplesFamily::OpenSample(const QString& id) {
   currentSampleFolder = copyDir;
   sampleSaid.clear();
   sampleWarned = false;
+  const QString studyWorkspace = StudyWorkspaceOf(*sample);
+  if (Workspaces* workspaces = window.TheWorkspaces();
+      workspaces && workspaces->started && !studyWorkspace.isEmpty() && window.CurrentWorkspace() != studyWorkspace)
+    workspaces->SwitchTo(studyWorkspace);
   NoteReadingPanelWanted(QStringLiteral("SampleDock"), true);
   if (sampleDock) {
     sampleDock->show();

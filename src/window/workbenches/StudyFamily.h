@@ -172,6 +172,9 @@ class StudyFamily : public QObject {
     QString meshSaid;  // the line of a mesh made while away, said when the workspace is back
   };
   void KeepEachStudyToItsWorkspace();
+  // The same for a result that has just settled or been opened, once a workspace is in
+  // front: before the workspaces start, nothing is in front to keep it from.
+  void KeepANewResultToItsWorkspace();
   // Forgets each kept result solved on a spec other than the one in hand.
   void ForgetKeptStudiesOffTheSpec();
   ParkedStudy parkedStrength;

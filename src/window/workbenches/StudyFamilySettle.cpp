@@ -210,6 +210,8 @@ void StudyFamily::StudySettled() {
     studySheet->Show(record, settled.converge, settled.convergenceRun, settled.convergenceWhy, window.ShownField(),
                      fieldReason);
     if (outcome == StudyPanel::Failed) ShowStudySheet(true);
+    // Settled while the heat study's workspace is in front: the answer waits on its own.
+    KeepANewResultToItsWorkspace();
   } else {
     if (outcome == StudyPanel::Refused) {
       studySheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
@@ -248,6 +250,8 @@ void StudyFamily::ThermalStudySettled() {
     window.ShowResultPanel();
     thermalSheet->Show(record, window.ShownField(), fieldReason);
     if (outcome == ThermalPanel::Failed) ShowThermalSheet(true);
+    // Settled while the stress study's workspace is in front: the answer waits on its own.
+    KeepANewResultToItsWorkspace();
   } else {
     if (outcome == ThermalPanel::Refused) {
       thermalSheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));

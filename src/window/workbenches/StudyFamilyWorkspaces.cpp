@@ -141,6 +141,11 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
   NoteStudyReport();
 }
 
+void StudyFamily::KeepANewResultToItsWorkspace() {
+  const Workspaces* spaces = window.TheWorkspaces();
+  if (spaces && spaces->started) KeepEachStudyToItsWorkspace();
+}
+
 void StudyFamily::ForgetKeptStudiesOffTheSpec() {
   const QJsonObject& spec = window.PartInHand().spec;
   if (spec.isEmpty()) return;

@@ -218,6 +218,36 @@ class MainWindowSamplesTest : public QObject {
     QCOMPARE(w.viewport->SelectedPart(), -1);
   }
 
+  // A study sample opens in its own study's workspace, whichever was in front; a sample
+  // with no study leaves the workspace as it was.
+  void aSampleOpensInItsStudysWorkspace_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("stress study from Thermal") << "con-rod" << "Thermal" << "Strength";
+    QTest::newRow("stress study from Model") << "con-rod" << "Model" << "Strength";
+    QTest::newRow("no study") << "cnc" << "Thermal" << "Thermal";
+  }
+  void aSampleOpensInItsStudysWorkspace() {
+    QFETCH(QString, id);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    SamplesWinShip(program, id);
+    const Sample* sample = Samples::Find(id);
+    const QString copy = Samples::CopyParent() + "/" + id;
+    SamplesWinWrite(copy + "/" + id + ".keskproj.json", R"({"keskProject": 1})");
+    SamplesWinWrite(copy + "/" + sample->mainFile, "{}");
+    SamplesWinWrite(Samples::BuiltRecord(*sample, copy), "{}");
+    MainWindow w;
+    w.pages().ShowViewportPage();
+    w.workspacesSide().workspaces->Start(QString());
+    w.workspacesSide().SetWorkspace(before);
+    w.samples().OpenSample(id);
+    QCOMPARE(w.samples().currentSampleId, id);
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), after);
+    QVERIFY(!w.samples().sampleDock->isHidden());
+  }
+
   // A part whose build is refused ends the wait and says it was not built.
   void aPartThatDoesNotBuildSaysSo() {
     SamplesWinShip(program, "con-rod", "not a spec");
@@ -330,6 +360,48 @@ class MainWindowSamplesTest : public QObject {
         chosen << QString::number(box->currentIndex()) + " " + box->currentText();
     QCOMPARE(chosen, QStringList{"0 Steel"});
     QVERIFY2(!panel->CannotWhy().contains("a side with no face"), qPrintable(panel->CannotWhy()));
+  }
+
+  // A sample solved after it was opened shows its answer in its study's workspace: the
+  // line that said no result was open goes. In the heat study's workspace the stress
+  // field is not drawn, and the line says where it is kept.
+  void aSolvedSampleShowsItsAnswer_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<bool>("drawn");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("its own workspace") << "Strength" << true << "con-rod: rod-compression-tension";
+    QTest::newRow("the heat study's workspace")
+        << "Thermal" << false << "no heat result open here: the stress answer is kept on the Simulation workspace";
+  }
+  void aSolvedSampleShowsItsAnswer() {
+    QFETCH(QString, workspace);
+    QFETCH(bool, drawn);
+    QFETCH(QString, said);
+    QTemporaryDir copy;
+    SamplesWinWrite(copy.filePath("con-rod.step"), "ISO-10303-21; a box of 80 x 20 x 8 mm\n");
+    SamplesWinWrite(copy.filePath("rod-compression-tension.cadstress.spec.json"),
+                    R"({"name":"rod-compression-tension","of":"con-rod.step",)"
+                    R"("material":{"name":"Steel","youngsModulusMPa":210000,"poissonsRatio":0.3,"yieldMPa":250},)"
+                    R"("restraint":{"kind":"face","faces":["Face5"]},)"
+                    R"("load":{"kind":"face","faces":["Face6"],"forceN":[2000,0,0]}})");
+    MainWindow w;
+    w.pages().ShowViewportPage();
+    w.workspacesSide().workspaces->Start(QString());
+    w.workspacesSide().SetWorkspace(workspace);
+    StudyPanel* panel = w.study().studyPanel;
+    panel->SetSubject(copy.filePath("con-rod.step"), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
+    w.study().ForgetTheResult(QStringLiteral("No result open: a sample was opened"));
+    w.samples().currentSampleId = "con-rod";
+    w.samples().currentSampleFolder = copy.path();
+    w.samples().RunSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(w.readouts().ResultPanelSaid().contains(said), 20000);
+    QVERIFY(!w.readouts().ResultPanelSaid().join('\n').contains("No result open"));
+    QCOMPARE(w.viewport->FieldShown() != nullptr, drawn);
+    // Its own workspace draws it.
+    w.workspacesSide().SetWorkspace(QStringLiteral("Strength"));
+    QVERIFY(w.viewport->FieldShown());
+    QVERIFY(w.readouts().ResultPanelSaid().contains("con-rod: rod-compression-tension"));
   }
 
   void aSampleWithoutAVerbIsNotRun() {

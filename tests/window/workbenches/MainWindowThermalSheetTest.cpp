@@ -12,6 +12,9 @@
 #include "window/MainWindow.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/chrome/VoiceFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/Workspaces.h"
 #include "window/documents/RecordOpenersFamily.h"
 #include "window/workbenches/StudyFamily.h"
 #include "common/Sidecar.h"
@@ -22,6 +25,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -111,6 +115,37 @@ class MainWindowThermalSheetTest : public QObject {
     QVERIFY(window.voice().lastWarning);
     QVERIFY(!window.lastMessage.isEmpty());
     QCOMPARE(window.fieldColumnShown, 1);
+  }
+
+  // A record opened while the stress study's workspace is in front is drawn on its own
+  // workspace only, and comes back there.
+  void ARecordIsDrawnOnItsOwnWorkspace_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("its own") << "Thermal" << true;
+    QTest::newRow("the stress study's") << "Strength" << false;
+  }
+  void ARecordIsDrawnOnItsOwnWorkspace() {
+    QFETCH(QString, workspace);
+    QFETCH(bool, drawn);
+    QTemporaryDir folder;
+    const QString path = ThermalWindowWritePlate(folder);
+    QVERIFY(!path.isEmpty());
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.pages().ShowViewportPage();
+    window.workspacesSide().workspaces->Start(QString());
+    // The workspace chosen is kept in the layout settings: the tests after this one start
+    // where the window starts.
+    const auto back = qScopeGuard([&window] { window.workspacesSide().SetWorkspace(QStringLiteral("Model")); });
+    window.workspacesSide().SetWorkspace(workspace);
+    window.openers().OpenThermalRecordFile(path);
+    QCOMPARE(window.viewport->FieldShown() != nullptr, drawn);
+    QCOMPARE(ThermalWindowSheetForward(window), drawn);
+    window.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
+    QVERIFY(window.viewport->FieldShown());
+    QVERIFY(ThermalWindowSheetForward(window));
   }
 
   // A result is headed, in the result panel and under the legend, with what its own
