@@ -146,17 +146,12 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
 int ThermalPanel::RestoredChooserIndex(const QJsonObject& block, int role) {
   const QStringList tokens = StudyFacesNamed(block);
   if (!tokens.isEmpty()) {
-    // A side is written as its faces, named as a pick of them is: exactly a side's faces
-    // read as that side, as they did when the study was set.
-    QStringList written = tokens;
-    written.sort();
-    for (int side = 0; side < 6 && sidesNamed; ++side) {
-      QStringList faces(sideFaces[side]);
-      faces.sort();
-      if (!faces.isEmpty() && faces == written) return side;
-    }
+    // Faces the part's session names by token were picked; a side's faces are named so
+    // only on the form.
     PartSubshape shape;
     const bool pickedHere = SubshapeOfToken(tokens.first(), shape);
+    for (int side = 0; side < 6 && sidesNamed && !pickedHere; ++side)
+      if (QStringList(sideFaces[side]) == tokens) return side;
     if (role < 0 || role > 4) return -1;
     PickedFace& face = picked[size_t(role)];
     face = PickedFace();

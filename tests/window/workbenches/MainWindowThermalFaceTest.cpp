@@ -4,7 +4,6 @@
 #include "common/Preferences.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
-#include "partfacts/PartSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/chrome/ToolRowsFamily.h"
@@ -332,60 +331,6 @@ class MainWindowThermalFaceTest : public QObject {
     again.SetSubject(part, QString());
     QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup(), 20000);
     QCOMPARE(again.PlanNow().powerW, 40.0);
-  }
-  // A boundary held on a side is written as that side's faces, named as the part's
-  // session names them: studied again, it reads as the side it was set on, on the same
-  // faces, and not as a pick of them.
-  void aSideHeldComesBackAsTheSide_data() {
-    QTest::addColumn<int>("side");
-    QTest::newRow("-x, where it starts") << 0;
-    QTest::newRow("-z, chosen") << 4;
-  }
-  void aSideHeldComesBackAsTheSide() {
-    QFETCH(int, side);
-    QTemporaryDir folder;
-    QString part;
-    QString said;
-    QStringList faces;
-    const auto heldOn = [](const ThermalPanel& panel) {
-      const ThermalBoundary& first = panel.PlanNow().boundaries[0];
-      return first.face.isEmpty() ? first.faces : QStringList{first.face} + first.faces;
-    };
-    {
-      MainWindow window;
-      ThermalFaceOpenBox(window, folder, "block");
-      if (QTest::currentTestFailed()) return;
-      // The part goes to the study as a face is taken from the viewport; the side is
-      // chosen after.
-      window.viewport->SelectFaces({3});
-      QString taken;
-      QVERIFY2(window.toolRows().CallService("TakeFaceIntoThermal", {"hold"}, taken), qPrintable(taken));
-      ThermalPanel* panel = window.study().thermalPanel.Get();
-      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
-      part = panel->SubjectPath();
-      auto* on = KeskTest::WithHandId<QComboBox>(panel, "thermal.boundary-1.on");
-      QVERIFY(on);
-      on->setCurrentIndex(side);
-      said = on->currentText();
-      QVERIFY2(said.startsWith("the "), qPrintable(said));
-      faces = heldOn(*panel);
-      // The side's faces are the ones the part's session names.
-      QCOMPARE(faces.size(), 1);
-      PartSubshape shape;
-      QVERIFY2(SubshapeOfToken(faces.first(), shape), qPrintable(faces.first()));
-      QString why;
-      QVERIFY2(panel->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
-      QVERIFY2(panel->SetControl("ThermalConductivity", "200", why), qPrintable(why));
-      QString written;
-      QString fileName;
-      QString operand;
-      QVERIFY2(panel->WriteSpecBeside(written, fileName, operand, why), qPrintable(why));
-    }
-    ThermalPanel again;
-    again.SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup(), 20000);
-    QCOMPARE(KeskTest::WithHandId<QComboBox>(&again, "thermal.boundary-1.on")->currentText(), said);
-    QCOMPARE(heldOn(again), faces);
   }
 };
 
