@@ -16,7 +16,12 @@ QString ElidedCombo::ShownText() const {
   QRect room = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
   if (!option.currentIcon.isNull()) room.setLeft(room.left() + option.iconSize.width() + 4);
   // The style draws the label a pixel in from each side of its field.
-  return fontMetrics().elidedText(currentText(), Qt::ElideRight, std::max(room.width() - 4, 0));
+  const int width = std::max(room.width() - 4, 0);
+  const QString whole = currentText();
+  if (fontMetrics().horizontalAdvance(whole) <= width) return whole;
+  const QString shorter = currentData(kShortRole).toString();
+  if (!shorter.isEmpty() && fontMetrics().horizontalAdvance(shorter) <= width) return shorter;
+  return fontMetrics().elidedText(whole, Qt::ElideRight, width);
 }
 
 void ElidedCombo::paintEvent(QPaintEvent*) {
