@@ -27,7 +27,12 @@ int ElidedComboRoom(const QComboBox* box, const QStyleOptionComboBox& option) {
 QString ElidedCombo::ShownText() const {
   QStyleOptionComboBox option;
   initStyleOption(&option);
-  return fontMetrics().elidedText(currentText(), Qt::ElideRight, ElidedComboRoom(this, option));
+  const int width = ElidedComboRoom(this, option);
+  const QString whole = currentText();
+  if (fontMetrics().horizontalAdvance(whole) <= width) return whole;
+  const QString shorter = currentData(kShortRole).toString();
+  if (!shorter.isEmpty() && fontMetrics().horizontalAdvance(shorter) <= width) return shorter;
+  return fontMetrics().elidedText(whole, Qt::ElideRight, width);
 }
 
 int ElidedCombo::Shortfall() const {

@@ -3,6 +3,8 @@
 // A choice box whose current value is cut short with an ellipsis, at a whole character,
 // when the box stands narrower than the value, for a box in a narrow column: the value
 // stays whole (currentText() gives all of it) and leads its tool tip while it is cut.
+// A choice may carry a shorter form of itself (kShortRole), which the closed box shows
+// whole in place of the cut value; the list and the tool tip still give the whole.
 
 #include <QComboBox>
 
@@ -11,6 +13,8 @@ class ElidedCombo : public QComboBox {
 
  public:
   explicit ElidedCombo(QWidget* parent = nullptr);
+
+  static constexpr int kShortRole = Qt::UserRole + 40;
 
   // The current value as the box shows it now.
   QString ShownText() const;

@@ -24,6 +24,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -107,6 +109,13 @@ MediaPanel::MediaPanel(QWidget* parent) : QWidget(parent) {
 
   BuildForm(form, footer);
   form->addStretch(1);
+  // The footer's buttons end where the rows' own end: beside the rows' scroll bar they
+  // would stand under it.
+  QScrollBar* rowsBar = scroll->verticalScrollBar();
+  connect(rowsBar, &QScrollBar::rangeChanged, footerWidget, [footer, rowsBar](int, int most) {
+    const int beside = most > 0 ? rowsBar->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, rowsBar) : 0;
+    footer->setContentsMargins(10, 6, 10 + beside, 6);
+  });
 
   // At least 272 wide, and as wide as the rows need beside their scroll bar: they never
   // scroll sideways, so a narrower panel would cut their buttons and boxes off.

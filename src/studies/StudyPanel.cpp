@@ -31,6 +31,8 @@
 #include <QPointer>
 #include <QShowEvent>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -120,9 +122,31 @@ QWidget* PanelGroup(QWidget* parent, int spacing, const QList<QWidget*>& control
   return group;
 }
 
+// A box kept between low and high wide, and never narrower than its value and suffix
+// need, however long the figure a person types or the units make it.
 void PanelWidth(QWidget* widget, int low, int high) {
   widget->setMinimumWidth(low);
   widget->setMaximumWidth(high);
+  auto* box = qobject_cast<QAbstractSpinBox*>(widget);
+  if (!box) return;
+  const auto fit = [box, low, high] {
+    QStyleOptionSpinBox option;
+    option.initFrom(box);
+    option.rect = QRect(0, 0, 200, box->sizeHint().height());
+    option.subControls = QStyle::SC_SpinBoxEditField | QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxUp |
+                         QStyle::SC_SpinBoxDown;
+    option.buttonSymbols = box->buttonSymbols();
+    option.frame = box->hasFrame();
+    const QRect field = box->style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxEditField, box);
+    // The line inside keeps two pixels each side of its text, and one more for the cursor.
+    const int wants = box->fontMetrics().horizontalAdvance(box->text()) + 5 + (200 - field.width());
+    box->setMinimumWidth(std::max(low, wants));
+    box->setMaximumWidth(std::max(high, wants));
+  };
+  fit();
+  QObject::connect(box, &QAbstractSpinBox::editingFinished, box, fit);
+  if (auto* whole = qobject_cast<QSpinBox*>(box)) QObject::connect(whole, &QSpinBox::textChanged, box, fit);
+  if (auto* figure = qobject_cast<QDoubleSpinBox*>(box)) QObject::connect(figure, &QDoubleSpinBox::textChanged, box, fit);
 }
 
 const QString kReasonCaseRows = QStringLiteral("a name and a total force in x, y, z newtons; the name is required past "
@@ -292,7 +316,10 @@ QWidget* StudyPanel::Row(QVBoxLayout* layout, const QString& objectName, const Q
   inner->addWidget(control, 1);
   const bool above = (objectName.startsWith(QLatin1String("StudyCase")) && objectName != QLatin1String("StudyCaseCount")) ||
                      objectName == QLatin1String("StudyCouplingRef") || objectName == QLatin1String("StudyMoment") ||
-                     objectName == QLatin1String("StudyHarmonicForce");
+                     objectName == QLatin1String("StudyHarmonicForce") ||
+                     // Boxes side by side take the panel's whole width, each as wide as its figure.
+                     objectName == QLatin1String("StudyHarmonicRange") || objectName == QLatin1String("StudySn") ||
+                     objectName == QLatin1String("StudyVesselGeometry");
   if (above) {
     inner->setDirection(QBoxLayout::TopToBottom);
     caption->setMaximumWidth(16777215);

@@ -6,6 +6,7 @@
 
 #include "studies/ThermalPanel.h"
 
+#include "common/ElidedCombo.h"
 #include "common/EngineWords.h"
 #include "engine/LinesBelow.h"
 #include "common/Explain.h"
@@ -157,6 +158,8 @@ void ThermalPanel::FillFaceChooser(QComboBox* chooser, PickedFace* face) {
   for (int side = 0; side < 6; ++side) {
     chooser->addItem(SideText(side, sidesNamed, sideFaces[side], sidePositions[side]));
     chooser->setItemData(side, QStringList(sideFaces[side]), Qt::UserRole + 2);
+    // The closed box in a narrow column names the side alone rather than half the place.
+    chooser->setItemData(side, SideText(side, false, sideFaces[side], sidePositions[side]), ElidedCombo::kShortRole);
     if (!sidesNamed || sideFaces[side].isEmpty()) {
       chooser->setItemData(side, SideWhy(sidesNamed), Qt::ToolTipRole);
       if (model) model->item(side)->setEnabled(false);

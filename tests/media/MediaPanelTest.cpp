@@ -72,7 +72,7 @@ class MediaPanelTest : public QObject {
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
   // However short its dock, the panel keeps Assemble Film whole in view while the rows
-  // above it scroll.
+  // above it scroll, and clear of their scroll bar: it ends where the rows end.
   void AssembleFilmStaysWholeInAShortDock_data() {
     QTest::addColumn<int>("height");
     QTest::newRow("least") << 0;
@@ -85,6 +85,13 @@ class MediaPanelTest : public QObject {
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QVERIFY(KeskTest::ShownWhole(panel.assemble, &panel));
+    auto* rows = panel.findChild<QScrollArea*>(QStringLiteral("MediaRows"));
+    QVERIFY(rows);
+    const int rowsEnd = rows->viewport()->mapTo(&panel, QPoint(rows->viewport()->width(), 0)).x();
+    QTRY_VERIFY2(panel.assemble->mapTo(&panel, QPoint(panel.assemble->width(), 0)).x() <= rowsEnd,
+                 qPrintable(QString("Assemble Film ends at %1, the rows at %2")
+                                .arg(panel.assemble->mapTo(&panel, QPoint(panel.assemble->width(), 0)).x())
+                                .arg(rowsEnd)));
   }
 
   // Whatever the dock's height, each row of the form shows whole or not at all above the

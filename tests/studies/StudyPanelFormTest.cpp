@@ -263,12 +263,45 @@ class StudyPanelFormTest : public QObject {
     QCOMPARE(outer->stretch(2), 1);
   }
 
-  // Case rows, the coupling point, the moment and the sweep force carry their label above
-  // the controls; every other row beside them.
+  // At the panel's least width, with every setting shown, each number box is as wide as
+  // its figure and suffix: the sweep's 2000 Hz read "2000.0(" in a box cut at 80 pixels.
+  void everyNumberReadsWhole_data() {
+    QTest::addColumn<QString>("units");
+    QTest::newRow("millimetres") << "mm";
+    QTest::newRow("inches") << "in";
+  }
+  void everyNumberReadsWhole() {
+    QFETCH(QString, units);
+    QString why;
+    QVERIFY2(Preferences::The()->SetUnitSystem(units, why), qPrintable(why));
+    StudyPanel panel;
+    panel.ShowMoreSettings(true);
+    panel.resize(panel.minimumWidth(), 900);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTRY_COMPARE(panel.width(), panel.minimumWidth());
+    const auto cut = [&panel] {
+      QStringList cut;
+      for (QAbstractSpinBox* box : panel.findChildren<QAbstractSpinBox*>()) {
+        auto* line = box->findChild<QLineEdit*>();
+        if (!box->isVisibleTo(&panel) || !line) continue;
+        // The line keeps two pixels each side of its text.
+        if (line->fontMetrics().horizontalAdvance(box->text()) > line->contentsRect().width() - 4)
+          cut << QString("%1 \"%2\" in %3 px").arg(KeskTest::HandIdOf(box), box->text()).arg(line->contentsRect().width());
+      }
+      return cut.join(" | ");
+    };
+    QTRY_COMPARE(cut(), QString());
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", why));
+  }
+
+  // Case rows, the coupling point, the moment, the sweep force and the rows of several
+  // boxes side by side carry their label above the controls; every other row beside them.
   void labelsAboveOrBeside_data() {
     QTest::addColumn<QString>("row");
     QTest::addColumn<bool>("above");
-    for (const char* row : {"StudyCase1", "StudyCase3", "StudyCouplingRef", "StudyMoment", "StudyHarmonicForce"})
+    for (const char* row : {"StudyCase1", "StudyCase3", "StudyCouplingRef", "StudyMoment", "StudyHarmonicForce",
+                            "StudyHarmonicRange", "StudySn", "StudyVesselGeometry"})
       QTest::newRow(row) << row << true;
     for (const char* row : {"StudyCaseCount", "StudyMeshSize", "StudyGiveUpAfter"}) QTest::newRow(row) << row << false;
   }

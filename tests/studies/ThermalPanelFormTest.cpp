@@ -1142,8 +1142,9 @@ class ThermalPanelFormTest : public QObject {
                    qPrintable(QString("%1 px for %2").arg(chooser->width()).arg(text)));
   }
 
-  // At the panel's least width a face chooser cuts its choice with an ellipsis, gives it
-  // whole in its tooltip, and opens a list wide enough to read every choice whole.
+  // At the panel's least width a face chooser names its side whole, in the side's short
+  // form rather than a value cut at an ellipsis, gives the choice whole in its tooltip,
+  // and opens a list wide enough to read every choice whole.
   void theFaceChoosersReadWhole() {
     QTemporaryDir folder;
     ThermalPanel panel;
@@ -1160,7 +1161,7 @@ class ThermalPanelFormTest : public QObject {
       const QString whole = chooser->currentText();
       QCOMPARE(whole, QString("the +x side, 1 face at x = 20 mm"));
       const QString shown = chooser->ShownText();
-      QVERIFY2(shown.endsWith(QChar(0x2026)) && whole.startsWith(shown.chopped(1)), qPrintable(shown));
+      QCOMPARE(shown, QString("the +x side"));
       QHelpEvent tip(QEvent::ToolTip, QPoint(4, 4), chooser->mapToGlobal(QPoint(4, 4)));
       QApplication::sendEvent(chooser, &tip);
       QTRY_VERIFY(QToolTip::isVisible());
