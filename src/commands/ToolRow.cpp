@@ -333,7 +333,11 @@ void ToolRow::BuildContents(QWidget* viewHome) {
   AddButton(QStringLiteral("Measure"), WhyNoMeasurePart(), inspect, true, false, QStringLiteral("Measure"));
   AddButton(QStringLiteral("Region"), WhyNoRegion(), inspect, true, false, QStringLiteral("Window Select"));
   BeginPanel(QStringLiteral("INSERT"));
-  AddButton(QStringLiteral("Import"), QString(), insert, false, false, QStringLiteral("Import"));
+  // A file comes in beside the part whatever is picked on it: a face left picked for a
+  // study is no reason to refuse it.
+  AddButton(QStringLiteral("Import"), QString(), {SubjectKind::Nothing, SubjectKind::Part, SubjectKind::Body,
+                                                  SubjectKind::Face, SubjectKind::Edge},
+            false, false, QStringLiteral("Import"));
   BeginPanel(QStringLiteral("MODIFY"));
   AddButton(QStringLiteral("Preview"), QString(), kPart, false, false, QStringLiteral("Recompute"));
   BeginPanel(QStringLiteral("STUDY"));

@@ -219,6 +219,27 @@ class ToolRowTest : public QObject {
     QCOMPARE(ToolRow::WhyNotHere(Entry(kinds), Of(K(subject))), sentence);
   }
 
+  // A file is imported whatever the view holds picked: a face or an edge left picked
+  // for a study does not grey Import, on the row or behind its »; Build keeps the rule.
+  void importTakesAFileWhateverIsPicked_data() {
+    QTest::addColumn<int>("subject");
+    QTest::newRow("a face") << int(K::Face);
+    QTest::newRow("an edge") << int(K::Edge);
+  }
+  void importTakesAFileWhateverIsPicked() {
+    QFETCH(int, subject);
+    Row r;
+    r.row->SetSpace("Model");
+    r.row->ShowFor(Of(K(subject)));
+    const ToolRowButton* import = r.row->Find("Import");
+    QVERIFY(import && import->button);
+    QVERIFY(import->button->isEnabled());
+    QString why;
+    QVERIFY2(r.row->CanAct("Import", why), qPrintable(why));
+    QCOMPARE(ToolRow::WhyNotHere(*r.row->Find("Build"), Of(K(subject))),
+             QStringLiteral("Clear the face or edge selection first."));
+  }
+
   void spaceOf_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("space");
