@@ -861,7 +861,8 @@ void ToolRow::FitFaces() {
     // tooltip: the fewest that make the row fit, those whose label takes most room
     // first, as a face narrower than its panel's title gains nothing.
     QHash<int, int> rows = rowsAt(widths);
-    for (int wanted = wantedWith(rows); wanted > width();) {
+    int wanted = wantedWith(rows);
+    while (wanted > width()) {
       qsizetype best = -1;
       int bestGain = 0;
       for (qsizetype i = 0; i < faces.size(); ++i) {
@@ -880,6 +881,12 @@ void ToolRow::FitFaces() {
       widths[best] = faces[best].bare;
       bare[best] = true;
       wanted -= bestGain;
+    }
+    if (wanted > width()) {
+      // Not even glyphs alone make the row fit: every face keeps its label, and the
+      // panels past the row's end wait behind its » with theirs.
+      std::fill(bare.begin(), bare.end(), false);
+      for (qsizetype i = 0; i < faces.size(); ++i) widths[i] = faces[i].tight;
     }
   }
   bool changed = false;
