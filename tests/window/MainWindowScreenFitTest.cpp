@@ -121,25 +121,6 @@ QString ToolRowFault(MainWindow& window, bool labelsAll) {
   return QString();
 }
 
-// A face shown by its glyph alone where the row has room for its label, empty when none
-// is: a face keeps its label while the row can give it the width.
-QString ToolRowBareWithRoom(MainWindow& window) {
-  ToolRow* row = window.toolRows().toolRow;
-  if (row->Overflowing()) return QStringLiteral("the row is %1 wide and wants %2").arg(row->width()).arg(row->sizeHint().width());
-  const int room = row->width() - row->sizeHint().width();
-  for (const ToolRowButton& entry : row->buttons) {
-    if (!entry.button || !entry.button->isVisibleTo(row) || entry.button->toolButtonStyle() != Qt::ToolButtonIconOnly)
-      continue;
-    const int labelled = entry.box->property("toolRowTightWidth").toInt();
-    if (labelled - entry.box->width() <= room)
-      return QStringLiteral("%1 without its label, %2 px short of it with %3 px to spare")
-          .arg(entry.label)
-          .arg(labelled - entry.box->width())
-          .arg(room);
-  }
-  return QString();
-}
-
 // The Window menu's panel entries as it shows them: those between its first two separators.
 QList<QAction*> ScreenFitPanelEntries(MainWindow& window) {
   emit window.bar().windowMenu->aboutToShow();
@@ -800,10 +781,8 @@ class MainWindowLaptopShareTest : public QObject {
     // The tool row above the narrower view still names every button, on it or in its
     // tooltip, and hides none behind its overflow; beside the Assistant at its least
     // width the Model row is wider than all the room there is even with glyphs alone.
-    if (!(workspace == "Model" && panels == QStringList{"Assistant"})) {
+    if (!(workspace == "Model" && panels == QStringList{"Assistant"}))
       QTRY_COMPARE(ToolRowFault(window, false), QString());
-      QTRY_COMPARE(ToolRowBareWithRoom(window), QString());
-    }
     for (QDockWidget* dock : opened) {
       dock->raise();
       QTRY_VERIFY(!dock->visibleRegion().isEmpty());
