@@ -10,6 +10,7 @@
 #include <QColor>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -115,10 +116,43 @@ QString CleanId(const QString& id) {
   return clean;
 }
 
+// The glyph a face shows: the one named like its label, else like its id. The words of
+// the later rows (a drawing's, a scan's, a render's) have no drawing of their own; such a
+// face borrows the drawing of its nearest kin, so that it does not stand as a bare word
+// under an empty band beside faces that carry their glyph.
+QString GlyphNameFor(const QString& label, const QString& id) {
+  static const QHash<QString, QString> kin{{"Shell", "Pocket"},
+                                           {"Offset Plane", "Face"},
+                                           {"Result", "Field"},
+                                           {"Sensitivity", "Min/Max"},
+                                           {"Draw Again", "Report"},
+                                           {"Projected Views", "Front"},
+                                           {"Import Scan", "Import"},
+                                           {"Curve on Scan", "Arc"},
+                                           {"Section Curve", "Section"},
+                                           {"Fit Surface", "Face"},
+                                           {"Loft", "Sweep"},
+                                           {"Sew", "Fuse"},
+                                           {"Control Points", "Vertex"},
+                                           {"Rebuild", "Run"},
+                                           {"Deviation", "Field"},
+                                           {"Zebra", "Display"},
+                                           {"Curvature", "Radius"},
+                                           {"Open Media", "Import"},
+                                           {"Render", "Run"},
+                                           {"Open Cut", "Open Part"},
+                                           {"Open Still", "Open Part"},
+                                           {"Shape", "Arc"},
+                                           {"Snap", "Coincident"},
+                                           {"Mirror", "Symmetric"}};
+  if (ToolGlyphs::Has(label)) return label;
+  if (ToolGlyphs::Has(id)) return id;
+  return kin.value(label);
+}
+
 QIcon GlyphFor(const QString& label, const QString& id) {
-  if (ToolGlyphs::Has(label)) return ToolGlyphs::Icon(label, 20);
-  if (ToolGlyphs::Has(id)) return ToolGlyphs::Icon(id, 20);
-  return ToolGlyphs::Blank(20);
+  const QString name = GlyphNameFor(label, id);
+  return name.isEmpty() ? ToolGlyphs::Blank(20) : ToolGlyphs::Icon(name, 20);
 }
 
 // A face shown by its glyph alone names itself in its tooltip, followed by the reason
@@ -299,7 +333,11 @@ void ToolRow::BuildContents(QWidget* viewHome) {
   AddButton(QStringLiteral("Measure"), WhyNoMeasurePart(), inspect, true, false, QStringLiteral("Measure"));
   AddButton(QStringLiteral("Region"), WhyNoRegion(), inspect, true, false, QStringLiteral("Window Select"));
   BeginPanel(QStringLiteral("INSERT"));
-  AddButton(QStringLiteral("Import"), QString(), insert, false, false, QStringLiteral("Import"));
+  // A file comes in beside the part whatever is picked on it: a face left picked for a
+  // study is no reason to refuse it.
+  AddButton(QStringLiteral("Import"), QString(), {SubjectKind::Nothing, SubjectKind::Part, SubjectKind::Body,
+                                                  SubjectKind::Face, SubjectKind::Edge},
+            false, false, QStringLiteral("Import"));
   BeginPanel(QStringLiteral("MODIFY"));
   AddButton(QStringLiteral("Preview"), QString(), kPart, false, false, QStringLiteral("Recompute"));
   BeginPanel(QStringLiteral("STUDY"));
@@ -823,7 +861,8 @@ void ToolRow::FitFaces() {
     // tooltip: the fewest that make the row fit, those whose label takes most room
     // first, as a face narrower than its panel's title gains nothing.
     QHash<int, int> rows = rowsAt(widths);
-    for (int wanted = wantedWith(rows); wanted > width();) {
+    int wanted = wantedWith(rows);
+    while (wanted > width()) {
       qsizetype best = -1;
       int bestGain = 0;
       for (qsizetype i = 0; i < faces.size(); ++i) {
@@ -842,6 +881,12 @@ void ToolRow::FitFaces() {
       widths[best] = faces[best].bare;
       bare[best] = true;
       wanted -= bestGain;
+    }
+    if (wanted > width()) {
+      // Not even glyphs alone make the row fit: every face keeps its label, and the
+      // panels past the row's end wait behind its » with theirs.
+      std::fill(bare.begin(), bare.end(), false);
+      for (qsizetype i = 0; i < faces.size(); ++i) widths[i] = faces[i].tight;
     }
   }
   bool changed = false;
@@ -1229,7 +1274,7 @@ QWidget* ToolRow::AddButton(const QString& id, const QString& why, const QList<S
   face->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
   face->setIconSize(QSize(20, 20));
   face->setIcon(GlyphFor(shown, id));
-  box->setProperty("toolRowGlyph", ToolGlyphs::Has(shown) || ToolGlyphs::Has(id));
+  box->setProperty("toolRowGlyph", !GlyphNameFor(shown, id).isEmpty());
   connect(face, &QToolButton::pressed, this, [this, face] { emit FacePressed(face); });
 
   boxLayout->addWidget(face);

@@ -68,10 +68,11 @@ QString Line(const NextStepFacts& facts) {
   return {};
 }
 
-QString GuideLine(const NextStepFacts& facts) {
+QString GuideLine(const NextStepFacts& facts) { return GuideLine(facts, StepsOf(facts)); }
+
+QString GuideLine(const NextStepFacts& facts, const std::array<StepState, 3>& steps) {
   const QString line = Line(facts);
   if (!line.isEmpty()) return line;
-  const std::array<StepState, 3> steps = StepsOf(facts);
   // Once the sketch is finished, drawing one is done: what is left is its extrude.
   if (steps[0] == StepState::Now && !facts.keptSketch.isEmpty())
     return QStringLiteral("Part: Extrude %1 to make the solid").arg(facts.keptSketch);
@@ -95,6 +96,19 @@ std::array<StepState, 3> StepsOf(const NextStepFacts& facts) {
                            : facts.studyReportReady ? StepState::Now
                                                     : StepState::ToDo;
   return {model, study, report};
+}
+
+std::array<StepState, 3> StepsReached(const std::array<StepState, 3>& now, const std::array<bool, 3>& doneBefore) {
+  // The part's own step follows the part as it stands: a solid undone is to be made again.
+  std::array<StepState, 3> steps = now;
+  for (size_t i = 1; i < steps.size(); ++i) {
+    if (steps[i] == StepState::Done || doneBefore[i]) {
+      steps[i] = StepState::Done;
+      continue;
+    }
+    steps[i] = steps[i - 1] == StepState::Done ? StepState::Now : StepState::ToDo;
+  }
+  return steps;
 }
 
 QString StateWord(StepState state) {

@@ -37,8 +37,14 @@ QString Line(const NextStepFacts& facts);
 // The guide strip's line: the sentence when there is one, else what the step that is
 // now asks for, in the names of the controls that do it.
 QString GuideLine(const NextStepFacts& facts);
+// The same line with the steps as the tour reads them (StepsReached).
+QString GuideLine(const NextStepFacts& facts, const std::array<StepState, 3>& steps);
 // Part, Study and Report, in that order.
 std::array<StepState, 3> StepsOf(const NextStepFacts& facts);
+// The steps as far as the tour has come for the part: a study solved or a report written
+// once stays done, though another workspace's study of the same part is not solved yet;
+// the steps after it follow from it as they do from the facts.
+std::array<StepState, 3> StepsReached(const std::array<StepState, 3>& now, const std::array<bool, 3>& doneBefore);
 // "to do", "now", "done".
 QString StateWord(StepState state);
 // The guide's name of a sketch tool by its number in the sketch's tool list; empty for

@@ -219,6 +219,27 @@ class ToolRowTest : public QObject {
     QCOMPARE(ToolRow::WhyNotHere(Entry(kinds), Of(K(subject))), sentence);
   }
 
+  // A file is imported whatever the view holds picked: a face or an edge left picked
+  // for a study does not grey Import, on the row or behind its »; Build keeps the rule.
+  void importTakesAFileWhateverIsPicked_data() {
+    QTest::addColumn<int>("subject");
+    QTest::newRow("a face") << int(K::Face);
+    QTest::newRow("an edge") << int(K::Edge);
+  }
+  void importTakesAFileWhateverIsPicked() {
+    QFETCH(int, subject);
+    Row r;
+    r.row->SetSpace("Model");
+    r.row->ShowFor(Of(K(subject)));
+    const ToolRowButton* import = r.row->Find("Import");
+    QVERIFY(import && import->button);
+    QVERIFY(import->button->isEnabled());
+    QString why;
+    QVERIFY2(r.row->CanAct("Import", why), qPrintable(why));
+    QCOMPARE(ToolRow::WhyNotHere(*r.row->Find("Build"), Of(K(subject))),
+             QStringLiteral("Clear the face or edge selection first."));
+  }
+
   void spaceOf_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("space");
@@ -703,6 +724,53 @@ class ToolRowTest : public QObject {
     entry->trigger();
     QCOMPARE(chose.count(), chosen.isEmpty() ? 0 : 1);
     if (!chosen.isEmpty()) QCOMPARE(chose.at(0).at(0).toString(), chosen);
+  }
+
+  // A row a little short of its labels' width drops the fewest labels: every face shown
+  // by its glyph alone lacks the room for its label, and the row shows whole.
+  // A row that not even glyphs alone would fit keeps every label, and its » holds the
+  // panels past its end.
+  void facesKeepTheirLabelsWhereTheRowHasRoom_data() {
+    QTest::addColumn<int>("shortBy");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("a little short") << 60 << true;
+    QTest::newRow("far too narrow") << 0 << false;
+  }
+  void facesKeepTheirLabelsWhereTheRowHasRoom() {
+    QFETCH(int, shortBy);
+    QFETCH(bool, fits);
+    QWidget window;
+    Row r;
+    r.row->setParent(&window);
+    r.row->ShowFor(Of(K::Part));
+    r.row->resize(1900, r.row->height());
+    window.resize(1920, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(r.row->LabelledWidth() > 0 && !r.row->TightFaces());
+    const int wide = fits ? r.row->LabelledWidth() - shortBy : 560;
+    r.row->resize(wide, r.row->height());
+    QTRY_VERIFY(r.row->TightFaces());
+    ToolRow* row = r.row.get();
+    const auto fault = [row]() -> QString {
+      const int room = row->width() - row->sizeHint().width();
+      for (const ToolRowButton& entry : row->buttons) {
+        if (!entry.button || entry.box->isHidden() || entry.panel < 0) continue;
+        if (entry.button->toolButtonStyle() != Qt::ToolButtonIconOnly) continue;
+        if (row->Overflowing()) return entry.label + " without its label behind a »";
+        const int labelled = entry.box->property("toolRowTightWidth").toInt();
+        if (labelled - entry.box->width() <= room)
+          return QStringLiteral("%1 without its label, %2 short of it with %3 to spare")
+              .arg(entry.label)
+              .arg(labelled - entry.box->width())
+              .arg(room);
+      }
+      return QString();
+    };
+    QTRY_COMPARE(fault(), QString());
+    QTRY_COMPARE(r.row->Overflowing(), !fits);
+    QCoreApplication::processEvents();
+    QCOMPARE(fault(), QString());
   }
 
   // The row's look reaches every face, panel title and view button, wherever each sits.

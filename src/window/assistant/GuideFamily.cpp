@@ -124,13 +124,22 @@ void GuideFamily::NoteGuide() {
     guideWanted = false;
     guideProject.reset();
   }
+  if (!guideProject) {
+    guideReached.clear();
+    guideLastPart.clear();
+  }
   const bool wanted = guideWanted && !guideHiddenForGood && facts.page == QLatin1String("viewport");
   if (!wanted) {
     if (!guideStrip->isHidden()) guideStrip->hide();
     return;
   }
   if (guideStrip->isHidden()) guideStrip->show();
-  const std::array<NextStep::StepState, 3> states = NextStep::StepsOf(facts);
+  if (!facts.partName.isEmpty()) guideLastPart = facts.partName;
+  std::array<bool, 3>& reached = guideReached[guideLastPart];
+  std::array<NextStep::StepState, 3> states = NextStep::StepsOf(facts);
+  if (facts.partName.isEmpty() && reached[0]) states[0] = NextStep::StepState::Done;
+  states = NextStep::StepsReached(states, reached);
+  for (size_t i = 0; i < states.size(); ++i) reached[i] = states[i] == NextStep::StepState::Done;
   for (size_t i = 0; i < states.size(); ++i) {
     QLabel* label = guideSteps[i];
     const QString word = NextStep::StateWord(states[i]);
@@ -143,7 +152,7 @@ void GuideFamily::NoteGuide() {
   }
   // The strip always says what to do: the step that is now names its controls when the
   // window waits for nothing in particular.
-  const QString stripLine = NextStep::GuideLine(facts);
+  const QString stripLine = NextStep::GuideLine(facts, states);
   if (guideLine->text() != stripLine) guideLine->setText(stripLine);
 }
 
@@ -171,6 +180,8 @@ void GuideFamily::BuildGuideStrip(QVBoxLayout* layout) {
   guideLine->setTextFormat(Qt::PlainText);
   HandId(guideLine, QStringLiteral("guide.line"));
   guideLine->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  // Beside a narrow view the line goes on to a second line rather than losing its end.
+  guideLine->setWordWrap(true);
   guideLine->setStyleSheet(
       QStringLiteral("color: %1; background: transparent; border: 0;").arg(QColor(0xff, 0xff, 0xff).name()));
   row->addWidget(guideLine, 1);
@@ -267,6 +278,8 @@ void GuideFamily::FirstPartGuided() {
   guideWanted = true;
   guideHiddenForGood = false;
   guideProject = QDir::cleanPath(projectRoot);
+  guideReached.clear();
+  guideLastPart.clear();
   NoteGuide();
 }
 

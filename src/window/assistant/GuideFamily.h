@@ -4,6 +4,7 @@
 // on the guide strip, the strip with its three steps, Getting Started and the Help
 // menu's guide entries, and the window-wide Escape key.
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -56,6 +57,10 @@ class GuideFamily : public QObject {
   // The project the tour was started in, cleaned; the strip shows only there. None while
   // no tour is wanted.
   std::optional<QString> guideProject;
+  // How far the tour came for each part, and the part last in front: a tab that holds no
+  // part (a scan, a drawing) goes on with that part's steps rather than starting over.
+  QHash<QString, std::array<bool, 3>> guideReached;
+  QString guideLastPart;
 
  private:
   GuideContext& window;

@@ -406,6 +406,63 @@ class GuideFamilyTest : public QObject {
     QCOMPARE(window.hint->isHidden(), hint.isEmpty());
   }
 
+  // A part studied and reported stays so in the strip: in another workspace, whose own
+  // study of it is not solved, and on a tab that holds no part (a scan); a new part
+  // begins at its own first step.
+  void TheStepsDoneStayDone() {
+    GuideFakeWindow window;
+    window.session = std::make_unique<EngineSession>(nullptr);
+    window.partInHand.name = QStringLiteral("bracket");
+    window.partInHand.spec =
+        QJsonObject{{"name", "bracket"}, {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    window.reportReady = true;
+    window.reportWritten = true;
+    GuideFamily guide(window);
+    auto* column = new QVBoxLayout(new QWidget(&window.host));
+    guide.BuildGuideStrip(column);
+    guide.guideWanted = true;
+    guide.NoteGuide();
+    const QStringList done{"done\t1  Part", "done\t2  Study", "done\t3  Report",
+                           "line\tDone: the part is modelled, studied and reported"};
+    QCOMPARE(guide.GuideStripSaid(), done);
+    window.workspace = QStringLiteral("Thermal");
+    window.reportReady = false;
+    guide.NoteGuide();
+    QCOMPARE(guide.GuideStripSaid(), done);
+    window.session.reset();
+    window.partInHand = PartOnSession();
+    guide.NoteGuide();
+    QCOMPARE(guide.GuideStripSaid(), done);
+    window.session = std::make_unique<EngineSession>(nullptr);
+    window.partInHand.name = QStringLiteral("lever");
+    window.partInHand.spec = QJsonObject{{"name", "lever"}};
+    window.reportWritten = false;
+    guide.NoteGuide();
+    QCOMPARE(guide.GuideStripSaid().mid(0, 3), (QStringList{"now\t1  Part", "to do\t2  Study", "to do\t3  Report"}));
+  }
+
+  // Beside a narrow view the strip's line goes on to a second line, never cut.
+  void TheLineReadsWholeInANarrowStrip() {
+    GuideFakeWindow window;
+    GuideFamily guide(window);
+    QWidget holder;
+    auto* column = new QVBoxLayout(&holder);
+    guide.BuildGuideStrip(column);
+    // The view under the strip takes whatever height the strip leaves.
+    column->addStretch(1);
+    guide.guideWanted = true;
+    guide.NoteGuide();
+    holder.resize(560, 300);
+    holder.show();
+    QLabel* line = guide.guideLine;
+    QTRY_VERIFY(line->width() > 0);
+    const QRect needed = line->fontMetrics().boundingRect(QRect(0, 0, line->contentsRect().width(), 1000),
+                                                          Qt::TextWordWrap, line->text());
+    QVERIFY2(needed.height() > line->fontMetrics().height(), "the line fits on one line at this width");
+    QVERIFY2(line->contentsRect().height() >= needed.height(),
+             qPrintable(QString("the line needs %1 and has %2").arg(needed.height()).arg(line->contentsRect().height())));
+  }
+
   // The strip shows only while it is wanted, not hidden for good, and the viewport is the
   // centre page; the home page also silences the hint, whatever waits.
   void TheStripShowsOnTheViewportOnly() {

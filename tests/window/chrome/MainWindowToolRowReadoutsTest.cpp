@@ -60,7 +60,8 @@ class MainWindowToolRowReadoutsTest : public QObject {
                                       "3D Offset", "Scaled", "Mirrored", "Linear Pattern", "Circular Pattern"},
                                      noEdit) +
                QStringList{ToolRowReadoutsGreyed("Measure", ToolRow::WhyNoMeasurePart()),
-                           ToolRowReadoutsGreyed("Window Select", ToolRow::WhyNoRegion()), ToolRowReadoutsAble("Strength"),
+                           ToolRowReadoutsGreyed("Window Select", ToolRow::WhyNoRegion()), ToolRowReadoutsAble("Import"),
+                           ToolRowReadoutsAble("Strength"),
                            ToolRowReadoutsAble("Thermal"),
                            ToolRowReadoutsGreyed("Edit Part",
                                                  "No part selected. Select a part in the viewport or the Model Tree.")};

@@ -330,6 +330,22 @@ class MainWindowToolRowsTest : public QObject {
     QVERIFY(ToolRow::FaceDrawnIn(*row->Find("Open Part"), Subject(), QString()));
   }
 
+  // Every face any workspace draws on the row, the sketch's, the scan's and a drawing's
+  // among them, carries a glyph above its label: none stands as a bare word under a gap.
+  void everyFaceCarriesItsGlyph() {
+    MainWindow w;
+    w.pages().ShowStartPage(false);
+    ToolRow* row = w.toolRows().toolRow;
+    QVERIFY(row);
+    for (const char* id : {"Thermal/Mesh", "Sketch/Select", "Drawing/Redraw", "Media/Render", "Scan/Curve on Scan"})
+      QVERIFY2(row->Find(id), id);
+    QStringList bare;
+    for (const ToolRowButton& entry : row->buttons)
+      if (entry.button && !entry.listOnly && !entry.box->property("toolRowGlyph").toBool())
+        bare << entry.id + " (" + entry.label + ")";
+    QVERIFY2(bare.isEmpty(), qPrintable(bare.join(", ")));
+  }
+
   // A solved study is set up further from the ribbon, as its loads and supports are: its
   // material, mesh and sweep stay live on the results.
   void theSetupToolsStayLiveOnResults_data() {
