@@ -107,8 +107,9 @@ class MainWindowStudyForceTest : public QObject {
     QTest::addColumn<QString>("cannot");
     QTest::newRow("nothing entered") << QStringList{"restraint"} << 0.0 << "4  Load  needed  Not set"
                                      << "Force\tneeds input: Face" << "Required: Force or Pressure face";
-    QTest::newRow("a force face, no value") << QStringList{"restraint", "load"} << 0.0 << "4  Load  needed  No load value"
-                                            << "Force\tneeds input: Value" << "Required: load value";
+    QTest::newRow("a force face, no value") << QStringList{"restraint", "load"} << 0.0
+                                            << "4  Load  needed  No load value" << "Force\tneeds input: Value"
+                                            << "Required: load value";
     QTest::newRow("150 N typed") << QStringList{"restraint", "load"} << 150.0
                                  << "4  Load  done  Force: 150 N -Z at Face 2 (Body 1)" << "Force\tready" << "";
   }
