@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QScrollBar>
 #include <QVariant>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -33,6 +34,12 @@ bool WholeRowsScroll::eventFilter(QObject* watched, QEvent* event) {
 }
 
 bool WholeRowsScroll::event(QEvent* event) {
+  // The band left under the last whole row is the area's own, not its view's: a wheel
+  // turned over it scrolls the rows as it does over them, rather than passing by.
+  if (event->type() == QEvent::Wheel) {
+    wheelEvent(static_cast<QWheelEvent*>(event));
+    return event->isAccepted();
+  }
   const bool done = QScrollArea::event(event);
   if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) Trim();
   return done;
@@ -58,11 +65,21 @@ void WholeRowsScroll::Trim() {
     const int foot = top + room;
     if (rows && verticalScrollBar()->maximum() > viewportMargins().bottom() && foot < body->height()) {
       // The view may end anywhere between a row it holds whole and the row under it.
-      int end = -1;
-      const QWidget* above = nullptr;
+      QList<const QWidget*> each;
       for (int i = 0; i < rows->count(); ++i) {
         const QWidget* row = rows->itemAt(i)->widget();
         if (!row || row->isHidden()) continue;
+        const QLayout* within = row->property(kRowsWithin).toBool() ? row->layout() : nullptr;
+        if (!within) {
+          each.append(row);
+          continue;
+        }
+        for (int k = 0; k < within->count(); ++k)
+          if (const QWidget* inner = within->itemAt(k)->widget(); inner && !inner->isHidden()) each.append(inner);
+      }
+      int end = -1;
+      const QWidget* above = nullptr;
+      for (const QWidget* row : each) {
         if (shower && !shown.contains(placed(row))) break;
         // What stands above a holder inside the scrolled widget ends where its first row
         // begins: the view may end there too, when that first row is cut.

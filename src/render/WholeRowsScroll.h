@@ -16,6 +16,10 @@ class WholeRowsScroll : public QScrollArea {
   // A row with this property set true (a heading) never ends the view: it stays with
   // the row under it.
   static constexpr const char* kKeptWithNext = "keptWithNextRow";
+  // A row with this property set true is a group of rows (its own layout's): the view
+  // may end under any of them, so that a tall group is not left out whole for want of
+  // room for its last row.
+  static constexpr const char* kRowsWithin = "rowsWithinRow";
 
   // The rows are those of holder's layout, a widget inside the scrolled one (a panel's
   // own scrolled form, say) rather than the scrolled widget's own layout. Rows the

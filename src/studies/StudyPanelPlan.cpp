@@ -370,6 +370,8 @@ void StudyPanel::NoteWhatCanBeRun() {
   // So is a choice made on figures the form already held, as the material typed in
   // first: the set-up kept beside the part holds what was chosen.
   setup.insert(QStringLiteral("chosen"), QJsonArray{materialChosen, fixedChosen, loadChosen});
+  // The end of a read-back is told too, so that a change held back during it is kept.
+  setup.insert(QStringLiteral("restoring"), RestoringSetup());
   if (setup != setupSaid) {
     setupSaid = setup;
     emit SetupChanged();

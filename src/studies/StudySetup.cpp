@@ -66,6 +66,8 @@ StudySetup::StudySetup(QWidget* parent) : QWidget(parent) {
     column->addWidget(header);
     auto* body = new QWidget(this);
     body->setObjectName(QString::fromLatin1(kSetupGroups[g].name));
+    // A group taller than the room left under the one above still shows its first rows.
+    body->setProperty(WholeRowsScroll::kRowsWithin, true);
     groups[g] = new QVBoxLayout(body);
     groups[g]->setContentsMargins(0, 0, 0, 0);
     groups[g]->setSpacing(3);

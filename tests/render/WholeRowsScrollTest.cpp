@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QScrollBar>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <QtTest>
 
 namespace {
@@ -94,6 +95,23 @@ class WholeRowsScrollTest : public QObject {
     QVERIFY(below);
     QVERIFY2(!lastWhole->property(WholeRowsScroll::kKeptWithNext).toBool(),
              qPrintable(lastWhole->text() + " ends the view without its rows"));
+  }
+
+  // The band under the last whole row scrolls the rows when the wheel is turned over it,
+  // as the rows themselves do, and not only when the scroll bar is dragged.
+  void TheBandUnderTheRowsScrollsThem() {
+    WholeRowsPanel panel(26);
+    panel.outer.resize(300, 112);
+    panel.outer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel.outer));
+    QCoreApplication::processEvents();
+    const int viewFoot = panel.outer.viewport()->geometry().bottom();
+    QVERIFY2(viewFoot + 1 < panel.outer.height(), "the view of this dock ends at its foot");
+    const QPointF at(20, (viewFoot + panel.outer.height()) / 2.0);
+    QWheelEvent turned(at, panel.outer.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                       Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&panel.outer, &turned);
+    QVERIFY(panel.outer.verticalScrollBar()->value() > 0);
   }
 };
 

@@ -471,7 +471,8 @@ class StudySetupTest : public QObject {
   }
 
   // However tall the dock, the setup's view above the Solve bar ends where a row ends:
-  // each row is shown whole or is out of sight, to be scrolled to, never cut.
+  // each row is shown whole or is out of sight, to be scrolled to, never cut. A section's
+  // own rows are rows of their own, so a tall section shows its first rows.
   void theSetupRowsAreNeverCut_data() {
     QTest::addColumn<int>("from");
     QTest::addColumn<int>("to");
@@ -494,9 +495,16 @@ class StudySetupTest : public QObject {
       dock.resize(300, height);
       SetupSettleLayouts();
       const int room = area->viewport()->height();
-      const QLayout* rows = panel->Setup()->layout();
-      for (int i = 0; i < rows->count(); ++i) {
-        const QWidget* row = rows->itemAt(i)->widget();
+      QList<const QWidget*> rows;
+      const QLayout* column = panel->Setup()->layout();
+      for (int i = 0; i < column->count(); ++i) {
+        const QWidget* row = column->itemAt(i)->widget();
+        const QLayout* section = row && row->objectName().startsWith("study-setup-") ? row->layout() : nullptr;
+        for (int k = 0; section && k < section->count(); ++k) rows.append(section->itemAt(k)->widget());
+        if (!section) rows.append(row);
+      }
+      for (qsizetype i = 0; i < rows.size(); ++i) {
+        const QWidget* row = rows[i];
         if (!row || row->isHidden() || row->height() > room) continue;
         const int top = row->mapTo(area->viewport(), QPoint(0, 0)).y();
         const int bottom = top + row->height();

@@ -2,6 +2,7 @@
 
 #include "common/Figures.h"
 #include "common/HandId.h"
+#include "records/MeshAnswer.h"
 #include "records/StudyPlan.h"
 #include "records/ThermalPlan.h"
 #include "records/StudySentences.h"
@@ -366,15 +367,30 @@ void StudyFamily::KeepThermalSetupBeside() {
   if (!thermalPanel) return;
   ThermalPlan plan = thermalPanel->PlanNow();
   plan.of = QFileInfo(thermalPanel->SubjectPath()).fileName();
+  QJsonObject kept = plan.ToJson();
+  QString whyNot = plan.WhyItCannotBeWritten();
+  // Boundaries set or heat put in with no material chosen yet are the person's work all
+  // the same: kept without a material, which reads back as none chosen.
+  ThermalPlan carded = plan;
+  carded.fromCard = true;
+  carded.card = QStringLiteral("card");
+  carded.bodies.clear();
+  const bool set = thermalPanel->BoundarySet(0) || thermalPanel->BoundarySet(1) || !(plan.powerW == 0) ||
+                   !(plan.fluxWm2 == 0);
+  if (!whyNot.isEmpty() && set && carded.WhyItCannotBeWritten().isEmpty()) {
+    for (const char* key : {"material", "materials"}) kept.remove(QLatin1String(key));
+    whyNot.clear();
+  }
+  const QString folder = QFileInfo(thermalPanel->SubjectPath()).absolutePath();
   KeepSetupBeside(thermalPanel->SubjectPath(),
                   thermalPanel->RestoringSetup() || thermalPanel->SolveRunning() || thermalPanel->Meshing() ||
                       thermalPanel->LeavingThePart(),
-                  plan.WhyItCannotBeWritten(), QStringLiteral("%1.thermalstudy.json").arg(plan.name), plan.ToJson(),
-                  [this](QString& why) {
-                    QString folder;
+                  whyNot, QStringLiteral("%1.thermalstudy.json").arg(plan.name), kept,
+                  [folder, name = plan.name, kept](QString& why) {
                     QString fileName;
                     QString operand;
-                    return thermalPanel->WriteSpecBeside(folder, fileName, operand, why);
+                    return WriteStudySpec(folder, name, QStringLiteral(".thermalstudy.json"), kept, fileName,
+                                          operand, why);
                   });
 }
 

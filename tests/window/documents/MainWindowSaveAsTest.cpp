@@ -26,8 +26,11 @@
 
 #include <QDir>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -104,6 +107,17 @@ class MainWindowSaveAsTest : public QObject {
       DocumentsTestKit::SolveInSteel(*panel);
       if (QTest::currentTestFailed()) return;
       solvedRows = panel->StepsView()->Results();
+      // Each time the study tells of its set-up, the one kept beside the part still holds
+      // the support and the load: faces still being found again are no removal of them.
+      QStringList lost;
+      QObject::connect(panel, &StudyPanel::SetupChanged, &w, [panel, &lost] {
+        if (panel->SubjectPath().isEmpty()) return;
+        QFile kept(QFileInfo(panel->SubjectPath()).absoluteDir().filePath(kSaveAsPart + ".study.json"));
+        if (!kept.open(QIODevice::ReadOnly)) return;
+        const QJsonObject spec = QJsonDocument::fromJson(kept.readAll()).object();
+        for (const char* key : {"restraint", "load"})
+          if (!spec.contains(QLatin1String(key))) lost << kept.fileName() + ": " + key;
+      });
 
       // Save As into the other folder, as File > Save As does with the path chosen.
       QVERIFY(DocumentsTestKit::SavedWhole(w, dayFile));
@@ -120,6 +134,8 @@ class MainWindowSaveAsTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && QDir::cleanPath(w.session->folder) == day,
                                60000);
       QCOMPARE(w.partInHand.name, kSaveAsPart);
+      QTRY_VERIFY_WITH_TIMEOUT(!panel->Carrying() && panel->FacesOf("restraint").size() == 1, 30000);
+      QVERIFY2(lost.isEmpty(), qPrintable(lost.join(" | ")));
     }
 
     // The window started again on the saved project: the part open, its study there.

@@ -14,7 +14,10 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QJsonArray>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -104,8 +107,9 @@ class MainWindowStudyForceTest : public QObject {
     QTest::addColumn<QString>("cannot");
     QTest::newRow("nothing entered") << QStringList{"restraint"} << 0.0 << "4  Load  needed  Not set"
                                      << "Force\tneeds input: Face" << "Required: Force or Pressure face";
-    QTest::newRow("a force face, no value") << QStringList{"restraint", "load"} << 0.0 << "4  Load  needed  No load value"
-                                            << "Force\tneeds input: Value" << "Required: load value";
+    QTest::newRow("a force face, no value") << QStringList{"restraint", "load"} << 0.0
+                                            << "4  Load  needed  No load value" << "Force\tneeds input: Value"
+                                            << "Required: load value";
     QTest::newRow("150 N typed") << QStringList{"restraint", "load"} << 150.0
                                  << "4  Load  done  Force: 150 N -Z at Face 2 (Body 1)" << "Force\tready" << "";
   }
@@ -151,6 +155,24 @@ class MainWindowStudyForceTest : public QObject {
     QCOMPARE(panel->StepsSaid().value(3), load);
     QCOMPARE(panel->SetupSaid().value(3), force);
     QCOMPARE(panel->CannotWhy(), cannot);
+    // Under Fixed Support the Force section shows its title and its first row, where the
+    // room above Solve holds them, rather than a blank band until the view is scrolled.
+    for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    auto* area = panel->findChild<QScrollArea*>("StudySetupArea");
+    auto* section = panel->findChild<QWidget*>("study-setup-force");
+    QVERIFY(area && section && section->layout()->count() > 0);
+    for (const QWidget* row : QList<const QWidget*>{panel->findChild<QLabel*>("study-setup-force-state"),
+                                                    section->layout()->itemAt(0)->widget()}) {
+      QVERIFY(row);
+      const QRect placed(row->mapTo(area->viewport(), QPoint(0, 0)), row->size());
+      QVERIFY2(placed.height() > 0 && area->viewport()->rect().contains(placed),
+               qPrintable(QString("%1 of %2 at %3 in %4 of %5")
+                              .arg(row->metaObject()->className())
+                              .arg(placed.height())
+                              .arg(placed.top())
+                              .arg(area->viewport()->height())
+                              .arg(area->height())));
+    }
     auto* solve = qobject_cast<QPushButton*>(ForceControl(panel, "study.run"));
     QVERIFY(solve);
     QCOMPARE(solve->isEnabled(), cannot.isEmpty());

@@ -35,10 +35,12 @@ class MainWindowStudyHeadingTest : public QObject {
     // The -x side held and the +x side pushed down.
     window.viewport->SelectFaces({1});
     QVERIFY2(window.toolRows().CallService("OpenStudyFaceTask", {"restraint"}, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->SpecNow().value("restraint").toObject().contains("faces"), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf("restraint").size() == 1, 20000);
     window.viewport->SelectFaces({2});
     QVERIFY2(window.toolRows().CallService("OpenStudyFaceTask", {"load"}, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(panel->SpecNow().value("load").toObject().contains("faces"), 20000);
+    // The face itself, not the side the form names faces on until it is taken: a value
+    // typed before then has no face to push on.
+    QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf("load").size() == 1, 20000);
     // 200 N along -z, as the summary's force boxes set it.
     QVERIFY2(panel->SetForceValue(200, 6, false, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);

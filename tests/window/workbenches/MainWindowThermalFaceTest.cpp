@@ -332,6 +332,38 @@ class MainWindowThermalFaceTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup(), 20000);
     QCOMPARE(again.PlanNow().powerW, 40.0);
   }
+
+  // A face held before any material is chosen is kept beside the part too, so a window
+  // started again finds the face held and the material still to choose.
+  void aHoldWithNoMaterialIsKeptBesideThePart() {
+    QTemporaryDir folder;
+    QString part;
+    QStringList held;
+    const auto heldOf = [](const ThermalPlan& plan) {
+      return QStringList(plan.boundaries[0].faces) << plan.boundaries[0].face;
+    };
+    {
+      MainWindow window;
+      ThermalFaceOpenBox(window, folder, "block");
+      if (QTest::currentTestFailed()) return;
+      window.viewport->SelectFaces({2});
+      QString why;
+      QVERIFY2(window.toolRows().CallService("TakeFaceIntoThermal", {"hold"}, why), qPrintable(why));
+      ThermalPanel* panel = window.study().thermalPanel.Get();
+      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup() && panel->BoundarySet(0), 20000);
+      part = panel->SubjectPath();
+      held = heldOf(panel->PlanNow());
+      QVERIFY(panel->PlanNow().card.isEmpty());
+      const QString kept = QFileInfo(part).absoluteDir().filePath(panel->PlanNow().name + ".thermalstudy.json");
+      QTRY_VERIFY(QFileInfo::exists(kept));
+    }
+    ThermalPanel again;
+    again.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup(), 20000);
+    QVERIFY(again.BoundarySet(0));
+    QCOMPARE(heldOf(again.PlanNow()), held);
+    QVERIFY(again.PlanNow().card.isEmpty());
+  }
 };
 
 KESK_GL_TEST(MainWindowThermalFaceTest)
