@@ -179,9 +179,14 @@ void RenderPanel::Settle(int outcome, const QString& text) {
   // would give another figure for the same render.
   clockLine->setText(outcome == 2 ? QString()
                                   : QStringLiteral("ended after %1 s").arg(clock.isValid() ? clock.elapsed() / 1000 : 0));
-  // A landed render's outcome line says what it made; one that failed keeps the last
-  // thing Blender said, which tells how far it got.
-  progressLine->setText(outcome == 2 || !ranNow || progressLines.isEmpty() ? QString() : progressLines.last());
+  // A landed render's outcome line says what it made, and one stopped or given up on here
+  // ended by this window's hand, which the outcome line says. One that failed keeps the
+  // last thing the engine said, which tells how far it got, told as past: that line was
+  // written while the render ran and alone would read as if it still did.
+  const bool engineEnded = outcome == 3 || outcome == 4;
+  progressLine->setText(!engineEnded || !ranNow || progressLines.isEmpty()
+                            ? QString()
+                            : QStringLiteral("the engine last said: %1").arg(progressLines.last()));
   clockLine->setVisible(outcome != 2);
   progressLine->setVisible(!progressLine->text().isEmpty());
   if (outcome == 3) {

@@ -405,7 +405,8 @@ class MainWindowRenderTest : public QObject {
     QVERIFY(w.render().PictureKnown());
   }
 
-  // A render stopped says so on the status bar, which said that it rendered while it ran.
+  // A render stopped says so on the status bar, which said that it rendered while it ran,
+  // and no line of the panel's footer still reads as the render running.
   void AStoppedRenderIsNotLeftReadingAsRunning() {
     QTemporaryDir dir;
     QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
@@ -417,13 +418,23 @@ class MainWindowRenderTest : public QObject {
     QString why;
     QVERIFY(panel->Choose(dir.filePath("p.stl"), why));
     panel->viewBox->setCurrentIndex(1);
+    // The engine's word that Blender is under way arrives, and the render is held there
+    // until it is stopped.
+    KeskTest::Env said("KESK_STANDIN_RUN_STDERR",
+                       "Blender is rendering p at 64 x 48 px with 64 samples, in the background\\n" +
+                           QByteArray(400, 'p').replace("p", "\\p"));
     QSignalSpy settled(panel, &RenderPanel::Settled);
     panel->renderButton->click();
     QCOMPARE(w.voice().infoLine->text(), QString("Rendering p"));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->progressLines.size(), 1, KESK_TRY_TIMEOUT_MS);
     panel->Stop();
     QTRY_COMPARE_WITH_TIMEOUT(settled.count(), 1, KESK_TRY_TIMEOUT_MS);
     QCOMPARE(panel->lastOutcome, 5);
     QCOMPARE(w.voice().infoLine->text(), "Stopped: " + panel->shown.reason);
+    QCOMPARE(panel->outcomeLine->text(), QString("stopped"));
+    QVERIFY2(panel->clockLine->text().startsWith("ended after "), qPrintable(panel->clockLine->text()));
+    QCOMPARE(panel->progressLine->text(), QString());
+    QVERIFY(!panel->progressLine->isVisibleTo(panel));
   }
 };
 
