@@ -576,7 +576,7 @@ void ReadDisplacement(const QJsonObject& json, StudyRecord& record) {
   StudyRecord::Displacement peak = displacement;
   peak.peakMagnitudeMm = magnitude;
   peak.hasPeakAtMm = RecordFields::Vec3(json, "peakAtMm", peak.peakAtMm);
-  peak.peakOnLoadPlane = RecordFields::Bool(json, "peakOnLoadPlane");
+  peak.saysPeakOnLoadPlane = RecordFields::MaybeBool(json, "peakOnLoadPlane", peak.peakOnLoadPlane);
   peak.hasLoadCentroidMm = RecordFields::Vec3(json, "loadCentroidMm", peak.loadCentroidMm);
   peak.loadCentroidOffMm = RecordFields::Num(json, "loadCentroidOffMm");
   peak.hasAtLoadCentroidMm = RecordFields::Vec3(json, "atLoadCentroidMm", peak.atLoadCentroidMm);

@@ -335,6 +335,9 @@ struct StudyRecord {
     double peakMagnitudeMm = 0;
     bool hasPeakAtMm = false;
     StudyTriple peakAtMm{};
+    // Whether the record says on which side of the loaded faces the peak lies: a record
+    // silent on it says nothing either way.
+    bool saysPeakOnLoadPlane = false;
     bool peakOnLoadPlane = false;
     bool hasLoadCentroidMm = false;
     StudyTriple loadCentroidMm{};

@@ -75,10 +75,14 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
                 QStringLiteral("No load defined. Max displacement is shown below."), SheetRows::kMuted);
   }
   if (displacement.hasPeak) {
+    // The place is the node's own coordinates; "At node 157, ..." would read as a node
+    // numbered 157 at the rest.
     const QString where = displacement.hasPeakAtMm
-                              ? QStringLiteral("At node %1").arg(In3(displacement.peakAtMm, "mm", 3))
+                              ? QStringLiteral("At the node at %1").arg(In3(displacement.peakAtMm, "mm", 3))
                               : QStringLiteral("Location not available");
-    const QString onLoad = displacement.hasPeakAtMm
+    // Only the record can tell whether that node is a loaded one; taken as not when it is
+    // silent, the row would deny what the mean row's loaded range may show.
+    const QString onLoad = displacement.hasPeakAtMm && displacement.saysPeakOnLoadPlane
                                ? QStringLiteral(", %1").arg(displacement.peakOnLoadPlane
                                                                 ? QStringLiteral("on a loaded face")
                                                                 : QStringLiteral("not on a loaded face"))

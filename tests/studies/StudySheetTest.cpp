@@ -748,6 +748,25 @@ class StudySheetTest : public QObject {
                "StudyEquilibrium=Reaction at the fixed nodes against the applied force. A large error "
                "indicates "
                "an invalid solve."};
+    // The peak's place is the node's coordinates as the record gives them, and only the
+    // record says whether that node is a loaded one.
+    const QJsonObject rodPeak{{"alongLoadMeanMm", 0.00201}, {"alongLoadMinMm", 0.001698}, {"alongLoadMaxMm", 0.00238},
+                              {"peakMagnitudeMm", 0.00238}, {"peakAtMm", QJsonArray{157, 0, 0}}};
+    QTest::newRow("a peak the record does not place against the loaded faces")
+        << QJsonObject{{"displacement", rodPeak}} << none << ""
+        << "Mean  "
+        << "Equilibrium"
+        << "Mean  0.00201 mm, 0.001698 mm to 0.00238 mm at the loaded nodes\n"
+           "Max  0.00238 mm   At the node at 157, 0, 0 mm"
+        << QStringList{} << QStringList{};
+    QJsonObject rodPeakLoaded = rodPeak;
+    rodPeakLoaded["peakOnLoadPlane"] = true;
+    QTest::newRow("a peak the record puts on a loaded face")
+        << QJsonObject{{"displacement", rodPeakLoaded}} << none << ""
+        << "Max  "
+        << "Equilibrium"
+        << "Max  0.00238 mm   At the node at 157, 0, 0 mm, on a loaded face"
+        << QStringList{} << QStringList{};
     QTest::newRow("body loads alone")
         << QJsonObject{{"load", QJsonValue()},
                        {"displacement", QJsonValue()},
