@@ -610,20 +610,12 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window.Host());
   box.setObjectName(QStringLiteral("UnsavedWorkBox"));
   box.setTextFormat(Qt::PlainText);
-  // The actions are counted as the Edit menu takes them back, which a save does not
-  // change: they are said as what Undo can take back, not as work unsaved. With the
-  // project and its parts as the last save or open left them, what Undo can still take
-  // back is no work to lose: the box says only what is unsaved.
-  const bool asLastKept = !window.project().unsaved && !window.docs().FrontPartUnwritten() && !handUnwritten &&
-                          behind.isEmpty();
-  const QString changes = asLastKept ? QString()
-                          : acts == 0
-                              ? QStringLiteral(", and no change that Undo can take back")
-                              : QStringLiteral(", and %1 change%2 that Undo can take back")
-                                    .arg(QString::number(acts), ProjectLifePlural(acts));
+  // No count of changes is said: what Undo can take back is neither what a save writes
+  // nor what is lost (after an Undo, only Redo brings the change back), and the lines
+  // below name each thing a save would write.
   box.setInformativeText(
-      QStringLiteral("%1 in this project%2.\n%3")
-          .arg(ProjectLifeItemsSaid(ItemKindsHeld(), window.project().workingSet.items), changes,
+      QStringLiteral("%1 in this project.\n%2")
+          .arg(ProjectLifeItemsSaid(ItemKindsHeld(), window.project().workingSet.items),
                where + sketchLine + keptLine + editorLine + handLine + behindLine + assistLine));
   HoldToReadableLines(box);
   box.setDefaultButton(QMessageBox::Save);

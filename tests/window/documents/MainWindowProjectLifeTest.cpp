@@ -250,13 +250,13 @@ void LifeAnswerBoxesInTurn(QObject* owner, const QStringList& answers, QStringLi
 // the tab in front, the title's, and the way out's question (answered Cancel). Empty when
 // all three say what is expected (the tab only of the part's own work), else what
 // disagreed.
-QString LifeMarksDisagree(MainWindow& window, bool unsaved, bool tabUnsaved) {
+QString LifeMarksDisagree(MainWindow& window, bool unsaved, bool tabUnsaved, const QString& counted = {}) {
   QStringList asked;
   auto* poll = new QTimer(&window);
   QObject::connect(poll, &QTimer::timeout, poll, [&asked] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (!box || !box->isVisible()) return;
-    asked << box->text();
+    asked << box->text() + " " + box->informativeText();
     box->reject();
   });
   poll->start(10);
@@ -268,6 +268,8 @@ QString LifeMarksDisagree(MainWindow& window, bool unsaved, bool tabUnsaved) {
   if (window.isWindowModified() != unsaved) wrong << "the title's mark";
   if (left == unsaved || asked.isEmpty() == unsaved)
     wrong << "the way out (asked: " + asked.join(" | ") + ")";
+  else if (!counted.isEmpty() && !asked.join(" | ").contains(counted))
+    wrong << "the way out's count (asked: " + asked.join(" | ") + ")";
   return wrong.join(", ");
 }
 
@@ -752,7 +754,7 @@ class MainWindowProjectLifeTest : public QObject {
     AnswerBox(QMessageBox::StandardButton(button), &informative);
     QCOMPARE(window.projectLife().KeepWorkFirst(), answer);
     QCOMPARE(informative,
-             QStringLiteral("1 mesh in this project, and 1 change that Undo can take back.\n") +
+             QStringLiteral("1 mesh in this project.\n") +
                  (named ? QStringLiteral("Saving writes desk.keskproj.json, in desk.")
                         : QStringLiteral("Saving will ask where to put a project file, because none has been "
                                          "chosen yet.")));
@@ -802,7 +804,7 @@ class MainWindowProjectLifeTest : public QObject {
     QString informative;
     AnswerBox(QMessageBox::Cancel, &informative);
     QVERIFY(!window.projectLife().KeepWorkFirst());
-    QCOMPARE(informative.section('\n', 0, 0), counted + " in this project, and no change that Undo can take back.");
+    QCOMPARE(informative.section('\n', 0, 0), counted + " in this project.");
     if (meshListed || partListed || !others.isEmpty()) return;
     // Saving does not call a project holding Part1 empty: the part has nothing to write.
     QString why;
@@ -1436,7 +1438,8 @@ class MainWindowProjectLifeTest : public QObject {
   // the part's tab while no file holds it. The spec editor's text is the window's work
   // beside the part: the title and the way out say it, the tab does not.
   void theMarksAndTheWayOutSayOneThing_data() {
-    QTest::addColumn<QStringList>("acts");  // act:expected, unsaved "1", saved "0", the window's work beside the part "w"
+    // act:expected[:words the way out says], unsaved "1", saved "0", the window's work beside the part "w"
+    QTest::addColumn<QStringList>("acts");
     QTest::newRow("saved, edited, saved") << QStringList{"save:0", "edit:1", "save:0"};
     QTest::newRow("exported for a drawing before the first save")
         << QStringList{"export:1", "save:0", "edit:1", "save:0"};
@@ -1445,6 +1448,8 @@ class MainWindowProjectLifeTest : public QObject {
     QTest::newRow("saved with its first body") << QStringList{"save:0", "first:0"};
     QTest::newRow("edited, saved, taken back") << QStringList{"edit:1", "save:0", "back:1"};
     QTest::newRow("exported, saved, taken back") << QStringList{"edit:1", "export:1", "save:0", "back:1"};
+    QTest::newRow("saved, taken back: no count of what only Redo restores")
+        << QStringList{"edit:1", "save:0", "back:1:1 part in this project.\n"};
     QTest::newRow("saved with a sketch on screen") << QStringList{"save:0", "sketch:1", "save:0"};
     QTest::newRow("text typed in the spec editor") << QStringList{"save:0", "type:w", "save:0"};
   }
@@ -1510,8 +1515,9 @@ class MainWindowProjectLifeTest : public QObject {
         QTRY_VERIFY_WITH_TIMEOUT(used, 20000);
       }
       QVERIFY(DirectTestKit::Settled(window));
-      const QString expected = step.section(':', 1);
-      QCOMPARE(LifeMarksDisagree(window, expected != "0", expected == "1") + " after " + step, " after " + step);
+      const QString expected = step.section(':', 1, 1);
+      QCOMPARE(LifeMarksDisagree(window, expected != "0", expected == "1", step.section(':', 2)) + " after " + step,
+               " after " + step);
     }
     // Saved with the sketch on screen, the sketch is a sketch in the project: no extrusion
     // was made of it.

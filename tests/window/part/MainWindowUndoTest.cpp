@@ -378,15 +378,15 @@ class MainWindowUndoTest : public QObject {
     QCOMPARE(why, QString("No part open."));
   }
 
-  // The way out counts the actions Undo can take back, as the Edit menu names them: a
-  // hand edit is one, and it still counts with another part in front.
+  // The way out says no count of what Undo can take back, which is neither what a save
+  // writes nor what is lost, whether one edit or more, and with another part in front.
   void TheWayOutCountsWhatUndoTakesBack_data() {
     QTest::addColumn<int>("edits");
     QTest::addColumn<bool>("otherInFront");
     QTest::addColumn<QString>("counted");
-    QTest::newRow("one edit") << 1 << false << "Nothing in this project, and 1 change that Undo can take back.";
-    QTest::newRow("two edits") << 2 << false << "Nothing in this project, and 2 changes that Undo can take back.";
-    QTest::newRow("an edit behind another part") << 1 << true << "Nothing in this project, and 1 change that Undo can take back.";
+    QTest::newRow("one edit") << 1 << false << "Nothing in this project.";
+    QTest::newRow("two edits") << 2 << false << "Nothing in this project.";
+    QTest::newRow("an edit behind another part") << 1 << true << "Nothing in this project.";
   }
   void TheWayOutCountsWhatUndoTakesBack() {
     QFETCH(int, edits);
