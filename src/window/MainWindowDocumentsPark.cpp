@@ -20,6 +20,7 @@
 #include "window/workbenches/StudyFamily.h"
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
+#include "window/Workspaces.h"
 
 #include "window/workbenches/CamFamily.h"
 #include "window/documents/DocumentsFamily.h"
@@ -246,6 +247,15 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     docs().reopeningStudy = true;
     openers().OpenDrawingSheetRecordFile(path);
     docs().reopeningStudy = false;
+  }
+
+  // A scan is drawn in the Part workspace's view, whose tab reads Scan over it; a study
+  // workspace has no part of it to study, and would show an empty set-up.
+  if (record.kind == QLatin1String("scan")) {
+    Workspaces* spaces = workspacesSide().workspaces;
+    const QString space = workspacesSide().CurrentWorkspace();
+    if (spaces && (space == QLatin1String("Strength") || space == QLatin1String("Thermal")))
+      spaces->SwitchTo(QStringLiteral("Model"));
   }
 
   // 11 - 12.

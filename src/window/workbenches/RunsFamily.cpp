@@ -127,6 +127,7 @@ void RunsFamily::NoteBuildAnswered() {
 // The project around the part in hand: which part files its folder holds, as the
 // engine lists them.
 void RunsFamily::ReadProjectFolders(const std::function<void()>& then) {
+  const QString before = window.LastMessage();
   window.SayEngine(QStringLiteral("Loading project"), false);
   // What the window says while the list is on its way is said after the asking: the
   // count is said only over the read's own line, never over a later act's (a save
@@ -135,13 +136,20 @@ void RunsFamily::ReadProjectFolders(const std::function<void()>& then) {
   QPointer<RunsFamily> self(this);
   Engine::RunJsonAsync(
       this, {QStringLiteral("bom"), QStringLiteral("--parts")},
-      [self, then, asked](const EngineReply& reply) {
+      [self, then, asked, before](const EngineReply& reply) {
         if (!self) return;
         RunsContext* w = &self->window;
+        // A tab left while the list was on its way parked the read's line with it: it
+        // gets what the read ended on, or it would say "Loading project" for good.
+        const auto endParkedReads = [w, &asked](const QString& ended) {
+          for (OpenDocument& document : w->docs().documents)
+            if (document.engineSaid == asked) document.engineSaid = ended;
+        };
         // The browser shows the folder as walked on disk, whatever the run came to.
         if (auto* browser = w->Host().findChild<ContentBrowser*>()) browser->ShowProject(w->ProjectRoot(), reply);
         if (!reply.ran || reply.exitCode != 0) {
           w->SayEngine(reply.sentence(), true);
+          endParkedReads(w->LastMessage());
           w->NoteProjectLoaded();
           if (then) then();
           return;
@@ -158,12 +166,15 @@ void RunsFamily::ReadProjectFolders(const std::function<void()>& then) {
         const Project& listedProject = w->project().workingSet;
         if (!listedProject.path.isEmpty()) parts = RunsPartsOfProject(listedProject);
         w->SayReady(QStringLiteral("Ready  -  %1").arg(Count(parts, QStringLiteral("part"), QString())));
-        // With no part files, a part open on its session keeps the info line.
-        const bool lineIsTheReads = w->LastMessage() == asked;
-        if (lineIsTheReads && (parts > 0 || !(w->Session() && w->Session()->alive)))
-          w->SayEngine(parts == 0 ? QStringLiteral("No parts in this project")
-                                  : QStringLiteral("%1 in this project").arg(Count(parts, QStringLiteral("part"), QString())),
-                       false);
+        const QString counted = parts == 0 ? QStringLiteral("No parts in this project")
+                                           : QStringLiteral("%1 in this project")
+                                                 .arg(Count(parts, QStringLiteral("part"), QString()));
+        // With no part files, a part open on its session keeps the line it had before
+        // the read: "No parts" would deny the part on screen.
+        const bool keepsItsLine = parts == 0 && w->Session() && w->Session()->alive && !before.isEmpty() &&
+                                  before != asked;
+        if (w->LastMessage() == asked) w->SayEngine(keepsItsLine ? before : counted, false);
+        endParkedReads(counted);
         if (QLabel* infoLine = w->InfoLine())
           infoLine->setToolTip(QStringLiteral("%1 part%2, a solid or a mesh each, among the %3 files listed in "
                                                  "this project")

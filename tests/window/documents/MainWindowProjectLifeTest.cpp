@@ -1263,6 +1263,55 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(!window.project().unsaved);
   }
 
+  // A scan brought in front under a study workspace shows in the workspace it is drawn
+  // in, not as a study with no part; and the project's read, whichever tab is in front
+  // when it comes back, leaves no "Loading project" behind it.
+  void aScanInFrontLeavesTheStudyWorkspace_data() {
+    QTest::addColumn<QString>("study");
+    QTest::addColumn<bool>("reopen");
+    QTest::newRow("Strength, switched to the scan") << "Strength" << false;
+    QTest::newRow("Thermal, switched to the scan") << "Thermal" << false;
+    QTest::newRow("Strength, the project opened again over the scan") << "Strength" << true;
+  }
+  void aScanInFrontLeavesTheStudyWorkspace() {
+    QFETCH(QString, study);
+    QFETCH(bool, reopen);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Plate");
+    QVERIFY(QDir().mkpath(folder));
+    const QString target = QDir(folder).filePath("plate.keskproj.json");
+    MainWindow window;
+    QString why;
+    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+    const QString scan = QDir(folder).filePath("square.stl");
+    {
+      QFile file(scan);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write("solid square\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 40 0 0\nvertex 40 40 0\n"
+                 "endloop\nendfacet\nendsolid square\n");
+    }
+    QVERIFY2(window.scan().ImportScanFile(scan, why), qPrintable(why));
+    window.projectLife().SaveProjectAt(target);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    // The scan's tab is left while the project's folders are being read.
+    window.runs().ReadProjectFolders(nullptr);
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY(DirectTestKit::Settled(window));
+    window.toolRows().ToolRowCommand(study);
+    QTRY_COMPARE(window.workspacesSide().CurrentWorkspace(), study);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.docs().SwitchToDocument(2, why), qPrintable(why));
+    if (reopen) QVERIFY2(window.projectLife().OpenProjectFile(target, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(window.voice().infoLine->text() != QStringLiteral("Loading project"), 20000);
+    QCOMPARE(window.docs().CurrentDocument(), 2);
+    QCOMPARE(window.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"));
+    QVERIFY2(window.lastMessage != QStringLiteral("Loading project"), qPrintable(window.lastMessage));
+    // The part's tab still opens on the part.
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY(!window.partInHand.spec.isEmpty());
+  }
+
   // A drawn part saved and reopened is its files as written: opening a study workspace
   // on it builds nothing again, and nothing the person did not change marks the project.
   void aReopenedDrawnPartIsStudiedWithoutARebuild() {

@@ -62,7 +62,7 @@ class MainWindowSessionFoldersTest : public QObject {
         << QString() << "Ready  -  1 part" << "1 part in this project"
         << "1 part, a solid or a mesh each, among the 4 files listed in this project";
     QTest::newRow("none while a part is open")
-        << QStringList{} << true << QString() << "Ready  -  0 parts" << "Loading project"
+        << QStringList{} << true << QString() << "Ready  -  0 parts" << "alpha: no features yet"
         << "0 parts, a solid or a mesh each, among the 0 files listed in this project";
     // A save that renamed the folder asks for the list before it says what it wrote:
     // the count that comes after does not take the save's line.
@@ -84,6 +84,8 @@ class MainWindowSessionFoldersTest : public QObject {
     MainWindow window;
     window.projectRoot = folder.path();
     if (livePart) QVERIFY(window.partSession().StartPartSessionIn(folder.path(), "alpha"));
+    // The open part's line, which the read says over only for a while.
+    if (livePart) window.SayEngine("alpha: no features yet", false);
     QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
     bool ran = false;
     window.runs().ReadProjectFolders([&] { ran = true; });
