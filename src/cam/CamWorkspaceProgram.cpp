@@ -376,11 +376,15 @@ void CamWorkspace::FillProgram() {
   exportSaid->setText(QStringLiteral("%1 is ready to export").arg(QFileInfo(program.gcodePath).fileName()));
 
   if (viewport) {
+    // The path is drawn from the first place the program puts the tool on all three
+    // axes: the moves before it leave from a 0 the reading assumed, not from where the
+    // machine stands, and would draw a travel the program never makes.
+    const size_t first = std::min(size_t(std::max(scan.unheldMoves, 0)), scan.moves.size());
     size_t count = 0;
-    for (const Gcode::Move& move : scan.moves) count += size_t(Gcode::PiecesFor(move, 0.01));
+    for (size_t i = first; i < scan.moves.size(); ++i) count += size_t(Gcode::PiecesFor(scan.moves[i], 0.01));
     std::vector<ViewportWidget::ToolpathPiece> pieces;
     pieces.reserve(count);
-    for (size_t i = 0; i < scan.moves.size(); ++i) {
+    for (size_t i = first; i < scan.moves.size(); ++i) {
       const Gcode::Move& move = scan.moves[i];
       const int n = Gcode::PiecesFor(move, 0.01);
       Vec3 from = CamPoint(Gcode::PointAlong(move, 0));

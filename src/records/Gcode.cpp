@@ -181,7 +181,16 @@ class GcodeReading {
     values[letter - 'A'] = value;
   }
   bool GWord(double g);
+  // Counted before the move joins the list: a move counts while every one before it did
+  // and its start is not yet given on all three axes.
+  void NoteHeld() {
+    if (held != 7u && scan.unheldMoves == int(scan.moves.size())) ++scan.unheldMoves;
+  }
+  unsigned AxesNoted() const {
+    return (Noted('X') ? 1u : 0u) | (Noted('Y') ? 2u : 0u) | (Noted('Z') ? 4u : 0u);
+  }
   void Record(const Point& to, bool rapid, double lengthMm) {
+    NoteHeld();
     Move& move = scan.moves.emplace_back();
     move.rapid = rapid;
     move.from = at;
@@ -222,6 +231,7 @@ class GcodeReading {
   double values[26] = {};
 
   Point at{0, 0, 0};
+  unsigned held = 0;  // the axes of at that the program has given: x 1, y 2, z 4
   double unit = 1;
   Motion motion = Motion::None;
   double feed = 0;
@@ -321,9 +331,12 @@ bool GcodeReading::Line(std::string_view raw, int number) {
     return Refuse(" cuts with no feed rate in force, so nothing could put a time on it");
   if (motion == Motion::Rapid || motion == Motion::Line) {
     Straight(to, motion == Motion::Rapid);
+    held |= AxesNoted();
     return true;
   }
-  return Arc(to);
+  if (!Arc(to)) return false;
+  held |= AxesNoted();
+  return true;
 }
 
 bool GcodeReading::Arc(const Point& to) {
@@ -356,6 +369,7 @@ bool GcodeReading::Arc(const Point& to) {
   const double radius = (r0 + r1) / 2;
   const double length = std::hypot(sweep * radius, to[2] - at[2]);
 
+  NoteHeld();
   Move& move = scan.moves.emplace_back();
   move.from = at;
   move.to = to;
@@ -417,9 +431,16 @@ bool GcodeReading::Cycle() {
   const double x = Noted('X') ? Value('X') : at[0];
   const double y = Noted('Y') ? Value('Y') : at[1];
   const double back = returnToRetract ? retract : std::max(at[2], retract);
-  if (at[2] < retract) CycleMove(at[0], at[1], retract, true);
+  // The return level is given only when it is R or the height the tool came at was.
+  const bool backHeld = returnToRetract || (held & 4u);
+  if (at[2] < retract) {
+    CycleMove(at[0], at[1], retract, true);
+    held |= 4u;
+  }
   CycleMove(x, y, at[2], true);
+  held |= AxesNoted() & 3u;
   CycleMove(x, y, retract, true);
+  held |= 4u;
   if (pecking) {
     double previous = retract;
     for (;;) {
@@ -434,6 +455,7 @@ bool GcodeReading::Cycle() {
     CycleMove(x, y, depth, false);
   }
   CycleMove(x, y, back, true);
+  if (!backHeld) held &= ~4u;
   ++scan.cycles;
   return true;
 }

@@ -42,6 +42,10 @@ struct Scan {
   int arcMoves = 0;
   int cycles = 0;  // drilling cycles run, one a hole
   bool inch = false;  // a G20 appeared somewhere
+  // The leading moves that start where the program has not yet put the tool on every
+  // axis: the reading starts from 0 on an axis it has not been told, which the machine
+  // need not be at, so these moves measure a travel the program does not say.
+  int unheldMoves = 0;
   std::string reason;  // UTF-8; the refusal, else empty
 };
 

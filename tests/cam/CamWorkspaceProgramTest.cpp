@@ -435,11 +435,14 @@ class CamWorkspaceProgramTest : public QObject {
     const int arcPieces = Gcode::PiecesFor(w.program.scan.moves[3], 0.01);
     QVERIFY(arcPieces > 1);
     std::vector<GridVertex> v = view.ToolpathVertices();
-    const size_t pathVertices = 2 * size_t(4 + arcPieces);
+    // The first rapid leaves from a place the program never names and is not drawn: the
+    // path starts where it goes, X0 Y0 Z5.
+    const size_t pathVertices = 2 * size_t(3 + arcPieces);
     QCOMPARE(v.size(), pathVertices + 98);
+    QCOMPARE(v[0].z, 5.f);
     // The arc's pieces run from its start to its end.
-    QCOMPARE(v[6].x, 20.f);
-    QCOMPARE(v[6].y, 0.f);
+    QCOMPARE(v[4].x, 20.f);
+    QCOMPARE(v[4].y, 0.f);
     QVERIFY(std::abs(v[pathVertices - 3].x - 20.f) < 1e-4f);
     QVERIFY(std::abs(v[pathVertices - 3].y - 10.f) < 1e-4f);
     QCOMPARE(ProgramDimmedVertices(view), 0);

@@ -284,6 +284,30 @@ class GcodeReadTest : public QObject {
     QCOMPARE(Gcode::PiecesFor(Gcode::Move(), tolerance), 1);
   }
 
+  // The leading moves that leave from an axis the program has not given yet: a start
+  // the reading took as 0, not a place the program put the tool.
+  void CountsTheMovesBeforeTheFirstGivenPlace_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("unheld");
+    QTest::newRow("all three on the first line") << QByteArray("G0 X1 Y2 Z3\nG1 X4 F100\n") << 1;
+    QTest::newRow("the clearance first, then the place")
+        << QByteArray("G21 G90\nG0 Z15\nG0 X-8 Y4\nG1 Z0 F100\nG1 X8\n") << 2;
+    QTest::newRow("an axis at a time") << QByteArray("G0 Z5\nG0 X1\nG0 Y1\nG1 Z0 F100\n") << 3;
+    QTest::newRow("an axis at nought is still given") << QByteArray("G0 X0 Y0 Z0\nG0 Z5\n") << 1;
+    QTest::newRow("never all three") << QByteArray("G0 Z5\nG1 X3 F100\nG1 X6\n") << 3;
+    QTest::newRow("an arc from the clearance")
+        << QByteArray("G0 X5 Z2\nG2 X5 Y0 I-5 J0 F100\nG1 X0\n") << 2;
+    QTest::newRow("a cycle at a given height")
+        << QByteArray("G0 Z10\nG81 X4 Y4 Z-2 R1 F100\nX8\nG80\n") << 2;
+    QTest::newRow("a cycle where it stands, back to a height never given")
+        << QByteArray("G81 Z-2 R1 F100\nG80\nG0 X1 Y1\nG0 X2\nG0 Z3\n") << 6;
+  }
+  void CountsTheMovesBeforeTheFirstGivenPlace() {
+    QFETCH(QByteArray, text);
+    QFETCH(int, unheld);
+    QCOMPARE(GcodeTestRead(text.constData()).unheldMoves, unheld);
+  }
+
   void TimesThroughAMove() {
     // 60 mm at 600 mm/min, a 30 mm rapid, then 10 mm at 100 mm/min.
     const Gcode::Scan scan = GcodeTestRead("G1 X60 F600\nG0 X30\nG1 X30 Y10 F100");

@@ -281,7 +281,15 @@ class MainWindowCamTest : public QObject {
     else if (Cam::OpKind(op) != Cam::OpKind::Drilling)
       QCOMPARE(program.record.levelsMm.first(), program.record.stockMm[5] - program.record.stepDownAskedMm);
     QCOMPARE(w.cam().camWorkspace->PageShown(), QStringLiteral("program"));
-    QVERIFY(!w.viewport->ToolpathVertices().empty());
+    // The path is drawn from where the program first puts the tool on all three axes:
+    // it rises to its clearance on Z alone, then goes over its first place.
+    const std::vector<GridVertex> drawn = w.viewport->ToolpathVertices();
+    QVERIFY(!drawn.empty());
+    QVERIFY2(program.gcodeText.contains(QRegularExpression(QStringLiteral("\nG0 Z[0-9.]+\n"))),
+             qPrintable(program.gcodeText));
+    const std::array<double, 3> first = program.scan.moves.at(1).to;
+    QCOMPARE((QList<float>{drawn.front().x, drawn.front().y, drawn.front().z}),
+             (QList<float>{float(first[0]), float(first[1]), float(first[2])}));
 
     QCOMPARE(w.project().workingSet.items.size(), 1);
     const ProjectItem& item = w.project().workingSet.items.at(0);
