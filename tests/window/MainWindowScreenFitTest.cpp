@@ -706,6 +706,7 @@ class MainWindowLaptopShareTest : public QObject {
     QTest::newRow("the Assistant on Model") << "Model" << QStringList{"Assistant"};
     QTest::newRow("the Assistant on Simulation") << "Strength" << QStringList{"Assistant"};
     QTest::newRow("the CAM dock on Thermal") << "Thermal" << QStringList{"CAM"};
+    QTest::newRow("the CAM dock on Model") << "Model" << QStringList{"CAM"};
     QTest::newRow("the Manual on Simulation") << "Strength" << QStringList{"Manual"};
     QTest::newRow("the Manual by its key on Model") << "Model" << QStringList{"Manual key"};
     QTest::newRow("Content with the Assistant") << "Strength" << QStringList{"Assistant", "Content"};
@@ -785,9 +786,10 @@ class MainWindowLaptopShareTest : public QObject {
     QCOMPARE(viewShare(), QString());
     QCOMPARE(ScreenFitFault(window), QString());
     // The tool row above the narrower view still names every button, on it or in its
-    // tooltip, and hides none behind its overflow; beside the Assistant at its least
-    // width the Model row is wider than all the room there is even with glyphs alone.
-    if (!(workspace == "Model" && panels == QStringList{"Assistant"}))
+    // tooltip, and hides none behind its overflow; beside the Assistant or the CAM dock
+    // at its least width the Model row is wider than all the room there is even with
+    // glyphs alone.
+    if (!(workspace == "Model" && (panels == QStringList{"Assistant"} || panels == QStringList{"CAM"})))
       QTRY_COMPARE(ToolRowFault(window, false), QString());
     for (QDockWidget* dock : opened) {
       dock->raise();

@@ -88,6 +88,9 @@ class DocksFamily : public QObject {
   void WatchCentreShare();
   void KeepCentreShareSoon();
   void KeepCentreShare();
+  // The most a panel opened alone in the right column may take and leave the view that
+  // share; -1 where the screen holds the window at the width it is built for.
+  int RightColumnWithinShare() const;
 
   // ---- The media panel of the Media dock and the media page ----
   LazyPanel<MediaPanel> mediaPanel;

@@ -132,6 +132,17 @@ void DocksFamily::KeepCentreShareSoon() {
   });
 }
 
+int DocksFamily::RightColumnWithinShare() const {
+  QMainWindow& main = window.Host();
+  QWidget* centre = main.centralWidget();
+  if (!centre || !main.screen() || main.screen()->availableGeometry().width() >= kShareBuiltWidth) return -1;
+  const int separator = main.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &main);
+  // The view at least as wide as both columns: half of what the separators leave, less
+  // the left column as it stands.
+  const int leftSide = std::max(0, centre->geometry().left() - separator);
+  return std::max(0, (main.width() - 2 * separator) / 2 - leftSide);
+}
+
 void DocksFamily::KeepCentreShare() {
   QMainWindow& main = window.Host();
   QWidget* centre = main.centralWidget();

@@ -31,6 +31,9 @@ class CamContext {
   virtual int PickedEdge() const = 0;
   // The plan dock, beside which the CAM dock opens; null until built.
   virtual QDockWidget* PlanDockWidget() const = 0;
+  // The most a panel opened alone in the right column may take and leave the view its
+  // share of a narrow screen; -1 on a screen that holds the window as built.
+  virtual int RightColumnWithinShare() const = 0;
   // The CAM record page's sheet, made when first reached.
   virtual CadCamSheet* TheCadCamSheet() = 0;
   // The document tab in front (0 with none), and a document marked busy while a run

@@ -206,8 +206,12 @@ void CamFamily::OpenCamJob() {
     QMainWindow& host = window.Host();
     QDockWidget* planDock = window.PlanDockWidget();
     if (planDock && !planDock->isFloating()) host.splitDockWidget(camJobDock, planDock, Qt::Horizontal);
-    const int wanted = workspace ? workspace->WidthWanted() : host.width() / 2;
-    host.resizeDocks({camJobDock.data()}, {std::min(wanted, host.width() / 2)}, Qt::Horizontal);
+    int wanted = std::min(workspace ? workspace->WidthWanted() : host.width() / 2, host.width() / 2);
+    // On a laptop's screen the listing's width would leave the view a strip: the dock asks
+    // no more than leaves the view its share, and the listing scrolls its longest lines.
+    if (const int share = window.RightColumnWithinShare(); share >= 0)
+      wanted = std::min(wanted, std::max(share, camJobDock->minimumSizeHint().width()));
+    host.resizeDocks({camJobDock.data()}, {wanted}, Qt::Horizontal);
   }
   const QString openPath = window.OpenPath();
   NoteCamPart(openPath, openPath.isEmpty() ? CamNoPartOpen() : QString());

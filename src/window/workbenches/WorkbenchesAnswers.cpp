@@ -73,6 +73,7 @@
 WorkbenchesAnswers::WorkbenchesAnswers(MainWindow& window, WindowAnswers& shared) : window(window), shared(shared) {}
 
 QDockWidget* WorkbenchesAnswers::PlanDockWidget() const { return window.plans().planDock; }
+int WorkbenchesAnswers::RightColumnWithinShare() const { return window.docks().RightColumnWithinShare(); }
 QString WorkbenchesAnswers::DocumentInFrontKind() const {
   const OpenDocument* front = window.docs().DocumentInFront();
   return front ? front->kind : QString();

@@ -52,6 +52,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   const QList<PartSubshape>& Subshapes() const override;
   int PickedEdge() const override;
   QDockWidget* PlanDockWidget() const override;
+  int RightColumnWithinShare() const override;
   CadCamSheet* TheCadCamSheet() override;
   int DocumentInFrontId() const override;
   QString DocumentInFrontKind() const override;
