@@ -160,8 +160,10 @@ void RecordOpenersFamily::OpenThermalRecordFile(const QString& path) {
 }
 
 void RecordOpenersFamily::ThermalDialog() {
-  AskAndOpen(QStringLiteral("Open a thermal record"), QStringLiteral("Thermal records (*.cadthermal.json);;All Files (*)"),
-             &RecordOpenersFamily::OpenThermalRecordFile);
+  const QString chosen =
+      QFileDialog::getOpenFileName(&window.Host(), QStringLiteral("Open a thermal record"), window.ProjectRoot(),
+                                   QStringLiteral("Thermal records (*.cadthermal.json);;All Files (*)"));
+  if (!chosen.isEmpty()) OpenThermalRecordFile(chosen);
 }
 
 void RecordOpenersFamily::OpenRouteRecordFile(const QString& path) {

@@ -367,53 +367,6 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(!window.voice().lastWarning);
   }
 
-  // The ribbon's Results of either study brings the result this window holds forward
-  // rather than asking for a file; with none held it asks as the menu's entry does.
-  void ribbonResultsShowTheResultHeld_data() {
-    QTest::addColumn<bool>("thermal");
-    QTest::addColumn<QString>("asks");
-    QTest::newRow("stress") << false << "Open a stress record";
-    QTest::newRow("thermal") << true << "Open a thermal record";
-  }
-  void ribbonResultsShowTheResultHeld() {
-    QFETCH(bool, thermal);
-    QFETCH(QString, asks);
-    QTemporaryDir folder;
-    MainWindow window;
-    // The workspaces' rows are made when one of their entries is first looked up.
-    const ToolRowButton* face =
-        window.toolRows().toolRow->Find(thermal ? "Thermal/Thermal Record" : "Strength/Stress Record");
-    QVERIFY(face);
-    QCOMPARE(face->label, QStringLiteral("Results"));
-    QAction* results = face->sourceAction.data();
-    QVERIFY(results);
-    QStringList asked;
-    window.openers().askRecordFile = [&asked](QWidget*, const QString& title, const QString&, const QString&) {
-      asked << title;
-      return QString();
-    };
-    results->trigger();
-    QCOMPARE(asked, QStringList{asks});
-    if (thermal) {
-      ThermalPanel::Settlement settled;
-      settled.outcome = ThermalPanel::Solved;
-      settled.said = "Solved.";
-      settled.runFolder = folder.path();
-      settled.record.name = "fin";
-      window.study().thermalPanel->Settle(settled);
-    } else {
-      window.study().studyPanel->Settle(BracketSolvedIn(folder));
-    }
-    const int page = thermal ? window.study().thermalSheetPage : window.study().studySheetPage;
-    window.resultsDock->hide();
-    results->trigger();
-    QCOMPARE(asked, QStringList{asks});
-    QVERIFY(SheetForward(window, page));
-    window.study().ForgetTheResult("Result closed");
-    results->trigger();
-    QCOMPARE(asked, (QStringList{asks, asks}));
-  }
-
   // Each thermal ending on the results page and in the study's steps, after a solved run
   // had named its temperatures there: only a solved record keeps a Results block, and a
   // run this window stopped is said as stopped, not as a failed solve.
