@@ -735,24 +735,6 @@ void ToolRowsFamily::BuildWorkspacePanels() {
     if (child.endsWith(QLatin1String("Run"))) row->Note(id, false, window.WhyNoSolve(heat));
   };
 
-  // After a solve the person asks for the answer just found, not for a file: Results
-  // shows the study's result this window holds, and asks for a record file as the
-  // menu's entry does only when there is none. It stands where the entry stands.
-  auto resultsMirror = [this, row, study](bool heat, const QString& id, const QString& entry, const QString& space) {
-    QAction* opener = window.MenuItem(entry);
-    if (!opener) return;
-    QAction*& results = resultsAction[heat ? 1 : 0];
-    if (!results) {
-      results = new QAction(QStringLiteral("Results"), &window.Host());
-      HandId(results, heat ? QStringLiteral("thermal.results") : QStringLiteral("study.results"));
-      connect(results, &QAction::triggered, this, [this, heat, entry] {
-        if (window.study().ShowResultHeld(heat)) return;
-        if (QAction* asks = window.MenuItem(entry)) asks->trigger();
-      });
-    }
-    row->MirrorAction(id, QStringLiteral("Results"), results, study, space);
-  };
-
   row->BeginPanel(QStringLiteral("SETUP"));
   menuMirror(QStringLiteral("Strength/Material"), QStringLiteral("Material"), QStringLiteral("Materials"),
              setupOrRunning, strength);
@@ -770,7 +752,8 @@ void ToolRowsFamily::BuildWorkspacePanels() {
   row->MirrorAction(QStringLiteral("Strength/Sensitivity"), QStringLiteral("Sensitivity"),
                     sensitivity, setupOrRunning, strength);
   row->BeginPanel(QStringLiteral("REPORT"));
-  resultsMirror(false, QStringLiteral("Strength/Stress Record"), QStringLiteral("Open Stress Results..."), strength);
+  menuMirror(QStringLiteral("Strength/Stress Record"), QStringLiteral("Results"), QStringLiteral("Open Stress Results..."),
+             study, strength);
   menuMirror(QStringLiteral("Strength/Report"), QStringLiteral("Report"), QStringLiteral("Study Report"), study,
              strength);
 
@@ -784,7 +767,8 @@ void ToolRowsFamily::BuildWorkspacePanels() {
   mirrorStudyButton(true, QStringLiteral("Thermal/Give Up"), QStringLiteral("Stop"), thermalWaits, thermalPanel,
                     QStringLiteral("ThermalStop"), study, thermal);
   row->BeginPanel(QStringLiteral("REPORT"));
-  resultsMirror(true, QStringLiteral("Thermal/Thermal Record"), QStringLiteral("Open Thermal Results..."), thermal);
+  menuMirror(QStringLiteral("Thermal/Thermal Record"), QStringLiteral("Results"),
+             QStringLiteral("Open Thermal Results..."), study, thermal);
   menuMirror(QStringLiteral("Thermal/Report"), QStringLiteral("Report"), QStringLiteral("Study Report"), study,
              thermal);
 

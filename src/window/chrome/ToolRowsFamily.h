@@ -74,9 +74,6 @@ class ToolRowsFamily : public QObject {
   // The RENDER group's Stop: stops the render or the media run going on, and is live
   // exactly while one goes on.
   QAction* stopRunAction = nullptr;
-  // The study workspaces' Results: the result this window holds, or the record file
-  // asked for by the menu's opener when it holds none. Stress first, then thermal.
-  QAction* resultsAction[2] = {nullptr, nullptr};
   void NoteStopRun();
   void StopRun();
 

@@ -61,10 +61,6 @@ class StudyFamily : public QObject {
   // Shows or hides a study's results page of the Results dock.
   void ShowStudySheet(bool show);
   void ShowThermalSheet(bool show);
-  // The result of that study shown in this window brought before the person: its results
-  // page, the result panel and its colour map on the part. False, showing nothing, when
-  // this window holds no such result.
-  bool ShowResultHeld(bool thermal);
   // Takes every trace of a shown result away but the field drawn on the viewport.
   void ForgetTheResult(const QString& reason);
   QString shownStudyKind;     // "Strength", "Thermal" or empty: the kind of the result shown

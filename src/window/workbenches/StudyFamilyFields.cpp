@@ -154,28 +154,6 @@ void StudyFamily::ShowThermalSheet(bool show) {
   window.NoteSubjectNow();
 }
 
-bool StudyFamily::ShowResultHeld(bool thermal) {
-  const QString kind = thermal ? QStringLiteral("Thermal") : QStringLiteral("Strength");
-  const bool held = thermal ? thermalSheet && thermalSheet->recordShown && !thermalRecordPath.isEmpty()
-                            : studySheet && studySheet->HoldsResult() && !stressRecordPath.isEmpty();
-  if (!held || shownStudyKind != kind) return false;
-  // The colour map comes back on the column last drawn when something else has been
-  // drawn on the part since; a field that cannot be drawn leaves the sheet to say why.
-  ViewportWidget* viewport = window.Viewport();
-  if (viewport && !viewport->FieldShown() && window.ShownField().read) {
-    const int column = window.ShownFieldColumn() < 0 ? 0 : window.ShownFieldColumn();
-    QString refused;
-    if (!PickFieldColumn(column, refused)) window.SayEngine(refused, true);
-  }
-  window.ShowResultPanel();
-  if (thermal) {
-    ShowThermalSheet(true);
-  } else {
-    ShowStudySheet(true);
-  }
-  return true;
-}
-
 void StudyFamily::ForgetTheResult(const QString& reason) {
   if (studySheet) studySheet->SayNoRecordYet();
   if (thermalSheet) thermalSheet->SayNoRecordYet();

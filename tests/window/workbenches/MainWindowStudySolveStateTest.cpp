@@ -5,10 +5,7 @@
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
 #include "engine/EngineInternal.h"
-#include "studies/RecordDock.h"
 #include "window/chrome/ToolRowsFamily.h"
-#include "window/documents/ProjectLifeFamily.h"
-#include "window/documents/RecordOpenersFamily.h"
 #include "window/docks/PreferencesFamily.h"
 #include "window/workbenches/ScanFamily.h"
 
@@ -100,39 +97,6 @@ class MainWindowStudySolveStateTest : public QObject {
     // The part brought back shows its result again once what it waits for has come,
     // late on a busy machine.
     QTRY_COMPARE_WITH_TIMEOUT(SolveStateSaid(w), SolveStateAgreed(true, true), 20000);
-  }
-
-  // After a solve, the ribbon's Results brings the answer just found before the person:
-  // the Results dock on the stress page, the result panel and the colour map on the part.
-  // A record file is asked for only once the window holds no result.
-  void resultsShowsTheSolveJustRun() {
-    QTemporaryDir folder;
-    MainWindow w;
-    StudyPanel* panel = nullptr;
-    DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
-    if (QTest::currentTestFailed()) return;
-    QStringList asked;
-    w.openers().askRecordFile = [&asked](QWidget*, const QString& title, const QString&, const QString&) {
-      asked << title;
-      return QString();
-    };
-    w.resultsDock->close();
-    ToolRow* row = w.toolRows().toolRow;
-    const ToolRowButton* results = row->Find("Strength/Stress Record");
-    QVERIFY(results && results->button);
-    QCOMPARE(results->button->text(), QStringLiteral("Results"));
-    QTRY_VERIFY(results->button->isEnabled());
-    results->button->click();
-    QCOMPARE(asked, QStringList());
-    QVERIFY(w.resultsDock->isVisible());
-    QVERIFY(w.resultsDock->Showing(w.study().studySheetPage));
-    QVERIFY(w.viewport->FieldShown());
-
-    QString why;
-    QVERIFY2(w.projectLife().PutTheResultDown(why), qPrintable(why));
-    QTRY_VERIFY(results->button->isEnabled());
-    results->button->click();
-    QCOMPARE(asked, QStringList{"Open a stress record"});
   }
 
   // A solved project opened again in the same window after another project was open
