@@ -160,10 +160,8 @@ void RecordOpenersFamily::OpenThermalRecordFile(const QString& path) {
 }
 
 void RecordOpenersFamily::ThermalDialog() {
-  const QString chosen =
-      QFileDialog::getOpenFileName(&window.Host(), QStringLiteral("Open a thermal record"), window.ProjectRoot(),
-                                   QStringLiteral("Thermal records (*.cadthermal.json);;All Files (*)"));
-  if (!chosen.isEmpty()) OpenThermalRecordFile(chosen);
+  AskAndOpen(QStringLiteral("Open a thermal record"), QStringLiteral("Thermal records (*.cadthermal.json);;All Files (*)"),
+             &RecordOpenersFamily::OpenThermalRecordFile);
 }
 
 void RecordOpenersFamily::OpenRouteRecordFile(const QString& path) {
