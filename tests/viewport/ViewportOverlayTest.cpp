@@ -476,15 +476,22 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(view.StudyFaceTint(1, tint));
   }
 
-  // A support is drawn on its face where the face is seen from its front, even when the
-  // spot nearest the face's centre faces away, as the near side of a bore does.
+  // A support, or a face held at a temperature, is drawn on its face where the face is
+  // seen from its front, even when the spot nearest the face's centre faces away, as the
+  // near side of a bore does; a held face's label with it.
   void aSupportIsDrawnWhereItsFaceIsSeen_data() {
     QTest::addColumn<bool>("nearSideFacesAway");
-    QTest::newRow("a flat face") << false;
-    QTest::newRow("a bore, its near side facing away") << true;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("ink");
+    QTest::newRow("a flat face") << false << 0 << "#4cc26e";
+    QTest::newRow("a bore, its near side facing away") << true << 0 << "#4cc26e";
+    QTest::newRow("a held flat face") << false << 10 << "#e5484d";
+    QTest::newRow("a held bore, its near side facing away") << true << 10 << "#e5484d";
   }
   void aSupportIsDrawnWhereItsFaceIsSeen() {
     QFETCH(bool, nearSideFacesAway);
+    QFETCH(int, kind);
+    QFETCH(QString, ink);
     // Face 1 of two triangles: one at the face's centre, one 60 mm from it; the one at
     // the centre faces -z when it stands for a bore's near side, the other faces +z.
     Mesh mesh;
@@ -503,7 +510,7 @@ class ViewportOverlayTest : public QObject {
     view.CameraNow().target = {30, 0, 0};
     view.CameraNow().distance = 150;
     StudyGlyph support;
-    support.kind = 0;
+    support.kind = kind;
     support.face = 1;
     view.SetStudyGlyphs({support});
     QImage image(400, 400, QImage::Format_ARGB32);
@@ -524,13 +531,21 @@ class ViewportOverlayTest : public QObject {
     int onFarSide = 0;
     for (int y = 0; y < 400; ++y)
       for (int x = 0; x < 400; ++x) {
-        if (image.pixelColor(x, y).rgb() != QColor("#4cc26e").rgb()) continue;
+        if (image.pixelColor(x, y).rgb() != QColor(ink).rgb()) continue;
         const QPointF d = QPointF(x, y) - half;
         (d.x() * across.x() + d.y() * across.y() < 0 ? onCentreSide : onFarSide) += 1;
       }
     QVERIFY2(onCentreSide + onFarSide > 20, qPrintable(QString::number(onCentreSide + onFarSide)));
     QCOMPARE(onCentreSide > 0, !nearSideFacesAway);
     QCOMPARE(onFarSide > 0, nearSideFacesAway);
+    // Its label is drawn with it.
+    support.label = QStringLiteral("20 C");
+    view.SetStudyGlyphs({support});
+    QImage labelled(400, 400, QImage::Format_ARGB32);
+    QPainter again(&labelled);
+    view.DrawStudyLoads(again);
+    again.end();
+    QCOMPARE(view.studyLabelsDrawn.size(), size_t(1));
   }
 
   // A support or a load seen so that its glyph lies across the view: its label stands
