@@ -87,6 +87,20 @@ Mesh FlatSquare(float side) {
   return mesh;
 }
 
+// The view of one part, 400 pixels square, whose first triangles are its face 1, looked
+// at along eye toward target from 150 mm.
+void OneFaceView(ViewportWidget& view, const ViewportPart& part, int triangles, const Vec3& eye = {0, 0, 1},
+                 const Vec3& target = {}) {
+  view.resize(400, 400);
+  std::vector<ViewportPart> parts;
+  parts.push_back(part);
+  view.TakeParts(std::move(parts));
+  view.TakeFaceRuns({{1, 0, triangles}});
+  view.PutEyeOn(eye);
+  view.CameraNow().target = target;
+  view.CameraNow().distance = 150;
+}
+
 // Four nodes at the points given (x, y, z each), valued 1, 9, 5 and 5 so the smallest
 // value stands at the first and the largest at the second, shown in the view and
 // looked at from straight above the origin at 100 mm.
@@ -335,15 +349,12 @@ class ViewportOverlayTest : public QObject {
     QFETCH(int, triangles);
     QFETCH(int, picks);
     ViewportWidget view;
-    std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart(FlatSquare(10)));
-    view.TakeParts(std::move(parts));
+    OneFaceView(view, MeshPart(FlatSquare(10)), triangles);
     StudyGlyph glyph;
     glyph.kind = kind;
     glyph.face = 1;
     glyph.centreMm[0] = 10;
     glyph.centreMm[1] = 0;
-    view.TakeFaceRuns({{1, 0, triangles}});
     const std::vector<ViewportWidget::Sample> samples = view.SpreadOver(glyph);
     QCOMPARE(int(samples.size()), picks);
     // The first pick is the candidate nearest the glyph's centre (10, 0).
@@ -354,8 +365,6 @@ class ViewportOverlayTest : public QObject {
   }
 
   void aLoadOnATurnedPartSitsOnItsFace() {
-    ViewportWidget view;
-    std::vector<ViewportPart> parts;
     ViewportPart part = MeshPart(FlatSquare(10));
     // A quarter turn about x: the face now stands upright in the xz plane, facing -y.
     part.turned = true;
@@ -364,9 +373,8 @@ class ViewportOverlayTest : public QObject {
     part.turn.m[7] = 1;
     part.turn.m[8] = 0;
     part.atMm = {100, 0, 0};
-    parts.push_back(part);
-    view.TakeParts(std::move(parts));
-    view.TakeFaceRuns({{1, 0, 2}});
+    ViewportWidget view;
+    OneFaceView(view, part, 2);
     StudyGlyph glyph;
     glyph.kind = 0;
     glyph.face = 1;
@@ -434,14 +442,7 @@ class ViewportOverlayTest : public QObject {
   void loadSymbolsFaceTheViewer() {
     QFETCH(bool, fromAbove);
     ViewportWidget view;
-    view.resize(400, 400);
-    std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart(FlatSquare(40)));
-    view.TakeParts(std::move(parts));
-    view.TakeFaceRuns({{1, 0, 2}});
-    view.PutEyeOn({0.3f, 0.2f, fromAbove ? 1.0f : -1.0f});
-    view.CameraNow().target = {20, 20, 0};
-    view.CameraNow().distance = 150;
+    OneFaceView(view, MeshPart(FlatSquare(40)), 2, {0.3f, 0.2f, fromAbove ? 1.0f : -1.0f}, {20, 20, 0});
     StudyGlyph pressure;
     pressure.kind = 2;
     pressure.face = 1;
@@ -501,14 +502,7 @@ class ViewportOverlayTest : public QObject {
     mesh.boxMin = {-2, -2, 0};
     mesh.boxMax = {62, 2, 0};
     ViewportWidget view;
-    view.resize(400, 400);
-    std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart(mesh));
-    view.TakeParts(std::move(parts));
-    view.TakeFaceRuns({{1, 0, 2}});
-    view.PutEyeOn({0.3f, 0.2f, 1.0f});
-    view.CameraNow().target = {30, 0, 0};
-    view.CameraNow().distance = 150;
+    OneFaceView(view, MeshPart(mesh), 2, {0.3f, 0.2f, 1.0f}, {30, 0, 0});
     StudyGlyph support;
     support.kind = kind;
     support.face = 1;
@@ -568,14 +562,7 @@ class ViewportOverlayTest : public QObject {
     mesh.boxMin = {0, -2, -2};
     mesh.boxMax = {0, 2, 2};
     ViewportWidget view;
-    view.resize(400, 400);
-    std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart(mesh));
-    view.TakeParts(std::move(parts));
-    view.TakeFaceRuns({{1, 0, 1}});
-    view.PutEyeOn({eyeX, -1.0f, 0.1f});
-    view.CameraNow().target = {0, 0, 0};
-    view.CameraNow().distance = 150;
+    OneFaceView(view, MeshPart(mesh), 1, {eyeX, -1.0f, 0.1f});
     StudyGlyph support;
     support.kind = kind;
     support.face = 1;
