@@ -19,10 +19,15 @@ QString FacesWords(QList<int> indices) {
 }
 
 QString FaceRefWords(const QString& ref) {
-  if (!ref.startsWith(QLatin1String("Face"))) return ref;
+  const int index = FaceRefNumber(ref);
+  return index > 0 ? FaceWords(index) : ref;
+}
+
+int FaceRefNumber(const QString& ref) {
+  if (!ref.startsWith(QLatin1String("Face"))) return 0;
   bool number = false;
   const int index = ref.mid(4).toInt(&number);
-  return number && index > 0 && QString::number(index) == ref.mid(4) ? FaceWords(index) : ref;
+  return number && index > 0 && QString::number(index) == ref.mid(4) ? index : 0;
 }
 
 QString FaceWords(const PartSubshape& face) {

@@ -15,3 +15,5 @@ QString FaceWords(const PartSubshape& face);
 QString FacesWords(QList<int> indices);
 // The engine's name for a face, "Face3", in those words, "Face 3"; any other name stays.
 QString FaceRefWords(const QString& ref);
+// The number the engine's name for a face carries ("Face3" is 3); 0 for any other name.
+int FaceRefNumber(const QString& ref);

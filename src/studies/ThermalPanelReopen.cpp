@@ -157,11 +157,14 @@ int ThermalPanel::RestoredChooserIndex(const QJsonObject& block, int role) {
     face = PickedFace();
     face.token = tokens.join(QLatin1Char('\n'));
     // Named as a pick of them is named in the window: by their numbers where the tokens
-    // tell them.
+    // tell them, the engine's own names of faces ("Face7") among them.
     QList<int> numbers;
     for (const QString& token : tokens) {
       PartSubshape each;
-      if (SubshapeOfToken(token, each) && each.index > 0) numbers.append(each.index);
+      if (SubshapeOfToken(token, each) && each.index > 0)
+        numbers.append(each.index);
+      else if (FaceRefNumber(token) > 0)
+        numbers.append(FaceRefNumber(token));
     }
     face.name = numbers.size() == tokens.size() ? FacesWords(numbers)
                 : tokens.size() > 1             ? QStringLiteral("%1 faces").arg(tokens.size())

@@ -254,10 +254,11 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
   font.setPixelSize(12);
   font.setWeight(QFont::Weight(600));
   painter.setFont(font);
-  // A support is drawn once, on its face where the eye sees the face's front: the spot
-  // nearest the face's centre among spots spread over the face that face the eye. The
-  // centre of a curved face, a bore's on its axis, is not on the face, and the one spot
-  // nearest it could face away (the near side of a bore), which drew no support at all.
+  // A support or a held face is drawn once, on its face where the eye sees the face's
+  // front: the spot nearest the face's centre among spots spread over the face that face
+  // the eye. The centre of a curved face, a bore's on its axis, is not on the face, and
+  // the one spot nearest it could face away (the near side of a bore), which drew no
+  // wedge and no label at all on a face the shaded pass tints.
   const auto supportSpot = [this, &eye](const StudyGlyph& glyph) {
     StudyGlyph spread = glyph;
     spread.kind = 2;
@@ -270,7 +271,7 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
     return facing;
   };
   for (const StudyGlyph& glyph : studyGlyphs) {
-    const std::vector<Sample> picks = glyph.kind == 0 ? supportSpot(glyph) : SpreadOver(glyph);
+    const std::vector<Sample> picks = StandsOnTheFace(glyph.kind) ? supportSpot(glyph) : SpreadOver(glyph);
     if (picks.empty()) continue;
     const QColor ink = InkOf(glyph.kind);
     bool placed = false;

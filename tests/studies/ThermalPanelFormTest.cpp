@@ -1038,7 +1038,7 @@ class ThermalPanelFormTest : public QObject {
     QTest::addColumn<QString>("held");  // the first boundary's chooser as it stands
     QTest::addColumn<QString>("cannot");
     QTest::newRow("the sample's named face")
-        << true << "con-rod-empty-x.step" << "Selected face, Face5" << "Cannot solve: no material is chosen";
+        << true << "con-rod-empty-x.step" << "Selected face, Face 5" << "Cannot solve: no material is chosen";
     QTest::newRow("a side with a face") << true << "con-rod.step" << "the -x side, 1 face at x = 0 mm"
                                         << "Cannot solve: no material is chosen";
     QTest::newRow("no sample's part") << false << "con-rod-empty-x.step" << "the -x side, no face"

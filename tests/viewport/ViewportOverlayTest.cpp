@@ -87,6 +87,20 @@ Mesh FlatSquare(float side) {
   return mesh;
 }
 
+// The view of one part, 400 pixels square, whose first triangles are its face 1, looked
+// at along eye toward target from 150 mm.
+void OneFaceView(ViewportWidget& view, const ViewportPart& part, int triangles, const Vec3& eye = {0, 0, 1},
+                 const Vec3& target = {}) {
+  view.resize(400, 400);
+  std::vector<ViewportPart> parts;
+  parts.push_back(part);
+  view.TakeParts(std::move(parts));
+  view.TakeFaceRuns({{1, 0, triangles}});
+  view.PutEyeOn(eye);
+  view.CameraNow().target = target;
+  view.CameraNow().distance = 150;
+}
+
 // Four nodes at the points given (x, y, z each), valued 1, 9, 5 and 5 so the smallest
 // value stands at the first and the largest at the second, shown in the view and
 // looked at from straight above the origin at 100 mm.
@@ -335,15 +349,12 @@ class ViewportOverlayTest : public QObject {
     QFETCH(int, triangles);
     QFETCH(int, picks);
     ViewportWidget view;
-    std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart(FlatSquare(10)));
-    view.TakeParts(std::move(parts));
+    OneFaceView(view, MeshPart(FlatSquare(10)), triangles);
     StudyGlyph glyph;
     glyph.kind = kind;
     glyph.face = 1;
     glyph.centreMm[0] = 10;
     glyph.centreMm[1] = 0;
-    view.TakeFaceRuns({{1, 0, triangles}});
     const std::vector<ViewportWidget::Sample> samples = view.SpreadOver(glyph);
     QCOMPARE(int(samples.size()), picks);
     // The first pick is the candidate nearest the glyph's centre (10, 0).
@@ -354,8 +365,6 @@ class ViewportOverlayTest : public QObject {
   }
 
   void aLoadOnATurnedPartSitsOnItsFace() {
-    ViewportWidget view;
-    std::vector<ViewportPart> parts;
     ViewportPart part = MeshPart(FlatSquare(10));
     // A quarter turn about x: the face now stands upright in the xz plane, facing -y.
     part.turned = true;
@@ -364,9 +373,8 @@ class ViewportOverlayTest : public QObject {
     part.turn.m[7] = 1;
     part.turn.m[8] = 0;
     part.atMm = {100, 0, 0};
-    parts.push_back(part);
-    view.TakeParts(std::move(parts));
-    view.TakeFaceRuns({{1, 0, 2}});
+    ViewportWidget view;
+    OneFaceView(view, part, 2);
     StudyGlyph glyph;
     glyph.kind = 0;
     glyph.face = 1;
@@ -434,14 +442,7 @@ class ViewportOverlayTest : public QObject {
   void loadSymbolsFaceTheViewer() {
     QFETCH(bool, fromAbove);
     ViewportWidget view;
-    view.resize(400, 400);
-    std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart(FlatSquare(40)));
-    view.TakeParts(std::move(parts));
-    view.TakeFaceRuns({{1, 0, 2}});
-    view.PutEyeOn({0.3f, 0.2f, fromAbove ? 1.0f : -1.0f});
-    view.CameraNow().target = {20, 20, 0};
-    view.CameraNow().distance = 150;
+    OneFaceView(view, MeshPart(FlatSquare(40)), 2, {0.3f, 0.2f, fromAbove ? 1.0f : -1.0f}, {20, 20, 0});
     StudyGlyph pressure;
     pressure.kind = 2;
     pressure.face = 1;
@@ -476,15 +477,22 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(view.StudyFaceTint(1, tint));
   }
 
-  // A support is drawn on its face where the face is seen from its front, even when the
-  // spot nearest the face's centre faces away, as the near side of a bore does.
+  // A support, or a face held at a temperature, is drawn on its face where the face is
+  // seen from its front, even when the spot nearest the face's centre faces away, as the
+  // near side of a bore does; a held face's label with it.
   void aSupportIsDrawnWhereItsFaceIsSeen_data() {
     QTest::addColumn<bool>("nearSideFacesAway");
-    QTest::newRow("a flat face") << false;
-    QTest::newRow("a bore, its near side facing away") << true;
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("ink");
+    QTest::newRow("a flat face") << false << 0 << "#4cc26e";
+    QTest::newRow("a bore, its near side facing away") << true << 0 << "#4cc26e";
+    QTest::newRow("a held flat face") << false << 10 << "#e5484d";
+    QTest::newRow("a held bore, its near side facing away") << true << 10 << "#e5484d";
   }
   void aSupportIsDrawnWhereItsFaceIsSeen() {
     QFETCH(bool, nearSideFacesAway);
+    QFETCH(int, kind);
+    QFETCH(QString, ink);
     // Face 1 of two triangles: one at the face's centre, one 60 mm from it; the one at
     // the centre faces -z when it stands for a bore's near side, the other faces +z.
     Mesh mesh;
@@ -494,16 +502,9 @@ class ViewportOverlayTest : public QObject {
     mesh.boxMin = {-2, -2, 0};
     mesh.boxMax = {62, 2, 0};
     ViewportWidget view;
-    view.resize(400, 400);
-    std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart(mesh));
-    view.TakeParts(std::move(parts));
-    view.TakeFaceRuns({{1, 0, 2}});
-    view.PutEyeOn({0.3f, 0.2f, 1.0f});
-    view.CameraNow().target = {30, 0, 0};
-    view.CameraNow().distance = 150;
+    OneFaceView(view, MeshPart(mesh), 2, {0.3f, 0.2f, 1.0f}, {30, 0, 0});
     StudyGlyph support;
-    support.kind = 0;
+    support.kind = kind;
     support.face = 1;
     view.SetStudyGlyphs({support});
     QImage image(400, 400, QImage::Format_ARGB32);
@@ -524,13 +525,21 @@ class ViewportOverlayTest : public QObject {
     int onFarSide = 0;
     for (int y = 0; y < 400; ++y)
       for (int x = 0; x < 400; ++x) {
-        if (image.pixelColor(x, y).rgb() != QColor("#4cc26e").rgb()) continue;
+        if (image.pixelColor(x, y).rgb() != QColor(ink).rgb()) continue;
         const QPointF d = QPointF(x, y) - half;
         (d.x() * across.x() + d.y() * across.y() < 0 ? onCentreSide : onFarSide) += 1;
       }
     QVERIFY2(onCentreSide + onFarSide > 20, qPrintable(QString::number(onCentreSide + onFarSide)));
     QCOMPARE(onCentreSide > 0, !nearSideFacesAway);
     QCOMPARE(onFarSide > 0, nearSideFacesAway);
+    // Its label is drawn with it.
+    support.label = QStringLiteral("20 C");
+    view.SetStudyGlyphs({support});
+    QImage labelled(400, 400, QImage::Format_ARGB32);
+    QPainter again(&labelled);
+    view.DrawStudyLoads(again);
+    again.end();
+    QCOMPARE(view.studyLabelsDrawn.size(), size_t(1));
   }
 
   // A support or a load seen so that its glyph lies across the view: its label stands
@@ -553,14 +562,7 @@ class ViewportOverlayTest : public QObject {
     mesh.boxMin = {0, -2, -2};
     mesh.boxMax = {0, 2, 2};
     ViewportWidget view;
-    view.resize(400, 400);
-    std::vector<ViewportPart> parts;
-    parts.push_back(MeshPart(mesh));
-    view.TakeParts(std::move(parts));
-    view.TakeFaceRuns({{1, 0, 1}});
-    view.PutEyeOn({eyeX, -1.0f, 0.1f});
-    view.CameraNow().target = {0, 0, 0};
-    view.CameraNow().distance = 150;
+    OneFaceView(view, MeshPart(mesh), 1, {eyeX, -1.0f, 0.1f});
     StudyGlyph support;
     support.kind = kind;
     support.face = 1;

@@ -11,6 +11,7 @@
 #include "project/History.h"
 #include "window/assistant/GuideFamily.h"
 #include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 #include "studies/StudyStepsView.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
@@ -714,6 +715,40 @@ class MainWindowShippedSamplesTest : public QObject {
     QCOMPARE(panel->CannotWhy(), QString());
   }
 
+  // Under Thermal the rod's big end is held at 20 C on the face its study names: the
+  // boundary names that face as the window names a face, and the bore the view tints is
+  // the bore it labels, redrawn after the study moved to another workspace and back.
+  void theRodsHeldBoreIsLabelledWhereItIsTinted() {
+    Samples::Internal::SetProgramFolder(QString());
+    MainWindow w;
+    w.nobodyHere = true;
+    w.resize(1366, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.samples().OpenSample("con-rod");
+    w.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
+    ThermalPanel* panel = w.study().thermalPanel;
+    QVERIFY(panel);
+    const auto held = [&w] {
+      for (const StudyGlyph& glyph : w.viewport->StudyGlyphsDrawn())
+        if (glyph.kind == 10) return glyph.face;
+      return 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && held() > 0 &&
+                                 w.viewport->AllFaces().contains(held()),
+                             60000);
+    const int face = held();
+    QCOMPARE(panel->PickedFor(0).name, QStringLiteral("Face %1").arg(face));
+    Vec3 tint;
+    // Away from Thermal the bore is neither tinted nor labelled; back under it, both.
+    for (const char* workspace : {"Thermal", "Model", "Thermal"}) {
+      const bool thermal = QLatin1String(workspace) == QLatin1String("Thermal");
+      w.workspacesSide().SetWorkspace(QLatin1String(workspace));
+      QTRY_COMPARE_WITH_TIMEOUT(w.viewport->StudyFaceTint(face, tint), thermal, 20000);
+      w.viewport->grabFramebuffer();
+      QVERIFY2(w.viewport->studyLabelsDrawn.size() == (thermal ? 1u : 0u), workspace);
+    }
+  }
 };
 
 KESK_TEST(MainWindowSamplesTest)
