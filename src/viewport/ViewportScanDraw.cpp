@@ -21,9 +21,6 @@ constexpr float kUntickedCurveShade = 0.55f;
 constexpr int kCurveSegments = 160;
 // Above 1 pulls a line's fragments towards the eye.
 constexpr float kPoleHandleNudge = 1.002f;
-// The net lies on the surface it shapes: pulled a hair nearer, it is seen whole rather
-// than broken where the surface wins the depth test, and still under the handle's arms.
-constexpr float kPoleNetNudge = 1.001f;
 // Below 1: where the scan and a surface lie at one depth, the surface wins.
 constexpr float kScanDepthNudge = 0.998f;
 // The lighting a coloured look keeps, so that its colours read as values.
@@ -155,7 +152,7 @@ void ViewportWidget::DrawScan(const Mat4& view, const Mat4& projection, float or
   if (!lines.empty()) DrawLineSetWith(lines.data(), int(lines.size()), 2, false, view, projection, 1.0f);
   std::vector<GridVertex> net, handle;
   ControlNetLines(net, handle);
-  if (!net.empty()) DrawLineSetWith(net.data(), int(net.size()), 1, false, view, projection, kPoleNetNudge);
+  if (!net.empty()) DrawLineSetWith(net.data(), int(net.size()), 1, false, view, projection, 1.0f);
   // The x and y arms lie along the net's own lines through the chosen point; drawn a
   // hair nearer the eye, they win the depth test there.
   if (!handle.empty())

@@ -243,13 +243,11 @@ class ViewportScanPickTest : public QObject {
 
     view.SetScanTool(ScanTool::FitSurface);
     QSignalSpy region(&view, &ViewportWidget::ScanRegionDrawn);
-    // A rectangle round the scan's corner at (-5, -5), wherever the view has framed it.
-    const QPoint near = ScanPickPixel(view, {-5, -5, -2}).toPoint();
-    ScanPickSend(view, QEvent::MouseButtonPress, QPointF(near - QPoint(70, 55)));
-    ScanPickSend(view, QEvent::MouseMove, QPointF(near));
-    ScanPickSend(view, QEvent::MouseButtonRelease, QPointF(near + QPoint(70, 55)));
+    ScanPickSend(view, QEvent::MouseButtonPress, QPointF(120, 90));
+    ScanPickSend(view, QEvent::MouseMove, QPointF(220, 160));
+    ScanPickSend(view, QEvent::MouseButtonRelease, QPointF(260, 200));
     QCOMPARE(region.count(), 1);
-    QCOMPARE(view.ScanRegion(), QRect(near - QPoint(70, 55), near + QPoint(70, 55)));
+    QCOMPARE(view.ScanRegion(), QRect(QPoint(120, 90), QPoint(260, 200)));
     QVERIFY(!view.ScanPointsInRect(view.ScanRegion()).isEmpty());
     QCOMPARE(view.PoleU(), -1);
     ScanPickKeep(view, "session-rectangle");

@@ -159,7 +159,7 @@ class ViewportSketchTest : public QObject {
     QCOMPARE(empty.target, (Vec3{0, 0, 5}));
     Camera expected = view.CameraNow();
     const float step = view.GridStepMm();
-    expected.FrameBox({-5 * step, -5 * step, 5}, {5 * step, 5 * step, 5}, 0.12f, 400.0f / 300.0f);
+    expected.FrameOn({0, 0, 5}, std::sqrt(2.0f) * 5 * step, 0.12f);
     QCOMPARE(empty.distance, expected.distance);
 
     view.SketchNow().AddLine({10, 20}, {30, 60});
