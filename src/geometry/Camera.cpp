@@ -126,34 +126,6 @@ void Camera::FrameOn(const Vec3& centre, float radius, float margin) {
   distance = static_cast<float>(std::max(1.0, std::max(touching, radius / a)));
 }
 
-void Camera::FrameBox(const Vec3& min, const Vec3& max, float margin, float aspect) {
-  const Vec3 centre = (min + max) * 0.5f;
-  target = centre;
-  if ((max - min).length() * 0.5f < 1e-6f) {
-    distance = 500;
-    return;
-  }
-  // The view's axes as the view matrix makes them; they do not depend on the distance.
-  const Vec3 back = EyeDirection(yaw, pitch);
-  const Vec3 right = (-back).cross(kWorldUp).normalized();
-  const Vec3 up = right.cross(-back);
-  const double fill = std::clamp(1.0 - 2.0 * margin, 0.1, 1.0);
-  const double wide = std::max(0.001, double(aspect));
-  // The half height over the distance, as both projections take it.
-  const double a = std::tan(0.5 * double(ClampedFov(fovDeg)) * kPi / 180.0) * fill;
-  // Each corner asks for the distance at which it lies just inside the view; seen in
-  // perspective, a corner nearer the eye asks for that much more.
-  double needed = 0;
-  for (int k = 0; k < 8; ++k) {
-    const Vec3 corner{(k & 1) ? max.x : min.x, (k & 2) ? max.y : min.y, (k & 4) ? max.z : min.z};
-    const Vec3 d = corner - centre;
-    const double across = std::max(std::fabs(double(d.dot(right))) / wide, std::fabs(double(d.dot(up))));
-    const double toward = orthographic ? 0.0 : double(d.dot(back));
-    needed = std::max(needed, toward + across / a);
-  }
-  distance = static_cast<float>(std::max(1.0, needed));
-}
-
 void Camera::Orbit(float dx, float dy) {
   yaw -= dx * 0.008f;
   pitch = std::clamp(pitch - dy * 0.008f, -kPitchLimit, kPitchLimit);

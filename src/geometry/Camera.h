@@ -54,9 +54,6 @@ struct Camera {
   void FocusOn(const Vec3& centre, float radius);
   // Fits the sphere inside the view less margin on each side (the unclamped field of view).
   void FrameOn(const Vec3& centre, float radius, float margin);
-  // Fits the box as it is seen from the eye's direction now, with margin on each side of
-  // the tighter of the view's two extents; aspect is the view's width over its height.
-  void FrameBox(const Vec3& min, const Vec3& max, float margin, float aspect);
   // Pixel deltas of a drag, screen y growing downward.
   void Orbit(float dx, float dy);
   void Pan(float dx, float dy, float viewHeight);

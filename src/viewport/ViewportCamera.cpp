@@ -119,9 +119,7 @@ void ViewportWidget::DollyToward(float steps, const QPointF& pixel, bool towardP
 }
 
 void ViewportWidget::FrameBox(const Vec3& min, const Vec3& max) {
-  // The box as this view sees it, not the sphere round it: a flat plate fills the view
-  // across its long side rather than a quarter of it.
-  camera.FrameBox(min, max, 0.12f, ViewAspect());
+  camera.FrameOn((min + max) * 0.5f, HalfDiagonal(min, max), 0.12f);
   update();
 }
 

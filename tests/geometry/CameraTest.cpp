@@ -250,54 +250,6 @@ class CameraTest : public QObject {
     QVERIFY2(std::fabs(c.distance - frame) < 1e-5 * frame, qPrintable(QString::number(c.distance, 'g', 9)));
   }
 
-  // A box is framed as the eye sees it: its corners, projected, reach the margin on the
-  // tighter of the view's two sides and stay inside it on the other.
-  void framingABox_data() {
-    QTest::addColumn<bool>("orthographic");
-    QTest::addColumn<Vec3>("eye");
-    QTest::addColumn<Vec3>("size");
-    QTest::addColumn<float>("aspect");
-    QTest::addColumn<bool>("acrossTighter");
-    QTest::newRow("a plate from the iso corner") << true << Vec3{1, -1, 1} << Vec3{100, 40, 8} << 1.6f << false;
-    QTest::newRow("a plate in perspective") << false << Vec3{1, -1, 1} << Vec3{100, 40, 8} << 1.6f << false;
-    QTest::newRow("a plate in perspective, a narrow view") << false << Vec3{1, -1, 1} << Vec3{100, 40, 8} << 0.5f << true;
-    QTest::newRow("a plate edge on, a narrow view") << true << Vec3{0, -1, 0} << Vec3{100, 40, 8} << 0.5f << true;
-    QTest::newRow("a post in a wide view") << true << Vec3{0, -1, 0.2f} << Vec3{10, 10, 300} << 1.6f << false;
-    QTest::newRow("a post in perspective") << false << Vec3{1, -1, 1} << Vec3{10, 10, 300} << 1.6f << false;
-  }
-  void framingABox() {
-    QFETCH(bool, orthographic);
-    QFETCH(Vec3, eye);
-    QFETCH(Vec3, size);
-    QFETCH(float, aspect);
-    QFETCH(bool, acrossTighter);
-    const Vec3 min{-20, 5, 2};
-    const Vec3 max = min + size;
-    Camera c;
-    c.orthographic = orthographic;
-    c.PutEyeOn(eye);
-    c.SetDepthRange(-5000, 5000);
-    c.FrameBox(min, max, 0.12f, aspect);
-    QCOMPARE(c.target, (min + max) * 0.5f);
-    const Mat4 m = c.ProjectionMatrix(aspect) * c.ViewMatrix();
-    double across = 0;
-    double upright = 0;
-    for (int k = 0; k < 8; ++k) {
-      const Vec3 p{(k & 1) ? max.x : min.x, (k & 2) ? max.y : min.y, (k & 4) ? max.z : min.z};
-      const double w = Row(m, 3, p);
-      QVERIFY(w > 0);
-      across = std::max(across, std::fabs(Row(m, 0, p) / w));
-      upright = std::max(upright, std::fabs(Row(m, 1, p) / w));
-    }
-    const QString said = QStringLiteral("across %1, upright %2").arg(across).arg(upright);
-    QVERIFY2(std::fabs((acrossTighter ? across : upright) - 0.76) < 1e-4, qPrintable(said));
-    QVERIFY2((acrossTighter ? upright : across) <= 0.76 + 1e-4, qPrintable(said));
-    // A box of no size is looked at from the start distance.
-    c.FrameBox(max, max, 0.12f, aspect);
-    QCOMPARE(c.distance, 500.0f);
-    QCOMPARE(c.target, max);
-  }
-
   void putEyeOn_data() {
     QTest::addColumn<Vec3>("direction");
     QTest::addColumn<float>("pitch");

@@ -56,38 +56,18 @@ ExtrudeDialog* ExtrudeShown(MainWindow& w) {
                                                  : nullptr;
 }
 
-// An empty part on the stand-in's session, and a rectangle (40 x 20 unless told) drawn
-// on XY and kept as the profile by Extrude from the sketch. True once the dialog is open.
-bool ExtrudeRectangleOnEmptyPart(MainWindow& w, const QTemporaryDir& folder, bool cut, QString& why,
-                                 double wide = 40, double deep = 20) {
+// An empty part on the stand-in's session, and a 40 x 20 rectangle drawn on XY and kept
+// as the profile by Extrude from the sketch. True once the dialog is open.
+bool ExtrudeRectangleOnEmptyPart(MainWindow& w, const QTemporaryDir& folder, bool cut, QString& why) {
   w.bodies().extrudePreviewWaitMs = 1;
   w.partSession().OpenEmptySession(folder.path(), "Bracket");
   if (!QTest::qWaitFor([&w] { return w.session && w.session->alive; }, 20000)) return false;
   if (!w.sketch().NewSketch("XY", why)) return false;
-  SketchDrawLine(w, 0, 0, wide, 0);
-  SketchDrawLine(w, wide, 0, wide, deep);
-  SketchDrawLine(w, wide, deep, 0, deep);
-  SketchDrawLine(w, 0, deep, 0, 0);
+  SketchDrawLine(w, 0, 0, 40, 0);
+  SketchDrawLine(w, 40, 0, 40, 20);
+  SketchDrawLine(w, 40, 20, 0, 20);
+  SketchDrawLine(w, 0, 20, 0, 0);
   return w.sketch().ExtrudeFromSketch(cut, why);
-}
-
-// How far the world box reaches across the view and up it, as fractions of the view's
-// half width and half height: the larger of the two.
-double ExtrudeBoxReach(const ViewportWidget& view) {
-  Vec3 low, high;
-  if (!view.WorldBounds(low, high)) return 0;
-  const Mat4 m = view.ViewProjectionNow();
-  const auto row = [&m](int r, const Vec3& p) {
-    return double(m.m[r]) * p.x + double(m.m[4 + r]) * p.y + double(m.m[8 + r]) * p.z + m.m[12 + r];
-  };
-  double reach = 0;
-  for (int k = 0; k < 8; ++k) {
-    const Vec3 p{(k & 1) ? high.x : low.x, (k & 2) ? high.y : low.y, (k & 4) ? high.z : low.z};
-    const double w = row(3, p);
-    if (!(w > 0)) return 0;
-    reach = std::max({reach, std::fabs(row(0, p) / w), std::fabs(row(1, p) / w)});
-  }
-  return reach;
 }
 
 // The labels of the timeline's steps, in order.
@@ -730,33 +710,6 @@ class MainWindowExtrudeKeysTest : public QObject {
   }
 };
 
-// The first body in a window on screen.
-class MainWindowExtrudeViewTest : public QObject {
-  Q_OBJECT
-
- private slots:
-  // The first body is framed as it is seen: a flat plate reaches the view's margin on its
-  // tighter side, not a sphere round it, which left the plate a quarter of the view.
-  void TheFirstBodyFillsTheView() {
-    QTemporaryDir folder;
-    MainWindow w;
-    w.resize(1366, 768);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    QString why;
-    QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why, 100, 40), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeSizeOf(w), (QJsonArray{100, 40, 10}), 20000);
-    // Framed on the part drawn, not on the sketch's profile before it.
-    Vec3 low, high;
-    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->WorldBounds(low, high) && high.z - low.z > 9 &&
-                                 w.viewport->CameraNow().target == (low + high) * 0.5f,
-                             20000);
-    QVERIFY2(std::fabs(ExtrudeBoxReach(*w.viewport) - 0.76) < 0.01,
-             qPrintable(QString::number(ExtrudeBoxReach(*w.viewport))));
-  }
-};
-
 KESK_TEST(MainWindowExtrudeTest)
 KESK_GL_ALONE_TEST(MainWindowExtrudeKeysTest)
-KESK_GL_TEST(MainWindowExtrudeViewTest)
 #include "MainWindowExtrudeTest.moc"
