@@ -29,6 +29,7 @@
 #include <QOpenGLWidget>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -61,12 +62,18 @@ double OpenPartResidentBytes(const QString& process = QStringLiteral("self")) {
   return fields.size() < 2 ? -1 : fields[1].toDouble() * double(sysconf(_SC_PAGESIZE));
 }
 
+// The wait sleeps in the event loop as the program's own loop does: a loop that polled
+// would take processor time from the open it is timing, on the two processors it has.
 bool OpenPartWait(const std::function<bool()>& done, int ms) {
-  QElapsedTimer timer;
-  timer.start();
+  bool expired = false;
+  QTimer wake;
+  wake.setSingleShot(true);
+  wake.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&wake, &QTimer::timeout, [&expired] { expired = true; });
+  wake.start(ms);
   while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QApplication::processEvents(QEventLoop::AllEvents, 5);
+    if (expired) return false;
+    QApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
   }
   return true;
 }
