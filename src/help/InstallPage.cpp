@@ -588,7 +588,7 @@ void InstallPage::DrawSelfCheck() {
   ReasonedRow(QStringLiteral("SelfGpu"), QStringLiteral("Graphics card"),
               s.hasGpu ? s.gpu : viewportGpu ? viewportRenderer : QStringLiteral("-"),
               s.hasGpu       ? QStringLiteral("The graphics card the engine found.")
-              : viewportGpu  ? QStringLiteral("The graphics card the viewport draws with; the engine named none.")
+              : viewportGpu  ? QStringLiteral("The engine named no graphics card, so this is the one the viewport draws with.")
                              : QStringLiteral("Neither the engine nor the viewport has named a graphics card yet."),
               s.hasGpu || viewportGpu ? kInstallBright : kInstallDim);
   for (const SelfCheckReport::Count& count : s.counts) {

@@ -487,7 +487,8 @@ class InstallPageTest : public QObject {
   }
 
   // One figure for one thing: the disk once both answers are in, and the viewport's
-  // graphics card where the engine names none, as System Info names it.
+  // graphics card where the engine names none, as System Info names it, with a reason
+  // that says so in a whole sentence.
   void bothAnswersAgree() {
     UseEngine(false);
     InstallPage page(nullptr);
@@ -500,9 +501,12 @@ class InstallPageTest : public QObject {
     QVERIFY(!InstallPageCell(page, "DoctorDisk"));
     QCOMPARE(InstallPageCell(page, "SelfDisk")->text(), QString("1.5 GB free"));
     QCOMPARE(InstallPageCell(page, "SelfGpu")->text(), QString("llvmpipe (LLVM 15.0.6, 256 bits)"));
+    QCOMPARE(page.findChild<QWidget*>("SelfGpu")->toolTip(),
+             QStringLiteral("The engine named no graphics card, so this is the one the viewport draws with."));
     page.TookSelfCheck(InstallPageReply(InstallSelfCheck(R"(, "gpu": "Radeon 7")", allOk)));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCOMPARE(InstallPageCell(page, "SelfGpu")->text(), QString("Radeon 7"));
+    QCOMPARE(page.findChild<QWidget*>("SelfGpu")->toolTip(), QStringLiteral("The graphics card the engine found."));
   }
 
   void findingRowsAndWhatIsNotShown() {
