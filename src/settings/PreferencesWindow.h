@@ -125,11 +125,15 @@ class PreferencesWindow : public QWidget {
   // What the search reads of one page, gathered by one walk and kept until the page
   // changes: the labels with the look each wore before the search coloured it and
   // whether the search's colour is on it, and the row labels the page's controls carry.
+  // A row's name also holds what its row says (its row label, the labels in its field and
+  // the notes under it), so that a word found anywhere in a row marks the row itself.
   struct SearchLabel {
     QPointer<QLabel> label;
     QString kept;
     bool keeping = false;
     bool lit = false;
+    QString rowLabel;
+    QList<QPointer<QLabel>> rowSays;
   };
   struct SearchPage {
     QPointer<QWidget> area;

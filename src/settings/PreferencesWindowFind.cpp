@@ -59,6 +59,25 @@ void PreferencesWindow::GatherSearch(int index, const QString& litSheet) {
   page.stale = false;
   if (!area) return;
   area->installEventFilter(this);
+  // Each form row's name with what the row says beside and under it.
+  QHash<const QLabel*, QPair<QString, QList<QPointer<QLabel>>>> rows;
+  for (const QFormLayout* form : area->findChildren<QFormLayout*>()) {
+    const QLabel* name = nullptr;
+    for (int row = 0; row < form->rowCount(); ++row) {
+      if (const QLayoutItem* spanning = form->itemAt(row, QFormLayout::SpanningRole)) {
+        if (auto* note = qobject_cast<QLabel*>(spanning->widget()); note && name) rows[name].second << note;
+        continue;
+      }
+      const QLayoutItem* nameItem = form->itemAt(row, QFormLayout::LabelRole);
+      const QLayoutItem* fieldItem = form->itemAt(row, QFormLayout::FieldRole);
+      name = nameItem ? qobject_cast<const QLabel*>(nameItem->widget()) : nullptr;
+      QWidget* field = fieldItem ? fieldItem->widget() : nullptr;
+      if (!name || !field) continue;
+      rows[name].first = field->property("prefLabel").toString();
+      if (auto* said = qobject_cast<QLabel*>(field)) rows[name].second << said;
+      for (QLabel* said : field->findChildren<QLabel*>()) rows[name].second << said;
+    }
+  }
   for (QWidget* widget : area->findChildren<QWidget*>()) {
     widget->installEventFilter(this);
     const QList<QByteArray> marks = widget->dynamicPropertyNames();
@@ -76,6 +95,11 @@ void PreferencesWindow::GatherSearch(int index, const QString& litSheet) {
       entry.keeping = true;
     }
     entry.lit = label->styleSheet() == litSheet;
+    const auto row = rows.constFind(label);
+    if (row != rows.constEnd()) {
+      entry.rowLabel = row->first;
+      entry.rowSays = row->second;
+    }
     page.labels.append(entry);
   }
 }
@@ -112,7 +136,16 @@ void PreferencesWindow::FindEverywhere(const QString& text) {
     for (SearchLabel& each : page.labels) {
       QLabel* label = each.label.data();
       if (!label) continue;
-      const bool lit = !needle.isEmpty() && label->text().contains(needle, Qt::CaseInsensitive);
+      // A label hidden on its page is nothing a person could see marked.
+      bool lit = false;
+      if (!needle.isEmpty()) {
+        lit = label->text().contains(needle, Qt::CaseInsensitive) || each.rowLabel.contains(needle, Qt::CaseInsensitive);
+        for (qsizetype i = 0; !lit && i < each.rowSays.size(); ++i) {
+          const QLabel* said = each.rowSays.at(i).data();
+          lit = said && said->text().contains(needle, Qt::CaseInsensitive) && said->isVisibleTo(page.area);
+        }
+        lit = lit && label->isVisibleTo(page.area);
+      }
       found = found || lit;
       // Most labels stay as they were from one keystroke to the next: a label the search
       // left alone is passed over, and the look is read only of a label it coloured. A

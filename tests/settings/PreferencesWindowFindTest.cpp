@@ -41,6 +41,20 @@ QFormLayout* FindForm(PreferencesWindow& window, const QString& id) {
   return FindPage(window, id)->findChild<QFormLayout*>();
 }
 
+// The names of the form rows the search coloured, as "page: name", page by page.
+QStringList FindLitRows(PreferencesWindow& window) {
+  const QString lit = Style::Ink(QColor(0x0e, 0x86, 0xff), false);
+  QStringList names;
+  for (const QString& id : PreferencesWindow::PageIds())
+    for (const QFormLayout* form : FindPage(window, id)->findChildren<QFormLayout*>())
+      for (int row = 0; row < form->rowCount(); ++row) {
+        const QLayoutItem* item = form->itemAt(row, QFormLayout::LabelRole);
+        const auto* name = item ? qobject_cast<const QLabel*>(item->widget()) : nullptr;
+        if (name && name->styleSheet() == lit) names << QStringLiteral("%1: %2").arg(id, name->text());
+      }
+  return names;
+}
+
 }  // namespace
 
 class PreferencesWindowFindTest : public QObject {
@@ -122,6 +136,42 @@ class PreferencesWindowFindTest : public QObject {
     if (!colours.isEmpty()) QCOMPARE(FindLabel(window, colours)->styleSheet(), lit);
     window.FindEverywhere(QString());
     for (QLabel* label : window.pageStack->findChildren<QLabel*>()) QVERIFY(label->styleSheet() != lit);
+  }
+
+  // A page the search keeps shows the row it kept it for: a word in the notes under a row
+  // or in the labels of its field marks the row's name too, and a note hidden on its page
+  // keeps nothing.
+  void aKeptPageMarksTheRowsThatSayTheWord_data() {
+    QTest::addColumn<QString>("needle");
+    QTest::addColumn<QString>("hidden");
+    QTest::addColumn<QStringList>("pages");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("a note under a row") << "engine" << QString() << QStringList{"Graphics", "Network"}
+                                        << QStringList{"graphics: Temperature scale", "network: Simulation"};
+    QTest::newRow("a label in a row's field")
+        << "not tested" << QString() << QStringList{"Network"}
+        << QStringList{"network: gmsh", "network: CalculiX", "network: MuJoCo", "network: Blender"};
+    QTest::newRow("a row's own name") << "autosave" << QString() << QStringList{"General"}
+                                      << QStringList{"general: Autosave", "general: Autosave interval"};
+    QTest::newRow("a hidden note") << "greyscale"
+                                   << "Engineering: blue to red. Warm: violet to yellow, readable in greyscale."
+                                   << QStringList() << QStringList();
+  }
+  void aKeptPageMarksTheRowsThatSayTheWord() {
+    QFETCH(QString, needle);
+    QFETCH(QString, hidden);
+    QFETCH(QStringList, pages);
+    QFETCH(QStringList, rows);
+    // The Simulation page's programs are the doctor's to list; here it lists none.
+    KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "doctor");
+    KeskTest::Env out("KESK_STANDIN_RUN_STDOUT", R"({"checks":[],"machine":{"engines":[]}})");
+    PreferencesWindow window(nullptr);
+    if (!hidden.isEmpty()) FindLabel(window, hidden)->hide();
+    window.FindEverywhere(needle);
+    QCOMPARE(window.PagesFound(), pages);
+    QCOMPARE(FindLitRows(window), rows);
+    window.FindEverywhere(QString());
+    QVERIFY(FindLitRows(window).isEmpty());
   }
 
   void theLanguagePageSaysThreeLines() {
