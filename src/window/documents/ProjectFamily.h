@@ -46,8 +46,8 @@ class ProjectFamily : public QObject {
   // copied into the folder before it joins the list: the path to keep (the file itself
   // when it is inside already or there is no folder), with `said` telling the person of
   // the copy. Empty when the copy cannot be made, with `said` saying the file will not
-  // come back with the project.
-  QString KeepInsideFolder(const QString& file, QString& said) const;
+  // come back with the project. `copied`, when given, is set when a copy was written.
+  QString KeepInsideFolder(const QString& file, QString& said, bool* copied = nullptr) const;
   // Works out whether the project has changes no file holds, and shows it.
   void MarkChanged();
   void NoteProjectState();

@@ -28,8 +28,9 @@ bool ProjectFoldersSameBytes(const QString& a, const QString& b) {
 
 }  // namespace
 
-QString ProjectFamily::KeepInsideFolder(const QString& file, QString& said) const {
+QString ProjectFamily::KeepInsideFolder(const QString& file, QString& said, bool* copied) const {
   said.clear();
+  if (copied) *copied = false;
   const QString folder = workingSet.Directory().isEmpty() ? window.ProjectRoot() : workingSet.Directory();
   if (file.isEmpty() || folder.isEmpty()) return file;
   Project there;
@@ -57,6 +58,7 @@ QString ProjectFamily::KeepInsideFolder(const QString& file, QString& said) cons
                .arg(info.fileName(), name);
     return QString();
   }
+  if (copied) *copied = true;
   said = QStringLiteral("%1 is outside the project folder %2, so it was copied into the folder as %3 to come back "
                         "with the project")
              .arg(info.fileName(), name, QFileInfo(target).fileName());

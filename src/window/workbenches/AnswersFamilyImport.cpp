@@ -38,6 +38,21 @@ void AnswersFamily::ImportFile(const QString& path) {
     window.NoteProjectLoaded();
     return;
   }
+  // A scan the project holds is shown in its tab: imported again, the same mesh would
+  // open a second time beside it, and the project would list the file twice.
+  const QList<OpenDocument>& open = window.docs().documents;
+  for (int i = 0; i < open.size(); ++i) {
+    if (open.at(i).kind != QLatin1String("scan") ||
+        QFileInfo(open.at(i).path).absoluteFilePath() != file.absoluteFilePath())
+      continue;
+    QString refused;
+    if (i + 1 != window.docs().CurrentDocument() && !window.docs().SwitchToDocument(i + 1, refused))
+      window.SayRefused(QStringLiteral("Import of %1").arg(file.fileName()), refused);
+    else
+      window.SayEngine(QStringLiteral("%1 is open already: its tab is in front.").arg(file.fileName()), false);
+    window.NoteProjectLoaded();
+    return;
+  }
   // A scan brought in by File > Import while the person works on scans is opened as the
   // scan panel's Import Scan opens it: in a scan tab of its own, drawn in the view with
   // the panel over it, not read by the engine into a record sheet alone.

@@ -18,6 +18,7 @@
 
 #include <QAbstractItemModel>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMainWindow>
@@ -357,9 +358,29 @@ bool ScanFamily::ImportScanFile(const QString& path, QString& why, bool remember
     why = QStringLiteral("%1 is not a file this window can read").arg(path);
     return false;
   }
-  const QString name = QFileInfo(path).fileName();
-  if (!window.BeginDocument(QStringLiteral("scan"), name, path, why)) return false;
-  if (!window.Viewport()->LoadScan(path, why)) return false;
+  // A scan the project keeps is its copy in the folder: the tab holds that file, named as
+  // it comes back, so that the same scan asked for again, by any road, finds its tab.
+  QString file = QFileInfo(path).absoluteFilePath();
+  QString said;
+  bool copied = false;
+  if (remember && !window.ProjectRoot().isEmpty()) {
+    const QString kept = window.project().KeepInsideFolder(file, said, &copied);
+    if (!kept.isEmpty()) file = kept;
+    remember = !kept.isEmpty();
+  }
+  const QString name = QFileInfo(file).fileName();
+  // A copy made for a scan that does not read is no scan of the project's.
+  const auto unkept = [&file, copied] {
+    if (copied) QFile::remove(file);
+  };
+  if (!window.BeginDocument(QStringLiteral("scan"), name, file, why)) {
+    unkept();
+    return false;
+  }
+  if (!window.Viewport()->LoadScan(file, why)) {
+    unkept();
+    return false;
+  }
   window.ShowStartPage(false);
   window.NoteHomeChrome();
   window.Viewport()->SetScanOpacity(scanPanel ? float(scanPanel->OpacityPercent()) / 100.0f : 0.45f);
@@ -375,18 +396,13 @@ bool ScanFamily::ImportScanFile(const QString& path, QString& why, bool remember
   PutScanRows();
   window.NoteToolRow();
   window.ShowOnInfoLine(QStringLiteral("Import Scan  %1").arg(name));
-  if (remember && !window.ProjectRoot().isEmpty()) {
-    QString said;
-    const QString kept = window.project().KeepInsideFolder(QFileInfo(path).absoluteFilePath(), said);
-    if (!said.isEmpty()) {
-      window.SayEngine(said, kept.isEmpty());
-      window.ShowOnInfoLine(said);
-    }
-    if (!kept.isEmpty())
-      window.project().RememberProduced(QFileInfo(kept).completeBaseName(), QStringLiteral("scan"), kept, QString(),
-                                        QString(), QString(), QStringLiteral("opened"), QString(), QString(),
-                                        QString());
+  if (!said.isEmpty()) {
+    window.SayEngine(said, !remember);
+    window.ShowOnInfoLine(said);
   }
+  if (remember && !window.ProjectRoot().isEmpty())
+    window.project().RememberProduced(QFileInfo(file).completeBaseName(), QStringLiteral("scan"), file, QString(),
+                                      QString(), QString(), QStringLiteral("opened"), QString(), QString(), QString());
   return true;
 }
 

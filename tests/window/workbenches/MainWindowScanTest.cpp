@@ -18,6 +18,7 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/workbenches/AnswersFamily.h"
 #include "window/workbenches/ScanFamily.h"
+#include "window/workbenches/AnswersFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 
@@ -32,6 +33,13 @@
 using namespace RunAnswersKit;
 
 namespace {
+
+// The open tabs' kinds and titles, in the strip's order.
+QStringList DocumentTitles(const MainWindow& w) {
+  QStringList titles;
+  for (const OpenDocument& document : w.docs().documents) titles << document.kind + " " + document.title;
+  return titles;
+}
 
 // A flat square scan of two triangles, 40 mm a side, at height 0.
 QString WriteScanVerbSquare(const QTemporaryDir& dir, const QString& name) {
@@ -914,6 +922,46 @@ class MainWindowScanTest : public QObject {
 
   // A scan's tab waits for the kernel's answer about its scan: it is not left until the
   // curve is in, and it comes back with the curve.
+  // File > Import of a scan the project holds brings the scan's tab forward, wherever
+  // the scan was first opened from and whichever tab is in front: no second tab opens
+  // for it and the project lists it once.
+  void ImportingAScanTheProjectHoldsShowsItsTab_data() {
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<bool>("partInFront");
+    QTest::newRow("copied in from outside") << "scans/scan.stl" << false;
+    QTest::newRow("in the folder") << "bench/scan.stl" << false;
+    QTest::newRow("a part in front") << "scans/scan.stl" << true;
+  }
+  void ImportingAScanTheProjectHoldsShowsItsTab() {
+    QFETCH(QString, from);
+    QFETCH(bool, partInFront);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bench");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(dir.filePath("scans")));
+    const QString scan = WriteScanVerbSquare(dir, from);
+    MainWindow w;
+    w.nobodyHere = true;
+    w.projectLife().LoadProject(folder);
+    QString why;
+    QVERIFY2(w.scan().ImportScanFile(scan, why), qPrintable(why));
+    if (partInFront) {
+      const QString plate = WriteScanVerbSquare(dir, "bench/plate.stl");
+      QVERIFY2(w.projectLife().OpenPart(plate, why), qPrintable(why));
+    }
+    const QStringList tabs = DocumentTitles(w);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.answers().ImportFile(QDir(folder).filePath("scan.stl"));
+    if (loaded.isEmpty()) QVERIFY(loaded.wait(20000));
+    QCOMPARE(DocumentTitles(w), tabs);
+    QCOMPARE(w.docs().DocumentInFront()->kind, QStringLiteral("scan"));
+    QCOMPARE(w.lastMessage, QStringLiteral("scan.stl is open already: its tab is in front."));
+    QStringList kinds;
+    for (const ProjectItem& item : w.project().workingSet.items) kinds << item.key();
+    QCOMPARE(kinds.filter("scan").join(" "), QStringLiteral("scan:scan"));
+    QVERIFY(kinds.filter("import").isEmpty());
+  }
+
   void TheScansTabWaitsForItsAnswer() {
     qputenv("KESK_STANDIN_RUN_SLEEP_MS", "400");
     QTemporaryDir dir;
