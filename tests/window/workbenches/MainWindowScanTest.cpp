@@ -895,6 +895,10 @@ class MainWindowScanTest : public QObject {
       w.nobodyHere = true;
       w.projectLife().LoadProject(folder);
       QString why;
+      // A file that does not read as a scan leaves no copy of itself in the folder.
+      WriteFileForRun(dir.filePath("scans/torn.stl"), "solid torn\nfacet normal 0 0 1\n");
+      QVERIFY(!w.scan().ImportScanFile(dir.filePath("scans/torn.stl"), why));
+      QVERIFY(!QFileInfo::exists(QDir(folder).filePath("torn.stl")));
       QVERIFY2(w.scan().ImportScanFile(scan, why), qPrintable(why));
       QCOMPARE(w.voice().infoLineSaid,
                QStringLiteral("bracket-scan.stl is outside the project folder bench, so it was copied into the "
