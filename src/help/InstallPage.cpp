@@ -587,9 +587,10 @@ void InstallPage::DrawSelfCheck() {
   const bool viewportGpu = !s.hasGpu && !viewportRenderer.isEmpty();
   ReasonedRow(QStringLiteral("SelfGpu"), QStringLiteral("Graphics card"),
               s.hasGpu ? s.gpu : viewportGpu ? viewportRenderer : QStringLiteral("-"),
-              s.hasGpu       ? QStringLiteral("The graphics card the engine found.")
-              : viewportGpu  ? QStringLiteral("The engine named no graphics card, so this is the one the viewport draws with.")
-                             : QStringLiteral("Neither the engine nor the viewport has named a graphics card yet."),
+              s.hasGpu ? QStringLiteral("The graphics card the engine found.")
+              : viewportGpu
+                  ? QStringLiteral("The engine named no graphics card, so this is the one the viewport draws with.")
+                  : QStringLiteral("Neither the engine nor the viewport has named a graphics card yet."),
               s.hasGpu || viewportGpu ? kInstallBright : kInstallDim);
   for (const SelfCheckReport::Count& count : s.counts) {
     // The engine counts the overrides in its own data folder, not the settings this

@@ -139,7 +139,8 @@ void PreferencesWindow::FindEverywhere(const QString& text) {
       // A label hidden on its page is nothing a person could see marked.
       bool lit = false;
       if (!needle.isEmpty()) {
-        lit = label->text().contains(needle, Qt::CaseInsensitive) || each.rowLabel.contains(needle, Qt::CaseInsensitive);
+        lit = label->text().contains(needle, Qt::CaseInsensitive) ||
+              each.rowLabel.contains(needle, Qt::CaseInsensitive);
         for (qsizetype i = 0; !lit && i < each.rowSays.size(); ++i) {
           const QLabel* said = each.rowSays.at(i).data();
           lit = said && said->text().contains(needle, Qt::CaseInsensitive) && said->isVisibleTo(page.area);

@@ -85,6 +85,8 @@ class AnswersContext {
   virtual void OpenCadSurfaceRecordFile(const QString& path) = 0;
   virtual void OpenCadDraftRecordFile(const QString& path) = 0;
   virtual void OpenCadCamRecordFile(const QString& path) = 0;
+  // A scan the project holds, opened again in its tab as the scan workbench opens it.
+  virtual bool OpenScanFile(const QString& path, QString& why) = 0;
 
   // Whether a file brought in through File > Import is a scan to be opened as the scan
   // panel's Import Scan opens one: a mesh the scan reader takes, while a scan's tab is in

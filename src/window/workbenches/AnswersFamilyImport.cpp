@@ -53,6 +53,19 @@ void AnswersFamily::ImportFile(const QString& path) {
     window.NoteProjectLoaded();
     return;
   }
+  // With its tab closed, the scan opens again in a tab of its own, as the project's scan.
+  for (const ProjectItem& item : std::as_const(window.project().workingSet.items)) {
+    QString held;
+    QString outside;
+    if (item.kind != QLatin1String("scan") || !window.project().workingSet.ResolveInside(item.path, held, outside) ||
+        QFileInfo(held).absoluteFilePath() != file.absoluteFilePath())
+      continue;
+    QString refused;
+    if (!window.OpenScanFile(held, refused))
+      window.SayRefused(QStringLiteral("Import of %1").arg(file.fileName()), refused);
+    window.NoteProjectLoaded();
+    return;
+  }
   // A scan brought in by File > Import while the person works on scans is opened as the
   // scan panel's Import Scan opens it: in a scan tab of its own, drawn in the view with
   // the panel over it, not read by the engine into a record sheet alone.

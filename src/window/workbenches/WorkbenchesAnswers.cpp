@@ -158,6 +158,9 @@ bool WorkbenchesAnswers::ImportsAsScan(const QString& path) const {
 bool WorkbenchesAnswers::ImportScanFile(const QString& path, QString& why) {
   return window.scan().ImportScanFile(path, why);
 }
+bool WorkbenchesAnswers::OpenScanFile(const QString& path, QString& why) {
+  return window.scan().ImportScanFile(path, why, false);
+}
 bool WorkbenchesAnswers::PutTheResultDown(QString& reason) { return window.projectLife().PutTheResultDown(reason); }
 bool WorkbenchesAnswers::PlayResult(QString& reason) { return window.resultVideo().PlayResult(reason); }
 bool WorkbenchesAnswers::ExportResultVideo(QString& reason) { return window.resultVideo().ExportResultVideo(reason); }

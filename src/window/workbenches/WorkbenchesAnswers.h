@@ -152,6 +152,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   void OpenCadCamRecordFile(const QString& path) override;
   bool ImportsAsScan(const QString& path) const override;
   bool ImportScanFile(const QString& path, QString& why) override;
+  bool OpenScanFile(const QString& path, QString& why) override;
   bool PutTheResultDown(QString& reason) override;
   bool PlayResult(QString& reason) override;
   bool ExportResultVideo(QString& reason) override;

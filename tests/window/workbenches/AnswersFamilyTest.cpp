@@ -77,6 +77,10 @@ class AnswersFake final : public AnswersContext {
   void OpenCadCamRecordFile(const QString& path) override { opened << path; }
   bool ImportsAsScan(const QString&) const override { return false; }
   bool ImportScanFile(const QString&, QString&) override { return false; }
+  bool OpenScanFile(const QString& path, QString&) override {
+    opened << path;
+    return true;
+  }
   DocumentsFamily& docs() override { qFatal("the answers family asked for the documents in this test"); }
   ProjectFamily& project() override { qFatal("the answers family asked for the project in this test"); }
 };

@@ -932,13 +932,16 @@ class MainWindowScanTest : public QObject {
   void ImportingAScanTheProjectHoldsShowsItsTab_data() {
     QTest::addColumn<QString>("from");
     QTest::addColumn<bool>("partInFront");
-    QTest::newRow("copied in from outside") << "scans/scan.stl" << false;
-    QTest::newRow("in the folder") << "bench/scan.stl" << false;
-    QTest::newRow("a part in front") << "scans/scan.stl" << true;
+    QTest::addColumn<bool>("tabClosed");
+    QTest::newRow("copied in from outside") << "scans/scan.stl" << false << false;
+    QTest::newRow("in the folder") << "bench/scan.stl" << false << false;
+    QTest::newRow("a part in front") << "scans/scan.stl" << true << false;
+    QTest::newRow("its tab closed") << "scans/scan.stl" << true << true;
   }
   void ImportingAScanTheProjectHoldsShowsItsTab() {
     QFETCH(QString, from);
     QFETCH(bool, partInFront);
+    QFETCH(bool, tabClosed);
     QTemporaryDir dir;
     const QString folder = dir.filePath("bench");
     QVERIFY(QDir().mkpath(folder));
@@ -953,13 +956,17 @@ class MainWindowScanTest : public QObject {
       const QString plate = WriteScanVerbSquare(dir, "bench/plate.stl");
       QVERIFY2(w.projectLife().OpenPart(plate, why), qPrintable(why));
     }
-    const QStringList tabs = DocumentTitles(w);
+    QStringList tabs = DocumentTitles(w);
+    if (tabClosed) {
+      QVERIFY2(w.docs().CloseDocument(1, why, true), qPrintable(why));
+      tabs.move(0, 1);
+    }
     QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
     w.answers().ImportFile(QDir(folder).filePath("scan.stl"));
     if (loaded.isEmpty()) QVERIFY(loaded.wait(20000));
     QCOMPARE(DocumentTitles(w), tabs);
     QCOMPARE(w.docs().DocumentInFront()->kind, QStringLiteral("scan"));
-    QCOMPARE(w.lastMessage, QStringLiteral("scan.stl is open already: its tab is in front."));
+    if (!tabClosed) QCOMPARE(w.lastMessage, QStringLiteral("scan.stl is open already: its tab is in front."));
     QStringList kinds;
     for (const ProjectItem& item : w.project().workingSet.items) kinds << item.key();
     QCOMPARE(kinds.filter("scan").join(" "), QStringLiteral("scan:scan"));
