@@ -198,7 +198,6 @@ class MainWindowStudyForceTest : public QObject {
     QTemporaryDir folder;
     const QJsonObject block{{"name", "block"},
                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
-    QString kept;
     {
       MainWindow window;
       QVERIFY(ForceWindowOnStrength(window));
@@ -223,8 +222,7 @@ class MainWindowStudyForceTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(!panel->Meshing(), 20000);
       const QStringList specs = QDir(folder.path()).entryList({"*.study.json"}, QDir::Files);
       QCOMPARE(specs.size(), 1);
-      kept = folder.filePath(specs.first());
-      QFile file(kept);
+      QFile file(folder.filePath(specs.first()));
       QVERIFY(file.open(QIODevice::ReadOnly));
       const QJsonObject spec = QJsonDocument::fromJson(file.readAll()).object();
       QVERIFY(spec.contains("meshSizeMm"));
@@ -235,8 +233,8 @@ class MainWindowStudyForceTest : public QObject {
     QVERIFY(ForceWindowOnStrength(window));
     QVERIFY(BodiesKit::OpenPart(window, folder, block));
     StudyPanel* panel = window.study().studyPanel.Get();
-    QTRY_VERIFY_WITH_TIMEOUT(!panel->SubjectPath().isEmpty() && panel->Measured() &&                                  !panel->Carrying() && !panel->RestoringSetup(),
-                             20000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !panel->SubjectPath().isEmpty() && panel->Measured() && !panel->Carrying() && !panel->RestoringSetup(), 20000);
     QCOMPARE(panel->MaterialChosen(), material);
     QCOMPARE(panel->FixedChosen(), fixed);
     QCOMPARE(panel->CannotWhy(), QString(material ? "Required: Fixed Support face" : "Required: Material"));
