@@ -82,7 +82,8 @@ StudyPlan StudyPanel::PlanNow() const {
   plan.name = named ? named->text().trimmed() : QString();
   plan.of = subjectPath;
   if (bodies) plan.materials = bodies->Plan();
-  plan.materialName = materialName ? materialName->text() : QString();
+  // A card is named by its id, whatever name the field shows it by.
+  plan.materialName = material ? MaterialChosenName() : materialName ? materialName->text() : QString();
   plan.materialFromCard = material && !material->currentData().toString().isEmpty();
   plan.youngsModulusMPa = PlanValue(youngs, 0);
   plan.poissonsRatio = PlanValue(poisson, 0);

@@ -492,7 +492,8 @@ void StudyPanel::MaterialPicked() {
     if (materialSource) materialSource->hide();
     for (const SubjectFigureRow& row : kSubjectFigureRows) Reason(row.row, QString::fromLatin1(row.reason));
   } else {
-    if (materialName) materialName->setText(card->name);
+    // The card by the name every other line shows it by; the spec takes its id.
+    if (materialName) materialName->setText(MaterialCardShown(card->name));
     if (materialSource) {
       materialSource->setText(card->description.isEmpty() ? QString()
                                                           : QStringLiteral("Source: %1").arg(card->description));

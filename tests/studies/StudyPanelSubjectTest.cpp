@@ -280,12 +280,15 @@ class StudyPanelSubjectTest : public QObject {
     QCOMPARE(panel.findChild<QWidget*>("StudyYoungs")->toolTip(),
              QString("off Steel-S235's card; choose (figures typed below) to type your own"));
     QCOMPARE(panel.MaterialChosenName(), QString("Steel-S235"));
+    // The card's name reads as on every other line; the spec names the card by its id.
+    QCOMPARE(StudiesKit::ByHand<QLineEdit>(panel, "study.material-name")->text(), QString("Steel S235"));
+    QCOMPARE(panel.SpecNow().value("material").toObject().value("name").toString(), QString("Steel-S235"));
     QCOMPARE(chooser->itemText(0), QString("Custom"));
     chooser->setCurrentIndex(0);
     QVERIFY(youngs->isEnabled());
     QVERIFY(panel.findChild<QLabel*>("StudyMaterialSource")->isHidden());
     // The card's figures, now typed, are not the card.
-    QCOMPARE(chooser->itemText(0), QString("Steel-S235 (typed figures)"));
+    QCOMPARE(chooser->itemText(0), QString("Steel S235 (typed figures)"));
     StudiesKit::ByHand<QLineEdit>(panel, "study.material-name")->setText("Mine");
     QCOMPARE(panel.MaterialChosenName(), QString("Mine"));
     QCOMPARE(chooser->currentText(), QString("Mine"));

@@ -58,6 +58,10 @@ void StudyFamily::EnsureStudyPanels() {
     connect(stress, &StudyPanel::Settled, this, &StudyFamily::StudySettled);
     connect(stress, &StudyPanel::SetupChanged, this, &StudyFamily::NoteStudyOutOfDate);
     connect(stress, &StudyPanel::SetupChanged, this, &StudyFamily::KeepStudySetupBeside);
+    // Mesh hands the engine the study whole, with the form's figures for what nobody
+    // chose; once the engine has read it, the file beside the part holds only what was
+    // chosen again, so that the part opened later brings back no choice nobody made.
+    connect(stress, &StudyPanel::MeshMade, this, &StudyFamily::KeepStudySetupBeside);
     connect(stress, &StudyPanel::SetupChanged, this, [this] { window.DropRefusal(); });
     if (window.Viewport()) {
       connect(stress, &StudyPanel::LoadsChanged, this, &StudyFamily::NoteStudyGlyphs);

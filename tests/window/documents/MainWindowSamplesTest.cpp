@@ -13,6 +13,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "studies/StudyStepsView.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/workbenches/StudyFamily.h"
@@ -749,6 +750,38 @@ class MainWindowShippedSamplesTest : public QObject {
       QVERIFY2(w.viewport->studyLabelsDrawn.size() == (thermal ? 1u : 0u), workspace);
     }
   }
+
+  // The rod is of one steel wherever it is read: the part's card is the stress study's
+  // material, and the thermal study, which has none of its own, starts with it too.
+  void theShippedRodIsOfItsPartsSteelInBothStudies() {
+    Samples::Internal::SetProgramFolder(QString());
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.samples().OpenSample("con-rod");
+    w.workspacesSide().SetWorkspace(QStringLiteral("Strength"));
+    StudyPanel* stress = w.study().studyPanel;
+    QVERIFY(stress);
+    QTRY_VERIFY_WITH_TIMEOUT(stress->Measured() && !stress->Carrying() && stress->LibraryAnswered() &&
+                                 stress->FacesOf("load").size() == 1,
+                             60000);
+    const StudyPlan plan = stress->PlanNow();
+    QVERIFY(plan.materialFromCard);
+    QCOMPARE(plan.materialName, QStringLiteral("Steel-S235"));
+    const QString materials = QStringLiteral("Materials\tSteel S235");
+    QVERIFY2(stress->StepsView()->TreeSaid().contains(materials),
+             qPrintable(stress->StepsView()->TreeSaid().join('\n')));
+    w.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
+    ThermalPanel* heat = w.study().thermalPanel;
+    QVERIFY(heat);
+    QTRY_VERIFY2_WITH_TIMEOUT(heat->Measured() && heat->PlanNow().fromCard &&
+                                  heat->PlanNow().card == QStringLiteral("Steel-S235"),
+                              qPrintable(heat->StepsView()->TreeSaid().join('\n')), 60000);
+    QTRY_VERIFY2_WITH_TIMEOUT(heat->StepsView()->TreeSaid().contains(materials),
+                              qPrintable(heat->StepsView()->TreeSaid().join('\n')), 20000);
+  }
+
 };
 
 KESK_TEST(MainWindowSamplesTest)

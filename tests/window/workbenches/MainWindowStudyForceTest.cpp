@@ -8,16 +8,20 @@
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/PagesFamily.h"
+#include "window/documents/ExportFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -176,6 +180,64 @@ class MainWindowStudyForceTest : public QObject {
     auto* solve = qobject_cast<QPushButton*>(ForceControl(panel, "study.run"));
     QVERIFY(solve);
     QCOMPARE(solve->isEnabled(), cannot.isEmpty());
+  }
+
+  // Mesh hands the engine a whole spec, the form's figures for what nobody chose
+  // included; the study kept beside the part says only what was chosen, so the part
+  // opened again in a new window has no material or Fixed Support nobody gave it.
+  void aMeshKeepsOnlyWhatWasChosen_data() {
+    QTest::addColumn<bool>("material");
+    QTest::addColumn<bool>("fixed");
+    QTest::newRow("nothing chosen") << false << false;
+    QTest::newRow("a material") << true << false;
+    QTest::newRow("a Fixed Support") << false << true;
+  }
+  void aMeshKeepsOnlyWhatWasChosen() {
+    QFETCH(bool, material);
+    QFETCH(bool, fixed);
+    QTemporaryDir folder;
+    const QJsonObject block{{"name", "block"},
+                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+    {
+      MainWindow window;
+      QVERIFY(ForceWindowOnStrength(window));
+      QVERIFY(BodiesKit::OpenPart(window, folder, block));
+      QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+      StudyPanel* panel = window.study().studyPanel.Get();
+      // The part is studied once it stands as a STEP file of its own.
+      bool exported = false;
+      window.exporter().ExportHandPart([&exported](const QString&) { exported = true; });
+      QTRY_VERIFY_WITH_TIMEOUT(exported && panel->Measured() && !panel->Carrying(), 20000);
+      QString why;
+      if (fixed) {
+        window.viewport->SelectFaces({1});
+        QVERIFY2(window.study().TakeFaceIntoStudy("restraint", why, "fixed"), qPrintable(why));
+        QTRY_VERIFY_WITH_TIMEOUT(panel->FacesOf("restraint").size() == 1, 20000);
+      }
+      if (material) QVERIFY2(panel->SetControl("StudyMaterialChoice", "Custom", why), qPrintable(why));
+      QCOMPARE(panel->MaterialChosen(), material);
+      QSignalSpy made(panel, &StudyPanel::MeshMade);
+      QVERIFY2(window.study().ShowStudyMesh(false, why), qPrintable(why));
+      QVERIFY(made.wait(20000));
+      QTRY_VERIFY_WITH_TIMEOUT(!panel->Meshing(), 20000);
+      const QStringList specs = QDir(folder.path()).entryList({"*.study.json"}, QDir::Files);
+      QCOMPARE(specs.size(), 1);
+      QFile file(folder.filePath(specs.first()));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      const QJsonObject spec = QJsonDocument::fromJson(file.readAll()).object();
+      QVERIFY(spec.contains("meshSizeMm"));
+      QCOMPARE(spec.contains("material"), material);
+      QCOMPARE(spec.contains("restraint"), fixed);
+    }
+    MainWindow window;
+    QVERIFY(ForceWindowOnStrength(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder, block));
+    StudyPanel* panel = window.study().studyPanel.Get();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !panel->SubjectPath().isEmpty() && panel->Measured() && !panel->Carrying() && !panel->RestoringSetup(), 20000);
+    QCOMPARE(panel->MaterialChosen(), material);
+    QCOMPARE(panel->FixedChosen(), fixed);
+    QCOMPARE(panel->CannotWhy(), QString(material ? "Required: Fixed Support face" : "Required: Material"));
   }
 };
 
