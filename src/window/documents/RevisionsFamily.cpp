@@ -79,6 +79,9 @@ struct RevisionsFamily::Commit {
   QString change;
   QString holes;
   QString what;
+  // Built for an Undo or Redo: the step moved along acts already recorded, so this build
+  // records no act and no revision; the list's entry only witnesses the files again.
+  bool travelled = false;
   std::function<void(const QString&)> done;
 };
 
@@ -114,7 +117,9 @@ void RevisionsFamily::RevisionBuilt(const Commit& commit, const QJsonObject& ans
   // The project acts this records belong to the edit that was built, however long the
   // build took.
   w.steps().handBuildAnswering = true;
-  if (!w.OpeningProjectItems())
+  if (commit.travelled)
+    w.project().WitnessAgain(key);
+  else if (!w.OpeningProjectItems())
     w.project().RememberProduced(commit.name, QStringLiteral("part"), stl, commit.specPath, record, step,
                        QStringLiteral("cad build"), built.value(QStringLiteral("engine")).toString(),
                        QStringLiteral("wrote %1, %2 and %3 from the tree's edit to %4")
@@ -126,7 +131,7 @@ void RevisionsFamily::RevisionBuilt(const Commit& commit, const QJsonObject& ans
   const ProjectItem* item = w.project().workingSet.Find(key);
   // The build before the first edit is the item's first revision when it built
   // something else than this edit did.
-  if (item && item->revisions.isEmpty() && !commit.recordBefore.isEmpty() &&
+  if (!commit.travelled && item && item->revisions.isEmpty() && !commit.recordBefore.isEmpty() &&
       RevisionStepSha(commit.recordBefore) != RevisionStepSha(built)) {
     PartRevision first;
     first.revision = 1;
@@ -139,13 +144,19 @@ void RevisionsFamily::RevisionBuilt(const Commit& commit, const QJsonObject& ans
     item = w.project().workingSet.Find(key);
   }
   PartRevision revision;
-  revision.revision = item && !item->revisions.isEmpty() ? item->revisions.last().revision + 1 : 1;
-  revision.stepSha256 = RevisionStepSha(built);
-  revision.specSha256 = built.value(QStringLiteral("specSha256")).toString();
-  revision.volumeMm3 = RevisionVolume(built);
-  revision.at = at;
-  revision.what = commit.change.isEmpty() ? QStringLiteral("built again, unchanged") : commit.change;
-  w.project().workingSet.AddRevision(key, revision);
+  if (commit.travelled) {
+    // The revision the list stands at again, if it names one.
+    if (item && !item->revisions.isEmpty()) revision = item->revisions.last();
+    revision.volumeMm3 = RevisionVolume(built);
+  } else {
+    revision.revision = item && !item->revisions.isEmpty() ? item->revisions.last().revision + 1 : 1;
+    revision.stepSha256 = RevisionStepSha(built);
+    revision.specSha256 = built.value(QStringLiteral("specSha256")).toString();
+    revision.volumeMm3 = RevisionVolume(built);
+    revision.at = at;
+    revision.what = commit.change.isEmpty() ? QStringLiteral("built again, unchanged") : commit.change;
+    w.project().workingSet.AddRevision(key, revision);
+  }
   w.project().MarkChanged();
   w.steps().handBuildAnswering = false;
 
@@ -174,7 +185,8 @@ void RevisionsFamily::RevisionBuilt(const Commit& commit, const QJsonObject& ans
   QString& lastMessage = w.LastMessage();
   lastMessage = said.join(QStringLiteral(". "));
   w.ShowOnInfoLine(lastMessage);
-  w.TipOnInfoLine(lastMessage, PlainTip(lastMessage + QLatin1Char('\n') + revisionSaid));
+  w.TipOnInfoLine(lastMessage, revision.revision > 0 ? PlainTip(lastMessage + QLatin1Char('\n') + revisionSaid)
+                                                     : PlainTip(lastMessage));
 
   w.NoteKernelRow();
   w.NoteToolRow();
@@ -212,7 +224,8 @@ void RevisionsFamily::RevisionWaitingNotDone(PartOnSession* held) {
 
 void RevisionsFamily::NoteHandRevision() {
   EngineSession* session = window.Session();
-  const PartOnSession& partInHand = window.PartInHand();
+  PartOnSession& partInHand = window.PartInHand();
+  const bool travelled = std::exchange(partInHand.travelled, false);
   if (!session || !session->alive || partInHand.spec.isEmpty() || partInHand.editorPreview) return;
   if (window.HandSpecFile().isEmpty() || partInHand.loadedBytes.isEmpty()) return;
   // The file holds every step, rolled back or not: the whole spec is what it is compared with.
@@ -224,7 +237,9 @@ void RevisionsFamily::NoteHandRevision() {
   // revision, and so does its sentence.
   QString& note = partInHand.committing ? revisionNoteAgain : window.RevisionNote();
   note = RevisionNoteWith(note, window.LastMessage());
+  travelCommit = travelled;
   CommitHandRevision(false, {});
+  travelCommit = false;
 }
 
 QString RevisionsFamily::RevisionSaid(const QString& stepSha256) const {
@@ -346,6 +361,7 @@ void RevisionsFamily::CommitHandRevision(bool force, std::function<void(const QS
   commit.change = PartRevisionRules::DescribeSpecChange(before, spec);
   commit.holes = PartRevisionRules::HolesNoLongerThroughSaid(before, spec);
   commit.what = what;
+  commit.travelled = travelCommit;
   commit.done = std::move(done);
 
   // What the edit said stays in front while its revision builds.

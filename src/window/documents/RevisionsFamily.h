@@ -57,5 +57,8 @@ class RevisionsFamily : public QObject {
   void RevisionBuilt(const Commit& commit, const QJsonObject& answer);
   void RevisionWaitingNotDone(PartOnSession* held);
 
+  // While the commit an Undo or Redo's answer asks for is made.
+  bool travelCommit = false;
+
   ExportContext& window;
 };

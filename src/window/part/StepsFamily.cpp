@@ -400,6 +400,7 @@ bool StepsFamily::TravelHandHistory(const QString& op, QString& reason) {
                             self->window.TookHandRefusal(answer.reason);
                             return;
                           }
+                          self->window.PartInHand().travelled = true;
                           self->window.TookHandAnswer(answer.answer);
                           self->window.AskPartSpec([self] {
                             if (!self) return;
