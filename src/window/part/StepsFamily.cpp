@@ -213,11 +213,11 @@ void StepsFamily::NoteHistoryStep() {
   History* history = window.TheHistory();
   if (replayingStep || !history) return;
   FollowFront();
-  // An act the history keeps for good from now on is no step to offer any more, on any
-  // document.
+  // An act the history keeps for good from now on, or dropped, is no step to offer any
+  // more, on any document.
   const auto keptForGood = [history](const UserStep& step) {
-    return step.mirrorsAct && step.act >= 0 && step.act < history->acts.size() &&
-           !history->acts.at(step.act).undoable;
+    return step.mirrorsAct && step.act >= 0 &&
+           (step.act >= history->acts.size() || !history->acts.at(step.act).undoable);
   };
   for (auto it = parkedSteps.begin(); it != parkedSteps.end();) {
     it->undo.removeIf(keptForGood);
