@@ -469,6 +469,15 @@ bool StepsFamily::RedoOne(QString& reason) {
   return false;
 }
 
+bool StepsFamily::TakenBackWithAStep(int index) const {
+  const auto folds = [index](const QList<UserStep>& steps) {
+    for (const UserStep& step : steps)
+      if (step.foldedIndices.contains(index)) return true;
+    return false;
+  };
+  return folds(userUndo) || folds(userRedo);
+}
+
 QList<HistoryStepRow> StepsFamily::HistoryRows() const {
   QList<HistoryStepRow> rows;
   const auto add = [&rows](const UserStep& step, bool undone) {
@@ -493,7 +502,8 @@ void StepsFamily::ShowHistoryWindow() {
   QWidget* shown = ::ShowHistoryWindow(
       &window.Host(), window.TheHistory(), QString(),
       [self] { return self ? self->HistoryRows() : QList<HistoryStepRow>(); },
-      [self](int act) { return !self || self->ShowsAct(act); });
+      [self](int act) { return !self || self->ShowsAct(act); },
+      [self](int act) { return self && self->TakenBackWithAStep(act); });
   const QPointer<QWidget> open(shown);
   connect(this, &StepsFamily::StepsChanged, shown, [open] { RefillHistoryWindow(open); });
 }
