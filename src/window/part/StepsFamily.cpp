@@ -330,6 +330,8 @@ void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
     window.timeline().rollPending = false;
     return;
   }
+  // An answer of the person's own edit is no travel, whatever one left unbuilt.
+  window.PartInHand().travelled = false;
   // Only an edit that moved the history forward to its end is the person's new act; the
   // first answer of a session only loads the part.
   if (!(at == of && at > oldAt && oldOf > 0)) {
