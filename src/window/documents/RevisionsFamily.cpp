@@ -60,10 +60,11 @@ double RevisionVolume(const QJsonObject& builtOrRecord) {
   return builtOrRecord.value(QStringLiteral("measured")).toObject().value(QStringLiteral("volumeMm3")).toDouble(0);
 }
 
-// Writes the spec to its file as indented JSON; a failed write leaves the old file whole.
-bool RevisionWriteSpec(const QString& specPath, const QJsonObject& spec, QString& error) {
+// Writes the spec to its file as indented JSON, or as `held` when that is the form the
+// file held the same spec in; a failed write leaves the old file whole.
+bool RevisionWriteSpec(const QString& specPath, const QJsonObject& spec, const QByteArray& held, QString& error) {
   QSaveFile file(specPath);
-  const QByteArray indented = QJsonDocument(spec).toJson(QJsonDocument::Indented);
+  const QByteArray indented = held.isEmpty() ? QJsonDocument(spec).toJson(QJsonDocument::Indented) : held;
   if (file.open(QIODevice::WriteOnly) && file.write(indented) == indented.size() && KeptFile::Commit(file)) return true;
   error = file.errorString();
   return false;
@@ -297,6 +298,16 @@ void RevisionsFamily::NoteSavedNow() {
   window.docs().NoteDocumentState();
 }
 
+QByteArray RevisionsFamily::SpecFileAsHeld(const QString& specPath, const QByteArray& bytes) {
+  QFile file(specPath);
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray before = file.readAll();
+    const QJsonDocument read = QJsonDocument::fromJson(before);
+    if (read.isObject()) specFilesHeld.insert(specPath.toUtf8() + '\0' + window.SpecBytes(read.object()), before);
+  }
+  return specFilesHeld.value(specPath.toUtf8() + '\0' + bytes);
+}
+
 void RevisionsFamily::CommitHandRevision(bool force, std::function<void(const QString& stepPath)> done) {
   const QString specPath = window.HandSpecFile();
   EngineSession* session = window.Session();
@@ -321,7 +332,7 @@ void RevisionsFamily::CommitHandRevision(bool force, std::function<void(const QS
     // The session would build the rolled-back part, which is not this part's revision:
     // the whole part is built once it is rolled forward.
     if (bytes != hand.loadedBytes) {
-      if (!RevisionWriteSpec(specPath, spec, error)) {
+      if (!RevisionWriteSpec(specPath, spec, SpecFileAsHeld(specPath, bytes), error)) {
         window.SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), error));
         return;
       }
@@ -343,7 +354,7 @@ void RevisionsFamily::CommitHandRevision(bool force, std::function<void(const QS
     return;
   }
   const QJsonObject before = QJsonDocument::fromJson(owed ? hand.unbuiltFrom : hand.loadedBytes).object();
-  if (!RevisionWriteSpec(specPath, spec, error)) {
+  if (!RevisionWriteSpec(specPath, spec, SpecFileAsHeld(specPath, bytes), error)) {
     window.SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), error));
     return;
   }
