@@ -110,6 +110,17 @@ void History::Forget() {
   emit Changed();
 }
 
+void History::DropNewest(qsizetype count) {
+  count = std::min(count, acts.size());
+  if (count <= 0) return;
+  const qsizetype from = acts.size() - count;
+  acts.resize(from);
+  const auto gone = [from](int index) { return index >= from; };
+  undoStack.removeIf(gone);
+  redoStack.removeIf(gone);
+  emit Changed();
+}
+
 void History::LetGo(const QString& on) {
   if (on.isEmpty()) return;
   // The steps stay callable, so that the stacks and the window's own steps keep counting

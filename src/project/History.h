@@ -59,6 +59,9 @@ class History : public QObject {
   // reaches it, and whyNot says why. False when it is not in force.
   bool KeepForGood(int index, const QString& whyNot);
   void Forget();
+  // The newest `count` acts are dropped as though never done (what a sketch left
+  // unfinished drew): they leave the list and both stacks, and nothing older moves.
+  void DropNewest(qsizetype count);
   // What the acts on `on` acted on is gone (its part closed): they keep their place and
   // their words, and their steps let go of what they held, taking them back or doing
   // them again changing nothing any more. Nothing shown changes, so nothing is emitted.

@@ -40,6 +40,9 @@ struct PartOnSession {
   // only while this holds, since a refused load never brings a spec.
   bool loading = false;
   bool commitAgain = false;
+  // The session's last answer was an Undo or Redo travelling its history: the part it
+  // draws is one the project's list already holds, and building it lists nothing new.
+  bool travelled = false;
   bool editorPreview = false;
   // The project sketch a padded part was opened from, by its base name, and the pad's
   // height; a restart pads it again rather than reading the sketch file as a spec.

@@ -28,7 +28,30 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <memory>
+
 namespace {
+
+// A file written again with the same bytes is the file the save witnessed: a hashed
+// witness is compared by what it read, not by when the file was written.
+Witness ProjectSavedWitness(const Witness& now, const Witness& saved) {
+  return !now.sha256.isEmpty() && now.sha256 == saved.sha256 && now.bytes == saved.bytes ? saved : now;
+}
+
+bool ProjectSameListing(const ProjectItem& now, const ProjectItem& saved) {
+  ProjectItem read = now;
+  read.witness = ProjectSavedWitness(now.witness, saved.witness);
+  for (qsizetype i = 0; i < read.uses.size() && i < saved.uses.size(); ++i)
+    read.uses[i].witness = ProjectSavedWitness(now.uses.at(i).witness, saved.uses.at(i).witness);
+  return read == saved;
+}
+
+bool ProjectSameListings(const QList<ProjectItem>& now, const QList<ProjectItem>& saved) {
+  if (now.size() != saved.size()) return false;
+  for (qsizetype i = 0; i < now.size(); ++i)
+    if (!ProjectSameListing(now.at(i), saved.at(i))) return false;
+  return true;
+}
 
 const QColor kStateGrey(138, 143, 152);
 const QColor kStateLightGrey(192, 192, 192);
@@ -125,10 +148,12 @@ void ProjectFamily::RememberProduced(const QString& name, const QString& kind, c
                                   const QString& engine, const QString& wrote, const QString& whyKept,
                                   std::function<void(bool back)> travelled) {
   History* history = window.TheHistory();
+  quint64 wroteAct = 0;
   if (!wrote.isEmpty()) {
     history->DidPermanently(
         QStringLiteral("%1 %2").arg(ProducedInWords(producedBy), QFileInfo(spec.isEmpty() ? path : spec).fileName()),
         QStringLiteral("%1 %2").arg(QStringLiteral("The engine"), wrote), whyKept);
+    wroteAct = history->acts.last().id;
   }
   ProjectItem item;
   item.name = name;
@@ -162,25 +187,36 @@ void ProjectFamily::RememberProduced(const QString& name, const QString& kind, c
   const QString detail =
       existed ? QStringLiteral("%1 replaced the entry already in this project's list, pointing it at %2").arg(name, fileName)
               : QStringLiteral("%1 was added to this project's list, pointing at %2").arg(name, fileName);
-  const ProjectItem added = workingSet.items.value(workingSet.IndexOf(key));
+  // Undo and Redo put the entry back whole, its revisions as they were too (a plain Add
+  // keeps the newer ones), and Redo brings it back as Undo found it: with the revision
+  // its build added after this act was recorded.
+  const auto added = std::make_shared<ProjectItem>(workingSet.items.value(workingSet.IndexOf(key)));
+  const auto putBack = [this](const ProjectItem& entry) {
+    if (ProjectItem* now = workingSet.Find(entry.key()))
+      *now = entry;
+    else
+      workingSet.Add(entry);
+  };
   history->Did(
       title, detail,
-      [this, existed, before, key, travelled] {
+      [this, existed, before, key, travelled, added, putBack] {
+        if (const ProjectItem* now = workingSet.Find(key)) *added = *now;
         if (existed)
-          workingSet.Add(before);
+          putBack(before);
         else
           workingSet.Remove(key);
         MarkChanged();
         if (!existed && travelled) travelled(true);
         return true;
       },
-      [this, existed, added, travelled] {
-        workingSet.Add(added);
+      [this, existed, added, travelled, putBack] {
+        putBack(*added);
         MarkChanged();
         if (!existed && travelled) travelled(false);
         return true;
       });
   if (kind == QLatin1String("part") && !history->acts.isEmpty()) partListings.insert(history->acts.last().id, key);
+  if (wroteAct != 0 && history->acts.last().id != wroteAct) wroteFor.insert(wroteAct, history->acts.last().id);
   // The assistant's subject and watched items follow the list the item joined.
   window.RefreshSubject();
   window.NoteWatched();
@@ -190,7 +226,7 @@ void ProjectFamily::RememberProduced(const QString& name, const QString& kind, c
 void ProjectFamily::NoteSavedPoint() {
   const History* history = window.TheHistory();
   savedMark = history ? static_cast<int>(history->acts.size() - history->redoStack.size()) : 0;
-  savedActs = history ? history->InForce() : QList<quint64>();
+  savedActs = ActsInForce();
   savedSet = workingSet;
   unsaved = false;
   NoteProjectState();
@@ -199,16 +235,35 @@ void ProjectFamily::NoteSavedPoint() {
 bool ProjectFamily::ItemChangedSinceSave(const QString& key) const {
   const int now = workingSet.IndexOf(key);
   const int saved = savedSet.IndexOf(key);
-  return now >= 0 && (saved < 0 || !(workingSet.items.at(now) == savedSet.items.at(saved)));
+  return now >= 0 && (saved < 0 || !ProjectSameListing(workingSet.items.at(now), savedSet.items.at(saved)));
+}
+
+QList<quint64> ProjectFamily::ActsInForce() const {
+  const History* history = window.TheHistory();
+  if (!history) return {};
+  QList<quint64> acts = history->InForce();
+  const QList<quint64> all = acts;
+  acts.removeIf([this, &all](quint64 id) {
+    const auto listing = wroteFor.constFind(id);
+    return listing != wroteFor.cend() && !all.contains(*listing);
+  });
+  return acts;
+}
+
+void ProjectFamily::WitnessAgain(const QString& key) {
+  ProjectItem* item = workingSet.Find(key);
+  if (!item) return;
+  item->witness = Witness::Of(workingSet.Resolve(item->path));
+  for (Used& use : item->uses) use.witness = Witness::Of(workingSet.Resolve(use.path));
+  MarkChanged();
 }
 
 void ProjectFamily::MarkChanged() {
   // Saved only when the same acts are in force as at the last open or save and the
   // working set keeps what it kept then: a count of acts alone would take a new act
   // after an undo for the saved one, and would miss changes that record no act.
-  const History* history = window.TheHistory();
-  const QList<quint64> inForce = history ? history->InForce() : QList<quint64>();
-  const bool same = inForce == savedActs && workingSet.items == savedSet.items &&
+  const QList<quint64> inForce = ActsInForce();
+  const bool same = inForce == savedActs && ProjectSameListings(workingSet.items, savedSet.items) &&
                     workingSet.placements == savedSet.placements && workingSet.arrangement == savedSet.arrangement &&
                     workingSet.colours == savedSet.colours && workingSet.assist == savedSet.assist;
   unsaved = !same;

@@ -57,6 +57,9 @@ class ProjectFamily : public QObject {
   // Whether the item of key is listed now otherwise than at the last open or save, or
   // only now.
   bool ItemChangedSinceSave(const QString& key) const;
+  // The files of the item of key were written again with no act of their own (an Undo or
+  // Redo built the part it travelled to): its entry witnesses them as they are now.
+  void WitnessAgain(const QString& key);
   // The files a product is drawn from: the spec, and what its record names.
   QStringList DependenciesOf(const QString& kind, const QString& source, const QString& record) const;
   QList<RecordKindWords> RecordKindsThisWindowKnows() const;
@@ -88,4 +91,10 @@ class ProjectFamily : public QObject {
   // set's kept members.
   QList<quint64> savedActs;
   Project savedSet;
+  // The act that recorded what a build or an export wrote, and the act that listed what
+  // it wrote, by their ids.
+  QHash<quint64, quint64> wroteFor;
+  // The acts in force that tell the project's state: what the engine wrote counts while
+  // its listing does, since taking the listing back writes the files again as they were.
+  QList<quint64> ActsInForce() const;
 };

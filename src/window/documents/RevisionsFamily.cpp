@@ -60,10 +60,11 @@ double RevisionVolume(const QJsonObject& builtOrRecord) {
   return builtOrRecord.value(QStringLiteral("measured")).toObject().value(QStringLiteral("volumeMm3")).toDouble(0);
 }
 
-// Writes the spec to its file as indented JSON; a failed write leaves the old file whole.
-bool RevisionWriteSpec(const QString& specPath, const QJsonObject& spec, QString& error) {
+// Writes the spec to its file as indented JSON, or as `held` when that is the form the
+// file held the same spec in; a failed write leaves the old file whole.
+bool RevisionWriteSpec(const QString& specPath, const QJsonObject& spec, const QByteArray& held, QString& error) {
   QSaveFile file(specPath);
-  const QByteArray indented = QJsonDocument(spec).toJson(QJsonDocument::Indented);
+  const QByteArray indented = held.isEmpty() ? QJsonDocument(spec).toJson(QJsonDocument::Indented) : held;
   if (file.open(QIODevice::WriteOnly) && file.write(indented) == indented.size() && KeptFile::Commit(file)) return true;
   error = file.errorString();
   return false;
@@ -79,6 +80,9 @@ struct RevisionsFamily::Commit {
   QString change;
   QString holes;
   QString what;
+  // Built for an Undo or Redo: the step moved along acts already recorded, so this build
+  // records no act and no revision; the list's entry only witnesses the files again.
+  bool travelled = false;
   std::function<void(const QString&)> done;
 };
 
@@ -114,7 +118,9 @@ void RevisionsFamily::RevisionBuilt(const Commit& commit, const QJsonObject& ans
   // The project acts this records belong to the edit that was built, however long the
   // build took.
   w.steps().handBuildAnswering = true;
-  if (!w.OpeningProjectItems())
+  if (commit.travelled)
+    w.project().WitnessAgain(key);
+  else if (!w.OpeningProjectItems())
     w.project().RememberProduced(commit.name, QStringLiteral("part"), stl, commit.specPath, record, step,
                        QStringLiteral("cad build"), built.value(QStringLiteral("engine")).toString(),
                        QStringLiteral("wrote %1, %2 and %3 from the tree's edit to %4")
@@ -126,7 +132,7 @@ void RevisionsFamily::RevisionBuilt(const Commit& commit, const QJsonObject& ans
   const ProjectItem* item = w.project().workingSet.Find(key);
   // The build before the first edit is the item's first revision when it built
   // something else than this edit did.
-  if (item && item->revisions.isEmpty() && !commit.recordBefore.isEmpty() &&
+  if (!commit.travelled && item && item->revisions.isEmpty() && !commit.recordBefore.isEmpty() &&
       RevisionStepSha(commit.recordBefore) != RevisionStepSha(built)) {
     PartRevision first;
     first.revision = 1;
@@ -139,13 +145,19 @@ void RevisionsFamily::RevisionBuilt(const Commit& commit, const QJsonObject& ans
     item = w.project().workingSet.Find(key);
   }
   PartRevision revision;
-  revision.revision = item && !item->revisions.isEmpty() ? item->revisions.last().revision + 1 : 1;
-  revision.stepSha256 = RevisionStepSha(built);
-  revision.specSha256 = built.value(QStringLiteral("specSha256")).toString();
-  revision.volumeMm3 = RevisionVolume(built);
-  revision.at = at;
-  revision.what = commit.change.isEmpty() ? QStringLiteral("built again, unchanged") : commit.change;
-  w.project().workingSet.AddRevision(key, revision);
+  if (commit.travelled) {
+    // The revision the list stands at again, if it names one.
+    if (item && !item->revisions.isEmpty()) revision = item->revisions.last();
+    revision.volumeMm3 = RevisionVolume(built);
+  } else {
+    revision.revision = item && !item->revisions.isEmpty() ? item->revisions.last().revision + 1 : 1;
+    revision.stepSha256 = RevisionStepSha(built);
+    revision.specSha256 = built.value(QStringLiteral("specSha256")).toString();
+    revision.volumeMm3 = RevisionVolume(built);
+    revision.at = at;
+    revision.what = commit.change.isEmpty() ? QStringLiteral("built again, unchanged") : commit.change;
+    w.project().workingSet.AddRevision(key, revision);
+  }
   w.project().MarkChanged();
   w.steps().handBuildAnswering = false;
 
@@ -174,7 +186,8 @@ void RevisionsFamily::RevisionBuilt(const Commit& commit, const QJsonObject& ans
   QString& lastMessage = w.LastMessage();
   lastMessage = said.join(QStringLiteral(". "));
   w.ShowOnInfoLine(lastMessage);
-  w.TipOnInfoLine(lastMessage, PlainTip(lastMessage + QLatin1Char('\n') + revisionSaid));
+  w.TipOnInfoLine(lastMessage, revision.revision > 0 ? PlainTip(lastMessage + QLatin1Char('\n') + revisionSaid)
+                                                     : PlainTip(lastMessage));
 
   w.NoteKernelRow();
   w.NoteToolRow();
@@ -212,7 +225,8 @@ void RevisionsFamily::RevisionWaitingNotDone(PartOnSession* held) {
 
 void RevisionsFamily::NoteHandRevision() {
   EngineSession* session = window.Session();
-  const PartOnSession& partInHand = window.PartInHand();
+  PartOnSession& partInHand = window.PartInHand();
+  const bool travelled = std::exchange(partInHand.travelled, false);
   if (!session || !session->alive || partInHand.spec.isEmpty() || partInHand.editorPreview) return;
   if (window.HandSpecFile().isEmpty() || partInHand.loadedBytes.isEmpty()) return;
   // The file holds every step, rolled back or not: the whole spec is what it is compared with.
@@ -224,7 +238,9 @@ void RevisionsFamily::NoteHandRevision() {
   // revision, and so does its sentence.
   QString& note = partInHand.committing ? revisionNoteAgain : window.RevisionNote();
   note = RevisionNoteWith(note, window.LastMessage());
+  travelCommit = travelled;
   CommitHandRevision(false, {});
+  travelCommit = false;
 }
 
 QString RevisionsFamily::RevisionSaid(const QString& stepSha256) const {
@@ -282,6 +298,16 @@ void RevisionsFamily::NoteSavedNow() {
   window.docs().NoteDocumentState();
 }
 
+QByteArray RevisionsFamily::SpecFileAsHeld(const QString& specPath, const QByteArray& bytes) {
+  QFile file(specPath);
+  if (file.open(QIODevice::ReadOnly)) {
+    const QByteArray before = file.readAll();
+    const QJsonDocument read = QJsonDocument::fromJson(before);
+    if (read.isObject()) specFilesHeld.insert(specPath.toUtf8() + '\0' + window.SpecBytes(read.object()), before);
+  }
+  return specFilesHeld.value(specPath.toUtf8() + '\0' + bytes);
+}
+
 void RevisionsFamily::CommitHandRevision(bool force, std::function<void(const QString& stepPath)> done) {
   const QString specPath = window.HandSpecFile();
   EngineSession* session = window.Session();
@@ -306,7 +332,7 @@ void RevisionsFamily::CommitHandRevision(bool force, std::function<void(const QS
     // The session would build the rolled-back part, which is not this part's revision:
     // the whole part is built once it is rolled forward.
     if (bytes != hand.loadedBytes) {
-      if (!RevisionWriteSpec(specPath, spec, error)) {
+      if (!RevisionWriteSpec(specPath, spec, SpecFileAsHeld(specPath, bytes), error)) {
         window.SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), error));
         return;
       }
@@ -328,7 +354,7 @@ void RevisionsFamily::CommitHandRevision(bool force, std::function<void(const QS
     return;
   }
   const QJsonObject before = QJsonDocument::fromJson(owed ? hand.unbuiltFrom : hand.loadedBytes).object();
-  if (!RevisionWriteSpec(specPath, spec, error)) {
+  if (!RevisionWriteSpec(specPath, spec, SpecFileAsHeld(specPath, bytes), error)) {
     window.SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), error));
     return;
   }
@@ -346,6 +372,7 @@ void RevisionsFamily::CommitHandRevision(bool force, std::function<void(const QS
   commit.change = PartRevisionRules::DescribeSpecChange(before, spec);
   commit.holes = PartRevisionRules::HolesNoLongerThroughSaid(before, spec);
   commit.what = what;
+  commit.travelled = travelCommit;
   commit.done = std::move(done);
 
   // What the edit said stays in front while its revision builds.

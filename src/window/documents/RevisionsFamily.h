@@ -6,6 +6,8 @@
 // part's project item with a sentence on what changed. It sees the window only through
 // its context, which it shares with the export.
 
+#include <QByteArray>
+#include <QHash>
 #include <QJsonObject>
 #include <QList>
 #include <QObject>
@@ -56,6 +58,16 @@ class RevisionsFamily : public QObject {
   bool RevisionOwed();
   void RevisionBuilt(const Commit& commit, const QJsonObject& answer);
   void RevisionWaitingNotDone(PartOnSession* held);
+
+  // While the commit an Undo or Redo's answer asks for is made.
+  bool travelCommit = false;
+  // What each spec file held before a revision wrote over it, by the file and the spec it
+  // held: a spec written again (taken back by Undo) goes back in the very bytes a save
+  // witnessed, not in another form of the same spec.
+  QHash<QByteArray, QByteArray> specFilesHeld;
+  // Keeps what the spec file holds now, and gives the bytes it once held `bytes` in;
+  // empty when it never did.
+  QByteArray SpecFileAsHeld(const QString& specPath, const QByteArray& bytes);
 
   ExportContext& window;
 };

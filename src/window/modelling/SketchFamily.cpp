@@ -490,6 +490,8 @@ void SketchFamily::TookSketchEdit() {
             return true;
           },
           window.ActsOnDocumentInFront());
+    if (window.TheHistory() && !window.TheHistory()->acts.isEmpty())
+      sketchActs << window.TheHistory()->acts.last().id;
   }
   window.MarkChanged();
   NoteSketch();

@@ -145,6 +145,8 @@ class SketchFamily : public QObject {
   std::vector<std::function<void(bool written)>> afterSketchSave;
   std::vector<std::function<void(bool written, const QString& why)>> saveOnceQuiet;
   SketchDoc sketchAtEntry;
+  // The acts drawn in the sketch on screen since it was entered, by their ids.
+  QList<quint64> sketchActs;
   bool featureRunning = false;
   QString featureMade;
   QString featureSaid;
@@ -185,6 +187,9 @@ class SketchFamily : public QObject {
   // Asks "Unsaved Sketch" when drawn work would be lost; 0 Save Sketch, 1 Discard,
   // 2 Cancel, -1 nothing to ask.
   int AskUnsavedSketch();
+  // A sketch left unfinished takes its acts with it: the newest acts of the history
+  // that were drawn in it are dropped.
+  void DropSketchActs();
   // Every change of the viewport's sketch as one act of the history; undo and redo put
   // a whole document back.
   void TookSketchEdit();

@@ -71,6 +71,7 @@ void SketchFamily::AskSketchOpen(const QJsonObject& request, const QString& subj
       w->window.Viewport()->FrameSketchView();
       w->sketchBaseline = w->window.Viewport()->SketchNow();
       w->sketchAtEntry = w->sketchBaseline;
+      w->sketchActs.clear();
     }
     w->sketchSavedHeld = false;
     w->sketchSolverNote.clear();

@@ -12,6 +12,7 @@
 #include "common/HandId.h"
 #include "common/Sidecar.h"
 #include "engine/Engine.h"
+#include "project/History.h"
 #include "project/OutlinerPanel.h"
 #include "projectfiles/Project.h"
 #include "projectfiles/SketchFile.h"
@@ -37,6 +38,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -82,7 +84,10 @@ int SketchFamily::AskUnsavedSketch() {
   HandId(cancel, QStringLiteral("sketch.finish.cancel"));
   box.setDefaultButton(save);
   box.exec();
-  if (box.clickedButton() == discard) return 1;
+  if (box.clickedButton() == discard) {
+    DropSketchActs();
+    return 1;
+  }
   if (box.clickedButton() != save) return 2;
   QString reason;
   if (!SaveSketch(reason)) window.SayRefused(QStringLiteral("Save Sketch"), reason);
@@ -111,6 +116,7 @@ bool SketchFamily::NewSketch(const QString& plane, QString& reason) {
   window.Viewport()->FrameSketchView();
   sketchBaseline = window.Viewport()->SketchNow();
   sketchAtEntry = sketchBaseline;
+  sketchActs.clear();
   sketchSavedHeld = false;
   if (sketchPanel) {
     // The name the model tree gives the profile once it is extruded, with a part open or
@@ -251,7 +257,20 @@ void SketchFamily::CancelSketch() {
     box.exec();
     if (box.clickedButton() != discard) return;
   }
+  DropSketchActs();
   CloseSketch();
+}
+
+void SketchFamily::DropSketchActs() {
+  History* history = window.TheHistory();
+  const QList<quint64> drawn = std::exchange(sketchActs, {});
+  if (!history) return;
+  // Only the run of them that nothing else came after: an act recorded meanwhile (the
+  // listing a Save Sketch made) keeps its place, and so does what was drawn before it.
+  qsizetype newest = 0;
+  while (newest < history->acts.size() && drawn.contains(history->acts.at(history->acts.size() - 1 - newest).id))
+    ++newest;
+  history->DropNewest(newest);
 }
 
 void SketchFamily::EscapeSketch() {

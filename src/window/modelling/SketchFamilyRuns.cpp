@@ -469,6 +469,7 @@ bool SketchFamily::OpenSketchDoc(const SketchDoc& read, const QString& name, con
   window.Viewport()->StartSketch(read.plane);
   window.Viewport()->SketchNow().Adopt(read.plane, read.entities, read.constraints);
   sketchAtEntry = window.Viewport()->SketchNow();
+  sketchActs.clear();
   window.Viewport()->SetSketchTool(SketchTool::Select);
   sketchBaseline = window.Viewport()->SketchNow();
   sketchSaved = window.Viewport()->SketchNow();

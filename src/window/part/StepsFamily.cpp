@@ -213,11 +213,11 @@ void StepsFamily::NoteHistoryStep() {
   History* history = window.TheHistory();
   if (replayingStep || !history) return;
   FollowFront();
-  // An act the history keeps for good from now on is no step to offer any more, on any
-  // document.
+  // An act the history keeps for good from now on, or dropped, is no step to offer any
+  // more, on any document.
   const auto keptForGood = [history](const UserStep& step) {
-    return step.mirrorsAct && step.act >= 0 && step.act < history->acts.size() &&
-           !history->acts.at(step.act).undoable;
+    return step.mirrorsAct && step.act >= 0 &&
+           (step.act >= history->acts.size() || !history->acts.at(step.act).undoable);
   };
   for (auto it = parkedSteps.begin(); it != parkedSteps.end();) {
     it->undo.removeIf(keptForGood);
@@ -330,6 +330,8 @@ void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
     window.timeline().rollPending = false;
     return;
   }
+  // An answer of the person's own edit is no travel, whatever one left unbuilt.
+  window.PartInHand().travelled = false;
   // Only an edit that moved the history forward to its end is the person's new act; the
   // first answer of a session only loads the part.
   if (!(at == of && at > oldAt && oldOf > 0)) {
@@ -400,6 +402,7 @@ bool StepsFamily::TravelHandHistory(const QString& op, QString& reason) {
                             self->window.TookHandRefusal(answer.reason);
                             return;
                           }
+                          self->window.PartInHand().travelled = true;
                           self->window.TookHandAnswer(answer.answer);
                           self->window.AskPartSpec([self] {
                             if (!self) return;
@@ -468,6 +471,15 @@ bool StepsFamily::RedoOne(QString& reason) {
   return false;
 }
 
+bool StepsFamily::TakenBackWithAStep(int index) const {
+  const auto folds = [index](const QList<UserStep>& steps) {
+    for (const UserStep& step : steps)
+      if (step.foldedIndices.contains(index)) return true;
+    return false;
+  };
+  return folds(userUndo) || folds(userRedo);
+}
+
 QList<HistoryStepRow> StepsFamily::HistoryRows() const {
   QList<HistoryStepRow> rows;
   const auto add = [&rows](const UserStep& step, bool undone) {
@@ -492,7 +504,8 @@ void StepsFamily::ShowHistoryWindow() {
   QWidget* shown = ::ShowHistoryWindow(
       &window.Host(), window.TheHistory(), QString(),
       [self] { return self ? self->HistoryRows() : QList<HistoryStepRow>(); },
-      [self](int act) { return !self || self->ShowsAct(act); });
+      [self](int act) { return !self || self->ShowsAct(act); },
+      [self](int act) { return self && self->TakenBackWithAStep(act); });
   const QPointer<QWidget> open(shown);
   connect(this, &StepsFamily::StepsChanged, shown, [open] { RefillHistoryWindow(open); });
 }

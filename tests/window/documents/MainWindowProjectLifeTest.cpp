@@ -28,6 +28,7 @@
 #include "window/documents/ProjectFamily.h"
 #include "window/documents/SamplesFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
+#include "window/part/NodesFamily.h"
 #include "window/workbenches/RunsFamily.h"
 #include "window/workbenches/ScanFamily.h"
 #include "window/modelling/SketchFamily.h"
@@ -1485,7 +1486,9 @@ class MainWindowProjectLifeTest : public QObject {
   // takes back what was done to the part, never the listing the save wrote nor the first
   // body the part's file holds; Save writes the sketch on screen as a sketch, which marks
   // the part's tab while no file holds it. The spec editor's text is the window's work
-  // beside the part: the title and the way out say it, the tab does not.
+  // beside the part: the title and the way out say it, the tab does not. Undo and Redo
+  // of an edit built as a revision move along what was recorded: back at the saved
+  // state nothing is unsaved, and Redo stays offered.
   void theMarksAndTheWayOutSayOneThing_data() {
     // act:expected[:words the way out says], unsaved "1", saved "0", the window's work beside the part "w"
     QTest::addColumn<QStringList>("acts");
@@ -1499,6 +1502,10 @@ class MainWindowProjectLifeTest : public QObject {
     QTest::newRow("exported, saved, taken back") << QStringList{"edit:1", "export:1", "save:0", "back:1"};
     QTest::newRow("saved, taken back: no count of what only Redo restores")
         << QStringList{"edit:1", "save:0", "back:1:1 part in this project.\n"};
+    QTest::newRow("deepened, saved, taken back, done again")
+        << QStringList{"save:0", "deepen:1", "save:0", "back:1", "forth:0", "back:1", "forth:0"};
+    QTest::newRow("deepened, taken back to the save, done again")
+        << QStringList{"save:0", "deepen:1", "back:0", "forth:1", "back:0"};
     QTest::newRow("saved with a sketch on screen") << QStringList{"save:0", "sketch:1", "save:0"};
     QTest::newRow("text typed in the spec editor") << QStringList{"save:0", "type:w", "save:0"};
   }
@@ -1543,6 +1550,21 @@ class MainWindowProjectLifeTest : public QObject {
         const QByteArray before = QJsonDocument(window.partInHand.spec).toJson();
         QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
         QCOMPARE(window.steps().RedoTitleNow(), title);
+        QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument(window.partInHand.spec).toJson() != before, 20000);
+      } else if (act == "deepen") {
+        // A field of the pad set as the properties do it: the edit is built as a revision.
+        const QString height = QString::number(20 + ++edits);
+        QVERIFY2(window.nodes().SetPartField("solid.heightMm", height, why), qPrintable(why));
+        QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble(),
+                                  height.toDouble(), 20000);
+      } else if (act == "forth") {
+        // Edit > Redo: the part travels forward on its session.
+        const QString title = window.steps().RedoTitleNow();
+        const QByteArray before = QJsonDocument(window.partInHand.spec).toJson();
+        window.bar().RefreshEditMenu();
+        QVERIFY(window.bar().redoAction->isEnabled());
+        window.bar().redoAction->trigger();
+        QCOMPARE(window.steps().UndoTitleNow(), title);
         QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument(window.partInHand.spec).toJson() != before, 20000);
       } else if (act == "first") {
         // The part's file holds its first body, which no save can take back to the empty

@@ -3,6 +3,7 @@
 
 #include "project/History.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/menus/MenuBarFamily.h"
 #include "sketch/SketchPanel.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/PartSessionFamily.h"
@@ -10,6 +11,7 @@
 
 #include <QDockWidget>
 #include <QJsonArray>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -215,6 +217,50 @@ class MainWindowSketchActsTest : public QObject {
     QCOMPARE(w.history->acts.last().title, QStringLiteral("Delete in NewSketch"));
     QCOMPARE(w.history->acts.last().detail,
              QStringLiteral("the sketch went from 1 piece of geometry and 0 constraints to 0 and 0"));
+  }
+
+  // A sketch left unfinished, cancelled or discarded, leaves the History as it was
+  // before the sketch began: what was drawn in it, taken back or not, is no act to undo
+  // or redo, and Edit > Undo takes back the act before it. Kept editing, it keeps them.
+  void ASketchLeftUnfinishedTakesItsActs_data() {
+    QTest::addColumn<QString>("answer");  // the button pressed in the box that asks
+    QTest::addColumn<bool>("left");
+    QTest::newRow("Cancel Sketch, Discard") << "sketch.cancel.discard" << true;
+    QTest::newRow("Finish Sketch, Discard") << "sketch.finish.discard" << true;
+    QTest::newRow("Cancel Sketch, Keep Editing") << "sketch.cancel.keep" << false;
+  }
+  void ASketchLeftUnfinishedTakesItsActs() {
+    QFETCH(QString, answer);
+    QFETCH(bool, left);
+    MainWindow w;
+    bool coloured = true;
+    w.history->Did("Colour Bracket red", "the colour changed", [&coloured] { return !(coloured = false); },
+                   [&coloured] { return coloured = true; });
+    ActsSketch(w, "Bracket");
+    SketchDrawLine(w, 0, 0, 10, 0);
+    SketchDrawLine(w, 10, 0, 10, 5);
+    w.bar().RefreshEditMenu();
+    w.bar().undoAction->trigger();
+    QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(1));
+    AnswerSketchBox(answer, nullptr);
+    if (answer.startsWith("sketch.cancel")) {
+      auto* cancel = w.findChild<QPushButton*>("SketchCornerCancel");
+      QVERIFY(cancel);
+      cancel->click();
+    } else {
+      w.sketch().FinishSketch();
+    }
+    QCOMPARE(w.sketch().SketchOpen(), !left);
+    QStringList titles;
+    for (const History::Act& act : std::as_const(w.history->acts)) titles << act.title;
+    const QStringList drawn{"Line in Bracket", "Line in Bracket"};
+    QCOMPARE(titles, QStringList{"Colour Bracket red"} + (left ? QStringList() : drawn));
+    w.bar().RefreshEditMenu();
+    QCOMPARE(w.bar().undoAction->text(), left ? QString("Undo Colour Bracket red") : QString("Undo Line in Bracket"));
+    QCOMPARE(w.bar().redoAction->isEnabled(), !left);
+    if (!left) return;
+    w.bar().undoAction->trigger();
+    QVERIFY(!coloured);
   }
 
   // A sketch's acts go with its part: taken back once the part is closed, they leave the

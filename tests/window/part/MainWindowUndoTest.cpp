@@ -472,6 +472,44 @@ class MainWindowUndoTest : public QObject {
     QVERIFY(!UndoOps(log).contains("part.undo"));
   }
 
+  // An edit built as a revision writes the spec file in its own form; Undo writes it back
+  // in the very bytes it held before, which a save may have witnessed, and Redo stays.
+  void UndoGivesTheSpecFileItsBytesBack() {
+    QTemporaryDir folder;
+    MainWindow window;
+    const QString path = folder.filePath("bracket.cadspec.json");
+    const QByteArray held = QJsonDocument(kUndoSpec).toJson(QJsonDocument::Compact);
+    const auto onDisk = [&path] {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(held);
+    }
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.partSession().HandmakePart(path);
+    QVERIFY(loaded.wait(20000));
+    window.steps().handStepTitle = "Round bracket";
+    QPointer<MainWindow> guard(&window);
+    const QJsonObject wrap{
+        {"kind", "fillet"}, {"radiusMm", 1}, {"edges", QJsonArray{1}}, {"of", QJsonObject{{"kind", "$here"}}}};
+    window.handChain().AskHandEdit(
+        QJsonObject{{"op", "part.node"}, {"address", "solid"}, {"how", "wrap"}, {"node", wrap}},
+        [guard](const QJsonObject&) {
+          if (guard) guard->handChain().AskPartSpec([guard] {
+              if (guard) guard->handChain().AskPartPreview();
+            });
+        });
+    QTRY_VERIFY_WITH_TIMEOUT(onDisk() != held && !onDisk().isEmpty() && !window.partInHand.committing, 20000);
+    QString why;
+    QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), held, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
+    QCOMPARE(window.steps().RedoTitleNow(), QString("Round bracket"));
+  }
+
   // An edit on the session becomes one user step; Undo sends the session back and its
   // answer makes no new step; Redo brings the edit again.
   void HandEditIsUndoneAndRedoneOnTheSession() {
