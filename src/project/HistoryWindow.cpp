@@ -25,20 +25,14 @@ const QColor kHistoryGrey(138, 143, 152);
 class HistoryWindowSource : public QObject {
  public:
   HistoryWindowSource(QWidget* window, History* history, QString by, std::function<QList<HistoryStepRow>()> steps,
-                      std::function<bool(int)> shows, std::function<bool(int)> withStep)
-      : QObject(window),
-        history(history),
-        by(std::move(by)),
-        steps(std::move(steps)),
-        shows(std::move(shows)),
-        withStep(std::move(withStep)) {
+                      std::function<bool(int)> shows)
+      : QObject(window), history(history), by(std::move(by)), steps(std::move(steps)), shows(std::move(shows)) {
     setObjectName(QStringLiteral("HistoryWindowSource"));
   }
   QPointer<History> history;
   QString by;
   std::function<QList<HistoryStepRow>()> steps;
   std::function<bool(int)> shows;
-  std::function<bool(int)> withStep;
 };
 
 // One row of the list, an act of the history or a step, before it is drawn.
@@ -62,15 +56,14 @@ void HistoryWindowFill(QWidget* window) {
   QList<HistoryWindowRow> rows;
   // The acts of the document in front only: another tab's acts are its own to count.
   int all = 0;
-  // What Undo can still take back, as many as it takes presses: an act undone already,
-  // or recorded for good, is not, and one taken back with a step is that step's.
+  // What Undo can still take back: an act undone already, or recorded for good, is not.
   int undoable = 0;
   if (history) {
     for (qsizetype i = history->acts.size() - 1; i >= 0; --i) {
       const History::Act& act = history->acts.at(i);
       if (source->shows && !source->shows(int(i))) continue;
       ++all;
-      if (act.undoable && !act.undone && !(source->withStep && source->withStep(int(i)))) ++undoable;
+      if (act.undoable && !act.undone) ++undoable;
       if (!source->by.isEmpty() && act.by != source->by) continue;
       HistoryWindowRow row;
       row.title = act.title.isEmpty() ? act.detail : act.title;
@@ -131,14 +124,13 @@ void HistoryWindowFill(QWidget* window) {
 }  // namespace
 
 QWidget* ShowHistoryWindow(QWidget* parent, History* history, const QString& by,
-                           std::function<QList<HistoryStepRow>()> steps, std::function<bool(int)> shows,
-                           std::function<bool(int)> withStep) {
+                           std::function<QList<HistoryStepRow>()> steps, std::function<bool(int)> shows) {
   auto* window = new QWidget(parent, Qt::Window);
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setObjectName(QStringLiteral("HistoryWindow"));
   window->setWindowTitle(QStringLiteral("Kesk  -  History"));
   window->resize(920, 460);
-  new HistoryWindowSource(window, history, by, std::move(steps), std::move(shows), std::move(withStep));
+  new HistoryWindowSource(window, history, by, std::move(steps), std::move(shows));
   auto* layout = new QVBoxLayout(window);
   layout->setContentsMargins(12, 12, 12, 12);
   layout->setSpacing(8);

@@ -27,11 +27,9 @@ struct HistoryStepRow {
 // it is not empty) and the rows `steps` gives, owned by parent and deleted when closed;
 // returns it shown.
 // When `shows` is given, only the acts (by their place in the history) it answers true
-// for are listed: the acts of the document in front. When `withStep` is given, the acts
-// it answers true for are taken back with a step of their own row's (a part's edit and
-// the listing its build made), and the head counts that one press of Undo once.
+// for are listed: the acts of the document in front.
 QWidget* ShowHistoryWindow(QWidget* parent, History* history, const QString& by,
                            std::function<QList<HistoryStepRow>()> steps = {},
-                           std::function<bool(int act)> shows = {}, std::function<bool(int act)> withStep = {});
+                           std::function<bool(int act)> shows = {});
 // Lists a History window's rows again, after its steps changed.
 void RefillHistoryWindow(QWidget* window);

@@ -471,15 +471,6 @@ bool StepsFamily::RedoOne(QString& reason) {
   return false;
 }
 
-bool StepsFamily::TakenBackWithAStep(int index) const {
-  const auto folds = [index](const QList<UserStep>& steps) {
-    for (const UserStep& step : steps)
-      if (step.foldedIndices.contains(index)) return true;
-    return false;
-  };
-  return folds(userUndo) || folds(userRedo);
-}
-
 QList<HistoryStepRow> StepsFamily::HistoryRows() const {
   QList<HistoryStepRow> rows;
   const auto add = [&rows](const UserStep& step, bool undone) {
@@ -504,8 +495,7 @@ void StepsFamily::ShowHistoryWindow() {
   QWidget* shown = ::ShowHistoryWindow(
       &window.Host(), window.TheHistory(), QString(),
       [self] { return self ? self->HistoryRows() : QList<HistoryStepRow>(); },
-      [self](int act) { return !self || self->ShowsAct(act); },
-      [self](int act) { return self && self->TakenBackWithAStep(act); });
+      [self](int act) { return !self || self->ShowsAct(act); });
   const QPointer<QWidget> open(shown);
   connect(this, &StepsFamily::StepsChanged, shown, [open] { RefillHistoryWindow(open); });
 }

@@ -54,9 +54,6 @@ class StepsFamily : public QObject {
   // Whether the history's act at `index` is the document in front's to show: not one that
   // a step of another document stands for.
   bool ShowsAct(int index) const;
-  // Whether the history's act at `index` is taken back and done again with a step of the
-  // document in front (an edit's own acts), not by a press of Undo of its own.
-  bool TakenBackWithAStep(int index) const;
   bool replayingHand = false;  // the next history answer is a step's replay, not a new edit
   QString handStepTitle;       // the title the edit on its way announced; empty for none
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,

@@ -486,25 +486,6 @@ class MeasureFamiliesTest : public QObject {
     QCOMPARE(rows(), (QStringList{"Fillet | Assist | Undone", "Extrude | You | Yes", "Line in Sketch1 | You | Yes"}));
     QCOMPARE(counts->text(), QStringLiteral("Actions this session  3        can be undone  2"));
   }
-
-  // The head counts what Undo takes back as Undo takes it: an edit and the listing its
-  // build made are two rows and one press.
-  void historyWindowCountsAnEditWithItsActsOnce() {
-    StepsWindow window;
-    window.steps.PushUserStep(
-        QStringLiteral("Extrude1 height 21 mm"), true, [](QString&) { return true; }, [](QString&) { return true; });
-    window.Act(QStringLiteral("Update bracket in the project"));
-    window.steps.ShowHistoryWindow();
-    auto* shown = window.host.findChild<QWidget*>(QStringLiteral("HistoryWindow"));
-    QVERIFY(shown);
-    auto* counts = shown->findChild<QLabel*>(QStringLiteral("HistoryCounts"));
-    QVERIFY(counts);
-    QCOMPARE(counts->text(), QStringLiteral("Actions this session  2        can be undone  1"));
-    QCOMPARE(window.steps.UndoableSteps(), 1);
-    QString why;
-    QVERIFY(window.steps.UndoOne(why));
-    QCOMPARE(counts->text(), QStringLiteral("Actions this session  2        can be undone  0"));
-  }
 };
 
 KESK_TEST(MeasureFamiliesTest)
