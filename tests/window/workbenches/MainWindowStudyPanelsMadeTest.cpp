@@ -35,8 +35,8 @@ class MainWindowStudyPanelsMadeTest : public QObject {
     StudyPanel* panel = w.study().studyPanel;
     QVERIFY(panel && w.study().thermalPanel.Made());
     QCOMPARE(static_cast<StudyPanel*>(w.study().studyPanel), panel);
-    QCOMPARE(w.findChild<QWidget*>("StudyScroll")->parent(), w.studyDock);
-    QCOMPARE(w.findChild<QWidget*>("ThermalScroll")->parent(), w.thermalDock);
+    QCOMPARE(w.findChild<StudyPanel*>()->parent(), w.studyDock);
+    QCOMPARE(w.findChild<ThermalPanel*>()->parent(), w.thermalDock);
     QCOMPARE(w.analysisMenu().WhyNoSolve(false), stress);
     QCOMPARE(w.analysisMenu().WhyNoSolve(true), heat);
   }
