@@ -103,10 +103,10 @@ void WholeRowsScroll::BeginOnARow(int from) {
     if (bottom - top > room) return;
     int to = top;
     if (value > from) {
-      // Scrolled down to the rows' end, the view stays there: the last rows, often the
-      // ones just brought into view, show whole.
-      if (i + 1 >= spans.size() || spans[i + 1].first > verticalScrollBar()->maximum()) return;
-      to = spans[i + 1].first;
+      // Scrolled down past the last row that can begin the view, the view goes on to the
+      // rows' end: the last rows, often the ones just brought into view, show whole.
+      const bool last = i + 1 >= spans.size() || spans[i + 1].first > verticalScrollBar()->maximum();
+      to = last ? verticalScrollBar()->maximum() : spans[i + 1].first;
     }
     to = std::clamp(to, verticalScrollBar()->minimum(), verticalScrollBar()->maximum());
     if (to != value) verticalScrollBar()->setValue(to);
