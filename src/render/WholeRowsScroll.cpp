@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QPair>
 #include <QScrollBar>
 #include <QVariant>
 #include <QWheelEvent>
@@ -28,6 +29,11 @@ void WholeRowsScroll::SetEndsAbove(std::function<QList<int>()> ends) {
   Trim();
 }
 
+void WholeRowsScroll::SetBeginsOnARow(bool on) {
+  beginsOnARow = on;
+  Trim();
+}
+
 bool WholeRowsScroll::eventFilter(QObject* watched, QEvent* event) {
   if (watched == rowsHolder && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) Trim();
   return QScrollArea::eventFilter(watched, event);
@@ -45,15 +51,80 @@ bool WholeRowsScroll::event(QEvent* event) {
   return done;
 }
 
+QList<const QWidget*> WholeRowsScroll::Rows(const QWidget*& holder) const {
+  const QWidget* body = widget();
+  holder = rowsHolder && body && body->isAncestorOf(rowsHolder) ? rowsHolder.data() : body;
+  const QLayout* rows = holder ? holder->layout() : nullptr;
+  QList<const QWidget*> each;
+  for (int i = 0; rows && i < rows->count(); ++i) {
+    const QWidget* row = rows->itemAt(i)->widget();
+    if (!row || row->isHidden()) continue;
+    const QLayout* within = row->property(kRowsWithin).toBool() ? row->layout() : nullptr;
+    if (!within) {
+      each.append(row);
+      continue;
+    }
+    for (int k = 0; k < within->count(); ++k)
+      if (const QWidget* inner = within->itemAt(k)->widget(); inner && !inner->isHidden()) each.append(inner);
+  }
+  return each;
+}
+
+void WholeRowsScroll::BeginOnARow(int from) {
+  // A drag of the bar is the person's own: the view follows it to the pixel.
+  if (!beginsOnARow || verticalScrollBar()->isSliderDown()) return;
+  const int value = verticalScrollBar()->value();
+  const QWidget* body = widget();
+  const QWidget* holder = nullptr;
+  const QList<const QWidget*> rows = Rows(holder);
+  // Rows shown through a scroll of their own move under this view without its value.
+  if (!body || (holder != body && holder->parentWidget() != body)) return;
+  // Where each row begins and ends in the scrolled widget: those of what stands above
+  // the holder, one after another, then the holder's own.
+  QList<QPair<int, int>> spans;
+  if (holder != body && endsAbove) {
+    QList<int> ends = endsAbove();
+    std::sort(ends.begin(), ends.end());
+    int start = 0;
+    for (const int end : ends) {
+      if (end > start) spans.append({start, end});
+      start = end;
+    }
+  }
+  for (const QWidget* row : rows) {
+    const int top = row->mapTo(body, QPoint(0, 0)).y();
+    spans.append({top, top + row->height()});
+  }
+  const int room = viewport()->height() + viewportMargins().bottom();
+  for (qsizetype i = 0; i < spans.size(); ++i) {
+    const auto [top, bottom] = spans[i];
+    if (top >= value || bottom <= value) continue;
+    // A row taller than the view is read a part at a time.
+    if (bottom - top > room) return;
+    int to = top;
+    if (value > from) {
+      // Scrolled down past the last row that can begin the view, the view goes on to the
+      // rows' end: the last rows, often the ones just brought into view, show whole.
+      const bool last = i + 1 >= spans.size() || spans[i + 1].first > verticalScrollBar()->maximum();
+      to = last ? verticalScrollBar()->maximum() : spans[i + 1].first;
+    }
+    to = std::clamp(to, verticalScrollBar()->minimum(), verticalScrollBar()->maximum());
+    if (to != value) verticalScrollBar()->setValue(to);
+    return;
+  }
+}
+
 void WholeRowsScroll::Trim() {
   if (trimming) return;
   trimming = true;
   // A margin set below may clamp the scroll value, which moves the rows again: a few
   // passes settle it.
+  const int from = lastTop;
   for (int pass = 0; pass < 3; ++pass) {
+    BeginOnARow(from);
     const QWidget* body = widget();
-    const QWidget* holder = rowsHolder && body && body->isAncestorOf(rowsHolder) ? rowsHolder.data() : body;
-    const QLayout* rows = holder ? holder->layout() : nullptr;
+    const QWidget* holder = nullptr;
+    const QList<const QWidget*> each = Rows(holder);
     // Where the rows' holder shows them, in the scrolled widget's terms.
     const QWidget* shower = holder && holder != body ? holder->parentWidget() : nullptr;
     const QRect shown = shower ? QRect(shower->mapTo(body, QPoint(0, 0)), shower->size()) : QRect();
@@ -63,20 +134,9 @@ void WholeRowsScroll::Trim() {
     // Rows that all fit in the whole room, or a view that reaches the rows' end, need no cut.
     const int top = verticalScrollBar()->value();
     const int foot = top + room;
-    if (rows && verticalScrollBar()->maximum() > viewportMargins().bottom() && foot < body->height()) {
+    if (holder && holder->layout() && verticalScrollBar()->maximum() > viewportMargins().bottom() &&
+        foot < body->height()) {
       // The view may end anywhere between a row it holds whole and the row under it.
-      QList<const QWidget*> each;
-      for (int i = 0; i < rows->count(); ++i) {
-        const QWidget* row = rows->itemAt(i)->widget();
-        if (!row || row->isHidden()) continue;
-        const QLayout* within = row->property(kRowsWithin).toBool() ? row->layout() : nullptr;
-        if (!within) {
-          each.append(row);
-          continue;
-        }
-        for (int k = 0; k < within->count(); ++k)
-          if (const QWidget* inner = within->itemAt(k)->widget(); inner && !inner->isHidden()) each.append(inner);
-      }
       int end = -1;
       const QWidget* above = nullptr;
       for (const QWidget* row : each) {
@@ -106,5 +166,6 @@ void WholeRowsScroll::Trim() {
     if (cut == viewportMargins().bottom()) break;
     setViewportMargins(0, 0, 0, cut);
   }
+  lastTop = verticalScrollBar()->value();
   trimming = false;
 }

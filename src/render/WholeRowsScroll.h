@@ -8,7 +8,8 @@
 
 // A scroll area over a column of rows whose visible part ends where a row ends: a row
 // that does not fit whole waits below, out of sight, instead of showing its top half
-// over what stands under the area.
+// over what stands under the area. Asked to, it begins where a row begins too: a row is
+// never left showing its lower half under what stands above the area.
 class WholeRowsScroll : public QScrollArea {
  public:
   explicit WholeRowsScroll(QWidget* parent = nullptr);
@@ -29,6 +30,8 @@ class WholeRowsScroll : public QScrollArea {
   // in the scrolled widget's terms: the view may end at any of them, not only at the
   // holder's first row.
   void SetEndsAbove(std::function<QList<int>()> ends);
+  // The view begins where a row begins, wherever it is scrolled to but the rows' end.
+  void SetBeginsOnARow(bool on);
 
  protected:
   bool event(QEvent* event) override;
@@ -36,7 +39,14 @@ class WholeRowsScroll : public QScrollArea {
 
  private:
   void Trim();
+  // The rows the view may end under, in order, and the widget they are placed in.
+  QList<const QWidget*> Rows(const QWidget*& holder) const;
+  // A view that stopped inside a row goes on to the row's edge, the way it was going
+  // from the top it had.
+  void BeginOnARow(int from);
   bool trimming = false;
+  bool beginsOnARow = false;
+  int lastTop = 0;
   QPointer<QWidget> rowsHolder;
   std::function<QList<int>()> endsAbove;
 };

@@ -236,6 +236,11 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     setupScroll->setWidgetResizable(true);
     setupScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setupScroll->setFrameShape(QFrame::NoFrame);
+    // In the shortest dock the setup gives up all its height and Solve keeps its own: the
+    // dock never asks the column for more than that.
+    setupScroll->setMinimumHeight(1);
+    // Under the dock's title no row shows its lower half either.
+    wholeRows->SetBeginsOnARow(true);
     auto* setupWidget = new QWidget(setupScroll);
     auto* setupLayout = new QVBoxLayout(setupWidget);
     setupLayout->setContentsMargins(0, 0, 0, 0);

@@ -17,6 +17,7 @@
 #include "studies/StudyPanel.h"
 #include "studies/StudyStageBox.h"
 #include "studies/StudyStepsView.h"
+#include "render/WholeRowsScroll.h"
 
 #include <algorithm>
 
@@ -128,10 +129,17 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
 
-  auto* scroll = new QScrollArea(this);
+  // The form's view ends where a row ends and begins where one begins: under the steps
+  // above it and over the runner below it no row shows cut.
+  auto* scroll = new WholeRowsScroll(this);
+  scroll->setObjectName(QStringLiteral("ThermalFormArea"));
+  scroll->SetBeginsOnARow(true);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setFrameShape(QFrame::NoFrame);
+  // In the shortest dock the form gives up all its height, the steps' title and Solve
+  // keep theirs: the dock never asks the column for more than those.
+  scroll->setMinimumHeight(1);
   auto* body = new QWidget(scroll);
   ThermalWindowColour(body, "#242424");
   auto* form = new QVBoxLayout(body);
@@ -184,6 +192,9 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
     stepsArea->setWidgetResizable(true);
     stepsArea->setFrameShape(QFrame::NoFrame);
     stepsArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The form under the steps holds the panel's one scroll bar; cut short, the steps end
+    // under a whole row, and each of them is read in full in the form.
+    stepsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stepsView->setContentsMargins(6, 6, 6, 4);
     stepsArea->setWidget(stepsView);
     // The study's title and its first step stay in view however short the dock.
@@ -324,6 +335,7 @@ void ThermalPanel::Heading(QVBoxLayout* form, const QString& title, const QStrin
   heading->setStyleSheet(QStringLiteral("background: transparent; color: %1;%2")
                              .arg(QStringLiteral("#ffffff"), QStringLiteral(" font-weight: bold;")));
   if (!reason.isEmpty()) heading->setToolTip(PlainTip(reason));
+  heading->setProperty(WholeRowsScroll::kKeptWithNext, true);
   form->addSpacing(6);
   form->addWidget(heading);
 }

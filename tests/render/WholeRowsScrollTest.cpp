@@ -97,6 +97,41 @@ class WholeRowsScrollTest : public QObject {
              qPrintable(lastWhole->text() + " ends the view without its rows"));
   }
 
+  // Scrolled anywhere, down or back up, the view begins where a row begins: no row shows
+  // its lower half at the top of the view, under what stands above the area. Only at the
+  // rows' end the last rows are the ones shown whole.
+  void TheViewBeginsOnARow() {
+    WholeRowsScroll area;
+    area.SetBeginsOnARow(true);
+    area.setWidgetResizable(true);
+    auto* body = new QWidget(&area);
+    auto* rows = new QVBoxLayout(body);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(4);
+    for (int i = 0; i < 12; ++i) {
+      auto* row = new QLabel(QStringLiteral("row %1").arg(i), body);
+      row->setFixedHeight(26);
+      rows->addWidget(row);
+    }
+    area.setWidget(body);
+    area.resize(300, 112);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QScrollBar* bar = area.verticalScrollBar();
+    QVERIFY(bar->maximum() > 0);
+    for (const int step : {5, -3}) {
+      for (int at = step > 0 ? 0 : bar->maximum(); at >= 0 && at <= bar->maximum(); at += step) {
+        bar->setValue(at);
+        if (bar->value() == bar->maximum()) continue;
+        for (const QLabel* row : body->findChildren<QLabel*>()) {
+          const int top = row->mapTo(area.viewport(), QPoint(0, 0)).y();
+          QVERIFY2(top >= 0 || top + row->height() <= 0,
+                   qPrintable(QString("%1 at %2 scrolled to %3 of %4").arg(row->text()).arg(top).arg(at).arg(bar->maximum())));
+        }
+      }
+    }
+  }
+
   // The band under the last whole row scrolls the rows when the wheel is turned over it,
   // as the rows themselves do, and not only when the scroll bar is dragged.
   void TheBandUnderTheRowsScrollsThem() {

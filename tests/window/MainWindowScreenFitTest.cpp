@@ -9,6 +9,7 @@
 #include "common/Preferences.h"
 #include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudySetup.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "studies/ResultPanel.h"
 #include "studies/ThermalPanel.h"
@@ -390,9 +391,12 @@ class MainWindowScreenFitTest : public QObject {
     button->click();
     QTRY_VERIFY_WITH_TIMEOUT(!settled->isEmpty(), 20000);
     QTRY_COMPARE(ScreenFitFault(window), QString());
-    // The study panel scrolls inside its dock rather than lengthening it.
+    // The study panel's rows scroll inside it rather than lengthening the dock: at its
+    // least the dock holds its steps' title, Solve and the sentence under it, which a
+    // laptop's column has room for beside the model tree.
     QDockWidget* dock = workspace == "Strength" ? window.studyDock : window.thermalDock;
-    QVERIFY(dock->minimumSizeHint().height() < 200);
+    QVERIFY2(dock->minimumSizeHint().height() < 300,
+             qPrintable(QString("a dock %1 high at least").arg(dock->minimumSizeHint().height())));
   }
 
   // In a window of 1366 x 768 the Simulation panel takes most of the column under the
@@ -424,12 +428,12 @@ class MainWindowScreenFitTest : public QObject {
                                 .arg(window.outlinerDock->height())));
     for (const bool more : {false, true}) {
       window.study().studyPanel->ShowMoreSettings(more);
-      auto* around = window.studyDock->findChild<QScrollArea*>("StudyScroll");
+      QWidget* around = window.studyDock->widget();
       QVERIFY(around);
-      const QRect seen = around->viewport()->rect();
-      QTRY_VERIFY2(seen.contains(QRect(solve->mapTo(around->viewport(), QPoint(0, 0)), solve->size())),
+      const QRect seen = around->rect();
+      QTRY_VERIFY2(seen.contains(QRect(solve->mapTo(around, QPoint(0, 0)), solve->size())),
                    qPrintable(QString("Solve at %1 in a dock %2 high, more settings %3")
-                                  .arg(solve->mapTo(around->viewport(), QPoint(0, 0)).y())
+                                  .arg(solve->mapTo(around, QPoint(0, 0)).y())
                                   .arg(seen.height())
                                   .arg(more)));
       QVERIFY(!solve->visibleRegion().isEmpty());
@@ -823,6 +827,98 @@ class MainWindowLaptopShareTest : public QObject {
   }
 };
 
+// On a laptop's 1366 by 768 screen each study panel stands in its dock as it is, with one
+// scroll bar, its own, under the steps pinned at its top; however far its rows are
+// scrolled, each shows whole or not at all, under the steps and over Solve.
+class MainWindowLaptopStudyTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void OneScrollBarOverWholeRows_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QString>("steps");  // the pinned steps' area, none where they scroll with the rows
+    QTest::addColumn<QString>("rows");   // the area the rows scroll in
+    QTest::newRow("stress") << "Strength" << "" << "StudySetupArea";
+    QTest::newRow("heat") << "Thermal" << "ThermalStepsArea" << "ThermalFormArea";
+  }
+  void OneScrollBarOverWholeRows() {
+    QFETCH(QString, workspace);
+    QFETCH(QString, steps);
+    QFETCH(QString, rows);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "plate"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
+    window.workspacesSide().workspaces->SwitchTo(workspace);
+    const bool stress = workspace == "Strength";
+    QDockWidget* dock = stress ? window.studyDock : window.thermalDock;
+    QTRY_VERIFY(dock->isVisible());
+    QWidget* panel = stress ? static_cast<QWidget*>(window.study().studyPanel.Get())
+                            : static_cast<QWidget*>(window.study().thermalPanel.Get());
+    if (stress)
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->Measured(), 20000);
+    else
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    QTRY_COMPARE(ScreenFitFault(window), QString());
+    for (QWidget* up = panel->parentWidget(); up && up != dock; up = up->parentWidget())
+      QVERIFY2(!qobject_cast<QAbstractScrollArea*>(up), qPrintable(up->metaObject()->className() +
+                                                                    QString(" round the panel")));
+    auto* area = panel->findChild<QScrollArea*>(rows);
+    QVERIFY(area);
+    QTRY_VERIFY(area->viewport()->height() > 0);
+    if (!steps.isEmpty()) {
+      auto* pinned = panel->findChild<QScrollArea*>(steps);
+      QVERIFY(pinned);
+      QVERIFY(pinned->mapTo(panel, QPoint(0, pinned->height())).y() <= area->mapTo(panel, QPoint(0, 0)).y());
+    }
+    QScrollBar* bar = area->verticalScrollBar();
+    QVERIFY2(bar->maximum() > 0, "the rows fit whole, nothing was tried");
+    QStringList bars;
+    for (const QScrollBar* each : dock->findChildren<QScrollBar*>())
+      if (each->orientation() == Qt::Vertical && each->isVisible()) bars << each->parentWidget()->parentWidget()->objectName();
+    QCOMPARE(bars, QStringList{rows});
+    // The rows of the area, a section's own rows each a row.
+    QList<const QWidget*> each;
+    const QLayout* column = area->widget()->layout();
+    if (stress) column = window.study().studyPanel->Setup()->layout();
+    for (int i = 0; i < column->count(); ++i) {
+      const QWidget* row = column->itemAt(i)->widget();
+      const QLayout* section = row && row->objectName().startsWith("study-setup-") ? row->layout() : nullptr;
+      for (int k = 0; section && k < section->count(); ++k) each.append(section->itemAt(k)->widget());
+      if (!section) each.append(row);
+    }
+    const auto cut = [area, &each] {
+      const int room = area->viewport()->height();
+      for (const QWidget* row : each) {
+        if (!row || row->isHidden() || row->height() > room) continue;
+        const int top = row->mapTo(area->viewport(), QPoint(0, 0)).y();
+        const int bottom = top + row->height();
+        if ((top >= 0 && bottom <= room) || bottom <= 0 || top >= room) continue;
+        return QStringLiteral("%1 at %2..%3 in a view %4 high, scrolled to %5")
+            .arg(row->objectName())
+            .arg(top)
+            .arg(bottom)
+            .arg(room)
+            .arg(area->verticalScrollBar()->value());
+      }
+      return QString();
+    };
+    for (const int step : {7, -5}) {
+      for (int at = step > 0 ? 0 : bar->maximum(); at >= 0 && at <= bar->maximum(); at += step) {
+        bar->setValue(at);
+        // At the rows' end the last rows are the ones shown whole.
+        if (bar->value() == bar->maximum()) continue;
+        QCOMPARE(cut(), QString());
+      }
+    }
+  }
+};
+
 // Under a window manager, which frames the window when it gets to it: the title bar it
 // adds after the window was shown and fitted never pushes the status bar off a
 // laptop's screen.
@@ -855,5 +951,6 @@ KESK_GL_LAPTOP_TEST(MainWindowLaptopFitTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopHomeTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopResultTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopShareTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopStudyTest)
 KESK_GL_FRAMED_TEST(MainWindowFramedFitTest)
 #include "MainWindowScreenFitTest.moc"

@@ -8,7 +8,6 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
-#include "window/docks/DockScroll.h"
 #include "window/PartOnSession.h"
 #include "window/part/PartRevisionRules.h"
 #include "partfacts/PartSession.h"
@@ -17,6 +16,8 @@
 #include <QDockWidget>
 #include <QPushButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -32,6 +33,18 @@ void StudyMaterialOfferedToThermal(const QJsonObject& partSpec, const StudyPanel
   heat->OfferPartMaterial(card);
 }
 
+// A study panel scrolls its own rows under its summary and keeps Solve in sight: it
+// stands in its dock as it is, since a scroll area round it would add a second scroll
+// bar beside the panel's own and cut the panel's rows where the dock ends. Made in the
+// dock, it is never moved there, which would restyle every widget it holds.
+template <typename Panel>
+Panel* PanelInDock(QDockWidget* dock) {
+  auto* panel = new Panel(dock);
+  dock->setWidget(panel);
+  dock->setMinimumWidth(std::max(panel->minimumSizeHint().width(), panel->minimumWidth()));
+  return panel;
+}
+
 }  // namespace
 
 void StudyFamily::EnsureStudyPanels() {
@@ -40,11 +53,11 @@ void StudyFamily::EnsureStudyPanels() {
   StudyPanel* stress = nullptr;
   ThermalPanel* heat = nullptr;
   if (studyDock && !studyPanel.Reached()) {
-    stress = ScrollingDock<StudyPanel>(studyDock, QStringLiteral("StudyScroll"));
+    stress = PanelInDock<StudyPanel>(studyDock);
     studyPanel = stress;
   }
   if (thermalDock && !thermalPanel.Reached()) {
-    heat = ScrollingDock<ThermalPanel>(thermalDock, QStringLiteral("ThermalScroll"));
+    heat = PanelInDock<ThermalPanel>(thermalDock);
     thermalPanel = heat;
   }
   if (!stress && !heat) return;
