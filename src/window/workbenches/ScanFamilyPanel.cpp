@@ -110,6 +110,11 @@ void BindScanMirrors(ToolRow& row, ScanPanel& panel) {
   row.NoteMirrors();
 }
 
+// What the footer says of a scan that has nothing newer said of it.
+QString ScanOpenedLine(const ScanDoc& doc) {
+  return QStringLiteral("%1  %2 triangles").arg(doc.name, QString::number(qsizetype(doc.mesh.vertices.size()) / 3));
+}
+
 }  // namespace
 
 void ScanFamily::BuildScanPanel() {
@@ -368,8 +373,11 @@ bool ScanFamily::ImportScanFile(const QString& path, QString& why, bool remember
     for (const QString& command : ScanPanel::Commands()) scanPanel->UncheckQuietly(command);
     const ScanDoc* doc = window.Viewport()->ScanDocNow();
     scanPanel->Fill(doc, -1);
-    scanPanel->Say(QStringLiteral("%1  %2 triangles")
-                       .arg(doc->name, QString::number(qsizetype(doc->mesh.vertices.size()) / 3)));
+    // The scan left behind keeps its line for when its tab is in front again.
+    if (!footerScan.isEmpty() && footerScan != doc->path) footerOfScan.insert(footerScan, scanPanel->Said());
+    footerOfScan.remove(doc->path);
+    footerScan = doc->path;
+    scanPanel->Say(ScanOpenedLine(*doc));
   }
   NoteScanPanel();
   PutScanRows();
@@ -475,6 +483,17 @@ void ScanFamily::ScanToggled(const QString& name, bool on) {
     scanPanel->Say(on ? lines.join(QStringLiteral("  ")) : QString());
   }
   NoteScanPanel();
+}
+
+void ScanFamily::FooterFollowsFront() {
+  ScanPanel* panel = scanPanel.Made();
+  if (!panel) return;
+  const ScanDoc* doc = OpenScan();
+  const QString front = doc && !doc->mesh.vertices.empty() ? doc->path : QString();
+  if (front == footerScan) return;
+  if (!footerScan.isEmpty()) footerOfScan.insert(footerScan, panel->Said());
+  footerScan = front;
+  panel->Say(front.isEmpty() ? QString() : footerOfScan.value(front, ScanOpenedLine(*doc)));
 }
 
 QString ScanFamily::ScanSaid() const {

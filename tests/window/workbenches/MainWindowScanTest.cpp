@@ -816,6 +816,29 @@ class MainWindowScanTest : public QObject {
     QVERIFY(RunsOf("cad").isEmpty());
   }
 
+  // The footer speaks of the scan in front: each scan's tab brings back the line last
+  // said of it, and a scan not spoken of since it opened is named with its triangles.
+  void TheFooterNamesTheScanInFront() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    QString why;
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "scan.stl"), why), qPrintable(why));
+    w.scan().scanPanel->Click("Curve on Scan");
+    const QString picking = w.scan().ScanSaid();
+    QVERIFY2(picking.startsWith("Curve on Scan  "), qPrintable(picking));
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "scan2.stl"), why), qPrintable(why));
+    QCOMPARE(w.scan().ScanSaid(), QStringLiteral("scan2.stl  2 triangles"));
+    const struct {
+      int tab;
+      QString said;
+    } walk[] = {{1, picking}, {2, QStringLiteral("scan2.stl  2 triangles")}, {0, QString()}, {1, picking}};
+    for (const auto& step : walk) {
+      QVERIFY2(w.docs().SwitchToDocument(step.tab, why), qPrintable(why));
+      QCOMPARE(w.scan().ScanSaid(), step.said);
+    }
+  }
+
   // A scan imported into a project is one of its items: the project file keeps it, and
   // the project opened again opens its tab again, whether it was the one in front or
   // not, with no new act for the opening.
