@@ -90,6 +90,7 @@ void FollowTheTabInFront(MainWindow& window) {
     const ScanDoc* scan = window.viewport->ScanDocNow();
     TabFrontScanModes(*panel, *window.viewport);
     panel->Fill(scan, window.viewport->ScanCurrent());
+    window.scan().FooterFollowsFront();
   }
   window.scan().NoteScanPanel();
   window.cam().FollowTabInFront();

@@ -273,6 +273,20 @@ void SamplesFamily::RunSample(const QString& id) {
       sampleVerbWaitMs);
 }
 
+void SamplesFamily::TakeStudyAnswer(const QString& recordPath, bool answered, const QStringList& mismatches,
+                                    const QString& said) {
+  const Sample* sample = currentSampleId.isEmpty() ? nullptr : Samples::Find(currentSampleId);
+  // The sample's own run says its answer when it comes back.
+  if (!sample || sampleRunning) return;
+  const QString answerPath = QDir(SampleFolderFor(*sample)).filePath(sample->answer);
+  if (QFileInfo(recordPath).absoluteFilePath() != QFileInfo(answerPath).absoluteFilePath()) return;
+  sampleSaid = !answered ? WindowWords(said)
+               : mismatches.isEmpty() ? QStringLiteral("Answered")
+                                      : mismatches.join(QStringLiteral("; "));
+  sampleWarned = !answered || !mismatches.isEmpty();
+  NoteSampleState();
+}
+
 void SamplesFamily::ReadSampleAnswer(const Sample& sample) { ReadSampleAnswer(sample.id); }
 
 void SamplesFamily::ReadSampleAnswer(const QString& id) {

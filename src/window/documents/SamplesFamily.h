@@ -32,6 +32,9 @@ class SamplesFamily : public QObject {
   void RunSample(const QString& id);
   void ReadSampleAnswer(const QString& id);
   void ReadSampleAnswer(const Sample& sample);
+  // A record left by a solve the sample's own step did not start: when it is the open
+  // sample's answer, the dock says so as it does after that step.
+  void TakeStudyAnswer(const QString& recordPath, bool answered, const QStringList& mismatches, const QString& said);
   // One named press of the Sample dock or of the tour ("SampleRun", "TenMinutesOpen", ...).
   void SampleStep(const QString& step);
   bool ShowManualAt(const QString& file, const QString& heading, QString& why);

@@ -7,6 +7,7 @@
 
 #include "common/LazyPanel.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -62,6 +63,9 @@ class ScanFamily : public QObject {
   void ScanPressed(const QString& name);
   void ScanToggled(const QString& name, bool on);
   QString ScanSaid() const;
+  // The panel's footer speaks of the scan in front: the line last said of the scan left
+  // is kept for its tab, and the scan brought in front gets back its own.
+  void FooterFollowsFront();
   // Why the scan command of this name cannot act in the window now (empty: it can), in
   // the words the scan panel and its mirrors show; asking never makes the panel.
   QString ScanCommandReason(const QString& name) const;
@@ -73,6 +77,8 @@ class ScanFamily : public QObject {
   int sewNumber = 0;
   bool scanRowsQueued = false;   // a re-put of the scan rows waits on the event loop
   bool puttingScanRows = false;  // the scan rows are being taken out of the model tree
+  QString footerScan;                   // the path of the scan the footer speaks of
+  QHash<QString, QString> footerOfScan;  // the last line of each scan not in front
 
  private:
   // The scan open in the viewport; null with none, or with no viewport.

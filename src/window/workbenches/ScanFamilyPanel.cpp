@@ -111,6 +111,11 @@ void BindScanMirrors(ToolRow& row, ScanPanel& panel) {
   row.NoteMirrors();
 }
 
+// What the footer says of a scan that has nothing newer said of it.
+QString ScanOpenedLine(const ScanDoc& doc) {
+  return QStringLiteral("%1  %2 triangles").arg(doc.name, QString::number(qsizetype(doc.mesh.vertices.size()) / 3));
+}
+
 }  // namespace
 
 void ScanFamily::BuildScanPanel() {
@@ -221,11 +226,12 @@ QString ScanFamily::ScanCommandReason(const QString& name) const {
     surfaces = int(doc->surfaces.size());
   }
   const int current = window.Viewport() ? window.Viewport()->ScanCurrent() : -1;
+  // Each reason is shown alone, on the command's cell, its mirror and the info line.
   const QString noScan =
-      QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
+      QStringLiteral("No scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
   const QString busy =
-      scanRunsInFlight > 0 ? QStringLiteral("the kernel is still answering the last request") : QString();
-  const QString noSurface = QStringLiteral("there is no surface yet; Fit Surface or Loft makes one");
+      scanRunsInFlight > 0 ? QStringLiteral("The kernel is still answering the last request") : QString();
+  const QString noSurface = QStringLiteral("There is no surface yet; Fit Surface or Loft makes one");
   if (name == QLatin1String("Import Scan")) return QString();
   if (!open) return noScan;
   if (name == QLatin1String("Close Scan")) return QString();
@@ -242,7 +248,7 @@ QString ScanFamily::ScanCommandReason(const QString& name) const {
     return surfaces == 0 ? noSurface : QString();
   if (name == QLatin1String("Increase Control Points") || name == QLatin1String("Decrease Control Points")) {
     if (surfaces == 0) return noSurface;
-    if (current < 0) return QStringLiteral("no surface is current; click one in the Surfaces list");
+    if (current < 0) return QStringLiteral("No surface is current; click one in the Surfaces list");
     if (name == QLatin1String("Decrease Control Points") && current < surfaces) {
       const ScanSurface& s = doc->surfaces.at(current);
       if (s.nurbs.uCount <= s.nurbs.uDegree + 1 && s.nurbs.vCount <= s.nurbs.vDegree + 1)
@@ -389,8 +395,11 @@ bool ScanFamily::ImportScanFile(const QString& path, QString& why, bool remember
     for (const QString& command : ScanPanel::Commands()) scanPanel->UncheckQuietly(command);
     const ScanDoc* doc = window.Viewport()->ScanDocNow();
     scanPanel->Fill(doc, -1);
-    scanPanel->Say(QStringLiteral("%1  %2 triangles")
-                       .arg(doc->name, QString::number(qsizetype(doc->mesh.vertices.size()) / 3)));
+    // The scan left behind keeps its line for when its tab is in front again.
+    if (!footerScan.isEmpty() && footerScan != doc->path) footerOfScan.insert(footerScan, scanPanel->Said());
+    footerOfScan.remove(doc->path);
+    footerScan = doc->path;
+    scanPanel->Say(ScanOpenedLine(*doc));
   }
   NoteScanPanel();
   PutScanRows();
@@ -491,6 +500,17 @@ void ScanFamily::ScanToggled(const QString& name, bool on) {
     scanPanel->Say(on ? lines.join(QStringLiteral("  ")) : QString());
   }
   NoteScanPanel();
+}
+
+void ScanFamily::FooterFollowsFront() {
+  ScanPanel* panel = scanPanel.Made();
+  if (!panel) return;
+  const ScanDoc* doc = OpenScan();
+  const QString front = doc && !doc->mesh.vertices.empty() ? doc->path : QString();
+  if (front == footerScan) return;
+  if (!footerScan.isEmpty()) footerOfScan.insert(footerScan, panel->Said());
+  footerScan = front;
+  panel->Say(front.isEmpty() ? QString() : footerOfScan.value(front, ScanOpenedLine(*doc)));
 }
 
 QString ScanFamily::ScanSaid() const {

@@ -106,4 +106,8 @@ class StudyContext {
   virtual void LeaveSlmHub() = 0;
   // Works the subject out again and has the tool row and the workspace follow it.
   virtual void NoteSubjectNow() = 0;
+  // A stress study solved from its panel left this record; an open sample whose answer it
+  // is takes it as it takes its own run's (said: what the solve said when it did not answer).
+  virtual void NoteStudyAnswer(const QString& recordPath, bool answered, const QStringList& mismatches,
+                               const QString& said) = 0;
 };

@@ -191,7 +191,8 @@ void StudyFamily::StudySettled() {
     // A record that says its solve did not stand is never drawn as an answer.
     const bool answered = outcome == StudyPanel::Solved;
     ReadFieldBeside(folder, record.of.path, answered && record.hasField, record.field);
-    NoteStudyRecordOpen(0, QDir(folder).filePath(record.name + QStringLiteral(".cadstress.json")));
+    const QString recordPath = QDir(folder).filePath(record.name + QStringLiteral(".cadstress.json"));
+    NoteStudyRecordOpen(0, recordPath);
     ResultPanel* resultPanel = window.TheResultPanel();
     PinTwoPeaks(record, window.ShownField(), resultPanel, window.Viewport());
     window.SetProbeYield(StudyYieldMPa(record));
@@ -213,6 +214,7 @@ void StudyFamily::StudySettled() {
     if (outcome == StudyPanel::Failed) ShowStudySheet(true);
     // Settled while the heat study's workspace is in front: the answer waits on its own.
     KeepANewResultToItsWorkspace();
+    window.NoteStudyAnswer(recordPath, answered, record.mismatches, settled.said);
   } else {
     if (outcome == StudyPanel::Refused) {
       studySheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));

@@ -92,6 +92,10 @@ void WorkbenchesAnswers::KeepOnInfoLine(const QString& text) {
 }
 void WorkbenchesAnswers::ShowViewportPage() { window.pages().ShowViewportPage(); }
 void WorkbenchesAnswers::PutTheFieldAway(int column) { window.workspacesSide().parkedFieldColumn = column; }
+void WorkbenchesAnswers::NoteStudyAnswer(const QString& recordPath, bool answered, const QStringList& mismatches,
+                                         const QString& said) {
+  window.samples().TakeStudyAnswer(recordPath, answered, mismatches, said);
+}
 void WorkbenchesAnswers::NoteMeshStep(const FieldRecord& mesh) { window.bodies().NoteMeshStep(mesh); }
 bool WorkbenchesAnswers::ViewFile(const QString& path) {
   return window.bar().menuAsk.view ? window.bar().menuAsk.view(path) : QDesktopServices::openUrl(QUrl::fromLocalFile(path));

@@ -79,6 +79,8 @@ class WorkbenchesAnswers final : public AnswersContext,
   void DropRefusal() override;
   void ShowViewportPage() override;
   void PutTheFieldAway(int column) override;
+  void NoteStudyAnswer(const QString& recordPath, bool answered, const QStringList& mismatches,
+                       const QString& said) override;
   bool ExportBusy() const override;
   void ExportHandPartForUse(std::function<void(const QString& stepPath)> then) override;
   bool SetPartField(const QString& field, const QString& value, QString& reason) override;

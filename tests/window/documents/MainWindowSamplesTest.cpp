@@ -364,6 +364,37 @@ class MainWindowSamplesTest : public QObject {
     QVERIFY2(!panel->CannotWhy().contains("a side with no face"), qPrintable(panel->CannotWhy()));
   }
 
+  // A solve from the Simulation panel that leaves the sample's answer is taken by the
+  // dock as its own step's is: Read Answer opens, and the dock says it was answered.
+  void aSolveFromThePanelAnswersTheSample() {
+    QTemporaryDir copy;
+    SamplesWinWrite(copy.filePath("con-rod.step"), "ISO-10303-21; a box of 80 x 20 x 8 mm\n");
+    SamplesWinWrite(copy.filePath("rod-compression-tension.cadstress.spec.json"),
+                    R"({"name":"rod-compression-tension","of":"con-rod.step",)"
+                    R"("material":{"name":"Steel","youngsModulusMPa":210000,"poissonsRatio":0.3,"yieldMPa":250},)"
+                    R"("restraint":{"kind":"face","faces":["Face5"]},)"
+                    R"("load":{"kind":"face","faces":["Face6"],"forceN":[2000,0,0]}})");
+    MainWindow w;
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    panel->SetSubject(copy.filePath("con-rod.step"), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
+    w.samples().currentSampleId = "con-rod";
+    w.samples().currentSampleFolder = copy.path();
+    w.samples().RunSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 60000);
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
+    // The panel solves the same study again, the dock still on what opening said.
+    w.samples().sampleSaid = QStringLiteral("Built the part con-rod from con-rod.json");
+    const StudyPanel::Settlement solved = panel->LastSettlement();
+    panel->Settle(solved);
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
+    QVERIFY2(w.samples().sampleDock->WhatItSays().contains("said  Answered"),
+             qPrintable(w.samples().sampleDock->WhatItSays()));
+    QVERIFY2(w.samples().sampleDock->WhatItSays().contains("answer  Read Answer  enabled"),
+             qPrintable(w.samples().sampleDock->WhatItSays()));
+  }
+
   // A sample solved after it was opened shows its answer in its study's workspace: the
   // line that said no result was open goes. In the heat study's workspace the stress
   // field is not drawn, and the line says where it is kept.
