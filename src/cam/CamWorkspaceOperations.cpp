@@ -275,13 +275,6 @@ void CamWorkspace::ShowOperationRows() {
           ? QStringLiteral("the profile runs through the stock's bottom, the stock margin under the part's, so the "
                            "part comes free")
           : QStringLiteral("the operation runs to the depth the engine takes from the part"));
-  // Unasked, the box's number is no depth the program cuts to: it says where the cut ends
-  // instead, and keeps the number for when a final depth is asked for again.
-  const QString runsTo = opStopShort->isChecked()           ? QString()
-                         : opKind == Cam::OpKind::Profile ? QStringLiteral("stock bottom")
-                                                          : QStringLiteral("from the part");
-  opFinalDepth->setSpecialValueText(runsTo);
-  opFinalDepth->setMinimum(runsTo.isEmpty() ? -10000 : opFinalDepth->value());
 
   QString placeholder;
   if (pickedList->count() == 0) {

@@ -292,7 +292,7 @@ void CamWorkspace::FillProgram() {
                                      QString::number(record.cannedG81), QString::number(record.cannedG83),
                                      CamLength(record.deepestCutMm)));
   else
-    figures += CamFigureRow(QStringLiteral("Passes"), QStringLiteral("%1, from the stock top at %2 down to %3")
+    figures += CamFigureRow(QStringLiteral("Passes"), QStringLiteral("%1, %2 down to %3")
                                                           .arg(QString::number(record.passes),
                                                                CamLength(record.startMm), CamLength(record.deepestCutMm)));
   if (record.hasSweep) {

@@ -483,11 +483,8 @@ QLabel* QualificationRow(QWidget* body, QVBoxLayout* rows, QStringList& said, co
   if (q.wellFormed) {
     marked = TextCell(row, q.answer, kMuted, answerWidth);
     line->addWidget(marked, 0);
-    // A member named as the topic already is would say the row's first word again at its end.
-    const QString fields = q.fields == q.topic ? QString() : q.fields;
-    line->addWidget(ValueCell(row, fields, kMuted), 1);
-    said << (fields.isEmpty() ? QStringLiteral("%1  %2").arg(q.topic, q.answer)
-                              : QStringLiteral("%1  %2  %3").arg(q.topic, q.answer, fields));
+    line->addWidget(ValueCell(row, q.fields, kMuted), 1);
+    said << QStringLiteral("%1  %2  %3").arg(q.topic, q.answer, q.fields);
   } else {
     marked = ValueCell(row, q.answer, kPlain);
     marked->setStyleSheet(

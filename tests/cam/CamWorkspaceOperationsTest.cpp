@@ -248,14 +248,6 @@ class CamWorkspaceOperationsTest : public QObject {
     QCOMPARE(w.opPeckDepth->toolTip(), QString());
     QVERIFY(w.opFinalDepth->isEnabled());
     QCOMPARE(w.opFinalDepth->toolTip(), QString());
-    // Unasked, the box names where the cut ends, not a depth of 0; asked again, it has
-    // the depth it was given.
-    w.opFinalDepth->setValue(-4.5);
-    w.opStopShort->setChecked(false);
-    QCOMPARE(w.opFinalDepth->text(), QString("stock bottom"));
-    w.opStopShort->setChecked(true);
-    QCOMPARE(w.opFinalDepth->text(), QString("-4.500 mm"));
-    QCOMPARE(w.CurrentAsk().finalDepthMm, -4.5);
     w.opPeck->setChecked(false);
     QVERIFY(!w.opPeckDepth->isEnabled());
     QCOMPARE(w.opPeckDepth->toolTip(), QString("a G81 drills to depth in one stroke"));
@@ -263,7 +255,6 @@ class CamWorkspaceOperationsTest : public QObject {
     w.opStopShort->setChecked(false);
     QVERIFY(w.ChooseOperation(Cam::OpKind::Drilling));
     QCOMPARE(w.opFinalDepth->toolTip(), QString("the operation runs to the depth the engine takes from the part"));
-    QCOMPARE(w.opFinalDepth->text(), QString("from the part"));
   }
 
   void AsksWhatTheControlsSay_data() {

@@ -84,7 +84,7 @@ class CamWorkspaceProgramTest : public QObject {
                        "Program: part.nc, 420 lines",
                        "Tool: 6 mm end mill, 12000 rpm",
                        "Job: 1 mm margin, zero at part origin, program in mm",
-                       "Passes: 3, from the stock top at 10 mm down to 0 mm",
+                       "Passes: 3, 10 mm down to 0 mm",
                        "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                        "Planned time: 1 min 42 s",
                        "Cut length: 41.71 mm, of it 15.71 mm arcs",
@@ -122,7 +122,7 @@ class CamWorkspaceProgramTest : public QObject {
                             "Program: part.nc, 420 lines",
                             "Tool: 6 mm end mill, 12000 rpm",
                             "Job: 2 mm margin, zero at stock top centre, program in inches",
-                            "Passes: 3, from the stock top at 10 mm down to 0 mm",
+                            "Passes: 3, 10 mm down to 0 mm",
                             "Cleared: 4800 of 4900.5 mm² at -2 mm, within 5000",
                             "Floor passes: 1200.25 mm; area / step over 1225 mm",
                             "Rows: 17, 18 by the stock's width",
@@ -140,7 +140,7 @@ class CamWorkspaceProgramTest : public QObject {
                                    "Program: part.nc, 420 lines",
                                    "Tool: 6 mm end mill, 12000 rpm",
                                    "Job: 1 mm margin, zero at part origin, program in mm",
-                                   "Passes: 3, from the stock top at 10 mm down to 0 mm",
+                                   "Passes: 3, 10 mm down to 0 mm",
                                    "Time: 1 min 37 s: 5 s cutting, 2 s rapid",
                                    "Planned time: 1 min 42 s",
                                    "Cut length: 41.71 mm, of it 15.71 mm arcs",
@@ -201,7 +201,7 @@ class CamWorkspaceProgramTest : public QObject {
                           "Program: part.nc, 420 lines",
                           "Tool: 0.2362 in end mill, 12000 rpm",
                           "Job: 0.0394 in margin, zero at part origin, program in mm",
-                          "Passes: 3, from the stock top at 0.3937 in down to 0 in",
+                          "Passes: 3, 0.3937 in down to 0 in",
                           "Cleared: 7.44 of 7.596 in\u00B2 at -0.0787 in, within 7.75",
                           "Floor passes: 47.2539 in; area / step over 48.2283 in",
                           "Rows: 17, 18 by the stock's width",
@@ -226,22 +226,22 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::addColumn<int>("decimals");
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("millimetres") << int(Figures::System::Millimetres) << -1
-                                 << QStringList{"Passes: 3, from the stock top at 10 mm down to 0 mm",
+                                 << QStringList{"Passes: 3, 10 mm down to 0 mm",
                                                 "Cleared: 4800 of 4900.5 mm\u00B2 at -2.001 mm, within 5000",
                                                 "Floor passes: 1200.25 mm; area / step over 1225 mm",
                                                 "Clearance: rapid moves clear the part by 2.999 to 3.002 mm; 3 mm set"};
     QTest::newRow("inches") << int(Figures::System::Inches) << -1
-                            << QStringList{"Passes: 3, from the stock top at 0.3937 in down to 0 in",
+                            << QStringList{"Passes: 3, 0.3937 in down to 0 in",
                                            "Cleared: 7.44 of 7.596 in\u00B2 at -0.0788 in, within 7.75",
                                            "Floor passes: 47.2539 in; area / step over 48.2283 in",
                                            "Clearance: rapid moves clear the part by 0.1181 to 0.1182 in; 0.1181 in set"};
     QTest::newRow("metres") << int(Figures::System::Metres) << -1
-                            << QStringList{"Passes: 3, from the stock top at 0.01 m down to 0 m",
+                            << QStringList{"Passes: 3, 0.01 m down to 0 m",
                                            "Cleared: 0.0048 of 0.004901 m\u00B2 at -0.002 m, within 0.005",
                                            "Floor passes: 1.20025 m; area / step over 1.225 m",
                                            "Clearance: rapid moves clear the part by 0.003 m, as set"};
     QTest::newRow("inches, two places fixed") << int(Figures::System::Inches) << 2
-                                              << QStringList{"Passes: 3, from the stock top at 0.39 in down to 0 in",
+                                              << QStringList{"Passes: 3, 0.39 in down to 0 in",
                                                              "Cleared: 7.44 of 7.6 in\u00B2 at -0.08 in, within 7.75",
                                                              "Floor passes: 47.25 in; area / step over 48.23 in",
                                                              "Clearance: rapid moves clear the part by 0.12 in, as set"};

@@ -79,8 +79,6 @@ class CamWorkspaceUnitsTest : public QObject {
     QFETCH(double, millimetres);
     QFETCH(QString, back);
     CamWorkspace w;
-    // A final depth is typed once it is asked for.
-    w.opStopShort->setChecked(true);
     QDoubleSpinBox* box = CamUnitsBox(w, handId);
     QVERIFY(box);
     {

@@ -328,7 +328,7 @@ class StudySheetTest : public QObject {
            "Diagnostics\n"
            "Solver Notes  None, in study results\n"
            "Kesk Notes  2\n"
-           "convergence  single mesh at 2.5 mm, not checked for convergence\n"
+           "convergence  single mesh at 2.5 mm, not checked for convergence  convergence\n"
            "factor of safety  none computed  materials[].material.yieldMPa\n"
            "Answer\n"
            "Peak Von Mises Stress (Element)  120.5 MPa   Location not available\n"
