@@ -226,12 +226,11 @@ QString ScanFamily::ScanCommandReason(const QString& name) const {
     surfaces = int(doc->surfaces.size());
   }
   const int current = window.Viewport() ? window.Viewport()->ScanCurrent() : -1;
-  // Each reason is shown alone, on the command's cell, its mirror and the info line.
   const QString noScan =
-      QStringLiteral("No scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
+      QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
   const QString busy =
-      scanRunsInFlight > 0 ? QStringLiteral("The kernel is still answering the last request") : QString();
-  const QString noSurface = QStringLiteral("There is no surface yet; Fit Surface or Loft makes one");
+      scanRunsInFlight > 0 ? QStringLiteral("the kernel is still answering the last request") : QString();
+  const QString noSurface = QStringLiteral("there is no surface yet; Fit Surface or Loft makes one");
   if (name == QLatin1String("Import Scan")) return QString();
   if (!open) return noScan;
   if (name == QLatin1String("Close Scan")) return QString();
@@ -248,7 +247,7 @@ QString ScanFamily::ScanCommandReason(const QString& name) const {
     return surfaces == 0 ? noSurface : QString();
   if (name == QLatin1String("Increase Control Points") || name == QLatin1String("Decrease Control Points")) {
     if (surfaces == 0) return noSurface;
-    if (current < 0) return QStringLiteral("No surface is current; click one in the Surfaces list");
+    if (current < 0) return QStringLiteral("no surface is current; click one in the Surfaces list");
     if (name == QLatin1String("Decrease Control Points") && current < surfaces) {
       const ScanSurface& s = doc->surfaces.at(current);
       if (s.nurbs.uCount <= s.nurbs.uDegree + 1 && s.nurbs.vCount <= s.nurbs.vDegree + 1)

@@ -98,7 +98,7 @@ class MainWindowMenusLaterTest : public QObject {
     QTest::addColumn<bool>("gap");
     QTest::addColumn<QString>("why");
     // Import Scan is always open; the scan's other entries are greyed with the panel's reasons.
-    const QString scan = QStringLiteral("No scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
+    const QString scan = QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
     // The CAM entries are greyed with the Open CAM Job entry's reason.
     const QString noCam = QStringLiteral("No solid part is open");
     const QString noPoses = QStringLiteral("no run with poses beside it is open");

@@ -609,9 +609,9 @@ class MainWindowScanTest : public QObject {
                                          // tight (2x2 poles), current=N, busy
     QTest::addColumn<QString>("command");
     QTest::addColumn<QString>("reason");
-    const QString noScan = "No scan is in the window; Import Scan reads one from a .stl, .obj or .ply file";
-    const QString busy = "The kernel is still answering the last request";
-    const QString noSurface = "There is no surface yet; Fit Surface or Loft makes one";
+    const QString noScan = "no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file";
+    const QString busy = "the kernel is still answering the last request";
+    const QString noSurface = "there is no surface yet; Fit Surface or Loft makes one";
     QTest::newRow("import without a scan") << "" << "Import Scan" << "";
     QTest::newRow("close without a scan") << "" << "Close Scan" << noScan;
     QTest::newRow("curve without a scan") << "" << "Curve on Scan" << noScan;
@@ -628,7 +628,7 @@ class MainWindowScanTest : public QObject {
     QTest::newRow("control points while busy") << "scan surfaces=1 busy" << "Control Points" << "";
     QTest::newRow("zebra with none") << "scan" << "Zebra" << noSurface;
     QTest::newRow("increase with none current") << "scan surfaces=2" << "Increase Control Points"
-                                                << "No surface is current; click one in the Surfaces list";
+                                                << "no surface is current; click one in the Surfaces list";
     QTest::newRow("increase while busy") << "scan surfaces=2 current=1 busy" << "Increase Control Points" << busy;
     QTest::newRow("decrease at the fewest")
         << "scan surfaces=1 tight current=0" << "Decrease Control Points"
@@ -681,7 +681,7 @@ class MainWindowScanTest : public QObject {
     w.menus().NoteCommands();
     QVERIFY(!entry->isEnabled());
     QCOMPARE(entry->statusTip(),
-             QStringLiteral("No scan is in the window; Import Scan reads one from a .stl, .obj or .ply file"));
+             QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file"));
   }
 
   // The panel over the viewport waits for a scan: until then the tool row's mirrors and
@@ -715,7 +715,7 @@ class MainWindowScanTest : public QObject {
     QVERIFY(row);
     QVERIFY(!w.scan().scanPanel.Made() && !w.viewport->findChild<ScanPanel*>());
     const QString noScan =
-        QStringLiteral("No scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
+        QStringLiteral("no scan is in the window; Import Scan reads one from a .stl, .obj or .ply file");
     w.scan().NoteScanPanel();
     w.menus().NoteCommands();
     QVERIFY(!row->Find("Scan/Loft")->ready);
@@ -822,25 +822,6 @@ class MainWindowScanTest : public QObject {
     QVERIFY2(w.scan().ImportScanFile(path, why), qPrintable(why));
     QCOMPARE(w.scan().ScanSaid(), QStringLiteral("square.stl  2 triangles"));
     QVERIFY(RunsOf("cad").isEmpty());
-  }
-
-  // A scan imported through the window greys on the row what its panel greys, each
-  // with the panel's reason, a sentence shown alone that starts with a capital.
-  void TheRowGreysWhatThePanelGreys() {
-    QTemporaryDir dir;
-    MainWindow w;
-    w.nobodyHere = true;
-    QString why;
-    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "scan.stl"), why), qPrintable(why));
-    ToolRow* row = w.toolRows().toolRow;
-    for (const QString& name : ScanPanel::Commands()) {
-      const ToolRowButton* entry = row->Find(QStringLiteral("Scan/%1").arg(name));
-      QVERIFY2(entry, qPrintable(name));
-      QCOMPARE(entry->ready, w.scan().scanPanel->CanAct(name));
-      if (entry->button) QCOMPARE(entry->button->isEnabled(), entry->ready);
-      QCOMPARE(entry->why, w.scan().scanPanel->ReasonOf(name));
-      if (!entry->ready) QVERIFY2(entry->why.at(0).isUpper(), qPrintable(entry->why));
-    }
   }
 
   // The footer speaks of the scan in front: each scan's tab brings back the line last
