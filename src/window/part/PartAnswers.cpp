@@ -183,14 +183,7 @@ void PartAnswers::ClearHandRefusal() { shared.ClearHandRefusal(); }
 void PartAnswers::AskPartSpec(const std::function<void()>& then) { shared.AskPartSpec(then); }
 void PartAnswers::AskPartPreview(const std::function<void()>& then) { shared.AskPartPreview(then); }
 SpecEditor* PartAnswers::TheSpecEditor() const { return shared.TheSpecEditor(); }
-void PartAnswers::NoteWhatIsOpen(const QString& path, const QString& whyNone) {
-  shared.NoteWhatIsOpen(path, whyNone);
-  // A part drawn with no file of its own under a study's workspace that was in front
-  // already, as in a window that started there, is given to the study as a file, as
-  // putting the workspace in front after the part does: else its panel waited with no
-  // solid to measure.
-  if (path.isEmpty()) window.exporter().ExportForStudyWhenNeeded();
-}
+void PartAnswers::NoteWhatIsOpen(const QString& path, const QString& whyNone) { shared.NoteWhatIsOpen(path, whyNone); }
 ProjectFamily& PartAnswers::project() { return shared.project(); }
 ColoursFamily& PartAnswers::colours() { return shared.colours(); }
 void PartAnswers::PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,

@@ -1,5 +1,4 @@
 #include "KeskTest.h"
-#include "BodiesTestKit.h"
 
 #include "commands/ToolRow.h"
 #include "studies/StudyPanel.h"
@@ -8,13 +7,8 @@
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/taskmenus/AnalysisMenuFamily.h"
 #include "window/workbenches/StudyFamily.h"
-#include "window/Workspaces.h"
-#include "window/chrome/WorkspacesFamily.h"
-#include "window/docks/PagesFamily.h"
 
 #include <QDockWidget>
-#include <QJsonArray>
-#include <QTemporaryDir>
 #include <QPushButton>
 #include <QtTest>
 
@@ -45,41 +39,6 @@ class MainWindowStudyPanelsMadeTest : public QObject {
     QCOMPARE(w.findChild<ThermalPanel*>()->parent(), w.thermalDock);
     QCOMPARE(w.analysisMenu().WhyNoSolve(false), stress);
     QCOMPARE(w.analysisMenu().WhyNoSolve(true), heat);
-  }
-
-  // A window that starts on a study's workspace, kept from the last one, and has a part
-  // opened there gives the study the part to measure, as putting the workspace in front
-  // after the part does.
-  void aPartOpenedUnderAStudyIsMeasured_data() {
-    QTest::addColumn<QString>("workspace");
-    QTest::newRow("strength") << "Strength";
-    QTest::newRow("thermal") << "Thermal";
-  }
-  void aPartOpenedUnderAStudyIsMeasured() {
-    QFETCH(QString, workspace);
-    {
-      MainWindow before;
-      before.workspacesSide().workspaces->Start(QString());
-      before.workspacesSide().SetWorkspace(workspace);
-    }
-    QTemporaryDir folder;
-    MainWindow w;
-    // The workspace is the window's, kept for the next: the tests after this one start
-    // in the design workspace again.
-    const auto back = qScopeGuard([&w] { w.workspacesSide().SetWorkspace(QStringLiteral("Model")); });
-    w.NobodyIsHere();
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.pages().ShowViewportPage();
-    w.workspacesSide().workspaces->Start(QString());
-    QCOMPARE(w.workspacesSide().CurrentWorkspace(), workspace);
-    QVERIFY(BodiesKit::OpenPart(w, folder,
-                                QJsonObject{{"name", "plate"},
-                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
-    if (workspace == "Strength")
-      QTRY_VERIFY_WITH_TIMEOUT(w.study().studyPanel->Measured(), 20000);
-    else
-      QTRY_VERIFY_WITH_TIMEOUT(w.study().thermalPanel->Measured(), 20000);
   }
 
   void madeOnceTheLoopTurns() {
