@@ -118,8 +118,8 @@ class MainWindowSampleAfterProjectTest : public QObject {
 
   void theSampleIsItsOwnAfterASolvedProject_data() {
     QTest::addColumn<bool>("thermal");
-    QTest::newRow("stress") << false;
     QTest::newRow("thermal") << true;
+    QTest::newRow("stress") << false;
   }
   void theSampleIsItsOwnAfterASolvedProject() {
     QFETCH(bool, thermal);
@@ -147,6 +147,8 @@ class MainWindowSampleAfterProjectTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(w.study().studyPanel->OutcomeNow(), int(StudyPanel::Solved), 60000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 30000);
+    // The other study looked at, which puts this one's result aside for its workspace.
+    w.workspacesSide().workspaces->SwitchTo(thermal ? "Strength" : "Thermal");
 
     const QString shipped = QStringLiteral(KESK_SOURCE_DIR "/resources/samples/con-rod");
     const QString copy = Samples::CopyParent() + "/con-rod";
