@@ -249,4 +249,10 @@ void ThermalPanel::ForgetTheParts() {
   keptMaterials.clear();
   keptLoads.clear();
   setUpHere.clear();
+  // Which boundaries and faces were set is the left part's too: kept, the next part's
+  // starting set-up would read as set by someone, and be written beside it as its own.
+  boundarySet.fill(false);
+  faceChosen.fill(false);
+  picked.fill(PickedFace());
+  selectedNow = PickedFace();
 }

@@ -331,6 +331,8 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
   QString resultWhy;
   PutTheResultDown(resultWhy);
   window.study().ForgetTheResult(QStringLiteral("No result open: another project was opened"));
+  // Nor does a result kept to its study's workspace come back over the next project's part.
+  window.study().ForgetKeptStudies();
   if (window.Viewport()) window.Viewport()->HideField();
   if (window.ResultDock()) window.ResultDock()->hide();
   if (window.ResultsDock()) window.ResultsDock()->hide();

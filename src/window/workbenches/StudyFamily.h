@@ -177,6 +177,8 @@ class StudyFamily : public QObject {
   void KeepANewResultToItsWorkspace();
   // Forgets each kept result solved on a spec other than the one in hand.
   void ForgetKeptStudiesOffTheSpec();
+  // Forgets every kept result: a project left takes its parts' results with it.
+  void ForgetKeptStudies();
   ParkedStudy parkedStrength;
   ParkedStudy parkedThermal;
 

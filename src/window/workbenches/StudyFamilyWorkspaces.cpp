@@ -154,3 +154,8 @@ void StudyFamily::ForgetKeptStudiesOffTheSpec() {
     if (kept->parked && !kept->specBytes.isEmpty() && kept->specBytes != inHand) *kept = ParkedStudy();
   }
 }
+
+void StudyFamily::ForgetKeptStudies() {
+  parkedStrength = ParkedStudy();
+  parkedThermal = ParkedStudy();
+}
