@@ -384,10 +384,15 @@ void StudyFamily::KeepThermalSetupBeside() {
     whyNot.clear();
   }
   const QString folder = QFileInfo(thermalPanel->SubjectPath()).absolutePath();
+  // A part only looked at keeps no set-up: the panel's starting hold with the part's own
+  // card offered is no one's work, and a sample's folder is not written by opening it.
+  const QString fileName = QStringLiteral("%1.thermalstudy.json").arg(plan.name);
+  if (whyNot.isEmpty() && !set && !QFileInfo(QDir(folder).filePath(fileName)).isFile())
+    whyNot = QStringLiteral("nothing is set");
   KeepSetupBeside(thermalPanel->SubjectPath(),
                   thermalPanel->RestoringSetup() || thermalPanel->SolveRunning() || thermalPanel->Meshing() ||
                       thermalPanel->LeavingThePart(),
-                  whyNot, QStringLiteral("%1.thermalstudy.json").arg(plan.name), kept,
+                  whyNot, fileName, kept,
                   [folder, name = plan.name, kept](QString& why) {
                     QString fileName;
                     QString operand;
