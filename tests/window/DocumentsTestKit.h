@@ -117,9 +117,8 @@ inline void SolveInSteel(StudyPanel& panel) {
 }
 
 // The window shown on the folder's project with a plate, a 70 x 28 x 15 box written as
-// plate.cadspec.json, held on one side and pushed on the other with 500 N in steel in
-// the Strength workspace, and solved; panel takes the study panel that solved it.
-inline void SolvePlateInSteel(MainWindow& w, const QString& folder, StudyPanel*& panel) {
+// plate.cadspec.json and made, its +x face listed.
+inline void ShowPlateOnProject(MainWindow& w, const QString& folder) {
   QVERIFY(ShowOnProject(w, folder));
   const QString plate = QDir(folder).filePath("plate.cadspec.json");
   QFile spec(plate);
@@ -130,6 +129,13 @@ inline void SolvePlateInSteel(MainWindow& w, const QString& folder, StudyPanel*&
   spec.close();
   w.partSession().HandmakePart(plate);
   QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && BoxFace(w, 1, 0, 0) > 0, 60000);
+}
+
+// The plate above held on one side and pushed on the other with 500 N in steel in the
+// Strength workspace, and solved; panel takes the study panel that solved it.
+inline void SolvePlateInSteel(MainWindow& w, const QString& folder, StudyPanel*& panel) {
+  ShowPlateOnProject(w, folder);
+  if (QTest::currentTestFailed()) return;
   w.workspacesSide().SetWorkspace("Strength");
   panel = w.study().studyPanel;
   QVERIFY(panel);

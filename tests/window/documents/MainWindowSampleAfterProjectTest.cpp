@@ -58,16 +58,8 @@ QHash<QString, QByteArray> AfterProjectFiles(const QString& folder) {
 // The plate project with its study solved in the card above: the stress study held on
 // one side and pushed on the other, or the thermal one held at 80 degrees with 10 W in.
 void AfterProjectSolvePlate(MainWindow& w, const QString& folder, bool thermal) {
-  QVERIFY(DocumentsTestKit::ShowOnProject(w, folder));
-  const QString plate = QDir(folder).filePath("plate.cadspec.json");
-  QFile spec(plate);
-  QVERIFY(spec.open(QIODevice::WriteOnly));
-  spec.write(QJsonDocument(QJsonObject{{"name", "plate"},
-                                       {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{70, 28, 15}}}}})
-                 .toJson());
-  spec.close();
-  w.partSession().HandmakePart(plate);
-  QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && DocumentsTestKit::BoxFace(w, 1, 0, 0) > 0, 60000);
+  DocumentsTestKit::ShowPlateOnProject(w, folder);
+  if (QTest::currentTestFailed()) return;
   QString why;
   if (!thermal) {
     w.workspacesSide().SetWorkspace("Strength");
