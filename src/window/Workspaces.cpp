@@ -311,9 +311,10 @@ void Workspaces::Capture() {
   if (applying || !window) return;
   Workspace* workspace = Find(current);
   if (!workspace) return;
+  if (viewportTab >= 0) workspace->tab = viewportTab;
+  if (layoutAside && layoutAside()) return;
   emit AboutToKeep();
   workspace->docks = window->saveState(0);
-  if (viewportTab >= 0) workspace->tab = viewportTab;
 }
 
 bool Workspaces::SaveAs(const QString& name, QString& reason) {

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QDockWidget;
 class QMainWindow;
 class QSettings;
@@ -116,6 +118,9 @@ class Workspaces : public QObject {
   bool started = false;
   bool liftPending = false;  // a lift of the focus panel waits for the next turn
   bool applying = false;
+  // True while a page in the middle holds the docks aside (Home puts the panels away):
+  // what stands on screen then is no layout of the workspace's, and is not kept as one.
+  std::function<bool()> layoutAside;
 
  signals:
   // The docks' layout is about to be kept: what a dock holds that is made late is made

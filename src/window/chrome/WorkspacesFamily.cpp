@@ -50,6 +50,10 @@ void WorkspacesFamily::BuildWorkspaces() {
   // Only the docks made so far: those built later are never placed by a workspace.
   const QList<QDockWidget*> docks = host.findChildren<QDockWidget*>(QString(), Qt::FindDirectChildrenOnly);
   workspaces = new Workspaces(&host, docks, &host);
+  // A workspace left while Home is in front keeps the layout it had: Home's hiding of
+  // its panels, kept, would open it next time without them, its study panel never shown
+  // and so never given the part.
+  workspaces->layoutAside = [this] { return window.pages().OnHomePage(); };
   // The first to hear of a new workspace: the Try strip, then the timeline strip.
   connect(workspaces, &Workspaces::Changed, this, [this] {
     window.tryStrip().NoteTryStrip();
