@@ -28,6 +28,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -263,7 +264,11 @@ void ProjectFamily::MarkChanged() {
   // working set keeps what it kept then: a count of acts alone would take a new act
   // after an undo for the saved one, and would miss changes that record no act.
   const QList<quint64> inForce = ActsInForce();
-  const bool same = inForce == savedActs && ProjectSameListings(workingSet.items, savedSet.items) &&
+  // Compared element by element: QList's own == hands memcmp a null pointer when one of
+  // two empty lists has storage and the other none.
+  const bool sameActs = inForce.size() == savedActs.size() &&
+                        std::equal(inForce.cbegin(), inForce.cend(), savedActs.cbegin());
+  const bool same = sameActs && ProjectSameListings(workingSet.items, savedSet.items) &&
                     workingSet.placements == savedSet.placements && workingSet.arrangement == savedSet.arrangement &&
                     workingSet.colours == savedSet.colours && workingSet.assist == savedSet.assist;
   unsaved = !same;
