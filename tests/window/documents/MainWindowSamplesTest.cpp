@@ -63,6 +63,19 @@ void SamplesWinShip(const QString& program, const QString& id, const QByteArray&
   SamplesWinWrite(folder + "/README.md", "# " + sample->title.toUtf8() + "\n\nA sample.\n");
 }
 
+// A stand-in rod in folder, its stress study held on one face and pulled on another in
+// typed steel, given to panel as its part and measured there.
+void SamplesWinRodOnPanel(const QString& folder, StudyPanel& panel) {
+  SamplesWinWrite(QDir(folder).filePath("con-rod.step"), "ISO-10303-21; a box of 80 x 20 x 8 mm\n");
+  SamplesWinWrite(QDir(folder).filePath("rod-compression-tension.cadstress.spec.json"),
+                  R"({"name":"rod-compression-tension","of":"con-rod.step",)"
+                  R"("material":{"name":"Steel","youngsModulusMPa":210000,"poissonsRatio":0.3,"yieldMPa":250},)"
+                  R"("restraint":{"kind":"face","faces":["Face5"]},)"
+                  R"("load":{"kind":"face","faces":["Face6"],"forceN":[2000,0,0]}})");
+  panel.SetSubject(QDir(folder).filePath("con-rod.step"), QString());
+  QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
+}
+
 // A record cut off while it was written.
 const QByteArray kSamplesWinTorn = R"({"name": "rod-compression-tension", "solved": tr)";
 
@@ -334,17 +347,11 @@ class MainWindowSamplesTest : public QObject {
   // the part solved, its set-up read from the sample's spec.
   void aSamplesSolveIsThePartsStudy() {
     QTemporaryDir copy;
-    SamplesWinWrite(copy.filePath("con-rod.step"), "ISO-10303-21; a box of 80 x 20 x 8 mm\n");
-    SamplesWinWrite(copy.filePath("rod-compression-tension.cadstress.spec.json"),
-                    R"({"name":"rod-compression-tension","of":"con-rod.step",)"
-                    R"("material":{"name":"Steel","youngsModulusMPa":210000,"poissonsRatio":0.3,"yieldMPa":250},)"
-                    R"("restraint":{"kind":"face","faces":["Face5"]},)"
-                    R"("load":{"kind":"face","faces":["Face6"],"forceN":[2000,0,0]}})");
     MainWindow w;
     StudyPanel* panel = w.study().studyPanel;
     QVERIFY(panel);
-    panel->SetSubject(copy.filePath("con-rod.step"), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
+    SamplesWinRodOnPanel(copy.path(), *panel);
+    if (QTest::currentTestFailed()) return;
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::NotRun));
     w.samples().currentSampleId = "con-rod";
     w.samples().currentSampleFolder = copy.path();
@@ -368,17 +375,11 @@ class MainWindowSamplesTest : public QObject {
   // dock as its own step's is: Read Answer opens, and the dock says it was answered.
   void aSolveFromThePanelAnswersTheSample() {
     QTemporaryDir copy;
-    SamplesWinWrite(copy.filePath("con-rod.step"), "ISO-10303-21; a box of 80 x 20 x 8 mm\n");
-    SamplesWinWrite(copy.filePath("rod-compression-tension.cadstress.spec.json"),
-                    R"({"name":"rod-compression-tension","of":"con-rod.step",)"
-                    R"("material":{"name":"Steel","youngsModulusMPa":210000,"poissonsRatio":0.3,"yieldMPa":250},)"
-                    R"("restraint":{"kind":"face","faces":["Face5"]},)"
-                    R"("load":{"kind":"face","faces":["Face6"],"forceN":[2000,0,0]}})");
     MainWindow w;
     StudyPanel* panel = w.study().studyPanel;
     QVERIFY(panel);
-    panel->SetSubject(copy.filePath("con-rod.step"), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
+    SamplesWinRodOnPanel(copy.path(), *panel);
+    if (QTest::currentTestFailed()) return;
     w.samples().currentSampleId = "con-rod";
     w.samples().currentSampleFolder = copy.path();
     w.samples().RunSample("con-rod");

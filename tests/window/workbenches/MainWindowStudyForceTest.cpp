@@ -54,6 +54,13 @@ bool ForceWindowOnStrength(MainWindow& window) {
   return QTest::qWaitFor([&window] { return window.studyDock->isVisible(); }, 20000);
 }
 
+// The window above with a 20 x 10 x 5 block opened as a part of its own in folder.
+bool ForceBlockOnStrength(MainWindow& window, const QTemporaryDir& folder) {
+  const QJsonObject block{{"name", "block"},
+                          {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
+  return ForceWindowOnStrength(window) && BodiesKit::OpenPart(window, folder, block);
+}
+
 }  // namespace
 
 // The Force section of the Simulation panel stands whole while the study has a force:
@@ -124,12 +131,9 @@ class MainWindowStudyForceTest : public QObject {
     QFETCH(QString, force);
     QFETCH(QString, cannot);
     QTemporaryDir folder;
-    const QJsonObject block{{"name", "block"},
-                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
     {
       MainWindow window;
-      QVERIFY(ForceWindowOnStrength(window));
-      QVERIFY(BodiesKit::OpenPart(window, folder, block));
+      QVERIFY(ForceBlockOnStrength(window, folder));
       QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
       StudyPanel* panel = window.study().studyPanel.Get();
       QString why;
@@ -146,8 +150,7 @@ class MainWindowStudyForceTest : public QObject {
       QCOMPARE(panel->StepsSaid().value(3), load);
     }
     MainWindow window;
-    QVERIFY(ForceWindowOnStrength(window));
-    QVERIFY(BodiesKit::OpenPart(window, folder, block));
+    QVERIFY(ForceBlockOnStrength(window, folder));
     StudyPanel* panel = window.study().studyPanel.Get();
     QTRY_VERIFY_WITH_TIMEOUT(!panel->SubjectPath().isEmpty() && panel->Measured() && panel->LibraryAnswered() &&
                                  !panel->Carrying() && !panel->RestoringSetup(),
@@ -196,12 +199,9 @@ class MainWindowStudyForceTest : public QObject {
     QFETCH(bool, material);
     QFETCH(bool, fixed);
     QTemporaryDir folder;
-    const QJsonObject block{{"name", "block"},
-                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}};
     {
       MainWindow window;
-      QVERIFY(ForceWindowOnStrength(window));
-      QVERIFY(BodiesKit::OpenPart(window, folder, block));
+      QVERIFY(ForceBlockOnStrength(window, folder));
       QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
       StudyPanel* panel = window.study().studyPanel.Get();
       // The part is studied once it stands as a STEP file of its own.
@@ -230,8 +230,7 @@ class MainWindowStudyForceTest : public QObject {
       QCOMPARE(spec.contains("restraint"), fixed);
     }
     MainWindow window;
-    QVERIFY(ForceWindowOnStrength(window));
-    QVERIFY(BodiesKit::OpenPart(window, folder, block));
+    QVERIFY(ForceBlockOnStrength(window, folder));
     StudyPanel* panel = window.study().studyPanel.Get();
     QTRY_VERIFY_WITH_TIMEOUT(
         !panel->SubjectPath().isEmpty() && panel->Measured() && !panel->Carrying() && !panel->RestoringSetup(), 20000);
