@@ -989,16 +989,22 @@ void ToolRowsFamily::NoteStopRun() {
   if (!stopRunAction) return;
   const auto* renderPanel = qobject_cast<RenderPanel*>(window.RenderPanelForRow());
   const auto* mediaRuns = qobject_cast<MediaPanel*>(window.MediaPanelForRow());
-  const bool live = (renderPanel && renderPanel->running.Alive()) || (mediaRuns && mediaRuns->running.Alive());
+  // A render pressed while Blender is still being looked for is under way already.
+  const bool live = (renderPanel && (renderPanel->running.Alive() || renderPanel->property("renderOnAnswer").toBool())) ||
+                    (mediaRuns && mediaRuns->running.Alive());
   stopRunAction->setEnabled(live);
   stopRunAction->setStatusTip(live ? QString()
                                    : QStringLiteral("nothing is rendering or running, so there is nothing to stop"));
 }
 
 void ToolRowsFamily::StopRun() {
-  if (auto* renderPanel = qobject_cast<RenderPanel*>(window.RenderPanelForRow());
-      renderPanel && renderPanel->running.Alive())
-    renderPanel->Stop();
+  auto* renderPanel = qobject_cast<RenderPanel*>(window.RenderPanelForRow());
+  if (renderPanel && renderPanel->property("renderOnAnswer").toBool()) {
+    // Lifting the flag abandons the wait: the lookup's answer then starts nothing.
+    renderPanel->setProperty("renderOnAnswer", false);
+    emit renderPanel->Changed();
+  }
+  if (renderPanel && renderPanel->running.Alive()) renderPanel->Stop();
   if (auto* mediaRuns = qobject_cast<MediaPanel*>(window.MediaPanelForRow()); mediaRuns && mediaRuns->running.Alive())
     mediaRuns->Stop();
 }

@@ -99,10 +99,15 @@ bool ToolbarFamily::StartRenderNow(QString& why) {
     *once = connect(state, &BlenderState::Changed, this, [this, panel, state, once] {
       if (state->pending > 0) return;
       disconnect(*once);
-      if (panel) panel->setProperty("renderOnAnswer", false);
+      // Stopped while it waited (the flag lifted by Stop): the answer renders nothing.
+      if (!panel || !panel->property("renderOnAnswer").toBool()) return;
+      panel->setProperty("renderOnAnswer", false);
+      emit panel->Changed();
       QString refused;
       if (panel && !panel->StartRender(refused)) window.SayRefused(QStringLiteral("Rendering"), refused);
     });
+    // The render is under way from the press, so what can stop it hears it can.
+    emit panel->Changed();
     window.ShowOnInfoLine(QStringLiteral("Looking for Blender before the render starts"));
     return true;
   }

@@ -347,6 +347,42 @@ class MainWindowRenderTest : public QObject {
     w.render().renderPanel->Follow(BlenderState::The());
   }
 
+  // A render pressed while Blender is still being looked for is under way: the row's Stop
+  // is live at once, and stopping then leaves the lookup's answer rendering nothing.
+  void TheRowsStopStopsARenderThatWaitsForBlender() {
+    QTemporaryDir dir;
+    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
+    MainWindow w;
+    w.pages().ShowViewportPage();
+    w.render().ShowRenderPanel();
+    RenderPanel* panel = w.render().renderPanel;
+    BlenderState fresh(nullptr);
+    panel->Follow(&fresh);
+    w.toolRows().BuildWorkspaceToolRows();
+    ToolRow* row = w.toolRows().toolRow;
+    QVERIFY(row && row->Find("Media/Give Up"));
+    // The question is held unanswered until Stop is pressed, so that the answer cannot
+    // overtake the press; then it is asked for real.
+    fresh.pending = 1;
+    QString why;
+    QVERIFY2(panel->Choose(dir.filePath("p.stl"), why), qPrintable(why));
+    panel->viewBox->setCurrentIndex(1);
+    QSignalSpy settled(panel, &RenderPanel::Settled);
+    QVERIFY2(w.toolbar().StartRenderNow(why), qPrintable(why));
+    QCOMPARE(w.voice().infoLine->text(), QString("Looking for Blender before the render starts"));
+    QTRY_VERIFY2(row->CanAct("Media/Give Up", why), qPrintable(why));
+    row->Find("Media/Give Up")->sourceAction->trigger();
+    QTRY_VERIFY(!row->CanAct("Media/Give Up", why));
+    fresh.pending = 0;
+    fresh.Ask();
+    QTRY_VERIFY(fresh.pending == 0);
+    QVERIFY(fresh.found);
+    QVERIFY(!panel->running.Alive());
+    QCOMPARE(settled.count(), 0);
+    QVERIFY(!row->CanAct("Media/Give Up", why));
+    panel->Follow(BlenderState::The());
+  }
+
   // The row's Stop beside its Render is live exactly while a render runs, and stops it.
   void TheRowsStopStopsARender() {
     QTemporaryDir dir;
