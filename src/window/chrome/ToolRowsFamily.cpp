@@ -1003,6 +1003,7 @@ void ToolRowsFamily::StopRun() {
     // Lifting the flag abandons the wait: the lookup's answer then starts nothing.
     renderPanel->setProperty("renderOnAnswer", false);
     emit renderPanel->Changed();
+    window.ShowOnInfoLine(QStringLiteral("The render was stopped from this window before it started; nothing was rendered."));
   }
   if (renderPanel && renderPanel->running.Alive()) renderPanel->Stop();
   if (auto* mediaRuns = qobject_cast<MediaPanel*>(window.MediaPanelForRow()); mediaRuns && mediaRuns->running.Alive())

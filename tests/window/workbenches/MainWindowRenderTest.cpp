@@ -373,6 +373,9 @@ class MainWindowRenderTest : public QObject {
     QTRY_VERIFY2(row->CanAct("Media/Give Up", why), qPrintable(why));
     row->Find("Media/Give Up")->sourceAction->trigger();
     QTRY_VERIFY(!row->CanAct("Media/Give Up", why));
+    // The line no longer says a render is on its way.
+    QCOMPARE(w.voice().infoLine->text(),
+             QString("The render was stopped from this window before it started; nothing was rendered."));
     fresh.pending = 0;
     fresh.Ask();
     QTRY_VERIFY(fresh.pending == 0);
