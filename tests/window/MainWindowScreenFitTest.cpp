@@ -864,6 +864,9 @@ class MainWindowLaptopStudyTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->Measured(), 20000);
     else
       QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
+    // The engine's last answers rebuild the set-up's rows; they are read once placed.
+    QVERIFY(BodiesKit::Settled(window));
+    for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     QTRY_COMPARE(ScreenFitFault(window), QString());
     for (QWidget* up = panel->parentWidget(); up && up != dock; up = up->parentWidget())
       QVERIFY2(!qobject_cast<QAbstractScrollArea*>(up), qPrintable(up->metaObject()->className() +
