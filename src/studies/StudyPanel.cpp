@@ -825,7 +825,10 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   }
   connect(elementSize, &QDoubleSpinBox::valueChanged, this, [this] {
     // A size the person types is never replaced by the fitted one.
-    if (!fittingSize) sizeTyped = true;
+    if (!fittingSize) {
+      sizeTyped = true;
+      sizeTypedOn = subjectPath;
+    }
     ThreeNotes();
     if (!meshRecord.said.isEmpty()) emit MeshMade();
   });

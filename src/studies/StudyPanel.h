@@ -566,6 +566,8 @@ class StudyPanel : public QWidget {
 
   // Plan, readiness and cost.
   bool sizeTyped = false;
+  // The part the size was typed for.
+  QString sizeTypedOn;
   bool fittingSize = false;
   QString cannotWhy;
   QString cannotShort;

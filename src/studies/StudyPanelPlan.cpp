@@ -274,9 +274,14 @@ void StudyPanel::NoteWhatCanBeRun() {
   stopButton->setEnabled(solving);
   if (measured) {
     const double size[3] = {box.sizeMm[0], box.sizeMm[1], box.sizeMm[2]};
-    const bool leave = sizeTyped || !meshRecord.said.isEmpty() || meshing;
     const auto kept = keptSizes.constFind(subjectPath);
-    if (!leave && elementSize && kept != keptSizes.cend()) {
+    // A size typed, or a mesh drawn, for another part holds for this one only where this
+    // part's own study names no size: the study beside it is what its solve is meant to be.
+    const bool ownSize = kept != keptSizes.cend();
+    const bool typedHere = sizeTyped && (!ownSize || sizeTypedOn == subjectPath);
+    const bool meshHere = !meshRecord.said.isEmpty() && meshKey.startsWith(subjectPath + QLatin1Char('|'));
+    const bool leave = typedHere || meshHere || meshing;
+    if (!leave && elementSize && ownSize) {
       fittingSize = true;
       elementSize->setValue(*kept);
       fittingSize = false;

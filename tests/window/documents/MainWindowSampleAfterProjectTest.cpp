@@ -191,6 +191,49 @@ class MainWindowSampleAfterProjectTest : public QObject {
       QVERIFY2(!each.value().contains(kAfterProjectCard.toUtf8()), qPrintable(each.key()));
     }
   }
+
+  // A size typed for the plate, or the plate's mesh on hand, in the same window: the rod
+  // is meshed and solved at the size its own study names.
+  void theSampleMeshesAtItsOwnSize_data() {
+    QTest::addColumn<bool>("typed");
+    QTest::newRow("the plate meshed") << false;
+    QTest::newRow("a size typed for the plate") << true;
+  }
+  void theSampleMeshesAtItsOwnSize() {
+    QFETCH(bool, typed);
+    QTemporaryDir root;
+    const QString folder = root.filePath("Bench");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    w.nobodyHere = true;
+    DocumentsTestKit::ShowPlateOnProject(w, folder);
+    if (QTest::currentTestFailed()) return;
+    w.workspacesSide().SetWorkspace("Strength");
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    DocumentsTestKit::HoldAndPushBox(w, *panel);
+    if (QTest::currentTestFailed()) return;
+    auto* size = AfterProjectControl<QDoubleSpinBox>(panel, "study.element-size");
+    QVERIFY(size);
+    if (typed) {
+      size->setValue(20);
+    } else {
+      QString why;
+      QVERIFY2(panel->StartMesh(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(!panel->MeshSaid().isEmpty(), 120000);
+    }
+    QString leave;
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(leave), 30000);
+    const QString part = QDir(Samples::CopyParent() + "/con-rod").filePath("con-rod.step");
+    w.samples().OpenSample("con-rod");
+    QTRY_COMPARE_WITH_TIMEOUT(w.openPath, part, 60000);
+    w.workspacesSide().workspaces->SwitchTo("Strength");
+    QTRY_VERIFY_WITH_TIMEOUT(panel->SubjectPath() == part && panel->Measured() && !panel->Carrying() &&
+                                 panel->FacesOf("load").size() == 1,
+                             60000);
+    QCOMPARE(size->value(), 4.0);
+    QCOMPARE(panel->PlanNow().meshSizeMm, 4.0);
+  }
 };
 
 KESK_GL_TEST(MainWindowSampleAfterProjectTest)
