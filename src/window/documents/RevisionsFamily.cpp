@@ -313,13 +313,15 @@ QByteArray RevisionsFamily::SpecFileAsHeld(const QString& specPath, const QByteA
 void RevisionsFamily::NoteHeldPlace(const QString& specPath, const QByteArray& bytes) {
   const PartOnSession& hand = window.PartInHand();
   if (hand.historyAt < 1 || hand.historyAt > hand.historyOf) return;
+  const auto digest = [](const QByteArray& spec) { return QCryptographicHash::hash(spec, QCryptographicHash::Sha1); };
   HeldForms& held = specFilesHeld[specPath];
   held.atPlace.resize(hand.historyOf);
-  held.atPlace[hand.historyAt - 1] = bytes;
+  held.atPlace[hand.historyAt - 1] = digest(bytes);
   const OpenDocument* front = window.docs().DocumentInFront();
-  if (front && front->savedAt == hand.historyAt) held.saved = bytes;
-  held.forms.removeIf([&held](const QHash<QByteArray, QByteArray>::iterator it) {
-    return it.key() != held.saved && !held.atPlace.contains(it.key());
+  if (front && front->savedAt == hand.historyAt) held.saved = held.atPlace.at(hand.historyAt - 1);
+  held.forms.removeIf([&held, &digest](const QHash<QByteArray, QByteArray>::iterator it) {
+    const QByteArray of = digest(it.key());
+    return of != held.saved && !held.atPlace.contains(of);
   });
 }
 

@@ -69,7 +69,9 @@ class RevisionsFamily : public QObject {
   // are worth a form: those at the places of the part session's history, and the one
   // its tab was saved at.
   struct HeldForms {
-    QList<QByteArray> atPlace;  // the spec at each place of the session's history, from 1
+    // The digest of the spec at each place of the session's history, from 1, and of the
+    // one saved: a digest, so that a long history holds no spec whole.
+    QList<QByteArray> atPlace;
     QByteArray saved;
     QHash<QByteArray, QByteArray> forms;
   };
