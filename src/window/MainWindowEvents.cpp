@@ -7,6 +7,7 @@
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/modelling/SketchFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QApplication>
 #include <QChildEvent>
@@ -220,5 +221,6 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   }
   if (!nobodyHere) LayoutStore().setValue(kClosedMaximisedKey, isMaximized());
   projectLife().ForgetOwnAutosave();
+  study().KeepStudySetupAtClose();
   QMainWindow::closeEvent(event);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BodiesTestKit.h"
 #include "KeskTest.h"
 
 // What the tests of the placement tools share: a part opened on the stand-in's part
@@ -25,18 +26,7 @@ namespace MoveTestKit {
 using KeskTest::Env;
 
 // The requests the stand-in took since the log was last emptied, without their ids.
-inline QList<QJsonObject> Requests(const QString& log) {
-  QList<QJsonObject> out;
-  QFile file(log);
-  if (!file.open(QIODevice::ReadOnly)) return out;
-  for (const QByteArray& line : file.readAll().split('\n')) {
-    if (line.trimmed().isEmpty()) continue;
-    QJsonObject request = QJsonDocument::fromJson(line).object();
-    request.remove("id");
-    out.append(request);
-  }
-  return out;
-}
+using BodiesKit::Requests;
 
 inline QStringList Ops(const QString& log) {
   QStringList ops;

@@ -3,6 +3,8 @@
 // What the sketch tests of the main window share: stand-in switches, the stand-in's
 // log, drawing into the viewport's sketch and answering the sketch questions.
 
+#include "BodiesTestKit.h"
+
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
@@ -28,18 +30,7 @@ class SketchEnv {
 };
 
 // The lines the stand-in logged, as JSON objects without their ids.
-inline QList<QJsonObject> SketchLogged(const QString& log) {
-  QList<QJsonObject> out;
-  QFile file(log);
-  if (!file.open(QIODevice::ReadOnly)) return out;
-  for (const QByteArray& line : file.readAll().split('\n')) {
-    if (line.trimmed().isEmpty()) continue;
-    QJsonObject request = QJsonDocument::fromJson(line).object();
-    request.remove(QStringLiteral("id"));
-    out.append(request);
-  }
-  return out;
-}
+inline QList<QJsonObject> SketchLogged(const QString& log) { return BodiesKit::Requests(log); }
 
 // The ops of the logged session requests, in order.
 inline QStringList SketchLoggedOps(const QString& log) {

@@ -230,8 +230,9 @@ void RevisionsFamily::NoteHandRevision() {
   if (!session || !session->alive || partInHand.spec.isEmpty() || partInHand.editorPreview) return;
   if (window.HandSpecFile().isEmpty() || partInHand.loadedBytes.isEmpty()) return;
   // The file holds every step, rolled back or not: the whole spec is what it is compared with.
-  if (window.SpecBytes(window.timeline().WholeSpecInHand()) == partInHand.loadedBytes && !RevisionOwed())
-    return;
+  const QByteArray whole = window.SpecBytes(window.timeline().WholeSpecInHand());
+  NoteHeldPlace(window.HandSpecFile(), whole);
+  if (whole == partInHand.loadedBytes && !RevisionOwed()) return;
   // The chain cleared the line before the edit said what it did, so whatever it holds now
   // is the edit's own sentence: the summary of the revision that holds the edit begins
   // with it. An edit that arrives while an earlier revision builds goes into the next
@@ -299,13 +300,34 @@ void RevisionsFamily::NoteSavedNow() {
 }
 
 QByteArray RevisionsFamily::SpecFileAsHeld(const QString& specPath, const QByteArray& bytes) {
+  HeldForms& held = specFilesHeld[specPath];
   QFile file(specPath);
   if (file.open(QIODevice::ReadOnly)) {
     const QByteArray before = file.readAll();
     const QJsonDocument read = QJsonDocument::fromJson(before);
-    if (read.isObject()) specFilesHeld.insert(specPath.toUtf8() + '\0' + window.SpecBytes(read.object()), before);
+    if (read.isObject()) held.forms.insert(window.SpecBytes(read.object()), before);
   }
-  return specFilesHeld.value(specPath.toUtf8() + '\0' + bytes);
+  return held.forms.value(bytes);
+}
+
+void RevisionsFamily::NoteHeldPlace(const QString& specPath, const QByteArray& bytes) {
+  const PartOnSession& hand = window.PartInHand();
+  if (hand.historyAt < 1 || hand.historyAt > hand.historyOf) return;
+  const auto digest = [](const QByteArray& spec) { return QCryptographicHash::hash(spec, QCryptographicHash::Sha1); };
+  HeldForms& held = specFilesHeld[specPath];
+  held.atPlace.resize(hand.historyOf);
+  held.atPlace[hand.historyAt - 1] = digest(bytes);
+  const OpenDocument* front = window.docs().DocumentInFront();
+  if (front && front->savedAt == hand.historyAt) held.saved = held.atPlace.at(hand.historyAt - 1);
+  held.forms.removeIf([&held, &digest](const QHash<QByteArray, QByteArray>::iterator it) {
+    const QByteArray of = digest(it.key());
+    return of != held.saved && !held.atPlace.contains(of);
+  });
+}
+
+bool RevisionsFamily::HoldsFormOf(const QString& specPath, const QByteArray& bytes) const {
+  const auto held = specFilesHeld.constFind(specPath);
+  return held != specFilesHeld.cend() && held->forms.contains(bytes);
 }
 
 void RevisionsFamily::CommitHandRevision(bool force, std::function<void(const QString& stepPath)> done) {

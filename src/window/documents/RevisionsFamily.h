@@ -43,6 +43,8 @@ class RevisionsFamily : public QObject {
   void NoteSavedNow();
   // note followed by said, each without its final full stop, joined by ". "; said once.
   static QString RevisionNoteWith(const QString& note, const QString& said);
+  // Whether a form of the spec `bytes` is kept for the spec file, to be written again.
+  bool HoldsFormOf(const QString& specPath, const QByteArray& bytes) const;
 
   // The callbacks of commits asked for while a build ran, in order.
   QList<std::function<void(const QString& stepPath)>> handWaiting;
@@ -61,13 +63,25 @@ class RevisionsFamily : public QObject {
 
   // While the commit an Undo or Redo's answer asks for is made.
   bool travelCommit = false;
-  // What each spec file held before a revision wrote over it, by the file and the spec it
-  // held: a spec written again (taken back by Undo) goes back in the very bytes a save
-  // witnessed, not in another form of the same spec.
-  QHash<QByteArray, QByteArray> specFilesHeld;
+  // What a spec file held before a revision wrote over it, by the spec it held: a spec
+  // written again (taken back by Undo) goes back in the very bytes a save witnessed, not
+  // in another form of the same spec. Only the specs Undo and Redo can still bring back
+  // are worth a form: those at the places of the part session's history, and the one
+  // its tab was saved at.
+  struct HeldForms {
+    // The digest of the spec at each place of the session's history, from 1, and of the
+    // one saved: a digest, so that a long history holds no spec whole.
+    QList<QByteArray> atPlace;
+    QByteArray saved;
+    QHash<QByteArray, QByteArray> forms;
+  };
+  QHash<QString, HeldForms> specFilesHeld;
   // Keeps what the spec file holds now, and gives the bytes it once held `bytes` in;
   // empty when it never did.
   QByteArray SpecFileAsHeld(const QString& specPath, const QByteArray& bytes);
+  // The part in hand holds `bytes` at its place in its session's history: the forms of
+  // specs no place holds any more (an edit after Undo drops the places after it) go.
+  void NoteHeldPlace(const QString& specPath, const QByteArray& bytes);
 
   ExportContext& window;
 };

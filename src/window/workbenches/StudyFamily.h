@@ -104,6 +104,9 @@ class StudyFamily : public QObject {
   // A changed set-up written beside the part at once, as the next solve would write it:
   // the stress panel's and the thermal panel's, through the one keeper.
   void KeepStudySetupBeside();
+  // The window closes: a mesh run that dies with it may never have read the whole spec
+  // it was handed, and the file beside the part goes back to what was chosen.
+  void KeepStudySetupAtClose();
   void KeepThermalSetupBeside();
   void KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,
                        const QJsonObject& written, const std::function<bool(QString& why)>& write);
@@ -213,6 +216,8 @@ class StudyFamily : public QObject {
   void SayMeshLine(const QString& kind, const QString& said);
 
  private:
+  // meshGoing: the mesh run under way ends now, and its whole spec is no longer wanted.
+  void KeepStressSetupBeside(bool meshGoing);
   // The panels' bodies and the model tree (StudyFamilyBodies.cpp).
   void WireStudyBodies(OutlinerPanel* tree);
   // Picked faces into the stress study as task, with the support kind.

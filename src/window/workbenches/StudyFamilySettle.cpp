@@ -343,7 +343,13 @@ QString StudyFamily::ShownResultPartNow() {
   return hand.name.isEmpty() ? QString() : QDir(hand.folder).filePath(hand.name);
 }
 
-void StudyFamily::KeepStudySetupBeside() {
+void StudyFamily::KeepStudySetupBeside() { KeepStressSetupBeside(false); }
+
+void StudyFamily::KeepStudySetupAtClose() {
+  if (studyPanel && studyPanel->Meshing()) KeepStressSetupBeside(true);
+}
+
+void StudyFamily::KeepStressSetupBeside(bool meshGoing) {
   if (!studyPanel) return;
   const QString subject = studyPanel->SubjectPath();
   const QJsonObject kept = studyPanel->SetUpKept();
@@ -360,8 +366,8 @@ void StudyFamily::KeepStudySetupBeside() {
           ? QStringLiteral("nothing is chosen")
           : QString();
   KeepSetupBeside(subject,
-                  studyPanel->RestoringSetup() || studyPanel->SolveRunning() || studyPanel->Meshing() ||
-                      studyPanel->LeavingThePart(),
+                  studyPanel->RestoringSetup() || studyPanel->SolveRunning() ||
+                      (studyPanel->Meshing() && !meshGoing) || studyPanel->LeavingThePart(),
                   whyNot, fileName, kept, [this](QString& why) { return studyPanel->WriteSetUpKept(why); });
 }
 

@@ -199,6 +199,21 @@ bool LifeDrawBracket(MainWindow& window, const QString& folder, QString& why) {
   return padded && DirectTestKit::Settled(window);
 }
 
+// The bracket drawn in folder and a square scan brought in beside it, the project saved
+// at target: two tabs, the scan's in front.
+bool LifeBracketAndScanSaved(MainWindow& window, const QString& folder, const QString& target, QString& why) {
+  if (!LifeDrawBracket(window, folder, why)) return false;
+  const QString scan = QDir(folder).filePath("square.stl");
+  WriteLifeFile(scan,
+                "solid square\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 40 0 0\nvertex 40 40 0\n"
+                "endloop\nendfacet\nendsolid square\n");
+  if (!window.scan().ImportScanFile(scan, why)) return false;
+  window.projectLife().SaveProjectAt(target);
+  if (QTest::qWaitFor([&] { return QFile::exists(target) && !window.project().unsaved; }, 20000)) return true;
+  why = QStringLiteral("the project was not saved at %1").arg(target);
+  return false;
+}
+
 // Answers the next file dialog with file, as a person types it into the name box.
 void LifeAnswerFileDialog(QObject* owner, const QString& file) {
   auto* poll = new QTimer(owner);
@@ -1241,17 +1256,7 @@ class MainWindowProjectLifeTest : public QObject {
     const QString target = QDir(folder).filePath("plate.keskproj.json");
     MainWindow window;
     QString why;
-    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
-    const QString scan = QDir(folder).filePath("square.stl");
-    {
-      QFile file(scan);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("solid square\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 40 0 0\nvertex 40 40 0\n"
-                 "endloop\nendfacet\nendsolid square\n");
-    }
-    QVERIFY2(window.scan().ImportScanFile(scan, why), qPrintable(why));
-    window.projectLife().SaveProjectAt(target);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    QVERIFY2(LifeBracketAndScanSaved(window, folder, target, why), qPrintable(why));
     QCOMPARE(LifeTabTitles(window), (QStringList{"Bracket", "square.stl"}));
     QCOMPARE(window.docs().CurrentDocument(), 2);
     QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
@@ -1283,17 +1288,7 @@ class MainWindowProjectLifeTest : public QObject {
     const QString target = QDir(folder).filePath("plate.keskproj.json");
     MainWindow window;
     QString why;
-    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
-    const QString scan = QDir(folder).filePath("square.stl");
-    {
-      QFile file(scan);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write("solid square\nfacet normal 0 0 1\nouter loop\nvertex 0 0 0\nvertex 40 0 0\nvertex 40 40 0\n"
-                 "endloop\nendfacet\nendsolid square\n");
-    }
-    QVERIFY2(window.scan().ImportScanFile(scan, why), qPrintable(why));
-    window.projectLife().SaveProjectAt(target);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    QVERIFY2(LifeBracketAndScanSaved(window, folder, target, why), qPrintable(why));
     // The scan's tab is left while the project's folders are being read.
     window.runs().ReadProjectFolders(nullptr);
     QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));

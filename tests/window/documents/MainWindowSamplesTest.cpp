@@ -76,6 +76,16 @@ void SamplesWinRodOnPanel(const QString& folder, StudyPanel& panel) {
   QTRY_VERIFY_WITH_TIMEOUT(panel.Measured(), 20000);
 }
 
+// The con-rod sample as it ships opened in w on screen, under workspace.
+bool SamplesWinShippedRod(MainWindow& w, const QString& workspace) {
+  w.nobodyHere = true;
+  w.show();
+  if (!QTest::qWaitForWindowExposed(&w)) return false;
+  w.samples().OpenSample("con-rod");
+  w.workspacesSide().SetWorkspace(workspace);
+  return true;
+}
+
 // A record cut off while it was written.
 const QByteArray kSamplesWinTorn = R"({"name": "rod-compression-tension", "solved": tr)";
 
@@ -412,19 +422,14 @@ class MainWindowSamplesTest : public QObject {
     QFETCH(bool, drawn);
     QFETCH(QString, said);
     QTemporaryDir copy;
-    SamplesWinWrite(copy.filePath("con-rod.step"), "ISO-10303-21; a box of 80 x 20 x 8 mm\n");
-    SamplesWinWrite(copy.filePath("rod-compression-tension.cadstress.spec.json"),
-                    R"({"name":"rod-compression-tension","of":"con-rod.step",)"
-                    R"("material":{"name":"Steel","youngsModulusMPa":210000,"poissonsRatio":0.3,"yieldMPa":250},)"
-                    R"("restraint":{"kind":"face","faces":["Face5"]},)"
-                    R"("load":{"kind":"face","faces":["Face6"],"forceN":[2000,0,0]}})");
     MainWindow w;
     w.pages().ShowViewportPage();
     w.workspacesSide().workspaces->Start(QString());
     w.workspacesSide().SetWorkspace(workspace);
     StudyPanel* panel = w.study().studyPanel;
-    panel->SetSubject(copy.filePath("con-rod.step"), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
+    QVERIFY(panel);
+    SamplesWinRodOnPanel(copy.path(), *panel);
+    if (QTest::currentTestFailed()) return;
     w.study().ForgetTheResult(QStringLiteral("No result open: a sample was opened"));
     w.samples().currentSampleId = "con-rod";
     w.samples().currentSampleFolder = copy.path();
@@ -702,7 +707,11 @@ class MainWindowShippedSamplesTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    // The samples that ship beside the program.
+    Samples::Internal::SetProgramFolder(QString());
+  }
   void cleanup() {
     QDir(Samples::CopyParent()).removeRecursively();
     Engine::SetProjectRoot(QString());
@@ -711,13 +720,8 @@ class MainWindowShippedSamplesTest : public QObject {
   // The shipped rod's study holds what its README says: the big end's 24 mm bore held,
   // the small end's 14 mm bore pulled along the beam, and each glyph drawn on its bore.
   void theShippedRodIsHeldAndPulledByItsBores() {
-    Samples::Internal::SetProgramFolder(QString());
     MainWindow w;
-    w.nobodyHere = true;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.samples().OpenSample("con-rod");
-    w.workspacesSide().SetWorkspace(QStringLiteral("Strength"));
+    QVERIFY(SamplesWinShippedRod(w, QStringLiteral("Strength")));
     StudyPanel* panel = w.study().studyPanel;
     QVERIFY(panel);
     QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && panel->FacesOf("restraint").size() == 1 &&
@@ -752,14 +756,9 @@ class MainWindowShippedSamplesTest : public QObject {
   // boundary names that face as the window names a face, and the bore the view tints is
   // the bore it labels, redrawn after the study moved to another workspace and back.
   void theRodsHeldBoreIsLabelledWhereItIsTinted() {
-    Samples::Internal::SetProgramFolder(QString());
     MainWindow w;
-    w.nobodyHere = true;
     w.resize(1366, 768);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.samples().OpenSample("con-rod");
-    w.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
+    QVERIFY(SamplesWinShippedRod(w, QStringLiteral("Thermal")));
     ThermalPanel* panel = w.study().thermalPanel;
     QVERIFY(panel);
     const auto held = [&w] {
@@ -786,13 +785,8 @@ class MainWindowShippedSamplesTest : public QObject {
   // The rod is of one steel wherever it is read: the part's card is the stress study's
   // material, and the thermal study, which has none of its own, starts with it too.
   void theShippedRodIsOfItsPartsSteelInBothStudies() {
-    Samples::Internal::SetProgramFolder(QString());
     MainWindow w;
-    w.nobodyHere = true;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.samples().OpenSample("con-rod");
-    w.workspacesSide().SetWorkspace(QStringLiteral("Strength"));
+    QVERIFY(SamplesWinShippedRod(w, QStringLiteral("Strength")));
     StudyPanel* stress = w.study().studyPanel;
     QVERIFY(stress);
     QTRY_VERIFY_WITH_TIMEOUT(stress->Measured() && !stress->Carrying() && stress->LibraryAnswered() &&

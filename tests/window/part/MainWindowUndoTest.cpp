@@ -7,6 +7,7 @@
 #include "window/MainWindow.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/documents/ProjectFamily.h"
+#include "window/documents/RevisionsFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/part/StepsFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
@@ -508,6 +509,66 @@ class MainWindowUndoTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(onDisk(), held, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.committing, 20000);
     QCOMPARE(window.steps().RedoTitleNow(), QString("Round bracket"));
+  }
+
+  // The form of a spec that an edit after Undo put out of reach is let go; the forms of
+  // the specs Undo and Redo still reach are written back as the file held them.
+  void AFormOutOfReachIsLetGo() {
+    QTemporaryDir folder;
+    MainWindow window;
+    const QString path = folder.filePath("bracket.cadspec.json");
+    const QByteArray held = QJsonDocument(kUndoSpec).toJson(QJsonDocument::Compact);
+    const auto onDisk = [&path] {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    {
+      QFile file(path);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(held);
+    }
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    window.partSession().HandmakePart(path);
+    QVERIFY(loaded.wait(20000));
+    QPointer<MainWindow> guard(&window);
+    const auto round = [&window, guard](double radiusMm) {
+      window.steps().handStepTitle = "Round bracket";
+      const QJsonObject wrap{{"kind", "fillet"},
+                             {"radiusMm", radiusMm},
+                             {"edges", QJsonArray{1}},
+                             {"of", QJsonObject{{"kind", "$here"}}}};
+      window.handChain().AskHandEdit(
+          QJsonObject{{"op", "part.node"}, {"address", "solid"}, {"how", "wrap"}, {"node", wrap}},
+          [guard](const QJsonObject&) {
+            if (guard) guard->handChain().AskPartSpec([guard] {
+                if (guard) guard->handChain().AskPartPreview();
+              });
+          });
+    };
+    const auto settled = [&window] { return !window.partInHand.committing && !window.partInHand.spec.isEmpty(); };
+    QString why;
+
+    round(1);
+    QTRY_VERIFY_WITH_TIMEOUT(onDisk() != held && !onDisk().isEmpty() && settled(), 20000);
+    const QByteArray first = QJsonDocument(window.partInHand.spec).toJson(QJsonDocument::Compact);
+    QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), held, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
+    QVERIFY(window.revisions().HoldsFormOf(path, first));
+
+    round(2);
+    QTRY_VERIFY_WITH_TIMEOUT(onDisk() != held && QJsonDocument(window.partInHand.spec).toJson(QJsonDocument::Compact) != first &&
+                                 window.partInHand.historyAt == 2 && settled(),
+                             20000);
+    const QByteArray second = onDisk();
+    QVERIFY(!window.revisions().HoldsFormOf(path, first));
+
+    QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), held, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
+    QVERIFY2(window.steps().RedoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(onDisk(), second, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(settled(), 20000);
   }
 
   // An edit on the session becomes one user step; Undo sends the session back and its

@@ -54,17 +54,38 @@ QPushButton* MainWindowRenderBack(MainWindow& w) {
   return w.centreStack->widget(w.render().renderPageIndex)->findChild<QPushButton*>("RenderBackButton");
 }
 
+// The engine is the stand-in, which plays Blender only when asked to: these tests render on it.
+void MainWindowRenderOnTheStandIn() {
+  Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+  qputenv("KESK_STANDIN_BLENDER", "standin");
+}
+
+// A cube's STL as p.stl in dir, and the Render panel shown beside the viewport's page.
+RenderPanel* MainWindowRenderCubePanel(MainWindow& w, const QTemporaryDir& dir) {
+  if (!RenderTestKit::WriteCubeStl(dir.filePath("p.stl"))) return nullptr;
+  w.pages().ShowViewportPage();
+  w.render().ShowRenderPanel();
+  return w.render().renderPanel;
+}
+
+// The cube chosen as the render's subject, seen from the current view.
+bool MainWindowRenderChooseCube(RenderPanel* panel, const QTemporaryDir& dir, QString& why) {
+  if (!panel->Choose(dir.filePath("p.stl"), why)) return false;
+  panel->viewBox->setCurrentIndex(1);
+  return true;
+}
+
+bool MainWindowRenderBlenderKnown(const RenderPanel* panel) {
+  return panel->blender->found && panel->blender->pending == 0;
+}
+
 }  // namespace
 
 class MainWindowRenderTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
-    // The stand-in plays Blender only when asked to, and these tests render on it.
-    qputenv("KESK_STANDIN_BLENDER", "standin");
-  }
+  void init() { MainWindowRenderOnTheStandIn(); }
 
   void TheDockAndThePageAreBuiltHidden() {
     MainWindow w;
@@ -315,17 +336,14 @@ class MainWindowRenderTest : public QObject {
   // until the render starts, and then that it renders.
   void APressBeforeBlenderIsKnownRendersOnceItIs() {
     QTemporaryDir dir;
-    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
     MainWindow w;
-    w.pages().ShowViewportPage();
-    w.render().ShowRenderPanel();
+    QVERIFY(MainWindowRenderCubePanel(w, dir));
     BlenderState fresh(nullptr);
     w.render().renderPanel->Follow(&fresh);
     fresh.Ask();
     QVERIFY(fresh.pending > 0);
     QString why;
-    QVERIFY(w.render().renderPanel->Choose(dir.filePath("p.stl"), why));
-    w.render().renderPanel->viewBox->setCurrentIndex(1);
+    QVERIFY(MainWindowRenderChooseCube(w.render().renderPanel, dir, why));
     w.render().renderPanel->widthBox->setValue(40);
     w.render().renderPanel->heightBox->setValue(30);
     QSignalSpy settled(w.render().renderPanel.data(), &RenderPanel::Settled);
@@ -351,11 +369,9 @@ class MainWindowRenderTest : public QObject {
   // is live at once, and stopping then leaves the lookup's answer rendering nothing.
   void TheRowsStopStopsARenderThatWaitsForBlender() {
     QTemporaryDir dir;
-    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
     MainWindow w;
-    w.pages().ShowViewportPage();
-    w.render().ShowRenderPanel();
-    RenderPanel* panel = w.render().renderPanel;
+    RenderPanel* panel = MainWindowRenderCubePanel(w, dir);
+    QVERIFY(panel);
     BlenderState fresh(nullptr);
     panel->Follow(&fresh);
     w.toolRows().BuildWorkspaceToolRows();
@@ -365,8 +381,7 @@ class MainWindowRenderTest : public QObject {
     // overtake the press; then it is asked for real.
     fresh.pending = 1;
     QString why;
-    QVERIFY2(panel->Choose(dir.filePath("p.stl"), why), qPrintable(why));
-    panel->viewBox->setCurrentIndex(1);
+    QVERIFY2(MainWindowRenderChooseCube(panel, dir, why), qPrintable(why));
     QSignalSpy settled(panel, &RenderPanel::Settled);
     QVERIFY2(w.toolbar().StartRenderNow(why), qPrintable(why));
     QCOMPARE(w.voice().infoLine->text(), QString("Looking for Blender before the render starts"));
@@ -389,20 +404,17 @@ class MainWindowRenderTest : public QObject {
   // The row's Stop beside its Render is live exactly while a render runs, and stops it.
   void TheRowsStopStopsARender() {
     QTemporaryDir dir;
-    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
     MainWindow w;
-    w.pages().ShowViewportPage();
-    w.render().ShowRenderPanel();
-    RenderPanel* panel = w.render().renderPanel;
-    QTRY_VERIFY(panel->blender->found && panel->blender->pending == 0);
+    RenderPanel* panel = MainWindowRenderCubePanel(w, dir);
+    QVERIFY(panel);
+    QTRY_VERIFY(MainWindowRenderBlenderKnown(panel));
     w.toolRows().BuildWorkspaceToolRows();
     ToolRow* row = w.toolRows().toolRow;
     QVERIFY(row && row->Find("Media/Give Up"));
     QString why;
     QVERIFY(!row->CanAct("Media/Give Up", why));
     QCOMPARE(why, QString("nothing is rendering or running, so there is nothing to stop"));
-    QVERIFY2(panel->Choose(dir.filePath("p.stl"), why), qPrintable(why));
-    panel->viewBox->setCurrentIndex(1);
+    QVERIFY2(MainWindowRenderChooseCube(panel, dir, why), qPrintable(why));
     KeskTest::Env slow("KESK_STANDIN_RUN_SLEEP_MS", "60000");
     QSignalSpy settled(panel, &RenderPanel::Settled);
     panel->renderButton->click();
@@ -418,14 +430,12 @@ class MainWindowRenderTest : public QObject {
 
   void ThePanelDrivesThePage() {
     QTemporaryDir dir;
-    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
     MainWindow w;
-    w.pages().ShowViewportPage();
-    w.render().ShowRenderPanel();
+    QVERIFY(MainWindowRenderCubePanel(w, dir));
     // Showing the dock asks the engine about Blender; the stand-in names itself. From
     // then on the panel reads the window's one view of Blender.
     QCOMPARE(w.render().renderPanel->blender, BlenderState::The());
-    QTRY_VERIFY(w.render().renderPanel->blender->found && w.render().renderPanel->blender->pending == 0);
+    QTRY_VERIFY(MainWindowRenderBlenderKnown(w.render().renderPanel));
     QString why;
     QVERIFY(w.render().renderPanel->Choose(dir.filePath("p.stl"), why));
     QCOMPARE(w.render().renderSheet->said, (QStringList{"Render", "Subject  p.stl", "Record  None"}));
@@ -448,15 +458,12 @@ class MainWindowRenderTest : public QObject {
   // and no line of the panel's footer still reads as the render running.
   void AStoppedRenderIsNotLeftReadingAsRunning() {
     QTemporaryDir dir;
-    QVERIFY(RenderTestKit::WriteCubeStl(dir.filePath("p.stl")));
     MainWindow w;
-    w.pages().ShowViewportPage();
-    w.render().ShowRenderPanel();
-    QTRY_VERIFY(w.render().renderPanel->blender->found && w.render().renderPanel->blender->pending == 0);
-    RenderPanel* panel = w.render().renderPanel;
+    RenderPanel* panel = MainWindowRenderCubePanel(w, dir);
+    QVERIFY(panel);
+    QTRY_VERIFY(MainWindowRenderBlenderKnown(panel));
     QString why;
-    QVERIFY(panel->Choose(dir.filePath("p.stl"), why));
-    panel->viewBox->setCurrentIndex(1);
+    QVERIFY(MainWindowRenderChooseCube(panel, dir, why));
     // The engine's word that Blender is under way arrives, and the render is held there
     // until it is stopped.
     KeskTest::Env said("KESK_STANDIN_RUN_STDERR",
@@ -482,11 +489,7 @@ class MainWindowRenderDockTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void init() {
-    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
-    // The stand-in plays Blender only when asked to, and these tests render on it.
-    qputenv("KESK_STANDIN_BLENDER", "standin");
-  }
+  void init() { MainWindowRenderOnTheStandIn(); }
 
   void TheDockTabsIntoTheTreeColumnOnlyOnTheLeft() {
     MainWindow w;

@@ -187,19 +187,27 @@ class MainWindowStudyForceTest : public QObject {
 
   // Mesh hands the engine a whole spec, the form's figures for what nobody chose
   // included; the study kept beside the part says only what was chosen, so the part
-  // opened again in a new window has no material or Fixed Support nobody gave it.
+  // opened again in a new window has no material or Fixed Support nobody gave it. So
+  // too when the window is closed while the mesh run is still going.
   void aMeshKeepsOnlyWhatWasChosen_data() {
     QTest::addColumn<bool>("material");
     QTest::addColumn<bool>("fixed");
-    QTest::newRow("nothing chosen") << false << false;
-    QTest::newRow("a material") << true << false;
-    QTest::newRow("a Fixed Support") << false << true;
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("nothing chosen") << false << false << false;
+    QTest::newRow("a material") << true << false << false;
+    QTest::newRow("a Fixed Support") << false << true << false;
+    QTest::newRow("nothing chosen, closed mid-mesh") << false << false << true;
+    QTest::newRow("a material, closed mid-mesh") << true << false << true;
   }
   void aMeshKeepsOnlyWhatWasChosen() {
     QFETCH(bool, material);
     QFETCH(bool, fixed);
+    QFETCH(bool, closed);
     QTemporaryDir folder;
     {
+      const KeskTest::RunGate gate("mesh-gate");
+      const KeskTest::Env held("KESK_STANDIN_RUN_HOLD", closed ? gate.Name() : QByteArray());
+      const KeskTest::Env only("KESK_STANDIN_RUN_ONLY", closed ? QByteArray("cad mesh") : QByteArray());
       MainWindow window;
       QVERIFY(ForceBlockOnStrength(window, folder));
       QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
@@ -218,8 +226,13 @@ class MainWindowStudyForceTest : public QObject {
       QCOMPARE(panel->MaterialChosen(), material);
       QSignalSpy made(panel, &StudyPanel::MeshMade);
       QVERIFY2(window.study().ShowStudyMesh(false, why), qPrintable(why));
-      QVERIFY(made.wait(20000));
-      QTRY_VERIFY_WITH_TIMEOUT(!panel->Meshing(), 20000);
+      if (closed) {
+        QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+        QVERIFY(window.close());
+      } else {
+        QVERIFY(made.wait(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Meshing(), 20000);
+      }
       const QStringList specs = QDir(folder.path()).entryList({"*.study.json"}, QDir::Files);
       QCOMPARE(specs.size(), 1);
       QFile file(folder.filePath(specs.first()));
