@@ -52,6 +52,10 @@ struct OpenDocument {
   // revision); -1 until known.
   int savedAt = -1;
   int page = 1;  // the centre page in front when parked
+  // The workspace it was left in, which its tab brings back: a scan or a drawing tab
+  // moves the window to the Part workspace, and a part left under a study is not moved
+  // out of it by a look at them.
+  QString workspace;
   bool busy = false;
   QString busyWhy;
   // The study result on screen when the document was parked, or put away by a
