@@ -19,19 +19,22 @@ class PropertyValueRoomTest : public QObject {
     QTest::addColumn<int>("windowWidth");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("lack");  // -1: as the dock's first width leaves it
+    QTest::addColumn<bool>("twoLines");
     QTest::addColumn<bool>("whole");
     QTest::addColumn<bool>("dockKept");
     const QString longName = QStringLiteral("Aluminium 6061-T6 (EN 573-3)");
-    QTest::newRow("a wide window gives") << 1920 << longName << -1 << true << false;
-    QTest::newRow("a narrow window keeps its centre") << 560 << longName << -1 << false << true;
+    const QString name = QStringLiteral("Aluminium 6061-T6");
+    QTest::newRow("a wide window gives") << 1920 << longName << -1 << false << true << false;
+    QTest::newRow("a narrow window keeps its centre") << 560 << longName << -1 << false << false << true;
     // As at 1366 x 768, where the ribbon over the view wants the side column's pixels.
-    QTest::newRow("a few pixels come from the labels")
-        << 560 << QStringLiteral("Aluminium 6061-T6") << 4 << true << true;
+    QTest::newRow("a few pixels come from the labels") << 560 << name << 4 << false << true << true;
+    QTest::newRow("more than the labels have: two lines") << 560 << name << 40 << true << true << true;
   }
   void WidensTheColumnForACutValue() {
     QFETCH(int, windowWidth);
     QFETCH(QString, name);
     QFETCH(int, lack);
+    QFETCH(bool, twoLines);
     QFETCH(bool, whole);
     QFETCH(bool, dockKept);
     QMainWindow window;
@@ -52,6 +55,7 @@ class PropertyValueRoomTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.resizeDocks({dock}, {270}, Qt::Horizontal);
     auto* box = new ElidedCombo(tree);
+    box->SetTwoLines(twoLines);
     box->addItem(name);
     tree->setItemWidget(row, 1, box);
     QTRY_VERIFY(box->isVisible() && box->width() > 0);
@@ -63,9 +67,14 @@ class PropertyValueRoomTest : public QObject {
     QCoreApplication::processEvents();
     const int before = dock->width();
     PropertyValueRoom::Give(box);
-    if (whole) {
+    if (twoLines) {
+      // Broken at its space, in a row grown to hold both lines.
+      QTRY_COMPARE_WITH_TIMEOUT(box->ShownLines(), (QStringList{"Aluminium", "6061-T6"}), 20000);
+      QTRY_VERIFY(box->height() >= QComboBox().sizeHint().height() + box->fontMetrics().lineSpacing());
+    } else if (whole) {
       QTRY_COMPARE_WITH_TIMEOUT(box->ShownText(), box->currentText(), 20000);
       QCOMPARE(box->Shortfall(), 0);
+      QVERIFY(box->ShownLines().isEmpty());
     } else {
       QCoreApplication::processEvents();
       QVERIFY(box->ShownText() != box->currentText());
