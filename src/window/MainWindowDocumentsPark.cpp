@@ -121,6 +121,7 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
   front->engineSaid = lastMessage;
   if (centreStack) front->page = centreStack->currentIndex();
   front->workspace = workspacesSide().CurrentWorkspace();
+  docs().parkedKind = front->kind;
 
   // 6. The part session goes on running for its parked part.
   front->sessionChild = session;
@@ -253,10 +254,13 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     docs().reopeningStudy = false;
   }
 
-  // The tab comes back under the workspace it was left in, once its part and result are
-  // back, so that a study's workspace draws its own result again as arriving there does.
+  // To or from a scan or a drawing, the tab comes back under the workspace it was left
+  // in, once its part and result are back, so that a study's workspace draws its own
+  // result again as arriving there does. Between two parts the workspace is the person's.
   Workspaces* spaces = workspacesSide().workspaces;
-  if (spaces && spaces->started && !leftIn.isEmpty() && spaces->current != leftIn) spaces->SwitchTo(leftIn);
+  const auto aLook = [](const QString& of) { return of == QLatin1String("scan") || of == QLatin1String("drawing"); };
+  if ((aLook(docs().parkedKind) || aLook(kind)) && spaces && spaces->started && !leftIn.isEmpty() && spaces->current != leftIn)
+    spaces->SwitchTo(leftIn);
 
   // A scan is drawn in the Part workspace's view, whose tab reads Scan over it; a study
   // workspace has no part of it to study, and would show an empty set-up.
