@@ -1,7 +1,9 @@
 #include "common/ElidedCombo.h"
 
+#include <QAbstractItemView>
 #include <QFontMetricsF>
 #include <QHelpEvent>
+#include <QStringList>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <QTextDocument>
@@ -10,7 +12,9 @@
 #include <algorithm>
 #include <cmath>
 
-ElidedCombo::ElidedCombo(QWidget* parent) : QComboBox(parent) {}
+ElidedCombo::ElidedCombo(QWidget* parent) : QComboBox(parent) {
+  connect(this, &QComboBox::currentTextChanged, this, [this] { NoteLines(); });
+}
 
 namespace {
 
@@ -35,6 +39,55 @@ QString ElidedCombo::ShownText() const {
   return fontMetrics().elidedText(whole, Qt::ElideRight, width);
 }
 
+void ElidedCombo::SetTwoLines(bool on) {
+  twoLines = on;
+  NoteLines();
+}
+
+QStringList ElidedCombo::ShownLines() const {
+  if (!twoLines || isEditable()) return {};
+  QStyleOptionComboBox option;
+  initStyleOption(&option);
+  const int width = ElidedComboRoom(this, option);
+  const QString whole = currentText();
+  const QFontMetrics metrics = fontMetrics();
+  if (metrics.horizontalAdvance(whole) <= width) return {};
+  // The longest first line that fits, with a second line that fits too.
+  for (qsizetype space = whole.lastIndexOf(QLatin1Char(' ')); space > 0;
+       space = whole.lastIndexOf(QLatin1Char(' '), space - 1)) {
+    const QString first = whole.left(space).trimmed();
+    const QString second = whole.mid(space + 1).trimmed();
+    if (first.isEmpty() || second.isEmpty()) continue;
+    if (metrics.horizontalAdvance(first) <= width && metrics.horizontalAdvance(second) <= width) return {first, second};
+  }
+  return {};
+}
+
+QSize ElidedCombo::sizeHint() const {
+  QSize size = QComboBox::sizeHint();
+  if (!ShownLines().isEmpty()) size.setHeight(size.height() + fontMetrics().lineSpacing());
+  return size;
+}
+
+void ElidedCombo::resizeEvent(QResizeEvent* event) {
+  QComboBox::resizeEvent(event);
+  NoteLines();
+}
+
+void ElidedCombo::NoteLines() {
+  const bool now = !ShownLines().isEmpty();
+  if (now == onTwoLines) return;
+  onTwoLines = now;
+  updateGeometry();
+  // An item view reads its row heights from the boxes in them as it lays them out.
+  for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
+    if (auto* view = qobject_cast<QAbstractItemView*>(above)) {
+      QMetaObject::invokeMethod(view, "doItemsLayout", Qt::QueuedConnection);
+      break;
+    }
+  }
+}
+
 int ElidedCombo::Shortfall() const {
   QStyleOptionComboBox option;
   initStyleOption(&option);
@@ -50,12 +103,22 @@ void ElidedCombo::paintEvent(QPaintEvent*) {
   QStyleOptionComboBox option;
   initStyleOption(&option);
   painter.drawComplexControl(QStyle::CC_ComboBox, option);
+  const QStringList lines = ShownLines();
+  if (!lines.isEmpty()) {
+    option.currentText.clear();
+    painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    QRect room = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    if (!option.currentIcon.isNull()) room.setLeft(room.left() + option.iconSize.width() + 4);
+    painter.setPen(palette().color(QPalette::Text));
+    painter.drawText(room.adjusted(2, 0, -2, 0), Qt::AlignLeft | Qt::AlignVCenter, lines.join(QLatin1Char('\n')));
+    return;
+  }
   if (!isEditable()) option.currentText = ShownText();
   painter.drawControl(QStyle::CE_ComboBoxLabel, option);
 }
 
 bool ElidedCombo::event(QEvent* event) {
-  if (event->type() == QEvent::ToolTip && !isEditable() && ShownText() != currentText()) {
+  if (event->type() == QEvent::ToolTip && !isEditable() && ShownText() != currentText() && ShownLines().isEmpty()) {
     // Rich text, so that the whole value stays plain whatever it holds.
     const QString tip = toolTip();
     QString whole = QStringLiteral("<qt>") + currentText().toHtmlEscaped();

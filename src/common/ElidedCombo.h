@@ -4,7 +4,9 @@
 // when the box stands narrower than the value, for a box in a narrow column: the value
 // stays whole (currentText() gives all of it) and leads its tool tip while it is cut.
 // A choice may carry a shorter form of itself (kShortRole), which the closed box shows
-// whole in place of the cut value; the list and the tool tip still give the whole.
+// whole in place of the cut value; the list and the tool tip still give the whole. A box
+// in a row that grows with it may show the value on two lines, broken at a space, before
+// it cuts it.
 
 #include <QComboBox>
 
@@ -18,10 +20,24 @@ class ElidedCombo : public QComboBox {
 
   // The current value as the box shows it now.
   QString ShownText() const;
-  // How many pixels wider the box would need to be to show its current value whole.
+  // How many pixels wider the box would need to be to show its current value whole on
+  // one line.
   int Shortfall() const;
+  // Lets the value take two lines where one is too narrow for it; the box then asks for
+  // the height of both, and the item view it stands in lays its rows out again.
+  void SetTwoLines(bool on);
+  // The value's two lines as the box shows them; empty while it shows one.
+  QStringList ShownLines() const;
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   bool event(QEvent* event) override;
+
+ private:
+  // Asks for the height the value now needs when it goes from one line to two or back.
+  void NoteLines();
+  bool twoLines = false;
+  bool onTwoLines = false;
 };

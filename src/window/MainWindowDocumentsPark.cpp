@@ -120,6 +120,8 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
   front->whatIsOpen = openPath;
   front->engineSaid = lastMessage;
   if (centreStack) front->page = centreStack->currentIndex();
+  front->workspace = workspacesSide().CurrentWorkspace();
+  docs().parkedKind = front->kind;
 
   // 6. The part session goes on running for its parked part.
   front->sessionChild = session;
@@ -159,6 +161,9 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
 }
 
 void MainWindow::PutBackFrom(OpenDocument& record) {
+  // Read before a study's opener may change the list of documents.
+  const QString kind = record.kind;
+  const QString leftIn = record.workspace;
   // 1 - 3.
   if (viewport && record.viewport) viewport->RestoreDocument(record.viewport);
   record.viewport.reset();
@@ -249,10 +254,17 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     docs().reopeningStudy = false;
   }
 
+  // To or from a scan or a drawing, the tab comes back under the workspace it was left
+  // in, once its part and result are back, so that a study's workspace draws its own
+  // result again as arriving there does. Between two parts the workspace is the person's.
+  Workspaces* spaces = workspacesSide().workspaces;
+  const auto aLook = [](const QString& of) { return of == QLatin1String("scan") || of == QLatin1String("drawing"); };
+  if ((aLook(docs().parkedKind) || aLook(kind)) && spaces && spaces->started && !leftIn.isEmpty() && spaces->current != leftIn)
+    spaces->SwitchTo(leftIn);
+
   // A scan is drawn in the Part workspace's view, whose tab reads Scan over it; a study
   // workspace has no part of it to study, and would show an empty set-up.
-  if (record.kind == QLatin1String("scan")) {
-    Workspaces* spaces = workspacesSide().workspaces;
+  if (kind == QLatin1String("scan")) {
     const QString space = workspacesSide().CurrentWorkspace();
     if (spaces && (space == QLatin1String("Strength") || space == QLatin1String("Thermal")))
       spaces->SwitchTo(QStringLiteral("Model"));

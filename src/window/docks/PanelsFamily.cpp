@@ -333,6 +333,8 @@ void PanelsFamily::PlaceBodyControls() {
 void PanelsFamily::PlaceMaterialCombo(QTreeWidget* tree, QTreeWidgetItem* row) {
   // A card's name such as Steel S235JR (EN 10025-2) is longer than the column is wide.
   auto* material = new ElidedCombo(tree);
+  // Its row grows to a second line where the side column cannot widen for the name.
+  material->SetTwoLines(true);
   material->setObjectName(QStringLiteral("PropertiesMaterial"));
   HandId(material, QStringLiteral("properties.material"));
   material->addItem(QStringLiteral("Not set"), QString());

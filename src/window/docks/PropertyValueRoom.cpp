@@ -3,9 +3,15 @@
 #include "common/ElidedCombo.h"
 
 #include <QDockWidget>
+#include <QHeaderView>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QStyle>
 #include <QTimer>
+#include <QTreeWidget>
+
+#include <algorithm>
 
 namespace {
 
@@ -15,6 +21,30 @@ QDockWidget* PropertyValueDock(QWidget* widget) {
   return nullptr;
 }
 
+QTreeWidget* PropertyValueTree(QWidget* widget) {
+  for (QWidget* above = widget ? widget->parentWidget() : nullptr; above; above = above->parentWidget())
+    if (auto* tree = qobject_cast<QTreeWidget*>(above)) return tree;
+  return nullptr;
+}
+
+// The narrowest the label column can be with every label shown whole: labels wrap at
+// their spaces, so its widest word, past the row's indent, sets it. A heading that
+// spans both columns is not in it.
+int PropertyLabelsLeast(const QTreeWidget* tree, const QTreeWidgetItem* item, int depth) {
+  const int margin = 2 * (tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1) + 1;
+  const int indent = (depth + (tree->rootIsDecorated() ? 1 : 0)) * tree->indentation();
+  int least = 0;
+  if (depth >= 0 && !item->isHidden() && !item->isFirstColumnSpanned()) {
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    for (const QString& word : item->text(0).split(spaces, Qt::SkipEmptyParts))
+      least = std::max(least, indent + margin + tree->fontMetrics().horizontalAdvance(word));
+  }
+  if (depth >= 0 && (item->isHidden() || !item->isExpanded())) return least;
+  for (int i = 0; i < item->childCount(); ++i)
+    least = std::max(least, PropertyLabelsLeast(tree, item->child(i), depth + 1));
+  return least;
+}
+
 }  // namespace
 
 void PropertyValueRoom::Give(ElidedCombo* box) {
@@ -22,7 +52,19 @@ void PropertyValueRoom::Give(ElidedCombo* box) {
   // On the next turn, once the tree has laid the box into its row.
   QTimer::singleShot(0, box, [held = QPointer<ElidedCombo>(box)] {
     if (!held || !held->isVisible()) return;
-    const int lack = held->Shortfall();
+    int lack = held->Shortfall();
+    if (lack <= 0) return;
+    // The label column gives first, down to its widest word: the side column's width is
+    // also what the ribbon over the view labels its tools with, and the two would take
+    // the same few pixels from each other.
+    if (QTreeWidget* tree = PropertyValueTree(held)) {
+      const int labels = tree->columnWidth(0);
+      const int given = std::min(lack, labels - PropertyLabelsLeast(tree, tree->invisibleRootItem(), -1));
+      if (given > 0) {
+        tree->setColumnWidth(0, labels - given);
+        lack -= given;
+      }
+    }
     QDockWidget* dock = PropertyValueDock(held);
     auto* window = dock ? qobject_cast<QMainWindow*>(dock->parentWidget()) : nullptr;
     if (lack <= 0 || !window || dock->isFloating()) return;

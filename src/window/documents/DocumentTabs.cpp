@@ -6,8 +6,10 @@
 #include "common/DisplayNames.h"
 
 #include <QColor>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -24,6 +26,9 @@ DocumentTabs::DocumentTabs(QWidget* parent) : QWidget(parent) {
   layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
+  settling = new QTimer(this);
+  settling->setSingleShot(true);
+  settling->setInterval(kSettleMs);
 
   Tab home;
   home.slug = QStringLiteral("home");
@@ -70,6 +75,47 @@ QString DocumentTabs::ShownText(const QString& title) {
   return DisplayNames::Own(title);
 }
 
+bool DocumentTabs::Settling() const { return settling->isActive(); }
+
+void DocumentTabs::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // The strip stands still in its column while the column itself moves: the widgets
+  // above it up to the window say when it has.
+  for (QWidget* above = parentWidget(); above && above != window(); above = above->parentWidget()) {
+    if (watched.contains(above)) continue;
+    above->installEventFilter(this);
+    watched.append(above);
+  }
+  NoteWhereItStands();
+}
+
+void DocumentTabs::moveEvent(QMoveEvent* event) {
+  QWidget::moveEvent(event);
+  NoteWhereItStands();
+}
+
+void DocumentTabs::NoteWhereItStands() {
+  if (!isVisible()) return;
+  const QPoint place = mapTo(window(), QPoint());
+  if (placed && place == placeInWindow) return;
+  // Its first place is where the person first sees it, not a move under their pointer.
+  if (placed) settling->start();
+  placed = true;
+  placeInWindow = place;
+}
+
+bool DocumentTabs::eventFilter(QObject* object, QEvent* event) {
+  const QEvent::Type type = event->type();
+  if (type == QEvent::Move || type == QEvent::Resize) {
+    if (object != this && watched.contains(qobject_cast<QWidget*>(object))) NoteWhereItStands();
+    return QWidget::eventFilter(object, event);
+  }
+  if ((type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick) && settling->isActive() &&
+      qobject_cast<QToolButton*>(object) && object->property("role").toString() == QLatin1String("close"))
+    return true;
+  return QWidget::eventFilter(object, event);
+}
+
 int DocumentTabs::Add(const QString& title, const QString& kind) {
   Tab tab;
   tab.slug = FreshSlug(title);
@@ -97,6 +143,7 @@ int DocumentTabs::Add(const QString& title, const QString& kind) {
   tab.closeButton->setToolTip(QStringLiteral("Close %1").arg(title));
   HandId(tab.closeButton, QStringLiteral("documents.%1.close").arg(tab.slug));
   QToolButton* close = tab.closeButton;
+  close->installEventFilter(this);
   connect(close, &QToolButton::clicked, this, [this, close] { Pressed(close, true); });
 
   row->addWidget(tab.button);

@@ -6,11 +6,14 @@
 // does is its owner's, who answers the two signals with SetCurrent or Remove.
 
 #include <QList>
+#include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 class QHBoxLayout;
+class QTimer;
 class QToolButton;
 
 class DocumentTabs : public QWidget {
@@ -55,6 +58,12 @@ class DocumentTabs : public QWidget {
   // The strip's style sheet with its eight colours filled in.
   static QString StyleSheet();
 
+  // A moment after the strip moved in the window (a workspace's side column is another
+  // width, or none): a close button takes no press in it, as the press was aimed at what
+  // stood under the pointer before.
+  bool Settling() const;
+  static constexpr int kSettleMs = 400;
+
   QHBoxLayout* layout = nullptr;
   QList<Tab> tabs;
   int current = 0;
@@ -63,7 +72,17 @@ class DocumentTabs : public QWidget {
   void Chosen(int tab);
   void CloseWanted(int tab);
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+
  private:
+  void NoteWhereItStands();
+  QTimer* settling = nullptr;
+  QPoint placeInWindow;
+  bool placed = false;
+  QList<QPointer<QWidget>> watched;
   bool InRange(int tab) const { return tab >= 0 && tab < tabs.size(); }
   int IndexOfButton(const QToolButton* button, bool close) const;
   void Pressed(QToolButton* button, bool close);

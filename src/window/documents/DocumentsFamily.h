@@ -52,6 +52,10 @@ struct OpenDocument {
   // revision); -1 until known.
   int savedAt = -1;
   int page = 1;  // the centre page in front when parked
+  // The workspace it was left in, which its tab brings back after a look at a scan or a
+  // drawing: those tabs move the window to the Part workspace, and a part left under a
+  // study is not moved out of it by a look at them.
+  QString workspace;
   bool busy = false;
   QString busyWhy;
   // The study result on screen when the document was parked, or put away by a
@@ -148,6 +152,7 @@ class DocumentsFamily : public QObject {
   int beganDocument = 0;  // the document the last BeginDocument began or brought forward
   int leftForHome = 0;    // the document in front when Home was last brought forward
   bool reopeningStudy = false;  // while a restored study reopens its record file
+  QString parkedKind;           // the kind of the document parked last, while another comes back
   // While a cancelled first body gives its own tab the empty part back: the tab is the
   // same document, whatever the preview changed or still has on its way.
   bool restartingPart = false;

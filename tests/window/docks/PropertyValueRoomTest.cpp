@@ -8,21 +8,35 @@
 #include <QTreeWidget>
 #include <QtTest>
 
-// A chosen material in the narrow Properties column reads whole when the window has
-// width to give it, and the column keeps its width when the centre has none to spare.
+// A chosen material in the narrow Properties column reads whole when its labels or the
+// window have width to give it, and the side column keeps its width when the centre has
+// none to spare.
 class PropertyValueRoomTest : public QObject {
   Q_OBJECT
 
  private slots:
   void WidensTheColumnForACutValue_data() {
     QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("lack");  // -1: as the dock's first width leaves it
+    QTest::addColumn<bool>("twoLines");
     QTest::addColumn<bool>("whole");
-    QTest::newRow("a wide window gives") << 1920 << true;
-    QTest::newRow("a narrow window keeps its centre") << 560 << false;
+    QTest::addColumn<bool>("dockKept");
+    const QString longName = QStringLiteral("Aluminium 6061-T6 (EN 573-3)");
+    const QString name = QStringLiteral("Aluminium 6061-T6");
+    QTest::newRow("a wide window gives") << 1920 << longName << -1 << false << true << false;
+    QTest::newRow("a narrow window keeps its centre") << 560 << longName << -1 << false << false << true;
+    // As at 1366 x 768, where the ribbon over the view wants the side column's pixels.
+    QTest::newRow("a few pixels come from the labels") << 560 << name << 4 << false << true << true;
+    QTest::newRow("more than the labels have: two lines") << 560 << name << 40 << true << true << true;
   }
   void WidensTheColumnForACutValue() {
     QFETCH(int, windowWidth);
+    QFETCH(QString, name);
+    QFETCH(int, lack);
+    QFETCH(bool, twoLines);
     QFETCH(bool, whole);
+    QFETCH(bool, dockKept);
     QMainWindow window;
     window.setCentralWidget(new QWidget(&window));
     auto* dock = new QDockWidget(QStringLiteral("Properties"), &window);
@@ -32,6 +46,7 @@ class PropertyValueRoomTest : public QObject {
     tree->setColumnWidth(0, 128);
     auto* group = new QTreeWidgetItem(tree, QStringList{QStringLiteral("General")});
     auto* row = new QTreeWidgetItem(group, QStringList{QStringLiteral("Material"), QString()});
+    new QTreeWidgetItem(group, QStringList{QStringLiteral("Appearance"), QStringLiteral("Default")});
     group->setExpanded(true);
     dock->setWidget(tree);
     window.addDockWidget(Qt::LeftDockWidgetArea, dock);
@@ -40,21 +55,35 @@ class PropertyValueRoomTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.resizeDocks({dock}, {270}, Qt::Horizontal);
     auto* box = new ElidedCombo(tree);
-    box->addItem(QStringLiteral("Aluminium 6061-T6 (EN 573-3)"));
+    box->SetTwoLines(twoLines);
+    box->addItem(name);
     tree->setItemWidget(row, 1, box);
     QTRY_VERIFY(box->isVisible() && box->width() > 0);
     QTRY_VERIFY(box->Shortfall() > 0);
+    if (lack > 0) {
+      window.resizeDocks({dock}, {dock->width() + box->Shortfall() - lack}, Qt::Horizontal);
+      QTRY_COMPARE(box->Shortfall(), lack);
+    }
     QCoreApplication::processEvents();
     const int before = dock->width();
     PropertyValueRoom::Give(box);
-    if (whole) {
+    if (twoLines) {
+      // Broken at its space, in a row grown to hold both lines.
+      QTRY_COMPARE_WITH_TIMEOUT(box->ShownLines(), (QStringList{"Aluminium", "6061-T6"}), 20000);
+      QTRY_VERIFY(box->height() >= QComboBox().sizeHint().height() + box->fontMetrics().lineSpacing());
+    } else if (whole) {
       QTRY_COMPARE_WITH_TIMEOUT(box->ShownText(), box->currentText(), 20000);
       QCOMPARE(box->Shortfall(), 0);
+      QVERIFY(box->ShownLines().isEmpty());
     } else {
       QCoreApplication::processEvents();
-      QCOMPARE(dock->width(), before);
       QVERIFY(box->ShownText() != box->currentText());
     }
+    if (dockKept) QCOMPARE(dock->width(), before);
+    // The labels stay whole: none is cut at a word.
+    for (const QTreeWidgetItem* label : {row, group->child(1)})
+      QVERIFY(tree->visualItemRect(label).isValid() &&
+              tree->columnWidth(0) >= tree->fontMetrics().horizontalAdvance(label->text(0)) + 2 * tree->indentation());
   }
 };
 

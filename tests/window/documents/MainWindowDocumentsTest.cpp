@@ -41,6 +41,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -627,6 +628,43 @@ class MainWindowDocumentsTest : public QObject {
     window.docs().documentTabs->tabs[1].closeButton->click();
     QCOMPARE(window.sectionView->Title(), QStringLiteral("Closing a"));
     QCOMPARE(window.docs().documentTabs->Count(), 3);
+  }
+
+  // A workspace whose side column is another width, or absent, moves the strip under a
+  // still pointer: a press that comes at once lands on no close button, which was not
+  // where the person aimed; a moment later the close button takes it.
+  void aCloseButtonTakesNoPressJustAfterTheStripMoved_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::newRow("no side column") << "Assist";
+    QTest::newRow("a wider side column") << "Strength";
+  }
+  void aCloseButtonTakesNoPressJustAfterTheStripMoved() {
+    QFETCH(QString, workspace);
+    MainWindow window;
+    window.nobodyHere = true;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto designAgain = qScopeGuard([&window] { window.workspacesSide().SetWorkspace("Model"); });
+    OpenThreeDocuments(window);
+    DocumentTabs* strip = window.docs().documentTabs;
+    QTRY_VERIFY(!strip->Settling());
+    const QPoint before = strip->mapTo(&window, QPoint());
+    QSignalSpy closes(strip, &DocumentTabs::CloseWanted);
+    window.workspacesSide().SetWorkspace(workspace);
+    // The window lays its docks out anew; no timer has run yet.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY(strip->mapTo(&window, QPoint()) != before);
+    QToolButton* close = strip->tabs[2].closeButton;
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(closes.count(), 0);
+    QCOMPARE(window.docs().DocumentCount(), 4);
+    // A moment later the same press closes the tab.
+    QTRY_VERIFY(!strip->Settling());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(closes.count(), 1);
+    QCOMPARE(closes.first().first().toInt(), 2);
+    QCOMPARE(DocumentsTestKit::DocumentNames(window), (QStringList{"a", "c"}));
   }
 
   // Only a part on the kernel whose history moved since its save asks.

@@ -442,6 +442,47 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QCOMPARE(rows.at(sample).shortcut, QKeySequence("Ctrl+Alt+F9"));
   }
 
+  // A part left under a study for its scan or its drawing, which show in the Part
+  // workspace, comes back under the study it was left in; the other tab is left as is.
+  void aPartTabBringsBackTheWorkspaceItWasLeftIn_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<bool>("scan");
+    QTest::newRow("strength, its scan") << "Strength" << true;
+    QTest::newRow("thermal, its scan") << "Thermal" << true;
+    QTest::newRow("strength, its drawing") << "Strength" << false;
+  }
+  void aPartTabBringsBackTheWorkspaceItWasLeftIn() {
+    QFETCH(QString, workspace);
+    QFETCH(bool, scan);
+    QTemporaryDir folder;
+    MainWindow w;
+    const auto designAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+    DocumentsTestKit::ShowPlateOnProject(w, folder.path());
+    if (QTest::currentTestFailed()) return;
+    const int part = w.docs().CurrentDocument();
+    w.workspacesSide().SetWorkspace(workspace);
+    QTRY_COMPARE(w.workspacesSide().CurrentWorkspace(), workspace);
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 20000);
+    if (scan)
+      ReopenedScanIn(w, folder.path());
+    else
+      ReopenedDrawingIn(w, folder.path());
+    if (QTest::currentTestFailed()) return;
+    const int other = w.docs().CurrentDocument();
+    QVERIFY(other != part);
+    // Each time: the scan or the drawing shows in the Part workspace, and the part back
+    // under its study.
+    for (int round = 0; round < 2; ++round) {
+      QVERIFY2(w.docs().SwitchToDocument(part, why), qPrintable(why));
+      QCOMPARE(w.workspacesSide().CurrentWorkspace(), workspace);
+      QVERIFY(!w.partInHand.spec.isEmpty());
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 20000);
+      QVERIFY2(w.docs().SwitchToDocument(other, why), qPrintable(why));
+      QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"));
+    }
+  }
+
   // The project opens again in the workspace that was in front when it was saved and the
   // window was left, whatever it holds: its drawing and its scan open in their tabs without
   // taking the front from the study the person left in.
