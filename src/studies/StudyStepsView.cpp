@@ -189,12 +189,6 @@ QString StepsCounted(const QString& row, bool thermal, int count) {
   return QStringLiteral("%1 materials").arg(n);
 }
 
-// A needed step's detail that says nothing of it is held yet: the steps' own not-set
-// texts, or none at all.
-bool StepsNothingHeld(const QString& detail) {
-  return detail.isEmpty() || detail == QLatin1String("Not set") || detail == QLatin1String("Not assigned");
-}
-
 }  // namespace
 
 QString StudyStepsShownValue(const QString& value, const QFontMetrics& metrics, int width) {
@@ -306,10 +300,7 @@ void StudyStepsView::Draw() {
     const StudyStep* step = FirstStepTitled(steps, row[1]);
     if (!step) continue;
     QString value = step->detail;
-    // A step that holds part of what it needs (a load's face with no value on it) says
-    // what it lacks: "Not set" would deny the face that is there.
-    if ((step->state == StudyStep::Needed && StepsNothingHeld(step->detail)) ||
-        (step->state == StudyStep::Optional && step->detail == QLatin1String("None")))
+    if (step->state == StudyStep::Needed || (step->state == StudyStep::Optional && step->detail == QLatin1String("None")))
       value = QStringLiteral("Not set");
     // Several boundaries or loads would not fit one value: the row counts them and each
     // has a row of its own below it, so none is cut off behind the first.

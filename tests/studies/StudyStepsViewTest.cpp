@@ -80,20 +80,6 @@ class StudyStepsViewTest : public QObject {
         << QStringList{"Study1 (Static Stress) |  | ",   "Materials | Steel | light",
                        "Constraints | Not set | slate",  "Loads | Face2 | slate",
                        "Mesh | No element size | light", "Results | Not solved | slate"};
-    // A load's face taken with no value or no direction on it is there: the row says what
-    // it lacks, as the panel's own line does.
-    QTest::newRow("strength, a load's face with no value")
-        << "study"
-        << QList<StudyStep>{{"Material", S::Needed, "Not assigned", "Default Steel. Required: Material"},
-                            {"Load", S::Needed, "No load value", "Required: load value"}}
-        << QStringList{} << false
-        << QStringList{"Study1 (Static Stress) |  | ", "Materials | Not set | slate", "Loads | No load value | slate",
-                       "Results | Not solved | slate"};
-    QTest::newRow("strength, a load's face with no direction")
-        << "study" << QList<StudyStep>{{"Load", S::Needed, "No load direction", "Force: choose an axis"}}
-        << QStringList{} << false
-        << QStringList{"Study1 (Static Stress) |  | ", "Loads | No load direction | slate",
-                       "Results | Not solved | slate"};
     QTest::newRow("thermal, optional and running")
         << "thermal"
         << QList<StudyStep>{{"Material", S::Running, "Steel", ""},
