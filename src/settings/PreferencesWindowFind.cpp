@@ -43,19 +43,6 @@ QString ValueOf(const QWidget* widget) {
   return parts.join(QStringLiteral("  "));
 }
 
-// Whether text holds needle where a word begins, and, when whole, where one ends too: a
-// term finds the words it names, not every word that happens to spell it inside.
-bool FindsAt(const QString& text, const QString& needle, bool whole) {
-  for (qsizetype at = text.indexOf(needle, 0, Qt::CaseInsensitive); at >= 0;
-       at = text.indexOf(needle, at + 1, Qt::CaseInsensitive)) {
-    const qsizetype end = at + needle.size();
-    const bool starts = at == 0 || !text.at(at - 1).isLetterOrNumber();
-    const bool ends = end >= text.size() || !text.at(end).isLetterOrNumber();
-    if (starts && (ends || !whole)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 void PreferencesWindow::GatherSearch(int index, const QString& litSheet) {
@@ -139,28 +126,11 @@ bool PreferencesWindow::eventFilter(QObject* watched, QEvent* event) {
 void PreferencesWindow::FindEverywhere(const QString& text) {
   const QString needle = text.trimmed();
   const QString litSheet = Style::Ink(kFindLit, false);
-  // A page is walked once and again only after it changed, not at each keystroke.
-  for (int index = 0; index < pageStack->count() && index < pageList->count(); ++index)
-    if (index >= searchPages.size() || searchPages[index].stale || searchPages[index].area != pageStack->widget(index))
-      GatherSearch(index, litSheet);
-  // A term that is a whole word of some row finds that word only ("engine" the Engine
-  // rows, not "Engineering"); one still being typed, a word of none, finds the words it
-  // begins ("solv" the Solver row).
-  bool whole = false;
-  for (int index = 0; !whole && !needle.isEmpty() && index < searchPages.size() && index < pageList->count(); ++index) {
-    const SearchPage& page = searchPages[index];
-    whole = FindsAt(pageList->item(index)->text(), needle, true);
-    for (qsizetype i = 0; !whole && i < page.rowLabels.size(); ++i) whole = FindsAt(page.rowLabels.at(i), needle, true);
-    for (qsizetype i = 0; !whole && i < page.labels.size(); ++i) {
-      const SearchLabel& each = page.labels.at(i);
-      whole = (each.label && FindsAt(each.label->text(), needle, true)) || FindsAt(each.rowLabel, needle, true);
-      for (qsizetype j = 0; !whole && j < each.rowSays.size(); ++j)
-        whole = each.rowSays.at(j) && FindsAt(each.rowSays.at(j)->text(), needle, true);
-    }
-  }
-  const auto finds = [&needle, whole](const QString& in) { return FindsAt(in, needle, whole); };
   int first = -1;
   for (int index = 0; index < pageStack->count() && index < pageList->count(); ++index) {
+    // A page is walked once and again only after it changed, not at each keystroke.
+    if (index >= searchPages.size() || searchPages[index].stale || searchPages[index].area != pageStack->widget(index))
+      GatherSearch(index, litSheet);
     SearchPage& page = searchPages[index];
     bool found = needle.isEmpty();
     for (SearchLabel& each : page.labels) {
@@ -169,10 +139,11 @@ void PreferencesWindow::FindEverywhere(const QString& text) {
       // A label hidden on its page is nothing a person could see marked.
       bool lit = false;
       if (!needle.isEmpty()) {
-        lit = finds(label->text()) || finds(each.rowLabel);
+        lit = label->text().contains(needle, Qt::CaseInsensitive) ||
+              each.rowLabel.contains(needle, Qt::CaseInsensitive);
         for (qsizetype i = 0; !lit && i < each.rowSays.size(); ++i) {
           const QLabel* said = each.rowSays.at(i).data();
-          lit = said && finds(said->text()) && said->isVisibleTo(page.area);
+          lit = said && said->text().contains(needle, Qt::CaseInsensitive) && said->isVisibleTo(page.area);
         }
         lit = lit && label->isVisibleTo(page.area);
       }
@@ -198,11 +169,11 @@ void PreferencesWindow::FindEverywhere(const QString& text) {
     }
     if (!needle.isEmpty() && !found) {
       for (const QString& rowLabel : std::as_const(page.rowLabels))
-        if (finds(rowLabel)) {
+        if (rowLabel.contains(needle, Qt::CaseInsensitive)) {
           found = true;
           break;
         }
-      if (finds(pageList->item(index)->text())) found = true;
+      if (pageList->item(index)->text().contains(needle, Qt::CaseInsensitive)) found = true;
     }
     pageList->item(index)->setHidden(!found);
     if (found && first < 0) first = index;

@@ -146,13 +146,7 @@ class PreferencesWindowFindTest : public QObject {
     QTest::addColumn<QString>("hidden");
     QTest::addColumn<QStringList>("pages");
     QTest::addColumn<QStringList>("rows");
-    QTest::newRow("a note under a row") << "engineering" << QString() << QStringList{"Graphics"}
-                                        << QStringList{"graphics: Temperature scale"};
-    // A word finds the rows that say it, not a longer word that begins with it; a term
-    // that is no row's word yet, as while it is typed, finds the words it begins.
-    QTest::newRow("a whole word") << "engine" << QString() << QStringList{"Network"}
-                                  << QStringList{"network: Simulation"};
-    QTest::newRow("a word being typed") << "engin" << QString() << QStringList{"Graphics", "Network"}
+    QTest::newRow("a note under a row") << "engine" << QString() << QStringList{"Graphics", "Network"}
                                         << QStringList{"graphics: Temperature scale", "network: Simulation"};
     QTest::newRow("a label in a row's field")
         << "not tested" << QString() << QStringList{"Network"}
