@@ -83,6 +83,7 @@ QString PartAnswers::HandExportedNow() const {
 }
 void PartAnswers::KeepPartSpec(const QJsonObject& spec) {
   window.partSpec = spec;
+  study().OfferThePartsMaterial();
 }
 void PartAnswers::KeepPreviewAnswer(const QJsonObject& answer) {
   window.panels().handPreviewAnswer = answer;

@@ -43,6 +43,9 @@ class StudyFamily : public QObject {
 
   // ---- The study panels in their docks, made with all their wiring when first reached ----
   void EnsureStudyPanels();
+  // The part's card, its spec just back from the session, offered to both studies; each
+  // takes it only where nothing is chosen yet.
+  void OfferThePartsMaterial();
   LazyPanel<StudyPanel> studyPanel;
   LazyPanel<ThermalPanel> thermalPanel;
 

@@ -23,8 +23,11 @@ namespace {
 
 // The part's material, or else the card its stress study holds for the whole part, for
 // a thermal study of that part that has none of its own yet.
-void StudyMaterialOfferedToThermal(const QJsonObject& partSpec, const StudyPanel* stress, ThermalPanel* heat) {
-  if (!heat || heat->SubjectPath().isEmpty()) return;
+void StudyMaterialOfferedToThermal(const PartOnSession& hand, const StudyPanel* stress, ThermalPanel* heat) {
+  // While a load is out, the spec in hand is still the part before: its card is none of
+  // the part the panel studies now, which is offered its own once its spec is back.
+  if (!heat || heat->SubjectPath().isEmpty() || hand.loading) return;
+  const QJsonObject& partSpec = hand.spec;
   QString card = partSpec.value(QStringLiteral("material")).toString();
   if (card.isEmpty() && stress && stress->SubjectPath() == heat->SubjectPath()) {
     const StudyPlan plan = stress->PlanNow();
@@ -97,12 +100,13 @@ void StudyFamily::EnsureStudyPanels() {
     // The stress study's card for the whole part is the part's material too, offered to a
     // thermal study of the same part that has none yet.
     connect(stress, &StudyPanel::SetupChanged, this, [this] {
-      StudyMaterialOfferedToThermal(window.PartInHand().spec, studyPanel.Made(), thermalPanel.Made());
+      StudyMaterialOfferedToThermal(window.PartInHand(), studyPanel.Made(), thermalPanel.Made());
     });
     // A stress study of a part that has a material starts with it, as soon as its part is
     // measured and the library lists the card.
     const auto offer = [this] {
-      if (StudyPanel* panel = studyPanel.Made())
+      StudyPanel* panel = studyPanel.Made();
+      if (panel && !window.PartInHand().loading)
         panel->OfferPartMaterial(window.PartInHand().spec.value(QStringLiteral("material")).toString());
     };
     connect(stress, &StudyPanel::SetupChanged, this, offer);
@@ -116,7 +120,7 @@ void StudyFamily::EnsureStudyPanels() {
     connect(heat, &ThermalPanel::SetupChanged, this, &StudyFamily::NoteStudyGlyphs);
     // A thermal study of a part that has a material starts with it.
     connect(heat, &ThermalPanel::SetupChanged, this, [this] {
-      StudyMaterialOfferedToThermal(window.PartInHand().spec, studyPanel.Made(), thermalPanel.Made());
+      StudyMaterialOfferedToThermal(window.PartInHand(), studyPanel.Made(), thermalPanel.Made());
     });
     // "Browse..." opens the library's sheet, narrowed to the cards with thermal data.
     connect(heat, &ThermalPanel::MaterialsWanted, this, [this] { window.ShowMaterialsSheet(true); });
@@ -139,4 +143,14 @@ void StudyFamily::EnsureStudyPanels() {
   }
   // A face picked before the panel was there is the panel's pick now.
   if (stress && window.Viewport() && window.Viewport()->LitFace() >= 1) NoteStudyPick();
+}
+
+void StudyFamily::OfferThePartsMaterial() {
+  // The spec comes back after the panels last changed as often as before: each takes the
+  // part's card as it lands, whichever study was opened first.
+  const PartOnSession& hand = window.PartInHand();
+  if (hand.loading) return;
+  if (StudyPanel* stress = studyPanel.Made())
+    stress->OfferPartMaterial(hand.spec.value(QStringLiteral("material")).toString());
+  StudyMaterialOfferedToThermal(hand, studyPanel.Made(), thermalPanel.Made());
 }

@@ -783,29 +783,50 @@ class MainWindowShippedSamplesTest : public QObject {
   }
 
   // The rod is of one steel wherever it is read: the part's card is the stress study's
-  // material, and the thermal study, which has none of its own, starts with it too.
+  // material, and the thermal study, which has none of its own, starts with it too,
+  // whichever study is opened first.
+  void theShippedRodIsOfItsPartsSteelInBothStudies_data() {
+    QTest::addColumn<bool>("strengthFirst");
+    QTest::newRow("Strength, then Thermal") << true;
+    QTest::newRow("Thermal, then Strength") << false;
+  }
   void theShippedRodIsOfItsPartsSteelInBothStudies() {
+    QFETCH(bool, strengthFirst);
     MainWindow w;
-    QVERIFY(SamplesWinShippedRod(w, QStringLiteral("Strength")));
-    StudyPanel* stress = w.study().studyPanel;
-    QVERIFY(stress);
-    QTRY_VERIFY_WITH_TIMEOUT(stress->Measured() && !stress->Carrying() && stress->LibraryAnswered() &&
-                                 stress->FacesOf("load").size() == 1,
-                             60000);
-    const StudyPlan plan = stress->PlanNow();
-    QVERIFY(plan.materialFromCard);
-    QCOMPARE(plan.materialName, QStringLiteral("Steel-S235"));
+    QVERIFY(SamplesWinShippedRod(w, strengthFirst ? QStringLiteral("Strength") : QStringLiteral("Thermal")));
     const QString materials = QStringLiteral("Materials\tSteel S235");
-    QVERIFY2(stress->StepsView()->TreeSaid().contains(materials),
-             qPrintable(stress->StepsView()->TreeSaid().join('\n')));
-    w.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
-    ThermalPanel* heat = w.study().thermalPanel;
-    QVERIFY(heat);
-    QTRY_VERIFY2_WITH_TIMEOUT(heat->Measured() && heat->PlanNow().fromCard &&
-                                  heat->PlanNow().card == QStringLiteral("Steel-S235"),
-                              qPrintable(heat->StepsView()->TreeSaid().join('\n')), 60000);
-    QTRY_VERIFY2_WITH_TIMEOUT(heat->StepsView()->TreeSaid().contains(materials),
-                              qPrintable(heat->StepsView()->TreeSaid().join('\n')), 20000);
+    const auto strength = [&w, &materials] {
+      w.workspacesSide().SetWorkspace(QStringLiteral("Strength"));
+      StudyPanel* stress = w.study().studyPanel;
+      QVERIFY(stress);
+      QTRY_VERIFY_WITH_TIMEOUT(stress->Measured() && !stress->Carrying() && stress->LibraryAnswered() &&
+                                   stress->FacesOf("load").size() == 1,
+                               60000);
+      QTRY_VERIFY2_WITH_TIMEOUT(stress->PlanNow().materialFromCard &&
+                                    stress->PlanNow().materialName == QStringLiteral("Steel-S235"),
+                                qPrintable(stress->StepsView()->TreeSaid().join('\n')), 20000);
+      QVERIFY2(stress->StepsView()->TreeSaid().contains(materials),
+               qPrintable(stress->StepsView()->TreeSaid().join('\n')));
+    };
+    const auto thermal = [&w, &materials] {
+      w.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
+      ThermalPanel* heat = w.study().thermalPanel;
+      QVERIFY(heat);
+      QTRY_VERIFY2_WITH_TIMEOUT(heat->Measured() && heat->PlanNow().fromCard &&
+                                    heat->PlanNow().card == QStringLiteral("Steel-S235"),
+                                qPrintable(heat->StepsView()->TreeSaid().join('\n')), 60000);
+      QTRY_VERIFY2_WITH_TIMEOUT(heat->StepsView()->TreeSaid().contains(materials),
+                                qPrintable(heat->StepsView()->TreeSaid().join('\n')), 20000);
+    };
+    if (strengthFirst) {
+      strength();
+      if (QTest::currentTestFailed()) return;
+      thermal();
+    } else {
+      thermal();
+      if (QTest::currentTestFailed()) return;
+      strength();
+    }
   }
 
 };
