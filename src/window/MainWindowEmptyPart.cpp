@@ -1,5 +1,6 @@
 // A new empty part, and the window marked as having nobody at it.
 #include "window/MainWindow.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/part/PartSessionFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
@@ -29,8 +30,14 @@ bool OffersFolderIsASample(const QString& folder) {
 }
 
 void MainWindow::NewEmptyPart() {
+  QString why;
+  // Asked before a new project is made for the part: a refusal afterwards would leave the
+  // window on a project whose part never came, with the document before still in front.
+  if (!docs().CanLeaveDocument(why)) {
+    SayRefused(QStringLiteral("Starting a part"), why);
+    return;
+  }
   if (projectRoot.isEmpty() || OffersFolderIsASample(projectRoot)) {
-    QString why;
     const QString folder = partSession().NewUntitledProject(why);
     if (folder.isEmpty()) {
       SayRefused(QStringLiteral("Starting a part"), why);

@@ -20,6 +20,7 @@
 #include "engine/EngineSession.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/docks/PagesFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/documents/SamplesFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/Workspaces.h"
@@ -780,6 +781,23 @@ class MainWindowShippedSamplesTest : public QObject {
       w.viewport->grabFramebuffer();
       QVERIFY2(w.viewport->studyLabelsDrawn.size() == (thermal ? 1u : 0u), workspace);
     }
+  }
+
+  // A new part asked for while an answer of the rod is on its way is refused, and the
+  // window stays on the rod's project rather than going on to one whose part never came.
+  void aNewPartWaitsForTheRodsAnswer() {
+    MainWindow w;
+    QVERIFY(SamplesWinShippedRod(w, QStringLiteral("Model")));
+    const QString copy = Samples::CopyParent() + "/con-rod";
+    QTRY_COMPARE_WITH_TIMEOUT(w.openPath, QDir(copy).filePath("con-rod.step"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.session->waiting.isEmpty(), 60000);
+    const QString root = QDir::cleanPath(w.projectRoot);
+    const int documents = w.docs().documents.size();
+    w.session->Ask(QJsonObject{{"op", "part.spec"}}, [](const EngineSession::Answer&) {});
+    w.NewEmptyPart();
+    QCOMPARE(QDir::cleanPath(w.projectRoot), root);
+    QCOMPARE(w.docs().documents.size(), documents);
+    QCOMPARE(w.openPath, QDir(copy).filePath("con-rod.step"));
   }
 
   // The rod is of one steel wherever it is read: the part's card is the stress study's
