@@ -629,10 +629,21 @@ class MainWindowLaptopResultTest : public QObject {
       QList<const QWidget*> rows;
       for (const QLabel* label : panel->findChildren<QLabel*>())
         if (label->isVisible() && label->y() < close->y()) rows << label;
+      // The link to the notes, the last of them, stands whole in the dock or waits whole
+      // under its foot where the column has no more room to give.
+      if (const auto* notes = panel->findChild<QPushButton*>(QStringLiteral("ResultNotes")); notes && notes->isVisible()) {
+        const QRect placed(notes->mapTo(scroll->viewport(), QPoint(0, 0)), notes->size());
+        if (placed.top() < scroll->viewport()->height() && !scroll->viewport()->rect().contains(placed))
+          return QStringLiteral("the notes link from %1 to %2 in a dock that shows %3")
+              .arg(placed.top())
+              .arg(placed.bottom())
+              .arg(scroll->viewport()->height());
+      }
       for (const QWidget* row : rows) {
         const QRect placed(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
         if (!scroll->viewport()->rect().contains(placed))
-          return QStringLiteral("a row from %1 to %2 in a dock that shows %3")
+          return QStringLiteral("%1 from %2 to %3 in a dock that shows %4")
+              .arg(row->objectName())
               .arg(placed.top())
               .arg(placed.bottom())
               .arg(scroll->viewport()->height());
