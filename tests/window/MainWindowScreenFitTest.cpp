@@ -13,6 +13,7 @@
 #include "window/workbenches/ResultPanelFamily.h"
 #include "studies/ResultPanel.h"
 #include "studies/ThermalPanel.h"
+#include "studies/StudyStepsView.h"
 #include "viewport/ViewportWidget.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
@@ -885,7 +886,13 @@ class MainWindowLaptopStudyTest : public QObject {
     auto* area = panel->findChild<QScrollArea*>(rows);
     QVERIFY(area);
     QTRY_VERIFY(area->viewport()->height() > 0);
-    if (!steps.isEmpty()) {
+    // The steps stand pinned over the rows where the dock holds them whole, else they
+    // are the rows' first.
+    StudyStepsView* stepsView = stress ? window.study().studyPanel->StepsView() : window.study().thermalPanel->StepsView();
+    QVERIFY(stepsView);
+    QVERIFY2(stepsView->height() >= stepsView->sizeHint().height(),
+             qPrintable(QString("the steps %1 high of %2").arg(stepsView->height()).arg(stepsView->sizeHint().height())));
+    if (!steps.isEmpty() && !area->widget()->isAncestorOf(stepsView)) {
       auto* pinned = panel->findChild<QScrollArea*>(steps);
       QVERIFY(pinned);
       QVERIFY(pinned->mapTo(panel, QPoint(0, pinned->height())).y() <= area->mapTo(panel, QPoint(0, 0)).y());
