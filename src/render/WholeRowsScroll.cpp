@@ -76,6 +76,14 @@ QList<const QWidget*> WholeRowsScroll::Rows(const QWidget*& holder) const {
     for (int k = 0; k < within->count(); ++k)
       if (const QWidget* inner = within->itemAt(k)->widget(); inner && !inner->isHidden()) each.append(inner);
   }
+  // Groups of rows that stand under the holder in the scrolled widget are rows too.
+  const QLayout* under = holder && holder != body && holder->parentWidget() == body ? body->layout() : nullptr;
+  for (int i = under ? under->indexOf(holder) + 1 : 0; under && i > 0 && i < under->count(); ++i) {
+    const QWidget* group = under->itemAt(i)->widget();
+    if (!group || group->isHidden() || !group->property(kRowsWithin).toBool() || !group->layout()) continue;
+    for (int k = 0; k < group->layout()->count(); ++k)
+      if (const QWidget* inner = group->layout()->itemAt(k)->widget(); inner && !inner->isHidden()) each.append(inner);
+  }
   return each;
 }
 
