@@ -1,6 +1,7 @@
 #include "render/WholeRowsScroll.h"
 
 #include <QEvent>
+#include <QBoxLayout>
 #include <QLayout>
 #include <QPair>
 #include <QScrollBar>
@@ -57,6 +58,14 @@ QList<const QWidget*> WholeRowsScroll::Rows(const QWidget*& holder) const {
   const QLayout* rows = holder ? holder->layout() : nullptr;
   QList<const QWidget*> each;
   for (int i = 0; rows && i < rows->count(); ++i) {
+    // A column of rows laid out inside the holder's own (a result's figures, one under
+    // another) is rows each: the view may end under any of them.
+    if (const auto* column = qobject_cast<const QBoxLayout*>(rows->itemAt(i)->layout());
+        column && column->direction() == QBoxLayout::TopToBottom) {
+      for (int k = 0; k < column->count(); ++k)
+        if (const QWidget* inner = column->itemAt(k)->widget(); inner && !inner->isHidden()) each.append(inner);
+      continue;
+    }
     const QWidget* row = rows->itemAt(i)->widget();
     if (!row || row->isHidden()) continue;
     const QLayout* within = row->property(kRowsWithin).toBool() ? row->layout() : nullptr;
@@ -66,6 +75,14 @@ QList<const QWidget*> WholeRowsScroll::Rows(const QWidget*& holder) const {
     }
     for (int k = 0; k < within->count(); ++k)
       if (const QWidget* inner = within->itemAt(k)->widget(); inner && !inner->isHidden()) each.append(inner);
+  }
+  // Groups of rows that stand under the holder in the scrolled widget are rows too.
+  const QLayout* under = holder && holder != body && holder->parentWidget() == body ? body->layout() : nullptr;
+  for (int i = under ? under->indexOf(holder) + 1 : 0; under && i > 0 && i < under->count(); ++i) {
+    const QWidget* group = under->itemAt(i)->widget();
+    if (!group || group->isHidden() || !group->property(kRowsWithin).toBool() || !group->layout()) continue;
+    for (int k = 0; k < group->layout()->count(); ++k)
+      if (const QWidget* inner = group->layout()->itemAt(k)->widget(); inner && !inner->isHidden()) each.append(inner);
   }
   return each;
 }

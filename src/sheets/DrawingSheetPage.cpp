@@ -63,6 +63,7 @@ DrawingSheetPage::~DrawingSheetPage() = default;
 
 void DrawingSheetPage::DropShown() {
   view_ = nullptr;
+  zoomRow_ = nullptr;
 }
 
 void DrawingSheetPage::Show(const DrawingSheetRecord& record, const QString& recordPath) {
@@ -160,6 +161,7 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
   }
   zoomLine->addStretch(1);
   frame_.Body()->layout()->addWidget(zoomRow);
+  zoomRow_ = zoomRow;
 
 
   TakesTabFocusForItsReason(view_);
@@ -179,14 +181,18 @@ void DrawingSheetPage::FitToRoom() {
   QScrollArea* scroll = nullptr;
   for (QWidget* up = view_->parentWidget(); up && !scroll; up = up->parentWidget())
     scroll = qobject_cast<QScrollArea*>(up);
-  // The zoom row under the view, and the spacing about it.
-  constexpr int kBelow = 48;
+  // The zoom row under the view and the spacing about it, as laid out: the view ends
+  // where the zoom row ends at the foot of the page's view, and the next block's heading
+  // waits below it. A guessed band left that heading's top line cut at the foot.
+  const QLayout* column = frame_.Body() ? frame_.Body()->layout() : nullptr;
+  const int spacing = column ? std::max(0, column->spacing()) : 0;
+  const int below = 2 * spacing + (zoomRow_ ? zoomRow_->sizeHint().height() : 0);
   constexpr int kLeast = 220;
   // Until the page is on screen there is no room to measure: the view keeps its least
   // size of old.
   int room = 340;
   if (scroll && scroll->widget() && scroll->isVisible())
-    room = scroll->viewport()->height() - view_->mapTo(scroll->widget(), QPoint(0, 0)).y() - kBelow;
+    room = scroll->viewport()->height() - view_->mapTo(scroll->widget(), QPoint(0, 0)).y() - below;
   const int height = std::max(kLeast, room);
   if (view_->minimumHeight() != height) view_->setMinimumHeight(height);
 }

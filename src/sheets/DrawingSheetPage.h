@@ -150,6 +150,8 @@ class DrawingSheetPage : public RecordPage {
   void DrawUnshown(const DrawingSheetRecord& record);
 
   SheetPlanView* view_ = nullptr;
+  // The zoom buttons' row under the view, which goes with the view's rows.
+  QWidget* zoomRow_ = nullptr;
   // The view follows the room while it is fitted, not once zoomed.
   bool fitted_ = true;
   AskPath askPath_;

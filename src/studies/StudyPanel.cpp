@@ -187,6 +187,7 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
   formLayout->setSpacing(4);
   formScroll->setWidget(formWidget);
   outer->addWidget(formScroll, 1);
+  formRows = formWidget;
 
   auto* bar = new QWidget(this);
   PanelGround(bar, kPanelBar);
@@ -252,6 +253,14 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     wholeRows->SetRowsHolder(setup);
     // The steps tree is one widget of many rows: the view ends under one of them.
     wholeRows->SetEndsAbove([this, setupWidget] { return steps ? steps->RowEndsIn(setupWidget) : QList<int>(); });
+    // More Settings' rows go under the setup's in the same view: in a short dock two
+    // scroll areas stood one over the other, the lower one showing half a row at its top.
+    // The area ends under any of them as it does under the setup's own.
+    formScroll->takeWidget();
+    formWidget->setParent(setupWidget);
+    formWidget->setProperty(WholeRowsScroll::kRowsWithin, true);
+    formWidget->hide();
+    setupLayout->addWidget(formWidget);
     // Room the setup does not fill stays below it, so that the steps and the rows keep
     // their places when the setup grows or shrinks.
     setupLayout->addStretch(1);
@@ -299,7 +308,7 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
   // The form never scrolls sideways, so the panel is as wide as its widest row asks
   // (a caption beside a card's whole name); 272 is the least a dock gives it.
-  setMinimumWidth(std::max(272, SheetRows::RowsWidth(formScroll)));
+  setMinimumWidth(std::max(272, formRows->minimumSizeHint().width() + style()->pixelMetric(QStyle::PM_ScrollBarExtent)));
   MakeElapsedClock(this, elapsed, ticking, elapsedLine);
   SetSubject(QString(), UnsetNote());
 }
@@ -868,7 +877,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
     if (!CheckConvergence(why)) Settle(Refused, why);
   });
   connect(stopButton, &QPushButton::clicked, this, &StudyPanel::Stop);
-  connect(moreSettings, &QPushButton::clicked, this, [this] { ShowMoreSettings(formScroll->isHidden()); });
+  connect(moreSettings, &QPushButton::clicked, this, [this] { ShowMoreSettings(formRows->isHidden()); });
 
   NoteTheCases();
   NoteTheCost();
@@ -930,9 +939,10 @@ void StudyPanel::showEvent(QShowEvent* event) {
 }
 
 void StudyPanel::ShowMoreSettings(bool show) {
-  auto* scroll = findChild<QScrollArea*>();
-  if (!scroll) return;
-  scroll->setVisible(show);
+  if (!formRows) return;
+  // Rows moved under the setup show in its area; the form's own area holds them otherwise.
+  QWidget* shown = formRows->parentWidget() == formScroll->viewport() ? static_cast<QWidget*>(formScroll) : formRows;
+  shown->setVisible(show);
   if (auto* outer = qobject_cast<QVBoxLayout*>(layout()); outer && stretchIndex >= 0)
     outer->setStretch(stretchIndex, show ? 0 : 1);
   if (moreSettings) moreSettings->setText(show ? QStringLiteral("Fewer Settings") : QStringLiteral("More Settings"));

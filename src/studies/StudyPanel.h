@@ -629,6 +629,8 @@ class StudyPanel : public QWidget {
   // Layout.
   int stretchIndex = -1;
   QScrollArea* formScroll = nullptr;
+  // More Settings' rows, under the set-up in its scroll area where there is one.
+  QWidget* formRows = nullptr;
   QScrollArea* setupScroll = nullptr;
   QWidget* barBox = nullptr;
   QWidget* infoStrip = nullptr;

@@ -214,5 +214,6 @@ void StudyPanel::SayWhatWasCarried() {
   carriedLine->setText(carriedSentences.join(QLatin1Char('\n')));
   carriedLine->setStyleSheet(Style::Barred(notKept[0] || notKept[1] ? QColor(239, 53, 53) : QColor(138, 143, 152)));
   carriedRow->setVisible(!carriedSentences.isEmpty());
-  if (!carriedSentences.isEmpty() && formScroll) formScroll->ensureWidgetVisible(carriedRow, 0, 40);
+  QScrollArea* rows = setupScroll ? setupScroll : formScroll;
+  if (!carriedSentences.isEmpty() && rows) rows->ensureWidgetVisible(carriedRow, 0, 40);
 }

@@ -518,11 +518,11 @@ class ThermalPanel : public QWidget {
   QWidget* stopHolder = nullptr;
   StudyStepsView* stepsView = nullptr;
   QScrollArea* formScroll = nullptr;
-  // The steps tree scrolls in a short panel, down to its title and a few steps, so that
-  // the form below keeps room for its rows.
+  // The steps tree stands whole over the form while the panel has room for it and about
+  // six rows of the form; in a shorter panel it is the form's first row and scrolls with
+  // it, so that the panel keeps one scroll bar and no step is hidden.
   QScrollArea* stepsScroll = nullptr;
-  // The steps tree gives up its height before the form does, until the form has room for
-  // about six rows.
   void ShareHeight();
+  bool sharingHeight = false;
   QWidget* runnerBox = nullptr;
 };

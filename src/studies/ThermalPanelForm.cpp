@@ -197,8 +197,6 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
     stepsArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     stepsView->setContentsMargins(6, 6, 6, 4);
     stepsArea->setWidget(stepsView);
-    // The study's title and its first step stay in view however short the dock.
-    stepsArea->setMinimumHeight(2 * (stepsView->fontMetrics().height() + 6) + 10);
     stepsArea->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     outer->insertWidget(0, stepsArea);
     stepsScroll = stepsArea;
@@ -222,34 +220,32 @@ ThermalPanel::ThermalPanel(QWidget* parent) : QWidget(parent) {
 ThermalPanel::~ThermalPanel() { delete runClock; }
 
 void ThermalPanel::ShareHeight() {
-  if (!stepsScroll || !stepsView || !formScroll || !formScroll->widget()) return;
+  if (!stepsScroll || !stepsView || !formScroll || !formScroll->widget() || sharingHeight) return;
+  auto* form = qobject_cast<QVBoxLayout*>(formScroll->widget()->layout());
+  if (!form) return;
+  sharingHeight = true;
   const int whole = stepsView->sizeHint().height();
-  const int rest = height() - stepsScroll->height() - formScroll->height();
-  const int formRows = std::min(formScroll->widget()->sizeHint().height(), 6 * (fontMetrics().height() + 12));
-  int steps = std::max(stepsScroll->minimumHeight(), std::min(whole, height() - rest - formRows));
-  // A tree given less than its whole height ends where one of its rows ends: a short dock
-  // showed the Constraints row cut in half over the form. The rest of its height goes to
-  // the form, and the tree scrolls to what is out of sight.
-  if (steps < whole) {
-    QTreeWidget* tree = stepsView->Tree();
-    const int top = tree->mapTo(stepsView, QPoint(0, 0)).y();
-    // The least is the study's title and its first step, whole.
-    int least = 0;
-    int fits = 0;
-    int shown = 0;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-      const QRect row = tree->visualItemRect(*it);
-      if (row.isEmpty()) continue;
-      const int bottom = top + row.y() + row.height();
-      if (shown++ < 2) least = std::max(least, bottom);
-      if (bottom <= steps) fits = std::max(fits, bottom);
-    }
-    if (least > 0) {
-      if (stepsScroll->minimumHeight() != least) stepsScroll->setMinimumHeight(least);
-      steps = std::max(least, fits);
-    }
+  const bool pinned = stepsView->parentWidget() != formScroll->widget();
+  const int rest = height() - (pinned ? stepsScroll->height() : 0) - formScroll->height();
+  const int formWhole = formScroll->widget()->sizeHint().height() - (pinned ? 0 : whole + form->spacing());
+  const int formRows = std::min(formWhole, 6 * (fontMetrics().height() + 12));
+  // A box cut short hid the steps under its foot, the Results row among them, behind a
+  // scroll of its own: the steps stand whole or go down with the form's rows.
+  const bool room = whole + formRows <= height() - rest;
+  if (room && !pinned) {
+    form->removeWidget(stepsView);
+    stepsScroll->setWidget(stepsView);
+    stepsScroll->show();
+  } else if (!room && pinned) {
+    stepsScroll->takeWidget();
+    stepsScroll->hide();
+    stepsView->setParent(formScroll->widget());
+    form->insertWidget(0, stepsView);
+    stepsView->show();
   }
-  if (steps != stepsScroll->maximumHeight()) stepsScroll->setMaximumHeight(steps);
+  if (room && stepsScroll->maximumHeight() != whole) stepsScroll->setMaximumHeight(whole);
+  if (room && stepsScroll->minimumHeight() != whole) stepsScroll->setMinimumHeight(whole);
+  sharingHeight = false;
 }
 
 bool ThermalPanel::eventFilter(QObject* watched, QEvent* event) {

@@ -343,6 +343,15 @@ class DrawingSheetPageTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(bottomInSight(), 20000);
     const QPushButton* fit = DrawingButton(page, "drawing.fit-page");
     QVERIFY(fit->mapTo(scroll->viewport(), QPoint(0, fit->height())).y() <= scroll->viewport()->height());
+    // The heading under the zoom row waits below the foot of the page's view, not cut by
+    // it nor left at it without the row it heads.
+    QLabel* heading = nullptr;
+    for (QLabel* label : page.findChildren<QLabel*>())
+      if (label->text() == QLatin1String("Drawing sheet")) heading = label;
+    QVERIFY(heading);
+    const int headingTop = heading->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+    QVERIFY2(headingTop >= scroll->viewport()->height(),
+             qPrintable(QString("the heading at %1 in a view %2 high").arg(headingTop).arg(scroll->viewport()->height())));
     const int fitted = view->height();
     page.resize(1000, height + 200);
     QTRY_VERIFY_WITH_TIMEOUT(view->height() >= fitted + 150 && bottomInSight(), 20000);

@@ -241,7 +241,10 @@ class StudyPanelFormTest : public QObject {
     QCOMPARE(more->text(), QString("More Settings"));
     more->click();
     QCOMPARE(more->text(), QString("Fewer Settings"));
-    QVERIFY(form->isVisible());
+    // Its rows show under the setup's, in the one area that scrolls.
+    auto* meshSize = StudiesKit::ByHand<QWidget>(panel, "study.material-name");
+    QVERIFY(meshSize && meshSize->isVisible() && outer->itemAt(0)->widget()->isAncestorOf(meshSize));
+    QVERIFY(!form->isVisible());
     QCOMPARE(outer->stretch(2), 0);
     // At its least width a card's whole name fits its chooser, and no caption takes
     // more than two lines.
@@ -259,7 +262,7 @@ class StudyPanelFormTest : public QObject {
     QCOMPARE(panel.InfoLine(), answer);
     more->click();
     QCOMPARE(more->text(), QString("More Settings"));
-    QVERIFY(!form->isVisible());
+    QVERIFY(!form->isVisible() && !meshSize->isVisible());
     QCOMPARE(outer->stretch(2), 1);
   }
 

@@ -545,6 +545,18 @@ class StudySetupTest : public QObject {
     for (int height = 300; height <= 640; height += 8) {
       dock.resize(300, height);
       SetupSettleLayouts();
+      // Under More Settings' rows the tree stands at the view's top whole: scrolled half
+      // way it leaves the view, a row at a time.
+      if (more) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+        SetupSettleLayouts();
+      }
+      // Under More Settings' rows the tree stands at the view's top whole: scrolled half
+      // way it leaves the view, a row at a time.
+      if (more) {
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum() / 2);
+        SetupSettleLayouts();
+      }
       const int room = area->viewport()->height();
       for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         const QRect rect = tree->visualItemRect(*it);

@@ -386,9 +386,10 @@ class ThermalPanelFormTest : public QObject {
     if (chooserToo) QVERIFY(inView(choice));
   }
 
-  // In a short dock the steps tree gives up its height before the form does, so that the
-  // form keeps room for its rows, and the row being worked in stays in view as the dock
-  // shortens; in a tall dock the tree shows every step.
+  // In a tall dock the steps tree stands whole over the form; in a short one it is the
+  // form's first row, whole, scrolled with the rows under it, so that the form keeps room
+  // for its rows and no step is hidden under a box's foot; the row being worked in stays
+  // in view as the dock shortens.
   void aShortDockLeavesTheFormItsRows() {
     QScrollArea dock;
     dock.setWidgetResizable(true);
@@ -400,40 +401,41 @@ class ThermalPanelFormTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&dock));
     auto* steps = panel->findChild<QScrollArea*>("ThermalStepsArea");
     QVERIFY(steps);
-    QTRY_VERIFY(steps->height() >= panel->StepsView()->sizeHint().height());
+    QTRY_VERIFY(steps->isVisible() && steps->height() >= panel->StepsView()->sizeHint().height());
     auto* kind = StudiesKit::ByHand<QComboBox>(*panel, "thermal.boundary-2.kind");
     kind->setFocus();
+    auto* form = panel->findChild<QScrollArea*>("ThermalFormArea");
+    QVERIFY(form);
+    // Whole in its box over the form, or whole among the form's rows.
+    const auto stepsCut = [steps, form, panel] {
+      const StudyStepsView* view = panel->StepsView();
+      const bool inForm = form->widget()->isAncestorOf(view);
+      if (view->height() < view->sizeHint().height() || inForm == steps->isVisible())
+        return QStringLiteral("the steps %1 high of %2, %3")
+            .arg(view->height())
+            .arg(view->sizeHint().height())
+            .arg(inForm ? "in the form" : "in their box");
+      return QString();
+    };
+    for (int tall = 240; tall <= 420; tall += 9) {
+      dock.resize(360, tall);
+      for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QTRY_COMPARE(stepsCut(), QString());
+    }
     dock.resize(360, 300);
-    auto* form = panel->findChild<QScrollArea*>();
-    for (QScrollArea* each : panel->findChildren<QScrollArea*>())
-      if (each->widget() && each->widget()->isAncestorOf(kind)) form = each;
     const int row = ThermalRowOf(*panel, "ThermalBoundary2Kind")->height();
     QTRY_VERIFY2(form->viewport()->height() >= 5 * row,
                  qPrintable(QString("%1 px of form for rows of %2 px").arg(form->viewport()->height()).arg(row)));
-    QVERIFY(steps->height() >= steps->minimumHeight());
-    // The short tree ends where one of its rows ends: no row stands cut at its foot.
-    const auto rowCut = [steps, panel] {
-      QTreeWidget* tree = panel->StepsView()->Tree();
-      const int foot = steps->viewport()->height();
-      for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        const QRect row = tree->visualItemRect(*it);
-        const int top = tree->viewport()->mapTo(steps->viewport(), row.topLeft()).y();
-        if (!row.isEmpty() && top < foot && top + row.height() > foot) return true;
-      }
-      return false;
-    };
-    QTRY_VERIFY(steps->height() < panel->StepsView()->sizeHint().height());
-    QTRY_VERIFY(!rowCut());
-    for (int tall = 240; tall <= 420; tall += 9) {
-      dock.resize(360, tall);
-      QTRY_VERIFY2(!rowCut(), qPrintable(QString("a step cut at the tree's foot in a dock %1 high").arg(tall)));
-    }
-    dock.resize(360, 300);
+    QTRY_VERIFY(form->widget()->isAncestorOf(panel->StepsView()));
+    QTRY_COMPARE(stepsCut(), QString());
     const auto inView = [form, kind] {
       const int top = kind->mapTo(form->viewport(), QPoint(0, 0)).y();
       return top >= 0 && top + kind->height() <= form->viewport()->height();
     };
     QTRY_VERIFY(inView());
+    dock.resize(360, 900);
+    QTRY_VERIFY(steps->isVisible());
+    QTRY_COMPARE(stepsCut(), QString());
   }
 
   // A panel that grows, as a face row is added, keeps its scroll position: under the
@@ -452,7 +454,7 @@ class ThermalPanelFormTest : public QObject {
     auto* panel = new ThermalPanel(dock.viewport());
     dock.setWidget(panel);
     dock.move(0, 0);
-    dock.resize(340, 160);
+    dock.resize(340, 90);
     dock.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dock));
     auto* solve = StudiesKit::ByHand<QPushButton>(*panel, "thermal.run");

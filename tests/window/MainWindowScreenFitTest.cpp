@@ -13,6 +13,7 @@
 #include "window/workbenches/ResultPanelFamily.h"
 #include "studies/ResultPanel.h"
 #include "studies/ThermalPanel.h"
+#include "studies/StudyStepsView.h"
 #include "viewport/ViewportWidget.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
@@ -629,10 +630,21 @@ class MainWindowLaptopResultTest : public QObject {
       QList<const QWidget*> rows;
       for (const QLabel* label : panel->findChildren<QLabel*>())
         if (label->isVisible() && label->y() < close->y()) rows << label;
+      // The link to the notes, the last of them, stands whole in the dock or waits whole
+      // under its foot where the column has no more room to give.
+      if (const auto* notes = panel->findChild<QPushButton*>(QStringLiteral("ResultNotes")); notes && notes->isVisible()) {
+        const QRect placed(notes->mapTo(scroll->viewport(), QPoint(0, 0)), notes->size());
+        if (placed.top() < scroll->viewport()->height() && !scroll->viewport()->rect().contains(placed))
+          return QStringLiteral("the notes link from %1 to %2 in a dock that shows %3")
+              .arg(placed.top())
+              .arg(placed.bottom())
+              .arg(scroll->viewport()->height());
+      }
       for (const QWidget* row : rows) {
         const QRect placed(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
         if (!scroll->viewport()->rect().contains(placed))
-          return QStringLiteral("a row from %1 to %2 in a dock that shows %3")
+          return QStringLiteral("%1 from %2 to %3 in a dock that shows %4")
+              .arg(row->objectName())
               .arg(placed.top())
               .arg(placed.bottom())
               .arg(scroll->viewport()->height());
@@ -864,59 +876,76 @@ class MainWindowLaptopStudyTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->Measured(), 20000);
     else
       QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
-    // The engine's last answers rebuild the set-up's rows; they are read once placed.
-    QVERIFY(BodiesKit::Settled(window));
-    for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QTRY_COMPARE(ScreenFitFault(window), QString());
-    for (QWidget* up = panel->parentWidget(); up && up != dock; up = up->parentWidget())
-      QVERIFY2(!qobject_cast<QAbstractScrollArea*>(up), qPrintable(up->metaObject()->className() +
-                                                                    QString(" round the panel")));
-    auto* area = panel->findChild<QScrollArea*>(rows);
-    QVERIFY(area);
-    QTRY_VERIFY(area->viewport()->height() > 0);
-    if (!steps.isEmpty()) {
-      auto* pinned = panel->findChild<QScrollArea*>(steps);
-      QVERIFY(pinned);
-      QVERIFY(pinned->mapTo(panel, QPoint(0, pinned->height())).y() <= area->mapTo(panel, QPoint(0, 0)).y());
-    }
-    QScrollBar* bar = area->verticalScrollBar();
-    QVERIFY2(bar->maximum() > 0, "the rows fit whole, nothing was tried");
-    QStringList bars;
-    for (const QScrollBar* each : dock->findChildren<QScrollBar*>())
-      if (each->orientation() == Qt::Vertical && each->isVisible()) bars << each->parentWidget()->parentWidget()->objectName();
-    QCOMPARE(bars, QStringList{rows});
-    // The rows of the area, a section's own rows each a row.
-    QList<const QWidget*> each;
-    const QLayout* column = area->widget()->layout();
-    if (stress) column = window.study().studyPanel->Setup()->layout();
-    for (int i = 0; i < column->count(); ++i) {
-      const QWidget* row = column->itemAt(i)->widget();
-      const QLayout* section = row && row->objectName().startsWith("study-setup-") ? row->layout() : nullptr;
-      for (int k = 0; section && k < section->count(); ++k) each.append(section->itemAt(k)->widget());
-      if (!section) each.append(row);
-    }
-    const auto cut = [area, &each] {
-      const int room = area->viewport()->height();
-      for (const QWidget* row : each) {
-        if (!row || row->isHidden() || row->height() > room) continue;
-        const int top = row->mapTo(area->viewport(), QPoint(0, 0)).y();
-        const int bottom = top + row->height();
-        if ((top >= 0 && bottom <= room) || bottom <= 0 || top >= room) continue;
-        return QStringLiteral("%1 at %2..%3 in a view %4 high, scrolled to %5")
-            .arg(row->objectName())
-            .arg(top)
-            .arg(bottom)
-            .arg(room)
-            .arg(area->verticalScrollBar()->value());
+    // The stress panel with More Settings open too: its rows go on under the setup's, in
+    // the same area.
+    for (int pass = 0; pass < (stress ? 2 : 1); ++pass) {
+      if (pass == 1) window.study().studyPanel->ShowMoreSettings(true);
+      // The engine's last answers rebuild the set-up's rows; they are read once placed.
+      QVERIFY(BodiesKit::Settled(window));
+      for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QTRY_COMPARE(ScreenFitFault(window), QString());
+      for (QWidget* up = panel->parentWidget(); up && up != dock; up = up->parentWidget())
+        QVERIFY2(!qobject_cast<QAbstractScrollArea*>(up), qPrintable(up->metaObject()->className() +
+                                                                      QString(" round the panel")));
+      auto* area = panel->findChild<QScrollArea*>(rows);
+      QVERIFY(area);
+      QTRY_VERIFY(area->viewport()->height() > 0);
+      // The steps stand pinned over the rows where the dock holds them whole, else they
+      // are the rows' first.
+      StudyStepsView* stepsView = stress ? window.study().studyPanel->StepsView() : window.study().thermalPanel->StepsView();
+      QVERIFY(stepsView);
+      QVERIFY2(stepsView->height() >= stepsView->sizeHint().height(),
+               qPrintable(QString("the steps %1 high of %2").arg(stepsView->height()).arg(stepsView->sizeHint().height())));
+      if (!steps.isEmpty() && !area->widget()->isAncestorOf(stepsView)) {
+        auto* pinned = panel->findChild<QScrollArea*>(steps);
+        QVERIFY(pinned);
+        QVERIFY(pinned->mapTo(panel, QPoint(0, pinned->height())).y() <= area->mapTo(panel, QPoint(0, 0)).y());
       }
-      return QString();
-    };
-    for (const int step : {7, -5}) {
-      for (int at = step > 0 ? 0 : bar->maximum(); at >= 0 && at <= bar->maximum(); at += step) {
-        bar->setValue(at);
-        // At the rows' end the last rows are the ones shown whole.
-        if (bar->value() == bar->maximum()) continue;
-        QCOMPARE(cut(), QString());
+      QScrollBar* bar = area->verticalScrollBar();
+      QVERIFY2(bar->maximum() > 0, "the rows fit whole, nothing was tried");
+      QStringList bars;
+      for (const QScrollBar* each : dock->findChildren<QScrollBar*>())
+        if (each->orientation() == Qt::Vertical && each->isVisible()) bars << each->parentWidget()->parentWidget()->objectName();
+      QCOMPARE(bars, QStringList{rows});
+      // The rows of the area, a section's own rows each a row.
+      QList<const QWidget*> each;
+      const QLayout* column = area->widget()->layout();
+      if (stress) column = window.study().studyPanel->Setup()->layout();
+      for (int i = 0; i < column->count(); ++i) {
+        const QWidget* row = column->itemAt(i)->widget();
+        const QLayout* section = row && row->objectName().startsWith("study-setup-") ? row->layout() : nullptr;
+        for (int k = 0; section && k < section->count(); ++k) each.append(section->itemAt(k)->widget());
+        if (!section) each.append(row);
+      }
+      // More Settings' rows under the setup's.
+      const QLayout* under = area->widget()->layout();
+      for (int i = 0; stress && i < under->count(); ++i)
+        if (QWidget* group = under->itemAt(i)->widget(); group && group != window.study().studyPanel->Setup() &&
+                                                         group->isVisible() && group->layout() && !qobject_cast<StudyStepsView*>(group))
+          for (int k = 0; k < group->layout()->count(); ++k) each.append(group->layout()->itemAt(k)->widget());
+      const auto cut = [area, &each] {
+        const int room = area->viewport()->height();
+        for (const QWidget* row : each) {
+          if (!row || row->isHidden() || row->height() > room) continue;
+          const int top = row->mapTo(area->viewport(), QPoint(0, 0)).y();
+          const int bottom = top + row->height();
+          if ((top >= 0 && bottom <= room) || bottom <= 0 || top >= room) continue;
+          return QStringLiteral("%1 at %2..%3 in a view %4 high, scrolled to %5")
+              .arg(row->objectName())
+              .arg(top)
+              .arg(bottom)
+              .arg(room)
+              .arg(area->verticalScrollBar()->value());
+        }
+        return QString();
+      };
+      for (const int step : {7, -5}) {
+        for (int at = step > 0 ? 0 : bar->maximum(); at >= 0 && at <= bar->maximum(); at += step) {
+          bar->setValue(at);
+          // At the rows' end the last rows are the ones shown whole.
+          if (bar->value() == bar->maximum()) continue;
+          QCOMPARE(cut(), QString());
+        }
       }
     }
   }

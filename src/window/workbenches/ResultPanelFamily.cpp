@@ -5,6 +5,7 @@
 
 #include "common/AfterFirstPaint.h"
 #include "common/TabAfterContent.h"
+#include "render/WholeRowsScroll.h"
 
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
@@ -33,7 +34,9 @@ void ResultPanelFamily::BuildResultPanel() {
   auto* dock = new DockReachedBeforeShown(QStringLiteral("Result Summary"), &host);
   resultDock = dock;
   resultDock->setObjectName(QStringLiteral("ResultDock"));
-  auto* scroll = new QScrollArea(resultDock);
+  // Its view ends under a whole line: in a column too short for all the summary the
+  // notes link stood cut at the dock's foot.
+  auto* scroll = new WholeRowsScroll(resultDock);
   scroll->setObjectName(QStringLiteral("ResultScroll"));
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
