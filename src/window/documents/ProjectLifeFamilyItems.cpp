@@ -240,9 +240,6 @@ void ProjectLifeFamily::OpenShownPartOnKernel() {
   const QString projectFile = QDir::cleanPath(QFileInfo(window.project().workingSet.path).absoluteFilePath());
   if (projectFile == kernelOpenedFor) return;
   const ProjectItem* candidate = window.project().workingSet.Find(window.project().workingSet.open);
-  // A milling job that was open comes back in front as the job: a part opened to edit
-  // now would take the front, and hold it while the part loads.
-  if (candidate && candidate->kind == QLatin1String("cadcam")) return;
   if (!candidate || candidate->kind != QLatin1String("part")) {
     candidate = nullptr;
     for (const ProjectItem& item : std::as_const(window.project().workingSet.items))

@@ -3,6 +3,7 @@
 #include "window/menus/MenuBook.h"
 #include "StandinBoxes.h"
 
+#include "commands/ToolRow.h"
 #include "common/FieldRecord.h"
 #include "records/CamJob.h"
 #include "cam/CamWorkspace.h"
@@ -18,6 +19,8 @@
 #include "window/workbenches/CamFamily.h"
 #include "window/MainWindow.h"
 #include "window/documents/ExportFamily.h"
+#include "window/chrome/ToolbarFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/docks/DocksFamily.h"
 #include "window/docks/PagesFamily.h"
@@ -53,6 +56,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -1546,9 +1550,9 @@ class MainWindowCamTest : public QObject {
 
   // A job reopened with its project, as after a restart, is the job: the part it mills
   // drawn with the toolpath over it, in that part's one tab, and the program in the
-  // workspace. Its record is no part to edit, so no part session takes it, no tab is
-  // named after the program, and nothing runs.
-  void AJobReopenedWithItsProjectIsTheJobWithNoRunGoing() {
+  // workspace. Its record is no part to edit, so no tab is named after the program and
+  // nothing mills; the part itself comes back live in its session, as it was left.
+  void AJobReopenedWithItsProjectIsTheJobOverItsLivePart() {
     QTemporaryDir dir;
     const QString project = dir.filePath("proj");
     QDir().mkpath(project);
@@ -1581,10 +1585,14 @@ class MainWindowCamTest : public QObject {
       QCOMPARE(first.project().shownItemKey, QStringLiteral("cadcam:b1"));
       QVERIFY2(first.projectLife().SaveProjectAs(file, why), qPrintable(why));
     }
+    // Started again and shown, as a person opens the project from Recent Projects.
     MainWindow w;
     w.nobodyHere = true;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
     QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
-    // The turn of the event loop on which a part would be opened to edit.
+    // The turn of the event loop on which the part is opened on its session.
     QCoreApplication::processEvents();
     const OpenDocument* front = w.docs().DocumentInFront();
     QVERIFY(front);
@@ -1597,9 +1605,38 @@ class MainWindowCamTest : public QObject {
     QVERIFY(!w.cam().camWorkspace->runGoing);
     QVERIFY(!w.viewport->ToolpathVertices().empty());
     QCOMPARE(w.viewport->PartNameAt(0), QDir(project).filePath("plate.stl"));
-    QVERIFY2(w.docs().CanLeaveDocument(why), qPrintable(why));
     for (const OpenDocument& document : w.docs().documents)
       QVERIFY2(!document.title.contains("b1 ("), qPrintable(document.title));
+
+    // The part is live in its one tab: its faces are named, its material row is there and
+    // the modelling commands can be pressed, with the job's path still over it.
+    QTRY_VERIFY_WITH_TIMEOUT(w.toolbar().LivePartInHand() && w.session && w.session->waiting.isEmpty() &&
+                                 !w.partInHand.lastAnswer.isEmpty(),
+                             20000);
+    QVERIFY(std::any_of(w.subshapes.cbegin(), w.subshapes.cend(),
+                        [](const PartSubshape& s) { return s.kind == QLatin1String("face"); }));
+    QVERIFY(!w.details->findItems("Material", Qt::MatchExactly | Qt::MatchRecursive, 0).isEmpty());
+    for (const char* name : {"Hole", "Thickness", "Pattern", "Measure"}) {
+      const ToolRowButton* entry = w.toolRows().toolRow->Find(name);
+      QVERIFY2(entry && entry->ready, qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), entry ? entry->why : QString())));
+    }
+    QCOMPARE(w.docs().documents.size(), 1);
+    QCOMPARE(w.docs().DocumentInFront()->title, QStringLiteral("plate"));
+    QVERIFY(w.cam().camWorkspace->program.read);
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+    QVERIFY(!w.cam().camWorkspace->runGoing);
+    QVERIFY2(w.docs().CanLeaveDocument(why), qPrintable(why));
+
+    // The dock is the job's, in the workspace it was open in: another leaves it closed.
+    Workspaces& workspaces = *w.workspacesSide().workspaces;
+    const QString jobs = workspaces.current;
+    QVERIFY(!jobs.isEmpty());
+    workspaces.SwitchTo(jobs == QLatin1String("Strength") ? QStringLiteral("Model") : QStringLiteral("Strength"));
+    QCoreApplication::processEvents();
+    QVERIFY(w.cam().camJobDock->isHidden());
+    workspaces.SwitchTo(jobs);
+    QCoreApplication::processEvents();
+    QVERIFY(!w.cam().camJobDock->isHidden());
   }
 
   // Profile Toolpath... asks for the spec and runs it beside the open part.
