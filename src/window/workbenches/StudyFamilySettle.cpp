@@ -509,6 +509,7 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   };
   steps->SetResultsMadeBy([record, answered, nodalMPa] { return StressResultLines(record, answered, nodalMPa); });
   steps->SetOutOfDate(false);
+  studyPanel->NameTheStudyShown(record.name);
   shownResultSpec = window.PartSpec();
   // A result shown again as its part comes back answers the set-up it was solved with,
   // which the panel may not hold again yet; one read back from beside the part has none

@@ -237,9 +237,10 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY2(panel->SetControl(control, changed, reason), qPrintable(reason));
     QVERIFY(panel->StepsView()->OutOfDate());
     QCOMPARE(resultsRow(), QString("Out of date - Solve again"));
-    // The info line names the study as its row in the tree does.
-    QCOMPARE(panel->StepsView()->TreeSaid().value(0), QString("study (Static Stress)\t"));
-    QCOMPARE(window.lastMessage, QString("study: Out of date - Solve again"));
+    // The info line names the study as its row in the tree does: with no part in hand,
+    // the study whose result is shown.
+    QCOMPARE(panel->StepsView()->TreeSaid().value(0), QString("plate (Static Stress)\t"));
+    QCOMPARE(window.lastMessage, QString("plate: Out of date - Solve again"));
     window.lastMessage.clear();
     QVERIFY2(panel->SetControl(control, again, reason), qPrintable(reason));
     QCOMPARE(window.lastMessage, QString());
