@@ -319,12 +319,12 @@ class MainWindowStudySettleTest : public QObject {
     window.study().studyPanel->StepsView()->picked("Displacement");
     QCOMPARE(window.viewport->FieldShown()->name, QString("displacementMm"));
 
-    // The result made on another spec is out of date.
+    // The result made on another spec is out of date; the line names the study shown.
     window.partSpec = QJsonObject{{"kind", "part"}};
     window.study().shownResultSpec = QJsonObject{{"kind", "older"}};
     window.study().NoteStudyOutOfDate();
     QVERIFY(window.study().studyPanel->StepsView()->OutOfDate());
-    QCOMPARE(window.lastMessage, QString("study: Out of date - Solve again"));
+    QCOMPARE(window.lastMessage, QString("bracket: Out of date - Solve again"));
     window.study().shownResultSpec = window.partSpec;
     window.study().NoteStudyOutOfDate();
     QVERIFY(!window.study().studyPanel->StepsView()->OutOfDate());
