@@ -303,6 +303,8 @@ void RenderPanel::Build() {
   });
   connect(refreshButton, &QPushButton::clicked, this, [this] { CheckAgain(); });
   connect(stopButton, &QPushButton::clicked, this, [this] { Stop(); });
+  // The window tells of a render waiting for Blender by this signal alone.
+  connect(this, &RenderPanel::Changed, this, [this] { stopButton->setEnabled(Stoppable()); });
 }
 
 bool RenderPanel::FocusControl(const QString& name, QString& reason) {

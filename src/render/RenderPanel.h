@@ -80,6 +80,9 @@ class RenderPanel : public QWidget {
 
   // Run and outcome.
   bool StartRender(QString& why);
+  // A render is under way from its press: while Blender is still being looked for
+  // ("renderOnAnswer" set by the window) as much as while it runs.
+  bool Stoppable() const;
   void Stop();
   void Settle(int outcome, const QString& text);
 
@@ -141,6 +144,8 @@ class RenderPanel : public QWidget {
  signals:
   void Changed();
   void Settled();
+  // Stopped while it waited for Blender: nothing was started, so nothing settles.
+  void StoppedBeforeItStarted();
 
  private:
   void Build();

@@ -173,7 +173,7 @@ void RenderPanel::Note() {
   // The subject stays fixed while a render runs; the row says so.
   chooseButton->setEnabled(!running.Alive());
   Explain::For(chooseButton->parentWidget(), info, running.Alive() ? kRenderOneAtATime : kRenderChooseReason);
-  stopButton->setEnabled(running.Alive());
+  stopButton->setEnabled(Stoppable());
   refreshButton->setEnabled(blender->pending == 0);
 }
 

@@ -142,7 +142,17 @@ void RenderPanel::Ended(int outcome, const QJsonObject& reply, const QString& te
   }
 }
 
+bool RenderPanel::Stoppable() const {
+  return running.Alive() || property("renderOnAnswer").toBool();
+}
+
 void RenderPanel::Stop() {
+  if (property("renderOnAnswer").toBool()) {
+    // Lifting the flag abandons the wait: the lookup's answer then starts nothing.
+    setProperty("renderOnAnswer", false);
+    emit Changed();
+    emit StoppedBeforeItStarted();
+  }
   if (running.Alive()) running.Stop();
 }
 

@@ -181,6 +181,9 @@ class StudyPanel : public QWidget {
   QString LibraryRefusal() const { return libraryRefusal; }
   MeasuredBox PartBox() const { return box; }
   QString StudyName() const;
+  // The name of the study whose result is shown, which the steps give when no part is
+  // held (a result's own tab); empty when none is shown.
+  void NameTheStudyShown(const QString& name);
 
   // Faces, supports and loads (StudyPanelFaces.cpp).
   static QList<Role> StudyRoles();
@@ -456,6 +459,8 @@ class StudyPanel : public QWidget {
   QHash<QString, KeptMaterial> keptMaterials;
   // The study name each part's study spec gave it, kept for when the part comes back.
   QHash<QString, QString> keptNames;
+  QString studyShownName;  // see NameTheStudyShown
+  QString StudyNameInSteps() const;
   // The element size each part's study spec gave it, in place of the size fitted to it.
   QHash<QString, double> keptSizes;
   QString materialOf;   // the part the material controls hold the material of

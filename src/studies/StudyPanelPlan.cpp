@@ -366,7 +366,7 @@ void StudyPanel::NoteWhatCanBeRun() {
                                                                  "solving. Solve reuses this mesh.")
                                                 : QStringLiteral("Cannot mesh: %1").arg(meshReason));
   }
-  if (steps) steps->SetStudyName(StudyName());
+  if (steps) steps->SetStudyName(StudyNameInSteps());
   if (steps) steps->Show(StrengthSteps(StepFactsNow(solvingHere ? QString() : clause, solvingHere)));
   RefreshSetup();
   UpdateStage();

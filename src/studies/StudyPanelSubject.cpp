@@ -648,3 +648,14 @@ void StudyPanel::ShowOpenedRecord(const StudyRecord& record) {
 QString StudyPanel::StudyName() const {
   return named ? named->text().trimmed() : QString();
 }
+
+void StudyPanel::NameTheStudyShown(const QString& name) {
+  studyShownName = name.trimmed();
+  if (steps) steps->SetStudyName(StudyNameInSteps());
+}
+
+QString StudyPanel::StudyNameInSteps() const {
+  // With no part in hand the form's name is only its blank "study": the steps then
+  // name the study whose result they show.
+  return subjectPath.isEmpty() && !studyShownName.isEmpty() ? studyShownName : StudyName();
+}

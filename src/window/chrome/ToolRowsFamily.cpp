@@ -990,22 +990,16 @@ void ToolRowsFamily::NoteStopRun() {
   const auto* renderPanel = qobject_cast<RenderPanel*>(window.RenderPanelForRow());
   const auto* mediaRuns = qobject_cast<MediaPanel*>(window.MediaPanelForRow());
   // A render pressed while Blender is still being looked for is under way already.
-  const bool live = (renderPanel && (renderPanel->running.Alive() || renderPanel->property("renderOnAnswer").toBool())) ||
-                    (mediaRuns && mediaRuns->running.Alive());
+  const bool live = (renderPanel && renderPanel->Stoppable()) || (mediaRuns && mediaRuns->running.Alive());
   stopRunAction->setEnabled(live);
   stopRunAction->setStatusTip(live ? QString()
                                    : QStringLiteral("nothing is rendering or running, so there is nothing to stop"));
 }
 
 void ToolRowsFamily::StopRun() {
+  // The panel's own Stop does the same, and says the same.
   auto* renderPanel = qobject_cast<RenderPanel*>(window.RenderPanelForRow());
-  if (renderPanel && renderPanel->property("renderOnAnswer").toBool()) {
-    // Lifting the flag abandons the wait: the lookup's answer then starts nothing.
-    renderPanel->setProperty("renderOnAnswer", false);
-    emit renderPanel->Changed();
-    window.ShowOnInfoLine(QStringLiteral("The render was stopped from this window before it started; nothing was rendered."));
-  }
-  if (renderPanel && renderPanel->running.Alive()) renderPanel->Stop();
+  if (renderPanel && renderPanel->Stoppable()) renderPanel->Stop();
   if (auto* mediaRuns = qobject_cast<MediaPanel*>(window.MediaPanelForRow()); mediaRuns && mediaRuns->running.Alive())
     mediaRuns->Stop();
 }

@@ -110,6 +110,9 @@ RenderPanel* RenderFamily::MadeRenderPanel() {
     const QString said = renderPanel->outcomeLine->text();
     window.ShowOnInfoLine(said.left(1).toUpper() + said.mid(1));
   });
+  connect(panel, &RenderPanel::StoppedBeforeItStarted, this, [this] {
+    window.ShowOnInfoLine(QStringLiteral("The render was stopped from this window before it started; nothing was rendered."));
+  });
   connect(panel, &RenderPanel::Settled, this, [this] {
     ShowRenderSheet(true);
     if (!renderPanel) return;

@@ -5,6 +5,7 @@
 #include "records/ThermalRecord.h"
 #include "studies/RecordDock.h"
 #include "studies/ResultPanel.h"
+#include "studies/StudyPanel.h"
 #include "sheets/ThermalSheet.h"
 #include "studies/StudySheet.h"
 #include "viewport/ViewportWidget.h"
@@ -164,6 +165,7 @@ void StudyFamily::ForgetTheResult(const QString& reason) {
   if (!shownStudyKind.isEmpty()) shownStudyKind.clear();
   if (!stressRecordPath.isEmpty()) stressRecordPath.clear();
   if (!thermalRecordPath.isEmpty()) thermalRecordPath.clear();
+  if (StudyPanel* panel = studyPanel.Made()) panel->NameTheStudyShown(QString());
   NoteStudyReport();
   ShowStudySheet(false);
   ShowThermalSheet(false);

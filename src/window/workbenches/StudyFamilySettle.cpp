@@ -58,6 +58,29 @@ QJsonObject SettledShapeOf(QJsonObject spec) {
   return spec;
 }
 
+// The element size and order a record says its mesh was made at. A series of meshes
+// names its finest, not the size the study is set to, so only its order is told.
+QJsonObject SettledMeshOf(const StudyRecord& record) {
+  QJsonObject mesh;
+  if (record.mesh.sizeMm > 0 && !record.hasConvergence)
+    mesh.insert(QStringLiteral("meshSizeMm"), record.mesh.sizeMm);
+  if (record.mesh.order > 0) mesh.insert(QStringLiteral("elementOrder"), record.mesh.order);
+  return mesh;
+}
+
+// Whether the mesh set now is another than a result was made on: only what is known of
+// the result's mesh is held against it, numbers as numbers (a size of 8 read back as
+// 8.0 is the same size).
+bool SettledMeshDiffers(const QJsonObject& now, const QJsonObject& solved) {
+  for (auto it = solved.begin(); it != solved.end(); ++it) {
+    const QJsonValue there = now.value(it.key());
+    if (it.value().isDouble() ? !there.isDouble() || there.toDouble() != it.value().toDouble()
+                              : there != it.value())
+      return true;
+  }
+  return false;
+}
+
 // The thermal steps tree's result lines.
 void NoteThermalAnswerInTree(ThermalPanel* panel, const ThermalRecord* solved) {
   if (!panel || !panel->StepsView()) return;
@@ -449,7 +472,7 @@ void StudyFamily::NoteStudyOutOfDate() {
   const bool stale =
       (partKnown && SettledShapeOf(shownResultSpec) != SettledShapeOf(window.PartSpec())) ||
       (setupKnown && studyPanel->SetupNow() != shownResultSetup) ||
-      (!shownResultMesh.isEmpty() && studyPanel->MeshNow() != shownResultMesh);
+      SettledMeshDiffers(studyPanel->MeshNow(), shownResultMesh);
   const bool was = studyPanel->StepsView()->OutOfDate();
   studyPanel->StepsView()->SetOutOfDate(stale);
   if (stale && !was)
@@ -486,13 +509,17 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   };
   steps->SetResultsMadeBy([record, answered, nodalMPa] { return StressResultLines(record, answered, nodalMPa); });
   steps->SetOutOfDate(false);
+  studyPanel->NameTheStudyShown(record.name);
   shownResultSpec = window.PartSpec();
   // A result shown again as its part comes back answers the set-up it was solved with,
   // which the panel may not hold again yet; one read back from beside the part has none
   // kept, and answers the set-up read with it.
   const QJsonObject solvedWith = studyPanel->LastSettlement().setup;
   shownResultSetup = solvedWith.isEmpty() ? studyPanel->SetupNow() : solvedWith;
+  // A result read back from beside the part was not meshed at a size chosen here: its
+  // record says what it was meshed at.
   shownResultMesh = studyPanel->LastSettlement().mesh;
+  if (shownResultMesh.isEmpty()) shownResultMesh = SettledMeshOf(record);
   shownResultPart = ShownResultPartNow();
   if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(StudyContextSaid(record));
   NoteResultContext();

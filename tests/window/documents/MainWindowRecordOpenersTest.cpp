@@ -265,6 +265,10 @@ class MainWindowRecordOpenersTest : public QObject {
     ledFile.close();
     w.openers().OpenStudyRecordFile(led);
     QCOMPARE(OpenerLastSaid(w), QStringLiteral("Opened con-rod: rod-compression-tension"));
+    // The record's tab holds no part; its steps name the study it shows, not the form's
+    // blank name.
+    QCOMPARE(w.study().studyPanel->StepsView()->TreeSaid().value(0),
+             QStringLiteral("rod-compression-tension (Static Stress)\t"));
     const QString missing = w.study().studySheet->WhatItSays();
     QVERIFY2(missing.contains(QStringLiteral("\nConvergence  Not available: ../outside.cadconverge.json lies outside ")),
              qPrintable(missing));

@@ -366,8 +366,15 @@ class MainWindowRenderTest : public QObject {
   }
 
   // A render pressed while Blender is still being looked for is under way: the row's Stop
-  // is live at once, and stopping then leaves the lookup's answer rendering nothing.
+  // and the panel's are live at once, and stopping from either leaves the lookup's answer
+  // rendering nothing.
+  void TheRowsStopStopsARenderThatWaitsForBlender_data() {
+    QTest::addColumn<bool>("fromPanel");
+    QTest::newRow("the row's Stop") << false;
+    QTest::newRow("the panel's Stop") << true;
+  }
   void TheRowsStopStopsARenderThatWaitsForBlender() {
+    QFETCH(bool, fromPanel);
     QTemporaryDir dir;
     MainWindow w;
     RenderPanel* panel = MainWindowRenderCubePanel(w, dir);
@@ -386,8 +393,13 @@ class MainWindowRenderTest : public QObject {
     QVERIFY2(w.toolbar().StartRenderNow(why), qPrintable(why));
     QCOMPARE(w.voice().infoLine->text(), QString("Looking for Blender before the render starts"));
     QTRY_VERIFY2(row->CanAct("Media/Give Up", why), qPrintable(why));
-    row->Find("Media/Give Up")->sourceAction->trigger();
+    QVERIFY(panel->stopButton->isEnabled());
+    if (fromPanel)
+      panel->stopButton->click();
+    else
+      row->Find("Media/Give Up")->sourceAction->trigger();
     QTRY_VERIFY(!row->CanAct("Media/Give Up", why));
+    QVERIFY(!panel->stopButton->isEnabled());
     // The line no longer says a render is on its way.
     QCOMPARE(w.voice().infoLine->text(),
              QString("The render was stopped from this window before it started; nothing was rendered."));
@@ -398,6 +410,7 @@ class MainWindowRenderTest : public QObject {
     QVERIFY(!panel->running.Alive());
     QCOMPARE(settled.count(), 0);
     QVERIFY(!row->CanAct("Media/Give Up", why));
+    QVERIFY(!panel->stopButton->isEnabled());
     panel->Follow(BlenderState::The());
   }
 

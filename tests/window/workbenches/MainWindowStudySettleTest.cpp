@@ -189,21 +189,26 @@ class MainWindowStudySettleTest : public QObject {
 
   // A load or a mesh changed after the solve and not solved again: the tree says the
   // result shown is out of date beside the new set-up, once, and is current again when
-  // the set-up is back.
+  // the set-up is back. A result read back from beside the part (a reopened project)
+  // is held against the mesh its record names.
   void aResultBesideAChangedSetup_data() {
     QTest::addColumn<QString>("control");
     QTest::addColumn<QString>("solved");
     QTest::addColumn<QString>("changed");
     QTest::addColumn<QString>("again");
-    QTest::newRow("the force") << "StudyCase1Fz" << "-1000" << "-2000" << "-3000";
-    QTest::newRow("the element size") << "StudyMeshSize" << "9" << "2" << "3";
-    QTest::newRow("the element order") << "StudyElementOrder" << "2" << "1" << "1";
+    QTest::addColumn<bool>("readBack");
+    QTest::newRow("the force") << "StudyCase1Fz" << "-1000" << "-2000" << "-3000" << false;
+    QTest::newRow("the element size") << "StudyMeshSize" << "9" << "2" << "3" << false;
+    QTest::newRow("the element order") << "StudyElementOrder" << "2" << "1" << "1" << false;
+    QTest::newRow("the element size, read back") << "StudyMeshSize" << "10" << "8" << "3" << true;
+    QTest::newRow("the element order, read back") << "StudyElementOrder" << "2" << "1" << "1" << true;
   }
   void aResultBesideAChangedSetup() {
     QFETCH(QString, control);
     QFETCH(QString, solved);
     QFETCH(QString, changed);
     QFETCH(QString, again);
+    QFETCH(bool, readBack);
     MainWindow window;
     StudyPanel* panel = window.study().studyPanel;
     QString reason;
@@ -214,7 +219,13 @@ class MainWindowStudySettleTest : public QObject {
     settled.record.name = "plate";
     settled.record.of.path = "plate.step";
     settled.record.stress.vonMisesMaxMPa = 100;
-    settled.mesh = panel->MeshNow();
+    if (readBack) {
+      settled.said = "Results of the last solve, saved with the project.";
+      settled.record.mesh.sizeMm = panel->MeshNow().value("meshSizeMm").toDouble();
+      settled.record.mesh.order = panel->MeshNow().value("elementOrder").toInt();
+    } else {
+      settled.mesh = panel->MeshNow();
+    }
     panel->Settle(settled);
     const auto resultsRow = [panel] {
       for (const QString& line : panel->StepsView()->TreeSaid())
@@ -226,9 +237,10 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY2(panel->SetControl(control, changed, reason), qPrintable(reason));
     QVERIFY(panel->StepsView()->OutOfDate());
     QCOMPARE(resultsRow(), QString("Out of date - Solve again"));
-    // The info line names the study as its row in the tree does.
-    QCOMPARE(panel->StepsView()->TreeSaid().value(0), QString("study (Static Stress)\t"));
-    QCOMPARE(window.lastMessage, QString("study: Out of date - Solve again"));
+    // The info line names the study as its row in the tree does: with no part in hand,
+    // the study whose result is shown.
+    QCOMPARE(panel->StepsView()->TreeSaid().value(0), QString("plate (Static Stress)\t"));
+    QCOMPARE(window.lastMessage, QString("plate: Out of date - Solve again"));
     window.lastMessage.clear();
     QVERIFY2(panel->SetControl(control, again, reason), qPrintable(reason));
     QCOMPARE(window.lastMessage, QString());
@@ -307,12 +319,12 @@ class MainWindowStudySettleTest : public QObject {
     window.study().studyPanel->StepsView()->picked("Displacement");
     QCOMPARE(window.viewport->FieldShown()->name, QString("displacementMm"));
 
-    // The result made on another spec is out of date.
+    // The result made on another spec is out of date; the line names the study shown.
     window.partSpec = QJsonObject{{"kind", "part"}};
     window.study().shownResultSpec = QJsonObject{{"kind", "older"}};
     window.study().NoteStudyOutOfDate();
     QVERIFY(window.study().studyPanel->StepsView()->OutOfDate());
-    QCOMPARE(window.lastMessage, QString("study: Out of date - Solve again"));
+    QCOMPARE(window.lastMessage, QString("bracket: Out of date - Solve again"));
     window.study().shownResultSpec = window.partSpec;
     window.study().NoteStudyOutOfDate();
     QVERIFY(!window.study().studyPanel->StepsView()->OutOfDate());
