@@ -103,6 +103,22 @@ void PushCountedStep(MainWindow& window, const QString& title, CountedStep* coun
       });
 }
 
+// What the file holds now, empty when it cannot be read.
+QByteArray UndoFileBytes(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The part made by hand from a spec file holding held, once the window has loaded it.
+bool UndoHandmadeFrom(MainWindow& window, const QString& path, const QByteArray& held) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(held) != held.size()) return false;
+  file.close();
+  QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+  window.partSession().HandmakePart(path);
+  return loaded.wait(20000);
+}
+
 }  // namespace
 
 class MainWindowUndoTest : public QObject {
@@ -480,18 +496,8 @@ class MainWindowUndoTest : public QObject {
     MainWindow window;
     const QString path = folder.filePath("bracket.cadspec.json");
     const QByteArray held = QJsonDocument(kUndoSpec).toJson(QJsonDocument::Compact);
-    const auto onDisk = [&path] {
-      QFile file(path);
-      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    {
-      QFile file(path);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(held);
-    }
-    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.partSession().HandmakePart(path);
-    QVERIFY(loaded.wait(20000));
+    const auto onDisk = [&path] { return UndoFileBytes(path); };
+    QVERIFY(UndoHandmadeFrom(window, path, held));
     window.steps().handStepTitle = "Round bracket";
     QPointer<MainWindow> guard(&window);
     const QJsonObject wrap{
@@ -518,18 +524,8 @@ class MainWindowUndoTest : public QObject {
     MainWindow window;
     const QString path = folder.filePath("bracket.cadspec.json");
     const QByteArray held = QJsonDocument(kUndoSpec).toJson(QJsonDocument::Compact);
-    const auto onDisk = [&path] {
-      QFile file(path);
-      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
-    {
-      QFile file(path);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      file.write(held);
-    }
-    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
-    window.partSession().HandmakePart(path);
-    QVERIFY(loaded.wait(20000));
+    const auto onDisk = [&path] { return UndoFileBytes(path); };
+    QVERIFY(UndoHandmadeFrom(window, path, held));
     QPointer<MainWindow> guard(&window);
     const auto round = [&window, guard](double radiusMm) {
       window.steps().handStepTitle = "Round bracket";
