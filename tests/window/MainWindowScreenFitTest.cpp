@@ -358,14 +358,16 @@ class MainWindowScreenFitTest : public QObject {
                                                   ? new QSignalSpy(window.study().studyPanel, &StudyPanel::Settled)
                                                   : new QSignalSpy(window.study().thermalPanel, &ThermalPanel::Settled));
     if (workspace == "Strength") {
+      // The workspace exports the part for the study on its own; the material is chosen
+      // for that part once the panel studies it, and the faces wait for the part's listed
+      // faces.
+      QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(window.study().studyPanel->SubjectPath(), window.openPath, 20000);
       // A stress study needs its material chosen before it can solve.
       window.study().studyPanel->AskTheMaterialLibrary();
       QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered(), 20000);
       QString why;
       QVERIFY2(window.study().studyPanel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
-      // The workspace exports the part for the study on its own; the faces wait for that
-      // file and for the part's listed faces.
-      QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
       // Held on one face of the block and pushed on another.
       QString held, loaded;
       for (const PartSubshape& each : window.subshapes) {
