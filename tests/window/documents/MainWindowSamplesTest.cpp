@@ -10,6 +10,7 @@
 #include "common/Samples.h"
 #include "project/History.h"
 #include "window/assistant/GuideFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "studies/StudyStepsView.h"
@@ -780,6 +781,34 @@ class MainWindowShippedSamplesTest : public QObject {
       w.viewport->grabFramebuffer();
       QVERIFY2(w.viewport->studyLabelsDrawn.size() == (thermal ? 1u : 0u), workspace);
     }
+  }
+
+  // The rod solved from its dock and its answer read: the stress field is on the part's
+  // tab and on the record's. Thermal taken with the record in front, and the part's tab
+  // brought forward there, draws no stress on the part: that field is the Strength
+  // workspace's, and comes back there.
+  void theRodsStressAnswerStaysOnStrength() {
+    MainWindow w;
+    w.resize(1366, 768);
+    QVERIFY(SamplesWinShippedRod(w, QStringLiteral("Strength")));
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && panel->FacesOf("load").size() == 1, 60000);
+    w.samples().RunSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    w.samples().ReadSampleAnswer("con-rod");
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
+    QVERIFY(!w.viewport->FieldShown());
+    QString why;
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY(!w.viewport->FieldShown());
+    QCOMPARE(w.study().shownStudyKind, QString());
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    QCOMPARE(w.study().shownStudyKind, QStringLiteral("Strength"));
   }
 
   // The rod is of one steel wherever it is read: the part's card is the stress study's
