@@ -44,6 +44,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QtTest>
 
 namespace {
@@ -809,6 +810,28 @@ class MainWindowShippedSamplesTest : public QObject {
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
     QCOMPARE(w.study().shownStudyKind, QStringLiteral("Strength"));
+  }
+
+  // Tabbed with the study panel under Strength, the Sample dock stands alone under
+  // Thermal: the tabs of the group it left go with it, and no strip of tabs is left
+  // over its title or any other panel's.
+  void noTabsAreLeftOfAGroupAWorkspaceUndid() {
+    MainWindow w;
+    w.resize(1366, 768);
+    QVERIFY(SamplesWinShippedRod(w, QStringLiteral("Strength")));
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && panel->FacesOf("load").size() == 1, 60000);
+    const auto tabsLeft = [&w] {
+      QStringList left;
+      for (QTabBar* bar : w.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->isVisible() && bar->count() < 2) left << (bar->count() ? bar->tabText(0) : QStringLiteral("none"));
+      return left.join(QStringLiteral(", "));
+    };
+    for (const char* workspace : {"Thermal", "Strength", "Thermal"}) {
+      w.workspacesSide().workspaces->SwitchTo(QLatin1String(workspace));
+      QTRY_COMPARE_WITH_TIMEOUT(tabsLeft(), QString(), 20000);
+    }
   }
 
   // The rod is of one steel wherever it is read: the part's card is the stress study's
