@@ -11,6 +11,7 @@
 #include "project/History.h"
 #include "window/assistant/GuideFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "studies/RecordDock.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "studies/StudyStepsView.h"
@@ -784,8 +785,8 @@ class MainWindowShippedSamplesTest : public QObject {
     }
   }
 
-  // The rod solved from its dock and its answer read: the stress field is on the part's
-  // tab and on the record's. Thermal taken with the record in front, and the part's tab
+  // The rod solved from its dock and its answer read on a laptop's screen: the stress
+  // field is on the part's tab and on the record's. Thermal taken with the record in front, and the part's tab
   // brought forward there, draws no stress on the part: that field is the Strength
   // workspace's, and comes back there.
   void theRodsStressAnswerStaysOnStrength() {
@@ -798,9 +799,14 @@ class MainWindowShippedSamplesTest : public QObject {
     w.samples().RunSample("con-rod");
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    const int panelHigh = w.studyDock->height();
     w.samples().ReadSampleAnswer("con-rod");
     QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
+    // The answer's Results dock opens under the view, and the study panel keeps its
+    // height in the column beside it.
+    QTRY_VERIFY_WITH_TIMEOUT(w.resultsDock->isVisible(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.studyDock->height(), panelHigh, 20000);
     w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
     QVERIFY(!w.viewport->FieldShown());
     QString why;
