@@ -261,9 +261,13 @@ void MainWindow::BuildDocks() {
   };
   mediaDock->installEventFilter(new ReachOnShow(mediaDock, [family] { family->mediaPanel.Get(); }));
   AfterFirstPaint(this, [family] { family->mediaPanel.Get(); });
-  // The Results dock at the bottom, where the study family puts its results pages.
+  // The Results dock at the bottom, where the study family puts its results pages. It
+  // stands under the view, between the side columns: opened, it takes its height from
+  // the view, and the study panel beside it keeps the rows it is set up with.
   if (!resultsDock) {
     resultsDock = new RecordDock(this);
+    setCorner(Qt::BottomLeftCorner, Qt::LeftDockWidgetArea);
+    setCorner(Qt::BottomRightCorner, Qt::RightDockWidgetArea);
     addDockWidget(Qt::BottomDockWidgetArea, resultsDock);
     resultsDock->hide();
   }

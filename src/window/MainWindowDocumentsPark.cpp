@@ -227,8 +227,10 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
       if (workspacesSide().CurrentWorkspace() == study().shownStudyKind) workspacesSide().NoteStudyView();
     } else {
       // Left drawn on its own workspace, it comes back under the Part or Render one put
-      // away, as arriving there would have put it.
+      // away, and under the other study's workspace put aside, as arriving there would
+      // have put it.
       workspacesSide().PutAwayWhatThePartItselfHides();
+      study().KeepEachStudyToItsWorkspace();
     }
     toolRows().NoteResultStrip();
   }

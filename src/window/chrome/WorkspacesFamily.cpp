@@ -38,6 +38,8 @@
 #include <QMainWindow>
 #include <QSizePolicy>
 #include <QStackedWidget>
+#include <QTabBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -67,6 +69,18 @@ void WorkspacesFamily::BuildWorkspaces() {
     if (auto* browser = contentList ? ContentBrowser::For(contentList) : nullptr) browser->MakeBody();
   });
 }
+
+namespace {
+
+// A layout that parts a group of tabbed panels leaves the group's strip of tabs shown
+// where the group stood, over the title of the panel now there, with one tab or none
+// on it: a strip that names fewer than two panels tabs nothing, and goes.
+void HideTabsOfGroupsUndone(QMainWindow& host) {
+  for (QTabBar* tabs : host.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+    if (tabs->count() < 2 && !tabs->isHidden()) tabs->hide();
+}
+
+}  // namespace
 
 void WorkspacesFamily::WireWorkspaces() {
   if (!workspaces) return;
@@ -113,6 +127,8 @@ void WorkspacesFamily::WireWorkspaces() {
   // wanted reading panels put back, then a study workspace gets the part in hand as a
   // file.
   connect(workspaces, &Workspaces::Applied, this, [this](int) {
+    HideTabsOfGroupsUndone(window.Host());
+    QTimer::singleShot(0, this, [this] { HideTabsOfGroupsUndone(window.Host()); });
     window.study().KeepEachStudyToItsWorkspace();
     window.samples().NoteSampleDockAfterLayout();
     window.exporter().ExportForStudyWhenNeeded();

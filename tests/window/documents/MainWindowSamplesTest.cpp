@@ -10,6 +10,8 @@
 #include "common/Samples.h"
 #include "project/History.h"
 #include "window/assistant/GuideFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "studies/RecordDock.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "studies/StudyStepsView.h"
@@ -44,6 +46,7 @@
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTabBar>
 #include <QtTest>
 
 namespace {
@@ -780,6 +783,61 @@ class MainWindowShippedSamplesTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(w.viewport->StudyFaceTint(face, tint), thermal, 20000);
       w.viewport->grabFramebuffer();
       QVERIFY2(w.viewport->studyLabelsDrawn.size() == (thermal ? 1u : 0u), workspace);
+    }
+  }
+
+  // The rod solved from its dock and its answer read on a laptop's screen: the stress
+  // field is on the part's tab and on the record's. Thermal taken with the record in front, and the part's tab
+  // brought forward there, draws no stress on the part: that field is the Strength
+  // workspace's, and comes back there.
+  void theRodsStressAnswerStaysOnStrength() {
+    MainWindow w;
+    w.resize(1366, 768);
+    QVERIFY(SamplesWinShippedRod(w, QStringLiteral("Strength")));
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && panel->FacesOf("load").size() == 1, 60000);
+    w.samples().RunSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    const int panelHigh = w.studyDock->height();
+    w.samples().ReadSampleAnswer("con-rod");
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
+    // The answer's Results dock opens under the view, and the study panel keeps its
+    // height in the column beside it.
+    QTRY_VERIFY_WITH_TIMEOUT(w.resultsDock->isVisible(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.studyDock->height(), panelHigh, 20000);
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Thermal"));
+    QVERIFY(!w.viewport->FieldShown());
+    QString why;
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY(!w.viewport->FieldShown());
+    QCOMPARE(w.study().shownStudyKind, QString());
+    w.workspacesSide().workspaces->SwitchTo(QStringLiteral("Strength"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    QCOMPARE(w.study().shownStudyKind, QStringLiteral("Strength"));
+  }
+
+  // Tabbed with the study panel under Strength, the Sample dock stands alone under
+  // Thermal: the tabs of the group it left go with it, and no strip of tabs is left
+  // over its title or any other panel's.
+  void noTabsAreLeftOfAGroupAWorkspaceUndid() {
+    MainWindow w;
+    w.resize(1366, 768);
+    QVERIFY(SamplesWinShippedRod(w, QStringLiteral("Strength")));
+    StudyPanel* panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && panel->FacesOf("load").size() == 1, 60000);
+    const auto tabsLeft = [&w] {
+      QStringList left;
+      for (QTabBar* bar : w.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
+        if (bar->isVisible() && bar->count() < 2) left << (bar->count() ? bar->tabText(0) : QStringLiteral("none"));
+      return left.join(QStringLiteral(", "));
+    };
+    for (const char* workspace : {"Thermal", "Strength", "Thermal"}) {
+      w.workspacesSide().workspaces->SwitchTo(QLatin1String(workspace));
+      QTRY_COMPARE_WITH_TIMEOUT(tabsLeft(), QString(), 20000);
     }
   }
 
