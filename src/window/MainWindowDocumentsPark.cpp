@@ -198,7 +198,8 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   sketch().NoteKeptProfile();
 
   // 6 - 7. Home, the viewport page and the first-run page are never brought back so.
-  openNow().NoteWhatIsOpen(record.whatIsOpen, QString());
+  // A record's tab, brought back, says again why it holds no part to study.
+  openNow().NoteWhatIsOpen(record.whatIsOpen, record.whatIsOpen.isEmpty() ? DocumentsFamily::NoPartIn(kind) : QString());
   pages().ShowStartPage(false);
   pages().ShowSectionSheet(false);
   PutAwayIdleSketchTab();

@@ -127,6 +127,12 @@ bool DocumentsFamily::CanLeaveDocument(QString& why) const {
   return true;
 }
 
+QString DocumentsFamily::NoPartIn(const QString& kind) {
+  const bool record = kind == QLatin1String("study") || kind == QLatin1String("rig run");
+  return record ? QStringLiteral("this tab shows a saved result; switch to its part's tab to solve the study again")
+                : QString();
+}
+
 bool DocumentsFamily::DocumentUnsaved(const OpenDocument& record, const PartOnSession& session) {
   return record.kind == kDocumentsPartOnKernel && record.savedAt >= 0 && session.historyAt != record.savedAt;
 }
@@ -201,10 +207,7 @@ bool DocumentsFamily::BeginDocument(const QString& kind, const QString& name, co
   // of itself (Home's "pick a document tab") is not said of this one. A record's tab
   // holds no part to study, and says so in a person's words: what the tab shows and
   // where a study is solved again, not the name of the file it was read from.
-  const bool record = kind == QLatin1String("study") || kind == QLatin1String("rig run");
-  window.NoteWhatIsOpen(QString(), record ? QStringLiteral("this tab shows a saved result; switch to its part's tab to "
-                                                           "solve the study again")
-                                          : QString());
+  window.NoteWhatIsOpen(QString(), NoPartIn(kind));
   window.PutDownResultOfAnotherDocument();
   return true;
 }

@@ -131,6 +131,9 @@ class DocumentsFamily : public QObject {
   int TabOfDocument(int id) const;
   // Only a part on the kernel whose history moved since its last save is unsaved.
   static bool DocumentUnsaved(const OpenDocument& record, const PartOnSession& session);
+  // Why a tab of this kind holds no part to study, in a person's words; empty for a
+  // kind that holds one.
+  static QString NoPartIn(const QString& kind);
   // Whether the project's list holds the part of record otherwise than its last save did.
   bool ListedUnsaved(const OpenDocument& record, const PartOnSession& session) const;
   // Moves what the window shows for the document in front into its record, leaving the

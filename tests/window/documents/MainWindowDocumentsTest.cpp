@@ -754,6 +754,9 @@ class MainWindowDocumentsTest : public QObject {
     QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
     QCOMPARE(window.docs().documents.size(), 2);
     QVERIFY(!window.docs().reopeningStudy);
+    // Come back to, it says so again.
+    QCOMPARE(window.openPathWhy,
+             QStringLiteral("this tab shows a saved result; switch to its part's tab to solve the study again"));
     // Its record is opened again in the same tab; this one is not on disk, so the sheet
     // says why under the opener's heading.
     QVERIFY2(window.study().studySheet->WhatItSays().startsWith(QStringLiteral("Opening stress results")),
