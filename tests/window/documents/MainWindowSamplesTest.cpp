@@ -90,6 +90,21 @@ bool SamplesWinShippedRod(MainWindow& w, const QString& workspace) {
   return true;
 }
 
+// The shipped rod under Strength in a laptop's 1366 x 768 window, its study panel once
+// it has measured the rod and taken its load face; null when it does not come to that.
+StudyPanel* SamplesWinRodOnALaptop(MainWindow& w) {
+  w.resize(1366, 768);
+  if (!SamplesWinShippedRod(w, QStringLiteral("Strength"))) return nullptr;
+  StudyPanel* panel = w.study().studyPanel;
+  const bool ready = panel && QTest::qWaitFor(
+                                  [panel] {
+                                    return panel->Measured() && !panel->Carrying() &&
+                                           panel->FacesOf("load").size() == 1;
+                                  },
+                                  60000);
+  return ready ? panel : nullptr;
+}
+
 // A record cut off while it was written.
 const QByteArray kSamplesWinTorn = R"({"name": "rod-compression-tension", "solved": tr)";
 
@@ -792,11 +807,8 @@ class MainWindowShippedSamplesTest : public QObject {
   // workspace's, and comes back there.
   void theRodsStressAnswerStaysOnStrength() {
     MainWindow w;
-    w.resize(1366, 768);
-    QVERIFY(SamplesWinShippedRod(w, QStringLiteral("Strength")));
-    StudyPanel* panel = w.study().studyPanel;
+    StudyPanel* panel = SamplesWinRodOnALaptop(w);
     QVERIFY(panel);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && panel->FacesOf("load").size() == 1, 60000);
     w.samples().RunSample("con-rod");
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
@@ -824,11 +836,8 @@ class MainWindowShippedSamplesTest : public QObject {
   // over its title or any other panel's.
   void noTabsAreLeftOfAGroupAWorkspaceUndid() {
     MainWindow w;
-    w.resize(1366, 768);
-    QVERIFY(SamplesWinShippedRod(w, QStringLiteral("Strength")));
-    StudyPanel* panel = w.study().studyPanel;
+    StudyPanel* panel = SamplesWinRodOnALaptop(w);
     QVERIFY(panel);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && panel->FacesOf("load").size() == 1, 60000);
     const auto tabsLeft = [&w] {
       QStringList left;
       for (QTabBar* bar : w.findChildren<QTabBar*>(Qt::FindDirectChildrenOnly))
