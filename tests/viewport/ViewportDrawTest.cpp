@@ -426,10 +426,20 @@ class ViewportDrawTest : public QObject {
       QSKIP("only a software renderer bins its frames in the heap");
     QVERIFY(!HeapHeld());
     view.SetHeapGiveBackMs(0);
-    // Held before the read begins, so still held as the open returns.
+    // Held before the read begins, so held as the open returns, or, where the open's wait
+    // for the read already put the part's frame on screen (a busy machine's long read),
+    // held at every frame put on screen during that wait.
+    bool held = true;
+    bool swapped = false;
+    const QMetaObject::Connection swaps = QObject::connect(&view, &QOpenGLWidget::frameSwapped, &view, [&] {
+      held = held && HeapHeld();
+      swapped = true;
+    });
     QString reason;
     QVERIFY(view.OpenPart(stl, reason));
-    QVERIFY(HeapHeld());
+    QObject::disconnect(swaps);
+    QVERIFY(held);
+    QVERIFY(HeapHeld() || swapped);
     QVERIFY(QTest::qWaitFor([] { return !HeapHeld(); }));
     QCOMPARE(view.TriangleCount(), 2 * 300 * 300);
 #if defined(__GLIBC__) && !defined(KESK_ADDRESS_SANITIZER)
