@@ -221,6 +221,7 @@ class StudyFamily : public QObject {
  private:
   // meshGoing: the mesh run under way ends now, and its whole spec is no longer wanted.
   void KeepStressSetupBeside(bool meshGoing);
+  void KeepHeatSetupBeside(bool meshGoing);
   // The panels' bodies and the model tree (StudyFamilyBodies.cpp).
   void WireStudyBodies(OutlinerPanel* tree);
   // Picked faces into the stress study as task, with the support kind.

@@ -115,6 +115,8 @@ void StudyFamily::EnsureStudyPanels() {
   if (heat) {
     connect(heat, &ThermalPanel::Settled, this, &StudyFamily::ThermalStudySettled);
     connect(heat, &ThermalPanel::SetupChanged, this, &StudyFamily::KeepThermalSetupBeside);
+    // The thermal Mesh hands the engine its whole spec too; once read, what was set.
+    connect(heat, &ThermalPanel::MeshMade, this, &StudyFamily::KeepThermalSetupBeside);
     connect(heat, &ThermalPanel::SetupChanged, this, [this] { window.DropRefusal(); });
     // The held faces and heat are drawn as the set-up stands.
     connect(heat, &ThermalPanel::SetupChanged, this, &StudyFamily::NoteStudyGlyphs);

@@ -370,6 +370,7 @@ void StudyFamily::KeepStudySetupBeside() { KeepStressSetupBeside(false); }
 
 void StudyFamily::KeepStudySetupAtClose() {
   if (studyPanel && studyPanel->Meshing()) KeepStressSetupBeside(true);
+  if (thermalPanel && thermalPanel->Meshing()) KeepHeatSetupBeside(true);
 }
 
 void StudyFamily::KeepStressSetupBeside(bool meshGoing) {
@@ -394,11 +395,20 @@ void StudyFamily::KeepStressSetupBeside(bool meshGoing) {
                   whyNot, fileName, kept, [this](QString& why) { return studyPanel->WriteSetUpKept(why); });
 }
 
-void StudyFamily::KeepThermalSetupBeside() {
+void StudyFamily::KeepThermalSetupBeside() { KeepHeatSetupBeside(false); }
+
+void StudyFamily::KeepHeatSetupBeside(bool meshGoing) {
   if (!thermalPanel) return;
   ThermalPlan plan = thermalPanel->PlanNow();
   plan.of = QFileInfo(thermalPanel->SubjectPath()).fileName();
-  QJsonObject kept = plan.ToJson();
+  // The form always holds a first boundary, the panel's starting hold, which is no one's
+  // choice until it is set; read back, a written hold is one the person set. The second
+  // is left out only where the first is too, since the boundaries read back in the order
+  // they were written.
+  ThermalPlan chosen = plan;
+  if (!thermalPanel->BoundarySet(1)) chosen.boundaries[1].kind = 0;
+  if (!thermalPanel->BoundarySet(0) && chosen.boundaries[1].kind == 0) chosen.boundaries[0].kind = 0;
+  QJsonObject kept = chosen.ToJson();
   QString whyNot = plan.WhyItCannotBeWritten();
   // Boundaries set or heat put in with no material chosen yet are the person's work all
   // the same: kept without a material, which reads back as none chosen.
@@ -419,8 +429,8 @@ void StudyFamily::KeepThermalSetupBeside() {
   if (whyNot.isEmpty() && !set && !QFileInfo(QDir(folder).filePath(fileName)).isFile())
     whyNot = QStringLiteral("nothing is set");
   KeepSetupBeside(thermalPanel->SubjectPath(),
-                  thermalPanel->RestoringSetup() || thermalPanel->SolveRunning() || thermalPanel->Meshing() ||
-                      thermalPanel->LeavingThePart(),
+                  thermalPanel->RestoringSetup() || thermalPanel->SolveRunning() ||
+                      (thermalPanel->Meshing() && !meshGoing) || thermalPanel->LeavingThePart(),
                   whyNot, fileName, kept,
                   [folder, name = plan.name, kept](QString& why) {
                     QString fileName;

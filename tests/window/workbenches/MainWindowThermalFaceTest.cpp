@@ -8,6 +8,7 @@
 #include "window/MainWindow.h"
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/ExportFamily.h"
 #include "window/workbenches/StudyFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
@@ -21,6 +22,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -363,6 +365,75 @@ class MainWindowThermalFaceTest : public QObject {
     QVERIFY(again.BoundarySet(0));
     QCOMPARE(heldOf(again.PlanNow()), held);
     QVERIFY(again.PlanNow().card.isEmpty());
+  }
+
+  // Mesh hands the engine the whole thermal spec, the panel's starting hold included;
+  // the study kept beside the part holds only what was set, so the part studied again
+  // has no held temperature nobody set. So too when the window is closed while the mesh
+  // run is still going.
+  void aMeshKeepsOnlyWhatWasSet_data() {
+    QTest::addColumn<bool>("heat");  // a heat flow put on a side
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("nothing set") << false << false;
+    QTest::newRow("a heat flow") << true << false;
+    QTest::newRow("nothing set, closed mid-mesh") << false << true;
+    QTest::newRow("a heat flow, closed mid-mesh") << true << true;
+  }
+  void aMeshKeepsOnlyWhatWasSet() {
+    QFETCH(bool, heat);
+    QFETCH(bool, closed);
+    QTemporaryDir folder;
+    QString part;
+    {
+      const KeskTest::RunGate gate("thermal-mesh-gate");
+      const KeskTest::Env held("KESK_STANDIN_RUN_HOLD", closed ? gate.Name() : QByteArray());
+      const KeskTest::Env only("KESK_STANDIN_RUN_ONLY", closed ? QByteArray("cad mesh") : QByteArray());
+      MainWindow window;
+      window.NobodyIsHere();
+      ThermalFaceOpenBox(window, folder, "block");
+      if (QTest::currentTestFailed()) return;
+      window.workspacesSide().workspaces->SwitchTo("Thermal");
+      ThermalPanel* panel = window.study().thermalPanel.Get();
+      // The part is studied once it stands as a STEP file of its own.
+      bool exported = false;
+      window.exporter().ExportHandPart([&exported](const QString&) { exported = true; });
+      QTRY_VERIFY_WITH_TIMEOUT(exported && !panel->SubjectPath().isEmpty() && panel->Measured() &&
+                                   !panel->RestoringSetup(),
+                               20000);
+      part = panel->SubjectPath();
+      QString why;
+      QVERIFY2(panel->SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
+      QVERIFY2(panel->SetControl("ThermalConductivity", "200", why), qPrintable(why));
+      if (heat) {
+        QVERIFY2(panel->SetControl("ThermalPower", "25", why), qPrintable(why));
+        for (QComboBox* chooser : panel->findChildren<QComboBox*>())
+          if (KeskTest::HandIdOf(chooser) == "thermal.power-on") chooser->setCurrentIndex(2);
+      }
+      QVERIFY(!panel->BoundarySet(0));
+      QSignalSpy made(panel, &ThermalPanel::MeshMade);
+      QVERIFY2(window.study().ShowStudyMesh(true, why), qPrintable(why));
+      if (closed) {
+        QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+        QVERIFY(window.close());
+      } else {
+        QVERIFY(made.wait(20000));
+        QTRY_VERIFY_WITH_TIMEOUT(!panel->Meshing(), 20000);
+      }
+      const QStringList specs = QDir(folder.path()).entryList({"*.thermalstudy.json"}, QDir::Files);
+      QCOMPARE(specs.size(), 1);
+      QFile file(folder.filePath(specs.first()));
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      const QJsonObject spec = QJsonDocument::fromJson(file.readAll()).object();
+      QVERIFY(spec.contains("meshSizeMm"));
+      QCOMPARE(spec.value("holds").toArray(), QJsonArray());
+      QCOMPARE(spec.contains("power"), heat);
+    }
+    ThermalPanel again;
+    again.SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(again.Measured() && !again.RestoringSetup(), 20000);
+    QVERIFY(!again.BoundarySet(0));
+    QCOMPARE(again.PlanNow().powerW, heat ? 25.0 : 0.0);
+    QCOMPARE(again.PlanNow().conductivityWmK, 200.0);
   }
 };
 
