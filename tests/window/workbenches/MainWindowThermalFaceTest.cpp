@@ -372,22 +372,24 @@ class MainWindowThermalFaceTest : public QObject {
   // has no held temperature nobody set. So too when the window is closed while the mesh
   // run is still going.
   void aMeshKeepsOnlyWhatWasSet_data() {
-    QTest::addColumn<bool>("heat");  // a heat flow put on a side
-    QTest::addColumn<bool>("closed");
-    QTest::newRow("nothing set") << false << false;
-    QTest::newRow("a heat flow") << true << false;
-    QTest::newRow("nothing set, closed mid-mesh") << false << true;
-    QTest::newRow("a heat flow, closed mid-mesh") << true << true;
+    QTest::addColumn<bool>("heat");       // a heat flow put on a side
+    QTest::addColumn<QString>("ending");  // how the mesh run ends: "meshed", "stopped" or "closed"
+    QTest::newRow("nothing set") << false << "meshed";
+    QTest::newRow("a heat flow") << true << "meshed";
+    QTest::newRow("a heat flow, stopped mid-mesh") << true << "stopped";
+    QTest::newRow("nothing set, closed mid-mesh") << false << "closed";
+    QTest::newRow("a heat flow, closed mid-mesh") << true << "closed";
   }
   void aMeshKeepsOnlyWhatWasSet() {
     QFETCH(bool, heat);
-    QFETCH(bool, closed);
+    QFETCH(QString, ending);
+    const bool held = ending != "meshed";
     QTemporaryDir folder;
     QString part;
     {
       const KeskTest::RunGate gate("thermal-mesh-gate");
-      const KeskTest::Env held("KESK_STANDIN_RUN_HOLD", closed ? gate.Name() : QByteArray());
-      const KeskTest::Env only("KESK_STANDIN_RUN_ONLY", closed ? QByteArray("cad mesh") : QByteArray());
+      const KeskTest::Env hold("KESK_STANDIN_RUN_HOLD", held ? gate.Name() : QByteArray());
+      const KeskTest::Env only("KESK_STANDIN_RUN_ONLY", held ? QByteArray("cad mesh") : QByteArray());
       MainWindow window;
       window.NobodyIsHere();
       ThermalFaceOpenBox(window, folder, "block");
@@ -412,10 +414,11 @@ class MainWindowThermalFaceTest : public QObject {
       QVERIFY(!panel->BoundarySet(0));
       QSignalSpy made(panel, &ThermalPanel::MeshMade);
       QVERIFY2(window.study().ShowStudyMesh(true, why), qPrintable(why));
-      if (closed) {
-        QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+      if (held) QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+      if (ending == "closed") {
         QVERIFY(window.close());
       } else {
+        if (ending == "stopped") panel->Stop();
         QVERIFY(made.wait(20000));
         QTRY_VERIFY_WITH_TIMEOUT(!panel->Meshing(), 20000);
       }
