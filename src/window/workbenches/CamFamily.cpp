@@ -299,6 +299,12 @@ bool CamFamily::OpenCamProgram(const QString& record) {
   CamWorkspace* workspace = EnsureCamWorkspace();
   if (!workspace) return false;
   if (camJobDock && !camJobDock->isVisible()) OpenCamJob();
+  return LoadCamProgram(record);
+}
+
+bool CamFamily::LoadCamProgram(const QString& record) {
+  CamWorkspace* workspace = EnsureCamWorkspace();
+  if (!workspace) return false;
   const bool loaded = workspace->ShowProgram(record);
   if (CadCamSheet* sheet = window.TheCadCamSheet(); loaded && sheet) sheet->Show(workspace->program.record);
   SayCam(workspace->StatusSaid(), !loaded);
@@ -377,7 +383,12 @@ void CamFamily::RunCamSpec(const QString& part, const QJsonObject& spec) {
             cam->camHiddenBySwitch = false;
             if (ViewportWidget* viewport = window.Viewport()) viewport->SetToolpathShown(true);
           }
-          const bool shown = cam->OpenCamProgram(recordPath);
+          // A job put away by the person's going to another workspace while it ran stays
+          // put away: its program is loaded into it there, and its path, kept, comes
+          // back with the job's own workspace rather than draw over the study's part.
+          const bool away = now && cam->camHiddenBySwitch && !cam->camArrangement.isEmpty() &&
+                            now->current != cam->camArrangement;
+          const bool shown = away ? cam->LoadCamProgram(recordPath) : cam->OpenCamProgram(recordPath);
           // The path is drawn only in the job's workspace: the line says which, for one
           // the person has left meanwhile shows nothing of it until they come back. A
           // result's colour map on show there keeps the path off the part, and the line

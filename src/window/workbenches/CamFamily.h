@@ -29,6 +29,8 @@ class CamFamily : public QObject {
   void OpenCamJob();
   void NoteCamPart(const QString& part, const QString& why);
   bool OpenCamProgram(const QString& record);
+  // The record loaded into the job where it stands, its dock left as it is.
+  bool LoadCamProgram(const QString& record);
   void RunCamSpec(const QString& part, const QJsonObject& spec);
   void FollowCamArrangement();
   // A tab without a part in front puts the job away; the job's part's tab brings it back.

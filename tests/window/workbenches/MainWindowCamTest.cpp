@@ -1320,6 +1320,36 @@ class MainWindowCamTest : public QObject {
     QVERIFY2(!w.voice().infoLineSaid.contains(QStringLiteral("Posted")), qPrintable(w.voice().infoLineSaid));
   }
 
+  // A run that ends after the person has left the job's workspace for a study's draws
+  // its path in the job's workspace only: the study's part stays bare of it, its result
+  // colours are read alone there, and the job comes back with its own workspace.
+  void ARunEndedUnderAStudyKeepsItsPathToTheJob() {
+    const KeskTest::RunGate gate("mill-gate");
+    qputenv("KESK_STANDIN_RUN_HOLD", gate.Name());
+    qputenv("KESK_STANDIN_RUN_ONLY", "cad mill");
+    CamProject p;
+    MainWindow w;
+    Workspaces& arrangements = *w.workspacesSide().workspaces;
+    arrangements.SwitchTo(QStringLiteral("Model"));
+    OpenCamWindow(w, p);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(p.part, CamSpecFor("b1", Cam::OpKind::Profile));
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
+    arrangements.SwitchTo(QStringLiteral("Strength"));
+    QTRY_VERIFY(w.cam().camJobDock->isHidden());
+    QVERIFY(gate.Release());
+    QVERIFY(loaded.wait(30000));
+    QCoreApplication::processEvents();
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
+    QCOMPARE(w.cam().camArrangement, QStringLiteral("Model"));
+    QVERIFY(w.cam().camJobDock->isHidden());
+    QVERIFY(!w.viewport->ToolpathDrawn());
+    arrangements.SwitchTo(QStringLiteral("Model"));
+    QCoreApplication::processEvents();
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    QVERIFY(w.viewport->ToolpathDrawn());
+  }
+
   // A result's colours on show in the job's workspace keep the path off the part: the
   // line says it is kept there, not drawn, and the path comes back with the part.
   void ARunUnderAResultsColoursSaysItsPathIsNotDrawn() {
