@@ -372,11 +372,15 @@ QWidget* SheetControl(const SheetDialog& record, const QString& word) {
 }
 
 // A control greyed already with a reason of its own (a part has no parts list) keeps it.
+// A field greys with the label of its row, so that neither reads as one to fill in.
 void SheetGreyed(QWidget* control, const QString& why) {
   if (!control || (!control->isEnabled() && !control->toolTip().isEmpty())) return;
   if (auto* box = qobject_cast<QCheckBox*>(control)) box->setChecked(false);
   control->setEnabled(false);
   control->setToolTip(PlainTip(why));
+  if (QWidget* page = control->parentWidget())
+    for (QFormLayout* form : page->findChildren<QFormLayout*>())
+      if (QWidget* label = form->labelForField(control)) label->setEnabled(false);
 }
 
 // What the engine says its sheet does not draw is not offered: each control that would
@@ -1020,6 +1024,12 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   record.dialog = new QDialog(parent);
   record.dialog->setWindowTitle(QStringLiteral("Drawing Sheet"));
   record.dialog->resize(600, 720);
+  // The program's sheet inks every field alike: a greyed one here is drawn greyed, so
+  // that a row the engine does not draw is not offered as one to fill in.
+  record.dialog->setStyleSheet(
+      QStringLiteral("QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled, QCheckBox:disabled, "
+                     "QLabel:disabled { color: %1; }")
+          .arg(QStringLiteral("#6a6a6a")));
   auto* outer = new QVBoxLayout(record.dialog);
   auto* scroll = new QScrollArea(record.dialog);
   WheelOnlyWhenFocused(scroll);
