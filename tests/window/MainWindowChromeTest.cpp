@@ -52,8 +52,7 @@ class MainWindowChromeTest : public QObject {
     QTest::addColumn<int>("documents");
     QTest::addColumn<bool>("treeRows");
     QTest::addColumn<QStringList>("onHome");
-    // An empty tree steps aside however many tabs are open: Home is laid out alike.
-    QTest::newRow("one document, empty tree") << 1 << false << QStringList{};
+    QTest::newRow("one document") << 1 << false << QStringList{"OutlinerDock", "DetailsDock"};
     QTest::newRow("two documents, empty tree") << 2 << false << QStringList{};
     QTest::newRow("two documents, a tree") << 2 << true << QStringList{"OutlinerDock", "DetailsDock"};
   }

@@ -674,8 +674,6 @@ class MainWindowReadingPanelsTest : public QObject {
     w.resize(size);
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
-    // Beside the panels over the view; Home shows no empty tree.
-    w.pages().ShowViewportPage();
     auto* tree = w.findChild<QDockWidget*>("OutlinerDock");
     QVERIFY(tree && tree->isVisible());
     w.layout()->activate();

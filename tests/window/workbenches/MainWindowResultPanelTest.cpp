@@ -129,8 +129,6 @@ class MainWindowResultPanelTest : public QObject {
   void tabbedWithTheModelTree() {
     MainWindow window;
     window.show();
-    // Over the view, where the tree stands; Home shows no empty tree.
-    window.pages().ShowViewportPage();
     auto* outliner = window.findChild<QDockWidget*>("OutlinerDock");
     QVERIFY(outliner && outliner->isVisible());
     window.pages().ShowResultPanel();
