@@ -214,4 +214,5 @@ void DocksAnswers::NameOnInfoLine(const QString& sentence, const QStringList& na
   shared.NameOnInfoLine(sentence, names);
 }
 ProjectLifeFamily& DocksAnswers::projectLife() { return shared.projectLife(); }
+int DocksAnswers::DocumentCount() const { return shared.DocumentCount(); }
 QString DocksAnswers::NewUntitledProject(QString& why) const { return shared.NewUntitledProject(why); }

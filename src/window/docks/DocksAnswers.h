@@ -143,6 +143,7 @@ class DocksAnswers final : public DocksContext,
   void FillStartRecent() override;
   QToolBar* WorkspaceBar() const override;
   QLabel* GridLabel() const override;
+  int DocumentCount() const override;
   void DescribeAPart() override;
   bool OpenProjectFile(const QString& path, QString& why) override;
   void OpenSample(const QString& id) override;

@@ -359,11 +359,9 @@ void HomeFamily::NoteHomeChrome() {
   if (QToolBar* workspaceBar = window.WorkspaceBar()) workspaceBar->setVisible(!home);
   if (QLabel* gridLabel = window.GridLabel()) gridLabel->setVisible(!home);
   if (home) {
-    // Home is one page whichever tab it is come to from: the tab in front parks its tree,
-    // so the Model Tree and Properties stay only while the tree still has rows to show,
-    // however many tabs are open, and an empty pair does not push the page aside.
     const QTreeWidget* tree = window.ModelTree();
-    const bool treeStays = tree && tree->topLevelItemCount() > 0;
+    const bool treeHasRows = tree && tree->topLevelItemCount() > 0;
+    const bool treeStays = window.DocumentCount() <= 1 || treeHasRows;
     // The panels are the window's own children; a search of the whole window finds no more.
     QMainWindow& host = window.Host();
     for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {

@@ -53,6 +53,7 @@ class FakeHomeWindow final : public HomeContext {
   CentreStack* stack = nullptr;
   QString root;
   bool onHome = true;
+  int documents = 1;
   QStringList refused;
   QStringList started;
   // What NewUntitledProject answers, and the root a load of it sets (empty: it fails).
@@ -90,6 +91,7 @@ class FakeHomeWindow final : public HomeContext {
   QToolBar* WorkspaceBar() const override { return bar; }
   QLabel* GridLabel() const override { return grid; }
   QTreeWidget* ModelTree() const override { return tree; }
+  int DocumentCount() const override { return documents; }
 
   QDockWidget* Dock(const QString& name) {
     auto* dock = new QDockWidget(name, &host);
@@ -313,21 +315,26 @@ class HomeFamilyTest : public QObject {
   }
 
   // Home hides the bar, the grid readout and every dock but Assist; the Model Tree and
-  // Properties stay only while the tree has rows, so that Home is laid out alike however
-  // many tabs are open. Leaving Home brings back what it hid, and only that.
+  // Properties stay while one document is open or the tree has rows. Leaving Home brings
+  // back what it hid, and only that.
   void ChromeOnHome_data() {
+    QTest::addColumn<int>("documents");
     QTest::addColumn<bool>("treeRows");
     QTest::addColumn<QStringList>("hiddenOnHome");
-    QTest::newRow("empty tree") << false << QStringList{"DetailsDock", "MediaDock", "OutlinerDock", "PutAway"};
-    QTest::newRow("tree with rows") << true << QStringList{"MediaDock", "PutAway"};
+    QTest::newRow("one document") << 1 << false << QStringList{"MediaDock", "PutAway"};
+    QTest::newRow("two, empty tree") << 2 << false
+                                     << QStringList{"DetailsDock", "MediaDock", "OutlinerDock", "PutAway"};
+    QTest::newRow("two, tree with rows") << 2 << true << QStringList{"MediaDock", "PutAway"};
   }
 
   void ChromeOnHome() {
+    QFETCH(int, documents);
     QFETCH(bool, treeRows);
     QFETCH(QStringList, hiddenOnHome);
     FakeHomeWindow fake;
     for (const char* name : {"OutlinerDock", "DetailsDock", "AssistDock", "MediaDock", "PutAway"}) fake.Dock(name);
     fake.host.findChild<QDockWidget*>(QStringLiteral("PutAway"))->hide();
+    fake.documents = documents;
     if (treeRows) new QTreeWidgetItem(fake.tree, QStringList{"Body"});
     HomeFamily home(fake);
     home.NoteHomeChrome();

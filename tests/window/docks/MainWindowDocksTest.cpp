@@ -119,10 +119,9 @@ class MainWindowDocksTest : public QObject {
         // The Scan dock comes with the tool row, hidden until a scan is in front.
         {"Scan", "ScanDock", Qt::RightDockWidgetArea, false},
     };
-    // The window starts on Home, which shows no dock: the model tree is empty and steps
-    // aside with the Properties; both come back with the view.
+    // The window starts on Home, which keeps only the model tree and the Properties.
     QCOMPARE(w.contentDock->isHidden(), true);
-    QCOMPARE(w.outlinerDock->isHidden(), true);
+    QCOMPARE(w.outlinerDock->isHidden(), false);
     w.pages().ShowViewportPage();
     const QList<QDockWidget*> docks = w.readouts().Panels();
     QCOMPARE(docks.size(), 19);

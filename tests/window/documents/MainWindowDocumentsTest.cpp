@@ -21,7 +21,6 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
-#include "window/CentreStack.h"
 #include "window/documents/RevisionsFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/documents/OpenNowFamily.h"
@@ -226,47 +225,6 @@ class MainWindowDocumentsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // Home is one page: come to from a part tab or a scan tab it shows the docks it shows
-  // at start, none of the empty trees among them, and its page stands where it stood.
-  void homeIsLaidOutAlikeFromEveryTab() {
-    QTemporaryDir dir;
-    MainWindow window;
-    window.nobodyHere = true;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const auto shownDocks = [&window] {
-      QStringList docks;
-      for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
-        if (dock->isVisibleTo(&window)) docks << dock->objectName();
-      docks.sort();
-      return docks;
-    };
-    const auto pagePlace = [&window] {
-      QWidget* page = window.centreStack->currentWidget();
-      return QRect(page->mapTo(&window, QPoint(0, 0)), page->size());
-    };
-    QVERIFY(window.pages().OnHomePage());
-    const QStringList atStart = shownDocks();
-    QVERIFY2(!atStart.contains("OutlinerDock") && !atStart.contains("DetailsDock"), qPrintable(atStart.join(", ")));
-    QTRY_VERIFY(window.centreStack->currentWidget()->mapTo(&window, QPoint(0, 0)).x() == 0);
-    const QRect placeAtStart = pagePlace();
-
-    WriteDocumentsSpec(dir.filePath("a.part.json"), DocumentsBox("a", 5));
-    QVERIFY(OpenDocumentsPart(window, dir.filePath("a.part.json")));
-    WriteDocumentsFile(dir.filePath("scan.stl"), DocumentsBoxStl(30, 30, 5));
-    QString why;
-    QVERIFY2(window.scan().ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
-    for (const int tab : {1, 2}) {
-      // The tab is in front with its tree and its docks, then Home comes forward.
-      QVERIFY2(window.docs().SwitchToDocument(tab, why), qPrintable(why));
-      QVERIFY(shownDocks().contains("OutlinerDock"));
-      QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
-      QVERIFY(window.pages().OnHomePage());
-      QCOMPARE(shownDocks(), atStart);
-      QTRY_COMPARE(pagePlace(), placeAtStart);
-    }
-  }
-
   void refusalsLeaveTheTabsAsTheyWere_data() {
     QTest::addColumn<bool>("close");
     QTest::addColumn<int>("tab");
@@ -688,8 +646,6 @@ class MainWindowDocumentsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const auto designAgain = qScopeGuard([&window] { window.workspacesSide().SetWorkspace("Model"); });
     OpenThreeDocuments(window);
-    // Over the view, where the workspace's docks stand beside the strip; Home shows none.
-    window.pages().ShowViewportPage();
     DocumentTabs* strip = window.docs().documentTabs;
     QTRY_VERIFY(!strip->Settling());
     const QPoint before = strip->mapTo(&window, QPoint());
