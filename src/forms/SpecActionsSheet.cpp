@@ -1024,12 +1024,6 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   record.dialog = new QDialog(parent);
   record.dialog->setWindowTitle(QStringLiteral("Drawing Sheet"));
   record.dialog->resize(600, 720);
-  // The program's sheet inks every field alike: a greyed one here is drawn greyed, so
-  // that a row the engine does not draw is not offered as one to fill in.
-  record.dialog->setStyleSheet(
-      QStringLiteral("QLineEdit:disabled, QAbstractSpinBox:disabled, QComboBox:disabled, QCheckBox:disabled, "
-                     "QLabel:disabled { color: %1; }")
-          .arg(QStringLiteral("#6a6a6a")));
   auto* outer = new QVBoxLayout(record.dialog);
   auto* scroll = new QScrollArea(record.dialog);
   WheelOnlyWhenFocused(scroll);
