@@ -32,6 +32,9 @@ QString Sheet() {
       "QLineEdit, QSpinBox, QDoubleSpinBox, QComboBox { background: %10; color: %2;  border: 1px solid %11; "
       "border-radius: 2px; padding: 3px 6px; }",
       "QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QComboBox:focus {  border: 1px solid %8; }",
+      // A greyed control reads greyed, as the buttons do: the rule above inks every one alike.
+      "QLineEdit:disabled, QSpinBox:disabled, QDoubleSpinBox:disabled, QComboBox:disabled, QLabel:disabled, "
+      "QCheckBox:disabled, QRadioButton:disabled { color: %16; }",
       "QComboBox QAbstractItemView { background: %12; border: 1px solid %13; }",
       "QPushButton, QToolButton { background: %12; color: %2; border: 1px solid %13;  border-radius: 2px; "
       "padding: 4px 10px; }",

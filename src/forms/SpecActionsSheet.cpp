@@ -372,11 +372,15 @@ QWidget* SheetControl(const SheetDialog& record, const QString& word) {
 }
 
 // A control greyed already with a reason of its own (a part has no parts list) keeps it.
+// A field greys with the label of its row, so that neither reads as one to fill in.
 void SheetGreyed(QWidget* control, const QString& why) {
   if (!control || (!control->isEnabled() && !control->toolTip().isEmpty())) return;
   if (auto* box = qobject_cast<QCheckBox*>(control)) box->setChecked(false);
   control->setEnabled(false);
   control->setToolTip(PlainTip(why));
+  if (QWidget* page = control->parentWidget())
+    for (QFormLayout* form : page->findChildren<QFormLayout*>())
+      if (QWidget* label = form->labelForField(control)) label->setEnabled(false);
 }
 
 // What the engine says its sheet does not draw is not offered: each control that would

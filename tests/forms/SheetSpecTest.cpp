@@ -5,6 +5,7 @@
 #include "engine/EngineInternal.h"
 #include "drawings/PartsList.h"
 #include "forms/SpecActionsKit.h"
+#include "common/Style.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -12,6 +13,8 @@
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFormLayout>
+#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -23,6 +26,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using FormsTestKit::Compact;
@@ -33,6 +37,15 @@ using FormsTestKit::Rows;
 namespace {
 
 const char kSheetSpecLog[] = "sheet-spec-runs.log";
+
+// The brightest grey a control is drawn with: the ink of its text.
+int SheetSpecInk(QWidget* control) {
+  const QImage drawn = control->grab().toImage();
+  int brightest = 0;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x) brightest = std::max(brightest, qGray(drawn.pixel(x, y)));
+  return brightest;
+}
 
 // The dialog of one test, deleted with it.
 struct SheetSpecHeld {
@@ -335,6 +348,9 @@ class SheetSpecTest : public QObject {
     rim.geometry = "Circle";
     rim.hasRadius = true;
     rim.radiusMm = 10;
+    // Drawn under the program's own sheet, which inks every field alike.
+    qApp->setStyleSheet(Style::Sheet());
+    const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     SheetDialog record = BuildSheetDialog(nullptr, "/p/plate.step", {rim}, {});
     const std::unique_ptr<QDialog> owner(record.dialog);
     record.section->setChecked(true);
@@ -348,7 +364,10 @@ class SheetSpecTest : public QObject {
     const QString kind = "the Kesk engine draws lengths, radii and diameters of single edges, and no %1";
     const QList<std::pair<QString, QString>> controls{
         {"section", side.arg("section view")},       {"section-point", side.arg("section view")},
-        {"detail", side.arg("detail view")},         {"detail-radius", side.arg("detail view")},
+        {"section-normal", side.arg("section view")}, {"section-page", side.arg("section view")},
+        {"detail", side.arg("detail view")},         {"detail-view", side.arg("detail view")},
+        {"detail-centre", side.arg("detail view")},  {"detail-radius", side.arg("detail view")},
+        {"detail-scale", side.arg("detail view")},   {"detail-page", side.arg("detail view")},
         {"revisions", side.arg("revision table")},   {"add-revision", side.arg("revision table")},
         {"balloon-item", side.arg("balloons")},      {"second-edge", kind.arg("angle between two edges")}};
     for (const auto& [word, why] : controls) {
@@ -357,6 +376,30 @@ class SheetSpecTest : public QObject {
       QCOMPARE(control->isEnabled(), !greyed);
       QCOMPARE(control->toolTip(), greyed ? why : QString());
     }
+    // A greyed field reads greyed, its row's label with it, and takes no typing; the
+    // name the sheet draws stays in the ink of a field to fill in.
+    record.dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(record.dialog));
+    const auto labelOf = [&record](QWidget* field) -> QWidget* {
+      for (QFormLayout* form : record.dialog->findChildren<QFormLayout*>())
+        if (QWidget* label = form->labelForField(field)) return label;
+      return nullptr;
+    };
+    const int nameInk = SheetSpecInk(record.name);
+    QVERIFY2(nameInk >= 0xb0, qPrintable(QString::number(nameInk, 16)));
+    for (const char* word : {"section-point", "section-normal", "section-page", "detail-view", "detail-centre",
+                             "detail-page", "detail-radius", "detail-scale"}) {
+      QWidget* field = Hand<QWidget>(record.dialog, QStringLiteral("drawing-sheet.%1").arg(word));
+      QWidget* label = labelOf(field);
+      QVERIFY2(label, word);
+      QCOMPARE(label->isEnabled(), !greyed);
+      QCOMPARE(SheetSpecInk(field) < 0x80, greyed);
+      QCOMPARE(SheetSpecInk(label) < 0x80, greyed);
+    }
+    auto* point = Hand<QLineEdit>(record.dialog, "drawing-sheet.section-point");
+    const QString pointWas = point->text();
+    QTest::keyClicks(point, "7");
+    QCOMPARE(point->text() == pointWas, greyed);
     QCOMPARE(record.section->isChecked(), !greyed);
     // The greyed boxes say why where they stand, not only under the pointer.
     auto* said = Hand<QLabel>(record.dialog, "drawing-sheet.views-not-drawn");

@@ -15,6 +15,7 @@
 #include "window/part/StepsFamily.h"
 #include "window/chrome/ReadoutsFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/DocumentTabs.h"
 #include "window/assistant/OffersFamily.h"
 
 #include <QAction>
@@ -52,7 +53,9 @@ class MainWindowChromeTest : public QObject {
     QTest::addColumn<int>("documents");
     QTest::addColumn<bool>("treeRows");
     QTest::addColumn<QStringList>("onHome");
-    QTest::newRow("one document") << 1 << false << QStringList{"OutlinerDock", "DetailsDock"};
+    // Home counts among the tabs: with it alone open the tree and Properties stay.
+    QTest::newRow("Home alone") << 0 << false << QStringList{"OutlinerDock", "DetailsDock"};
+    QTest::newRow("one document, empty tree") << 1 << false << QStringList{};
     QTest::newRow("two documents, empty tree") << 2 << false << QStringList{};
     QTest::newRow("two documents, a tree") << 2 << true << QStringList{"OutlinerDock", "DetailsDock"};
   }
@@ -79,6 +82,7 @@ class MainWindowChromeTest : public QObject {
       open.kind = QStringLiteral("part");
       open.title = QStringLiteral("part%1").arg(i);
       w.docs().documents.append(open);
+      w.docs().documentTabs->Add(open.title, open.kind);
     }
     w.mediaDock->setFloating(true);
     w.mediaDock->show();

@@ -26,6 +26,7 @@
 #include "window/docks/PagesFamily.h"
 #include "window/docks/PanelsFamily.h"
 #include "window/documents/AutosaveFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
 #include "window/documents/RecordDoorsFamily.h"
 #include "window/documents/RecordOpenersFamily.h"
@@ -214,5 +215,6 @@ void DocksAnswers::NameOnInfoLine(const QString& sentence, const QStringList& na
   shared.NameOnInfoLine(sentence, names);
 }
 ProjectLifeFamily& DocksAnswers::projectLife() { return shared.projectLife(); }
-int DocksAnswers::DocumentCount() const { return shared.DocumentCount(); }
+// Home counts among the tabs: a window with Home alone open has one.
+int DocksAnswers::DocumentCount() const { return shared.docs().DocumentCount(); }
 QString DocksAnswers::NewUntitledProject(QString& why) const { return shared.NewUntitledProject(why); }

@@ -48,6 +48,6 @@ class HomeContext {
   virtual QToolBar* WorkspaceBar() const = 0;
   virtual QLabel* GridLabel() const = 0;
   virtual QTreeWidget* ModelTree() const = 0;
-  // How many documents are open in tabs.
+  // How many tabs are open, Home's own among them.
   virtual int DocumentCount() const = 0;
 };

@@ -21,6 +21,7 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
+#include "window/CentreStack.h"
 #include "window/documents/RevisionsFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/documents/OpenNowFamily.h"
@@ -225,6 +226,53 @@ class MainWindowDocumentsTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // Home is one page: come to from a part tab or a scan tab it shows the same docks, no
+  // empty tree among them, and its page stands where it stood.
+  void homeIsLaidOutAlikeFromEveryTab() {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.nobodyHere = true;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto shownDocks = [&window] {
+      QStringList docks;
+      for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
+        if (dock->isVisibleTo(&window)) docks << dock->objectName();
+      docks.sort();
+      return docks;
+    };
+    const auto pagePlace = [&window] {
+      QWidget* page = window.centreStack->currentWidget();
+      return QRect(page->mapTo(&window, QPoint(0, 0)), page->size());
+    };
+    WriteDocumentsSpec(dir.filePath("a.part.json"), DocumentsBox("a", 5));
+    QVERIFY(OpenDocumentsPart(window, dir.filePath("a.part.json")));
+    QString why;
+    QStringList onHome;
+    QRect place;
+    // The part's tab alone beside Home, then a scan's beside it.
+    for (const int tab : {1, 2, 1}) {
+      if (tab == 2) {
+        WriteDocumentsFile(dir.filePath("scan.stl"), DocumentsBoxStl(30, 30, 5));
+        QVERIFY2(window.scan().ImportScanFile(dir.filePath("scan.stl"), why), qPrintable(why));
+      }
+      // The tab is in front with its tree and its docks, then Home comes forward.
+      QVERIFY2(window.docs().SwitchToDocument(tab, why), qPrintable(why));
+      QVERIFY(shownDocks().contains("OutlinerDock"));
+      QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+      QVERIFY(window.pages().OnHomePage());
+      QVERIFY2(!shownDocks().contains("OutlinerDock") && !shownDocks().contains("DetailsDock"),
+               qPrintable(shownDocks().join(", ")));
+      if (onHome.isEmpty()) {
+        onHome = shownDocks();
+        QTRY_VERIFY(window.centreStack->currentWidget()->mapTo(&window, QPoint(0, 0)).x() == 0);
+        place = pagePlace();
+      }
+      QCOMPARE(shownDocks(), onHome);
+      QTRY_COMPARE(pagePlace(), place);
+    }
+  }
+
   void refusalsLeaveTheTabsAsTheyWere_data() {
     QTest::addColumn<bool>("close");
     QTest::addColumn<int>("tab");
