@@ -436,7 +436,9 @@ class MainWindowRenderTest : public QObject {
     // What the face presses: the face itself is drawn only over a media subject.
     QVERIFY(row->Find("Media/Give Up")->sourceAction);
     row->Find("Media/Give Up")->sourceAction->trigger();
-    QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
+    // A run still waiting for its turn to start is answered as stopped at once, inside
+    // the press.
+    QTRY_VERIFY(settled.count() > 0);
     QCOMPARE(panel->lastOutcome, 5);
     QTRY_VERIFY(!row->CanAct("Media/Give Up", why));
   }
