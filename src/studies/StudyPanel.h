@@ -50,6 +50,7 @@ class QShowEvent;
 class QSpinBox;
 class QTimer;
 class QVBoxLayout;
+class StudyStepsHead;
 class StudySetup;
 class StudyStepsView;
 
@@ -641,6 +642,8 @@ class StudyPanel : public QWidget {
   QWidget* infoStrip = nullptr;
   QLabel* info = nullptr;
   StudyStepsView* steps = nullptr;
+  // The steps' first line, held over the set-up area while the tree is scrolled away.
+  StudyStepsHead* stepsHead = nullptr;
   StudySetup* setup = nullptr;
 
   // The form's controls, by section.
