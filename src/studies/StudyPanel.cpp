@@ -273,9 +273,8 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     setupScroll->setWidget(setupWidget);
     outer->insertWidget(0, setupScroll, 1);
     // A short dock scrolls the tree away with the set-up: its first line stays over them.
-    stepsHead = new StudyStepsHead(steps, setupScroll, this);
-    outer->insertWidget(0, stepsHead, 0);
-    ++stretchIndex;
+    stepsHead = new StudyStepsHead(steps, setupScroll, setupScroll);
+    wholeRows->SetHead(stepsHead);
     for (int i = 0; i < outer->count(); ++i)
       if (outer->itemAt(i)->spacerItem()) outer->setStretch(i, 0);
     connect(setup, &StudySetup::BodyChosen, this, [this](int body) {
@@ -908,8 +907,6 @@ int StudyPanel::heightForWidth(int width) const {
   return PanelControls::StackedHeight(outer, width, [this](QLayoutItem* item, int inside) {
     QWidget* widget = item->widget();
     if (widget == formScroll) return formScroll->minimumSizeHint().height();
-    // The held first line stands in the set-up area's own room, which gives it up first.
-    if (widget && widget == stepsHead) return 0;
     // The steps stay whole above a setup that scrolls below them.
     if (widget && widget == setupScroll)
       return std::max(setupScroll->minimumSizeHint().height(), steps ? steps->sizeHint().height() : 0);

@@ -987,7 +987,7 @@ class MainWindowLaptopStudyTest : public QObject {
         if (!held) return QString();
         const QString said = head->toolTip().isEmpty() ? head->text() : head->toolTip();
         if (said != first->text(0)) return QStringLiteral("the line held reads %1").arg(said);
-        if (head->mapTo(panel, QPoint(0, head->height())).y() > area->mapTo(panel, QPoint(0, 0)).y())
+        if (head->mapTo(panel, QPoint(0, head->height())).y() > area->viewport()->mapTo(panel, QPoint(0, 0)).y())
           return QStringLiteral("the line held stands over the rows");
         return QString();
       };
