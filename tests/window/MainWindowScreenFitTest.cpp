@@ -931,6 +931,16 @@ class MainWindowLaptopStudyTest : public QObject {
       }
       QScrollBar* bar = area->verticalScrollBar();
       QVERIFY2(bar->maximum() > 0, "the rows fit whole, nothing was tried");
+      // The set-up is worked in on a result's tab too: its area is not squeezed to a strip
+      // under the panels above it, but shows rows, the study's first two at its top.
+      if (stress && area->widget()->isAncestorOf(stepsView)) {
+        bar->setValue(0);
+        for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QList<int> ends = stepsView->RowEndsIn(area->widget());
+        QVERIFY(ends.size() >= 2);
+        QVERIFY2(ends.at(1) <= area->viewport()->height(),
+                 qPrintable(QString("a view %1 high under rows ending at %2").arg(area->viewport()->height()).arg(ends.at(1))));
+      }
       QStringList bars;
       for (const QScrollBar* each : dock->findChildren<QScrollBar*>())
         if (each->orientation() == Qt::Vertical && each->isVisible()) bars << each->parentWidget()->parentWidget()->objectName();
