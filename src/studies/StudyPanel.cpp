@@ -273,8 +273,7 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     setupScroll->setWidget(setupWidget);
     outer->insertWidget(0, setupScroll, 1);
     // A short dock scrolls the tree away with the set-up: its first line stays over them.
-    stepsHead = new StudyStepsHead(steps, setupScroll, setupScroll);
-    wholeRows->SetHead(stepsHead);
+    wholeRows->SetHead(new StudyStepsHead(steps, setupScroll, setupScroll));
     for (int i = 0; i < outer->count(); ++i)
       if (outer->itemAt(i)->spacerItem()) outer->setStretch(i, 0);
     connect(setup, &StudySetup::BodyChosen, this, [this](int body) {

@@ -50,7 +50,6 @@ class QShowEvent;
 class QSpinBox;
 class QTimer;
 class QVBoxLayout;
-class StudyStepsHead;
 class StudySetup;
 class StudyStepsView;
 
@@ -642,8 +641,6 @@ class StudyPanel : public QWidget {
   QWidget* infoStrip = nullptr;
   QLabel* info = nullptr;
   StudyStepsView* steps = nullptr;
-  // The steps' first line, held over the set-up area while the tree is scrolled away.
-  StudyStepsHead* stepsHead = nullptr;
   StudySetup* setup = nullptr;
 
   // The form's controls, by section.

@@ -26,7 +26,6 @@ StudyStepsHead::StudyStepsHead(StudyStepsView* stepsView, QScrollArea* scrolled,
     bold.setWeight(QFont::DemiBold);
     setFont(bold);
   }
-  setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   hide();
   if (area) {
     connect(area->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { Follow(); });
