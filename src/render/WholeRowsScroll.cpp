@@ -35,8 +35,18 @@ void WholeRowsScroll::SetBeginsOnARow(bool on) {
   Trim();
 }
 
+void WholeRowsScroll::SetHead(QWidget* held) {
+  if (head) head->removeEventFilter(this);
+  head = held;
+  if (held) held->installEventFilter(this);
+  Trim();
+}
+
 bool WholeRowsScroll::eventFilter(QObject* watched, QEvent* event) {
   if (watched == rowsHolder && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) Trim();
+  if (watched == head && (event->type() == QEvent::Show || event->type() == QEvent::Hide ||
+                          event->type() == QEvent::Resize))
+    Trim();
   return QScrollArea::eventFilter(watched, event);
 }
 
@@ -180,8 +190,14 @@ void WholeRowsScroll::Trim() {
       // A row taller than the whole room is shown as far as it goes.
       if (end > top) cut = foot - end;
     }
-    if (cut == viewportMargins().bottom()) break;
-    setViewportMargins(0, 0, 0, cut);
+    const int band = head && !head->isHidden() ? head->height() : 0;
+    if (cut == viewportMargins().bottom() && band == viewportMargins().top()) break;
+    setViewportMargins(0, band, 0, cut);
+  }
+  // The head across the view's width, in the band over it.
+  if (head && !head->isHidden()) {
+    const QRect band(viewport()->x(), viewport()->y() - viewportMargins().top(), viewport()->width(), head->height());
+    if (head->geometry() != band) head->setGeometry(band);
   }
   lastTop = verticalScrollBar()->value();
   trimming = false;

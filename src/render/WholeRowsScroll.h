@@ -32,6 +32,9 @@ class WholeRowsScroll : public QScrollArea {
   void SetEndsAbove(std::function<QList<int>()> ends);
   // The view begins where a row begins, wherever it is scrolled to but the rows' end.
   void SetBeginsOnARow(bool on);
+  // head, a child of this area, stands over the view in a band of its own height while
+  // it is shown, the view beginning under it: a line held over the rows hides none.
+  void SetHead(QWidget* head);
 
  protected:
   bool event(QEvent* event) override;
@@ -48,5 +51,6 @@ class WholeRowsScroll : public QScrollArea {
   bool beginsOnARow = false;
   int lastTop = 0;
   QPointer<QWidget> rowsHolder;
+  QPointer<QWidget> head;
   std::function<QList<int>()> endsAbove;
 };

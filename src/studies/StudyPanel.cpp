@@ -19,6 +19,7 @@
 #include "studies/BodyMaterials.h"
 #include "studies/StudySetup.h"
 #include "studies/StudyStageBox.h"
+#include "studies/StudyStepsHead.h"
 #include "studies/StudyStepsView.h"
 
 #include <algorithm>
@@ -271,6 +272,8 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     barLayout->insertWidget(0, stageBox);
     setupScroll->setWidget(setupWidget);
     outer->insertWidget(0, setupScroll, 1);
+    // A short dock scrolls the tree away with the set-up: its first line stays over them.
+    wholeRows->SetHead(new StudyStepsHead(steps, setupScroll, setupScroll));
     for (int i = 0; i < outer->count(); ++i)
       if (outer->itemAt(i)->spacerItem()) outer->setStretch(i, 0);
     connect(setup, &StudySetup::BodyChosen, this, [this](int body) {

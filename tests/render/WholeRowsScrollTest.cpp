@@ -99,10 +99,22 @@ class WholeRowsScrollTest : public QObject {
 
   // Scrolled anywhere, down or back up, the view begins where a row begins: no row shows
   // its lower half at the top of the view, under what stands above the area. Only at the
-  // rows' end the last rows are the ones shown whole.
+  // rows' end the last rows are the ones shown whole. A head given to the area stands in
+  // a band of its own over the view, across its width, and hides no row.
+  void TheViewBeginsOnARow_data() {
+    QTest::addColumn<bool>("headed");
+    QTest::newRow("bare") << false;
+    QTest::newRow("under a head") << true;
+  }
   void TheViewBeginsOnARow() {
+    QFETCH(bool, headed);
     WholeRowsScroll area;
     area.SetBeginsOnARow(true);
+    auto* head = headed ? new QLabel(QStringLiteral("head"), &area) : nullptr;
+    if (head) {
+      head->setFixedHeight(30);
+      area.SetHead(head);
+    }
     area.setWidgetResizable(true);
     auto* body = new QWidget(&area);
     auto* rows = new QVBoxLayout(body);
@@ -119,6 +131,10 @@ class WholeRowsScrollTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&area));
     QScrollBar* bar = area.verticalScrollBar();
     QVERIFY(bar->maximum() > 0);
+    if (head) {
+      QTRY_COMPARE(head->geometry(), QRect(area.viewport()->x(), area.viewport()->y() - 30, area.viewport()->width(), 30));
+      QVERIFY(head->isVisible());
+    }
     for (const int step : {5, -3}) {
       for (int at = step > 0 ? 0 : bar->maximum(); at >= 0 && at <= bar->maximum(); at += step) {
         bar->setValue(at);

@@ -23,6 +23,9 @@
 #include "window/workbenches/StudyFamily.h"
 #include "window/workbenches/CamFamily.h"
 #include "window/documents/SamplesFamily.h"
+#include "window/documents/DocumentsFamily.h"
+#include "common/Samples.h"
+#include "engine/EngineSession.h"
 #include "help/ManualDock.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/TasksFamily.h"
@@ -43,6 +46,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QtTest>
 
 #include <algorithm>
@@ -850,40 +854,62 @@ class MainWindowLaptopStudyTest : public QObject {
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
+  void cleanup() { QDir(Samples::CopyParent()).removeRecursively(); }
+
   void OneScrollBarOverWholeRows_data() {
     QTest::addColumn<QString>("workspace");
     QTest::addColumn<QString>("steps");  // the pinned steps' area, none where they scroll with the rows
     QTest::addColumn<QString>("rows");   // the area the rows scroll in
-    QTest::newRow("stress") << "Strength" << "" << "StudySetupArea";
-    QTest::newRow("heat") << "Thermal" << "ThermalStepsArea" << "ThermalFormArea";
+    QTest::addColumn<bool>("savedResult");  // the shipped rod, its saved result's tab in front
+    QTest::newRow("stress") << "Strength" << "" << "StudySetupArea" << false;
+    QTest::newRow("stress on a saved result's tab") << "Strength" << "" << "StudySetupArea" << true;
+    QTest::newRow("heat") << "Thermal" << "ThermalStepsArea" << "ThermalFormArea" << false;
   }
   void OneScrollBarOverWholeRows() {
     QFETCH(QString, workspace);
     QFETCH(QString, steps);
     QFETCH(QString, rows);
+    QFETCH(bool, savedResult);
     QTemporaryDir folder;
     MainWindow window;
     window.NobodyIsHere();
     QVERIFY(ScreenFitShown(window));
-    QVERIFY(BodiesKit::OpenPart(window, folder,
-                                QJsonObject{{"name", "plate"},
-                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
+    if (savedResult) {
+      // The rod as it ships, solved from its dock and its answer read: the study's record
+      // opens on a tab of its own, in front.
+      window.samples().OpenSample("con-rod");
+      window.workspacesSide().workspaces->SwitchTo(workspace);
+      QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel && window.study().studyPanel->Measured() &&
+                                   window.study().studyPanel->FacesOf("load").size() == 1,
+                               60000);
+      window.samples().RunSample("con-rod");
+      QTRY_VERIFY_WITH_TIMEOUT(!window.samples().sampleRunning, 120000);
+      window.samples().ReadSampleAnswer("con-rod");
+      QTRY_COMPARE_WITH_TIMEOUT(window.docs().documents.size(), 2, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(window.docs().CurrentDocument(), 2, 20000);
+    } else {
+      QVERIFY(BodiesKit::OpenPart(window, folder,
+                                  QJsonObject{{"name", "plate"},
+                                              {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
+    }
     window.workspacesSide().workspaces->SwitchTo(workspace);
     const bool stress = workspace == "Strength";
     QDockWidget* dock = stress ? window.studyDock : window.thermalDock;
     QTRY_VERIFY(dock->isVisible());
     QWidget* panel = stress ? static_cast<QWidget*>(window.study().studyPanel.Get())
                             : static_cast<QWidget*>(window.study().thermalPanel.Get());
-    if (stress)
+    // A saved result's tab holds no part to measure.
+    if (stress && !savedResult)
       QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->Measured(), 20000);
-    else
+    else if (!stress)
       QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
     // The stress panel with More Settings open too: its rows go on under the setup's, in
     // the same area.
     for (int pass = 0; pass < (stress ? 2 : 1); ++pass) {
       if (pass == 1) window.study().studyPanel->ShowMoreSettings(true);
-      // The engine's last answers rebuild the set-up's rows; they are read once placed.
-      QVERIFY(BodiesKit::Settled(window));
+      // The engine's last answers rebuild the set-up's rows; they are read once placed. A
+      // saved result's tab asks the engine nothing.
+      QVERIFY(savedResult ? !window.session || BodiesKit::Settled(window) : BodiesKit::Settled(window));
       for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
       QTRY_COMPARE(ScreenFitFault(window), QString());
       for (QWidget* up = panel->parentWidget(); up && up != dock; up = up->parentWidget())
@@ -905,6 +931,16 @@ class MainWindowLaptopStudyTest : public QObject {
       }
       QScrollBar* bar = area->verticalScrollBar();
       QVERIFY2(bar->maximum() > 0, "the rows fit whole, nothing was tried");
+      // The set-up is worked in on a result's tab too: its area is not squeezed to a strip
+      // under the panels above it, but shows rows, the study's first two at its top.
+      if (stress && area->widget()->isAncestorOf(stepsView)) {
+        bar->setValue(0);
+        for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        const QList<int> ends = stepsView->RowEndsIn(area->widget());
+        QVERIFY(ends.size() >= 2);
+        QVERIFY2(ends.at(1) <= area->viewport()->height(),
+                 qPrintable(QString("a view %1 high under rows ending at %2").arg(area->viewport()->height()).arg(ends.at(1))));
+      }
       QStringList bars;
       for (const QScrollBar* each : dock->findChildren<QScrollBar*>())
         if (each->orientation() == Qt::Vertical && each->isVisible()) bars << each->parentWidget()->parentWidget()->objectName();
@@ -941,9 +977,35 @@ class MainWindowLaptopStudyTest : public QObject {
         }
         return QString();
       };
+      // The study's first line, its name and kind, reads once wherever the rows are
+      // scrolled: on the tree in view or held over the area, never cut by either.
+      const auto unnamed = [&] {
+        if (!stress) return QString();
+        const QTreeWidgetItem* first = stepsView->Tree()->topLevelItem(0);
+        if (!first) return QStringLiteral("no first line");
+        const QRect row(stepsView->Tree()->viewport()->mapTo(area->viewport(), stepsView->Tree()->visualItemRect(first).topLeft()),
+                        stepsView->Tree()->visualItemRect(first).size());
+        const bool inView = row.top() >= 0 && row.bottom() < area->viewport()->height();
+        const auto* head = panel->findChild<QLabel*>(QStringLiteral("StudyStepsHead"));
+        const bool held = head && head->isVisible();
+        if (inView == held)
+          return QStringLiteral("the first line %1 at %2, %3 held over the area, scrolled to %4")
+              .arg(inView ? "in view" : "not in view")
+              .arg(row.top())
+              .arg(held ? "and" : "nor")
+              .arg(bar->value());
+        if (!held) return QString();
+        const QString said = head->toolTip().isEmpty() ? head->text() : head->toolTip();
+        if (said != first->text(0)) return QStringLiteral("the line held reads %1").arg(said);
+        if (head->mapTo(panel, QPoint(0, head->height())).y() > area->viewport()->mapTo(panel, QPoint(0, 0)).y())
+          return QStringLiteral("the line held stands over the rows");
+        return QString();
+      };
       for (const int step : {7, -5}) {
         for (int at = step > 0 ? 0 : bar->maximum(); at >= 0 && at <= bar->maximum(); at += step) {
           bar->setValue(at);
+          for (int round = 0; round < 4; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+          QCOMPARE(unnamed(), QString());
           // At the rows' end the last rows are the ones shown whole.
           if (bar->value() == bar->maximum()) continue;
           QCOMPARE(cut(), QString());
