@@ -24,6 +24,7 @@
 
 #include "window/workbenches/CamFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/part/SubjectFamily.h"
@@ -286,6 +287,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   FollowTheTabInFront(*this);
   // Undo and Redo are the document in front's.
   bar().RefreshEditMenu();
+  projectLife().TakeUpTabInFront();
 }
 
 void MainWindow::ShowHomePage() {

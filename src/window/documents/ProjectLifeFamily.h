@@ -14,6 +14,7 @@
 class AssistPage;
 class ProjectLifeContext;
 class QTimer;
+struct OpenDocument;
 struct PartOnSession;
 struct ProjectItem;
 
@@ -67,6 +68,15 @@ class ProjectLifeFamily : public QObject {
   void NoteWatched();
   void OpenShownPartOnKernel();
   void OpenShownPartOnKernelSoon();
+  // The tab in front is what the project has open: a part item's tab, brought forward,
+  // is the one the project names as open, and a part shown from its files goes on the
+  // part session, so that every part of the project can be worked on, not only the one
+  // it was saved with in front.
+  void TakeUpTabInFront();
+  void OpenTabInFrontOnKernel(int id);
+  // The part item a part's tab shows, or null: a tab of the item's own file, or its part
+  // on the kernel opened in the item's folder.
+  const ProjectItem* PartItemOf(const OpenDocument& document) const;
 
   // ---- An empty part saved with its sketches (ProjectLifeFamilyEmptyPart.cpp) ----
   // Every part of the window that has no solid yet and has sketches saved in it gets its

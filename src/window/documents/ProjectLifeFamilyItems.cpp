@@ -48,6 +48,16 @@ struct ShowingItemFlag {
   bool& flag;
 };
 
+// The file a part item opens from on the part session: its spec, else its solid, when
+// on disk; empty when neither is.
+QString ProjectLifeKernelFileOf(const Project& set, const ProjectItem& item) {
+  const QString spec = item.spec.isEmpty() ? QString() : set.Resolve(item.spec);
+  if (!spec.isEmpty() && QFileInfo::exists(spec)) return spec;
+  const QString solid = item.solid.isEmpty() ? QString() : set.Resolve(item.solid);
+  if (!solid.isEmpty() && QFileInfo::exists(solid)) return solid;
+  return QString();
+}
+
 }  // namespace
 
 bool ProjectLifeFamily::ShowItem(const ProjectItem& item, QString& reason) {
@@ -249,18 +259,51 @@ void ProjectLifeFamily::OpenShownPartOnKernel() {
       }
   }
   if (!candidate) return;
-  const QString spec =
-      candidate->spec.isEmpty() ? QString() : window.project().workingSet.Resolve(candidate->spec);
-  const QString solid =
-      candidate->solid.isEmpty() ? QString() : window.project().workingSet.Resolve(candidate->solid);
-  QString file;
-  if (!spec.isEmpty() && QFileInfo::exists(spec))
-    file = spec;
-  else if (!solid.isEmpty() && QFileInfo::exists(solid))
-    file = solid;
+  const QString file = ProjectLifeKernelFileOf(window.project().workingSet, *candidate);
   if (file.isEmpty()) return;
   kernelOpenedFor = projectFile;
   window.HandmakePart(file);
+}
+
+const ProjectItem* ProjectLifeFamily::PartItemOf(const OpenDocument& document) const {
+  const bool shown = document.kind == QLatin1String("part");
+  if (!shown && document.kind != QLatin1String("part on the kernel")) return nullptr;
+  const Project& set = window.project().workingSet;
+  const ProjectItem* item = set.Find(QStringLiteral("part:") + document.name);
+  if (!item) return nullptr;
+  const auto same = [](const QString& a, const QString& b) {
+    return QDir::cleanPath(QFileInfo(a).absoluteFilePath()) == QDir::cleanPath(QFileInfo(b).absoluteFilePath());
+  };
+  if (shown) return !item->path.isEmpty() && same(set.Resolve(item->path), document.path) ? item : nullptr;
+  const QString from = !item->spec.isEmpty() ? item->spec : !item->solid.isEmpty() ? item->solid : item->path;
+  return !from.isEmpty() && same(QFileInfo(set.Resolve(from)).absolutePath(), document.path) ? item : nullptr;
+}
+
+void ProjectLifeFamily::TakeUpTabInFront() {
+  const OpenDocument* front = window.docs().DocumentInFront();
+  const ProjectItem* item = front ? PartItemOf(*front) : nullptr;
+  if (!item) return;
+  // While the project itself puts its tabs up, what it names as open stays as it was
+  // read. A milling job is shown over its part in the part's tab, and stays the one open.
+  const ProjectItem* named = window.project().workingSet.Find(window.project().shownItemKey);
+  if (!reopeningProject && !openingProjectItems && !showingItem &&
+      !(named && named->kind == QLatin1String("cadcam")))
+    window.project().shownItemKey = item->key();
+  if (front->kind != QLatin1String("part") || front->busy || window.Session()) return;
+  // On the next turn: the tab is still being put back, and the part's session takes it
+  // over as a tab of its own begun.
+  const int id = front->id;
+  QTimer::singleShot(0, this, [this, id] { OpenTabInFrontOnKernel(id); });
+}
+
+void ProjectLifeFamily::OpenTabInFrontOnKernel(int id) {
+  // Another tab came to the front meanwhile, or this one got its session another way.
+  const OpenDocument* front = window.docs().DocumentInFront();
+  if (!front || front->id != id || front->kind != QLatin1String("part") || front->busy || window.Session()) return;
+  const ProjectItem* item = PartItemOf(*front);
+  if (!item) return;
+  const QString file = ProjectLifeKernelFileOf(window.project().workingSet, *item);
+  if (!file.isEmpty()) window.HandmakePart(file);
 }
 
 bool ProjectLifeFamily::OpenPart(const QString& file, QString& reason) {

@@ -3,6 +3,9 @@
 #include "DirectTestKit.h"
 #include "SketchTestKit.h"
 
+#include "commands/ToolRow.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/part/NodesFamily.h"
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
 #include "forms/ExtrudeDialog.h"
@@ -26,6 +29,7 @@
 #include <QLabel>
 
 #include <QApplication>
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -606,6 +610,92 @@ class MainWindowEmptyPartTest : public QObject {
     window.close();
     QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 20000);
     QVERIFY(!asked);
+  }
+
+  // A project left with a solid part behind a part that holds only a sketch comes back
+  // with every part live, not only the one that was open: the solid's tab, brought to
+  // the front, puts that part on the part session, its faces and features answer, its
+  // modelling tools can be pressed, and a save names it as the part that was open.
+  void everyPartOfAReopenedProjectIsLiveInItsTab() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Bracket");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Bracket.keskproj.json";
+    {
+      MainWindow window;
+      window.projectRoot = folder;
+      window.partSession().OpenEmptySession(folder, "Part1");
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      QString why;
+      QVERIFY2(window.bodies().PlaceBody(QJsonObject{{"kind", "box"},
+                                                     {"sizeMm", QJsonArray{80, 40, 8}},
+                                                     {"atMm", QJsonArray{0, 0, 0}}},
+                                         why),
+               qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 30000);
+      QVERIFY(DirectTestKit::Settled(window));
+      bool done = false;
+      window.projectLife().SaveProjectAt(projectFile, [&done](bool) { done = true; });
+      QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+      QVERIFY(DirectTestKit::Settled(window));
+      window.partSession().OpenEmptySession(folder, "Part2");
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 20000);
+      EmptyPartFinishARectangle(window);
+      if (QTest::currentTestFailed()) return;
+      EmptyPartLeaveWithSave(window, projectFile);
+      if (QTest::currentTestFailed()) return;
+    }
+    QString why;
+    Project saved;
+    QVERIFY2(saved.Read(projectFile, why), qPrintable(why));
+    QCOMPARE(saved.open, QStringLiteral("part:Part2"));
+
+    MainWindow again;
+    again.nobodyHere = true;
+    again.resize(1600, 1000);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QVERIFY2(again.projectLife().OpenProjectFile(projectFile, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part2", 20000);
+    QVERIFY(DirectTestKit::Settled(again));
+    int solidTab = -1;
+    for (int i = 0; i < again.docs().documents.size(); ++i)
+      if (again.docs().documents.at(i).name == QLatin1String("Part1")) solidTab = i + 1;
+    QVERIFY2(solidTab > 0, qPrintable(again.docs().DocumentsSaid().join(" | ")));
+    QVERIFY2(again.docs().SwitchToDocument(solidTab, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part1" &&
+                                 !again.partInHand.spec.value("solid").toObject().isEmpty(),
+                             20000);
+    QVERIFY(DirectTestKit::Settled(again));
+    // One tab for each part: the solid's own tab took up its session.
+    QCOMPARE(again.docs().documents.size(), 2);
+    QCOMPARE(again.docs().CurrentDocument(), solidTab);
+    QVERIFY(std::any_of(again.subshapes.cbegin(), again.subshapes.cend(),
+                        [](const PartSubshape& s) { return s.kind == QLatin1String("face"); }));
+    QVERIFY(!again.details->findItems("Material", Qt::MatchExactly | Qt::MatchRecursive, 0).isEmpty());
+    for (const char* name : {"Thickness", "Pattern", "Measure"}) {
+      const ToolRowButton* entry = again.toolRows().toolRow->Find(name);
+      QVERIFY2(entry && entry->ready,
+               qPrintable(QStringLiteral("%1: %2").arg(QLatin1String(name), entry ? entry->why : QString())));
+    }
+    // Its feature is edited on its own session, not looked for in the other part's file.
+    QVERIFY2(again.nodes().EditNodeAt("solid", again.partInHand.spec.value("solid").toObject().value("kind").toString(),
+                                      why),
+             qPrintable(why));
+    QCOMPARE(again.partInHand.nodeAddress, QStringLiteral("solid"));
+
+    // The sketch's part, in front again, is still the one on its own session.
+    QVERIFY2(again.docs().SwitchToDocument(3 - solidTab, why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.name, QStringLiteral("Part2"), 20000);
+    QVERIFY2(again.docs().SwitchToDocument(solidTab, why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.name, QStringLiteral("Part1"), 20000);
+    QCOMPARE(again.docs().documents.size(), 2);
+
+    bool done = false;
+    again.projectLife().SaveProjectAt(projectFile, [&done](bool) { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+    QVERIFY2(saved.Read(projectFile, why), qPrintable(why));
+    QCOMPARE(saved.open, QStringLiteral("part:Part1"));
   }
 
   // A line drawn in a sketch that no file holds is work the way out asks about, before
