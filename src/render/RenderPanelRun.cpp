@@ -209,7 +209,8 @@ void RenderPanel::Settle(int outcome, const QString& text) {
   progressLine->setText(!engineEnded || !ranNow || progressLines.isEmpty()
                             ? QString()
                             : QStringLiteral("the engine last said: %1").arg(progressLines.last()));
-  clockLine->setVisible(outcome != 2);
+  // A run stopped before its start never ran: no time is given for it.
+  clockLine->setVisible(outcome != 2 && !(outcome == 5 && stoppedBeforeStart));
   progressLine->setVisible(!progressLine->text().isEmpty());
   if (outcome == 3) {
     if (shown.verdict.isEmpty()) shown.verdict = QStringLiteral("Not rendered");

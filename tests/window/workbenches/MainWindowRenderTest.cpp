@@ -489,6 +489,8 @@ class MainWindowRenderTest : public QObject {
     const QString said("The render was stopped from this window before it started; nothing was rendered.");
     QCOMPARE(panel->shown.reason, said);
     QCOMPARE(w.voice().infoLine->text(), said);
+    // Nor does the footer give a time for a run that never ran.
+    QVERIFY(!panel->clockLine->isVisibleTo(panel));
   }
 
   void ThePanelDrivesThePage() {
