@@ -84,6 +84,8 @@ class RenderPanel : public QWidget {
   // ("renderOnAnswer" set by the window) as much as while it runs.
   bool Stoppable() const;
   void Stop();
+  // The last Stop came while the run was still waiting for its turn to start.
+  bool stoppedBeforeStart = false;
   void Settle(int outcome, const QString& text);
 
   // Notes and cards.
@@ -98,6 +100,9 @@ class RenderPanel : public QWidget {
   static const QString kRenderOneAtATime;
   // The Choose File... row's reason while no render runs.
   static const QString kRenderChooseReason;
+  // A render stopped before Blender was reached: while it was looked for, or while the
+  // run waited for its turn to start.
+  static const QString kRenderStoppedBeforeStart;
 
   // "assembly", "STEP", "STL" or empty for a path.
   static QString Kind(const QString& path);

@@ -14,6 +14,7 @@
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 
@@ -28,6 +29,9 @@ QString RenderRunInk(const QColor& colour) {
 }
 
 }  // namespace
+
+const QString RenderPanel::kRenderStoppedBeforeStart =
+    QStringLiteral("The render was stopped from this window before it started; nothing was rendered.");
 
 bool RenderPanel::StartRender(QString& why) {
   QString title;
@@ -59,6 +63,7 @@ bool RenderPanel::StartRender(QString& why) {
   shown.recordPath.clear();
   shown.reason.clear();
   shown.verdict.clear();
+  stoppedBeforeStart = false;
   progressLines.clear();
   clock.restart();
   ticker.start();
@@ -119,8 +124,12 @@ void RenderPanel::Ended(int outcome, const QJsonObject& reply, const QString& te
     }
     case 5:
       shown.verdict = QStringLiteral("Stopped");
+      // A run still waiting for its turn never reached Blender: it is said as a render
+      // stopped while Blender was looked for, not as one that ran for 0 s.
       shown.reason =
-          QStringLiteral("The render was stopped from this window after %1 s; nothing was kept.").arg(seconds);
+          stoppedBeforeStart
+              ? kRenderStoppedBeforeStart
+              : QStringLiteral("The render was stopped from this window after %1 s; nothing was kept.").arg(seconds);
       Settle(5, QStringLiteral("stopped"));
       return;
     case 6:
@@ -153,7 +162,10 @@ void RenderPanel::Stop() {
     emit Changed();
     emit StoppedBeforeItStarted();
   }
-  if (running.Alive()) running.Stop();
+  if (!running.Alive()) return;
+  // Read before the stop: a run that has no child yet is answered inside it.
+  stoppedBeforeStart = running.child && running.child->state() == QProcess::NotRunning;
+  running.Stop();
 }
 
 void RenderPanel::Settle(int outcome, const QString& text) {
@@ -197,7 +209,8 @@ void RenderPanel::Settle(int outcome, const QString& text) {
   progressLine->setText(!engineEnded || !ranNow || progressLines.isEmpty()
                             ? QString()
                             : QStringLiteral("the engine last said: %1").arg(progressLines.last()));
-  clockLine->setVisible(outcome != 2);
+  // A run stopped before its start never ran: no time is given for it.
+  clockLine->setVisible(outcome != 2 && !(outcome == 5 && stoppedBeforeStart));
   progressLine->setVisible(!progressLine->text().isEmpty());
   if (outcome == 3) {
     if (shown.verdict.isEmpty()) shown.verdict = QStringLiteral("Not rendered");

@@ -473,6 +473,11 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   Row(form, QStringLiteral("StudyDensity"), QStringLiteral("Density, kg/m3"), density,
       QStringLiteral("zero leaves it out, and natural frequencies are refused without one, because a frequency is a "
                      "stiffness over a mass"));
+  // A card's figures converted to psi or lb/in3 read at the figure setting, as the thermal
+  // panel writes the same card, not at the places that keep the engine's precision
+  // (0.2835992 lb/in3 for 7850 kg/m3).
+  for (QDoubleSpinBox* figure : {youngs, yield, density})
+    if (auto* box = qobject_cast<FigureBox*>(figure)) box->SetFollowsFigures(true);
 
   // Restraint and Load.
   Section(form, QStringLiteral("Restraint and Load"));

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -603,7 +604,8 @@ class RenderPanelTest : public QObject {
     KeskTest::Env slow("KESK_STANDIN_RUN_SLEEP_MS", "60000");
     QSignalSpy settled(&panel, &RenderPanel::Settled);
     QVERIFY(panel.StartRender(why));
-    QTRY_VERIFY(panel.running.Alive());
+    // Under way, not waiting for its turn: a run stopped before its start says so.
+    QTRY_VERIFY(panel.running.child && panel.running.child->state() == QProcess::Running);
     panel.stopButton->click();
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
     QCOMPARE(panel.lastOutcome, 5);

@@ -200,6 +200,33 @@ class StudyPanelFiguresTest : public QObject {
     QVERIFY(remove);
     QCOMPARE(remove->toolTip(), "Remove Face2, Plane, " + area);
   }
+
+  // A material's figures converted to inch units read at the figure setting, as the
+  // card's figures read beside them, while the box keeps the engine's figure whole.
+  void aMaterialFigureReadsAtTheFigureSetting_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("steel's density, four figures") << "study.density" << 7850.0 << -1 << "0.2836";
+    QTest::newRow("steel's density, two places") << "study.density" << 7850.0 << 2 << "0.28";
+    // Four figures never drop a whole number's digits.
+    QTest::newRow("a stiffness, four figures") << "study.youngs" << 210000.0 << -1 << "30457925";
+  }
+  void aMaterialFigureReadsAtTheFigureSetting() {
+    QFETCH(QString, box);
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, shown);
+    Figures::Now().system = Figures::System::Inches;
+    Figures::Now().decimals = decimals;
+    StudyPanel panel;
+    auto* figure = StudiesKit::ByHand<QDoubleSpinBox>(panel, box);
+    QVERIFY(figure);
+    figure->setValue(value);
+    QCOMPARE(figure->text(), shown);
+    QCOMPARE(figure->value(), value);
+  }
 };
 
 KESK_TEST(StudyPanelFiguresTest)

@@ -42,6 +42,18 @@ bool MacroSessionQuiet(const EngineSession* s) { return !s || (s->waiting.isEmpt
 // in seconds is what the geometry row's tooltip says.
 constexpr int kPartSessionKeepAliveMs = 100000;
 
+// What an empty part holds, as the tree shows it: a part reopened with its saved sketches
+// has them, only no solid yet.
+QString EmptyPartSaid(const QString& part, const QStringList& sketchFiles) {
+  if (sketchFiles.isEmpty()) return QStringLiteral("%1: no features yet").arg(part);
+  QStringList names;
+  for (const QString& file : sketchFiles)
+    names << (file.endsWith(QLatin1String(".sketch.json")) ? file.chopped(12) : file);
+  const QString last = names.takeLast();
+  const QString held = names.isEmpty() ? last : QStringLiteral("%1 and %2").arg(names.join(QStringLiteral(", ")), last);
+  return QStringLiteral("%1: no solid yet; it holds %2").arg(part, held);
+}
+
 }  // namespace
 
 PartOnSession* PartSessionFamily::PartHeldBy(const EngineSession* s) {
@@ -204,7 +216,7 @@ void PartSessionFamily::OpenEmptySessionOf(const QString& folder, const QString&
     tree->ShowEmptyPart(window.PartInHand().name, window.PartInHand().sketches);
     tree->ShowKeptSketch(window.sketch().KeptSketchListed());
   }
-  window.SayEngine(QStringLiteral("%1: no features yet").arg(window.PartInHand().name), false);
+  window.SayEngine(EmptyPartSaid(window.PartInHand().name, window.PartInHand().sketches), false);
   window.NoteKernelRow();
 }
 

@@ -111,7 +111,7 @@ RenderPanel* RenderFamily::MadeRenderPanel() {
     window.ShowOnInfoLine(said.left(1).toUpper() + said.mid(1));
   });
   connect(panel, &RenderPanel::StoppedBeforeItStarted, this, [this] {
-    window.ShowOnInfoLine(QStringLiteral("The render was stopped from this window before it started; nothing was rendered."));
+    window.ShowOnInfoLine(RenderPanel::kRenderStoppedBeforeStart);
   });
   connect(panel, &RenderPanel::Settled, this, [this] {
     ShowRenderSheet(true);
@@ -122,9 +122,12 @@ RenderPanel* RenderFamily::MadeRenderPanel() {
     } else if (renderRunSaid && !renderPanel->running.Alive()) {
       // A run that ended without a picture is not left reading as still going.
       const RenderShown& shown = renderPanel->shown;
-      window.ShowOnInfoLine(shown.reason.isEmpty()
-                                ? shown.verdict
-                                : QStringLiteral("%1: %2").arg(shown.verdict, shown.reason.simplified()));
+      QString said = shown.reason.isEmpty()
+                         ? shown.verdict
+                         : QStringLiteral("%1: %2").arg(shown.verdict, shown.reason.simplified());
+      // Stopped before it reached Blender, it reads as a stop while Blender was looked for.
+      if (renderPanel->lastOutcome == 5 && renderPanel->stoppedBeforeStart) said = shown.reason;
+      window.ShowOnInfoLine(said);
     }
     if (!renderPanel->running.Alive()) renderRunSaid = false;
   });

@@ -374,6 +374,26 @@ class MainWindowSessionTest : public QObject {
     QCOMPARE(window.session->folder, folder.path());
     QCOMPARE(window.lastMessage, QString("Part2: no features yet"));
   }
+
+  // A part opened again with only its saved sketches says it holds them, as its tree
+  // shows them under it.
+  void AnEmptyPartSaysTheSketchesItHolds_data() {
+    QTest::addColumn<QStringList>("sketches");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("none") << QStringList{} << "Part2: no features yet";
+    QTest::newRow("one") << QStringList{"Sketch1.sketch.json"} << "Part2: no solid yet; it holds Sketch1";
+    QTest::newRow("three") << QStringList{"Sketch1.sketch.json", "Sketch2.sketch.json", "Slot.sketch.json"}
+                           << "Part2: no solid yet; it holds Sketch1, Sketch2 and Slot";
+  }
+  void AnEmptyPartSaysTheSketchesItHolds() {
+    QFETCH(QStringList, sketches);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.projectRoot = folder.path();
+    window.partSession().OpenEmptySessionOf(folder.path(), "Part2", folder.filePath("Part2.cadspec.json"), sketches);
+    QCOMPARE(window.lastMessage, said);
+  }
 };
 
 KESK_TEST(MainWindowSessionTest)

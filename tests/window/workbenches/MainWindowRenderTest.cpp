@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 #include "RenderTestKit.h"
 
+#include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "commands/Feedback.h"
 #include "render/BlenderState.h"
@@ -34,6 +35,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
@@ -441,6 +443,54 @@ class MainWindowRenderTest : public QObject {
     QTRY_VERIFY(settled.count() > 0);
     QCOMPARE(panel->lastOutcome, 5);
     QTRY_VERIFY(!row->CanAct("Media/Give Up", why));
+  }
+
+  // A render still waiting for its turn to start never reached Blender: either Stop says
+  // of it what a stop while Blender is looked for says, not that it ran for 0 s.
+  void AStopBeforeTheRunsTurnSaysItNeverStarted_data() {
+    QTest::addColumn<bool>("fromPanel");
+    QTest::newRow("the row's Stop") << false;
+    QTest::newRow("the panel's Stop") << true;
+  }
+  void AStopBeforeTheRunsTurnSaysItNeverStarted() {
+    QFETCH(bool, fromPanel);
+    QTemporaryDir dir;
+    MainWindow w;
+    RenderPanel* panel = MainWindowRenderCubePanel(w, dir);
+    QVERIFY(panel);
+    QTRY_VERIFY(MainWindowRenderBlenderKnown(panel));
+    w.toolRows().BuildWorkspaceToolRows();
+    ToolRow* row = w.toolRows().toolRow;
+    QVERIFY(row && row->Find("Media/Give Up"));
+    QString why;
+    QVERIFY2(MainWindowRenderChooseCube(panel, dir, why), qPrintable(why));
+    // Children started in this turn until one has to wait: the render started next waits
+    // behind it, and nothing below lets the turn end.
+    QObject others;
+    bool queued = false;
+    for (int i = 0; i < 10000 && !queued; ++i) {
+      const Engine::Running other =
+          Engine::RunStreaming(&others, {"--version"}, {}, [](const EngineReply&) {}, 20000);
+      queued = other.child && other.child->state() == QProcess::NotRunning;
+    }
+    QVERIFY(queued);
+    QSignalSpy settled(panel, &RenderPanel::Settled);
+    panel->renderButton->click();
+    QVERIFY(panel->running.Alive());
+    QCOMPARE(panel->running.child->state(), QProcess::NotRunning);
+    QVERIFY(panel->stopButton->isEnabled());
+    QVERIFY(row->Find("Media/Give Up")->sourceAction->isEnabled());
+    if (fromPanel)
+      panel->stopButton->click();
+    else
+      row->Find("Media/Give Up")->sourceAction->trigger();
+    QCOMPARE(settled.count(), 1);
+    QCOMPARE(panel->lastOutcome, 5);
+    const QString said("The render was stopped from this window before it started; nothing was rendered.");
+    QCOMPARE(panel->shown.reason, said);
+    QCOMPARE(w.voice().infoLine->text(), said);
+    // Nor does the footer give a time for a run that never ran.
+    QVERIFY(!panel->clockLine->isVisibleTo(panel));
   }
 
   void ThePanelDrivesThePage() {
