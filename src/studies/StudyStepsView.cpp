@@ -225,7 +225,11 @@ StudyStepsView::StudyStepsView(const QString& kindWord, QWidget* parent) : QWidg
   });
 }
 
-StudyStepsView::~StudyStepsView() = default;
+StudyStepsView::~StudyStepsView() {
+  // The tree goes after this view has stopped being one, emptying its rows as it goes:
+  // what follows them (the held first line) is told nothing by a view half gone.
+  if (tree && tree->model()) tree->model()->blockSignals(true);
+}
 
 void StudyStepsView::Show(const QList<StudyStep>& shown) {
   steps = shown;
