@@ -1,6 +1,7 @@
 #include "studies/StudyStepsView.h"
 
 #include "common/HandId.h"
+#include "common/WordCut.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -192,20 +193,7 @@ QString StepsCounted(const QString& row, bool thermal, int count) {
 }  // namespace
 
 QString StudyStepsShownValue(const QString& value, const QFontMetrics& metrics, int width) {
-  const int room = std::max(width, 0);
-  if (metrics.horizontalAdvance(value) <= room) return value;
-  // Cut between words: a word cut in two ("20 °C o...") reads as a word of its own. A
-  // first word too long for the room is cut where the room ends.
-  const QString ellipsis(QChar(0x2026));
-  for (qsizetype space = value.lastIndexOf(QLatin1Char(' ')); space > 0;
-       space = value.lastIndexOf(QLatin1Char(' '), space - 1)) {
-    QString head = value.left(space);
-    while (!head.isEmpty() && (head.back().isSpace() || head.back() == QLatin1Char(',') ||
-                               head.back() == QLatin1Char(';') || head.back() == QLatin1Char(':')))
-      head.chop(1);
-    if (!head.isEmpty() && metrics.horizontalAdvance(head + ellipsis) <= room) return head + ellipsis;
-  }
-  return metrics.elidedText(value, Qt::ElideRight, room);
+  return CutAtAWord(value, metrics, width);
 }
 
 QString StudyStepText(int n, const StudyStep& step) {
