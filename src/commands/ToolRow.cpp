@@ -808,8 +808,27 @@ void ToolRow::QueueFitFaces() {
   });
 }
 
+namespace {
+
+// A face's new width reaches the row one layout a turn of the event loop, its panel's
+// box first and the row last; a row laid out from the widths before squeezes its panels
+// under their faces, which then lie over one another with their labels cut, and reads a
+// wanted width that is no longer so. Each drawn panel, then the row, is laid out now.
+void LayOutPanelsNow(ToolRow& row) {
+  for (const ToolRow::Panel& panel : std::as_const(row.panels)) {
+    if (!panel.action->isVisible()) continue;
+    panel.row->activate();
+    if (QLayout* column = panel.widget->layout()) column->activate();
+  }
+  row.layout()->invalidate();
+  row.layout()->activate();
+}
+
+}  // namespace
+
 void ToolRow::FitFaces() {
   if (!isVisible()) return;
+  LayOutPanelsNow(*this);
   // Every face that has its widths, and the panels drawn now with the width each has.
   struct Face {
     const ToolRowButton* entry;
@@ -898,6 +917,7 @@ void ToolRow::FitFaces() {
     entry.box->setFixedWidth(widths[i]);
     changed = true;
   }
+  if (changed) LayOutPanelsNow(*this);
   // The row's wanted width was read before these faces changed; once it has laid them
   // out, a row that still runs short is fitted again from what it wants then.
   if (changed)

@@ -16,6 +16,8 @@
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -279,6 +281,14 @@ void ResultPanel::Clear() {
   exportButton->setEnabled(true);
   SetPlaying(false);
   closeButton->setToolTip(kResultCloseTip);
+  // A result shown anew opens at its title: the scroll around the panel kept the place
+  // the one before had been read at, and opened the next at its foot, its first row cut.
+  for (QWidget* up = parentWidget(); up; up = up->parentWidget()) {
+    if (auto* area = qobject_cast<QScrollArea*>(up)) {
+      area->verticalScrollBar()->setValue(0);
+      break;
+    }
+  }
 }
 
 void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {

@@ -1,6 +1,7 @@
 #include "studies/StudyStepsView.h"
 
 #include "common/HandId.h"
+#include "common/WordCut.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -192,7 +193,7 @@ QString StepsCounted(const QString& row, bool thermal, int count) {
 }  // namespace
 
 QString StudyStepsShownValue(const QString& value, const QFontMetrics& metrics, int width) {
-  return metrics.elidedText(value, Qt::ElideRight, std::max(width, 0));
+  return CutAtAWord(value, metrics, width);
 }
 
 QString StudyStepText(int n, const StudyStep& step) {

@@ -33,8 +33,8 @@ struct StudyStep {
 };
 
 // "%1  %2  %3  %4": the number, the title, the state's word and the detail, trimmed.
-// A value as its row shows it in width pixels: whole, or ended with "..." where it does
-// not fit.
+// A value as its row shows it in width pixels: whole, or ended with "..." after its last
+// whole word that fits where it does not.
 QString StudyStepsShownValue(const QString& value, const QFontMetrics& metrics, int width);
 QString StudyStepText(int n, const StudyStep& step);
 

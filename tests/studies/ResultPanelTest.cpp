@@ -10,6 +10,8 @@
 #include <QPalette>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(StudyRecord)
@@ -486,6 +488,41 @@ class ResultPanelTest : public QObject {
     QVERIFY(!panel.findChild<QLabel*>(QStringLiteral("ResultContext"))->isHidden());
     panel.SetContext(QString());
     QVERIFY(panel.findChild<QLabel*>(QStringLiteral("ResultContext"))->isHidden());
+  }
+
+  // A result shown in a summary too tall for its dock opens at its title, wherever the
+  // person or a focus that moved had scrolled the one before it: a summary that opened at
+  // its foot showed its first row cut at the dock's top.
+  void ANewResultOpensAtItsTitle_data() {
+    QTest::addColumn<bool>("thermalFirst");
+    QTest::addColumn<bool>("thermalNext");
+    QTest::newRow("a heat result after a stress one") << false << true;
+    QTest::newRow("a stress result after a heat one") << true << false;
+    QTest::newRow("a heat result after another") << true << true;
+  }
+  void ANewResultOpensAtItsTitle() {
+    QFETCH(bool, thermalFirst);
+    QFETCH(bool, thermalNext);
+    QScrollArea scroll;
+    scroll.setWidgetResizable(true);
+    auto* panel = new ResultPanel(nullptr);
+    scroll.setWidget(panel);
+    scroll.resize(300, 160);
+    const auto show = [panel](bool thermal) {
+      if (thermal)
+        panel->ShowThermal(ResultPlate());
+      else
+        panel->ShowStudy(ResultBracket(), 0);
+    };
+    show(thermalFirst);
+    scroll.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&scroll));
+    QTRY_VERIFY(scroll.verticalScrollBar()->maximum() > 0);
+    scroll.verticalScrollBar()->setValue(scroll.verticalScrollBar()->maximum());
+    show(thermalNext);
+    for (int i = 0; i < 4; ++i) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCoreApplication::processEvents();
+    QCOMPARE(scroll.verticalScrollBar()->value(), 0);
   }
 
   // Each show heads the panel with what its own record studied: a context set for one

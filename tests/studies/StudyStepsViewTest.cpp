@@ -189,7 +189,8 @@ class StudyStepsViewTest : public QObject {
   }
 
   // The tree is as tall as its rows, and every row is one line: a value too long for its
-  // column ends with "..." and is whole in its tooltip, at any width of the panel.
+  // column ends with "..." after its last whole word that fits, and is whole in its
+  // tooltip, at any width of the panel.
   void theHeightFitsTheRows_data() {
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("cut");
@@ -220,6 +221,9 @@ class StudyStepsViewTest : public QObject {
     if (cut) {
       QVERIFY(shown.endsWith(QChar(0x2026)));
       QVERIFY(longValue.startsWith(shown.chopped(1)));
+      // Cut between words, none of them in two.
+      const QChar next = longValue.at(shown.size() - 1);
+      QVERIFY2(next == QLatin1Char(' ') || next == QLatin1Char(','), qPrintable(shown));
     }
     QVERIFY(tree->fontMetrics().horizontalAdvance(shown) <= std::max(room, 0) || shown.size() <= 1);
   }

@@ -109,13 +109,42 @@ QString ScreenFitDockFault(MainWindow& window, QDockWidget* dock, const QStringL
   return QString();
 }
 
+// Why the tool row's faces do not read as whole words, empty when they do: a face lies
+// over another, over the overflow button or past its panel's edge, or is narrower than
+// its label.
+QString ToolRowWordsFault(MainWindow& window) {
+  ToolRow* row = window.toolRows().toolRow;
+  QList<std::pair<QString, QRect>> placed;
+  if (row->Overflowing())
+    placed.append({QStringLiteral("the overflow button"),
+                   QRect(row->MoreButton()->mapTo(row, QPoint(0, 0)), row->MoreButton()->size())});
+  for (const ToolRowButton& entry : row->buttons) {
+    if (!entry.button || !entry.button->isVisibleTo(row)) continue;
+    const QRect at(entry.box->mapTo(row, QPoint(0, 0)), entry.box->size());
+    if (entry.panel >= 0) {
+      const QWidget* panel = row->panels[entry.panel].widget;
+      if (!QRect(panel->mapTo(row, QPoint(0, 0)), panel->size()).contains(at))
+        return QStringLiteral("%1 reaches past its panel's edge").arg(entry.label);
+    }
+    for (const auto& [label, other] : std::as_const(placed))
+      if (other.intersects(at)) return QStringLiteral("%1 lies over %2").arg(entry.label, label);
+    placed.append({entry.label, at});
+    if (entry.button->toolButtonStyle() != Qt::ToolButtonIconOnly &&
+        entry.button->width() < QFontMetrics(entry.button->font()).horizontalAdvance(entry.label))
+      return QStringLiteral("%1 is cut to %2 pixels").arg(entry.label).arg(entry.button->width());
+  }
+  return QString();
+}
+
 // Why the tool row does not show all of itself, empty when it does: a face waits behind
-// the overflow button, or is shown by its glyph alone without its label in its tooltip,
-// or, where the screen is wide, is shown without its label at all.
+// the overflow button, does not read as a whole word, or is shown by its glyph alone
+// without its label in its tooltip, or, where the screen is wide, is shown without its
+// label at all.
 QString ToolRowFault(MainWindow& window, bool labelsAll) {
   ToolRow* row = window.toolRows().toolRow;
   if (row->Overflowing())
     return QStringLiteral("the row is %1 wide and wants %2").arg(row->width()).arg(row->sizeHint().width());
+  if (const QString words = ToolRowWordsFault(window); !words.isEmpty()) return words;
   for (const ToolRowButton& entry : row->buttons) {
     if (!entry.button || !entry.button->isVisibleTo(row)) continue;
     if (entry.button->text() != entry.label) return QStringLiteral("%1 reads %2").arg(entry.label, entry.button->text());
@@ -729,6 +758,7 @@ class MainWindowLaptopShareTest : public QObject {
     QTest::newRow("the Assistant on Simulation") << "Strength" << QStringList{"Assistant"};
     QTest::newRow("the CAM dock on Thermal") << "Thermal" << QStringList{"CAM"};
     QTest::newRow("the CAM dock on Model") << "Model" << QStringList{"CAM"};
+    QTest::newRow("the CAM dock on Simulation") << "Strength" << QStringList{"CAM"};
     QTest::newRow("the Manual on Simulation") << "Strength" << QStringList{"Manual"};
     QTest::newRow("the Manual by its key on Model") << "Model" << QStringList{"Manual key"};
     QTest::newRow("Content with the Assistant") << "Strength" << QStringList{"Assistant", "Content"};
@@ -813,6 +843,8 @@ class MainWindowLaptopShareTest : public QObject {
     // glyphs alone.
     if (!(workspace == "Model" && (panels == QStringList{"Assistant"} || panels == QStringList{"CAM"})))
       QTRY_COMPARE(ToolRowFault(window, false), QString());
+    else
+      QTRY_COMPARE(ToolRowWordsFault(window), QString());
     for (QDockWidget* dock : opened) {
       dock->raise();
       QTRY_VERIFY(!dock->visibleRegion().isEmpty());

@@ -15,6 +15,7 @@
 #include "engine/EngineSession.h"
 #include "common/Figures.h"
 #include "common/RecordFields.h"
+#include "common/WordCut.h"
 #include "viewport/ViewportScan.h"
 #include "viewport/ViewportWidget.h"
 
@@ -107,7 +108,7 @@ void VoiceFamily::ShowOnInfoLine(const QString& text) {
   const QString tip = !infoLineTipFor.isEmpty() && text == infoLineTipFor ? infoLineTip : PlainTip(personText);
   if (infoLine->toolTip() != tip) infoLine->setToolTip(tip);
   const int room = width - 12;
-  shownText = room > 0 ? infoLine->fontMetrics().elidedText(personText, Qt::ElideRight, room) : personText;
+  shownText = room > 0 ? CutAtAWord(personText, infoLine->fontMetrics(), room) : personText;
   SetTextIfNew(infoLine, shownText);
 }
 

@@ -188,7 +188,8 @@ class MainWindowVoiceTest : public QObject {
   }
 
   // What another control put on the info line is replaced at the next refresh, and a
-  // new width elides again, even though the sentence itself did not change.
+  // new width cuts it again, after a whole word, even though the sentence itself did
+  // not change.
   void RefreshPutsTheSentenceBack() {
     MainWindow window;
     window.voice().infoLine->resize(1400, 20);
@@ -202,12 +203,22 @@ class MainWindowVoiceTest : public QObject {
     QFont large = window.voice().infoLine->font();
     large.setPixelSize(60);
     window.voice().infoLine->setFont(large);
+    // Cut after a whole word, the whole sentence in its tooltip.
+    const auto cutWhole = [&window] {
+      const QString shown = window.voice().infoLine->text();
+      if (!shown.endsWith(QChar(0x2026))) return QStringLiteral("\"%1\" not cut").arg(shown);
+      if (!window.lastMessage.startsWith(shown.chopped(1) + QLatin1Char(' ')))
+        return QStringLiteral("\"%1\" cut inside a word").arg(shown);
+      if (!window.voice().infoLine->toolTip().contains(window.lastMessage))
+        return QStringLiteral("the tooltip \"%1\"").arg(window.voice().infoLine->toolTip());
+      return QString();
+    };
     window.RefreshStatus();
-    QVERIFY(window.voice().infoLine->text().endsWith(QChar(0x2026)));
+    QCOMPARE(cutWhole(), QString());
     window.voice().infoLine->setFont(QFont());
     window.voice().infoLine->resize(80, 20);
     window.RefreshStatus();
-    QVERIFY(window.voice().infoLine->text().endsWith(QChar(0x2026)));
+    QCOMPARE(cutWhole(), QString());
     QCOMPARE(window.voice().StatusInfoSaid(), window.voice().infoLine->text());
   }
 
