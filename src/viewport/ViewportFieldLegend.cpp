@@ -199,6 +199,7 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   if (marked) {
     painter.setFont(font);
     HaloText(painter, QRectF(x0, top + 2 * h, boxWidth, h), Qt::AlignRight | Qt::AlignVCenter, legendMark, kWhite);
+    painter.setFont(lighter);
   }
   painter.setRenderHint(QPainter::Antialiasing, false);
 
