@@ -482,6 +482,18 @@ void StudyFamily::NoteStudyOutOfDate() {
                                  shownResultSetup.value(QStringLiteral("restraint")).toObject().contains(
                                      QStringLiteral("faces"))))
     return;
+  // A load put back onto a part come back in front (from a drawing of it, say) reads for
+  // a moment with no force, on its faces or on the form's bare side, beside a result
+  // solved with one: no change of the person's either, and no set-up a solve would take.
+  const auto noForce = [](const QJsonObject& load) {
+    const QJsonArray force = load.value(QStringLiteral("forceN")).toArray();
+    return !load.contains(QStringLiteral("pressureMPa")) &&
+           std::all_of(force.begin(), force.end(), [](const QJsonValue& part) { return part.toDouble() == 0; });
+  };
+  const QJsonObject solvedLoad = shownResultSetup.value(QStringLiteral("load")).toObject();
+  if (noForce(studyPanel->SetupNow().value(QStringLiteral("load")).toObject()) &&
+      solvedLoad.contains(QStringLiteral("forceN")) && !noForce(solvedLoad))
+    return;
   // Another part than the result was made on, or another material, support or load than
   // it was solved with: either way the result beside them is not theirs.
   const bool partKnown = !shownResultSpec.isEmpty() && !window.PartSpec().isEmpty();

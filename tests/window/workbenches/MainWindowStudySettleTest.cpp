@@ -300,6 +300,40 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(!panel->StepsView()->OutOfDate());
   }
 
+  // A part come back in front, from a drawing of it, has its load put back onto it: read
+  // on the way, the load is the form's bare start, a side with no force, which is no
+  // change to call its result out of date for. A force set on a side is one.
+  void aLoadOnItsWayBackIsNoChange_data() {
+    QTest::addColumn<QString>("force");  // what the side holds as the set-up is read
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("on its way back") << "0" << false;
+    QTest::newRow("set on a side") << "-500" << true;
+  }
+  void aLoadOnItsWayBackIsNoChange() {
+    QFETCH(QString, force);
+    QFETCH(bool, stale);
+    MainWindow window;
+    StudyPanel* panel = window.study().studyPanel;
+    QString reason;
+    QVERIFY2(panel->SetControl("StudyCase1Fz", force, reason), qPrintable(reason));
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.record.name = "con-rod";
+    settled.record.of.path = "con-rod.step";
+    settled.record.solved = true;
+    settled.mesh = panel->MeshNow();
+    settled.setup = panel->SetupNow();
+    settled.setup["load"] = QJsonObject{{"faces", QJsonArray{"face:Cylinder:879.6:150,0,10:0,0,1:-:8"}},
+                                        {"forceN", QJsonArray{2000, 0, 0}},
+                                        {"kind", "face"}};
+    panel->Settle(settled);
+    window.lastMessage.clear();
+    window.study().NoteStudyOutOfDate();
+    QCOMPARE(panel->StepsView()->OutOfDate(), stale);
+    QCOMPARE(window.lastMessage, stale ? QString("con-rod: Out of date - Solve again") : QString());
+  }
+
   // A refusal left on the info line goes once the next change to the set-up is made;
   // while nothing changed it stays, still the last word.
   void aRefusalGoesWithTheNextChange_data() {
