@@ -86,6 +86,13 @@ ResultPanel::ResultPanel(QWidget* parent) : QWidget(parent) {
   context->setWordWrap(true);
   context->hide();
   layout->addWidget(context);
+  staleLine = new QLabel(QStringLiteral("Out of date - Solve again"), this);
+  staleLine->setObjectName(QStringLiteral("ResultOutOfDate"));
+  HandId(staleLine, QStringLiteral("result-panel.out-of-date"));
+  staleLine->setTextFormat(Qt::PlainText);
+  staleLine->setStyleSheet(QStringLiteral("font-weight: 600; color: #c0c0c0;"));
+  staleLine->hide();
+  layout->addWidget(staleLine);
   emptyState = new QLabel(QStringLiteral("No result open"), this);
   emptyState->setTextFormat(Qt::PlainText);
   emptyState->setWordWrap(true);
@@ -188,6 +195,7 @@ void ResultPanel::SetProbe(const QString& node, const QString& position, const Q
 
 QStringList ResultPanel::WhatItSays() const {
   QStringList lines{title->text()};
+  if (!staleLine->isHidden()) lines << staleLine->text();
   lines << said;
   lines << QStringLiteral("%1  %2").arg(closeButton->text(),
                                         closeButton->isEnabled() ? QStringLiteral("live") : closeButton->toolTip());
@@ -302,6 +310,7 @@ void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
   };
   strengthRevision.clear();
   shownKind = 0;
+  strengthSolved = true;
   Clear();
   emptyState->hide();
 
@@ -395,6 +404,7 @@ void ResultPanel::ShowNotSolved(const StudyRecord& record, int notesCount) {
   strengthAgain = [this, record, notesCount] { ShowNotSolved(record, notesCount); };
   strengthRevision.clear();
   shownKind = 0;
+  strengthSolved = false;
   Clear();
   emptyState->hide();
   StudyTitle(record);
@@ -604,7 +614,17 @@ void ResultPanel::SetNodalTop(bool known, double topMPa) {
 void ResultPanel::SetContext(const QString& text) {
   context->setText(text);
   context->setVisible(!text.isEmpty());
+  // Every show sets its context: a thermal result or none is not the stress result the
+  // mark was about.
+  staleLine->setVisible(strengthStale && strengthSolved && shownKind == 0);
 }
+
+void ResultPanel::SetOutOfDate(bool outOfDate) {
+  strengthStale = outOfDate;
+  staleLine->setVisible(strengthStale && strengthSolved && shownKind == 0);
+}
+
+bool ResultPanel::OutOfDateSaid() const { return !staleLine->isHidden(); }
 
 QString ResultPanel::ContextSaid() const { return context->text(); }
 

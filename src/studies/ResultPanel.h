@@ -56,6 +56,10 @@ class ResultPanel : public QWidget {
   // and ShowNothing empties it.
   void SetContext(const QString& text);
   QString ContextSaid() const;
+  // A stress result beside a set-up it was not solved with says so under its context,
+  // in the words of the study's steps.
+  void SetOutOfDate(bool outOfDate);
+  bool OutOfDateSaid() const;
   void SetPlaying(bool playing);
   // Each text shows in its probe row, "-" when empty.
   void SetProbe(const QString& node, const QString& position, const QString& value);
@@ -87,6 +91,9 @@ class ResultPanel : public QWidget {
 
   QLabel* title = nullptr;
   QLabel* context = nullptr;
+  QLabel* staleLine = nullptr;
+  bool strengthStale = false;
+  bool strengthSolved = false;  // a record whose solve did not stand has no figures to be out of date
   QLabel* emptyState = nullptr;
   QVBoxLayout* figures = nullptr;
   QPushButton* notesButton = nullptr;

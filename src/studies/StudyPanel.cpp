@@ -417,6 +417,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   // The steps view is the bar's first item until the constructor moves it.
   steps = new StudyStepsView(QStringLiteral("study"), barPage);
   bar->addWidget(steps);
+  connect(steps, &StudyStepsView::OutOfDateChanged, this, &StudyPanel::ShowOutcomeWords);
 
   // Part.
   Section(form, QStringLiteral("Part"));

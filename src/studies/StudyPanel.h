@@ -318,6 +318,10 @@ class StudyPanel : public QWidget {
   }
   QString OutcomeText() const { return settlement.said; }
   static QString AnsweredSaid(const QString& seconds, const QString& extra, int notes);
+  // The outcome line's words: a solved result beside a set-up it was not solved with
+  // is said to be out of date before it says how it was solved.
+  QString OutcomeWords() const;
+  void ShowOutcomeWords();
   bool CheckConvergence(QString& why);
   // The three element sizes of a convergence run, from the part's smallest size alone;
   // none while the part is not measured.

@@ -463,15 +463,18 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
   facts.loadChosen = loadChosen;
   if (recordOpened) {
     if (!subjectPath.isEmpty() && QFileInfo(subjectPath).fileName() != openedPart) return facts;
-    if (!materialChosen && !openedMaterial.isEmpty()) {
+    // With no part in hand the steps are the record's alone: what was chosen on the part
+    // in hand before is not the set-up this record was solved with.
+    const bool recordAlone = subjectPath.isEmpty();
+    if ((recordAlone || !materialChosen) && !openedMaterial.isEmpty()) {
       facts.material = openedMaterial;
       facts.materialChosen = true;
     }
-    if (!fixedChosen && !openedFixed.isEmpty()) {
+    if ((recordAlone || !fixedChosen) && !openedFixed.isEmpty()) {
       facts.fixed = openedFixed;
       facts.fixedChosen = true;
     }
-    if (!loadChosen && !openedLoad.isEmpty()) {
+    if ((recordAlone || !loadChosen) && !openedLoad.isEmpty()) {
       facts.load = openedLoad;
       facts.loadChosen = true;
     }

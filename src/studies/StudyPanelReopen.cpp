@@ -121,7 +121,7 @@ void StudyPanel::TakeTheRecordAsSettled(const QString&, const StudyRecord& recor
   if (record.hasConvergence && !record.convergence.record.isEmpty()) ReadTheSeries(last.runFolder);
   facesSentence = FacesSaidByTheRecord(settlement.record);
   unshownNow = true;
-  const QString shown = WindowWords(settlement.said);
+  const QString shown = OutcomeWords();
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
   outcomeLine->setStyleSheet(Style::Ink(record.solved ? QColor(192, 192, 192) : QColor(239, 53, 53), false));

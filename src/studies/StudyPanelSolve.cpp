@@ -182,7 +182,7 @@ void StudyPanel::Settle(Outcome outcome, const QString& text) {
   unshownNow = false;
   NoteTheFaces();
   if (runHere) runHere->setVisible(!answered && outcome == Refused && RunHere::FromTheServer(text));
-  const QString shown = WindowWords(text);
+  const QString shown = OutcomeWords();
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
   outcomeLine->setStyleSheet(Style::Ink(SolveOutcomeColour(outcome), false));
@@ -235,7 +235,7 @@ void StudyPanel::TradeOutcomeFor(const QString& path) {
   // The units may have changed while the part was away.
   SayAgainInUnits();
   const bool running = settlement.outcome == Running;
-  const QString shown = settlement.outcome == NotRun ? QString() : WindowWords(settlement.said);
+  const QString shown = settlement.outcome == NotRun ? QString() : OutcomeWords();
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
   outcomeLine->setStyleSheet(Style::Ink(SolveOutcomeColour(settlement.outcome), false));
@@ -270,6 +270,19 @@ void StudyPanel::ReadWhatCameBackAway(const EngineReply& reply, const QString& f
   facesSentence = frontFaces;
   NoteWhatCanBeRun();
   ShowCheckDoor();
+}
+
+QString StudyPanel::OutcomeWords() const {
+  const QString shown = WindowWords(settlement.said);
+  if (settlement.outcome != Solved || !steps || !steps->OutOfDate()) return shown;
+  return QStringLiteral("Out of date - Solve again. %1").arg(shown);
+}
+
+void StudyPanel::ShowOutcomeWords() {
+  if (settlingAway || !outcomeLine || settlement.outcome == NotRun) return;
+  const QString shown = OutcomeWords();
+  outcomeLine->setText(shown);
+  outcomeLine->setToolTip(PlainTip(shown));
 }
 
 QString StudyPanel::AnsweredSaid(const QString& seconds, const QString& extra, int notes) {
@@ -520,7 +533,7 @@ void StudyPanel::SayAgainInUnits() {
   settlement.said = settlement.said.chopped(bound.said.size()) + again;
   bound.said = again;
   if (settlingAway || !outcomeLine) return;
-  const QString shown = WindowWords(settlement.said);
+  const QString shown = OutcomeWords();
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
 }

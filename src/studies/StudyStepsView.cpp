@@ -270,6 +270,7 @@ void StudyStepsView::SetOutOfDate(bool stale) {
   if (stale == outOfDate) return;
   outOfDate = stale;
   Draw();
+  emit OutOfDateChanged(stale);
 }
 
 void StudyStepsView::SetStudyName(const QString& name) {

@@ -89,6 +89,10 @@ class StudyStepsView : public QWidget {
   // Called with the key of a clicked row; empty until the owner sets it.
   std::function<void(const QString&)> picked;
 
+ signals:
+  // Every other place that shows the result says it is of an earlier set-up too.
+  void OutOfDateChanged(bool outOfDate);
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
 

@@ -169,10 +169,11 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   const QFontMetrics metrics(font);
   const int h = metrics.height();
   const int n = int(TwoPeaksSaid(*shown).size());
-  const int reserved = h * (n + 5) + 8;
+  const int marked = legendMark.isEmpty() ? 0 : 1;
+  const int reserved = h * (n + 5 + marked) + 8;
   const int barLength = std::clamp(H - 16 - legendTop - reserved, 100, 200);
   const int top = std::max(std::min(legendTop, H - 16 - reserved - barLength), 40);
-  const int barTop = top + 2 * h + 8;
+  const int barTop = top + (2 + marked) * h + 8;
   const int barBottom = barTop + barLength;
   const QStringList lines = FieldLegendLines(*shown);
   const QString unit = lines.size() > 1 ? AfterTab(lines[1]) : QString();
@@ -184,7 +185,8 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   else if (shown->hasCase)
     context = DisplayNames::Of(shown->caseName);
   const int boxWidth =
-      std::max({metrics.horizontalAdvance(title) + 4, 118, metrics.horizontalAdvance(context) + 4});
+      std::max({metrics.horizontalAdvance(title) + 4, 118, metrics.horizontalAdvance(context) + 4,
+                metrics.horizontalAdvance(legendMark) + 4});
   const int x0 = W - 16 - boxWidth;
   legendRect = QRect(QPoint(x0, top), QPoint(W - 17, barBottom + 3 * h - 1));
 
@@ -194,6 +196,11 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   lighter.setWeight(QFont::Weight(500));
   painter.setFont(lighter);
   HaloText(painter, QRectF(x0, top + h, boxWidth, h), Qt::AlignRight | Qt::AlignVCenter, context, kContextGrey);
+  if (marked) {
+    painter.setFont(font);
+    HaloText(painter, QRectF(x0, top + 2 * h, boxWidth, h), Qt::AlignRight | Qt::AlignVCenter, legendMark, kWhite);
+    painter.setFont(lighter);
+  }
   painter.setRenderHint(QPainter::Antialiasing, false);
 
   const Style::FieldScale scaleOf = FieldScaleOf(*shown);

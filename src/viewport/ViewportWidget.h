@@ -735,6 +735,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   int LegendTop() const { return legendTop; }
   QRect LegendRect() const { return legendRect; }
   QString legendContext;
+  // Said under the context line while the field is of an earlier set-up than the one
+  // the study's glyphs mark; empty otherwise.
+  QString legendMark;
   void UploadField();
   void DrawField(const Mat4& view, const Mat4& projection, float ortho);
   void DrawFieldLegend(QPainter& painter);

@@ -429,6 +429,27 @@ class StudyPanelPlanTest : public QObject {
     QCOMPARE(facts.load, QString("217.557 psi"));
   }
 
+  // A saved result's tab has no part in hand: its steps are the record's, though the part
+  // in hand before had its material, support and load chosen.
+  void aSavedResultAloneFillsItsSteps() {
+    QTemporaryDir folder;
+    StudyPanel panel;
+    QVERIFY(PlanPanelAt(panel, folder.path(), PlanReady));
+    panel.SetSubject(QString(), "this tab shows a saved result", true);
+    StudyRecord record;
+    record.of.path = "plate.step";
+    StudyMaterialRow row;
+    row.material.name = "Steel-S235";
+    record.materials = {row};
+    record.restraint.nodeCount = 502;
+    record.hasLoad = true;
+    record.load.askedForceN = {2000, 0, 0};
+    panel.ShowOpenedRecord(record);
+    const StrengthStepFacts facts = panel.StepFactsNow(QString(), false);
+    QCOMPARE((QStringList{facts.material, facts.fixed, facts.load}),
+             (QStringList{"Steel-S235", "Fixed: 502 nodes", "Force: 2000 N"}));
+  }
+
   // The spec beside the part: the bare file name, faces by token and by side, a pin's axis,
   // three cases from a count asked as five, and a hardening curve cut at its bad point.
   void theSpecWrittenBesideThePart() {

@@ -6,6 +6,7 @@
 #include "commands/ToolRow.h"
 #include "project/OutlinerPanel.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/PartOnSession.h"
@@ -73,6 +74,8 @@ void StudyFamily::EnsureStudyPanels() {
   if (stress) {
     connect(stress, &StudyPanel::Settled, this, &StudyFamily::StudySettled);
     connect(stress, &StudyPanel::SetupChanged, this, &StudyFamily::NoteStudyOutOfDate);
+    if (stress->StepsView())
+      connect(stress->StepsView(), &StudyStepsView::OutOfDateChanged, this, &StudyFamily::NoteResultContext);
     connect(stress, &StudyPanel::SetupChanged, this, &StudyFamily::KeepStudySetupBeside);
     // Mesh hands the engine the study whole, with the form's figures for what nobody
     // chose; once the engine has read it, the file beside the part holds only what was

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -79,6 +80,15 @@ bool SettledMeshDiffers(const QJsonObject& now, const QJsonObject& solved) {
       return true;
   }
   return false;
+}
+
+// The load a record says its solve took: the force asked for, or the pressure. A record
+// of several load cases, or of none, tells nothing held against the set-up.
+QJsonObject SettledLoadOf(const StudyRecord& record) {
+  if (!record.hasLoad || !record.cases.isEmpty()) return {};
+  if (record.load.hasPressure) return {{QStringLiteral("pressureMPa"), record.load.pressure.pressureMPa}};
+  const StudyTriple& force = record.load.askedForceN;
+  return {{QStringLiteral("forceN"), QJsonArray{force[0], force[1], force[2]}}};
 }
 
 // The thermal steps tree's result lines.
@@ -472,6 +482,18 @@ void StudyFamily::NoteStudyOutOfDate() {
                                  shownResultSetup.value(QStringLiteral("restraint")).toObject().contains(
                                      QStringLiteral("faces"))))
     return;
+  // A load put back onto a part come back in front (from a drawing of it, say) reads for
+  // a moment with no force, on its faces or on the form's bare side, beside a result
+  // solved with one: no change of the person's either, and no set-up a solve would take.
+  const auto noForce = [](const QJsonObject& load) {
+    const QJsonArray force = load.value(QStringLiteral("forceN")).toArray();
+    return !load.contains(QStringLiteral("pressureMPa")) &&
+           std::all_of(force.begin(), force.end(), [](const QJsonValue& part) { return part.toDouble() == 0; });
+  };
+  const QJsonObject solvedLoad = shownResultSetup.value(QStringLiteral("load")).toObject();
+  if (noForce(studyPanel->SetupNow().value(QStringLiteral("load")).toObject()) &&
+      solvedLoad.contains(QStringLiteral("forceN")) && !noForce(solvedLoad))
+    return;
   // Another part than the result was made on, or another material, support or load than
   // it was solved with: either way the result beside them is not theirs.
   const bool partKnown = !shownResultSpec.isEmpty() && !window.PartSpec().isEmpty();
@@ -526,6 +548,14 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   // kept, and answers the set-up read with it.
   const QJsonObject solvedWith = studyPanel->LastSettlement().setup;
   shownResultSetup = solvedWith.isEmpty() ? studyPanel->SetupNow() : solvedWith;
+  // The set-up beside the part is kept as it is edited, so one read back with such a
+  // result may be newer than it: the record's own load tells what it was solved with.
+  shownResultLoad = solvedWith.isEmpty() && record.solved ? SettledLoadOf(record) : QJsonObject();
+  if (!shownResultLoad.isEmpty()) {
+    QJsonObject load = shownResultSetup.value(QStringLiteral("load")).toObject();
+    for (auto it = shownResultLoad.begin(); it != shownResultLoad.end(); ++it) load.insert(it.key(), it.value());
+    shownResultSetup.insert(QStringLiteral("load"), load);
+  }
   // A result read back from beside the part was not meshed at a size chosen here: its
   // record says what it was meshed at.
   shownResultMesh = studyPanel->LastSettlement().mesh;
@@ -533,12 +563,23 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   shownResultPart = ShownResultPartNow();
   if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(StudyContextSaid(record));
   NoteResultContext();
+  // A result read back beside a set-up edited after its solve is out of date as it is
+  // shown, before anything is changed again.
+  if (!shownResultLoad.isEmpty() && !studyPanel->RestoringSetup()) NoteStudyOutOfDate();
 }
 
 void StudyFamily::NoteResultContext() {
+  // The steps are not alone in showing the stress result: the summary and the field's
+  // legend say it is of an earlier set-up while the steps do. The glyphs on the part
+  // keep marking the set-up being made, which the legend's context does not name.
+  const bool stale = studyPanel && studyPanel->StepsView() && studyPanel->StepsView()->OutOfDate();
+  ResultPanel* resultPanel = window.TheResultPanel();
+  if (resultPanel) resultPanel->SetOutOfDate(stale);
   ViewportWidget* viewport = window.Viewport();
   if (!viewport) return;
-  const ResultPanel* resultPanel = window.TheResultPanel();
   viewport->legendContext = resultPanel ? resultPanel->ContextSaid() : QString();
+  viewport->legendMark = stale && shownStudyKind == QLatin1String("Strength")
+                             ? QStringLiteral("Out of date - Solve again")
+                             : QString();
   viewport->update();
 }

@@ -232,11 +232,24 @@ class MainWindowStudySettleTest : public QObject {
         if (line.startsWith("Results\t")) return line.mid(8);
       return QString("no Results row");
     };
+    // Every place that shows the result says so, not the tree alone: the panel's outcome
+    // line, the result summary and the field's legend.
+    const auto marks = [&window, panel] {
+      const ResultPanel* summary = window.resultPanels().resultPanel.Made();
+      return QStringList{panel->WhatItSays().split(u'\n').filter("outcome: ").value(0),
+                         summary && summary->OutOfDateSaid() ? "summary marked" : "summary not marked",
+                         window.viewport->legendMark};
+    };
+    const QStringList current{"outcome: " + settled.said, "summary not marked", QString()};
+    const QStringList stale{"outcome: Out of date - Solve again. " + settled.said, "summary marked",
+                            "Out of date - Solve again"};
     QVERIFY(!panel->StepsView()->OutOfDate());
     QCOMPARE(resultsRow(), QString());
+    QCOMPARE(marks().mid(1), current.mid(1));
     QVERIFY2(panel->SetControl(control, changed, reason), qPrintable(reason));
     QVERIFY(panel->StepsView()->OutOfDate());
     QCOMPARE(resultsRow(), QString("Out of date - Solve again"));
+    QCOMPARE(marks(), stale);
     // The info line names the study as its row in the tree does: with no part in hand,
     // the study whose result is shown.
     QCOMPARE(panel->StepsView()->TreeSaid().value(0), QString("plate (Static Stress)\t"));
@@ -247,6 +260,78 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY2(panel->SetControl(control, solved, reason), qPrintable(reason));
     QVERIFY(!panel->StepsView()->OutOfDate());
     QCOMPARE(resultsRow(), QString());
+    QCOMPARE(marks(), current);
+  }
+
+  // The set-up beside a part is kept as it is edited, so a project reopened after a load
+  // was changed and not solved again reads back a result older than its set-up: it is
+  // out of date as it is shown, by the load its record took, and current when the load
+  // is set back to it.
+  void aResultReadBackBesideANewerLoad_data() {
+    QTest::addColumn<QString>("setNow");
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("the load solved with") << "-1000" << false;
+    QTest::newRow("a load set after the solve") << "-2000" << true;
+  }
+  void aResultReadBackBesideANewerLoad() {
+    QFETCH(QString, setNow);
+    QFETCH(bool, stale);
+    MainWindow window;
+    StudyPanel* panel = window.study().studyPanel;
+    QString reason;
+    QVERIFY2(panel->SetControl("StudyCase1Fz", setNow, reason), qPrintable(reason));
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Results of the last solve, saved with the project.";
+    settled.record.name = "plate";
+    settled.record.of.path = "plate.step";
+    settled.record.stress.vonMisesMaxMPa = 100;
+    settled.record.solved = true;
+    settled.record.hasLoad = true;
+    settled.record.load.askedForceN = {0, 0, -1000};
+    panel->Settle(settled);
+    QCOMPARE(panel->StepsView()->OutOfDate(), stale);
+    QCOMPARE(window.viewport->legendMark, stale ? QString("Out of date - Solve again") : QString());
+    const ResultPanel* summary = window.resultPanels().resultPanel.Made();
+    QVERIFY(summary);
+    QCOMPARE(summary->OutOfDateSaid(), stale);
+    QCOMPARE(panel->WhatItSays().contains("outcome: Out of date - Solve again. Results of the last solve"), stale);
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    QVERIFY(!panel->StepsView()->OutOfDate());
+  }
+
+  // A part come back in front, from a drawing of it, has its load put back onto it: read
+  // on the way, the load is the form's bare start, a side with no force, which is no
+  // change to call its result out of date for. A force set on a side is one.
+  void aLoadOnItsWayBackIsNoChange_data() {
+    QTest::addColumn<QString>("force");  // what the side holds as the set-up is read
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("on its way back") << "0" << false;
+    QTest::newRow("set on a side") << "-500" << true;
+  }
+  void aLoadOnItsWayBackIsNoChange() {
+    QFETCH(QString, force);
+    QFETCH(bool, stale);
+    MainWindow window;
+    StudyPanel* panel = window.study().studyPanel;
+    QString reason;
+    QVERIFY2(panel->SetControl("StudyCase1Fz", force, reason), qPrintable(reason));
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.record.name = "con-rod";
+    settled.record.of.path = "con-rod.step";
+    settled.record.solved = true;
+    settled.mesh = panel->MeshNow();
+    settled.setup = panel->SetupNow();
+    settled.setup["load"] = QJsonObject{{"faces", QJsonArray{"face:Cylinder:879.6:150,0,10:0,0,1:-:8"}},
+                                        {"forceN", QJsonArray{2000, 0, 0}},
+                                        {"kind", "face"}};
+    panel->Settle(settled);
+    window.lastMessage.clear();
+    window.study().NoteStudyOutOfDate();
+    QCOMPARE(panel->StepsView()->OutOfDate(), stale);
+    QCOMPARE(window.lastMessage, stale ? QString("con-rod: Out of date - Solve again") : QString());
   }
 
   // A refusal left on the info line goes once the next change to the set-up is made;
