@@ -301,6 +301,51 @@ class MainWindowProjectLifeTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The extrude dialog's previews are states of the part session too, below the first
+  // body; once the save keeps that body for good, Undo neither offers nor travels down to
+  // them: it would give back the part as it is, unmarked, and light Redo.
+  void undoAfterTheFirstSaveOffersNoPreviewOfTheBody() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Bracket");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow window;
+    window.bodies().extrudePreviewWaitMs = 1;
+    window.projectLife().LoadProject(folder);
+    window.partSession().OpenEmptySession(window.projectRoot, "Part2");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, 0, 0, 40, 0);
+    SketchDrawLine(window, 40, 0, 40, 20);
+    SketchDrawLine(window, 40, 20, 0, 20);
+    SketchDrawLine(window, 0, 20, 0, 0);
+    window.sketch().FinishSketch(true);
+    QVERIFY2(window.bodies().ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
+    auto* extrude =
+        window.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(window.tasks().taskPanel->widget()) : nullptr;
+    QVERIFY(extrude);
+    // Two distances tried before OK, each previewed on the session.
+    extrude->distance->setValue(12.7);
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyOf, 1, 20000);
+    extrude->distance->setValue(25);
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyOf, 2, 20000);
+    extrude->ok->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyOf, 3, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QCOMPARE(window.steps().UndoTitleNow(), QStringLiteral("Extrude"));
+    const QString target = QDir(folder).filePath("Bracket.keskproj.json");
+    window.projectLife().SaveProjectAt(target);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    window.bar().RefreshEditMenu();
+    QVERIFY(!window.bar().undoAction->isEnabled());
+    QVERIFY2(!window.steps().UndoOne(why), qPrintable(window.bar().undoAction->text()));
+    QCOMPARE(window.partInHand.historyAt, 3);
+    QVERIFY(!window.isWindowModified());
+    window.bar().RefreshEditMenu();
+    QVERIFY(!window.bar().redoAction->isEnabled());
+  }
+
   void aFolderWithTwoProjectFilesOpensNeitherButBecomesTheFolder() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("bench");
