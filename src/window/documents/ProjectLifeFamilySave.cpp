@@ -511,8 +511,12 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
     if (!window.docs().SwitchToDocument(window.docs().UnsavedTabsBehind().first(), why))
       window.SayRefused(QStringLiteral("Leaving the window"), why);
   }
+  tabsOnLeaving = TabsOnLeaving::Ask;
+  // The parts behind are named by the way out, which asks about each after its Save, and
+  // by an opening of another project, whose leaving closes their tabs: one question
+  // answers for them all.
   QStringList behind;
-  if (onceSaved && window.docs().documentTabs)
+  if (window.docs().documentTabs)
     for (int tab : window.docs().UnsavedTabsBehind()) behind << window.docs().documentTabs->Title(tab);
   // The spec editor's text is work no file holds as much as the project's.
   const bool editorDirty = window.TheSpecEditor() && window.TheSpecEditor()->dirty;
@@ -592,9 +596,12 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
                 .arg(window.PartInHand().name, QFileInfo(window.PartInHand().specFile).fileName())
           : QString();
   const QString behindLine =
-      behind.isEmpty()
-          ? QString()
-          : QStringLiteral("\nOther tabs with edits no file holds: %1. Save asks about each of them next; Discard "
+      behind.isEmpty() ? QString()
+      : onceSaved
+          ? QStringLiteral("\nOther tabs with edits no file holds: %1. Save asks about each of them next; Discard "
+                           "leaves them too.")
+                .arg(behind.join(QStringLiteral(", ")))
+          : QStringLiteral("\nOther tabs with edits no file holds: %1. Save writes each of them too; Discard "
                            "leaves them too.")
                 .arg(behind.join(QStringLiteral(", ")));
   // The Assistant is named only when the person gave it something since the project was
@@ -623,9 +630,11 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   const int answer = box.exec();
   if (answer == QMessageBox::Discard) {
     window.project().NoteSavedPoint();
+    if (!onceSaved) tabsOnLeaving = TabsOnLeaving::Discard;
     return true;
   }
   if (answer != QMessageBox::Save) return false;
+  if (!onceSaved) tabsOnLeaving = TabsOnLeaving::Save;
   if (sketchPieces > 0 || keptPieces > 0) {
     // The sketches are written through the engine, whose answers add them to the project:
     // the rest is saved once those answers are in, and what was asked goes ahead only then.

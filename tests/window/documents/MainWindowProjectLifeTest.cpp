@@ -346,6 +346,50 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(!window.bar().redoAction->isEnabled());
   }
 
+  // Another project opened from Home with a part's edits in no file asks one question,
+  // naming that part's tab; its Save writes the part too, and no tab asks again.
+  void openingAnotherProjectAsksOnceForThePartsBehind() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Bracket");
+    const QString other = dir.filePath("Other");
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(other));
+    const QString otherFile = WriteLifeProject(other, "Other.keskproj.json", {}, "");
+    MainWindow window;
+    QString why;
+    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+    const QString target = QDir(folder).filePath("Bracket.keskproj.json");
+    window.projectLife().SaveProjectAt(target);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}, {"atMm", QJsonArray{60, 0, 0}}}, why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documentTabs->Unsaved(1), 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+    QStringList asked;
+    QStringList details;
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, poll, [&details] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box && box->isVisible()) details << box->objectName() + ": " + box->informativeText();
+    });
+    poll->start(5);
+    LifeAnswerBoxesInTurn(&window, {"Save"}, &asked);
+    window.projectLife().OpenProjectFile(otherFile, why);
+    const QString partSpec = QDir(folder).filePath("Bracket.cadspec.json");
+    const auto written = [&partSpec] {
+      QFile file(partSpec);
+      return file.open(QIODevice::ReadOnly) && file.readAll().contains("\"box\"");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documents.isEmpty() && written(), 20000);
+    QCOMPARE(asked, QStringList{"Unsaved work in this window"});
+    QVERIFY2(!details.isEmpty() && details.first().startsWith("UnsavedWorkBox: ") &&
+                 details.first().contains("Other tabs with edits no file holds: Bracket. Save writes each of them "
+                                          "too; Discard leaves them too."),
+             qPrintable(details.value(0)));
+  }
+
   void aFolderWithTwoProjectFilesOpensNeitherButBecomesTheFolder() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("bench");
