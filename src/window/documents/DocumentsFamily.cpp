@@ -427,41 +427,35 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
   bool remove = withoutQuestion || !unwritten;
 
   if (!remove) {
-    enum class Answer { Save, Discard, Cancel };
-    Answer answer = Answer::Save;
-    if (!saveUnasked) {
-      QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Document"),
-                      QStringLiteral("Unsaved edits on %1").arg(document.title), QMessageBox::NoButton, &window.Host());
-      box.setObjectName(QStringLiteral("UnsavedDocumentBox"));
-      box.setTextFormat(Qt::PlainText);
-      // A part that no export or revision has saved since it was opened was last saved
-      // when it was opened, whatever number the engine gave that state.
-      const bool opened = document.savedAt <= 0 || !hand.exported;
-      box.setInformativeText(
-          drawnUnwritten
-              ? QStringLiteral("%1 is drawn in this window and no file holds it yet. Save writes the part and its "
-                               "spec into the project folder; Discard closes the tab without saving.")
-                    .arg(document.title)
-              : QStringLiteral("Edit %1 of %2. Last saved at %3. Save exports the part as STEP; Discard closes the "
-                               "tab without saving.")
-                    .arg(QString::number(hand.historyAt), QString::number(hand.historyOf),
-                         opened ? QStringLiteral("it was opened") : QStringLiteral("the last export")));
-      QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
-      QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
-      QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
-      HandId(save, QStringLiteral("documents.close.save"));
-      HandId(discard, QStringLiteral("documents.close.discard"));
-      HandId(cancel, QStringLiteral("documents.close.cancel"));
-      box.setDefaultButton(save);
-      box.setEscapeButton(cancel);
-      box.exec();
-      answer = box.clickedButton() == save      ? Answer::Save
-               : box.clickedButton() == discard ? Answer::Discard
-                                                : Answer::Cancel;
-    }
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Document"),
+                    QStringLiteral("Unsaved edits on %1").arg(document.title), QMessageBox::NoButton, &window.Host());
+    box.setObjectName(QStringLiteral("UnsavedDocumentBox"));
+    box.setTextFormat(Qt::PlainText);
+    // A part that no export or revision has saved since it was opened was last saved
+    // when it was opened, whatever number the engine gave that state.
+    const bool opened = document.savedAt <= 0 || !hand.exported;
+    box.setInformativeText(
+        drawnUnwritten
+            ? QStringLiteral("%1 is drawn in this window and no file holds it yet. Save writes the part and its "
+                             "spec into the project folder; Discard closes the tab without saving.")
+                  .arg(document.title)
+            : QStringLiteral("Edit %1 of %2. Last saved at %3. Save exports the part as STEP; Discard closes the "
+                             "tab without saving.")
+                  .arg(QString::number(hand.historyAt), QString::number(hand.historyOf),
+                       opened ? QStringLiteral("it was opened") : QStringLiteral("the last export")));
+    QPushButton* save = box.addButton(QStringLiteral("Save"), QMessageBox::AcceptRole);
+    QPushButton* discard = box.addButton(QStringLiteral("Discard"), QMessageBox::DestructiveRole);
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    HandId(save, QStringLiteral("documents.close.save"));
+    HandId(discard, QStringLiteral("documents.close.discard"));
+    HandId(cancel, QStringLiteral("documents.close.cancel"));
+    box.setDefaultButton(save);
+    box.setEscapeButton(cancel);
+    // The project's question answered Save for this tab already: it is saved unasked.
+    if (!saveUnasked) box.exec();
     // The question ran the event loop: the tab is found again by its document.
     const int at = TabOfDocument(document.id);
-    if (answer == Answer::Save) {
+    if (saveUnasked || box.clickedButton() == save) {
       if (at < 1) return true;
       if (at != CurrentDocument() && !SwitchToDocument(at, why)) return false;
       QPointer<DocumentsFamily> self(this);
@@ -493,7 +487,7 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
       });
       return true;
     }
-    if (answer != Answer::Discard) {
+    if (box.clickedButton() != discard) {
       why = QStringLiteral("Cancelled");
       return false;
     }
