@@ -108,6 +108,19 @@ QString ProjectLifeItemsSaid(const QStringList& kinds, const QList<ProjectItem>&
   return said.isEmpty() ? last : QStringLiteral("%1 and %2").arg(said.join(QStringLiteral(", ")), last);
 }
 
+// A sketch a part of the project is extruded from is that part's: the question names it
+// with the part, not as a file of its own beside it.
+bool ProjectLifeSketchOfAPart(const ProjectItem& item, const QList<ProjectItem>& listed) {
+  if (item.kind != QLatin1String("sketch") || item.path.isEmpty()) return false;
+  const QString own = QDir::cleanPath(item.path);
+  for (const ProjectItem& part : listed) {
+    if (part.kind != QLatin1String("part")) continue;
+    for (const Used& use : part.uses)
+      if (QDir::cleanPath(use.path) == own) return true;
+  }
+  return false;
+}
+
 // The pieces of a sketch as a person names them: "4 lines", "3 lines and 1 arc", with
 // whether they "is" or "are" for the sentence they stand in.
 QString ProjectLifePiecesSaid(const SketchDoc& sketch, QString& verb) {
@@ -612,6 +625,15 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
       assist && assist->HasWork() && assistEditedSinceKept
           ? QStringLiteral("\nThe Assistant conversation and the sources chosen for it will also be saved.")
           : QString();
+  QStringList kinds = ItemKindsHeld();
+  QList<ProjectItem> named;
+  for (const ProjectItem& item : std::as_const(window.project().workingSet.items)) {
+    if (ProjectLifeSketchOfAPart(item, window.project().workingSet.items)) {
+      kinds.removeOne(item.kind);
+      continue;
+    }
+    named << item;
+  }
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Work"),
                   QStringLiteral("Unsaved work in this window"),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window.Host());
@@ -622,7 +644,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   // below name each thing a save would write.
   box.setInformativeText(
       QStringLiteral("%1 in this project.\n%2")
-          .arg(ProjectLifeItemsSaid(ItemKindsHeld(), window.project().workingSet.items),
+          .arg(ProjectLifeItemsSaid(kinds, named),
                where + sketchLine + keptLine + editorLine + handLine + behindLine + assistLine));
   HoldToReadableLines(box);
   box.setDefaultButton(QMessageBox::Save);

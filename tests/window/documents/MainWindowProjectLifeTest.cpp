@@ -346,6 +346,45 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(!window.bar().redoAction->isEnabled());
   }
 
+  // A sketch a part is extruded from is named with that part; one no part uses is a file
+  // of its own.
+  void theQuestionNamesASketchWithThePartMadeOfIt_data() {
+    QTest::addColumn<QStringList>("partUses");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("extruded into the part") << QStringList{"Part2.cadspec.json", "Sketch1.sketch.json"}
+                                            << "1 part in this project.";
+    QTest::newRow("a sketch of its own") << QStringList{"Part2.cadspec.json"}
+                                         << "1 part and 1 other file (Sketch1.sketch.json) in this project.";
+  }
+  void theQuestionNamesASketchWithThePartMadeOfIt() {
+    QFETCH(QStringList, partUses);
+    QFETCH(QString, said);
+    MainWindow window;
+    ProjectItem part;
+    part.kind = "part";
+    part.name = "Part2";
+    part.path = "Part2.stl";
+    for (const QString& path : partUses) part.uses << Used{path, {}};
+    ProjectItem sketch;
+    sketch.kind = "sketch";
+    sketch.name = "Sketch1";
+    sketch.path = "Sketch1.sketch.json";
+    sketch.uses << Used{"Sketch1.sketch.json", {}};
+    window.project().workingSet.items = {part, sketch};
+    window.project().unsaved = true;
+    QString told;
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, poll, [&told] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      told = box->informativeText();
+      box->reject();
+    });
+    poll->start(5);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(told.section('\n', 0, 0), said);
+  }
+
   // Another project opened from Home with a part's edits in no file asks one question,
   // naming that part's tab; its Save writes the part too, and no tab asks again.
   void openingAnotherProjectAsksOnceForThePartsBehind() {
