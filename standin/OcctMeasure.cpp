@@ -263,9 +263,12 @@ QJsonObject Described(const TopoDS_Shape& subshape, const QString& kind, int ind
     geometry = QStringLiteral("Point");
     centre = BRep_Tool::Pnt(TopoDS::Vertex(subshape)).XYZ();
   }
-  const QString token = QStringLiteral("%1:%2:%3:%4:%5:-:%6")
+  // The token carries the radius the listing gives, so that a face read back from its
+  // token alone (a faces-by-node answer, a study's saved face) is the same subshape.
+  const QString token = QStringLiteral("%1:%2:%3:%4:%5:%6:%7")
                             .arg(kind, geometry, MeasureNumber(size), MeasureThree(centre),
-                                 hasAxis ? MeasureThree(axis) : QStringLiteral("-"))
+                                 hasAxis ? MeasureThree(axis) : QStringLiteral("-"),
+                                 radius >= 0 ? MeasureNumber(radius) : QStringLiteral("-"))
                             .arg(index);
   QJsonObject shape{{"kind", kind},       {"token", token},         {"index", index},
                     {"geometry", geometry}, {"sizeMm", Figure(size)}, {"centreMm", MeasureArray(centre)}};

@@ -3,6 +3,7 @@
 
 #include "engine/Engine.h"
 #include "engine/EngineSession.h"
+#include "partfacts/PartSession.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -661,6 +662,39 @@ class StandinPadBoxTest : public QObject {
     for (const QJsonValue& shape : AskAndWait(session, Op("part.subshapes")).answer.value("listed").toArray())
       if (shape.toObject().value("kind") == "face") own << shape.toObject().value("token").toString();
     QCOMPARE(listed, own);
+  }
+
+  // Every subshape the part session lists is the same subshape again when read from its
+  // token alone, the hole's cylinder and circles with their radius too; so the faces the
+  // plate's one pad leaves, answered by token, are all found on the part in hand.
+  void TokensReadBackAsTheirSubshapes() {
+    QTemporaryDir folder;
+    PadBoxRoot root(folder.path());
+    QObject owner;
+    EngineSession* session = Engine::OpenSession(&owner, kPart);
+    QVERIFY(AskAndWait(session, QJsonObject{{"op", "part.load"}, {"spec", PadBoxPlate()}}).done);
+    QList<PartSubshape> listed;
+    QVERIFY(ReadPartSubshapes(AskAndWait(session, Op("part.subshapes")).answer.value("listed").toArray(), listed));
+    int round = 0;
+    for (const PartSubshape& shape : listed) {
+      PartSubshape read;
+      QVERIFY2(SubshapeOfToken(shape.token, read), qPrintable(shape.token));
+      QVERIFY2(SameSubshape(shape, read), qPrintable(shape.token));
+      if (shape.hasRadius) ++round;
+    }
+    QVERIFY(round >= 3);
+    QVERIFY(PadBoxWrite(folder.filePath("plate.cadspec.json"), PadBoxPlate()));
+    Replies replies;
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "faces", "plate.cadspec.json", "--by-node", "--json"},
+                           replies.Catch(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(replies.got.size(), 1, 20000);
+    QVERIFY2(replies.got.first().exitCode == 0, qPrintable(replies.got.first().sentence()));
+    FacesByNode byNode;
+    QString why;
+    QVERIFY2(ReadFacesByNode(replies.got.first().json.object(), byNode, why), qPrintable(why));
+    int missing = -1;
+    QCOMPARE(FacesOfNodeOn(byNode, "solid", listed, missing), (QList<int>{1, 2, 3, 4, 5, 6, 7}));
+    QCOMPARE(missing, 0);
   }
 
   // cad build of a part whose pad names its sketch file records the box of that sketch,

@@ -451,10 +451,11 @@ bool DocumentsFamily::CloseDocument(int tab, QString& why, bool withoutQuestion)
     HandId(cancel, QStringLiteral("documents.close.cancel"));
     box.setDefaultButton(save);
     box.setEscapeButton(cancel);
-    box.exec();
+    // The project's question answered Save for this tab already: it is saved unasked.
+    if (!saveUnasked) box.exec();
     // The question ran the event loop: the tab is found again by its document.
     const int at = TabOfDocument(document.id);
-    if (box.clickedButton() == save) {
+    if (saveUnasked || box.clickedButton() == save) {
       if (at < 1) return true;
       if (at != CurrentDocument() && !SwitchToDocument(at, why)) return false;
       QPointer<DocumentsFamily> self(this);

@@ -159,6 +159,9 @@ class DocumentsFamily : public QObject {
   // While a cancelled first body gives its own tab the empty part back: the tab is the
   // same document, whatever the preview changed or still has on its way.
   bool restartingPart = false;
+  // While leaving a project whose one question was answered Save: each unsaved part's tab
+  // is saved as it closes, with no question of its own.
+  bool saveUnasked = false;
   // The project's unsaved flag as last told, which the title's mark joins to the tab's.
   bool projectUnsavedSaid = false;
 

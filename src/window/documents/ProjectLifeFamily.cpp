@@ -41,6 +41,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <utility>
+
 namespace {
 
 const QColor kProjectLifeGrey(138, 143, 152);
@@ -314,6 +316,8 @@ void ProjectLifeFamily::RememberLastProject(const QString& file) {
 }
 
 void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
+  // The question the leaving began with answered for the parts it named.
+  const TabsOnLeaving answered = std::exchange(tabsOnLeaving, TabsOnLeaving::Ask);
   if (window.ProjectRoot().isEmpty() ||
       ProjectLifeSameFolder(window.ProjectRoot()) == ProjectLifeSameFolder(newFolder))
     return;
@@ -340,9 +344,10 @@ void ProjectLifeFamily::LeaveTheLastProject(const QString& newFolder) {
   // Every document tab goes, newest first; an unsaved part asks its own question, and a
   // tab that stays is left as it is. A Save answers at once and closes its tab once the
   // part is written, so the tabs are counted down rather than until none is left.
+  const QScopedValueRollback<bool> unasked(window.docs().saveUnasked, answered == TabsOnLeaving::Save);
   for (int tab = int(window.docs().documents.size()); tab >= 1; --tab) {
     QString why;
-    window.docs().CloseDocument(tab, why, false);
+    window.docs().CloseDocument(tab, why, answered == TabsOnLeaving::Discard);
   }
   window.samples().LeaveTheLastSample(newFolder);
   // The study panels forget the left project's parts: opened again, its studies are read

@@ -108,6 +108,10 @@ class ProjectLifeFamily : public QObject {
   // The Save answer of that question: the spec editor, the part in hand and the project
   // written; true when all is written now, false when it failed or waits for the part.
   bool SaveWorkBeforeLeaving(std::function<void(bool whole)> onceSaved);
+  // What the question's answer does to the unsaved parts' tabs when the project is left
+  // for another: each asks on its own only when the question named none of them.
+  enum class TabsOnLeaving { Ask, Save, Discard };
+  TabsOnLeaving tabsOnLeaving = TabsOnLeaving::Ask;
   // The items the project holds as the question counts them: those listed, and the part
   // open in its folder when no item is that part yet.
   qsizetype ItemsHeld();

@@ -108,6 +108,19 @@ QString ProjectLifeItemsSaid(const QStringList& kinds, const QList<ProjectItem>&
   return said.isEmpty() ? last : QStringLiteral("%1 and %2").arg(said.join(QStringLiteral(", ")), last);
 }
 
+// A sketch a part of the project is extruded from is that part's: the question names it
+// with the part, not as a file of its own beside it.
+bool ProjectLifeSketchOfAPart(const ProjectItem& item, const QList<ProjectItem>& listed) {
+  if (item.kind != QLatin1String("sketch") || item.path.isEmpty()) return false;
+  const QString own = QDir::cleanPath(item.path);
+  for (const ProjectItem& part : listed) {
+    if (part.kind != QLatin1String("part")) continue;
+    for (const Used& use : part.uses)
+      if (QDir::cleanPath(use.path) == own) return true;
+  }
+  return false;
+}
+
 // The pieces of a sketch as a person names them: "4 lines", "3 lines and 1 arc", with
 // whether they "is" or "are" for the sentence they stand in.
 QString ProjectLifePiecesSaid(const SketchDoc& sketch, QString& verb) {
@@ -511,8 +524,12 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
     if (!window.docs().SwitchToDocument(window.docs().UnsavedTabsBehind().first(), why))
       window.SayRefused(QStringLiteral("Leaving the window"), why);
   }
+  tabsOnLeaving = TabsOnLeaving::Ask;
+  // The parts behind are named by the way out, which asks about each after its Save, and
+  // by an opening of another project, whose leaving closes their tabs: one question
+  // answers for them all.
   QStringList behind;
-  if (onceSaved && window.docs().documentTabs)
+  if (window.docs().documentTabs)
     for (int tab : window.docs().UnsavedTabsBehind()) behind << window.docs().documentTabs->Title(tab);
   // The spec editor's text is work no file holds as much as the project's.
   const bool editorDirty = window.TheSpecEditor() && window.TheSpecEditor()->dirty;
@@ -592,9 +609,12 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
                 .arg(window.PartInHand().name, QFileInfo(window.PartInHand().specFile).fileName())
           : QString();
   const QString behindLine =
-      behind.isEmpty()
-          ? QString()
-          : QStringLiteral("\nOther tabs with edits no file holds: %1. Save asks about each of them next; Discard "
+      behind.isEmpty() ? QString()
+      : onceSaved
+          ? QStringLiteral("\nOther tabs with edits no file holds: %1. Save asks about each of them next; Discard "
+                           "leaves them too.")
+                .arg(behind.join(QStringLiteral(", ")))
+          : QStringLiteral("\nOther tabs with edits no file holds: %1. Save writes each of them too; Discard "
                            "leaves them too.")
                 .arg(behind.join(QStringLiteral(", ")));
   // The Assistant is named only when the person gave it something since the project was
@@ -605,6 +625,15 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
       assist && assist->HasWork() && assistEditedSinceKept
           ? QStringLiteral("\nThe Assistant conversation and the sources chosen for it will also be saved.")
           : QString();
+  QStringList kinds = ItemKindsHeld();
+  QList<ProjectItem> named;
+  for (const ProjectItem& item : std::as_const(window.project().workingSet.items)) {
+    if (ProjectLifeSketchOfAPart(item, window.project().workingSet.items)) {
+      kinds.removeOne(item.kind);
+      continue;
+    }
+    named << item;
+  }
   QMessageBox box(QMessageBox::Warning, QStringLiteral("Unsaved Work"),
                   QStringLiteral("Unsaved work in this window"),
                   QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, &window.Host());
@@ -615,7 +644,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   // below name each thing a save would write.
   box.setInformativeText(
       QStringLiteral("%1 in this project.\n%2")
-          .arg(ProjectLifeItemsSaid(ItemKindsHeld(), window.project().workingSet.items),
+          .arg(ProjectLifeItemsSaid(kinds, named),
                where + sketchLine + keptLine + editorLine + handLine + behindLine + assistLine));
   HoldToReadableLines(box);
   box.setDefaultButton(QMessageBox::Save);
@@ -623,9 +652,11 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   const int answer = box.exec();
   if (answer == QMessageBox::Discard) {
     window.project().NoteSavedPoint();
+    if (!onceSaved) tabsOnLeaving = TabsOnLeaving::Discard;
     return true;
   }
   if (answer != QMessageBox::Save) return false;
+  if (!onceSaved) tabsOnLeaving = TabsOnLeaving::Save;
   if (sketchPieces > 0 || keptPieces > 0) {
     // The sketches are written through the engine, whose answers add them to the project:
     // the rest is saved once those answers are in, and what was asked goes ahead only then.

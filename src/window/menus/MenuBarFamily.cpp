@@ -322,7 +322,7 @@ void MenuBarFamily::RefreshEditMenu() {
                               newest.foldedActs == 0 && newest.act >= 0 && newest.act == history->undoStack.last();
       undoAction->setText(historyAct ? history->UndoLabel()
                                      : QStringLiteral("Undo %1").arg(steps.UndoTitleNow()));
-    } else if (handHistory && handAt > 1) {
+    } else if (handHistory && steps.HandTravelsBackFrom(handAt)) {
       undoAction->setEnabled(true);
       undoAction->setText(QStringLiteral("Undo the last change to %1  (%2 / %3)")
                               .arg(window.PartName(), QString::number(handAt), QString::number(handOf)));

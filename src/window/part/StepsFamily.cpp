@@ -18,6 +18,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -76,6 +77,14 @@ void StepsFamily::KeepThePartsBeginning() {
   // back, it would change a sketch the body has spent, and nothing on screen.
   const QList<UserStep> kept = userUndo.mid(0, first + 1);
   userUndo.remove(0, first + 1);
+  // The session's own history still holds the states before the saved body; without the
+  // step that stood for them, Undo must not travel down to them either.
+  if (EngineSession* session = window.Session()) {
+    keptHandFloors.removeIf([session](const std::pair<QPointer<EngineSession>, int>& kept) {
+      return !kept.first || kept.first == session;
+    });
+    keptHandFloors.append({session, window.PartInHand().historyAt});
+  }
   if (History* history = window.TheHistory()) {
     const QString why = QStringLiteral("the part is saved with the first body it led to");
     for (const UserStep& step : kept) {
@@ -425,12 +434,20 @@ bool StepsFamily::RedoHandEdit(QString& reason) {
   return TravelHandHistory(QStringLiteral("part.redo"), reason);
 }
 
+bool StepsFamily::HandTravelsBackFrom(int at) const {
+  int floor = 1;
+  const EngineSession* session = window.Session();
+  for (const auto& [on, kept] : keptHandFloors)
+    if (on && on == session) floor = std::max(floor, kept);
+  return at > floor;
+}
+
 bool StepsFamily::UndoOne(QString& reason) {
   FollowFront();
   History* history = window.TheHistory();
   if (!userUndo.isEmpty()) return UndoUserStep(reason);
   if (window.Session() && window.Session()->alive && window.PartInHand().historyOf > 1 &&
-      window.PartInHand().historyAt > 1)
+      HandTravelsBackFrom(window.PartInHand().historyAt))
     return UndoHandEdit(reason);
   // The history's newest act may be another document's: only with no steps kept
   // anywhere else is it this one's to take back.

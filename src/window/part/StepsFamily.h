@@ -7,10 +7,13 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
+#include <utility>
 
+class EngineSession;
 class StepsContext;
 struct HistoryStepRow;
 
@@ -87,6 +90,9 @@ class StepsFamily : public QObject {
   void NoteHandStep(int oldAt, int oldOf, int at, int of);
   bool UndoHandEdit(QString& reason);
   bool RedoHandEdit(QString& reason);
+  // Whether the part session in front, standing at `at`, has a position of the person's
+  // own below it for Undo to travel back to without a step.
+  bool HandTravelsBackFrom(int at) const;
   // Edit > Undo and Edit > Redo: user steps, then the part session, then the history.
   bool UndoOne(QString& reason);
   bool RedoOne(QString& reason);
@@ -112,6 +118,10 @@ class StepsFamily : public QObject {
   };
   QHash<QString, ParkedSteps> parkedSteps;  // by the document they were made on
   QString frontOn;                          // the document userUndo and userRedo belong to
+
+  // Per part session, the position at which its first body was kept for good: what lies
+  // below it (the extrude dialog's previews, the empty part) is no step of the person's.
+  QList<std::pair<QPointer<EngineSession>, int>> keptHandFloors;
 
   StepsContext& window;
   bool replayingStep = false;  // while a step's own undo or redo runs

@@ -301,6 +301,134 @@ class MainWindowProjectLifeTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The extrude dialog's previews are states of the part session too, below the first
+  // body; once the save keeps that body for good, Undo neither offers nor travels down to
+  // them: it would give back the part as it is, unmarked, and light Redo.
+  void undoAfterTheFirstSaveOffersNoPreviewOfTheBody() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Bracket");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow window;
+    window.bodies().extrudePreviewWaitMs = 1;
+    window.projectLife().LoadProject(folder);
+    window.partSession().OpenEmptySession(window.projectRoot, "Part2");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, 0, 0, 40, 0);
+    SketchDrawLine(window, 40, 0, 40, 20);
+    SketchDrawLine(window, 40, 20, 0, 20);
+    SketchDrawLine(window, 0, 20, 0, 0);
+    window.sketch().FinishSketch(true);
+    QVERIFY2(window.bodies().ExtrudeSketch(why, false, QString(), QString()), qPrintable(why));
+    auto* extrude =
+        window.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(window.tasks().taskPanel->widget()) : nullptr;
+    QVERIFY(extrude);
+    // Two distances tried before OK, each previewed on the session.
+    extrude->distance->setValue(12.7);
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyOf, 1, 20000);
+    extrude->distance->setValue(25);
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyOf, 2, 20000);
+    extrude->ok->click();
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyOf, 3, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QCOMPARE(window.steps().UndoTitleNow(), QStringLiteral("Extrude"));
+    const QString target = QDir(folder).filePath("Bracket.keskproj.json");
+    window.projectLife().SaveProjectAt(target);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    window.bar().RefreshEditMenu();
+    QVERIFY(!window.bar().undoAction->isEnabled());
+    QVERIFY2(!window.steps().UndoOne(why), qPrintable(window.bar().undoAction->text()));
+    QCOMPARE(window.partInHand.historyAt, 3);
+    QVERIFY(!window.isWindowModified());
+    window.bar().RefreshEditMenu();
+    QVERIFY(!window.bar().redoAction->isEnabled());
+  }
+
+  // A sketch a part is extruded from is named with that part; one no part uses is a file
+  // of its own.
+  void theQuestionNamesASketchWithThePartMadeOfIt_data() {
+    QTest::addColumn<QStringList>("partUses");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("extruded into the part") << QStringList{"Part2.cadspec.json", "Sketch1.sketch.json"}
+                                            << "1 part in this project.";
+    QTest::newRow("a sketch of its own") << QStringList{"Part2.cadspec.json"}
+                                         << "1 part and 1 other file (Sketch1.sketch.json) in this project.";
+  }
+  void theQuestionNamesASketchWithThePartMadeOfIt() {
+    QFETCH(QStringList, partUses);
+    QFETCH(QString, said);
+    MainWindow window;
+    ProjectItem part;
+    part.kind = "part";
+    part.name = "Part2";
+    part.path = "Part2.stl";
+    for (const QString& path : partUses) part.uses << Used{path, {}};
+    ProjectItem sketch;
+    sketch.kind = "sketch";
+    sketch.name = "Sketch1";
+    sketch.path = "Sketch1.sketch.json";
+    sketch.uses << Used{"Sketch1.sketch.json", {}};
+    window.project().workingSet.items = {part, sketch};
+    window.project().unsaved = true;
+    QString told;
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, poll, [&told] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      told = box->informativeText();
+      box->reject();
+    });
+    poll->start(5);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(told.section('\n', 0, 0), said);
+  }
+
+  // Another project opened from Home with a part's edits in no file asks one question,
+  // naming that part's tab; its Save writes the part too, and no tab asks again.
+  void openingAnotherProjectAsksOnceForThePartsBehind() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Bracket");
+    const QString other = dir.filePath("Other");
+    QVERIFY(QDir().mkpath(folder) && QDir().mkpath(other));
+    const QString otherFile = WriteLifeProject(other, "Other.keskproj.json", {}, "");
+    MainWindow window;
+    QString why;
+    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+    const QString target = QDir(folder).filePath("Bracket.keskproj.json");
+    window.projectLife().SaveProjectAt(target);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}, {"atMm", QJsonArray{60, 0, 0}}}, why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documentTabs->Unsaved(1), 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+    QStringList asked;
+    QStringList details;
+    auto* poll = new QTimer(&window);
+    QObject::connect(poll, &QTimer::timeout, poll, [&details] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (box && box->isVisible()) details << box->objectName() + ": " + box->informativeText();
+    });
+    poll->start(5);
+    LifeAnswerBoxesInTurn(&window, {"Save"}, &asked);
+    window.projectLife().OpenProjectFile(otherFile, why);
+    const QString partSpec = QDir(folder).filePath("Bracket.cadspec.json");
+    const auto written = [&partSpec] {
+      QFile file(partSpec);
+      return file.open(QIODevice::ReadOnly) && file.readAll().contains("\"box\"");
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documents.isEmpty() && written(), 20000);
+    QCOMPARE(asked, QStringList{"Unsaved work in this window"});
+    QVERIFY2(!details.isEmpty() && details.first().startsWith("UnsavedWorkBox: ") &&
+                 details.first().contains("Other tabs with edits no file holds: Bracket. Save writes each of them "
+                                          "too; Discard leaves them too."),
+             qPrintable(details.value(0)));
+  }
+
   void aFolderWithTwoProjectFilesOpensNeitherButBecomesTheFolder() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("bench");
