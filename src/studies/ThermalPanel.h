@@ -196,6 +196,9 @@ class ThermalPanel : public QWidget {
   void NoteTheCost();
   void Reason(const QString& objectName, const QString& text);
   ThermalStepFacts StepFactsNow(const QString& blocked, bool solving) const;
+  // "Required: Heat Flow value" or "Required: Heat Flux value" when a heat face was
+  // chosen and its figure is still 0; empty otherwise.
+  QString HeatValueLacking() const;
   void UpdateStage();
   QString Stage() const { return stage; }
   StudyStepsView* StepsView() const { return stepsView; }
