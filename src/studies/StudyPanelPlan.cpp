@@ -327,15 +327,12 @@ void StudyPanel::NoteWhatCanBeRun() {
   } else if (const QString blocking = bodies ? bodies->Blocking(partName) : QString(); !blocking.isEmpty()) {
     clause = bodies->Listing() ? QStringLiteral("listing the bodies") : PlanClause(blocking, u';', u':');
     reason = blocking;
-  } else if (const QString unchosen = UnchosenWhy(false); !unchosen.isEmpty()) {
-    // What is still to be chosen comes before the sides: a chooser nobody has touched
-    // may start on a side this part has no face on (a disc has no -x side), and blaming
-    // it would hide the material or face the person has yet to give.
-    clause = unchosen;
-    reason = unchosen;
   } else if (const QString side = SideNotNamed(); !side.isEmpty()) {
     clause = QStringLiteral("a side with no face");
     reason = side;
+  } else if (const QString unchosen = UnchosenWhy(false); !unchosen.isEmpty()) {
+    clause = unchosen;
+    reason = unchosen;
   } else if (!carryNote.isEmpty()) {
     clause = notKept[0] || notKept[1] ? QStringLiteral("a condition was not kept in the edit")
                                       : QStringLiteral("finding the picked faces again");

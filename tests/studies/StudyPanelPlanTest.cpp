@@ -26,7 +26,6 @@ enum PlanSetup {
   PlanNothing,
   PlanMeasuring,
   PlanNoSides,
-  PlanNoSidesUnchosen,
   PlanNoMaterial,
   PlanNoFixed,
   PlanNoLoadFace,
@@ -67,7 +66,7 @@ bool PlanPanelAt(StudyPanel& panel, const QString& folder, int setup) {
   }
   const QString part = folder + "/plate.step";
   if (!StudiesKit::WriteBoxPart(part)) return false;
-  if (setup == PlanNoSides || setup == PlanNoSidesUnchosen) {
+  if (setup == PlanNoSides) {
     // A box without the sides: the stand-in answers in the engine's place.
     const KeskTest::Env answer("KESK_STANDIN_RUN_STDOUT",
                                R"({"sizeMm":[20,10,5],"atMm":[0,0,0],"solids":1,"faces":6,"engine":"E"})");
@@ -77,14 +76,8 @@ bool PlanPanelAt(StudyPanel& panel, const QString& folder, int setup) {
   }
   if (setup == PlanMeasuring) return true;
   if (!QTest::qWaitFor([&panel] { return panel.Measured(); }, 30000)) return false;
-  if (setup == PlanNoSidesUnchosen || setup == PlanNoMaterial) return true;
+  if (setup == PlanNoSides || setup == PlanNoMaterial) return true;
   panel.NoteChosenBy("StudyMaterialChoice");
-  if (setup == PlanNoSides) {
-    // Each chooser chosen where it stands, on a side with no face.
-    panel.NoteChosenBy("StudyRestraintFace");
-    panel.NoteChosenBy("StudyLoadFace");
-    return true;
-  }
   if (setup == PlanNoFixed) return true;
   panel.NoteChosenBy("StudyRestraintFace");
   if (setup == PlanNoLoadFace) return true;
@@ -140,9 +133,6 @@ class StudyPanelPlanTest : public QObject {
                                     << "Fixed: the engine named no faces for the part's sides, so this side cannot be "
                                        "chosen; pick a face in the viewport and take it with Fixed Support or Force"
                                     << "Cannot solve: a side with no face" << meshes;
-    QTest::newRow("no sides named, nothing chosen")
-        << int(PlanNoSidesUnchosen) << "Required: Material" << "Required: Material" << "To solve, set the material."
-        << meshes;
     QTest::newRow("no material") << int(PlanNoMaterial) << "Required: Material" << "Required: Material"
                                  << "To solve, set the material." << meshes;
     QTest::newRow("no fixed support") << int(PlanNoFixed) << "Required: Fixed Support face"
