@@ -103,7 +103,8 @@ QList<StudyStep> ThermalSteps(const ThermalStepFacts& facts) {
     steps.append({loads, StudyStep::Done, facts.loads.join(QStringLiteral("; ")), QString(), facts.loads});
   else if (facts.loadsNeeded)
     steps.append({loads, StudyStep::Needed, QStringLiteral("Not set"),
-                  QStringLiteral("Required: Heat Source or Heat Flux face")});
+                  facts.loadsLack.isEmpty() ? QStringLiteral("Required: Heat Source or Heat Flux face")
+                                            : facts.loadsLack});
   else if (!facts.loadsNone.isEmpty())
     steps.append({loads, StudyStep::Optional, QStringLiteral("None needed"),
                   QStringLiteral("%1; a Heat Source or Heat Flux face adds heat").arg(facts.loadsNone)});

@@ -50,6 +50,9 @@ struct ThermalStepFacts {
   QStringList loads;       // the heat source and the heat flux, each only when set
   // Nothing but the one boundary acts on the part, so a load is what the study lacks.
   bool loadsNeeded = false;
+  // The figure a chosen heat face still lacks ("Required: Heat Flow value"): the needed
+  // row's reason then, in place of asking for a face.
+  QString loadsLack;
   // With no load set and none needed, what moves the heat instead ("the two boundaries
   // set the field"): the step then says "None needed" with it as its reason, so the row
   // does not read as something left out; empty says "None".

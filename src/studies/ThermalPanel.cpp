@@ -153,6 +153,8 @@ ThermalPanel::KeptLoad ThermalPanel::LoadNow() const {
     const QDoubleSpinBox* figures[4] = {row.within, row.at, row.film, row.ambient};
     for (size_t i = 0; i < 4; ++i) now.figures[b][i] = figures[i] ? figures[i]->value() : 0;
   }
+  now.size = elementSize ? elementSize->value() : 0;
+  now.sizeTyped = sizeTyped;
   return now;
 }
 
@@ -167,6 +169,12 @@ void ThermalPanel::TakeLoad(const KeptLoad& kept) {
   QDoubleSpinBox* loads[4] = {power, flux, emissivity, surround};
   for (size_t i = 0; i < 4; ++i)
     if (loads[i]) loads[i]->setValue(kept.loads[i]);
+  if (elementSize && kept.size > 0) {
+    sizeBeingSet = true;
+    elementSize->setValue(kept.size);
+    sizeBeingSet = false;
+  }
+  sizeTyped = kept.sizeTyped;
 }
 
 void ThermalPanel::TradeLoadFor(const QString& part) {

@@ -196,6 +196,9 @@ class ThermalPanel : public QWidget {
   void NoteTheCost();
   void Reason(const QString& objectName, const QString& text);
   ThermalStepFacts StepFactsNow(const QString& blocked, bool solving) const;
+  // "Required: Heat Flow value" or "Required: Heat Flux value" when a heat face was
+  // chosen and its figure is still 0; empty otherwise.
+  QString HeatValueLacking() const;
   void UpdateStage();
   QString Stage() const { return stage; }
   StudyStepsView* StepsView() const { return stepsView; }
@@ -361,6 +364,10 @@ class ThermalPanel : public QWidget {
     std::array<double, 4> loads{};  // heat flow, heat flux, emissivity, surround
     std::array<int, 2> kinds{};     // each boundary's kind
     std::array<std::array<double, 4>, 2> figures{};  // each boundary's within, at, film, ambient
+    // The element size, and whether it was typed or read from the part's study rather
+    // than fitted: a part come back to meshes at its own size, not at the last part's.
+    double size = 0;
+    bool sizeTyped = false;
   };
   QHash<QString, KeptLoad> keptLoads;
   QString loadOf;  // the part the boundary and load figures are of

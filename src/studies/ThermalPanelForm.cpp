@@ -735,8 +735,13 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     Refresh();
     if (index >= 0) PersonSetRole(3);
   });
+  // A heat face chosen where it already stood changes no index, yet it changes what the
+  // study lacks: its figure now, not its face.
   for (const int role : {1, 2, 3})
-    connect(ChooserFor(role), &QComboBox::activated, this, [this, role] { faceChosen[size_t(role)] = true; });
+    connect(ChooserFor(role), &QComboBox::activated, this, [this, role] {
+      faceChosen[size_t(role)] = true;
+      NoteWhatCanBeRun();
+    });
   connect(emissivity, &QDoubleSpinBox::valueChanged, this, [this] {
     DefaultOntoAFreeFace(3);
     Refresh();

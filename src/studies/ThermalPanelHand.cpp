@@ -860,7 +860,11 @@ bool ThermalPanel::SetControl(const QString& name, const QString& value, QString
   way.shortestNumbers = true;
   way.checkBoxes = false;
   way.greyRefuses = material;
-  return PanelControls::Set(this, name, value, reason, way);
+  const bool set = PanelControls::Set(this, name, value, reason, way);
+  // A face set where its chooser already stood is chosen all the same, and the study's
+  // readiness may read it.
+  if (set) NoteWhatCanBeRun();
+  return set;
 }
 
 bool ThermalPanel::TakeFace(const QString& role, const QString& token, const QString& name,

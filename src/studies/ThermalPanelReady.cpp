@@ -106,9 +106,16 @@ void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
     longReason = plan.WhyItCannotBeWritten();
     shortReason = longReason.section(QLatin1Char(';'), 0, 0).section(QLatin1Char(','), 0, 0);
     if (longReason.isEmpty() && ThermalNothingActsButOneBoundary(plan)) {
-      shortReason = QStringLiteral("Required: Heat Source or Heat Flux face");
-      longReason = QStringLiteral("one hold and no power is a part at one temperature, which is arithmetic and not a "
-                                  "solve; put heat in on a Heat Source or Heat Flux face, or set a second boundary");
+      const QString lacks = HeatValueLacking();
+      shortReason = lacks.isEmpty() ? QStringLiteral("Required: Heat Source or Heat Flux face") : lacks;
+      longReason = lacks.isEmpty()
+                       ? QStringLiteral("one hold and no power is a part at one temperature, which is arithmetic and not "
+                                        "a solve; put heat in on a Heat Source or Heat Flux face, or set a second "
+                                        "boundary")
+                       : QStringLiteral("one hold and no power is a part at one temperature, which is arithmetic and not "
+                                        "a solve; the face is set, so give it a %1 other than 0, or set a second "
+                                        "boundary")
+                             .arg(lacks.mid(QStringLiteral("Required: ").size()).toLower());
     }
   }
 }
@@ -234,6 +241,14 @@ void ThermalPanel::NoteTheCost() {
                    .arg(kEngineCeilingS));
 }
 
+QString ThermalPanel::HeatValueLacking() const {
+  // A heat face someone chose is the load half given: what is missing is its figure,
+  // as the stress study asks for its load value once the load's face is there.
+  if (faceChosen[1] && power && power->value() == 0) return QStringLiteral("Required: Heat Flow value");
+  if (faceChosen[2] && flux && flux->value() == 0) return QStringLiteral("Required: Heat Flux value");
+  return QString();
+}
+
 ThermalStepFacts ThermalPanel::StepFactsNow(const QString& blocked, bool solving) const {
   ThermalStepFacts facts;
   if (!subjectPath.isEmpty()) facts.part = QFileInfo(subjectPath).fileName();
@@ -269,6 +284,7 @@ ThermalStepFacts ThermalPanel::StepFactsNow(const QString& blocked, bool solving
         QStringLiteral("%1 through %2").arg(FigureTyped(flux->value(), QStringLiteral("W/m2")), fluxFace->currentText()));
   const ThermalPlan plan = PlanNow();
   facts.loadsNeeded = facts.loads.isEmpty() && ThermalNothingActsButOneBoundary(plan);
+  if (facts.loadsNeeded) facts.loadsLack = HeatValueLacking();
   // A study with no heat put in still has something that moves its heat: said as what
   // it is, so the Loads row does not read as a step left out.
   if (facts.loads.isEmpty() && !facts.loadsNeeded)

@@ -249,6 +249,10 @@ void ThermalPanel::ForgetTheParts() {
   keptMaterials.clear();
   keptLoads.clear();
   setUpHere.clear();
+  // A study still being read back for one of them is let go of too: the part told again
+  // reads its study anew, since its figures went back to the panel's first ones above.
+  restoringFor.clear();
+  restoringSpec = QJsonObject();
   // Which boundaries and faces were set is the left part's too: kept, the next part's
   // starting set-up would read as set by someone, and be written beside it as its own.
   boundarySet.fill(false);

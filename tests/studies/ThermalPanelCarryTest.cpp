@@ -2,6 +2,7 @@
 
 #include "StudiesTestKit.h"
 #include "engine/Engine.h"
+#include "records/ThermalPlan.h"
 #include "studies/ThermalPanel.h"
 
 #include <QCheckBox>
@@ -309,6 +310,58 @@ class ThermalPanelCarryTest : public QObject {
     ThermalPanel afresh;
     QVERIFY(ThermalCarryMeasured(afresh, other));
     QCOMPARE(panel.PlanNow().ToJson(), afresh.PlanNow().ToJson());
+  }
+
+  // A part whose study stands beside it, told again after another part or after the
+  // project was left while its study was still being read: the set-up is the one beside
+  // it, with none of the other part's size and never the panel's starting hold.
+  void aPartToldAgainHasItsOwnSetup_data() {
+    QTest::addColumn<bool>("leftWhileReading");
+    QTest::newRow("another part studied between") << false;
+    QTest::newRow("the project left while the study was read") << true;
+  }
+  void aPartToldAgainHasItsOwnSetup() {
+    QFETCH(bool, leftWhileReading);
+    QTemporaryDir project;
+    QTemporaryDir sample;
+    const QString part = project.filePath("block.step");
+    QVERIFY(ThermalCarryPart(part, "20 x 10 x 5"));
+    QString why;
+    {
+      ThermalPanel saved;
+      QVERIFY(ThermalCarryMeasured(saved, part));
+      for (const auto& [control, value] :
+           {std::pair{"ThermalMaterialChoice", "Custom"}, {"ThermalConductivity", "200"},
+            {"ThermalBoundary1Temperature", "80"}, {"ThermalPower", "10"}, {"ThermalPowerFace", "the +x"},
+            {"ThermalMeshSize", "7"}})
+        QVERIFY2(saved.SetControl(control, value, why), qPrintable(QStringLiteral("%1: %2").arg(control, why)));
+      QString folder;
+      QString fileName;
+      QString operand;
+      QVERIFY2(saved.WriteSpecBeside(folder, fileName, operand, why), qPrintable(why));
+    }
+    ThermalPanel panel;
+    const QString rod = sample.filePath("rod.step");
+    QVERIFY(ThermalCarryPart(rod, "200 x 40 x 20"));
+    QVERIFY(ThermalCarryMeasured(panel, rod));
+    panel.ForgetTheParts();
+    if (leftWhileReading) {
+      // The part is told, and the project left again before it is measured.
+      panel.SetSubject(part, QString());
+      panel.SetSubject(QString(), QString());
+      panel.ForgetTheParts();
+    } else {
+      QVERIFY(ThermalCarryMeasured(panel, part));
+      QTRY_VERIFY_WITH_TIMEOUT(!panel.RestoringSetup(), 20000);
+      QVERIFY(ThermalCarryMeasured(panel, rod));
+    }
+    QVERIFY(ThermalCarryMeasured(panel, part));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.RestoringSetup(), 20000);
+    const ThermalPlan plan = panel.PlanNow();
+    QCOMPARE(plan.boundaries[0].temperatureC, 80.0);
+    QCOMPARE(plan.powerW, 10.0);
+    QCOMPARE(plan.meshSizeMm, 7.0);
+    QVERIFY(panel.BoundarySet(0));
   }
 };
 

@@ -601,6 +601,17 @@ class ThermalPanelFormTest : public QObject {
         << "Cannot solve: one hold and no power is a part at one temperature, which is arithmetic and not a solve; "
            "put heat in on a Heat Source or Heat Flux face, or set a second boundary."
         << false;
+    // Its face given and its figure still 0: the figure is what is missing.
+    QTest::newRow("a heat face with no heat")
+        << "face, no heat" << "To solve, set the heat flow value."
+        << "Cannot solve: one hold and no power is a part at one temperature, which is arithmetic and not a solve; "
+           "the face is set, so give it a heat flow value other than 0, or set a second boundary."
+        << false;
+    QTest::newRow("a flux face with no flux")
+        << "flux face, no flux" << "To solve, set the heat flux value."
+        << "Cannot solve: one hold and no power is a part at one temperature, which is arithmetic and not a solve; "
+           "the face is set, so give it a heat flux value other than 0, or set a second boundary."
+        << false;
     QTest::newRow("heat in") << "heated" << "Ready to solve" << "writes the study beside the part and solves it"
                              << true;
     QTest::newRow("a second boundary") << "two sides" << "Ready to solve"
@@ -633,7 +644,8 @@ class ThermalPanelFormTest : public QObject {
       if (state != "measuring" && state != "refused") QTRY_VERIFY(panel.LibraryAnswered());
     }
     QString why;
-    const bool typed = state == "typed" || state == "heated" || state == "two sides" || state == "transient";
+    const bool faced = state == "face, no heat" || state == "flux face, no flux";
+    const bool typed = state == "typed" || state == "heated" || state == "two sides" || state == "transient" || faced;
     if (state == "custom" || typed)
       QVERIFY2(panel.SetControl("ThermalMaterialChoice", "Custom", why), qPrintable(why));
     if (state == "unchosen" || typed)
@@ -642,13 +654,19 @@ class ThermalPanelFormTest : public QObject {
       QVERIFY2(panel.SetControl("ThermalPower", "5", why), qPrintable(why));
       QVERIFY2(panel.SetControl("ThermalPowerFace", "the +x", why), qPrintable(why));
     }
+    if (state == "face, no heat") QVERIFY2(panel.SetControl("ThermalPowerFace", "the +x", why), qPrintable(why));
+    if (state == "flux face, no flux") QVERIFY2(panel.SetControl("ThermalFluxFace", "the +x", why), qPrintable(why));
     if (state == "two sides") QVERIFY2(panel.SetControl("ThermalBoundary2Kind", "Convection", why), qPrintable(why));
     if (state == "transient") StudiesKit::ByHand<QCheckBox>(panel, "thermal.transient")->setChecked(true);
     QCOMPARE(panel.StepsSaid().value(1), typed ? QString("2  Material  done  typed, conductivity 200 W/m/K")
                                                : QString("2  Material  needed  Not assigned"));
-    if (state == "typed") {
+    if (state == "typed" || faced) {
       QCOMPARE(panel.StepsSaid().value(3), QString("4  Thermal Loads  needed  Not set"));
       QCOMPARE(panel.StepsSaid().value(5), QString("6  Solve  needed  Needs Thermal Loads"));
+      QCOMPARE(panel.StepsView()->Steps().value(3).why,
+               state == "typed"           ? QString("Required: Heat Source or Heat Flux face")
+               : state == "face, no heat" ? QString("Required: Heat Flow value")
+                                          : QString("Required: Heat Flux value"));
     }
     QCOMPARE(ThermalCannot(panel), cannot);
     QCOMPARE(ThermalRowOf(panel, "ThermalRun")->toolTip(), holder);
