@@ -81,6 +81,13 @@ bool MainWindowRenderBlenderKnown(const RenderPanel* panel) {
   return panel->blender->found && panel->blender->pending == 0;
 }
 
+// The workspace's tool row with its Stop, the one beside the row's Render.
+ToolRow* MainWindowRenderStopRow(MainWindow& w) {
+  w.toolRows().BuildWorkspaceToolRows();
+  ToolRow* row = w.toolRows().toolRow;
+  return row && row->Find("Media/Give Up") ? row : nullptr;
+}
+
 }  // namespace
 
 class MainWindowRenderTest : public QObject {
@@ -383,9 +390,8 @@ class MainWindowRenderTest : public QObject {
     QVERIFY(panel);
     BlenderState fresh(nullptr);
     panel->Follow(&fresh);
-    w.toolRows().BuildWorkspaceToolRows();
-    ToolRow* row = w.toolRows().toolRow;
-    QVERIFY(row && row->Find("Media/Give Up"));
+    ToolRow* row = MainWindowRenderStopRow(w);
+    QVERIFY(row);
     // The question is held unanswered until Stop is pressed, so that the answer cannot
     // overtake the press; then it is asked for real.
     fresh.pending = 1;
@@ -423,9 +429,8 @@ class MainWindowRenderTest : public QObject {
     RenderPanel* panel = MainWindowRenderCubePanel(w, dir);
     QVERIFY(panel);
     QTRY_VERIFY(MainWindowRenderBlenderKnown(panel));
-    w.toolRows().BuildWorkspaceToolRows();
-    ToolRow* row = w.toolRows().toolRow;
-    QVERIFY(row && row->Find("Media/Give Up"));
+    ToolRow* row = MainWindowRenderStopRow(w);
+    QVERIFY(row);
     QString why;
     QVERIFY(!row->CanAct("Media/Give Up", why));
     QCOMPARE(why, QString("nothing is rendering or running, so there is nothing to stop"));
@@ -459,9 +464,8 @@ class MainWindowRenderTest : public QObject {
     RenderPanel* panel = MainWindowRenderCubePanel(w, dir);
     QVERIFY(panel);
     QTRY_VERIFY(MainWindowRenderBlenderKnown(panel));
-    w.toolRows().BuildWorkspaceToolRows();
-    ToolRow* row = w.toolRows().toolRow;
-    QVERIFY(row && row->Find("Media/Give Up"));
+    ToolRow* row = MainWindowRenderStopRow(w);
+    QVERIFY(row);
     QString why;
     QVERIFY2(MainWindowRenderChooseCube(panel, dir, why), qPrintable(why));
     // Children started in this turn until one has to wait: the render started next waits

@@ -66,6 +66,17 @@ class MainWindowStudySettleTest : public QObject {
     return settled;
   }
 
+  // A stress study of name solved, its record and its words.
+  static StudyPanel::Settlement SolvedOf(const QString& name, const QString& said) {
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = said;
+    settled.record.name = name;
+    settled.record.of.path = name + ".step";
+    settled.record.solved = true;
+    return settled;
+  }
+
  private slots:
   void stressOutcomes_data() {
     QTest::addColumn<int>("outcome");
@@ -280,13 +291,8 @@ class MainWindowStudySettleTest : public QObject {
     StudyPanel* panel = window.study().studyPanel;
     QString reason;
     QVERIFY2(panel->SetControl("StudyCase1Fz", setNow, reason), qPrintable(reason));
-    StudyPanel::Settlement settled;
-    settled.outcome = StudyPanel::Solved;
-    settled.said = "Results of the last solve, saved with the project.";
-    settled.record.name = "plate";
-    settled.record.of.path = "plate.step";
+    StudyPanel::Settlement settled = SolvedOf("plate", "Results of the last solve, saved with the project.");
     settled.record.stress.vonMisesMaxMPa = 100;
-    settled.record.solved = true;
     settled.record.hasLoad = true;
     settled.record.load.askedForceN = {0, 0, -1000};
     panel->Settle(settled);
@@ -316,12 +322,7 @@ class MainWindowStudySettleTest : public QObject {
     StudyPanel* panel = window.study().studyPanel;
     QString reason;
     QVERIFY2(panel->SetControl("StudyCase1Fz", force, reason), qPrintable(reason));
-    StudyPanel::Settlement settled;
-    settled.outcome = StudyPanel::Solved;
-    settled.said = "Solved.";
-    settled.record.name = "con-rod";
-    settled.record.of.path = "con-rod.step";
-    settled.record.solved = true;
+    StudyPanel::Settlement settled = SolvedOf("con-rod", "Solved.");
     settled.mesh = panel->MeshNow();
     settled.setup = panel->SetupNow();
     settled.setup["load"] = QJsonObject{{"faces", QJsonArray{"face:Cylinder:879.6:150,0,10:0,0,1:-:8"}},
