@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QScrollBar>
 #include <QVariant>
+#include <QWheelEvent>
 #include <QWidget>
 
 namespace {
@@ -27,6 +28,23 @@ bool WheelChangesIt(const QObject* watched) {
 class WheelPassesUnfocused final : public QObject {
  public:
   using QObject::QObject;
+
+  // Whether a control or what it is made of (a box's text line) is the watched widget.
+  static bool InAControl(const QObject* watched) {
+    for (const QObject* up = watched; up; up = up->parent())
+      if (up->isWidgetType() && WheelChangesIt(up)) return true;
+    return false;
+  }
+
+  // A wheel that scrolled the form keeps scrolling it while the pointer rests where the
+  // wheel turned: a focused box the form brings under the pointer is passed over, not
+  // edited. The pointer moving, a click, a key or a control taking the focus ends that.
+  bool scrolling = false;
+  QPointF scrolledAt;
+
+  bool StillScrolling(const QPointF& at) const {
+    return scrolling && (at - scrolledAt).manhattanLength() <= 3.0;
+  }
 
   void Watch(QWidget* widget) {
     if (widget->property(kWheelHeld).toBool()) return;
@@ -59,9 +77,28 @@ class WheelPassesUnfocused final : public QObject {
       if (WheelChangesIt(watched) && control->focusPolicy() == Qt::WheelFocus) control->setFocusPolicy(Qt::StrongFocus);
       return false;
     }
-    if (event->type() != QEvent::Wheel || !WheelChangesIt(watched)) return false;
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress ||
+        event->type() == QEvent::FocusIn) {
+      scrolling = false;
+      return false;
+    }
+    if (event->type() != QEvent::Wheel) return false;
+    const QPointF at = static_cast<QWheelEvent*>(event)->globalPosition();
+    if (!WheelChangesIt(watched)) {
+      // A wheel over the form itself, not over a control, scrolls it.
+      if (!InAControl(watched)) {
+        scrolling = true;
+        scrolledAt = at;
+      }
+      return false;
+    }
     auto* control = static_cast<QWidget*>(watched);
-    if (control->hasFocus()) return false;
+    if (control->hasFocus() && !StillScrolling(at)) {
+      scrolling = false;
+      return false;
+    }
+    scrolling = true;
+    scrolledAt = at;
     // Straight to the nearest scroll area, so the form scrolls however the wheel came
     // (a wheel sent by a program does not travel up to the parents by itself).
     for (QWidget* up = control->parentWidget(); up; up = up->parentWidget()) {

@@ -2,7 +2,8 @@
 
 // A wheel turned over a scrolled form scrolls the form: a number box, a chooser or a
 // slider under it takes the wheel only once it has the focus (by a click or Tab), so a
-// person scrolling past a control never changes its value.
+// person scrolling past a control never changes its value. While the wheel scrolls the
+// form under a resting pointer, a focused control it brings there is scrolled past too.
 
 class QWidget;
 

@@ -58,6 +58,15 @@ void WheelHoldTurn(QWidget* control) {
   QApplication::sendEvent(control, &turn);
 }
 
+// A wheel turned down with the pointer at a point of the screen, given to the widget
+// that is under it there.
+void WheelHoldTurnAt(QWidget* under, const QPoint& global) {
+  const QPointF at = under->mapFromGlobal(QPointF(global));
+  QWheelEvent turn(at, QPointF(global), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                   Qt::NoScrollPhase, false);
+  QApplication::sendEvent(under, &turn);
+}
+
 }  // namespace
 
 class WheelHoldTest : public QObject {
@@ -119,6 +128,68 @@ class WheelHoldTest : public QObject {
     WheelHoldTurn(control);
     QVERIFY(WheelHoldValue(control) != before);
     QCOMPARE(bar->value(), scrolled);
+  }
+
+  // The person set a box and scrolls on: the form moves under the still pointer, and the
+  // box it brings there keeps its value although it has the focus. Once the pointer
+  // moves onto it, or the person clicks or types in the form, the wheel edits it again.
+  void AFocusedBoxScrolledUnderThePointerKeepsItsValue_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("then");
+    QTest::newRow("number box, pointer moved") << "number box" << "moved";
+    QTest::newRow("decimal box, clicked") << "decimal box" << "clicked";
+    QTest::newRow("chooser, typed") << "chooser" << "typed";
+  }
+  void AFocusedBoxScrolledUnderThePointerKeepsItsValue() {
+    QFETCH(QString, kind);
+    QFETCH(QString, then);
+    QScrollArea area;
+    area.setWidgetResizable(true);
+    area.resize(240, 160);
+    auto* page = new QWidget;
+    auto* rows = new QVBoxLayout(page);
+    for (int i = 0; i < 6; ++i) rows->addWidget(new QLabel(QStringLiteral("row %1").arg(i), page));
+    QWidget* control = WheelHoldControl(kind, page);
+    rows->addWidget(control);
+    for (int i = 6; i < 30; ++i) rows->addWidget(new QLabel(QStringLiteral("row %1").arg(i), page));
+    area.setWidget(page);
+    WheelOnlyWhenFocused(&area);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    QApplication::setActiveWindow(&area);
+    control->setFocus(Qt::MouseFocusReason);
+    QTRY_VERIFY(control->hasFocus());
+    const double before = WheelHoldValue(control);
+    QScrollBar* bar = area.verticalScrollBar();
+
+    // The pointer rests over a row at the top; the wheel scrolls the form there until
+    // the box stands under that same point.
+    const QPoint pointer = area.viewport()->mapToGlobal(QPoint(control->width() / 2, 10));
+    WheelHoldTurnAt(area.viewport(), pointer);
+    QVERIFY(bar->value() > 0);
+    bar->setValue(control->y() + control->height() / 2 - 10);
+    QVERIFY(control->rect().contains(control->mapFromGlobal(pointer)));
+    const int scrolled = bar->value();
+    WheelHoldTurnAt(control, pointer);
+    QCOMPARE(WheelHoldValue(control), before);
+    QVERIFY(bar->value() > scrolled);
+
+    // Back under the pointer, and the person now means the box.
+    bar->setValue(control->y() + control->height() / 2 - 10);
+    QPoint at = pointer;
+    if (then == "moved") {
+      at += QPoint(6, 0);
+    } else if (then == "clicked") {
+      QTest::mouseClick(control, Qt::LeftButton, Qt::NoModifier, control->mapFromGlobal(pointer));
+    } else {
+      QTest::keyClick(control, Qt::Key_Shift);
+    }
+    QVERIFY(control->hasFocus());
+    const double edited = WheelHoldValue(control);
+    const int held = bar->value();
+    WheelHoldTurnAt(control, at);
+    QVERIFY(WheelHoldValue(control) != edited);
+    QCOMPARE(bar->value(), held);
   }
 };
 
