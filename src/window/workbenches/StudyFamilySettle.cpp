@@ -493,9 +493,10 @@ bool StudyFamily::MarkStudyOutOfDate() {
                                  shownResultSetup.value(QStringLiteral("restraint")).toObject().contains(
                                      QStringLiteral("faces"))))
     return false;
-  // A load put back onto a part come back in front (from a drawing of it, say) reads for
-  // a moment with no force, on its faces or on the form's bare side, beside a result
-  // solved with one: no change of the person's either, and no set-up a solve would take.
+  // While a drawing of the part is in front the part stays in hand, but the panel holds
+  // no part and reads the form's bare side with no force, beside a result solved with
+  // one: no change of the person's, and no set-up a solve would take. (The panel puts the
+  // faces and the force back as one change once the part is in front again.)
   const auto noForce = [](const QJsonObject& load) {
     const QJsonArray force = load.value(QStringLiteral("forceN")).toArray();
     return !load.contains(QStringLiteral("pressureMPa")) &&
