@@ -581,6 +581,9 @@ class StudyPanel : public QWidget {
   QString cannotWhy;
   QString cannotShort;
   QJsonObject setupSaid;
+  // A part's set-up being put back as its part is measured again: its faces and its
+  // force are told as one change, never the chooser's bare side or the faces alone.
+  bool puttingBack = false;
 
   // The runs and what they left.
   Settlement settlement;

@@ -95,6 +95,8 @@ void StudyPanel::FacesListed(int asked, const QString& path, bool ok, const QJso
   if (asked != listings) return;
   carrying = false;
   if (path != subjectPath) return;
+  // Faces found again for a load still to be put back on them are told with its force.
+  puttingBack = restoringLoad;
   QComboBox* choosers[2] = {heldOn, pushedOn};
   const Stood* stood[2] = {&stoodFixed, &stoodLoad};
   QString* tokens[2] = {&fixedTokens, &loadTokens};
@@ -151,6 +153,8 @@ void StudyPanel::FacesListed(int asked, const QString& path, bool ok, const QJso
   NoteTheCases();
   NoteWhatCanBeRun();
   if (restoringLoad) RestoreTheLoad();
+  puttingBack = false;
+  NoteWhatCanBeRun();
   TellUnshown();
 }
 

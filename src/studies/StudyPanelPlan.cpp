@@ -378,7 +378,7 @@ void StudyPanel::NoteWhatCanBeRun() {
   setup.insert(QStringLiteral("chosen"), QJsonArray{materialChosen, fixedChosen, loadChosen});
   // The end of a read-back is told too, so that a change held back during it is kept.
   setup.insert(QStringLiteral("restoring"), RestoringSetup());
-  if (setup != setupSaid) {
+  if (setup != setupSaid && !puttingBack) {
     setupSaid = setup;
     emit SetupChanged();
   }

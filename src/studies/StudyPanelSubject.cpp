@@ -235,11 +235,13 @@ void StudyPanel::MeasuringAnswered(const EngineReply& reply, const QString& path
     setUpHere.insert(path);
     ReadSides(reply.json.object(), sidesNamed, sideFaces, sideAtMm);
     ShowMeasuredBox(measuredLine, box);
+    puttingBack = path == stoodPath || (restoringFaces && path == restoringFor);
     FillFaceChoosers(QString());
     if (path == stoodPath)
       CarryAcrossTheRevision(path);
     else if (restoringFaces && path == restoringFor)
       RestoreTheFaces(path);
+    puttingBack = false;
   } else {
     // The engine's own words on why it found no size are what the person reads.
     QStringList said;

@@ -9,6 +9,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -441,6 +442,42 @@ class StudyPanelCarryTest : public QObject {
                      "geometry and direction, its centre 2.250 mm from the old one"));
     QCOMPARE(CarryChooser(panel, "study.pushed-on")->currentData().toString(),
              QString("face:Plane:200:10,5,7.25:0,0,1:-:2"));
+  }
+
+  // A part come back in front, from a drawing of it, has its faces and its force put
+  // back together: nothing that reads the set-up on the way sees the form's bare side or
+  // the faces with no force, which a result solved with the force would be judged out of
+  // date against.
+  void aLoadComesBackWhole() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(CarryPart(part, "20 x 10 x 5"));
+    StudyPanel panel;
+    QVERIFY(CarryMeasured(panel, part));
+    QString reason;
+    QVERIFY(panel.TakeFace("restraint", kCarryBottom, "Face1 Plane 200 mm2", {10, 5, 0}, reason));
+    StudyPanel::PickedFace top;
+    top.token = kCarryTop;
+    top.name = "Face2 Plane 200 mm2";
+    top.geometry = "Plane";
+    top.size = 200;
+    top.centre = {10, 5, 5};
+    top.planar = true;
+    top.normal = {0, 0, 1};
+    QVERIFY(panel.AddFaces("load", {top}, reason));
+    QVERIFY2(panel.SetForceValue(500, 0, false, reason), qPrintable(reason));
+    panel.NoteWhatCanBeRun();
+    const QJsonObject set = panel.SetupNow().value("load").toObject();
+    QStringList seen;
+    connect(&panel, &StudyPanel::SetupChanged, &panel, [&panel, &seen] {
+      if (panel.Measured())
+        seen << QString::fromUtf8(QJsonDocument(panel.SetupNow().value("load").toObject()).toJson(QJsonDocument::Compact));
+    });
+    panel.SetSubject(QString(), "A drawing is in front");
+    QVERIFY(CarryMeasured(panel, part));
+    QVERIFY(QTest::qWaitFor([&panel] { return !panel.Carrying() && !panel.RestoringSetup(); }, 20000));
+    const QString whole = QString::fromUtf8(QJsonDocument(set).toJson(QJsonDocument::Compact));
+    QCOMPARE(seen, QStringList{whole});
   }
 };
 

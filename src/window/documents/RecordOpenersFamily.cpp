@@ -353,6 +353,7 @@ void RecordOpenersFamily::OpenStudyRecordFile(const QString& path) {
   window.NoteRecordOpen(path);
   // The line names the study as the panel's title does.
   window.SayEngine(QStringLiteral("Opened %1").arg(ResultPanel::TitleOf(record)), false);
+  window.study().SayStudyOutOfDate();
 }
 
 void RecordOpenersFamily::AskAndOpen(const QString& title, const QString& filter,

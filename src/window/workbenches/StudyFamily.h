@@ -104,6 +104,10 @@ class StudyFamily : public QObject {
   void NoteStudyPick();
   void NoteStudyMarks();
   void NoteStudyOutOfDate();
+  // The judgement alone, true when the result has just become out of date; and the word
+  // on the info line that it is, said by whoever shows the result after its own line.
+  bool MarkStudyOutOfDate();
+  void SayStudyOutOfDate();
   // A changed set-up written beside the part at once, as the next solve would write it:
   // the stress panel's and the thermal panel's, through the one keeper.
   void KeepStudySetupBeside();

@@ -261,6 +261,7 @@ void StudyFamily::StudySettled() {
     ShowStudySheet(true);
   }
   window.SayEngine(SolveSaidOnTheInfoLine(settled), outcome != StudyPanel::Solved);
+  if (outcome == StudyPanel::Solved) SayStudyOutOfDate();
 }
 
 void StudyFamily::ThermalStudySettled() {
@@ -469,10 +470,20 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
 }
 
 void StudyFamily::NoteStudyOutOfDate() {
-  if (!studyPanel || !studyPanel->StepsView()) return;
+  if (MarkStudyOutOfDate()) SayStudyOutOfDate();
+}
+
+void StudyFamily::SayStudyOutOfDate() {
+  if (!studyPanel || !studyPanel->StepsView() || !studyPanel->StepsView()->OutOfDate()) return;
+  window.SayEngine(QStringLiteral("%1: Out of date - Solve again").arg(studyPanel->StepsView()->StudyNameShown()),
+                   false);
+}
+
+bool StudyFamily::MarkStudyOutOfDate() {
+  if (!studyPanel || !studyPanel->StepsView()) return false;
   // A result is out of date only beside the part it was made on: another part in hand
   // has results of its own, or none, and never the word that this one is stale.
-  if (ShownResultPartNow() != shownResultPart) return;
+  if (ShownResultPartNow() != shownResultPart) return false;
   // Faces still being carried onto the part just opened, or not measured on it yet (the
   // set-up then reads a bare place where the result names faces), are not the person's
   // set-up: judging it then would call a result that came back whole out of date.
@@ -481,10 +492,11 @@ void StudyFamily::NoteStudyOutOfDate() {
                                      QStringLiteral("atMm")) &&
                                  shownResultSetup.value(QStringLiteral("restraint")).toObject().contains(
                                      QStringLiteral("faces"))))
-    return;
-  // A load put back onto a part come back in front (from a drawing of it, say) reads for
-  // a moment with no force, on its faces or on the form's bare side, beside a result
-  // solved with one: no change of the person's either, and no set-up a solve would take.
+    return false;
+  // While a drawing of the part is in front the part stays in hand, but the panel holds
+  // no part and reads the form's bare side with no force, beside a result solved with
+  // one: no change of the person's, and no set-up a solve would take. (The panel puts the
+  // faces and the force back as one change once the part is in front again.)
   const auto noForce = [](const QJsonObject& load) {
     const QJsonArray force = load.value(QStringLiteral("forceN")).toArray();
     return !load.contains(QStringLiteral("pressureMPa")) &&
@@ -493,12 +505,12 @@ void StudyFamily::NoteStudyOutOfDate() {
   const QJsonObject solvedLoad = shownResultSetup.value(QStringLiteral("load")).toObject();
   if (noForce(studyPanel->SetupNow().value(QStringLiteral("load")).toObject()) &&
       solvedLoad.contains(QStringLiteral("forceN")) && !noForce(solvedLoad))
-    return;
+    return false;
   // Another part than the result was made on, or another material, support or load than
   // it was solved with: either way the result beside them is not theirs.
   const bool partKnown = !shownResultSpec.isEmpty() && !window.PartSpec().isEmpty();
   const bool setupKnown = !shownResultSetup.isEmpty();
-  if (!partKnown && !setupKnown) return;
+  if (!partKnown && !setupKnown) return false;
   // A result of a 9 mm mesh does not answer a study now set to 2 mm, even when the solve
   // at 2 mm was stopped before it answered.
   const bool stale =
@@ -507,9 +519,7 @@ void StudyFamily::NoteStudyOutOfDate() {
       SettledMeshDiffers(studyPanel->MeshNow(), shownResultMesh);
   const bool was = studyPanel->StepsView()->OutOfDate();
   studyPanel->StepsView()->SetOutOfDate(stale);
-  if (stale && !was)
-    window.SayEngine(
-        QStringLiteral("%1: Out of date - Solve again").arg(studyPanel->StepsView()->StudyNameShown()), false);
+  return stale && !was;
 }
 
 void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered) {
@@ -564,8 +574,9 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(StudyContextSaid(record));
   NoteResultContext();
   // A result read back beside a set-up edited after its solve is out of date as it is
-  // shown, before anything is changed again.
-  if (!shownResultLoad.isEmpty() && !studyPanel->RestoringSetup()) NoteStudyOutOfDate();
+  // shown, before anything is changed again. Who shows it says so after its own line on
+  // the result, so that the last word read is not that the result is current.
+  if (!shownResultLoad.isEmpty() && !studyPanel->RestoringSetup()) MarkStudyOutOfDate();
 }
 
 void StudyFamily::NoteResultContext() {

@@ -302,6 +302,10 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(summary);
     QCOMPARE(summary->OutOfDateSaid(), stale);
     QCOMPARE(panel->WhatItSays().contains("outcome: Out of date - Solve again. Results of the last solve"), stale);
+    // The last word on the info line is the one that holds: a stale result is never
+    // left named as the last solve's with nothing after it.
+    QCOMPARE(window.lastMessage, stale ? QString("plate: Out of date - Solve again")
+                                       : QString("Results of the last solve, saved with the project."));
     QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
     QVERIFY(!panel->StepsView()->OutOfDate());
   }
