@@ -538,6 +538,55 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
   }
 
+  // A project left with its scan's tab in front comes back with that tab in front: its
+  // part is not put on the part session over it, and goes live when its own tab is
+  // brought forward, in that one tab.
+  void aProjectLeftOnItsScanComesBackOnTheScan() {
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
+    {
+      MainWindow w;
+      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
+      QString why;
+      QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder.path(), "plate", why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && w.session->waiting.isEmpty(), 20000);
+      // Saved once with the part in front, so the project holds it as one of its parts.
+      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+      ReopenedScanIn(w, folder.path());
+      if (QTest::currentTestFailed()) return;
+      QVERIFY(w.docs().DocumentInFront());
+      QCOMPARE(w.docs().DocumentInFront()->kind, QStringLiteral("scan"));
+      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+    }
+    QVERIFY2(ReadItemsProject(file).open.startsWith("scan:"), qPrintable(ReadItemsProject(file).open));
+
+    MainWindow again;
+    again.nobodyHere = true;
+    again.resize(1600, 1000);
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QString why;
+    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    // Its part's tab and its scan's tab, as it was left.
+    QTRY_COMPARE_WITH_TIMEOUT(again.docs().documents.size(), 2, 20000);
+    // The turn of the event loop on which the opening hands a part to the part session,
+    // and what that starts, settled.
+    QCoreApplication::processEvents();
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!again.session || again.session->waiting.isEmpty(), 20000);
+    QVERIFY(again.docs().DocumentInFront());
+    QCOMPARE(again.docs().DocumentInFront()->kind, QStringLiteral("scan"));
+
+    int partTab = -1;
+    for (int i = 0; i < again.docs().documents.size(); ++i)
+      if (again.docs().documents.at(i).name == QLatin1String("plate")) partTab = i + 1;
+    QVERIFY2(partTab > 0, qPrintable(again.docs().DocumentsSaid().join(" | ")));
+    QVERIFY2(again.docs().SwitchToDocument(partTab, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), 20000);
+    QCOMPARE(again.docs().CurrentDocument(), partTab);
+    QCOMPARE(again.docs().documents.size(), 2);
+  }
+
   // A project opened again from File > Recent Projects after another project was open
   // is what was saved: every tab it was saved with, and its solved study's result drawn
   // on its part.
