@@ -79,6 +79,14 @@ void ReopenedScanIn(MainWindow& w, const QString& folder) {
   QVERIFY2(w.scan().ImportScanFile(scan, why), qPrintable(why));
 }
 
+// The open tabs by title, in a steady order.
+QStringList ReopenedTitles(const MainWindow& w) {
+  QStringList titles;
+  for (const OpenDocument& document : w.docs().documents) titles << document.title;
+  titles.sort();
+  return titles;
+}
+
 // The open tabs by kind and title, in a steady order.
 QStringList ReopenedKinds(const MainWindow& w) {
   QStringList kinds;
@@ -602,7 +610,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     if (QTest::currentTestFailed()) return;
     ReopenedScanIn(w, folder.path());
     if (QTest::currentTestFailed()) return;
-    const QStringList saved = ReopenedKinds(w);
+    const QStringList saved = ReopenedTitles(w);
     QCOMPARE(saved.size(), 3);
     const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
     QVERIFY(DocumentsTestKit::SavedWhole(w, file));
@@ -622,7 +630,16 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QVERIFY(recent);
     recent->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(w.project().workingSet.path, file, 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(w).join(" | "), saved.join(" | "), 20000);
+    // The scan was left in front: the part's tab is back, to go on its session when it
+    // comes forward.
+    QTRY_COMPARE_WITH_TIMEOUT(ReopenedTitles(w).join(" | "), saved.join(" | "), 20000);
+    QCOMPARE(w.docs().DocumentInFront()->kind, QStringLiteral("scan"));
+    int partTab = -1;
+    for (int i = 0; i < w.docs().documents.size(); ++i)
+      if (w.docs().documents.at(i).name == QLatin1String("plate")) partTab = i + 1;
+    QVERIFY2(partTab > 0, qPrintable(w.docs().DocumentsSaid().join(" | ")));
+    QString why;
+    QVERIFY2(w.docs().SwitchToDocument(partTab, why), qPrintable(why));
     StudyPanel* study = nullptr;
     DocumentsTestKit::StudyCameBackSolved(w, rows, study);
     if (QTest::currentTestFailed()) return;
