@@ -251,17 +251,12 @@ void ProjectLifeFamily::OpenShownPartOnKernel() {
   if (projectFile == kernelOpenedFor) return;
   const ProjectItem* candidate = window.project().workingSet.Find(window.project().workingSet.open);
   if (!candidate || candidate->kind != QLatin1String("part")) {
-    // The tab the project was left with keeps the front: a part opened now would take it.
-    // A part's own tab in front (a milling job over it) is that part; another tab, a scan
-    // or a drawing, holds none, and each part goes live when its tab comes forward.
-    const OpenDocument* front = window.docs().DocumentInFront();
-    candidate = front ? PartItemOf(*front) : nullptr;
-    if (!front)
-      for (const ProjectItem& item : std::as_const(window.project().workingSet.items))
-        if (item.kind == QLatin1String("part")) {
-          candidate = &item;
-          break;
-        }
+    candidate = nullptr;
+    for (const ProjectItem& item : std::as_const(window.project().workingSet.items))
+      if (item.kind == QLatin1String("part")) {
+        candidate = &item;
+        break;
+      }
   }
   if (!candidate) return;
   const QString file = ProjectLifeKernelFileOf(window.project().workingSet, *candidate);

@@ -79,14 +79,6 @@ void ReopenedScanIn(MainWindow& w, const QString& folder) {
   QVERIFY2(w.scan().ImportScanFile(scan, why), qPrintable(why));
 }
 
-// The open tabs by title, in a steady order.
-QStringList ReopenedTitles(const MainWindow& w) {
-  QStringList titles;
-  for (const OpenDocument& document : w.docs().documents) titles << document.title;
-  titles.sort();
-  return titles;
-}
-
 // The open tabs by kind and title, in a steady order.
 QStringList ReopenedKinds(const MainWindow& w) {
   QStringList kinds;
@@ -546,55 +538,6 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
   }
 
-  // A project left with its scan's tab in front comes back with that tab in front: its
-  // part is not put on the part session over it, and goes live when its own tab is
-  // brought forward, in that one tab.
-  void aProjectLeftOnItsScanComesBackOnTheScan() {
-    QTemporaryDir folder;
-    const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
-    {
-      MainWindow w;
-      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
-      QString why;
-      QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder.path(), "plate", why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && w.session->waiting.isEmpty(), 20000);
-      // Saved once with the part in front, so the project holds it as one of its parts.
-      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
-      ReopenedScanIn(w, folder.path());
-      if (QTest::currentTestFailed()) return;
-      QVERIFY(w.docs().DocumentInFront());
-      QCOMPARE(w.docs().DocumentInFront()->kind, QStringLiteral("scan"));
-      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
-    }
-    QVERIFY2(ReadItemsProject(file).open.startsWith("scan:"), qPrintable(ReadItemsProject(file).open));
-
-    MainWindow again;
-    again.nobodyHere = true;
-    again.resize(1600, 1000);
-    again.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&again));
-    QString why;
-    QVERIFY2(again.projectLife().OpenProjectFile(file, why), qPrintable(why));
-    // Its part's tab and its scan's tab, as it was left.
-    QTRY_COMPARE_WITH_TIMEOUT(again.docs().documents.size(), 2, 20000);
-    // The turn of the event loop on which the opening hands a part to the part session,
-    // and what that starts, settled.
-    QCoreApplication::processEvents();
-    QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!again.session || again.session->waiting.isEmpty(), 20000);
-    QVERIFY(again.docs().DocumentInFront());
-    QCOMPARE(again.docs().DocumentInFront()->kind, QStringLiteral("scan"));
-
-    int partTab = -1;
-    for (int i = 0; i < again.docs().documents.size(); ++i)
-      if (again.docs().documents.at(i).name == QLatin1String("plate")) partTab = i + 1;
-    QVERIFY2(partTab > 0, qPrintable(again.docs().DocumentsSaid().join(" | ")));
-    QVERIFY2(again.docs().SwitchToDocument(partTab, why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(again), 20000);
-    QCOMPARE(again.docs().CurrentDocument(), partTab);
-    QCOMPARE(again.docs().documents.size(), 2);
-  }
-
   // A project opened again from File > Recent Projects after another project was open
   // is what was saved: every tab it was saved with, and its solved study's result drawn
   // on its part.
@@ -610,7 +553,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     if (QTest::currentTestFailed()) return;
     ReopenedScanIn(w, folder.path());
     if (QTest::currentTestFailed()) return;
-    const QStringList saved = ReopenedTitles(w);
+    const QStringList saved = ReopenedKinds(w);
     QCOMPARE(saved.size(), 3);
     const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
     QVERIFY(DocumentsTestKit::SavedWhole(w, file));
@@ -630,16 +573,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QVERIFY(recent);
     recent->trigger();
     QTRY_COMPARE_WITH_TIMEOUT(w.project().workingSet.path, file, 20000);
-    // The scan was left in front: the part's tab is back, to go on its session when it
-    // comes forward.
-    QTRY_COMPARE_WITH_TIMEOUT(ReopenedTitles(w).join(" | "), saved.join(" | "), 20000);
-    QCOMPARE(w.docs().DocumentInFront()->kind, QStringLiteral("scan"));
-    int partTab = -1;
-    for (int i = 0; i < w.docs().documents.size(); ++i)
-      if (w.docs().documents.at(i).name == QLatin1String("plate")) partTab = i + 1;
-    QVERIFY2(partTab > 0, qPrintable(w.docs().DocumentsSaid().join(" | ")));
-    QString why;
-    QVERIFY2(w.docs().SwitchToDocument(partTab, why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(ReopenedKinds(w).join(" | "), saved.join(" | "), 20000);
     StudyPanel* study = nullptr;
     DocumentsTestKit::StudyCameBackSolved(w, rows, study);
     if (QTest::currentTestFailed()) return;
