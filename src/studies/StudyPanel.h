@@ -160,6 +160,10 @@ class StudyPanel : public QWidget {
   // The part's own card, for a study of a part of one body whose material nobody has
   // chosen yet: the study starts with it, chosen as a person's pick of it is.
   void OfferPartMaterial(const QString& card);
+  // The part's card went from was to now (set, undone or redone): a study of one body
+  // that held was holds now, or no material when the part has none; a card of its own
+  // stands.
+  void FollowPartMaterial(const QString& was, const QString& now);
   QString MaterialChosenName() const;
   bool ListingBodies() const;
   int BodiesListed() const;

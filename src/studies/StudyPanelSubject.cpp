@@ -569,6 +569,21 @@ void StudyPanel::OfferPartMaterial(const QString& card) {
   NoteChosenBy(QStringLiteral("StudyMaterialChoice"));
 }
 
+void StudyPanel::FollowPartMaterial(const QString& was, const QString& now) {
+  if (was.isEmpty() || subjectPath.isEmpty() || !material || solids > 1) return;
+  KeptMaterial kept = MaterialNow();
+  if (kept.custom || kept.card != was) return;
+  // A card the answered library does not offer is no material of this study.
+  const auto exact = Qt::MatchExactly | Qt::MatchCaseSensitive;
+  const bool offered = !now.isEmpty() && (!libraryAnswered || material->findData(now, Qt::UserRole, exact) > 0);
+  kept.card = offered ? now : QString();
+  kept.chosen = offered;
+  // The card's name was in the typed name's box; with no card the study has no name either.
+  if (!offered) kept.name.clear();
+  TakeMaterial(kept);
+  NoteWhatCanBeRun();
+}
+
 QString StudyPanel::MaterialChosenName() const {
   if (!material) return QString();
   const QString data = material->currentData().toString();

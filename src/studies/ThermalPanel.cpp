@@ -135,6 +135,16 @@ void ThermalPanel::OfferPartMaterial(const QString& card) {
   if (!pendingCard.isEmpty() && libraryAnswered) NoteMaterialChoice();
 }
 
+void ThermalPanel::FollowPartMaterial(const QString& was, const QString& now) {
+  if (was.isEmpty() || subjectPath.isEmpty() || !material || solids > 1) return;
+  KeptMaterial kept = MaterialNow();
+  if (kept.index <= 0 || kept.card != was) return;
+  kept.index = now.isEmpty() ? -1 : 1;
+  kept.card = now;
+  TakeMaterial(kept);
+  if (!pendingCard.isEmpty() && libraryAnswered) NoteMaterialChoice();
+}
+
 void ThermalPanel::TradeMaterialFor(const QString& part) {
   if (materialOf.isEmpty() && keptMaterials.isEmpty()) fresh = MaterialNow();
   if (!materialOf.isEmpty()) keptMaterials.insert(materialOf, MaterialNow());

@@ -116,8 +116,12 @@ class ThermalPanel : public QWidget {
   QStringList UsableMaterials() const;
   // The material card the part carries (its own, or its stress study's): a study of the
   // part whose material nobody has chosen yet starts with it. From then on the material
-  // is this study's own, and the part's changing leaves it as it is.
+  // is this study's own: the part's changing leaves it as it is, unless it is still the
+  // part's card (FollowPartMaterial).
   void OfferPartMaterial(const QString& card);
+  // The part's card went from was to now: a study that held was, the part's card it was
+  // offered or the same card chosen, holds now, or no material when the part has none.
+  void FollowPartMaterial(const QString& was, const QString& now);
 
   // Meshing without solving (ThermalPanelMesh.cpp): the thermal spec written beside the
   // part, the engine's mesh verb streamed, and the mesh kept against the size, the

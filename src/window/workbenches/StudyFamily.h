@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 
+class EngineSession;
 class OutlinerPanel;
 class PosePlayer;
 class QAction;
@@ -44,8 +46,12 @@ class StudyFamily : public QObject {
   // ---- The study panels in their docks, made with all their wiring when first reached ----
   void EnsureStudyPanels();
   // The part's card, its spec just back from the session, offered to both studies; each
-  // takes it only where nothing is chosen yet.
+  // takes it only where nothing is chosen yet. A card changed on the same part (set,
+  // undone, redone) is followed by a study that held the card before.
   void OfferThePartsMaterial();
+  QString partCardSeen;  // the card the part's spec brought last, and the part it is of
+  QString partCardFile;
+  QPointer<EngineSession> partCardOn;
   LazyPanel<StudyPanel> studyPanel;
   LazyPanel<ThermalPanel> thermalPanel;
 

@@ -4,6 +4,7 @@
 #include "window/workbenches/StudyFamily.h"
 
 #include "commands/ToolRow.h"
+#include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyStepsView.h"
@@ -155,6 +156,18 @@ void StudyFamily::OfferThePartsMaterial() {
   // part's card as it lands, whichever study was opened first.
   const PartOnSession& hand = window.PartInHand();
   if (hand.loading) return;
+  // A spec refused says nothing of the part's card.
+  if (!hand.spec.isEmpty()) {
+    const QString card = hand.spec.value(QStringLiteral("material")).toString().trimmed();
+    const bool samePart = partCardOn && partCardOn == window.Session() && partCardFile == hand.specFile;
+    if (samePart && card != partCardSeen) {
+      if (StudyPanel* stress = studyPanel.Made()) stress->FollowPartMaterial(partCardSeen, card);
+      if (ThermalPanel* heat = thermalPanel.Made()) heat->FollowPartMaterial(partCardSeen, card);
+    }
+    partCardSeen = card;
+    partCardFile = hand.specFile;
+    partCardOn = window.Session();
+  }
   if (StudyPanel* stress = studyPanel.Made())
     stress->OfferPartMaterial(hand.spec.value(QStringLiteral("material")).toString());
   StudyMaterialOfferedToThermal(hand, studyPanel.Made(), thermalPanel.Made());

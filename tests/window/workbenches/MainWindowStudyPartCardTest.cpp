@@ -2,23 +2,35 @@
 
 #include "BodiesTestKit.h"
 
+#include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
 #include "window/part/HandChainFamily.h"
+#include "window/part/NodesFamily.h"
+#include "window/part/StepsFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
 #include <QComboBox>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
 
-QComboBox* PartCardChooser(ThermalPanel* panel) {
+QComboBox* PartCardChooser(QWidget* panel, const char* handId = "thermal.material") {
   for (QComboBox* box : panel->findChildren<QComboBox*>())
-    if (box->property("handId").toString() == QLatin1String("thermal.material")) return box;
+    if (box->property("handId").toString() == QLatin1String(handId)) return box;
   return nullptr;
+}
+
+QString StandInStep(const QTemporaryDir& folder) {
+  const QString path = folder.filePath(QStringLiteral("block.step"));
+  QFile step(path);
+  if (!step.open(QIODevice::WriteOnly)) return QString();
+  step.write("ISO-10303-21;\nEND-ISO-10303-21;\n");
+  return path;
 }
 
 }  // namespace
@@ -65,6 +77,54 @@ class MainWindowStudyPartCardTest : public QObject {
     BodiesKit::Answer(session, session->waiting.last().id,
                       QJsonObject{{QStringLiteral("spec"), QJsonObject{{QStringLiteral("material"), own}}}});
     QTRY_COMPARE_WITH_TIMEOUT(card->currentData().toString(), own, 20000);
+  }
+
+  // The card set on the part is the card of both its studies; undoing it leaves them with
+  // none, as the part, and redoing it gives it back to both.
+  void anUndoneCardIsUndoneInTheStudiesToo() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    MainWindow w;
+    w.nobodyHere = true;
+    const QJsonObject box{{QStringLiteral("kind"), QStringLiteral("box")},
+                          {QStringLiteral("sizeMm"), QJsonArray{20, 10, 5}}};
+    QVERIFY(BodiesKit::OpenPart(w, folder, QJsonObject{{QStringLiteral("name"), QStringLiteral("block")},
+                                                       {QStringLiteral("solid"), box}}));
+    const QString subject = StandInStep(folder);
+    StudyPanel* stress = w.study().studyPanel;
+    ThermalPanel* heat = w.study().thermalPanel;
+    QVERIFY(stress && heat);
+    stress->SetSubject(subject, QString());
+    heat->SetSubject(subject, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(stress->LibraryAnswered() && !stress->ReadingSubject() && heat->LibraryAnswered() &&
+                                 !heat->ReadingSubject(),
+                             20000);
+    QComboBox* stressCard = PartCardChooser(stress, "study.material");
+    QComboBox* heatCard = PartCardChooser(heat);
+    QVERIFY(stressCard && heatCard);
+    const QString steel = QStringLiteral("Steel-S235");
+    QVERIFY2(stress->UsableMaterials().contains(steel), qPrintable(stress->UsableMaterials().join(", ")));
+    QVERIFY2(heat->UsableMaterials().contains(steel), qPrintable(heat->UsableMaterials().join(", ")));
+    QString why;
+    QVERIFY2(w.nodes().SetPartField(QStringLiteral("material"), steel, why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value(QStringLiteral("material")).toString(), steel, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(stressCard->currentData().toString(), steel, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(heatCard->currentData().toString(), steel, 20000);
+    QVERIFY(BodiesKit::Settled(w));
+
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.spec.isEmpty() && !w.partInHand.spec.contains(QStringLiteral("material")),
+                             20000);
+    QVERIFY(BodiesKit::Settled(w));
+    QCOMPARE(stressCard->currentData().toString(), QString());
+    QCOMPARE(stressCard->currentIndex(), -1);
+    QCOMPARE(stress->MaterialChosenName(), QString());
+    QCOMPARE(heatCard->currentIndex(), -1);
+
+    QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value(QStringLiteral("material")).toString(), steel, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(stressCard->currentData().toString(), steel, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(heatCard->currentData().toString(), steel, 20000);
   }
 };
 
