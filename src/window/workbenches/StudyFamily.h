@@ -50,7 +50,7 @@ class StudyFamily : public QObject {
   // undone, redone) is followed by a study that held the card before.
   void OfferThePartsMaterial();
   QString partCardSeen;  // the card the part's spec brought last, and the part it is of
-  QString partCardFile;
+  QString partCardOf;
   QPointer<EngineSession> partCardOn;
   LazyPanel<StudyPanel> studyPanel;
   LazyPanel<ThermalPanel> thermalPanel;

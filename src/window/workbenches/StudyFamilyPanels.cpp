@@ -159,13 +159,14 @@ void StudyFamily::OfferThePartsMaterial() {
   // A spec refused says nothing of the part's card.
   if (!hand.spec.isEmpty()) {
     const QString card = hand.spec.value(QStringLiteral("material")).toString().trimmed();
-    const bool samePart = partCardOn && partCardOn == window.Session() && partCardFile == hand.specFile;
+    // A new part's file is named at its first export: the part is its session and its name.
+    const bool samePart = partCardOn && partCardOn == window.Session() && partCardOf == hand.name;
     if (samePart && card != partCardSeen) {
       if (StudyPanel* stress = studyPanel.Made()) stress->FollowPartMaterial(partCardSeen, card);
       if (ThermalPanel* heat = thermalPanel.Made()) heat->FollowPartMaterial(partCardSeen, card);
     }
     partCardSeen = card;
-    partCardFile = hand.specFile;
+    partCardOf = hand.name;
     partCardOn = window.Session();
   }
   if (StudyPanel* stress = studyPanel.Made())

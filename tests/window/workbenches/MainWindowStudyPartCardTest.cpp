@@ -5,15 +5,20 @@
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
 #include "window/MainWindow.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/modelling/BodiesFamily.h"
 #include "window/part/HandChainFamily.h"
 #include "window/part/NodesFamily.h"
 #include "window/part/StepsFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -79,18 +84,27 @@ class MainWindowStudyPartCardTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(card->currentData().toString(), own, 20000);
   }
 
-  // The card set on the part is the card of both its studies; undoing it leaves them with
-  // none, as the part, and redoing it gives it back to both.
+  // The card set on the part is the card of both its studies; undoing it after the save
+  // leaves them with none, as the part, and redoing it gives it back to both. The part is
+  // new: its file is named only when the part is first written.
   void anUndoneCardIsUndoneInTheStudiesToo() {
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("Blk"));
+    QVERIFY(QDir().mkpath(folder));
     MainWindow w;
     w.nobodyHere = true;
-    const QJsonObject box{{QStringLiteral("kind"), QStringLiteral("box")},
-                          {QStringLiteral("sizeMm"), QJsonArray{20, 10, 5}}};
-    QVERIFY(BodiesKit::OpenPart(w, folder, QJsonObject{{QStringLiteral("name"), QStringLiteral("block")},
-                                                       {QStringLiteral("solid"), box}}));
-    const QString subject = StandInStep(folder);
+    w.projectLife().LoadProject(folder);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    QString why;
+    QVERIFY2(w.bodies().PlaceBody(QJsonObject{{QStringLiteral("kind"), QStringLiteral("box")},
+                                              {QStringLiteral("sizeMm"), QJsonArray{20, 10, 5}}},
+                                  why),
+             qPrintable(why));
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(BodiesKit::Settled(w));
+    QTemporaryDir folderOfStep;
+    const QString subject = StandInStep(folderOfStep);
     StudyPanel* stress = w.study().studyPanel;
     ThermalPanel* heat = w.study().thermalPanel;
     QVERIFY(stress && heat);
@@ -105,11 +119,14 @@ class MainWindowStudyPartCardTest : public QObject {
     const QString steel = QStringLiteral("Steel-S235");
     QVERIFY2(stress->UsableMaterials().contains(steel), qPrintable(stress->UsableMaterials().join(", ")));
     QVERIFY2(heat->UsableMaterials().contains(steel), qPrintable(heat->UsableMaterials().join(", ")));
-    QString why;
     QVERIFY2(w.nodes().SetPartField(QStringLiteral("material"), steel, why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value(QStringLiteral("material")).toString(), steel, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(stressCard->currentData().toString(), steel, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(heatCard->currentData().toString(), steel, 20000);
+    QVERIFY(BodiesKit::Settled(w));
+    const QString target = QDir(folder).filePath(QStringLiteral("Blk.keskproj.json"));
+    w.projectLife().SaveProjectAt(target);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !w.project().unsaved, 20000);
     QVERIFY(BodiesKit::Settled(w));
 
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
