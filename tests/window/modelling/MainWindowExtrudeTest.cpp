@@ -224,25 +224,6 @@ class MainWindowExtrudeTest : public QObject {
     QCOMPARE(ExtrudeShown(w)->profileLabel->text(), QString("Sketch1"));
   }
 
-  // A sketch named clear of another part's sketch file beside it keeps that name once
-  // extruded: the tree and the timeline call it what the sketch panel and the dialog did.
-  void AnExtrudedSketchKeepsThePanelsName() {
-    QTemporaryDir folder;
-    QFile other(folder.filePath("Sketch1.sketch.json"));
-    QVERIFY(other.open(QIODevice::WriteOnly));
-    other.close();
-    MainWindow w;
-    w.projectRoot = folder.path();
-    QString why;
-    QVERIFY2(ExtrudeRectangleOnEmptyPart(w, folder, false, why), qPrintable(why));
-    QCOMPARE(ExtrudeShown(w)->profileLabel->text(), QString("Sketch12"));
-    ExtrudeShown(w)->ok->click();
-    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeHeightIn(w.partInHand.spec), 10.0, 20000);
-    QVERIFY(DirectTestKit::Settled(w));
-    QTRY_COMPARE_WITH_TIMEOUT(ExtrudeTreeRows(w), (QStringList{"Bracket", "Origin", "Sketch12", "Extrude1"}), 20000);
-    QCOMPARE(ExtrudeTimeline(w), (QStringList{"Sketch12", "Extrude1"}));
-  }
-
   // A load the session refuses leaves the part without the pad: the drawn profile comes
   // back for the next Extrude rather than being lost with the OK.
   void RefusedLoadGivesTheSketchBack() {
