@@ -40,11 +40,7 @@ QList<ModelRow> Name(const QList<ModelRow>& rows, const QJsonObject& spec, QHash
       if (kind == QLatin1String("pad") && node.value(QLatin1String("sketch")).isObject()) {
         ModelRow sketch;
         sketch.kind = QStringLiteral("sketchref");
-        // Called what the sketch panel called it, as its files beside the part are.
-        const QString drawnAs =
-            node.value(QLatin1String("sketch")).toObject().value(QLatin1String("name")).toString().trimmed();
-        const int count = ++counts[QStringLiteral("Sketch")];
-        sketch.name = drawnAs.isEmpty() ? QStringLiteral("Sketch%1").arg(count) : drawnAs;
+        sketch.name = QStringLiteral("Sketch%1").arg(++counts[QStringLiteral("Sketch")]);
         sketch.address = row.address + QStringLiteral(".sketch");
         sketch.note =
             QStringLiteral("The profile %1 extrudes.")

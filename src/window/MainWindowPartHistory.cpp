@@ -21,8 +21,6 @@ void PartHistoryPostOrder(const QJsonObject& node, const QString& address, const
     TimelineStep sketch;
     sketch.address = address + QStringLiteral(".sketch");
     sketch.kind = QStringLiteral("sketch");
-    // The name it was drawn under, when the part keeps it.
-    sketch.label = node.value(QStringLiteral("sketch")).toObject().value(QStringLiteral("name")).toString().trimmed();
     sketch.icon = SketchStepGlyph();
     sketch.onMainLine = false;
     steps << sketch;
@@ -66,14 +64,10 @@ QList<TimelineStep> HistoryOf(const QJsonObject& spec) {
 
   QHash<QString, int> counts;
   for (TimelineStep& step : steps) {
-    const bool sketch = step.kind == QLatin1String("sketch");
-    const QString noun = sketch ? QStringLiteral("Sketch") : SolidNoun(step.kind);
-    // A sketch is called what the sketch panel called it, so that the panel, the Extrude
-    // dialog and the history say one name; its files beside the part are named so too.
-    const QString drawnAs = sketch ? step.label : QString();
-    step.note = sketch ? QString() : step.label;
+    const QString noun = step.kind == QLatin1String("sketch") ? QStringLiteral("Sketch") : SolidNoun(step.kind);
+    step.note = step.label;
     const int count = ++counts[noun];
-    step.label = drawnAs.isEmpty() ? noun + QString::number(count) : drawnAs;
+    step.label = noun + QString::number(count);
   }
   return steps;
 }

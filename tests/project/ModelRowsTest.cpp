@@ -167,14 +167,6 @@ class ModelRowsTest : public QObject {
                                           "Sketch2 |  | solid.sketch | 0", "Extrude2 | - | solid | 1"}));
     QCOMPARE(twice.at(2).note, QStringLiteral("The profile Extrude2 extrudes."));
 
-    // A sketch the part keeps with its name is called by it, as the sketch panel called it.
-    const QJsonObject kept =
-        Json(R"({"solid": {"kind": "pad", "sketch": {}, "of": {"kind": "pad", "sketch": {"name": "Sketch12"}}}})");
-    QCOMPARE(Outline(OutlinerPanel::TimelineNamed(ModelRowsOfHistory(kept["solid"].toObject(), "solid", "solid"),
-                                                  kept)),
-             (QStringList{"Sketch12 |  | solid.of.sketch | 0", "Extrude1 | - | solid.of | 1",
-                          "Sketch2 |  | solid.sketch | 0", "Extrude2 | - | solid | 1"}));
-
     // The tool of a cut is named before the cut's own step; a text sketch makes no sketch row.
     const QJsonObject cut = Json(
         R"({"solid": {"kind": "cut", "a": {"kind": "pad", "sketch": "s"}, "b": {"kind": "pad", "sketch": {}}}})");

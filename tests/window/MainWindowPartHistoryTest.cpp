@@ -40,12 +40,6 @@ class MainWindowPartHistoryTest : public QObject {
         << R"({"solid":{"kind":"fillet","of":{"kind":"pocket","sketch":{},"of":{"kind":"pad","sketch":{}}}}})"
         << QStringList{"solid.of.of.sketch|Sketch1|side", "solid.of.of|Extrude1|chain", "solid.of.sketch|Sketch2|side",
                        "solid.of|Extruded Cut1|chain", "solid|Fillet1|chain"};
-    // A sketch kept with the name the sketch panel gave it is called by it; the count goes
-    // on, so an unnamed one after it is still the second.
-    QTest::newRow("a sketch named where it was drawn")
-        << R"({"solid":{"kind":"pad","sketch":{},"of":{"kind":"pad","sketch":{"name":"Sketch12"}}}})"
-        << QStringList{"solid.of.sketch|Sketch12|side", "solid.of|Extrude1|chain", "solid.sketch|Sketch2|side",
-                       "solid|Extrude2|chain"};
     QTest::newRow("fuse of a box and a cylinder")
         << R"({"solid":{"kind":"fuse","a":{"kind":"box"},"b":{"kind":"cylinder"}}})"
         << QStringList{"solid.a|Box1|chain", "solid.b|Cylinder1|side", "solid|Fuse1|chain"};

@@ -336,6 +336,7 @@ bool SketchFamily::KeepSavedSketch(const QString& path, QString& why) {
   if (name.isEmpty()) name = QFileInfo(path).fileName().section(u'.', 0, 0);
   QJsonObject profile = SketchToJson(doc, name, SketchSolid{});
   profile.remove(QStringLiteral("solid"));
+  profile.remove(QStringLiteral("name"));
   profile.remove(QStringLiteral("constraints"));
   keptProfile = profile;
   keptProfileName = name;
@@ -350,10 +351,8 @@ bool SketchFamily::KeepSavedSketch(const QString& path, QString& why) {
 
 QJsonObject SketchFamily::ProfileOfSketch(const SketchDoc& doc, const QString& name) const {
   QJsonObject profile = SketchToJson(doc, name, SketchSolid{});
-  // The name goes with the profile into the part: the model tree and the history call the
-  // sketch by it, so that a name kept free of another part's sketch files reads the same
-  // there as in the sketch panel.
   profile.remove(QStringLiteral("solid"));
+  profile.remove(QStringLiteral("name"));
   profile.remove(QStringLiteral("constraints"));
   if (doc.onFace) profile.insert(QStringLiteral("plane"), PadPlaneOfFrame(doc.frame));
   return profile;

@@ -251,9 +251,8 @@ class MainWindowSketchTest : public QObject {
     QCOMPARE(w.sketch().keptProfilePlace, QStringLiteral("XZ plane"));
     QVERIFY(!w.sketch().keptProfileOnFace);
     QCOMPARE(w.sketch().keptProfile.value("plane").toString(), QStringLiteral("XZ"));
-    // The profile carries the sketch's name into the part, where the tree calls it by it.
-    QCOMPARE(w.sketch().keptProfile.value("name").toString(), QStringLiteral("Sketch1"));
-    QVERIFY(!w.sketch().keptProfile.contains("constraints") && !w.sketch().keptProfile.contains("solid"));
+    QVERIFY(!w.sketch().keptProfile.contains("name") && !w.sketch().keptProfile.contains("constraints") &&
+            !w.sketch().keptProfile.contains("solid"));
     QCOMPARE(w.sketch().keptProfile.value("entities").toArray().size(), 1);
     // The kept profile is what the next sketch counts, and what Extrude offers.
     QCOMPARE(w.sketch().NextSketchName(), QStringLiteral("Sketch2"));
