@@ -190,17 +190,6 @@ QString StepsCounted(const QString& row, bool thermal, int count) {
   return QStringLiteral("%1 materials").arg(n);
 }
 
-// A mesh made is said as the size it was made at, as it was before it was made and is
-// once solved: "Generated" alone would hide the one figure the row is there to give.
-// Its counts stand first in the step and in brackets the size with its order.
-QString MeshMadeAt(const QString& detail) {
-  QString made = detail.trimmed();
-  const qsizetype open = made.lastIndexOf(QStringLiteral(" ("));
-  if (made.endsWith(u')') && open >= 0) made = made.mid(open + 2).chopped(1);
-  made = made.section(QStringLiteral(", order"), 0, 0).trimmed();
-  return made.isEmpty() ? QStringLiteral("Generated") : made;
-}
-
 }  // namespace
 
 QString StudyStepsShownValue(const QString& value, const QFontMetrics& metrics, int width) {
@@ -335,7 +324,7 @@ void StudyStepsView::Draw() {
     }
   }
   if (const StudyStep* mesh = FirstStepTitled(steps, QStringLiteral("Mesh"))) {
-    const QString value = mesh->state == StudyStep::Done      ? MeshMadeAt(mesh->detail)
+    const QString value = mesh->state == StudyStep::Done      ? QStringLiteral("Generated")
                           : mesh->state == StudyStep::Running ? QStringLiteral("Generating...")
                                                               : mesh->detail.section(QStringLiteral(", order"), 0, 0);
     const QString tip = mesh->why.isEmpty() ? mesh->detail : mesh->why;

@@ -118,15 +118,8 @@ class StudyStepsViewTest : public QObject {
     QTest::newRow("a generated mesh, results out of date")
         << "study" << QList<StudyStep>{{"Mesh", S::Done, "120 elements, order 2", ""}}
         << QStringList{"Displacement\tmax 1 mm"} << true
-        << QStringList{"Study1 (Static Stress) |  | ", "Mesh | 120 elements | light",
+        << QStringList{"Study1 (Static Stress) |  | ", "Mesh | Generated | light",
                        "Results | Out of date - Solve again | light", "Displacement | max 1 mm | slate"};
-    // A mesh just made says the size it was made at, not only that it was made.
-    QTest::newRow("a thermal mesh made, before its solve")
-        << "thermal"
-        << QList<StudyStep>{{"Mesh", S::Done, "24348 nodes, 15102 tet elements, edges 3.1 to 9 mm (7 mm elements, order 2)",
-                             ""}}
-        << QStringList{} << false
-        << QStringList{"Study1 (Thermal) |  | ", "Mesh | 7 mm elements | light", "Results | Not solved | slate"};
     QTest::newRow("out of date without results")
         << "study" << QList<StudyStep>{} << QStringList{} << true
         << QStringList{"Study1 (Static Stress) |  | ", "Results | Out of date - Solve again | slate"};
