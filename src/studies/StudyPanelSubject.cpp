@@ -674,5 +674,8 @@ void StudyPanel::NameTheStudyShown(const QString& name) {
 QString StudyPanel::StudyNameInSteps() const {
   // With no part in hand the form's name is only its blank "study": the steps then
   // name the study whose result they show.
-  return subjectPath.isEmpty() && !studyShownName.isEmpty() ? studyShownName : StudyName();
+  if (subjectPath.isEmpty() && !studyShownName.isEmpty()) return studyShownName;
+  // Nor is that blank a name of anything shown when no result is either.
+  if (subjectPath.isEmpty() && StudyName() == QLatin1String("study")) return QString();
+  return StudyName();
 }

@@ -262,6 +262,9 @@ class ThermalPanel : public QWidget {
   void BoundaryChosenByPerson(int boundary);
 
   void SayProgress(const QString& line);
+  // The engine's last lines under the run, in the person's units, less those that the
+  // sentence the run settled on already says.
+  void ShowTheLastLines(const QString& saidAbove = QString());
   void ReadTheMesh(const EngineReply& reply, const QString& folder);
   // Faces and roles (ThermalPanelHand.cpp).
   QComboBox* ChooserFor(int role) const;

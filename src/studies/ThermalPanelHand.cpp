@@ -1190,6 +1190,7 @@ void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
                         : outcome == Failed                     ? QColor(239, 53, 53)
                                                                 : QColor(138, 143, 152);
   outcomeLine->setStyleSheet(Style::Ink(colour, false));
+  if (outcome != Solving && outcome != Solved && progress && !progressLines.isEmpty()) ShowTheLastLines(sentence);
   if (outcome != Solving) {
     // What the run came to and how long it took, each so: a refusal is no stop, and a run
     // of a few milliseconds took under a second, not none.

@@ -158,18 +158,31 @@ void ThermalPanel::SayProgress(const QString& line) {
     return;
   }
   progressLines.append(line);
-  // The lines are kept as the engine wrote them; the panel shows them in the person's units.
-  QStringList shown;
-  for (const QString& said : progressLines.mid(qMax(0, int(progressLines.size()) - 4)))
-    shown << WindowWordsInUnits(said);
-  progress->setText(shown.join(QLatin1Char('\n')));
+  ShowTheLastLines();
   UpdateStage();
+}
+
+void ThermalPanel::ShowTheLastLines(const QString& saidAbove) {
+  // The lines are kept as the engine wrote them; the panel shows them in the person's units.
+  // A refusal the engine wrote as its last line is the sentence the panel settled on, and
+  // is read once.
+  const QString above = WindowWordsInUnits(saidAbove).simplified();
+  QStringList shown;
+  for (const QString& said : std::as_const(progressLines)) {
+    const QString line = WindowWordsInUnits(said);
+    if (!above.isEmpty() && !line.trimmed().isEmpty() && above.contains(line.simplified())) continue;
+    shown << line;
+  }
+  progress->setText(shown.mid(qMax(0, int(shown.size()) - 4)).join(QLatin1Char('\n')));
 }
 
 void ThermalPanel::ReadTheMesh(const EngineReply& reply, const QString& folder) {
   const bool read =
       TakeMeshReply(reply, progressLines, meshStarted, folder, meshOrderUsed, meshField, meshSaid, meshWhy);
   info->setText(QStringLiteral("Mesh: %1").arg(read ? meshSaid : meshWhy));
+  // A refusal the outcome line above says already, as a solve refused at the same size
+  // does, is not said again under it; one no other line says stays.
+  if (!read && !progressLines.isEmpty()) ShowTheLastLines(outcomeLine->text());
   NoteWhatCanBeRun();
   emit MeshMade();
 }

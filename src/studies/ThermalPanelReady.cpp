@@ -143,7 +143,12 @@ void ThermalPanel::NoteWhatCanBeRun() {
   solveButton->setText(QStringLiteral("Solve"));
   ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading, longReason, shortReason,
                     settlement.outcome == Solved);
-  if (stepsView && named) stepsView->SetStudyName(named->text());
+  // With no part in hand the form's "thermalstudy" is only the file name a study would
+  // fall back on, not a name of anything shown: the steps then name no study.
+  if (stepsView && named)
+    stepsView->SetStudyName(subjectPath.isEmpty() && named->text().trimmed() == QLatin1String("thermalstudy")
+                                ? QString()
+                                : named->text());
   if (stepsView) stepsView->Show(ThermalSteps(StepFactsNow(running ? QString() : shortReason, running)));
   UpdateStage();
   if (QJsonObject setup = PlanNow().ToJson(); setup != setupSaid) {

@@ -10,7 +10,7 @@ class WindowWordsTest : public QObject {
  private slots:
   void tableExamplesAreReworded() {
     const QList<EngineWordsRow>& rows = EngineWordsTable();
-    QCOMPARE(rows.size(), 28);
+    QCOMPARE(rows.size(), 30);
     QCOMPARE(&rows, &EngineWordsTable());
     for (const EngineWordsRow& row : rows) {
       const QString example = QString::fromUtf8(row.example);
@@ -54,6 +54,20 @@ class WindowWordsTest : public QObject {
            "KESK_BLENDER at one"
         << "install Blender 4.5 or later from example.org/b, then press Check Again";
     QTest::newRow("mesh made") << "mesh done: 125 nodes" << "Mesh made: 125 nodes";
+    // The spec's key is the engine's word; the person typed an element size.
+    QTest::newRow("a size too fine")
+        << "meshSizeMm 7 mm would mesh Part1.step into about 220,000 nodes, more than the 150,000 a mesh may have "
+           "here (the setting compute.maxMeshNodes); meshSizeMm 8.1 mm or more fits"
+        << "Element size 7 mm would mesh Part1.step into about 220,000 nodes, more than the 150,000 a mesh may have "
+           "here (the setting compute.maxMeshNodes); an element size of 8.1 mm or more fits";
+    QTest::newRow("a size that meshed too fine")
+        << "meshSizeMm 2 mm meshed a.step into 160,200 nodes, more than the 150,000 a mesh may have here (the "
+           "setting compute.maxMeshNodes); meshSizeMm 2.1 mm or more fits"
+        << "Element size 2 mm meshed a.step into 160,200 nodes, more than the 150,000 a mesh may have here (the "
+           "setting compute.maxMeshNodes); an element size of 2.1 mm or more fits";
+    QTest::newRow("no size")
+        << "meshSizeMm is 0 mm, and a mesh needs an element size above 0 mm: give meshSizeMm a size, such as 4 mm"
+        << "Element size is 0 mm, and a mesh needs an element size above 0 mm: give it a size, such as 4 mm";
     QTest::newRow("prices") << "kesk models prices --refresh"
                             << "Refresh Prices";
     QTest::newRow("pull") << "kesk models local pull l"

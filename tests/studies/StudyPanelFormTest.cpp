@@ -198,11 +198,13 @@ class StudyPanelFormTest : public QObject {
     QCOMPARE(fz->text(), QString("-200.2 N"));
   }
 
-  // The steps tree's root row names the study as the person named it.
+  // The steps tree's root row names the study as the person named it; with no part in
+  // hand, the form's blank file name is no name to show.
   void theStepsTreeNamesTheStudy() {
     StudyPanel panel;
     auto* named = StudiesKit::ByHand<QLineEdit>(panel, "study.named");
     QVERIFY(named);
+    QTRY_COMPARE(panel.StepsView()->Tree()->topLevelItem(0)->text(0), QString("Study1 (Static Stress)"));
     named->setText("bracket-load-2");
     QCOMPARE(panel.StepsView()->Tree()->topLevelItem(0)->text(0), QString("bracket-load-2 (Static Stress)"));
   }

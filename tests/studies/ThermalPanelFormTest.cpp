@@ -471,14 +471,17 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(dock.verticalScrollBar()->value(), 20);
   }
 
-  // The steps tree's root row names the study as the person named it.
+  // The steps tree's root row names the study as the person named it; with no part in
+  // hand, the form's blank file name is no name to show.
   void theStepsTreeNamesTheStudy() {
     ThermalPanel panel;
+    auto* tree = StudiesKit::ByHand<QTreeWidget>(panel, "thermal.tree");
+    QVERIFY(tree);
+    panel.SetSubject(QString(), "Part2 has no solid yet");
+    QCOMPARE(tree->topLevelItem(0)->text(0), QString("Study1 (Thermal)"));
     auto* named = StudiesKit::ByHand<QLineEdit>(panel, "thermal.named");
     QVERIFY(named);
     named->setText("plate-heat");
-    auto* tree = StudiesKit::ByHand<QTreeWidget>(panel, "thermal.tree");
-    QVERIFY(tree);
     QCOMPARE(tree->topLevelItem(0)->text(0), QString("plate-heat (Thermal)"));
   }
 

@@ -160,6 +160,10 @@ class ThermalPanelSolveTest : public QObject {
     if (!lineEnds.isEmpty()) QVERIFY2(line->text().endsWith(lineEnds), qPrintable(line->text()));
     else QVERIFY(!line->text().contains(" / fix: "));
     QCOMPARE(line->styleSheet(), Style::Ink(colour, false));
+    // What the run settled on is read once, not again among the engine's lines under it.
+    if (outcome != int(ThermalPanel::Solved))
+      QVERIFY2(!ThermalLine(panel, "thermal.progress").contains(sentence.simplified()),
+               qPrintable(ThermalLine(panel, "thermal.progress")));
     QVERIFY2(QRegularExpression(elapsed).match(ThermalLine(panel, "thermal.elapsed")).hasMatch(),
              qPrintable(ThermalLine(panel, "thermal.elapsed")));
     QCOMPARE(StudiesKit::ByHand<QPushButton>(panel, "thermal.run-here")->isVisibleTo(&panel), runHere);

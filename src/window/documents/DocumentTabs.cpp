@@ -9,6 +9,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QToolButton>
 
@@ -65,7 +66,17 @@ QString DocumentTabs::StyleSheet() {
 // A tab names the part as the person spelled it ("hangbox", "tetra-ascii"), or as the
 // project's names file gives it: the file name is theirs, and a tab that reads otherwise
 // names a part they cannot find.
-QString DocumentTabs::ShownText(const QString& title) {
+QString DocumentTabs::ShownText(const QString& title, const QString& kind) {
+  // A scan is most often the part's own STL, so its name alone is the part tab's name
+  // again: the word tells the two apart. A second scan of that file name was kept apart
+  // by the kind, and counts on from the first.
+  if (kind == QLatin1String("scan")) {
+    static const QRegularExpression keptApart(QStringLiteral("^(.+) scan(?: (\\d+))?$"));
+    const QRegularExpressionMatch apart = keptApart.match(title);
+    if (!apart.hasMatch()) return QStringLiteral("%1 scan").arg(DisplayNames::Own(title));
+    const int after = apart.captured(2).isEmpty() ? 1 : apart.captured(2).toInt();
+    return QStringLiteral("%1 scan %2").arg(DisplayNames::Own(apart.captured(1))).arg(after + 1);
+  }
   for (const QLatin1String study : {QLatin1String(" stress"), QLatin1String(" heat")}) {
     if (title.endsWith(study)) return DisplayNames::Own(title.chopped(study.size()));
   }
@@ -130,7 +141,7 @@ int DocumentTabs::Add(const QString& title, const QString& kind) {
 
   tab.button = new QToolButton(holder);
   tab.button->setCheckable(true);
-  tab.button->setText(ShownText(title));
+  tab.button->setText(ShownText(title, kind));
   tab.button->setToolTip(kind);
   HandId(tab.button, QStringLiteral("documents.%1").arg(tab.slug));
   QToolButton* button = tab.button;
@@ -237,7 +248,7 @@ void DocumentTabs::Paint(int tab) {
   if (!InRange(tab)) return;
   const Tab& shown = tabs[tab];
   shown.button->setChecked(tab == current);
-  shown.button->setText(ShownText(shown.title) + (shown.unsaved ? QStringLiteral("*") : QString()));
+  shown.button->setText(ShownText(shown.title, shown.kind) + (shown.unsaved ? QStringLiteral("*") : QString()));
   shown.button->setToolTip(shown.unsaved ? QStringLiteral("%1, with edits in no file").arg(shown.kind) : shown.kind);
 }
 

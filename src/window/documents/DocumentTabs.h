@@ -53,8 +53,8 @@ class DocumentTabs : public QWidget {
   void Paint(int tab);
 
   // The text a tab button shows for a title: a study's word and a record's suffix are
-  // left out, " (editable)" stays after the display name.
-  static QString ShownText(const QString& title);
+  // left out, " (editable)" stays after the display name, and a scan says it is one.
+  static QString ShownText(const QString& title, const QString& kind = QString());
   // The strip's style sheet with its eight colours filled in.
   static QString StyleSheet();
 

@@ -74,21 +74,27 @@ class DocumentTabsTest : public QObject {
 
   void theShownTextOfATitle_data() {
     QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("stress study") << "bracket_arm stress" << "bracket_arm";
-    QTest::newRow("heat study") << "fin heat" << "fin";
-    QTest::newRow("editable") << "gear (editable)" << "gear (editable)";
-    QTest::newRow("numbered editable") << "gear (editable) 2" << "gear (editable) 2";
-    QTest::newRow("study word inside") << "stress test" << "stress test";
-    QTest::newRow("home") << "Home" << "Home";
-    QTest::newRow("file name") << "tetra-ascii.stl" << "tetra-ascii";
-    QTest::newRow("own capitals") << "Part1" << "Part1";
+    QTest::newRow("stress study") << "bracket_arm stress" << "study" << "bracket_arm";
+    QTest::newRow("heat study") << "fin heat" << "study" << "fin";
+    QTest::newRow("editable") << "gear (editable)" << "part on the kernel" << "gear (editable)";
+    QTest::newRow("numbered editable") << "gear (editable) 2" << "part on the kernel" << "gear (editable) 2";
+    QTest::newRow("study word inside") << "stress test" << "part" << "stress test";
+    QTest::newRow("home") << "Home" << "part" << "Home";
+    QTest::newRow("file name") << "tetra-ascii.stl" << "part" << "tetra-ascii";
+    QTest::newRow("own capitals") << "Part1" << "part" << "Part1";
+    // The part's own STL imported as a scan is not a second "Part1" beside the part.
+    QTest::newRow("scan of the part's file") << "Part1.stl" << "scan" << "Part1 scan";
+    QTest::newRow("second scan of that name") << "Part1.stl scan" << "scan" << "Part1 scan 2";
+    QTest::newRow("third scan of that name") << "Part1.stl scan 2" << "scan" << "Part1 scan 3";
   }
   void theShownTextOfATitle() {
     QFETCH(QString, title);
+    QFETCH(QString, kind);
     QFETCH(QString, shown);
     DocumentTabs strip(nullptr);
-    strip.Add(title, "part");
+    strip.Add(title, kind);
     QCOMPARE(strip.tabs[1].button->text(), shown);
     QCOMPARE(strip.Title(1), title);
   }
