@@ -385,9 +385,20 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(told.section('\n', 0, 0), said);
   }
 
-  // Another project opened from Home with a part's edits in no file asks one question,
-  // naming that part's tab; its Save writes the part too, and no tab asks again.
+  // Another project opened from Home with parts' edits in no file asks one question,
+  // counting the project's parts once and naming no tab apart; its Save writes each part
+  // as an item of the project left, before the other is opened, and no tab asks again.
+  // A part written after the leaving was listed in the next project instead, by a path
+  // out of its folder, and never in its own.
+  void openingAnotherProjectAsksOnceForThePartsBehind_data() {
+    QTest::addColumn<bool>("newPart");
+    QTest::addColumn<QString>("counted");
+    QTest::newRow("a saved part edited") << false << "1 part in this project.";
+    QTest::newRow("and a new part never saved") << true << "2 parts in this project.";
+  }
   void openingAnotherProjectAsksOnceForThePartsBehind() {
+    QFETCH(bool, newPart);
+    QFETCH(QString, counted);
     QTemporaryDir dir;
     const QString folder = dir.filePath("Bracket");
     const QString other = dir.filePath("Other");
@@ -400,11 +411,26 @@ class MainWindowProjectLifeTest : public QObject {
     window.projectLife().SaveProjectAt(target);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
     QVERIFY(DirectTestKit::Settled(window));
-    QVERIFY2(window.bodies().PlaceBody(
-                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}, {"atMm", QJsonArray{60, 0, 0}}}, why),
-             qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documentTabs->Unsaved(1), 20000);
-    QVERIFY(DirectTestKit::Settled(window));
+    const auto place = [&window](int atMm) {
+      QString refused;
+      QVERIFY2(
+          window.bodies().PlaceBody(
+              QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}, {"atMm", QJsonArray{atMm, 0, 0}}},
+              refused),
+          qPrintable(refused));
+      QTRY_VERIFY_WITH_TIMEOUT(window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()), 20000);
+      QVERIFY(DirectTestKit::Settled(window));
+    };
+    place(60);
+    if (QTest::currentTestFailed()) return;
+    if (newPart) {
+      window.partSession().OpenEmptySession(folder, "Part2");
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2",
+                               20000);
+      QVERIFY(DirectTestKit::Settled(window));
+      place(0);
+      if (QTest::currentTestFailed()) return;
+    }
     QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
     QStringList asked;
     QStringList details;
@@ -415,18 +441,24 @@ class MainWindowProjectLifeTest : public QObject {
     });
     poll->start(5);
     LifeAnswerBoxesInTurn(&window, {"Save"}, &asked);
-    window.projectLife().OpenProjectFile(otherFile, why);
-    const QString partSpec = QDir(folder).filePath("Bracket.cadspec.json");
-    const auto written = [&partSpec] {
-      QFile file(partSpec);
-      return file.open(QIODevice::ReadOnly) && file.readAll().contains("\"box\"");
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documents.isEmpty() && written(), 20000);
+    QVERIFY2(window.projectLife().OpenProjectFile(otherFile, why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(window.project().workingSet.path, otherFile, 20000);
+    QFile spec(QDir(folder).filePath("Bracket.cadspec.json"));
+    QVERIFY(spec.open(QIODevice::ReadOnly) && spec.readAll().contains("\"box\""));
+    Project left;
+    QVERIFY2(left.Read(target, why), qPrintable(why));
+    QStringList listed;
+    for (const ProjectItem& item : std::as_const(left.items))
+      if (item.kind == "part") listed << item.name + ":" + item.path;
+    const QStringList parts =
+        newPart ? QStringList{"Bracket:Bracket.stl", "Part2:Part2.stl"} : QStringList{"Bracket:Bracket.stl"};
+    QCOMPARE(listed, parts);
     QCOMPARE(asked, QStringList{"Unsaved work in this window"});
-    QVERIFY2(!details.isEmpty() && details.first().startsWith("UnsavedWorkBox: ") &&
-                 details.first().contains("Other tabs with edits no file holds: Bracket. Save writes each of them "
-                                          "too; Discard leaves them too."),
+    QVERIFY2(!details.isEmpty() && details.first().startsWith("UnsavedWorkBox: " + counted) &&
+                 !details.first().contains("Other tabs"),
              qPrintable(details.value(0)));
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documents.isEmpty(), 20000);
+    QVERIFY(window.project().workingSet.items.isEmpty());
   }
 
   void aFolderWithTwoProjectFilesOpensNeitherButBecomesTheFolder() {
