@@ -112,11 +112,14 @@ class ProjectLifeFamily : public QObject {
   bool KeepWorkFirst(std::function<void(bool whole)> onceSaved = {},
                      std::function<void()> leaveOnceWritten = {});
   bool leavingOnceWritten = false;
+  // The leaving that waits for that Save; one who asked it may put what it asked in its
+  // place (a sample opened, not only its folder).
+  std::function<void()> leaveWaiting;
   // The leaving that waited for its Save goes ahead as answered, unasked.
   bool leaveAsAnswered = false;
   // Writes the part in front and every part behind it whose edits no file holds, each as
-  // an item of this project, and the project file after each; then leaves.
-  void WriteThePartsThenLeave(std::function<void()> leave);
+  // an item of this project, and the project file after each; then the leaving waiting.
+  void WriteThePartsThenLeave();
   // The Save answer of that question: the spec editor, the part in hand and the project
   // written; true when all is written now, false when it failed or waits for the part.
   bool SaveWorkBeforeLeaving(std::function<void(bool whole)> onceSaved);

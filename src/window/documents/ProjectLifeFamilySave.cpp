@@ -527,7 +527,7 @@ void ProjectLifeFamily::SaveTabsBehind(int back, QList<int> tried, std::function
   });
 }
 
-void ProjectLifeFamily::WriteThePartsThenLeave(std::function<void()> leave) {
+void ProjectLifeFamily::WriteThePartsThenLeave() {
   SpecEditor* editor = window.TheSpecEditor();
   if (editor && editor->dirty) {
     QString why;
@@ -537,8 +537,10 @@ void ProjectLifeFamily::WriteThePartsThenLeave(std::function<void()> leave) {
     }
   }
   const QPointer<ProjectLifeFamily> self(this);
-  const auto finish = [self, leave](bool whole) {
+  const auto finish = [self](bool whole) {
     if (!self) return;
+    const std::function<void()> leave = std::exchange(self->leaveWaiting, {});
+    if (!leave) return;
     if (!whole) {
       self->window.SayEngine(
           QStringLiteral("The other project was not opened: a part was saved as a solid only, "
@@ -585,6 +587,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
     tabsOnLeaving = TabsOnLeaving::Discard;
     return true;
   }
+  leaveWaiting = {};
   // The way out (the one asker that goes on once saved) closes no tab one by one, as
   // opening another project does: a part behind the tab in front whose edits no file
   // holds is asked about here. It comes to the front when the front has nothing to
@@ -749,7 +752,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
       (sketchPieces > 0 || keptPieces > 0 || handUnwritten || PartOnItsWay() || tabsBehind)) {
     tabsOnLeaving = TabsOnLeaving::Ask;
     leavingOnceWritten = true;
-    WriteThePartsThenLeave(std::move(leaveOnceWritten));
+    leaveWaiting = std::move(leaveOnceWritten);
+    WriteThePartsThenLeave();
     return false;
   }
   if (sketchPieces > 0 || keptPieces > 0) {
