@@ -392,12 +392,15 @@ class MainWindowProjectLifeTest : public QObject {
   // out of its folder, and never in its own.
   void openingAnotherProjectAsksOnceForThePartsBehind_data() {
     QTest::addColumn<bool>("newPart");
+    QTest::addColumn<bool>("sample");
     QTest::addColumn<QString>("counted");
-    QTest::newRow("a saved part edited") << false << "1 part in this project.";
-    QTest::newRow("and a new part never saved") << true << "2 parts in this project.";
+    QTest::newRow("a saved part edited") << false << false << "1 part in this project.";
+    QTest::newRow("and a new part never saved") << true << false << "2 parts in this project.";
+    QTest::newRow("the sample opened over them") << true << true << "2 parts in this project.";
   }
   void openingAnotherProjectAsksOnceForThePartsBehind() {
     QFETCH(bool, newPart);
+    QFETCH(bool, sample);
     QFETCH(QString, counted);
     QTemporaryDir dir;
     const QString folder = dir.filePath("Bracket");
@@ -441,8 +444,14 @@ class MainWindowProjectLifeTest : public QObject {
     });
     poll->start(5);
     LifeAnswerBoxesInTurn(&window, {"Save"}, &asked);
-    QVERIFY2(window.projectLife().OpenProjectFile(otherFile, why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(window.project().workingSet.path, otherFile, 20000);
+    if (sample) {
+      window.samples().OpenSample("con-rod");
+      QTRY_COMPARE_WITH_TIMEOUT(window.samples().currentSampleId, QStringLiteral("con-rod"), 20000);
+      QVERIFY(window.projectRoot.endsWith("con-rod"));
+    } else {
+      QVERIFY2(window.projectLife().OpenProjectFile(otherFile, why), qPrintable(why));
+      QTRY_COMPARE_WITH_TIMEOUT(window.project().workingSet.path, otherFile, 20000);
+    }
     QFile spec(QDir(folder).filePath("Bracket.cadspec.json"));
     QVERIFY(spec.open(QIODevice::ReadOnly) && spec.readAll().contains("\"box\""));
     Project left;
@@ -457,8 +466,13 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY2(!details.isEmpty() && details.first().startsWith("UnsavedWorkBox: " + counted) &&
                  !details.first().contains("Other tabs"),
              qPrintable(details.value(0)));
-    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documents.isEmpty(), 20000);
-    QVERIFY(window.project().workingSet.items.isEmpty());
+    if (!sample) {
+      QTRY_VERIFY_WITH_TIMEOUT(window.docs().documents.isEmpty(), 20000);
+      QVERIFY(window.project().workingSet.items.isEmpty());
+    }
+    // Nothing of the project left is listed in the one opened over it.
+    for (const ProjectItem& item : std::as_const(window.project().workingSet.items))
+      QVERIFY2(item.name != "Bracket" && item.name != "Part2", qPrintable(item.name + ": " + item.path));
   }
 
   void aFolderWithTwoProjectFilesOpensNeitherButBecomesTheFolder() {
