@@ -475,6 +475,33 @@ class MainWindowProjectLifeTest : public QObject {
       QVERIFY2(item.name != "Bracket" && item.name != "Part2", qPrintable(item.name + ": " + item.path));
   }
 
+  // A part written while another project is open (the one it was drawn in left while it
+  // was written) is no item of the one open: listed by a path out of its folder, each
+  // open of that project would refuse it as leading out.
+  void aPartWrittenOutsideTheOpenProjectIsNotListedInIt() {
+    QTemporaryDir dir;
+    const QString drawn = dir.filePath("Cube");
+    const QString open = dir.filePath("con-rod");
+    QVERIFY(QDir().mkpath(drawn) && QDir().mkpath(open));
+    MainWindow window;
+    window.projectRoot = drawn;
+    window.partSession().OpenEmptySession(drawn, "Part2");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}, {"atMm", QJsonArray{0, 0, 0}}},
+                 why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    window.projectRoot = open;
+    bool written = false;
+    window.exporter().ExportHandPart([&written](const QString&) { written = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(written, 20000);
+    QVERIFY(QFile::exists(QDir(drawn).filePath("Part2.step")));
+    QVERIFY(!window.project().workingSet.Find("part:Part2"));
+  }
+
   void aFolderWithTwoProjectFilesOpensNeitherButBecomesTheFolder() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("bench");
