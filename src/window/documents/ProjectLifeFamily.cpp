@@ -113,8 +113,9 @@ void ProjectLifeFamily::LoadProject(const QString& folder) {
     return;
   }
   const QPointer<ProjectLifeFamily> self(this);
+  // A folder made for the load and taken away again when the load waited is not loaded.
   if (!KeepWorkFirst({}, [self, folder] {
-        if (self) self->LoadProject(folder);
+        if (self && QFileInfo(folder).isDir()) self->LoadProject(folder);
       })) {
     leavingOnceWritten = false;
     return;
