@@ -600,12 +600,10 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
       window.SayRefused(QStringLiteral("Leaving the window"), why);
   }
   tabsOnLeaving = TabsOnLeaving::Ask;
-  // The parts behind are named by the way out, which asks about each after its Save, and
-  // by an opening of another project, whose leaving closes their tabs: one question
-  // answers for them all.
-  // Opening another project writes them all first, as the project's items: a tab the
-  // project holds is counted with the project, and only the others are named apart.
-  // The way out asks about each after its Save, so it names them all.
+  // One question answers for the parts behind. Opening another project writes them all
+  // first, as the project's items: a tab the project holds is counted with the project,
+  // and only the others are named apart. The way out asks about each after its Save, so
+  // it names them all.
   QStringList behind;
   qsizetype behindUnlisted = 0;
   if (window.docs().documentTabs)
