@@ -9,6 +9,7 @@
 #include "common/Samples.h"
 
 #include <QDir>
+#include <QPointer>
 
 void MainWindow::NobodyIsHere() {
   // An unattended run neither fits the window to a screen nor waits on a message box:
@@ -49,6 +50,13 @@ void MainWindow::NewEmptyPart() {
     projectLife().LoadProject(folder);
     if (projectRoot.isEmpty() || QDir::cleanPath(projectRoot) != QDir::cleanPath(folder)) {
       QDir().rmdir(folder);
+      // Saved as asked, the part starts once the parts being written are in their files.
+      if (projectLife().leaveWaiting) {
+        const QPointer<MainWindow> self(this);
+        projectLife().leaveWaiting = [self] {
+          if (self) self->NewEmptyPart();
+        };
+      }
       return;
     }
   }

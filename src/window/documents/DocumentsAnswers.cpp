@@ -315,6 +315,12 @@ bool DocumentsAnswers::NobodyHere() const { return shared.NobodyHere(); }
 StudyFamily& DocumentsAnswers::study() { return shared.study(); }
 void DocumentsAnswers::SetWorkspace(const QString& name) { shared.SetWorkspace(name); }
 void DocumentsAnswers::LoadProject(const QString& folder) { shared.LoadProject(folder); }
+bool DocumentsAnswers::LoadWaitsForSave(std::function<void()> instead) {
+  ProjectLifeFamily& life = projectLife();
+  if (!life.leaveWaiting) return false;
+  life.leaveWaiting = std::move(instead);
+  return true;
+}
 void DocumentsAnswers::BuildPart(const QString& specPath) { shared.BuildPart(specPath); }
 void DocumentsAnswers::Assemble(const QString& specPath, bool rig) { shared.Assemble(specPath, rig); }
 bool DocumentsAnswers::AssemblyRunning() const { return shared.AssemblyRunning(); }

@@ -92,6 +92,7 @@ class DocumentsAnswers final : public AutosaveContext,
   void NoteSavedPoint() override;
   bool SaveProject(QString& why) override;
   void LoadProject(const QString& folder) override;
+  bool LoadWaitsForSave(std::function<void()> instead) override;
   std::function<bool()> WhenProjectLoaded(QObject* receiver, std::function<void()> then) override;
   void BuildPart(const QString& specPath) override;
   int BuildsAnswered() const override;

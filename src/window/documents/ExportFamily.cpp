@@ -213,7 +213,10 @@ void ExportFamily::ExportHandPart(std::function<void(const QString& stepPath)> t
           hand.specFile = specPath;
           hand.loadedBytes = specText;
           hand.exported = true;
-          if (!w.ProjectRoot().isEmpty() && !w.ReopeningItems()) {
+          // A part written outside the project open now (the project left while it was
+          // written, or a part opened from elsewhere) is none of its items: listed by a
+          // path out of its folder, every open of the project would refuse it.
+          if (!w.ProjectRoot().isEmpty() && !w.ReopeningItems() && ExportPathInside(step, w.ProjectRoot())) {
             const QString stl = ExportSiblingPath(step, QStringLiteral(".stl"));
             const QString record = ExportSiblingPath(step, QStringLiteral(".cadbuild.json"));
             w.project().RememberProduced(

@@ -36,6 +36,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMainWindow>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QSettings>
 #include <QTimer>
@@ -111,7 +112,14 @@ void ProjectLifeFamily::LoadProject(const QString& folder) {
       window.SayRefused(kOpeningProjectFile, reason);
     return;
   }
-  if (!KeepWorkFirst()) return;
+  const QPointer<ProjectLifeFamily> self(this);
+  // A folder made for the load and taken away again when the load waited is not loaded.
+  if (!KeepWorkFirst({}, [self, folder] {
+        if (self && QFileInfo(folder).isDir()) self->LoadProject(folder);
+      })) {
+    leavingOnceWritten = false;
+    return;
+  }
   FirstRun::Note();
   window.ShowFirstRunPage(false);
   LeaveTheLastProject(folder);
@@ -200,7 +208,13 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
     reason = ProjectRefusedForPerson(file, fault) + QLatin1Char('\n') + reason;
     return false;
   }
-  if (!KeepWorkFirst()) {
+  const QPointer<ProjectLifeFamily> self(this);
+  if (!KeepWorkFirst({}, [self, file] {
+        QString why;
+        if (self && !self->OpenProjectFile(file, why)) self->window.SayRefused(kOpeningProjectFile, why);
+      })) {
+    // Saved as asked, the project opens once the parts being written are in their files.
+    if (std::exchange(leavingOnceWritten, false)) return true;
     reason = QStringLiteral("Unsaved changes. Save or discard them before opening a project.");
     return false;
   }

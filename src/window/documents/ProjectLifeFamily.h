@@ -100,11 +100,26 @@ class ProjectLifeFamily : public QObject {
   void SaveFrontPart(std::function<void(bool whole)> whenSaved);
   // File > Save goes on to each part behind the tab in front whose edits no file holds,
   // each brought forward and saved as the front is, and comes back to the tab it began
-  // on (the document back, 0 for Home); a part tried once is not tried again.
-  void SaveTabsBehind(int back, QList<int> tried);
+  // on (the document back, 0 for Home); a part tried once is not tried again. done hears
+  // whether every part was kept whole, once all are written.
+  void SaveTabsBehind(int back, QList<int> tried, std::function<void(bool whole)> done = {});
   void ForgetOwnAutosave();
   // True when the working set may be dropped: saved, discarded, or nothing unsaved.
-  bool KeepWorkFirst(std::function<void(bool whole)> onceSaved = {});
+  // leaveOnceWritten is the leaving itself (another project opened): when a Save must
+  // first wait for parts being written, the question answers false, leavingOnceWritten
+  // is set (for the caller to take), and leaveOnceWritten runs once every part is in a
+  // file and listed.
+  bool KeepWorkFirst(std::function<void(bool whole)> onceSaved = {},
+                     std::function<void()> leaveOnceWritten = {});
+  bool leavingOnceWritten = false;
+  // The leaving that waits for that Save; one who asked it may put what it asked in its
+  // place (a sample opened, not only its folder).
+  std::function<void()> leaveWaiting;
+  // The leaving that waited for its Save goes ahead as answered, unasked.
+  bool leaveAsAnswered = false;
+  // Writes the part in front and every part behind it whose edits no file holds, each as
+  // an item of this project, and the project file after each; then the leaving waiting.
+  void WriteThePartsThenLeave();
   // The Save answer of that question: the spec editor, the part in hand and the project
   // written; true when all is written now, false when it failed or waits for the part.
   bool SaveWorkBeforeLeaving(std::function<void(bool whole)> onceSaved);

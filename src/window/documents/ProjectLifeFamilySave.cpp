@@ -149,6 +149,30 @@ QString ProjectLifePiecesSaid(const SketchDoc& sketch, QString& verb) {
   return said.isEmpty() ? last : QStringLiteral("%1 and %2").arg(said.join(QStringLiteral(", ")), last);
 }
 
+// Where the part of a tab stands with the project: listed in it, by name or by one of its
+// files; not yet listed but drawn in its folder, where its first save lists it; or
+// opened from elsewhere, none of the project's.
+enum class ProjectLifeTabPart { Listed, Unlisted, Elsewhere };
+
+ProjectLifeTabPart ProjectLifeTabPartOf(const OpenDocument& tab, const Project& project,
+                                        const QString& root) {
+  const PartOnSession& part = tab.partSession;
+  const QDir folder(root.isEmpty() ? project.Directory() : root);
+  QStringList files;
+  for (const QString& file : {part.specFile, tab.path})
+    if (!file.isEmpty()) files << QDir::cleanPath(folder.absoluteFilePath(file));
+  for (const ProjectItem& item : project.items) {
+    if (item.kind != QLatin1String("part")) continue;
+    if (!part.name.isEmpty() && item.name == part.name) return ProjectLifeTabPart::Listed;
+    for (const QString& path : {item.path, item.spec, item.solid})
+      if (!path.isEmpty() && files.contains(QDir::cleanPath(folder.absoluteFilePath(path))))
+        return ProjectLifeTabPart::Listed;
+  }
+  if (!root.isEmpty() && !part.folder.isEmpty() && QDir::cleanPath(part.folder) == QDir::cleanPath(root))
+    return ProjectLifeTabPart::Unlisted;
+  return ProjectLifeTabPart::Elsewhere;
+}
+
 }  // namespace
 
 QString ProjectLifeFamily::NothingToSaveYet(const QString& emptyProject) {
@@ -458,7 +482,7 @@ void ProjectLifeFamily::SaveFrontPart(std::function<void(bool whole)> whenSaved)
   SaveProjectAt(QString(), std::move(whenSaved));
 }
 
-void ProjectLifeFamily::SaveTabsBehind(int back, QList<int> tried) {
+void ProjectLifeFamily::SaveTabsBehind(int back, QList<int> tried, std::function<void(bool whole)> done) {
   DocumentsFamily& docs = window.docs();
   int next = -1;
   QStringList left;
@@ -473,6 +497,7 @@ void ProjectLifeFamily::SaveTabsBehind(int back, QList<int> tried) {
     QString why;
     if (tab >= 0 && tab != docs.CurrentDocument() && !docs.SwitchToDocument(tab, why))
       window.SayRefused(QStringLiteral("Going back to the tab Save began on"), why);
+    if (done) done(true);
     return;
   }
   // Bringing a tab forward finishes the sketch on screen, which is the person's to finish.
@@ -492,8 +517,50 @@ void ProjectLifeFamily::SaveTabsBehind(int back, QList<int> tried) {
     return;
   }
   const QPointer<ProjectLifeFamily> self(this);
-  SaveFrontPart([self, back, tried](bool) {
-    if (self) self->SaveTabsBehind(back, tried);
+  SaveFrontPart([self, back, tried, done](bool whole) {
+    if (!self) return;
+    // A part kept as a solid only is said when it is written; the rest are written all
+    // the same, and what waits hears that not all was whole.
+    std::function<void(bool)> then = done;
+    if (!whole && done) then = [done](bool) { done(false); };
+    self->SaveTabsBehind(back, tried, then);
+  });
+}
+
+void ProjectLifeFamily::WriteThePartsThenLeave() {
+  SpecEditor* editor = window.TheSpecEditor();
+  if (editor && editor->dirty) {
+    QString why;
+    if (!editor->Save(why)) {
+      QMessageBox::warning(&window.Host(), kSaveWarningTitle, why, QMessageBox::Ok);
+      return;
+    }
+  }
+  const QPointer<ProjectLifeFamily> self(this);
+  const auto finish = [self](bool whole) {
+    if (!self) return;
+    const std::function<void()> leave = std::exchange(self->leaveWaiting, {});
+    if (!leave) return;
+    if (!whole) {
+      self->window.SayEngine(
+          QStringLiteral("The other project was not opened: a part was saved as a solid only, "
+                         "and its history is in no file yet"),
+          true);
+      return;
+    }
+    self->leaveAsAnswered = true;
+    leave();
+    if (self) self->leaveAsAnswered = false;
+  };
+  const OpenDocument* front = window.docs().DocumentInFront();
+  const int back = front ? front->id : 0;
+  if (!front && !window.project().unsaved) {
+    SaveTabsBehind(back, {}, finish);
+    return;
+  }
+  SaveFrontPart([self, back, finish](bool whole) {
+    if (!self) return;
+    self->SaveTabsBehind(back, {}, [finish, whole](bool rest) { finish(whole && rest); });
   });
 }
 
@@ -512,7 +579,15 @@ void ProjectLifeFamily::ForgetOwnAutosave() {
   Preferences::The()->ForgetAutosave(QCoreApplication::applicationPid());
 }
 
-bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved) {
+bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
+                                      std::function<void()> leaveOnceWritten) {
+  // The leaving that waited for its Save: every part it named is in a file and listed,
+  // so the tabs go without asking, and none is written again after the project is left.
+  if (std::exchange(leaveAsAnswered, false)) {
+    tabsOnLeaving = TabsOnLeaving::Discard;
+    return true;
+  }
+  leaveWaiting = {};
   // The way out (the one asker that goes on once saved) closes no tab one by one, as
   // opening another project does: a part behind the tab in front whose edits no file
   // holds is asked about here. It comes to the front when the front has nothing to
@@ -525,12 +600,22 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
       window.SayRefused(QStringLiteral("Leaving the window"), why);
   }
   tabsOnLeaving = TabsOnLeaving::Ask;
-  // The parts behind are named by the way out, which asks about each after its Save, and
-  // by an opening of another project, whose leaving closes their tabs: one question
-  // answers for them all.
+  // One question answers for the parts behind. Opening another project writes them all
+  // first, as the project's items: a tab the project holds is counted with the project,
+  // and only the others are named apart. The way out asks about each after its Save, so
+  // it names them all.
   QStringList behind;
+  qsizetype behindUnlisted = 0;
   if (window.docs().documentTabs)
-    for (int tab : window.docs().UnsavedTabsBehind()) behind << window.docs().documentTabs->Title(tab);
+    for (int tab : window.docs().UnsavedTabsBehind()) {
+      const ProjectLifeTabPart held =
+          onceSaved ? ProjectLifeTabPart::Elsewhere
+                    : ProjectLifeTabPartOf(window.docs().documents.at(tab - 1), window.project().workingSet,
+                                           window.ProjectRoot());
+      if (held == ProjectLifeTabPart::Unlisted) ++behindUnlisted;
+      if (held == ProjectLifeTabPart::Elsewhere) behind << window.docs().documentTabs->Title(tab);
+    }
+  const bool tabsBehind = !window.docs().UnsavedTabsBehind().isEmpty();
   // The spec editor's text is work no file holds as much as the project's.
   const bool editorDirty = window.TheSpecEditor() && window.TheSpecEditor()->dirty;
   // So is a part in hand whose file does not hold it as it stands, a part drawn here
@@ -543,9 +628,9 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   // The part in front is asked what its tab's mark is asked, so that the question comes
   // exactly when the mark says unsaved work.
   if (!window.project().unsaved && !editorDirty && !window.docs().FrontPartUnwritten() && sketchPieces == 0 &&
-      behind.isEmpty())
+      !tabsBehind)
     return true;
-  const qsizetype items = ItemsHeld();
+  const qsizetype items = ItemsHeld() + behindUnlisted;
   // The actions are the ones Edit > Undo can take back, so that the count agrees with the
   // Edit menu: a history act is one of them once a step stands for it.
   window.steps().FollowFront();
@@ -626,6 +711,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
           ? QStringLiteral("\nThe Assistant conversation and the sources chosen for it will also be saved.")
           : QString();
   QStringList kinds = ItemKindsHeld();
+  for (qsizetype n = 0; n < behindUnlisted; ++n) kinds << QStringLiteral("part");
   QList<ProjectItem> named;
   for (const ProjectItem& item : std::as_const(window.project().workingSet.items)) {
     if (ProjectLifeSketchOfAPart(item, window.project().workingSet.items)) {
@@ -657,6 +743,17 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved)
   }
   if (answer != QMessageBox::Save) return false;
   if (!onceSaved) tabsOnLeaving = TabsOnLeaving::Save;
+  // A part written after the project is left would be listed in the next one, with a
+  // path out of its folder, and never in its own: every part is written first, each as
+  // an item of this project, and the leaving waits for them.
+  if (!onceSaved && leaveOnceWritten &&
+      (sketchPieces > 0 || keptPieces > 0 || handUnwritten || PartOnItsWay() || tabsBehind)) {
+    tabsOnLeaving = TabsOnLeaving::Ask;
+    leavingOnceWritten = true;
+    leaveWaiting = std::move(leaveOnceWritten);
+    WriteThePartsThenLeave();
+    return false;
+  }
   if (sketchPieces > 0 || keptPieces > 0) {
     // The sketches are written through the engine, whose answers add them to the project:
     // the rest is saved once those answers are in, and what was asked goes ahead only then.

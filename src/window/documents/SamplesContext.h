@@ -32,6 +32,9 @@ class SamplesContext {
   virtual void NoteSavedPoint() = 0;
   virtual bool SaveProject(QString& why) = 0;
   virtual void LoadProject(const QString& folder) = 0;
+  // The load just asked waits for the parts its Save writes first: instead goes ahead
+  // in its place once they are written, and the answer is true; false when none waits.
+  virtual bool LoadWaitsForSave(std::function<void()> instead) = 0;
   // then runs once, at the next project loaded, after what was connected before, while
   // receiver lives (the signal on this context runs before what the window connected
   // later). The answer stops the wait, and is true when it was still waiting.

@@ -7,6 +7,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -120,6 +121,13 @@ void SamplesFamily::OpenSample(const QString& id) {
       QDir(copyDir).entryList({QStringLiteral("*.keskproj.json")}, QDir::Files, QDir::Unsorted).size();
 
   window.LoadProject(copyDir);
+  // Saved as asked, the sample opens once the parts being written are in their files.
+  const QPointer<SamplesFamily> self(this);
+  if (QDir::cleanPath(copyDir) != QDir::cleanPath(window.ProjectRoot()) &&
+      window.LoadWaitsForSave([self, id] {
+        if (self) self->OpenSample(id);
+      }))
+    return;
   if (QDir::cleanPath(copyDir) != QDir::cleanPath(window.ProjectRoot())) {
     window.SayRefused(subject, QStringLiteral("the project open now was kept, so the sample was copied and not opened"));
     return;

@@ -385,9 +385,23 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(told.section('\n', 0, 0), said);
   }
 
-  // Another project opened from Home with a part's edits in no file asks one question,
-  // naming that part's tab; its Save writes the part too, and no tab asks again.
+  // Another project opened from Home with parts' edits in no file asks one question,
+  // counting the project's parts once and naming no tab apart; its Save writes each part
+  // as an item of the project left, before the other is opened, and no tab asks again.
+  // A part written after the leaving was listed in the next project instead, by a path
+  // out of its folder, and never in its own.
+  void openingAnotherProjectAsksOnceForThePartsBehind_data() {
+    QTest::addColumn<bool>("newPart");
+    QTest::addColumn<bool>("sample");
+    QTest::addColumn<QString>("counted");
+    QTest::newRow("a saved part edited") << false << false << "1 part in this project.";
+    QTest::newRow("and a new part never saved") << true << false << "2 parts in this project.";
+    QTest::newRow("the sample opened over them") << true << true << "2 parts in this project.";
+  }
   void openingAnotherProjectAsksOnceForThePartsBehind() {
+    QFETCH(bool, newPart);
+    QFETCH(bool, sample);
+    QFETCH(QString, counted);
     QTemporaryDir dir;
     const QString folder = dir.filePath("Bracket");
     const QString other = dir.filePath("Other");
@@ -400,11 +414,26 @@ class MainWindowProjectLifeTest : public QObject {
     window.projectLife().SaveProjectAt(target);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
     QVERIFY(DirectTestKit::Settled(window));
-    QVERIFY2(window.bodies().PlaceBody(
-                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}, {"atMm", QJsonArray{60, 0, 0}}}, why),
-             qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documentTabs->Unsaved(1), 20000);
-    QVERIFY(DirectTestKit::Settled(window));
+    const auto place = [&window](int atMm) {
+      QString refused;
+      QVERIFY2(
+          window.bodies().PlaceBody(
+              QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}, {"atMm", QJsonArray{atMm, 0, 0}}},
+              refused),
+          qPrintable(refused));
+      QTRY_VERIFY_WITH_TIMEOUT(window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()), 20000);
+      QVERIFY(DirectTestKit::Settled(window));
+    };
+    place(60);
+    if (QTest::currentTestFailed()) return;
+    if (newPart) {
+      window.partSession().OpenEmptySession(folder, "Part2");
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2",
+                               20000);
+      QVERIFY(DirectTestKit::Settled(window));
+      place(0);
+      if (QTest::currentTestFailed()) return;
+    }
     QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
     QStringList asked;
     QStringList details;
@@ -415,18 +444,62 @@ class MainWindowProjectLifeTest : public QObject {
     });
     poll->start(5);
     LifeAnswerBoxesInTurn(&window, {"Save"}, &asked);
-    window.projectLife().OpenProjectFile(otherFile, why);
-    const QString partSpec = QDir(folder).filePath("Bracket.cadspec.json");
-    const auto written = [&partSpec] {
-      QFile file(partSpec);
-      return file.open(QIODevice::ReadOnly) && file.readAll().contains("\"box\"");
-    };
-    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documents.isEmpty() && written(), 20000);
+    if (sample) {
+      window.samples().OpenSample("con-rod");
+      QTRY_COMPARE_WITH_TIMEOUT(window.samples().currentSampleId, QStringLiteral("con-rod"), 20000);
+      QVERIFY(window.projectRoot.endsWith("con-rod"));
+    } else {
+      QVERIFY2(window.projectLife().OpenProjectFile(otherFile, why), qPrintable(why));
+      QTRY_COMPARE_WITH_TIMEOUT(window.project().workingSet.path, otherFile, 20000);
+    }
+    QFile spec(QDir(folder).filePath("Bracket.cadspec.json"));
+    QVERIFY(spec.open(QIODevice::ReadOnly) && spec.readAll().contains("\"box\""));
+    Project left;
+    QVERIFY2(left.Read(target, why), qPrintable(why));
+    QStringList listed;
+    for (const ProjectItem& item : std::as_const(left.items))
+      if (item.kind == "part") listed << item.name + ":" + item.path;
+    const QStringList parts =
+        newPart ? QStringList{"Bracket:Bracket.stl", "Part2:Part2.stl"} : QStringList{"Bracket:Bracket.stl"};
+    QCOMPARE(listed, parts);
     QCOMPARE(asked, QStringList{"Unsaved work in this window"});
-    QVERIFY2(!details.isEmpty() && details.first().startsWith("UnsavedWorkBox: ") &&
-                 details.first().contains("Other tabs with edits no file holds: Bracket. Save writes each of them "
-                                          "too; Discard leaves them too."),
+    QVERIFY2(!details.isEmpty() && details.first().startsWith("UnsavedWorkBox: " + counted) &&
+                 !details.first().contains("Other tabs"),
              qPrintable(details.value(0)));
+    if (!sample) {
+      QTRY_VERIFY_WITH_TIMEOUT(window.docs().documents.isEmpty(), 20000);
+      QVERIFY(window.project().workingSet.items.isEmpty());
+    }
+    // Nothing of the project left is listed in the one opened over it.
+    for (const ProjectItem& item : std::as_const(window.project().workingSet.items))
+      QVERIFY2(item.name != "Bracket" && item.name != "Part2", qPrintable(item.name + ": " + item.path));
+  }
+
+  // A part written while another project is open (the one it was drawn in left while it
+  // was written) is no item of the one open: listed by a path out of its folder, each
+  // open of that project would refuse it as leading out.
+  void aPartWrittenOutsideTheOpenProjectIsNotListedInIt() {
+    QTemporaryDir dir;
+    const QString drawn = dir.filePath("Cube");
+    const QString open = dir.filePath("con-rod");
+    QVERIFY(QDir().mkpath(drawn) && QDir().mkpath(open));
+    MainWindow window;
+    window.projectRoot = drawn;
+    window.partSession().OpenEmptySession(drawn, "Part2");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}, {"atMm", QJsonArray{0, 0, 0}}},
+                 why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.partInHand.spec.value("solid").toObject().isEmpty(), 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    window.projectRoot = open;
+    bool written = false;
+    window.exporter().ExportHandPart([&written](const QString&) { written = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(written, 20000);
+    QVERIFY(QFile::exists(QDir(drawn).filePath("Part2.step")));
+    QVERIFY(!window.project().workingSet.Find("part:Part2"));
   }
 
   void aFolderWithTwoProjectFilesOpensNeitherButBecomesTheFolder() {
