@@ -313,6 +313,8 @@ class ThermalPanel : public QWidget {
   QString restoringFor;     // the part whose spec waits for it to be measured
   QJsonObject setupSaid;    // the set-up as SetupChanged last told of it
   QJsonObject restoringSpec;
+  // A measured part's faces are going onto the choosers.
+  bool fillingChoosers = false;
 
   std::array<PickedFace, 5> picked{};
   PickedFace selectedNow;

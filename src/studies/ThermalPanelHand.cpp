@@ -36,6 +36,7 @@
 #include <QTimer>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QScopedValueRollback>
 #include <QRegularExpression>
 #include <QShowEvent>
 #include <QSpinBox>
@@ -520,6 +521,10 @@ void ThermalPanel::MeasureSubject() {
       measured = true;
       ReadSides(answer, sidesNamed, sideFaces, sidePositions);
       ShowMeasuredBox(measuredLine, box);
+      // The choosers take their defaults one by one before the conditions read back or
+      // carried across are put on them: the set-up is told of once it stands, not at each
+      // default, which would write the study file with faces nobody chose.
+      const QScopedValueRollback<bool> filling(fillingChoosers, true);
       // A part studied afresh has no face chosen yet; one whose study is read back or
       // carried across a revision gets its faces from that.
       if (path != stoodPart) faceChosen = {};

@@ -151,7 +151,7 @@ void ThermalPanel::NoteWhatCanBeRun() {
                                 : named->text());
   if (stepsView) stepsView->Show(ThermalSteps(StepFactsNow(running ? QString() : shortReason, running)));
   UpdateStage();
-  if (QJsonObject setup = PlanNow().ToJson(); setup != setupSaid) {
+  if (QJsonObject setup = PlanNow().ToJson(); !fillingChoosers && setup != setupSaid) {
     setupSaid = setup;
     emit SetupChanged();
   }

@@ -239,6 +239,10 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
                QString::number(window.project().workingSet.placements.size()),
                window.project().workingSet.writtenAt, window.project().workingSet.writtenBy),
       QStringLiteral("reading a file changes nothing, so there is nothing to take back"));
+  // The project as read is the saved one from here on: a part its items put on the part
+  // session now (a sketch-only part, which has no mesh to show) is judged against it,
+  // not against the project before, which would mark it with edits its file holds.
+  window.project().NoteSavedPoint();
   const QList<StaleNote> notes = window.project().workingSet.CheckAgainstDisk();
   for (const ProjectItem& item : std::as_const(window.project().workingSet.items))
     Kernel::NoteAnswer(item.engine, window.project().workingSet.Resolve(item.record), item.producedBy);

@@ -439,8 +439,11 @@ void StudyFamily::KeepHeatSetupBeside(bool meshGoing) {
   const QString fileName = QStringLiteral("%1.thermalstudy.json").arg(plan.name);
   if (whyNot.isEmpty() && !set && !QFileInfo(QDir(folder).filePath(fileName)).isFile())
     whyNot = QStringLiteral("nothing is set");
+  // Until its part is measured the panel's choosers are empty, and the conditions it
+  // stands to put back (the part's tab come forward again) are on none of them yet: what
+  // it holds then is no one's set-up, and would take the faces out of the file.
   KeepSetupBeside(thermalPanel->SubjectPath(),
-                  thermalPanel->RestoringSetup() || thermalPanel->SolveRunning() ||
+                  !thermalPanel->Measured() || thermalPanel->RestoringSetup() || thermalPanel->SolveRunning() ||
                       (thermalPanel->Meshing() && !meshGoing) || thermalPanel->LeavingThePart(),
                   whyNot, fileName, kept,
                   [folder, name = plan.name, kept](QString& why) {

@@ -7,6 +7,7 @@
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/documents/ProjectFamily.h"
+#include "window/modelling/SketchFamily.h"
 #include "window/part/TasksFamily.h"
 
 #include <QDir>

@@ -1,0 +1,216 @@
+#include "KeskTest.h"
+
+#include "DocumentsTestKit.h"
+#include "SketchTestKit.h"
+
+#include "common/Preferences.h"
+#include "engine/EngineSession.h"
+#include "studies/ThermalPanel.h"
+#include "viewport/ViewportWidget.h"
+#include "window/MainWindow.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "window/chrome/WorkspacesFamily.h"
+#include "window/docks/PreferencesFamily.h"
+#include "window/documents/DocumentTabs.h"
+#include "window/documents/DocumentsFamily.h"
+#include "window/documents/ProjectFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/modelling/SketchFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/workbenches/StudyFamily.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMenu>
+#include <QMessageBox>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+// A file as the disk holds it: a write in place moves its modification time, a write
+// through a renamed copy gives it another inode.
+struct ReopenStamp {
+  ino_t inode = 0;
+  qint64 seconds = 0;
+  qint64 nanoseconds = 0;
+  bool operator==(const ReopenStamp&) const = default;
+};
+
+ReopenStamp ReopenStampOf(const QString& path) {
+  struct stat said {};
+  if (::stat(QFile::encodeName(path).constData(), &said) != 0) return {};
+  return {said.st_ino, qint64(said.st_mtim.tv_sec), qint64(said.st_mtim.tv_nsec)};
+}
+
+// The tabs whose part is marked with edits no file holds, by title.
+QStringList ReopenMarkedTabs(const MainWindow& w) {
+  QStringList marked;
+  const DocumentTabs* tabs = w.docs().documentTabs;
+  for (int tab = 1; tabs && tab < tabs->Count(); ++tab)
+    if (tabs->Unsaved(tab)) marked << tabs->Title(tab);
+  return marked;
+}
+
+// A 70 x 28 mm rectangle on XY, finished as the profile of the part's next extrusion.
+void ReopenFinishARectangle(MainWindow& w) {
+  QString why;
+  QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+  SketchDrawLine(w, -35, -14, 35, -14);
+  SketchDrawLine(w, 35, -14, 35, 14);
+  SketchDrawLine(w, 35, 14, -35, 14);
+  SketchDrawLine(w, -35, 14, -35, -14);
+  w.sketch().FinishSketch(true);
+  QVERIFY(!w.sketch().SketchOpen());
+}
+
+// The faces a thermal study file holds at and heats, as "held | heated".
+QString ReopenPlacesKept(const QString& kept) {
+  QFile file(kept);
+  if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("no file");
+  const QJsonObject study = QJsonDocument::fromJson(file.readAll()).object();
+  const QJsonArray held = study.value("holds").toArray().at(0).toObject().value("faces").toArray();
+  const QJsonArray heated = study.value("power").toObject().value("faces").toArray();
+  return held.at(0).toString() + " | " + heated.at(0).toString();
+}
+
+// The plate's -z face picked and held at 80 degrees and 10 W put into its +x face, in
+// steel, solved in the Thermal workspace as a person does it; kept takes the study file
+// beside the plate, places the faces picked as its file names them.
+void ReopenSolveThePlateWarm(MainWindow& w, QString& kept, QString& places) {
+  w.workspacesSide().SetWorkspace("Thermal");
+  ThermalPanel* heat = w.study().thermalPanel.Get();
+  QVERIFY(heat);
+  QString why;
+  for (const auto& [role, face] : {std::pair<QString, int>{"hold", DocumentsTestKit::BoxFace(w, 0, 0, -1)},
+                                   {"power", DocumentsTestKit::BoxFace(w, 1, 0, 0)}}) {
+    w.viewport->SelectFaces({face});
+    QVERIFY2(w.toolRows().CallService("TakeFaceIntoThermal", {role}, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!heat->PickedFor(ThermalPanel::RoleIndex(role)).token.isEmpty(), 20000);
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(heat->Measured() && heat->LibraryAnswered() && !heat->RestoringSetup(), 60000);
+  QVERIFY2(heat->SetBodyMaterial(QString(), "Steel-S235", why), qPrintable(why));
+  KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.boundary-1.held-at")->setValue(80);
+  KeskTest::WithHandId<QDoubleSpinBox>(heat, "thermal.power")->setValue(10);
+  QTRY_VERIFY_WITH_TIMEOUT(!heat->ReadingCard() && !heat->ReadingSubject(), 30000);
+  QVERIFY2(heat->Start(why), qPrintable(why));
+  QTRY_VERIFY_WITH_TIMEOUT(heat->OutcomeNow() != ThermalPanel::Solving, 120000);
+  QVERIFY2(heat->OutcomeNow() == ThermalPanel::Solved, qPrintable(heat->LastSettlement().said));
+  kept = QFileInfo(heat->SubjectPath()).absoluteDir().filePath(heat->PlanNow().name + ".thermalstudy.json");
+  places = heat->PickedFor(0).token + " | " + heat->PickedFor(1).token;
+  QTRY_COMPARE_WITH_TIMEOUT(ReopenPlacesKept(kept), places, 20000);
+}
+
+}  // namespace
+
+// A project opened again is as it was saved: nothing in it is marked as changed, and
+// opening it writes none of its files.
+class MainWindowReopenUnchangedTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void aReopenedProjectHasNothingUnsavedAndWritesNothing() {
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("Cube.keskproj.json");
+    QString kept;
+    QString places;
+    {
+      MainWindow w;
+      // The workspace is the window's, kept for the next, which opens the project in it; the
+      // tests after this one start in the design workspace again, whatever happens here.
+      auto modelAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+      DocumentsTestKit::ShowPlateOnProject(w, folder.path());
+      if (QTest::currentTestFailed()) return;
+      ReopenSolveThePlateWarm(w, kept, places);
+      if (QTest::currentTestFailed()) return;
+      // A second part with a sketch and no solid, left in front.
+      w.partSession().OpenEmptySession(folder.path(), "Part3");
+      QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.name == "Part3", 20000);
+      ReopenFinishARectangle(w);
+      if (QTest::currentTestFailed()) return;
+      // Named by Save As, then File > Save, which writes the sketch and the part behind.
+      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+      w.projectLife().SaveProjectDialog();
+      // It ends back on the tab it began on, each part written.
+      QString busy;
+      QTRY_VERIFY_WITH_TIMEOUT(!w.isWindowModified() && ReopenMarkedTabs(w).isEmpty() &&
+                                   w.partInHand.name == "Part3" && w.docs().CanLeaveDocument(busy),
+                               20000);
+      modelAgain.dismiss();
+      // Saving brought each tab forward in turn, the plate's among them: its study file
+      // still holds the faces the person picked.
+      QCOMPARE(ReopenPlacesKept(kept), places);
+    }
+    const ReopenStamp before = ReopenStampOf(kept);
+    QVERIFY(before.inode != 0);
+
+    // A new window, as after a restart, opening the project from Recent Projects.
+    MainWindow again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    const auto modelAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
+    Preferences::The()->NoteRecent(file);
+    again.preferences().FillRecentMenu();
+    QAction* recent = nullptr;
+    for (QAction* entry : again.preferences().recentMenu->actions())
+      if (entry->text().endsWith("Cube.keskproj.json")) recent = entry;
+    QVERIFY(recent);
+    recent->trigger();
+    QTRY_COMPARE_WITH_TIMEOUT(again.project().workingSet.path, file, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(DocumentsTestKit::DocumentNames(again).size(), 2, 20000);
+    QString busy;
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.docs().CanLeaveDocument(busy),
+                             20000);
+    // Just opened, neither the title nor a tab is marked.
+    QCOMPARE(ReopenMarkedTabs(again), QStringList());
+    QVERIFY(!again.isWindowModified());
+    // Each tab brought forward and shown with its thermal study, as a person looks.
+    again.workspacesSide().SetWorkspace("Thermal");
+    for (int tab = 1; tab <= int(again.docs().documents.size()); ++tab) {
+      QString why;
+      QVERIFY2(again.docs().SwitchToDocument(tab, why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.docs().CanLeaveDocument(busy),
+                               20000);
+      ThermalPanel* panel = again.study().thermalPanel.Get();
+      QVERIFY(panel);
+      // The sketch-only part gives the study no subject; the plate is read back in it.
+      if (again.partInHand.name == QLatin1String("plate"))
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(panel->SubjectPath()).completeBaseName() == "plate" &&
+                                     panel->Measured() && !panel->RestoringSetup() &&
+                                     panel->OutcomeNow() == ThermalPanel::Solved,
+                                 20000);
+    }
+    QCOMPARE(ReopenStampOf(kept), before);
+    QCOMPARE(ReopenPlacesKept(kept), places);
+    QVERIFY(!again.project().unsaved);
+    QCOMPARE(ReopenMarkedTabs(again), QStringList());
+    QVERIFY(!again.isWindowModified());
+
+    // Leaving asks nothing.
+    bool asked = false;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &again, [&asked] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+        asked = true;
+        box->button(QMessageBox::Discard)->click();
+      }
+    });
+    poll.start(10);
+    again.close();
+    QTRY_VERIFY_WITH_TIMEOUT(!again.isVisible(), 20000);
+    QVERIFY(!asked);
+  }
+};
+
+KESK_GL_TEST(MainWindowReopenUnchangedTest)
+#include "MainWindowReopenUnchangedTest.moc"
