@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTextBlock>
@@ -169,25 +170,40 @@ QWidget* CamWorkspace::BuildProgram() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
 
-  programFigures = new QLabel(page);
+  // The run's figures and the reading's agreement scroll in their own area: on a low
+  // screen they would otherwise ask the dock, and the window with it, for more height
+  // than the screen has. The scrubber, the listing and Export stay in sight under them.
+  auto* figuresArea = new QScrollArea(page);
+  HandId(figuresArea, QStringLiteral("cam.program.figures-area"));
+  figuresArea->setWidgetResizable(true);
+  figuresArea->setFrameShape(QFrame::NoFrame);
+  figuresArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* figuresPage = new QWidget(figuresArea);
+  auto* figuresColumn = new QVBoxLayout(figuresPage);
+  figuresColumn->setContentsMargins(0, 0, 0, 0);
+  programFigures = new QLabel(figuresPage);
   HandId(programFigures, QStringLiteral("cam.program.figures"));
   programFigures->setTextFormat(Qt::RichText);
   programFigures->setWordWrap(true);
   programFigures->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  column->addWidget(programFigures);
+  figuresColumn->addWidget(programFigures);
 
-  programAgree = new QLabel(page);
+  programAgree = new QLabel(figuresPage);
   HandId(programAgree, QStringLiteral("cam.program.agree"));
   programAgree->setTextFormat(Qt::PlainText);
   programAgree->setWordWrap(true);
-  column->addWidget(programAgree);
+  figuresColumn->addWidget(programAgree);
 
-  programMismatches = new QLabel(page);
+  programMismatches = new QLabel(figuresPage);
   HandId(programMismatches, QStringLiteral("cam.program.mismatches"));
   programMismatches->setTextFormat(Qt::PlainText);
   programMismatches->setWordWrap(true);
   programMismatches->setStyleSheet(Style::Barred(kCamGrey));
-  column->addWidget(programMismatches);
+  figuresColumn->addWidget(programMismatches);
+
+  figuresColumn->addStretch(1);
+  figuresArea->setWidget(figuresPage);
+  column->addWidget(figuresArea);
 
   scrubber = new QSlider(Qt::Horizontal, page);
   HandId(scrubber, QStringLiteral("cam.scrub"));
