@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -173,7 +174,7 @@ QWidget* CamWorkspace::BuildProgram() {
   // The run's figures and the reading's agreement scroll in their own area: on a low
   // screen they would otherwise ask the dock, and the window with it, for more height
   // than the screen has. The scrubber, the listing and Export stay in sight under them.
-  auto* figuresArea = new QScrollArea(page);
+  auto* figuresArea = programFiguresArea = new QScrollArea(page);
   HandId(figuresArea, QStringLiteral("cam.program.figures-area"));
   figuresArea->setWidgetResizable(true);
   figuresArea->setFrameShape(QFrame::NoFrame);
@@ -203,7 +204,7 @@ QWidget* CamWorkspace::BuildProgram() {
 
   figuresColumn->addStretch(1);
   figuresArea->setWidget(figuresPage);
-  column->addWidget(figuresArea);
+  column->addWidget(figuresArea, 1);
 
   scrubber = new QSlider(Qt::Horizontal, page);
   HandId(scrubber, QStringLiteral("cam.scrub"));
@@ -424,6 +425,22 @@ void CamWorkspace::FillProgram() {
 
   if (record.hasStock) jobStockSize->setText(CamSizeText(record.stockMm));
   if (record.hasPart) jobPartSize->setText(CamSizeText(record.partMm));
+  FitProgramFigures();
+}
+
+void CamWorkspace::FitProgramFigures() {
+  QWidget* figures = programFiguresArea->widget();
+  // Worked out from the workspace's own width: on its resize the page under it is laid
+  // out only afterwards.
+  const QMargins margins = layout()->contentsMargins();
+  const int width = this->width() - margins.left() - margins.right() - 2 * programFiguresArea->frameWidth();
+  const int tall = figures->hasHeightForWidth() ? figures->heightForWidth(width) : figures->sizeHint().height();
+  programFiguresArea->setMaximumHeight(std::max(tall, 0) + 2 * programFiguresArea->frameWidth());
+}
+
+void CamWorkspace::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitProgramFigures();
 }
 
 void CamWorkspace::ScrubTo(int move) {
@@ -484,6 +501,7 @@ void CamWorkspace::ForgetProgram() {
   exportSaid->setText(QStringLiteral("Nothing to export before a run"));
   findSaid->clear();
   if (viewport) viewport->ClearToolpath();
+  FitProgramFigures();
 }
 
 void CamWorkspace::ExportAsked() {
