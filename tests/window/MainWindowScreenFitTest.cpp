@@ -445,7 +445,7 @@ class MainWindowScreenFitTest : public QObject {
       // The part the workspace exported becomes the thermal subject once its dock shows,
       // and is measured; a heat study then needs a conductivity, and a film on its second
       // side so that the part is more than one held temperature.
-      QTRY_VERIFY2_WITH_TIMEOUT(!window.openPath.isEmpty(), qPrintable(window.openPathWhy), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty(), 20000);
       QTRY_COMPARE_WITH_TIMEOUT(window.study().thermalPanel->SubjectPath(), window.openPath, 20000);
       QTRY_VERIFY_WITH_TIMEOUT(window.study().thermalPanel->Measured(), 20000);
       QString why;
