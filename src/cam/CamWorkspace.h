@@ -20,6 +20,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDoubleSpinBox;
+class QScrollArea;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
@@ -176,6 +177,7 @@ class CamWorkspace : public QWidget {
 
   QLabel* statusLine = nullptr;
 
+  QScrollArea* programFiguresArea = nullptr;
   QLabel* programFigures = nullptr;
   QLabel* programAgree = nullptr;
   QLabel* programMismatches = nullptr;
@@ -199,7 +201,13 @@ class CamWorkspace : public QWidget {
   void RunAsked(const QString& part, const QJsonObject& spec);
   void PickAsked();
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  // The figures' area no taller than its lines at the width it has, so that the height
+  // they leave goes to the listing.
+  void FitProgramFigures();
   void TreeChose(QTreeWidgetItem* item);
   void ToolTaken(int index);
   void ToolRowChosen(QTreeWidgetItem* item);

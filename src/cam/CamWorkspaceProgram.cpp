@@ -23,6 +23,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTextBlock>
@@ -169,25 +171,40 @@ QWidget* CamWorkspace::BuildProgram() {
   auto* column = new QVBoxLayout(page);
   column->setContentsMargins(0, 0, 0, 0);
 
-  programFigures = new QLabel(page);
+  // The run's figures and the reading's agreement scroll in their own area: on a low
+  // screen they would otherwise ask the dock, and the window with it, for more height
+  // than the screen has. The scrubber, the listing and Export stay in sight under them.
+  auto* figuresArea = programFiguresArea = new QScrollArea(page);
+  HandId(figuresArea, QStringLiteral("cam.program.figures-area"));
+  figuresArea->setWidgetResizable(true);
+  figuresArea->setFrameShape(QFrame::NoFrame);
+  figuresArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  auto* figuresPage = new QWidget(figuresArea);
+  auto* figuresColumn = new QVBoxLayout(figuresPage);
+  figuresColumn->setContentsMargins(0, 0, 0, 0);
+  programFigures = new QLabel(figuresPage);
   HandId(programFigures, QStringLiteral("cam.program.figures"));
   programFigures->setTextFormat(Qt::RichText);
   programFigures->setWordWrap(true);
   programFigures->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  column->addWidget(programFigures);
+  figuresColumn->addWidget(programFigures);
 
-  programAgree = new QLabel(page);
+  programAgree = new QLabel(figuresPage);
   HandId(programAgree, QStringLiteral("cam.program.agree"));
   programAgree->setTextFormat(Qt::PlainText);
   programAgree->setWordWrap(true);
-  column->addWidget(programAgree);
+  figuresColumn->addWidget(programAgree);
 
-  programMismatches = new QLabel(page);
+  programMismatches = new QLabel(figuresPage);
   HandId(programMismatches, QStringLiteral("cam.program.mismatches"));
   programMismatches->setTextFormat(Qt::PlainText);
   programMismatches->setWordWrap(true);
   programMismatches->setStyleSheet(Style::Barred(kCamGrey));
-  column->addWidget(programMismatches);
+  figuresColumn->addWidget(programMismatches);
+
+  figuresColumn->addStretch(1);
+  figuresArea->setWidget(figuresPage);
+  column->addWidget(figuresArea, 1);
 
   scrubber = new QSlider(Qt::Horizontal, page);
   HandId(scrubber, QStringLiteral("cam.scrub"));
@@ -408,6 +425,22 @@ void CamWorkspace::FillProgram() {
 
   if (record.hasStock) jobStockSize->setText(CamSizeText(record.stockMm));
   if (record.hasPart) jobPartSize->setText(CamSizeText(record.partMm));
+  FitProgramFigures();
+}
+
+void CamWorkspace::FitProgramFigures() {
+  QWidget* figures = programFiguresArea->widget();
+  // Worked out from the workspace's own width: on its resize the page under it is laid
+  // out only afterwards.
+  const QMargins margins = layout()->contentsMargins();
+  const int width = this->width() - margins.left() - margins.right() - 2 * programFiguresArea->frameWidth();
+  const int tall = figures->hasHeightForWidth() ? figures->heightForWidth(width) : figures->sizeHint().height();
+  programFiguresArea->setMaximumHeight(std::max(tall, 0) + 2 * programFiguresArea->frameWidth());
+}
+
+void CamWorkspace::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  FitProgramFigures();
 }
 
 void CamWorkspace::ScrubTo(int move) {
@@ -468,6 +501,7 @@ void CamWorkspace::ForgetProgram() {
   exportSaid->setText(QStringLiteral("Nothing to export before a run"));
   findSaid->clear();
   if (viewport) viewport->ClearToolpath();
+  FitProgramFigures();
 }
 
 void CamWorkspace::ExportAsked() {

@@ -7,6 +7,7 @@
 #include "commands/ToolRow.h"
 #include "forms/ExtrudeDialog.h"
 #include "common/Preferences.h"
+#include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudySetup.h"
@@ -22,8 +23,11 @@
 #include "window/chrome/ReadoutsFamily.h"
 #include "window/workbenches/StudyFamily.h"
 #include "window/workbenches/CamFamily.h"
+#include "cam/CamWorkspace.h"
+#include "window/chrome/VoiceFamily.h"
 #include "window/documents/SamplesFamily.h"
 #include "window/documents/DocumentsFamily.h"
+#include "window/documents/ExportFamily.h"
 #include "common/Samples.h"
 #include "engine/EngineSession.h"
 #include "help/ManualDock.h"
@@ -196,6 +200,33 @@ QDockWidget* ScreenFitTallDock(MainWindow& window, const QString& name, int heig
   window.addDockWidget(Qt::LeftDockWidgetArea, dock);
   dock->hide();
   return dock;
+}
+
+// The open part solved on Simulation: its first face held, 200 N on its second, steel.
+void ScreenFitSolve(MainWindow& window) {
+  window.workspacesSide().workspaces->SwitchTo("Strength");
+  QSignalSpy settled(window.study().studyPanel, &StudyPanel::Settled);
+  window.study().studyPanel->AskTheMaterialLibrary();
+  QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered(), 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
+  QString why;
+  QVERIFY2(window.study().studyPanel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
+  QString held, loaded;
+  for (const PartSubshape& each : window.subshapes) {
+    if (each.kind != "face") continue;
+    if (each.index == 1) held = each.token;
+    if (each.index == 2) loaded = each.token;
+  }
+  QVERIFY2(window.study().studyPanel->SetForceValue(200, 6, false, why), qPrintable(why));
+  QVERIFY2(window.study().studyPanel->TakeFace("restraint", held, "Face1", {0, 0, 0}, why), qPrintable(why));
+  QVERIFY2(window.study().studyPanel->TakeFace("load", loaded, "Face2", {0, 0, 0}, why), qPrintable(why));
+  QPushButton* solve = nullptr;
+  for (QPushButton* each : window.findChildren<QPushButton*>())
+    if (KeskTest::HandIdOf(each) == "study.run") solve = each;
+  QVERIFY(solve);
+  QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 20000);
+  solve->click();
+  QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 20000);
 }
 
 }  // namespace
@@ -561,29 +592,8 @@ class MainWindowLaptopResultTest : public QObject {
     QVERIFY(BodiesKit::OpenPart(window, folder,
                                 QJsonObject{{"name", "block"},
                                             {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}}));
-    window.workspacesSide().workspaces->SwitchTo("Strength");
-    QSignalSpy settled(window.study().studyPanel, &StudyPanel::Settled);
-    window.study().studyPanel->AskTheMaterialLibrary();
-    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel->LibraryAnswered(), 20000);
-    QTRY_VERIFY_WITH_TIMEOUT(!window.openPath.isEmpty() && !window.subshapes.isEmpty(), 20000);
-    QString why;
-    QVERIFY2(window.study().studyPanel->SetBodyMaterial("Solid1", "Steel-S235", why), qPrintable(why));
-    QString held, loaded;
-    for (const PartSubshape& each : window.subshapes) {
-      if (each.kind != "face") continue;
-      if (each.index == 1) held = each.token;
-      if (each.index == 2) loaded = each.token;
-    }
-    QVERIFY2(window.study().studyPanel->SetForceValue(200, 6, false, why), qPrintable(why));
-    QVERIFY2(window.study().studyPanel->TakeFace("restraint", held, "Face1", {0, 0, 0}, why), qPrintable(why));
-    QVERIFY2(window.study().studyPanel->TakeFace("load", loaded, "Face2", {0, 0, 0}, why), qPrintable(why));
-    QPushButton* solve = nullptr;
-    for (QPushButton* each : window.findChildren<QPushButton*>())
-      if (KeskTest::HandIdOf(each) == "study.run") solve = each;
-    QVERIFY(solve);
-    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 20000);
-    solve->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 20000);
+    ScreenFitSolve(window);
+    if (QTest::currentTestFailed()) return;
     QDockWidget* dock = window.resultPanels().resultDock;
     QTRY_VERIFY(dock->isVisible());
     dock->raise();
@@ -875,7 +885,92 @@ class MainWindowLaptopShareTest : public QObject {
                               .arg(window.samples().manualDock->width())
                               .arg(columnBefore)));
   }
+  // The CAM dock beside Simulation or the part, on each of its pages, before a milling
+  // run, after one and after one that failed: its rows scroll or wrap within the dock,
+  // and the window with its tab row and status bar stays on the screen. The run's long
+  // line on the status bar ends at a word, the whole of it in the tooltip.
+  void TheCamDockKeepsTheWindowOnTheScreen_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::addColumn<QByteArray>("exit");  // the engine's exit code; empty: 0
+    QTest::addColumn<bool>("solved");      // the part solved first: the Result Summary stands over the dock
+    QTest::newRow("beside Simulation") << "Strength" << QByteArray() << false;
+    QTest::newRow("beside Simulation and a result") << "Strength" << QByteArray() << true;
+    QTest::newRow("beside a result, a failed run") << "Strength" << QByteArray("1") << true;
+    QTest::newRow("beside the part") << "Model" << QByteArray() << false;
+  }
+  void TheCamDockKeepsTheWindowOnTheScreen() {
+    QFETCH(QString, workspace);
+    QFETCH(QByteArray, exit);
+    QFETCH(bool, solved);
+    QTemporaryDir folder;
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "Part1"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{200, 200, 200}}}}},
+                                QStringLiteral("Part1")));
+    // The part as a file of its own, as the person's saved part is: the job mills it.
+    QString exported;
+    window.exporter().ExportHandPart([&exported](const QString& step) { exported = step; });
+    QTRY_VERIFY_WITH_TIMEOUT(!exported.isEmpty(), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(!window.openPath.isEmpty(), qPrintable(window.openPathWhy), 20000);
+    if (solved) {
+      ScreenFitSolve(window);
+      if (QTest::currentTestFailed()) return;
+      QTRY_VERIFY(window.resultPanels().resultDock->isVisible());
+    }
+    window.workspacesSide().workspaces->SwitchTo(workspace);
+    QTRY_COMPARE(window.workspacesSide().workspaces->current, workspace);
+    for (QAction* entry : ScreenFitPanelEntries(window))
+      if (entry->text() == QLatin1String("CAM") && !entry->isChecked()) entry->trigger();
+    QDockWidget* dock = window.cam().camJobDock;
+    CamWorkspace* cam = window.cam().camWorkspace;
+    QVERIFY(dock && cam);
+    QTRY_VERIFY(dock->isVisible());
+    // Where a narrow view had put it: a tab beside Simulation, under the summary.
+    if (solved) window.tabifyDockWidget(window.studyDock, dock);
+    const auto everyPage = [&](const QString& when) {
+      for (const QString page : {"job", "tools", "operations", "program"}) {
+        cam->ShowPage(page);
+        dock->raise();
+        for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QTRY_VERIFY(!dock->visibleRegion().isEmpty());
+        const QString on = QStringLiteral(" on %1 %2").arg(page, when);
+        QCOMPARE(ScreenFitFault(window) + on, on);
+        QCOMPARE(ScreenFitDockFault(window, dock, {}) + on, on);
+      }
+    };
+    everyPage(QStringLiteral("before a run"));
+    if (!exit.isEmpty()) qputenv("KESK_STANDIN_SPEC_EXIT", exit);
+    QSignalSpy loaded(&window, &MainWindow::ProjectLoaded);
+    cam->ShowPage(QStringLiteral("operations"));
+    QTRY_VERIFY2(cam->runButton->isEnabled(), qPrintable(cam->runButton->toolTip()));
+    cam->runButton->click();
+    const bool answered = loaded.wait(20000);
+    qunsetenv("KESK_STANDIN_SPEC_EXIT");
+    QVERIFY(answered);
+    QCOMPARE(cam->program.read, exit.isEmpty());
+    if (exit.isEmpty()) {
+      QCOMPARE(cam->PageShown(), QStringLiteral("program"));
+      for (int round = 0; round < 8; ++round) QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      QCOMPARE(ScreenFitFault(window), QString());
+      QLabel* line = window.voice().infoLine;
+      QVERIFY(line->toolTip().startsWith(QStringLiteral("Posted Part1 profile.nc: ")));
+      QTRY_VERIFY(line->fontMetrics().horizontalAdvance(line->text()) <= line->width());
+      QString shown = line->text();
+      if (shown.endsWith(QChar(0x2026))) shown.chop(1);
+      QVERIFY2(line->toolTip().startsWith(shown) &&
+                   (shown.size() == line->toolTip().size() ||
+                    QStringLiteral(" ,;:").contains(line->toolTip().at(shown.size()))),
+               qPrintable(line->text() + " of " + line->toolTip()));
+    }
+    everyPage(exit.isEmpty() ? QStringLiteral("after a run") : QStringLiteral("after a failed run"));
+    // The run took the part's folder for the project's; the next row's part is elsewhere.
+    Engine::SetProjectRoot(QString());
+  }
 };
+
 
 // On a laptop's 1366 by 768 screen each study panel stands in its dock as it is, with one
 // scroll bar, its own, under the steps pinned at its top; however far its rows are

@@ -67,7 +67,18 @@ QString VoiceFamily::Ellipsised(const QString& text, int limit) {
   // Counting QChars, a character outside the basic plane is two of them: never keep
   // half of one.
   if (keep > 0 && text.at(keep - 1).isHighSurrogate()) --keep;
-  return text.left(keep) + QChar(0x2026);
+  // The line ends at a word, as the bar's own cut to its width does: "in the Si..." reads
+  // as a word that is not there. A first word longer than the limit is cut where it must be.
+  QString kept = text.left(keep);
+  if (!text.at(keep).isSpace()) {
+    const qsizetype space = kept.lastIndexOf(QLatin1Char(' '));
+    if (space > 0) kept.truncate(space);
+  }
+  while (!kept.isEmpty() && (kept.back().isSpace() || kept.back() == QLatin1Char(',') ||
+                             kept.back() == QLatin1Char(';') || kept.back() == QLatin1Char(':')))
+    kept.chop(1);
+  if (kept.isEmpty()) kept = text.left(keep);
+  return kept + QChar(0x2026);
 }
 
 void VoiceFamily::SayEngine(const QString& text, bool warning) {

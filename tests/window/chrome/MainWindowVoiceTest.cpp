@@ -57,6 +57,10 @@ class MainWindowVoiceTest : public QObject {
     QTest::newRow("long") << "abcdef" << 5 << QStringLiteral("abcd\u2026");
     // An emoji is two QChars; cutting through it would leave half a character.
     QTest::newRow("surrogate pair") << QStringLiteral("abc\U0001F600xyz") << 5 << QStringLiteral("abc\u2026");
+    // Sentences end at a word, without the comma that closed it.
+    QTest::newRow("inside a word") << "in the Simulation workspace" << 12 << QStringLiteral("in the\u2026");
+    QTest::newRow("after a comma") << "one, two three" << 8 << QStringLiteral("one\u2026");
+    QTest::newRow("at a word's end") << "one two three" << 8 << QStringLiteral("one two\u2026");
   }
   void Ellipsised() {
     QFETCH(QString, text);
