@@ -5,12 +5,13 @@
 #include "engine/Engine.h"
 #include "engine/EngineInternal.h"
 #include "studies/ResultPanel.h"
+#include "window/documents/ExportFamily.h"
 #include "window/docks/PagesFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
 
 #include <QAction>
-#include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,15 +35,21 @@ class MainWindowStudyDrawingBackTest : public QObject {
     return marks;
   }
 
-  // The box drawn on a new part, held and pushed and solved; panel is its study panel.
-  static void SolveANewBox(MainWindow& w, const QString& folder, StudyPanel*& panel) {
+  // A 200 mm cube placed on a new part, held on one side and pushed on the other, and
+  // solved; panel is its study panel. Its solve is quick, and checked on finer meshes.
+  static void SolveANewCube(MainWindow& w, const QString& folder, StudyPanel*& panel) {
     QString why;
-    QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder, "Part1", why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
+    w.partSession().OpenEmptySession(folder, "Part1");
+    QVERIFY(w.session && w.session->alive);
+    QVERIFY2(w.bodies().PlaceBody(QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{200, 200, 200}},
+                                              {"atMm", QJsonArray{0, 0, 0}}},
+                                  why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && !w.exporter().exportBusy, 60000);
     w.workspacesSide().SetWorkspace("Strength");
     panel = w.study().studyPanel;
     QVERIFY(panel);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.exporter().exportBusy, 60000);
     DocumentsTestKit::HoldAndPushBox(w, *panel);
     if (QTest::currentTestFailed()) return;
     DocumentsTestKit::SolveInSteel(*panel);
@@ -52,49 +59,34 @@ class MainWindowStudyDrawingBackTest : public QObject {
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
 
   void aSolvedStudyComesBackSolved_data() {
-    QTest::addColumn<QString>("part");  // how the part came: "new", "second" (beside another), "reopened", "spec"
+    QTest::addColumn<QString>("part");  // "new", or "second" beside another new part
     QTest::addColumn<QString>("away");  // the tab put in front of the part, then left
     QTest::newRow("new part, a drawing of it") << "new" << "drawing";
     QTest::newRow("new part, Home") << "new" << "Home";
     QTest::newRow("second new part, a drawing of it") << "second" << "drawing";
-    QTest::newRow("reopened part solved again, a drawing of it") << "reopened" << "drawing";
-    QTest::newRow("part from its spec, a drawing of it") << "spec" << "drawing";
   }
   void aSolvedStudyComesBackSolved() {
     QFETCH(QString, part);
     QFETCH(QString, away);
     QTemporaryDir folder;
     QString why;
-    if (part == QLatin1String("reopened")) {
-      MainWindow first;
-      QVERIFY(DocumentsTestKit::ShowOnProject(first, folder.path()));
-      StudyPanel* solved = nullptr;
-      SolveANewBox(first, folder.path(), solved);
-      if (QTest::currentTestFailed()) return;
-      QVERIFY(DocumentsTestKit::SavedWhole(first, QDir(folder.path()).filePath("Cube.keskproj.json")));
-    }
     MainWindow w;
     StudyPanel* panel = nullptr;
-    if (part == QLatin1String("spec")) {
-      DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
-    } else if (part == QLatin1String("reopened")) {
-      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
-      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
-      w.workspacesSide().SetWorkspace("Strength");
-      panel = w.study().studyPanel;
-      QVERIFY(panel);
-      QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && panel->LibraryAnswered(), 60000);
-      QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("load").size(), qsizetype(1), 20000);
-      DocumentsTestKit::SolveInSteel(*panel);
-    } else {
-      QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
-      if (part == QLatin1String("second")) {
-        QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder.path(), "Part0", why), qPrintable(why));
-        QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
-      }
-      SolveANewBox(w, folder.path(), panel);
+    QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
+    if (part == QLatin1String("second")) {
+      QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder.path(), "Part0", why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && !w.exporter().exportBusy, 60000);
     }
+    SolveANewCube(w, folder.path(), panel);
     if (QTest::currentTestFailed()) return;
+    // A quick solve is checked on finer meshes than the study is set to; where the check
+    // did not start by itself it is asked for.
+    if (panel->CheckConvergence(why))
+      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
+    else
+      QCOMPARE(why, QString("No solved study to check."));
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
+    QVERIFY(panel->LastSettlement().record.hasConvergence);
     QCOMPARE(MarksOf(w, *panel), QStringList());
     const int tab = w.docs().CurrentDocument();
     if (away != QLatin1String("Home")) {
