@@ -80,7 +80,9 @@ class MainWindowStudyDrawingBackTest : public QObject {
     SolveANewCube(w, folder.path(), panel);
     if (QTest::currentTestFailed()) return;
     // A quick solve is checked on finer meshes than the study is set to; where the check
-    // did not start by itself it is asked for.
+    // did not start by itself (a slow solve, under load) it is asked for once the part,
+    // given its material, is measured again.
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
     if (panel->CheckConvergence(why))
       QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
     else
