@@ -311,6 +311,10 @@ class StudyPanel : public QWidget {
   // The part's outcome, material and load are being put away with it as it is left: the
   // controls then show none of them, which is no set-up of that part's.
   bool LeavingThePart() const { return leavingPart; }
+  // The part was put away with all it holds for another tab in front (a drawing of it,
+  // Home, a result's own tab), and no part has been taken since: what the controls say
+  // now is no part's set-up.
+  bool PartLeftBehind() const { return partLeftBehind; }
   // The engine's solve is alive, for whichever part it was asked: a part brought to the
   // front meanwhile shows none of it, and gets its own outcome back when it ends.
   bool SolveUnderWay() const { return studyRun.Alive(); }
@@ -622,6 +626,7 @@ class StudyPanel : public QWidget {
   // document that has none of its own.
   void LeaveThePartBehind();
   bool leavingPart = false;
+  bool partLeftBehind = false;
   Engine::Running studyRun;
   Engine::Running meshRun;
   QStringList linesSaid;

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -103,8 +104,13 @@ bool StudyPanel::Begin(QString& why) {
   settlement.convergenceRun = false;
   settlement.convergenceWhy.clear();
   settlement.setup = SetupNow();
-  settlement.mesh = MeshNow();
   const bool checking = !convergenceSizes.isEmpty();
+  // A convergence check meshes finer than the study is set to, but its result answers
+  // the study as set: held against the check's first size, it would be called out of
+  // date at the next look with nothing changed.
+  const QList<double> checked = std::exchange(convergenceSizes, {});
+  settlement.mesh = MeshNow();
+  convergenceSizes = checked;
   // A convergence run is timed from the start of the solve it checks.
   if (elapsed && !(checking && elapsed->isValid())) elapsed->start();
   if (ticking) ticking->start();

@@ -65,6 +65,7 @@ QString SubjectPartKey(const QString& path) {
 
 void StudyPanel::LeaveThePartBehind() {
   leavingPart = true;
+  partLeftBehind = true;
   if (!outcomeOf.isEmpty()) TradeOutcomeFor(QString());
   if (!materialOf.isEmpty()) TradeMaterialFor(QString());
   if (!loadOf.isEmpty()) TradeLoadFor(QString());
@@ -78,6 +79,7 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
   // Between an edit and its rebuild the document keeps its part's outcome; another
   // document with no solid (a scan, an empty part, Home) is shown none of it.
   if (path.isEmpty() && documentNow != documentOfSubject) LeaveThePartBehind();
+  if (!path.isEmpty()) partLeftBehind = false;
   documentOfSubject = documentNow;
   if (SameSubjectStill(path, note, subjectPath, subjectNote, measured || measuring, subjectStamp)) return;
   // The set-up of a part left for another (or for none, on the way to another) is kept

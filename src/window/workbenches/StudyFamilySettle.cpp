@@ -487,6 +487,11 @@ bool StudyFamily::MarkStudyOutOfDate() {
   // A result is out of date only beside the part it was made on: another part in hand
   // has results of its own, or none, and never the word that this one is stale.
   if (ShownResultPartNow() != shownResultPart) return false;
+  // While another tab is in front the part stays in hand, but the panel has put its
+  // set-up away with it and reads the form's bare side: that is nobody's set-up to hold
+  // a result against. The mark the part had is kept with it, and its own set-up is
+  // judged again once its tab is back.
+  if (studyPanel->PartLeftBehind()) return false;
   // Faces still being carried onto the part just opened, or not measured on it yet (the
   // set-up then reads a bare place where the result names faces), are not the person's
   // set-up: judging it then would call a result that came back whole out of date.
@@ -495,19 +500,6 @@ bool StudyFamily::MarkStudyOutOfDate() {
                                      QStringLiteral("atMm")) &&
                                  shownResultSetup.value(QStringLiteral("restraint")).toObject().contains(
                                      QStringLiteral("faces"))))
-    return false;
-  // While a drawing of the part is in front the part stays in hand, but the panel holds
-  // no part and reads the form's bare side with no force, beside a result solved with
-  // one: no change of the person's, and no set-up a solve would take. (The panel puts the
-  // faces and the force back as one change once the part is in front again.)
-  const auto noForce = [](const QJsonObject& load) {
-    const QJsonArray force = load.value(QStringLiteral("forceN")).toArray();
-    return !load.contains(QStringLiteral("pressureMPa")) &&
-           std::all_of(force.begin(), force.end(), [](const QJsonValue& part) { return part.toDouble() == 0; });
-  };
-  const QJsonObject solvedLoad = shownResultSetup.value(QStringLiteral("load")).toObject();
-  if (noForce(studyPanel->SetupNow().value(QStringLiteral("load")).toObject()) &&
-      solvedLoad.contains(QStringLiteral("forceN")) && !noForce(solvedLoad))
     return false;
   // Another part than the result was made on, or another material, support or load than
   // it was solved with: either way the result beside them is not theirs.

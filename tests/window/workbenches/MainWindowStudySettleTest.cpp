@@ -310,17 +310,21 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(!panel->StepsView()->OutOfDate());
   }
 
-  // A part come back in front, from a drawing of it, has its load put back onto it: read
-  // on the way, the load is the form's bare start, a side with no force, which is no
-  // change to call its result out of date for. A force set on a side is one.
-  void aLoadOnItsWayBackIsNoChange_data() {
+  // While another tab is in front of the part (a drawing of it) the panel has put the
+  // part's set-up away with it and reads the form's bare side, a side with no force: no
+  // change to call its result out of date for. A force typed as 0, or set on a side,
+  // beside the result is one.
+  void aBareSideIsNoChange_data() {
     QTest::addColumn<QString>("force");  // what the side holds as the set-up is read
+    QTest::addColumn<bool>("away");      // another tab is in front, the part put away
     QTest::addColumn<bool>("stale");
-    QTest::newRow("on its way back") << "0" << false;
-    QTest::newRow("set on a side") << "-500" << true;
+    QTest::newRow("another tab in front") << "0" << true << false;
+    QTest::newRow("typed as 0") << "0" << false << true;
+    QTest::newRow("set on a side") << "-500" << false << true;
   }
-  void aLoadOnItsWayBackIsNoChange() {
+  void aBareSideIsNoChange() {
     QFETCH(QString, force);
+    QFETCH(bool, away);
     QFETCH(bool, stale);
     MainWindow window;
     StudyPanel* panel = window.study().studyPanel;
@@ -333,6 +337,10 @@ class MainWindowStudySettleTest : public QObject {
                                         {"forceN", QJsonArray{2000, 0, 0}},
                                         {"kind", "face"}};
     panel->Settle(settled);
+    if (away) {
+      panel->FollowDocument(1);
+      panel->SetSubject(QString(), QString());
+    }
     window.lastMessage.clear();
     window.study().NoteStudyOutOfDate();
     QCOMPARE(panel->StepsView()->OutOfDate(), stale);

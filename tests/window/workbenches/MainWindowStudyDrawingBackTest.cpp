@@ -1,0 +1,125 @@
+#include "KeskTest.h"
+
+#include "DocumentsTestKit.h"
+
+#include "engine/Engine.h"
+#include "engine/EngineInternal.h"
+#include "studies/ResultPanel.h"
+#include "window/documents/ExportFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/workbenches/ResultPanelFamily.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <QtTest>
+
+// A solved stress study stays solved when its part's tab comes back from another tab in
+// front: a drawing made of the part, or Home. Every place that marks a result of an
+// earlier set-up is read.
+class MainWindowStudyDrawingBackTest : public QObject {
+  Q_OBJECT
+
+  // What each place that can mark the result says of it, one line each, empty where the
+  // place says nothing of an earlier set-up.
+  static QStringList MarksOf(MainWindow& window, StudyPanel& panel) {
+    const QString mark = QStringLiteral("Out of date - Solve again");
+    const ResultPanel* summary = window.resultPanels().resultPanel.Made();
+    QStringList marks;
+    if (summary && summary->OutOfDateSaid()) marks << QStringLiteral("summary");
+    if (!window.viewport->legendMark.isEmpty()) marks << QStringLiteral("legend: ") + window.viewport->legendMark;
+    if (panel.StepsView()->OutOfDate()) marks << QStringLiteral("steps");
+    if (panel.WhatItSays().contains(mark)) marks << QStringLiteral("panel note");
+    if (window.lastMessage.contains(mark)) marks << QStringLiteral("status: ") + window.lastMessage;
+    return marks;
+  }
+
+  // A 200 mm cube placed on a new part, held on one side and pushed on the other, and
+  // solved; panel is its study panel. Its solve is quick, and checked on finer meshes.
+  static void SolveANewCube(MainWindow& w, const QString& folder, StudyPanel*& panel) {
+    QString why;
+    w.partSession().OpenEmptySession(folder, "Part1");
+    QVERIFY(w.session && w.session->alive);
+    QVERIFY2(w.bodies().PlaceBody(QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{200, 200, 200}},
+                                              {"atMm", QJsonArray{0, 0, 0}}},
+                                  why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && !w.exporter().exportBusy, 60000);
+    w.workspacesSide().SetWorkspace("Strength");
+    panel = w.study().studyPanel;
+    QVERIFY(panel);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.exporter().exportBusy, 60000);
+    DocumentsTestKit::HoldAndPushBox(w, *panel);
+    if (QTest::currentTestFailed()) return;
+    DocumentsTestKit::SolveInSteel(*panel);
+  }
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+
+  void aSolvedStudyComesBackSolved_data() {
+    QTest::addColumn<QString>("part");  // "new", or "second" beside another new part
+    QTest::addColumn<QString>("away");  // the tab put in front of the part, then left
+    QTest::newRow("new part, a drawing of it") << "new" << "drawing";
+    QTest::newRow("new part, Home") << "new" << "Home";
+    QTest::newRow("second new part, a drawing of it") << "second" << "drawing";
+  }
+  void aSolvedStudyComesBackSolved() {
+    QFETCH(QString, part);
+    QFETCH(QString, away);
+    QTemporaryDir folder;
+    QString why;
+    MainWindow w;
+    StudyPanel* panel = nullptr;
+    QVERIFY(DocumentsTestKit::ShowOnProject(w, folder.path()));
+    if (part == QLatin1String("second")) {
+      QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder.path(), "Part0", why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && !w.exporter().exportBusy, 60000);
+    }
+    SolveANewCube(w, folder.path(), panel);
+    if (QTest::currentTestFailed()) return;
+    // A quick solve is checked on finer meshes than the study is set to; where the check
+    // did not start by itself (a slow solve, under load) it is asked for once the part,
+    // given its material, is measured again.
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
+    if (panel->CheckConvergence(why))
+      QTRY_VERIFY_WITH_TIMEOUT(panel->OutcomeNow() != StudyPanel::Running, 120000);
+    else
+      QCOMPARE(why, QString("No solved study to check."));
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
+    QVERIFY(panel->LastSettlement().record.hasConvergence);
+    QCOMPARE(MarksOf(w, *panel), QStringList());
+    const int tab = w.docs().CurrentDocument();
+    if (away != QLatin1String("Home")) {
+      w.askForDrawingSheet = [](QWidget*, const QString& of, QJsonObject& spec, const QList<SheetEdge>&,
+                                const QString&) {
+        spec = QJsonObject{{"name", "plate drawing"}, {"of", QFileInfo(of).fileName()}, {"sheet", "A3"},
+                           {"template", true}};
+        return true;
+      };
+      QAction* draw = w.Command(QStringLiteral("part.drawing-sheet"));
+      QVERIFY(draw && draw->isEnabled());
+      draw->trigger();
+      QTRY_VERIFY_WITH_TIMEOUT(w.pages().DrawingSheetPageShowing(), 60000);
+    } else {
+      QVERIFY2(w.docs().SwitchToDocument(0, why), qPrintable(why));
+    }
+    QVERIFY(w.docs().CurrentDocument() != tab);
+    QVERIFY2(w.docs().SwitchToDocument(tab, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->FacesOf("load").size(), qsizetype(1), 20000);
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
+    QCOMPARE(MarksOf(w, *panel), QStringList());
+    // The same set-up changed after the way back is a change: its result is of an
+    // earlier set-up, a force typed as 0 too.
+    for (QDoubleSpinBox* box : panel->findChildren<QDoubleSpinBox*>())
+      if (box->property("handId").toString() == "study.force-value") box->setValue(0);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
+    QVERIFY(w.resultPanels().resultPanel.Made()->OutOfDateSaid());
+    QCOMPARE(w.viewport->legendMark, QString("Out of date - Solve again"));
+  }
+};
+
+KESK_GL_TEST(MainWindowStudyDrawingBackTest)
+#include "MainWindowStudyDrawingBackTest.moc"
