@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "BodiesTestKit.h"
 #include "DocumentsTestKit.h"
 
 #include "commands/ToolRow.h"
@@ -95,8 +96,10 @@ class MainWindowStudySolveStateTest : public QObject {
     QVERIFY2(w.docs().SwitchToDocument(plateTab, why), qPrintable(why));
     w.workspacesSide().SetWorkspace("Strength");
     // The part brought back shows its result again once what it waits for has come,
-    // late on a busy machine.
-    QTRY_COMPARE_WITH_TIMEOUT(SolveStateSaid(w), SolveStateAgreed(true, true), 20000);
+    // late on a busy machine: the part's session answers first (it is measured again),
+    // and the faces follow.
+    QVERIFY(BodiesKit::Settled(w));
+    QTRY_COMPARE_WITH_TIMEOUT(SolveStateSaid(w), SolveStateAgreed(true, true), 30000);
   }
 
   // A solved project opened again in the same window after another project was open
