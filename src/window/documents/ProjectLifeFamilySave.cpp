@@ -497,6 +497,7 @@ void ProjectLifeFamily::SaveTabsBehind(int back, QList<int> tried, std::function
     QString why;
     if (tab >= 0 && tab != docs.CurrentDocument() && !docs.SwitchToDocument(tab, why))
       window.SayRefused(QStringLiteral("Going back to the tab Save began on"), why);
+    if (!tried.isEmpty()) NameOpenInTheFile(std::exchange(openSaveBeganOn, QString()));
     if (done) done(true);
     return;
   }
@@ -509,6 +510,9 @@ void ProjectLifeFamily::SaveTabsBehind(int back, QList<int> tried, std::function
     return;
   }
   const QString title = left.value(0);
+  // Each part brought forward names itself open as it is written; the project keeps the
+  // one Save began on.
+  if (tried.isEmpty()) openSaveBeganOn = window.project().shownItemKey;
   tried << docs.documents.at(next - 1).id;
   QString why;
   if (!docs.SwitchToDocument(next, why)) {
@@ -525,6 +529,18 @@ void ProjectLifeFamily::SaveTabsBehind(int back, QList<int> tried, std::function
     if (!whole && done) then = [done](bool) { done(false); };
     self->SaveTabsBehind(back, tried, then);
   });
+}
+
+void ProjectLifeFamily::NameOpenInTheFile(const QString& key) {
+  ProjectFamily& project = window.project();
+  project.shownItemKey = key;
+  // Only a file that holds the rest as the window does is written again for it: what is
+  // unsaved stays the person's to save or leave.
+  if (project.unsaved || project.workingSet.path.isEmpty() || project.workingSet.open == key) return;
+  project.workingSet.open = key;
+  QString why;
+  if (!project.workingSet.Write(project.workingSet.path, window.ShellSays(), why))
+    window.SayRefused(QStringLiteral("Naming the open part in the project file"), why);
 }
 
 void ProjectLifeFamily::WriteThePartsThenLeave() {

@@ -536,14 +536,18 @@ class MainWindowEmptyPartTest : public QObject {
   }
   // File > Save writes every part whose tab is marked, the ones behind the tab in front
   // too: afterwards no tab and no title is marked, the window is on the tab Save was
-  // pressed on, and the way out asks nothing.
+  // pressed on, the project file names that tab's part as open (with Home in front, the
+  // part it named before), and the way out asks nothing.
   void saveWritesThePartsBehindTheTabInFront_data() {
     QTest::addColumn<int>("front");
-    QTest::newRow("the second part in front") << 2;
-    QTest::newRow("home in front") << 0;
+    QTest::addColumn<QString>("open");
+    QTest::newRow("the second part in front") << 2 << "part:Part2";
+    QTest::newRow("the first part in front") << 1 << "part:Part1";
+    QTest::newRow("home in front") << 0 << "part:Part1";
   }
   void saveWritesThePartsBehindTheTabInFront() {
     QFETCH(int, front);
+    QFETCH(QString, open);
     QTemporaryDir dir;
     const QString folder = dir.filePath("Gantry");
     QVERIFY(QDir().mkpath(folder));
@@ -577,7 +581,8 @@ class MainWindowEmptyPartTest : public QObject {
     QCOMPARE(window.docs().CurrentDocument(), 2);
     QVERIFY(window.docs().documentTabs->Unsaved(2));
     QVERIFY2(window.docs().SwitchToDocument(front, why), qPrintable(why));
-    QCOMPARE(window.docs().UnsavedTabsBehind(), (front == 2 ? QList<int>{1} : QList<int>{1, 2}));
+    QCOMPARE(window.docs().UnsavedTabsBehind(),
+             (front == 2 ? QList<int>{1} : front == 1 ? QList<int>{2} : QList<int>{1, 2}));
     QVERIFY(window.isWindowModified());
 
     window.Command("file.save-project")->trigger();
@@ -593,6 +598,8 @@ class MainWindowEmptyPartTest : public QObject {
     Project saved;
     QVERIFY2(saved.Read(projectFile, why), qPrintable(why));
     QVERIFY(saved.Find("part:Part1") && saved.Find("part:Part2"));
+    QCOMPARE(saved.open, open);
+    QCOMPARE(window.project().shownItemKey, open);
 
     bool asked = false;
     QTimer poll;
