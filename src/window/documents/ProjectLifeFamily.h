@@ -117,6 +117,9 @@ class ProjectLifeFamily : public QObject {
   bool KeepWorkFirst(std::function<void(bool whole)> onceSaved = {},
                      std::function<void()> leaveOnceWritten = {});
   bool leavingOnceWritten = false;
+  // The item the project named open when the way out first brought a tab behind forward
+  // to be saved.
+  QString openTheWayOutBeganOn;
   // The leaving that waits for that Save; one who asked it may put what it asked in its
   // place (a sample opened, not only its folder).
   std::function<void()> leaveWaiting;

@@ -611,6 +611,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   if (onceSaved && !window.docs().UnsavedTabsBehind().isEmpty() && !window.project().unsaved &&
       !window.docs().FrontPartUnwritten() && window.sketch().SketchPiecesUnwritten() == 0 &&
       !(window.TheSpecEditor() && window.TheSpecEditor()->dirty)) {
+    // The project left names the tab the way out began on as open, not the last it wrote.
+    if (openTheWayOutBeganOn.isEmpty()) openTheWayOutBeganOn = window.project().shownItemKey;
     QString why;
     if (!window.docs().SwitchToDocument(window.docs().UnsavedTabsBehind().first(), why))
       window.SayRefused(QStringLiteral("Leaving the window"), why);
@@ -644,8 +646,11 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   // The part in front is asked what its tab's mark is asked, so that the question comes
   // exactly when the mark says unsaved work.
   if (!window.project().unsaved && !editorDirty && !window.docs().FrontPartUnwritten() && sketchPieces == 0 &&
-      !tabsBehind)
+      !tabsBehind) {
+    if (onceSaved && !openTheWayOutBeganOn.isEmpty())
+      NameOpenInTheFile(std::exchange(openTheWayOutBeganOn, QString()));
     return true;
+  }
   const qsizetype items = ItemsHeld() + behindUnlisted;
   // The actions are the ones Edit > Undo can take back, so that the count agrees with the
   // Edit menu: a history act is one of them once a step stands for it.
@@ -752,6 +757,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   const int answer = box.exec();
+  // Left as it stands, or not left: the tab in front is the one open.
+  if (answer != QMessageBox::Save) openTheWayOutBeganOn.clear();
   if (answer == QMessageBox::Discard) {
     window.project().NoteSavedPoint();
     if (!onceSaved) tabsOnLeaving = TabsOnLeaving::Discard;
@@ -786,7 +793,14 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
     });
     return false;
   }
-  return SaveWorkBeforeLeaving(std::move(onceSaved));
+  if (!SaveWorkBeforeLeaving(onceSaved)) return false;
+  // The way out asks about the parts behind after its Save, as its question says: it
+  // goes on to them, and the window closes only once none is left unsaved.
+  if (onceSaved && !window.docs().UnsavedTabsBehind().isEmpty()) {
+    onceSaved(true);
+    return false;
+  }
+  return true;
 }
 
 bool ProjectLifeFamily::SaveWorkBeforeLeaving(std::function<void(bool whole)> onceSaved) {

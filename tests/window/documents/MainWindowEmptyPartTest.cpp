@@ -537,17 +537,22 @@ class MainWindowEmptyPartTest : public QObject {
   // File > Save writes every part whose tab is marked, the ones behind the tab in front
   // too: afterwards no tab and no title is marked, the window is on the tab Save was
   // pressed on, the project file names that tab's part as open (with Home in front, the
-  // part it named before), and the way out asks nothing.
+  // part it named before), and the way out asks nothing. The way out's Save, which
+  // brings each part behind forward to ask about it, leaves the file naming the same.
   void saveWritesThePartsBehindTheTabInFront_data() {
     QTest::addColumn<int>("front");
     QTest::addColumn<QString>("open");
-    QTest::newRow("the second part in front") << 2 << "part:Part2";
-    QTest::newRow("the first part in front") << 1 << "part:Part1";
-    QTest::newRow("home in front") << 0 << "part:Part1";
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("the second part in front") << 2 << "part:Part2" << false;
+    QTest::newRow("the first part in front") << 1 << "part:Part1" << false;
+    QTest::newRow("home in front") << 0 << "part:Part1" << false;
+    QTest::newRow("the way out, the second part in front") << 2 << "part:Part2" << true;
+    QTest::newRow("the way out, the first part in front") << 1 << "part:Part1" << true;
   }
   void saveWritesThePartsBehindTheTabInFront() {
     QFETCH(int, front);
     QFETCH(QString, open);
+    QFETCH(bool, quit);
     QTemporaryDir dir;
     const QString folder = dir.filePath("Gantry");
     QVERIFY(QDir().mkpath(folder));
@@ -584,6 +589,16 @@ class MainWindowEmptyPartTest : public QObject {
     QCOMPARE(window.docs().UnsavedTabsBehind(),
              (front == 2 ? QList<int>{1} : front == 1 ? QList<int>{2} : QList<int>{1, 2}));
     QVERIFY(window.isWindowModified());
+    if (quit) {
+      EmptyPartLeaveWithSave(window, projectFile);
+      if (QTest::currentTestFailed()) return;
+      Project left;
+      QVERIFY2(left.Read(projectFile, why), qPrintable(why));
+      QVERIFY(left.Find("part:Part1") && left.Find("part:Part2"));
+      QVERIFY(!EmptyPartRead(folder + "/Part2.cadspec.json").value("solid").toObject().isEmpty());
+      QCOMPARE(left.open, open);
+      return;
+    }
 
     window.Command("file.save-project")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window.isWindowModified(), 60000);
