@@ -120,6 +120,8 @@ class ProjectLifeFamily : public QObject {
   // The item the project named open when the way out first brought a tab behind forward
   // to be saved.
   QString openTheWayOutBeganOn;
+  // Set while the way out goes on after a Save that was whole.
+  bool wayOutGoesOn = false;
   // The leaving that waits for that Save; one who asked it may put what it asked in its
   // place (a sample opened, not only its folder).
   std::function<void()> leaveWaiting;

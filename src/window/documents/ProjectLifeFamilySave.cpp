@@ -604,6 +604,16 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
     return true;
   }
   leaveWaiting = {};
+  // A way out that goes on after its Save keeps the tab it began on; one begun anew,
+  // after another stopped, begins on the tab in front now.
+  if (onceSaved) {
+    if (!std::exchange(wayOutGoesOn, false)) openTheWayOutBeganOn.clear();
+    const QPointer<ProjectLifeFamily> self(this);
+    onceSaved = [self, asked = std::move(onceSaved)](bool whole) {
+      if (self) self->wayOutGoesOn = whole;
+      asked(whole);
+    };
+  }
   // The way out (the one asker that goes on once saved) closes no tab one by one, as
   // opening another project does: a part behind the tab in front whose edits no file
   // holds is asked about here. It comes to the front when the front has nothing to
