@@ -103,6 +103,11 @@ class ProjectLifeFamily : public QObject {
   // on (the document back, 0 for Home); a part tried once is not tried again. done hears
   // whether every part was kept whole, once all are written.
   void SaveTabsBehind(int back, QList<int> tried, std::function<void(bool whole)> done = {});
+  // The item the project named open when Save began bringing the parts behind forward.
+  QString openSaveBeganOn;
+  // The project names key as open again once a Save that brought other tabs forward is
+  // done, and its file says so when it holds all else as the window does.
+  void NameOpenInTheFile(const QString& key);
   void ForgetOwnAutosave();
   // True when the working set may be dropped: saved, discarded, or nothing unsaved.
   // leaveOnceWritten is the leaving itself (another project opened): when a Save must
@@ -112,6 +117,11 @@ class ProjectLifeFamily : public QObject {
   bool KeepWorkFirst(std::function<void(bool whole)> onceSaved = {},
                      std::function<void()> leaveOnceWritten = {});
   bool leavingOnceWritten = false;
+  // The item the project named open when the way out first brought a tab behind forward
+  // to be saved.
+  QString openTheWayOutBeganOn;
+  // Set while the way out goes on after a Save that was whole.
+  bool wayOutGoesOn = false;
   // The leaving that waits for that Save; one who asked it may put what it asked in its
   // place (a sample opened, not only its folder).
   std::function<void()> leaveWaiting;

@@ -497,6 +497,7 @@ void ProjectLifeFamily::SaveTabsBehind(int back, QList<int> tried, std::function
     QString why;
     if (tab >= 0 && tab != docs.CurrentDocument() && !docs.SwitchToDocument(tab, why))
       window.SayRefused(QStringLiteral("Going back to the tab Save began on"), why);
+    if (!tried.isEmpty()) NameOpenInTheFile(std::exchange(openSaveBeganOn, QString()));
     if (done) done(true);
     return;
   }
@@ -509,6 +510,9 @@ void ProjectLifeFamily::SaveTabsBehind(int back, QList<int> tried, std::function
     return;
   }
   const QString title = left.value(0);
+  // Each part brought forward names itself open as it is written; the project keeps the
+  // one Save began on.
+  if (tried.isEmpty()) openSaveBeganOn = window.project().shownItemKey;
   tried << docs.documents.at(next - 1).id;
   QString why;
   if (!docs.SwitchToDocument(next, why)) {
@@ -525,6 +529,18 @@ void ProjectLifeFamily::SaveTabsBehind(int back, QList<int> tried, std::function
     if (!whole && done) then = [done](bool) { done(false); };
     self->SaveTabsBehind(back, tried, then);
   });
+}
+
+void ProjectLifeFamily::NameOpenInTheFile(const QString& key) {
+  ProjectFamily& project = window.project();
+  project.shownItemKey = key;
+  // Only a file that holds the rest as the window does is written again for it: what is
+  // unsaved stays the person's to save or leave.
+  if (project.unsaved || project.workingSet.path.isEmpty() || project.workingSet.open == key) return;
+  project.workingSet.open = key;
+  QString why;
+  if (!project.workingSet.Write(project.workingSet.path, window.ShellSays(), why))
+    window.SayRefused(QStringLiteral("Naming the open part in the project file"), why);
 }
 
 void ProjectLifeFamily::WriteThePartsThenLeave() {
@@ -588,6 +604,16 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
     return true;
   }
   leaveWaiting = {};
+  // A way out that goes on after its Save keeps the tab it began on; one begun anew,
+  // after another stopped, begins on the tab in front now.
+  if (onceSaved) {
+    if (!std::exchange(wayOutGoesOn, false)) openTheWayOutBeganOn.clear();
+    const QPointer<ProjectLifeFamily> self(this);
+    onceSaved = [self, asked = std::move(onceSaved)](bool whole) {
+      if (self) self->wayOutGoesOn = whole;
+      asked(whole);
+    };
+  }
   // The way out (the one asker that goes on once saved) closes no tab one by one, as
   // opening another project does: a part behind the tab in front whose edits no file
   // holds is asked about here. It comes to the front when the front has nothing to
@@ -595,6 +621,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   if (onceSaved && !window.docs().UnsavedTabsBehind().isEmpty() && !window.project().unsaved &&
       !window.docs().FrontPartUnwritten() && window.sketch().SketchPiecesUnwritten() == 0 &&
       !(window.TheSpecEditor() && window.TheSpecEditor()->dirty)) {
+    // The project left names the tab the way out began on as open, not the last it wrote.
+    if (openTheWayOutBeganOn.isEmpty()) openTheWayOutBeganOn = window.project().shownItemKey;
     QString why;
     if (!window.docs().SwitchToDocument(window.docs().UnsavedTabsBehind().first(), why))
       window.SayRefused(QStringLiteral("Leaving the window"), why);
@@ -628,8 +656,11 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   // The part in front is asked what its tab's mark is asked, so that the question comes
   // exactly when the mark says unsaved work.
   if (!window.project().unsaved && !editorDirty && !window.docs().FrontPartUnwritten() && sketchPieces == 0 &&
-      !tabsBehind)
+      !tabsBehind) {
+    if (onceSaved && !openTheWayOutBeganOn.isEmpty())
+      NameOpenInTheFile(std::exchange(openTheWayOutBeganOn, QString()));
     return true;
+  }
   const qsizetype items = ItemsHeld() + behindUnlisted;
   // The actions are the ones Edit > Undo can take back, so that the count agrees with the
   // Edit menu: a history act is one of them once a step stands for it.
@@ -736,6 +767,8 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
   const int answer = box.exec();
+  // Left as it stands, or not left: the tab in front is the one open.
+  if (answer != QMessageBox::Save) openTheWayOutBeganOn.clear();
   if (answer == QMessageBox::Discard) {
     window.project().NoteSavedPoint();
     if (!onceSaved) tabsOnLeaving = TabsOnLeaving::Discard;
@@ -770,7 +803,14 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
     });
     return false;
   }
-  return SaveWorkBeforeLeaving(std::move(onceSaved));
+  if (!SaveWorkBeforeLeaving(onceSaved)) return false;
+  // The way out asks about the parts behind after its Save, as its question says: it
+  // goes on to them, and the window closes only once none is left unsaved.
+  if (onceSaved && !window.docs().UnsavedTabsBehind().isEmpty()) {
+    onceSaved(true);
+    return false;
+  }
+  return true;
 }
 
 bool ProjectLifeFamily::SaveWorkBeforeLeaving(std::function<void(bool whole)> onceSaved) {

@@ -536,14 +536,23 @@ class MainWindowEmptyPartTest : public QObject {
   }
   // File > Save writes every part whose tab is marked, the ones behind the tab in front
   // too: afterwards no tab and no title is marked, the window is on the tab Save was
-  // pressed on, and the way out asks nothing.
+  // pressed on, the project file names that tab's part as open (with Home in front, the
+  // part it named before), and the way out asks nothing. The way out's Save, which
+  // brings each part behind forward to ask about it, leaves the file naming the same.
   void saveWritesThePartsBehindTheTabInFront_data() {
     QTest::addColumn<int>("front");
-    QTest::newRow("the second part in front") << 2;
-    QTest::newRow("home in front") << 0;
+    QTest::addColumn<QString>("open");
+    QTest::addColumn<bool>("quit");
+    QTest::newRow("the second part in front") << 2 << "part:Part2" << false;
+    QTest::newRow("the first part in front") << 1 << "part:Part1" << false;
+    QTest::newRow("home in front") << 0 << "part:Part1" << false;
+    QTest::newRow("the way out, the second part in front") << 2 << "part:Part2" << true;
+    QTest::newRow("the way out, the first part in front") << 1 << "part:Part1" << true;
   }
   void saveWritesThePartsBehindTheTabInFront() {
     QFETCH(int, front);
+    QFETCH(QString, open);
+    QFETCH(bool, quit);
     QTemporaryDir dir;
     const QString folder = dir.filePath("Gantry");
     QVERIFY(QDir().mkpath(folder));
@@ -577,8 +586,19 @@ class MainWindowEmptyPartTest : public QObject {
     QCOMPARE(window.docs().CurrentDocument(), 2);
     QVERIFY(window.docs().documentTabs->Unsaved(2));
     QVERIFY2(window.docs().SwitchToDocument(front, why), qPrintable(why));
-    QCOMPARE(window.docs().UnsavedTabsBehind(), (front == 2 ? QList<int>{1} : QList<int>{1, 2}));
+    QCOMPARE(window.docs().UnsavedTabsBehind(),
+             (front == 2 ? QList<int>{1} : front == 1 ? QList<int>{2} : QList<int>{1, 2}));
     QVERIFY(window.isWindowModified());
+    if (quit) {
+      EmptyPartLeaveWithSave(window, projectFile);
+      if (QTest::currentTestFailed()) return;
+      Project left;
+      QVERIFY2(left.Read(projectFile, why), qPrintable(why));
+      QVERIFY(left.Find("part:Part1") && left.Find("part:Part2"));
+      QVERIFY(!EmptyPartRead(folder + "/Part2.cadspec.json").value("solid").toObject().isEmpty());
+      QCOMPARE(left.open, open);
+      return;
+    }
 
     window.Command("file.save-project")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(!window.isWindowModified(), 60000);
@@ -593,6 +613,8 @@ class MainWindowEmptyPartTest : public QObject {
     Project saved;
     QVERIFY2(saved.Read(projectFile, why), qPrintable(why));
     QVERIFY(saved.Find("part:Part1") && saved.Find("part:Part2"));
+    QCOMPARE(saved.open, open);
+    QCOMPARE(window.project().shownItemKey, open);
 
     bool asked = false;
     QTimer poll;

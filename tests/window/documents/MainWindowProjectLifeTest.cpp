@@ -389,7 +389,8 @@ class MainWindowProjectLifeTest : public QObject {
   // counting the project's parts once and naming no tab apart; its Save writes each part
   // as an item of the project left, before the other is opened, and no tab asks again.
   // A part written after the leaving was listed in the next project instead, by a path
-  // out of its folder, and never in its own.
+  // out of its folder, and never in its own. The project left still names as open the
+  // part it named when the question came, not the last part its Save brought forward.
   void openingAnotherProjectAsksOnceForThePartsBehind_data() {
     QTest::addColumn<bool>("newPart");
     QTest::addColumn<bool>("sample");
@@ -462,6 +463,7 @@ class MainWindowProjectLifeTest : public QObject {
     const QStringList parts =
         newPart ? QStringList{"Bracket:Bracket.stl", "Part2:Part2.stl"} : QStringList{"Bracket:Bracket.stl"};
     QCOMPARE(listed, parts);
+    QCOMPARE(left.open, QStringLiteral("part:Bracket"));
     QCOMPARE(asked, QStringList{"Unsaved work in this window"});
     QVERIFY2(!details.isEmpty() && details.first().startsWith("UnsavedWorkBox: " + counted) &&
                  !details.first().contains("Other tabs"),
