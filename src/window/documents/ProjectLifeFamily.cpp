@@ -111,6 +111,10 @@ void ProjectLifeFamily::LoadProject(const QString& folder) {
       window.SayRefused(kOpeningProjectFile, reason);
     return;
   }
+  if (QString owed; window.docs().AnswersOwed(owed)) {
+    window.SayRefused(kOpeningProjectFile, owed);
+    return;
+  }
   if (!KeepWorkFirst()) return;
   FirstRun::Note();
   window.ShowFirstRunPage(false);
@@ -200,6 +204,9 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
     reason = ProjectRefusedForPerson(file, fault) + QLatin1Char('\n') + reason;
     return false;
   }
+  // A tab that still waits for an answer cannot close: the project would open beside it
+  // with none of its own tabs begun. The window stays as it is until the answer has come.
+  if (window.docs().AnswersOwed(reason)) return false;
   if (!KeepWorkFirst()) {
     reason = QStringLiteral("Unsaved changes. Save or discard them before opening a project.");
     return false;
