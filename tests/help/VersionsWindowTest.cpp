@@ -69,6 +69,20 @@ EngineReply VersionsReplyOf(int exitCode, const QByteArray& out, const QString& 
   return reply;
 }
 
+// Check for Versions pressed once the window's first read of the list kept here is
+// answered: that read's reply refills the table whenever it comes, after a check's too.
+// The check is waited on as long as the window itself waits for the engine's answer;
+// true once the check's list is in the table.
+bool CheckedAfterTheFirstRead(VersionsWindow* window) {
+  const VersionsWindow::Waits waits;
+  const QString reading = QStringLiteral("reading the list of versions kept on this machine...");
+  if (!QTest::qWaitFor([window, &reading] { return window->status->text() != reading; }, waits.listMs + 10000))
+    return false;
+  window->check->click();
+  return QTest::qWaitFor([window] { return window->check->isEnabled(); }, waits.checkMs + 10000) &&
+         window->table->rowCount() == 4;
+}
+
 }  // namespace
 
 class VersionsWindowTest : public QObject {
@@ -288,9 +302,7 @@ class VersionsWindowTest : public QObject {
     QFETCH(bool, corrupt);
     QFETCH(QString, said);
     VersionsWindow* window = ShowVersionsWindow(parent.get());
-    QTRY_VERIFY(window->check->isEnabled());
-    window->check->click();
-    QTRY_COMPARE(window->table->rowCount(), 4);
+    QVERIFY2(CheckedAfterTheFirstRead(window), qPrintable(window->status->text()));
     if (corrupt) qputenv("KESK_STANDIN_UPDATES_CORRUPT", "1");
     const QString path =
         QDir(VersionsData()).filePath(QStringLiteral("downloads/kesk-%1-linux-x86_64.AppImage").arg(version));
@@ -320,9 +332,7 @@ class VersionsWindowTest : public QObject {
   void DownloadOfAnUnlistedOrOptionVersion() {
     qputenv("KESK_STANDIN_RUN_LOG", "runs.log");
     VersionsWindow* window = ShowVersionsWindow(parent.get());
-    QTRY_VERIFY(window->check->isEnabled());
-    window->check->click();
-    QTRY_COMPARE(window->table->rowCount(), 4);
+    QVERIFY2(CheckedAfterTheFirstRead(window), qPrintable(window->status->text()));
     const int runs = VersionsRuns().size();
     QString why;
     QString operand;
@@ -370,9 +380,7 @@ class VersionsWindowTest : public QObject {
   // A refill while a download runs leaves the new button alone; a closed window hears nothing.
   void ARefillAndAClosedWindow() {
     VersionsWindow* window = ShowVersionsWindow(parent.get());
-    QTRY_VERIFY(window->check->isEnabled());
-    window->check->click();
-    QTRY_COMPARE(window->table->rowCount(), 4);
+    QVERIFY2(CheckedAfterTheFirstRead(window), qPrintable(window->status->text()));
     qputenv("KESK_STANDIN_RUN_SLEEP_MS", "20000");
     QPointer<QPushButton> pressed = VersionsButton(window, "0.2.0-standin");
     pressed->click();

@@ -117,14 +117,26 @@ bool DocumentsFamily::CanLeaveDocument(QString& why) const {
     return false;
   }
   // An answer on its way belongs to the part in front: parked, the part would miss it.
+  return !FrontOwesAnswers(*front, why);
+}
+
+bool DocumentsFamily::FrontOwesAnswers(const OpenDocument& front, QString& why) const {
   const EngineSession* session = window.Session();
   const int running = session ? int(session->waiting.size()) : 0;
-  if (running > 0) {
-    why = QStringLiteral("%1 has %2 running. Wait for them to finish.")
-              .arg(front->title, Count(running, QStringLiteral("operation"), QString()));
-    return false;
-  }
+  if (running == 0) return false;
+  why = QStringLiteral("%1 has %2 running. Wait for them to finish.")
+            .arg(front.title, Count(running, QStringLiteral("operation"), QString()));
   return true;
+}
+
+bool DocumentsFamily::AnswersOwed(QString& why) const {
+  if (const OpenDocument* front = DocumentInFront(); front && FrontOwesAnswers(*front, why)) return true;
+  for (const OpenDocument& document : documents) {
+    if (!document.busy) continue;
+    why = DocumentsBusy(document);
+    return true;
+  }
+  return false;
 }
 
 QString DocumentsFamily::NoPartIn(const QString& kind) {

@@ -89,6 +89,10 @@ class DocumentsFamily : public QObject {
   bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why);
   bool BeginDocument(const QString& kind, const QString& name, const QString& path);
   bool CanLeaveDocument(QString& why) const;
+  // Whether a tab waits for an answer: the part in front for its session's, or a tab
+  // busy with a task of its own. Such a tab cannot close until it has come; why says
+  // which tab waits.
+  bool AnswersOwed(QString& why) const;
   void DocumentBusy(int id, bool busy, const QString& what);
   const OpenDocument* DocumentById(int id) const;
   // The record of the tab in front; null while Home is.
@@ -166,5 +170,7 @@ class DocumentsFamily : public QObject {
   bool projectUnsavedSaid = false;
 
  private:
+  bool FrontOwesAnswers(const OpenDocument& front, QString& why) const;
+
   DocumentsContext& window;
 };

@@ -112,6 +112,10 @@ void ProjectLifeFamily::LoadProject(const QString& folder) {
       window.SayRefused(kOpeningProjectFile, reason);
     return;
   }
+  if (QString owed; window.docs().AnswersOwed(owed)) {
+    window.SayRefused(kOpeningProjectFile, owed);
+    return;
+  }
   const QPointer<ProjectLifeFamily> self(this);
   // A folder made for the load and taken away again when the load waited is not loaded.
   if (!KeepWorkFirst({}, [self, folder] {
@@ -208,6 +212,9 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
     reason = ProjectRefusedForPerson(file, fault) + QLatin1Char('\n') + reason;
     return false;
   }
+  // A tab that still waits for an answer cannot close: the project would open beside it
+  // with none of its own tabs begun. The window stays as it is until the answer has come.
+  if (window.docs().AnswersOwed(reason)) return false;
   const QPointer<ProjectLifeFamily> self(this);
   if (!KeepWorkFirst({}, [self, file] {
         QString why;

@@ -173,6 +173,15 @@ ProjectLifeTabPart ProjectLifeTabPartOf(const OpenDocument& tab, const Project& 
   return ProjectLifeTabPart::Elsewhere;
 }
 
+// An edit of the part sent and not yet answered is the part's latest state, which its
+// file does not hold yet: a save waits for the answer as it waits for a part being
+// written. Saved elsewhere, the project opens there at once, and a part still owing an
+// answer could not be put back in its tab.
+bool ProjectLifeAnswerOwed(ProjectLifeContext& window) {
+  const EngineSession* session = window.Session();
+  return session && session->alive && !session->waiting.isEmpty();
+}
+
 }  // namespace
 
 QString ProjectLifeFamily::NothingToSaveYet(const QString& emptyProject) {
@@ -337,7 +346,7 @@ QString ProjectLifeFamily::NameTheFolderAtFirstSave(const QString& file) {
 }
 
 void ProjectLifeFamily::SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved) {
-  if (PartOnItsWay()) {
+  if (PartOnItsWay() || ProjectLifeAnswerOwed(window)) {
     if (!window.project().pendingSaveTarget.isEmpty()) {
       // A second save while one waits changes nothing, and says what the first waits for.
       window.SayEngine(QStringLiteral("Still waiting for %1 to finish saving; the project is saved once it has, "
@@ -411,7 +420,7 @@ void ProjectLifeFamily::SaveProjectAt(const QString& target, std::function<void(
 void ProjectLifeFamily::SaveWaitTick() {
   const qint64 elapsed = QDateTime::currentMSecsSinceEpoch() - saveWaitStartedMs;
   const bool ranOut = elapsed > saveWaitLimitMs;
-  if (PartOnItsWay() && !ranOut) return;
+  if ((PartOnItsWay() || ProjectLifeAnswerOwed(window)) && !ranOut) return;
   saveWaitTimer->stop();
   const QString target = window.project().pendingSaveTarget;
   window.project().pendingSaveTarget.clear();

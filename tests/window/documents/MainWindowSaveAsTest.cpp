@@ -155,6 +155,35 @@ class MainWindowSaveAsTest : public QObject {
     DocumentsTestKit::StudyCameBackSolved(again, solvedRows, study);
   }
 
+  // Saved into another folder while an edit of its part is still on its way, the project
+  // waits for the engine's answer, writes the part as it then stands, and opens there with
+  // the part on its session: opened at once, the part's tab could not be put back.
+  void aSaveElsewhereWaitsForAnEditOnItsWay() {
+    // Every answer comes late, as on a busy machine.
+    KeskTest::Env late("KESK_STANDIN_ANSWER_MS", "400");
+    QTemporaryDir root;
+    const QString from = root.filePath("From");
+    const QString to = root.filePath("To");
+    QVERIFY(QDir().mkpath(from));
+    QVERIFY(QDir().mkpath(to));
+    MainWindow w;
+    QVERIFY(DocumentsTestKit::ShowOnProject(w, from));
+    QString why;
+    QVERIFY2(DocumentsTestKit::DrawBoxPart(w, from, kSaveAsPart, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w), 60000);
+    QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(from).filePath("From.keskproj.json")));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session->waiting.isEmpty(), 20000);
+    QVERIFY2(w.bodies().PlaceBody(QJsonObject{{"kind", "box"},
+                                              {"sizeMm", QJsonArray{10, 10, 10}},
+                                              {"atMm", QJsonArray{0, 0, 8}}},
+                                  why),
+             qPrintable(why));
+    QVERIFY(!w.session->waiting.isEmpty());
+    QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(to).filePath("To.keskproj.json")));
+    QTRY_COMPARE_WITH_TIMEOUT(w.projectRoot, to, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(DocumentsTestKit::BoxPartOpen(w) && QDir::cleanPath(w.session->folder) == to, 30000);
+  }
+
   // The recent tile of the project open already, none of whose items could be shown,
   // says why rather than bring forward nothing.
   void theOpenProjectShowingNothingSaysWhy() {
