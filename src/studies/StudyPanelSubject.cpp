@@ -376,6 +376,9 @@ void StudyPanel::NoteMaterialChoice() {
   material->clear();
   material->addItem(QStringLiteral("Custom"), QString());
   const bool read = libraryAnswered && libraryRefusal.isEmpty();
+  // A card chosen before the library is read again stays the study's: the list is empty
+  // while it is read, and the card is chosen again once it is listed.
+  if (!read && !kept.isEmpty() && !kept.startsWith(QLatin1String("std:"))) pendingCard = kept;
   MaterialShelf shelf;
   if (read) {
     shelf = ShelfFor(library, StudyNeeds::Strength);

@@ -358,6 +358,7 @@ class MainWindowStudySettleTest : public QObject {
     QTest::newRow("the card again") << "Steel-S235" << QString() << false;
     QTest::newRow("figures of its own") << QString() << "70000" << true;
     QTest::newRow("another card") << "Aluminium-6061-T6" << QString() << true;
+    QTest::newRow("the library read again") << "read again" << QString() << false;
   }
   void aCardAndItsFiguresAreOneMaterial() {
     QFETCH(QString, card);
@@ -374,7 +375,12 @@ class MainWindowStudySettleTest : public QObject {
     settled.setup = panel->SetupNow();
     QCOMPARE(settled.setup.value("material").toObject(), (QJsonObject{{"name", "Steel-S235"}}));
     panel->Settle(settled);
-    if (card.isEmpty()) {
+    if (card == "read again") {
+      // The card is the study's while the library is read and once it is listed again.
+      panel->AskTheMaterialLibrary();
+      QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
+      QCOMPARE(panel->MaterialChosenName(), QString("Steel-S235"));
+    } else if (card.isEmpty()) {
       QVERIFY2(panel->SetControl("StudyMaterialChoice", "Custom", reason), qPrintable(reason));
       QVERIFY(panel->SetupNow().value("material").toObject().contains("youngsModulusMPa"));
     } else {
