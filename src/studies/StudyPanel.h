@@ -235,6 +235,10 @@ class StudyPanel : public QWidget {
   // time allowed, so that a changed material, support or load tells the shown result from
   // the set-up beside it.
   QJsonObject SetupNow() const;
+  // A set-up with its material as what it is: figures that are a card's own, under the
+  // card's id or the name it is shown by, are written as that card, so that a result
+  // solved with the card answers the typed row the card filled.
+  QJsonObject SetUpByCard(QJsonObject setup) const;
   // The element size and order the next solve would mesh with.
   QJsonObject MeshNow() const;
   // Writes "<name>.study.json" beside the part; operand is the file name made safe to

@@ -13,6 +13,7 @@
 #include "records/ConditionCarry.h"
 #include "records/MaterialShelf.h"
 
+#include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -375,6 +376,9 @@ void StudyPanel::NoteMaterialChoice() {
   material->clear();
   material->addItem(QStringLiteral("Custom"), QString());
   const bool read = libraryAnswered && libraryRefusal.isEmpty();
+  // A card chosen before the library is read again stays the study's: the list is empty
+  // while it is read, and the card is chosen again once it is listed.
+  if (!read && !kept.isEmpty() && !kept.startsWith(QLatin1String("std:"))) pendingCard = kept;
   MaterialShelf shelf;
   if (read) {
     shelf = ShelfFor(library, StudyNeeds::Strength);
@@ -584,6 +588,40 @@ void StudyPanel::FollowPartMaterial(const QString& was, const QString& now) {
   if (!offered) kept.name.clear();
   TakeMaterial(kept);
   NoteWhatCanBeRun();
+}
+
+QJsonObject StudyPanel::SetUpByCard(QJsonObject setup) const {
+  QJsonObject given = setup.value(QLatin1String("material")).toObject();
+  const QString name = given.value(QLatin1String("name")).toString().trimmed();
+  if (!given.contains(QLatin1String("youngsModulusMPa")) || name.isEmpty()) return setup;
+  // A figure as the form's box holds it: the card's own is rounded and bounded there.
+  const auto held = [](const QDoubleSpinBox* box, double value) {
+    if (!box) return value;
+    const double scale = std::pow(10.0, box->decimals());
+    return std::clamp(std::round(value * scale) / scale, box->minimum(), box->maximum());
+  };
+  const auto figure = [&given](const char* key) { return given.value(QLatin1String(key)).toDouble(0); };
+  const auto named = [&name](const QString& card) { return name == card || name == MaterialCardShown(card); };
+  const auto same = [&](const MaterialEntry& card) {
+    return named(card.name) &&
+           figure("youngsModulusMPa") == held(youngs, SubjectCardField(card, "YoungsModulus")) &&
+           figure("poissonsRatio") == held(poisson, SubjectCardField(card, "PoissonRatio")) &&
+           figure("yieldMPa") == held(yield, SubjectCardField(card, "YieldStrength")) &&
+           figure("densityKgM3") == held(density, SubjectCardField(card, "Density"));
+  };
+  QString card;
+  const auto listed = std::find_if(library.cbegin(), library.cend(), same);
+  if (listed != library.cend()) card = listed->name;
+  // A card the library has not listed yet holds the figures it filled the form with, and
+  // is chosen again as soon as it is listed: it is still the material.
+  else if (!pendingCard.isEmpty() && named(pendingCard))
+    card = pendingCard;
+  if (card.isEmpty()) return setup;
+  for (const char* key : {"youngsModulusMPa", "poissonsRatio", "yieldMPa", "densityKgM3"})
+    given.remove(QLatin1String(key));
+  given.insert(QStringLiteral("name"), card);
+  setup.insert(QStringLiteral("material"), given);
+  return setup;
 }
 
 QString StudyPanel::MaterialChosenName() const {

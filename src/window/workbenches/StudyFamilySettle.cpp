@@ -502,16 +502,17 @@ bool StudyFamily::MarkStudyOutOfDate() {
                                      QStringLiteral("faces"))))
     return false;
   // Another part than the result was made on, or another material, support or load than
-  // it was solved with: either way the result beside them is not theirs.
+  // it was solved with: either way the result beside them is not theirs. A card and the
+  // figures it filled the form with are one material.
   const bool partKnown = !shownResultSpec.isEmpty() && !window.PartSpec().isEmpty();
   const bool setupKnown = !shownResultSetup.isEmpty();
   if (!partKnown && !setupKnown) return false;
   // A result of a 9 mm mesh does not answer a study now set to 2 mm, even when the solve
   // at 2 mm was stopped before it answered.
-  const bool stale =
-      (partKnown && SettledShapeOf(shownResultSpec) != SettledShapeOf(window.PartSpec())) ||
-      (setupKnown && studyPanel->SetupNow() != shownResultSetup) ||
-      SettledMeshDiffers(studyPanel->MeshNow(), shownResultMesh);
+  const bool stale = (partKnown && SettledShapeOf(shownResultSpec) != SettledShapeOf(window.PartSpec())) ||
+                     (setupKnown && studyPanel->SetUpByCard(studyPanel->SetupNow()) !=
+                                        studyPanel->SetUpByCard(shownResultSetup)) ||
+                     SettledMeshDiffers(studyPanel->MeshNow(), shownResultMesh);
   const bool was = studyPanel->StepsView()->OutOfDate();
   studyPanel->StepsView()->SetOutOfDate(stale);
   return stale && !was;

@@ -347,6 +347,50 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(window.lastMessage, stale ? QString("con-rod: Out of date - Solve again") : QString());
   }
 
+  // A result solved with a card answers the same card's figures, as the typed row holds
+  // them once the card has filled it, and the card itself; other figures or another card
+  // are another material.
+  void aCardAndItsFiguresAreOneMaterial_data() {
+    QTest::addColumn<QString>("card");    // the card chosen after the solve, or none
+    QTest::addColumn<QString>("youngs");  // a Young's modulus typed over it, or none
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("the card's own figures") << QString() << QString() << false;
+    QTest::newRow("the card again") << "Steel-S235" << QString() << false;
+    QTest::newRow("figures of its own") << QString() << "70000" << true;
+    QTest::newRow("another card") << "Aluminium-6061-T6" << QString() << true;
+    QTest::newRow("the library read again") << "read again" << QString() << false;
+  }
+  void aCardAndItsFiguresAreOneMaterial() {
+    QFETCH(QString, card);
+    QFETCH(QString, youngs);
+    QFETCH(bool, stale);
+    MainWindow window;
+    StudyPanel* panel = window.study().studyPanel;
+    panel->AskTheMaterialLibrary();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
+    QString reason;
+    QVERIFY2(panel->SetBodyMaterial("Solid1", "Steel-S235", reason), qPrintable(reason));
+    StudyPanel::Settlement settled = SolvedOf("con-rod", "Solved.");
+    settled.mesh = panel->MeshNow();
+    settled.setup = panel->SetupNow();
+    QCOMPARE(settled.setup.value("material").toObject(), (QJsonObject{{"name", "Steel-S235"}}));
+    panel->Settle(settled);
+    if (card == "read again") {
+      // The card is the study's while the library is read and once it is listed again.
+      panel->AskTheMaterialLibrary();
+      QTRY_VERIFY_WITH_TIMEOUT(panel->LibraryAnswered(), 20000);
+      QCOMPARE(panel->MaterialChosenName(), QString("Steel-S235"));
+    } else if (card.isEmpty()) {
+      QVERIFY2(panel->SetControl("StudyMaterialChoice", "Custom", reason), qPrintable(reason));
+      QVERIFY(panel->SetupNow().value("material").toObject().contains("youngsModulusMPa"));
+    } else {
+      QVERIFY2(panel->SetBodyMaterial("Solid1", card, reason), qPrintable(reason));
+    }
+    if (!youngs.isEmpty()) QVERIFY2(panel->SetControl("StudyYoungs", youngs, reason), qPrintable(reason));
+    window.study().NoteStudyOutOfDate();
+    QCOMPARE(panel->StepsView()->OutOfDate(), stale);
+  }
+
   // A refusal left on the info line goes once the next change to the set-up is made;
   // while nothing changed it stays, still the last word.
   void aRefusalGoesWithTheNextChange_data() {
