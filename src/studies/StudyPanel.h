@@ -164,6 +164,9 @@ class StudyPanel : public QWidget {
   // that held was holds now, or no material when the part has none; a card of its own
   // stands.
   void FollowPartMaterial(const QString& was, const QString& now);
+  // The project's folder was renamed from from to to: the part and the runs the panel
+  // holds are the same ones there.
+  void SubjectFolderMoved(const QString& from, const QString& to);
   QString MaterialChosenName() const;
   bool ListingBodies() const;
   int BodiesListed() const;

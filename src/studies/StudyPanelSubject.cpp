@@ -10,6 +10,7 @@
 #include "common/RecordFields.h"
 #include "common/Style.h"
 #include "studies/BodyMaterials.h"
+#include "studies/MovedPaths.h"
 #include "records/ConditionCarry.h"
 #include "records/MaterialShelf.h"
 
@@ -588,6 +589,21 @@ void StudyPanel::FollowPartMaterial(const QString& was, const QString& now) {
   if (!offered) kept.name.clear();
   TakeMaterial(kept);
   NoteWhatCanBeRun();
+}
+
+void StudyPanel::SubjectFolderMoved(const QString& from, const QString& to) {
+  using MovedPaths::Move;
+  for (QString* path : {&subjectPath, &stoodPath, &runPath, &outcomeOf, &materialOf, &loadOf, &restoringFor,
+                        &sizeTypedOn, &settlement.runFolder})
+    Move(*path, from, to);
+  MovedPaths::MoveKeys(keptMaterials, from, to);
+  MovedPaths::MoveKeys(keptNames, from, to);
+  MovedPaths::MoveKeys(keptSizes, from, to);
+  MovedPaths::MoveKeys(keptLoads, from, to);
+  MovedPaths::MoveKeys(keptSetups, from, to);
+  MovedPaths::MoveKeys(keptOutcomes, from, to);
+  for (KeptOutcome& kept : keptOutcomes) Move(kept.settlement.runFolder, from, to);
+  MovedPaths::MoveAll(setUpHere, from, to);
 }
 
 QJsonObject StudyPanel::SetUpByCard(QJsonObject setup) const {

@@ -2,6 +2,7 @@
 
 #include "common/Style.h"
 #include "studies/BodyMaterials.h"
+#include "studies/MovedPaths.h"
 #include "records/ConditionCarry.h"
 
 #include <QComboBox>
@@ -143,6 +144,18 @@ void ThermalPanel::FollowPartMaterial(const QString& was, const QString& now) {
   kept.card = now;
   TakeMaterial(kept);
   if (!pendingCard.isEmpty() && libraryAnswered) NoteMaterialChoice();
+}
+
+void ThermalPanel::SubjectFolderMoved(const QString& from, const QString& to) {
+  using MovedPaths::Move;
+  for (QString* path :
+       {&subjectPath, &stoodPart, &runPath, &outcomeOf, &materialOf, &loadOf, &restoringFor, &settlement.runFolder})
+    Move(*path, from, to);
+  MovedPaths::MoveKeys(keptMaterials, from, to);
+  MovedPaths::MoveKeys(keptLoads, from, to);
+  MovedPaths::MoveKeys(keptOutcomes, from, to);
+  for (KeptOutcome& kept : keptOutcomes) Move(kept.settlement.runFolder, from, to);
+  MovedPaths::MoveAll(setUpHere, from, to);
 }
 
 void ThermalPanel::TradeMaterialFor(const QString& part) {

@@ -122,6 +122,9 @@ class ThermalPanel : public QWidget {
   // The part's card went from was to now: a study that held was, the part's card it was
   // offered or the same card chosen, holds now, or no material when the part has none.
   void FollowPartMaterial(const QString& was, const QString& now);
+  // The project's folder was renamed from from to to: the part and the runs the panel
+  // holds are the same ones there.
+  void SubjectFolderMoved(const QString& from, const QString& to);
 
   // Meshing without solving (ThermalPanelMesh.cpp): the thermal spec written beside the
   // part, the engine's mesh verb streamed, and the mesh kept against the size, the

@@ -21,6 +21,7 @@
 #include "sheets/SectionView.h"
 #include "studies/RecordDock.h"
 #include "studies/StudyPanel.h"
+#include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
@@ -120,6 +121,10 @@ void DocumentsAnswers::ProjectFolderMoved(const QString& from, const QString& to
   for (QString* path : {&study.fieldPath, &study.fieldMeshPath, &study.stressRecordPath, &study.thermalRecordPath,
                         &study.lastReportPath})
     moved(*path);
+  // The studies write their set-ups beside the part they hold: in the renamed folder, not
+  // in the one gone.
+  if (StudyPanel* stress = study.studyPanel.Made()) stress->SubjectFolderMoved(from, to);
+  if (ThermalPanel* heat = study.thermalPanel.Made()) heat->SubjectFolderMoved(from, to);
   if (SpecEditor* editor = window.specPage().specEditor) moved(editor->path);
   // The Assist page reads the project's folder anew, keeping what it holds now.
   const AssistPage* page = window.assistSide().assistLater.page.Made();

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -142,6 +143,88 @@ class MainWindowStudyPartCardTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value(QStringLiteral("material")).toString(), steel, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(stressCard->currentData().toString(), steel, 20000);
     QTRY_COMPARE_WITH_TIMEOUT(heatCard->currentData().toString(), steel, 20000);
+  }
+
+  // A card chosen in the stress panel is the part's card too. Undone after the untitled
+  // project was saved under its own name (its folder renamed), it is undone in both
+  // studies, and the stress study's kept set-up is written in the renamed folder.
+  void aCardUndoneAfterSaveAsLeavesThePartAndItsStudiesOne() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString untitled = dir.filePath(QStringLiteral("Untitled"));
+    QVERIFY(QDir().mkpath(untitled));
+    MainWindow w;
+    w.nobodyHere = true;
+    w.projectLife().LoadProject(untitled);
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    QString why;
+    QVERIFY2(w.bodies().PlaceBody(QJsonObject{{QStringLiteral("kind"), QStringLiteral("box")},
+                                              {QStringLiteral("sizeMm"), QJsonArray{20, 10, 5}}},
+                                  why),
+             qPrintable(why));
+    QVERIFY(loaded.wait(20000));
+    QVERIFY(BodiesKit::Settled(w));
+    const QString subject = QDir(untitled).filePath(QStringLiteral("block.step"));
+    {
+      QFile step(subject);
+      QVERIFY(step.open(QIODevice::WriteOnly));
+      step.write("ISO-10303-21;\nEND-ISO-10303-21;\n");
+    }
+    StudyPanel* stress = w.study().studyPanel;
+    ThermalPanel* heat = w.study().thermalPanel;
+    QVERIFY(stress && heat);
+    stress->SetSubject(subject, QString());
+    heat->SetSubject(subject, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(stress->LibraryAnswered() && !stress->ReadingSubject() && heat->LibraryAnswered() &&
+                                 !heat->ReadingSubject(),
+                             20000);
+    QComboBox* stressCard = PartCardChooser(stress, "study.material");
+    QComboBox* heatCard = PartCardChooser(heat);
+    QVERIFY(stressCard && heatCard);
+    const QString steel = QStringLiteral("Steel-S235");
+    const QString aluminium = QStringLiteral("Aluminium-6061-T6");
+    for (const QString& card : {steel, aluminium}) {
+      // The body's own chooser, as the person picks from it.
+      QComboBox* picked = PartCardChooser(stress, "study.body-1.material");
+      QVERIFY(picked);
+      const int item = picked->findData(card);
+      QVERIFY2(item >= 0, qPrintable(card));
+      picked->setCurrentIndex(item);
+      emit picked->activated(item);
+      QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value(QStringLiteral("material")).toString(), card, 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(heatCard->currentData().toString(), card, 20000);
+      QVERIFY(BodiesKit::Settled(w));
+    }
+    const QString blk = dir.filePath(QStringLiteral("Blk"));
+    w.projectLife().SaveProjectAt(QDir(dir.path()).filePath(QStringLiteral("Blk.keskproj.json")));
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QDir(blk).filePath(QStringLiteral("Blk.keskproj.json"))) &&
+                                 !w.project().unsaved,
+                             20000);
+    QVERIFY(!QFileInfo::exists(untitled));
+    QVERIFY(BodiesKit::Settled(w));
+
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value(QStringLiteral("material")).toString(), steel, 20000);
+    QVERIFY(BodiesKit::Settled(w));
+    QTRY_COMPARE_WITH_TIMEOUT(stressCard->currentData().toString(), steel, 20000);
+    QCOMPARE(heatCard->currentData().toString(), steel);
+    QVERIFY(!QFileInfo::exists(untitled));
+    // The rebuilt part is shown to the studies where it now stands: the part they hold,
+    // with the card they hold, not a set-up read back from before the Undo.
+    const QString moved = QDir(blk).filePath(QStringLiteral("block.step"));
+    stress->SetSubject(moved, QString());
+    heat->SetSubject(moved, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!stress->ReadingSubject() && !heat->ReadingSubject(), 20000);
+    QVERIFY(BodiesKit::Settled(w));
+    QCOMPARE(stressCard->currentData().toString(), steel);
+    QCOMPARE(heatCard->currentData().toString(), steel);
+    const QString kept = QDir(blk).filePath(stress->SetUpKept().value(QStringLiteral("name")).toString() +
+                                            QStringLiteral(".study.json"));
+    const auto keptCard = [&kept] {
+      QFile file(kept);
+      return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument(keptCard()).toJson().contains(steel.toUtf8()), 20000);
   }
 };
 
