@@ -538,6 +538,58 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
   }
 
+  // A drawing the project brought back under the study it was left in shows its sheet in
+  // the design workspace when its tab comes forward, as a drawing made in the window does.
+  void aDrawingBroughtBackShowsItsSheet_data() {
+    QTest::addColumn<QString>("workspace");
+    QTest::newRow("strength") << "Strength";
+    QTest::newRow("thermal") << "Thermal";
+  }
+  void aDrawingBroughtBackShowsItsSheet() {
+    QFETCH(QString, workspace);
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
+    {
+      MainWindow w;
+      auto designAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+      DocumentsTestKit::ShowPlateOnProject(w, folder.path());
+      if (QTest::currentTestFailed()) return;
+      const int part = w.docs().CurrentDocument();
+      QString why;
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 20000);
+      ReopenedDrawingIn(w, folder.path());
+      if (QTest::currentTestFailed()) return;
+      // Left with the part in front, under its study.
+      QVERIFY2(w.docs().SwitchToDocument(part, why), qPrintable(why));
+      w.workspacesSide().SetWorkspace(workspace);
+      QCOMPARE(w.workspacesSide().CurrentWorkspace(), workspace);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+      designAgain.dismiss();
+    }
+    MainWindow again;
+    const auto designAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
+    QVERIFY(DocumentsTestKit::ShowOnProject(again, folder.path()));
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().documents.size() == 2 && again.docs().CanLeaveDocument(why), 20000);
+    int drawing = -1;
+    for (int i = 0; i < again.docs().documents.size(); ++i)
+      if (again.docs().documents.at(i).kind == QLatin1String("drawing")) drawing = i + 1;
+    QVERIFY(drawing > 0);
+    QVERIFY(again.docs().CurrentDocument() != drawing);
+    QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
+    for (int round = 0; round < 2; ++round) {
+      QVERIFY2(again.docs().SwitchToDocument(drawing, why), qPrintable(why));
+      QVERIFY(again.pages().DrawingSheetPageShowing());
+      QCOMPARE(again.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"));
+      QVERIFY(again.openers().drawingSheet->DrawingView());
+      QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+      QVERIFY2(again.docs().SwitchToDocument(3 - drawing, why), qPrintable(why));
+      QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
+      QVERIFY(!again.pages().DrawingSheetPageShowing());
+      QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    }
+  }
+
   // A project opened again from File > Recent Projects after another project was open
   // is what was saved: every tab it was saved with, and its solved study's result drawn
   // on its part.
