@@ -223,8 +223,11 @@ void AssistPage::Read(const QString& folder) {
   } else {
     reviewState = SheetRows::ReadState::Asking;
     const QString asked = project;
-    Engine::RunJsonAsync(
-        this, {QStringLiteral("review"), asked},
+    // Asked from the project's own folder, where the engine states the reviewed folder as
+    // "." whichever project was open before, so that an unchanged project's review is the
+    // one it kept and its file is left as it is.
+    Engine::RunJsonAsyncIn(
+        this, asked, {QStringLiteral("review"), asked},
         [this, asked](const EngineReply& reply) { TakeReview(asked, reply); }, kReviewTimeoutMs);
   }
   NoteAskBox();

@@ -273,6 +273,12 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     if (spaces && (space == QLatin1String("Strength") || space == QLatin1String("Thermal")))
       spaces->SwitchTo(QStringLiteral("Model"));
   }
+  // A drawing's sheet and its Drawing ribbon tab are the design workspace's, where a drawing
+  // opens. One the project brought back as it opened was parked under the study or film
+  // left in front, which shows another part's empty set-up in place of the sheet.
+  if (kind == QLatin1String("drawing") && spaces && spaces->started &&
+      workspacesSide().CurrentWorkspace() != QLatin1String("Model"))
+    spaces->SwitchTo(QStringLiteral("Model"));
 
   // 11 - 12.
   if (voice().infoLine) {

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -157,6 +158,45 @@ class AssistPageReadTest : public QObject {
     QTRY_COMPARE(page.reviewState, SheetRows::ReadState::Read);
     QCOMPARE(page.review.findings.size(), 1);
     QVERIFY(QFileInfo(file).lastModified() > before);
+  }
+
+  // The review of a project is the same whichever project the window had open before:
+  // its "from" is the project's own folder, and the file is not written a second time.
+  void aProjectReviewedFromAnotherRootKeepsItsFile_data() {
+    QTest::addColumn<bool>("otherFirst");
+    QTest::newRow("another project open first") << true;
+    QTest::newRow("another project open second") << false;
+  }
+  void aProjectReviewedFromAnotherRootKeepsItsFile() {
+    QFETCH(bool, otherFirst);
+    QTemporaryDir project;
+    QTemporaryDir other;
+    QVERIFY(ReadTestProject(project.path()));
+    const auto rootAgain = qScopeGuard([] { Engine::SetProjectRoot(QString()); });
+    const QString file = QDir(project.path()).filePath(QDir(project.path()).dirName() + ".review.json");
+    AssistPage page(nullptr, nullptr);
+    Engine::SetProjectRoot(otherFirst ? other.path() : project.path());
+    page.Read(project.path());
+    QTRY_COMPARE_WITH_TIMEOUT(page.reviewState, SheetRows::ReadState::Read, 20000);
+    QCOMPARE(page.review.from, QStringLiteral("."));
+    const QDateTime earlier = QDateTime::currentDateTime().addSecs(-60);
+    {
+      QFile written(file);
+      QVERIFY(written.open(QIODevice::ReadWrite) && written.setFileTime(earlier, QFileDevice::FileModificationTime));
+    }
+    QFile kept(file);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    const QByteArray bytes = kept.readAll();
+    kept.close();
+
+    Engine::SetProjectRoot(otherFirst ? project.path() : other.path());
+    page.Read(project.path());
+    QTRY_COMPARE_WITH_TIMEOUT(page.reviewState, SheetRows::ReadState::Read, 20000);
+    QTRY_COMPARE(Engine::VerbsRunning(), 0);
+    QCOMPARE(page.review.from, QStringLiteral("."));
+    QCOMPARE(QFileInfo(file).lastModified(), earlier);
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
   }
 
   // Attach takes a typed link only when it is exactly one http(s) link; anything else

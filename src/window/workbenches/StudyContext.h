@@ -66,6 +66,8 @@ class StudyContext {
   // Shows text on the info line and keeps it as the window's last message.
   virtual void KeepOnInfoLine(const QString& text) = 0;
   virtual void ShowViewportPage() = 0;
+  // The kind of the document whose tab is in front ("part", "drawing"); empty with none.
+  virtual QString DocumentInFrontKind() const = 0;
   // A field column put away by the workspace in front, drawn when its study's workspace
   // is next applied.
   virtual void PutTheFieldAway(int column) = 0;

@@ -65,7 +65,9 @@ class StudyFamily : public QObject {
   void ReadFieldBeside(const QString& folder, const QString& partPath, bool hasField, const QString& fieldFile,
                        const ThermalField* solvedTemperature = nullptr);
   // Draws a column of the window's field on the part; false with a short reason.
-  bool PickFieldColumn(int column, QString& reason);
+  // inFront: the viewport page is brought forward to show it; a study that settles on its
+  // own leaves a drawing's sheet in front.
+  bool PickFieldColumn(int column, QString& reason, bool inFront = true);
   bool PickFieldNamed(const QString& name, QString& reason);
   // Shows or hides a study's results page of the Results dock.
   void ShowStudySheet(bool show);

@@ -96,7 +96,7 @@ void StudyFamily::ReadFieldBeside(const QString& folder, const QString& partPath
   window.NoteResultStrip();
 }
 
-bool StudyFamily::PickFieldColumn(int column, QString& reason) {
+bool StudyFamily::PickFieldColumn(int column, QString& reason, bool inFront) {
   ViewportWidget* viewport = window.Viewport();
   const FieldRecord& fieldRecord = window.ShownField();
   if (!viewport) {
@@ -113,7 +113,7 @@ bool StudyFamily::PickFieldColumn(int column, QString& reason) {
   }
   if (!viewport->ShowField(fieldRecord, column, reason)) return false;
   window.ShownFieldColumn() = column;
-  window.ShowViewportPage();
+  if (inFront) window.ShowViewportPage();
   window.NoteResultStrip();
   return true;
 }

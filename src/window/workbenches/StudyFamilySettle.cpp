@@ -533,7 +533,9 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   if (fieldRecord.read && nodal >= 0) {
     AddFactorOfSafetyColumn(fieldRecord, StudyYieldMPa(record));
     QString refused;
-    PickFieldColumn(nodal, refused);
+    // A drawing's tab works on the part it was drawn of, whose study may settle as the tab
+    // comes forward: the answer is drawn behind the sheet, which stays in front.
+    PickFieldColumn(nodal, refused, window.DocumentInFrontKind() != QLatin1String("drawing"));
   }
   window.NoteResultStrip();
   steps->picked = [this](const QString& title) {

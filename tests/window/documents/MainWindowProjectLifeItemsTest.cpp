@@ -21,6 +21,7 @@
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/workbenches/ScanFamily.h"
+#include "window/workbenches/StudyFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "studies/StudyPanel.h"
 #include "engine/EngineSession.h"
@@ -536,6 +537,64 @@ class MainWindowProjectLifeItemsTest : public QObject {
     QString busy;
     QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(busy), 20000);
     QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
+  }
+
+  // A drawing the project brought back under the study it was left in shows its sheet in
+  // the design workspace when its tab comes forward, as a drawing made in the window does.
+  void aDrawingBroughtBackShowsItsSheet() {
+    const QString workspace = QStringLiteral("Strength");
+    QTemporaryDir folder;
+    const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
+    {
+      MainWindow w;
+      auto designAgain = qScopeGuard([&w] { w.workspacesSide().SetWorkspace("Model"); });
+      // Solved, so that the project brings its result back on the part as it opens.
+      StudyPanel* panel = nullptr;
+      DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
+      if (QTest::currentTestFailed()) return;
+      const int part = w.docs().CurrentDocument();
+      QString why;
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 20000);
+      ReopenedDrawingIn(w, folder.path());
+      if (QTest::currentTestFailed()) return;
+      // Left with another part in front, under its study: the drawn part's result is not
+      // the one on screen as the project opens.
+      QVERIFY2(w.docs().SwitchToDocument(part, why), qPrintable(why));
+      QVERIFY2(DocumentsTestKit::DrawBoxPart(w, folder.path(), "brick", why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(w.docs().CanLeaveDocument(why), 20000);
+      w.workspacesSide().SetWorkspace(workspace);
+      QCOMPARE(w.workspacesSide().CurrentWorkspace(), workspace);
+      QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+      designAgain.dismiss();
+    }
+    MainWindow again;
+    const auto designAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
+    QVERIFY(DocumentsTestKit::ShowOnProject(again, folder.path()));
+    QString why;
+    QTRY_VERIFY_WITH_TIMEOUT(again.docs().documents.size() == 3 && again.docs().CanLeaveDocument(why), 20000);
+    int drawing = -1;
+    for (int i = 0; i < again.docs().documents.size(); ++i)
+      if (again.docs().documents.at(i).kind == QLatin1String("drawing")) drawing = i + 1;
+    QVERIFY(drawing > 0);
+    const int front = again.docs().CurrentDocument();
+    QVERIFY(front != drawing);
+    QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
+    for (int round = 0; round < 2; ++round) {
+      QVERIFY2(again.docs().SwitchToDocument(drawing, why), qPrintable(why));
+      QVERIFY(again.pages().DrawingSheetPageShowing());
+      QCOMPARE(again.workspacesSide().CurrentWorkspace(), QStringLiteral("Model"));
+      QVERIFY(again.openers().drawingSheet->DrawingView());
+      QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+      // The study reads the drawn part's result back as the tab comes forward.
+      QTRY_COMPARE_WITH_TIMEOUT(again.study().studyPanel->OutcomeNow(), int(StudyPanel::Solved), 30000);
+      // And still once what the tab's coming forward started has settled.
+      QVERIFY(again.pages().DrawingSheetPageShowing());
+      QVERIFY(!again.viewport->FieldShown());
+      QVERIFY2(again.docs().SwitchToDocument(front, why), qPrintable(why));
+      QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
+      QVERIFY(!again.pages().DrawingSheetPageShowing());
+      QTRY_VERIFY_WITH_TIMEOUT(again.docs().CanLeaveDocument(why), 20000);
+    }
   }
 
   // A project opened again from File > Recent Projects after another project was open
