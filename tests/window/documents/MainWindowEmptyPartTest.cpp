@@ -12,6 +12,7 @@
 #include "project/ContentBrowser.h"
 #include "window/menus/MenuBarFamily.h"
 #include "project/OutlinerPanel.h"
+#include "sketch/SketchPanel.h"
 #include "projectfiles/Project.h"
 #include "window/MainWindow.h"
 #include "window/documents/DocumentTabs.h"
@@ -384,6 +385,39 @@ class MainWindowEmptyPartTest : public QObject {
     QVERIFY2(again.docs().SwitchToDocument(firstTab, why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part1", 20000);
     QTRY_COMPARE(tree->WhatItSays(), QStringLiteral("Part1   No features\n  Origin   \n  %1   \n").arg(firstName));
+  }
+
+  // A name typed for a sketch is not written over the sketch another part saved under
+  // it: Save Sketch takes the next free name, and the panel says it.
+  void saveSketchTakesANameFreeOfAnotherPartsSketch() {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.projectRoot = dir.path();
+    window.partSession().OpenEmptySession(dir.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, 0, 0, 10, 0);
+    window.sketch().sketchPanel->SetPadForSave(false);
+    QVERIFY2(window.sketch().SaveSketch(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.sketches, QStringList{"Sketch1.sketch.json"}, 20000);
+    window.sketch().CloseSketch();
+    window.partSession().OpenEmptySession(dir.path(), "Part2");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, 0, 0, 20, 0);
+    window.sketch().sketchPanel->SetName("Sketch1");
+    window.sketch().sketchPanel->SetPadForSave(false);
+    QVERIFY2(window.sketch().SaveSketch(why), qPrintable(why));
+    QCOMPARE(window.sketch().sketchPanel->WantedName(), QStringLiteral("Sketch12"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.sketches, QStringList{"Sketch12.sketch.json"}, 20000);
+    const auto lineEnd = [&dir](const char* file) {
+      return EmptyPartRead(dir.filePath(file))
+          .value("entities").toArray().at(0).toObject().value("toMm").toArray().at(0).toDouble();
+    };
+    QCOMPARE(lineEnd("Sketch1.sketch.json"), 10.0);
+    QCOMPARE(lineEnd("Sketch12.sketch.json"), 20.0);
   }
 
   // A sketch finished beside a part that has a solid is saved with that part and listed
