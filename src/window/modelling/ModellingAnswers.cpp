@@ -48,6 +48,8 @@
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QDir>
+
 ModellingAnswers::ModellingAnswers(MainWindow& window, WindowAnswers& shared) : window(window), shared(shared) {}
 
 QAction* ModellingAnswers::ExtrudeAction(bool cut) const { return cut ? window.toolRows().extrudeCutAction : window.toolRows().extrudeAction; }
@@ -61,6 +63,26 @@ void ModellingAnswers::OpenEmptyPartInProject() {
   window.partSession().OpenEmptySession(window.projectRoot, window.partSession().NextPartName());
 }
 QString ModellingAnswers::ActsOnDocumentInFront() const { return window.docs().ActsOnDocumentInFront(); }
+QStringList ModellingAnswers::SketchFilesOfOtherParts() {
+  const PartOnSession& hand = window.partInHand;
+  const auto handsPart = [&hand](const QString& name, const QString& folder) {
+    return name == hand.name && QDir::cleanPath(folder) == QDir::cleanPath(hand.folder);
+  };
+  QStringList files;
+  for (const OpenDocument& document : window.docs().documents) {
+    const PartOnSession& part = document.partSession;
+    if (part.name.isEmpty() || handsPart(part.name, part.folder)) continue;
+    for (const QString& file : part.sketches) files << QDir::cleanPath(QDir(part.folder).filePath(file));
+    if (!document.keptProfileFile.isEmpty()) files << QDir::cleanPath(document.keptProfileFile);
+  }
+  const Project& listed = window.project().workingSet;
+  for (const ProjectItem& item : listed.items) {
+    if (item.kind != QLatin1String("part") || handsPart(item.name, window.projectRoot)) continue;
+    for (const Used& use : item.uses)
+      if (use.path.endsWith(QLatin1String(".sketch.json"))) files << QDir::cleanPath(listed.Resolve(use.path));
+  }
+  return files;
+}
 void ModellingAnswers::CloseDoor(QPointer<EngineSession>& door, bool now) {
   window.partSession().CloseDoor(
       door, now ? PartSessionFamily::DoorDelete::Now : PartSessionFamily::DoorDelete::Later);

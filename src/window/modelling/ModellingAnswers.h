@@ -40,6 +40,7 @@ class ModellingAnswers final : public BodiesContext,
   PartOnSession& PartInHand() override;
   QString ProjectRoot() const override;
   Project& WorkingSet() override;
+  QStringList SketchFilesOfOtherParts() override;
   const QList<PartSubshape>& Subshapes() const override;
   int PickedEdge() const override;
   bool ReopeningItems() const override;

@@ -45,6 +45,9 @@ class SketchContext {
   virtual PartOnSession& PartInHand() = 0;
   virtual QString ProjectRoot() const = 0;
   virtual Project& WorkingSet() = 0;
+  // The sketch files, as absolute paths, that the project's other parts hold: those of the
+  // parts behind other tabs and those the project lists under parts not in hand.
+  virtual QStringList SketchFilesOfOtherParts() = 0;
   virtual const QList<PartSubshape>& Subshapes() const = 0;
   // A produced file kept in the project as an undoable item; not while the project's
   // items are being reopened.

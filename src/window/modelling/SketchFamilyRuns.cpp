@@ -54,6 +54,25 @@ bool WriteSketchJson(const QString& path, const QJsonObject& object, QString& er
   return true;
 }
 
+// asked, or, when its sketch file in folder is one of othersFiles (another part's), the
+// first of asked followed by 2, 3, ... up to 999 whose files are neither another part's
+// nor in the folder at all; after 999 the last stands.
+QString SketchNameBesideOtherParts(const QString& asked, const QString& folder, const QStringList& othersFiles) {
+  const QDir dir(folder);
+  const auto others = [&](const QString& name) {
+    return othersFiles.contains(QDir::cleanPath(dir.filePath(name + QStringLiteral(".sketch.json"))));
+  };
+  if (!others(asked)) return asked;
+  QString candidate = asked;
+  for (int i = 2; i <= 999; ++i) {
+    candidate = asked + QString::number(i);
+    if (!others(candidate) && !QFileInfo::exists(dir.filePath(candidate + QStringLiteral(".sketch.json"))) &&
+        !QFileInfo::exists(dir.filePath(candidate + QStringLiteral(".cadsketch.json"))))
+      break;
+  }
+  return candidate;
+}
+
 // True when path, and what it leads to when it exists, lie directly in folder.
 bool SketchPathInFolder(const QString& path, const QString& folder) {
   const QString root = QDir(folder).canonicalPath();
@@ -215,25 +234,29 @@ bool SketchFamily::SaveSketchWith(const SketchSolid& solid, QString& why) {
   return SaveSketchDoc(window.Viewport()->SketchNow(), name, solid, true, {}, why);
 }
 
-bool SketchFamily::SaveSketchDoc(const SketchDoc& written, const QString& name, const SketchSolid& solid,
+bool SketchFamily::SaveSketchDoc(const SketchDoc& written, const QString& asked, const SketchSolid& solid,
                                  bool onScreen, std::function<void(bool written, const QString& why)> done,
                                  QString& why) {
   if (written.entities.empty()) {
     why = QStringLiteral("nothing is drawn yet, so there is nothing to save");
     return false;
   }
-  if (name.isEmpty()) {
+  if (asked.isEmpty()) {
     why = QStringLiteral("this sketch has no name yet, and the three files it writes are named after it");
     return false;
   }
   // The name becomes three file names and an operand of the engine: it is checked
   // here, whoever asks for the save.
-  if (!SketchSaveNameOk(name, why)) return false;
+  if (!SketchSaveNameOk(asked, why)) return false;
   if (window.ProjectRoot().isEmpty()) {
     why = QStringLiteral(
         "no project is open, so there is no directory to write into; this window does not ask for a file name");
     return false;
   }
+  // Every part names its first sketch Sketch1, and two parts made before either was
+  // saved both hold one: the sketch whose name another part's file already has takes
+  // the next free name instead of writing over that part's sketch.
+  const QString name = SketchNameBesideOtherParts(asked, window.ProjectRoot(), window.SketchFilesOfOtherParts());
   // Two runs on the same files would leave the record of whichever ended last.
   if ((onScreen && sketchSolving) || (!onScreen && keptProfileSaving)) {
     why = QStringLiteral("the kernel is busy with this sketch now");
@@ -252,6 +275,13 @@ bool SketchFamily::SaveSketchDoc(const SketchDoc& written, const QString& name, 
   if (!WriteSketchJson(path, SketchToJson(written, name, solid), error)) {
     why = QStringLiteral("%1 would not open for writing: %2").arg(path, error);
     return false;
+  }
+  if (name != asked) {
+    if (onScreen && sketchPanel) sketchPanel->SetName(name);
+    if (!onScreen) {
+      keptProfileName = name;
+      NoteKeptProfile();
+    }
   }
   if (onScreen) {
     sketchSaved = written;

@@ -12,6 +12,7 @@
 #include "project/ContentBrowser.h"
 #include "window/menus/MenuBarFamily.h"
 #include "project/OutlinerPanel.h"
+#include "sketch/SketchPanel.h"
 #include "projectfiles/Project.h"
 #include "window/MainWindow.h"
 #include "window/documents/DocumentTabs.h"
@@ -72,14 +73,15 @@ QJsonObject EmptyPartRead(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
 }
 
-// A 70 x 28 mm rectangle on XY, finished as the profile of the next extrusion.
-void EmptyPartFinishARectangle(MainWindow& window) {
+// A 70 x 28 mm rectangle on XY (or halfWidthMm either side of the middle), finished as
+// the profile of the next extrusion.
+void EmptyPartFinishARectangle(MainWindow& window, double halfWidthMm = 35) {
   QString why;
   QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
-  SketchDrawLine(window, -35, -14, 35, -14);
-  SketchDrawLine(window, 35, -14, 35, 14);
-  SketchDrawLine(window, 35, 14, -35, 14);
-  SketchDrawLine(window, -35, 14, -35, -14);
+  SketchDrawLine(window, -halfWidthMm, -14, halfWidthMm, -14);
+  SketchDrawLine(window, halfWidthMm, -14, halfWidthMm, 14);
+  SketchDrawLine(window, halfWidthMm, 14, -halfWidthMm, 14);
+  SketchDrawLine(window, -halfWidthMm, 14, -halfWidthMm, -14);
   window.sketch().FinishSketch(true);
   QVERIFY(!window.sketch().SketchOpen());
   QCOMPARE(window.sketch().keptProfileName, QStringLiteral("Sketch1"));
@@ -307,6 +309,115 @@ class MainWindowEmptyPartTest : public QObject {
     auto* tree = qobject_cast<OutlinerPanel*>(again.outliner);
     QVERIFY(tree);
     QCOMPARE(tree->WhatItSays(), QStringLiteral("Part1   No features\n  Origin   \n  Sketch1   \n"));
+  }
+
+  // Two new parts, each with its first sketch Sketch1 finished and never written, left
+  // with one Save: each sketch gets a file of its own, the project lists each under its
+  // part, and each part comes back with its own sketch, not the other's.
+  void twoNewPartsSavedTogetherKeepTheirOwnSketches() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Blk");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Blk.keskproj.json";
+    {
+      MainWindow window;
+      window.projectRoot = folder;
+      window.partSession().OpenEmptySession(folder, "Part1");
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+      EmptyPartFinishARectangle(window, 35);
+      if (QTest::currentTestFailed()) return;
+      window.partSession().OpenEmptySession(folder, "Part2");
+      QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 20000);
+      QVERIFY(DirectTestKit::Settled(window));
+      EmptyPartFinishARectangle(window, 10);
+      if (QTest::currentTestFailed()) return;
+      // The way out asks about each part in turn; every question takes Save.
+      QTimer poll;
+      connect(&poll, &QTimer::timeout, &poll, [&projectFile] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+          if (QAbstractButton* save = box->button(QMessageBox::Save)) save->click();
+        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+          dialog->selectFile(projectFile);
+          static_cast<QDialog*>(dialog)->accept();
+        }
+      });
+      poll.start(10);
+      window.show();
+      window.close();
+      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
+    }
+    QString why;
+    Project saved;
+    QVERIFY2(saved.Read(projectFile, why), qPrintable(why));
+    QStringList sketchOf[2];
+    for (int part : {0, 1})
+      for (const QString& use : EmptyPartUses(saved, QStringLiteral("part:Part%1").arg(part + 1)))
+        if (use.endsWith(".sketch.json")) sketchOf[part] << use;
+    QCOMPARE(sketchOf[0].size(), 1);
+    QCOMPARE(sketchOf[1].size(), 1);
+    QVERIFY(sketchOf[1] != sketchOf[0]);
+    // Each file holds its own part's rectangle: its first line starts at -halfWidthMm.
+    const auto firstX = [&folder](const QString& file) {
+      return EmptyPartRead(QDir(folder).filePath(file))
+          .value("entities").toArray().at(0).toObject().value("fromMm").toArray().at(0).toDouble();
+    };
+    QCOMPARE(firstX(sketchOf[0].at(0)), -35.0);
+    QCOMPARE(firstX(sketchOf[1].at(0)), -10.0);
+    QStringList sketchItems;
+    for (const ProjectItem& item : saved.items)
+      if (item.kind == QLatin1String("sketch")) sketchItems << item.name;
+    QCOMPARE(sketchItems.size(), 2);
+    const QString firstName = sketchOf[0].at(0).chopped(12);
+    const QString secondName = sketchOf[1].at(0).chopped(12);
+    QVERIFY(sketchItems.contains(firstName) && sketchItems.contains(secondName));
+
+    MainWindow again;
+    again.projectLife().LoadProject(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part2", 20000);
+    auto* tree = qobject_cast<OutlinerPanel*>(again.outliner);
+    QVERIFY(tree);
+    QTRY_COMPARE(tree->WhatItSays(), QStringLiteral("Part2   No features\n  Origin   \n  %1   \n").arg(secondName));
+    int firstTab = -1;
+    for (int i = 0; i < again.docs().documents.size(); ++i)
+      if (again.docs().documents.at(i).name == QLatin1String("Part1")) firstTab = i + 1;
+    QVERIFY2(firstTab > 0, qPrintable(again.docs().DocumentsSaid().join(" | ")));
+    QVERIFY2(again.docs().SwitchToDocument(firstTab, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.name == "Part1", 20000);
+    QTRY_COMPARE(tree->WhatItSays(), QStringLiteral("Part1   No features\n  Origin   \n  %1   \n").arg(firstName));
+  }
+
+  // A name typed for a sketch is not written over the sketch another part saved under
+  // it: Save Sketch takes the next free name, and the panel says it.
+  void saveSketchTakesANameFreeOfAnotherPartsSketch() {
+    QTemporaryDir dir;
+    MainWindow window;
+    window.projectRoot = dir.path();
+    window.partSession().OpenEmptySession(dir.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, 0, 0, 10, 0);
+    window.sketch().sketchPanel->SetPadForSave(false);
+    QVERIFY2(window.sketch().SaveSketch(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.sketches, QStringList{"Sketch1.sketch.json"}, 20000);
+    window.sketch().CloseSketch();
+    window.partSession().OpenEmptySession(dir.path(), "Part2");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, 0, 0, 20, 0);
+    window.sketch().sketchPanel->SetName("Sketch1");
+    window.sketch().sketchPanel->SetPadForSave(false);
+    QVERIFY2(window.sketch().SaveSketch(why), qPrintable(why));
+    QCOMPARE(window.sketch().sketchPanel->WantedName(), QStringLiteral("Sketch12"));
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.sketches, QStringList{"Sketch12.sketch.json"}, 20000);
+    const auto lineEnd = [&dir](const char* file) {
+      return EmptyPartRead(dir.filePath(file))
+          .value("entities").toArray().at(0).toObject().value("toMm").toArray().at(0).toDouble();
+    };
+    QCOMPARE(lineEnd("Sketch1.sketch.json"), 10.0);
+    QCOMPARE(lineEnd("Sketch12.sketch.json"), 20.0);
   }
 
   // A sketch finished beside a part that has a solid is saved with that part and listed
