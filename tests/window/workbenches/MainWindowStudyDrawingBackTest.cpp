@@ -10,10 +10,14 @@
 #include "window/workbenches/ResultPanelFamily.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
+#include <memory>
 
 // A solved stress study stays solved when its part's tab comes back from another tab in
 // front: a drawing made of the part, or Home. Every place that marks a result of an
@@ -33,6 +37,12 @@ class MainWindowStudyDrawingBackTest : public QObject {
     if (panel.WhatItSays().contains(mark)) marks << QStringLiteral("panel note");
     if (window.lastMessage.contains(mark)) marks << QStringLiteral("status: ") + window.lastMessage;
     return marks;
+  }
+
+  // The force of the study's one load, set as a person types it.
+  static void SetForce(StudyPanel& panel, double newtons) {
+    for (QDoubleSpinBox* box : panel.findChildren<QDoubleSpinBox*>())
+      if (box->property("handId").toString() == "study.force-value") box->setValue(newtons);
   }
 
   // A 200 mm cube placed on a new part, held on one side and pushed on the other, and
@@ -118,6 +128,55 @@ class MainWindowStudyDrawingBackTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
     QVERIFY(w.resultPanels().resultPanel.Made()->OutOfDateSaid());
     QCOMPARE(w.viewport->legendMark, QString("Out of date - Solve again"));
+  }
+
+  // A project saved with its result out of date (a force changed and not solved again)
+  // brings the result back out of date, beside the force it now holds, whether it is
+  // opened in a window started again or in the same window after another project; and
+  // current once the force it was solved with is set back.
+  void aStaleResultComesBackStale_data() {
+    QTest::addColumn<bool>("sameWindow");
+    QTest::newRow("a window started again") << false;
+    QTest::newRow("the same window, after another project") << true;
+  }
+  void aStaleResultComesBackStale() {
+    QFETCH(bool, sameWindow);
+    QTemporaryDir folder;
+    MainWindow w;
+    StudyPanel* panel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, folder.path(), panel);
+    if (QTest::currentTestFailed()) return;
+    const QStringList rows = panel->StepsView()->Results();
+    SetForce(*panel, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
+    const QString file = QDir(folder.path()).filePath("plate.keskproj.json");
+    QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+    QString why;
+    std::unique_ptr<MainWindow> started;
+    MainWindow* again = &w;
+    QTemporaryDir other;
+    if (sameWindow) {
+      StudyPanel* otherPanel = nullptr;
+      DocumentsTestKit::SolvePlateInSteel(w, other.path(), otherPanel);
+      if (QTest::currentTestFailed()) return;
+      QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(other.path()).filePath("other.keskproj.json")));
+    } else {
+      w.close();
+      started = std::make_unique<MainWindow>();
+      again = started.get();
+      again->nobodyHere = true;
+    }
+    QTRY_VERIFY2_WITH_TIMEOUT(again->projectLife().OpenProjectFile(file, why), qPrintable(why), 20000);
+    StudyPanel* study = nullptr;
+    DocumentsTestKit::StudyCameBackSolved(*again, rows, study);
+    if (QTest::currentTestFailed()) return;
+    // The force it holds now, not the one its result was solved with.
+    const QJsonArray forceN = study->SetupNow().value("load").toObject().value("forceN").toArray();
+    QCOMPARE(std::hypot(forceN[0].toDouble(), forceN[1].toDouble(), forceN[2].toDouble()), 1000.0);
+    const QStringList stale{"summary", "legend: Out of date - Solve again", "steps", "panel note"};
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study).mid(0, 4), stale, 20000);
+    SetForce(*study, 500);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study), QStringList(), 20000);
   }
 };
 
