@@ -83,9 +83,10 @@ bool SettledMeshDiffers(const QJsonObject& now, const QJsonObject& solved) {
 }
 
 // The load a record says its solve took: the force asked for, or the pressure. A record
-// of several load cases, or of none, tells nothing held against the set-up.
+// of several load cases, or of none, tells nothing held against the set-up; one of a
+// single case (every solve writes its load as one) is the study's own load.
 QJsonObject SettledLoadOf(const StudyRecord& record) {
-  if (!record.hasLoad || !record.cases.isEmpty()) return {};
+  if (!record.hasLoad || record.cases.size() > 1) return {};
   if (record.load.hasPressure) return {{QStringLiteral("pressureMPa"), record.load.pressure.pressureMPa}};
   const StudyTriple& force = record.load.askedForceN;
   return {{QStringLiteral("forceN"), QJsonArray{force[0], force[1], force[2]}}};

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "BodiesTestKit.h"
 #include "DocumentsTestKit.h"
 
 #include "engine/Engine.h"
@@ -7,13 +8,20 @@
 #include "studies/ResultPanel.h"
 #include "window/documents/ExportFamily.h"
 #include "window/docks/PagesFamily.h"
+#include "window/part/NodesFamily.h"
+#include "window/part/StepsFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cmath>
+#include <memory>
 
 // A solved stress study stays solved when its part's tab comes back from another tab in
 // front: a drawing made of the part, or Home. Every place that marks a result of an
@@ -33,6 +41,12 @@ class MainWindowStudyDrawingBackTest : public QObject {
     if (panel.WhatItSays().contains(mark)) marks << QStringLiteral("panel note");
     if (window.lastMessage.contains(mark)) marks << QStringLiteral("status: ") + window.lastMessage;
     return marks;
+  }
+
+  // The force of the study's one load, set as a person types it.
+  static void SetForce(StudyPanel& panel, double newtons) {
+    for (QDoubleSpinBox* box : panel.findChildren<QDoubleSpinBox*>())
+      if (box->property("handId").toString() == "study.force-value") box->setValue(newtons);
   }
 
   // A 200 mm cube placed on a new part, held on one side and pushed on the other, and
@@ -118,6 +132,78 @@ class MainWindowStudyDrawingBackTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
     QVERIFY(w.resultPanels().resultPanel.Made()->OutOfDateSaid());
     QCOMPARE(w.viewport->legendMark, QString("Out of date - Solve again"));
+  }
+
+  // A project saved with its result out of date (a force changed and not solved again)
+  // brings the result back out of date, beside the force it now holds: opened in a window
+  // started again, in the same window after another project, or shown again as an Undo
+  // takes back the part's edit that had closed it; and current once the force it was
+  // solved with is set back.
+  void aStaleResultComesBackStale_data() {
+    QTest::addColumn<QString>("back");  // how the result is read back
+    QTest::newRow("a window started again") << "restart";
+    QTest::newRow("the same window, after another project") << "another project";
+    QTest::newRow("an Undo of the part's material") << "undo";
+  }
+  void aStaleResultComesBackStale() {
+    QFETCH(QString, back);
+    QTemporaryDir folders;
+    // Undone after the save that names a project not yet named, and moves it.
+    const QString folder = QDir(folders.path()).filePath(back == QLatin1String("undo") ? "Untitled" : "plate");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    StudyPanel* panel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
+    if (QTest::currentTestFailed()) return;
+    const QStringList rows = panel->StepsView()->Results();
+    SetForce(*panel, 1000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
+    const QString file = QDir(folder).filePath("plate.keskproj.json");
+    if (back != QLatin1String("undo")) QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+    QString why;
+    std::unique_ptr<MainWindow> started;
+    MainWindow* again = &w;
+    QTemporaryDir other;
+    StudyPanel* study = panel;
+    if (back == QLatin1String("undo")) {
+      // The part's own material edit closes the result, solved on the part before it.
+      QVERIFY2(w.nodes().SetPartField("material", "Aluminium-6061-T6", why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(!w.viewport->FieldShown(), 20000);
+      QTRY_VERIFY_WITH_TIMEOUT(BodiesKit::Settled(w), 20000);
+      // Saved as another project, the part is read again from there as the Undo takes
+      // the edit back, and its result with it.
+      QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(folder).filePath("Blk.keskproj.json")));
+      QTRY_VERIFY_WITH_TIMEOUT(BodiesKit::Settled(w), 20000);
+      QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+      QTRY_COMPARE_WITH_TIMEOUT(panel->StepsView()->Results(), rows, 20000);
+    } else {
+      if (back == QLatin1String("another project")) {
+        StudyPanel* otherPanel = nullptr;
+        DocumentsTestKit::SolvePlateInSteel(w, other.path(), otherPanel);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(other.path()).filePath("other.keskproj.json")));
+      } else {
+        w.close();
+        started = std::make_unique<MainWindow>();
+        again = started.get();
+        again->nobodyHere = true;
+      }
+      QTRY_VERIFY2_WITH_TIMEOUT(again->projectLife().OpenProjectFile(file, why), qPrintable(why), 20000);
+      DocumentsTestKit::StudyCameBackSolved(*again, rows, study);
+      if (QTest::currentTestFailed()) return;
+    }
+    // The force it holds now, not the one its result was solved with.
+    const QJsonArray forceN = study->SetupNow().value("load").toObject().value("forceN").toArray();
+    QCOMPARE(std::hypot(forceN[0].toDouble(), forceN[1].toDouble(), forceN[2].toDouble()), 1000.0);
+    const QString stale =
+        "summary; legend: Out of date - Solve again; steps; panel note; status: plate: Out of date - Solve again";
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study).join("; "), stale, 20000);
+    // Set back, the result is current in the window; the info line keeps its last word
+    // until another is said.
+    SetForce(*study, 500);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study).filter(QRegularExpression("^(?!status: )")), QStringList(),
+                              20000);
   }
 };
 

@@ -280,12 +280,15 @@ class MainWindowStudySettleTest : public QObject {
   // is set back to it.
   void aResultReadBackBesideANewerLoad_data() {
     QTest::addColumn<QString>("setNow");
+    QTest::addColumn<bool>("oneCase");  // the record names its load as its one case, as a solve writes it
     QTest::addColumn<bool>("stale");
-    QTest::newRow("the load solved with") << "-1000" << false;
-    QTest::newRow("a load set after the solve") << "-2000" << true;
+    QTest::newRow("the load solved with") << "-1000" << true << false;
+    QTest::newRow("a load set after the solve") << "-2000" << false << true;
+    QTest::newRow("a load set after the solve, its one case") << "-2000" << true << true;
   }
   void aResultReadBackBesideANewerLoad() {
     QFETCH(QString, setNow);
+    QFETCH(bool, oneCase);
     QFETCH(bool, stale);
     MainWindow window;
     StudyPanel* panel = window.study().studyPanel;
@@ -295,6 +298,12 @@ class MainWindowStudySettleTest : public QObject {
     settled.record.stress.vonMisesMaxMPa = 100;
     settled.record.hasLoad = true;
     settled.record.load.askedForceN = {0, 0, -1000};
+    if (oneCase) {
+      StudyCaseRow only;
+      only.name = "load";
+      only.stress.vonMisesMaxMPa = 100;
+      settled.record.cases << only;
+    }
     panel->Settle(settled);
     QCOMPARE(panel->StepsView()->OutOfDate(), stale);
     QCOMPARE(window.viewport->legendMark, stale ? QString("Out of date - Solve again") : QString());
