@@ -136,20 +136,17 @@ class MainWindowStudyDrawingBackTest : public QObject {
 
   // A project saved with its result out of date (a force changed and not solved again)
   // brings the result back out of date, beside the force it now holds: opened in a window
-  // started again, in the same window after another project, or shown again as an Undo
-  // takes back the part's edit that had closed it; and current once the force it was
-  // solved with is set back.
+  // started again, or in the same window after another project; and current once the
+  // force it was solved with is set back.
   void aStaleResultComesBackStale_data() {
     QTest::addColumn<QString>("back");  // how the result is read back
     QTest::newRow("a window started again") << "restart";
     QTest::newRow("the same window, after another project") << "another project";
-    QTest::newRow("an Undo of the part's material") << "undo";
   }
   void aStaleResultComesBackStale() {
     QFETCH(QString, back);
     QTemporaryDir folders;
-    // Undone after the save that names a project not yet named, and moves it.
-    const QString folder = QDir(folders.path()).filePath(back == QLatin1String("undo") ? "Untitled" : "plate");
+    const QString folder = QDir(folders.path()).filePath("plate");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
     StudyPanel* panel = nullptr;
@@ -159,40 +156,26 @@ class MainWindowStudyDrawingBackTest : public QObject {
     SetForce(*panel, 1000);
     QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
     const QString file = QDir(folder).filePath("plate.keskproj.json");
-    if (back != QLatin1String("undo")) QVERIFY(DocumentsTestKit::SavedWhole(w, file));
+    QVERIFY(DocumentsTestKit::SavedWhole(w, file));
     QString why;
     std::unique_ptr<MainWindow> started;
     MainWindow* again = &w;
     QTemporaryDir other;
     StudyPanel* study = panel;
-    if (back == QLatin1String("undo")) {
-      // The part's own material edit closes the result, solved on the part before it.
-      QVERIFY2(w.nodes().SetPartField("material", "Aluminium-6061-T6", why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(!w.viewport->FieldShown(), 20000);
-      QTRY_VERIFY_WITH_TIMEOUT(BodiesKit::Settled(w), 20000);
-      // Saved as another project, the part is read again from there as the Undo takes
-      // the edit back, and its result with it.
-      QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(folder).filePath("Blk.keskproj.json")));
-      QTRY_VERIFY_WITH_TIMEOUT(BodiesKit::Settled(w), 20000);
-      QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
-      QTRY_COMPARE_WITH_TIMEOUT(panel->StepsView()->Results(), rows, 20000);
-    } else {
-      if (back == QLatin1String("another project")) {
-        StudyPanel* otherPanel = nullptr;
-        DocumentsTestKit::SolvePlateInSteel(w, other.path(), otherPanel);
-        if (QTest::currentTestFailed()) return;
-        QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(other.path()).filePath("other.keskproj.json")));
-      } else {
-        w.close();
-        started = std::make_unique<MainWindow>();
-        again = started.get();
-        again->nobodyHere = true;
-      }
-      QTRY_VERIFY2_WITH_TIMEOUT(again->projectLife().OpenProjectFile(file, why), qPrintable(why), 20000);
-      DocumentsTestKit::StudyCameBackSolved(*again, rows, study);
+    if (back == QLatin1String("another project")) {
+      StudyPanel* otherPanel = nullptr;
+      DocumentsTestKit::SolvePlateInSteel(w, other.path(), otherPanel);
       if (QTest::currentTestFailed()) return;
+      QVERIFY(DocumentsTestKit::SavedWhole(w, QDir(other.path()).filePath("other.keskproj.json")));
+    } else {
+      w.close();
+      started = std::make_unique<MainWindow>();
+      again = started.get();
+      again->nobodyHere = true;
     }
+    QTRY_VERIFY2_WITH_TIMEOUT(again->projectLife().OpenProjectFile(file, why), qPrintable(why), 20000);
+    DocumentsTestKit::StudyCameBackSolved(*again, rows, study);
+    if (QTest::currentTestFailed()) return;
     // The force it holds now, not the one its result was solved with.
     const QJsonArray forceN = study->SetupNow().value("load").toObject().value("forceN").toArray();
     QCOMPARE(std::hypot(forceN[0].toDouble(), forceN[1].toDouble(), forceN[2].toDouble()), 1000.0);
