@@ -203,6 +203,15 @@ bool TakeMeshReply(const EngineReply& reply, const QStringList& linesSaid, qint6
   return true;
 }
 
+qint64 NodesAllowedSaid(const QString& refusal) {
+  static const QRegularExpression allowed(QStringLiteral("more than the ([0-9][0-9,]*) a mesh may have here"));
+  const QRegularExpressionMatch match = allowed.match(refusal);
+  if (!match.hasMatch()) return 0;
+  bool whole = false;
+  const qint64 nodes = match.captured(1).remove(QLatin1Char(',')).toLongLong(&whole);
+  return whole && nodes > 0 ? nodes : 0;
+}
+
 QString ShortMeshSaid(const QString& said) {
   const int at = said.indexOf(QLatin1String(" elements"));
   if (at < 0) return said;

@@ -738,7 +738,7 @@ class ThermalPanelFormTest : public QObject {
     const auto fact = [&panel](const char* row) { return ThermalRowOf(panel, row)->findChildren<QLabel*>().last()->text(); };
     QCOMPARE(fact("ThermalCostSolves"), QString("1, at 4 mm elements, order 2"));
     QCOMPARE(fact("ThermalCostEngineCeiling"), QString("600 s"));
-    QCOMPARE(fact("ThermalCostRefusedPast"), QString("200000 nodes"));
+    QCOMPARE(fact("ThermalCostRefusedPast"), QString("-"));
     QCOMPARE(fact("ThermalCostWrites"), QString("No part selected"));
     QCOMPARE(ThermalRowOf(panel, "ThermalCostEngineCeiling")->toolTip(),
              QString("300 s meshing, then 300 s solving. Fixed limit."));
