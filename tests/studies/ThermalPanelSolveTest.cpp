@@ -513,6 +513,9 @@ class ThermalPanelSolveTest : public QObject {
       return row->findChildren<QLabel*>().last()->text();
     };
     QCOMPARE(limit(), QString("-"));
+    // The engine's own mesher weighs the size against its limit; the placeholder does not.
+    qunsetenv("KESK_STANDIN_STUDY_SOLVER");
+    const auto placeholder = qScopeGuard([] { qputenv("KESK_STANDIN_STUDY_SOLVER", "placeholder"); });
     StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.element-size")->setValue(0.05);
     QSignalSpy made(&panel, &ThermalPanel::MeshMade);
     QString why;
