@@ -8,6 +8,7 @@
 #include "common/Figures.h"
 #include "common/Preferences.h"
 #include "common/RecordFields.h"
+#include "records/MeshAnswer.h"
 #include "studies/BodyMaterials.h"
 #include "studies/StudyStageBox.h"
 #include "studies/StudyStepsView.h"
@@ -136,7 +137,19 @@ void ThermalPanel::NoteWhatCanBeRun() {
   WhatBlocks(shortReason, longReason);
   const bool meshAlive = meshRun.Alive();
   solveButton->setEnabled(longReason.isEmpty() && !meshAlive);
-  if (meshButton) meshButton->setEnabled(longReason.isEmpty() && !meshAlive);
+  if (meshButton) {
+    // A mesh needs the part and a size, not the material or the heat a solve needs: the
+    // button meshes whenever the ribbon's Mesh would, and says why not when it cannot.
+    QString meshReason;
+    if (SolveRunning())
+      meshReason = QStringLiteral("a study is running in this window, and it meshes the part itself");
+    else if (MeshMayStart(solveRun, meshRun, subjectPath, subjectNote, elementSize, meshReason))
+      meshReason = PlanNow().WhyItCannotBeWritten();
+    meshButton->setEnabled(meshReason.isEmpty());
+    Reason(QStringLiteral("ThermalMeshNow"), meshReason.isEmpty()
+                                                 ? QStringLiteral("Generate and inspect the mesh before solving.")
+                                                 : QStringLiteral("Cannot mesh: %1").arg(meshReason));
+  }
   Reason(QStringLiteral("ThermalRun"), longReason.isEmpty()
                                            ? QStringLiteral("writes the study beside the part and solves it")
                                            : ThermalCannotSolve(longReason));

@@ -674,7 +674,8 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(ThermalCannot(panel), cannot);
     QCOMPARE(ThermalRowOf(panel, "ThermalRun")->toolTip(), holder);
     QCOMPARE(StudiesKit::ByHand<QPushButton>(panel, "thermal.run")->isEnabled(), solve);
-    QCOMPARE(StudiesKit::ByHand<QPushButton>(panel, "thermal.mesh")->isEnabled(), solve);
+    // A mesh needs the part and its material's figures, not the heat a solve needs.
+    QCOMPARE(StudiesKit::ByHand<QPushButton>(panel, "thermal.mesh")->isEnabled(), solve || typed);
     QVERIFY(!StudiesKit::ByHand<QPushButton>(panel, "thermal.give-up")->isEnabled());
     QCOMPARE(ThermalRowOf(panel, "ThermalStop")->toolTip(), QString("nothing is running, so there is nothing to stop"));
   }
