@@ -100,9 +100,22 @@ int HowTheRunEnded(const EngineReply& reply, const QStringList& linesSaid, qint6
     why.clear();
     return MeshRunAnswered;
   }
-  why = linesSaid.isEmpty()
-            ? QStringLiteral("the engine refused after %1 s, wrote no record and said nothing at all").arg(seconds)
-            : linesSaid.join(QLatin1Char(' '));
+  // Each line the engine wrote is a sentence of its own, as what it was doing and then why
+  // it stopped, unless it goes on in small letters: a line that begins a sentence is parted
+  // from the one before as sentences are, where the two read as one.
+  why.clear();
+  for (const QString& line : linesSaid) {
+    const QString words = WindowWords(line).trimmed();
+    if (words.isEmpty()) continue;
+    if (!why.isEmpty()) {
+      static const QString stops = QStringLiteral(".!?:;");
+      if (words.front().isUpper() && !stops.contains(why.back())) why += QLatin1Char('.');
+      why += QLatin1Char(' ');
+    }
+    why += words;
+  }
+  if (why.isEmpty())
+    why = QStringLiteral("the engine refused after %1 s, wrote no record and said nothing at all").arg(seconds);
   return MeshRunRefused;
 }
 
@@ -188,6 +201,15 @@ bool TakeMeshReply(const EngineReply& reply, const QStringList& linesSaid, qint6
   field = answer.field;
   said = answer.said;
   return true;
+}
+
+qint64 NodesAllowedSaid(const QString& refusal) {
+  static const QRegularExpression allowed(QStringLiteral("more than the ([0-9][0-9,]*) a mesh may have here"));
+  const QRegularExpressionMatch match = allowed.match(refusal);
+  if (!match.hasMatch()) return 0;
+  bool whole = false;
+  const qint64 nodes = match.captured(1).remove(QLatin1Char(',')).toLongLong(&whole);
+  return whole && nodes > 0 ? nodes : 0;
 }
 
 QString ShortMeshSaid(const QString& said) {

@@ -30,6 +30,9 @@ bool ReadMeshAnswer(const QString& answerText, const QString& folder, int order,
 // Empties field, said and why, then fills them from the reply; true when a mesh was read.
 bool TakeMeshReply(const EngineReply& reply, const QStringList& linesSaid, qint64 startedMs, const QString& folder,
                    int order, FieldRecord& field, QString& said, QString& why);
+// The most nodes the engine lets a mesh have, as its refusal for too many states it
+// ("more than the 150,000 a mesh may have here"); 0 when the sentence gives none.
+qint64 NodesAllowedSaid(const QString& refusal);
 // The mesh sentence for a status line: the element count kept, the element code dropped.
 QString ShortMeshSaid(const QString& said);
 // A study name made of a part file's base name: letters, digits, "_" and "-" kept,

@@ -639,6 +639,10 @@ class StudyPanel : public QWidget {
   QStringList linesSaid;
   MeshAnswer meshRecord;
   QString meshWhy;
+  // The engine's limit on a mesh's nodes is a setting of its own: known once it refuses
+  // a mesh for it, 0 until then.
+  qint64 nodesAllowed = 0;
+  void LearnTheNodeLimit(const QString& refusal);
   double meshSize = 0;
   int meshOrder = 0;
   QString meshKey;

@@ -8,6 +8,7 @@
 #include "common/Explain.h"
 #include "common/HandId.h"
 #include "records/ConditionCarry.h"
+#include "records/MeshAnswer.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -80,6 +81,13 @@ void StudyPanel::SayProgress(const QString& line) {
   UpdateStage();
 }
 
+void StudyPanel::LearnTheNodeLimit(const QString& refusal) {
+  const qint64 nodes = NodesAllowedSaid(refusal);
+  if (nodes <= 0 || nodes == nodesAllowed) return;
+  nodesAllowed = nodes;
+  NoteTheCost();
+}
+
 void StudyPanel::ReadTheMesh(const EngineReply& reply, const QString& folder) {
   const bool read = TakeMeshReply(reply, linesSaid, meshStarted, folder, meshOrder, meshRecord.field,
                                   meshRecord.said, meshWhy);
@@ -89,6 +97,7 @@ void StudyPanel::ReadTheMesh(const EngineReply& reply, const QString& folder) {
   } else {
     info->setText(QStringLiteral("Mesh: %1").arg(meshWhy));
     info->setToolTip(QString());
+    LearnTheNodeLimit(meshWhy);
   }
   NoteWhatCanBeRun();
   emit MeshMade();

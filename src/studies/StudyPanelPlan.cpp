@@ -8,6 +8,7 @@
 
 #include "common/Explain.h"
 #include "common/Figures.h"
+#include "common/RecordFields.h"
 #include "sheets/SheetRows.h"
 #include "studies/BodyMaterials.h"
 #include "records/MaterialShelf.h"
@@ -515,8 +516,14 @@ void StudyPanel::NoteTheCost() {
                             "engine's own and fixed")
                  .arg(QString::number(300), QString::number(plan.budgetSeconds))
            : QStringLiteral("%1 s for gmsh then %1 s for CalculiX; the %1 s is the engine's own and fixed").arg(300));
-  fact(costRefused, QStringLiteral("%1 nodes").arg(200000),
-       QStringLiteral("%1 nodes maximum. A refused study still takes its meshing time (277495 nodes: 4.84 s).").arg(200000));
+  // A fixed figure would be false wherever the engine is set otherwise: until a refusal
+  // states the limit, the row says none.
+  fact(costRefused, nodesAllowed > 0 ? QStringLiteral("%1 nodes").arg(nodesAllowed) : RecordFields::kNone,
+       nodesAllowed > 0
+           ? QStringLiteral("%1 nodes maximum. A refused study still takes its meshing time (277495 nodes: 4.84 s).")
+                 .arg(nodesAllowed)
+           : QStringLiteral("The engine's limit on a mesh's nodes is a setting of the engine, stated here once it "
+                            "refuses a mesh for it. A refused study still takes its meshing time (277495 nodes: 4.84 s)."));
   fact(costMeasured,
        QStringLiteral("41442 nodes 6.9 s 1.03 GB   |   147929 nodes 54.4 s 4.79 GB   |   192585 nodes 97.2 s 5.40 GB"),
        QStringLiteral("Measured on three studies. Actual cost depends on the part."));

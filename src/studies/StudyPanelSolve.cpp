@@ -182,6 +182,7 @@ void StudyPanel::Settle(Outcome outcome, const QString& text) {
                               : 0;
   settlement.said = text;
   settlement.engineLines = linesSaid;
+  if (outcome == Refused) LearnTheNodeLimit(text);
   if (outcome != Running && ticking) ticking->stop();
   // Settled for a part not in front: kept with that part, and nothing of it shown here.
   if (settlingAway) return;

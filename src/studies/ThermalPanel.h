@@ -435,6 +435,10 @@ class ThermalPanel : public QWidget {
   FieldRecord meshField;
   QString meshSaid;
   QString meshWhy;
+  // The engine's limit on a mesh's nodes is a setting of its own: known once it refuses
+  // a mesh for it, 0 until then.
+  qint64 nodesAllowed = 0;
+  void LearnTheNodeLimit(const QString& refusal);
   double meshSizeUsed = 0;
   int meshOrderUsed = 0;
   QString meshKey;

@@ -1180,6 +1180,7 @@ void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
   settlement.said = sentence;
   settlement.engineLines = progressLines;
   if (outcome != Solving) tick->stop();
+  if (outcome == Refused) LearnTheNodeLimit(sentence);
   // Settled for a part not in front: kept with that part, and nothing of it shown here.
   if (settlingAway) return;
   unshownNow = false;

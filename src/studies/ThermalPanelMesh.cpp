@@ -180,11 +180,19 @@ void ThermalPanel::ReadTheMesh(const EngineReply& reply, const QString& folder) 
   const bool read =
       TakeMeshReply(reply, progressLines, meshStarted, folder, meshOrderUsed, meshField, meshSaid, meshWhy);
   info->setText(QStringLiteral("Mesh: %1").arg(read ? meshSaid : meshWhy));
+  if (!read) LearnTheNodeLimit(meshWhy);
   // A refusal the outcome line above says already, as a solve refused at the same size
   // does, is not said again under it; one no other line says stays.
   if (!read && !progressLines.isEmpty()) ShowTheLastLines(outcomeLine->text());
   NoteWhatCanBeRun();
   emit MeshMade();
+}
+
+void ThermalPanel::LearnTheNodeLimit(const QString& refusal) {
+  const qint64 nodes = NodesAllowedSaid(refusal);
+  if (nodes <= 0 || nodes == nodesAllowed) return;
+  nodesAllowed = nodes;
+  NoteTheCost();
 }
 
 bool ThermalPanel::MeshStale() const {

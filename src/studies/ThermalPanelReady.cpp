@@ -7,6 +7,8 @@
 #include "common/Explain.h"
 #include "common/Figures.h"
 #include "common/Preferences.h"
+#include "common/RecordFields.h"
+#include "records/MeshAnswer.h"
 #include "studies/BodyMaterials.h"
 #include "studies/StudyStageBox.h"
 #include "studies/StudyStepsView.h"
@@ -22,7 +24,6 @@ namespace {
 // The engine's own limits, stated for the person and never enforced here.
 constexpr int kEngineCeilingS = 600;
 constexpr int kEngineEachS = 300;
-constexpr int kEngineNodes = 200000;
 
 QString ThermalNothingSelectedReason(const QString& note) {
   return note.isEmpty() ? QStringLiteral("nothing with a solid behind it is open; a study is set up on the selection")
@@ -136,7 +137,19 @@ void ThermalPanel::NoteWhatCanBeRun() {
   WhatBlocks(shortReason, longReason);
   const bool meshAlive = meshRun.Alive();
   solveButton->setEnabled(longReason.isEmpty() && !meshAlive);
-  if (meshButton) meshButton->setEnabled(longReason.isEmpty() && !meshAlive);
+  if (meshButton) {
+    // A mesh needs the part and a size, not the material or the heat a solve needs: the
+    // button meshes whenever the ribbon's Mesh would, and says why not when it cannot.
+    QString meshReason;
+    if (SolveRunning())
+      meshReason = QStringLiteral("a study is running in this window, and it meshes the part itself");
+    else if (MeshMayStart(solveRun, meshRun, subjectPath, subjectNote, elementSize, meshReason))
+      meshReason = PlanNow().WhyItCannotBeWritten();
+    meshButton->setEnabled(meshReason.isEmpty());
+    Reason(QStringLiteral("ThermalMeshNow"), meshReason.isEmpty()
+                                                 ? QStringLiteral("Generate and inspect the mesh before solving.")
+                                                 : QStringLiteral("Cannot mesh: %1").arg(meshReason));
+  }
   Reason(QStringLiteral("ThermalRun"), longReason.isEmpty()
                                            ? QStringLiteral("writes the study beside the part and solves it")
                                            : ThermalCannotSolve(longReason));
@@ -229,9 +242,13 @@ void ThermalPanel::NoteTheCost() {
   costValues[1]->setText(QStringLiteral("%1 s").arg(kEngineCeilingS));
   Reason(QStringLiteral("ThermalCostEngineCeiling"),
          QStringLiteral("%1 s meshing, then %1 s solving. Fixed limit.").arg(kEngineEachS));
-  costValues[2]->setText(QStringLiteral("%1 nodes").arg(kEngineNodes));
+  // A fixed figure would be false wherever the engine is set otherwise: until a refusal
+  // states the limit, the row says none.
+  costValues[2]->setText(nodesAllowed > 0 ? QStringLiteral("%1 nodes").arg(nodesAllowed) : RecordFields::kNone);
   Reason(QStringLiteral("ThermalCostRefusedPast"),
-         QStringLiteral("%1 nodes maximum for a structural or thermal study.").arg(kEngineNodes));
+         nodesAllowed > 0 ? QStringLiteral("%1 nodes maximum for a structural or thermal study.").arg(nodesAllowed)
+                          : QStringLiteral("The engine's limit on a mesh's nodes is a setting of the engine, stated "
+                                           "here once it refuses a mesh for it."));
   const bool part = !subjectPath.isEmpty();
   costValues[3]->setText(part ? QStringLiteral("Results saved with the part") : QStringLiteral("No part selected"));
   Reason(QStringLiteral("ThermalCostWrites"),

@@ -21,6 +21,7 @@
 #include "window/documents/ProjectFamily.h"
 #include "window/workbenches/RenderFamily.h"
 #include "window/workbenches/ScanFamily.h"
+#include "window/workbenches/StudyFamily.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -93,6 +94,9 @@ void FollowTheTabInFront(MainWindow& window) {
     window.scan().FooterFollowsFront();
   }
   window.scan().NoteScanPanel();
+  // The info line came back with the tab's own last word; a study's out-of-date word is
+  // held against the result beside the part now in front.
+  window.study().NoteOutOfDateLine();
   window.cam().FollowTabInFront();
   if (const CamFamily& cam = window.cam(); cam.camJobDock && !cam.PathKept() && window.viewport)
     window.viewport->ClearToolpath();

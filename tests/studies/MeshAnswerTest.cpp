@@ -178,6 +178,13 @@ class MeshAnswerTest : public QObject {
     QTest::newRow("lines and no answer")
         << true << false << false << QString(" \n") << QStringList{"no solid", "in part.step"} << 2
         << "no solid in part.step";
+    QTest::newRow("what it did, then why it stopped")
+        << true << false << false << QString() << QStringList{"Meshing part.step at 3 mm",
+                                                              "meshSizeMm 3 mm would mesh part.step into about 2,600,000 "
+                                                              "nodes; meshSizeMm 8.1 mm or more fits"}
+        << 2
+        << "Meshing part.step at 3 mm. Element size 3 mm would mesh part.step into about 2,600,000 nodes; an element "
+           "size of 8.1 mm or more fits";
     QTest::newRow("nothing at all") << true << false << false << QString() << QStringList() << 2
                                     << "the engine refused after 2 s, wrote no record and said nothing at all";
   }

@@ -129,6 +129,8 @@ class StudyPanelMeshTest : public QObject {
     ThermalPanel thermal;
     thermal.SetSubject(QString(), "Two parts are selected");
     QVERIFY(!StudiesKit::ByHand<QPushButton>(thermal, "thermal.mesh")->isEnabled());
+    QCOMPARE(thermal.findChild<QWidget*>("ThermalMeshNow")->toolTip(),
+             QString("Cannot mesh: Two parts are selected; Mesh meshes the selection"));
     QString why;
     QVERIFY(!thermal.StartMesh(why));
     QCOMPARE(why, QString("Two parts are selected; Mesh meshes the selection"));

@@ -222,8 +222,20 @@ class StudyPanelPlanTest : public QObject {
              series ? "300 s per mesher and per solve, 900 s for the series, whichever comes first; the 300 s is the "
                       "engine's own and fixed"
                     : "300 s for gmsh then 300 s for CalculiX; the 300 s is the engine's own and fixed");
-    QCOMPARE(value("StudyCostRefusedPast")->text(), QString("200000 nodes"));
+    QCOMPARE(value("StudyCostRefusedPast")->text(), QString("-"));
     QCOMPARE(value("StudyCostWrites")->text(), QString("No part selected"));
+  }
+
+  // The limit on a mesh's nodes is the engine's, stated as its refusal states it.
+  void theNodeLimitIsTheEnginesOwn() {
+    StudyPanel panel;
+    const auto limit = [&panel] {
+      return panel.findChild<QWidget*>("StudyCostRefusedPast")->findChildren<QLabel*>().at(1)->text();
+    };
+    QCOMPARE(limit(), QString("-"));
+    panel.Settle(StudyPanel::Refused, "Element size 4.4 mm would mesh part.step into about 7,600 nodes, more than the "
+                                      "3,000 a mesh may have here; an element size of 9.8 mm or more fits");
+    QCOMPARE(limit(), QString("3000 nodes"));
   }
 
   // Case rows in use by the count; the rest say what the study asks for.

@@ -674,7 +674,8 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(ThermalCannot(panel), cannot);
     QCOMPARE(ThermalRowOf(panel, "ThermalRun")->toolTip(), holder);
     QCOMPARE(StudiesKit::ByHand<QPushButton>(panel, "thermal.run")->isEnabled(), solve);
-    QCOMPARE(StudiesKit::ByHand<QPushButton>(panel, "thermal.mesh")->isEnabled(), solve);
+    // A mesh needs the part and its material's figures, not the heat a solve needs.
+    QCOMPARE(StudiesKit::ByHand<QPushButton>(panel, "thermal.mesh")->isEnabled(), solve || typed);
     QVERIFY(!StudiesKit::ByHand<QPushButton>(panel, "thermal.give-up")->isEnabled());
     QCOMPARE(ThermalRowOf(panel, "ThermalStop")->toolTip(), QString("nothing is running, so there is nothing to stop"));
   }
@@ -738,7 +739,7 @@ class ThermalPanelFormTest : public QObject {
     const auto fact = [&panel](const char* row) { return ThermalRowOf(panel, row)->findChildren<QLabel*>().last()->text(); };
     QCOMPARE(fact("ThermalCostSolves"), QString("1, at 4 mm elements, order 2"));
     QCOMPARE(fact("ThermalCostEngineCeiling"), QString("600 s"));
-    QCOMPARE(fact("ThermalCostRefusedPast"), QString("200000 nodes"));
+    QCOMPARE(fact("ThermalCostRefusedPast"), QString("-"));
     QCOMPARE(fact("ThermalCostWrites"), QString("No part selected"));
     QCOMPARE(ThermalRowOf(panel, "ThermalCostEngineCeiling")->toolTip(),
              QString("300 s meshing, then 300 s solving. Fixed limit."));

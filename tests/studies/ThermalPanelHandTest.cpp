@@ -177,8 +177,9 @@ class ThermalPanelHandTest : public QObject {
         "      because: One mesh, solved once. No convergence check.\n"
         "cost: ThermalCostEngineCeiling  ->  600 s\n"
         "      because: 300 s meshing, then 300 s solving. Fixed limit.\n"
-        "cost: ThermalCostRefusedPast  ->  200000 nodes\n"
-        "      because: 200000 nodes maximum for a structural or thermal study.\n";
+        "cost: ThermalCostRefusedPast  ->  -\n"
+        "      because: The engine's limit on a mesh's nodes is a setting of the engine, stated here once it refuses a "
+        "mesh for it.\n";
     ThermalPanel panel;
     QCOMPARE(panel.WhatItSays(),
              "part: No part: nothing with a solid behind it is open\n"

@@ -502,6 +502,29 @@ class ThermalPanelSolveTest : public QObject {
     QVERIFY(panel.MeshDrawn().vertices.isEmpty());
   }
 
+  // The Cost section states the engine's limit on a mesh's nodes only as the engine states
+  // it: none before, the figure of its refusal after, never a figure of its own.
+  void theNodeLimitIsTheEnginesOwn() {
+    QTemporaryDir folder;
+    ThermalPanel panel;
+    QVERIFY(ThermalSolveReady(panel, folder.filePath("block.step")));
+    const auto limit = [&panel] {
+      const QWidget* row = panel.findChild<QWidget*>(QStringLiteral("ThermalCostRefusedPast"));
+      return row->findChildren<QLabel*>().last()->text();
+    };
+    QCOMPARE(limit(), QString("-"));
+    // The engine's own mesher weighs the size against its limit; the placeholder does not.
+    qunsetenv("KESK_STANDIN_STUDY_SOLVER");
+    const auto placeholder = qScopeGuard([] { qputenv("KESK_STANDIN_STUDY_SOLVER", "placeholder"); });
+    StudiesKit::ByHand<QDoubleSpinBox>(panel, "thermal.element-size")->setValue(0.05);
+    QSignalSpy made(&panel, &ThermalPanel::MeshMade);
+    QString why;
+    QVERIFY2(panel.StartMesh(why), qPrintable(why));
+    QVERIFY(made.wait(20000));
+    QVERIFY2(panel.MeshWhy().contains("more than the 150,000 a mesh may have here"), qPrintable(panel.MeshWhy()));
+    QCOMPARE(limit(), QString("150000 nodes"));
+  }
+
   // The instants to strain at: comma pieces, blank ones dropped; one that is not a
   // number empties the list and blocks only a transient study.
   void theInstantsToStrainAt_data() {

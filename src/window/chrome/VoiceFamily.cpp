@@ -224,6 +224,9 @@ void VoiceFamily::RefreshStatus() {
       summary = count == 1   ? viewport->PartNameAt(0)
                 : count == 0 ? none
                              : QStringLiteral("%1 parts").arg(count);
+      // The scan's name is its file's, which the cut to plain words would leave blank.
+      if (count == 0 && scan && summary == scan->name && window.LastMessage().isEmpty() && infoLineNamesFor != summary)
+        NameOnInfoLine(summary, {summary});
     }
   }
   const QString line = window.LastMessage().isEmpty() ? summary : window.LastMessage();

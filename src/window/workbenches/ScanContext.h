@@ -4,6 +4,7 @@
 // it from the window; a test of the family may answer it with a small fake of its own.
 
 #include <QString>
+#include <QStringList>
 
 class ProjectFamily;
 class QMainWindow;
@@ -21,6 +22,8 @@ class ScanContext {
   virtual void SayEngine(const QString& text, bool warning) = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
   virtual void ShowOnInfoLine(const QString& text) = 0;
+  // The file names a sentence gives, kept whole when the line is cut back to plain words.
+  virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
   virtual ViewportWidget* Viewport() const = 0;
   // The workspaces, whose layouts put the docks where each keeps them; null until built.
   virtual Workspaces* TheWorkspaces() const = 0;

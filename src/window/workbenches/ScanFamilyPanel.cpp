@@ -403,7 +403,11 @@ bool ScanFamily::ImportScanFile(const QString& path, QString& why, bool remember
   NoteScanPanel();
   PutScanRows();
   window.NoteToolRow();
-  window.ShowOnInfoLine(QStringLiteral("Import Scan  %1").arg(name));
+  // Said, not only shown: the refresh after the next frame would put the scan's bare name
+  // back. The name is the person's own file, which a cut to plain words would drop.
+  const QString opened = QStringLiteral("Import Scan  %1").arg(name);
+  window.NameOnInfoLine(opened, {name});
+  window.SayEngine(opened, false);
   if (!said.isEmpty()) {
     window.SayEngine(said, !remember);
     window.ShowOnInfoLine(said);

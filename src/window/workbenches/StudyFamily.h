@@ -116,6 +116,11 @@ class StudyFamily : public QObject {
   // on the info line that it is, said by whoever shows the result after its own line.
   bool MarkStudyOutOfDate();
   void SayStudyOutOfDate();
+  // That word as it holds now, of the study whose result is beside the part in hand;
+  // empty when the result is current or of another part. A word on the info line that no
+  // longer holds (the mark lifted, another tab in front) gives way to this one.
+  QString OutOfDateLineNow();
+  void NoteOutOfDateLine();
   // A changed set-up written beside the part at once, as the next solve would write it:
   // the stress panel's and the thermal panel's, through the one keeper.
   void KeepStudySetupBeside();

@@ -474,13 +474,26 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
 }
 
 void StudyFamily::NoteStudyOutOfDate() {
-  if (MarkStudyOutOfDate()) SayStudyOutOfDate();
+  if (MarkStudyOutOfDate())
+    SayStudyOutOfDate();
+  else
+    NoteOutOfDateLine();
+}
+
+QString StudyFamily::OutOfDateLineNow() {
+  if (!studyPanel || !studyPanel->StepsView() || !studyPanel->StepsView()->OutOfDate()) return QString();
+  if (ShownResultPartNow() != shownResultPart || studyPanel->PartLeftBehind()) return QString();
+  return QStringLiteral("%1: Out of date - Solve again").arg(studyPanel->StepsView()->StudyNameShown());
 }
 
 void StudyFamily::SayStudyOutOfDate() {
-  if (!studyPanel || !studyPanel->StepsView() || !studyPanel->StepsView()->OutOfDate()) return;
-  window.SayEngine(QStringLiteral("%1: Out of date - Solve again").arg(studyPanel->StepsView()->StudyNameShown()),
-                   false);
+  const QString line = OutOfDateLineNow();
+  if (!line.isEmpty()) window.SayEngine(line, false);
+}
+
+void StudyFamily::NoteOutOfDateLine() {
+  QString& said = window.LastMessage();
+  if (said.endsWith(QLatin1String(": Out of date - Solve again"))) said = OutOfDateLineNow();
 }
 
 bool StudyFamily::MarkStudyOutOfDate() {

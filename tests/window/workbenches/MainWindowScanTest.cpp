@@ -787,7 +787,7 @@ class MainWindowScanTest : public QObject {
     const auto summary = [&w] {
       w.lastMessage.clear();
       w.RefreshStatus();
-      return w.voice().infoLineSaid;
+      return w.voice().StatusInfoSaid();
     };
     QCOMPARE(tab(), QStringLiteral("Part"));
     QString why;
@@ -814,6 +814,9 @@ class MainWindowScanTest : public QObject {
     const QString path = WriteScanVerbSquare(dir, "square.stl");
     QVERIFY2(w.scan().ImportScanFile(path, why), qPrintable(why));
     QCOMPARE(w.scan().ScanSaid(), QStringLiteral("square.stl  2 triangles"));
+    // The status bar says what was opened, and the refresh after a frame leaves it there.
+    w.RefreshStatus();
+    QCOMPARE(w.voice().StatusInfoSaid(), QStringLiteral("Import Scan  square.stl"));
     QVERIFY(!w.scan().scanPanel->isHidden());
     QVERIFY(w.scan().scanPanel->CanAct("Curve on Scan"));
     // A mode pressed on the first scan is let go, without its command running.
@@ -1122,6 +1125,7 @@ class MainWindowScanTest : public QObject {
     QCOMPARE(row->Find("Scan/Loft")->why, QStringLiteral("Loft runs through two or more ticked curves, and 0 are ticked"));
     QVERIFY(row->Find("Scan/Curve on Scan")->ready);
   }
+
 
   void ACurveTheKernelSamplesOffItShowsTheGap() {
     qputenv("KESK_STANDIN_SCAN_SAMPLES_OFF", "1");

@@ -22,6 +22,7 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/MainWindowTabFront.h"
 #include "window/docks/PreferencesFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/ProjectFamily.h"
@@ -317,6 +318,38 @@ class MainWindowStudySettleTest : public QObject {
                                        : QString("Results of the last solve, saved with the project."));
     QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
     QVERIFY(!panel->StepsView()->OutOfDate());
+  }
+
+  // The word that a result is out of date stands on the info line only while it holds of
+  // the result beside the part in front: set back to what was solved, or a tab come in
+  // front whose last word was another part's mark, the line says what is so.
+  void theOutOfDateWordStandsWhileItHolds_data() {
+    QTest::addColumn<bool>("tab");  // a tab comes in front, rather than the set-up set back
+    QTest::newRow("the set-up set back") << false;
+    QTest::newRow("a tab in front with another part's word") << true;
+  }
+  void theOutOfDateWordStandsWhileItHolds() {
+    QFETCH(bool, tab);
+    MainWindow window;
+    StudyPanel* panel = window.study().studyPanel;
+    QString reason;
+    QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    StudyPanel::Settlement settled = SolvedOf("plate", "Solved.");
+    settled.mesh = panel->MeshNow();
+    settled.setup = panel->SetupNow();
+    panel->Settle(settled);
+    if (tab) {
+      // The part's result is current; the tab's last word was said of another part.
+      QVERIFY(!panel->StepsView()->OutOfDate());
+      window.lastMessage = "Part1: Out of date - Solve again";
+      FollowTheTabInFront(window);
+    } else {
+      QVERIFY2(panel->SetControl("StudyCase1Fz", "-2000", reason), qPrintable(reason));
+      QCOMPARE(window.lastMessage, QString("plate: Out of date - Solve again"));
+      QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
+    }
+    QVERIFY(!panel->StepsView()->OutOfDate());
+    QVERIFY2(!window.lastMessage.contains("Out of date"), qPrintable(window.lastMessage));
   }
 
   // While another tab is in front of the part (a drawing of it) the panel has put the
