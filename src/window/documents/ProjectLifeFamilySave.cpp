@@ -182,6 +182,21 @@ bool ProjectLifeAnswerOwed(ProjectLifeContext& window) {
   return session && session->alive && !session->waiting.isEmpty();
 }
 
+// The text typed in the spec editor is the work in front of the person, written before
+// anything else is: false, with the warning shown, when it cannot be. saved: the editor's
+// file name when it was written now.
+bool ProjectLifeEditorWritten(ProjectLifeContext& window, QString* saved = nullptr) {
+  SpecEditor* editor = window.TheSpecEditor();
+  if (!editor || !editor->dirty) return true;
+  QString why;
+  if (!editor->Save(why)) {
+    QMessageBox::warning(&window.Host(), kSaveWarningTitle, why, QMessageBox::Ok);
+    return false;
+  }
+  if (saved) *saved = QFileInfo(editor->path).fileName();
+  return true;
+}
+
 }  // namespace
 
 QString ProjectLifeFamily::NothingToSaveYet(const QString& emptyProject) {
@@ -447,15 +462,7 @@ void ProjectLifeFamily::SaveProjectDialog() {
   editorSavedFirst.clear();
   // The text typed in the spec editor is the work in front of the person: Save writes it
   // too, as leaving the window does, rather than say the project is saved beside it.
-  SpecEditor* editor = window.TheSpecEditor();
-  if (editor && editor->dirty) {
-    QString why;
-    if (!editor->Save(why)) {
-      QMessageBox::warning(&window.Host(), kSaveWarningTitle, why, QMessageBox::Ok);
-      return;
-    }
-    editorSavedFirst = QFileInfo(editor->path).fileName();
-  }
+  if (!ProjectLifeEditorWritten(window, &editorSavedFirst)) return;
   // Save writes what the marks say is unsaved: the part in front, then every part behind
   // it whose edits no file holds, so that no tab and no title keeps its mark after it.
   const OpenDocument* front = window.docs().DocumentInFront();
@@ -553,14 +560,7 @@ void ProjectLifeFamily::NameOpenInTheFile(const QString& key) {
 }
 
 void ProjectLifeFamily::WriteThePartsThenLeave() {
-  SpecEditor* editor = window.TheSpecEditor();
-  if (editor && editor->dirty) {
-    QString why;
-    if (!editor->Save(why)) {
-      QMessageBox::warning(&window.Host(), kSaveWarningTitle, why, QMessageBox::Ok);
-      return;
-    }
-  }
+  if (!ProjectLifeEditorWritten(window)) return;
   const QPointer<ProjectLifeFamily> self(this);
   const auto finish = [self](bool whole) {
     if (!self) return;
@@ -823,14 +823,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
 }
 
 bool ProjectLifeFamily::SaveWorkBeforeLeaving(std::function<void(bool whole)> onceSaved) {
-  SpecEditor* editor = window.TheSpecEditor();
-  if (editor && editor->dirty) {
-    QString why;
-    if (!editor->Save(why)) {
-      QMessageBox::warning(&window.Host(), kSaveWarningTitle, why, QMessageBox::Ok);
-      return false;
-    }
-  }
+  if (!ProjectLifeEditorWritten(window)) return false;
   if (window.HandUnwritten() || PartOnItsWay()) {
     // The part is written first and the project naming it after, which takes the
     // engine's answer (or waits for the part being written now): what was asked goes
