@@ -32,21 +32,52 @@ constexpr int kLargePartCorners = 600000;
 
 ViewportWidget::GlFault faultAsked = ViewportWidget::GlFault::None;
 
-// The depth every geometry fragment writes: reversed, larger is nearer. In
+// The depth every geometry fragment keeps: reversed, larger is nearer. In
 // orthographic projection the rasterised depth; in perspective the near distance
 // over the eye distance. The nudge is a ratio, so it orders coplanar layers at any
-// distance where a polygon offset cannot once the shader writes depth itself.
+// distance where a polygon offset cannot.
 //
-// The depth comes from the clip position's z and w, interpolated at the centroid of
-// the samples a fragment covers: with multisampling a fragment on a triangle's rim is
-// shaded at the pixel centre, which may lie outside the triangle, and a depth taken
-// there (gl_FragCoord) would stand in front of the edge lines drawn on that rim.
+// Where the driver maps clip z over w straight onto the depth range (clip control,
+// GL 4.5), the vertex stage puts that depth in its clip z (KESK_CLIP_DEPTH) and the
+// fragment stage writes none: a fragment stage that writes depth is shaded before its
+// depth test, every fragment of it, and a software GL (llvmpipe) drew a
+// million-triangle part's frame a seventh slower so. The rasteriser's depth is taken
+// at each sample, inside the triangle. The view's clipping then ends at the nudged
+// depth, a few thousandths of the near distance from where it ended. With the usual
+// -1 to 1 a far fragment's depth, a small fraction, would be taken from a figure near
+// -1 and lose the precision the nudges need, so there the fragment stage writes it.
+//
+// That written depth comes from the clip position's z and w, interpolated at the
+// centroid of the samples a fragment covers: with multisampling a fragment on a
+// triangle's rim is shaded at the pixel centre, which may lie outside the triangle,
+// and a depth taken there (gl_FragCoord) would stand in front of the edge lines drawn
+// on that rim.
+const char* const kClipDepth =
+    "uniform float uNearMm;\n"
+    "uniform float uOrtho;\n"
+    "#ifdef KESK_CLIP_DEPTH\n"
+    "void PutClip(vec4 clip, float nudge) {\n"
+    "  clip.z = nudge * (uOrtho > 0.5 ? 0.5 * (clip.z + clip.w) : uNearMm);\n"
+    "  gl_Position = clip;\n"
+    "}\n"
+    "#else\n"
+    "noperspective centroid out vec2 vDepth;\n"
+    "void PutClip(vec4 clip, float nudge) {\n"
+    "  gl_Position = clip;\n"
+    "  vDepth = vec2(clip.z, 1.0) / clip.w;\n"
+    "}\n"
+    "#endif\n";
+
 const char* const kDepthExpression =
+    "#ifdef KESK_CLIP_DEPTH\n"
+    "void KeepDepth(float nudge) {}\n"
+    "#else\n"
     "noperspective centroid in vec2 vDepth;\n"
-    "float KeptDepth(float nudge) {\n"
+    "void KeepDepth(float nudge) {\n"
     "  float d = uOrtho > 0.5 ? 0.5 * vDepth.x + 0.5 : uNearMm * vDepth.y;\n"
-    "  return clamp(d * nudge, 0.0, 1.0);\n"
-    "}\n";
+    "  gl_FragDepth = clamp(d * nudge, 0.0, 1.0);\n"
+    "}\n"
+    "#endif\n";
 
 const char* const kLightUniforms =
     "uniform float uNearMm;\n"
@@ -76,59 +107,65 @@ const char* const kLightFunction =
 // Each vertex stage below takes its clip position as two matrix-vector products, not a
 // matrix product and one: a software GL (llvmpipe) runs the stage for every corner of a
 // million-triangle part, and did the matrix product each time.
-const char* const kPartVertex =
-    "#version 330 core\n"
-    "layout(location = 0) in vec3 inPosition;\n"
-    "layout(location = 1) in vec3 inNormal;\n"
-    "uniform mat4 uView;\n"
-    "uniform mat4 uProjection;\n"
-    "uniform vec3 uOffset;\n"
-    "uniform mat3 uOrient;\n"
-    "out vec3 vWorld;\n"
-    "out vec3 vNormal;\n"
-    "noperspective centroid out vec2 vDepth;\n"
-    "void main() {\n"
-    "  vec3 world = uOrient * inPosition + uOffset;\n"
-    "  vWorld = world;\n"
-    "  vNormal = uOrient * inNormal;\n"
-    "  gl_Position = uProjection * (uView * vec4(world, 1.0));\n"
-    "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
-    "}\n";
+const QByteArray& PartVertex() {
+  static const QByteArray text = QByteArray("#version 330 core\n") +
+                                 "layout(location = 0) in vec3 inPosition;\n"
+                                 "layout(location = 1) in vec3 inNormal;\n"
+                                 "uniform mat4 uView;\n"
+                                 "uniform mat4 uProjection;\n"
+                                 "uniform vec3 uOffset;\n"
+                                 "uniform mat3 uOrient;\n"
+                                 "out vec3 vWorld;\n"
+                                 "out vec3 vNormal;\n"
+                                 "uniform float uDepthNudge;\n" +
+                                 kClipDepth +
+                                 "void main() {\n"
+                                 "  vec3 world = uOrient * inPosition + uOffset;\n"
+                                 "  vWorld = world;\n"
+                                 "  vNormal = uOrient * inNormal;\n"
+                                 "  PutClip(uProjection * (uView * vec4(world, 1.0)), uDepthNudge);\n"
+                                 "}\n";
+  return text;
+}
 
-const char* const kFieldVertex =
-    "#version 330 core\n"
-    "layout(location = 0) in vec3 inPosition;\n"
-    "layout(location = 1) in vec3 inNormal;\n"
-    "layout(location = 2) in vec3 inColour;\n"
-    "uniform mat4 uView;\n"
-    "uniform mat4 uProjection;\n"
-    "uniform vec3 uOffset;\n"
-    "out vec3 vWorld;\n"
-    "out vec3 vNormal;\n"
-    "out vec3 vColour;\n"
-    "noperspective centroid out vec2 vDepth;\n"
-    "void main() {\n"
-    "  vec3 world = inPosition + uOffset;\n"
-    "  vWorld = world;\n"
-    "  vNormal = inNormal;\n"
-    "  vColour = inColour;\n"
-    "  gl_Position = uProjection * (uView * vec4(world, 1.0));\n"
-    "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
-    "}\n";
+const QByteArray& FieldVertex() {
+  static const QByteArray text = QByteArray("#version 330 core\n") +
+                                 "layout(location = 0) in vec3 inPosition;\n"
+                                 "layout(location = 1) in vec3 inNormal;\n"
+                                 "layout(location = 2) in vec3 inColour;\n"
+                                 "uniform mat4 uView;\n"
+                                 "uniform mat4 uProjection;\n"
+                                 "uniform vec3 uOffset;\n"
+                                 "out vec3 vWorld;\n"
+                                 "out vec3 vNormal;\n"
+                                 "out vec3 vColour;\n"
+                                 "uniform float uDepthNudge;\n" +
+                                 kClipDepth +
+                                 "void main() {\n"
+                                 "  vec3 world = inPosition + uOffset;\n"
+                                 "  vWorld = world;\n"
+                                 "  vNormal = inNormal;\n"
+                                 "  vColour = inColour;\n"
+                                 "  PutClip(uProjection * (uView * vec4(world, 1.0)), uDepthNudge);\n"
+                                 "}\n";
+  return text;
+}
 
-const char* const kGridVertex =
-    "#version 330 core\n"
-    "layout(location = 0) in vec3 inPosition;\n"
-    "layout(location = 1) in vec3 inColour;\n"
-    "uniform mat4 uView;\n"
-    "uniform mat4 uProjection;\n"
-    "out vec3 vColour;\n"
-    "noperspective centroid out vec2 vDepth;\n"
-    "void main() {\n"
-    "  vColour = inColour;\n"
-    "  gl_Position = uProjection * (uView * vec4(inPosition, 1.0));\n"
-    "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
-    "}\n";
+const QByteArray& GridLineVertex() {
+  static const QByteArray text = QByteArray("#version 330 core\n") +
+                                 "layout(location = 0) in vec3 inPosition;\n"
+                                 "layout(location = 1) in vec3 inColour;\n"
+                                 "uniform mat4 uView;\n"
+                                 "uniform mat4 uProjection;\n"
+                                 "out vec3 vColour;\n"
+                                 "uniform float uNudge;\n" +
+                                 kClipDepth +
+                                 "void main() {\n"
+                                 "  vColour = inColour;\n"
+                                 "  PutClip(uProjection * (uView * vec4(inPosition, 1.0)), uNudge);\n"
+                                 "}\n";
+  return text;
+}
 
 // A turning edge lies on the rim of the surface it outlines, and the surface just
 // inside the rim is nearer the eye than the rim itself by far more than any depth
@@ -136,30 +173,32 @@ const char* const kGridVertex =
 // surface. Such a line carries the way out of its surface (inOutward) and is moved
 // that way on screen by half its width (uShiftPx), so that it lies wholly beside the
 // surface and is hidden only by what stands in front. Feature edges carry no way out.
-const char* const kEdgeVertex =
-    "#version 330 core\n"
-    "layout(location = 0) in vec3 inPosition;\n"
-    "layout(location = 1) in vec3 inOutward;\n"
-    "uniform mat4 uView;\n"
-    "uniform mat4 uProjection;\n"
-    "uniform vec3 uOffset;\n"
-    "uniform mat3 uOrient;\n"
-    "uniform vec3 uInk;\n"
-    "uniform vec2 uViewportPx;\n"
-    "uniform float uShiftPx;\n"
-    "out vec3 vColour;\n"
-    "noperspective centroid out vec2 vDepth;\n"
-    "void main() {\n"
-    "  vColour = uInk;\n"
-    "  vec4 clip = uProjection * (uView * vec4(uOrient * inPosition + uOffset, 1.0));\n"
-    "  vec4 way = uProjection * (uView * vec4(uOrient * inOutward, 0.0));\n"
-    "  vec2 screen = (way.xy * clip.w - clip.xy * way.w) * uViewportPx;\n"
-    "  float length2 = dot(screen, screen);\n"
-    "  if (uShiftPx > 0.0 && length2 > 0.0 && clip.w > 0.0)\n"
-    "    clip.xy += screen * inversesqrt(length2) * (2.0 * uShiftPx / uViewportPx) * clip.w;\n"
-    "  gl_Position = clip;\n"
-    "  vDepth = vec2(clip.z, 1.0) / clip.w;\n"
-    "}\n";
+const QByteArray& EdgeVertex() {
+  static const QByteArray text = QByteArray("#version 330 core\n") +
+                                 "layout(location = 0) in vec3 inPosition;\n"
+                                 "layout(location = 1) in vec3 inOutward;\n"
+                                 "uniform mat4 uView;\n"
+                                 "uniform mat4 uProjection;\n"
+                                 "uniform vec3 uOffset;\n"
+                                 "uniform mat3 uOrient;\n"
+                                 "uniform vec3 uInk;\n"
+                                 "uniform vec2 uViewportPx;\n"
+                                 "uniform float uShiftPx;\n"
+                                 "out vec3 vColour;\n"
+                                 "uniform float uNudge;\n" +
+                                 kClipDepth +
+                                 "void main() {\n"
+                                 "  vColour = uInk;\n"
+                                 "  vec4 clip = uProjection * (uView * vec4(uOrient * inPosition + uOffset, 1.0));\n"
+                                 "  vec4 way = uProjection * (uView * vec4(uOrient * inOutward, 0.0));\n"
+                                 "  vec2 screen = (way.xy * clip.w - clip.xy * way.w) * uViewportPx;\n"
+                                 "  float length2 = dot(screen, screen);\n"
+                                 "  if (uShiftPx > 0.0 && length2 > 0.0 && clip.w > 0.0)\n"
+                                 "    clip.xy += screen * inversesqrt(length2) * (2.0 * uShiftPx / uViewportPx) * clip.w;\n"
+                                 "  PutClip(clip, uNudge);\n"
+                                 "}\n";
+  return text;
+}
 
 const char* const kBackgroundVertex =
     "#version 330 core\n"
@@ -180,6 +219,26 @@ const char* const kBackgroundFragment =
     "  outColour = vec4(mix(uTop, uBottom, vDown), 1.0);\n"
     "}\n";
 
+// Clip z over w taken as the depth itself, 0 to 1, where the driver offers it (GL 4.5
+// or its extension): the vertex stage can then keep the depth the fragment stage
+// would otherwise write. Every program of such a context is built that way.
+using ClipControl = void(QOPENGLF_APIENTRYP)(GLenum, GLenum);
+
+ClipControl ClipControlOf(QOpenGLContext* context) {
+  if (!context) return nullptr;
+  if (context->format().version() < qMakePair(4, 5) && !context->hasExtension("GL_ARB_clip_control"))
+    return nullptr;
+  return reinterpret_cast<ClipControl>(context->getProcAddress("glClipControl"));
+}
+
+bool ClipDepthOffered(QOpenGLContext* context) {
+  return ClipControlOf(context) != nullptr;
+}
+
+void TakeClipDepth(QOpenGLContext* context) {
+  if (const ClipControl clipControl = ClipControlOf(context)) clipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+}
+
 // The three fragment texts, joined once around the one depth expression.
 const QByteArray& PartFragment() {
   static const QByteArray text = QByteArray("#version 330 core\n") +
@@ -191,7 +250,7 @@ const QByteArray& PartFragment() {
                                  "uniform vec3 uTint;\n" +
                                  kDepthExpression + kLightFunction +
                                  "void main() {\n"
-                                 "  gl_FragDepth = KeptDepth(uDepthNudge);\n"
+                                 "  KeepDepth(uDepthNudge);\n"
                                  "  if (uMode != 0) { outColour = vec4(uTint, 1.0); return; }\n"
                                  "  outColour = vec4(uTint * LightAt(vNormal, vWorld), 1.0);\n"
                                  "}\n";
@@ -202,7 +261,7 @@ const QByteArray& FieldFragment() {
   static const QByteArray text = QByteArray("#version 330 core\n") + ViewportWidget::LitColourHead().toUtf8() +
                                  "uniform float uLightWeight;\n"
                                  "void main() {\n"
-                                 "  gl_FragDepth = KeptDepth(uDepthNudge);\n"
+                                 "  KeepDepth(uDepthNudge);\n"
                                  "  float light = LightAt(vNormal, vWorld);\n"
                                  "  outColour = vec4(vColour * mix(1.0, light, uLightWeight), 1.0);\n"
                                  "}\n";
@@ -218,7 +277,7 @@ const QByteArray& GridFragment() {
                                  "uniform float uNudge;\n" +
                                  kDepthExpression +
                                  "void main() {\n"
-                                 "  gl_FragDepth = KeptDepth(uNudge);\n"
+                                 "  KeepDepth(uNudge);\n"
                                  "  outColour = vec4(vColour, 1.0);\n"
                                  "}\n";
   return text;
@@ -470,34 +529,35 @@ QString ViewportWidget::LitColourHead() {
 }
 
 QList<ViewportWidget::ShaderSource> ViewportWidget::ShadersForCheck() {
-  return {{QStringLiteral("part"), SourceWithFault(kPartVertex, QStringLiteral("part")), PartFragment()},
-          {QStringLiteral("field"), kFieldVertex, FieldFragment()},
-          {QStringLiteral("grid"), kGridVertex, GridFragment()},
-          {QStringLiteral("handle"), kGridVertex, GridFragment()},
+  return {{QStringLiteral("part"), SourceWithFault(PartVertex().constData(), QStringLiteral("part")),
+           PartFragment()},
+          {QStringLiteral("field"), FieldVertex(), FieldFragment()},
+          {QStringLiteral("grid"), GridLineVertex(), GridFragment()},
+          {QStringLiteral("handle"), GridLineVertex(), GridFragment()},
           {QStringLiteral("background"), kBackgroundVertex, kBackgroundFragment},
           {QStringLiteral("scan"), ScanVertexSource(), ScanFragmentSource()}};
 }
 
 // The scan and its fitted surfaces are drawn in world millimetres, with no placement.
 QByteArray ViewportWidget::ScanVertexSource() {
-  return QByteArrayLiteral(
-      "#version 330 core\n"
-      "layout(location = 0) in vec3 inPosition;\n"
-      "layout(location = 1) in vec3 inNormal;\n"
-      "layout(location = 2) in vec3 inColour;\n"
-      "uniform mat4 uView;\n"
-      "uniform mat4 uProjection;\n"
-      "out vec3 vNormal;\n"
-      "out vec3 vWorld;\n"
-      "out vec3 vColour;\n"
-      "noperspective centroid out vec2 vDepth;\n"
-      "void main() {\n"
-      "  vNormal = inNormal;\n"
-      "  vWorld = inPosition;\n"
-      "  vColour = inColour;\n"
-      "  gl_Position = uProjection * (uView * vec4(inPosition, 1.0));\n"
-      "  vDepth = vec2(gl_Position.z, 1.0) / gl_Position.w;\n"
-      "}\n");
+  static const QByteArray text = QByteArray("#version 330 core\n") +
+                                 "layout(location = 0) in vec3 inPosition;\n"
+                                 "layout(location = 1) in vec3 inNormal;\n"
+                                 "layout(location = 2) in vec3 inColour;\n"
+                                 "uniform mat4 uView;\n"
+                                 "uniform mat4 uProjection;\n"
+                                 "out vec3 vNormal;\n"
+                                 "out vec3 vWorld;\n"
+                                 "out vec3 vColour;\n"
+                                 "uniform float uDepthNudge;\n" +
+                                 kClipDepth +
+                                 "void main() {\n"
+                                 "  vNormal = inNormal;\n"
+                                 "  vWorld = inPosition;\n"
+                                 "  vColour = inColour;\n"
+                                 "  PutClip(uProjection * (uView * vec4(inPosition, 1.0)), uDepthNudge);\n"
+                                 "}\n";
+  return text;
 }
 
 // The parts' depth rule and lighting, with zebra stripes of the reflected sky for
@@ -509,7 +569,7 @@ QByteArray ViewportWidget::ScanFragmentSource() {
                                  "uniform int uMode;\n"
                                  "uniform float uStripes;\n"
                                  "void main() {\n"
-                                 "  gl_FragDepth = KeptDepth(uDepthNudge);\n"
+                                 "  KeepDepth(uDepthNudge);\n"
                                  "  if (uMode == 1) {\n"
                                  "    vec3 n = normalize(vNormal);\n"
                                  "    if (!gl_FrontFacing) n = -n;\n"
@@ -550,6 +610,7 @@ void ViewportWidget::initializeGL() {
     verdict = GlHealth::Context(asked, QSurfaceFormat(), neededMajor, neededMinor);
   }
   if (verdict.canDraw) {
+    TakeClipDepth(context());
     glEnable(GL_DEPTH_TEST);
     glClearDepth(0.0);
     glDepthFunc(GL_GREATER);
@@ -561,12 +622,12 @@ void ViewportWidget::initializeGL() {
       const QByteArray* fragment;
     };
     static const QByteArray background(kBackgroundFragment);
-    const Build builds[] = {{partProgram.get(), "part", kPartVertex, &PartFragment()},
-                            {fieldProgram.get(), "field", kFieldVertex, &FieldFragment()},
-                            {gridProgram.get(), "grid", kGridVertex, &GridFragment()},
-                            {handleProgram.get(), "handle", kGridVertex, &GridFragment()},
+    const Build builds[] = {{partProgram.get(), "part", PartVertex().constData(), &PartFragment()},
+                            {fieldProgram.get(), "field", FieldVertex().constData(), &FieldFragment()},
+                            {gridProgram.get(), "grid", GridLineVertex().constData(), &GridFragment()},
+                            {handleProgram.get(), "handle", GridLineVertex().constData(), &GridFragment()},
                             {backgroundProgram.get(), "background", kBackgroundVertex, &background},
-                            {edgeProgram.get(), "edges", kEdgeVertex, &GridFragment()}};
+                            {edgeProgram.get(), "edges", EdgeVertex().constData(), &GridFragment()}};
     for (const Build& build : builds) {
       verdict = BuildProgram(*build.program, QString::fromLatin1(build.label), build.vertex,
                              build.fragment->constData());
@@ -639,8 +700,17 @@ void ViewportWidget::resizeEvent(QResizeEvent* e) {
 
 GlVerdict ViewportWidget::BuildProgram(QOpenGLShaderProgram& program, const QString& label,
                                        const char* vertexSource, const char* fragmentSource) {
-  const bool vertex = program.addShaderFromSourceCode(QOpenGLShader::Vertex, SourceWithFault(vertexSource, label));
-  const bool fragment = program.addShaderFromSourceCode(QOpenGLShader::Fragment, QByteArray(fragmentSource));
+  // The way the depth is kept is named just below the version line of both stages.
+  const bool clipDepth = ClipDepthOffered(QOpenGLContext::currentContext());
+  const auto withDepthWay = [clipDepth](QByteArray source) {
+    const qsizetype line = source.indexOf('\n');
+    if (clipDepth && line >= 0) source.insert(line + 1, "#define KESK_CLIP_DEPTH\n");
+    return source;
+  };
+  const bool vertex = program.addShaderFromSourceCode(QOpenGLShader::Vertex,
+                                                      withDepthWay(SourceWithFault(vertexSource, label)));
+  const bool fragment =
+      program.addShaderFromSourceCode(QOpenGLShader::Fragment, withDepthWay(fragmentSource));
   const bool linked = vertex && fragment && program.link();
   return GlHealth::Program(label, vertex, fragment, linked, program.log());
 }
