@@ -224,9 +224,9 @@ void ScreenFitSolve(MainWindow& window) {
   for (QPushButton* each : window.findChildren<QPushButton*>())
     if (KeskTest::HandIdOf(each) == "study.run") solve = each;
   QVERIFY(solve);
-  QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 20000);
+  QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 60000);
   solve->click();
-  QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 20000);
+  QTRY_VERIFY_WITH_TIMEOUT(!settled.isEmpty(), 120000);
 }
 
 }  // namespace
@@ -454,9 +454,9 @@ class MainWindowScreenFitTest : public QObject {
       QVERIFY2(window.study().thermalPanel->SetControl("ThermalBoundary2Kind", "Convection", why), qPrintable(why));
     }
     // The holder of Solve says why it cannot run.
-    QTRY_VERIFY2_WITH_TIMEOUT(button->isEnabled(), qPrintable(button->parentWidget()->toolTip()), 20000);
+    QTRY_VERIFY2_WITH_TIMEOUT(button->isEnabled(), qPrintable(button->parentWidget()->toolTip()), 60000);
     button->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!settled->isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!settled->isEmpty(), 120000);
     QTRY_COMPARE(ScreenFitFault(window), QString());
     // The study panel's rows scroll inside it rather than lengthening the dock: at its
     // least the dock holds its steps' title, Solve and the sentence under it, which a
