@@ -33,7 +33,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenu>
+#include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -78,6 +81,32 @@ void ReopenedScanIn(MainWindow& w, const QString& folder) {
   scanFile.close();
   QString why;
   QVERIFY2(w.scan().ImportScanFile(scan, why), qPrintable(why));
+}
+
+// Why the drawing's sheet does not stand fitted in the page's view, empty when it does:
+// from the top of the page its foot and the zoom row under it are in sight, and the room
+// below that row is no more than the spacing the page's column leaves.
+QString ItemsSheetFitFault(MainWindow& w) {
+  DrawingSheetPage* page = w.openers().drawingSheet.Made();
+  SheetPlanView* view = page ? page->DrawingView() : nullptr;
+  if (!view || !view->isVisible()) return QStringLiteral("no sheet in sight");
+  QScrollArea* scroll = nullptr;
+  for (QWidget* up = view->parentWidget(); up && !scroll; up = up->parentWidget())
+    scroll = qobject_cast<QScrollArea*>(up);
+  QPushButton* fit = nullptr;
+  for (QPushButton* button : page->findChildren<QPushButton*>())
+    if (KeskTest::HandIdOf(button) == QLatin1String("drawing.fit-page")) fit = button;
+  if (!scroll || !fit) return QStringLiteral("no page view or no zoom row");
+  if (scroll->verticalScrollBar()->value() != 0) return QStringLiteral("the page scrolled");
+  const int shown = scroll->viewport()->height();
+  const int foot = fit->mapTo(scroll->viewport(), QPoint(0, fit->height())).y();
+  const int spacing = view->parentWidget()->layout() ? view->parentWidget()->layout()->spacing() : 0;
+  if (foot > shown || shown - foot > std::max(spacing, 0) + 2)
+    return QStringLiteral("the sheet %1 high, its zoom row ending at %2 in a view %3 high")
+        .arg(view->height())
+        .arg(foot)
+        .arg(shown);
+  return QString();
 }
 
 // The open tabs by kind and title, in a steady order.
@@ -540,8 +569,15 @@ class MainWindowProjectLifeItemsTest : public QObject {
   }
 
   // A drawing the project brought back under the study it was left in shows its sheet in
-  // the design workspace when its tab comes forward, as a drawing made in the window does.
+  // the design workspace when its tab comes forward, as a drawing made in the window does:
+  // the whole sheet in the room the page has there, its zoom row in sight below it.
+  void aDrawingBroughtBackShowsItsSheet_data() {
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("desktop") << QSize(1600, 1000);
+    QTest::newRow("laptop") << QSize(1366, 728);
+  }
   void aDrawingBroughtBackShowsItsSheet() {
+    QFETCH(QSize, size);
     const QString workspace = QStringLiteral("Strength");
     QTemporaryDir folder;
     const QString file = QDir(folder.path()).filePath("bench.keskproj.json");
@@ -569,6 +605,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
     }
     MainWindow again;
     const auto designAgain = qScopeGuard([&again] { again.workspacesSide().SetWorkspace("Model"); });
+    again.resize(size);
     QVERIFY(DocumentsTestKit::ShowOnProject(again, folder.path()));
     QString why;
     QTRY_VERIFY_WITH_TIMEOUT(again.docs().documents.size() == 3 && again.docs().CanLeaveDocument(why), 20000);
@@ -590,6 +627,7 @@ class MainWindowProjectLifeItemsTest : public QObject {
       // And still once what the tab's coming forward started has settled.
       QVERIFY(again.pages().DrawingSheetPageShowing());
       QVERIFY(!again.viewport->FieldShown());
+      QTRY_COMPARE(ItemsSheetFitFault(again), QString());
       QVERIFY2(again.docs().SwitchToDocument(front, why), qPrintable(why));
       QCOMPARE(again.workspacesSide().CurrentWorkspace(), workspace);
       QVERIFY(!again.pages().DrawingSheetPageShowing());
