@@ -33,6 +33,10 @@ const EngineWordsRow kRows[] = {
     {R"re(\bmeshSizeMm is (\S+ mm), and a mesh needs an element size above 0 mm: give meshSizeMm a size\b)re",
      R"re(Element size is \1, and a mesh needs an element size above 0 mm: give it a size)re",
      "meshSizeMm is 0 mm, and a mesh needs an element size above 0 mm: give meshSizeMm a size, such as 4 mm"},
+    // The engine names its limit by its configuration key, which no box of the window
+    // shows or sets.
+    {R"re(\(the setting compute\.maxMeshNodes\))re", "(the engine's own limit)",
+     "more than the 150,000 a mesh may have here (the setting compute.maxMeshNodes)"},
     {R"re(\bkesk models prices --refresh\b)re", "Refresh Prices", "kesk models prices --refresh"},
     {R"re(\bkesk models local pull \S+\b)re", "Set Up", "kesk models local pull l"},
     {R"re(\bkesk models local\b)re", "Local Models", "kesk models local"},

@@ -10,7 +10,7 @@ class WindowWordsTest : public QObject {
  private slots:
   void tableExamplesAreReworded() {
     const QList<EngineWordsRow>& rows = EngineWordsTable();
-    QCOMPARE(rows.size(), 30);
+    QCOMPARE(rows.size(), 31);
     QCOMPARE(&rows, &EngineWordsTable());
     for (const EngineWordsRow& row : rows) {
       const QString example = QString::fromUtf8(row.example);
@@ -59,12 +59,12 @@ class WindowWordsTest : public QObject {
         << "meshSizeMm 7 mm would mesh Part1.step into about 220,000 nodes, more than the 150,000 a mesh may have "
            "here (the setting compute.maxMeshNodes); meshSizeMm 8.1 mm or more fits"
         << "Element size 7 mm would mesh Part1.step into about 220,000 nodes, more than the 150,000 a mesh may have "
-           "here (the setting compute.maxMeshNodes); an element size of 8.1 mm or more fits";
+           "here (the engine's own limit); an element size of 8.1 mm or more fits";
     QTest::newRow("a size that meshed too fine")
         << "meshSizeMm 2 mm meshed a.step into 160,200 nodes, more than the 150,000 a mesh may have here (the "
            "setting compute.maxMeshNodes); meshSizeMm 2.1 mm or more fits"
         << "Element size 2 mm meshed a.step into 160,200 nodes, more than the 150,000 a mesh may have here (the "
-           "setting compute.maxMeshNodes); an element size of 2.1 mm or more fits";
+           "engine's own limit); an element size of 2.1 mm or more fits";
     QTest::newRow("no size")
         << "meshSizeMm is 0 mm, and a mesh needs an element size above 0 mm: give meshSizeMm a size, such as 4 mm"
         << "Element size is 0 mm, and a mesh needs an element size above 0 mm: give it a size, such as 4 mm";

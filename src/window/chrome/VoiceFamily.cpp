@@ -6,6 +6,7 @@
 #include "window/workbenches/AnswersFamily.h"
 #include "window/docks/PagesFamily.h"
 
+#include "common/DisplayNames.h"
 #include "common/Explain.h"
 
 #include "commands/Feedback.h"
@@ -211,17 +212,23 @@ void VoiceFamily::RefreshStatus() {
     return;
   }
   QString summary = QStringLiteral("No part");
+  // A mesh opened from its file goes by the file's whole path in the view, which the cut
+  // to plain words leaves blank: the line names it as the selection item does, as a
+  // part opened from a STEP file is named, by its name without the folder or the suffix.
+  const auto partNamed = [](const QString& name) {
+    return QDir::isAbsolutePath(name) ? DisplayNames::Own(name) : name;
+  };
   if (!window.selection().statusNote.isEmpty()) {
     // A note of what a region took stands in for the part's name while it is set.
     summary = window.selection().statusNote;
   } else if (viewport) {
-    summary = viewport->PartName();
+    summary = partNamed(viewport->PartName());
     if (summary.isEmpty()) {
       const qsizetype count = qsizetype(viewport->Parts().size());
       // A scan in front is no part, and is named as its tab names it.
       const ScanDoc* scan = viewport->ScanDocNow();
       const QString none = scan && !scan->mesh.vertices.empty() ? scan->name : QStringLiteral("No part");
-      summary = count == 1   ? viewport->PartNameAt(0)
+      summary = count == 1   ? partNamed(viewport->PartNameAt(0))
                 : count == 0 ? none
                              : QStringLiteral("%1 parts").arg(count);
       // The scan's name is its file's, which the cut to plain words would leave blank.

@@ -716,7 +716,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
           : QStringLiteral(
                 "\nThe finished sketch %1 holds %2 that %3 not saved. Save writes it first, as a sketch "
                 "in the project.")
-                .arg(window.sketch().keptProfileName, keptSaid, keptVerb);
+                .arg(window.sketch().NameASaveWrites(window.sketch().keptProfileName), keptSaid, keptVerb);
   const QString editorLine =
       editorDirty ? QStringLiteral(
                         "\nThe spec editor holds changes to %1 that are not on disk; Save writes them too.")

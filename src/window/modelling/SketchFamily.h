@@ -104,6 +104,9 @@ class SketchFamily : public QObject {
   // Writes the finished sketch as a sketch alone (no pad), into the project as Save Sketch
   // does, and tells then whether it was written (at once, true, when nothing was unwritten).
   void SaveKeptSketchQuiet(std::function<void(bool written, const QString& why)> then);
+  // The name a save of a sketch asked to be called asked writes it under: asked, unless
+  // another part's sketch file has that name.
+  QString NameASaveWrites(const QString& asked) const;
   // The sketch on screen and the finished one, whichever no file holds, each written as a
   // sketch; then hears whether all were written, or the first reason one was not.
   void SaveSketchesUnwritten(std::function<void(bool written, const QString& why)> then);

@@ -234,6 +234,13 @@ bool SketchFamily::SaveSketchWith(const SketchSolid& solid, QString& why) {
   return SaveSketchDoc(window.Viewport()->SketchNow(), name, solid, true, {}, why);
 }
 
+QString SketchFamily::NameASaveWrites(const QString& asked) const {
+  // Every part names its first sketch Sketch1, and two parts made before either was
+  // saved both hold one: the sketch whose name another part's file already has takes
+  // the next free name instead of writing over that part's sketch.
+  return SketchNameBesideOtherParts(asked, window.ProjectRoot(), window.SketchFilesOfOtherParts());
+}
+
 bool SketchFamily::SaveSketchDoc(const SketchDoc& written, const QString& asked, const SketchSolid& solid,
                                  bool onScreen, std::function<void(bool written, const QString& why)> done,
                                  QString& why) {
@@ -253,10 +260,7 @@ bool SketchFamily::SaveSketchDoc(const SketchDoc& written, const QString& asked,
         "no project is open, so there is no directory to write into; this window does not ask for a file name");
     return false;
   }
-  // Every part names its first sketch Sketch1, and two parts made before either was
-  // saved both hold one: the sketch whose name another part's file already has takes
-  // the next free name instead of writing over that part's sketch.
-  const QString name = SketchNameBesideOtherParts(asked, window.ProjectRoot(), window.SketchFilesOfOtherParts());
+  const QString name = NameASaveWrites(asked);
   // Two runs on the same files would leave the record of whichever ended last.
   if ((onScreen && sketchSolving) || (!onScreen && keptProfileSaving)) {
     why = QStringLiteral("the kernel is busy with this sketch now");

@@ -166,6 +166,10 @@ class MainWindowVoiceTest : public QObject {
     QTest::newRow("one") << QStringList{"bracket"} << -1 << "bracket" << "2 triangles";
     QTest::newRow("three") << QStringList{"base", "arm", "pin"} << -1 << "3 parts" << "6 triangles";
     QTest::newRow("three, one selected") << QStringList{"base", "arm", "pin"} << 1 << "arm" << "6 triangles";
+    // A mesh opened from its file goes by its whole path in the view.
+    QTest::newRow("a mesh from its file") << QStringList{"/tmp/kesk/plate.stl"} << -1 << "plate" << "2 triangles";
+    QTest::newRow("a mesh from its file, selected")
+        << QStringList{"/home/ann/parts/tri.obj", "/tmp/kesk/plate.stl"} << 0 << "tri.obj" << "4 triangles";
   }
   void PartSummary() {
     QFETCH(QStringList, names);

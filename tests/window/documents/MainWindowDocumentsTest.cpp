@@ -625,6 +625,36 @@ class MainWindowDocumentsTest : public QObject {
     QCOMPARE(window.voice().infoLineSaid, QStringLiteral("plate.stl is open already: its tab is in front."));
   }
 
+  // Open Part names what it opened on the info line, a mesh as a solid is named: by the
+  // part's name, where a mesh's whole path was cut back to nothing.
+  void openPartNamesThePartOnTheInfoLine_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("a mesh") << "plate.stl";
+    QTest::newRow("a solid") << "plate.step";
+  }
+  void openPartNamesThePartOnTheInfoLine() {
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    const QString plate = dir.filePath(name);
+    if (name.endsWith(".stl"))
+      WriteDocumentsFile(plate, DocumentsBoxStl(80, 40, 12));
+    else
+      WriteDocumentsFile(plate, "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of 10 x 20 x 30 "
+                                "mm'),'2;1');\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
+    MainWindow window;
+    window.nobodyHere = true;
+    window.voice().infoLine->resize(1400, 20);
+    QString why;
+    QVERIFY2(window.projectLife().OpenPart(plate, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(window.partSession().EngineIdle(), 20000);
+    // The line is the one the status refresh after every frame puts there.
+    const auto shown = [&window] {
+      window.RefreshStatus();
+      return window.voice().infoLine->text();
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(shown(), QStringLiteral("plate"), 20000);
+  }
+
   // Open Part, then Import of the same file: the line after the import is the import's,
   // not what was said of the part opened first.
   void anImportOfThePartOpenSaysItsOwnLine_data() {

@@ -420,6 +420,56 @@ class MainWindowEmptyPartTest : public QObject {
     QCOMPARE(lineEnd("Sketch12.sketch.json"), 20.0);
   }
 
+  // The way out's question names the file its Save writes a finished sketch into: the
+  // next free name when another part's sketch file has the one the sketch was given.
+  void theWayOutNamesTheSketchFileItsSaveWrites() {
+    QTemporaryDir dir;
+    const QString projectFile = dir.filePath("Two.keskproj.json");
+    MainWindow window;
+    window.projectRoot = dir.path();
+    window.partSession().OpenEmptySession(dir.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, 0, 0, 10, 0);
+    window.sketch().sketchPanel->SetPadForSave(false);
+    QVERIFY2(window.sketch().SaveSketch(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.sketches, QStringList{"Sketch1.sketch.json"}, 20000);
+    window.sketch().CloseSketch();
+    window.partSession().OpenEmptySession(dir.path(), "Part2");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, 0, 0, 20, 0);
+    SketchDrawLine(window, 20, 0, 20, 20);
+    window.sketch().sketchPanel->SetName("Sketch1");
+    window.sketch().FinishSketch(true);
+    QCOMPARE(window.sketch().keptProfileName, QStringLiteral("Sketch1"));
+    QCOMPARE(window.sketch().KeptPiecesUnwritten(), 2);
+    // Every question takes Save; the first, about the part in front, is kept.
+    QString said;
+    QTimer poll;
+    connect(&poll, &QTimer::timeout, &poll, [&projectFile, &said] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+        if (said.isEmpty() && box->objectName() == QLatin1String("UnsavedWorkBox")) said = box->informativeText();
+        if (QAbstractButton* save = box->button(QMessageBox::Save)) save->click();
+      } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+        dialog->selectFile(projectFile);
+        static_cast<QDialog*>(dialog)->accept();
+      }
+    });
+    poll.start(10);
+    window.show();
+    window.close();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
+    QVERIFY2(said.endsWith("\nThe finished sketch Sketch12 holds 2 lines that are not saved. Save writes it first, "
+                           "as a sketch in the project."),
+             qPrintable(said));
+    QCOMPARE(EmptyPartRead(dir.filePath("Sketch12.sketch.json")).value("entities").toArray().size(), 2);
+    QCOMPARE(EmptyPartRead(dir.filePath("Sketch1.sketch.json")).value("entities").toArray().size(), 1);
+  }
+
   // A sketch finished beside a part that has a solid is saved with that part and listed
   // under it after reopening, and its row there opens it in the sketcher.
   void aBuiltPartComesBackWithItsSketch() {
