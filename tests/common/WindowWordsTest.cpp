@@ -10,7 +10,7 @@ class WindowWordsTest : public QObject {
  private slots:
   void tableExamplesAreReworded() {
     const QList<EngineWordsRow>& rows = EngineWordsTable();
-    QCOMPARE(rows.size(), 31);
+    QCOMPARE(rows.size(), 32);
     QCOMPARE(&rows, &EngineWordsTable());
     for (const EngineWordsRow& row : rows) {
       const QString example = QString::fromUtf8(row.example);
@@ -65,6 +65,11 @@ class WindowWordsTest : public QObject {
            "setting compute.maxMeshNodes); meshSizeMm 2.1 mm or more fits"
         << "Element size 2 mm meshed a.step into 160,200 nodes, more than the 150,000 a mesh may have here (the "
            "engine's own limit); an element size of 2.1 mm or more fits";
+    QTest::newRow("a convergence size too fine")
+        << "convergence.sizesMm 2 mm meshed a.step into 160,200 nodes, more than the 150,000 a mesh may have here "
+           "(the setting compute.maxMeshNodes); convergence.sizesMm 2.1 mm or more fits"
+        << "The convergence check's size 2 mm meshed a.step into 160,200 nodes, more than the 150,000 a mesh may "
+           "have here (the engine's own limit); a size of 2.1 mm or more fits";
     QTest::newRow("no size")
         << "meshSizeMm is 0 mm, and a mesh needs an element size above 0 mm: give meshSizeMm a size, such as 4 mm"
         << "Element size is 0 mm, and a mesh needs an element size above 0 mm: give it a size, such as 4 mm";
