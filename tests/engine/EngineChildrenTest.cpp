@@ -341,7 +341,10 @@ class EngineChildrenTest : public QObject {
     ProgramFolder seam(program);
     QObject owner;
     Engine::Running running = Engine::RunStreaming(&owner, {"cad", "stress"}, {}, {}, 0);
-    QTRY_VERIFY_WITH_TIMEOUT(running.Alive(), kChildrenWaitMs);
+    // A run waiting for its turn to start is alive already and holds the verb's own
+    // arguments; the script comes in front of them only at the start.
+    QVERIFY(running.Alive());
+    QTRY_COMPARE_WITH_TIMEOUT(running.child->state(), QProcess::Running, kChildrenWaitMs);
     QCOMPARE(running.child->arguments(), (QList<QString>{script, "cad", "stress"}));
     QCOMPARE(Engine::BusyStage(0), QString("Solving"));
   }

@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <functional>
+#include <memory>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -71,27 +72,40 @@ struct Replies {
 // The arguments that open a part session.
 inline const QList<QString> kPart{"cad", "part", "--session"};
 
-// Collects the answers given to one request.
+// Collects the answers given to one request. The list is owned by the callbacks too:
+// a session that outlives a failed test answers what it still owes as it ends, after
+// this collector's frame is gone.
 struct Heard {
-  QList<EngineSession::Answer> answers;
+  std::shared_ptr<QList<EngineSession::Answer>> kept = std::make_shared<QList<EngineSession::Answer>>();
+  QList<EngineSession::Answer>& answers = *kept;
   std::function<void(const EngineSession::Answer&)> Callback() {
-    return [this](const EngineSession::Answer& answer) { answers << answer; };
+    return [kept = kept](const EngineSession::Answer& answer) { *kept << answer; };
   }
 };
 
 inline QJsonObject Op(const QString& op) { return QJsonObject{{"op", op}}; }
 
-// Asks once and waits for the answer (twenty seconds at most).
+// How long a test waits for a session's answer: the first answer comes only after the
+// child said it was ready, which the link itself allows sessionReadyMs for on a loaded
+// machine, and the work asked for comes on top.
+inline int AnswerWaitMs() { return Engine::CurrentWaits().sessionReadyMs + 30000; }
+
+// Asks once and waits for the answer. What the answer fills is held by the callback: an
+// answer that comes after the wait gave up (a session answers all it still owes as it
+// ends) must find it alive, not this frame, which is gone by then.
 inline EngineSession::Answer AskAndWait(EngineSession* session, const QJsonObject& request) {
-  EngineSession::Answer heard;
-  bool came = false;
-  session->Ask(request, [&](const EngineSession::Answer& answer) {
-    heard = answer;
-    came = true;
+  struct Caught {
+    EngineSession::Answer answer;
+    bool came = false;
+  };
+  const auto caught = std::make_shared<Caught>();
+  session->Ask(request, [caught](const EngineSession::Answer& answer) {
+    caught->answer = answer;
+    caught->came = true;
   });
-  if (!QTest::qWaitFor([&] { return came; }, 20000))
+  if (!QTest::qWaitFor([&caught] { return caught->came; }, AnswerWaitMs()))
     qWarning("no answer to %s", qPrintable(request.value("op").toString()));
-  return heard;
+  return caught->answer;
 }
 
 // True when the process no longer runs (gone, or a zombie nobody has reaped yet).

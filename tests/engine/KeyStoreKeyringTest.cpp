@@ -37,15 +37,25 @@ struct ToolAnswer {
 // Found before any test puts a fake secret-tool first on the search path.
 const QString kRealTool = QStandardPaths::findExecutable("secret-tool");
 
+// The keyring daemon answers at the machine's pace, which a loaded machine makes slow;
+// the wait ends as soon as secret-tool does.
+constexpr int kToolWaitMs = 120000;
+
 // Asks the real keyring directly, past the key store.
 ToolAnswer RealTool(const QStringList& args, const QByteArray& input = {}) {
   QProcess tool;
   tool.start(kRealTool, args);
   ToolAnswer answer;
-  if (!tool.waitForStarted(5000)) return answer;
+  // Ends when the tool has started or could not be: no time bound needed.
+  if (!tool.waitForStarted(-1)) return answer;
   tool.write(input);
   tool.closeWriteChannel();
-  if (!tool.waitForFinished(15000)) return answer;
+  if (!tool.waitForFinished(kToolWaitMs)) {
+    qWarning("secret-tool %s did not end in %d s", qPrintable(args.value(0)), kToolWaitMs / 1000);
+    tool.kill();
+    tool.waitForFinished(-1);
+    return answer;
+  }
   answer.code = tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
   answer.out = QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
   return answer;

@@ -67,9 +67,11 @@ dbus-run-session -- sh -c '
     sleep 0.1
   done
   # One item stored, read and cleared proves that the default keyring exists and
-  # is unlocked; a keyring that would prompt fails here instead of in a test.
-  probe=$(printf "%s" probe-value | timeout 10 secret-tool store --label "kesk probe" kesk-probe 1 2>&1 &&
-    timeout 10 secret-tool lookup kesk-probe 1 2>&1 && timeout 10 secret-tool clear kesk-probe 1 2>&1)
+  # is unlocked; a keyring that would prompt fails here instead of in a test. A
+  # loaded machine makes the first answers of a new daemon slow: each gets the wait
+  # the tests give secret-tool.
+  probe=$(printf "%s" probe-value | timeout 120 secret-tool store --label "kesk probe" kesk-probe 1 2>&1 &&
+    timeout 120 secret-tool lookup kesk-probe 1 2>&1 && timeout 120 secret-tool clear kesk-probe 1 2>&1)
   if [ "$probe" != probe-value ]; then
     echo "$me: the private keyring does not work: $probe" >&2
     cat "$log" >&2

@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
 #include <vector>
 
 Q_DECLARE_METATYPE(std::vector<SketchEntity>)
@@ -72,10 +73,12 @@ inline bool Settled(MainWindow& window) {
       [&window] { return !window.session || (window.session->waiting.isEmpty() && window.session->held.isEmpty()); },
       30000);
   if (!quiet || !window.session) return false;
-  bool back = false;
+  // Held by the callback: the session answers it as it ends, also after a wait that
+  // gave up and left this frame.
+  const auto back = std::make_shared<bool>(false);
   window.session->Ask(QJsonObject{{QStringLiteral("op"), QStringLiteral("part.spec")}},
-                      [&back](const EngineSession::Answer&) { back = true; });
-  return QTest::qWaitFor([&back] { return back; }, 30000);
+                      [back](const EngineSession::Answer&) { *back = true; });
+  return QTest::qWaitFor([&back] { return *back; }, 30000);
 }
 
 // A session with no child behind it, ready at once: what it is asked goes nowhere, and

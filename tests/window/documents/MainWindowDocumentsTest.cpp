@@ -165,13 +165,15 @@ bool OpenDocumentsPart(MainWindow& window, const QString& path) {
 
 // An edit on the session in hand that moves its history past where it was saved.
 bool EditDocumentsPart(MainWindow& window, const QJsonObject& spec) {
-  bool edited = false;
+  // Held by the callback: the session answers it as it ends, also after a wait that
+  // gave up and left this frame.
+  const auto edited = std::make_shared<bool>(false);
   window.session->Ask(QJsonObject{{"op", "part.set"}, {"address", "solid.sizeMm"}, {"value", "20, 10, 8"}},
-                      [&window, &edited](const EngineSession::Answer& answer) {
+                      [&window, edited](const EngineSession::Answer& answer) {
                         window.handChain().TookHandAnswer(answer.answer);
-                        edited = true;
+                        *edited = true;
                       });
-  if (!QTest::qWaitFor([&edited] { return edited; }, 20000)) return false;
+  if (!QTest::qWaitFor([&edited] { return *edited; }, 20000)) return false;
   window.partInHand.spec = spec;
   // As the spec's own answer does, once it is in.
   window.docs().NoteDocumentState();

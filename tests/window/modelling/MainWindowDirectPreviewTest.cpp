@@ -22,6 +22,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <memory>
+
 namespace {
 
 class PreviewEnv {
@@ -133,9 +135,11 @@ bool PreviewSettled(MainWindow& window) {
       [&window] { return !window.session || (window.session->waiting.isEmpty() && window.session->held.isEmpty()); },
       30000);
   if (!quiet || !window.session) return false;
-  bool back = false;
-  window.session->Ask(QJsonObject{{"op", "part.spec"}}, [&back](const EngineSession::Answer&) { back = true; });
-  return QTest::qWaitFor([&back] { return back; }, 30000);
+  // Held by the callback: the session answers it as it ends, also after a wait that
+  // gave up and left this frame.
+  const auto back = std::make_shared<bool>(false);
+  window.session->Ask(QJsonObject{{"op", "part.spec"}}, [back](const EngineSession::Answer&) { *back = true; });
+  return QTest::qWaitFor([&back] { return *back; }, 30000);
 }
 
 }  // namespace
