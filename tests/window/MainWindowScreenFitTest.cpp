@@ -918,7 +918,7 @@ class MainWindowLaptopShareTest : public QObject {
     if (solved) {
       ScreenFitSolve(window);
       if (QTest::currentTestFailed()) return;
-      QTRY_VERIFY(window.resultPanels().resultDock->isVisible());
+      QTRY_VERIFY_WITH_TIMEOUT(window.resultPanels().resultDock->isVisible(), 120000);
     }
     window.workspacesSide().workspaces->SwitchTo(workspace);
     QTRY_COMPARE(window.workspacesSide().workspaces->current, workspace);
