@@ -779,6 +779,10 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   // Left as it stands, or not left: the tab in front is the one open.
   if (answer != QMessageBox::Save) openTheWayOutBeganOn.clear();
   if (answer == QMessageBox::Discard) {
+    // The part's edits were written through to its files as they were made: an answer
+    // that they are not kept leaves those files as the last save did.
+    const QString notPutBack = window.project().PutBackAsSaved();
+    if (!notPutBack.isEmpty()) window.SayEngine(notPutBack, true);
     window.project().NoteSavedPoint();
     if (!onceSaved) tabsOnLeaving = TabsOnLeaving::Discard;
     return true;
