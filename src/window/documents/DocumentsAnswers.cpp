@@ -136,14 +136,14 @@ void DocumentsAnswers::ProjectFolderMoved(const QString& from, const QString& to
 }
 void DocumentsAnswers::SaveHandPart(std::function<void(bool keptWhole)> then) {
   QPointer<MainWindow> alive(&window);
-  window.exporter().ExportHandPart([alive, then = std::move(then)](const QString&) {
+  window.exporter().ExportHandPart(window.exporter().KeptByPerson([alive, then = std::move(then)](const QString&) {
     if (!alive) return;
     // Whether the last export kept the whole part in hand, its spec beside its STEP.
     const PartOnSession& hand = alive->partInHand;
     const QByteArray held = HandChainFamily::SpecBytes(hand.source.isEmpty() ? hand.spec : hand.source);
     const QByteArray& exportedSpec = alive->exporter().exportedSpec;
     then(!exportedSpec.isEmpty() && exportedSpec == held);
-  });
+  }));
 }
 ReviewPage* DocumentsAnswers::ReviewSheet() const { return window.pages().reviewSheet; }
 FirstRunPage* DocumentsAnswers::TheFirstRunPage() const { return window.firstRun().firstRun; }

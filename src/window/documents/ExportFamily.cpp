@@ -308,10 +308,23 @@ void ExportFamily::ExportHandPartByHand() {
   ExportHandPartNamed(name->text());
 }
 
+std::function<void(const QString& stepPath)> ExportFamily::KeptByPerson(
+    std::function<void(const QString& stepPath)> then) {
+  QPointer<ExportFamily> self(this);
+  return [self, then = std::move(then)](const QString& step) {
+    if (self) {
+      const PartOnSession& hand = self->window.PartInHand();
+      self->window.project().ForgetAsSaved(
+          RevisionsFamily::PartFilesOf(self->window.HandSpecFile(), hand.spec.value(QStringLiteral("name")).toString()));
+    }
+    if (then) then(step);
+  };
+}
+
 void ExportFamily::ExportHandPartNamed(const QString& typed) {
   const QString wanted = typed.trimmed();
   if (wanted.isEmpty() || wanted == window.PartInHand().name) {
-    ExportHandPart({});
+    ExportHandPart(KeptByPerson());
     return;
   }
   QString what;
@@ -336,7 +349,7 @@ void ExportFamily::ExportHandPartNamed(const QString& typed) {
                        f->window.AskPartSpec([self] {
                          if (!self) return;
                          self->window.ShowHandInPanels();
-                         self->ExportHandPart({});
+                         self->ExportHandPart(self->KeptByPerson());
                        });
                      });
 }

@@ -37,6 +37,9 @@ class ExportFamily : public QObject {
   void ExportHandPartByHand();
   // The Export STEP dialog's name taken: a new name is given to the part first.
   void ExportHandPartNamed(const QString& typed);
+  // What follows an export the person asked for as a save of the part: its files are
+  // theirs as written, and no later Discard puts them back.
+  std::function<void(const QString& stepPath)> KeptByPerson(std::function<void(const QString& stepPath)> then = {});
   // Writes the spec text, indented, beside the STEP; false with why, the file as it was.
   bool WriteSpecBesideStep(const QString& step, const QByteArray& specText, QString& why);
   // The Drawing Sheet command: a part with a solid is exported before the dialog opens.

@@ -8,6 +8,7 @@
 #include "projectfiles/Project.h"
 #include "project/RecordKindWords.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -15,6 +16,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class ProjectContext;
 
@@ -54,6 +56,16 @@ class ProjectFamily : public QObject {
   // Notes the project as it stands now as saved: called when a project is opened and
   // after each successful save.
   void NoteSavedPoint();
+  // A part's files are written through at each of its edits, before any save: each of
+  // paths is kept as the last open or save left it (or as not there), once, so that an
+  // answer that the work is not kept can put it back.
+  void KeepAsSaved(const QStringList& paths);
+  // The person saved these files themselves (an export of the part): they stay as written.
+  void ForgetAsSaved(const QStringList& paths);
+  // Discard: every file written through since the last open or save goes back as it
+  // was, and one written first since then goes. Empty, or the sentence of the first file
+  // that could not be put back.
+  QString PutBackAsSaved();
   // Whether the item of key is listed now otherwise than at the last open or save, or
   // only now.
   bool ItemChangedSinceSave(const QString& key) const;
@@ -71,6 +83,8 @@ class ProjectFamily : public QObject {
   // The item each act that listed a part put in the list ("part:Name"), by the act's id.
   QHash<quint64, QString> partListings;
   bool unsaved = false;
+  // The files KeepAsSaved keeps by absolute path, with their bytes; none when not there.
+  QHash<QString, std::optional<QByteArray>> filesAsSaved;
   int savedMark = 0;  // the history's position at the last open or save
   QString shownItemKey;
   QString pendingAssembly;

@@ -64,7 +64,18 @@ QString ProjectLifePlural(qsizetype n) {
 // What a project holds, by kind and in a person's words: "1 part, 2 studies and 1
 // drawing"; items of kinds without a word of their own are files, named by their file
 // names so that the person knows which they are.
-QString ProjectLifeItemsSaid(const QStringList& kinds, const QList<ProjectItem>& listed) {
+// The kind an item is said as: a drawing sheet and a milling record are listed under the
+// kinds of the records their runs wrote, and are the drawing and the CAM program the
+// person made.
+QString ProjectLifeKindSaid(const QString& kind) {
+  if (kind == QLatin1String("caddrawsheet")) return QStringLiteral("drawing");
+  if (kind == QLatin1String("cadcam")) return QStringLiteral("cam");
+  return kind;
+}
+
+QString ProjectLifeItemsSaid(const QStringList& listedKinds, const QList<ProjectItem>& listed) {
+  QStringList kinds;
+  for (const QString& kind : listedKinds) kinds << ProjectLifeKindSaid(kind);
   struct KindWords {
     const char* kind;
     const char* one;
@@ -72,6 +83,7 @@ QString ProjectLifeItemsSaid(const QStringList& kinds, const QList<ProjectItem>&
   };
   static const KindWords kWords[] = {{"part", "part", "parts"},         {"assembly", "assembly", "assemblies"},
                                      {"study", "study", "studies"},     {"drawing", "drawing", "drawings"},
+                                     {"cam", "CAM program", "CAM programs"},
                                      {"scan", "scan", "scans"},         {"mesh", "mesh", "meshes"},
                                      {"rig", "rig", "rigs"},            {"", "other file", "other files"}};
   QStringList worded;
@@ -79,7 +91,7 @@ QString ProjectLifeItemsSaid(const QStringList& kinds, const QList<ProjectItem>&
     if (*words.kind) worded << QLatin1String(words.kind);
   QStringList files;
   for (const ProjectItem& item : listed)
-    if (!worded.contains(item.kind))
+    if (!worded.contains(ProjectLifeKindSaid(item.kind)))
       files << (item.path.isEmpty() ? item.name : QFileInfo(item.path).fileName());
   QStringList said;
   qsizetype counted = 0;
@@ -637,18 +649,17 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
       window.SayRefused(QStringLiteral("Leaving the window"), why);
   }
   tabsOnLeaving = TabsOnLeaving::Ask;
-  // One question answers for the parts behind. Opening another project writes them all
-  // first, as the project's items: a tab the project holds is counted with the project,
-  // and only the others are named apart. The way out asks about each after its Save, so
-  // it names them all.
+  // One question answers for the parts behind. A tab the project holds is counted with
+  // the project, and only the others are named apart, so that no part is said twice.
+  // Opening another project writes them all first, as the project's items; the way out
+  // asks about each after its Save, so it names every one the project does not list.
   QStringList behind;
   qsizetype behindUnlisted = 0;
   if (window.docs().documentTabs)
     for (int tab : window.docs().UnsavedTabsBehind()) {
-      const ProjectLifeTabPart held =
-          onceSaved ? ProjectLifeTabPart::Elsewhere
-                    : ProjectLifeTabPartOf(window.docs().documents.at(tab - 1), window.project().workingSet,
-                                           window.ProjectRoot());
+      ProjectLifeTabPart held = ProjectLifeTabPartOf(window.docs().documents.at(tab - 1),
+                                                     window.project().workingSet, window.ProjectRoot());
+      if (onceSaved && held == ProjectLifeTabPart::Unlisted) held = ProjectLifeTabPart::Elsewhere;
       if (held == ProjectLifeTabPart::Unlisted) ++behindUnlisted;
       if (held == ProjectLifeTabPart::Elsewhere) behind << window.docs().documentTabs->Title(tab);
     }
@@ -779,6 +790,10 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   // Left as it stands, or not left: the tab in front is the one open.
   if (answer != QMessageBox::Save) openTheWayOutBeganOn.clear();
   if (answer == QMessageBox::Discard) {
+    // The part's edits were written through to its files as they were made: an answer
+    // that they are not kept leaves those files as the last save did.
+    const QString notPutBack = window.project().PutBackAsSaved();
+    if (!notPutBack.isEmpty()) window.SayEngine(notPutBack, true);
     window.project().NoteSavedPoint();
     if (!onceSaved) tabsOnLeaving = TabsOnLeaving::Discard;
     return true;

@@ -88,6 +88,16 @@ struct RevisionsFamily::Commit {
 
 RevisionsFamily::RevisionsFamily(ExportContext& window) : window(window) {}
 
+QStringList RevisionsFamily::PartFilesOf(const QString& specPath, const QString& name) {
+  if (specPath.isEmpty()) return {};
+  QStringList files{QFileInfo(specPath).absoluteFilePath()};
+  if (name.isEmpty()) return files;
+  const QDir folder = QFileInfo(specPath).absoluteDir();
+  for (const char* ending : {".step", ".stl", ".cadbuild.json"})
+    files << folder.filePath(name + QLatin1String(ending));
+  return files;
+}
+
 RevisionsFamily::~RevisionsFamily() = default;
 
 bool RevisionsFamily::RevisionOwed() {
@@ -354,6 +364,7 @@ void RevisionsFamily::CommitHandRevision(bool force, std::function<void(const QS
     // The session would build the rolled-back part, which is not this part's revision:
     // the whole part is built once it is rolled forward.
     if (bytes != hand.loadedBytes) {
+      window.project().KeepAsSaved(PartFilesOf(specPath, spec.value(QStringLiteral("name")).toString()));
       if (!RevisionWriteSpec(specPath, spec, SpecFileAsHeld(specPath, bytes), error)) {
         window.SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), error));
         return;
@@ -376,6 +387,8 @@ void RevisionsFamily::CommitHandRevision(bool force, std::function<void(const QS
     return;
   }
   const QJsonObject before = QJsonDocument::fromJson(owed ? hand.unbuiltFrom : hand.loadedBytes).object();
+  // The files as the last save left them, before this revision and its build write them.
+  window.project().KeepAsSaved(PartFilesOf(specPath, spec.value(QStringLiteral("name")).toString()));
   if (!RevisionWriteSpec(specPath, spec, SpecFileAsHeld(specPath, bytes), error)) {
     window.SayRefused(what, QStringLiteral("%1 could not be written: %2").arg(PathForEvidence(specPath), error));
     return;

@@ -41,6 +41,9 @@ class RevisionsFamily : public QObject {
   void FieldStillFits();
   // The part in front was saved (exported or built as a revision) at its history now.
   void NoteSavedNow();
+  // The files a revision of the part named `name` writes beside its spec file: the spec,
+  // and the STEP, STL and build record its build writes.
+  static QStringList PartFilesOf(const QString& specPath, const QString& name);
   // note followed by said, each without its final full stop, joined by ". "; said once.
   static QString RevisionNoteWith(const QString& note, const QString& said);
   // Whether a form of the spec `bytes` is kept for the spec file, to be written again.

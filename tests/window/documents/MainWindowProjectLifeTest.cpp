@@ -477,6 +477,32 @@ class MainWindowProjectLifeTest : public QObject {
       QVERIFY2(item.name != "Bracket" && item.name != "Part2", qPrintable(item.name + ": " + item.path));
   }
 
+  // The way out counts a part of the project whose tab is behind the one in front once,
+  // with the project, and names it as no other tab.
+  void theWayOutCountsAPartBehindOnce() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Bracket");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow window;
+    QString why;
+    QVERIFY2(LifeDrawBracket(window, folder, why), qPrintable(why));
+    const QString target = QDir(folder).filePath("Bracket.keskproj.json");
+    window.projectLife().SaveProjectAt(target);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY2(window.bodies().PlaceBody(
+                 QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{5, 5, 5}}, {"atMm", QJsonArray{60, 0, 0}}}, why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()), 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY(window.project().unsaved);
+    QVERIFY2(window.docs().SwitchToDocument(0, why), qPrintable(why));
+    QString informative;
+    AnswerBox(QMessageBox::Cancel, &informative);
+    QVERIFY(!window.projectLife().KeepWorkFirst([](bool) {}));
+    QCOMPARE(informative, QStringLiteral("1 part in this project.\nSaving writes Bracket.keskproj.json, in Bracket."));
+  }
+
   // A part written while another project is open (the one it was drawn in left while it
   // was written) is no item of the one open: listed by a path out of its folder, each
   // open of that project would refuse it as leading out.
@@ -995,6 +1021,9 @@ class MainWindowProjectLifeTest : public QObject {
     QTest::newRow("studies, a drawing and a render")
         << false << true << QStringList{"study", "drawing", "study", "render"}
         << "1 part, 2 studies, 1 drawing and 1 other file (item3.json)";
+    QTest::newRow("a drawing and a CAM program, by their records' kinds")
+        << false << true << QStringList{"caddrawsheet", "cadcam", "cadcam"}
+        << "1 part, 1 drawing and 2 CAM programs";
     QTest::newRow("four files of no kind of their own")
         << false << false << QStringList{"render", "toolpath", "render", "video"}
         << "1 part and 4 other files (item0.json, item1.json and 2 more)";

@@ -18,6 +18,8 @@
 #include "studies/ThermalPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/documents/ProjectLifeFamily.h"
+#include "window/docks/PanelsFamily.h"
 #include "window/workbenches/StudyFamily.h"
 #include "engine/EngineSession.h"
 #include "window/workbenches/ResultPanelFamily.h"
@@ -47,6 +49,10 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTabBar>
+#include <QAbstractButton>
+#include <QMessageBox>
+#include <QTimer>
+#include <QJsonObject>
 #include <QtTest>
 
 namespace {
@@ -110,6 +116,42 @@ const QByteArray kSamplesWinTorn = R"({"name": "rod-compression-tension", "solve
 
 QSettings SamplesWinLayout() {
   return QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Kesk"), QStringLiteral("KeskLayout"));
+}
+
+QByteArray DiscardRead(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(not there)");
+}
+
+// The rod's files a change of its material writes: its spec, and what its build wrote.
+QStringList DiscardRodFiles(const QString& copy) {
+  QStringList files;
+  for (const char* name : {"con-rod.json", "con-rod.step", "con-rod.stl", "con-rod.cadbuild.json"})
+    files << QDir(copy).filePath(QLatin1String(name));
+  return files;
+}
+
+// Answers the next message box with the button of that text, keeping what it said.
+void DiscardAnswer(QObject* owner, const QString& answer, QString* said) {
+  auto* poll = new QTimer(owner);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, said] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) return;
+    *said = box->informativeText();
+    poll->stop();
+    for (QAbstractButton* button : box->buttons())
+      if (button->text().remove(QLatin1Char('&')) == answer) {
+        button->click();
+        return;
+      }
+    box->reject();
+  });
+  poll->start(10);
+}
+
+bool DiscardRodSettled(MainWindow& w) {
+  return w.session && w.session->alive && w.session->waiting.isEmpty() && !w.partInHand.committing &&
+         !w.partInHand.spec.isEmpty();
 }
 
 }  // namespace
@@ -914,6 +956,50 @@ class MainWindowShippedSamplesTest : public QObject {
     }
   }
 
+  // A material chosen in Properties is written to the rod's files at once. Leaving with
+  // Discard leaves every one of them as it was before the change; leaving with Save keeps
+  // the change.
+  void theWayOutsAnswerDecidesWhatTheRodsFilesHold_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<QString>("material");
+    QTest::newRow("discard") << "Discard" << "Steel-S235";
+    QTest::newRow("save") << "Save" << "Aluminium-6061-T6";
+  }
+  void theWayOutsAnswerDecidesWhatTheRodsFilesHold() {
+    QFETCH(QString, answer);
+    QFETCH(QString, material);
+    MainWindow w;
+    w.nobodyHere = true;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.samples().OpenSample("con-rod");
+    const QString copy = Samples::CopyParent() + "/con-rod";
+    QTRY_VERIFY_WITH_TIMEOUT(DiscardRodSettled(w) && w.openPath == QDir(copy).filePath("con-rod.step"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.project().unsaved, 20000);
+    QHash<QString, QByteArray> before;
+    for (const QString& file : DiscardRodFiles(copy)) before.insert(file, DiscardRead(file));
+    const QString spec = QDir(copy).filePath("con-rod.json");
+    QCOMPARE(QJsonDocument::fromJson(before.value(spec)).object().value("material").toString(),
+             QStringLiteral("Steel-S235"));
+
+    w.panels().OnBodyMaterialChosen(QStringLiteral("Aluminium-6061-T6"));
+    QTRY_VERIFY_WITH_TIMEOUT(DiscardRead(spec).contains("Aluminium-6061-T6"), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(DiscardRodSettled(w), 60000);
+    QVERIFY(w.project().unsaved);
+
+    w.nobodyHere = false;
+    QString said;
+    DiscardAnswer(&w, answer, &said);
+    QVERIFY(w.projectLife().KeepWorkFirst([](bool) {}));
+    QVERIFY(!said.isEmpty());
+    QCOMPARE(QJsonDocument::fromJson(DiscardRead(spec)).object().value("material").toString(), material);
+    if (answer == QLatin1String("Discard")) {
+      for (const QString& file : DiscardRodFiles(copy))
+        QVERIFY2(DiscardRead(file) == before.value(file), qPrintable(QFileInfo(file).fileName()));
+    } else {
+      QVERIFY(!w.project().unsaved);
+    }
+  }
 };
 
 KESK_TEST(MainWindowSamplesTest)
