@@ -8,6 +8,7 @@
 #include "records/StudySentences.h"
 #include "sheets/ThermalSheet.h"
 #include "studies/RecordDock.h"
+#include "studies/StudyBeside.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyResultFigures.h"
@@ -94,9 +95,9 @@ QJsonObject SettledMaterialStated(const StudyMaterialRow::Material& material) {
 }
 
 // What a record says its solve took of the set-up: the load, where it is one case (every
-// solve writes its load as one; a record of several tells none), and the material of the
-// part or of each body, known by the point inside it.
-QJsonObject SettledStatedOf(const StudyRecord& record) {
+// solve writes its load as one; a record of several tells none), and, with materials,
+// the material of the part or of each body, known by the point inside it.
+QJsonObject SettledStatedOf(const StudyRecord& record, bool materials) {
   QJsonObject stated;
   if (record.hasLoad && record.cases.size() <= 1) {
     const StudyTriple& force = record.load.askedForceN;
@@ -105,6 +106,7 @@ QJsonObject SettledStatedOf(const StudyRecord& record) {
                       ? QJsonObject{{QStringLiteral("pressureMPa"), record.load.pressure.pressureMPa}}
                       : QJsonObject{{QStringLiteral("forceN"), QJsonArray{force[0], force[1], force[2]}}});
   }
+  if (!materials) return stated;
   if (record.materials.size() <= 1 && record.material.hasModulus) {
     StudyMaterialRow::Material whole;
     whole.name = record.material.name;
@@ -683,7 +685,11 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   // result may be newer than it: the record's own load and materials tell what it was
   // solved with, held against the set-up at each judgement (a card's figures are in the
   // form only once the library has listed it).
-  shownResultLoad = solvedWith.isEmpty() && record.solved ? SettledStatedOf(record) : QJsonObject();
+  // With no part of its own in hand the form's material is nobody's choice: a record
+  // opened so is held against its load alone.
+  shownResultLoad = solvedWith.isEmpty() && record.solved
+                        ? SettledStatedOf(record, StudyRecordIsOf(record.of.path, studyPanel->SubjectPath()))
+                        : QJsonObject();
   // A result read back from beside the part was not meshed at a size chosen here: its
   // record says what it was meshed at.
   shownResultMesh = studyPanel->LastSettlement().mesh;

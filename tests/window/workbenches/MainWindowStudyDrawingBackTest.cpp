@@ -220,7 +220,7 @@ class MainWindowStudyDrawingBackTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
     // Marked so in the session that changed it as in the one that reads it back.
     const QStringList stale{"summary", "legend: Out of date - Solve again", "steps", "panel note"};
-    QCOMPARE(MarksOf(w, *panel).mid(0, 4), stale);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).mid(0, 4), stale, 20000);
     const QString file = QDir(folder).filePath("plate.keskproj.json");
     QVERIFY(DocumentsTestKit::SavedWhole(w, file));
     std::unique_ptr<MainWindow> started;
