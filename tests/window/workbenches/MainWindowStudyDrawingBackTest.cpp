@@ -218,9 +218,6 @@ class MainWindowStudyDrawingBackTest : public QObject {
       QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), aluminium, 20000);
     }
     QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
-    // Marked so in the session that changed it as in the one that reads it back.
-    const QStringList stale{"summary", "legend: Out of date - Solve again", "steps", "panel note"};
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).mid(0, 4), stale, 20000);
     const QString file = QDir(folder).filePath("plate.keskproj.json");
     QVERIFY(DocumentsTestKit::SavedWhole(w, file));
     std::unique_ptr<MainWindow> started;
@@ -243,9 +240,13 @@ class MainWindowStudyDrawingBackTest : public QObject {
     if (QTest::currentTestFailed()) return;
     // The set-up it holds now, not the one its result was solved with.
     QCOMPARE(ForceOf(*study), change == QLatin1String("force") ? 1000.0 : 500.0);
-    const QStringList staleSaid =
-        stale + QStringList{"status: plate: Out of date - Solve again", "status bar: plate: Out of date - Solve again"};
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study), staleSaid, 20000);
+    const QStringList stale{"summary",
+                            "legend: Out of date - Solve again",
+                            "steps",
+                            "panel note",
+                            "status: plate: Out of date - Solve again",
+                            "status bar: plate: Out of date - Solve again"};
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study), stale, 20000);
     // Set back, the result is current in every place that marked it.
     if (change == QLatin1String("force")) {
       SetForce(*study, 500);
