@@ -66,6 +66,19 @@ QString NothingSelectedReason(const QString& note) {
                         : QStringLiteral("%1; a study is set up on the selection, never on a typed file name").arg(note);
 }
 
+// Whether the element size is the one fitted to the part, which the steps call the
+// default. Once the part is measured the fitted size is known, and a size is the default
+// exactly when it is that one as the box holds it: typed, or read back from the study's
+// file, a size that differs from it is someone's choice and one that is the same is not,
+// so that a size kept beside the part reads the same after a restart as in the session
+// that set it. Before then, only a size nobody typed or kept is.
+bool SizeFittedToThePart(const QDoubleSpinBox* size, bool measured, const MeasuredBox& part, bool typedOrKept) {
+  if (!size) return false;
+  const double fitted = measured ? DefaultElementSizeMm(part.sizeMm[0], part.sizeMm[1], part.sizeMm[2]) : 0;
+  if (fitted > 0) return size->textFromValue(fitted) == size->textFromValue(size->value());
+  return !typedOrKept;
+}
+
 QString CannotSolve(const QString& reason) {
   return QStringLiteral("Cannot solve: %1%2").arg(reason, reason.endsWith(QLatin1Char('.')) ? QString() : QStringLiteral("."));
 }
@@ -447,7 +460,7 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
                           axis.isEmpty() ? QString() : QStringLiteral(" ") + axis, pushedLabel);
   }
   facts.elementSizeMm = elementSize ? elementSize->value() : 0;
-  facts.sizeChosen = sizeTyped || keptSizes.contains(subjectPath);
+  facts.sizeChosen = !SizeFittedToThePart(elementSize, measured, box, sizeTyped || keptSizes.contains(subjectPath));
   facts.order = elementOrder ? elementOrder->currentText() : QString();
   if (!meshRecord.said.isEmpty()) {
     facts.meshPath = meshKey.section(QLatin1Char('|'), 0, 0);

@@ -3,6 +3,7 @@
 #include "StudiesTestKit.h"
 #include "engine/Engine.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
 #include "studies/ThermalPanel.h"
 
 #include <QComboBox>
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,6 +100,51 @@ class StudyPanelSubjectTest : public QObject {
     // The element size is fitted to the box while the person has typed none.
     QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.element-size")->value(), 2.0);
     QCOMPARE(panel.CannotShort(), QString("Required: Material"));
+  }
+
+  // The element size kept beside the part is read back as it was: the Mesh step and the
+  // tree's Mesh row say the same words in a panel opened on the part again (a restart)
+  // as in the one that kept it, the size fitted to the part its default, a typed one not.
+  void theMeshRowReadsTheSameOnceKept_data() {
+    QTest::addColumn<QList<double>>("typed");  // the sizes typed in turn, none for the fitted one
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<double>("size");
+    QTest::newRow("the fitted size") << QList<double>{} << "5  Mesh  optional  Default, 2 mm elements, order 2"
+                                     << "Mesh\tDefault, 2 mm elements" << 2.0;
+    QTest::newRow("a typed size") << QList<double>{3} << "5  Mesh  optional  3 mm elements, order 2"
+                                  << "Mesh\t3 mm elements" << 3.0;
+    QTest::newRow("the fitted size typed again") << QList<double>{3, 2}
+                                                 << "5  Mesh  optional  Default, 2 mm elements, order 2"
+                                                 << "Mesh\tDefault, 2 mm elements" << 2.0;
+  }
+  void theMeshRowReadsTheSameOnceKept() {
+    QFETCH(QList<double>, typed);
+    QFETCH(QString, step);
+    QFETCH(QString, row);
+    QFETCH(double, size);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    const auto said = [](const StudyPanel& panel) {
+      const QStringList rows = panel.StepsView()->TreeSaid().filter(QRegularExpression("^Mesh\t"));
+      return QStringList{panel.StepsView()->Said().value(4), rows.value(0)};
+    };
+    const QStringList expected{step, row};
+    {
+      StudyPanel panel;
+      panel.SetSubject(part, QString());
+      QTRY_VERIFY(panel.Measured() && !panel.ReadingSubject());
+      for (double each : typed) StudiesKit::ByHand<QDoubleSpinBox>(panel, "study.element-size")->setValue(each);
+      QCOMPARE(said(panel), expected);
+      QString why;
+      QVERIFY2(panel.WriteSetUpKept(why), qPrintable(why));
+    }
+    StudyPanel again;
+    again.SetSubject(part, QString());
+    QTRY_VERIFY(again.Measured() && !again.ReadingSubject());
+    QCOMPARE(StudiesKit::ByHand<QDoubleSpinBox>(again, "study.element-size")->value(), size);
+    QCOMPARE(said(again), expected);
   }
 
   // The same unchanged file is not measured again; a file written again is.

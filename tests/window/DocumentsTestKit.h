@@ -156,9 +156,11 @@ inline bool SavedWhole(MainWindow& window, const QString& file) {
   return QTest::qWaitFor([&done] { return done; }, 60000) && whole;
 }
 
-// The study of the part a window opened again, shown in front as it was solved: steel, one
-// face held, one pushed and the rows of its last result; study is its panel.
-inline void StudyCameBackSolved(MainWindow& again, const QStringList& rows, StudyPanel*& study) {
+// The study of the part a window opened again, shown in front as it was solved: in its
+// material (steel unless told), one face held, one pushed and the rows of its last result;
+// study is its panel.
+inline void StudyCameBackSolved(MainWindow& again, const QStringList& rows, StudyPanel*& study,
+                                const QString& material = QStringLiteral("Steel-S235")) {
   again.show();
   QVERIFY(QTest::qWaitForWindowExposed(&again));
   again.workspacesSide().SetWorkspace("Strength");
@@ -166,7 +168,7 @@ inline void StudyCameBackSolved(MainWindow& again, const QStringList& rows, Stud
   QVERIFY(study);
   QTRY_VERIFY_WITH_TIMEOUT(study->Measured() && !study->Carrying() && study->LibraryAnswered(), 60000);
   QTRY_COMPARE_WITH_TIMEOUT(study->OutcomeNow(), int(StudyPanel::Solved), 30000);
-  QCOMPARE(study->MaterialChosenName(), QString("Steel-S235"));
+  QCOMPARE(study->MaterialChosenName(), material);
   QCOMPARE(study->FacesOf("restraint").size(), 1);
   QCOMPARE(study->FacesOf("load").size(), 1);
   QTRY_COMPARE_WITH_TIMEOUT(study->StepsView()->Results(), rows, 30000);

@@ -150,7 +150,7 @@ class StudyFamily : public QObject {
   QJsonObject shownResultSpec;     // the part's spec the shown stress result was made on
   QJsonObject shownResultSetup;    // the study's set-up the shown stress result was solved with
   QJsonObject shownResultMesh;     // its element size and order, as far as they are known
-  QJsonObject shownResultLoad;     // of one read back from beside the part: the load its record says it took
+  QJsonObject shownResultLoad;     // of one read back from beside the part: the load and materials its record says it took
   QString shownResultPart;         // the part in hand it was made on: its folder and name
   // A new unit system: the result lines of both studies' steps, the result panel, the
   // legend's line under it and a solve's sentence still on the info line written again

@@ -8,6 +8,7 @@
 #include "records/StudySentences.h"
 #include "sheets/ThermalSheet.h"
 #include "studies/RecordDock.h"
+#include "studies/StudyBeside.h"
 #include "studies/ResultPanel.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyResultFigures.h"
@@ -20,6 +21,7 @@
 #include "window/workbenches/StudyContext.h"
 
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -28,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <optional>
 
@@ -82,14 +85,121 @@ bool SettledMeshDiffers(const QJsonObject& now, const QJsonObject& solved) {
   return false;
 }
 
-// The load a record says its solve took: the force asked for, or the pressure. A record
-// of several load cases, or of none, tells nothing held against the set-up; one of a
-// single case (every solve writes its load as one) is the study's own load.
-QJsonObject SettledLoadOf(const StudyRecord& record) {
-  if (!record.hasLoad || record.cases.size() > 1) return {};
-  if (record.load.hasPressure) return {{QStringLiteral("pressureMPa"), record.load.pressure.pressureMPa}};
-  const StudyTriple& force = record.load.askedForceN;
-  return {{QStringLiteral("forceN"), QJsonArray{force[0], force[1], force[2]}}};
+// A material as a record states it: its name and the figures a solve takes from it.
+QJsonObject SettledMaterialStated(const StudyMaterialRow::Material& material) {
+  QJsonObject stated{{QStringLiteral("name"), material.name.trimmed()},
+                     {QStringLiteral("youngsModulusMPa"), material.youngsModulusMPa},
+                     {QStringLiteral("poissonsRatio"), material.poissonsRatio}};
+  if (material.hasYield && material.yieldMPa > 0) stated.insert(QStringLiteral("yieldMPa"), material.yieldMPa);
+  return stated;
+}
+
+// What a record says its solve took of the set-up: the load, where it is one case (every
+// solve writes its load as one; a record of several tells none), and, with materials,
+// the material of the part or of each body, known by the point inside it.
+QJsonObject SettledStatedOf(const StudyRecord& record, bool materials) {
+  QJsonObject stated;
+  if (record.hasLoad && record.cases.size() <= 1) {
+    const StudyTriple& force = record.load.askedForceN;
+    stated.insert(QStringLiteral("load"),
+                  record.load.hasPressure
+                      ? QJsonObject{{QStringLiteral("pressureMPa"), record.load.pressure.pressureMPa}}
+                      : QJsonObject{{QStringLiteral("forceN"), QJsonArray{force[0], force[1], force[2]}}});
+  }
+  if (!materials) return stated;
+  if (record.materials.size() <= 1 && record.material.hasModulus) {
+    StudyMaterialRow::Material whole;
+    whole.name = record.material.name;
+    whole.youngsModulusMPa = record.material.youngsModulusMPa;
+    whole.poissonsRatio = record.material.poissonsRatio;
+    whole.hasYield = record.material.hasYield;
+    whole.yieldMPa = record.material.yieldMPa;
+    stated.insert(QStringLiteral("material"), SettledMaterialStated(whole));
+  } else if (record.materials.size() > 1) {
+    QJsonArray bodies;
+    for (const StudyMaterialRow& row : record.materials)
+      if (row.hasInsideMm)
+        bodies.append(QJsonObject{{QStringLiteral("insideMm"), QJsonArray{row.insideMm[0], row.insideMm[1], row.insideMm[2]}},
+                                  {QStringLiteral("material"), SettledMaterialStated(row.material)}});
+    stated.insert(QStringLiteral("materials"), bodies);
+  }
+  return stated;
+}
+
+// A figure as the form's box of that hand id holds it.
+double SettledHeld(const StudyPanel& panel, const char* handId, double value) {
+  for (const QDoubleSpinBox* box : panel.findChildren<QDoubleSpinBox*>()) {
+    if (box->property("handId").toString() != QLatin1String(handId)) continue;
+    const double scale = std::pow(10.0, box->decimals());
+    return std::clamp(std::round(value * scale) / scale, box->minimum(), box->maximum());
+  }
+  return value;
+}
+
+// The set-up a result was solved with, with what its record states in place of the
+// set-up's own. A material stated with the name and the figures the form holds now is the
+// material now, card or typed, so that a card solved and chosen again answers it; any
+// other is the figures the record states. What the record does not state is as given.
+QJsonObject SettledSetUpOf(QJsonObject solved, const QJsonObject& stated, const StudyPanel& panel) {
+  if (stated.isEmpty()) return solved;
+  if (stated.contains(QLatin1String("load"))) {
+    QJsonObject load = solved.value(QLatin1String("load")).toObject();
+    const QJsonObject took = stated.value(QLatin1String("load")).toObject();
+    for (auto it = took.begin(); it != took.end(); ++it) load.insert(it.key(), it.value());
+    solved.insert(QStringLiteral("load"), load);
+  }
+  const QJsonObject now = panel.SetupNow();
+  constexpr const char* kUnstated[] = {"densityKgM3", "ultimateTensileMPa", "enduranceLimitMPa", "snMPa"};
+  const QJsonObject material = stated.value(QLatin1String("material")).toObject();
+  if (!material.isEmpty() && solved.value(QLatin1String("material")).isObject() &&
+      now.value(QLatin1String("material")).isObject()) {
+    const StudyPlan form = panel.PlanNow();
+    const auto figure = [&material](const char* key) { return material.value(QLatin1String(key)).toDouble(0); };
+    // Until the library answers, a card's figures are not in the form yet: its name alone
+    // tells it.
+    const bool cardUnlisted =
+        !now.value(QLatin1String("material")).toObject().contains(QLatin1String("youngsModulusMPa")) &&
+        !panel.LibraryAnswered();
+    const bool theFormsOwn =
+        material.value(QLatin1String("name")).toString() == form.materialName.trimmed() &&
+        (cardUnlisted || (SettledHeld(panel, "study.youngs", figure("youngsModulusMPa")) == form.youngsModulusMPa &&
+                          SettledHeld(panel, "study.poisson", figure("poissonsRatio")) == form.poissonsRatio &&
+                          SettledHeld(panel, "study.yield", figure("yieldMPa")) == form.yieldMPa));
+    const QJsonObject given = solved.value(QLatin1String("material")).toObject();
+    QJsonObject took = theFormsOwn ? now.value(QLatin1String("material")).toObject() : given;
+    if (theFormsOwn) {
+      for (const char* key : kUnstated) {
+        if (given.contains(QLatin1String(key)))
+          took.insert(QLatin1String(key), given.value(QLatin1String(key)));
+        else
+          took.remove(QLatin1String(key));
+      }
+    } else {
+      for (const char* key : {"name", "youngsModulusMPa", "poissonsRatio", "yieldMPa"}) took.remove(QLatin1String(key));
+      for (auto it = material.begin(); it != material.end(); ++it)
+        if (!(it.key() == QLatin1String("name") && it.value().toString().isEmpty())) took.insert(it.key(), it.value());
+    }
+    solved.insert(QStringLiteral("material"), took);
+  }
+  // Each body's card, known by the point inside the body: a row of another name is
+  // another material than the card the body has now.
+  const QJsonArray rows = stated.value(QLatin1String("materials")).toArray();
+  QJsonArray bodies = solved.value(QLatin1String("materials")).toArray();
+  for (qsizetype i = 0; i < bodies.size() && !rows.isEmpty(); ++i) {
+    QJsonObject body = bodies.at(i).toObject();
+    const QJsonValue inside = body.value(QLatin1String("insideMm"));
+    const auto row = std::find_if(rows.begin(), rows.end(), [&inside](const QJsonValue& each) {
+      return each.toObject().value(QLatin1String("insideMm")) == inside;
+    });
+    if (row == rows.end()) continue;
+    const QJsonObject took = row->toObject().value(QLatin1String("material")).toObject();
+    if (took.value(QLatin1String("name")) == body.value(QLatin1String("material")).toObject().value(QLatin1String("name")))
+      continue;
+    body.insert(QStringLiteral("material"), took);
+    bodies.replace(i, body);
+  }
+  if (!rows.isEmpty()) solved.insert(QStringLiteral("materials"), bodies);
+  return solved;
 }
 
 // The thermal steps tree's result lines.
@@ -521,11 +631,12 @@ bool StudyFamily::MarkStudyOutOfDate() {
   const bool partKnown = !shownResultSpec.isEmpty() && !window.PartSpec().isEmpty();
   const bool setupKnown = !shownResultSetup.isEmpty();
   if (!partKnown && !setupKnown) return false;
+  const QJsonObject solvedWith = SettledSetUpOf(shownResultSetup, shownResultLoad, *studyPanel);
   // A result of a 9 mm mesh does not answer a study now set to 2 mm, even when the solve
   // at 2 mm was stopped before it answered.
   const bool stale = (partKnown && SettledShapeOf(shownResultSpec) != SettledShapeOf(window.PartSpec())) ||
                      (setupKnown && studyPanel->SetUpByCard(studyPanel->SetupNow()) !=
-                                        studyPanel->SetUpByCard(shownResultSetup)) ||
+                                        studyPanel->SetUpByCard(solvedWith)) ||
                      SettledMeshDiffers(studyPanel->MeshNow(), shownResultMesh);
   const bool was = studyPanel->StepsView()->OutOfDate();
   studyPanel->StepsView()->SetOutOfDate(stale);
@@ -571,13 +682,14 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   const QJsonObject solvedWith = studyPanel->LastSettlement().setup;
   shownResultSetup = solvedWith.isEmpty() ? studyPanel->SetupNow() : solvedWith;
   // The set-up beside the part is kept as it is edited, so one read back with such a
-  // result may be newer than it: the record's own load tells what it was solved with.
-  shownResultLoad = solvedWith.isEmpty() && record.solved ? SettledLoadOf(record) : QJsonObject();
-  if (!shownResultLoad.isEmpty()) {
-    QJsonObject load = shownResultSetup.value(QStringLiteral("load")).toObject();
-    for (auto it = shownResultLoad.begin(); it != shownResultLoad.end(); ++it) load.insert(it.key(), it.value());
-    shownResultSetup.insert(QStringLiteral("load"), load);
-  }
+  // result may be newer than it: the record's own load and materials tell what it was
+  // solved with, held against the set-up at each judgement (a card's figures are in the
+  // form only once the library has listed it).
+  // With no part of its own in hand the form's material is nobody's choice: a record
+  // opened so is held against its load alone.
+  shownResultLoad = solvedWith.isEmpty() && record.solved
+                        ? SettledStatedOf(record, StudyRecordIsOf(record.of.path, studyPanel->SubjectPath()))
+                        : QJsonObject();
   // A result read back from beside the part was not meshed at a size chosen here: its
   // record says what it was meshed at.
   shownResultMesh = studyPanel->LastSettlement().mesh;
@@ -598,6 +710,10 @@ void StudyFamily::NoteResultContext() {
   const bool stale = studyPanel && studyPanel->StepsView() && studyPanel->StepsView()->OutOfDate();
   ResultPanel* resultPanel = window.TheResultPanel();
   if (resultPanel) resultPanel->SetOutOfDate(stale);
+  // Nor is the status bar: its word that the result is out of date goes with the mark,
+  // whichever way the mark went (a set-up set back by hand or by Undo, a part read back),
+  // and the line the frame below draws is what holds now.
+  if (!stale) NoteOutOfDateLine();
   ViewportWidget* viewport = window.Viewport();
   if (!viewport) return;
   viewport->legendContext = resultPanel ? resultPanel->ContextSaid() : QString();

@@ -10,12 +10,14 @@
 #include "window/docks/PagesFamily.h"
 #include "window/part/NodesFamily.h"
 #include "window/part/StepsFamily.h"
+#include "window/chrome/VoiceFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -40,7 +42,28 @@ class MainWindowStudyDrawingBackTest : public QObject {
     if (panel.StepsView()->OutOfDate()) marks << QStringLiteral("steps");
     if (panel.WhatItSays().contains(mark)) marks << QStringLiteral("panel note");
     if (window.lastMessage.contains(mark)) marks << QStringLiteral("status: ") + window.lastMessage;
+    // The line as the status bar shows it, which is what a person reads.
+    const QLabel* line = window.voice().infoLine;
+    if (line && line->text().contains(mark)) marks << QStringLiteral("status bar: ") + line->text();
     return marks;
+  }
+
+  // The size of the study's force now.
+  static double ForceOf(const StudyPanel& panel) {
+    const QJsonArray forceN = panel.SetupNow().value("load").toObject().value("forceN").toArray();
+    return std::hypot(forceN[0].toDouble(), forceN[1].toDouble(), forceN[2].toDouble());
+  }
+
+  // The force box, typed into as a person types: its text chosen whole, a number typed
+  // over it and Enter.
+  static void TypeForce(StudyPanel& panel, const QString& newtons) {
+    for (QDoubleSpinBox* box : panel.findChildren<QDoubleSpinBox*>()) {
+      if (box->property("handId").toString() != "study.force-value") continue;
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, newtons);
+      QTest::keyClick(box, Qt::Key_Return);
+    }
   }
 
   // The force of the study's one load, set as a person types it.
@@ -134,17 +157,50 @@ class MainWindowStudyDrawingBackTest : public QObject {
     QCOMPARE(w.viewport->legendMark, QString("Out of date - Solve again"));
   }
 
-  // A project saved with its result out of date (a force changed and not solved again)
-  // brings the result back out of date, beside the force it now holds: opened in a window
-  // started again, or in the same window after another project; and current once the
-  // force it was solved with is set back.
+  // A force changed after the solve marks the result out of date everywhere; typed back
+  // to the force solved, every mark goes, the status bar's word with the others.
+  void theMarksGoWithTheForceTypedBack() {
+    QTemporaryDir folders;
+    const QString folder = QDir(folders.path()).filePath("plate");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    StudyPanel* panel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
+    if (QTest::currentTestFailed()) return;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), QString(), 20000);
+    TypeForce(*panel, "1000");
+    const QStringList stale{"summary",
+                            "legend: Out of date - Solve again",
+                            "steps",
+                            "panel note",
+                            "status: plate: Out of date - Solve again",
+                            "status bar: plate: Out of date - Solve again"};
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel), stale, 20000);
+    TypeForce(*panel, "500");
+    QTRY_COMPARE_WITH_TIMEOUT(ForceOf(*panel), 500.0, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel), QStringList(), 20000);
+  }
+
+  // A project saved with its result out of date (a force or the part's material changed
+  // and not solved again) brings the result back out of date, beside the set-up it now
+  // holds: opened in a window started again, or in the same window after another
+  // project; and current, with every mark gone, once what it was solved with is set back.
   void aStaleResultComesBackStale_data() {
-    QTest::addColumn<QString>("back");  // how the result is read back
-    QTest::newRow("a window started again") << "restart";
-    QTest::newRow("the same window, after another project") << "another project";
+    QTest::addColumn<QString>("back");    // how the result is read back
+    QTest::addColumn<QString>("change");  // what is changed after the solve: "force" or "material"
+    QTest::newRow("a force, a window started again") << "restart" << "force";
+    QTest::newRow("a force, the same window after another project") << "another project" << "force";
+    QTest::newRow("the material, a window started again") << "restart" << "material";
+    QTest::newRow("the material, the same window after another project") << "another project" << "material";
   }
   void aStaleResultComesBackStale() {
     QFETCH(QString, back);
+    QFETCH(QString, change);
+    const QString steel = "Steel-S235";
+    const QString aluminium = "Aluminium-6061-T6";
     QTemporaryDir folders;
     const QString folder = QDir(folders.path()).filePath("plate");
     QVERIFY(QDir().mkpath(folder));
@@ -153,11 +209,17 @@ class MainWindowStudyDrawingBackTest : public QObject {
     DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
     if (QTest::currentTestFailed()) return;
     const QStringList rows = panel->StepsView()->Results();
-    SetForce(*panel, 1000);
+    QString why;
+    if (change == QLatin1String("force")) {
+      SetForce(*panel, 1000);
+    } else {
+      // The part's material, as Properties sets it: the study of the part follows it.
+      QVERIFY2(w.nodes().SetPartField("material", aluminium, why), qPrintable(why));
+      QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), aluminium, 20000);
+    }
     QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
     const QString file = QDir(folder).filePath("plate.keskproj.json");
     QVERIFY(DocumentsTestKit::SavedWhole(w, file));
-    QString why;
     std::unique_ptr<MainWindow> started;
     MainWindow* again = &w;
     QTemporaryDir other;
@@ -174,19 +236,25 @@ class MainWindowStudyDrawingBackTest : public QObject {
       again->nobodyHere = true;
     }
     QTRY_VERIFY2_WITH_TIMEOUT(again->projectLife().OpenProjectFile(file, why), qPrintable(why), 20000);
-    DocumentsTestKit::StudyCameBackSolved(*again, rows, study);
+    DocumentsTestKit::StudyCameBackSolved(*again, rows, study, change == QLatin1String("force") ? steel : aluminium);
     if (QTest::currentTestFailed()) return;
-    // The force it holds now, not the one its result was solved with.
-    const QJsonArray forceN = study->SetupNow().value("load").toObject().value("forceN").toArray();
-    QCOMPARE(std::hypot(forceN[0].toDouble(), forceN[1].toDouble(), forceN[2].toDouble()), 1000.0);
-    const QString stale =
-        "summary; legend: Out of date - Solve again; steps; panel note; status: plate: Out of date - Solve again";
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study).join("; "), stale, 20000);
-    // Set back, the result is current in the window; the info line keeps its last word
-    // until another is said.
-    SetForce(*study, 500);
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study).filter(QRegularExpression("^(?!status: )")), QStringList(),
-                              20000);
+    // The set-up it holds now, not the one its result was solved with.
+    QCOMPARE(ForceOf(*study), change == QLatin1String("force") ? 1000.0 : 500.0);
+    const QStringList stale{"summary",
+                            "legend: Out of date - Solve again",
+                            "steps",
+                            "panel note",
+                            "status: plate: Out of date - Solve again",
+                            "status bar: plate: Out of date - Solve again"};
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study), stale, 20000);
+    // Set back, the result is current in every place that marked it.
+    if (change == QLatin1String("force")) {
+      SetForce(*study, 500);
+    } else {
+      study->MaterialForBody(0, steel);
+      QTRY_COMPARE_WITH_TIMEOUT(study->MaterialChosenName(), steel, 20000);
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study), QStringList(), 20000);
   }
 };
 
