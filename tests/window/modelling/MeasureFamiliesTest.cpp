@@ -399,11 +399,11 @@ class MeasureFamiliesTest : public QObject {
     QCOMPARE(window.history->undoStack, QList<int>{1});
   }
 
-  // Two edits on document 1, each with the act it set off; both taken back, one done
-  // again, then a third: the second's act is taken back for good, with no step left
-  // standing for it. Document 1's History lists it as Undone and counts only what Undo
-  // can take back; document 2's lists none of document 1's acts.
-  void anActTakenBackForGoodStaysWithItsDocument() {
+  // Two edits on document 1, each with the act it set off; both taken back and one
+  // done again: the other's act is listed as Undone while Redo still reaches it. A third
+  // edit throws its redo away, and it is listed no more, nor counted. The first edit kept
+  // for good with the body it led to is listed as not to be undone, on document 1 alone.
+  void theHistoryListsWhatUndoAndRedoStillReach() {
     StepsWindow window;
     StepsFamily* steps = &window.steps;
     History* history = window.history.get();
@@ -415,17 +415,6 @@ class MeasureFamiliesTest : public QObject {
           act, QString(), [] { return true; }, [] { return true; }, *front);
       steps->NoteHistoryStep();
     };
-    window.front = QStringLiteral("document 1");
-    edit(QStringLiteral("Rectangle"), QStringLiteral("Add Sketch1"));
-    edit(QStringLiteral("Rectangle again"), QStringLiteral("Update Sketch1"));
-    QString why;
-    QVERIFY(window.steps.UndoOne(why));
-    QVERIFY(window.steps.UndoOne(why));
-    QVERIFY(window.steps.RedoOne(why));
-    edit(QStringLiteral("Length"), QStringLiteral("Update Sketch1 length"));
-    QVERIFY(window.history->acts.at(1).undone);
-    QCOMPARE(window.steps.RedoTitleNow(), QString());
-
     QWidget parent;
     const auto listed = [steps, history, &parent] {
       QWidget* shown = ShowHistoryWindow(
@@ -439,8 +428,26 @@ class MeasureFamiliesTest : public QObject {
       rows.sort();
       return rows;
     };
-    QCOMPARE(listed(), (QStringList{"Actions this session 5 can be undone 4", "Add Sketch1: Yes", "Length: Yes",
-                                    "Rectangle: Yes", "Update Sketch1 length: Yes", "Update Sketch1: Undone"}));
+    window.front = QStringLiteral("document 1");
+    edit(QStringLiteral("Rectangle"), QStringLiteral("Add Sketch1"));
+    window.steps.NewestStepBeginsPart();
+    edit(QStringLiteral("Rectangle again"), QStringLiteral("Update Sketch1"));
+    QString why;
+    QVERIFY(window.steps.UndoOne(why));
+    QVERIFY(window.steps.UndoOne(why));
+    QVERIFY(window.steps.RedoOne(why));
+    QCOMPARE(listed(), (QStringList{"Actions this session 4 can be undone 2", "Add Sketch1: Yes", "Rectangle again: Undone",
+                                    "Rectangle: Yes", "Update Sketch1: Undone"}));
+
+    edit(QStringLiteral("Length"), QStringLiteral("Update Sketch1 length"));
+    QVERIFY(window.history->acts.at(1).undone);
+    QCOMPARE(window.steps.RedoTitleNow(), QString());
+    QCOMPARE(listed(), (QStringList{"Actions this session 4 can be undone 4", "Add Sketch1: Yes", "Length: Yes",
+                                    "Rectangle: Yes", "Update Sketch1 length: Yes"}));
+
+    window.steps.KeepThePartsBeginning();
+    QCOMPARE(listed(), (QStringList{"Actions this session 3 can be undone 2", "Add Sketch1: No", "Length: Yes",
+                                    "Update Sketch1 length: Yes"}));
     window.front = QStringLiteral("document 2");
     window.steps.FollowFront();
     QCOMPARE(listed(), (QStringList{"Actions this session 0 can be undone 0", "No actions yet.: "}));
