@@ -62,6 +62,10 @@ void HistoryWindowFill(QWidget* window) {
     for (qsizetype i = history->acts.size() - 1; i >= 0; --i) {
       const History::Act& act = history->acts.at(i);
       if (source->shows && !source->shows(int(i))) continue;
+      // An act taken back whose redo a later act threw away is gone from the work:
+      // neither Undo nor Redo reaches it again, and an Undone among the acts in force
+      // reads as if it were still to be had.
+      if (act.undone && !history->redoStack.contains(int(i))) continue;
       ++all;
       if (act.undoable && !act.undone) ++undoable;
       if (!source->by.isEmpty() && act.by != source->by) continue;

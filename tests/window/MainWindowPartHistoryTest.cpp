@@ -138,9 +138,9 @@ class MainWindowPartHistoryTest : public QObject {
     History history(&parent);
     history.Did("Extrude", "pad 10 mm", [] { return true; }, [] { return true; });
     history.Did("", "only a detail", [] { return true; }, [] { return true; });
-    QVERIFY(history.Undo());
     history.by = "model";
     history.DidPermanently("Export", "", "the file was written");
+    QVERIFY(history.Undo());
 
     QPointer<QWidget> shown = ShowHistoryWindow(&parent, &history, QString());
     QVERIFY(shown);
@@ -167,6 +167,18 @@ class MainWindowPartHistoryTest : public QObject {
     QWidget* filtered = ShowHistoryWindow(&parent, &history, "model");
     QCOMPARE(filtered->findChild<QTreeWidget*>("HistoryList")->topLevelItemCount(), 1);
     QCOMPARE(filtered->findChild<QLabel*>()->text(), QString("Actions this session  3        can be undone  1"));
+
+    // A new act throws the undone one's redo away: it is listed and counted no more.
+    history.by = "person";
+    history.Did("Fillet", "", [] { return true; }, [] { return true; });
+    RefillHistoryWindow(filtered);
+    QCOMPARE(filtered->findChild<QLabel*>()->text(), QString("Actions this session  3        can be undone  2"));
+    shown = ShowHistoryWindow(&parent, &history, QString());
+    list = shown->findChild<QTreeWidget*>("HistoryList");
+    QStringList titles;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) titles << list->topLevelItem(i)->text(0);
+    titles.sort();
+    QCOMPARE(titles, (QStringList{"Export", "Extrude", "Fillet"}));
   }
 
   // The window opens over the centre of the one it belongs to, not at the screen's

@@ -215,13 +215,17 @@ void SketchFamily::FinishSketch(bool keep) {
       return;
     }
   }
-  // Finish keeps what was drawn: work no save holds is saved as Save Sketch saves it,
-  // and the sketch closes once that save is written. The question is left for leaving
-  // a sketch some other way, and for a sketch that cannot be saved here.
+  // Finish keeps what was drawn: work no save holds is saved as a profile, and the
+  // sketch closes once that save is written. Its pad is left out whatever the panel's
+  // Extrude on Save says: finishing makes no body and opens no part (the part session
+  // may have stopped under the person's hands); Extrude and the panel's Pad do that.
+  // The question is left for leaving a sketch some other way, and for a sketch that
+  // cannot be saved here.
   if (keep && !window.Viewport()->SketchNow().entities.empty() && featureMade.isEmpty() && SketchUnsaved() &&
       !window.ProjectRoot().isEmpty()) {
     QString reason;
-    if (SaveSketch(reason)) {
+    const SketchSolid profileOnly{false, sketchPanel ? sketchPanel->PadMm() : SketchSolid{}.heightMm};
+    if (SaveSketchWith(profileOnly, reason)) {
       const QPointer<SketchFamily> self(this);
       connect(&window.Events(), &WindowEvents::ProjectLoaded, this,
           [self] {

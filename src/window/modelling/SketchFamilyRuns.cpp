@@ -449,10 +449,11 @@ void SketchFamily::SaveSketchesUnwritten(std::function<void(bool written, const 
 
 void SketchFamily::KeepSketchWithPart(const QString& fileName) {
   // A sketch saved as a sketch while a part is in hand is that part's: the part is saved
-  // with it and reopens with it listed under it, whether or not it has a solid yet.
-  const EngineSession* session = window.Session();
+  // with it and reopens with it listed under it, whether or not it has a solid yet. So it
+  // is when the part's session has stopped meanwhile: the part is still the one its tab
+  // shows.
   PartOnSession& hand = window.PartInHand();
-  if (!session || !session->alive || hand.name.isEmpty() || window.ProjectRoot().isEmpty() ||
+  if (hand.name.isEmpty() || window.ProjectRoot().isEmpty() ||
       QDir::cleanPath(hand.folder) != QDir::cleanPath(window.ProjectRoot()))
     return;
   if (!hand.sketches.contains(fileName)) hand.sketches << fileName;

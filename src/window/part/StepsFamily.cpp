@@ -199,6 +199,13 @@ void StepsFamily::FollowFront() {
 }
 
 bool StepsFamily::ShowsAct(int index) const {
+  // An act marked for another document is that document's, with or without a step still
+  // standing for it: one taken back whose redo a later act dropped has none, and would
+  // otherwise be listed on every tab as Undone.
+  if (const History* history = window.TheHistory(); history && index >= 0 && index < history->acts.size()) {
+    const QString& on = history->acts.at(index).on;
+    if (!on.isEmpty() && on != window.ActsOnDocumentInFront()) return false;
+  }
   const auto standsFor = [index](const QList<UserStep>& steps) {
     for (const UserStep& step : steps)
       if (step.act == index || step.foldedIndices.contains(index)) return true;

@@ -311,6 +311,48 @@ class MainWindowEmptyPartTest : public QObject {
     QCOMPARE(tree->WhatItSays(), QStringLiteral("Part1   No features\n  Origin   \n  Sketch1   \n"));
   }
 
+  // The part's session stops while its first sketch is drawn (a keep-alive missed on a
+  // busy machine): Finish saves the sketch as a profile beside the part, Extrude on Save
+  // ticked or not, and it stays that part's. No pad is made and no other part opened;
+  // the project's Save keeps the part with its sketch.
+  void aSketchFinishedAfterItsPartStoppedStaysWithThePart() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Untitled.keskproj.json";
+    MainWindow window;
+    window.projectRoot = folder;
+    window.partSession().OpenEmptySession(folder, "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    QString why;
+    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(window, 0, 0, 50, 0);
+    SketchDrawLine(window, 50, 0, 50, 40);
+    SketchDrawLine(window, 50, 40, 0, 40);
+    SketchDrawLine(window, 0, 40, 0, 0);
+    QVERIFY(window.sketch().sketchPanel->PadWanted());
+    window.session->End("the session's process answered no keep-alive request for 100 seconds", false);
+    QVERIFY(!window.session->alive);
+    window.sketch().FinishSketch(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!window.sketch().SketchOpen(), 20000);
+    QCOMPARE(window.docs().documents.size(), qsizetype(1));
+    QCOMPARE(window.partInHand.name, QStringLiteral("Part1"));
+    QCOMPARE(window.partInHand.sketches, QStringList{"Sketch1.sketch.json"});
+    QVERIFY(!EmptyPartRead(folder + "/Sketch1.sketch.json").contains("solid"));
+    QVERIFY(!QFile::exists(folder + "/Sketch1.sketch.step"));
+    auto* tree = qobject_cast<OutlinerPanel*>(window.outliner);
+    QVERIFY(tree);
+    QCOMPARE(tree->WhatItSays(), QStringLiteral("Part1   No features\n  Origin   \n  Sketch1   \n"));
+
+    window.project().unsaved = true;
+    bool done = false;
+    window.projectLife().SaveProjectAt(projectFile, [&done](bool) { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+    Project saved;
+    QVERIFY2(saved.Read(projectFile, why), qPrintable(why));
+    QCOMPARE(EmptyPartUses(saved, "part:Part1"), (QStringList{"Part1.cadspec.json", "Sketch1.sketch.json"}));
+  }
+
   // Two new parts, each with its first sketch Sketch1 finished and never written, left
   // with one Save: each sketch gets a file of its own, the project lists each under its
   // part, and each part comes back with its own sketch, not the other's.

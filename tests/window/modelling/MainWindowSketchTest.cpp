@@ -15,6 +15,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QPushButton>
 #include <QShortcut>
@@ -175,26 +177,32 @@ class MainWindowSketchTest : public QObject {
                                              "window does not ask for a file name"));
   }
 
-  // Finish keeps what was drawn: with a project to write into, the corner's and the
-  // panel's Finish, Ctrl+Return and the Sketch menu's entry (the tool row's Finish)
-  // save the sketch as Save Sketch does and close it once saved, without a question.
-  // Closing the dock still asks.
+  // Finish keeps what was drawn: with a project to write into and no part session (it
+  // may have stopped), the corner's and the panel's Finish, Ctrl+Return and the Sketch
+  // menu's entry (the tool row's Finish) save the sketch and close it once saved,
+  // without a question. It is saved as a profile only, even with Extrude on Save
+  // ticked as it starts: finishing makes no pad and opens no part. Closing the dock
+  // still asks.
   void FinishKeepsTheSketch_data() {
     QTest::addColumn<QString>("how");
-    QTest::newRow("the corner's Finish") << "corner";
-    QTest::newRow("the panel's Finish") << "panel";
-    QTest::newRow("Ctrl+Return") << "keys";
-    QTest::newRow("the menu's entry") << "menu";
+    QTest::addColumn<bool>("extrudeOnSave");
+    QTest::newRow("the corner's Finish") << "corner" << true;
+    QTest::newRow("the corner's Finish, Extrude on Save unticked") << "corner" << false;
+    QTest::newRow("the panel's Finish") << "panel" << true;
+    QTest::newRow("Ctrl+Return") << "keys" << true;
+    QTest::newRow("the menu's entry") << "menu" << true;
   }
   void FinishKeepsTheSketch() {
     QFETCH(QString, how);
+    QFETCH(bool, extrudeOnSave);
     QTemporaryDir dir;
     MainWindow w;
     w.projectRoot = dir.path();
     QString why;
     QVERIFY(w.sketch().NewSketch("XY", why));
     w.sketch().sketchPanel->SetName("Plate");
-    w.sketch().sketchPanel->SetPadForSave(false);
+    QVERIFY(w.sketch().sketchPanel->PadWanted());
+    w.sketch().sketchPanel->SetPadForSave(extrudeOnSave);
     SketchDrawLine(w, 0, 0, 10, 0);
     SketchBoxSeen seen;
     AnswerSketchBox("sketch.finish.cancel", &seen);
@@ -216,6 +224,14 @@ class MainWindowSketchTest : public QObject {
     QVERIFY(!seen.seen);
     QCOMPARE(w.sketch().sketchWrotePath, QStringLiteral("Plate.sketch.json"));
     QVERIFY(QFileInfo::exists(dir.filePath("Plate.cadsketch.json")));
+    QCOMPARE(w.sketch().sketchStepPath, QString());
+    QFile written(dir.filePath("Plate.sketch.json"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    QVERIFY(!QJsonDocument::fromJson(written.readAll()).object().contains("solid"));
+    // The panel keeps the person's choice for the next Save Sketch.
+    QCOMPARE(w.sketch().sketchPanel->PadWanted(), extrudeOnSave);
+    QVERIFY(!w.session);
+    QVERIFY2(!w.lastMessage.startsWith("Opening"), qPrintable(w.lastMessage));
   }
 
   // A new sketch over unsaved work asks the same question; Cancel keeps the old one.

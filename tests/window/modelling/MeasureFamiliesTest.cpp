@@ -2,6 +2,7 @@
 
 #include "commands/ToolRow.h"
 #include "project/History.h"
+#include "project/HistoryWindow.h"
 #include "window/modelling/MeasureContext.h"
 #include "window/modelling/MeasureFamily.h"
 #include "window/PartOnSession.h"
@@ -396,6 +397,60 @@ class MeasureFamiliesTest : public QObject {
     window.front.clear();
     QVERIFY(!window.steps.UndoOne(why));
     QCOMPARE(window.history->undoStack, QList<int>{1});
+  }
+
+  // Two edits on document 1, each with the act it set off; both taken back and one
+  // done again: the other's act is listed as Undone while Redo still reaches it. A third
+  // edit throws its redo away, and it is listed no more, nor counted. The first edit kept
+  // for good with the body it led to is listed as not to be undone, on document 1 alone.
+  void theHistoryListsWhatUndoAndRedoStillReach() {
+    StepsWindow window;
+    StepsFamily* steps = &window.steps;
+    History* history = window.history.get();
+    const QString* front = &window.front;
+    const auto edit = [steps, history, front](const QString& title, const QString& act) {
+      steps->PushUserStep(
+          title, true, [](QString&) { return true; }, [](QString&) { return true; });
+      history->Did(
+          act, QString(), [] { return true; }, [] { return true; }, *front);
+      steps->NoteHistoryStep();
+    };
+    QWidget parent;
+    const auto listed = [steps, history, &parent] {
+      QWidget* shown = ShowHistoryWindow(
+          &parent, history, QString(), [steps] { return steps->HistoryRows(); },
+          [steps](int index) { return steps->ShowsAct(index); });
+      QStringList rows{shown->findChild<QLabel*>(QStringLiteral("HistoryCounts"))->text().simplified()};
+      auto* list = shown->findChild<QTreeWidget*>(QStringLiteral("HistoryList"));
+      for (int i = 0; i < list->topLevelItemCount(); ++i)
+        rows << list->topLevelItem(i)->text(0) + ": " + list->topLevelItem(i)->text(3);
+      shown->close();
+      rows.sort();
+      return rows;
+    };
+    window.front = QStringLiteral("document 1");
+    edit(QStringLiteral("Rectangle"), QStringLiteral("Add Sketch1"));
+    window.steps.NewestStepBeginsPart();
+    edit(QStringLiteral("Rectangle again"), QStringLiteral("Update Sketch1"));
+    QString why;
+    QVERIFY(window.steps.UndoOne(why));
+    QVERIFY(window.steps.UndoOne(why));
+    QVERIFY(window.steps.RedoOne(why));
+    QCOMPARE(listed(), (QStringList{"Actions this session 4 can be undone 2", "Add Sketch1: Yes", "Rectangle again: Undone",
+                                    "Rectangle: Yes", "Update Sketch1: Undone"}));
+
+    edit(QStringLiteral("Length"), QStringLiteral("Update Sketch1 length"));
+    QVERIFY(window.history->acts.at(1).undone);
+    QCOMPARE(window.steps.RedoTitleNow(), QString());
+    QCOMPARE(listed(), (QStringList{"Actions this session 4 can be undone 4", "Add Sketch1: Yes", "Length: Yes",
+                                    "Rectangle: Yes", "Update Sketch1 length: Yes"}));
+
+    window.steps.KeepThePartsBeginning();
+    QCOMPARE(listed(), (QStringList{"Actions this session 3 can be undone 2", "Add Sketch1: No", "Length: Yes",
+                                    "Update Sketch1 length: Yes"}));
+    window.front = QStringLiteral("document 2");
+    window.steps.FollowFront();
+    QCOMPARE(listed(), (QStringList{"Actions this session 0 can be undone 0", "No actions yet.: "}));
   }
 
   // Undo and Redo travel the steps newest first; a step that refuses stays where it was,
