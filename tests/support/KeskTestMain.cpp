@@ -78,8 +78,15 @@ int main(int argc, char** argv) {
   QString only;
   if (args.size() > 1 && !args[1].startsWith('-')) only = args.takeAt(1);
 
+  const bool gl = only.isEmpty() ? !KeskTest::GlClasses().empty() : KeskTest::GlClasses().count(only) > 0;
+  // A widget class draws off screen wherever it is started, as CTest starts it. Run by
+  // hand on a display that other programs share, its windows would wait on that
+  // display's keyboard focus, which any of them can take at any time and keep: a window
+  // asked to be active then stays inactive, and a key sent to it is never its own.
+  if (!gl && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+
   // An OpenGL class gets the format the workbench asks for at start-up.
-  if (only.isEmpty() ? !KeskTest::GlClasses().empty() : KeskTest::GlClasses().count(only) > 0) {
+  if (gl) {
     QSurfaceFormat format;
     format.setVersion(3, 3);
     format.setProfile(QSurfaceFormat::CoreProfile);

@@ -97,9 +97,10 @@ class ViewportRefusalChild : public QObject {
   }
 };
 
-// Not a CTest test of its own: only ViewportRefusalTest starts it.
-static const KeskTest::Registration refusalChild("ViewportRefusalChild",
-                                                 [] { return std::unique_ptr<QObject>(new ViewportRefusalChild); });
+// Not a CTest test of its own: only ViewportRefusalTest starts it. It draws with OpenGL
+// on the X server it is given, as every OpenGL class does.
+static const KeskTest::Registration refusalChild(
+    "ViewportRefusalChild", [] { return std::unique_ptr<QObject>(new ViewportRefusalChild); }, true);
 
 }  // namespace
 
