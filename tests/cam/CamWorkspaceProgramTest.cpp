@@ -200,7 +200,7 @@ class CamWorkspaceProgramTest : public QObject {
              (QStringList{"Controller: Grbl",
                           "Program: part.nc, 420 lines",
                           "Tool: 0.2362 in end mill, 12000 rpm",
-                          "Job: 0.0394 in margin, zero at part origin, program in mm",
+                          "Job: 0.03937 in margin, zero at part origin, program in mm",
                           "Passes: 3, 0.3937 in down to 0 in",
                           "Cleared: 7.44 of 7.596 in\u00B2 at -0.0787 in, within 7.75",
                           "Floor passes: 47.2539 in; area / step over 48.2283 in",
