@@ -164,6 +164,10 @@ void CamWorkspace::FollowUnits() {
     const int at = Scrubbed();
     FillProgram();
     ScrubTo(at);
+    if (!postedSaid.isEmpty() && statusLine->text() == postedSaid) {
+      postedSaid = PostedSaid();
+      statusLine->setText(postedSaid);
+    }
   }
   ShowJobSizes();
 }

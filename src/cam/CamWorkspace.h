@@ -102,6 +102,8 @@ class CamWorkspace : public QWidget {
   QWidget* BuildProgram();
   bool ShowProgram(const QString& recordPath);
   void FillProgram();
+  // The status line's sentence on the program posted, in the unit system now preferred.
+  QString PostedSaid() const;
   void ScrubTo(int move);
   int Scrubbed() const;
   void ForgetProgram();
@@ -176,6 +178,9 @@ class CamWorkspace : public QWidget {
   QLabel* runReason = nullptr;
 
   QLabel* statusLine = nullptr;
+  // What the status line said of the program posted, so that a change of units writes it
+  // again only while it still stands there.
+  QString postedSaid;
 
   QScrollArea* programFiguresArea = nullptr;
   QLabel* programFigures = nullptr;

@@ -266,6 +266,16 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
   if (!partPath.isEmpty()) programOfPart.insert(partPath, recordPath);
   FillProgram();
 
+  const QString said = PostedSaid();
+  postedSaid = said;
+  statusLine->setStyleSheet(QString());
+  statusLine->setText(said);
+  NoteCanRun();
+  ShowPage(QStringLiteral("program"));
+  return true;
+}
+
+QString CamWorkspace::PostedSaid() const {
   const CadCamRecord& record = program.record;
   QString said = QStringLiteral("Posted %1: %2 %3, %4 passes, %5 cut")
                      .arg(QFileInfo(program.gcodePath).fileName(), CamSize(record.toolDiameterMm),
@@ -273,11 +283,7 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
                                                                      : QStringLiteral("end mill"),
                           QString::number(record.passes), CamLengthRead(record.cutMm));
   if (record.totalSeconds > 0) said += QStringLiteral(", estimated %1").arg(CamTimeText(CamTimesShown(record).whole));
-  statusLine->setStyleSheet(QString());
-  statusLine->setText(said);
-  NoteCanRun();
-  ShowPage(QStringLiteral("program"));
-  return true;
+  return said;
 }
 
 void CamWorkspace::FillProgram() {
@@ -457,15 +463,18 @@ void CamWorkspace::ScrubTo(int move) {
   const double soFar = Gcode::SecondsThrough(scan, move, rapid);
   const double whole = Gcode::SecondsThrough(scan, count - 1, rapid);
   const QString kind = at.rapid ? QStringLiteral("rapid") : at.arc ? QStringLiteral("arc") : QStringLiteral("cut");
-  // The move is said in the words of the line it names, as the listing beside it reads:
-  // an inch program's figures in inches.
-  const double unitMm = program.record.units == QLatin1String("inch") ? 25.4 : 1.0;
+  // The move is the window's own sentence, in the units the rest of the dock reads; the
+  // listing beside it stays in the program's unit. The unit is written once after Z.
+  const int places = CamLengthPlaces();
+  const QString feed = QStringLiteral("%1 %2").arg(CamNumberIn(at.feedMmPerMin, QStringLiteral("mm/min"), 0),
+                                                    Figures::UnitWord(QStringLiteral("mm/min")));
   scrubSaid->setText(
       QStringLiteral("Move %1 of %2, line %3: %4 to X%5 Y%6 Z%7%8, %9 of %10")
           .arg(QString::number(move + 1), QString::number(count), QString::number(at.line), kind,
-               CamFigure(at.to[0] / unitMm), CamFigure(at.to[1] / unitMm), CamFigure(at.to[2] / unitMm),
-               at.rapid ? QString() : QStringLiteral(" at F%1").arg(CamFigure(at.feedMmPerMin / unitMm)),
-               CamTimeHeld(soFar))
+               CamNumberIn(at.to[0], QStringLiteral("mm"), places), CamNumberIn(at.to[1], QStringLiteral("mm"), places),
+               QStringLiteral("%1 %2").arg(CamNumberIn(at.to[2], QStringLiteral("mm"), places),
+                                           Figures::UnitWord(QStringLiteral("mm"))),
+               at.rapid ? QString() : QStringLiteral(" at F%1").arg(feed), CamTimeHeld(soFar))
           .arg(CamTimeHeld(whole)));
 
   gcodeView->BandLine(at.line, kCamScrubBand);
@@ -483,6 +492,7 @@ int CamWorkspace::Scrubbed() const {
 
 void CamWorkspace::ForgetProgram() {
   program = Cam::Program();
+  postedSaid.clear();
   {
     const QSignalBlocker blocker(scrubber);
     scrubber->setRange(0, 0);

@@ -478,20 +478,23 @@ inline QString FigureOfRecordJoined3(double a, double b, double c, const QString
 }
 
 // Three lengths in millimetres as a person reads a part's size or a point of it, in
-// Properties and in the study panels alike: two places in millimetres (four in inches),
-// trailing zeros trimmed, the unit once at the end.
+// Properties and in the study panels alike: two places in millimetres; converted, the
+// four significant figures every other converted figure of the part reads to (1.969,
+// 1.575, 0.315 in, never 1.9685, 1.5748, 0.315 in); or the fixed places chosen; trailing
+// zeros trimmed, the unit once at the end.
 inline QString FigureLengths3(double x, double y, double z, const QString& separator) {
-  return FigureJoined3(x, y, z, separator, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
+  return FigureOfRecordJoined3(x, y, z, separator, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
 }
 
 // One length in millimetres read as those three are (a side's place, a mesh size), so
 // that a panel writes every length of the part one way.
 inline QString FigureLength(double mm) {
-  return FigureAt(mm, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
+  return FigureOfRecord(mm, QStringLiteral("mm"), 2, Figures::Zeros::Trim);
 }
 
-// The places FigureLength gives a length in the system now preferred when no decimals
-// are fixed: four in inches, five in metres.
+// The most places a length of FigureLength takes in the system now preferred when no
+// decimals are fixed, for a box or a column beside its figures: four in inches, five in
+// metres.
 inline int FigureLengthPlaces() {
   return 2 + Figures::InSystem(0, QStringLiteral("mm"), Figures::Now().system).extraPlaces;
 }

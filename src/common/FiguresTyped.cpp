@@ -33,6 +33,7 @@ constexpr double kTypedPascalsInPsi = 6894.757293168361;
 // or parentheses, powers as plain digits, no degree sign.
 const std::vector<TypedKind>& TypedKinds() {
   static const std::vector<TypedKind> kinds{
+      {"an angle", "\u00B0, rad", {{"deg", 1}, {"rad", 57.29577951308232}}},
       {"a length", "mm, cm, m, in, ft",
        {{"mm", 1}, {"cm", 10}, {"m", 1000}, {"um", 0.001}, {"in", kTypedInch},
         {"\"", kTypedInch}, {"inch", kTypedInch}, {"ft", 304.8}, {"thou", 0.0254}}},
@@ -84,8 +85,8 @@ const std::vector<TypedKind>& TypedKinds() {
 }
 
 // A unit as the tables write it: spaces, middle dots, stars, carets and parentheses
-// dropped, superscript powers as digits, the degree sign dropped (a figure box takes
-// no angles), "deg C" as "C", the micro sign as "u".
+// dropped, superscript powers as digits, the degree sign dropped before a temperature's
+// letter and read as "deg" alone, "deg C" as "C", the micro sign as "u".
 QString TypedKey(const QString& unit) {
   QString key;
   key.reserve(unit.size());
@@ -103,6 +104,7 @@ QString TypedKey(const QString& unit) {
       key += c;
     }
   }
+  if (key.isEmpty() && (unit.contains(u'\u00B0') || unit.contains(u'\u00BA'))) return QStringLiteral("deg");
   if (key.compare(QLatin1String("degC"), Qt::CaseInsensitive) == 0) return QStringLiteral("C");
   if (key.compare(QLatin1String("degF"), Qt::CaseInsensitive) == 0) return QStringLiteral("F");
   return key;

@@ -106,10 +106,8 @@ ExtrudeDialog::ExtrudeDialog(QWidget* parent, const ExtrudeOpening& opening)
   distance2 = ExtrudeLengthBox(this, QStringLiteral("extrude.distance-2"));
   form->addRow(distance2Caption, distance2);
 
-  taper = new QDoubleSpinBox(this);
-  taper->setRange(-89, 89);
-  taper->setDecimals(1);
-  taper->setSuffix(QStringLiteral(" deg"));
+  // A figure box, so that a taper typed in radians is read as every other box reads it.
+  taper = FigureBox::WithUnit(QStringLiteral("deg"), -89, 89, 1, this);
   taper->setValue(0);
   HandId(taper, QStringLiteral("extrude.taper"));
   form->addRow(QStringLiteral("Taper Angle"), taper);

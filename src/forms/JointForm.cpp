@@ -217,10 +217,7 @@ JointForm::JointForm(QWidget* parent, const QString& folderGiven, const QList<QS
   };
   distance = length(QStringLiteral("new-joint.distance"), -100000, 100000);
   form->addRow(QStringLiteral("Distance"), distance);
-  angle = new QDoubleSpinBox(rows);
-  angle->setDecimals(3);
-  angle->setSuffix(QStringLiteral(" deg"));
-  angle->setRange(0, 180);
+  angle = FigureBox::WithUnit(QStringLiteral("deg"), 0, 180, 3, rows);
   HandId(angle, QStringLiteral("new-joint.angle"));
   form->addRow(QStringLiteral("Angle"), angle);
   pitch = length(QStringLiteral("new-joint.pitch"), 0, 10000);

@@ -4,6 +4,7 @@
 
 #include "forms/KindForm.h"
 
+#include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "forms/KindTable.h"
@@ -302,10 +303,8 @@ void KindForm::AddEdgeDistances() {
   }
   if (line < 0) line = form->rowCount();
   for (int which : {2, 1}) {
-    auto* box = new QDoubleSpinBox(this);
-    box->setRange(0, 100000);
-    box->setDecimals(2);
-    box->setSuffix(QStringLiteral(" mm"));
+    // The distance stays in millimetres while it reads and takes the person's unit.
+    QDoubleSpinBox* box = FigureBox::WithUnit(QStringLiteral("mm"), 0, 100000, 2, this);
     box->setValue(std::abs(which == 1 ? a : b));
     box->setToolTip(QStringLiteral("Distance from the nearest edge of the face; typing moves the hole."));
     HandId(box, QStringLiteral("%1.%2.edge-distance-%3").arg(handPrefix, kind, QString::number(which)));

@@ -7,65 +7,10 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
-namespace {
-
-const QHash<QString, double>& Angles() {
-  static const QHash<QString, double> angles{
-      {QStringLiteral("deg"), 1},
-      {QStringLiteral("\u00B0"), 1},
-      {QStringLiteral("rad"), 57.29577951308232},
-  };
-  return angles;
-}
-
-bool EndsANumber(QChar c) {
-  return c == QLatin1Char('.') || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-         c.category() == QChar::Number_DecimalDigit;
-}
-
-}  // namespace
-
 bool FigureFrom(const QString& text, const QString& fieldUnit, double& value, QString& why) {
-  // A length is read as every box that takes a figure reads one: a bare number in the
-  // preferred unit, a typed length in its own, any other kind refused with a sentence.
-  if (fieldUnit == QLatin1String("mm"))
-    return Figures::ReadTyped(text, fieldUnit, Figures::Now().system, value, why);
-  const QString typed = text.trimmed();
-  qsizetype last = -1;
-  for (qsizetype i = typed.size() - 1; i >= 0; --i) {
-    if (EndsANumber(typed.at(i))) {
-      last = i;
-      break;
-    }
-  }
-  const QString numberPart = last < 0 ? QString() : typed.left(last + 1).trimmed();
-  const QString unit = (last < 0 ? typed : typed.mid(last + 1).trimmed()).toLower();
-
-  // QString::toDouble reads in the C locale whatever the person's locale is.
-  bool ok = false;
-  const double number = numberPart.toDouble(&ok);
-  if (!ok) {
-    why = QStringLiteral("\"%1\" is not a number").arg(typed.left(16));
-    return false;
-  }
-  if (unit.isEmpty()) {
-    value = number;
-    return true;
-  }
-  if (unit == fieldUnit) {
-    value = number;
-    return true;
-  }
-  if (fieldUnit == QLatin1String("deg")) {
-    const auto found = Angles().constFind(unit);
-    if (found != Angles().constEnd()) {
-      value = number * found.value();
-      return true;
-    }
-  }
-  why = QStringLiteral("\"%1\" is in %2, and this field takes %3")
-            .arg(typed.left(16), unit, fieldUnit.isEmpty() ? QStringLiteral("a plain number") : fieldUnit);
-  return false;
+  // A figure is read as every box that takes one reads it: a bare number in the unit the
+  // row shows, a typed unit of the field's kind converted, any other kind refused.
+  return Figures::ReadTyped(text, fieldUnit, Figures::Now().system, value, why);
 }
 
 bool NumbersFrom(const QString& text, int count, QList<double>& numbers, QString& why,

@@ -10,8 +10,9 @@
 #include <QString>
 #include <QStringList>
 
-// One number with an optional unit behind it, in the field's unit ("mm", "deg", or
-// any other word, which takes only itself or a bare number).
+// One number with an optional unit of the field's kind behind it, in the field's unit
+// ("mm", "deg", "N", ...; a word of no kind the window reads takes only itself or a bare
+// number), read by the one reader of typed figures.
 bool FigureFrom(const QString& text, const QString& fieldUnit, double& value, QString& why);
 
 // Numbers separated by commas, the k-th in units[k] (or units[0]); count < 1 takes

@@ -2,6 +2,7 @@
 
 #include "common/FigureBox.h"
 #include "common/Figures.h"
+#include "common/FiguresTyped.h"
 #include "common/RecordFields.h"
 #include "common/Sidecar.h"
 #include "partfacts/FieldLabel.h"
@@ -67,17 +68,29 @@ QString PropertyLengthLabel(const QString& label) {
 }
 
 QString PropertyShownLength(double mm) {
-  return QString::number(Figures::InSystem(mm, QStringLiteral("mm"), Figures::Now().system).value, 'g', 12);
+  const QString shown = FigureTyped(mm, QStringLiteral("mm"));
+  const QString unit = u' ' + Figures::UnitWord(QStringLiteral("mm"));
+  return shown.endsWith(unit) ? shown.chopped(unit.size()) : shown;
 }
 
-QString PropertyTypedLength(const QString& typed, int system) {
-  bool plain = false;
-  const double shown = typed.trimmed().toDouble(&plain);
-  const auto shownIn = static_cast<Figures::System>(system);
-  if (!plain || shownIn == Figures::System::Millimetres) return typed;
-  // To the twelve digits the row shows, as a length the engine read is written, so that
-  // the figure shown, typed again, is the same millimetres.
-  return QString::number(Figures::FromSystem(shown, QStringLiteral("mm"), shownIn), 'g', 12);
+bool PropertyTypedValue(const QString& field, const QString& typed, int system, QString& value, QString& why) {
+  value = typed;
+  const QString name = field.section(QLatin1Char('.'), -1).section(QLatin1Char('['), 0, 0);
+  const QString unit = name.endsWith(QLatin1String("Mm"))    ? QStringLiteral("mm")
+                       : name.endsWith(QLatin1String("Deg")) ? QStringLiteral("deg")
+                                                             : QString();
+  if (unit.isEmpty()) return true;
+  Figures::TypedFigure split;
+  if (!Figures::SplitTyped(typed, split)) return true;
+  // "2*5" or "10/4" is arithmetic the engine works out; a unit begins with a letter, a
+  // degree sign or the inch mark.
+  static const QRegularExpression unitLike(QStringLiteral("^[A-Za-z\u00B5\u03BC\u00B0\u00BA\"]"));
+  if (!split.unit.isEmpty() && !unitLike.match(split.unit).hasMatch()) return true;
+  double read = 0;
+  if (!Figures::ReadTyped(typed, unit, static_cast<Figures::System>(system), read, why)) return false;
+  // To the twelve digits a length the engine read is written with.
+  value = QString::number(read, 'g', 12);
+  return true;
 }
 
 QString TechnicalLabel(const QString& key) {

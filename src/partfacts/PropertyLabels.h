@@ -15,15 +15,18 @@ QString PropertyRowLabel(const QString& kind, const QString& field);
 bool PropertyIsLength(const QString& field);
 
 // A length row of the Properties panel in the person's unit system: its label with the
-// unit shown ("Depth (Y), in"), and its value in that unit, precise enough to come back
-// to the same millimetres when it is edited and left as it was.
+// unit shown ("Depth (Y), in"), and its value in that unit as a figure a person typed
+// reads (the engine's own millimetres as they are; converted, the figure setting's digits).
 QString PropertyLengthLabel(const QString& label);
 QString PropertyShownLength(double mm);
 
-// What a person typed into a length row shown in system (a Figures::System), as the
-// spec takes it: a bare number is in the unit the row shows and goes as millimetres; a
-// figure with a unit of its own is left for the engine to read.
-QString PropertyTypedLength(const QString& typed, int system);
+// What a person typed into the row of a field shown in system (a Figures::System), as
+// the spec takes it. A length ("...Mm") or an angle ("...Deg") is read by the one reader
+// of typed figures: a bare number in the unit the row shows, a unit of its kind converted,
+// both sent as the engine's number; a unit of another kind is refused with the reader's
+// sentence. A text that does not begin with a number (a parameter's name) or that holds
+// no unit after its number (an expression) goes as typed, as does any other field.
+bool PropertyTypedValue(const QString& field, const QString& typed, int system, QString& value, QString& why);
 
 // The label of a technical detail row ("spec sha256" gives "Spec digest").
 QString TechnicalLabel(const QString& key);

@@ -200,7 +200,7 @@ class CamWorkspaceProgramTest : public QObject {
              (QStringList{"Controller: Grbl",
                           "Program: part.nc, 420 lines",
                           "Tool: 0.2362 in end mill, 12000 rpm",
-                          "Job: 0.0394 in margin, zero at part origin, program in mm",
+                          "Job: 0.03937 in margin, zero at part origin, program in mm",
                           "Passes: 3, 0.3937 in down to 0 in",
                           "Cleared: 7.44 of 7.596 in\u00B2 at -0.0787 in, within 7.75",
                           "Floor passes: 47.2539 in; area / step over 48.2283 in",
@@ -366,16 +366,16 @@ class CamWorkspaceProgramTest : public QObject {
     QTest::addColumn<int>("to");
     QTest::addColumn<QString>("said");
     QTest::addColumn<int>("line");
-    QTest::newRow("before the first") << 3000.0 << -3 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5, under\u00A01\u00A0s of 6\u00A0s" << 3;
-    QTest::newRow("a cut") << 3000.0 << 2 << "Move 3 of 5, line 5: cut to X20 Y0 Z-1 at F600, 4\u00A0s of 6\u00A0s" << 5;
-    QTest::newRow("an arc") << 3000.0 << 3 << "Move 4 of 5, line 6: arc to X20 Y10 Z-1 at F600, 5\u00A0s of 6\u00A0s" << 6;
-    QTest::newRow("past the end") << 3000.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5, 6\u00A0s of 6\u00A0s" << 7;
+    QTest::newRow("before the first") << 3000.0 << -3 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5 mm, under\u00A01\u00A0s of 6\u00A0s" << 3;
+    QTest::newRow("a cut") << 3000.0 << 2 << "Move 3 of 5, line 5: cut to X20 Y0 Z-1 mm at F600 mm/min, 4\u00A0s of 6\u00A0s" << 5;
+    QTest::newRow("an arc") << 3000.0 << 3 << "Move 4 of 5, line 6: arc to X20 Y10 Z-1 mm at F600 mm/min, 5\u00A0s of 6\u00A0s" << 6;
+    QTest::newRow("past the end") << 3000.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5 mm, 6\u00A0s of 6\u00A0s" << 7;
     QTest::newRow("no rapid rate in the record")
-        << 0.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5, 6\u00A0s of 6\u00A0s" << 7;
+        << 0.0 << 99 << "Move 5 of 5, line 7: rapid to X20 Y10 Z5 mm, 6\u00A0s of 6\u00A0s" << 7;
     QTest::newRow("the record's rapid rate")
-        << 60.0 << 0 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5, 5\u00A0s of 16\u00A0s" << 3;
+        << 60.0 << 0 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5 mm, 5\u00A0s of 16\u00A0s" << 3;
     // A time of minutes and seconds is one piece a wrap does not part.
-    QTest::newRow("minutes") << 1.0 << 0 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5, 5\u00A0min of 11\u00A0min\u00A05\u00A0s" << 3;
+    QTest::newRow("minutes") << 1.0 << 0 << "Move 1 of 5, line 3: rapid to X0 Y0 Z5 mm, 5\u00A0min of 11\u00A0min\u00A05\u00A0s" << 3;
   }
   void ScrubbingWalksTheMoves() {
     QFETCH(double, rapidRate);
@@ -398,17 +398,35 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.gcodeView->textCursor().positionInBlock(), 0);
   }
 
-  // An inch program's moves are said in inches, as its lines read.
-  void AnInchProgramIsScrubbedInItsOwnWords() {
+  // The dock's own sentences on a program follow the window's units, whatever unit the
+  // program is written in; the listing keeps the program's own.
+  void TheProgramIsSaidInTheWindowsUnits() {
+    struct Back {
+      ~Back() { Figures::Now() = Figures::Setting(); }
+    } back;
     QTemporaryDir dir;
     CamWorkspace w;
     const QByteArray text = "G20 G90\nG0 X0 Y0 Z0.2\nG1 Z-0.04 F8\nG1 X1.5 Y0.5\nG0 Z0.2\n";
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", text, {{"job.units", "inch"}})));
     w.ScrubTo(2);
-    QVERIFY2(w.scrubSaid->text().startsWith("Move 3 of 4, line 4: cut to X1.5 Y0.5 Z-0.04 at F8, "),
+    QVERIFY2(w.scrubSaid->text().startsWith("Move 3 of 4, line 4: cut to X38.1 Y12.7 Z-1.016 mm at F203 mm/min, "),
              qPrintable(w.scrubSaid->text()));
-    w.ScrubTo(0);
-    QVERIFY2(w.scrubSaid->text().startsWith("Move 1 of 4, line 2: rapid to X0 Y0 Z0.2, "), qPrintable(w.scrubSaid->text()));
+    const QString posted = w.StatusSaid();
+    QVERIFY2(posted.startsWith("Posted part.nc: 6 mm end mill, 3 passes, "), qPrintable(posted));
+
+    Figures::Now().system = Figures::System::Inches;
+    w.FollowUnits();
+    QVERIFY2(w.scrubSaid->text().startsWith("Move 3 of 4, line 4: cut to X1.5 Y0.5 Z-0.04 in at F8 in/min, "),
+             qPrintable(w.scrubSaid->text()));
+    QVERIFY2(w.StatusSaid().startsWith("Posted part.nc: 0.2362 in end mill, 3 passes, 1.821 in cut"),
+             qPrintable(w.StatusSaid()));
+    QVERIFY(w.gcodeView->toPlainText().contains("G1 X1.5 Y0.5"));
+
+    // A sentence that has taken the status line's place since stays there.
+    w.Refused("later");
+    Figures::Now() = Figures::Setting();
+    w.FollowUnits();
+    QVERIFY2(!w.StatusSaid().startsWith("Posted"), qPrintable(w.StatusSaid()));
   }
 
   // The slider moved as a person moves it scrubs; a one-move program has nowhere to go.
@@ -417,10 +435,10 @@ class CamWorkspaceProgramTest : public QObject {
     CamWorkspace w;
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
     w.scrubber->setValue(1);
-    QCOMPARE(w.scrubSaid->text(), QString("Move 2 of 5, line 4: cut to X0 Y0 Z-1 at F200, 2\u00A0s of 6\u00A0s"));
+    QCOMPARE(w.scrubSaid->text(), QString("Move 2 of 5, line 4: cut to X0 Y0 Z-1 mm at F200 mm/min, 2\u00A0s of 6\u00A0s"));
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "one", "G0 X1\n")));
     QCOMPARE(w.scrubber->maximum(), 0);
-    QCOMPARE(w.scrubSaid->text(), QString("Move 1 of 1, line 1: rapid to X1 Y0 Z0, under\u00A01\u00A0s of under\u00A01\u00A0s"));
+    QCOMPARE(w.scrubSaid->text(), QString("Move 1 of 1, line 1: rapid to X1 Y0 Z0 mm, under\u00A01\u00A0s of under\u00A01\u00A0s"));
     QCOMPARE(w.WhatItSays().contains("program one.nc, 1 moves, scrubbed to 1"), true);
   }
 

@@ -159,7 +159,7 @@ class CamWorkspaceUnitsTest : public QObject {
     QVERIFY2(w.toolTable->topLevelItem(0)->text(2).endsWith(" in"), qPrintable(w.toolTable->topLevelItem(0)->text(2)));
     QVERIFY2(w.opTool->itemText(0).contains(" in "), qPrintable(w.opTool->itemText(0)));
     QVERIFY2(w.programFigures->text().contains("0.2362 in end mill") &&
-                 w.programFigures->text().contains("0.0394 in margin"),
+                 w.programFigures->text().contains("0.03937 in margin"),
              qPrintable(w.programFigures->text()));
     QCOMPARE(w.Scrubbed(), 1);
   }

@@ -139,6 +139,13 @@ class FigureBoxTest : public QObject {
     QTest::newRow("a feed in inches a minute") << "mm/min" << System::Millimetres << "20 in/min" << 508.0 << none;
     QTest::newRow("a moment in newton-metres") << "N mm" << System::Inches << "3 N m" << 3000.0 << none;
     QTest::newRow("a duration in minutes") << "s" << System::Inches << "2 min" << 120.0 << none;
+    // A box of angles (a taper, a joint's angle) reads radians and the degree sign.
+    QTest::newRow("radians in a box of degrees") << "deg" << System::Inches << "0.5 rad" << 28.64788975654116
+                                                 << none;
+    QTest::newRow("the degree sign") << "deg" << System::Inches << "30\u00B0" << 30.0 << none;
+    QTest::newRow("a bare angle in inches") << "deg" << System::Inches << "12" << 12.0 << none;
+    QTest::newRow("a length in a box of angles")
+        << "deg" << System::Inches << "3 mm" << 7.0 << "\"3 mm\" is a length, and this box takes an angle (\u00B0, rad)";
     QTest::newRow("a stress in a box of force")
         << "N" << System::Inches << "500 psi" << 7.0
         << "\"500 psi\" is a stress or pressure, and this box takes a force (N, kN, lbf)";

@@ -457,6 +457,28 @@ class FiguresTest : public QObject {
     QCOMPARE(FigureOfRecordJoined2(800, 2.5e6, " / ", "mm3", 6, Zeros::Trim), "0.0000008 / 0.0025 m\u00B3");
   }
 
+  // A part's lengths: two places in the engine's millimetres, four significant figures
+  // once converted, as the part's other converted figures read; the fixed places chosen.
+  void partLengths_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("three");
+    QTest::addColumn<QString>("one");
+    QTest::newRow("millimetres") << int(System::Millimetres) << -1 << "50, 39.65, 8 mm" << "12.35 mm";
+    QTest::newRow("inches") << int(System::Inches) << -1 << "1.969, 1.561, 0.3151 in" << "0.486 in";
+    QTest::newRow("metres") << int(System::Metres) << -1 << "0.05, 0.03965, 0.008003 m" << "0.01235 m";
+    QTest::newRow("inches, fixed places") << int(System::Inches) << 3 << "1.969, 1.561, 0.315 in" << "0.486 in";
+  }
+  void partLengths() {
+    QFETCH(int, system);
+    QFETCH(int, decimals);
+    QFETCH(QString, three);
+    QFETCH(QString, one);
+    Use(System(system), decimals);
+    QCOMPARE(FigureLengths3(50, 39.65, 8.0026, ", "), three);
+    QCOMPARE(FigureLength(12.3456), one);
+  }
+
   void joined() {
     Use(System::Inches, -1);
     QCOMPARE(FigureJoined3(25.4, 50.8, 76.2, ", ", "mm", 1, Zeros::Keep), "1.000, 2.000, 3.000 in");

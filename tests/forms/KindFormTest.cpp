@@ -150,7 +150,7 @@ class KindFormTest : public QObject {
                                         << "Height, mm  \"3 kg\" is a mass, and this box takes a length (mm, cm, m, "
                                            "in, ft)";
     QTest::newRow("angle, length unit") << "angleDeg" << "3 mm" << ""
-                                        << "Angle, degrees  \"3 mm\" is in mm, and this field takes deg";
+                                        << "Angle, degrees  \"3 mm\" is a length, and this box takes an angle (\u00B0, rad)";
     QTest::newRow("blanks leave it out") << "heightMm" << "   " << "" << "";
   }
   void numbers() {
@@ -385,7 +385,7 @@ class KindFormTest : public QObject {
                      R"([[10,10,30],[30,10,30],[30,30,30],[10,30,30]]]})"));
     QVERIFY(loft.Set("sectionsMm", "0, 0, 0 | 1 mm, 0, 0", why));
     QVERIFY(loft.Node(why).isEmpty());
-    QCOMPARE(why, QString("Sections, mm  \"1 mm\" is in mm, and this field takes a plain number"));
+    QCOMPARE(why, QString("Sections, mm  \"1 mm\" is in mm, and this box takes a plain number"));
   }
 };
 

@@ -64,23 +64,34 @@ class TypedValuesTest : public QObject {
     QTest::newRow("bare mm in m") << kM << "2" << "mm" << 2000.0 << "";
     QTest::newRow("bare mm in in") << kIn << "2" << "mm" << 50.8 << "";
     QTest::newRow("length in an angle") << kMm << "3 mm" << "deg" << 0.0
-                                        << "\"3 mm\" is in mm, and this field takes deg";
+                                        << "\"3 mm\" is a length, and this box takes an angle (\u00B0, rad)";
+    // Every kind of field reads a unit typed with it as the window's other boxes do, and
+    // a bare number in the unit the row shows.
+    QTest::newRow("force in N") << kIn << "500 N" << "N" << 500.0 << "";
+    QTest::newRow("force in lbf") << kMm << "100 lbf" << "N" << 444.82216152605 << "";
+    QTest::newRow("force, bare in inches") << kIn << "2" << "N" << 2 * 4.4482216152605 << "";
+    QTest::newRow("pressure in psi") << kMm << "1000 psi" << "MPa" << 6.894757293168361 << "";
+    QTest::newRow("pressure in bar") << kIn << "10 bar" << "MPa" << 1.0 << "";
+    QTest::newRow("temperature in F") << kMm << "212 \u00B0F" << "C" << 100.0 << "";
+    QTest::newRow("temperature, bare in inches") << kIn << "212" << "C" << 100.0 << "";
+    QTest::newRow("angle, bare in inches") << kIn << "30" << "deg" << 30.0 << "";
+    QTest::newRow("length in a force") << kIn << "5 mm" << "N" << 0.0
+                                       << "\"5 mm\" is a length, and this box takes a force (N, kN, lbf)";
+    QTest::newRow("angle in a length") << kIn << "5 deg" << "mm" << 0.0
+                                       << "\"5 deg\" is an angle, and this box takes a length (mm, cm, m, in, ft)";
     QTest::newRow("length of another kind") << kIn << "2 kg" << "mm" << 0.0
                                           << "\"2 kg\" is a mass, and this box takes a length (mm, cm, m, in, ft)";
     QTest::newRow("unit in no table") << kIn << "2 furlong" << "mm" << 0.0
                                       << "\"2 furlong\": furlong is not a unit this box reads, and it takes a length "
                                          "(mm, cm, m, in, ft)";
     QTest::newRow("any unit without one") << kMm << "2 mm" << "" << 0.0
-                                          << "\"2 mm\" is in mm, and this field takes a plain number";
-    QTest::newRow("capital field unit") << kMm << "2 Nm" << "Nm" << 0.0
-                                        << "\"2 Nm\" is in nm, and this field takes Nm";
-    QTest::newRow("capital field unit, bare") << kIn << "2" << "Nm" << 2.0 << "";
+                                          << "\"2 mm\" is in mm, and this box takes a plain number";
+    QTest::newRow("capital field unit, its own word") << kMm << "2 Nm" << "Nm" << 2.0 << "";
     QTest::newRow("no digit") << kMm << "wide" << "mm" << 0.0 << "\"wide\" is not a number";
     QTest::newRow("thread size") << kMm << "M6" << "mm" << 0.0 << "\"M6\" is not a number";
-    QTest::newRow("decimal comma") << kMm << "2,5" << "deg" << 0.0 << "\"2,5\" is not a number";
+    QTest::newRow("decimal comma") << kMm << "2,5" << "deg" << 0.0
+                                   << "\"2,5\": ,5 is not a unit this box reads, and it takes an angle (\u00B0, rad)";
     QTest::newRow("blank") << kMm << "  " << "mm" << 0.0 << "\"\" is not a number";
-    QTest::newRow("cut at 16") << kMm << "abcdefghijklmnopqrstuvwxyz1" << "deg" << 0.0
-                               << "\"abcdefghijklmnop\" is not a number";
     QTest::newRow("a length cut at 24") << kMm << "abcdefghijklmnopqrstuvwxyz1" << "mm" << 0.0
                                         << "\"abcdefghijklmnopqrstuvwx\" is not a number";
     QTest::newRow("other-script digits end the number, C locale reads it")
@@ -158,7 +169,7 @@ class TypedValuesTest : public QObject {
       // Points are taken as typed, whatever unit the person prefers.
       QTest::newRow(s + " two points, trailing ;") << system << "1, 2; 3, 4;" << 2 << "[[1,2],[3,4]]" << "";
       QTest::newRow(s + " a unit is refused") << system << "1 mm, 2" << 2 << "[]"
-                                             << "\"1 mm\" is in mm, and this field takes a plain number";
+                                             << "\"1 mm\" is in mm, and this box takes a plain number";
     }
     QTest::newRow("three coordinates") << kMm << "0, 0, 0; 0, 0, 40" << 3 << "[[0,0,0],[0,0,40]]" << "";
     QTest::newRow("empty") << kMm << "" << 2 << "[]" << "has no points in it";

@@ -268,7 +268,7 @@ class CadCamRecordTest : public QObject {
     QTest::newRow("m") << int(Figures::System::Metres) << -1 << "0.01, 0.005, 0 m" << "0.1 x 0.05 x 0.02 m"
                        << "0.1, 0.05, 0.02 m" << "1 min 42 s";
     QTest::newRow("in") << int(Figures::System::Inches) << -1 << "0.3937, 0.1969, 0 in"
-                        << "3.937 x 1.9685 x 0.7874 in" << "3.937, 1.969, 0.7874 in"
+                        << "3.937 x 1.969 x 0.7874 in" << "3.937, 1.969, 0.7874 in"
                         << "1 min 42 s";
     QTest::newRow("mm, 2 places") << mm << 2 << "10, 5, 0 mm" << "100 x 50 x 20 mm" << "100, 50, 20 mm"
                                        << "1 min 42 s";

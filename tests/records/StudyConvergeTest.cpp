@@ -112,7 +112,7 @@ class StudyConvergeTest : public QObject {
         << "not converged (growing): finest mesh 1.78 mm gives a peak of 104 MPa, 3.85 % change "
            "from the previous mesh";
     QTest::newRow("growing in inches") << With(s, "quantities[0].verdict", "growing") << 2
-                                       << "not converged (growing): finest mesh 0.0701 in gives a peak of "
+                                       << "not converged (growing): finest mesh 0.07008 in gives a peak of "
                                           "15083.9247 psi, 3.85 % change from the "
                                           "previous mesh";
     QTest::newRow("one mesh") << With(s, "meshes", QJsonArray{s["meshes"][0]}) << 0 << "";

@@ -222,7 +222,7 @@ class ImportSheetTest : public QObject {
                                                 "box  48.32 x 30 x 12.5 mm at -24.16, -15, 0 mm"};
     QTest::newRow("inches") << int(Figures::System::Inches)
                             << QStringList{"volume  0.6027 in³        surface 6.699 in²",
-                                           "box  1.9024 x 1.1813 x 0.4921 in at -0.9512, -0.5906, 0 in"};
+                                           "box  1.902 x 1.181 x 0.4921 in at -0.9512, -0.5906, 0 in"};
   }
   void FiguresReadAsPropertiesReadThem() {
     QFETCH(int, system);

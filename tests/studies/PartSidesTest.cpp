@@ -106,7 +106,7 @@ class PartSidesTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::newRow("millimetres, two places") << int(Figures::System::Millimetres) << 12.34567
                                              << "the +x side, 1 face at x = 12.35 mm";
-    QTest::newRow("inches, four places") << int(Figures::System::Inches) << 40.0 << "the +x side, 1 face at x = 1.5748 in";
+    QTest::newRow("inches, four figures") << int(Figures::System::Inches) << 40.0 << "the +x side, 1 face at x = 1.575 in";
     QTest::newRow("round inches") << int(Figures::System::Inches) << 25.4 << "the +x side, 1 face at x = 1 in";
   }
   void aSidesPlaceReadsAsTheSizeDoes() {
@@ -149,7 +149,7 @@ class PartSidesTest : public QObject {
                                   << "near corner at -1, 0, 0.05 in, measured by Kesk";
     QTest::newRow("whole millimetres")
         << QList<double>{40, 20, 10} << QList<double>{0, -10, 2.5} << "1.5748 x 0.7874 x 0.3937 in, 2 solids"
-        << "near corner at 0, -0.3937, 0.0984 in, measured by Kesk";
+        << "near corner at 0, -0.3937, 0.09843 in, measured by Kesk";
     QTest::newRow("a zero of one size")
         << QList<double>{160.3, 69.33, 10} << QList<double>{0, -10, 0} << "6.3110 x 2.7295 x 0.3937 in, 2 solids"
         << "near corner at 0, -0.3937, 0 in, measured by Kesk";

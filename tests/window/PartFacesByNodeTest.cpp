@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "partfacts/PartSession.h"
 
 #include <QFile>
@@ -173,27 +174,36 @@ class PartFacesByNodeTest : public QObject {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("said");
-    QTest::newRow("one face") << "solid.a" << "Box 1" << "Box 1: 1 face, 12.50 mm²";
-    QTest::newRow("two faces, large") << "solid.e" << "Plate" << "Plate: 2 faces, 1234 mm²";
-    QTest::newRow("hundreds") << "solid.ab" << "Rod" << "Rod: 2 faces, 150.0 mm²";
-    QTest::newRow("small") << "solid.cd" << "Pin" << "Pin: 1 face, 0.500 mm²";
+    QTest::addColumn<int>("system");
+    QTest::newRow("one face") << "solid.a" << "Box 1" << "Box 1: 1 face, 12.50 mm²" << 0;
+    QTest::newRow("two faces, large") << "solid.e" << "Plate" << "Plate: 2 faces, 1234 mm²" << 0;
+    QTest::newRow("hundreds") << "solid.ab" << "Rod" << "Rod: 2 faces, 150.0 mm²" << 0;
+    QTest::newRow("small") << "solid.cd" << "Pin" << "Pin: 1 face, 0.500 mm²" << 0;
     QTest::newRow("faces below")
         << "solid" << "Top"
-        << "Top: the fuse leaves no face on the finished part; the 12 faces under it belong to the nodes below it";
+        << "Top: the fuse leaves no face on the finished part; the 12 faces under it belong to the nodes below it" << 0;
     QTest::newRow("one face below")
         << "solid.f" << "F"
-        << "F: the cut leaves no face on the finished part; the 1 face under it belong to the nodes below it";
+        << "F: the cut leaves no face on the finished part; the 1 face under it belong to the nodes below it" << 0;
     QTest::newRow("prefix is not below")
         << "solid.c" << "Shell"
-        << "Shell: the shell leaves no face on the finished part, and no node under it does either";
-    QTest::newRow("last of a repeated address") << "solid.b" << "B" << "B: 2 faces, 3.000 mm²";
-    QTest::newRow("unknown") << "solid.z" << "Z" << "";
-    QTest::newRow("case counts") << "Solid.a" << "Z" << "";
+        << "Shell: the shell leaves no face on the finished part, and no node under it does either" << 0;
+    QTest::newRow("last of a repeated address") << "solid.b" << "B" << "B: 2 faces, 3.000 mm²" << 0;
+    QTest::newRow("unknown") << "solid.z" << "Z" << "" << 0;
+    QTest::newRow("case counts") << "Solid.a" << "Z" << "" << 0;
+    // The places are counted on the figure in square inches, not added to the inch's own.
+    QTest::newRow("inches, large") << "solid.e" << "Plate" << "Plate: 2 faces, 1.913 in²"
+                                   << int(Figures::System::Inches);
+    QTest::newRow("inches, small") << "solid.ab" << "Rod" << "Rod: 2 faces, 0.233 in²"
+                                   << int(Figures::System::Inches);
   }
   void NodeFacesSaidInWords() {
     QFETCH(QString, address);
     QFETCH(QString, name);
     QFETCH(QString, said);
+    QFETCH(int, system);
+    const Figures::Setting before = Figures::Now();
+    Figures::Now() = {static_cast<Figures::System>(system), -1};
     const QJsonObject f = Face(kPlane);
     const FacesByNode answer = Read(QJsonObject{
         {"nodes", QJsonArray{Node("solid.a", "box", {f}, 12.5), Node("solid.ab", "cylinder", {f, f}, 150),
@@ -203,7 +213,9 @@ class PartFacesByNodeTest : public QObject {
                              Node("solid.f", "Cut", {}), Node("solid.f.g", "box", {f}),
                              Node("solid.b", "cut", {f, f}, 3)}},
         {"unattributed", QJsonArray{}}});
-    QCOMPARE(NodeFacesSaid(answer, address, name), said);
+    const QString shown = NodeFacesSaid(answer, address, name);
+    Figures::Now() = before;
+    QCOMPARE(shown, said);
   }
 };
 

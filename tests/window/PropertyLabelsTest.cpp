@@ -47,13 +47,58 @@ class PropertyLabelsTest : public QObject {
     Figures::Now().system = Figures::System::Inches;
     const QString label = PropertyLengthLabel("Depth (Y), mm");
     const QString shown = PropertyShownLength(70);
+    const QString height = PropertyShownLength(10);
     Figures::Now() = Figures::Setting();
     QCOMPARE(label, QString("Depth (Y), in"));
-    QCOMPARE(shown, QString("2.75590551181"));
-    QCOMPARE(PropertyTypedLength(shown, int(Figures::System::Inches)), QString("70"));
-    QCOMPARE(PropertyTypedLength("2.5", int(Figures::System::Inches)), QString("63.5"));
-    QCOMPARE(PropertyTypedLength("2.5", int(Figures::System::Millimetres)), QString("2.5"));
-    QCOMPARE(PropertyTypedLength("5 cm", int(Figures::System::Inches)), QString("5 cm"));
+    // Converted, a length reads to the figure setting's digits as every other row does.
+    QCOMPARE(shown, QString("2.756"));
+    QCOMPARE(height, QString("0.3937"));
+    QCOMPARE(PropertyShownLength(10.125), QString("10.125"));
+  }
+
+  // What each kind of row sends for what a person typed, in the system the row shows.
+  void TypedValues_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("value");  // sent to the part; empty: refused
+    QTest::addColumn<QString>("why");
+    const int mm = int(Figures::System::Millimetres);
+    const int in = int(Figures::System::Inches);
+    const int m = int(Figures::System::Metres);
+    QTest::newRow("length, mm typed in inches") << "solid.heightMm" << in << "10 mm" << "10" << "";
+    QTest::newRow("length, bare in inches") << "solid.heightMm" << in << "2.5" << "63.5" << "";
+    QTest::newRow("length, shown unit") << "solid.heightMm" << in << "0.5 in" << "12.7" << "";
+    QTest::newRow("length, cm") << "solid.heightMm" << in << "5 cm" << "50" << "";
+    QTest::newRow("length, bare in metres") << "solid.heightMm" << m << "0.02" << "20" << "";
+    QTest::newRow("length, bare in mm") << "solid.heightMm" << mm << "2.5" << "2.5" << "";
+    QTest::newRow("length element") << "solid.sizeMm[1]" << in << "1 in" << "25.4" << "";
+    QTest::newRow("length, wrong kind") << "solid.heightMm" << in << "5 kg" << ""
+                                        << "\"5 kg\" is a mass, and this box takes a length (mm, cm, m, in, ft)";
+    QTest::newRow("length, unknown unit") << "solid.heightMm" << in << "5 furlong" << ""
+                                          << "\"5 furlong\": furlong is not a unit this box reads, and it takes a "
+                                             "length (mm, cm, m, in, ft)";
+    QTest::newRow("angle, bare in inches") << "solid.angleDeg" << in << "30" << "30" << "";
+    QTest::newRow("angle, rad") << "solid.angleDeg" << mm << "0.5 rad" << "28.6478897565" << "";
+    QTest::newRow("angle, degree sign") << "solid.angleDeg" << mm << "45\u00B0" << "45" << "";
+    QTest::newRow("angle, wrong kind") << "solid.angleDeg" << in << "3 mm" << ""
+                                       << "\"3 mm\" is a length, and this box takes an angle (\u00B0, rad)";
+    QTest::newRow("expression goes as typed") << "solid.heightMm" << in << "2*5" << "2*5" << "";
+    QTest::newRow("parameter goes as typed") << "solid.heightMm" << in << "$lift" << "$lift" << "";
+    QTest::newRow("a count goes as typed") << "solid.count" << in << "3 mm" << "3 mm" << "";
+  }
+  void TypedValues() {
+    QFETCH(QString, field);
+    QFETCH(int, system);
+    QFETCH(QString, typed);
+    QFETCH(QString, value);
+    QFETCH(QString, why);
+    QString sent;
+    QString reason;
+    const bool ok = PropertyTypedValue(field, typed, system, sent, reason);
+    QCOMPARE(reason, why);
+    QCOMPARE(ok, why.isEmpty());
+    if (ok) QCOMPARE(sent, value);
   }
 
   void RowLabels_data() {

@@ -3,6 +3,7 @@
 #include "window/docks/DocksFamily.h"
 
 #include "assist/MacroRecorder.h"
+#include "common/Figures.h"
 #include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
 #include "viewport/ViewportWidget.h"
@@ -136,14 +137,23 @@ void DocksFamily::DetailsItemChanged(QTreeWidgetItem* item, int column) {
                                {QStringLiteral("row"), item->text(0)},
                                {QStringLiteral("text"), item->text(1)}});
   QString reason;
-  if (item->data(1, PropertyRadiusRole).toBool()) {
-    if (!window.SetRoundingRadius(item->text(1), reason)) window.SayEngine(reason, true);
-    return;
-  }
-  const QString field = item->data(1, PropertyFieldRole).toString();
+  const bool radius = item->data(1, PropertyRadiusRole).toBool();
+  const QString field = radius ? QStringLiteral("radiusMm") : item->data(1, PropertyFieldRole).toString();
   if (field.isEmpty()) return;
   const QVariant shownIn = item->data(1, PropertyLengthRole);
-  const QString typed = shownIn.isValid() ? PropertyTypedLength(item->text(1), shownIn.toInt()) : item->text(1);
+  QString typed;
+  if (!PropertyTypedValue(field, item->text(1), shownIn.isValid() ? shownIn.toInt() : int(Figures::Now().system),
+                          typed, reason)) {
+    // Refused as a feature form refuses a figure: the row's label, then the reader's sentence.
+    window.SayEngine(QStringLiteral("%1  %2").arg(item->text(0), reason), true);
+    // The row shows the figure it held again, once the tree is done with the edit.
+    QTimer::singleShot(0, this, [this] { window.ShowHandInPanels(); });
+    return;
+  }
+  if (radius) {
+    if (!window.SetRoundingRadius(typed, reason)) window.SayEngine(reason, true);
+    return;
+  }
   if (!window.SetPartField(field, typed, reason)) window.TookHandRefusal(reason);
 }
 

@@ -409,9 +409,14 @@ void PanelsFamily::ShowPickedEdgeInPanels() {
   // An edge picked while measuring is a measure pick: the rounding's radius and the
   // edges it takes belong to Fillet and Chamfer, not to the tool in use.
   if (!window.measure().measureOn) {
-    QTreeWidgetItem* radius =
-        DetailRow(tree, QStringLiteral("Fillet radius, mm"), window.measure().roundingRadiusText);
+    // The radius is kept in millimetres and shown, as every length row, in the unit chosen.
+    const QString kept = window.measure().roundingRadiusText;
+    bool reads = false;
+    const double keptMm = kept.toDouble(&reads);
+    QTreeWidgetItem* radius = DetailRow(tree, PropertyLengthLabel(QStringLiteral("Fillet radius, mm")),
+                                        reads ? PropertyShownLength(keptMm) : kept);
     radius->setData(1, PropertyRadiusRole, true);
+    radius->setData(1, PropertyLengthRole, int(Figures::Now().system));
     radius->setFlags(radius->flags() | Qt::ItemIsEditable);
     radius->setToolTip(1, QStringLiteral("Type the radius Fillet or Chamfer will use."));
     HandPanelsPlainRow(tree, QStringLiteral("Edges taken"), EdgeCount(int(window.selection().pickedEdges.size())));

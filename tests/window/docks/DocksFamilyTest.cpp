@@ -254,26 +254,42 @@ class DocksFamilyTest : public QObject {
   }
 
   // A length typed into the Properties is in the unit its row showed it in, and goes to
-  // the part in millimetres; a figure with a unit of its own goes as typed.
+  // the part in millimetres, a figure with a unit of its own converted; one of another
+  // kind is refused with the row's label, and nothing goes.
   void aLengthIsTypedInTheUnitItsRowShows_data() {
+    QTest::addColumn<bool>("radius");
     QTest::addColumn<int>("system");
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("said");
-    QTest::newRow("inches") << int(Figures::System::Inches) << "2" << "field solid.widthMm=50.8";
-    QTest::newRow("metres") << int(Figures::System::Metres) << "0.5" << "field solid.widthMm=500";
-    QTest::newRow("millimetres") << int(Figures::System::Millimetres) << "2" << "field solid.widthMm=2";
-    QTest::newRow("a unit of its own") << int(Figures::System::Inches) << "1 in" << "field solid.widthMm=1 in";
+    const int in = int(Figures::System::Inches);
+    QTest::newRow("inches") << false << in << "2" << "field solid.widthMm=50.8";
+    QTest::newRow("metres") << false << int(Figures::System::Metres) << "0.5" << "field solid.widthMm=500";
+    QTest::newRow("millimetres") << false << int(Figures::System::Millimetres) << "2" << "field solid.widthMm=2";
+    QTest::newRow("a unit of its own") << false << in << "1 in" << "field solid.widthMm=25.4";
+    QTest::newRow("millimetres typed in inches") << false << in << "10 mm" << "field solid.widthMm=10";
+    QTest::newRow("a unit of another kind")
+        << false << in << "5 kg"
+        << "say Width, in  \"5 kg\" is a mass, and this box takes a length (mm, cm, m, in, ft) (warning)";
+    QTest::newRow("the radius in inches") << true << in << "0.5" << "radius 12.7";
+    QTest::newRow("the radius with a unit") << true << in << "3 mm" << "radius 3";
+    QTest::newRow("the radius, another kind")
+        << true << in << "3 N" << "say Width, in  \"3 N\" is a force, and this box takes a length (mm, cm, m, in, ft) (warning)";
   }
   void aLengthIsTypedInTheUnitItsRowShows() {
+    QFETCH(bool, radius);
     QFETCH(int, system);
     QFETCH(QString, typed);
     QFETCH(QString, said);
     FakeDocksContext context;
     DocksFamily docks(context);
     QTreeWidgetItem item(QStringList{QStringLiteral("Width, in"), typed});
-    item.setData(1, PropertyFieldRole, QStringLiteral("solid.widthMm"));
+    if (radius)
+      item.setData(1, PropertyRadiusRole, true);
+    else
+      item.setData(1, PropertyFieldRole, QStringLiteral("solid.widthMm"));
     item.setData(1, PropertyLengthRole, system);
     context.fieldTaken = true;
+    context.radiusTaken = true;
     docks.DetailsItemChanged(&item, 1);
     QCOMPARE(context.said, QStringList{said});
   }

@@ -279,7 +279,8 @@ class MainWindowHandPanelsTest : public QObject {
     Figures::Now() = Figures::Setting();
     QTreeWidgetItem* width = HandPanelsRow(tree, "Width (X), in");
     QVERIFY(width);
-    QCOMPARE(width->text(1), QString("2.75590551181"));
+    // Converted, a length reads to the figure setting's four digits, as the other rows.
+    QCOMPARE(width->text(1), QString("2.756"));
     QCOMPARE(width->data(1, PropertyLengthRole).toInt(), int(Figures::System::Inches));
     QCOMPARE(width->data(1, PropertyFieldRole).toString(), QString("solid.sizeMm[0]"));
     QTreeWidgetItem* turn = nullptr;
