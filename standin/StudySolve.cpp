@@ -1031,8 +1031,19 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   std::vector<int> all(mesh.nodes.size());
   for (size_t i = 0; i < all.size(); ++i) all[i] = int(i);
   out << FeSolve::NodeSet(QStringLiteral("NALL"), all);
+  // Two held faces that meet share the nodes of their edge. A node in two sets would be
+  // held twice, and the solver's heat flow at it counted in both holds' totals, so that
+  // in and out no longer balance: each node is held by the first hold that names it.
+  std::vector<std::vector<int>> heldNodes(size_t(holds.size()));
+  {
+    std::set<int> taken;
+    for (qsizetype h = 0; h < holds.size(); ++h)
+      for (int node : FeMesh::NodesOf(mesh, holds[h].faces))
+        if (taken.insert(node).second) heldNodes[size_t(h)].push_back(node);
+  }
   for (qsizetype h = 0; h < holds.size(); ++h)
-    out << FeSolve::NodeSet(QStringLiteral("HELD%1").arg(h + 1), FeMesh::NodesOf(mesh, holds[h].faces));
+    if (!heldNodes[size_t(h)].empty())
+      out << FeSolve::NodeSet(QStringLiteral("HELD%1").arg(h + 1), heldNodes[size_t(h)]);
   StudySolveSections(out, mesh, bodies, [&out, inTime](const FeSolve::Material& material) {
     out << "*CONDUCTIVITY\n" << material.conductivityWmK << "\n";
     if (inTime)
@@ -1052,7 +1063,8 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   if (!holds.isEmpty()) {
     out << "*BOUNDARY\n";
     for (qsizetype h = 0; h < holds.size(); ++h)
-      out << "HELD" << h + 1 << ", 11, 11, " << holds[h].block.value(QLatin1String("temperatureC")).toDouble(20) << "\n";
+      if (!heldNodes[size_t(h)].empty())
+        out << "HELD" << h + 1 << ", 11, 11, " << holds[h].block.value(QLatin1String("temperatureC")).toDouble(20) << "\n";
   }
   if (!films.isEmpty()) {
     out << "*FILM\n";
@@ -1083,7 +1095,8 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
       out << node + 1 << ", 11, " << powerW * 1e3 * share << "\n";
   }
   out << "*NODE FILE\nNT\n";
-  for (qsizetype h = 0; h < holds.size(); ++h) out << "*NODE PRINT, NSET=HELD" << h + 1 << ", TOTALS=ONLY\nRFL\n";
+  for (qsizetype h = 0; h < holds.size(); ++h)
+    if (!heldNodes[size_t(h)].empty()) out << "*NODE PRINT, NSET=HELD" << h + 1 << ", TOTALS=ONLY\nRFL\n";
   out << "*END STEP\n";
   out.flush();
   FeSolve::Results results;
@@ -1159,7 +1172,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   if (solved && !holds.isEmpty()) {
     std::map<int, size_t> holdOfNode;
     for (qsizetype h = 0; h < holds.size(); ++h)
-      for (int node : FeMesh::NodesOf(mesh, holds[h].faces)) holdOfNode.emplace(node, size_t(h));
+      for (int node : heldNodes[size_t(h)]) holdOfNode.emplace(node, size_t(h));
     const auto spread = [&mesh, &holdOfNode, &straightOut](const std::vector<int>& faces, double watts) {
       for (const auto& share : FeMesh::SharesOf(mesh, faces)) {
         const auto held = holdOfNode.find(share.first);
@@ -1175,13 +1188,16 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   for (qsizetype h = 0; h < holds.size(); ++h) {
     const double held = holds[h].block.value(QLatin1String("temperatureC")).toDouble(20);
     if (solved && held >= high) peakIsHeld = true;
-    QJsonObject entry{{"temperatureC", held}, {"nodeCount", qint64(FeMesh::NodesOf(mesh, holds[h].faces).size())}};
+    QJsonObject entry{{"temperatureC", held}, {"nodeCount", qint64(heldNodes[size_t(h)].size())}};
     const auto total = results.totals.find(QStringLiteral("HELD%1").arg(h + 1));
     // ccx states the heat a held node must take in to stay held; what leaves is its negative.
     if (total != results.totals.end() && !total->second.empty()) {
       const double out = -total->second.back()[0] / 1e3 + straightOut[size_t(h)];
       entry.insert("heatOutW", out);
       heatOutAll += out;
+    } else if (solved && heldNodes[size_t(h)].empty()) {
+      // Every node of its faces is held by an earlier hold: none of the heat leaves here.
+      entry.insert("heatOutW", 0.0);
     }
     holdsOut.append(placed(holds[h], entry));
   }

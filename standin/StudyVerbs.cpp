@@ -32,6 +32,7 @@
 //     "unsolved"     the record says it was not solved, with one mismatch
 //     "series-out"   the record names a convergence series outside the folder
 //     "held-node"    says that the heat flow landed on a held node, exit 1
+//     "unbalanced"   the thermal record's heat in and out differ by 2.5 W
 // A study that is not solved, stress or thermal, still writes and prints its record, with
 // exit 1.
 
@@ -443,6 +444,8 @@ int CadThermal(const QStringList& args) {
                      {"temperature", QJsonObject{{"peakC", held + powerW / 10}, {"minC", held}}}};
   if (powerW != 0)
     record.insert("power", QJsonObject{{"nodeCount", 9}, {"askedW", powerW}, {"perNodeW", powerW / 9}});
+  if (qEnvironmentVariable("KESK_STANDIN_STUDY_ANSWER") == QLatin1String("unbalanced"))
+    record.insert("balanceOffW", 2.5);
   return StudyAnswerExit(record, QStringLiteral(".cadthermal.json"));
 }
 

@@ -793,7 +793,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
       QStringLiteral("temperature.meanC"));
   // The figure alone says nothing of whether it is small: it is judged against the
   // tolerance the results sheet holds it to.
-  QString balance;
+  QString balance, unbalanced;
   if (record.hasBalanceOffW) {
     const double tolerance = ThermalBalanceToleranceW(record);
     // Said as the balance it is, at the places of the loads' figures or at a tenth of the
@@ -803,13 +803,23 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
     if (Figures::Now().decimals < 0 && tolerance > 0 && std::isfinite(tolerance))
       places = std::max(places, 1 - int(std::floor(std::log10(tolerance))));
     const QString off = ReportFigure(std::fabs(record.balanceOffW), QStringLiteral("W"), places);
-    balance = off == ReportFigure(0.0, QStringLiteral("W"), places)
-                  ? QStringLiteral("in equals out (%1)").arg(off)
-                  : QStringLiteral("in and out differ by %1").arg(off);
-    if (tolerance > 0 && std::isfinite(record.balanceOffW))
-      balance += std::abs(record.balanceOffW) <= tolerance
-                     ? QStringLiteral(", within the %1 allowed").arg(FourTrimmed(tolerance, QStringLiteral("W")))
-                     : QStringLiteral(", more than the %1 allowed").arg(FourTrimmed(tolerance, QStringLiteral("W")));
+    // An error that reads as zero is said as the error it is: beside "in equals out" a
+    // bare "0 W" read as if no heat flowed at all.
+    const bool within = tolerance > 0 && std::isfinite(record.balanceOffW) && std::abs(record.balanceOffW) < tolerance;
+    const QString allowed = FourTrimmed(tolerance, QStringLiteral("W"));
+    if (within && off == ReportFigure(0.0, QStringLiteral("W"), places))
+      balance = QStringLiteral("%1 within tolerance: heat in equals heat out within the %2 allowed")
+                    .arg(ReportFigure(0.0, QStringLiteral("W"), 0), allowed);
+    else if (within)
+      balance = QStringLiteral("in and out differ by %1, within the %2 allowed").arg(off, allowed);
+    else if (tolerance > 0 && std::isfinite(record.balanceOffW))
+      balance = QStringLiteral("in and out differ by %1, more than the %2 allowed").arg(off, allowed);
+    else
+      balance = QStringLiteral("in and out differ by %1").arg(off);
+    if (tolerance > 0 && std::isfinite(record.balanceOffW) && !within)
+      unbalanced = QStringLiteral("heat balance: in and out differ by %1, more than the %2 allowed, so these "
+                                  "temperatures are not a settled solution")
+                       .arg(off, allowed);
   }
   Add(results, QStringLiteral("Heat balance"),
       record.hasBalanceOffW ? balance
@@ -836,6 +846,7 @@ bool ThermalReportFrom(const QJsonObject& json, const QByteArray& bytes, const Q
   filled.sections << results;
 
   filled.limits << ThermalLimitsSaid(record);
+  if (!unbalanced.isEmpty()) filled.limits << unbalanced;
   filled.limits << QStringLiteral("peak temperature: %1").arg(ThermalPeakQualifier(record.temperature));
   filled.limits << QStringLiteral("melting point: %1: %2").arg(ThermalMeltingValue(), ThermalMeltingReason());
   filled.limits << QStringLiteral("conductivity: %1").arg(ThermalConductivityQualification(record));

@@ -43,6 +43,7 @@
 #include <QStandardItemModel>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -1084,8 +1085,18 @@ void ThermalPanel::ReadWhatCameBack(const EngineReply& reply) {
   const QString took = PanelControls::RunTimeSaid(ms);
   if (settlement.record.solved) {
     solvedPeakShown = Figure(settlement.record.temperature.peakC, QStringLiteral("C"), 4);
-    Settle(Solved, QStringLiteral("Solved: max %1, %2 nodes, %3")
-                       .arg(solvedPeakShown, QString::number(settlement.record.meshNodes), took));
+    QString said = QStringLiteral("Solved: max %1, %2 nodes, %3")
+                       .arg(solvedPeakShown, QString::number(settlement.record.meshNodes), took);
+    // A field whose heat does not balance is no settled answer, and the line that says
+    // it solved says so too rather than read as a plain success.
+    const ThermalRecord& record = settlement.record;
+    const double tolerance = ThermalBalanceToleranceW(record);
+    if (record.hasBalanceOffW && tolerance > 0 && std::isfinite(record.balanceOffW) &&
+        !(std::fabs(record.balanceOffW) < tolerance))
+      said += QStringLiteral("; heat in and out differ by %1, more than the %2 allowed")
+                  .arg(Figure(std::fabs(record.balanceOffW), QStringLiteral("W"), 4),
+                       Figure(tolerance, QStringLiteral("W"), 4));
+    Settle(Solved, said);
     return;
   }
   Settle(Failed,

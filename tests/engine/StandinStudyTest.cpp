@@ -747,6 +747,51 @@ class StandinStudyTest : public QObject {
     QVERIFY2(std::abs(record.balanceOffW) < 1e-3 * heatW, qPrintable(QString::number(record.balanceOffW, 'g', 10)));
   }
 
+  // A bar 30 x 20 x 10 mm with two held faces and at most a heat flow: steady, what the
+  // holds let out is what comes in, to the solver's precision, also where the two held
+  // faces meet along an edge whose nodes both name.
+  void TwoHoldsBalance_data() {
+    QTest::addColumn<QString>("hot");
+    QTest::addColumn<double>("powerW");
+    QTest::newRow("opposite ends") << "face:Plane:200:30,10,5:1,0,0:-:2" << 0.0;
+    QTest::newRow("end and top, meeting") << "face:Plane:600:15,10,10:0,0,1:-:6" << 0.0;
+    QTest::newRow("end and top, meeting, with 20 W on the far end") << "face:Plane:600:15,10,10:0,0,1:-:6" << 20.0;
+  }
+  void TwoHoldsBalance() {
+    QFETCH(QString, hot);
+    QFETCH(double, powerW);
+    QTemporaryDir folder;
+    const QJsonObject part{{"name", "bar"},
+                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 20, 10}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("bar.json"), QJsonDocument(part).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "bar.json", "--json"}).isEmpty());
+    QJsonObject spec{
+        {"name", "bar"},
+        {"of", "bar.step"},
+        {"material", QJsonObject{{"name", "Aluminium-6061-T6"}}},
+        {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:Plane:200:0,10,5:-1,0,0:-:1"}}, {"temperatureC", 20}},
+                             QJsonObject{{"faces", QJsonArray{hot}}, {"temperatureC", 100}}}},
+        {"meshSizeMm", 4},
+        {"elementOrder", 2}};
+    if (powerW > 0)
+      spec.insert("power", QJsonObject{{"powerW", powerW}, {"faces", QJsonArray{"face:Plane:200:30,10,5:1,0,0:-:2"}}});
+    QVERIFY(StudyTestWrite(folder.filePath("bar.thermalstudy.json"), QJsonDocument(spec).toJson()));
+    const QJsonObject answer = StudyTestRun(folder.path(), {"cad", "thermal", "bar.thermalstudy.json", "--json"});
+    ThermalRecord record;
+    QString why;
+    QVERIFY2(ReadCadThermalRecord(answer, record, why), qPrintable(why));
+    QVERIFY(record.solved);
+    QCOMPARE(record.holds.size(), 2);
+    const double cold = record.holds[0].heatOutW, warm = record.holds[1].heatOutW;
+    // The hot face lets heat in, the cold one lets it out: far from nothing either way.
+    QVERIFY2(cold > 10 && warm < -10, qPrintable(QStringLiteral("%1 %2").arg(cold).arg(warm)));
+    const double tolerance = ThermalBalanceToleranceW(record);
+    QVERIFY2(std::abs(cold + warm - powerW) < tolerance,
+             qPrintable(QStringLiteral("out %1, in %2, allowed %3").arg(cold).arg(-warm).arg(tolerance)));
+    QVERIFY2(std::abs(record.balanceOffW) < tolerance,
+             qPrintable(QStringLiteral("%1 against %2").arg(record.balanceOffW).arg(tolerance)));
+  }
+
   // cad mesh answers the counts of gmsh's mesh, and its surface is the part's whole skin,
   // where the part stands.
   void MeshIsTheSolidsOwn() {

@@ -587,6 +587,8 @@ class StudyReportContentTest : public QObject {
     for (const char* key : {"holds", "power", "films", "fluxes", "radiations"}) json = Without(json, key);
     json = With(json, "stress", QJsonValue::Null);
     json = With(json, "temperature.meanC", QJsonValue::Null);
+    // With no boundary left nothing flows, and the balance is exact.
+    json = With(json, "balanceOffW", 0);
     const StudyReportSheet sheet = Thermal(json);
     QCOMPARE(sheet.material, QStringLiteral("Brass"));
     QCOMPARE(Said(sheet.sections[0]), QStringList({
@@ -681,11 +683,11 @@ class StudyReportContentTest : public QObject {
     QTest::newRow("more out than in") << With(p, "balanceOffW", -0.25) << "Heat balance"
                                       << "in and out differ by 0.25 W, more than the 0.001012 W allowed";
     QTest::newRow("the solver's rounding") << With(p, "balanceOffW", 2.664e-8) << "Heat balance"
-                                           << "in equals out (0 W), within the 0.001012 W allowed";
+                                           << "0 W within tolerance: heat in equals heat out within the 0.001012 W allowed";
     QTest::newRow("finer than the loads' places") << With(p, "balanceOffW", 0.0009) << "Heat balance"
                                                   << "in and out differ by 0.0009 W, within the 0.001012 W allowed";
     QTest::newRow("a balance that holds") << With(p, "balanceOffW", 0) << "Heat balance"
-                                          << "in equals out (0 W), within the 0.001012 W allowed";
+                                          << "0 W within tolerance: heat in equals heat out within the 0.001012 W allowed";
   }
   void ThermalFiguresTheRecordLacks() {
     QFETCH(QJsonObject, json);
@@ -695,6 +697,30 @@ class StudyReportContentTest : public QObject {
     QString shown = Value(sheet, "Load case", label);
     if (shown == QLatin1String("<no row>")) shown = Value(sheet, "Results", label);
     QCOMPARE(shown, value);
+  }
+
+  // A heat balance beyond its tolerance is a limit of the result, said after the mesh's;
+  // one within it, or at its very edge below, adds no line.
+  void UnbalancedHeatIsALimit_data() {
+    QTest::addColumn<double>("off");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("beyond") << 1.667
+                            << "heat balance: in and out differ by 1.667 W, more than the 0.001012 W allowed, so "
+                               "these temperatures are not a settled solution";
+    QTest::newRow("more out than in") << -0.25
+                                      << "heat balance: in and out differ by 0.25 W, more than the 0.001012 W "
+                                         "allowed, so these temperatures are not a settled solution";
+    QTest::newRow("within") << 0.0009 << "";
+  }
+  void UnbalancedHeatIsALimit() {
+    QFETCH(double, off);
+    QFETCH(QString, line);
+    const StudyReportSheet sheet = Thermal(With(Object(QStringLiteral("plate.cadthermal.json")), "balanceOffW", off));
+    QCOMPARE(sheet.limits.value(0), QStringLiteral("single mesh, not checked for convergence: 800 elements at 1.5 mm"));
+    if (line.isEmpty())
+      QCOMPARE(sheet.limits.value(1), QStringLiteral("peak temperature: on the heat source face"));
+    else
+      QCOMPARE(sheet.limits.value(1), line);
   }
 
   // A digest or time the record does not carry leaves its row out of the section that traces the results.
