@@ -138,6 +138,24 @@ void EmptyPartLeaveWithSave(MainWindow& window, const QString& file, QString* sa
   QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
 }
 
+// Part1 with its Sketch1 (one 10 mm line) saved, then a second empty part, Part2, open
+// and settled: the road on which Part2's sketch may not take the name Sketch1.
+void EmptyPartSecondPartAfterASketch1(MainWindow& window, const QString& folder) {
+  window.projectRoot = folder;
+  window.partSession().OpenEmptySession(folder, "Part1");
+  QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+  QString why;
+  QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
+  SketchDrawLine(window, 0, 0, 10, 0);
+  window.sketch().sketchPanel->SetPadForSave(false);
+  QVERIFY2(window.sketch().SaveSketch(why), qPrintable(why));
+  QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.sketches, QStringList{"Sketch1.sketch.json"}, 20000);
+  window.sketch().CloseSketch();
+  window.partSession().OpenEmptySession(folder, "Part2");
+  QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 20000);
+  QVERIFY(DirectTestKit::Settled(window));
+}
+
 }  // namespace
 
 // New Part, a sketch drawn on it and the window left with Save: the project reopens
@@ -434,19 +452,9 @@ class MainWindowEmptyPartTest : public QObject {
   void saveSketchTakesANameFreeOfAnotherPartsSketch() {
     QTemporaryDir dir;
     MainWindow window;
-    window.projectRoot = dir.path();
-    window.partSession().OpenEmptySession(dir.path(), "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    EmptyPartSecondPartAfterASketch1(window, dir.path());
+    if (QTest::currentTestFailed()) return;
     QString why;
-    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
-    SketchDrawLine(window, 0, 0, 10, 0);
-    window.sketch().sketchPanel->SetPadForSave(false);
-    QVERIFY2(window.sketch().SaveSketch(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.sketches, QStringList{"Sketch1.sketch.json"}, 20000);
-    window.sketch().CloseSketch();
-    window.partSession().OpenEmptySession(dir.path(), "Part2");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 20000);
-    QVERIFY(DirectTestKit::Settled(window));
     QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
     SketchDrawLine(window, 0, 0, 20, 0);
     window.sketch().sketchPanel->SetName("Sketch1");
@@ -468,19 +476,9 @@ class MainWindowEmptyPartTest : public QObject {
     QTemporaryDir dir;
     const QString projectFile = dir.filePath("Two.keskproj.json");
     MainWindow window;
-    window.projectRoot = dir.path();
-    window.partSession().OpenEmptySession(dir.path(), "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
+    EmptyPartSecondPartAfterASketch1(window, dir.path());
+    if (QTest::currentTestFailed()) return;
     QString why;
-    QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
-    SketchDrawLine(window, 0, 0, 10, 0);
-    window.sketch().sketchPanel->SetPadForSave(false);
-    QVERIFY2(window.sketch().SaveSketch(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.sketches, QStringList{"Sketch1.sketch.json"}, 20000);
-    window.sketch().CloseSketch();
-    window.partSession().OpenEmptySession(dir.path(), "Part2");
-    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && window.partInHand.name == "Part2", 20000);
-    QVERIFY(DirectTestKit::Settled(window));
     QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
     SketchDrawLine(window, 0, 0, 20, 0);
     SketchDrawLine(window, 20, 0, 20, 20);
