@@ -222,6 +222,22 @@ bool OpenMilledPlate(MainWindow& window, const QTemporaryDir& dir) {
   return milled.wait(30000) && window.cam().camWorkspace->program.read && !window.viewport->ToolpathVertices().empty();
 }
 
+// The plate as a mesh or as a solid, by its file's suffix.
+void WriteDocumentsPlate(const QString& plate) {
+  if (plate.endsWith(".stl"))
+    WriteDocumentsFile(plate, DocumentsBoxStl(80, 40, 12));
+  else
+    WriteDocumentsFile(plate, "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of 10 x 20 x 30 "
+                              "mm'),'2;1');\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
+}
+
+// The rows of a test that holds for a mesh and a solid alike.
+void DocumentsPlateKinds() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("a mesh") << "plate.stl";
+  QTest::newRow("a solid") << "plate.step";
+}
+
 }  // namespace
 
 class MainWindowDocumentsTest : public QObject {
@@ -629,20 +645,12 @@ class MainWindowDocumentsTest : public QObject {
 
   // Open Part names what it opened on the info line, a mesh as a solid is named: by the
   // part's name, where a mesh's whole path was cut back to nothing.
-  void openPartNamesThePartOnTheInfoLine_data() {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("a mesh") << "plate.stl";
-    QTest::newRow("a solid") << "plate.step";
-  }
+  void openPartNamesThePartOnTheInfoLine_data() { DocumentsPlateKinds(); }
   void openPartNamesThePartOnTheInfoLine() {
     QFETCH(QString, name);
     QTemporaryDir dir;
     const QString plate = dir.filePath(name);
-    if (name.endsWith(".stl"))
-      WriteDocumentsFile(plate, DocumentsBoxStl(80, 40, 12));
-    else
-      WriteDocumentsFile(plate, "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of 10 x 20 x 30 "
-                                "mm'),'2;1');\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
+    WriteDocumentsPlate(plate);
     MainWindow window;
     window.nobodyHere = true;
     window.voice().infoLine->resize(1400, 20);
@@ -659,20 +667,12 @@ class MainWindowDocumentsTest : public QObject {
 
   // Open Part, then Import of the same file: the line after the import is the import's,
   // not what was said of the part opened first.
-  void anImportOfThePartOpenSaysItsOwnLine_data() {
-    QTest::addColumn<QString>("name");
-    QTest::newRow("a mesh") << "plate.stl";
-    QTest::newRow("a solid") << "plate.step";
-  }
+  void anImportOfThePartOpenSaysItsOwnLine_data() { DocumentsPlateKinds(); }
   void anImportOfThePartOpenSaysItsOwnLine() {
     QFETCH(QString, name);
     QTemporaryDir dir;
     const QString plate = dir.filePath(name);
-    if (name.endsWith(".stl"))
-      WriteDocumentsFile(plate, DocumentsBoxStl(80, 40, 12));
-    else
-      WriteDocumentsFile(plate, "ISO-10303-21;\nHEADER;\nFILE_DESCRIPTION(('kesk stand-in: a box of 10 x 20 x 30 "
-                                "mm'),'2;1');\nENDSEC;\nDATA;\nENDSEC;\nEND-ISO-10303-21;\n");
+    WriteDocumentsPlate(plate);
     MainWindow window;
     window.nobodyHere = true;
     QString why;
