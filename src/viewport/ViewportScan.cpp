@@ -27,13 +27,24 @@ Vec3 ScanSingle(const P3& p) {
 }  // namespace
 
 bool ViewportWidget::LoadScan(const QString& path, QString& reason) {
+  std::unique_ptr<ScanDoc> doc = ReadScan(path, reason);
+  if (!doc) return false;
+  TakeScan(std::move(doc), path);
+  return true;
+}
+
+std::unique_ptr<ScanDoc> ViewportWidget::ReadScan(const QString& path, QString& reason) {
   auto doc = std::make_unique<ScanDoc>();
   std::string why;
   if (!LoadScanMesh(path.toStdString(), doc->mesh, why)) {
     reason = QStringLiteral("%1 could not be read as a scan: %2")
                  .arg(QFileInfo(path).fileName(), QString::fromStdString(why));
-    return false;
+    return nullptr;
   }
+  return doc;
+}
+
+void ViewportWidget::TakeScan(std::unique_ptr<ScanDoc> doc, const QString& path) {
   doc->path = path;
   doc->name = QFileInfo(path).fileName();
   static int loadings = 0;
@@ -53,7 +64,6 @@ bool ViewportWidget::LoadScan(const QString& path, QString& reason) {
   scanNeedsUpload = true;
   ScanChanged();
   FrameAll();
-  return true;
 }
 
 void ViewportWidget::CloseScan() {

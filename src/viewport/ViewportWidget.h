@@ -1168,6 +1168,11 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // Reads a .stl, .obj or .ply scan and makes it the open one; on failure the scan that
   // was open stays and reason says why.
   bool LoadScan(const QString& path, QString& reason);
+  // LoadScan in its two halves, for a caller that must know the file reads before it
+  // changes anything of its own: the reading, which touches no view, and the taking of
+  // what was read as the open scan, known by path.
+  static std::unique_ptr<ScanDoc> ReadScan(const QString& path, QString& reason);
+  void TakeScan(std::unique_ptr<ScanDoc> doc, const QString& path);
   void CloseScan();
   // The open scan, or null. Whoever changes its curves or surfaces calls ScanChanged.
   ScanDoc* ScanDocNow() { return scanDoc.get(); }

@@ -363,9 +363,17 @@ bool ScanFamily::ImportScanFile(const QString& path, QString& why, bool remember
     why = QStringLiteral("%1 is not a file this window can read").arg(path);
     return false;
   }
+  QString file = QFileInfo(path).absoluteFilePath();
+  // The file is read before anything of the window changes: one that does not read as a
+  // scan opens no tab, copies nothing into the folder, and leaves the tab in front as it
+  // was. Its reason names the person's own file, which the info line keeps.
+  std::unique_ptr<ScanDoc> read = ViewportWidget::ReadScan(file, why);
+  if (!read) {
+    window.NameOnInfoLine(why, {QFileInfo(file).fileName()});
+    return false;
+  }
   // A scan the project keeps is its copy in the folder: the tab holds that file, named as
   // it comes back, so that the same scan asked for again, by any road, finds its tab.
-  QString file = QFileInfo(path).absoluteFilePath();
   QString said;
   bool copied = false;
   if (remember && !window.ProjectRoot().isEmpty()) {
@@ -382,10 +390,7 @@ bool ScanFamily::ImportScanFile(const QString& path, QString& why, bool remember
     unkept();
     return false;
   }
-  if (!window.Viewport()->LoadScan(file, why)) {
-    unkept();
-    return false;
-  }
+  window.Viewport()->TakeScan(std::move(read), file);
   window.ShowStartPage(false);
   window.NoteHomeChrome();
   window.Viewport()->SetScanOpacity(scanPanel ? float(scanPanel->OpacityPercent()) / 100.0f : 0.45f);

@@ -1,6 +1,7 @@
 #include "RunAnswersTestKit.h"
 #include "window/menus/MenuBook.h"
 #include "ScanTestKit.h"
+#include "MenusTestKit.h"
 
 #include "commands/ToolRow.h"
 #include "common/Figures.h"
@@ -825,6 +826,63 @@ class MainWindowScanTest : public QObject {
     QVERIFY2(w.scan().ImportScanFile(path, why), qPrintable(why));
     QCOMPARE(w.scan().ScanSaid(), QStringLiteral("square.stl  2 triangles"));
     QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  // A file that does not read as a scan, asked for from the Surface menu, opens no tab:
+  // the part in front stays in front with its rows, nothing is copied into the project's
+  // folder, and the reason, naming the person's file, is on the info line and in Messages.
+  void AScanThatDoesNotReadOpensNoTab_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QFile fixture(QStringLiteral(KESK_FIXTURES "/geometry/face-past-the-end.obj"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QTest::newRow("a face past the end") << "face-past-the-end.obj" << fixture.readAll()
+                                         << "a face names a vertex the file does not have";
+    // A binary STL that promises 12 facets and holds 3.
+    QByteArray torn(80, ' ');
+    const quint32 count = 12;
+    torn.append(reinterpret_cast<const char*>(&count), 4);
+    torn.append(QByteArray(3 * 50, '\0'));
+    QTest::newRow("a truncated STL") << "broken scan.stl" << torn << "binary STL truncated at facet 3 of 12";
+  }
+  void AScanThatDoesNotReadOpensNoTab() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bench");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QDir().mkpath(dir.filePath("scans")));
+    const QString bad = dir.filePath("scans/" + name);
+    WriteFileForRun(bad, bytes);
+    MainWindow w;
+    w.nobodyHere = true;
+    w.projectLife().LoadProject(folder);
+    QString why;
+    QVERIFY2(w.projectLife().OpenPart(WriteScanVerbSquare(dir, "bench/plate.stl"), why), qPrintable(why));
+    const QStringList tabs = DocumentTitles(w);
+    const int front = w.docs().CurrentDocument();
+    const auto rows = [&w] {
+      QStringList said;
+      for (int i = 0; i < w.ModelTree()->topLevelItemCount(); ++i) said << w.ModelTree()->topLevelItem(i)->text(0);
+      return said;
+    };
+    const QStringList before = rows();
+    QVERIFY(!before.isEmpty());
+    w.bar().menuAsk.open = [&bad](const QString&, const QString&, const QString&) { return bad; };
+    QAction* entry = MenusTestKit::EntryById(&w, QStringLiteral("surface.import-scan"));
+    QVERIFY(entry);
+    entry->trigger();
+    const QString said = QStringLiteral("%1 could not be read as a scan: %2").arg(name, reason);
+    QCOMPARE(w.lastMessage, said);
+    QCOMPARE(DocumentTitles(w), tabs);
+    QCOMPARE(w.docs().CurrentDocument(), front);
+    QCOMPARE(rows(), before);
+    QVERIFY(!w.viewport->ScanDocNow());
+    QVERIFY(!QFileInfo::exists(QDir(folder).filePath(name)));
+    w.RefreshStatus();
+    QCOMPARE(w.voice().StatusInfoSaid(), said);
   }
 
   // The footer speaks of the scan in front: each scan's tab brings back the line last
