@@ -124,6 +124,15 @@ void VoiceFamily::ShowOnInfoLine(const QString& text) {
   SetTextIfNew(infoLine, shownText);
 }
 
+void VoiceFamily::ShowInPlaceOfLast(const QString& text) {
+  QString& last = window.LastMessage();
+  if (!last.isEmpty() && text != last && WindowWords(text) != last) {
+    last.clear();
+    if (infoLine) infoLine->setProperty("idle", text);
+  }
+  ShowOnInfoLine(text);
+}
+
 void VoiceFamily::TipOnInfoLine(const QString& sentence, const QString& tip) {
   infoLineTipFor = sentence;
   infoLineTip = tip;
