@@ -38,6 +38,7 @@ class VoiceWindow final : public VoiceContext {
   ProjectFamily& project() override { VoiceUnreached("its project"); }
   QString ProjectRoot() const override { return {}; }
   QString& LastMessage() override { return lastMessage; }
+  QString NoPartSaid() const override { return QStringLiteral("No part"); }
   QTreeWidget* PropertiesTree() const override { return properties; }
   QTreeWidget* DetailsTree() const override { return properties; }
   QTreeWidget* ModelTree() const override { return model; }
