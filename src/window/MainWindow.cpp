@@ -375,7 +375,7 @@ void MainWindow::SayRefused(const QString& what, const QString& reason) {
 }
 
 void MainWindow::ShowOnInfoLine(const QString& text) {
-  if (voiceFamily) voiceFamily->ShowOnInfoLine(text);
+  if (voiceFamily) voiceFamily->ShowInPlaceOfLast(text);
 }
 
 void MainWindow::RefreshStatus() {

@@ -100,6 +100,7 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
     front->resultSlot = slot;
     front->resultReshow = resultPanels().resultPanel->SlotAgain(slot);
     front->resultRevision = resultPanels().resultPanel->SlotRevision(slot);
+    front->resultSheet = study().sheetAgain;
     front->stressRecord = study().stressRecordPath;
     front->thermalRecord = study().thermalRecordPath;
     front->recordOpenedLast = study().studyRecordOpenedLast;
@@ -223,6 +224,9 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     study().studyRecordOpenedLast = record.recordOpenedLast;
     study().NoteStudyReport();
     study().NoteResultContext();
+    // Its sheet too: the tab in front before it emptied the Results dock.
+    study().sheetAgain = std::exchange(record.resultSheet, nullptr);
+    if (study().sheetAgain) study().sheetAgain();
     if (putAway) {
       workspacesSide().parkedFieldColumn = record.resultPutAwayColumn;
       // Brought back on its own workspace, it is drawn at once.
@@ -239,6 +243,7 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   record.resultShown = false;
   record.resultPutAwayColumn = -1;
   record.resultReshow = nullptr;
+  record.resultSheet = nullptr;
 
   // 10. A study reopens its record file in its own tab. The opener may change the list
   // of documents: the record is not used after it.

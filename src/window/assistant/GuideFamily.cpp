@@ -90,7 +90,9 @@ NextStepFacts GuideFamily::GuideFacts() const {
     const SketchTool tool = viewport->SketchToolNow();
     if (facts.sketching) facts.sketchTool = NextStep::SketchToolSaid(int(tool));
     facts.sketchToolClicks = SketchToolTakes(tool);
-    facts.strokeUnderWay = viewport->StrokeDragging();
+    // A stroke let go at its first point waits for the next click with that point down,
+    // as a dragged one does.
+    facts.strokeUnderWay = viewport->StrokeDragging() || viewport->StrokeClicking();
     facts.placing = viewport->PlacementArmed();
   }
   if (facts.workspace == QLatin1String("Strength")) facts.studySteps = window.StudyStepsSaid();

@@ -31,6 +31,7 @@
 #include "window/chrome/ToolbarActs.h"
 #include "window/chrome/VoiceFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
+#include "window/documents/DocumentsFamily.h"
 #include "window/docks/DocksFamily.h"
 #include "window/docks/HomeFamily.h"
 #include "window/docks/PagesFamily.h"
@@ -167,6 +168,12 @@ void ChromeAnswers::SayRefusedOnSection(const QString& what, const QString& reas
   if (window.sectionView) window.sectionView->SayRefused(what, reason);
 }
 void ChromeAnswers::RefreshWorkspaceLabel() { window.workspacesSide().RefreshWorkspaceLabel(); }
+QString ChromeAnswers::NoPartSaid() const {
+  const DocumentsFamily& documents = window.docs();
+  return !documents.DocumentInFront() && !documents.documents.isEmpty()
+             ? QStringLiteral("Home is in front: pick a document tab or open one")
+             : QStringLiteral("No part");
+}
 QLabel* ChromeAnswers::WorkspaceLabel() const { return window.voice().workspaceLabel; }
 void ChromeAnswers::ForgetWhatHomeHid() { window.home().hiddenByHome.clear(); }
 TryStripFamily& ChromeAnswers::tryStrip() { return window.tryStrip(); }

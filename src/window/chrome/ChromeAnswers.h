@@ -116,6 +116,7 @@ class ChromeAnswers final : public ReadoutsContext,
   void ArmMeasure(bool on) override;
   void SayRefusedOnSection(const QString& what, const QString& reason) override;
   void RefreshWorkspaceLabel() override;
+  QString NoPartSaid() const override;
   bool CallService(const QString& name, const QStringList& args, QString& why) override;
   RenderFamily& render() override;
   SlmHubFamily& slmHub() override;

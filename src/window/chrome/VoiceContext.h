@@ -26,6 +26,9 @@ class VoiceContext {
   virtual QString ProjectRoot() const = 0;
   // Said or held last; the window keeps it.
   virtual QString& LastMessage() = 0;
+  // The status bar's words for a viewport that holds no part: with Home in front of open
+  // documents the part is not gone, only behind.
+  virtual QString NoPartSaid() const = 0;
 
   // The Properties tree (null when none), the Properties panel's own tree and the Model Tree.
   virtual QTreeWidget* PropertiesTree() const = 0;

@@ -124,6 +124,15 @@ void VoiceFamily::ShowOnInfoLine(const QString& text) {
   SetTextIfNew(infoLine, shownText);
 }
 
+void VoiceFamily::ShowInPlaceOfLast(const QString& text) {
+  QString& last = window.LastMessage();
+  if (!last.isEmpty() && text != last && WindowWords(text) != last) {
+    last.clear();
+    if (infoLine) infoLine->setProperty("idle", text);
+  }
+  ShowOnInfoLine(text);
+}
+
 void VoiceFamily::TipOnInfoLine(const QString& sentence, const QString& tip) {
   infoLineTipFor = sentence;
   infoLineTip = tip;
@@ -227,7 +236,7 @@ void VoiceFamily::RefreshStatus() {
       const qsizetype count = qsizetype(viewport->Parts().size());
       // A scan in front is no part, and is named as its tab names it.
       const ScanDoc* scan = viewport->ScanDocNow();
-      const QString none = scan && !scan->mesh.vertices.empty() ? scan->name : QStringLiteral("No part");
+      const QString none = scan && !scan->mesh.vertices.empty() ? scan->name : window.NoPartSaid();
       summary = count == 1   ? partNamed(viewport->PartNameAt(0))
                 : count == 0 ? none
                              : QStringLiteral("%1 parts").arg(count);

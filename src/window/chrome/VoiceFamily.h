@@ -27,6 +27,10 @@ class VoiceFamily : public QObject {
   // ---- The one voice (VoiceFamily.cpp) ----
   void SayEngine(const QString& text, bool warning);
   void ShowOnInfoLine(const QString& text);
+  // What the rest of the window puts on the line: a sentence other than the last
+  // message takes its place, so that neither the status refresh nor the line's idle
+  // text says the older one again.
+  void ShowInPlaceOfLast(const QString& text);
   void HoldOnInfoLine(const QString& text);
   // Gives the info line a tool tip of its own for sentence (a revision says what it
   // built there) that stays while the line shows that sentence.

@@ -70,6 +70,7 @@ struct OpenDocument {
   int resultSlot = -1;
   std::function<void()> resultReshow;
   QString resultRevision;
+  std::function<void()> resultSheet;  // fills the Results dock's sheet with that result again
   // The study records the report commands name while that result is on screen.
   QString stressRecord;
   QString thermalRecord;

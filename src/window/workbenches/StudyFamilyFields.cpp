@@ -158,6 +158,7 @@ void StudyFamily::ShowThermalSheet(bool show) {
 void StudyFamily::ForgetTheResult(const QString& reason) {
   if (studySheet) studySheet->SayNoRecordYet();
   if (thermalSheet) thermalSheet->SayNoRecordYet();
+  sheetAgain = nullptr;
   window.ShownField() = FieldRecord();
   fieldReason.clear();
   fieldMeshPath.clear();

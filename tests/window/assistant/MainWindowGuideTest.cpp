@@ -36,6 +36,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTimer>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -618,6 +619,38 @@ class MainWindowGuideShownTest : public QObject {
   void init() {
     LayoutStore().remove(QStringLiteral("Guide"));
     LayoutStore().sync();
+  }
+
+  // A rectangle's first corner clicked, the hint asks for the next point until the
+  // rectangle lands or Escape takes the stroke back, as it does for a dragged stroke.
+  void TheHintFollowsAClickedStroke() {
+    GuideFakeWindow window;
+    GuideFamily guide(window);
+    window.host.setCentralWidget(window.centre);
+    window.host.resize(500, 400);
+    QSignalSpy checked(window.viewport, &ViewportWidget::DrawingChecked);
+    window.host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window.host));
+    QTRY_COMPARE(checked.count(), 1);
+    QVERIFY(window.viewport->verdict.canDraw);
+    window.viewport->StartSketch(SketchPlane::XY);
+    window.viewport->FrameSketchView();
+    window.viewport->SetSketchTool(SketchTool::Rectangle);
+    ViewportWidget* view = window.viewport;
+    const auto pixel = [view](const SketchPointMm& p) {
+      QPointF at;
+      QString why;
+      if (!view->SketchPixelFor(p, at, why)) qFatal("%s", qPrintable(why));
+      return at.toPoint();
+    };
+    QCOMPARE(guide.NextStepSaid(), QStringLiteral("Rectangle: first point   Esc: end tool"));
+    QTest::mouseClick(window.viewport, Qt::LeftButton, {}, pixel({10, 10}));
+    QVERIFY(window.viewport->StrokeClicking());
+    QCOMPARE(guide.NextStepSaid(), QStringLiteral("Rectangle: next point or type a length, Enter   Esc: end"));
+    window.viewport->setFocus();
+    QTest::keyClick(window.viewport, Qt::Key_Escape);
+    QVERIFY(!window.viewport->StrokeClicking());
+    QCOMPARE(guide.NextStepSaid(), QStringLiteral("Rectangle: first point   Esc: end tool"));
   }
 
   // A first extrude's preview stands as the part while its form is open: the strip stays

@@ -38,6 +38,7 @@ class VoiceWindow final : public VoiceContext {
   ProjectFamily& project() override { VoiceUnreached("its project"); }
   QString ProjectRoot() const override { return {}; }
   QString& LastMessage() override { return lastMessage; }
+  QString NoPartSaid() const override { return QStringLiteral("No part"); }
   QTreeWidget* PropertiesTree() const override { return properties; }
   QTreeWidget* DetailsTree() const override { return properties; }
   QTreeWidget* ModelTree() const override { return model; }
@@ -113,6 +114,33 @@ class VoiceFamilyTest : public QObject {
     window.voice.HoldOnInfoLine(QStringLiteral("Pad: 6 faces"));
     QCOMPARE(window.lastMessage, QStringLiteral("Pad: 6 faces"));
     QVERIFY(!window.voice.lastWarning);
+  }
+
+  // A sentence the window puts on the line in place of the last message takes its place:
+  // the status refresh shows the last message while it is kept, and the line's idle text
+  // is what a control's reason gives way to, so neither may bring the older one back.
+  // The last message shown again, as kept or in the words it was kept in, stays kept.
+  void ASentenceInPlaceOfTheLastMessageTakesItsPlace_data() {
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("idle");
+    const QString posted = QStringLiteral("Posted Part1 profile.nc: 6 mm end mill, 5 passes, 710.2 mm cut");
+    QTest::newRow("another sentence") << QStringLiteral("Rendered 1280 x 720 in 2.9 s") << QString()
+                                      << QStringLiteral("Rendered 1280 x 720 in 2.9 s");
+    QTest::newRow("the same sentence") << posted << posted << QString();
+  }
+  void ASentenceInPlaceOfTheLastMessageTakesItsPlace() {
+    QFETCH(QString, shown);
+    QFETCH(QString, kept);
+    QFETCH(QString, idle);
+    VoiceWindow window;
+    window.voice.infoLine->resize(900, 20);
+    window.voice.SayEngine(QStringLiteral("Posted Part1 profile.nc: 6 mm end mill, 5 passes, 710.2 mm cut"), false);
+    window.voice.infoLine->setProperty("idle", QVariant());
+    window.voice.ShowInPlaceOfLast(shown);
+    QCOMPARE(window.lastMessage, kept);
+    QCOMPARE(window.voice.infoLine->property("idle").toString(), idle);
+    QCOMPARE(window.voice.infoLine->text(), shown);
   }
 
   // A file name the window put into its sentence as the person's own stays on the line,

@@ -414,7 +414,8 @@ class MainWindowDocumentsTest : public QObject {
     held->waiting.clear();
   }
 
-  // Each tab keeps its own session and part while another, or Home, is in front.
+  // Each tab keeps its own session and part while another, or Home, is in front; the
+  // status bar on Home does not say there is no part.
   void switchingParksAndRestoresTheParts() {
     MainWindow window;
     OpenThreeDocuments(window);
@@ -439,6 +440,10 @@ class MainWindowDocumentsTest : public QObject {
     QVERIFY(window.partInHand.name.isEmpty());
     QCOMPARE(window.openPathWhy, QStringLiteral("Home is in front: pick a document tab or open one"));
     QVERIFY(window.pages().OnHomePage());
+    // The parts are behind Home, not gone: the status refresh says so.
+    window.voice().infoLine->resize(1400, 20);
+    window.RefreshStatus();
+    QCOMPARE(window.voice().infoLine->text(), QStringLiteral("Home is in front: pick a document tab or open one"));
 
     QVERIFY2(window.docs().SwitchToDocument(3, why), qPrintable(why));
     QCOMPARE(window.session.data(), own);

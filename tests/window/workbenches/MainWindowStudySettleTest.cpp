@@ -810,17 +810,20 @@ class MainWindowStudySettleTest : public QObject {
     QTest::addColumn<bool>("inches");
     QTest::addColumn<QString>("peak");  // the result panel's peak row on return
     QTest::addColumn<QString>("top");   // the legend's top line
+    QTest::addColumn<QString>("sheetPeak");  // the Results dock's peak row on return
     QTest::newRow("Part, then inches") << "Model" << true << "Peak Von Mises Stress (Element)  14,504 psi"
-                                       << "max\t31,945 psi";
+                                       << "max\t31,945 psi" << "Peak Von Mises Stress (Element)  14504 psi";
     QTest::newRow("Render, then inches") << "Media" << true << "Peak Von Mises Stress (Element)  14,504 psi"
-                                         << "max\t31,945 psi";
-    QTest::newRow("Part") << "Model" << false << "Peak Von Mises Stress (Element)  100.0 MPa" << "max\t220.3 MPa";
+                                         << "max\t31,945 psi" << "Peak Von Mises Stress (Element)  14504 psi";
+    QTest::newRow("Part") << "Model" << false << "Peak Von Mises Stress (Element)  100.0 MPa" << "max\t220.3 MPa"
+                          << "Peak Von Mises Stress (Element)  100 MPa";
   }
   void aResultPutAwayComesBackWithItsTab() {
     QFETCH(QString, away);
     QFETCH(bool, inches);
     QFETCH(QString, peak);
     QFETCH(QString, top);
+    QFETCH(QString, sheetPeak);
     struct Back {
       ~Back() { Figures::Now() = Figures::Setting(); }
     } back;
@@ -871,6 +874,9 @@ class MainWindowStudySettleTest : public QObject {
     const QStringList legend = window.viewport->FieldLegendSaid();
     QCOMPARE(legend.value(2), top);
     QVERIFY(window.study().studyReportAction->isEnabled());
+    // The Results dock's sheet comes back with it, where the other tab emptied it.
+    const QStringList sheet = window.study().studySheet->WhatItSays().split('\n');
+    QVERIFY2(sheet.contains(sheetPeak), qPrintable(sheet.join('\n')));
   }
 
   // Opening a sample over unsaved work asks first: the result stays on show while the
