@@ -219,7 +219,7 @@ class MainWindowStudyDrawingBackTest : public QObject {
                             "status bar: plate: Out of date - Solve again"};
     // Read once the rebuild has settled: a mark that came and went while it ran is no mark.
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && !panel->Carrying() && panel->Measured(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel), stale, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), stale.join("; "), 20000);
     if (back == QLatin1String("undo")) {
       QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
     } else {
@@ -228,13 +228,13 @@ class MainWindowStudyDrawingBackTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), steel, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), steel, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && !panel->Carrying() && panel->Measured(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel), QStringList(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), QString(), 20000);
     if (back != QLatin1String("undo")) return;
     QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), aluminium, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), aluminium, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && !panel->Carrying() && panel->Measured(), 60000);
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel), stale, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), stale.join("; "), 20000);
   }
 
   // A project saved with its result out of date (a force or the part's material changed
