@@ -373,6 +373,9 @@ class StudyPanel : public QWidget {
   void Settled();
   // The set-up (SetupNow) or the mesh (MeshNow) is no longer what it was when last said.
   void SetupChanged();
+  // The faces picked on the part were found again on its revision, or could not be: the
+  // set-up reads the revised part's own faces from now on.
+  void Carried();
   // A mesh run ended and its answer was taken, or the drawn mesh may no longer match
   // the mesh settings.
   void MeshMade();

@@ -156,6 +156,7 @@ void StudyPanel::FacesListed(int asked, const QString& path, bool ok, const QJso
   puttingBack = false;
   NoteWhatCanBeRun();
   TellUnshown();
+  emit Carried();
 }
 
 void StudyPanel::TakeTheStoodFaces(const QJsonArray& listed, bool unchanged) {

@@ -577,7 +577,9 @@ void StudyPanel::OfferPartMaterial(const QString& card) {
 }
 
 void StudyPanel::FollowPartMaterial(const QString& was, const QString& now) {
-  if (was.isEmpty() || subjectPath.isEmpty() || !material || solids > 1) return;
+  // Between an edit and its rebuild the panel has no part, but its material stays with
+  // the part that comes back: the card the part has now is the one it comes back with.
+  if (was.isEmpty() || (subjectPath.isEmpty() && materialOf.isEmpty()) || !material || solids > 1) return;
   KeptMaterial kept = MaterialNow();
   if (kept.custom || kept.card != was) return;
   // A card the answered library does not offer is no material of this study.

@@ -137,7 +137,9 @@ void ThermalPanel::OfferPartMaterial(const QString& card) {
 }
 
 void ThermalPanel::FollowPartMaterial(const QString& was, const QString& now) {
-  if (was.isEmpty() || subjectPath.isEmpty() || !material || solids > 1) return;
+  // Between an edit and its rebuild the panel has no part; its material stays with the
+  // part that comes back, which comes back with the card it has now.
+  if (was.isEmpty() || (subjectPath.isEmpty() && materialOf.isEmpty()) || !material || solids > 1) return;
   KeptMaterial kept = MaterialNow();
   if (kept.index <= 0 || kept.card != was) return;
   kept.index = now.isEmpty() ? -1 : 1;

@@ -75,6 +75,9 @@ void StudyFamily::EnsureStudyPanels() {
   if (stress) {
     connect(stress, &StudyPanel::Settled, this, &StudyFamily::StudySettled);
     connect(stress, &StudyPanel::SetupChanged, this, &StudyFamily::NoteStudyOutOfDate);
+    // A change that came while the faces were being carried onto a revision was not
+    // judged then: the set-up is the person's again once they are carried.
+    connect(stress, &StudyPanel::Carried, this, &StudyFamily::NoteStudyOutOfDate);
     if (stress->StepsView())
       connect(stress->StepsView(), &StudyStepsView::OutOfDateChanged, this, &StudyFamily::NoteResultContext);
     connect(stress, &StudyPanel::SetupChanged, this, &StudyFamily::KeepStudySetupBeside);

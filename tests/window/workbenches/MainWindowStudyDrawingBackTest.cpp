@@ -184,6 +184,59 @@ class MainWindowStudyDrawingBackTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel), QStringList(), 20000);
   }
 
+  // The part's material changed in Properties marks the result out of date in every
+  // place once the study holds the new card, however the rebuild and the carried faces
+  // fall; Undo takes the study back to steel with the part, and every mark goes; Redo
+  // brings both back.
+  void thePartsMaterialMarksTheResult_data() {
+    QTest::addColumn<QString>("back");  // how steel comes back: "undo", or "set back" in Properties
+    QTest::newRow("undone") << "undo";
+    QTest::newRow("set back") << "set back";
+  }
+  void thePartsMaterialMarksTheResult() {
+    QFETCH(QString, back);
+    const QString steel = "Steel-S235";
+    const QString aluminium = "Aluminium-6061-T6";
+    QTemporaryDir folders;
+    const QString folder = QDir(folders.path()).filePath("plate");
+    QVERIFY(QDir().mkpath(folder));
+    MainWindow w;
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    StudyPanel* panel = nullptr;
+    DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
+    if (QTest::currentTestFailed()) return;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), QString(), 20000);
+    QString why;
+    QVERIFY2(w.nodes().SetPartField("material", aluminium, why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), aluminium, 20000);
+    const QStringList stale{"summary",
+                            "legend: Out of date - Solve again",
+                            "steps",
+                            "panel note",
+                            "status: plate: Out of date - Solve again",
+                            "status bar: plate: Out of date - Solve again"};
+    // Read once the rebuild has settled: a mark that came and went while it ran is no mark.
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && !panel->Carrying() && panel->Measured(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), stale.join("; "), 20000);
+    if (back == QLatin1String("undo")) {
+      QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    } else {
+      QVERIFY2(w.nodes().SetPartField("material", steel, why), qPrintable(why));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), steel, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), steel, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && !panel->Carrying() && panel->Measured(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), QString(), 20000);
+    if (back != QLatin1String("undo")) return;
+    QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), aluminium, 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), aluminium, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && !panel->Carrying() && panel->Measured(), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), stale.join("; "), 20000);
+  }
+
   // A project saved with its result out of date (a force or the part's material changed
   // and not solved again) brings the result back out of date, beside the set-up it now
   // holds: opened in a window started again, or in the same window after another
