@@ -299,7 +299,7 @@ class MainWindowStudyDrawingBackTest : public QObject {
                             "panel note",
                             "status: plate: Out of date - Solve again",
                             "status bar: plate: Out of date - Solve again"};
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study), stale, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study).join("; "), stale.join("; "), 20000);
     // Set back, the result is current in every place that marked it.
     if (change == QLatin1String("force")) {
       SetForce(*study, 500);
