@@ -148,6 +148,23 @@ bool StudyTestProcessOver(qint64 pid) {
   return close < 0 || line.mid(close + 2, 1) == "Z" || line.mid(close + 2, 1) == "X";
 }
 
+// An aluminium bar 30 x 20 x 10 mm built in folder, and its thermal study's spec with
+// the end at x 0 held at 20 °C.
+QJsonObject StudyTestBarHeldCold(const QString& folder) {
+  const QJsonObject part{{"name", "bar"},
+                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 20, 10}}}}};
+  if (!StudyTestWrite(QDir(folder).filePath("bar.json"), QJsonDocument(part).toJson()) ||
+      StudyTestRun(folder, {"cad", "build", "bar.json", "--json"}).isEmpty())
+    QTest::qFail("the bar was not built", __FILE__, __LINE__);
+  return QJsonObject{
+      {"name", "bar"},
+      {"of", "bar.step"},
+      {"material", QJsonObject{{"name", "Aluminium-6061-T6"}}},
+      {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:Plane:200:0,10,5:-1,0,0:-:1"}}, {"temperatureC", 20}}}},
+      {"meshSizeMm", 4},
+      {"elementOrder", 2}};
+}
+
 }  // namespace
 
 // The stand-in's studies are meshed by gmsh and solved by CalculiX: their figures are
@@ -719,17 +736,8 @@ class StandinStudyTest : public QObject {
     QFETCH(QString, kind);
     QFETCH(QString, face);
     QTemporaryDir folder;
-    const QJsonObject part{{"name", "bar"},
-                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 20, 10}}}}};
-    QVERIFY(StudyTestWrite(folder.filePath("bar.json"), QJsonDocument(part).toJson()));
-    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "bar.json", "--json"}).isEmpty());
-    QJsonObject spec{
-        {"name", "bar"},
-        {"of", "bar.step"},
-        {"material", QJsonObject{{"name", "Aluminium-6061-T6"}}},
-        {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:Plane:200:0,10,5:-1,0,0:-:1"}}, {"temperatureC", 20}}}},
-        {"meshSizeMm", 4},
-        {"elementOrder", 2}};
+    QJsonObject spec = StudyTestBarHeldCold(folder.path());
+    if (QTest::currentTestFailed()) return;
     const double heatW = 20;
     if (kind == "power")
       spec.insert("power", QJsonObject{{"powerW", heatW}, {"faces", QJsonArray{face}}});
@@ -761,18 +769,11 @@ class StandinStudyTest : public QObject {
     QFETCH(QString, hot);
     QFETCH(double, powerW);
     QTemporaryDir folder;
-    const QJsonObject part{{"name", "bar"},
-                           {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{30, 20, 10}}}}};
-    QVERIFY(StudyTestWrite(folder.filePath("bar.json"), QJsonDocument(part).toJson()));
-    QVERIFY(!StudyTestRun(folder.path(), {"cad", "build", "bar.json", "--json"}).isEmpty());
-    QJsonObject spec{
-        {"name", "bar"},
-        {"of", "bar.step"},
-        {"material", QJsonObject{{"name", "Aluminium-6061-T6"}}},
-        {"holds", QJsonArray{QJsonObject{{"faces", QJsonArray{"face:Plane:200:0,10,5:-1,0,0:-:1"}}, {"temperatureC", 20}},
-                             QJsonObject{{"faces", QJsonArray{hot}}, {"temperatureC", 100}}}},
-        {"meshSizeMm", 4},
-        {"elementOrder", 2}};
+    QJsonObject spec = StudyTestBarHeldCold(folder.path());
+    if (QTest::currentTestFailed()) return;
+    QJsonArray holds = spec.value("holds").toArray();
+    holds.append(QJsonObject{{"faces", QJsonArray{hot}}, {"temperatureC", 100}});
+    spec.insert("holds", holds);
     if (powerW > 0)
       spec.insert("power", QJsonObject{{"powerW", powerW}, {"faces", QJsonArray{"face:Plane:200:30,10,5:1,0,0:-:2"}}});
     QVERIFY(StudyTestWrite(folder.filePath("bar.thermalstudy.json"), QJsonDocument(spec).toJson()));

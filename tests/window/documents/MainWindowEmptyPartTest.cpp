@@ -138,6 +138,27 @@ void EmptyPartLeaveWithSave(MainWindow& window, const QString& file, QString* sa
   QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
 }
 
+// Leaves the window answering every question of the way out, one a part, with Save and
+// the file dialog with file; said, when given, takes what the first question said.
+void EmptyPartLeaveSavingEach(MainWindow& window, const QString& file, QString* said = nullptr) {
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &poll, [&file, said] {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+      if (said && said->isEmpty() && box->objectName() == QLatin1String("UnsavedWorkBox"))
+        *said = box->informativeText();
+      if (QAbstractButton* save = box->button(QMessageBox::Save)) save->click();
+    } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+      dialog->selectFile(file);
+      static_cast<QDialog*>(dialog)->accept();
+    }
+  });
+  poll.start(10);
+  window.show();
+  window.close();
+  QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
+}
+
 // Part1 with its Sketch1 (one 10 mm line) saved, then a second empty part, Part2, open
 // and settled: the road on which Part2's sketch may not take the name Sketch1.
 void EmptyPartSecondPartAfterASketch1(MainWindow& window, const QString& folder) {
@@ -392,20 +413,7 @@ class MainWindowEmptyPartTest : public QObject {
       EmptyPartFinishARectangle(window, 10);
       if (QTest::currentTestFailed()) return;
       // The way out asks about each part in turn; every question takes Save.
-      QTimer poll;
-      connect(&poll, &QTimer::timeout, &poll, [&projectFile] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-          if (QAbstractButton* save = box->button(QMessageBox::Save)) save->click();
-        } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-          dialog->selectFile(projectFile);
-          static_cast<QDialog*>(dialog)->accept();
-        }
-      });
-      poll.start(10);
-      window.show();
-      window.close();
-      QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
+      EmptyPartLeaveSavingEach(window, projectFile);
     }
     QString why;
     Project saved;
@@ -488,21 +496,7 @@ class MainWindowEmptyPartTest : public QObject {
     QCOMPARE(window.sketch().KeptPiecesUnwritten(), 2);
     // Every question takes Save; the first, about the part in front, is kept.
     QString said;
-    QTimer poll;
-    connect(&poll, &QTimer::timeout, &poll, [&projectFile, &said] {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (auto* box = qobject_cast<QMessageBox*>(modal)) {
-        if (said.isEmpty() && box->objectName() == QLatin1String("UnsavedWorkBox")) said = box->informativeText();
-        if (QAbstractButton* save = box->button(QMessageBox::Save)) save->click();
-      } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-        dialog->selectFile(projectFile);
-        static_cast<QDialog*>(dialog)->accept();
-      }
-    });
-    poll.start(10);
-    window.show();
-    window.close();
-    QTRY_VERIFY_WITH_TIMEOUT(!window.isVisible(), 60000);
+    EmptyPartLeaveSavingEach(window, projectFile, &said);
     QVERIFY2(said.endsWith("\nThe finished sketch Sketch12 holds 2 lines that are not saved. Save writes it first, "
                            "as a sketch in the project."),
              qPrintable(said));
