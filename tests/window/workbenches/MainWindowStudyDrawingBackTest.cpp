@@ -48,6 +48,26 @@ class MainWindowStudyDrawingBackTest : public QObject {
     return marks;
   }
 
+  // The marks of a result out of date, in every place that shows one.
+  static QStringList StaleMarks() {
+    return {"summary",
+            "legend: Out of date - Solve again",
+            "steps",
+            "panel note",
+            "status: plate: Out of date - Solve again",
+            "status bar: plate: Out of date - Solve again"};
+  }
+
+  // The plate solved in steel in a shown window, settled with no mark.
+  static void SolvedPlateShown(MainWindow& w, const QString& folder, StudyPanel*& panel) {
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
+    if (QTest::currentTestFailed()) return;
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), QString(), 20000);
+  }
+
   // The size of the study's force now.
   static double ForceOf(const StudyPanel& panel) {
     const QJsonArray forceN = panel.SetupNow().value("load").toObject().value("forceN").toArray();
@@ -164,20 +184,11 @@ class MainWindowStudyDrawingBackTest : public QObject {
     const QString folder = QDir(folders.path()).filePath("plate");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
     StudyPanel* panel = nullptr;
-    DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
+    SolvedPlateShown(w, folder, panel);
     if (QTest::currentTestFailed()) return;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), QString(), 20000);
     TypeForce(*panel, "1000");
-    const QStringList stale{"summary",
-                            "legend: Out of date - Solve again",
-                            "steps",
-                            "panel note",
-                            "status: plate: Out of date - Solve again",
-                            "status bar: plate: Out of date - Solve again"};
+    const QStringList stale = StaleMarks();
     QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel), stale, 20000);
     TypeForce(*panel, "500");
     QTRY_COMPARE_WITH_TIMEOUT(ForceOf(*panel), 500.0, 20000);
@@ -201,22 +212,13 @@ class MainWindowStudyDrawingBackTest : public QObject {
     const QString folder = QDir(folders.path()).filePath("plate");
     QVERIFY(QDir().mkpath(folder));
     MainWindow w;
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
     StudyPanel* panel = nullptr;
-    DocumentsTestKit::SolvePlateInSteel(w, folder, panel);
+    SolvedPlateShown(w, folder, panel);
     if (QTest::currentTestFailed()) return;
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
-    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), QString(), 20000);
     QString why;
     QVERIFY2(w.nodes().SetPartField("material", aluminium, why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), aluminium, 20000);
-    const QStringList stale{"summary",
-                            "legend: Out of date - Solve again",
-                            "steps",
-                            "panel note",
-                            "status: plate: Out of date - Solve again",
-                            "status bar: plate: Out of date - Solve again"};
+    const QStringList stale = StaleMarks();
     // Read once the rebuild has settled: a mark that came and went while it ran is no mark.
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && !panel->Carrying() && panel->Measured(), 60000);
     QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), stale.join("; "), 20000);
@@ -293,12 +295,7 @@ class MainWindowStudyDrawingBackTest : public QObject {
     if (QTest::currentTestFailed()) return;
     // The set-up it holds now, not the one its result was solved with.
     QCOMPARE(ForceOf(*study), change == QLatin1String("force") ? 1000.0 : 500.0);
-    const QStringList stale{"summary",
-                            "legend: Out of date - Solve again",
-                            "steps",
-                            "panel note",
-                            "status: plate: Out of date - Solve again",
-                            "status bar: plate: Out of date - Solve again"};
+    const QStringList stale = StaleMarks();
     QTRY_COMPARE_WITH_TIMEOUT(MarksOf(*again, *study).join("; "), stale.join("; "), 20000);
     // Set back, the result is current in every place that marked it.
     if (change == QLatin1String("force")) {
