@@ -10,7 +10,6 @@
 #include "window/documents/ProjectContext.h"
 
 #include "common/Explain.h"
-#include "common/KeptFile.h"
 #include "engine/EngineSession.h"
 #include "help/Kernel.h"
 #include "project/History.h"
@@ -28,7 +27,6 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <memory>
@@ -233,57 +231,15 @@ void ProjectFamily::NoteSavedPoint() {
   savedActs = ActsInForce();
   savedSet = workingSet;
   unsaved = false;
-  filesAsSaved.clear();
+  filesAsSaved.Clear();
   NoteProjectState();
 }
 
-namespace {
+void ProjectFamily::KeepAsSaved(const QStringList& paths) { filesAsSaved.Keep(paths); }
 
-QString ProjectAsSavedKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+void ProjectFamily::ForgetAsSaved(const QStringList& paths) { filesAsSaved.Forget(paths); }
 
-}  // namespace
-
-void ProjectFamily::KeepAsSaved(const QStringList& paths) {
-  for (const QString& path : paths) {
-    const QString key = ProjectAsSavedKey(path);
-    if (path.isEmpty() || filesAsSaved.contains(key)) continue;
-    QFile file(key);
-    if (!file.exists()) {
-      filesAsSaved.insert(key, std::nullopt);
-      continue;
-    }
-    // A file that cannot be read cannot be put back either: it is left to its writer.
-    if (file.open(QIODevice::ReadOnly)) filesAsSaved.insert(key, file.readAll());
-  }
-}
-
-void ProjectFamily::ForgetAsSaved(const QStringList& paths) {
-  for (const QString& path : paths) filesAsSaved.remove(ProjectAsSavedKey(path));
-}
-
-QString ProjectFamily::PutBackAsSaved() {
-  QString failed;
-  const auto fail = [&failed](const QString& path, const QString& why) {
-    if (failed.isEmpty())
-      failed = QStringLiteral("%1 could not be put back as it was last saved: %2").arg(QFileInfo(path).fileName(), why);
-  };
-  const QHash<QString, std::optional<QByteArray>> kept = std::exchange(filesAsSaved, {});
-  for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
-    const QString& path = it.key();
-    if (!it.value()) {
-      if (QFileInfo::exists(path) && !QFile::remove(path)) fail(path, QStringLiteral("it could not be removed"));
-      continue;
-    }
-    QFile now(path);
-    // A file that holds what was saved is not written again.
-    if (now.open(QIODevice::ReadOnly) && now.readAll() == *it.value()) continue;
-    now.close();
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*it.value()) != it.value()->size() || !KeptFile::Commit(file))
-      fail(path, file.errorString());
-  }
-  return failed;
-}
+QString ProjectFamily::PutBackAsSaved() { return filesAsSaved.PutBack(); }
 
 bool ProjectFamily::ItemChangedSinceSave(const QString& key) const {
   const int now = workingSet.IndexOf(key);

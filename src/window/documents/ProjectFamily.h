@@ -5,10 +5,10 @@
 // the title and on the Save commands, and where the project's files are asked for and
 // saved.
 
+#include "projectfiles/FilesAsSaved.h"
 #include "projectfiles/Project.h"
 #include "project/RecordKindWords.h"
 
-#include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -16,7 +16,6 @@
 #include <QStringList>
 
 #include <functional>
-#include <optional>
 
 class ProjectContext;
 
@@ -83,8 +82,8 @@ class ProjectFamily : public QObject {
   // The item each act that listed a part put in the list ("part:Name"), by the act's id.
   QHash<quint64, QString> partListings;
   bool unsaved = false;
-  // The files KeepAsSaved keeps by absolute path, with their bytes; none when not there.
-  QHash<QString, std::optional<QByteArray>> filesAsSaved;
+  // The files KeepAsSaved keeps, as the last open or save left them.
+  FilesAsSaved filesAsSaved;
   int savedMark = 0;  // the history's position at the last open or save
   QString shownItemKey;
   QString pendingAssembly;
