@@ -141,7 +141,3 @@ QStringList BuiltInsOwed(bool everWritten, int revision, const QStringList& offe
 QToolBar* MakeWorkspaceBar(QMainWindow* window, Workspaces* workspaces);
 // While a drawing sheet is in front the row names it, checked in place of the workspace.
 void MarkDrawingOnWorkspaceBar(QToolBar* bar, bool drawingInFront);
-// A workspace's tab named for what is in front in place of its own label, through every
-// refill of the row (the Part workspace's tab reads "Scan" while a scan is in front); an
-// empty label gives the tab its own back.
-void NameWorkspaceTab(QToolBar* bar, const QString& workspace, const QString& label);

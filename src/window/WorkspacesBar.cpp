@@ -30,14 +30,6 @@ QAction* DrawingMark(const QToolBar* bar) {
   return nullptr;
 }
 
-const char* const kWorkspaceTabNames = "workspaceTabNames";
-
-// The tab's label: the name given it for what is in front, else its own.
-QString TabLabel(const QToolBar* bar, const QString& name) {
-  const QString given = bar->property(kWorkspaceTabNames).toMap().value(name).toString();
-  return given.isEmpty() ? Workspaces::RibbonTabName(name) : given;
-}
-
 void Fill(QToolBar* bar, QActionGroup* group, Workspaces* workspaces) {
   // A switch of workspace only moves the check: buttons made anew at every switch each got
   // a palette of their own from the bar's style sheet, and the style kept the pictures it
@@ -66,7 +58,7 @@ void Fill(QToolBar* bar, QActionGroup* group, Workspaces* workspaces) {
     // shortcuts count the same way.
     const int position = i + 1;
     const QString& name = names[i];
-    const QString label = TabLabel(bar, name);
+    const QString label = Workspaces::RibbonTabName(name);
     if (label.isEmpty()) continue;
     QAction* action = bar->addAction(label);
     action->setProperty("workspace", name);
@@ -199,23 +191,4 @@ void MarkDrawingOnWorkspaceBar(QToolBar* bar, bool drawingInFront) {
   for (QAction* action : bar->actions())
     if (!action->property(kDrawingMark).toBool())
       action->setChecked(action->property("workspace").toString() == current);
-}
-
-void NameWorkspaceTab(QToolBar* bar, const QString& workspace, const QString& label) {
-  if (!bar) return;
-  QVariantMap names = bar->property(kWorkspaceTabNames).toMap();
-  if (label.isEmpty())
-    names.remove(workspace);
-  else
-    names.insert(workspace, label);
-  bar->setProperty(kWorkspaceTabNames, names);
-  const QString shown = TabLabel(bar, workspace);
-  for (QAction* action : bar->actions()) {
-    if (action->property("workspace").toString() != workspace || action->text() == shown) continue;
-    action->setText(shown);
-    const QString tip = action->toolTip();
-    // The shortcut's hint stays with the tab.
-    const qsizetype hint = tip.indexOf(QStringLiteral("  (Ctrl+"));
-    if (hint >= 0) action->setToolTip(shown + tip.mid(hint));
-  }
 }

@@ -8,7 +8,6 @@
 
 class ProjectFamily;
 class QMainWindow;
-class QToolBar;
 class QTreeWidget;
 class ToolRow;
 class ViewportWidget;
@@ -27,8 +26,6 @@ class ScanContext {
   virtual ViewportWidget* Viewport() const = 0;
   // The workspaces, whose layouts put the docks where each keeps them; null until built.
   virtual Workspaces* TheWorkspaces() const = 0;
-  // The row of workspace tabs, whose Part tab names a scan in front; null until built.
-  virtual QToolBar* WorkspaceBar() const = 0;
   // The tool row, made when first reached.
   virtual ToolRow* TheToolRow() = 0;
   virtual ToolRow* ToolRowMade() const = 0;

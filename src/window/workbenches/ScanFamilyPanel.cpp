@@ -268,8 +268,6 @@ void ScanFamily::NoteScanPanel() {
   // An open scan shows the panel, which is made for it then.
   ScanPanel* panel = open ? scanPanel.Get() : scanPanel.Made();
   if (panel) panel->setVisible(open);
-  // The Part workspace's tab shows the scan's tools over a scan: it says so.
-  NameWorkspaceTab(window.WorkspaceBar(), QStringLiteral("Model"), open ? QStringLiteral("Scan") : QString());
   if (scanDock && scanDock->isVisible() != open) {
     scanDock->setVisible(open);
     if (open) scanDock->raise();

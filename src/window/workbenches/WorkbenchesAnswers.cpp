@@ -180,7 +180,6 @@ void WorkbenchesAnswers::ShowOnInfoLine(const QString& text) { shared.ShowOnInfo
 void WorkbenchesAnswers::RefreshStatus() { shared.RefreshStatus(); }
 ViewportWidget* WorkbenchesAnswers::Viewport() const { return shared.Viewport(); }
 Workspaces* WorkbenchesAnswers::TheWorkspaces() const { return shared.TheWorkspaces(); }
-QToolBar* WorkbenchesAnswers::WorkspaceBar() const { return window.workspacesSide().workspaceBar; }
 CentreStack* WorkbenchesAnswers::Centre() const { return shared.Centre(); }
 ToolRow* WorkbenchesAnswers::TheToolRow() { return shared.TheToolRow(); }
 ToolRow* WorkbenchesAnswers::ToolRowMade() const { return shared.ToolRowMade(); }

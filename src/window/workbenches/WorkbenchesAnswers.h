@@ -38,7 +38,6 @@ class WorkbenchesAnswers final : public AnswersContext,
   void RefreshStatus() override;
   ViewportWidget* Viewport() const override;
   Workspaces* TheWorkspaces() const override;
-  QToolBar* WorkspaceBar() const override;
   CentreStack* Centre() const override;
   ToolRow* TheToolRow() override;
   ToolRow* ToolRowMade() const override;

@@ -773,9 +773,9 @@ class MainWindowScanTest : public QObject {
     QCOMPARE(w.toolRows().toolRow->Find("Scan/Sew")->sourceButton.data(), static_cast<QAbstractButton*>(panel->ButtonOf("Sew")));
   }
 
-  // A scan in front is named as what it is: the Part workspace's tab, which shows the
-  // scan's tools then, reads Scan, and the info line names the scan, not "No part";
-  // closing the scan gives both back.
+  // A scan in front is named as what it is on the info line, not "No part", while the
+  // workspace row keeps its tabs as they are: the Part workspace's tab reads Part over a
+  // scan too, through a refill of the row, and after the scan closes.
   void TheWindowNamesTheScanInFront() {
     QTemporaryDir dir;
     MainWindow w;
@@ -793,11 +793,11 @@ class MainWindowScanTest : public QObject {
     QCOMPARE(tab(), QStringLiteral("Part"));
     QString why;
     QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "square.stl"), why), qPrintable(why));
-    QCOMPARE(tab(), QStringLiteral("Scan"));
+    QCOMPARE(tab(), QStringLiteral("Part"));
     QCOMPARE(summary(), QStringLiteral("square.stl"));
-    // A refill of the row, as a layout saved under a new name makes, keeps the name.
+    // A refill of the row, as a layout saved under a new name makes.
     QVERIFY2(w.workspacesSide().workspaces->SaveAs(QStringLiteral("Mine"), why), qPrintable(why));
-    QCOMPARE(tab(), QStringLiteral("Scan"));
+    QCOMPARE(tab(), QStringLiteral("Part"));
     w.scan().ScanPressed(QStringLiteral("Close Scan"));
     QCOMPARE(tab(), QStringLiteral("Part"));
     QCOMPARE(summary(), QStringLiteral("No part"));
