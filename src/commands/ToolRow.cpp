@@ -155,12 +155,14 @@ QIcon GlyphFor(const QString& label, const QString& id) {
   return name.isEmpty() ? ToolGlyphs::Blank(20) : ToolGlyphs::Icon(name, 20);
 }
 
-// A face shown by its glyph alone names itself in its tooltip, followed by the reason
-// it is greyed, which the box around it carries and keeps up to date.
-class BareFaceTip : public QObject {
+// A face names its command in its tooltip, followed by the reason it is greyed, which
+// the box around it carries and keeps up to date: the one tooltip a person gets over a
+// face, with the command lines it carries, and the only place a face shown by its glyph
+// alone says what it is.
+class FaceTip : public QObject {
  public:
-  BareFaceTip(QWidget* box, QToolButton* face, const QString& label) : QObject(box), face(face), label(label) {
-    setObjectName(QStringLiteral("BareFaceTip"));
+  FaceTip(QWidget* box, QToolButton* face, const QString& label) : QObject(box), face(face), label(label) {
+    setObjectName(QStringLiteral("FaceTip"));
     box->installEventFilter(this);
     Refresh(box);
   }
@@ -934,14 +936,10 @@ void ToolRow::ShowBare(const ToolRowButton& entry, bool bare) {
   if (auto* around = entry.box->layout()) around->setAlignment(face, bare ? Qt::AlignTop : Qt::Alignment());
   if (bare) {
     face->setFixedHeight(34);
-    new BareFaceTip(entry.box, face, entry.label);
     return;
   }
   face->setMinimumHeight(0);
   face->setMaximumHeight(QWIDGETSIZE_MAX);
-  for (QObject* child : entry.box->children())
-    if (child->objectName() == QLatin1String("BareFaceTip")) delete child;
-  face->setToolTip(QString());
 }
 
 void ToolRow::SetSpace(const QString& next) {
@@ -1327,6 +1325,7 @@ QWidget* ToolRow::AddButton(const QString& id, const QString& why, const QList<S
   buttons.append(entry);
   face->setEnabled(why.isEmpty());
   Explain::For(box, info, why);
+  new FaceTip(box, face, shown);
   return box;
 }
 

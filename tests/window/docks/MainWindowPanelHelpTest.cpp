@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 
+#include "commands/ToolRow.h"
 #include "common/Preferences.h"
 #include "engine/EngineInternal.h"
 #include "help/PanelHelp.h"
@@ -115,6 +116,30 @@ class MainWindowPanelHelpTest : public QObject {
     button.setToolTip(QString());
     QCOMPARE(CommandTooltip(&button, QPoint()),
              QStringLiteral("Round the picked edges\nShortcut: Ctrl+Shift+F\nCommand: tool-row.fillet"));
+  }
+
+  // A face of the tool row names its command over it, with the reason it is greyed while
+  // it is, and the command lines under them: a face that can act is not left without a
+  // tooltip.
+  void toolRowFacesCarryTheirCommandLines_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("why");
+    QTest::addColumn<QString>("want");
+    QTest::newRow("can act") << "Sketch" << QString() << "Create Sketch\nCommand: tool-row.sketch";
+    QTest::newRow("greyed") << "Extrude" << "Draw a closed profile first."
+                            << "Extrude\nDraw a closed profile first.\nCommand: tool-row.extrude";
+    QTest::newRow("greyed, then able") << "Extrude" << "Draw a closed profile first.|"
+                                       << "Extrude\nCommand: tool-row.extrude";
+  }
+  void toolRowFacesCarryTheirCommandLines() {
+    QFETCH(QString, id);
+    QFETCH(QString, why);
+    QFETCH(QString, want);
+    QLabel info;
+    ToolRow row(&info, nullptr);
+    for (const QString& reason : why.split(QLatin1Char('|'))) row.Note(id, reason.isEmpty(), reason);
+    QToolButton* face = row.Find(id)->button;
+    QCOMPARE(CommandTooltip(face, face->rect().center()), want);
   }
 
   void hoveredHelpGoesByTheNearestHandIdInsideItsPanel() {
