@@ -72,8 +72,10 @@ void FilesAsSaved::Keep(const QStringList& paths) {
         entry.how = Kept::File;
         entry.copy = copy;
         kept.insert(key, entry);
+        continue;
       }
-      continue;
+      // Held as bytes rather than not at all, where the temporary folder takes no copy.
+      QFile::remove(copy);
     }
     QFile file(key);
     if (!file.open(QIODevice::ReadOnly)) continue;

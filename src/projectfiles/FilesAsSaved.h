@@ -5,7 +5,8 @@
 // answers that the work is not kept. A small file is kept as its bytes; a large one
 // (a fine part's STL runs to tens of megabytes) is kept as a file of its own in a
 // temporary folder: a hard link where that folder shares the file's file system, else
-// a copy the system makes, so that its bytes are never held by the window.
+// a copy the system makes, so that its bytes are not held by the window (only where
+// the temporary folder takes no copy at all).
 //
 // A hard link holds the saved bytes only as long as the writers replace the file by a
 // rename, as the engine and the window do; a file written over where it stood is told,
