@@ -108,7 +108,8 @@ QString FilesAsSaved::PutBack() {
   for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
     const QString why = PutBackFile(it.key(), it.value());
     if (!why.isEmpty() && failed.isEmpty())
-      failed = QStringLiteral("%1 could not be put back as it was last saved: %2").arg(QFileInfo(it.key()).fileName(), why);
+      failed = QStringLiteral("%1 could not be put back as it was last saved: %2")
+                   .arg(QFileInfo(it.key()).fileName(), why);
   }
   Clear();
   return failed;
