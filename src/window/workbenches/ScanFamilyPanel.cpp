@@ -303,7 +303,13 @@ void ScanFamily::PutScanRows() {
     if (tree->topLevelItem(i)->data(0, kScanRowMark).toBool()) delete tree->takeTopLevelItem(i);
   puttingScanRows = false;
   const ScanDoc* doc = OpenScan();
-  if (!doc || doc->mesh.vertices.empty()) return;
+  if (!doc || doc->mesh.vertices.empty()) {
+    // The Properties of a scan that is gone would speak of nothing open.
+    if (QTreeWidget* properties = window.PropertiesTree())
+      for (int i = properties->topLevelItemCount() - 1; i >= 0; --i)
+        if (properties->topLevelItem(i)->data(0, kScanRowMark).toBool()) delete properties->takeTopLevelItem(i);
+    return;
+  }
   const auto row = [](const QString& name, const QString& kind, const QString& detail) {
     auto* item = new QTreeWidgetItem;
     item->setText(0, name);
@@ -377,6 +383,7 @@ void ScanFamily::ShowScanProperties() {
     item->setToolTip(0, row.label);
     item->setToolTip(1, row.tip.isEmpty() ? row.value : row.tip);
     item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setData(0, kScanRowMark, true);
     items << item;
   }
   tree->clear();

@@ -862,6 +862,9 @@ class MainWindowScanTest : public QObject {
     const QStringList shown{"File\tdome.obj", "Triangles\t128", "Overall size\t80, 80, 4 mm"};
     QTRY_COMPARE(TopRowsOf(w.details), shown);
     QCOMPARE(w.details->topLevelItem(0)->toolTip(1), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    // A closed scan leaves no rows of its own behind.
+    w.scan().ScanPressed(QStringLiteral("Close Scan"));
+    QTRY_VERIFY(!TopRowsOf(w.details).contains(shown.first()));
   }
 
   // A file that does not read as a scan, asked for from the Surface menu, opens no tab:
