@@ -239,7 +239,8 @@ int ModelsLocal(const QStringList& args) {
       {"machine", machine},
       {"ollama", QJsonObject{{"endpoint", kOllamaEndpoint},
                              {"answering", OllamaAnswering()},
-                             {"version", OllamaAnswering() ? "0.0-standin" : ""},
+                             // No Ollama of its own runs here to give a version.
+                             {"version", ""},
                              {"models", models},
                              {"path", OllamaInstalled() ? "/usr/local/bin/ollama" : ""}}},
       {"rungs", rungs},

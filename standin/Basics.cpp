@@ -18,7 +18,9 @@
 namespace {
 
 const QString kName = "Kesk engine";
-const QString kVersion = "0.1.0-standin";
+// A plain release, as the engine answers it: what this engine is, the "standin" member
+// says, and a person reads the version only.
+const QString kVersion = "0.1.0";
 
 int Version(const QStringList& args) {
   if (Verbs::WantsJson(args))

@@ -39,10 +39,10 @@ struct UpdatesVersion {
 };
 
 QList<UpdatesVersion> UpdatesFixed() {
-  return {{"0.2.0-standin", false, "2027-03-01", "A newer stand-in, listed so a newer version can be fetched.", 45000},
+  return {{"0.2.0", false, "2027-03-01", "A newer stand-in, listed so a newer version can be fetched.", 45000},
           {Verbs::StandinVersion(), true, "2026-12-01", "The stand-in that answers here.", 9000},
-          {"0.0.9-standin", false, "2026-09-15", "An older stand-in.", 60},
-          {"0.0.5-standin", false, "2026-06-01", "An old stand-in made only for another platform.", 0}};
+          {"0.0.9", false, "2026-09-15", "An older stand-in.", 60},
+          {"0.0.5", false, "2026-06-01", "An old stand-in made only for another platform.", 0}};
 }
 
 int UpdatesRepeats(const QString& version) {

@@ -81,10 +81,10 @@ class EngineRunTest : public QObject {
     const QByteArray unset;
     QTest::newRow("real verb, JSON object")
         << QList<QString>{"version"} << true << unset << unset << unset << 0
-        << R"({"name":"Kesk engine","standin":true,"version":"0.1.0-standin"})"
+        << R"({"name":"Kesk engine","standin":true,"version":"0.1.0"})"
         << "object";
     QTest::newRow("readable verb") << QList<QString>{"version"} << false << unset << unset << unset << 0
-                                   << "Kesk engine 0.1.0-standin"
+                                   << "Kesk engine 0.1.0"
                                    << "";
     QTest::newRow("exit 3, silent") << QList<QString>{"standin", "x"} << true << unset << unset
                                     << QByteArray("3") << 3 << "the engine exited 3 and said nothing"

@@ -134,17 +134,17 @@ class VersionsWindowTest : public QObject {
     QVERIFY(window->check->isEnabled());
     const QStringList rows = VersionsTable(window);
     QCOMPARE(rows.size(), 4);
-    QVERIFY2(rows[0].startsWith(QStringLiteral("0.2.0-standin | kesk-0.2.0-standin-linux-x86_64.AppImage | Checksum ")),
+    QVERIFY2(rows[0].startsWith(QStringLiteral("0.2.0 | kesk-0.2.0-linux-x86_64.AppImage | Checksum ")),
              qPrintable(rows[0]));
-    QVERIFY2(rows[0].endsWith(QStringLiteral(" | 1.6 MB | Download")), qPrintable(rows[0]));
-    QVERIFY2(rows[1].startsWith(QStringLiteral("0.1.0-standin  (current) | ")), qPrintable(rows[1]));
-    QCOMPARE(rows[3], QStringLiteral("0.0.5-standin | no file for this machine |  | - | greyed"));
-    QCOMPARE(VersionsButton(window, "0.0.5-standin")->toolTip(), QStringLiteral("this version has no file for this machine"));
-    QCOMPARE(VersionsButton(window, "0.2.0-standin")->toolTip(),
+    QVERIFY2(rows[0].endsWith(QStringLiteral(" | 1.2 MB | Download")), qPrintable(rows[0]));
+    QVERIFY2(rows[1].startsWith(QStringLiteral("0.1.0  (current) | ")), qPrintable(rows[1]));
+    QCOMPARE(rows[3], QStringLiteral("0.0.5 | no file for this machine |  | - | greyed"));
+    QCOMPARE(VersionsButton(window, "0.0.5")->toolTip(), QStringLiteral("this version has no file for this machine"));
+    QCOMPARE(VersionsButton(window, "0.2.0")->toolTip(),
              QStringLiteral("saves this version's file and checks its sha256; nothing installs"));
     // The version running here is never offered for download.
     QVERIFY2(rows[1].endsWith(QStringLiteral(" | no button")), qPrintable(rows[1]));
-    QVERIFY(!VersionsButton(window, "0.1.0-standin"));
+    QVERIFY(!VersionsButton(window, "0.1.0"));
     // The list the check fetched is the one kept: a new window reads it.
     VersionsWindow* again = ShowVersionsWindow(parent.get());
     QVERIFY(again != window);
@@ -164,7 +164,7 @@ class VersionsWindowTest : public QObject {
     QTRY_COMPARE(window->status->text(), QStringLiteral("Any version, older or newer"));
     const QStringList rows = VersionsTable(window);
     QCOMPARE(rows.size(), 4);
-    QVERIFY2(rows[1].startsWith(QStringLiteral("0.1.0-standin  (current) | ")), qPrintable(rows[1]));
+    QVERIFY2(rows[1].startsWith(QStringLiteral("0.1.0  (current) | ")), qPrintable(rows[1]));
     QVERIFY2(rows[1].endsWith(QStringLiteral(" | no button")), qPrintable(rows[1]));
   }
 
@@ -291,10 +291,10 @@ class VersionsWindowTest : public QObject {
     QTest::addColumn<QString>("version");
     QTest::addColumn<bool>("corrupt");
     QTest::addColumn<QString>("said");  // "=saved" for the saved file's lines
-    QTest::newRow("saved") << "0.2.0-standin" << false << "=saved";
-    QTest::newRow("a corrupt digest") << "0.0.9-standin" << true << "the file of Kesk 0.0.9-standin came with sha256 ";
-    QTest::newRow("no file for linux") << "0.0.5-standin" << false
-                                       << "Kesk 0.0.5-standin has no file for linux in the signed release list";
+    QTest::newRow("saved") << "0.2.0" << false << "=saved";
+    QTest::newRow("a corrupt digest") << "0.0.9" << true << "the file of Kesk 0.0.9 came with sha256 ";
+    QTest::newRow("no file for linux") << "0.0.5" << false
+                                       << "Kesk 0.0.5 has no file for linux in the signed release list";
   }
 
   void DownloadSavesACheckedFile() {
@@ -382,14 +382,14 @@ class VersionsWindowTest : public QObject {
     VersionsWindow* window = ShowVersionsWindow(parent.get());
     QVERIFY2(CheckedAfterTheFirstRead(window), qPrintable(window->status->text()));
     qputenv("KESK_STANDIN_RUN_SLEEP_MS", "20000");
-    QPointer<QPushButton> pressed = VersionsButton(window, "0.2.0-standin");
+    QPointer<QPushButton> pressed = VersionsButton(window, "0.2.0");
     pressed->click();
     QVERIFY(!pressed->isEnabled());
     qunsetenv("KESK_STANDIN_RUN_SLEEP_MS");
     window->check->click();
     QTRY_VERIFY(!pressed);
     QTRY_VERIFY(window->check->isEnabled());
-    QVERIFY(VersionsButton(window, "0.2.0-standin")->isEnabled());
+    QVERIFY(VersionsButton(window, "0.2.0")->isEnabled());
     QCOMPARE(Engine::VerbsRunning(), 1);
     QPointer<VersionsWindow> closing(window);
     window->close();

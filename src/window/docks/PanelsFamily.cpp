@@ -225,9 +225,15 @@ void PanelsFamily::ShowHandDetails() {
     HandDetailRow(QStringLiteral("mesh bytes"), HandPanelsWhole(preview.value(QLatin1String("bytes"))));
     HandDetailRow(QStringLiteral("mesh sha256"), ShortDigest(RecordFields::Text(preview, "sha256")));
   }
+  // The session names the vertices too; the row counts only what it says it counts.
+  const auto facesAndEdges = std::count_if(window.Subshapes().cbegin(), window.Subshapes().cend(),
+                                           [](const PartSubshape& each) {
+                                             return each.kind == QLatin1String("face") ||
+                                                    each.kind == QLatin1String("edge");
+                                           });
   HandDetailRow(QStringLiteral("named"), window.Subshapes().isEmpty()
                                              ? QStringLiteral("N/A")
-                                             : QStringLiteral("%1 faces and edges").arg(window.Subshapes().size()));
+                                             : QStringLiteral("%1 faces and edges").arg(facesAndEdges));
   HandTimingRow(QStringLiteral("load"), window.PartInHand().loadMs, answer);
   HandTimingRow(QStringLiteral("tessellate"), window.PartInHand().previewMs, preview);
   HandTimingRow(QStringLiteral("name subshapes"), window.PartInHand().subshapesMs, named);

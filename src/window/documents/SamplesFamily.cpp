@@ -53,13 +53,12 @@ void SamplesFamily::GiveBuildVerdict(const Sample& sample) {
     sampleSaid = QStringLiteral("Not built: the kernel's sentence is on the sheet");
     sampleWarned = true;
   } else {
-    // What was built, and from which file, as the reopened copy says what it reopened:
-    // the name its build record is written under.
+    // What was built, by the name a person knows it under, as the reopened copy says what
+    // it reopened: the name its build record is written under, never a file's.
     QString built = QFileInfo(Samples::BuiltRecord(sample, currentSampleFolder)).fileName();
     built.chop(sample.assembly ? int(qstrlen(".cadasm.json")) : int(qstrlen(".cadbuild.json")));
-    sampleSaid = QStringLiteral("Built the %1 %2 from %3")
-                     .arg(sample.assembly ? QStringLiteral("assembly") : QStringLiteral("part"), built,
-                          QFileInfo(sample.mainFile).fileName());
+    sampleSaid = QStringLiteral("Built the %1 %2")
+                     .arg(sample.assembly ? QStringLiteral("assembly") : QStringLiteral("part"), built);
     sampleWarned = false;
     QString why;
     if (!window.SaveProject(why)) sampleSaid += QStringLiteral("; the project was not saved: %1").arg(why);

@@ -38,6 +38,8 @@ class ScanContext {
   virtual QString WhereNewThingsGo() const = 0;
   // The model tree; null until built.
   virtual QTreeWidget* ModelTree() const = 0;
+  // The Properties tree, which a chosen scan row fills with the scan's facts; null until built.
+  virtual QTreeWidget* PropertiesTree() const = 0;
   // A document of its own for the file, in a tab brought forward; false with why.
   virtual bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) = 0;
   // The start page shown or left, and the window's chrome brought up to what is in front.

@@ -52,6 +52,8 @@ class ScanFamily : public QObject {
   void BuildScanToolRow();
   void NoteScanPanel();
   void PutScanRows();
+  // The Properties of the open scan, as a person who chose one of its rows reads them.
+  void ShowScanProperties();
   void ImportScanDialog();
   // The scan file opened in a tab of its own; the person's import is kept in the open
   // project, so that the project opens it again (remember false when it is the project

@@ -17,6 +17,7 @@
 #include "window/Workspaces.h"
 
 #include <QAbstractItemModel>
+#include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
@@ -204,6 +205,12 @@ void ScanFamily::BuildScanPanel() {
       });
     };
     connect(tree->model(), &QAbstractItemModel::modelReset, this, queue);
+    // The outliner knows no scan rows: choosing one is the scan's to answer in the
+    // Properties, once the outliner's own refill of the choice has run.
+    connect(tree, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+      if (!current || !current->data(0, kScanRowMark).toBool()) return;
+      QTimer::singleShot(0, this, [this] { ShowScanProperties(); });
+    });
     connect(tree->model(), &QAbstractItemModel::rowsRemoved, this,
             [queue](const QModelIndex& parent, int, int) {
               if (!parent.isValid()) queue();
@@ -294,7 +301,13 @@ void ScanFamily::PutScanRows() {
     if (tree->topLevelItem(i)->data(0, kScanRowMark).toBool()) delete tree->takeTopLevelItem(i);
   puttingScanRows = false;
   const ScanDoc* doc = OpenScan();
-  if (!doc || doc->mesh.vertices.empty()) return;
+  if (!doc || doc->mesh.vertices.empty()) {
+    // The Properties of a scan that is gone would speak of nothing open.
+    if (QTreeWidget* properties = window.PropertiesTree())
+      for (int i = properties->topLevelItemCount() - 1; i >= 0; --i)
+        if (properties->topLevelItem(i)->data(0, kScanRowMark).toBool()) delete properties->takeTopLevelItem(i);
+    return;
+  }
   const auto row = [](const QString& name, const QString& kind, const QString& detail) {
     auto* item = new QTreeWidgetItem;
     item->setText(0, name);
@@ -342,6 +355,37 @@ void ScanFamily::PutScanRows() {
   // which it would remember in the settings at every put.
   const QSignalBlocker quiet(tree);
   scan->setExpanded(true);
+}
+
+void ScanFamily::ShowScanProperties() {
+  QTreeWidget* tree = window.PropertiesTree();
+  const ScanDoc* doc = OpenScan();
+  if (!tree || !doc || doc->mesh.vertices.empty()) return;
+  Vec3 lo{0, 0, 0};
+  Vec3 hi{0, 0, 0};
+  ScanMeshBox(*doc, lo, hi);
+  const QString where = QDir::toNativeSeparators(QFileInfo(doc->path).absoluteFilePath());
+  const struct {
+    QString label;
+    QString value;
+    QString tip;
+  } rows[] = {
+      {QStringLiteral("File"), doc->name, where},
+      {QStringLiteral("Triangles"), QString::number(qsizetype(doc->mesh.vertices.size()) / 3), QString()},
+      {QStringLiteral("Overall size"), FigureLengths3(hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, QStringLiteral(", ")),
+       QString()},
+  };
+  QList<QTreeWidgetItem*> items;
+  for (const auto& row : rows) {
+    auto* item = new QTreeWidgetItem(QStringList{row.label, row.value});
+    item->setToolTip(0, row.label);
+    item->setToolTip(1, row.tip.isEmpty() ? row.value : row.tip);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    item->setData(0, kScanRowMark, true);
+    items << item;
+  }
+  tree->clear();
+  tree->addTopLevelItems(items);
 }
 
 void ScanFamily::ImportScanDialog() {

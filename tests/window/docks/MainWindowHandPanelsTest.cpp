@@ -4,6 +4,7 @@
 #include "common/Figures.h"
 #include "common/MaterialsRecord.h"
 #include "engine/EngineSession.h"
+#include "partfacts/PartSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
@@ -158,6 +159,21 @@ class MainWindowHandPanelsTest : public QObject {
     QCOMPARE(HandPanelsRow(tree, "deviation")->text(1), QStringLiteral("0.050 mm, 0.50 rad"));
     QCOMPARE(HandPanelsRow(tree, "mesh")->text(1), QStringLiteral("Bracket.mesh"));
     QCOMPARE(HandPanelsRow(tree, "mesh sha256")->text(1), QStringLiteral("0123456789abcdef"));
+  }
+
+  // A block's session names 6 faces, 12 edges and 8 vertices: the row says 18.
+  void namedCountsOnlyFacesAndEdges() {
+    MainWindow window;
+    window.partInHand.lastAnswer = HandPanelsAnswer();
+    for (const auto& [kind, count] : {std::pair{"face", 6}, std::pair{"edge", 12}, std::pair{"vertex", 8}})
+      for (int i = 1; i <= count; ++i) {
+        PartSubshape named;
+        named.kind = QString::fromLatin1(kind);
+        named.index = i;
+        window.subshapes << named;
+      }
+    window.panels().ShowHandDetails();
+    QCOMPARE(HandPanelsRow(window.details, "named")->text(1), QStringLiteral("18 faces and edges"));
   }
 
   // What an answer does not give is not known: the dash, never 0 or a blank cell.

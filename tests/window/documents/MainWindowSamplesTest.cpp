@@ -279,7 +279,7 @@ class MainWindowSamplesTest : public QObject {
     QTest::addColumn<bool>("built");
     QTest::addColumn<QString>("said");
     QTest::newRow("built") << true << "Reopened con-rod";
-    QTest::newRow("not built") << false << "Built the part con-rod from con-rod.json";
+    QTest::newRow("not built") << false << "Built the part con-rod";
   }
   void aCopyWithItsProjectIsReopenedOrBuilt() {
     QFETCH(bool, built);
@@ -457,7 +457,7 @@ class MainWindowSamplesTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 60000);
     QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
     // The panel solves the same study again, the dock still on what opening said.
-    w.samples().sampleSaid = QStringLiteral("Built the part con-rod from con-rod.json");
+    w.samples().sampleSaid = QStringLiteral("Built the part con-rod");
     const StudyPanel::Settlement solved = panel->LastSettlement();
     panel->Settle(solved);
     QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));

@@ -42,6 +42,14 @@ QStringList DocumentTitles(const MainWindow& w) {
   return titles;
 }
 
+// The Properties' top rows as label, tab, value.
+QStringList TopRowsOf(QTreeWidget* tree) {
+  QStringList rows;
+  for (int i = 0; i < tree->topLevelItemCount(); ++i)
+    rows << tree->topLevelItem(i)->text(0) + QLatin1Char('\t') + tree->topLevelItem(i)->text(1);
+  return rows;
+}
+
 // A flat square scan of two triangles, 40 mm a side, at height 0.
 QString WriteScanVerbSquare(const QTemporaryDir& dir, const QString& name) {
   const QString path = dir.filePath(name);
@@ -826,6 +834,37 @@ class MainWindowScanTest : public QObject {
     QVERIFY2(w.scan().ImportScanFile(path, why), qPrintable(why));
     QCOMPARE(w.scan().ScanSaid(), QStringLiteral("square.stl  2 triangles"));
     QVERIFY(RunsOf("cad").isEmpty());
+  }
+
+  // Choosing the scan or its mesh in the model tree shows what the scan is in the
+  // Properties: its file, its triangles and its size.
+  void ChoosingAScanRowShowsTheScan_data() {
+    QTest::addColumn<bool>("mesh");
+    QTest::newRow("the scan row") << false;
+    QTest::newRow("its mesh row") << true;
+  }
+  void ChoosingAScanRowShowsTheScan() {
+    QFETCH(bool, mesh);
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    QString why;
+    const QString path = dir.filePath("dome.obj");
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/scan/dome.obj"), path));
+    QVERIFY2(w.scan().ImportScanFile(path, why), qPrintable(why));
+    QTreeWidget* tree = w.outliner;
+    QVERIFY(tree);
+    QTreeWidgetItem* scan = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+      if (tree->topLevelItem(i)->text(0) == QLatin1String("Scan")) scan = tree->topLevelItem(i);
+    QVERIFY(scan && scan->childCount() == 1);
+    tree->setCurrentItem(mesh ? scan->child(0) : scan);
+    const QStringList shown{"File\tdome.obj", "Triangles\t128", "Overall size\t80, 80, 4 mm"};
+    QTRY_COMPARE(TopRowsOf(w.details), shown);
+    QCOMPARE(w.details->topLevelItem(0)->toolTip(1), QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
+    // A closed scan leaves no rows of its own behind.
+    w.scan().ScanPressed(QStringLiteral("Close Scan"));
+    QTRY_VERIFY(!TopRowsOf(w.details).contains(shown.first()));
   }
 
   // A file that does not read as a scan, asked for from the Surface menu, opens no tab:
