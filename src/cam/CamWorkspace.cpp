@@ -5,6 +5,7 @@
 
 #include "cam/CamWorkspaceControls.h"
 #include "common/FigureBox.h"
+#include "common/FlowLayout.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
@@ -17,7 +18,6 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -28,6 +28,8 @@
 #include <QTextCursor>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace CamControls;
 
@@ -50,6 +52,20 @@ qsizetype CamCountIgnoringCase(const QString& within, const QString& text) {
     ++count;
   return count;
 }
+
+// A page that scrolls down only: its rows are never cut at the right, so it is no
+// narrower than the least width of the form it holds.
+class DownOnlyScroll : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+  QSize minimumSizeHint() const override {
+    QSize least = QScrollArea::minimumSizeHint();
+    if (const QWidget* page = widget())
+      least.setWidth(std::max(least.width(), page->minimumSizeHint().width() + 2 * frameWidth() +
+                                                 style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this)));
+    return least;
+  }
+};
 
 }  // namespace
 
@@ -80,8 +96,11 @@ CamWorkspace::CamWorkspace(QWidget* parent) : QWidget(parent) {
   layout->setContentsMargins(8, 8, 8, 8);
   layout->setSpacing(6);
 
-  auto* buttonRow = new QHBoxLayout;
-  buttonRow->setSpacing(2);
+  // The four buttons side by side were the dock's least width, and beside the part on a
+  // laptop's screen that left the tool row over the view short of its glyphs: in a dock
+  // narrower than all four they wrap onto a second row.
+  auto* buttonStrip = new QWidget(this);
+  auto* buttonRow = new FlowLayout(buttonStrip, 2);
   pageButtons = new QButtonGroup(this);
   pageButtons->setExclusive(true);
   pages = new QStackedWidget(this);
@@ -99,7 +118,7 @@ CamWorkspace::CamWorkspace(QWidget* parent) : QWidget(parent) {
       pages->addWidget(built[i]);
       continue;
     }
-    auto* scroll = new QScrollArea(pages);
+    auto* scroll = new DownOnlyScroll(pages);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -119,8 +138,7 @@ CamWorkspace::CamWorkspace(QWidget* parent) : QWidget(parent) {
     column->addWidget(runReason);
     pages->addWidget(holder);
   }
-  buttonRow->addStretch(1);
-  layout->addLayout(buttonRow);
+  layout->addWidget(buttonStrip);
   layout->addWidget(pages, 1);
 
   statusLine = new QLabel(this);
@@ -267,7 +285,7 @@ QWidget* CamWorkspace::BuildJob() {
   heading->setStyleSheet(Ink(kCamLight));
   column->addWidget(heading);
 
-  auto* form = new QFormLayout;
+  auto* form = PageForm();
   column->addLayout(form);
   const auto wrapped = [page] {
     auto* label = new QLabel(page);

@@ -8,6 +8,7 @@
 
 #include <QColor>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QSaveFile>
 #include <QString>
@@ -22,6 +23,15 @@ inline const QColor kCamGreyed(0x6a, 0x6a, 0x6a);
 
 inline QString Ink(const QColor& colour) {
   return QStringLiteral("color: %1;").arg(colour.name());
+}
+
+// A page's form of labelled rows. The dock stands beside the part on a laptop's screen at
+// its least width, and the pages scroll only down: a row whose label and field do not fit
+// side by side puts its field under its label rather than past the dock's edge.
+inline QFormLayout* PageForm() {
+  auto* form = new QFormLayout;
+  form->setRowWrapPolicy(QFormLayout::WrapLongRows);
+  return form;
 }
 
 // A box of a length or a feed ("mm", "mm/min"): its value stays in millimetres while it

@@ -132,7 +132,7 @@ QWidget* CamWorkspace::BuildOperations() {
   opHeading->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kCamLight.name()));
   column->addWidget(opHeading);
 
-  opForm = new QFormLayout;
+  opForm = PageForm();
   column->addLayout(opForm);
   opName = new QLineEdit(page);
   opName->setMaxLength(32);

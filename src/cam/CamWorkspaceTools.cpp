@@ -98,7 +98,7 @@ QWidget* CamWorkspace::BuildTools() {
   buttons->addStretch(1);
   column->addLayout(buttons);
 
-  auto* form = new QFormLayout;
+  auto* form = PageForm();
   column->addLayout(form);
   toolKind = new QComboBox(page);
   HandId(toolKind, QStringLiteral("cam.tool.kind"));

@@ -113,9 +113,11 @@ void SetFolded(QDockWidget* dock, bool fold) {
   if (!dock) return;
   QMainWindow* window = WindowOf(dock);
   QList<QDockWidget*> group{dock};
+  // A tab hidden behind it belongs to another workspace, which brings it back as it was
+  // left: folded with this one, it would come back a rail.
   if (window)
     for (QDockWidget* tab : window->tabifiedDockWidgets(dock))
-      if (!group.contains(tab)) group.append(tab);
+      if (Shown(tab) && !group.contains(tab)) group.append(tab);
 
   QDockWidget* neighbour = nullptr;
   bool alone = false;

@@ -153,6 +153,27 @@ class PanelFoldTest : public QObject {
     QVERIFY(!FoldLies(thermal));
   }
 
+  // A panel hidden in a tab behind the one folded is another workspace's: it comes back
+  // with that workspace unfolded, as it was, where it folded too and opened as a rail.
+  void aHiddenTabStaysUnfoldedWhenThePanelBeforeItFolds() {
+    FoldWindow w;
+    QDockWidget* tree = w.Add(QStringLiteral("OutlinerDock"), Qt::LeftDockWidgetArea);
+    QDockWidget* thermal = w.Add(QStringLiteral("ThermalDock"), Qt::LeftDockWidgetArea);
+    w.window.tabifyDockWidget(tree, thermal);
+    QVERIFY(w.Show());
+    thermal->toggleViewAction()->trigger();
+    QVERIFY(thermal->isHidden());
+
+    PanelFold::SetFolded(tree, true);
+    QVERIFY(PanelFold::Folded(tree));
+    QVERIFY(!PanelFold::Folded(thermal));
+    QVERIFY(!FoldSaved(QStringLiteral("ThermalDock")));
+    thermal->toggleViewAction()->trigger();
+    QTRY_VERIFY(thermal->isVisible());
+    QVERIFY(!PanelFold::Folded(thermal));
+    QVERIFY(thermal->widget()->maximumHeight() > 0);
+  }
+
   void aShownPanelWithoutOurBarKeepsItsColumnStanding() {
     FoldWindow w;
     QDockWidget* media = w.Add(QStringLiteral("MediaDock"), Qt::RightDockWidgetArea);

@@ -45,7 +45,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScreen>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStatusBar>
@@ -848,10 +847,9 @@ class MainWindowLaptopShareTest : public QObject {
     QCOMPARE(viewShare(), QString());
     QCOMPARE(ScreenFitFault(window), QString());
     // The tool row above the narrower view still names every button, on it or in its
-    // tooltip, and hides none behind its overflow; beside the Assistant or the CAM dock
-    // at its least width the Model row is wider than all the room there is even with
-    // glyphs alone.
-    if (!(workspace == "Model" && (panels == QStringList{"Assistant"} || panels == QStringList{"CAM"})))
+    // tooltip, and hides none behind its overflow; beside the Assistant at its least width
+    // the Model row is wider than all the room there is even with glyphs alone.
+    if (!(workspace == "Model" && panels == QStringList{"Assistant"}))
       QTRY_COMPARE(ToolRowFault(window, false), QString());
     else
       QTRY_COMPARE(ToolRowWordsFault(window), QString());
@@ -859,6 +857,27 @@ class MainWindowLaptopShareTest : public QObject {
       dock->raise();
       QTRY_VERIFY(!dock->visibleRegion().isEmpty());
       QTRY_COMPARE(ScreenFitDockFault(window, dock, {QStringLiteral("study.run")}), QString());
+    }
+    // The CAM pages scroll only down: at the width the dock is left with, no control of
+    // any page reaches past its right edge.
+    if (panels == QStringList{"CAM"}) {
+      QDockWidget* dock = window.cam().camJobDock;
+      for (const QString page : {"job", "tools", "operations", "program"}) {
+        window.cam().camWorkspace->ShowPage(page);
+        dock->layout()->activate();
+        QCoreApplication::processEvents();
+        QString cut;
+        for (QWidget* control : dock->widget()->findChildren<QWidget*>()) {
+          if (!control->isVisibleTo(dock) || qobject_cast<QScrollBar*>(control) || !control->findChildren<QWidget*>().isEmpty())
+            continue;
+          const int right = control->mapTo(dock, QPoint(control->width(), 0)).x();
+          if (right > dock->width() && cut.isEmpty())
+            cut = QStringLiteral("%1 %2 reaches %3 in a dock %4 wide on %5")
+                      .arg(control->metaObject()->className(), KeskTest::HandIdOf(control), QString::number(right),
+                           QString::number(dock->width()), page);
+        }
+        QCOMPARE(cut, QString());
+      }
     }
     // The manual is opened to be read, by its key or from a link: it takes most of its
     // column's height, or all the docks stacked with it give, so that its chapter list

@@ -247,6 +247,13 @@ void ToolRowsFamily::GiveTheRowRoom(int pixels) {
     host.resizeDocks({dock}, {dock->width() - given}, Qt::Horizontal);
     pixels -= given;
   }
+  // The manual was opened to be read at the width it opened with: the column it stands in
+  // gives nothing, else a row that wants its labels back squeezes the chapter to a strip.
+  QDockWidget* manual = host.findChild<QDockWidget*>(QStringLiteral("ManualDock"), Qt::FindDirectChildrenOnly);
+  const auto holdsTheManual = [&host, manual](QDockWidget* dock) {
+    return manual && manual->isVisible() && !manual->isFloating() &&
+           host.dockWidgetArea(manual) == host.dockWidgetArea(dock) && manual->x() == dock->x();
+  };
   // A column gives once, through the first of its docks.
   QList<QPair<int, int>> given;
   for (const Qt::DockWidgetArea area : {Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea}) {
@@ -256,6 +263,7 @@ void ToolRowsFamily::GiveTheRowRoom(int pixels) {
       const QPair<int, int> column{int(area), dock->x()};
       if (given.contains(column)) continue;
       given << column;
+      if (holdsTheManual(dock)) continue;
       const int spare = dock->width() - columnLeast(dock);
       if (spare <= 0) continue;
       const int taken = std::min(spare, pixels);

@@ -30,6 +30,8 @@
 #include "window/Workspaces.h"
 #include "window/chrome/ReadoutsFamily.h"
 #include "window/chrome/WorkspacesFamily.h"
+#include "window/chrome/ToolRowsFamily.h"
+#include "commands/ToolRow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -700,6 +702,12 @@ class MainWindowReadingPanelsTest : public QObject {
     QCOMPARE(w.samples().manualDock->shownChapter, QStringLiteral("README.md"));
     QTRY_COMPARE(w.samples().manualDock->width(), 560);
     QVERIFY(SamplesWinLayout().value("ReadingPanels/ManualDock/shown").toBool());
+    // The tool row, made after the first frame, finds its labels short beside the manual
+    // and asks the columns for room: the manual keeps its width all the same.
+    QTRY_VERIFY(w.toolRows().toolRow && w.toolRows().toolRow->isVisible() && w.toolRows().toolRow->LabelledWidth() > 0);
+    w.layout()->activate();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.samples().manualDock->width(), 560);
   }
 
   // On a wide screen the manual opens as a column of its own beside the panels, which
