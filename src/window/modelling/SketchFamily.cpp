@@ -191,6 +191,12 @@ void SketchFamily::BuildSketchDock() {
                        reason);
                 return;
               }
+              // A part whose session stopped is started again on its tab by Extrude.
+              if (SketchOpen() && !window.Viewport()->SketchNow().onFace && PartStoppedEmpty() &&
+                  !window.Viewport()->SketchNow().entities.empty()) {
+                refuse(QStringLiteral("Extrude"), ExtrudeFromSketch(kind == QLatin1String("pocket"), reason), reason);
+                return;
+              }
               // With no part open yet, Extrude opens the project's new part and its panel.
               if (kind == QLatin1String("pad") && SketchOpen() && !window.Viewport()->SketchNow().onFace &&
                   !window.ProjectRoot().isEmpty() && !window.Viewport()->SketchNow().entities.empty()) {

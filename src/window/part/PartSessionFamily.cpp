@@ -394,6 +394,19 @@ void PartSessionFamily::RestartKernel() {
   window.AskPartLoadOfFile(before.spec);
 }
 
+bool PartSessionFamily::StartEmptyPartAgain() {
+  const EngineSession* stopped = window.PartSessionDoor();
+  // A part that was ever loaded or built lives in its session: starting it empty would
+  // lose it, so only a part that never held more than its name comes back this way.
+  if (!stopped || stopped->alive || !window.PartInHand().spec.isEmpty() || !window.PartInHand().lastAnswer.isEmpty())
+    return false;
+  const PartOnSession before = window.PartInHand();
+  window.docs().restartingPart = true;
+  OpenEmptySessionOf(before.folder, before.name, before.specFile, before.sketches);
+  window.docs().restartingPart = false;
+  return window.PartSessionDoor() && window.PartSessionDoor()->alive;
+}
+
 bool PartSessionFamily::EngineIdle() const {
   if (Engine::VerbsRunning() > 0) return false;
   if (!MacroSessionQuiet(window.PartSessionDoor())) return false;
