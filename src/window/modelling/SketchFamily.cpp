@@ -101,7 +101,8 @@ void SketchFamily::BuildSketchDock() {
   };
   connect(sketchSolveTimer, &QTimer::timeout, this, [this] {
     QString why;
-    SolveSketch(why);
+    // A solve that cannot go (the sketch closed or emptied meanwhile) is no longer coming.
+    if (!SolveSketch(why)) NoteSketch();
   });
   if (window.Viewport()) {
     connect(window.Viewport(), &ViewportWidget::SketchDeleteWanted, this, [this, refuse] {
@@ -368,7 +369,9 @@ void SketchFamily::NoteSketch() {
   s.open = open;
   s.engineFound = !Engine::Locate().isEmpty();
   s.projectFolder = window.ProjectRoot();
-  s.solving = sketchSolving;
+  // A solve asked and not yet sent is as good as under way: the count of the last one no
+  // longer holds, and the next comes without a Solve.
+  s.solving = sketchSolving || (sketchSolveTimer && sketchSolveTimer->isActive());
   s.solverSaid = sketchSolverNote;
   s.savedSketchPath = sketchWrotePath;
   s.savedStepPath = sketchStepPath;
@@ -388,8 +391,12 @@ void SketchFamily::NoteSketch() {
         ++s.pickedCurves;
     }
     s.tool = window.Viewport()->SketchToolNow();
-    s.solution = window.Viewport()->SketchSolutionNow();
-    s.solutionStale = window.Viewport()->SketchWasTouched();
+    // With nothing drawn there is nothing to count: the last solve spoke of geometry that
+    // is gone (undone or deleted).
+    if (!doc.entities.empty()) {
+      s.solution = window.Viewport()->SketchSolutionNow();
+      s.solutionStale = window.Viewport()->SketchWasTouched();
+    }
     s.snapMm = window.Viewport()->SketchSnapMm();
     s.constraints = doc.constraints;
     int lines = 0;
@@ -452,6 +459,7 @@ QString SketchFamily::NextSketchName() const {
 }
 
 void SketchFamily::TookSketchEdit() {
+  ++sketchEdits;
   if (!sketchOwnChange && window.Viewport()) {
     const SketchDoc before = sketchBaseline;
     const SketchDoc after = window.Viewport()->SketchNow();
@@ -500,8 +508,10 @@ void SketchFamily::TookSketchEdit() {
       sketchActs << window.TheHistory()->acts.last().id;
   }
   window.MarkChanged();
-  NoteSketch();
+  // Asked first, so that the panel says a solve is coming rather than the count of one
+  // that no longer holds.
   AskSolveSoon();
+  NoteSketch();
 }
 
 namespace {

@@ -142,6 +142,7 @@ class SketchFamily : public QObject {
   SketchDoc sketchBaseline;       // the sketch after the last recorded act
   bool sketchSolving = false;     // one request about the sketch waits for the engine
   bool sketchSolveAgain = false;  // a solve was asked while one was out
+  quint64 sketchEdits = 0;        // changes of the sketch on screen, counted to tell a solve's sketch from it
   QString sketchSolverNote;
   QString sketchFilePath;
   QString sketchWrotePath;
