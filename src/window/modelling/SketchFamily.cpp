@@ -369,9 +369,10 @@ void SketchFamily::NoteSketch() {
   s.open = open;
   s.engineFound = !Engine::Locate().isEmpty();
   s.projectFolder = window.ProjectRoot();
-  // A solve asked and not yet sent is as good as under way: the count of the last one no
-  // longer holds, and the next comes without a Solve.
-  s.solving = sketchSolving || (sketchSolveTimer && sketchSolveTimer->isActive());
+  s.solving = sketchSolving;
+  // A solve asked and not yet sent: the count of the last one no longer holds, and the
+  // next comes without a Solve.
+  s.solveDue = sketchSolveTimer && sketchSolveTimer->isActive();
   s.solverSaid = sketchSolverNote;
   s.savedSketchPath = sketchWrotePath;
   s.savedStepPath = sketchStepPath;

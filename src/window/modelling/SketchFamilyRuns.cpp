@@ -207,6 +207,9 @@ bool SketchFamily::SolveSketch(QString& why) {
           w->window.Viewport()->SketchNow().TakeSolvedGeometry(entities, missing);
           w->window.Viewport()->SketchNow().TakeConstraintNames(names);
           w->window.Viewport()->SetSketchSolution(solution);
+          // The next act is done on the solved drawing: its undo gives that back, placed
+          // and named, not the pieces as they were before this solve moved them.
+          w->sketchBaseline = w->window.Viewport()->SketchNow();
         }
         QString outcome;
         if (!solution.conflicting.isEmpty() || !solution.redundant.isEmpty())

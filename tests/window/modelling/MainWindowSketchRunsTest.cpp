@@ -344,6 +344,29 @@ class MainWindowSketchRunsTest : public QObject {
     QCOMPARE(panel->findChild<QLabel*>("SketchDofSays")->text(), says);
   }
 
+  // An act done after a solve is undone to the solved drawing: the constraints keep the
+  // names the solver gave them and the pieces stay where it put them.
+  void UndoGivesBackTheSolvedDrawing() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.sketch().sketchSolveSoonMs = 600000;
+    SketchRunsOpen(w, dir.path(), "Bracket");
+    SketchDrawLine(w, 0, 0, 40, 5);
+    w.viewport->SketchNow().AddConstraint(SketchConstraint{"", "Horizontal", {SketchRef{1, SketchAt::Whole}}});
+    w.viewport->SketchTouched();
+    QString why;
+    QVERIFY2(w.sketch().SolveSketch(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    const SketchDoc solved = w.viewport->SketchNow();
+    QCOMPARE(QString::fromStdString(solved.constraints.at(0).name), QString("c1"));
+    QCOMPARE(solved.entities.at(0).from.v, solved.entities.at(0).to.v);
+
+    SketchDrawLine(w, 0, 10, 40, 10);
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QCOMPARE(w.viewport->SketchNow().entities, solved.entities);
+    QCOMPARE(w.viewport->SketchNow().constraints, solved.constraints);
+  }
+
   // A sketch on a face is solved through its session: without one nothing runs.
   void FaceSketchStartsNoVerb() {
     QTemporaryDir dir;
