@@ -20,6 +20,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/OneLayoutPass.h"
 #include "window/PartOnSession.h"
+#include "window/part/PartSessionFamily.h"
 #include "window/part/TimelineFamily.h"
 #include "window/chrome/ToolbarFamily.h"
 #include "window/modelling/SketchContext.h"
@@ -451,8 +452,10 @@ bool SketchFamily::PartStoppedEmpty() const {
 
 QString SketchFamily::WhyNoExtrudeFromSketch(bool cut) const {
   if (!cut && SketchLifeWantsAPart(window, *this)) return QString();
-  if ((!window.Session() || !window.Session()->alive) && !PartStoppedEmpty())
-    return QString::fromLatin1(kSketchLifeNoPart);
+  if ((!window.Session() || !window.Session()->alive) && !PartStoppedEmpty()) {
+    const QString stopped = PartStoppedSaid(window.Session(), window.PartInHand());
+    return stopped.isEmpty() ? QString::fromLatin1(kSketchLifeNoPart) : stopped;
+  }
   if (SketchOpen() && window.Viewport()->SketchNow().entities.empty())
     return QString::fromLatin1(kSketchLifeEmpty);
   if (!SketchOpen() && keptProfile.isEmpty())

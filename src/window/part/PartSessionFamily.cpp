@@ -56,6 +56,13 @@ QString EmptyPartSaid(const QString& part, const QStringList& sketchFiles) {
 
 }  // namespace
 
+QString PartStoppedSaid(const EngineSession* session, const PartOnSession& part) {
+  if (!session || session->alive || part.specFile.isEmpty()) return QString();
+  const QString why = session->reason.isEmpty() ? QStringLiteral("its session ended") : session->reason;
+  return QStringLiteral("Geometry stopped: %1. Part > Editing > Restart Geometry Service opens %2 again.")
+      .arg(why, part.name);
+}
+
 PartOnSession* PartSessionFamily::PartHeldBy(const EngineSession* s) {
   if (!s) return nullptr;
   if (window.PartSessionDoor() == s) return &window.PartInHand();

@@ -14,6 +14,10 @@ class PartSessionContext;
 class QFileInfo;
 struct PartOnSession;
 
+// What to do about a part opened from its file whose session stopped under it: the
+// sentence it stopped with and the way to start it again; empty for any other part.
+QString PartStoppedSaid(const EngineSession* session, const PartOnSession& part);
+
 class PartSessionFamily : public QObject {
   Q_OBJECT
 

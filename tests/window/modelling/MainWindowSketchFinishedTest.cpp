@@ -27,6 +27,7 @@
 #include <QJsonDocument>
 #include <QImage>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -314,6 +315,33 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY(qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()));
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"),
                               20000);
+  }
+
+  // A built part opened from its file, whose session stopped, cannot start again empty:
+  // Extrude says why it stopped and how to bring it back, not that no part is open.
+  void aStoppedPartFromItsFileSaysHowToGoOn() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Block.cadspec.json");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject{{"name", "Block"},
+                                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}})
+                   .toJson());
+    file.close();
+    MainWindow w;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.partSession().HandmakePart(path);
+    QVERIFY(loaded.wait(20000));
+    const QPointer<EngineSession> stopped = w.session;
+    QVERIFY(stopped && stopped->child);
+    stopped->child->kill();
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 20000);
+    const QString said =
+        QString("Geometry stopped: %1. Part > Editing > Restart Geometry Service opens Block again.").arg(stopped->reason);
+    QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(false), said);
+    QString why;
+    QVERIFY(!w.bodies().ExtrudeSketch(why, false, QString(), QString()));
+    QCOMPARE(why, said);
   }
 
   // A sketch file of a part behind another tab, opened for editing as Content's
