@@ -557,6 +557,12 @@ void SketchFamily::RestoreSketchDoc(const SketchDoc& from, const SketchDoc& doc,
     ForgetSketchDoorHeld();
   }
   sketchBaseline = doc;
+  // A pick of a piece the undo or redo took away picks nothing: the panel, the status
+  // bar and the tools it enables would otherwise count it.
+  QList<int> picks;
+  for (const int id : window.Viewport()->SketchPicksNow())
+    if (now.Find(id)) picks << id;
+  if (picks != window.Viewport()->SketchPicksNow()) window.Viewport()->SetSketchPicks(picks);
   window.Viewport()->ReseatSketchChain(chain);
   window.Viewport()->SketchTouched();
   sketchOwnChange = false;

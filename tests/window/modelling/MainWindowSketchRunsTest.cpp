@@ -362,9 +362,12 @@ class MainWindowSketchRunsTest : public QObject {
     QCOMPARE(solved.entities.at(0).from.v, solved.entities.at(0).to.v);
 
     SketchDrawLine(w, 0, 10, 40, 10);
+    // The line the undo takes away is picked, with the one it leaves.
+    w.viewport->SetSketchPicks({1, 2});
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
     QCOMPARE(w.viewport->SketchNow().entities, solved.entities);
     QCOMPARE(w.viewport->SketchNow().constraints, solved.constraints);
+    QCOMPARE(w.viewport->SketchPicksNow(), QList<int>{1});
   }
 
   // A sketch on a face is solved through its session: without one nothing runs.
