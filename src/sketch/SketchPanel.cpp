@@ -945,7 +945,7 @@ void SketchPanel::NoteFreedom() {
     dof_->setStyleSheet(CountStyle(kMuted));
     dofSays_->setText(QStringLiteral("No sketch open"));
     solverSaid_->clear();
-  } else if (s.solving) {
+  } else if (s.solving || s.solveDue) {
     dof_->setText(QStringLiteral("..."));
     dof_->setStyleSheet(CountStyle(kLight));
     dofSays_->setText(QStringLiteral("Solving..."));

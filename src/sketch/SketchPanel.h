@@ -58,6 +58,9 @@ class SketchPanel : public QWidget {
     SketchSolution solution;
     bool solutionStale = false;
     bool solving = false;
+    // A solve is asked and goes shortly: the freedom line says Solving... rather than the
+    // count of a drawing since changed, while the buttons stay as they are.
+    bool solveDue = false;
     QString solverSaid;
     QString projectFolder;
     QString savedSketchPath;

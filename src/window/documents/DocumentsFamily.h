@@ -161,8 +161,9 @@ class DocumentsFamily : public QObject {
   int leftForHome = 0;    // the document in front when Home was last brought forward
   bool reopeningStudy = false;  // while a restored study reopens its record file
   QString parkedKind;           // the kind of the document parked last, while another comes back
-  // While a cancelled first body gives its own tab the empty part back: the tab is the
-  // same document, whatever the preview changed or still has on its way.
+  // While a cancelled first body gives its own tab the empty part back, or an empty part
+  // whose session stopped starts again: the tab is the same document, whatever the
+  // preview changed or still has on its way.
   bool restartingPart = false;
   // While leaving a project whose one question was answered Save: each unsaved part's tab
   // is saved as it closes, with no question of its own.

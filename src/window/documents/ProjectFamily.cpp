@@ -152,9 +152,13 @@ void ProjectFamily::RememberProduced(const QString& name, const QString& kind, c
   History* history = window.TheHistory();
   quint64 wroteAct = 0;
   if (!wrote.isEmpty()) {
-    history->DidPermanently(
-        QStringLiteral("%1 %2").arg(ProducedInWords(producedBy), QFileInfo(spec.isEmpty() ? path : spec).fileName()),
-        QStringLiteral("%1 %2").arg(QStringLiteral("The engine"), wrote), whyKept);
+    const QString file = QFileInfo(spec.isEmpty() ? path : spec).fileName();
+    // A saved sketch goes by its name, as its drawing acts do ("Line in Sketch1"): its
+    // file's double suffix is the project's business, not the person's.
+    const QString act = producedBy == QLatin1String("cad sketch") && file.endsWith(QLatin1String(".sketch.json"))
+                            ? QStringLiteral("Save %1").arg(file.chopped(12))
+                            : QStringLiteral("%1 %2").arg(ProducedInWords(producedBy), file);
+    history->DidPermanently(act, QStringLiteral("%1 %2").arg(QStringLiteral("The engine"), wrote), whyKept);
     wroteAct = history->acts.last().id;
   }
   ProjectItem item;

@@ -8,6 +8,7 @@
 #include "window/documents/DocumentsFamily.h"
 #include "window/PartOnSession.h"
 #include "window/part/HandChainFamily.h"
+#include "window/part/PartSessionFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/StepsFamily.h"
 #include "window/part/TasksFamily.h"
@@ -197,7 +198,8 @@ bool BodiesFamily::ExtrudeSketch(QString& reason, bool cut, const QString& addre
   const EngineSession* session = window.Session();
   ViewportWidget* viewport = window.Viewport();
   if (!session || !session->alive) {
-    reason = viewport && !viewport->PartNames().isEmpty() ? kExtrudeFileToView : kExtrudeNoPart;
+    reason = PartStoppedSaid(session, window.PartInHand());
+    if (reason.isEmpty()) reason = viewport && !viewport->PartNames().isEmpty() ? kExtrudeFileToView : kExtrudeNoPart;
     return false;
   }
   SketchFamily& sketch = window.sketch();

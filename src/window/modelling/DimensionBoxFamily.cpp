@@ -100,6 +100,13 @@ QStringList DimensionBoxFamily::DimensionKinds() {
           QStringLiteral("Angle")};
 }
 
+QString DimensionBoxFamily::WhyNotForPicks(const QString& kind, const SketchDoc& doc, const QList<int>& picks) {
+  if (kind != QLatin1String("Radius") || picks.isEmpty()) return QString();
+  const SketchEntity* picked = picks.size() == 1 ? doc.Find(picks.first()) : nullptr;
+  if (picked && picked->kind != SketchEntityKind::Line) return QString();
+  return QStringLiteral("Select one circle or arc.");
+}
+
 void DimensionBoxFamily::EnsureDimensionBox() {
   ViewportWidget* viewport = window.Viewport();
   if (dimensionBox || !viewport) return;
@@ -131,6 +138,8 @@ bool DimensionBoxFamily::OpenDimensionBox(const QString& kind, QString& why) {
     why = QStringLiteral("Selection no longer exists.");
     return false;
   }
+  why = WhyNotForPicks(kind, doc, picks);
+  if (!why.isEmpty()) return false;
   SketchPointMm anchor;
   double measure = 0;
   const bool line = first->kind == SketchEntityKind::Line;

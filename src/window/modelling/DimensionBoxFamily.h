@@ -9,6 +9,7 @@
 #include <QStringList>
 
 class DimensionBoxContext;
+struct SketchDoc;
 class QEvent;
 class QWidget;
 
@@ -21,6 +22,9 @@ class DimensionBoxFamily : public QObject {
 
   // The kinds the box takes, in the order the tool row and the menus offer them.
   static QStringList DimensionKinds();
+  // Why a dimension of that kind cannot be put on the sketch pieces picked (ids); empty
+  // when it can, as far as the kind alone decides: a radius is a circle's or an arc's.
+  static QString WhyNotForPicks(const QString& kind, const SketchDoc& doc, const QList<int>& picks);
   // The box made on the viewport, hidden, the first time it is wanted.
   void EnsureDimensionBox();
   // The box opened over the picked element for a new dimension of that kind; false,

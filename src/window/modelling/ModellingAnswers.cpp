@@ -62,6 +62,7 @@ void ModellingAnswers::OpenPaddedSketchOnKernel(const QString& sketch, double he
 void ModellingAnswers::OpenEmptyPartInProject() {
   window.partSession().OpenEmptySession(window.projectRoot, window.partSession().NextPartName());
 }
+bool ModellingAnswers::StartEmptyPartAgain() { return window.partSession().StartEmptyPartAgain(); }
 QString ModellingAnswers::ActsOnDocumentInFront() const { return window.docs().ActsOnDocumentInFront(); }
 QStringList ModellingAnswers::SketchFilesOfOtherParts() {
   const PartOnSession& hand = window.partInHand;

@@ -69,6 +69,7 @@ class ModellingAnswers final : public BodiesContext,
   void MarkChanged() override;
   void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) override;
   void OpenEmptyPartInProject() override;
+  bool StartEmptyPartAgain() override;
   QString ActsOnDocumentInFront() const override;
   int PickedVertex() const override;
   void ShowHandInPanels() override;

@@ -101,7 +101,8 @@ void SketchFamily::BuildSketchDock() {
   };
   connect(sketchSolveTimer, &QTimer::timeout, this, [this] {
     QString why;
-    SolveSketch(why);
+    // A solve that cannot go (the sketch closed or emptied meanwhile) is no longer coming.
+    if (!SolveSketch(why)) NoteSketch();
   });
   if (window.Viewport()) {
     connect(window.Viewport(), &ViewportWidget::SketchDeleteWanted, this, [this, refuse] {
@@ -189,6 +190,12 @@ void SketchFamily::BuildSketchDock() {
                 refuse(QStringLiteral("Extrude"),
                        window.ExtrudeSketch(reason, kind == QLatin1String("pocket"), QString(), QString()),
                        reason);
+                return;
+              }
+              // A part whose session stopped is started again on its tab by Extrude.
+              if (SketchOpen() && !window.Viewport()->SketchNow().onFace && PartStoppedEmpty() &&
+                  !window.Viewport()->SketchNow().entities.empty()) {
+                refuse(QStringLiteral("Extrude"), ExtrudeFromSketch(kind == QLatin1String("pocket"), reason), reason);
                 return;
               }
               // With no part open yet, Extrude opens the project's new part and its panel.
@@ -363,6 +370,9 @@ void SketchFamily::NoteSketch() {
   s.engineFound = !Engine::Locate().isEmpty();
   s.projectFolder = window.ProjectRoot();
   s.solving = sketchSolving;
+  // A solve asked and not yet sent: the count of the last one no longer holds, and the
+  // next comes without a Solve.
+  s.solveDue = sketchSolveTimer && sketchSolveTimer->isActive();
   s.solverSaid = sketchSolverNote;
   s.savedSketchPath = sketchWrotePath;
   s.savedStepPath = sketchStepPath;
@@ -382,8 +392,12 @@ void SketchFamily::NoteSketch() {
         ++s.pickedCurves;
     }
     s.tool = window.Viewport()->SketchToolNow();
-    s.solution = window.Viewport()->SketchSolutionNow();
-    s.solutionStale = window.Viewport()->SketchWasTouched();
+    // With nothing drawn there is nothing to count: the last solve spoke of geometry that
+    // is gone (undone or deleted).
+    if (!doc.entities.empty()) {
+      s.solution = window.Viewport()->SketchSolutionNow();
+      s.solutionStale = window.Viewport()->SketchWasTouched();
+    }
     s.snapMm = window.Viewport()->SketchSnapMm();
     s.constraints = doc.constraints;
     int lines = 0;
@@ -446,6 +460,7 @@ QString SketchFamily::NextSketchName() const {
 }
 
 void SketchFamily::TookSketchEdit() {
+  ++sketchEdits;
   if (!sketchOwnChange && window.Viewport()) {
     const SketchDoc before = sketchBaseline;
     const SketchDoc after = window.Viewport()->SketchNow();
@@ -494,8 +509,10 @@ void SketchFamily::TookSketchEdit() {
       sketchActs << window.TheHistory()->acts.last().id;
   }
   window.MarkChanged();
-  NoteSketch();
+  // Asked first, so that the panel says a solve is coming rather than the count of one
+  // that no longer holds.
   AskSolveSoon();
+  NoteSketch();
 }
 
 namespace {
@@ -540,6 +557,12 @@ void SketchFamily::RestoreSketchDoc(const SketchDoc& from, const SketchDoc& doc,
     ForgetSketchDoorHeld();
   }
   sketchBaseline = doc;
+  // A pick of a piece the undo or redo took away picks nothing: the panel, the status
+  // bar and the tools it enables would otherwise count it.
+  QList<int> picks;
+  for (const int id : window.Viewport()->SketchPicksNow())
+    if (now.Find(id)) picks << id;
+  if (picks != window.Viewport()->SketchPicksNow()) window.Viewport()->SetSketchPicks(picks);
   window.Viewport()->ReseatSketchChain(chain);
   window.Viewport()->SketchTouched();
   sketchOwnChange = false;

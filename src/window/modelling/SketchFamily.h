@@ -48,6 +48,9 @@ class SketchFamily : public QObject {
   // when the file does not read as a sketch; a kept profile or an open sketch is left be.
   bool KeepSavedSketch(const QString& path, QString& why);
   QString WhyNoExtrudeFromSketch(bool cut = false) const;
+  // The part in hand holds no body yet and its session stopped under it (a keep-alive
+  // missed on a loaded machine): a sketch still joins it, and Extrude starts it again.
+  bool PartStoppedEmpty() const;
   void BuildSketchDock();
   // Keeps the window at size after a dock was shown or hidden, once the event is over.
   void HoldWindowSize(const QSize& size);
@@ -139,6 +142,7 @@ class SketchFamily : public QObject {
   SketchDoc sketchBaseline;       // the sketch after the last recorded act
   bool sketchSolving = false;     // one request about the sketch waits for the engine
   bool sketchSolveAgain = false;  // a solve was asked while one was out
+  quint64 sketchEdits = 0;        // changes of the sketch on screen, counted to tell a solve's sketch from it
   QString sketchSolverNote;
   QString sketchFilePath;
   QString sketchWrotePath;

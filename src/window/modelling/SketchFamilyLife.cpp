@@ -20,6 +20,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/OneLayoutPass.h"
 #include "window/PartOnSession.h"
+#include "window/part/PartSessionFamily.h"
 #include "window/part/TimelineFamily.h"
 #include "window/chrome/ToolbarFamily.h"
 #include "window/modelling/SketchContext.h"
@@ -215,8 +216,9 @@ void SketchFamily::FinishSketch(bool keep) {
       return;
     }
   }
-  // Finish keeps what was drawn: work no save holds is saved as a profile, and the
-  // sketch closes once that save is written. Its pad is left out whatever the panel's
+  // Finish keeps what was drawn: work no save holds is saved as a profile, and once that
+  // save is written the sketch closes, or stays with a part whose session stopped as
+  // the profile Extrude takes. Its pad is left out whatever the panel's
   // Extrude on Save says: finishing makes no body and opens no part (the part session
   // may have stopped under the person's hands); Extrude and the panel's Pad do that.
   // The question is left for leaving a sketch some other way, and for a sketch that
@@ -229,13 +231,20 @@ void SketchFamily::FinishSketch(bool keep) {
       const QPointer<SketchFamily> self(this);
       connect(&window.Events(), &WindowEvents::ProjectLoaded, this,
           [self] {
-            if (self && self->SketchOpen() && !self->SketchUnsaved() && !self->sketchWrotePath.isEmpty())
-              self->CloseSketch();
+            if (!self || !self->SketchOpen() || self->SketchUnsaved() || self->sketchWrotePath.isEmpty()) return;
+            if (QString reason; self->PartStoppedEmpty() && self->KeepSketchAsProfile(reason, true)) return;
+            self->CloseSketch();
           },
           Qt::SingleShotConnection);
       return;
     }
     window.SayRefused(QStringLiteral("Finish Sketch"), reason);
+  }
+  // The part's tab is still open: the sketch is its profile, and Extrude brings the
+  // session back when it is pressed.
+  if (PartStoppedEmpty() && !window.Viewport()->SketchNow().entities.empty()) {
+    QString reason;
+    if (KeepSketchAsProfile(reason, true)) return;
   }
   const int answer = AskUnsavedSketch();
   if (answer == 0 || answer == 2) return;
@@ -392,7 +401,8 @@ namespace {
 // profile of a part: Extrude opens that part empty and extrudes the sketch on it through
 // its panel, where the height is set, as on any part. Nothing is made before OK.
 bool SketchLifeWantsAPart(SketchContext& window, const SketchFamily& family) {
-  return (!window.Session() || !window.Session()->alive) && !window.ProjectRoot().isEmpty() &&
+  return (!window.Session() || !window.Session()->alive) && !family.PartStoppedEmpty() &&
+         !window.ProjectRoot().isEmpty() &&
          family.SketchOpen() && !window.Viewport()->SketchNow().onFace &&
          !window.Viewport()->SketchNow().entities.empty();
 }
@@ -414,6 +424,19 @@ bool SketchFamily::ExtrudeFromSketch(bool cut, QString& why) {
     window.Viewport()->KeepFinishedSketch(drawn);
     NoteKeptProfile();
   }
+  if (PartStoppedEmpty()) {
+    // Kept first, as the tab's own profile: the part comes back empty on the same tab,
+    // and the sketch with it.
+    if (SketchOpen() && !KeepSketchAsProfile(why, true)) return false;
+    const SketchDoc drawn = window.Viewport()->FinishedSketch();
+    if (!window.StartEmptyPartAgain()) {
+      why = window.Session() && !window.Session()->reason.isEmpty() ? window.Session()->reason
+                                                                    : QString::fromLatin1(kSketchLifeNoPart);
+      return false;
+    }
+    window.Viewport()->KeepFinishedSketch(drawn);
+    NoteKeptProfile();
+  }
   // Leaving the sketch brings the timeline back under the view as the task panel opens
   // beside it: the middle is laid out once for both.
   const OneLayoutPass once(window.CentreLayout());
@@ -421,9 +444,18 @@ bool SketchFamily::ExtrudeFromSketch(bool cut, QString& why) {
   return window.ExtrudeSketch(why, cut, QString(), QString());
 }
 
+bool SketchFamily::PartStoppedEmpty() const {
+  const EngineSession* session = window.Session();
+  const PartOnSession& hand = window.PartInHand();
+  return session && !session->alive && hand.spec.isEmpty() && hand.lastAnswer.isEmpty();
+}
+
 QString SketchFamily::WhyNoExtrudeFromSketch(bool cut) const {
   if (!cut && SketchLifeWantsAPart(window, *this)) return QString();
-  if (!window.Session() || !window.Session()->alive) return QString::fromLatin1(kSketchLifeNoPart);
+  if ((!window.Session() || !window.Session()->alive) && !PartStoppedEmpty()) {
+    const QString stopped = PartStoppedSaid(window.Session(), window.PartInHand());
+    return stopped.isEmpty() ? QString::fromLatin1(kSketchLifeNoPart) : stopped;
+  }
   if (SketchOpen() && window.Viewport()->SketchNow().entities.empty())
     return QString::fromLatin1(kSketchLifeEmpty);
   if (!SketchOpen() && keptProfile.isEmpty())

@@ -169,13 +169,23 @@ bool SketchFamily::SolveSketch(QString& why) {
   sketchSolverNote.clear();
   NoteSketch();
   const QPointer<SketchFamily> self(this);
+  const quint64 sent = sketchEdits;
   Engine::RunJsonAsyncIn(
       this, scratch->path(), {QStringLiteral("cad"), QStringLiteral("sketch"), QStringLiteral("sketch.sketch.json")},
-      [self, scratch](const EngineReply& reply) mutable {
+      [self, scratch, sent](const EngineReply& reply) mutable {
         scratch.reset();
         if (!self) return;
         SketchFamily* w = self;
         w->sketchSolving = false;
+        // The sketch was drawn on, undone or redone while this solve ran: its answer is of
+        // a drawing no longer on screen, and taking it would move the pieces back and
+        // count the freedoms of what is gone. The sketch as it stands is solved instead.
+        if (w->sketchEdits != sent) {
+          w->sketchSolveAgain = false;
+          w->AskSolveSoon();
+          w->NoteSketch();
+          return;
+        }
         const QJsonObject object = reply.json.object();
         if (object.isEmpty()) {
           w->sketchSolverNote = reply.sentence();
@@ -197,6 +207,9 @@ bool SketchFamily::SolveSketch(QString& why) {
           w->window.Viewport()->SketchNow().TakeSolvedGeometry(entities, missing);
           w->window.Viewport()->SketchNow().TakeConstraintNames(names);
           w->window.Viewport()->SetSketchSolution(solution);
+          // The next act is done on the solved drawing: its undo gives that back, placed
+          // and named, not the pieces as they were before this solve moved them.
+          w->sketchBaseline = w->window.Viewport()->SketchNow();
         }
         QString outcome;
         if (!solution.conflicting.isEmpty() || !solution.redundant.isEmpty())

@@ -56,6 +56,13 @@ QString EmptyPartSaid(const QString& part, const QStringList& sketchFiles) {
 
 }  // namespace
 
+QString PartStoppedSaid(const EngineSession* session, const PartOnSession& part) {
+  if (!session || session->alive || part.specFile.isEmpty()) return QString();
+  const QString why = session->reason.isEmpty() ? QStringLiteral("its session ended") : session->reason;
+  return QStringLiteral("Geometry stopped: %1. Part > Editing > Restart Geometry Service opens %2 again.")
+      .arg(why, part.name);
+}
+
 PartOnSession* PartSessionFamily::PartHeldBy(const EngineSession* s) {
   if (!s) return nullptr;
   if (window.PartSessionDoor() == s) return &window.PartInHand();
@@ -392,6 +399,19 @@ void PartSessionFamily::RestartKernel() {
   window.SayEngine(QStringLiteral("Opening ") + before.name, false);
   window.NoteKernelRow();
   window.AskPartLoadOfFile(before.spec);
+}
+
+bool PartSessionFamily::StartEmptyPartAgain() {
+  const EngineSession* stopped = window.PartSessionDoor();
+  // A part that was ever loaded or built lives in its session: starting it empty would
+  // lose it, so only a part that never held more than its name comes back this way.
+  if (!stopped || stopped->alive || !window.PartInHand().spec.isEmpty() || !window.PartInHand().lastAnswer.isEmpty())
+    return false;
+  const PartOnSession before = window.PartInHand();
+  window.docs().restartingPart = true;
+  OpenEmptySessionOf(before.folder, before.name, before.specFile, before.sketches);
+  window.docs().restartingPart = false;
+  return window.PartSessionDoor() && window.PartSessionDoor()->alive;
 }
 
 bool PartSessionFamily::EngineIdle() const {

@@ -17,11 +17,36 @@
 #include <QFileInfo>
 #include <QSize>
 
+namespace {
+
+// A piece of the sketch as the sketch panel names it: its kind and its place among the
+// pieces of that kind.
+QString SelectionSketchPiece(const SketchDoc& doc, int id) {
+  int lines = 0;
+  int circles = 0;
+  int arcs = 0;
+  for (const SketchEntity& e : doc.entities) {
+    const QString label = e.kind == SketchEntityKind::Line     ? QStringLiteral("Line%1").arg(++lines)
+                          : e.kind == SketchEntityKind::Circle ? QStringLiteral("Circle%1").arg(++circles)
+                                                               : QStringLiteral("Arc%1").arg(++arcs);
+    if (e.id == id) return label;
+  }
+  return QString();
+}
+
+}  // namespace
+
 QString SelectionFamily::SelectionNamed() const {
   ViewportWidget* viewport = window.Viewport();
   // A measurement's two picks are both lit, and both are what is selected.
   if (const QString pair = window.measure().PicksNamed(); !pair.isEmpty()) return pair;
   if (!viewport) return QString();
+  // In a sketch what is picked is the sketch's own: the part under it is not selected.
+  if (viewport->Sketching()) {
+    const QList<int> picks = viewport->SketchPicksNow();
+    if (picks.size() == 1) return SelectionSketchPiece(viewport->SketchNow(), picks.first());
+    if (picks.size() > 1) return Count(picks.size(), QStringLiteral("piece"), QString());
+  }
   // One picked edge has no reading of its own: the face or the part says more.
   if (pickedEdges.size() > 1 && pickedEdge > 0)
     return Count(pickedEdges.size(), QStringLiteral("edge"), QString());

@@ -6,6 +6,7 @@
 #include "window/menus/MenuBook.h"
 #include "window/taskmenus/SketchMenuContext.h"
 #include "window/part/PartCommandsFamily.h"
+#include "window/modelling/DimensionBoxFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/MainWindowMenusKit.h"
 
@@ -267,13 +268,18 @@ void SketchMenuFamily::BuildSketchMenu() {
         dimension, kind, QStringLiteral("sketch.dimension.%1").arg(ModelHand::Slug(kind)),
         QStringLiteral("Adding a %1").arg(kind.toLower()),
         [this, kind = kind](QString& why) { return window.OpenDimensionBox(kind, why); },
-        [open, panel, control = control]() -> QString {
+        [this, open, panel, kind = kind, control = control]() -> QString {
           if (!open()) return QStringLiteral("No sketch is open");
           const SketchPanel* sketchPanel = panel();
           if (!sketchPanel) return QString();
           QWidget* box = nullptr;
           const QWidget* widget = sketchPanel->Control(control, &box);
-          if (!widget || widget->isEnabled()) return QString();
+          // The panel's Dimension gives a line its length and a curve its radius: the
+          // menu's two entries for it each take only their own.
+          if (widget && widget->isEnabled())
+            return DimensionBoxFamily::WhyNotForPicks(kind, window.Viewport()->SketchNow(),
+                                                      window.Viewport()->SketchPicksNow());
+          if (!widget) return QString();
           if (box && !box->toolTip().isEmpty()) return box->toolTip();
           return widget->toolTip();
         });

@@ -117,7 +117,7 @@ class MainWindowProjectTest : public QObject {
     QTest::addColumn<QString>("producedBy");
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
-    QTest::newRow("sketch") << "cad sketch" << "NewSketch.sketch.json" << "Save sketch NewSketch.sketch.json";
+    QTest::newRow("sketch") << "cad sketch" << "NewSketch.sketch.json" << "Save NewSketch";
     QTest::newRow("import") << "cad import" << "plate.step" << "Import plate.step";
     QTest::newRow("mill") << "cad mill" << "Part1.cadcam.json" << "Mill Part1.cadcam.json";
     QTest::newRow("another verb") << "cad loft" << "loft.json" << "Loft loft.json";

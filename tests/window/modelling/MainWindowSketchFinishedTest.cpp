@@ -27,6 +27,7 @@
 #include <QJsonDocument>
 #include <QImage>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -260,6 +261,87 @@ class MainWindowSketchFinishedTest : public QObject {
     QCOMPARE(w.viewport->FinishedSketchLines().size(), drawn);
     QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
     QCOMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1"}));
+  }
+
+  // A part begun empty whose session stopped under it, as a keep-alive missed on a
+  // loaded machine stops it, takes its sketch all the same: Finish keeps it as the part's
+  // profile, and Extrude starts the part again on its own tab and extrudes it there.
+  void aStoppedEmptyPartTakesItsSketch_data() {
+    QTest::addColumn<bool>("inProject");
+    QTest::addColumn<bool>("finishFirst");
+    QTest::newRow("finished in a project") << true << true;
+    QTest::newRow("finished with no project") << false << true;
+    QTest::newRow("extruded from the open sketch") << true << false;
+  }
+
+  void aStoppedEmptyPartTakesItsSketch() {
+    QFETCH(bool, inProject);
+    QFETCH(bool, finishFirst);
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.bodies().extrudePreviewWaitMs = 1;
+    if (inProject) w.projectRoot = folder.path();
+    w.partSession().OpenEmptySession(folder.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && !w.session->ready.isEmpty(), 20000);
+    const QPointer<EngineSession> stopped = w.session;
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    SketchDrawLine(w, 0, 0, 40, 0);
+    SketchDrawLine(w, 40, 0, 40, 20);
+    SketchDrawLine(w, 40, 20, 0, 20);
+    SketchDrawLine(w, 0, 20, 0, 0);
+    QVERIFY(stopped->child);
+    stopped->child->kill();
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 20000);
+
+    if (finishFirst) {
+      SketchBoxSeen asked;
+      AnswerSketchBox("sketch.finish.cancel", &asked);
+      w.sketch().FinishSketch(true);
+      QVERIFY2(!asked.seen, qPrintable(asked.text));
+      QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
+      QCOMPARE(w.lastMessage, QString("Sketch1 finished"));
+      QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
+      QCOMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1"}));
+    }
+    QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(false), QString());
+    QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    QVERIFY(w.session && w.session != stopped && w.session->alive);
+    QCOMPARE(w.docs().documents.size(), 1);
+    QCOMPARE(w.partInHand.name, QString("Part1"));
+    QVERIFY(qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()));
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"),
+                              20000);
+  }
+
+  // A built part opened from its file, whose session stopped, cannot start again empty:
+  // Extrude says why it stopped and how to bring it back, not that no part is open.
+  void aStoppedPartFromItsFileSaysHowToGoOn() {
+    QTemporaryDir folder;
+    const QString path = folder.filePath("Block.cadspec.json");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(QJsonObject{{"name", "Block"},
+                                         {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{20, 10, 5}}}}})
+                   .toJson());
+    file.close();
+    MainWindow w;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.partSession().HandmakePart(path);
+    QVERIFY(loaded.wait(20000));
+    const QPointer<EngineSession> stopped = w.session;
+    QVERIFY(stopped && stopped->child);
+    stopped->child->kill();
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 20000);
+    const QString said =
+        QString("Geometry stopped: %1. Part > Editing > Restart Geometry Service opens Block again.").arg(stopped->reason);
+    QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(false), said);
+    QString why;
+    QVERIFY(!w.bodies().ExtrudeSketch(why, false, QString(), QString()));
+    QCOMPARE(why, said);
   }
 
   // A sketch file of a part behind another tab, opened for editing as Content's

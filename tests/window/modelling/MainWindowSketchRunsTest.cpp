@@ -6,12 +6,14 @@
 #include "sketch/SketchPanel.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/chrome/ToolRowsFamily.h"
+#include "window/part/StepsFamily.h"
 #include "window/part/TasksFamily.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -300,6 +302,72 @@ class MainWindowSketchRunsTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(SketchLogged(log).size(), 2, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
     QVERIFY(!w.sketch().sketchSolveAgain);
+  }
+
+  // A drawing changed after its last solve, or while a solve ran, is never given that
+  // solve's count: the panel says nothing is drawn, or that a solve is coming.
+  void TheFreedomLineSpeaksOfTheSketchOnScreen_data() {
+    QTest::addColumn<bool>("undone");
+    QTest::addColumn<bool>("whileSolving");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("says");
+    QTest::newRow("undone while solving") << true << true << 0 << "-" << "No geometry";
+    QTest::newRow("undone after the solve") << true << false << 0 << "-" << "No geometry";
+    QTest::newRow("drawn on while solving") << false << true << 2 << "..." << "Solving...";
+    QTest::newRow("drawn on after the solve") << false << false << 2 << "..." << "Solving...";
+  }
+  void TheFreedomLineSpeaksOfTheSketchOnScreen() {
+    QFETCH(bool, undone);
+    QFETCH(bool, whileSolving);
+    QFETCH(int, lines);
+    QFETCH(QString, count);
+    QFETCH(QString, says);
+    QTemporaryDir dir;
+    MainWindow w;
+    // The solve the change asks for stays asked while the panel is read.
+    w.sketch().sketchSolveSoonMs = 600000;
+    SketchRunsOpen(w, dir.path(), "Bracket");
+    SketchDrawLine(w, 0, 0, 40, 0);
+    QString why;
+    QVERIFY2(w.sketch().SolveSketch(why), qPrintable(why));
+    if (!whileSolving) QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    if (undone)
+      QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    else
+      SketchDrawLine(w, 0, 10, 40, 10);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    QCOMPARE(w.viewport->SketchNow().entities.size(), size_t(lines));
+    SketchPanel* panel = w.sketch().sketchPanel.Made();
+    QVERIFY(panel);
+    QCOMPARE(panel->findChild<QLabel*>("SketchDof")->text(), count);
+    QCOMPARE(panel->findChild<QLabel*>("SketchDofSays")->text(), says);
+  }
+
+  // An act done after a solve is undone to the solved drawing: the constraints keep the
+  // names the solver gave them and the pieces stay where it put them.
+  void UndoGivesBackTheSolvedDrawing() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.sketch().sketchSolveSoonMs = 600000;
+    SketchRunsOpen(w, dir.path(), "Bracket");
+    SketchDrawLine(w, 0, 0, 40, 5);
+    w.viewport->SketchNow().AddConstraint(SketchConstraint{"", "Horizontal", {SketchRef{1, SketchAt::Whole}}});
+    w.viewport->SketchTouched();
+    QString why;
+    QVERIFY2(w.sketch().SolveSketch(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().sketchSolving, 20000);
+    const SketchDoc solved = w.viewport->SketchNow();
+    QCOMPARE(QString::fromStdString(solved.constraints.at(0).name), QString("c1"));
+    QCOMPARE(solved.entities.at(0).from.v, solved.entities.at(0).to.v);
+
+    SketchDrawLine(w, 0, 10, 40, 10);
+    // The line the undo takes away is picked, with the one it leaves.
+    w.viewport->SetSketchPicks({1, 2});
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QCOMPARE(w.viewport->SketchNow().entities, solved.entities);
+    QCOMPARE(w.viewport->SketchNow().constraints, solved.constraints);
+    QCOMPARE(w.viewport->SketchPicksNow(), QList<int>{1});
   }
 
   // A sketch on a face is solved through its session: without one nothing runs.

@@ -96,6 +96,32 @@ class MainWindowSelectionReadoutsTest : public QObject {
     QCOMPARE(w.selection().SelectionNamed(), named);
   }
 
+  // In a sketch the status bar names the sketch's picks as the sketch panel counts them,
+  // over the part selected under the sketch.
+  void SelectionNamesTheSketchPicks_data() {
+    QTest::addColumn<QList<int>>("picks");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a line") << QList<int>{3} << "Selected  Line2";
+    QTest::newRow("the circle among lines") << QList<int>{2} << "Selected  Circle1";
+    QTest::newRow("two pieces") << QList<int>{1, 2} << "Selected  2 pieces";
+    QTest::newRow("nothing picked") << QList<int>{} << "Selected  base";
+  }
+  void SelectionNamesTheSketchPicks() {
+    QFETCH(QList<int>, picks);
+    QFETCH(QString, said);
+    MainWindow w;
+    GiveReadoutParts(*w.viewport, {"base"});
+    w.viewport->SelectPart(0);
+    w.viewport->StartSketch(SketchPlane::XY);
+    SketchDoc& doc = w.viewport->SketchNow();
+    doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{10, 0});
+    doc.AddCircle(SketchPointMm{5, 5}, 2, false);
+    doc.AddLine(SketchPointMm{10, 0}, SketchPointMm{10, 10});
+    w.viewport->SetSketchPicks(picks);
+    w.RefreshStatus();
+    QCOMPARE(w.voice().selectionLabel->text(), said);
+  }
+
   // Picked faces are numbers in one part's face table: once that part is cleared away,
   // its document goes behind another or the lit face is put out, nothing names them; the
   // document brought back names them again.

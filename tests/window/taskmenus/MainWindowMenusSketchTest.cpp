@@ -9,6 +9,7 @@
 #include "commands/ToolRow.h"
 #include "window/chrome/ToolRowsFamily.h"
 #include "window/chrome/ReadoutsFamily.h"
+#include "window/modelling/DimensionBoxFamily.h"
 #include "window/modelling/SketchFamily.h"
 
 #include <QAction>
@@ -107,6 +108,33 @@ class MainWindowMenusSketchTest : public QObject {
     QCOMPARE(SketchReasonOf(w, "sketch.dimension.length"), QString());
     w.viewport->StopSketch();
     QCOMPARE(SketchReasonOf(w, "sketch.dimension.length"), QString("No sketch is open"));
+  }
+
+  // Length and Radius share the panel's Dimension, which gives a line its length and a
+  // curve its radius: Radius is offered, and opens its box, for a circle or an arc only.
+  void RadiusIsForACurveOnly_data() {
+    QTest::addColumn<QString>("piece");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("a line") << "line" << "Select one circle or arc.";
+    QTest::newRow("a circle") << "circle" << "";
+    QTest::newRow("an arc") << "arc" << "";
+  }
+  void RadiusIsForACurveOnly() {
+    QFETCH(QString, piece);
+    QFETCH(QString, why);
+    MainWindow w;
+    QString refused;
+    QVERIFY2(w.sketch().NewSketch("XY", refused), qPrintable(refused));
+    SketchDoc& doc = w.viewport->SketchNow();
+    const int id = piece == "line"     ? doc.AddLine(SketchPointMm{0, 0}, SketchPointMm{20, 0})
+                   : piece == "circle" ? doc.AddCircle(SketchPointMm{0, 0}, 5, false)
+                                       : doc.AddArc(SketchPointMm{0, 0}, 5, 0, 90);
+    w.viewport->SetSketchPicks({id});
+    w.sketch().NoteSketch();
+    QCOMPARE(SketchReasonOf(w, "sketch.dimension.radius"), why);
+    QCOMPARE(SketchReasonOf(w, "sketch.dimension.length"), QString());
+    QCOMPARE(w.dimensionBoxes().OpenDimensionBox("Radius", refused), why.isEmpty());
+    if (!why.isEmpty()) QCOMPARE(refused, why);
   }
 
   void DatumSubmenuRefilledAtEachOpening() {
