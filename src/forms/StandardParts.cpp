@@ -386,7 +386,7 @@ void StandardPartChooser::DrawFigures() {
                         : RecordFields::kNone,
         SheetRows::kPlain);
     Row(QStringLiteral("volume"),
-        figures.hasVolume ? FigureAt(figures.volumeMm3, QStringLiteral("mm3"), 6, Figures::Zeros::Trim)
+        figures.hasVolume ? FigureOfRecord(figures.volumeMm3, QStringLiteral("mm3"), 6, Figures::Zeros::Trim)
                           : RecordFields::kNone,
         SheetRows::kPlain);
     Heading(QStringLiteral("Limits"));
