@@ -9,6 +9,7 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QVariant>
@@ -109,6 +110,25 @@ bool SpecFiguresRead(const QLineEdit* row, int count, QJsonArray& numbers, QStri
     numbers.append(value);
   }
   return read;
+}
+
+QString SpecFiguresForEngine(const QLineEdit* row) {
+  const QString typed = row->text().trimmed();
+  const QString unit = row->property(kSpecFiguresUnit).toString();
+  const auto system = static_cast<Figures::System>(row->property(kSpecFiguresSystem).toInt());
+  bool read = !unit.isEmpty() && Figures::InSystem(1, unit, system).unit != unit;
+  for (const QString& piece : typed.split(u',')) {
+    Figures::TypedFigure figure;
+    if (Figures::SplitTyped(piece.trimmed(), figure) && !figure.unit.isEmpty()) read = true;
+  }
+  if (!read) return typed;
+  QJsonArray numbers;
+  QString why;
+  SpecFiguresRead(row, 0, numbers, why);
+  QStringList figures;
+  for (const QJsonValue& number : numbers)
+    figures << QString::number(number.toDouble(), 'g', QLocale::FloatingPointShortest);
+  return figures.join(u',');
 }
 
 void JudgeSpecFigures(QDialog* dialog, QLabel* said, QDialogButtonBox* buttons,

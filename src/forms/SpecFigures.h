@@ -39,6 +39,11 @@ QLabel* SpecFigureCaption(QWidget* parent, const QString& caption, QWidget* fiel
 // cannot read is refused with a sentence (and reads as 0 in numbers).
 bool SpecFiguresRead(const QLineEdit* row, int count, QJsonArray& numbers, QString& why);
 
+// The figures of a row as an engine option takes them: the text as typed, trimmed, for
+// the engine to judge, while it holds no unit and the row shows the unit it keeps; else
+// each figure read as SpecFiguresRead reads it, in the unit kept, joined by commas.
+QString SpecFiguresForEngine(const QLineEdit* row);
+
 // The sentence under the form of the first row that refuses what it holds ("Legs, mm  ..."),
 // and the dialog's accept button greyed while one does; a box's refusal is said there too.
 // rows pairs each row with its count and its caption.

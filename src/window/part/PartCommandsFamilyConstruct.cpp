@@ -6,6 +6,7 @@
 #include "window/PartOnSession.h"
 #include "window/part/PartCommandsContext.h"
 
+#include "common/FigureBox.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
@@ -156,10 +157,8 @@ void PartCommandsFamily::ConstructDialog(const QString& label) {
                           DatumNames(QStringLiteral("plane")));
     HandId(state->from, QStringLiteral("construct.base"));
     form->addRow(QStringLiteral("From"), state->from);
-    state->number = new QDoubleSpinBox(dialog);
-    state->number->setRange(-100000, 100000);
-    state->number->setDecimals(3);
-    state->number->setSuffix(QStringLiteral(" mm"));
+    // A distance typed with its unit ("0.5 in") is taken in it; a bare one in the unit shown.
+    state->number = FigureBox::WithUnit(QStringLiteral("mm"), -100000, 100000, 3, dialog);
     state->number->setValue(10);
     HandId(state->number, QStringLiteral("construct.distance"));
     form->addRow(QStringLiteral("Distance"), state->number);
@@ -170,10 +169,7 @@ void PartCommandsFamily::ConstructDialog(const QString& label) {
                  plain(QStringLiteral("Face %1 and Face %2").arg(state->faces[0].index).arg(state->faces[1].index)));
   } else if (label == QLatin1String("Angled Plane")) {
     form->addRow(QStringLiteral("Through"), plain(QStringLiteral("Edge %1").arg(state->edge->index)));
-    state->number = new QDoubleSpinBox(dialog);
-    state->number->setRange(-360, 360);
-    state->number->setDecimals(3);
-    state->number->setSuffix(QStringLiteral(" deg"));
+    state->number = FigureBox::WithUnit(QStringLiteral("deg"), -360, 360, 3, dialog);
     state->number->setValue(45);
     HandId(state->number, QStringLiteral("construct.angle"));
     form->addRow(QStringLiteral("Angle"), state->number);
