@@ -7,6 +7,7 @@
 #include "window/part/PartCommandsContext.h"
 
 #include "common/FigureBox.h"
+#include "common/FiguresTyped.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
@@ -70,14 +71,22 @@ struct ConstructState {
 
 namespace ConstructTexts {
 
-bool ReadTriple(const QString& text, QJsonArray& out) {
+bool ReadTriple(const QString& text, QJsonArray& out, const QString& unit, QString& why) {
+  why.clear();
   const QStringList pieces = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
   if (pieces.size() != 3) return false;
   QJsonArray numbers;
   for (const QString& piece : pieces) {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(piece.trimmed(), &ok);
-    if (!ok || !std::isfinite(value)) return false;
+    // The rows say their figures are in millimetres: a bare number is one, a length
+    // typed with its unit is taken in it, and a unit of another kind is said.
+    const QString trimmed = piece.trimmed();
+    double value = 0;
+    QString refused;
+    if (!Figures::ReadTyped(trimmed, unit, Figures::System::Millimetres, value, refused)) {
+      Figures::TypedFigure typed;
+      if (Figures::SplitTyped(trimmed, typed) && !typed.unit.isEmpty()) why = refused;
+      return false;
+    }
     numbers.append(value);
   }
   out = numbers;
@@ -227,10 +236,12 @@ void PartCommandsFamily::ConstructDialog(const QString& label) {
     } else if (label == QLatin1String("Coordinate System")) {
       QJsonArray origin, normal, xDir;
       const QString x = state->points[2]->text().trimmed();
-      if (!ConstructTexts::ReadTriple(state->points[0]->text(), origin) ||
-          !ConstructTexts::ReadTriple(state->points[1]->text(), normal) ||
-          (!x.isEmpty() && !ConstructTexts::ReadTriple(x, xDir))) {
-        state->note->setText(kConstructFrameNote);
+      const QString mm = QStringLiteral("mm");
+      QString why;
+      if (!ConstructTexts::ReadTriple(state->points[0]->text(), origin, mm, why) ||
+          !ConstructTexts::ReadTriple(state->points[1]->text(), normal, QString(), why) ||
+          (!x.isEmpty() && !ConstructTexts::ReadTriple(x, xDir, QString(), why))) {
+        state->note->setText(why.isEmpty() ? kConstructFrameNote : why);
         return;
       }
       datum.insert(QStringLiteral("originMm"), origin);
@@ -240,8 +251,9 @@ void PartCommandsFamily::ConstructDialog(const QString& label) {
       QJsonArray points;
       for (QLineEdit* field : state->points) {
         QJsonArray point;
-        if (!ConstructTexts::ReadTriple(field->text(), point)) {
-          state->note->setText(kConstructPointsNote);
+        QString why;
+        if (!ConstructTexts::ReadTriple(field->text(), point, QStringLiteral("mm"), why)) {
+          state->note->setText(why.isEmpty() ? kConstructPointsNote : why);
           return;
         }
         points.append(point);
