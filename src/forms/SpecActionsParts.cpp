@@ -104,7 +104,8 @@ SheetMetalDialogParts BuildSheetMetalDialog(QWidget* parent) {
   parts.width = SpecFigureBox(dialog, QStringLiteral("sheet-metal.width"), mm, 3, 0.001, 10000, 40);
   form->addRow(SpecFigureCaption(dialog, QStringLiteral("Width, mm"), parts.width), parts.width);
   parts.bendRadius = SpecFigureBox(dialog, QStringLiteral("sheet-metal.bend-radius"), mm, 3, 0.001, 1000, 3);
-  form->addRow(SpecFigureCaption(dialog, QStringLiteral("Bend radius, mm"), parts.bendRadius), parts.bendRadius);
+  form->addRow(SpecFigureCaption(dialog, QStringLiteral("Bend radius, mm"), parts.bendRadius),
+               parts.bendRadius);
   parts.nameTheKFactor = new QCheckBox(QStringLiteral("Name k-factor"), dialog);
   HandId(parts.nameTheKFactor, QStringLiteral("sheet-metal.name-the-k-factor"));
   parts.kFactor = SpecFigureBox(dialog, QStringLiteral("sheet-metal.k-factor"), QString(), 3, 0, 1, 0.44);
@@ -113,8 +114,8 @@ SheetMetalDialogParts BuildSheetMetalDialog(QWidget* parent) {
   const QString anglesCaption = QStringLiteral("Bend angles, deg");
   parts.legs = SpecFigureRow(dialog, QStringLiteral("sheet-metal.legs"), QStringLiteral("30, 40, 30"), mm);
   form->addRow(SpecFigureCaption(dialog, legsCaption, parts.legs), parts.legs);
-  parts.bendAngles =
-      SpecFigureRow(dialog, QStringLiteral("sheet-metal.bend-angles"), QStringLiteral("90, 90"), QStringLiteral("deg"));
+  parts.bendAngles = SpecFigureRow(dialog, QStringLiteral("sheet-metal.bend-angles"),
+                                   QStringLiteral("90, 90"), QStringLiteral("deg"));
   form->addRow(SpecFigureCaption(dialog, anglesCaption, parts.bendAngles), parts.bendAngles);
   parts.bendDirection =
       SpecPartsCombo(dialog, QStringLiteral("sheet-metal.bend-direction"), {QStringLiteral("up"), QStringLiteral("down")});
@@ -199,8 +200,8 @@ SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& pa
   form->addRow(SpecFigureCaption(dialog, QStringLiteral("Young's modulus, MPa"), parts.youngs), parts.youngs);
   parts.poisson = SpecFigureBox(dialog, QStringLiteral("sensitivity.poisson"), QString(), 3, -1, 0.5, 0.3);
   form->addRow(SpecFigureCaption(dialog, QStringLiteral("Poisson's ratio"), parts.poisson), parts.poisson);
-  parts.density =
-      SpecFigureBox(dialog, QStringLiteral("sensitivity.density"), QStringLiteral("kg/m3"), 1, 0, 1000000, 7850);
+  parts.density = SpecFigureBox(dialog, QStringLiteral("sensitivity.density"), QStringLiteral("kg/m3"), 1, 0,
+                                1000000, 7850);
   form->addRow(SpecFigureCaption(dialog, QStringLiteral("Density, kg/m3"), parts.density), parts.density);
   const QString mm = QStringLiteral("mm");
   const QList<std::array<QString, 3>> rows{
@@ -209,10 +210,12 @@ SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& pa
       {QStringLiteral("load-plane"), QStringLiteral("Load plane, mm"), mm},
       {QStringLiteral("load-plane-normal"), QStringLiteral("Load plane normal"), QString()},
       {QStringLiteral("force"), QStringLiteral("Force, N"), QStringLiteral("N")}};
-  const QStringList starts{held, QStringLiteral("1,0,0"), loaded, QStringLiteral("1,0,0"), QStringLiteral("0,0,-100")};
+  const QStringList starts{held, QStringLiteral("1,0,0"), loaded, QStringLiteral("1,0,0"),
+                           QStringLiteral("0,0,-100")};
   QList<SpecFigureRowJudged> judged;
   for (qsizetype k = 0; k < rows.size(); ++k) {
-    QLineEdit* row = SpecFigureRow(dialog, QStringLiteral("sensitivity.") + rows[k][0], starts[k], rows[k][2]);
+    QLineEdit* row =
+        SpecFigureRow(dialog, QStringLiteral("sensitivity.") + rows[k][0], starts[k], rows[k][2]);
     form->addRow(SpecFigureCaption(dialog, rows[k][1], row), row);
     judged.append({row, 3, rows[k][1]});
   }
@@ -227,8 +230,10 @@ SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& pa
       SpecPartsCombo(dialog, QStringLiteral("sensitivity.element-order"), {QStringLiteral("1"), QStringLiteral("2")});
   parts.elementOrder->setCurrentIndex(1);
   form->addRow(QStringLiteral("Element order"), parts.elementOrder);
-  parts.filterRadius = SpecFigureBox(dialog, QStringLiteral("sensitivity.filter-radius"), mm, 3, 0.001, 1000, 8);
-  form->addRow(SpecFigureCaption(dialog, QStringLiteral("Filter radius, mm"), parts.filterRadius), parts.filterRadius);
+  parts.filterRadius =
+      SpecFigureBox(dialog, QStringLiteral("sensitivity.filter-radius"), mm, 3, 0.001, 1000, 8);
+  form->addRow(SpecFigureCaption(dialog, QStringLiteral("Filter radius, mm"), parts.filterRadius),
+               parts.filterRadius);
   parts.trialStep = SpecFigureBox(dialog, QStringLiteral("sensitivity.trial-step"), mm, 4, 0.0001, 100, 0.1);
   form->addRow(SpecFigureCaption(dialog, QStringLiteral("Trial step, mm"), parts.trialStep), parts.trialStep);
   layout->addLayout(form);
@@ -249,20 +254,21 @@ QJsonObject SensitivitySpecFrom(const SensitivityDialogParts& parts, const QStri
   QJsonObject material{{QStringLiteral("youngsModulusMPa"), parts.youngs->value()},
                        {QStringLiteral("poissonsRatio"), parts.poisson->value()}};
   if (parts.density->value() > 0) material.insert(QStringLiteral("densityKgM3"), parts.density->value());
-  return QJsonObject{
-      {QStringLiteral("name"), parts.name->text().trimmed()},
-      {QStringLiteral("of"), QFileInfo(part).fileName()},
-      {QStringLiteral("objective"), parts.objective->currentText()},
-      {QStringLiteral("material"), material},
-      {QStringLiteral("restraint"),
-       QJsonObject{{QStringLiteral("atMm"), SensitivityTriple(parts.heldPlane)}, {QStringLiteral("normal"), SensitivityTriple(parts.heldPlaneNormal)}}},
-      {QStringLiteral("load"), QJsonObject{{QStringLiteral("atMm"), SensitivityTriple(parts.loadPlane)},
-                                           {QStringLiteral("normal"), SensitivityTriple(parts.loadPlaneNormal)},
-                                           {QStringLiteral("forceN"), SensitivityTriple(parts.force)}}},
-      {QStringLiteral("meshSizeMm"), parts.meshSize->value()},
-      {QStringLiteral("elementOrder"), parts.elementOrder->currentText().toInt(nullptr, 10)},
-      {QStringLiteral("filterRadiusMm"), parts.filterRadius->value()},
-      {QStringLiteral("trialStepMm"), parts.trialStep->value()}};
+  return QJsonObject{{QStringLiteral("name"), parts.name->text().trimmed()},
+                     {QStringLiteral("of"), QFileInfo(part).fileName()},
+                     {QStringLiteral("objective"), parts.objective->currentText()},
+                     {QStringLiteral("material"), material},
+                     {QStringLiteral("restraint"),
+                      QJsonObject{{QStringLiteral("atMm"), SensitivityTriple(parts.heldPlane)},
+                                  {QStringLiteral("normal"), SensitivityTriple(parts.heldPlaneNormal)}}},
+                     {QStringLiteral("load"),
+                      QJsonObject{{QStringLiteral("atMm"), SensitivityTriple(parts.loadPlane)},
+                                  {QStringLiteral("normal"), SensitivityTriple(parts.loadPlaneNormal)},
+                                  {QStringLiteral("forceN"), SensitivityTriple(parts.force)}}},
+                     {QStringLiteral("meshSizeMm"), parts.meshSize->value()},
+                     {QStringLiteral("elementOrder"), parts.elementOrder->currentText().toInt(nullptr, 10)},
+                     {QStringLiteral("filterRadiusMm"), parts.filterRadius->value()},
+                     {QStringLiteral("trialStepMm"), parts.trialStep->value()}};
 }
 
 bool AskForSensitivity(QWidget* parent, const QString& part, const SpecPartBounds& bounds, QJsonObject& spec) {

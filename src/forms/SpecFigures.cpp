@@ -58,7 +58,8 @@ QLineEdit* SpecFigureRow(QWidget* parent, const QString& hand, const QString& st
     bool number = false;
     const double value = piece.trimmed().toDouble(&number);
     exact << (number ? value : 0.0);
-    shown << (converts && number ? SpecFigureShown(Figures::InSystem(value, unit, system).value) : piece.trimmed());
+    shown << (converts && number ? SpecFigureShown(Figures::InSystem(value, unit, system).value)
+                                 : piece.trimmed());
   }
   // The start as written while the system leaves the unit as it is; converted, the
   // figures are spaced as the window's other rows of figures are.
@@ -159,14 +160,16 @@ void JudgeSpecFigures(QDialog* dialog, QLabel* said, QDialogButtonBox* buttons,
   // beside the box's own tip, which goes with the next move of the pointer.
   const QList<QLabel*> labels = dialog->findChildren<QLabel*>();
   for (FigureBox* box : dialog->findChildren<FigureBox*>()) {
-    const auto caption = std::find_if(labels.cbegin(), labels.cend(), [box](QLabel* label) { return label->buddy() == box; });
+    const auto caption =
+        std::find_if(labels.cbegin(), labels.cend(), [box](QLabel* label) { return label->buddy() == box; });
     const QPointer<QLabel> named = caption == labels.cend() ? nullptr : *caption;
     QObject::connect(box, &FigureBox::Refused, dialog, [said, named](const QString& why) {
       said->setText(named ? QStringLiteral("%1  %2").arg(named->text().remove(QChar(0x2060)), why) : why);
       said->show();
     });
     // Typing again takes the sentence away; the box going back to its figure does not.
-    if (auto* edit = box->findChild<QLineEdit*>()) QObject::connect(edit, &QLineEdit::textEdited, dialog, judge);
+    if (auto* edit = box->findChild<QLineEdit*>())
+      QObject::connect(edit, &QLineEdit::textEdited, dialog, judge);
   }
   judge();
 }

@@ -277,64 +277,134 @@ class SheetMetalSensitivityTest : public QObject {
     const int in = int(Figures::System::Inches);
     const QString length = "this box takes a length (mm, cm, m, in, ft)";
     const QString angle = "this box takes an angle (\u00B0, rad)";
-    QTest::newRow("legs in inches") << "sheetmetal" << mm << "legs" << "2 in, 40,, 30" << "legsMm" << "[[50.8,40,30]]"
+    QTest::newRow("legs in inches") << "sheetmetal" << mm << "legs"
+                                    << "2 in, 40,, 30"
+                                    << "legsMm"
+                                    << "[[50.8,40,30]]"
                                     << "";
-    QTest::newRow("legs refuse an angle")
-        << "sheetmetal" << mm << "legs" << "30, 90 deg" << "legsMm" << "[[30,0]]"
-        << "Legs, mm  \"90 deg\" is an angle, and " + length;
-    QTest::newRow("legs refuse a force") << "sheetmetal" << mm << "legs" << "5 N" << "legsMm" << "[[0]]"
+    QTest::newRow("legs refuse an angle") << "sheetmetal" << mm << "legs"
+                                          << "30, 90 deg"
+                                          << "legsMm"
+                                          << "[[30,0]]"
+                                          << "Legs, mm  \"90 deg\" is an angle, and " + length;
+    QTest::newRow("legs refuse a force") << "sheetmetal" << mm << "legs"
+                                         << "5 N"
+                                         << "legsMm"
+                                         << "[[0]]"
                                          << "Legs, mm  \"5 N\" is a force, and " + length;
-    QTest::newRow("angles in degrees") << "sheetmetal" << mm << "bend-angles" << "45 deg, 90\u00B0" << "bends"
-                                       << R"([[{"angleDeg":45,"direction":"up"},{"angleDeg":90,"direction":"up"}]])"
-                                       << "";
-    QTest::newRow("angles refuse a length") << "sheetmetal" << mm << "bend-angles" << "2 in" << "bends"
+    QTest::newRow("angles in degrees")
+        << "sheetmetal" << mm << "bend-angles"
+        << "45 deg, 90\u00B0"
+        << "bends"
+        << R"([[{"angleDeg":45,"direction":"up"},{"angleDeg":90,"direction":"up"}]])"
+        << "";
+    QTest::newRow("angles refuse a length") << "sheetmetal" << mm << "bend-angles"
+                                            << "2 in"
+                                            << "bends"
                                             << R"([[{"angleDeg":0,"direction":"up"}]])"
                                             << "Bend angles, deg  \"2 in\" is a length, and " + angle;
-    QTest::newRow("angles refuse a force") << "sheetmetal" << mm << "bend-angles" << "90, 5 N" << "bends"
-                                           << R"([[{"angleDeg":90,"direction":"up"},{"angleDeg":0,"direction":"up"}]])"
-                                           << "Bend angles, deg  \"5 N\" is a force, and " + angle;
-    QTest::newRow("thickness in inches") << "sheetmetal" << mm << "thickness" << "0.25 in" << "thicknessMm"
-                                         << "[6.35]" << "";
-    QTest::newRow("thickness refuses an angle") << "sheetmetal" << mm << "thickness" << "90 deg" << "thicknessMm"
-                                                << "[2]" << "Thickness, mm  \"90 deg\" is an angle, and " + length;
-    QTest::newRow("width refuses a force") << "sheetmetal" << mm << "width" << "5 N" << "widthMm" << "[40]"
-                                           << "Width, mm  \"5 N\" is a force, and " + length;
-    QTest::newRow("bend radius in centimetres") << "sheetmetal" << mm << "bend-radius" << "0.5 cm" << "bendRadiusMm"
-                                                << "[5]" << "";
-    QTest::newRow("legs bare in inches") << "sheetmetal" << in << "legs" << "1, 2 in, 50 mm" << "legsMm"
-                                         << "[[25.4,50.8,50]]" << "";
-    QTest::newRow("thickness bare in inches") << "sheetmetal" << in << "thickness" << "0.5" << "thicknessMm"
-                                              << "[12.7]" << "";
-    QTest::newRow("legs refuse an angle in inches")
-        << "sheetmetal" << in << "legs" << "90 deg" << "legsMm" << "[[0]]"
-        << "Legs, in  \"90 deg\" is an angle, and " + length;
-    QTest::newRow("modulus in gigapascals") << "sensitivity" << mm << "youngs" << "200 GPa" << "material/youngsModulusMPa"
-                                            << "[200000]" << "";
-    QTest::newRow("modulus refuses a length") << "sensitivity" << mm << "youngs" << "2 in" << "material/youngsModulusMPa"
-                                              << "[210000]"
-                                              << "Young's modulus, MPa  \"2 in\" is a length, and this box takes a "
-                                                 "stress or pressure (MPa, kPa, Pa, GPa, psi, ksi, bar)";
-    QTest::newRow("ratio refuses a unit") << "sensitivity" << mm << "poisson" << "0.25 N" << "material/poissonsRatio"
-                                          << "[0.3]" << "Poisson's ratio  \"0.25 N\" is in N, and this box takes a plain number";
-    QTest::newRow("density in grams") << "sensitivity" << mm << "density" << "7.85 g/cm3" << "material/densityKgM3"
-                                      << "[7850]" << "";
-    QTest::newRow("held plane in inches") << "sensitivity" << mm << "held-plane" << "1 in, 0" << "restraint/atMm"
-                                          << "[[25.4,0,0]]" << "";
-    QTest::newRow("held plane refuses a force")
-        << "sensitivity" << mm << "held-plane" << "5 N,0,0" << "restraint/atMm" << "[[0,0,0]]"
-        << "Fixed Support plane, mm  \"5 N\" is a force, and " + length;
-    QTest::newRow("normal refuses a unit") << "sensitivity" << mm << "load-plane-normal" << "1 mm,0,0" << "load/normal"
-                                           << "[[0,0,0]]"
-                                           << "Load plane normal  \"1 mm\" is in mm, and this box takes a plain number";
-    QTest::newRow("force in kilonewtons") << "sensitivity" << mm << "force" << "0,0,-2 kN" << "load/forceN"
-                                          << "[[0,0,-2000]]" << "";
-    QTest::newRow("force refuses an angle")
-        << "sensitivity" << mm << "force" << "90 deg" << "load/forceN" << "[[0,0,0]]"
-        << "Force, N  \"90 deg\" is an angle, and this box takes a force (N, kN, lbf)";
-    QTest::newRow("mesh size in inches") << "sensitivity" << mm << "mesh-size" << "0.25 in" << "meshSizeMm" << "[6.35]"
+    QTest::newRow("angles refuse a force")
+        << "sheetmetal" << mm << "bend-angles"
+        << "90, 5 N"
+        << "bends"
+        << R"([[{"angleDeg":90,"direction":"up"},{"angleDeg":0,"direction":"up"}]])"
+        << "Bend angles, deg  \"5 N\" is a force, and " + angle;
+    QTest::newRow("thickness in inches") << "sheetmetal" << mm << "thickness"
+                                         << "0.25 in"
+                                         << "thicknessMm"
+                                         << "[6.35]"
                                          << "";
-    QTest::newRow("trial step refuses a force") << "sensitivity" << mm << "trial-step" << "5 N" << "trialStepMm"
-                                                << "[0.1]" << "Trial step, mm  \"5 N\" is a force, and " + length;
+    QTest::newRow("thickness refuses an angle") << "sheetmetal" << mm << "thickness"
+                                                << "90 deg"
+                                                << "thicknessMm"
+                                                << "[2]"
+                                                << "Thickness, mm  \"90 deg\" is an angle, and " + length;
+    QTest::newRow("width refuses a force") << "sheetmetal" << mm << "width"
+                                           << "5 N"
+                                           << "widthMm"
+                                           << "[40]"
+                                           << "Width, mm  \"5 N\" is a force, and " + length;
+    QTest::newRow("bend radius in centimetres") << "sheetmetal" << mm << "bend-radius"
+                                                << "0.5 cm"
+                                                << "bendRadiusMm"
+                                                << "[5]"
+                                                << "";
+    QTest::newRow("legs bare in inches") << "sheetmetal" << in << "legs"
+                                         << "1, 2 in, 50 mm"
+                                         << "legsMm"
+                                         << "[[25.4,50.8,50]]"
+                                         << "";
+    QTest::newRow("thickness bare in inches") << "sheetmetal" << in << "thickness"
+                                              << "0.5"
+                                              << "thicknessMm"
+                                              << "[12.7]"
+                                              << "";
+    QTest::newRow("legs refuse an angle in inches") << "sheetmetal" << in << "legs"
+                                                    << "90 deg"
+                                                    << "legsMm"
+                                                    << "[[0]]"
+                                                    << "Legs, in  \"90 deg\" is an angle, and " + length;
+    QTest::newRow("modulus in gigapascals") << "sensitivity" << mm << "youngs"
+                                            << "200 GPa"
+                                            << "material/youngsModulusMPa"
+                                            << "[200000]"
+                                            << "";
+    QTest::newRow("modulus refuses a length")
+        << "sensitivity" << mm << "youngs"
+        << "2 in"
+        << "material/youngsModulusMPa"
+        << "[210000]"
+        << "Young's modulus, MPa  \"2 in\" is a length, and this box takes a "
+           "stress or pressure (MPa, kPa, Pa, GPa, psi, ksi, bar)";
+    QTest::newRow("ratio refuses a unit")
+        << "sensitivity" << mm << "poisson"
+        << "0.25 N"
+        << "material/poissonsRatio"
+        << "[0.3]"
+        << "Poisson's ratio  \"0.25 N\" is in N, and this box takes a plain number";
+    QTest::newRow("density in grams") << "sensitivity" << mm << "density"
+                                      << "7.85 g/cm3"
+                                      << "material/densityKgM3"
+                                      << "[7850]"
+                                      << "";
+    QTest::newRow("held plane in inches") << "sensitivity" << mm << "held-plane"
+                                          << "1 in, 0"
+                                          << "restraint/atMm"
+                                          << "[[25.4,0,0]]"
+                                          << "";
+    QTest::newRow("held plane refuses a force")
+        << "sensitivity" << mm << "held-plane"
+        << "5 N,0,0"
+        << "restraint/atMm"
+        << "[[0,0,0]]"
+        << "Fixed Support plane, mm  \"5 N\" is a force, and " + length;
+    QTest::newRow("normal refuses a unit")
+        << "sensitivity" << mm << "load-plane-normal"
+        << "1 mm,0,0"
+        << "load/normal"
+        << "[[0,0,0]]"
+        << "Load plane normal  \"1 mm\" is in mm, and this box takes a plain number";
+    QTest::newRow("force in kilonewtons") << "sensitivity" << mm << "force"
+                                          << "0,0,-2 kN"
+                                          << "load/forceN"
+                                          << "[[0,0,-2000]]"
+                                          << "";
+    QTest::newRow("force refuses an angle")
+        << "sensitivity" << mm << "force"
+        << "90 deg"
+        << "load/forceN"
+        << "[[0,0,0]]"
+        << "Force, N  \"90 deg\" is an angle, and this box takes a force (N, kN, lbf)";
+    QTest::newRow("mesh size in inches") << "sensitivity" << mm << "mesh-size"
+                                         << "0.25 in"
+                                         << "meshSizeMm"
+                                         << "[6.35]"
+                                         << "";
+    QTest::newRow("trial step refuses a force") << "sensitivity" << mm << "trial-step"
+                                                << "5 N"
+                                                << "trialStepMm"
+                                                << "[0.1]"
+                                                << "Trial step, mm  \"5 N\" is a force, and " + length;
   }
   void TypedUnits() {
     QFETCH(QString, kind);
@@ -400,8 +470,8 @@ class SheetMetalSensitivityTest : public QObject {
     for (int at = 0; at < form->rowCount(); ++at)
       if (auto* label = qobject_cast<QLabel*>(form->itemAt(at, QFormLayout::LabelRole)->widget()))
         captions << label->text();
-    QCOMPARE(captions.join(" | "),
-             QString("Name | Thickness, in | Width, in | Bend radius, in | Legs, in | Bend angles, deg | Bend direction"));
+    QCOMPARE(captions.join(" | "), QString("Name | Thickness, in | Width, in | Bend radius, in | Legs, in | "
+                                           "Bend angles, deg | Bend direction"));
     QCOMPARE(Compact(SheetMetalSpecFrom(metal)), Compact(Json(kSpecPartsSheetMetal)));
 
     const SensitivityDialogParts parts =
