@@ -114,9 +114,10 @@ QWidget* CamWorkspace::BuildOperations() {
     Cam::OpKind kind;
     const bool runs = Cam::OpFromName(QString::fromLatin1(name), kind);
     // A greyed row's reason is said once, under the list and in its tooltip, not in
-    // every row of it.
-    auto* item = new QTreeWidgetItem(operationTree, {QString::fromLatin1(name),
-                                                     runs ? QStringLiteral("Ready") : QString()});
+    // every row of it. A running row says the engine runs it, not that it is ready for
+    // the part open: Drilling on a part with no holes drills nothing.
+    auto* item = new QTreeWidgetItem(operationTree,
+                                     {QString::fromLatin1(name), runs ? QStringLiteral("Runs") : QString()});
     if (runs) continue;
     item->setFlags(item->flags() & ~Qt::ItemIsEnabled);
     for (int cell = 0; cell < 2; ++cell) {

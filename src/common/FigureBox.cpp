@@ -235,7 +235,13 @@ void FigureBox::keyPressEvent(QKeyEvent* event) {
   const bool refused = finishing && JudgeTyped();
   const bool typed = editing;
   QDoubleSpinBox::keyPressEvent(event);
-  if (refused) GoBack(typed);
+  if (refused) {
+    GoBack(typed);
+    // Return on a refused figure is the person's to mend, not the dialog's default
+    // button: the spin box leaves the key to its window, which would take the figure
+    // it went back to as the one meant.
+    event->accept();
+  }
   if (finishing)
     GiveSuffixBack();
   else
@@ -330,6 +336,9 @@ QValidator::State FigureBox::validate(QString& input, int& pos) const {
       Figures::TypedFigure typed;
       if (Figures::SplitTyped(number, typed) && typed.number == number) return QValidator::Intermediate;
     }
+    // More places than the box shows may be a figure on its way to a unit ("7.85 g/cm3"
+    // in a box of one place); left bare, it is rounded to the places as the box takes it.
+    if (PlacesPast(number) > 0) return QValidator::Intermediate;
     return QDoubleSpinBox::validate(input, pos);
   }
   const double low = Shown(minimum()), high = Shown(maximum());
@@ -347,8 +356,23 @@ QValidator::State FigureBox::validate(QString& input, int& pos) const {
   return shown >= low - slack && shown <= high + slack ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
+int FigureBox::PlacesPast(const QString& number) const {
+  static const QRegularExpression form(QStringLiteral("^[+-]?\\d*\\.(\\d+)$"));
+  QString plain = number;
+  plain.replace(locale().decimalPoint(), QStringLiteral("."));
+  const QRegularExpressionMatch match = form.match(plain);
+  return match.hasMatch() ? int(match.capturedLength(1)) - places : 0;
+}
+
 void FigureBox::fixup(QString& input) const {
   if (!converting) {
+    const QString number = NumberText(input).remove(locale().groupSeparator());
+    bool read = false;
+    const double value = locale().toDouble(number, &read);
+    if (read && PlacesPast(number) > 0) {
+      input = prefix() + locale().toString(value, 'f', places) + suffix();
+      return;
+    }
     QDoubleSpinBox::fixup(input);
     return;
   }

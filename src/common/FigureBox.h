@@ -110,6 +110,8 @@ class FigureBox : public QDoubleSpinBox {
   // Back to the figure held before the person began to type (when they typed).
   void GoBack(bool typed);
   QString NumberText(const QString& input) const;
+  // How many places past the box's own a bare number has; 0 for any other text.
+  int PlacesPast(const QString& number) const;
 
   QString unit;
   int places = 2;

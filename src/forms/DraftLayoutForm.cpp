@@ -6,6 +6,7 @@
 #include "common/HandId.h"
 #include "common/Style.h"
 #include "forms/FormParts.h"
+#include "forms/TypedValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -158,16 +159,18 @@ QString WhyDraftCannotBeWritten(const DraftLayoutWanted& layout) {
 bool ParseDraftPoints(const QString& text, QList<QPointF>& points, QString& why) {
   points.clear();
   const QStringList pieces = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-  const QLocale c = QLocale::c();
   QList<QPointF> read;
   for (int i = 0; i < pieces.size(); ++i) {
     const QStringList fields = pieces[i].split(QLatin1Char(','), Qt::KeepEmptyParts);
     bool good = fields.size() == 2;
     double xy[2] = {0, 0};
+    QString refused;
     for (int f = 0; good && f < 2; ++f) {
-      xy[f] = c.toDouble(fields[f].trimmed(), &good);
-      // A point off the finite numbers cannot be written as JSON.
-      if (good && !std::isfinite(xy[f])) good = false;
+      good = MillimetreFigureFrom(fields[f], xy[f], refused);
+    }
+    if (!refused.isEmpty()) {
+      why = QString("point %1: %2").arg(QString::number(i + 1), refused);
+      return false;
     }
     if (!good) {
       why = QString("point %1, \"%2\", is not two numbers x,y").arg(QString::number(i + 1), pieces[i].trimmed());

@@ -4,6 +4,7 @@
 
 #include "forms/KindForm.h"
 
+#include "common/FigureBox.h"
 #include "common/HandId.h"
 #include "forms/KindTable.h"
 #include "forms/TypedValues.h"
@@ -97,10 +98,7 @@ void KindForm::AddPlaneRow(Row& row, const QString& id) {
     box->addItem(QString::fromLatin1(named), QString::fromLatin1(named));
   if (place.hasPlane) box->addItem(QStringLiteral("Picked face"), QStringLiteral("face"));
   HandId(box, id);
-  auto* offset = new QDoubleSpinBox(holder);
-  offset->setRange(-100000, 100000);
-  offset->setDecimals(3);
-  offset->setSuffix(QStringLiteral(" mm"));
+  QDoubleSpinBox* offset = FigureBox::WithUnit(QStringLiteral("mm"), -100000, 100000, 3, holder);
   offset->setValue(0);
   offset->setToolTip(QStringLiteral("along the plane's normal"));
   HandId(offset, id + QStringLiteral(".offset"));

@@ -3,6 +3,7 @@
 #include "cam/CamWorkspace.h"
 #include "common/HandId.h"
 #include "forms/SpecActions.h"
+#include "forms/SpecFigures.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -65,12 +66,9 @@ bool AskForSectionPlane(QWidget* parent, const QString& specPath, QList<QString>
   axis->setCurrentIndex(2);
   HandId(axis, QStringLiteral("section.axis"));
   axisForm->addRow(QStringLiteral("Axis"), axis);
-  auto* at = new QDoubleSpinBox(axisGroup);
-  at->setRange(-1000000, 1000000);
-  at->setDecimals(3);
-  at->setValue(5);
-  HandId(at, QStringLiteral("section.at"));
-  axisForm->addRow(QStringLiteral("At, mm"), at);
+  QDoubleSpinBox* at =
+      SpecFigureBox(axisGroup, QStringLiteral("section.at"), QStringLiteral("mm"), 3, -1000000, 1000000, 5);
+  axisForm->addRow(SpecFigureCaption(axisGroup, QStringLiteral("At, mm"), at), at);
   layout->addWidget(axisGroup);
 
   auto* pointAndDirection = new QRadioButton(QStringLiteral("Point and direction"), &dialog);
@@ -78,18 +76,26 @@ bool AskForSectionPlane(QWidget* parent, const QString& specPath, QList<QString>
   layout->addWidget(pointAndDirection);
   auto* pointGroup = new QWidget(&dialog);
   QFormLayout* pointForm = PartActionGroup(pointGroup);
-  QLineEdit* point = PartActionEdit(pointGroup, QStringLiteral("0,0,5"), QStringLiteral("section.point-on-it"));
-  pointForm->addRow(QStringLiteral("Point on it, mm"), point);
-  QLineEdit* normal =
-      PartActionEdit(pointGroup, QStringLiteral("0,0,1"), QStringLiteral("section.direction-it-faces"));
-  pointForm->addRow(QStringLiteral("Direction it faces"), normal);
+  const QString pointCaption = QStringLiteral("Point on it, mm");
+  const QString normalCaption = QStringLiteral("Direction it faces");
+  QLineEdit* point = SpecFigureRow(pointGroup, QStringLiteral("section.point-on-it"), QStringLiteral("0,0,5"),
+                                   QStringLiteral("mm"));
+  pointForm->addRow(SpecFigureCaption(pointGroup, pointCaption, point), point);
+  QLineEdit* normal = SpecFigureRow(pointGroup, QStringLiteral("section.direction-it-faces"),
+                                    QStringLiteral("0,0,1"), QString());
+  pointForm->addRow(normalCaption, normal);
   layout->addWidget(pointGroup);
 
   auto* nameForm = new QFormLayout;
   QLineEdit* name = PartActionEdit(&dialog, DialogStem(specPath, QStringLiteral(" cut")), QStringLiteral("section.name"));
   nameForm->addRow(QStringLiteral("Name"), name);
   layout->addLayout(nameForm);
-  layout->addWidget(PartActionButtons(&dialog, QStringLiteral("Cut"), QStringLiteral("section")));
+  QLabel* refused = DialogRefused(&dialog, QString());
+  HandId(refused, QStringLiteral("section.refused"));
+  layout->addWidget(refused);
+  QDialogButtonBox* buttons = PartActionButtons(&dialog, QStringLiteral("Cut"), QStringLiteral("section"));
+  layout->addWidget(buttons);
+  JudgeSpecFigures(&dialog, refused, buttons, {{point, 0, pointCaption}, {normal, 0, normalCaption}});
 
   const auto follow = [axisAligned, axisGroup, pointGroup] {
     const bool aligned = axisAligned->isChecked();
@@ -104,7 +110,8 @@ bool AskForSectionPlane(QWidget* parent, const QString& specPath, QList<QString>
   if (axisAligned->isChecked()) {
     args << QStringLiteral("--plane") << QStringLiteral("%1=%2").arg(axis->currentText(), PartActionNumber(at->value()));
   } else {
-    args << QStringLiteral("--at") << point->text().trimmed() << QStringLiteral("--normal") << normal->text().trimmed();
+    args << QStringLiteral("--at") << SpecFiguresForEngine(point) << QStringLiteral("--normal")
+         << SpecFiguresForEngine(normal);
   }
   const QString named = name->text().trimmed();
   if (!named.isEmpty()) args << QStringLiteral("--name") << named;
@@ -131,8 +138,10 @@ bool AskForPatternRule(QWidget* parent, const QString& specPath, QList<QString>&
   layout->addWidget(alongALine);
   auto* lineGroup = new QWidget(&dialog);
   QFormLayout* lineForm = PartActionGroup(lineGroup);
-  QLineEdit* step = PartActionEdit(lineGroup, QStringLiteral("20,0,0"), QStringLiteral("pattern.step"));
-  lineForm->addRow(QStringLiteral("Step, mm"), step);
+  const QString stepCaption = QStringLiteral("Step, mm");
+  QLineEdit* step = SpecFigureRow(lineGroup, QStringLiteral("pattern.step"), QStringLiteral("20,0,0"),
+                                  QStringLiteral("mm"));
+  lineForm->addRow(SpecFigureCaption(lineGroup, stepCaption, step), step);
   layout->addWidget(lineGroup);
 
   auto* aboutAnAxis = new QRadioButton(QStringLiteral("About an axis"), &dialog);
@@ -140,20 +149,21 @@ bool AskForPatternRule(QWidget* parent, const QString& specPath, QList<QString>&
   layout->addWidget(aboutAnAxis);
   auto* axisGroup = new QWidget(&dialog);
   QFormLayout* axisForm = PartActionGroup(axisGroup);
-  QLineEdit* axis = PartActionEdit(axisGroup, QStringLiteral("0,0,1"), QStringLiteral("pattern.axis"));
-  axisForm->addRow(QStringLiteral("Axis"), axis);
-  QLineEdit* through = PartActionEdit(axisGroup, QStringLiteral("0,0,0"), QStringLiteral("pattern.through"));
-  axisForm->addRow(QStringLiteral("Through, mm"), through);
+  const QString axisCaption = QStringLiteral("Axis");
+  const QString throughCaption = QStringLiteral("Through, mm");
+  QLineEdit* axis =
+      SpecFigureRow(axisGroup, QStringLiteral("pattern.axis"), QStringLiteral("0,0,1"), QString());
+  axisForm->addRow(axisCaption, axis);
+  QLineEdit* through = SpecFigureRow(axisGroup, QStringLiteral("pattern.through"), QStringLiteral("0,0,0"),
+                                     QStringLiteral("mm"));
+  axisForm->addRow(SpecFigureCaption(axisGroup, throughCaption, through), through);
   auto* turn = new QComboBox(axisGroup);
   turn->addItems({QStringLiteral("a full circle"), QStringLiteral("degrees between copies"),
                   QStringLiteral("degrees they are spread over")});
   HandId(turn, QStringLiteral("pattern.turn"));
   axisForm->addRow(QStringLiteral("Turn"), turn);
-  auto* degrees = new QDoubleSpinBox(axisGroup);
-  degrees->setRange(-3600, 3600);
-  degrees->setDecimals(3);
-  degrees->setValue(45);
-  HandId(degrees, QStringLiteral("pattern.degrees"));
+  QDoubleSpinBox* degrees =
+      SpecFigureBox(axisGroup, QStringLiteral("pattern.degrees"), QStringLiteral("deg"), 3, -3600, 3600, 45);
   axisForm->addRow(QStringLiteral("Degrees"), degrees);
   layout->addWidget(axisGroup);
 
@@ -161,7 +171,13 @@ bool AskForPatternRule(QWidget* parent, const QString& specPath, QList<QString>&
   QLineEdit* name = PartActionEdit(&dialog, DialogStem(specPath, QStringLiteral(" row")), QStringLiteral("pattern.name"));
   nameForm->addRow(QStringLiteral("Name"), name);
   layout->addLayout(nameForm);
-  layout->addWidget(PartActionButtons(&dialog, QStringLiteral("Repeat"), QStringLiteral("pattern")));
+  QLabel* refused = DialogRefused(&dialog, QString());
+  HandId(refused, QStringLiteral("pattern.refused"));
+  layout->addWidget(refused);
+  QDialogButtonBox* buttons = PartActionButtons(&dialog, QStringLiteral("Repeat"), QStringLiteral("pattern"));
+  layout->addWidget(buttons);
+  JudgeSpecFigures(&dialog, refused, buttons,
+                   {{step, 0, stepCaption}, {axis, 0, axisCaption}, {through, 0, throughCaption}});
 
   const auto follow = [alongALine, lineGroup, axisGroup, turn, degrees] {
     const bool line = alongALine->isChecked();
@@ -179,9 +195,10 @@ bool AskForPatternRule(QWidget* parent, const QString& specPath, QList<QString>&
   args.clear();
   args << QStringLiteral("--count") << QString::number(copies->value());
   if (alongALine->isChecked()) {
-    args << QStringLiteral("--step") << step->text().trimmed();
+    args << QStringLiteral("--step") << SpecFiguresForEngine(step);
   } else {
-    args << QStringLiteral("--axis") << axis->text().trimmed() << QStringLiteral("--about") << through->text().trimmed();
+    args << QStringLiteral("--axis") << SpecFiguresForEngine(axis) << QStringLiteral("--about")
+         << SpecFiguresForEngine(through);
     if (turn->currentIndex() == 1) args << QStringLiteral("--step-deg") << PartActionNumber(degrees->value());
     if (turn->currentIndex() == 2) args << QStringLiteral("--angle") << PartActionNumber(degrees->value());
   }

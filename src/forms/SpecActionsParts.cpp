@@ -5,11 +5,15 @@
 #include "forms/SpecActionsKit.h"
 
 #include "cam/CamWorkspace.h"
+#include "common/FigureBox.h"
+#include "common/Figures.h"
 #include "common/HandId.h"
+#include "forms/SpecFigures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
 #include <QFormLayout>
@@ -17,20 +21,11 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include <array>
 #include <cmath>
 #include <memory>
 
 namespace {
-
-QDoubleSpinBox* SpecPartsSpin(QWidget* parent, const QString& hand, int decimals, double low, double high,
-                              double value) {
-  auto* spin = new QDoubleSpinBox(parent);
-  spin->setDecimals(decimals);
-  spin->setRange(low, high);
-  spin->setValue(value);
-  HandId(spin, hand);
-  return spin;
-}
 
 QLineEdit* SpecPartsLine(QWidget* parent, const QString& hand, const QString& text) {
   auto* edit = new QLineEdit(text, parent);
@@ -45,19 +40,28 @@ QComboBox* SpecPartsCombo(QWidget* parent, const QString& hand, const QStringLis
   return combo;
 }
 
-// A comma list of lengths or angles: empty pieces are skipped, an unreadable one reads as
-// 0, with a point as the decimal separator whatever the person's locale.
-QJsonArray SheetMetalCommaList(const QString& text) {
+// A comma list of lengths or angles in the order typed, empty pieces skipped; a piece
+// whose unit the row cannot read is refused under the form before the dialog folds.
+QJsonArray SheetMetalCommaList(const QLineEdit* row) {
   QJsonArray numbers;
-  for (const QString& piece : text.split(u',', Qt::KeepEmptyParts)) {
-    const QString trimmed = piece.trimmed();
-    if (trimmed.isEmpty()) continue;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    // "nan" and "inf" read as numbers to Qt but are no length a spec can hold.
-    numbers.append(ok && std::isfinite(value) ? value : 0.0);
-  }
+  QString why;
+  SpecFiguresRead(row, 0, numbers, why);
   return numbers;
+}
+
+// A point, a normal or a force: three figures, a missing one 0.
+QJsonArray SensitivityTriple(const QLineEdit* row) {
+  QJsonArray numbers;
+  QString why;
+  SpecFiguresRead(row, 3, numbers, why);
+  return numbers;
+}
+
+// The sentence of a figure the dialog's rows or boxes refuse, under the form.
+QLabel* SpecPartsRefusal(QDialog* dialog, const QString& hand) {
+  QLabel* said = DialogRefused(dialog, QString());
+  HandId(said, hand);
+  return said;
 }
 
 // The name the caller offers in spec, when it offers one, in the dialog's name field.
@@ -66,9 +70,16 @@ void SpecPartsOffer(QLineEdit* name, const QJsonObject& spec) {
   if (!offered.isEmpty()) name->setText(offered);
 }
 
-// Six significant digits, as the defaults of the planes are shown to people.
+// Six significant digits, as the defaults of the planes are shown to people; in another
+// unit system, the four significant digits of every converted figure, with its unit.
 QString SensitivityFigure(double value) {
   return QString::number(value, 'g', 6);
+}
+
+QString SensitivityPlaneX(double mm) {
+  if (Figures::InSystem(1, QStringLiteral("mm"), Figures::Now().system).unit == QLatin1String("mm"))
+    return SensitivityFigure(mm) + QStringLiteral(" mm");
+  return FigureTyped(mm, QStringLiteral("mm"));
 }
 
 }  // namespace
@@ -87,28 +98,38 @@ SheetMetalDialogParts BuildSheetMetalDialog(QWidget* parent) {
   parts.name = SpecPartsLine(dialog, QStringLiteral("sheet-metal.name"),
                              SpecDialogName(QStringLiteral("sheetmetal"), {}));
   form->addRow(QStringLiteral("Name"), parts.name);
-  parts.thickness = SpecPartsSpin(dialog, QStringLiteral("sheet-metal.thickness"), 3, 0.001, 1000, 2);
-  form->addRow(QStringLiteral("Thickness, mm"), parts.thickness);
-  parts.width = SpecPartsSpin(dialog, QStringLiteral("sheet-metal.width"), 3, 0.001, 10000, 40);
-  form->addRow(QStringLiteral("Width, mm"), parts.width);
-  parts.bendRadius = SpecPartsSpin(dialog, QStringLiteral("sheet-metal.bend-radius"), 3, 0.001, 1000, 3);
-  form->addRow(QStringLiteral("Bend radius, mm"), parts.bendRadius);
+  const QString mm = QStringLiteral("mm");
+  parts.thickness = SpecFigureBox(dialog, QStringLiteral("sheet-metal.thickness"), mm, 3, 0.001, 1000, 2);
+  form->addRow(SpecFigureCaption(dialog, QStringLiteral("Thickness, mm"), parts.thickness), parts.thickness);
+  parts.width = SpecFigureBox(dialog, QStringLiteral("sheet-metal.width"), mm, 3, 0.001, 10000, 40);
+  form->addRow(SpecFigureCaption(dialog, QStringLiteral("Width, mm"), parts.width), parts.width);
+  parts.bendRadius = SpecFigureBox(dialog, QStringLiteral("sheet-metal.bend-radius"), mm, 3, 0.001, 1000, 3);
+  form->addRow(SpecFigureCaption(dialog, QStringLiteral("Bend radius, mm"), parts.bendRadius),
+               parts.bendRadius);
   parts.nameTheKFactor = new QCheckBox(QStringLiteral("Name k-factor"), dialog);
   HandId(parts.nameTheKFactor, QStringLiteral("sheet-metal.name-the-k-factor"));
-  parts.kFactor = SpecPartsSpin(dialog, QStringLiteral("sheet-metal.k-factor"), 3, 0, 1, 0.44);
+  parts.kFactor = SpecFigureBox(dialog, QStringLiteral("sheet-metal.k-factor"), QString(), 3, 0, 1, 0.44);
   form->addRow(parts.nameTheKFactor, parts.kFactor);
-  parts.legs = SpecPartsLine(dialog, QStringLiteral("sheet-metal.legs"), QStringLiteral("30, 40, 30"));
-  form->addRow(QStringLiteral("Legs, mm"), parts.legs);
-  parts.bendAngles = SpecPartsLine(dialog, QStringLiteral("sheet-metal.bend-angles"), QStringLiteral("90, 90"));
-  form->addRow(QStringLiteral("Bend angles, deg"), parts.bendAngles);
+  const QString legsCaption = QStringLiteral("Legs, mm");
+  const QString anglesCaption = QStringLiteral("Bend angles, deg");
+  parts.legs = SpecFigureRow(dialog, QStringLiteral("sheet-metal.legs"), QStringLiteral("30, 40, 30"), mm);
+  form->addRow(SpecFigureCaption(dialog, legsCaption, parts.legs), parts.legs);
+  parts.bendAngles = SpecFigureRow(dialog, QStringLiteral("sheet-metal.bend-angles"),
+                                   QStringLiteral("90, 90"), QStringLiteral("deg"));
+  form->addRow(SpecFigureCaption(dialog, anglesCaption, parts.bendAngles), parts.bendAngles);
   parts.bendDirection =
       SpecPartsCombo(dialog, QStringLiteral("sheet-metal.bend-direction"), {QStringLiteral("up"), QStringLiteral("down")});
   form->addRow(QStringLiteral("Bend direction"), parts.bendDirection);
   layout->addLayout(form);
+  QLabel* refused = SpecPartsRefusal(dialog, QStringLiteral("sheet-metal.refused"));
+  layout->addWidget(refused);
   layout->addWidget(DialogRefused(dialog, QStringLiteral("Every bend in this dialog turns the same way and takes the "
                                                          "same radius. A chain that alternates, or one whose bends "
                                                          "differ in radius, is a spec written by hand.")));
-  layout->addWidget(Buttons(dialog, QStringLiteral("Fold"), QStringLiteral("sheet-metal")));
+  QWidget* buttons = Buttons(dialog, QStringLiteral("Fold"), QStringLiteral("sheet-metal"));
+  layout->addWidget(buttons);
+  JudgeSpecFigures(dialog, refused, qobject_cast<QDialogButtonBox*>(buttons),
+                   {{parts.legs, 0, legsCaption}, {parts.bendAngles, 0, anglesCaption}});
 
   QCheckBox* check = parts.nameTheKFactor;
   QDoubleSpinBox* kFactor = parts.kFactor;
@@ -125,13 +146,13 @@ SheetMetalDialogParts BuildSheetMetalDialog(QWidget* parent) {
 QJsonObject SheetMetalSpecFrom(const SheetMetalDialogParts& parts) {
   QJsonArray bends;
   const QString direction = parts.bendDirection->currentText();
-  for (const QJsonValue& angle : SheetMetalCommaList(parts.bendAngles->text()))
+  for (const QJsonValue& angle : SheetMetalCommaList(parts.bendAngles))
     bends.append(QJsonObject{{QStringLiteral("angleDeg"), angle}, {QStringLiteral("direction"), direction}});
   QJsonObject spec{{QStringLiteral("name"), parts.name->text().trimmed()},
                    {QStringLiteral("thicknessMm"), parts.thickness->value()},
                    {QStringLiteral("widthMm"), parts.width->value()},
                    {QStringLiteral("bendRadiusMm"), parts.bendRadius->value()},
-                   {QStringLiteral("legsMm"), SheetMetalCommaList(parts.legs->text())},
+                   {QStringLiteral("legsMm"), SheetMetalCommaList(parts.legs)},
                    {QStringLiteral("bends"), bends}};
   if (parts.nameTheKFactor->isChecked()) spec.insert(QStringLiteral("kFactor"), parts.kFactor->value());
   return spec;
@@ -174,39 +195,58 @@ SensitivityDialogParts BuildSensitivityDialog(QWidget* parent, const QString& pa
   parts.objective = SpecPartsCombo(dialog, QStringLiteral("sensitivity.objective"),
                                    {QStringLiteral("compliance"), QStringLiteral("mass")});
   form->addRow(QStringLiteral("Objective"), parts.objective);
-  parts.youngs = SpecPartsSpin(dialog, QStringLiteral("sensitivity.youngs"), 1, 0.1, 1000000000, 210000);
-  form->addRow(QStringLiteral("Young's modulus, MPa"), parts.youngs);
-  parts.poisson = SpecPartsSpin(dialog, QStringLiteral("sensitivity.poisson"), 3, -1, 0.5, 0.3);
-  form->addRow(QStringLiteral("Poisson's ratio"), parts.poisson);
-  parts.density = SpecPartsSpin(dialog, QStringLiteral("sensitivity.density"), 1, 0, 1000000, 7850);
-  form->addRow(QStringLiteral("Density, kg/m³"), parts.density);
-  parts.heldPlane = SpecPartsLine(dialog, QStringLiteral("sensitivity.held-plane"), held);
-  form->addRow(QStringLiteral("Fixed Support plane, mm"), parts.heldPlane);
-  parts.heldPlaneNormal = SpecPartsLine(dialog, QStringLiteral("sensitivity.held-plane-normal"), QStringLiteral("1,0,0"));
-  form->addRow(QStringLiteral("Fixed Support plane normal"), parts.heldPlaneNormal);
-  parts.loadPlane = SpecPartsLine(dialog, QStringLiteral("sensitivity.load-plane"), loaded);
-  form->addRow(QStringLiteral("Load plane, mm"), parts.loadPlane);
-  parts.loadPlaneNormal = SpecPartsLine(dialog, QStringLiteral("sensitivity.load-plane-normal"), QStringLiteral("1,0,0"));
-  form->addRow(QStringLiteral("Load plane normal"), parts.loadPlaneNormal);
-  parts.force = SpecPartsLine(dialog, QStringLiteral("sensitivity.force"), QStringLiteral("0,0,-100"));
-  form->addRow(QStringLiteral("Force, N"), parts.force);
-  parts.meshSize = SpecPartsSpin(dialog, QStringLiteral("sensitivity.mesh-size"), 3, 0.001, 1000, 4);
-  form->addRow(QStringLiteral("Mesh size, mm"), parts.meshSize);
+  parts.youngs = SpecFigureBox(dialog, QStringLiteral("sensitivity.youngs"), QStringLiteral("MPa"), 1, 0.1,
+                               1000000000, 210000);
+  form->addRow(SpecFigureCaption(dialog, QStringLiteral("Young's modulus, MPa"), parts.youngs), parts.youngs);
+  parts.poisson = SpecFigureBox(dialog, QStringLiteral("sensitivity.poisson"), QString(), 3, -1, 0.5, 0.3);
+  form->addRow(SpecFigureCaption(dialog, QStringLiteral("Poisson's ratio"), parts.poisson), parts.poisson);
+  parts.density = SpecFigureBox(dialog, QStringLiteral("sensitivity.density"), QStringLiteral("kg/m3"), 1, 0,
+                                1000000, 7850);
+  form->addRow(SpecFigureCaption(dialog, QStringLiteral("Density, kg/m3"), parts.density), parts.density);
+  const QString mm = QStringLiteral("mm");
+  const QList<std::array<QString, 3>> rows{
+      {QStringLiteral("held-plane"), QStringLiteral("Fixed Support plane, mm"), mm},
+      {QStringLiteral("held-plane-normal"), QStringLiteral("Fixed Support plane normal"), QString()},
+      {QStringLiteral("load-plane"), QStringLiteral("Load plane, mm"), mm},
+      {QStringLiteral("load-plane-normal"), QStringLiteral("Load plane normal"), QString()},
+      {QStringLiteral("force"), QStringLiteral("Force, N"), QStringLiteral("N")}};
+  const QStringList starts{held, QStringLiteral("1,0,0"), loaded, QStringLiteral("1,0,0"),
+                           QStringLiteral("0,0,-100")};
+  QList<SpecFigureRowJudged> judged;
+  for (qsizetype k = 0; k < rows.size(); ++k) {
+    QLineEdit* row =
+        SpecFigureRow(dialog, QStringLiteral("sensitivity.") + rows[k][0], starts[k], rows[k][2]);
+    form->addRow(SpecFigureCaption(dialog, rows[k][1], row), row);
+    judged.append({row, 3, rows[k][1]});
+  }
+  parts.heldPlane = judged[0].row;
+  parts.heldPlaneNormal = judged[1].row;
+  parts.loadPlane = judged[2].row;
+  parts.loadPlaneNormal = judged[3].row;
+  parts.force = judged[4].row;
+  parts.meshSize = SpecFigureBox(dialog, QStringLiteral("sensitivity.mesh-size"), mm, 3, 0.001, 1000, 4);
+  form->addRow(SpecFigureCaption(dialog, QStringLiteral("Mesh size, mm"), parts.meshSize), parts.meshSize);
   parts.elementOrder =
       SpecPartsCombo(dialog, QStringLiteral("sensitivity.element-order"), {QStringLiteral("1"), QStringLiteral("2")});
   parts.elementOrder->setCurrentIndex(1);
   form->addRow(QStringLiteral("Element order"), parts.elementOrder);
-  parts.filterRadius = SpecPartsSpin(dialog, QStringLiteral("sensitivity.filter-radius"), 3, 0.001, 1000, 8);
-  form->addRow(QStringLiteral("Filter radius, mm"), parts.filterRadius);
-  parts.trialStep = SpecPartsSpin(dialog, QStringLiteral("sensitivity.trial-step"), 4, 0.0001, 100, 0.1);
-  form->addRow(QStringLiteral("Trial step, mm"), parts.trialStep);
+  parts.filterRadius =
+      SpecFigureBox(dialog, QStringLiteral("sensitivity.filter-radius"), mm, 3, 0.001, 1000, 8);
+  form->addRow(SpecFigureCaption(dialog, QStringLiteral("Filter radius, mm"), parts.filterRadius),
+               parts.filterRadius);
+  parts.trialStep = SpecFigureBox(dialog, QStringLiteral("sensitivity.trial-step"), mm, 4, 0.0001, 100, 0.1);
+  form->addRow(SpecFigureCaption(dialog, QStringLiteral("Trial step, mm"), parts.trialStep), parts.trialStep);
   layout->addLayout(form);
+  QLabel* refused = SpecPartsRefusal(dialog, QStringLiteral("sensitivity.refused"));
+  layout->addWidget(refused);
 
   layout->addWidget(DialogNote(
-      dialog, bounds.known ? QStringLiteral("Default planes: X = %1 mm and X = %2 mm. Mass needs a density.")
-                                 .arg(SensitivityFigure(low[0]), SensitivityFigure(bounds.maximum[0]))
+      dialog, bounds.known ? QStringLiteral("Default planes: X = %1 and X = %2. Mass needs a density.")
+                                 .arg(SensitivityPlaneX(low[0]), SensitivityPlaneX(bounds.maximum[0]))
                            : QStringLiteral("Default planes at the origin. Mass needs a density.")));
-  layout->addWidget(Buttons(dialog, QStringLiteral("Solve"), QStringLiteral("sensitivity")));
+  QWidget* buttons = Buttons(dialog, QStringLiteral("Solve"), QStringLiteral("sensitivity"));
+  layout->addWidget(buttons);
+  JudgeSpecFigures(dialog, refused, qobject_cast<QDialogButtonBox*>(buttons), judged);
   return parts;
 }
 
@@ -214,20 +254,21 @@ QJsonObject SensitivitySpecFrom(const SensitivityDialogParts& parts, const QStri
   QJsonObject material{{QStringLiteral("youngsModulusMPa"), parts.youngs->value()},
                        {QStringLiteral("poissonsRatio"), parts.poisson->value()}};
   if (parts.density->value() > 0) material.insert(QStringLiteral("densityKgM3"), parts.density->value());
-  return QJsonObject{
-      {QStringLiteral("name"), parts.name->text().trimmed()},
-      {QStringLiteral("of"), QFileInfo(part).fileName()},
-      {QStringLiteral("objective"), parts.objective->currentText()},
-      {QStringLiteral("material"), material},
-      {QStringLiteral("restraint"),
-       QJsonObject{{QStringLiteral("atMm"), Triple(parts.heldPlane)}, {QStringLiteral("normal"), Triple(parts.heldPlaneNormal)}}},
-      {QStringLiteral("load"), QJsonObject{{QStringLiteral("atMm"), Triple(parts.loadPlane)},
-                                           {QStringLiteral("normal"), Triple(parts.loadPlaneNormal)},
-                                           {QStringLiteral("forceN"), Triple(parts.force)}}},
-      {QStringLiteral("meshSizeMm"), parts.meshSize->value()},
-      {QStringLiteral("elementOrder"), parts.elementOrder->currentText().toInt(nullptr, 10)},
-      {QStringLiteral("filterRadiusMm"), parts.filterRadius->value()},
-      {QStringLiteral("trialStepMm"), parts.trialStep->value()}};
+  return QJsonObject{{QStringLiteral("name"), parts.name->text().trimmed()},
+                     {QStringLiteral("of"), QFileInfo(part).fileName()},
+                     {QStringLiteral("objective"), parts.objective->currentText()},
+                     {QStringLiteral("material"), material},
+                     {QStringLiteral("restraint"),
+                      QJsonObject{{QStringLiteral("atMm"), SensitivityTriple(parts.heldPlane)},
+                                  {QStringLiteral("normal"), SensitivityTriple(parts.heldPlaneNormal)}}},
+                     {QStringLiteral("load"),
+                      QJsonObject{{QStringLiteral("atMm"), SensitivityTriple(parts.loadPlane)},
+                                  {QStringLiteral("normal"), SensitivityTriple(parts.loadPlaneNormal)},
+                                  {QStringLiteral("forceN"), SensitivityTriple(parts.force)}}},
+                     {QStringLiteral("meshSizeMm"), parts.meshSize->value()},
+                     {QStringLiteral("elementOrder"), parts.elementOrder->currentText().toInt(nullptr, 10)},
+                     {QStringLiteral("filterRadiusMm"), parts.filterRadius->value()},
+                     {QStringLiteral("trialStepMm"), parts.trialStep->value()}};
 }
 
 bool AskForSensitivity(QWidget* parent, const QString& part, const SpecPartBounds& bounds, QJsonObject& spec) {

@@ -170,10 +170,16 @@ QCheckBox* SheetCheck(QWidget* page, const QString& word, const QString& text) {
 
 QDoubleSpinBox* SheetSpin(QWidget* page, const QString& word, double low, double high, int decimals, double value,
                           const QString& suffix = QString()) {
-  auto* spin = new QDoubleSpinBox(page);
-  spin->setRange(low, high);
-  spin->setDecimals(decimals);
-  spin->setSuffix(suffix);
+  // A box of millimetres reads a length typed with its unit, and shows the unit preferred.
+  QDoubleSpinBox* spin = nullptr;
+  if (suffix == QLatin1String(" mm")) {
+    spin = FigureBox::WithUnit(QStringLiteral("mm"), low, high, decimals, page);
+  } else {
+    spin = new QDoubleSpinBox(page);
+    spin->setRange(low, high);
+    spin->setDecimals(decimals);
+    spin->setSuffix(suffix);
+  }
   spin->setValue(value);
   HandId(spin, SheetHand(word));
   return spin;

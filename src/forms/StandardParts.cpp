@@ -1,6 +1,7 @@
 #include "forms/StandardParts.h"
 
 #include "common/Explain.h"
+#include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "engine/Engine.h"
@@ -46,11 +47,13 @@ StandardPartChooser::StandardPartChooser(QWidget* parent) : QDialog(parent) {
   sizeBox = new QComboBox(this);
   sizeBox->setObjectName(QStringLiteral("StandardPartSize"));
   HandId(sizeBox, QStringLiteral("standard-part.size"));
-  lengthBox = new QDoubleSpinBox(this);
+  // A length typed with its unit ("2 in") is taken in it; a bare one in the unit shown.
+  auto* length = new FigureBox(QStringLiteral("mm"), this);
+  lengthBox = length;
   lengthBox->setObjectName(QStringLiteral("StandardPartLength"));
   HandId(lengthBox, QStringLiteral("standard-part.length"));
-  lengthBox->setDecimals(1);
   lengthBox->setRange(0, 1000);
+  length->SetPlaces(1);
   lengthBox->setSpecialValueText(QStringLiteral("not set"));
   lengthBox->setValue(0);
   nameBox = new QLineEdit(this);
@@ -63,7 +66,7 @@ StandardPartChooser::StandardPartChooser(QWidget* parent) : QDialog(parent) {
   designationLabel->setStyleSheet(SheetRows::Ink(SheetRows::kWhite));
   form->addRow(QStringLiteral("Family"), familyBox);
   form->addRow(QStringLiteral("Size"), sizeBox);
-  form->addRow(QStringLiteral("Length, mm"), lengthBox);
+  form->addRow(FigureBox::Caption(QStringLiteral("Length, mm")), lengthBox);
   form->addRow(QStringLiteral("Designation"), designationLabel);
   form->addRow(QStringLiteral("Name"), nameBox);
   layout->addLayout(form);
@@ -386,7 +389,7 @@ void StandardPartChooser::DrawFigures() {
                         : RecordFields::kNone,
         SheetRows::kPlain);
     Row(QStringLiteral("volume"),
-        figures.hasVolume ? FigureAt(figures.volumeMm3, QStringLiteral("mm3"), 6, Figures::Zeros::Trim)
+        figures.hasVolume ? FigureOfRecord(figures.volumeMm3, QStringLiteral("mm3"), 6, Figures::Zeros::Trim)
                           : RecordFields::kNone,
         SheetRows::kPlain);
     Heading(QStringLiteral("Limits"));

@@ -5,6 +5,7 @@
 #include "common/HandId.h"
 #include "common/Style.h"
 #include "forms/FormParts.h"
+#include "forms/TypedValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -103,17 +104,20 @@ QString SurfaceCurveSaid(const SurfaceCurveWanted& curve, bool loft) {
 bool ParseSurfacePoints(const QString& text, QList<QList<double>>& points, QString& reason) {
   points.clear();
   const QStringList pieces = text.split(QLatin1Char(';'), Qt::SkipEmptyParts);
-  const QLocale c = QLocale::c();
   QList<QList<double>> read;
   for (int i = 0; i < pieces.size(); ++i) {
     const QStringList fields = pieces[i].split(QLatin1Char(','), Qt::KeepEmptyParts);
     bool good = fields.size() == 3;
     QList<double> point;
+    QString refused;
     for (int f = 0; good && f < 3; ++f) {
-      const double value = c.toDouble(fields[f].trimmed(), &good);
-      // A point off the finite numbers cannot be written as JSON.
-      if (good && !std::isfinite(value)) good = false;
+      double value = 0;
+      good = MillimetreFigureFrom(fields[f], value, refused);
       point.append(value);
+    }
+    if (!refused.isEmpty()) {
+      reason = QString("point %1: %2").arg(QString::number(i + 1), refused);
+      return false;
     }
     if (!good) {
       reason = QString("point %1, \"%2\", is not three numbers x,y,z").arg(QString::number(i + 1), pieces[i].trimmed());

@@ -13,6 +13,17 @@ bool FigureFrom(const QString& text, const QString& fieldUnit, double& value, QS
   return Figures::ReadTyped(text, fieldUnit, Figures::Now().system, value, why);
 }
 
+bool MillimetreFigureFrom(const QString& text, double& value, QString& why) {
+  why.clear();
+  const QString trimmed = text.trimmed();
+  QString refused;
+  if (Figures::ReadTyped(trimmed, QStringLiteral("mm"), Figures::System::Millimetres, value, refused))
+    return true;
+  Figures::TypedFigure typed;
+  if (Figures::SplitTyped(trimmed, typed) && !typed.unit.isEmpty()) why = refused;
+  return false;
+}
+
 bool NumbersFrom(const QString& text, int count, QList<double>& numbers, QString& why,
                  const QStringList& units) {
   numbers.clear();

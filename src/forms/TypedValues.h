@@ -15,6 +15,12 @@
 // number), read by the one reader of typed figures.
 bool FigureFrom(const QString& text, const QString& fieldUnit, double& value, QString& why);
 
+// One figure of a row whose caption keeps millimetres whatever the unit system (a point
+// of an outline, a point of a curve): a bare number is in millimetres, a length typed
+// with its unit is converted. False for a text that is no finite number, with why empty,
+// and for a unit of another kind, with the reader's sentence in why.
+bool MillimetreFigureFrom(const QString& text, double& value, QString& why);
+
 // Numbers separated by commas, the k-th in units[k] (or units[0]); count < 1 takes
 // any count. On a refusal numbers keeps what was read before it.
 bool NumbersFrom(const QString& text, int count, QList<double>& numbers, QString& why,

@@ -975,6 +975,6 @@ bool FollowMovedReference(const QString& reason, QJsonObject& spec) {
 
 QString ThreeMmOrNotGiven(const QJsonArray& values) {
   if (values.size() <= 2) return QStringLiteral("not given");
-  return FigureJoined3(values.at(0).toDouble(), values.at(1).toDouble(), values.at(2).toDouble(), QStringLiteral(", "),
-                       QStringLiteral("mm"), 3, Figures::Zeros::Keep);
+  return FigureOfRecordJoined3(values.at(0).toDouble(), values.at(1).toDouble(), values.at(2).toDouble(),
+                               QStringLiteral(", "), QStringLiteral("mm"), 3, Figures::Zeros::Keep);
 }

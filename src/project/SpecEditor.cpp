@@ -503,7 +503,7 @@ void SpecEditor::NoteEngineColumn() {
   QString where;
   QString saidInk = grey;
   QString whereWhy;
-  const QString volume = FigureAt(previewVolumeMm3, QStringLiteral("mm3"), 6, Figures::Zeros::Trim);
+  const QString volume = FigureOfRecord(previewVolumeMm3, QStringLiteral("mm3"), 6, Figures::Zeros::Trim);
   const QString preview = hasPreview ? QStringLiteral("preview  unchanged  %1").arg(volume) : QString();
   const QString settle = QString::number(settleTimer->interval());
   if (path.isEmpty()) {

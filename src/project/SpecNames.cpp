@@ -82,7 +82,7 @@ QString Solids(int count) {
 }
 
 QString Volume(double mm3) {
-  return FigureAt(mm3, QStringLiteral("mm3"), 6, Figures::Zeros::Trim);
+  return FigureOfRecord(mm3, QStringLiteral("mm3"), 6, Figures::Zeros::Trim);
 }
 
 QString Millimetres(const std::array<double, 3>& xyz, bool present) {

@@ -122,7 +122,7 @@ void CadSectionPage::DrawLoops(const CadSectionRecord& r) {
         r.loops[i].closed ? kInkValue : kInkDim);
   }
   ReasonedRow(QStringLiteral("CadSectionDeflection"), QStringLiteral("drawn to"),
-              FigureAt(r.outlineDeflectionMm, QStringLiteral("mm"), 6, kTrim),
+              FigureOfRecord(r.outlineDeflectionMm, QStringLiteral("mm"), 6, kTrim),
               QStringLiteral(
                   "how far the drawn outline is allowed to sit from the true curve. An SVG has no B-spline, "
                   "so the picture is the wires discretised at this; the figures above were read before "
@@ -152,7 +152,7 @@ void CadSectionPage::DrawSolid(const CadSectionRecord& r) {
       r.closed ? kInkValue : kInkDim);
   ReasonedRow(
       QStringLiteral("CadSectionVolume"), QStringLiteral("volume"),
-      r.hasVolume ? FigureAt(r.volumeMm3, QStringLiteral("mm3"), 6, kTrim) : kNone,
+      r.hasVolume ? FigureOfRecord(r.volumeMm3, QStringLiteral("mm3"), 6, kTrim) : kNone,
       r.hasVolume
           ? QStringLiteral("what the kernel measured of the whole solid the cut was taken from, not of "
                            "the cut")
@@ -163,7 +163,7 @@ void CadSectionPage::DrawSolid(const CadSectionRecord& r) {
   // every member the reader counts as drawn has its row.
   ReasonedRow(
       QStringLiteral("CadSectionSolidArea"), QStringLiteral("surface area"),
-      FigureAt(r.measuredAreaMm2, QStringLiteral("mm2"), 6, kTrim),
+      FigureOfRecord(r.measuredAreaMm2, QStringLiteral("mm2"), 6, kTrim),
       QStringLiteral("read back off the exported STEP by the kernel, the same run that took the volume"),
       kInkValue);
   ReasonedRow(

@@ -22,7 +22,7 @@ QString RouteMm(bool has, double value) {
 
 QString RouteMm3(bool has, double value) {
   if (!has) return RecordFields::kNone;
-  return FigureAt(value, QStringLiteral("mm3"), 6, Figures::Zeros::Trim);
+  return FigureOfRecord(value, QStringLiteral("mm3"), 6, Figures::Zeros::Trim);
 }
 
 QString RouteVec(const std::array<double, 3>& at, bool has) {
@@ -218,7 +218,7 @@ void RouteSheet::DrawPaths(const CadRouteRecord& record) {
                        "substitute for it"),
         kInkValue);
     ReasonedRow(QStringLiteral("RouteArea_%1").arg(path.name), QStringLiteral("swept surface area"),
-                path.hasArea ? FigureAt(path.areaMm2, QStringLiteral("mm2"), 6, Figures::Zeros::Trim)
+                path.hasArea ? FigureOfRecord(path.areaMm2, QStringLiteral("mm2"), 6, Figures::Zeros::Trim)
                              : RecordFields::kNone,
                 QStringLiteral("the outer surface of the swept solid, read off the same pipe shell"),
                 kInkDim);

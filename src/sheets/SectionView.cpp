@@ -36,7 +36,7 @@ constexpr int kLineHeight = 18;
 constexpr int kDrawTop = 52;
 
 QString Millimetres(double value, const char* unit) {
-  return FigureAt(value, QString::fromLatin1(unit), 2, Figures::Zeros::Keep);
+  return FigureOfRecord(value, QString::fromLatin1(unit), 2, Figures::Zeros::Keep);
 }
 
 QString Plural(qsizetype n) {
@@ -131,8 +131,8 @@ bool SectionView::Show(const QJsonObject& record, const QString& folder, QString
   }
   QString pointText;
   if (at.size() == 3) {
-    pointText = FigureJoined3(at[0].toDouble(), at[1].toDouble(), at[2].toDouble(), QStringLiteral(", "),
-                              QStringLiteral("mm"), 2, keep);
+    pointText = FigureOfRecordJoined3(at[0].toDouble(), at[1].toDouble(), at[2].toDouble(),
+                                      QStringLiteral(", "), QStringLiteral("mm"), 2, keep);
   }
   title_ = QStringLiteral("%1  -  %2 cut through %3, normal %4")
                .arg(record.value(QLatin1String("name")).toString(),
@@ -149,13 +149,13 @@ bool SectionView::Show(const QJsonObject& record, const QString& folder, QString
   parts << QStringLiteral("%1 loop%2").arg(QString::number(loopCount), Plural(loopCount));
   if (extents.size() == 2) {
     parts << QStringLiteral("%1 across")
-                 .arg(FigureJoined2(extents[0].toDouble(), extents[1].toDouble(), QStringLiteral(" by "),
-                                    QStringLiteral("mm"), 2, keep));
+                 .arg(FigureOfRecordJoined2(extents[0].toDouble(), extents[1].toDouble(),
+                                            QStringLiteral(" by "), QStringLiteral("mm"), 2, keep));
   }
   if (reach.size() == 2) {
     parts << QStringLiteral("the solid reaches %1 along the normal")
-                 .arg(FigureJoined2(reach[0].toDouble(), reach[1].toDouble(), QStringLiteral(" to "),
-                                    QStringLiteral("mm"), 2, keep));
+                 .arg(FigureOfRecordJoined2(reach[0].toDouble(), reach[1].toDouble(), QStringLiteral(" to "),
+                                            QStringLiteral("mm"), 2, keep));
   }
   if (record.value(QLatin1String("onTheBoundary")).toBool()) {
     parts << QStringLiteral("the plane lies on the solid's own boundary, so this is the outline of a face");

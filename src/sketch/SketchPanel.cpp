@@ -160,12 +160,11 @@ QWidget* InABox(QWidget* button) {
   return box;
 }
 
-QDoubleSpinBox* NumberField(double low, double high, double value, const QString& suffix) {
-  auto* field = new QDoubleSpinBox;
-  field->setDecimals(3);
-  field->setRange(low, high);
+// An angle box: degrees after the number, and an angle typed in radians ("0.5 rad")
+// taken in them.
+FigureBox* AngleField(double low, double high, double value) {
+  FigureBox* field = FigureBox::WithUnit(QStringLiteral("deg"), low, high, 3);
   field->setValue(value);
-  field->setSuffix(suffix);
   return field;
 }
 
@@ -526,7 +525,7 @@ void SketchPanel::Build() {
   value_ = LengthField(0.001, 100000, 40);
   value_->setObjectName(QStringLiteral("SketchValue"));
   HandId(value_, QStringLiteral("sketch-panel.value"));
-  angleValue_ = NumberField(-360, 360, 30, QStringLiteral(" deg"));
+  angleValue_ = AngleField(-360, 360, 30);
   angleValue_->setObjectName(QStringLiteral("SketchAngleValue"));
   // Not "sketch-panel.angle": the Angle constraint button holds that id.
   HandId(angleValue_, QStringLiteral("sketch-panel.angle-value"));

@@ -331,8 +331,8 @@ void MainWindow::TookAssembly(const EngineReply& reply, const QFileInfo& spec, i
                   QStringLiteral("%1 parts, %2 joints, %3")
                       .arg(QString::number(record.value(QLatin1String("parts")).toArray().size()),
                            QString::number(record.value(QLatin1String("joints")).toArray().size()),
-                           FigureAt(measuredNow.value(QLatin1String("volumeMm3")).toDouble(), QStringLiteral("mm3"), 2,
-                                    Figures::Zeros::Keep)),
+                           FigureOfRecord(measuredNow.value(QLatin1String("volumeMm3")).toDouble(),
+                                          QStringLiteral("mm3"), 2, Figures::Zeros::Keep)),
                   QStringLiteral("the record %1 wrote, signed %2")
                       .arg(QStringLiteral("cad assemble"), RecordFields::Text(record, "engine")));
   }
@@ -358,15 +358,15 @@ void MainWindow::TookAssembly(const EngineReply& reply, const QFileInfo& spec, i
     AssemblyRow(tree, QStringLiteral("joints"), QString::number(joints.size()));
     AssemblyRow(tree, QStringLiteral("solids"), QString::number(measured.value(QLatin1String("solids")).toInt()));
     AssemblyRow(tree, QStringLiteral("volume"),
-                FigureAt(measured.value(QLatin1String("volumeMm3")).toDouble(), QStringLiteral("mm3"), 2,
-                         Figures::Zeros::Keep));
+                FigureOfRecord(measured.value(QLatin1String("volumeMm3")).toDouble(), QStringLiteral("mm3"),
+                               2, Figures::Zeros::Keep));
     AssemblyRow(tree, QStringLiteral("area"),
-                FigureAt(measured.value(QLatin1String("areaMm2")).toDouble(), QStringLiteral("mm2"), 2,
-                         Figures::Zeros::Keep));
+                FigureOfRecord(measured.value(QLatin1String("areaMm2")).toDouble(), QStringLiteral("mm2"), 2,
+                               Figures::Zeros::Keep));
     if (record.contains(QLatin1String("interferenceTolMm3"))) {
       AssemblyRow(tree, QStringLiteral("overlap allowed"),
-                  FigureAt(record.value(QLatin1String("interferenceTolMm3")).toDouble(), QStringLiteral("mm3"), 6,
-                           Figures::Zeros::Trim));
+                  FigureOfRecord(record.value(QLatin1String("interferenceTolMm3")).toDouble(),
+                                 QStringLiteral("mm3"), 6, Figures::Zeros::Trim));
       const QJsonArray pairs = record.value(QLatin1String("interference")).toArray();
       if (pairs.isEmpty())
         AssemblyRow(tree, QStringLiteral("overlap"),
@@ -376,8 +376,8 @@ void MainWindow::TookAssembly(const EngineReply& reply, const QFileInfo& spec, i
         AssemblyRowIn(tree, QStringLiteral("overlap"),
                       QStringLiteral("%1 and %2 share %3")
                           .arg(RecordFields::Text(pair, "a"), RecordFields::Text(pair, "b"),
-                               FigureAt(pair.value(QLatin1String("overlapMm3")).toDouble(), QStringLiteral("mm3"), 6,
-                                        Figures::Zeros::Trim)),
+                               FigureOfRecord(pair.value(QLatin1String("overlapMm3")).toDouble(),
+                                              QStringLiteral("mm3"), 6, Figures::Zeros::Trim)),
                       DetailInk::Muted());
       }
     } else {

@@ -160,7 +160,7 @@ class CamWorkspaceOperationsTest : public QObject {
     for (int i = 0; i < tree->topLevelItemCount(); ++i) {
       QTreeWidgetItem* item = tree->topLevelItem(i);
       const bool enabled = item->flags() & Qt::ItemIsEnabled;
-      QCOMPARE(item->text(1), enabled ? QString("Ready") : QString());
+      QCOMPARE(item->text(1), enabled ? QString("Runs") : QString());
       // What can be made opens the list; the greyed rest follows it.
       QCOMPARE(enabled, i < 4);
       if (enabled) {

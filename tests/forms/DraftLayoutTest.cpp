@@ -74,6 +74,10 @@ class DraftLayoutTest : public QObject {
     QTest::newRow("one field") << "1;2" << false << 0 << "point 1, \"1\", is not two numbers x,y";
     QTest::newRow("later bad") << "0,0; x" << false << 0 << "point 2, \"x\", is not two numbers x,y";
     QTest::newRow("not finite") << "inf,0" << false << 0 << "point 1, \"inf,0\", is not two numbers x,y";
+    QTest::newRow("lengths with their units") << "0,0; 1 in, 2 cm" << true << 2 << "";
+    QTest::newRow("an angle refused")
+        << "0,0; 1, 90 deg" << false << 0
+        << "point 2: \"90 deg\" is an angle, and this box takes a length (mm, cm, m, in, ft)";
   }
   void Points() {
     QFETCH(QString, text);

@@ -1,14 +1,17 @@
 #include "FormsTestKit.h"
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "forms/PartActions.h"
 
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 
@@ -178,6 +181,72 @@ class PartActionsTest : public QObject {
 
   // The frame: title, verb word, the default name made from the spec's name, and no
   // hand id on the dialog itself.
+  // The rows of figures read a unit typed with a figure into the millimetres the engine
+  // takes; one of another kind is refused under the form and Cut or Repeat is greyed.
+  void TypedUnits_data() {
+    QTest::addColumn<bool>("section");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("hand");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("args");  // empty: refused
+    QTest::addColumn<QString>("said");
+    const int mm = int(Figures::System::Millimetres);
+    QTest::newRow("a point in inches")
+        << true << mm << "point-on-it"
+        << "1 in, 0, 5 mm" << QStringList{"--at", "25.4,0,5", "--normal", "0,0,1"} << "";
+    QTest::newRow("a point refuses a force")
+        << true << mm << "point-on-it"
+        << "5 N, 0, 0" << QStringList{}
+        << "Point on it, mm  \"5 N\" is a force, and this box takes a length (mm, cm, m, in, ft)";
+    QTest::newRow("a direction refuses a length")
+        << true << mm << "direction-it-faces"
+        << "0, 0, 1 mm" << QStringList{}
+        << "Direction it faces  \"1 mm\" is in mm, and this box takes a plain number";
+    QTest::newRow("a step in inches")
+        << false << mm << "step"
+        << "2 in, 0, 0" << QStringList{"--count", "4", "--step", "50.8,0,0"} << "";
+    QTest::newRow("a step bare in inches")
+        << false << int(Figures::System::Inches) << "step"
+        << "1, 0, 0" << QStringList{"--count", "4", "--step", "25.4,0,0"} << "";
+    QTest::newRow("a step left as shown in inches")
+        << false << int(Figures::System::Inches) << "step"
+        << "keep" << QStringList{"--count", "4", "--step", "20,0,0"} << "";
+    QTest::newRow("a step refuses an angle")
+        << false << mm << "step"
+        << "20, 90 deg" << QStringList{}
+        << "Step, mm  \"90 deg\" is an angle, and this box takes a length (mm, cm, m, in, ft)";
+  }
+  void TypedUnits() {
+    QFETCH(bool, section);
+    QFETCH(int, system);
+    QFETCH(QString, hand);
+    QFETCH(QString, typed);
+    QFETCH(QStringList, args);
+    QFETCH(QString, said);
+    const Figures::System was = Figures::Now().system;
+    Figures::Now().system = Figures::System(system);
+    const auto putBack = qScopeGuard([was] { Figures::Now().system = was; });
+    const QString prefix = section ? "section" : "pattern";
+    QString shown;
+    bool greyed = false;
+    WhenModal([&, prefix](QDialog* dialog) {
+      if (section) Hand<QRadioButton>(dialog, "section.point-and-direction")->click();
+      if (typed != "keep") Hand<QLineEdit>(dialog, prefix + "." + hand)->setText(typed);
+      auto* refused = Hand<QLabel>(dialog, prefix + ".refused");
+      shown = refused && refused->isVisibleTo(dialog) ? refused->text() : QString();
+      auto* ok = Hand<QPushButton>(dialog, prefix + ".ok");
+      greyed = !ok->isEnabled();
+      Hand<QPushButton>(dialog, prefix + (greyed ? ".cancel" : ".ok"))->click();
+    });
+    QList<QString> out;
+    const bool asked = section ? AskForSectionPlane(nullptr, "/p/bracket.json", out)
+                               : AskForPatternRule(nullptr, "/p/bracket.json", out);
+    QCOMPARE(shown, said);
+    QCOMPARE(greyed, !said.isEmpty());
+    QCOMPARE(asked, !args.isEmpty());
+    if (asked) QCOMPARE(out.mid(0, out.indexOf("--name")), args);
+  }
+
   void DialogFrames_data() {
     QTest::addColumn<bool>("section");
     QTest::addColumn<QString>("spec");

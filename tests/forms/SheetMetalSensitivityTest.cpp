@@ -1,6 +1,7 @@
 #include "FormsTestKit.h"
 #include "KeskTest.h"
 
+#include "common/Figures.h"
 #include "forms/SpecActions.h"
 #include "forms/SpecActionsKit.h"
 
@@ -8,6 +9,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
+#include <QFormLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
@@ -15,6 +17,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -45,12 +48,40 @@ SpecPartBounds SpecPartsBounds(std::array<double, 3> low, std::array<double, 3> 
   return bounds;
 }
 
+// The controls of a Sensitivity dialog, found again by their hand ids.
+SensitivityDialogParts SensitivityParts(QDialog* dialog) {
+  SensitivityDialogParts parts;
+  parts.dialog = dialog;
+  parts.name = Hand<QLineEdit>(dialog, "sensitivity.name");
+  parts.objective = Hand<QComboBox>(dialog, "sensitivity.objective");
+  parts.youngs = Hand<QDoubleSpinBox>(dialog, "sensitivity.youngs");
+  parts.poisson = Hand<QDoubleSpinBox>(dialog, "sensitivity.poisson");
+  parts.density = Hand<QDoubleSpinBox>(dialog, "sensitivity.density");
+  parts.heldPlane = Hand<QLineEdit>(dialog, "sensitivity.held-plane");
+  parts.heldPlaneNormal = Hand<QLineEdit>(dialog, "sensitivity.held-plane-normal");
+  parts.loadPlane = Hand<QLineEdit>(dialog, "sensitivity.load-plane");
+  parts.loadPlaneNormal = Hand<QLineEdit>(dialog, "sensitivity.load-plane-normal");
+  parts.force = Hand<QLineEdit>(dialog, "sensitivity.force");
+  parts.meshSize = Hand<QDoubleSpinBox>(dialog, "sensitivity.mesh-size");
+  parts.elementOrder = Hand<QComboBox>(dialog, "sensitivity.element-order");
+  parts.filterRadius = Hand<QDoubleSpinBox>(dialog, "sensitivity.filter-radius");
+  parts.trialStep = Hand<QDoubleSpinBox>(dialog, "sensitivity.trial-step");
+  return parts;
+}
+
 // The last DialogNote of the dialog: the Sensitivity dialog's note under its form.
 QString SpecPartsLowerNote(QDialog* dialog) {
   QString note;
   for (QLabel* label : dialog->findChildren<QLabel*>())
     if (label->styleSheet() == QLatin1String("color: #c8c8c8;")) note = label->text();
   return note;
+}
+
+// The member of a spec at a path ("load/forceN"), as compact JSON in brackets.
+QString SpecPartsMember(const QJsonObject& spec, const QString& path) {
+  QJsonValue value = spec;
+  for (const QString& key : path.split('/')) value = value.toObject().value(key);
+  return QString::fromUtf8(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact));
 }
 
 }  // namespace
@@ -228,6 +259,232 @@ class SheetMetalSensitivityTest : public QObject {
     QCOMPARE(spec.value("of").toString(), QString("bracket.json"));
     QCOMPARE(spec.size(), 10);
     for (QDoubleSpinBox* spin : parts.dialog->findChildren<QDoubleSpinBox*>()) QCOMPARE(spin->suffix(), QString());
+  }
+
+  // Every box and row of the two dialogs reads a figure typed with its unit: one of its
+  // kind converted, a bare number in the unit the caption shows, one of another kind
+  // refused with the sentence under the form, the figure as it was, and Fold or Solve
+  // greyed while a row holds it.
+  void TypedUnits_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("hand");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("said");
+    const int mm = int(Figures::System::Millimetres);
+    const int in = int(Figures::System::Inches);
+    const QString length = "this box takes a length (mm, cm, m, in, ft)";
+    const QString angle = "this box takes an angle (\u00B0, rad)";
+    QTest::newRow("legs in inches") << "sheetmetal" << mm << "legs"
+                                    << "2 in, 40,, 30"
+                                    << "legsMm"
+                                    << "[[50.8,40,30]]"
+                                    << "";
+    QTest::newRow("legs refuse an angle") << "sheetmetal" << mm << "legs"
+                                          << "30, 90 deg"
+                                          << "legsMm"
+                                          << "[[30,0]]"
+                                          << "Legs, mm  \"90 deg\" is an angle, and " + length;
+    QTest::newRow("legs refuse a force") << "sheetmetal" << mm << "legs"
+                                         << "5 N"
+                                         << "legsMm"
+                                         << "[[0]]"
+                                         << "Legs, mm  \"5 N\" is a force, and " + length;
+    QTest::newRow("angles in degrees")
+        << "sheetmetal" << mm << "bend-angles"
+        << "45 deg, 90\u00B0"
+        << "bends"
+        << R"([[{"angleDeg":45,"direction":"up"},{"angleDeg":90,"direction":"up"}]])"
+        << "";
+    QTest::newRow("angles refuse a length") << "sheetmetal" << mm << "bend-angles"
+                                            << "2 in"
+                                            << "bends"
+                                            << R"([[{"angleDeg":0,"direction":"up"}]])"
+                                            << "Bend angles, deg  \"2 in\" is a length, and " + angle;
+    QTest::newRow("angles refuse a force")
+        << "sheetmetal" << mm << "bend-angles"
+        << "90, 5 N"
+        << "bends"
+        << R"([[{"angleDeg":90,"direction":"up"},{"angleDeg":0,"direction":"up"}]])"
+        << "Bend angles, deg  \"5 N\" is a force, and " + angle;
+    QTest::newRow("thickness in inches") << "sheetmetal" << mm << "thickness"
+                                         << "0.25 in"
+                                         << "thicknessMm"
+                                         << "[6.35]"
+                                         << "";
+    QTest::newRow("thickness refuses an angle") << "sheetmetal" << mm << "thickness"
+                                                << "90 deg"
+                                                << "thicknessMm"
+                                                << "[2]"
+                                                << "Thickness, mm  \"90 deg\" is an angle, and " + length;
+    QTest::newRow("width refuses a force") << "sheetmetal" << mm << "width"
+                                           << "5 N"
+                                           << "widthMm"
+                                           << "[40]"
+                                           << "Width, mm  \"5 N\" is a force, and " + length;
+    QTest::newRow("bend radius in centimetres") << "sheetmetal" << mm << "bend-radius"
+                                                << "0.5 cm"
+                                                << "bendRadiusMm"
+                                                << "[5]"
+                                                << "";
+    QTest::newRow("legs bare in inches") << "sheetmetal" << in << "legs"
+                                         << "1, 2 in, 50 mm"
+                                         << "legsMm"
+                                         << "[[25.4,50.8,50]]"
+                                         << "";
+    QTest::newRow("thickness bare in inches") << "sheetmetal" << in << "thickness"
+                                              << "0.5"
+                                              << "thicknessMm"
+                                              << "[12.7]"
+                                              << "";
+    QTest::newRow("legs refuse an angle in inches") << "sheetmetal" << in << "legs"
+                                                    << "90 deg"
+                                                    << "legsMm"
+                                                    << "[[0]]"
+                                                    << "Legs, in  \"90 deg\" is an angle, and " + length;
+    QTest::newRow("modulus in gigapascals") << "sensitivity" << mm << "youngs"
+                                            << "200 GPa"
+                                            << "material/youngsModulusMPa"
+                                            << "[200000]"
+                                            << "";
+    QTest::newRow("modulus refuses a length")
+        << "sensitivity" << mm << "youngs"
+        << "2 in"
+        << "material/youngsModulusMPa"
+        << "[210000]"
+        << "Young's modulus, MPa  \"2 in\" is a length, and this box takes a "
+           "stress or pressure (MPa, kPa, Pa, GPa, psi, ksi, bar)";
+    QTest::newRow("ratio refuses a unit")
+        << "sensitivity" << mm << "poisson"
+        << "0.25 N"
+        << "material/poissonsRatio"
+        << "[0.3]"
+        << "Poisson's ratio  \"0.25 N\" is in N, and this box takes a plain number";
+    QTest::newRow("density in grams") << "sensitivity" << mm << "density"
+                                      << "7.85 g/cm3"
+                                      << "material/densityKgM3"
+                                      << "[7850]"
+                                      << "";
+    QTest::newRow("held plane in inches") << "sensitivity" << mm << "held-plane"
+                                          << "1 in, 0"
+                                          << "restraint/atMm"
+                                          << "[[25.4,0,0]]"
+                                          << "";
+    QTest::newRow("held plane refuses a force")
+        << "sensitivity" << mm << "held-plane"
+        << "5 N,0,0"
+        << "restraint/atMm"
+        << "[[0,0,0]]"
+        << "Fixed Support plane, mm  \"5 N\" is a force, and " + length;
+    QTest::newRow("normal refuses a unit")
+        << "sensitivity" << mm << "load-plane-normal"
+        << "1 mm,0,0"
+        << "load/normal"
+        << "[[0,0,0]]"
+        << "Load plane normal  \"1 mm\" is in mm, and this box takes a plain number";
+    QTest::newRow("force in kilonewtons") << "sensitivity" << mm << "force"
+                                          << "0,0,-2 kN"
+                                          << "load/forceN"
+                                          << "[[0,0,-2000]]"
+                                          << "";
+    QTest::newRow("force refuses an angle")
+        << "sensitivity" << mm << "force"
+        << "90 deg"
+        << "load/forceN"
+        << "[[0,0,0]]"
+        << "Force, N  \"90 deg\" is an angle, and this box takes a force (N, kN, lbf)";
+    QTest::newRow("mesh size in inches") << "sensitivity" << mm << "mesh-size"
+                                         << "0.25 in"
+                                         << "meshSizeMm"
+                                         << "[6.35]"
+                                         << "";
+    QTest::newRow("trial step refuses a force") << "sensitivity" << mm << "trial-step"
+                                                << "5 N"
+                                                << "trialStepMm"
+                                                << "[0.1]"
+                                                << "Trial step, mm  \"5 N\" is a force, and " + length;
+  }
+  void TypedUnits() {
+    QFETCH(QString, kind);
+    QFETCH(int, system);
+    QFETCH(QString, hand);
+    QFETCH(QString, typed);
+    QFETCH(QString, member);
+    QFETCH(QString, read);
+    QFETCH(QString, said);
+    const Figures::System was = Figures::Now().system;
+    Figures::Now().system = Figures::System(system);
+    const auto putBack = qScopeGuard([was] { Figures::Now().system = was; });
+    const QString prefix = kind == "sheetmetal" ? "sheet-metal" : "sensitivity";
+    const QString part = "/p/bracket.json";
+    std::unique_ptr<QDialog> dialog(SpecDialogForShot(nullptr, kind, part, SpecPartBounds()));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog.get()));
+    auto* box = Hand<QDoubleSpinBox>(dialog.get(), prefix + "." + hand);
+    auto* row = Hand<QLineEdit>(dialog.get(), prefix + "." + hand);
+    if (box) {
+      box->setFocus();
+      box->selectAll();
+      QTest::keyClicks(box, typed);
+      QTest::keyClick(box, Qt::Key_Return);
+    } else {
+      QVERIFY(row);
+      row->setText(typed);
+    }
+    const QJsonObject spec = kind == "sheetmetal"
+                                 ? SheetMetalSpecFrom(SheetMetalDialogParts{
+                                       dialog.get(), Hand<QLineEdit>(dialog.get(), "sheet-metal.name"),
+                                       Hand<QDoubleSpinBox>(dialog.get(), "sheet-metal.thickness"),
+                                       Hand<QDoubleSpinBox>(dialog.get(), "sheet-metal.width"),
+                                       Hand<QDoubleSpinBox>(dialog.get(), "sheet-metal.bend-radius"),
+                                       Hand<QCheckBox>(dialog.get(), "sheet-metal.name-the-k-factor"),
+                                       Hand<QDoubleSpinBox>(dialog.get(), "sheet-metal.k-factor"),
+                                       Hand<QLineEdit>(dialog.get(), "sheet-metal.legs"),
+                                       Hand<QLineEdit>(dialog.get(), "sheet-metal.bend-angles"),
+                                       Hand<QComboBox>(dialog.get(), "sheet-metal.bend-direction")})
+                                 : SensitivitySpecFrom(SensitivityParts(dialog.get()), part);
+    QCOMPARE(SpecPartsMember(spec, member), read);
+    // Return on a refused figure leaves the dialog up, for the person to mend it.
+    QCOMPARE(dialog->isVisible(), !box || !said.isEmpty());
+    auto* refused = Hand<QLabel>(dialog.get(), prefix + ".refused");
+    QVERIFY2(refused, "no sentence under the form");
+    QCOMPARE(refused->isVisibleTo(dialog.get()) ? refused->text() : QString(), said);
+    QCOMPARE(Hand<QPushButton>(dialog.get(), prefix + ".ok")->isEnabled(), box || said.isEmpty());
+  }
+
+  // In inches the captions and the starting figures read in inches, and a start left
+  // alone reaches the spec as the millimetres it stands for.
+  void InchesStartReadsBackExact() {
+    const Figures::System was = Figures::Now().system;
+    Figures::Now().system = Figures::System::Inches;
+    const auto putBack = qScopeGuard([was] { Figures::Now().system = was; });
+    const SheetMetalDialogParts metal = BuildSheetMetalDialog(nullptr);
+    const std::unique_ptr<QDialog> metalOwner(metal.dialog);
+    QCOMPARE(metal.legs->text(), QString("1.181, 1.575, 1.181"));
+    QCOMPARE(metal.bendAngles->text(), QString("90, 90"));
+    QCOMPARE(metal.thickness->text(), QString("0.07874"));
+    QStringList captions;
+    auto* form = metal.dialog->findChild<QFormLayout*>();
+    for (int at = 0; at < form->rowCount(); ++at)
+      if (auto* label = qobject_cast<QLabel*>(form->itemAt(at, QFormLayout::LabelRole)->widget()))
+        captions << label->text();
+    QCOMPARE(captions.join(" | "), QString("Name | Thickness, in | Width, in | Bend radius, in | Legs, in | "
+                                           "Bend angles, deg | Bend direction"));
+    QCOMPARE(Compact(SheetMetalSpecFrom(metal)), Compact(Json(kSpecPartsSheetMetal)));
+
+    const SensitivityDialogParts parts =
+        BuildSensitivityDialog(nullptr, "/p/bracket.json", SpecPartsBounds({-10, -5, 0}, {90, 5, 20}));
+    const std::unique_ptr<QDialog> owner(parts.dialog);
+    QCOMPARE(parts.heldPlane->text(), QString("-0.3937, -0.1969, 0"));
+    QCOMPARE(parts.force->text(), QString("0, 0, -22.48"));
+    QCOMPARE(SpecPartsLowerNote(parts.dialog),
+             QString("Default planes: X = -0.3937 in and X = 3.543 in. Mass needs a density."));
+    const QJsonObject spec = SensitivitySpecFrom(parts, "/p/bracket.json");
+    QCOMPARE(SpecPartsMember(spec, "restraint/atMm"), QString("[[-10,-5,0]]"));
+    QCOMPARE(SpecPartsMember(spec, "load/forceN"), QString("[[0,0,-100]]"));
+    QCOMPARE(SpecPartsMember(spec, "material/densityKgM3"), QString("[7850]"));
   }
 
   // Run modally: accepted, the spec is replaced; cancelled, the caller's is left.

@@ -68,6 +68,9 @@ class SurfaceFormTest : public QObject {
     QTest::newRow("four fields") << "0,0,0; 1,2,3,4 " << 0 << "point 2, \"1,2,3,4\", is not three numbers x,y,z";
     QTest::newRow("empty middle") << "1,,3" << 0 << "point 1, \"1,,3\", is not three numbers x,y,z";
     QTest::newRow("comma decimal") << "1,5;2" << 0 << "point 1, \"1,5\", is not three numbers x,y,z";
+    QTest::newRow("lengths with their units") << "0,0,0; 1 in, 0, 2 cm" << 2 << "";
+    QTest::newRow("a force refused")
+        << "1, 2, 5 N" << 0 << "point 1: \"5 N\" is a force, and this box takes a length (mm, cm, m, in, ft)";
   }
   void Points() {
     QFETCH(QString, text);

@@ -135,7 +135,8 @@ class SpecNamesTest : public QObject {
     QCOMPARE(FigureOf("stepMm", QJsonValue("x"), {}), QStringLiteral("0 mm"));
     QCOMPARE(FigureOf("radiusMm", QJsonValue("5"), {}), QString());
     Figures::Now().system = Figures::System::Metres;
-    QCOMPARE(Volume(1200), QStringLiteral("1.2e-6 m³"));
+    // Converted, a volume reads as the record pages read one: four figures, written plainly.
+    QCOMPARE(Volume(1200), QStringLiteral("0.0000012 m³"));
     QCOMPARE(Millimetres({1000, 0, 0}, true), QStringLiteral("1.00000, 0.00000, 0.00000 m"));
     // Names keep the spec's own units, whatever the person prefers.
     QCOMPARE(SolidRowName(Node(R"({"kind": "cylinder", "radiusMm": 5})")), QStringLiteral("Cylinder r5"));

@@ -192,10 +192,10 @@ void PanelsFamily::ShowHandDetails() {
   HandDetailRow(QStringLiteral("size"), ThreeMmTrimmed(measured.value(QLatin1String("sizeMm")).toArray()));
   const double volume = measured.value(QLatin1String("volumeMm3")).toDouble();
   HandDetailRow(QStringLiteral("volume"), Figure(volume, QStringLiteral("mm3"), 4))
-      ->setToolTip(1, FigureAt(volume, QStringLiteral("mm3"), 6, Figures::Zeros::Keep));
+      ->setToolTip(1, FigureOfRecord(volume, QStringLiteral("mm3"), 6, Figures::Zeros::Keep));
   const double area = measured.value(QLatin1String("areaMm2")).toDouble();
   HandDetailRow(QStringLiteral("area"), Figure(area, QStringLiteral("mm2"), 4))
-      ->setToolTip(1, FigureAt(area, QStringLiteral("mm2"), 6, Figures::Zeros::Keep));
+      ->setToolTip(1, FigureOfRecord(area, QStringLiteral("mm2"), 6, Figures::Zeros::Keep));
   HandDetailRow(QStringLiteral("centre of mass"),
                 ThreeMmTrimmed(measured.value(QLatin1String("centreOfMassMm")).toArray()));
   HandDetailRow(QStringLiteral("nodes"), HandPanelsWhole(answer.value(QLatin1String("nodes"))));

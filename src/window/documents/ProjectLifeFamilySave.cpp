@@ -304,13 +304,20 @@ void ProjectLifeFamily::KeepListingsOfOpenParts() {
 void ProjectLifeFamily::SaySaved(const QString& file) {
   // The project's file and folder are the person's own: the line says them whole, with
   // the spec the editor wrote on the way, so that it tells what was saved and where.
+  // The project is said by its name, as the Home page lists it: its file's ending is
+  // the window's business, not the person's.
   const QFileInfo info(file);
+  const QString ending = QStringLiteral(".keskproj.json");
   const QString fileName = info.fileName();
+  const QString name = fileName.endsWith(ending) && fileName.size() > ending.size()
+                           ? fileName.chopped(ending.size())
+                           : fileName;
   const QString folder = FolderForPerson(info.absolutePath());
   const QString editorFile = std::exchange(editorSavedFirst, QString());
-  const QString said = editorFile.isEmpty() ? QStringLiteral("Saved %1 in %2").arg(fileName, folder)
-                                            : QStringLiteral("Saved %1 and %2 in %3").arg(editorFile, fileName, folder);
-  window.NameOnInfoLine(said, {editorFile, fileName, folder});
+  const QString said = editorFile.isEmpty()
+                           ? QStringLiteral("Saved %1 in %2").arg(name, folder)
+                           : QStringLiteral("Saved %1 and %2 in %3").arg(editorFile, name, folder);
+  window.NameOnInfoLine(said, {editorFile, name, folder});
   window.SayEngine(said, false);
 }
 

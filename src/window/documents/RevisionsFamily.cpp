@@ -183,7 +183,7 @@ void RevisionsFamily::RevisionBuilt(const Commit& commit, const QJsonObject& ans
   const QString revisionSaid =
       QStringLiteral("%1 revision %2, %3; %4 built again, %5")
           .arg(specName, QString::number(revision.revision), revision.what, QFileInfo(step).fileName(),
-               FigureAt(revision.volumeMm3, QStringLiteral("mm3"), 6, Figures::Zeros::Trim));
+               FigureOfRecord(revision.volumeMm3, QStringLiteral("mm3"), 6, Figures::Zeros::Trim));
   QStringList said;
   if (!w.RevisionNote().isEmpty()) {
     QString note = w.RevisionNote();

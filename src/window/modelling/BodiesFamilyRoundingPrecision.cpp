@@ -32,8 +32,8 @@ constexpr int kPrecisionRowHeight = 26;
 QDoubleSpinBox* PrecisionNumber(QWidget* parent, const QString& key, double low, double high, double start,
                                 const QString& suffix) {
   QDoubleSpinBox* box = nullptr;
-  if (suffix == QLatin1String(" mm")) {
-    box = FigureBox::WithUnit(QStringLiteral("mm"), low, high, 6, parent);
+  if (suffix == QLatin1String(" mm") || suffix == QLatin1String(" deg")) {
+    box = FigureBox::WithUnit(suffix.mid(1), low, high, 6, parent);
   } else {
     box = new QDoubleSpinBox(parent);
     box->setDecimals(6);

@@ -86,7 +86,9 @@ QJsonObject MidplaneOf(const PartSubshape& first, const PartSubshape& second);
 // The plane through a straight edge, turned about it by the angle: {originMm, normal}.
 QJsonObject AngledPlaneThrough(const PartSubshape& edge, double angleDeg);
 namespace ConstructTexts {
-// Three numbers typed with commas between them, a point as the decimal sign; empty
-// pieces are dropped. False when the text is not exactly three numbers.
-bool ReadTriple(const QString& text, QJsonArray& out);
+// Three figures typed with commas between them, a point as the decimal sign, in unit
+// ("mm", or empty for a direction's plain numbers); empty pieces are dropped. A figure
+// typed with a unit of the kind is converted. False when the text is not exactly three
+// figures; why holds the sentence when a figure names a unit of another kind.
+bool ReadTriple(const QString& text, QJsonArray& out, const QString& unit, QString& why);
 }  // namespace ConstructTexts

@@ -6,6 +6,8 @@
 #include "window/PartOnSession.h"
 #include "window/part/PartCommandsContext.h"
 
+#include "common/FigureBox.h"
+#include "common/FiguresTyped.h"
 #include "common/HandId.h"
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
@@ -69,14 +71,22 @@ struct ConstructState {
 
 namespace ConstructTexts {
 
-bool ReadTriple(const QString& text, QJsonArray& out) {
+bool ReadTriple(const QString& text, QJsonArray& out, const QString& unit, QString& why) {
+  why.clear();
   const QStringList pieces = text.split(QLatin1Char(','), Qt::SkipEmptyParts);
   if (pieces.size() != 3) return false;
   QJsonArray numbers;
   for (const QString& piece : pieces) {
-    bool ok = false;
-    const double value = QLocale::c().toDouble(piece.trimmed(), &ok);
-    if (!ok || !std::isfinite(value)) return false;
+    // The rows say their figures are in millimetres: a bare number is one, a length
+    // typed with its unit is taken in it, and a unit of another kind is said.
+    const QString trimmed = piece.trimmed();
+    double value = 0;
+    QString refused;
+    if (!Figures::ReadTyped(trimmed, unit, Figures::System::Millimetres, value, refused)) {
+      Figures::TypedFigure typed;
+      if (Figures::SplitTyped(trimmed, typed) && !typed.unit.isEmpty()) why = refused;
+      return false;
+    }
     numbers.append(value);
   }
   out = numbers;
@@ -156,10 +166,8 @@ void PartCommandsFamily::ConstructDialog(const QString& label) {
                           DatumNames(QStringLiteral("plane")));
     HandId(state->from, QStringLiteral("construct.base"));
     form->addRow(QStringLiteral("From"), state->from);
-    state->number = new QDoubleSpinBox(dialog);
-    state->number->setRange(-100000, 100000);
-    state->number->setDecimals(3);
-    state->number->setSuffix(QStringLiteral(" mm"));
+    // A distance typed with its unit ("0.5 in") is taken in it; a bare one in the unit shown.
+    state->number = FigureBox::WithUnit(QStringLiteral("mm"), -100000, 100000, 3, dialog);
     state->number->setValue(10);
     HandId(state->number, QStringLiteral("construct.distance"));
     form->addRow(QStringLiteral("Distance"), state->number);
@@ -170,10 +178,7 @@ void PartCommandsFamily::ConstructDialog(const QString& label) {
                  plain(QStringLiteral("Face %1 and Face %2").arg(state->faces[0].index).arg(state->faces[1].index)));
   } else if (label == QLatin1String("Angled Plane")) {
     form->addRow(QStringLiteral("Through"), plain(QStringLiteral("Edge %1").arg(state->edge->index)));
-    state->number = new QDoubleSpinBox(dialog);
-    state->number->setRange(-360, 360);
-    state->number->setDecimals(3);
-    state->number->setSuffix(QStringLiteral(" deg"));
+    state->number = FigureBox::WithUnit(QStringLiteral("deg"), -360, 360, 3, dialog);
     state->number->setValue(45);
     HandId(state->number, QStringLiteral("construct.angle"));
     form->addRow(QStringLiteral("Angle"), state->number);
@@ -231,10 +236,12 @@ void PartCommandsFamily::ConstructDialog(const QString& label) {
     } else if (label == QLatin1String("Coordinate System")) {
       QJsonArray origin, normal, xDir;
       const QString x = state->points[2]->text().trimmed();
-      if (!ConstructTexts::ReadTriple(state->points[0]->text(), origin) ||
-          !ConstructTexts::ReadTriple(state->points[1]->text(), normal) ||
-          (!x.isEmpty() && !ConstructTexts::ReadTriple(x, xDir))) {
-        state->note->setText(kConstructFrameNote);
+      const QString mm = QStringLiteral("mm");
+      QString why;
+      if (!ConstructTexts::ReadTriple(state->points[0]->text(), origin, mm, why) ||
+          !ConstructTexts::ReadTriple(state->points[1]->text(), normal, QString(), why) ||
+          (!x.isEmpty() && !ConstructTexts::ReadTriple(x, xDir, QString(), why))) {
+        state->note->setText(why.isEmpty() ? kConstructFrameNote : why);
         return;
       }
       datum.insert(QStringLiteral("originMm"), origin);
@@ -244,8 +251,9 @@ void PartCommandsFamily::ConstructDialog(const QString& label) {
       QJsonArray points;
       for (QLineEdit* field : state->points) {
         QJsonArray point;
-        if (!ConstructTexts::ReadTriple(field->text(), point)) {
-          state->note->setText(kConstructPointsNote);
+        QString why;
+        if (!ConstructTexts::ReadTriple(field->text(), point, QStringLiteral("mm"), why)) {
+          state->note->setText(why.isEmpty() ? kConstructPointsNote : why);
           return;
         }
         points.append(point);

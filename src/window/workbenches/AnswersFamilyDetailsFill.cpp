@@ -99,9 +99,9 @@ void AnswersFamily::ShowBuildInPanels(const QJsonObject& record, const QString& 
   DetailRow(tree, QStringLiteral("Solids"), QString::number(measured.value(QLatin1String("solids")).toInt()));
   DetailRow(tree, QStringLiteral("Overall size"), window.ThreeMmTrimmed(measured.value(QLatin1String("sizeMm")).toArray()));
   FillerRow(tree, QStringLiteral("Volume"), Figure(volume, QStringLiteral("mm3"), 4),
-            FigureAt(volume, QStringLiteral("mm3"), 6, Figures::Zeros::Keep));
+            FigureOfRecord(volume, QStringLiteral("mm3"), 6, Figures::Zeros::Keep));
   FillerRow(tree, QStringLiteral("Surface area"), Figure(area, QStringLiteral("mm2"), 4),
-            FigureAt(area, QStringLiteral("mm2"), 6, Figures::Zeros::Keep));
+            FigureOfRecord(area, QStringLiteral("mm2"), 6, Figures::Zeros::Keep));
   DetailRow(tree, QStringLiteral("Centre of mass"),
             window.ThreeMmTrimmed(measured.value(QLatin1String("centreOfMassMm")).toArray()));
   const ViewportWidget* viewport = window.Viewport();
@@ -168,7 +168,7 @@ void AnswersFamily::ShowImportInPanels(const ImportRecord& record, const QString
     const bool openMesh = mesh && !record.meshClosed;
     ImportRow(tree, QStringLiteral("volume"),
               openMesh ? RecordFields::kNone
-                       : FigureAt(record.volumeMm3, QStringLiteral("mm3"), 2, Figures::Zeros::Keep),
+                       : FigureOfRecord(record.volumeMm3, QStringLiteral("mm3"), 2, Figures::Zeros::Keep),
               mesh ? QStringLiteral("summed over a closed mesh, and stated for nothing else")
                    : QStringLiteral("summed over the solids and nothing else"),
               openMesh ? DetailInk::Muted() : none);
@@ -204,13 +204,13 @@ void AnswersFamily::ShowSectionInPanels(const QJsonObject& record, const QString
     for (const QJsonValue& value : loops) {
       const QJsonObject loop = value.toObject();
       const bool closed = loop.value(QLatin1String("closed")).toBool();
-      auto* row = new QTreeWidgetItem(QStringList{
-          QStringLiteral("loop %1").arg(++n),
-          QStringLiteral("%1, %2 round, %3 points in the drawing")
-              .arg(closed ? QStringLiteral("closed") : QStringLiteral("open, no bounded area"),
-                   FigureAt(loop.value(QLatin1String("lengthMm")).toDouble(), QStringLiteral("mm"), 3,
-                            Figures::Zeros::Keep),
-                   QString::number(loop.value(QLatin1String("outlinePoints")).toInt()))});
+      auto* row = new QTreeWidgetItem(
+          QStringList{QStringLiteral("loop %1").arg(++n),
+                      QStringLiteral("%1, %2 round, %3 points in the drawing")
+                          .arg(closed ? QStringLiteral("closed") : QStringLiteral("open, no bounded area"),
+                               FigureOfRecord(loop.value(QLatin1String("lengthMm")).toDouble(),
+                                              QStringLiteral("mm"), 3, Figures::Zeros::Keep),
+                               QString::number(loop.value(QLatin1String("outlinePoints")).toInt()))});
       if (!closed) row->setForeground(1, DetailInk::Muted());
       top->addChild(row);
     }
@@ -236,31 +236,32 @@ void AnswersFamily::ShowSectionInPanels(const QJsonObject& record, const QString
                                        .join(QStringLiteral(", ")));
     DetailRow(tree, QStringLiteral("plane offset"),
               QStringLiteral("%1 along that normal")
-                  .arg(FigureAt(plane.value(QLatin1String("offsetMm")).toDouble(), QStringLiteral("mm"), 3,
-                                Figures::Zeros::Keep)));
+                  .arg(FigureOfRecord(plane.value(QLatin1String("offsetMm")).toDouble(), QStringLiteral("mm"),
+                                      3, Figures::Zeros::Keep)));
     const QJsonArray reach = record.value(QLatin1String("reachMm")).toArray();
-    const QString from =
-        FigureAt(reach.at(0).toDouble(), QStringLiteral("mm"), 3, Figures::Zeros::Keep).section(QLatin1Char(' '), 0, 0);
+    const QString from = FigureOfRecord(reach.at(0).toDouble(), QStringLiteral("mm"), 3, Figures::Zeros::Keep)
+                             .section(QLatin1Char(' '), 0, 0);
     DetailRow(tree, QStringLiteral("solid reaches"),
               QStringLiteral("%1 to %2 along the same normal")
-                  .arg(from, FigureAt(reach.at(1).toDouble(), QStringLiteral("mm"), 3, Figures::Zeros::Keep)));
+                  .arg(from, FigureOfRecord(reach.at(1).toDouble(), QStringLiteral("mm"), 3,
+                                            Figures::Zeros::Keep)));
     // Null is an open section; a missing figure reads as zero.
     if (record.value(QLatin1String("areaMm2")).isNull())
       FillerRowBoth(tree, QStringLiteral("area"), QStringLiteral("N/A"), QStringLiteral("Section is open. No area."),
                     DetailInk::Muted());
     else
       DetailRow(tree, QStringLiteral("area"),
-                FigureAt(record.value(QLatin1String("areaMm2")).toDouble(), QStringLiteral("mm2"), 4,
-                         Figures::Zeros::Keep));
+                FigureOfRecord(record.value(QLatin1String("areaMm2")).toDouble(), QStringLiteral("mm2"), 4,
+                               Figures::Zeros::Keep));
     DetailRow(tree, QStringLiteral("perimeter"),
-              FigureAt(record.value(QLatin1String("perimeterMm")).toDouble(), QStringLiteral("mm"), 4,
-                       Figures::Zeros::Keep));
+              FigureOfRecord(record.value(QLatin1String("perimeterMm")).toDouble(), QStringLiteral("mm"), 4,
+                             Figures::Zeros::Keep));
     DetailRow(tree, QStringLiteral("loops"), QString::number(loops.size()));
     const QJsonArray extents = record.value(QLatin1String("extentsMm")).toArray();
     if (extents.size() == 2)
       DetailRow(tree, QStringLiteral("extents in the plane"),
-                FigureJoined2(extents.at(0).toDouble(), extents.at(1).toDouble(), QStringLiteral(" by "),
-                              QStringLiteral("mm"), 3, Figures::Zeros::Keep));
+                FigureOfRecordJoined2(extents.at(0).toDouble(), extents.at(1).toDouble(),
+                                      QStringLiteral(" by "), QStringLiteral("mm"), 3, Figures::Zeros::Keep));
     if (record.value(QLatin1String("centroidMm")).isNull())
       FillerRowBoth(tree, QStringLiteral("centroid"), QStringLiteral("N/A"),
                     QStringLiteral("Section is open. No centroid."), DetailInk::Muted());
@@ -306,16 +307,17 @@ void AnswersFamily::ShowPatternInPanels(const QJsonObject& record, const QString
       const QJsonArray centre = copy.value(QLatin1String("centreOfMassMm")).toArray();
       const QString centreSaid =
           centre.size() > 2 ? QStringLiteral("centre of mass %1")
-                                  .arg(FigureJoined3(centre.at(0).toDouble(), centre.at(1).toDouble(),
-                                                     centre.at(2).toDouble(), QStringLiteral(", "),
-                                                     QStringLiteral("mm"), 3, Figures::Zeros::Keep))
+                                  .arg(FigureOfRecordJoined3(centre.at(0).toDouble(), centre.at(1).toDouble(),
+                                                             centre.at(2).toDouble(), QStringLiteral(", "),
+                                                             QStringLiteral("mm"), 3, Figures::Zeros::Keep))
                             : QString();
       QString said;
       if (copy.contains(QLatin1String("offsetMm"))) {
         const QJsonArray offset = copy.value(QLatin1String("offsetMm")).toArray();
         said = QStringLiteral("moved %1, %2")
-                   .arg(FigureJoined3(offset.at(0).toDouble(), offset.at(1).toDouble(), offset.at(2).toDouble(),
-                                      QStringLiteral(", "), QStringLiteral("mm"), 3, Figures::Zeros::Keep),
+                   .arg(FigureOfRecordJoined3(offset.at(0).toDouble(), offset.at(1).toDouble(),
+                                              offset.at(2).toDouble(), QStringLiteral(", "),
+                                              QStringLiteral("mm"), 3, Figures::Zeros::Keep),
                         centreSaid);
       } else {
         said = QStringLiteral("turned %1 degrees, %2")
@@ -351,11 +353,11 @@ void AnswersFamily::ShowPatternInPanels(const QJsonObject& record, const QString
     for (const QString& asked : FillerTexts(record, "askedFor")) DetailRow(tree, QStringLiteral("asked for"), asked);
     DetailRow(tree, QStringLiteral("solids measured"), QString::number(measured.value(QLatin1String("solids")).toInt()));
     DetailRow(tree, QStringLiteral("volume expected"),
-              FigureAt(record.value(QLatin1String("expectedVolumeMm3")).toDouble(), QStringLiteral("mm3"), 4,
-                       Figures::Zeros::Keep));
+              FigureOfRecord(record.value(QLatin1String("expectedVolumeMm3")).toDouble(),
+                             QStringLiteral("mm3"), 4, Figures::Zeros::Keep));
     DetailRow(tree, QStringLiteral("volume measured"),
-              FigureAt(measured.value(QLatin1String("volumeMm3")).toDouble(), QStringLiteral("mm3"), 4,
-                       Figures::Zeros::Keep));
+              FigureOfRecord(measured.value(QLatin1String("volumeMm3")).toDouble(), QStringLiteral("mm3"), 4,
+                             Figures::Zeros::Keep));
     // Null is a pattern with no closed form; a missing member is "not given".
     DetailRow(tree, QStringLiteral("centre of mass expected"),
               record.value(QLatin1String("expectedCentreOfMassMm")).isNull()

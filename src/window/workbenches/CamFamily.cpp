@@ -55,7 +55,8 @@ QString CamPickSaid(const PartSubshape& shape) {
     return named;
   if (face && shape.geometry == QLatin1String("Plane"))
     what = Figures::InPrint(
-        QStringLiteral("flat, %1").arg(FigureAt(shape.sizeMm, QStringLiteral("mm2"), 1, Figures::Zeros::Trim)));
+        QStringLiteral("flat, %1")
+            .arg(FigureOfRecord(shape.sizeMm, QStringLiteral("mm2"), 1, Figures::Zeros::Trim)));
   else if (face && shape.geometry == QLatin1String("Cylinder") && shape.hasRadius)
     what = QStringLiteral("round wall, %1 across").arg(across);
   else if (face)

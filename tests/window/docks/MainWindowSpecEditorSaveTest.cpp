@@ -173,10 +173,10 @@ class MainWindowSpecEditorSaveTest : public QObject {
     QTest::addColumn<bool>("typed");
     QTest::addColumn<bool>("named");  // the project has its file already
     QTest::addColumn<QString>("said");
-    QTest::newRow("nothing typed") << false << true << "Saved Bench.keskproj.json in %1";
-    QTest::newRow("a length typed") << true << true << "Saved Side bracket.cadspec.json and Bench.keskproj.json in %1";
+    QTest::newRow("nothing typed") << false << true << "Saved Bench in %1";
+    QTest::newRow("a length typed") << true << true << "Saved Side bracket.cadspec.json and Bench in %1";
     QTest::newRow("a length typed, asked where")
-        << true << false << "Saved Side bracket.cadspec.json and Bench.keskproj.json in %1";
+        << true << false << "Saved Side bracket.cadspec.json and Bench in %1";
   }
   void saveFromTheEditorSaysWhatItWrote() {
     QFETCH(bool, typed);

@@ -103,7 +103,7 @@ class MainWindowProjectFolderNameTest : public QObject {
     QVERIFY(QFileInfo(file).isFile());
     QVERIFY(QFileInfo(QDir(now).filePath(QFileInfo(first).fileName())).isFile());
     QCOMPARE(QFileInfo::exists(start), folder == becomes);
-    const QString savedLine = QString("Saved Plate.keskproj.json in %1").arg(QDir::cleanPath(now));
+    const QString savedLine = QString("Saved Plate in %1").arg(QDir::cleanPath(now));
     QCOMPARE(window.lastMessage, savedLine);
     // The Content browser lists what the save wrote, in the folder as it is now.
     QTRY_VERIFY_WITH_TIMEOUT(browser->projectFolder == now &&

@@ -121,7 +121,7 @@ class MainWindowSaveAsTest : public QObject {
 
       // Save As into the other folder, as File > Save As does with the path chosen.
       QVERIFY(DocumentsTestKit::SavedWhole(w, dayFile));
-      QCOMPARE(w.lastMessage, QString("Saved Day.keskproj.json in %1").arg(QDir::cleanPath(day)));
+      QCOMPARE(w.lastMessage, QString("Saved Day in %1").arg(QDir::cleanPath(day)));
       // The part, its siblings and its study are in the new folder, and still in the old.
       for (const QString& name : {kSaveAsPart + ".cadspec.json", kSaveAsPart + ".step", kSaveAsPart + ".stl",
                                   kSaveAsPart + ".study.json", kSaveAsPart + ".cadstress.json"}) {

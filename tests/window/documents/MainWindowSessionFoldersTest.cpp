@@ -67,8 +67,9 @@ class MainWindowSessionFoldersTest : public QObject {
     // A save that renamed the folder asks for the list before it says what it wrote:
     // the count that comes after does not take the save's line.
     QTest::newRow("a save said while the list is on its way")
-        << QStringList{"Part1.step"} << false << "Saved Part1.keskproj.json in /tmp" << "Ready  -  1 part"
-        << "Saved Part1.keskproj.json in /tmp"
+        << QStringList{"Part1.step"} << false << "Saved Part1 in /tmp"
+        << "Ready  -  1 part"
+        << "Saved Part1 in /tmp"
         << "1 part, a solid or a mesh each, among the 1 files listed in this project";
   }
   void ProjectFoldersAreCounted() {

@@ -107,26 +107,41 @@ class MainWindowConstructTest : public QObject {
  private slots:
   void ReadTriple_data() {
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("unit");
     QTest::addColumn<bool>("reads");
     QTest::addColumn<QJsonArray>("numbers");
-    QTest::newRow("plain") << "10, 0, 5" << true << QJsonArray{10, 0, 5};
-    QTest::newRow("comma after the third") << "1, 2, 3," << true << QJsonArray{1, 2, 3};
-    QTest::newRow("two commas in a row") << "1,, 2, 3" << true << QJsonArray{1, 2, 3};
-    QTest::newRow("exponent and point") << " 1e1 ,-2.5,0.125 " << true << QJsonArray{10, -2.5, 0.125};
-    QTest::newRow("semicolons") << "1; 2; 3" << false << QJsonArray{};
-    QTest::newRow("two numbers") << "1, 2" << false << QJsonArray{};
-    QTest::newRow("four numbers") << "1, 2, 3, 4" << false << QJsonArray{};
-    QTest::newRow("decimal comma") << "1,5, 2, 3" << false << QJsonArray{};
-    QTest::newRow("a word") << "1, x, 3" << false << QJsonArray{};
-    QTest::newRow("blank piece") << "1, , 3" << false << QJsonArray{};
-    QTest::newRow("not finite") << "1, inf, 3" << false << QJsonArray{};
+    QTest::addColumn<QString>("why");
+    const QString mm = "mm";
+    QTest::newRow("plain") << "10, 0, 5" << mm << true << QJsonArray{10, 0, 5} << "";
+    QTest::newRow("comma after the third") << "1, 2, 3," << mm << true << QJsonArray{1, 2, 3} << "";
+    QTest::newRow("two commas in a row") << "1,, 2, 3" << mm << true << QJsonArray{1, 2, 3} << "";
+    QTest::newRow("exponent and point")
+        << " 1e1 ,-2.5,0.125 " << mm << true << QJsonArray{10, -2.5, 0.125} << "";
+    QTest::newRow("inches and centimetres") << "1 in, 0, 2 cm" << mm << true << QJsonArray{25.4, 0, 20} << "";
+    QTest::newRow("semicolons") << "1; 2; 3" << mm << false << QJsonArray{} << "";
+    QTest::newRow("two numbers") << "1, 2" << mm << false << QJsonArray{} << "";
+    QTest::newRow("four numbers") << "1, 2, 3, 4" << mm << false << QJsonArray{} << "";
+    QTest::newRow("decimal comma") << "1,5, 2, 3" << mm << false << QJsonArray{} << "";
+    QTest::newRow("a word") << "1, x, 3" << mm << false << QJsonArray{} << "";
+    QTest::newRow("blank piece") << "1, , 3" << mm << false << QJsonArray{} << "";
+    QTest::newRow("not finite") << "1, inf, 3" << mm << false << QJsonArray{} << "";
+    QTest::newRow("an angle in a point")
+        << "1, 90 deg, 3" << mm << false << QJsonArray{}
+        << "\"90 deg\" is an angle, and this box takes a length (mm, cm, m, in, ft)";
+    QTest::newRow("a length in a direction") << "0, 0, 1 mm" << QString() << false << QJsonArray{}
+                                             << "\"1 mm\" is in mm, and this box takes a plain number";
+    QTest::newRow("a direction") << "0, 0.6, 0.8" << QString() << true << QJsonArray{0, 0.6, 0.8} << "";
   }
   void ReadTriple() {
     QFETCH(QString, text);
+    QFETCH(QString, unit);
     QFETCH(bool, reads);
     QFETCH(QJsonArray, numbers);
+    QFETCH(QString, why);
     QJsonArray out{7};
-    QCOMPARE(ConstructTexts::ReadTriple(text, out), reads);
+    QString said;
+    QCOMPARE(ConstructTexts::ReadTriple(text, out, unit, said), reads);
+    QCOMPARE(said, why);
     if (reads) QCOMPARE(out, numbers);
   }
 

@@ -11,7 +11,10 @@
 #include "window/menus/FileMenuFamily.h"
 #include "window/documents/ProjectFamily.h"
 
+#include "common/Figures.h"
+
 #include <QDataStream>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -193,6 +196,61 @@ class RunAnswersTest : public QObject {
     QCOMPARE(w.openPath, root.filePath("top.step"));
     QCOMPARE(w.project().workingSet.items.size(), 1);
     QCOMPARE(w.project().workingSet.items.at(0).kind, QStringLiteral("assembly"));
+  }
+
+  // Converted into inches, an assembly's and a section's figures read to the four
+  // significant figures of every other converted figure, never the millimetre places
+  // shifted along (0.0915354 in³, 0.4960010 in²).
+  void AssemblyAndSectionFiguresInInches() {
+    const Figures::System was = Figures::Now().system;
+    Figures::Now().system = Figures::System::Inches;
+    const auto putBack = qScopeGuard([was] { Figures::Now().system = was; });
+    QTemporaryDir root;
+    WriteFileForRun(root.filePath("top.step"), "ISO-10303-21;\n");
+    const QJsonObject assembly{
+        {"name", "top"},
+        {"parts", QJsonArray{QJsonObject{{"name", "a"}}, QJsonObject{{"name", "b"}}}},
+        {"joints", QJsonArray{QJsonObject{{"id", "j1"}}}},
+        {"measured", QJsonObject{{"solids", 2}, {"volumeMm3", 1500}, {"areaMm2", 900.5}}},
+        {"interferenceTolMm3", 0.001},
+        {"interference", QJsonArray{QJsonObject{{"a", "a"}, {"b", "b"}, {"overlapMm3", 2.5}}}},
+        {"engine", "kesk assemble 1"},
+        {"step", QJsonObject{{"path", "top.step"}}}};
+    MainWindow w;
+    w.nobodyHere = true;
+    const int act = w.slm->Began({"cad", "assemble", "top.json"}, "File > Assemble...", "you");
+    w.TookAssembly(ReplyOf(0, assembly), QFileInfo(root.filePath("top.json")), act, true, 0);
+    QCOMPARE(w.slm->Acts().at(act).said, QStringLiteral("2 parts, 1 joints, 0.09154 in³"));
+    QCOMPARE(RowsOf(w.details).mid(4, 4),
+             (QStringList{"volume\t0.09154 in³", "area\t1.396 in²", "overlap allowed\t0.00000006102 in³",
+                          "overlap\ta and b share 0.0001526 in³"}));
+
+    const QJsonObject section{
+        {"name", "cut"},
+        {"plane", QJsonObject{{"atMm", QJsonArray{0, 0, 5}}, {"normal", QJsonArray{0, 0, 1}}}},
+        {"areaMm2", 320},
+        {"perimeterMm", 80.5},
+        {"extentsMm", QJsonArray{50, 39.65}},
+        {"reachMm", QJsonArray{0, 8}},
+        {"loops", QJsonArray{}},
+        {"engine", "kesk section 1"}};
+    w.TookSection(ReplyOf(3, section), QFileInfo(root.filePath("top.step")));
+    QCOMPARE(w.sectionView->Title().section(QStringLiteral(" cut through "), 1),
+             QStringLiteral("0, 0, 0.1969 in, normal 0.00, 0.00, 1.00"));
+    QCOMPARE(
+        w.sectionView->Caption(),
+        QStringLiteral(
+            "area 0.4960 in²   |   perimeter 3.169 in   |   0 loops   |   1.969 by 1.561 in across   |   "
+            "the solid reaches 0 to 0.3150 in along the normal"));
+    const QStringList rows = RowsOf(w.details);
+    QStringList figures;
+    for (const QString& row : rows)
+      if (row.startsWith("plane at\t") || row.startsWith("area\t") || row.startsWith("perimeter\t") ||
+          row.startsWith("extents in the plane\t") || row.startsWith("solid reaches\t"))
+        figures << row;
+    QCOMPARE(figures, (QStringList{"plane at\t0, 0, 0.1969 in",
+                                   "solid reaches\t0 to 0.3150 in along the same normal", "area\t0.4960 in²",
+                                   "perimeter\t3.169 in", "extents in the plane\t1.969 by 1.561 in"}));
   }
 
   void AnAssemblyRefusalWaitsInABox() {
