@@ -354,6 +354,7 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
     return false;
   }
   KeepHeapUntilDrawn(set || (asked && read.read));
+  LetHeapGoDrawnWhileReading();
   delete busy.data();
   if (!asked) {
     reason = refused;

@@ -488,6 +488,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void TakeEdgesToCome();
   void LetStartStepsGo();
   void LetHeapGo();
+  void GiveBackHeapSoon();
+  // The heap of a part whose frame was shown while its read's wait still ran, let go
+  // once that wait has ended.
+  void LetHeapGoDrawnWhileReading();
   Vec3 PartColour(const ViewportPart& part) const;
 
   // edges and line sets
@@ -582,6 +586,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool resizing = false;
   // While a large part is read aside, until it is handed over.
   bool readingAside = false;
+  bool heapDrawnWhileReading = false;
 
   // deep depth target
   struct Attachment {
