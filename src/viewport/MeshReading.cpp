@@ -38,8 +38,10 @@ struct OneRead {
 
 // The reading, the edges and the weld the drawing uploads, all from the one mesh read.
 // A large file, read aside while the window waits for it, finds its edges on a second
-// thread: meanwhile the window has little else for the processor to do.
-OneRead ReadAndWeld(const std::string& name, bool aside) {
+// thread: meanwhile the window has little else for the processor to do. compacted, when
+// given, gets the mesh as soon as it is smoothed and compact, while the edges may still
+// be found beside; it may take the mesh, which the rest of the read no longer touches.
+OneRead ReadAndWeld(const std::string& name, bool aside, const std::function<void(Mesh&)>& compacted = {}) {
   OneRead one;
   const bool loaded = LoadMeshFromSTL(name, one.mesh.mesh, one.mesh.reason);
   one.mesh.read = loaded && one.mesh.mesh.vertices.size() >= 3;
@@ -49,8 +51,9 @@ OneRead ReadAndWeld(const std::string& name, bool aside) {
     // the edges may still be found beside.
     CornerWeld weld;
     Mesh& mesh = one.mesh.mesh;
-    one.mesh.edges = SmoothAndEdge(mesh, 25, 1e-4f, &weld, aside, [&mesh, &weld] {
+    one.mesh.edges = SmoothAndEdge(mesh, 25, 1e-4f, &weld, aside, [&mesh, &weld, &compacted] {
       mesh.vertices.Compact(std::move(weld.shared), weld.first);
+      if (compacted) compacted(mesh);
     });
   }
   return one;
@@ -62,20 +65,36 @@ OneRead ReadAndWeld(const std::string& name, bool aside) {
 // has begun, posts that wait an event ahead of the others queued: the frames, layouts
 // and updates posted meanwhile then come after the part is in the view, in one frame
 // with it, not before it one by one.
+// The smoothed mesh comes first (early), its edges once they are found (done); a mesh
+// given early leaves the read's own result without it, and its edges go to edgesToCome.
 struct ReadHandOver {
   std::mutex mutex;
+  bool early = false;
   bool done = false;
+  Mesh earlyMesh;
+  std::shared_ptr<EdgesToCome> edgesToCome;
   OneRead one;
   QObject* waiter = nullptr;
 };
 
 const QEvent::Type kReadHandedOver = QEvent::Type(QEvent::registerEventType());
+const QEvent::Type kMeshHandedOver = QEvent::Type(QEvent::registerEventType());
 
 std::shared_ptr<ReadHandOver> ReadAside(const std::string& name) {
   auto hand = std::make_shared<ReadHandOver>();
   // The result goes through the hand-over alone: nothing waits on the future.
   (void)QtConcurrent::run([name, hand] {
-    OneRead one = ReadAndWeld(name, true);
+    std::shared_ptr<EdgesToCome> edgesToCome;
+    OneRead one = ReadAndWeld(name, true, [&hand, &edgesToCome](Mesh& mesh) {
+      edgesToCome = std::make_shared<EdgesToCome>();
+      std::lock_guard<std::mutex> lock(hand->mutex);
+      hand->earlyMesh = std::move(mesh);
+      hand->edgesToCome = edgesToCome;
+      hand->early = true;
+      if (hand->waiter)
+        QCoreApplication::postEvent(hand->waiter, new QEvent(kMeshHandedOver), Qt::HighEventPriority);
+    });
+    if (edgesToCome) edgesToCome->Give(std::move(one.mesh.edges));
     std::lock_guard<std::mutex> lock(hand->mutex);
     hand->one = std::move(one);
     hand->done = true;
@@ -83,6 +102,18 @@ std::shared_ptr<ReadHandOver> ReadAside(const std::string& name) {
       QCoreApplication::postEvent(hand->waiter, new QEvent(kReadHandedOver), Qt::HighEventPriority);
   });
   return hand;
+}
+
+// What the hand-over holds once done, whole: a mesh given early and not taken is put back
+// with its edges, found by then. Called with the hand-over's mutex held.
+OneRead WholeRead(ReadHandOver& hand) {
+  OneRead one = std::move(hand.one);
+  if (hand.early) {
+    one.mesh.mesh = std::move(hand.earlyMesh);
+    one.mesh.edges = hand.edgesToCome->Take();
+    hand.early = false;
+  }
+  return one;
 }
 
 // Ends the wait's loop when the read is handed over, taking the read out of the
@@ -94,18 +125,45 @@ class ReadHandOverWaiter : public QObject {
   ReadHandOverWaiter(QEventLoop& loop, ReadHandOver& hand, OneRead& into, const std::function<void(ReadMesh&)>& hook)
       : loop(loop), hand(hand), into(into), hook(hook) {}
   bool event(QEvent* e) override {
+    if (e->type() == kMeshHandedOver) {
+      TakeEarly();
+      return true;
+    }
     if (e->type() != kReadHandedOver) return QObject::event(e);
     {
       std::lock_guard<std::mutex> lock(hand.mutex);
       hand.waiter = nullptr;
-      into = std::move(hand.one);
+      if (tookEarly) {
+        // The mesh went to the hook; what is left says how the read ended.
+        into.mesh.reason = std::move(hand.one.mesh.reason);
+      } else {
+        into = WholeRead(hand);
+      }
     }
     took = true;
     loop.quit();
-    if (hook) hook(into.mesh);
+    if (hook && !tookEarly) hook(into.mesh);
     return true;
   }
+  // The smoothed mesh, handed to the hook with its edges to come, once and only where
+  // there is a hook to draw it meanwhile; so too where the edges were found first, so
+  // that the hook always meets a read aside in one form.
+  void TakeEarly() {
+    if (!hook || tookEarly) return;
+    {
+      std::lock_guard<std::mutex> lock(hand.mutex);
+      if (!hand.early) return;
+      into.mesh.mesh = std::move(hand.earlyMesh);
+      into.mesh.edgesToCome = hand.edgesToCome;
+      into.mesh.read = true;
+      hand.early = false;
+      hand.edgesToCome.reset();
+    }
+    tookEarly = true;
+    hook(into.mesh);
+  }
   bool took = false;
+  bool tookEarly = false;
 
  private:
   QEventLoop& loop;
@@ -127,15 +185,19 @@ OneRead TakeWhenHandedOver(ReadHandOver& hand, const std::function<void(ReadMesh
     if (waiting)
       hand.waiter = &waiter;
     else
-      one = std::move(hand.one);
+      one = WholeRead(hand);
   }
-  if (!waiting || (loop.exec(), waiter.took)) return one;
+  if (!waiting) return one;
+  // A read begun ahead may have smoothed its mesh before this wait began.
+  waiter.TakeEarly();
+  if ((loop.exec(), waiter.took)) return one;
   // The loop was ended from elsewhere (the application quitting) before the hand-over:
   // the worker must no longer post to this waiter, which goes with this call, and the
-  // caller gets what there is, a read not ended being one that did not read.
+  // caller gets what there is, a read not ended being one that did not read. A mesh
+  // the hook took early keeps its edges to come.
   std::lock_guard<std::mutex> lock(hand.mutex);
   hand.waiter = nullptr;
-  if (hand.done) one = std::move(hand.one);
+  if (hand.done && !waiter.tookEarly) one = WholeRead(hand);
   return one;
 }
 
@@ -185,6 +247,23 @@ void Work(const std::vector<std::string>& names, std::vector<ReadMesh>& results,
 }
 
 }  // namespace
+
+void EdgesToCome::Give(MeshEdges found) {
+  {
+    std::lock_guard<std::mutex> lock(mutex);
+    edges = std::move(found);
+    done = true;
+  }
+  given.notify_all();
+}
+
+MeshEdges EdgesToCome::Take() {
+  std::unique_lock<std::mutex> lock(mutex);
+  given.wait(lock, [this] { return done; });
+  if (taken) return MeshEdges();
+  taken = true;
+  return std::move(edges);
+}
 
 unsigned MeshReaderThreads(unsigned reported, size_t files) {
   const unsigned threads = reported == 0 ? 1u : reported;

@@ -8,17 +8,38 @@
 #include <QFutureWatcher>
 #include <QString>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
 class QWidget;
 
+// The edges of a mesh handed over before they were all found: the smoothed, compact
+// mesh can be drawn meanwhile. Given once by the reader's worker; Take waits for them.
+// Safe from any thread.
+class EdgesToCome {
+ public:
+  void Give(MeshEdges found);
+  MeshEdges Take();
+
+ private:
+  std::mutex mutex;
+  std::condition_variable given;
+  bool done = false;
+  bool taken = false;
+  MeshEdges edges;
+};
+
 // One mesh file read by ReadMeshFiles.
 struct ReadMesh {
   Mesh mesh;
   MeshEdges edges;
+  // Set where the mesh was handed over before its edges: they come through here, and
+  // edges stays empty.
+  std::shared_ptr<EdgesToCome> edgesToCome;
   std::string reason;  // UTF-8; empty after a good read
   bool read = false;
 };
@@ -70,6 +91,10 @@ bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused);
 // result is what it left. It runs inside the wait's loop, so it sets only its own
 // object's state (no signal, no wait, no dialog): the rest is done once the call has
 // returned. A small file, read on the calling thread, is not handed to it.
+// A file read aside is handed over as soon as its mesh is smoothed and compact, while its
+// edges are still being found: what it is given then has edgesToCome set in place of
+// edges, and the wait goes on until they are found, so that a frame drawn meanwhile
+// draws the part's faces beside the edges' finding and waits for them only to draw them.
 bool ReadOneMesh(const QString& path, ReadMesh& result, QString& refused,
                  const std::function<void(ReadMesh&)>& handedOver);
 

@@ -308,7 +308,8 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
     busy->adjustSize();
     busy->move(std::max(0, (width() - busy->width()) / 2), std::max(0, (height() - busy->height()) / 2));
     busy->show();
-    ReadyPartDrawing();
+    // The view draws only its backdrop's colour until the part is read.
+    readingAside = true;
     // The tab, the strips and the panels around the view changed for the part: the frame
     // the wait below draws shows them as they stay, in place of one frame for each round
     // of their layouts.
@@ -343,11 +344,17 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
     set = true;
   };
   const bool asked = ReadOneMesh(path, read, refused, setWhenRead);
+  if (self) {
+    readingAside = false;
+    // The window hears of the part with its edges.
+    TakeEdgesToCome();
+  }
   if (!self) {
     reason = QStringLiteral("the view was closed while %1 was read").arg(path);
     return false;
   }
   KeepHeapUntilDrawn(set || (asked && read.read));
+  LetHeapGoDrawnWhileReading();
   delete busy.data();
   if (!asked) {
     reason = refused;
@@ -387,6 +394,8 @@ void ViewportWidget::SetReadPart(const QString& path, ReadMesh& read) {
   part.hasBox = true;
   parts.clear();
   parts.push_back(std::move(part));
+  edgesToCome = std::move(read.edgesToCome);
+  edgesToComePath = path;
   selectedPart = 0;
   hoveredPart = -1;
   alsoSelected.clear();
@@ -560,6 +569,16 @@ bool ViewportWidget::ShowAssembly(const QJsonObject& record, const QString& fold
   reason = summary;
   drawnSummary = summary;
   return fromMeshes + boxes > 0;
+}
+
+void ViewportWidget::TakeEdgesToCome() {
+  if (!edgesToCome) return;
+  MeshEdges edges = edgesToCome->Take();
+  edgesToCome.reset();
+  // The parts may have been replaced while the edges were found.
+  if (parts.size() != 1 || parts[0].path != edgesToComePath || !parts[0].edges.edges.empty()) return;
+  parts[0].edges = std::move(edges);
+  edgesUploadPending = true;
 }
 
 QStringList ViewportWidget::PartsNotDrawn() const {

@@ -29,6 +29,8 @@
 #include <QOpenGLFunctions>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 // The longest the start's later steps wait for a part's first frame.
@@ -101,22 +103,35 @@ void ViewportWidget::LetHeapGo() {
   LetHeldHeapGo();
 }
 
+void ViewportWidget::GiveBackHeapSoon() {
+  if (!ScenesInHeap()) return;
+  // The heap such a frame filled and freed is kept for the next frame while the part is
+  // turned; once the view rests it is given back. Measured from outside, the window
+  // held some 40 bytes a triangle of a million-triangle part more than it uses.
+  if (!heapGiveBack) {
+    heapGiveBack = new QTimer(this);
+    heapGiveBack->setSingleShot(true);
+    connect(heapGiveBack, &QTimer::timeout, this, [] { GiveBackFreeHeap(); });
+  }
+  heapGiveBack->start(heapGiveBackMs);
+}
+
+void ViewportWidget::LetHeapGoDrawnWhileReading() {
+  if (!std::exchange(heapDrawnWhileReading, false) || heldHeap != HeldHeap::UntilDrawn) return;
+  LetHeapGo();
+  GiveBackHeapSoon();
+}
+
 void ViewportWidget::ReleaseDriverScenes() {
-  // The frame just shown uploaded and drew the part the heap was held for.
-  const bool letGo = heldHeap == HeldHeap::UntilDrawn && partsUploadedSinceRead;
+  // The frame just shown uploaded and drew the part the heap was held for. Shown while
+  // the read's wait still ran (the faces drawn before the edges were handed over), the
+  // heap goes once that wait has ended, as the open's own frames go on meanwhile.
+  const bool drawn = heldHeap == HeldHeap::UntilDrawn && partsUploadedSinceRead;
+  if (drawn && readingAside) heapDrawnWhileReading = true;
+  const bool letGo = drawn && !readingAside;
   if (letGo) LetHeapGo();
   if (partsUploadedSinceRead) LetStartStepsGo();
-  if ((letGo || releaseScenesAfterSwap) && ScenesInHeap()) {
-    // The heap such a frame filled and freed is kept for the next frame while the part is
-    // turned; once the view rests it is given back. Measured from outside, the window
-    // held some 40 bytes a triangle of a million-triangle part more than it uses.
-    if (!heapGiveBack) {
-      heapGiveBack = new QTimer(this);
-      heapGiveBack->setSingleShot(true);
-      connect(heapGiveBack, &QTimer::timeout, this, [] { GiveBackFreeHeap(); });
-    }
-    heapGiveBack->start(heapGiveBackMs);
-  }
+  if (letGo || releaseScenesAfterSwap) GiveBackHeapSoon();
   if (!releaseScenesAfterSwap || !context() || !isValid()) return;
   releaseScenesAfterSwap = false;
   makeCurrent();

@@ -124,6 +124,6 @@ void ViewportWidget::WarmPartDrawing(const Mat4& view, const Mat4& projection, f
   glScissor(box[0], box[1], box[2], box[3]);
   // Drawn while hidden (behind the start page), the same draws met other states than on
   // screen: the part's first frame compiled its programs' code again after the read. So
-  // it counts only on screen, and the frame drawn while the part is read draws it again.
+  // it counts only on screen.
   warmth.done = isVisible();
 }

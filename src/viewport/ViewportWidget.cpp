@@ -3,6 +3,7 @@
 // after them (ViewportParts, ViewportOpen, ViewportCamera, ViewportGrid, ViewportEdges).
 
 #include "viewport/ViewportWidget.h"
+#include "viewport/MeshReading.h"
 
 #include "common/Preferences.h"
 
@@ -1311,6 +1312,16 @@ void ViewportWidget::DrawParts(const Mat4& view, const Mat4& projection, float o
 }
 
 void ViewportWidget::paintGL() {
+  // While a large part is read there is nothing yet to show but the words over the view:
+  // a whole frame of sky and ground then took the processor from the read, on a software
+  // GL most of all. The part's first frame draws them.
+  if (readingAside && parts.empty() && drawingChecked && verdict.canDraw) {
+    const Vec3 bottom = Ink().bottom;
+    glClearColor(bottom.x, bottom.y, bottom.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    emit FrameDrawn();
+    return;
+  }
   if (resizing && drawingChecked && verdict.canDraw) {
     const Vec3 bottom = Ink().bottom;
     glClearColor(bottom.x, bottom.y, bottom.z, 1.0f);
@@ -1335,6 +1346,7 @@ void ViewportWidget::paintGL() {
     }
     if (partsUploadNeeded) {
       UploadParts();
+      edgesUploadPending = false;
       if (!parts.empty()) partsUploadedSinceRead = true;
     }
     if (fieldUploadNeeded) UploadField();
@@ -1389,6 +1401,13 @@ void ViewportWidget::paintGL() {
     }
 
     DrawParts(view, projection, ortho);
+    // A part handed over before its edges were found has its faces drawn while they are
+    // found; the frame waits for them only here, to draw them with the faces.
+    if (edgesToCome) TakeEdgesToCome();
+    if (edgesUploadPending) {
+      edgesUploadPending = false;
+      UploadEdges(EdgeLinesOf(parts));
+    }
     releaseScenesAfterSwap = partVertexCount >= kLargePartCorners;
     if (warmth.wanted) WarmPartDrawing(view, projection, ortho);
 

@@ -60,6 +60,7 @@ class QLabel;
 class QLineEdit;
 struct FieldRecord;
 struct ReadMesh;
+class EdgesToCome;
 
 // A line vertex: position in mm, then colour in 0..1 (24 bytes). The grid and every
 // line set hold these.
@@ -482,8 +483,15 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // The one part of a mesh file read, in place of every part, selected and framed; the
   // selection is not announced here.
   void SetReadPart(const QString& path, ReadMesh& read);
+  // The edges of the part read, handed over before they were found, put into it once
+  // they are (waiting for them): the first frame draws the faces meanwhile.
+  void TakeEdgesToCome();
   void LetStartStepsGo();
   void LetHeapGo();
+  void GiveBackHeapSoon();
+  // The heap of a part whose frame was shown while its read's wait still ran, let go
+  // once that wait has ended.
+  void LetHeapGoDrawnWhileReading();
   Vec3 PartColour(const ViewportPart& part) const;
 
   // edges and line sets
@@ -564,6 +572,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   // that lets the held heap and the start's steps go, even where something asks for
   // another upload before it is on screen.
   bool partsUploadedSinceRead = false;
+  std::shared_ptr<EdgesToCome> edgesToCome;
+  QString edgesToComePath;
+  // The edges came after the part's upload: the frame uploads them alone.
+  bool edgesUploadPending = false;
   QTimer* heapGiveBack = nullptr;
   GLuint emptyFrameColour = 0;
   GLuint emptyFramebuffer = 0;
@@ -572,6 +584,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool drawingChecked = false;
   // Inside a resize, whose frame is drawn by the next paint instead.
   bool resizing = false;
+  // While a large part is read aside, until it is handed over.
+  bool readingAside = false;
+  bool heapDrawnWhileReading = false;
 
   // deep depth target
   struct Attachment {

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 using namespace ViewportFixtures;
 
 // Mesh files read on worker threads, with the progress dialog and its Stop.
@@ -103,6 +105,8 @@ class MeshReadingTest : public QObject {
     std::string why;
     QVERIFY(LoadMeshFromSTL(QFile::encodeName(large).toStdString(), again, why));
     QCOMPARE(read.edges.edges.size(), SmoothAndEdge(again, 25, 1e-4f).edges.size());
+    // With nothing to take the mesh early, it comes whole.
+    QVERIFY(!read.edgesToCome);
     QVERIFY(read.mesh.vertices.IsCompact());
     QVERIFY(!again.vertices.IsCompact());
     QVERIFY(read.mesh.vertices == again.vertices);
@@ -164,6 +168,56 @@ class MeshReadingTest : public QObject {
     QVERIFY(ReadOneMesh(small, read, none, take));
     QCOMPARE(handed, 1);
     QCOMPARE(read.mesh.vertices.size(), size_t(36));
+  }
+
+  // A large file's mesh is handed on smoothed and compact before its edges, which come
+  // through the hand-over's edges to come, as the mesh read on its own has them; the wait
+  // ends only once they are found, whether the read began at the wait or ahead of it.
+  void aLargeReadHandsItsMeshOnBeforeItsEdges_data() {
+    QTest::addColumn<bool>("ahead");
+    QTest::newRow("read begun at the wait") << false;
+    QTest::newRow("read begun ahead") << true;
+  }
+
+  void aLargeReadHandsItsMeshOnBeforeItsEdges() {
+    QFETCH(bool, ahead);
+    QTemporaryDir dir;
+    const QString large = dir.filePath("large.stl");
+    QVERIFY(WriteStl(large, PlaneCorners(300)));
+    Mesh again;
+    std::string why;
+    QVERIFY(LoadMeshFromSTL(QFile::encodeName(large).toStdString(), again, why));
+    const MeshEdges expected = SmoothAndEdge(again, 25, 1e-4f);
+    int handed = 0;
+    bool edgesThen = true;
+    Mesh taken;
+    std::shared_ptr<EdgesToCome> toCome;
+    const auto take = [&](ReadMesh& read) {
+      ++handed;
+      edgesThen = !read.edges.edges.empty();
+      taken = std::move(read.mesh);
+      toCome = read.edgesToCome;
+    };
+    std::optional<MeshReadAhead> begun;
+    if (ahead) begun.emplace(large);
+    ReadMesh read;
+    QString none;
+    QVERIFY(ReadOneMesh(large, read, none, take));
+    begun.reset();
+    QVERIFY(read.read);
+    QCOMPARE(handed, 1);
+    QVERIFY(!edgesThen);
+    QVERIFY(taken.vertices.IsCompact());
+    QVERIFY(taken.vertices == again.vertices);
+    QVERIFY(toCome);
+    const MeshEdges edges = toCome->Take();
+    QCOMPARE(edges.edges.size(), expected.edges.size());
+    QCOMPARE(edges.boundaryCount, expected.boundaryCount);
+    QCOMPARE(edges.boundaryCount, 4 * 300);
+    QCOMPARE(edges.points.size(), expected.points.size());
+    QCOMPARE(edges.faceNormals.size(), size_t(2 * 300 * 300));
+    // Taken once: a second taker gets none.
+    QCOMPARE(toCome->Take().edges.size(), size_t(0));
   }
 
   // A read begun ahead gives what a read begun at the open gives, and only for its own

@@ -455,6 +455,33 @@ class ViewportDrawTest : public QObject {
     QVERIFY(!HeapHeld());
   }
 
+  // A large part is handed to the view before its edges are found: the frame that first
+  // draws its faces has its edges too, uploaded for that frame, and the view says its
+  // edges once the open returns.
+  void aLargePartsFirstFrameDrawsItsEdges() {
+    QTemporaryDir dir;
+    const QString stl = dir.filePath("large.stl");
+    QVERIFY(WriteStl(stl, PlaneCorners(300)));
+    ViewportWidget view;
+    QVERIFY(ShownFacingTheOrigin(view, {320, 240}));
+    QVERIFY2(view.verdict.canDraw, qPrintable(view.verdict.Say()));
+    int firstFrameEdges = -1;
+    size_t firstFrameMeshEdges = 0;
+    const QMetaObject::Connection frames = QObject::connect(&view, &ViewportWidget::FrameDrawn, &view, [&] {
+      if (firstFrameEdges >= 0 || view.TriangleCount() == 0) return;
+      firstFrameEdges = view.Parts()[0].edgeCount;
+      firstFrameMeshEdges = view.Parts()[0].edges.edges.size();
+    });
+    QString reason;
+    QVERIFY(view.OpenPart(stl, reason));
+    QTRY_VERIFY(firstFrameEdges >= 0);
+    QObject::disconnect(frames);
+    // A plane's feature edges are its boundary, four sides of 300.
+    QCOMPARE(firstFrameEdges, 4 * 300);
+    QCOMPARE(firstFrameMeshEdges, size_t(300 * 301 * 2 + 300 * 300));
+    QCOMPARE(view.Parts()[0].edges.boundaryCount, 4 * 300);
+  }
+
   // The readying draws each program in the part's states with every pixel cut away: the
   // empty view's picture must not change, no GL error may be left, and what it changed
   // (the scissor above all) must not reach the part's frames after it.
