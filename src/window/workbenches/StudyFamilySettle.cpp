@@ -595,7 +595,22 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
 }
 
 void StudyFamily::NoteStudyOutOfDate() {
-  if (MarkStudyOutOfDate())
+  // The word is said as the result goes out of date, and again while it stays so once an
+  // idle line has taken its place (a rebuild's progress, a face lit again): nothing said
+  // since is covered by it, and the line then says what holds.
+  const bool newly = MarkStudyOutOfDate();
+  if (newly || (window.LastMessage().isEmpty() && !OutOfDateLineNow().isEmpty()))
+    SayStudyOutOfDate();
+  else
+    NoteOutOfDateLine();
+}
+
+void StudyFamily::NoteCarriedStudyOutOfDate() {
+  // The rebuild's line on the part came after any word the study said while it ran: a
+  // result still out of date says so again after it, as the last word on the part.
+  const bool newly = MarkStudyOutOfDate();
+  const QString line = OutOfDateLineNow();
+  if (newly || (!line.isEmpty() && window.LastMessage() != line))
     SayStudyOutOfDate();
   else
     NoteOutOfDateLine();
