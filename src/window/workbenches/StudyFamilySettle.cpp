@@ -595,11 +595,7 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
 }
 
 void StudyFamily::NoteStudyOutOfDate() {
-  // The word is said as the result goes out of date, and again while it stays so once an
-  // idle line has taken its place (a rebuild's progress, a face lit again): nothing said
-  // since is covered by it, and the line then says what holds.
-  const bool newly = MarkStudyOutOfDate();
-  if (newly || (window.LastMessage().isEmpty() && !OutOfDateLineNow().isEmpty()))
+  if (MarkStudyOutOfDate())
     SayStudyOutOfDate();
   else
     NoteOutOfDateLine();
