@@ -267,14 +267,10 @@ ReportSection MeshSection(const QJsonObject& record) {
   return section;
 }
 
-// The engine's name is the program's own ("kesk stress 0.9"); a designer reads that Kesk
-// ran its mesher and solver, and the version when the name carries one.
-QString SolvedBy(const QString& engine) {
-  if (engine.trimmed().isEmpty()) return RecordFields::kNone;
-  const QString last = engine.trimmed().section(u' ', -1);
-  const bool versioned = !last.isEmpty() && last.at(0).isDigit();
-  return versioned ? QStringLiteral("Kesk with its mesher and solver, version %1").arg(last)
-                   : QStringLiteral("Kesk with its mesher and solver");
+// The program that ran the mesher and the solver named above, as the record names it: it
+// meshed and solved nothing itself.
+QString EngineSaid(const QString& engine) {
+  return engine.trimmed().isEmpty() ? RecordFields::kNone : engine.trimmed();
 }
 
 ReportSection SolverSection(const QJsonObject& record, const QString& analysis, const QString& engine) {
@@ -290,7 +286,7 @@ ReportSection SolverSection(const QJsonObject& record, const QString& analysis, 
                      : QStringLiteral("gmsh %1").arg(gmsh),
       QStringLiteral("ranOn.versions.gmsh"));
   Add(section, QStringLiteral("Analysis"), analysis, QString());
-  Add(section, QStringLiteral("Solved by"), SolvedBy(engine), QStringLiteral("engine"));
+  Add(section, QStringLiteral("Engine"), EngineSaid(engine), QStringLiteral("engine"));
   return section;
 }
 

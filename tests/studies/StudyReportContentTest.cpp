@@ -186,7 +186,7 @@ class StudyReportContentTest : public QObject {
                                           "Solver | CalculiX 2.21 | ranOn.versions.ccx",
                                           "Mesher | gmsh 4.11.1 | ranOn.versions.gmsh",
                                           "Analysis | static, linear elastic, small strain | ",
-                                          "Solved by | Kesk with its mesher and solver, version 0.9 | engine",
+                                          "Engine | kesk stress 0.9 | engine",
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({
@@ -307,16 +307,17 @@ class StudyReportContentTest : public QObject {
     QTest::newRow("no factor of safety") << Without(b, "stress.factorOfSafety") << "Results"
                                          << "Factor of Safety"
                                          << "-   the study worked out no factor of safety";
-    // What solved it is said in a designer's words, with the version the engine names.
-    QTest::newRow("solved by the stand-in") << With(b, "engine", "Kesk stand-in engine") << "Solver"
-                                            << "Solved by"
-                                            << "Kesk with its mesher and solver";
-    QTest::newRow("solved by a versioned engine") << With(b, "engine", "kesk stress 1.2.3") << "Solver"
-                                                  << "Solved by"
-                                                  << "Kesk with its mesher and solver, version 1.2.3";
-    QTest::newRow("solved by a blank") << With(b, "engine", " ") << "Solver"
-                                       << "Solved by"
-                                       << "-";
+    // The engine is the program that ran the mesher and the solver above, as it names
+    // itself; it is never said to have meshed or solved.
+    QTest::newRow("the stand-in engine") << With(b, "engine", "Kesk stand-in engine") << "Solver"
+                                         << "Engine"
+                                         << "Kesk stand-in engine";
+    QTest::newRow("a versioned engine") << With(b, "engine", " kesk stress 1.2.3") << "Solver"
+                                        << "Engine"
+                                        << "kesk stress 1.2.3";
+    QTest::newRow("a blank engine") << With(b, "engine", " ") << "Solver"
+                                    << "Engine"
+                                    << "-";
     QTest::newRow("no peak displacement") << Without(b, "displacement.peakMagnitudeMm") << "Results"
                                           << "Peak displacement"
                                           << "-   the study worked out no peak displacement";
@@ -546,7 +547,7 @@ class StudyReportContentTest : public QObject {
                                           "Solver | CalculiX 2.21 | ranOn.versions.ccx",
                                           "Mesher | gmsh, version not in the record | ranOn.versions.gmsh",
                                           "Analysis | steady conduction | ",
-                                          "Solved by | Kesk with its mesher and solver, version 0.9 | engine",
+                                          "Engine | kesk thermal 0.9 | engine",
                                       }));
     QCOMPARE(Said(sheet.sections[4]),
              QStringList({

@@ -188,9 +188,12 @@ class ThermalPanelFormTest : public QObject {
     QTest::addColumn<QString>("system");
     QTest::addColumn<QStringList>("captions");
     // A unit's "/" is followed by a word joiner: the caption never breaks inside its unit.
-    QTest::newRow("mm") << "mm" << QStringList{"Thermal expansion, 1/\u2060K", "Nodes within, mm", "Nodes within, mm"};
+    QTest::newRow("mm") << "mm"
+                        << QStringList{"Thermal expansion, 1/\u2060K", "Selection tolerance, mm",
+                                       "Selection tolerance, mm"};
     QTest::newRow("in") << "in"
-                        << QStringList{"Thermal expansion, 1/\u2060\u00B0F", "Nodes within, in", "Nodes within, in"};
+                        << QStringList{"Thermal expansion, 1/\u2060\u00B0F", "Selection tolerance, in",
+                                       "Selection tolerance, in"};
   }
   void captionsSayTheirFigures() {
     QFETCH(QString, system);

@@ -196,7 +196,7 @@ void WorkspacesFamily::NoteStudyView() {
              !viewport->FieldShown()) {
     // A part changed since the field was read is not painted with the old answer.
     const QJsonObject& spec = window.PartInHand().spec;
-    const QByteArray inHand = spec.isEmpty() ? QByteArray() : window.SpecBytes(spec);
+    const QByteArray inHand = study.FieldStampOf(spec, name);
     const bool moved = !inHand.isEmpty() && !study.fieldSpecStamp.isEmpty() && inHand != study.fieldSpecStamp;
     if (!moved) {
       QString why;

@@ -274,7 +274,7 @@ void RevisionsFamily::FieldStillFits() {
   const PartOnSession& partInHand = window.PartInHand();
   if (!viewport || partInHand.spec.isEmpty() || study.fieldSpecStamp.isEmpty()) return;
   const FieldColumn* shown = viewport->FieldShown();
-  if (!shown || window.SpecBytes(partInHand.spec) == study.fieldSpecStamp) return;
+  if (!shown || study.FieldStampOf(partInHand.spec, study.shownStudyKind) == study.fieldSpecStamp) return;
   // A field solved on the part before the edit would colour faces that may have moved.
   const QString field = QStringLiteral("%1 field").arg(FieldDisplayTitle(*shown).toLower());
   viewport->HideField();

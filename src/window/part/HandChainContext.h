@@ -34,6 +34,9 @@ class HandChainContext {
   virtual void RefreshStatus() = 0;
   // What was said or held last, which the status bar shows over the part summary.
   virtual QString& LastMessage() = 0;
+  // The study's word that the result beside the part in hand is out of date, while it
+  // holds; empty otherwise.
+  virtual QString StudyOutOfDateLine() = 0;
 
   // ---- The part session and the part in hand ----
   virtual EngineSession* Session() const = 0;

@@ -274,7 +274,10 @@ void HandChainFamily::AskPartSubshapes(const std::function<void()>& then) {
         // The docks' picks and readouts read the part's faces and name here.
         w->window.KeepSubshapes(hand.subshapes, hand.name);
         w->window.ShowHandInPanels();
-        if (!w->window.LastMessage().isEmpty()) w->window.LastMessage().clear();
+        // The part's own summary takes the line, but for the study's word that the result
+        // beside it is out of date: faces named again leave that as true as it was.
+        QString& said = w->window.LastMessage();
+        if (!said.isEmpty() && said != w->window.StudyOutOfDateLine()) said.clear();
         w->window.RefreshStatus();
         w->NoteKernelRow();
         // What the tools can take follows the part drawn now: a part given back by Redo

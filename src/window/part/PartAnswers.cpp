@@ -196,6 +196,7 @@ QTreeWidget* PartAnswers::PropertiesTree() const { return shared.PropertiesTree(
 bool PartAnswers::StudySheetShowing() const { return shared.StudySheetShowing(); }
 bool PartAnswers::ThermalSheetShowing() const { return shared.ThermalSheetShowing(); }
 QString& PartAnswers::LastMessage() { return shared.LastMessage(); }
+QString PartAnswers::StudyOutOfDateLine() { return window.study().OutOfDateLineNow(); }
 void PartAnswers::NoteKernelRow() { shared.NoteKernelRow(); }
 QTreeWidget* PartAnswers::Outliner() const { return shared.Outliner(); }
 void PartAnswers::ShowHandDetails() { shared.ShowHandDetails(); }

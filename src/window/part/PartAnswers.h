@@ -107,6 +107,7 @@ class PartAnswers final : public ColoursContext,
   bool StudySheetShowing() const override;
   bool ThermalSheetShowing() const override;
   QString& LastMessage() override;
+  QString StudyOutOfDateLine() override;
   QPointer<EngineSession>& PartSessionDoor() override;
   void AskPartLoadOfFile(const QJsonObject& spec) override;
   void AskPartLoadStep(const QString& file) override;

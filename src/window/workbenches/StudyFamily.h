@@ -81,7 +81,11 @@ class StudyFamily : public QObject {
   QString fieldReason;        // why the window's field did not read
   QString fieldPath;          // the field sidecar read last, absolute
   QString fieldMeshPath;      // the part's mesh beside it, kept only when it exists
-  QByteArray fieldSpecStamp;  // the part in hand's spec when the field was read
+  QByteArray fieldSpecStamp;  // the part in hand's spec when the field was read, as FieldStampOf
+  // What of the part's spec a field of that kind is drawn from, to be held against the part
+  // after an edit. A strength field colours the shape alone: the part's material is a
+  // choice of its study, which marks the result out of date and keeps it shown.
+  QByteArray FieldStampOf(const QJsonObject& spec, const QString& kind) const;
   QString fieldPickMark;      // the pick mark when the field was read
 
   // ---- The study faces and their doors (StudyFamilyFaces.cpp) ----
@@ -115,6 +119,9 @@ class StudyFamily : public QObject {
   void NoteStudyPick();
   void NoteStudyMarks();
   void NoteStudyOutOfDate();
+  // The study judged once its faces are carried onto the rebuilt part, whose rebuild has
+  // said its own line by then.
+  void NoteCarriedStudyOutOfDate();
   // The judgement alone, true when the result has just become out of date; and the word
   // on the info line that it is, said by whoever shows the result after its own line.
   bool MarkStudyOutOfDate();

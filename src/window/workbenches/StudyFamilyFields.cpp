@@ -57,7 +57,7 @@ void StudyFamily::ReadFieldBeside(const QString& folder, const QString& partPath
   const EngineSession* session = window.Session();
   const bool live = session && session->alive;
   const QJsonObject& partSpec = window.PartSpec();
-  fieldSpecStamp = live && !partSpec.isEmpty() ? window.SpecBytes(partSpec) : QByteArray();
+  fieldSpecStamp = live && !partSpec.isEmpty() ? FieldStampOf(partSpec, shownStudyKind) : QByteArray();
   if (!hasField) {
     window.NoteResultStrip();
     return;
@@ -153,6 +153,14 @@ void StudyFamily::ShowThermalSheet(bool show) {
     resultsDock->hide();
   }
   window.NoteSubjectNow();
+}
+
+QByteArray StudyFamily::FieldStampOf(const QJsonObject& spec, const QString& kind) const {
+  if (spec.isEmpty()) return QByteArray();
+  if (kind != QLatin1String("Strength")) return window.SpecBytes(spec);
+  QJsonObject shape = spec;
+  shape.remove(QStringLiteral("material"));
+  return window.SpecBytes(shape);
 }
 
 void StudyFamily::ForgetTheResult(const QString& reason) {

@@ -77,7 +77,7 @@ void StudyFamily::EnsureStudyPanels() {
     connect(stress, &StudyPanel::SetupChanged, this, &StudyFamily::NoteStudyOutOfDate);
     // A change that came while the faces were being carried onto a revision was not
     // judged then: the set-up is the person's again once they are carried.
-    connect(stress, &StudyPanel::Carried, this, &StudyFamily::NoteStudyOutOfDate);
+    connect(stress, &StudyPanel::Carried, this, &StudyFamily::NoteCarriedStudyOutOfDate);
     if (stress->StepsView())
       connect(stress->StepsView(), &StudyStepsView::OutOfDateChanged, this, &StudyFamily::NoteResultContext);
     connect(stress, &StudyPanel::SetupChanged, this, &StudyFamily::KeepStudySetupBeside);

@@ -601,6 +601,17 @@ void StudyFamily::NoteStudyOutOfDate() {
     NoteOutOfDateLine();
 }
 
+void StudyFamily::NoteCarriedStudyOutOfDate() {
+  // The rebuild's line on the part came after any word the study said while it ran: a
+  // result still out of date says so again after it, as the last word on the part.
+  const bool newly = MarkStudyOutOfDate();
+  const QString line = OutOfDateLineNow();
+  if (newly || (!line.isEmpty() && window.LastMessage() != line))
+    SayStudyOutOfDate();
+  else
+    NoteOutOfDateLine();
+}
+
 QString StudyFamily::OutOfDateLineNow() {
   if (!studyPanel || !studyPanel->StepsView() || !studyPanel->StepsView()->OutOfDate()) return QString();
   if (ShownResultPartNow() != shownResultPart || studyPanel->PartLeftBehind()) return QString();

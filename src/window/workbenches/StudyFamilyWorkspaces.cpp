@@ -149,9 +149,9 @@ void StudyFamily::KeepANewResultToItsWorkspace() {
 void StudyFamily::ForgetKeptStudiesOffTheSpec() {
   const QJsonObject& spec = window.PartInHand().spec;
   if (spec.isEmpty()) return;
-  const QByteArray inHand = window.SpecBytes(spec);
   for (ParkedStudy* kept : {&parkedStrength, &parkedThermal}) {
-    if (kept->parked && !kept->specBytes.isEmpty() && kept->specBytes != inHand) *kept = ParkedStudy();
+    const QString kind = kept == &parkedStrength ? QStringLiteral("Strength") : QStringLiteral("Thermal");
+    if (kept->parked && !kept->specBytes.isEmpty() && kept->specBytes != FieldStampOf(spec, kind)) *kept = ParkedStudy();
   }
 }
 

@@ -547,6 +547,10 @@ class MainWindowRevisionsTest : public QObject {
     QTest::newRow("an older spec") << "older" << true;
     QTest::newRow("the spec in hand") << "same" << false;
     QTest::newRow("no spec known") << "none" << false;
+    // The material is a strength study's own choice, judged by the study, which keeps its
+    // result shown and marks it; a heat field goes with the material it was solved in.
+    QTest::newRow("a strength field, another material") << "Strength material" << false;
+    QTest::newRow("a heat field, another material") << "Thermal material" << true;
   }
   void DropsAFieldSolvedOnAnOlderSpec() {
     QFETCH(QString, solvedOn);
@@ -561,6 +565,14 @@ class MainWindowRevisionsTest : public QObject {
     window.study().fieldSpecStamp = solvedOn == "older"  ? HandChainFamily::SpecBytes(kRevisionsSpec)
                                     : solvedOn == "same" ? HandChainFamily::SpecBytes(RevisionsTaller())
                                                          : QByteArray();
+    if (solvedOn.endsWith(" material")) {
+      const QString kind = solvedOn.section(' ', 0, 0);
+      window.study().shownStudyKind = kind;
+      QJsonObject solved = RevisionsTaller();
+      solved.insert("material", "Steel-S235");
+      window.study().fieldSpecStamp = window.study().FieldStampOf(solved, kind);
+      window.partInHand.spec.insert("material", "Aluminium-6061-T6");
+    }
     window.lastMessage = "before";
     window.revisions().FieldStillFits();
     QCOMPARE(window.viewport->FieldShown() == nullptr, dropped);

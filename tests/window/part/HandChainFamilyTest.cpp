@@ -29,6 +29,7 @@ class FakeChainWindow final : public HandChainContext {
   QMainWindow host;
   QStringList said;
   QString message;
+  QString studyLine;  // the study's word that its result is out of date, while it holds
   PartOnSession part;
   QPointer<EngineSession> session;
   QLabel* kernelRow = nullptr;
@@ -43,6 +44,7 @@ class FakeChainWindow final : public HandChainContext {
   void SayRefused(const QString& what, const QString& reason) override { said << what + ": " + reason; }
   void RefreshStatus() override {}
   QString& LastMessage() override { return message; }
+  QString StudyOutOfDateLine() override { return studyLine; }
 
   EngineSession* Session() const override { return session; }
   PartOnSession& PartInHand() override { return part; }
@@ -144,6 +146,33 @@ class HandChainFamilyTest : public QObject {
     QCOMPARE(window.revisions, revisions);
     QCOMPARE(window.panels, request == "subshapes" && !replaced ? 1 : 0);
     QVERIFY(chain.handRefusal.isEmpty());
+  }
+
+  // The faces named again give the line to the part's own summary, but for the study's
+  // word that the result beside the part is out of date while that word holds.
+  void theFacesNamedAgainLeaveTheStudysWord_data() {
+    QTest::addColumn<QString>("message");    // what the line said before the faces were named
+    QTest::addColumn<QString>("studyLine");  // the study's word, empty when it does not hold
+    QTest::addColumn<QString>("kept");
+    const QString stale = QStringLiteral("plate: Out of date - Solve again");
+    QTest::newRow("the study's word, holding") << stale << stale << stale;
+    QTest::newRow("the study's word, no longer holding") << stale << QString() << QString();
+    QTest::newRow("another sentence") << "Opening plate.cadspec.json" << stale << QString();
+  }
+  void theFacesNamedAgainLeaveTheStudysWord() {
+    QFETCH(QString, message);
+    QFETCH(QString, studyLine);
+    QFETCH(QString, kept);
+    FakeChainWindow window;
+    window.part.name = "plate";
+    window.session = SessionWithoutChild(&window.host, false, "the kernel went away");
+    window.studyLine = studyLine;
+    window.message = message;
+    HandChainFamily chain(window);
+    bool ran = false;
+    chain.AskPartSubshapes([&] { ran = true; });
+    QTRY_VERIFY(ran);
+    QCOMPARE(window.message, kept);
   }
 
   // The geometry row on a session in each state, with Export STEP refused while an

@@ -218,11 +218,10 @@ class MainWindowStudyDrawingBackTest : public QObject {
     QString why;
     QVERIFY2(w.nodes().SetPartField("material", aluminium, why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), aluminium, 20000);
+    const QStringList stale = StaleMarks();
     // Read once the rebuild has settled: a mark that came and went while it ran is no mark.
-    // The study's own judgement is read here; the marks that follow it elsewhere are held
-    // by the tests of a force typed and of a result read back.
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && !panel->Carrying() && panel->Measured(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), stale.join("; "), 20000);
     if (back == QLatin1String("undo")) {
       QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
     } else {
@@ -237,7 +236,7 @@ class MainWindowStudyDrawingBackTest : public QObject {
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("material").toString(), aluminium, 60000);
     QTRY_COMPARE_WITH_TIMEOUT(panel->MaterialChosenName(), aluminium, 20000);
     QTRY_VERIFY_WITH_TIMEOUT(!w.partInHand.committing && !panel->Carrying() && panel->Measured(), 60000);
-    QTRY_VERIFY_WITH_TIMEOUT(panel->StepsView()->OutOfDate(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(MarksOf(w, *panel).join("; "), stale.join("; "), 20000);
   }
 
   // A project saved with its result out of date (a force or the part's material changed
