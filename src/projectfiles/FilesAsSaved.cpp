@@ -5,13 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +32,14 @@ qint64 FilesAsSavedModifiedNs(const struct stat& facts) {
 
 QString FilesAsSavedSystemSaid(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// A process the signal reaches, or one of another user that it may not reach, is alive;
+// only one the system says is not there has ended. A pid taken again by another process
+// of this user keeps the folder until that one ends too, which costs only the disk.
+bool FilesAsSavedEnded(qint64 pid) {
+  if (pid <= 0 || pid > qint64(std::numeric_limits<pid_t>::max())) return false;
+  return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
 }  // namespace
 
 FilesAsSaved::FilesAsSaved() = default;
@@ -37,7 +48,8 @@ FilesAsSaved::~FilesAsSaved() = default;
 
 QString FilesAsSaved::CopyFolder() {
   if (!folder) {
-    folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("kesk-as-saved-XXXXXX")));
+    const QString name = QStringLiteral("kesk-as-saved-%1-XXXXXX").arg(qint64(::getpid()));
+    folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(name));
     if (!folder->isValid()) {
       folder.reset();
       return {};
@@ -97,6 +109,22 @@ void FilesAsSaved::Forget(const QStringList& paths) {
 void FilesAsSaved::Clear() {
   kept.clear();
   folder.reset();
+}
+
+int FilesAsSaved::RemoveLeftovers(const QString& tempFolder) {
+  if (tempFolder.isEmpty()) return 0;
+  // QTemporaryDir draws six letters or digits for the last six X of the name.
+  static const QRegularExpression ours(QStringLiteral("^kesk-as-saved-([0-9]{1,10})-[A-Za-z0-9]{6}$"));
+  int removed = 0;
+  const QFileInfoList entries =
+      QDir(tempFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+  for (const QFileInfo& entry : entries) {
+    const QRegularExpressionMatch match = ours.match(entry.fileName());
+    if (!match.hasMatch() || entry.ownerId() != ::getuid()) continue;
+    if (!FilesAsSavedEnded(match.captured(1).toLongLong())) continue;
+    if (QDir(entry.absoluteFilePath()).removeRecursively()) ++removed;
+  }
+  return removed;
 }
 
 FilesAsSaved::Kept FilesAsSaved::HowKept(const QString& path) const {
