@@ -32,12 +32,16 @@ qint64 FilesAsSavedModifiedNs(const struct stat& facts) {
 
 QString FilesAsSavedSystemSaid(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
-// A process the signal reaches, or one of another user that it may not reach, is alive;
-// only one the system says is not there has ended. A pid taken again by another process
-// of this user keeps the folder until that one ends too, which costs only the disk.
+// The window that made the folder is this user's: a pid the system says is not there,
+// or one taken again by a process of another user, is a window that has ended. A pid
+// taken again by another process of this user keeps the folder until that one ends too,
+// which costs only the disk.
 bool FilesAsSavedEnded(qint64 pid) {
   if (pid <= 0 || pid > qint64(std::numeric_limits<pid_t>::max())) return false;
-  return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+  if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return true;
+  struct stat process {};
+  const QByteArray proc = "/proc/" + QByteArray::number(pid);
+  return ::stat(proc.constData(), &process) == 0 && process.st_uid != ::getuid();
 }
 
 }  // namespace

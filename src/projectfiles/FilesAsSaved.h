@@ -53,8 +53,8 @@ class FilesAsSaved {
 
   // Removes from tempFolder the folders of files kept as saved by a window that has
   // ended: only those of this user, named as this class names them, whose pid is no
-  // living process. The folder of a window still running is left to it. The number
-  // removed.
+  // living process of this user. The folder of a window still running is left to it.
+  // The number removed.
   static int RemoveLeftovers(const QString& tempFolder);
 
   bool IsEmpty() const { return kept.isEmpty(); }
