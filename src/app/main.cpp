@@ -16,6 +16,7 @@
 #include "engine/Engine.h"
 #include "common/ModelHand.h"
 #include "media/RunViewportVideo.h"
+#include "projectfiles/FilesAsSaved.h"
 #include "viewport/MeshReading.h"
 #include "common/Navigation.h"
 #include "viewport/ViewportWidget.h"
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
   // So may it have left the temporary of a settings file it was writing.
   for (const QFileInfo& settings : {QFileInfo(LayoutStore().fileName()), QFileInfo(Preferences::The()->StoreFile())})
     KeptFile::RemoveLeftovers(settings.absolutePath(), {settings.fileName()}, KeptFile::ThisStart());
+  // And a window that crashed, the copies of its parts' files as they were last saved.
+  FilesAsSaved::RemoveLeftovers(QDir::tempPath());
 
   // 8 - 11. Desktop name, the C locale for every number, the style and its sheet.
   QApplication::setDesktopFileName(QStringLiteral("kesk"));

@@ -5,13 +5,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -29,6 +32,18 @@ qint64 FilesAsSavedModifiedNs(const struct stat& facts) {
 
 QString FilesAsSavedSystemSaid(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// The window that made the folder is this user's: a pid the system says is not there,
+// or one taken again by a process of another user, is a window that has ended. A pid
+// taken again by another process of this user keeps the folder until that one ends too,
+// which costs only the disk.
+bool FilesAsSavedEnded(qint64 pid) {
+  if (pid <= 0 || pid > qint64(std::numeric_limits<pid_t>::max())) return false;
+  if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH) return true;
+  struct stat process {};
+  const QByteArray proc = "/proc/" + QByteArray::number(pid);
+  return ::stat(proc.constData(), &process) == 0 && process.st_uid != ::getuid();
+}
+
 }  // namespace
 
 FilesAsSaved::FilesAsSaved() = default;
@@ -37,7 +52,8 @@ FilesAsSaved::~FilesAsSaved() = default;
 
 QString FilesAsSaved::CopyFolder() {
   if (!folder) {
-    folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("kesk-as-saved-XXXXXX")));
+    const QString name = QStringLiteral("kesk-as-saved-%1-XXXXXX").arg(qint64(::getpid()));
+    folder = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(name));
     if (!folder->isValid()) {
       folder.reset();
       return {};
@@ -97,6 +113,22 @@ void FilesAsSaved::Forget(const QStringList& paths) {
 void FilesAsSaved::Clear() {
   kept.clear();
   folder.reset();
+}
+
+int FilesAsSaved::RemoveLeftovers(const QString& tempFolder) {
+  if (tempFolder.isEmpty()) return 0;
+  // QTemporaryDir draws six letters or digits for the last six X of the name.
+  static const QRegularExpression ours(QStringLiteral("^kesk-as-saved-([0-9]{1,10})-[A-Za-z0-9]{6}$"));
+  int removed = 0;
+  const QFileInfoList entries =
+      QDir(tempFolder).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
+  for (const QFileInfo& entry : entries) {
+    const QRegularExpressionMatch match = ours.match(entry.fileName());
+    if (!match.hasMatch() || entry.ownerId() != ::getuid()) continue;
+    if (!FilesAsSavedEnded(match.captured(1).toLongLong())) continue;
+    if (QDir(entry.absoluteFilePath()).removeRecursively()) ++removed;
+  }
+  return removed;
 }
 
 FilesAsSaved::Kept FilesAsSaved::HowKept(const QString& path) const {

@@ -11,6 +11,10 @@
 // A hard link holds the saved bytes only as long as the writers replace the file by a
 // rename, as the engine and the window do; a file written over where it stood is told,
 // not put back.
+//
+// The folder is named for the window that made it ("kesk-as-saved-<pid>-XXXXXX"): a
+// window that crashed cannot remove its own, so the next start removes those whose
+// window has ended.
 
 #include <QByteArray>
 #include <QHash>
@@ -46,6 +50,13 @@ class FilesAsSaved {
   QString PutBack();
 
   Kept HowKept(const QString& path) const;
+
+  // Removes from tempFolder the folders of files kept as saved by a window that has
+  // ended: only those of this user, named as this class names them, whose pid is no
+  // living process of this user. The folder of a window still running is left to it.
+  // The number removed.
+  static int RemoveLeftovers(const QString& tempFolder);
+
   bool IsEmpty() const { return kept.isEmpty(); }
 
  private:

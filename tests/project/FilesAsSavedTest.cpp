@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "ProjectTestKit.h"
 
 namespace {
@@ -31,6 +34,16 @@ void AsSavedReplace(const QString& path, const QByteArray& bytes) {
 QByteArray AsSavedRead(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(not there)");
+}
+
+// The pid of a process that has ended: a child made and waited for here.
+qint64 AsSavedEndedPid() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  if (child < 0) qFatal("cannot fork");
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return qint64(child);
 }
 
 }  // namespace
@@ -119,6 +132,61 @@ class FilesAsSavedTest : public QObject {
     QCOMPARE(kept.PutBack(),
              QStringLiteral("rod.stl could not be put back as it was last saved: it was written over where it stood, "
                             "and the kept file with it"));
+  }
+
+  // A window that crashed leaves its folder of kept files; the next start removes it,
+  // and nothing else: not the folder of a window still running, not one of another name.
+  void removesTheFoldersOfEndedWindows_data() {
+    QTest::addColumn<QString>("name");  // <ended>: an ended pid, <living>: this one
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("an ended window's") << "kesk-as-saved-<ended>-aB3xY9" << true;
+    QTest::newRow("a living window's") << "kesk-as-saved-<living>-aB3xY9" << false;
+    QTest::newRow("named for no window") << "kesk-as-saved-aB3xY9" << false;
+    QTest::newRow("another name") << "kesk-as-kept-<ended>-aB3xY9" << false;
+    QTest::newRow("more after the name") << "kesk-as-saved-<ended>-aB3xY9-mine" << false;
+  }
+  void removesTheFoldersOfEndedWindows() {
+    QFETCH(QString, name);
+    QFETCH(bool, removed);
+    QTemporaryDir temp;
+    name.replace(QStringLiteral("<ended>"), QString::number(AsSavedEndedPid()));
+    name.replace(QStringLiteral("<living>"), QString::number(qint64(::getpid())));
+    const QString folder = temp.filePath(name);
+    QVERIFY(QDir().mkpath(folder + "/inner"));
+    Put(folder + "/1-rod.stl", AsSavedBytes(4000, 'r'));
+    Put(folder + "/inner/2-rod.step", AsSavedBytes(300, 's'));
+    // A file of the form is no folder of kept files.
+    const QString file = temp.filePath(QStringLiteral("kesk-as-saved-%1-Qw12er").arg(AsSavedEndedPid()));
+    Put(file, "mine");
+
+    QCOMPARE(FilesAsSaved::RemoveLeftovers(temp.path()), removed ? 1 : 0);
+    QCOMPARE(QFileInfo::exists(folder), !removed);
+    if (!removed) QVERIFY(AsSavedRead(folder + "/inner/2-rod.step") == AsSavedBytes(300, 's'));
+    QCOMPARE(AsSavedRead(file), QByteArray("mine"));
+  }
+
+  // The window names the folder it makes for itself, so that a later start can tell
+  // whether it is still running; while it runs, a start leaves its kept files alone.
+  void namesItsFolderForItsWindow() {
+    const QString wasTemp = QDir::tempPath();
+    QTemporaryDir temp;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rod.stl");
+    const QByteArray saved = AsSavedBytes(2 * FilesAsSaved::kBytesUpTo, 'a');
+    Put(path, saved);
+    qputenv("TMPDIR", QFile::encodeName(temp.path()));
+    {
+      FilesAsSaved kept;
+      kept.Keep({path});
+      const QStringList made = QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+      qputenv("TMPDIR", QFile::encodeName(wasTemp));
+      QCOMPARE(made.size(), 1);
+      QVERIFY2(made.first().startsWith(QStringLiteral("kesk-as-saved-%1-").arg(qint64(::getpid()))), qPrintable(made.first()));
+      QCOMPARE(FilesAsSaved::RemoveLeftovers(temp.path()), 0);
+      AsSavedReplace(path, AsSavedBytes(100, 'q'));
+      QCOMPARE(kept.PutBack(), QString());
+    }
+    QVERIFY(AsSavedRead(path) == saved);
   }
 };
 

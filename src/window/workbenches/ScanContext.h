@@ -42,6 +42,9 @@ class ScanContext {
   virtual QTreeWidget* PropertiesTree() const = 0;
   // A document of its own for the file, in a tab brought forward; false with why.
   virtual bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) = 0;
+  // The scan's own tab, when it is in front, closed with its scan, and the tab before it
+  // brought forward.
+  virtual void CloseScanDocument() = 0;
   // The start page shown or left, and the window's chrome brought up to what is in front.
   virtual void ShowStartPage(bool show) = 0;
   virtual void NoteHomeChrome() = 0;

@@ -483,6 +483,8 @@ void ScanFamily::ScanPressed(const QString& name) {
     ImportScanDialog();
   } else if (name == QLatin1String("Close Scan")) {
     if (window.Viewport()) window.Viewport()->CloseScan();
+    // A tab left open over no scan would only show an empty viewport under its name.
+    window.CloseScanDocument();
     PutScanRows();
     NoteScanPanel();
     window.NoteToolRow();

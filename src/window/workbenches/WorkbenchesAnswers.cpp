@@ -206,6 +206,13 @@ QTreeWidget* WorkbenchesAnswers::ModelTree() const { return shared.ModelTree(); 
 bool WorkbenchesAnswers::BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) {
   return shared.BeginDocument(kind, name, path, why);
 }
+void WorkbenchesAnswers::CloseScanDocument() {
+  DocumentsFamily& docs = window.docs();
+  const OpenDocument* front = docs.DocumentInFront();
+  if (!front || front->kind != QLatin1String("scan")) return;
+  QString why;
+  if (!docs.CloseDocument(docs.CurrentDocument(), why, true)) SayRefused(QStringLiteral("Close Scan"), why);
+}
 void WorkbenchesAnswers::ShowStartPage(bool show) { shared.ShowStartPage(show); }
 void WorkbenchesAnswers::NoteHomeChrome() { shared.NoteHomeChrome(); }
 void WorkbenchesAnswers::NoteToolRow() { shared.NoteToolRow(); }

@@ -64,6 +64,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   QString WhereNewThingsGo() const override;
   QTreeWidget* ModelTree() const override;
   bool BeginDocument(const QString& kind, const QString& name, const QString& path, QString& why) override;
+  void CloseScanDocument() override;
   void ShowStartPage(bool show) override;
   void NoteHomeChrome() override;
   void NoteToolRow() override;

@@ -811,6 +811,36 @@ class MainWindowScanTest : public QObject {
     QCOMPARE(summary(), QStringLiteral("No part"));
   }
 
+  // Close Scan closes the scan's tab with it: the tab before comes forward with its own
+  // scan, and after the last scan Home is in front with no tab of a scan left.
+  void ClosingTheScanClosesItsTab() {
+    QTemporaryDir dir;
+    MainWindow w;
+    w.nobodyHere = true;
+    QString why;
+    const QString dome = dir.filePath("dome.obj");
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/scan/dome.obj"), dome));
+    QVERIFY2(w.scan().ImportScanFile(WriteScanVerbSquare(dir, "square.stl"), why), qPrintable(why));
+    QVERIFY2(w.scan().ImportScanFile(dome, why), qPrintable(why));
+    DocumentsFamily& docs = w.docs();
+    QCOMPARE(docs.DocumentCount(), 3);
+    QCOMPARE(docs.documentTabs->Title(docs.CurrentDocument()), QStringLiteral("dome.obj"));
+
+    w.scan().ScanPressed(QStringLiteral("Close Scan"));
+    QCOMPARE(docs.DocumentCount(), 2);
+    QCOMPARE(docs.CurrentDocument(), 1);
+    QCOMPARE(docs.documentTabs->Title(1), QStringLiteral("square.stl"));
+    QVERIFY(w.viewport->ScanDocNow());
+    QCOMPARE(w.viewport->ScanDocNow()->name, QStringLiteral("square.stl"));
+    QVERIFY(!w.scan().scanPanel->isHidden());
+
+    w.scan().ScanPressed(QStringLiteral("Close Scan"));
+    QCOMPARE(docs.DocumentCount(), 1);
+    QCOMPARE(docs.CurrentDocument(), 0);
+    QVERIFY(!w.viewport->ScanDocNow());
+    QVERIFY(w.scan().scanPanel->isHidden());
+  }
+
   // An import opens the scan on a page of its own with every mode unpressed; a folder
   // is refused.
   void ImportingAScan() {
