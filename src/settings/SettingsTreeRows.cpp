@@ -217,7 +217,9 @@ void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row
     const double read = value.toDouble(&number);
     spin->setValue(number ? read : 0);
     connect(spin, &QDoubleSpinBox::valueChanged, this, [stored](double v) { stored(SettingsDecimalText(v)); });
-    connect(spin, &FigureBox::Refused, this, [this](const QString& why) { answerLabel->setText(why); });
+    // Said once the box has gone back to what it held, whose storing clears the answer.
+    connect(spin, &FigureBox::Refused, this, [this](const QString& why) { answerLabel->setText(why); },
+            Qt::QueuedConnection);
     editor = spin;
   } else if (row.kind == RowKind::Switch) {
     auto* box = new QCheckBox(lineWidget);

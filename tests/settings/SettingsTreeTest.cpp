@@ -309,11 +309,11 @@ class SettingsTreeTest : public QObject {
   // sentence, where the letters were dropped without a word.
   void PlainFiguresRefuseAUnit_data() {
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<QString>("kept");
+    QTest::addColumn<QString>("kept");  // a refused figure keeps what the box held, 0
     QTest::addColumn<QString>("answer");
     QTest::newRow("a bare fraction") << "0.25" << "0.25" << "";
-    QTest::newRow("a length") << "0.5 mm" << "" << "\"0.5 mm\" is in mm, and this box takes a plain number";
-    QTest::newRow("a unit of no kind") << "0.5 zz" << "" << "\"0.5 zz\" is in zz, and this box takes a plain number";
+    QTest::newRow("a length") << "0.5 mm" << "0" << "\"0.5 mm\" is in mm, and this box takes a plain number";
+    QTest::newRow("a unit of no kind") << "0.5 zz" << "0" << "\"0.5 zz\" is in zz, and this box takes a plain number";
   }
   void PlainFiguresRefuseAUnit() {
     QFETCH(QString, typed);
@@ -329,7 +329,7 @@ class SettingsTreeTest : public QObject {
     QTest::keyClicks(spin, typed);
     QTest::keyClick(spin, Qt::Key_Return);
     QCOMPARE(SettingsTreeStore().value(key).toString(), kept);
-    QCOMPARE(window.answerLabel->text(), answer);
+    QTRY_COMPARE(window.answerLabel->text(), answer);
   }
 
   // A row of lengths, forces or stresses is captioned, shown and typed in the units chosen,
