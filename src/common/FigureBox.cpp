@@ -67,6 +67,20 @@ FigureBox* FigureBox::WithUnit(const QString& unit, double low, double high, int
   return box;
 }
 
+void FigureBox::SetUnit(const QString& newUnit) {
+  unit = newUnit;
+  FollowUnits();
+}
+
+void FigureBox::SetShowsEngineUnit(bool shows) {
+  showsEngineUnit = shows;
+  FollowUnits();
+}
+
+Figures::System FigureBox::ShownSystem() const {
+  return showsEngineUnit ? Figures::System::Millimetres : Figures::Now().system;
+}
+
 void FigureBox::SetPlaces(int newPlaces) {
   places = newPlaces < 0 ? 0 : newPlaces;
   FollowUnits();
@@ -104,7 +118,7 @@ void FigureBox::SetUnitAfter(bool after) {
 }
 
 double FigureBox::Shown(double value) const {
-  return Figures::InSystem(value, unit, Figures::Now().system).value;
+  return Figures::InSystem(value, unit, ShownSystem()).value;
 }
 
 int FigureBox::ShownPlaces() const {
@@ -120,11 +134,11 @@ int FigureBox::ShownPlaces() const {
 }
 
 QString FigureBox::ShownUnit() const {
-  return Figures::UnitWord(unit);
+  return Figures::InPrint(Figures::DisplayUnit(Figures::InSystem(0, unit, ShownSystem()).unit));
 }
 
 void FigureBox::FollowUnits() {
-  const Figures::System system = Figures::Now().system;
+  const Figures::System system = ShownSystem();
   const Figures::Converted zero = Figures::InSystem(0, unit, system);
   const Figures::Converted one = Figures::InSystem(1, unit, system);
   converting = !unit.isEmpty() && !(zero.unit == unit && zero.value == 0 && one.value == 1);
@@ -179,7 +193,7 @@ bool FigureBox::HasTypedUnit(const QString& number) const {
 bool FigureBox::ReadTypedText(const QString& text, double& value, QString& why) const {
   QString number = NumberText(text);
   number.remove(locale().groupSeparator());
-  if (!Figures::ReadTyped(number, unit, Figures::Now().system, value, why)) return false;
+  if (!Figures::ReadTyped(number, unit, ShownSystem(), value, why)) return false;
   const double slack = 0.5 * std::pow(10.0, -places);
   if (value >= minimum() - slack && value <= maximum() + slack) {
     value = std::clamp(value, minimum(), maximum());
@@ -314,7 +328,7 @@ double FigureBox::valueFromText(const QString& text) const {
   if (!converting) return QDoubleSpinBox::valueFromText(text);
   QString number = NumberText(text);
   number.remove(locale().groupSeparator());
-  return Figures::FromSystem(locale().toDouble(number), unit, Figures::Now().system);
+  return Figures::FromSystem(locale().toDouble(number), unit, ShownSystem());
 }
 
 QValidator::State FigureBox::validate(QString& input, int& pos) const {

@@ -15,6 +15,8 @@
 // Captions that name units ("Pressure, MPa", "Radius, wall, mm; MPa") follow the system
 // the same way, word by word.
 
+#include "common/Figures.h"
+
 #include <QDoubleSpinBox>
 #include <QString>
 
@@ -33,6 +35,13 @@ class FigureBox : public QDoubleSpinBox {
 
   // The engine's unit of the value.
   const QString& Unit() const { return unit; }
+  // A box whose figure changes kind with a choice beside it (a move's length, a
+  // rotation's angle) keeps its value in the new unit, shown as the system shows it.
+  void SetUnit(const QString& newUnit);
+  // A box whose figures are always in the engine's unit (a type-in of millimetres) shows
+  // and reads a bare number in that unit whatever the system preferred; a typed unit of
+  // its kind is still converted.
+  void SetShowsEngineUnit(bool shows);
   // The decimal places in the engine's unit (in place of setDecimals); a converted unit
   // is shown with as many places as keep that precision.
   void SetPlaces(int places);
@@ -99,6 +108,7 @@ class FigureBox : public QDoubleSpinBox {
 
  private:
   double Shown(double value) const;
+  Figures::System ShownSystem() const;
   // Whether the text, past the box's prefix and suffix, is a number with a unit after it.
   bool HasTypedUnit(const QString& number) const;
   // Says a refusal of the text now in the box and returns true, or forgets the last one.
@@ -120,6 +130,7 @@ class FigureBox : public QDoubleSpinBox {
   bool followsFigures = false;
   bool followsFiguresAlways = false;
   bool lengthAsPanels = false;
+  bool showsEngineUnit = false;
   int fewestPlaces = 0;
   bool converting = false;
   QString refusal;

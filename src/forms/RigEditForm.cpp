@@ -1,6 +1,7 @@
 #include "forms/RigEditForm.h"
 
 #include "common/Explain.h"
+#include "common/FigureBox.h"
 #include "common/FileNames.h"
 #include "common/HandId.h"
 #include "common/Style.h"
@@ -83,10 +84,13 @@ QString RigEditTrouble(const RigEditWanted& wanted) {
 
 namespace {
 
-QDoubleSpinBox* NumberBox(double low, double high, const QString& id) {
-  auto* box = new QDoubleSpinBox;
+// The rig's figures are in its own units (mm, degrees, N, N m) whatever the units
+// preferred; a figure typed with a unit of the row's kind is converted to them.
+FigureBox* NumberBox(double low, double high, const QString& id, const QString& unit) {
+  auto* box = new FigureBox(unit);
+  box->SetShowsEngineUnit(true);
   box->setRange(low, high);
-  box->setDecimals(3);
+  box->SetPlaces(3);
   HandId(box, id);
   return box;
 }
@@ -116,7 +120,7 @@ RigEditForm::RigEditForm(QWidget* parent, const QString& rig, const QJsonObject&
   base_->addItems({"Welded to the world", "Free"});
   base_->setCurrentIndex(wanted.baseFixedAsRead ? 0 : 1);
   HandId(base_, "rig-edit.base");
-  lift_ = NumberBox(-100000, 100000, "rig-edit.lift");
+  lift_ = NumberBox(-100000, 100000, "rig-edit.lift", QStringLiteral("mm"));
   lift_->setSuffix(QStringLiteral(" mm"));
   lift_->setValue(0);
   joint_ = new QComboBox;
@@ -125,12 +129,12 @@ RigEditForm::RigEditForm(QWidget* parent, const QString& rig, const QJsonObject&
   HandId(joint_, "rig-edit.joint");
   drive_ = new QCheckBox(QStringLiteral("Drive it"));
   HandId(drive_, "rig-edit.drive");
-  hold_ = NumberBox(0, 10000000, "rig-edit.hold");
-  target_ = NumberBox(-1000000, 1000000, "rig-edit.target");
+  hold_ = NumberBox(0, 10000000, "rig-edit.hold", RigHoldUnit(QString()));
+  target_ = NumberBox(-1000000, 1000000, "rig-edit.target", RigTravelUnit(QString()));
   limit_ = new QCheckBox(QStringLiteral("Limit its travel"));
   HandId(limit_, "rig-edit.limit");
-  low_ = NumberBox(-1000000, 1000000, "rig-edit.low");
-  high_ = NumberBox(-1000000, 1000000, "rig-edit.high");
+  low_ = NumberBox(-1000000, 1000000, "rig-edit.low", RigTravelUnit(QString()));
+  high_ = NumberBox(-1000000, 1000000, "rig-edit.high", RigTravelUnit(QString()));
   auto* range = new QWidget;
   auto* rangeLayout = new QHBoxLayout(range);
   rangeLayout->setContentsMargins(0, 0, 0, 0);
@@ -203,6 +207,25 @@ RigEditForm::RigEditForm(QWidget* parent, const QString& rig, const QJsonObject&
   connect(limit_, &QCheckBox::toggled, this, &RigEditForm::StoreJoint);
   for (QDoubleSpinBox* box : {hold_, target_, low_, high_})
     connect(box, &QDoubleSpinBox::valueChanged, this, &RigEditForm::StoreJoint);
+  // A figure a box refused is said where the form's trouble stands, the row named; the
+  // box went back to what it held.
+  const struct {
+    FigureBox* box;
+    const char* caption;
+  } figures[] = {{lift_, "Lift the base"}, {hold_, "Hold"}, {target_, "Target"}, {low_, "From"}, {high_, "To"}};
+  for (const auto& figure : figures) {
+    const QString caption = QString::fromLatin1(figure.caption);
+    connect(figure.box, &FigureBox::Refused, this, [this, caption](const QString& why) {
+      figureRefused_ = QStringLiteral("%1  %2").arg(caption, why);
+      Refresh();
+    });
+    if (auto* edit = figure.box->findChild<QLineEdit*>())
+      connect(edit, &QLineEdit::textEdited, this, [this] {
+        if (figureRefused_.isEmpty()) return;
+        figureRefused_.clear();
+        Refresh();
+      });
+  }
   connect(edit_, &QPushButton::clicked, this, [this] {
     StoreJoint();
     if (refused_.isEmpty() && RigEditTrouble(wanted).isEmpty()) accept();
@@ -223,6 +246,9 @@ void RigEditForm::LoadJoint() {
   const QString kind = at >= 0 ? wanted.jointKinds.value(at) : QString();
   const RigJointEdit edit = wanted.jointEdits.value(current_, RigJointEdit());
   drive_->setChecked(edit.drive);
+  // The unit first: the values are in the joint's units.
+  hold_->SetUnit(RigHoldUnit(kind));
+  for (FigureBox* box : {target_, low_, high_}) box->SetUnit(RigTravelUnit(kind));
   hold_->setValue(edit.hold);
   target_->setValue(edit.target);
   limit_->setChecked(edit.limit);
@@ -267,8 +293,10 @@ void RigEditForm::Refresh() {
   const QString trouble = refused_.isEmpty() ? RigEditTrouble(wanted) : refused_;
   const QStringList args = RigEditArgs(wanted);
   command_->setText(args.isEmpty() ? QString() : QStringLiteral("kesk ") + args.join(QLatin1Char(' ')));
-  trouble_->setText(trouble);
-  trouble_->setVisible(!trouble.isEmpty());
+  // A refused figure greys nothing: its box went back to the figure it held.
+  const QString said = trouble.isEmpty() ? figureRefused_ : trouble;
+  trouble_->setText(said);
+  trouble_->setVisible(!said.isEmpty());
   edit_->setEnabled(trouble.isEmpty());
   edit_->setToolTip(PlainTip(trouble));
 }

@@ -11,9 +11,9 @@
 #include <QString>
 #include <QStringList>
 
+class FigureBox;
 class QCheckBox;
 class QComboBox;
-class QDoubleSpinBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -68,16 +68,18 @@ class RigEditForm : public QDialog {
   QString current_;
   bool loading_ = false;
   QString refused_;
+  // The last figure a box refused, said until the person types again.
+  QString figureRefused_;
   QLineEdit* name_ = nullptr;
   QComboBox* base_ = nullptr;
-  QDoubleSpinBox* lift_ = nullptr;
+  FigureBox* lift_ = nullptr;
   QComboBox* joint_ = nullptr;
   QCheckBox* drive_ = nullptr;
-  QDoubleSpinBox* hold_ = nullptr;
-  QDoubleSpinBox* target_ = nullptr;
+  FigureBox* hold_ = nullptr;
+  FigureBox* target_ = nullptr;
   QCheckBox* limit_ = nullptr;
-  QDoubleSpinBox* low_ = nullptr;
-  QDoubleSpinBox* high_ = nullptr;
+  FigureBox* low_ = nullptr;
+  FigureBox* high_ = nullptr;
   QCheckBox* runAfter_ = nullptr;
   QLabel* command_ = nullptr;
   QLabel* trouble_ = nullptr;

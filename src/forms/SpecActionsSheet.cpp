@@ -24,6 +24,7 @@
 #include <QCompleter>
 #include <QDate>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFileInfo>
@@ -669,8 +670,9 @@ void AddSheetBalloon(const SheetDialog& record, QComboBox* items, const QList<QD
 // The first count numbers of a row of figures. A piece left as the row showed it gives
 // the exact value it started with, so that a rounded figure reaches the spec at full
 // precision; any other is read as typed, with its unit or in the row's system; a missing
-// or unreadable piece gives 0.
-QJsonArray SheetFiguresRead(const QLineEdit* edit, int count) {
+// or unreadable piece gives 0. A piece with a unit the row cannot read is the person's
+// slip: refused names the first one, with the reader's sentence.
+QJsonArray SheetFiguresRead(const QLineEdit* edit, int count, QString* refused = nullptr) {
   const QStringList pieces = edit->text().split(u',', Qt::KeepEmptyParts);
   const QStringList shown = edit->property(kSheetShownStart).toString().split(u',', Qt::KeepEmptyParts);
   const QVariantList exact = edit->property(kSheetExactStart).toList();
@@ -683,10 +685,13 @@ QJsonArray SheetFiguresRead(const QLineEdit* edit, int count) {
       const QString piece = pieces.at(at).trimmed();
       double read = 0;
       QString why;
+      Figures::TypedFigure typed;
       if (at < shown.size() && at < exact.size() && piece == shown.at(at).trimmed())
         value = exact.at(at).toDouble();
       else if (Figures::ReadTyped(piece, unit, system, read, why) && std::isfinite(read))
         value = read;
+      else if (refused && refused->isEmpty() && Figures::SplitTyped(piece, typed) && !typed.unit.isEmpty())
+        *refused = why;
     }
     numbers.append(value);
   }
@@ -696,6 +701,33 @@ QJsonArray SheetFiguresRead(const QLineEdit* edit, int count) {
 // The first two numbers of a row of figures: a third one typed is dropped.
 QJsonArray SheetPair(const QLineEdit* edit) {
   return SheetFiguresRead(edit, 2);
+}
+
+// The sentence under the view rows of the first row of a view asked for that holds a
+// unit it cannot read, caption first, with Draw greyed while one does: such a figure
+// would reach the sheet as 0. A row of a view not asked for is not drawn, and not judged.
+void SheetFiguresRule(const SheetDialog& record, QFormLayout* rows, QLabel* said, QPushButton* draw) {
+  const struct {
+    QLineEdit* row;
+    int count;
+    QCheckBox* asked;
+  } judged[] = {{record.sectionPoint, 3, record.section}, {record.sectionNormal, 3, record.section},
+                {record.sectionPage, 2, record.section},  {record.detailCentre, 2, record.detail},
+                {record.detailPage, 2, record.detail}};
+  QString refusal;
+  for (const auto& one : judged) {
+    if (!one.asked->isChecked()) continue;
+    QString why;
+    SheetFiguresRead(one.row, one.count, &why);
+    if (why.isEmpty()) continue;
+    const auto* caption = qobject_cast<QLabel*>(rows->labelForField(one.row));
+    refusal = caption ? QStringLiteral("%1  %2").arg(caption->text().remove(QChar(0x2060)), why) : why;
+    break;
+  }
+  said->setText(refusal);
+  said->setVisible(!refusal.isEmpty());
+  draw->setEnabled(refusal.isEmpty());
+  draw->setToolTip(refusal);
 }
 
 // The dialog set to what its caller offers: a name, title block fields (the part's
@@ -1122,6 +1154,12 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   record.detailScale = SheetSpin(page, QStringLiteral("detail-scale"), 0.01, 100, 2, 2);
   cut->addRow(QStringLiteral("Detail magnification"), record.detailScale);
   pageLayout->addLayout(cut);
+  // What the person typed: shown as it is, never as markup.
+  QLabel* figuresRefused = DialogRefused(page, QString());
+  figuresRefused->setTextFormat(Qt::PlainText);
+  HandId(figuresRefused, SheetHand(QStringLiteral("figures-refused")));
+  figuresRefused->hide();
+  pageLayout->addWidget(figuresRefused);
 
   BuildSheetTitleBlock(record, page, pageLayout, partPath);
   BuildSheetRevisions(record, page, pageLayout);
@@ -1142,7 +1180,18 @@ SheetDialog BuildSheetDialog(QWidget* parent, const QString& partPath, const QLi
   }
   pageLayout->addStretch(1);
 
-  outer->addWidget(Buttons(record.dialog, QStringLiteral("Draw"), QStringLiteral("drawing-sheet")));
+  QWidget* buttons = Buttons(record.dialog, QStringLiteral("Draw"), QStringLiteral("drawing-sheet"));
+  outer->addWidget(buttons);
+  QPushButton* draw = static_cast<QDialogButtonBox*>(buttons)->button(QDialogButtonBox::Ok);
+  const SheetDialog judged = record;
+  const auto figuresRule = [judged, cut, figuresRefused, draw] {
+    SheetFiguresRule(judged, cut, figuresRefused, draw);
+  };
+  for (QLineEdit* row :
+       {record.sectionPoint, record.sectionNormal, record.sectionPage, record.detailCentre, record.detailPage})
+    QObject::connect(row, &QLineEdit::textChanged, figuresRefused, figuresRule);
+  for (QCheckBox* box : {record.section, record.detail})
+    QObject::connect(box, &QCheckBox::toggled, figuresRefused, figuresRule);
 
   QDoubleSpinBox* drawnAt = record.drawnAt;
   QComboBox* scale = record.scale;

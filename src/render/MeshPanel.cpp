@@ -1,6 +1,7 @@
 #include "render/MeshPanel.h"
 
 #include "common/Explain.h"
+#include "common/FigureBox.h"
 #include "common/HandId.h"
 #include "common/KeptFile.h"
 #include "records/MeshEditRecord.h"
@@ -71,13 +72,16 @@ void MeshPanel::Build() {
     HandId(made, QString::fromLatin1(hand));
     return made;
   };
-  auto decimal = [](const char* name, const char* hand, double lo, double hi, double step, double start) {
-    auto* box = new QDoubleSpinBox;
+  // A box of unit "mm" reads a length typed with its unit and shows the unit preferred; a
+  // box of a plain figure refuses any unit typed after it.
+  auto decimal = [](const char* name, const char* hand, double lo, double hi, double step, double start,
+                    const QString& unit = QString()) {
+    FigureBox* box = unit.isEmpty() ? new FigureBox(unit) : FigureBox::WithUnit(unit, lo, hi, 3);
     box->setObjectName(QString::fromLatin1(name));
     HandId(box, QString::fromLatin1(hand));
     box->setRange(lo, hi);
-    box->setDecimals(3);
-    box->setSingleStep(step);
+    box->SetPlaces(3);
+    box->SetStep(step);
     box->setValue(start);
     return box;
   };
@@ -126,8 +130,7 @@ void MeshPanel::Build() {
   BlenderDoor::Control(rows, info, QStringLiteral("MeshRatio"), QStringLiteral("Ratio"), ratioBox,
                        QStringLiteral("the Decimate modifier's collapse ratio, above 0 up to 1; the check is that the "
                                       "triangle count does not grow, and no box claim is made"));
-  voxelBox = decimal("MeshVoxelBox", "mesh.voxel", 0.01, 1000, 1, 0.5);
-  voxelBox->setSuffix(QStringLiteral(" mm"));
+  voxelBox = decimal("MeshVoxelBox", "mesh.voxel", 0.01, 1000, 1, 0.5, QStringLiteral("mm"));
   BlenderDoor::Control(rows, info, QStringLiteral("MeshVoxel"), QStringLiteral("Voxel"), voxelBox,
                        QStringLiteral("the Remesh modifier in voxel mode, 0.01 to 1000 mm; each side of the box may "
                                       "move by at most half a voxel diagonal and the record checks it"));
@@ -221,6 +224,20 @@ void MeshPanel::Build() {
     Note();
   });
   connect(toolAtBox, &QLineEdit::textChanged, this, &MeshPanel::Note);
+  // A figure a box refused is said under Add Step, where the next step's reason stands;
+  // the box went back to what it held, and the next edit says again what the step needs.
+  const struct {
+    QDoubleSpinBox* box;
+    const char* caption;
+  } figures[] = {{ratioBox, "Ratio"}, {voxelBox, "Voxel"}, {factorBox, "Factor"}};
+  for (const auto& figure : figures) {
+    const QString caption = QString::fromLatin1(figure.caption);
+    connect(static_cast<FigureBox*>(figure.box), &FigureBox::Refused, this, [this, caption](const QString& why) {
+      addNote->setText(QStringLiteral("%1  %2").arg(caption, why));
+      addNote->show();
+      MeshRowReason(this, info, "MeshAdd", addNote->text());
+    });
+  }
   connect(nameBox, &QLineEdit::textChanged, this, &MeshPanel::Note);
   connect(addButton, &QPushButton::clicked, this, [this] {
     QString why;

@@ -44,8 +44,10 @@ QString SuggestedEditName(const QString& stlFileName);
 // The one line that describes a step object ("decimate, ratio 0.5").
 QString MeshStepLine(const QJsonObject& step);
 
-// The tool position "x, y, z" read as three numbers; false for anything else.
-bool MeshToolAt(const QString& text, std::array<double, 3>& at);
+// The tool position "x, y, z" read as three figures in millimetres, each a bare number or
+// a length typed with its unit; false for anything else, with the reader's sentence in
+// refused when a figure names a unit of another kind.
+bool MeshToolAt(const QString& text, std::array<double, 3>& at, QString* refused = nullptr);
 
 class MeshPanel : public QWidget {
   Q_OBJECT

@@ -3,6 +3,9 @@
 
 #include "render/MeshPanel.h"
 
+#include "common/FigureBox.h"
+#include "common/FiguresTyped.h"
+
 #include "sheets/SheetRows.h"
 
 #include <QCheckBox>
@@ -36,6 +39,21 @@ bool MeshPanel::SetControl(const QString& name, const QString& value, QString& w
       return false;
     }
     chooser->setCurrentIndex(index);
+  } else if (Figures::TypedFigure typed; qobject_cast<FigureBox*>(control) && Figures::SplitTyped(value, typed)) {
+    // A figure is read as the box reads what a person types: a bare number in the unit
+    // shown, a unit of its kind converted, another kind refused with the box's sentence.
+    auto* figure = static_cast<FigureBox*>(control);
+    double number = 0;
+    QString refused;
+    if (!figure->ReadTypedText(value, number, refused)) {
+      if (!typed.unit.isEmpty()) {
+        why = QStringLiteral("%1: %2").arg(name, refused);
+        return false;
+      }
+      // A bare number past the box's range is held at its end, as the box holds one.
+      number = Figures::FromSystem(typed.number.toDouble(), figure->Unit(), Figures::Now().system);
+    }
+    figure->setValue(number);
   } else if (auto* decimal = qobject_cast<QDoubleSpinBox*>(control)) {
     bool ok = false;
     const double number = value.toDouble(&ok);

@@ -3,6 +3,7 @@
 
 #include "render/MeshPanel.h"
 
+#include "common/FiguresTyped.h"
 #include "sheets/SheetRows.h"
 
 #include <QComboBox>
@@ -51,13 +52,21 @@ QString MeshStepLine(const QJsonObject& step) {
            SheetRows::Trimmed(at.at(2).toDouble(), 6));
 }
 
-bool MeshToolAt(const QString& text, std::array<double, 3>& at) {
+bool MeshToolAt(const QString& text, std::array<double, 3>& at, QString* refused) {
   QList<double> numbers;
   for (const QString& piece : text.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const double value = piece.trimmed().toDouble(&ok);
-    // "nan" and "inf" read as numbers but name no place, and JSON would write them as null.
-    if (!ok || !std::isfinite(value)) break;
+    double value = 0;
+    QString why;
+    // "nan" and "inf" are no number the reader takes: they name no place, and JSON would
+    // write them as null.
+    if (!Figures::ReadTyped(piece, QStringLiteral("mm"), Figures::System::Millimetres, value, why)) {
+      Figures::TypedFigure typed;
+      // Numbers spaced without commas ("0 0 0") are no figure with a unit, but a slip of form.
+      if (refused && Figures::SplitTyped(piece.trimmed(), typed) && !typed.unit.isEmpty() &&
+          !typed.unit.front().isDigit())
+        *refused = why;
+      return false;
+    }
     numbers << value;
   }
   if (numbers.size() != 3) return false;
@@ -99,8 +108,10 @@ bool MeshPanel::StepFromControls(QJsonObject& step, QString& why) const {
     return false;
   }
   std::array<double, 3> at{};
-  if (!MeshToolAt(toolAtBox->text(), at)) {
-    why = QStringLiteral("Tool position must be X, Y, Z in mm.");
+  QString refused;
+  if (!MeshToolAt(toolAtBox->text(), at, &refused)) {
+    why = refused.isEmpty() ? QStringLiteral("Tool position must be X, Y, Z in mm.")
+                            : QStringLiteral("Tool at  %1").arg(refused);
     return false;
   }
   step = QJsonObject{{QStringLiteral("op"), QStringLiteral("boolean")},

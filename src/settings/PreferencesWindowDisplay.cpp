@@ -1,3 +1,4 @@
+#include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
@@ -103,11 +104,13 @@ QWidget* PreferencesWindow::BuildDisplay() {
                 [](const QColor& c) { DisplayEdit([c](ViewLook& l) { l.edge = c; }); }),
       QString());
 
-  auto* width = new QDoubleSpinBox;
+  // Pixels are no unit of the tables: "2 px" reads as 2, a length or any other unit is
+  // refused with a sentence.
+  auto* width = new FigureBox(QStringLiteral("px"));
   HandId(width, QStringLiteral("preferences.display.edge-width"));
   width->setRange(0.5, 4.0);
-  width->setSingleStep(0.25);
-  width->setDecimals(2);
+  width->SetStep(0.25);
+  width->SetPlaces(2);
   width->setSuffix(QStringLiteral(" px"));
   width->setValue(look.edgeWidth);
   Row(made.form, QStringLiteral("Edge width"), width, QString());

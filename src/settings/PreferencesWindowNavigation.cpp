@@ -1,3 +1,4 @@
+#include "common/FigureBox.h"
 #include "common/HandId.h"
 #include "common/Preferences.h"
 #include "common/Style.h"
@@ -91,11 +92,12 @@ QWidget* PreferencesWindow::BuildNavigation() {
   invert->setChecked(store->InvertZoom());
   Row(made.form, QStringLiteral("Invert zoom"), invert, QString());
 
-  auto* speed = new QDoubleSpinBox;
+  // A factor: "2 x" reads as 2, any unit is refused with a sentence.
+  auto* speed = new FigureBox(QStringLiteral("x"));
   HandId(speed, QStringLiteral("preferences.navigation.zoom-speed"));
   speed->setRange(0.25, 4.0);
-  speed->setSingleStep(0.25);
-  speed->setDecimals(2);
+  speed->SetStep(0.25);
+  speed->SetPlaces(2);
   speed->setSuffix(QStringLiteral(" x"));
   speed->setToolTip(QStringLiteral("1.00 x changes the distance by 15 per cent per wheel notch."));
   speed->setValue(store->ZoomSpeed());

@@ -205,9 +205,10 @@ void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row
     connect(spin, &FigureBox::Refused, this, [this](const QString& why) { answerLabel->setText(why); });
     editor = spin;
   } else if (row.kind == RowKind::Decimal) {
-    auto* spin = new QDoubleSpinBox(lineWidget);
-    spin->setDecimals(3);
-    spin->setSingleStep(0.1);
+    // A plain figure: a unit typed after it is refused with a sentence, not dropped.
+    auto* spin = new FigureBox(QString(), lineWidget);
+    spin->SetPlaces(3);
+    spin->SetStep(0.1);
     if (row.maximum > row.minimum)
       spin->setRange(row.minimum, row.maximum);
     else
@@ -216,6 +217,9 @@ void SettingsTree::AddRow(QVBoxLayout* layout, const Section& section, const Row
     const double read = value.toDouble(&number);
     spin->setValue(number ? read : 0);
     connect(spin, &QDoubleSpinBox::valueChanged, this, [stored](double v) { stored(SettingsDecimalText(v)); });
+    // Said once the box has gone back to what it held, whose storing clears the answer.
+    connect(spin, &FigureBox::Refused, this, [this](const QString& why) { answerLabel->setText(why); },
+            Qt::QueuedConnection);
     editor = spin;
   } else if (row.kind == RowKind::Switch) {
     auto* box = new QCheckBox(lineWidget);

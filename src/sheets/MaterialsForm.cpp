@@ -3,6 +3,7 @@
 // and reads the library again.
 #include "sheets/MaterialsSheet.h"
 
+#include "common/FigureBox.h"
 #include "common/EngineWords.h"
 #include "common/Explain.h"
 #include "common/HandId.h"
@@ -138,7 +139,7 @@ void MaterialsSheet::BuildForm(QVBoxLayout* column) {
     const QString label = QLatin1String(f.label);
     const QString unit = f.unit[0] ? QLatin1String(f.unit) : QStringLiteral("<ratio>");
     boxRows_[i] = SpinRow(layout, QLatin1String(f.rowName), label.left(1).toUpper() + label.mid(1), boxes_[i],
-                          f.maximum, f.decimals,
+                          QLatin1String(f.unit), f.maximum, f.decimals,
                           (f.required ? QStringLiteral("Required, in %1") : QStringLiteral("Optional, in %1")).arg(unit));
   }
 
@@ -191,7 +192,8 @@ void MaterialsSheet::BuildForm(QVBoxLayout* column) {
 }
 
 QWidget* MaterialsSheet::SpinRow(QVBoxLayout* layout, const QString& objectName, const QString& label,
-                                 QDoubleSpinBox*& box, double maximum, int decimals, const QString& reason) {
+                                 QDoubleSpinBox*& box, const QString& unit, double maximum, int decimals,
+                                 const QString& reason) {
   auto* row = new QWidget(layout->parentWidget());
   row->setObjectName(objectName);
   TakesTabFocusForItsReason(row);
@@ -202,10 +204,25 @@ QWidget* MaterialsSheet::SpinRow(QVBoxLayout* layout, const QString& objectName,
   name->setWordWrap(true);
   name->setFixedWidth(160);
   name->setStyleSheet(Style::Ink(kLabelInk, false));
-  box = new QDoubleSpinBox(row);
-  box->setRange(0, maximum);
-  box->setDecimals(decimals);
+  // The card keeps each figure in its field's own unit, which the row's reason names and
+  // the box shows as it is; a figure typed with another unit of that kind ("7.85 g/cm3",
+  // "200 GPa", "30 ksi") is converted, one of another kind refused with a sentence.
+  auto* figure = new FigureBox(unit, row);
+  figure->SetShowsEngineUnit(true);
+  figure->setRange(0, maximum);
+  figure->SetPlaces(decimals);
+  box = figure;
   box->setSpecialValueText(QStringLiteral("not set"));
+  connect(figure, &FigureBox::Refused, this, [this, label](const QString& why) {
+    figureRefused_ = QStringLiteral("%1  %2").arg(label, why);
+    NoteWriteReadiness();
+  });
+  if (auto* edit = figure->findChild<QLineEdit*>())
+    connect(edit, &QLineEdit::textEdited, this, [this] {
+      if (figureRefused_.isEmpty()) return;
+      figureRefused_.clear();
+      NoteWriteReadiness();
+    });
   HandId(box, QStringLiteral("materials.add.%1").arg(ModelHand::Slug(label)));
   box->setValue(0);
   line->addWidget(name);
@@ -333,7 +350,9 @@ void MaterialsSheet::NoteWriteReadiness() {
   else
     holderWhy = QStringLiteral("Saves a new material of your own");
   Explain::For(saveHolder_, info_, holderWhy);
-  writeStatusLine_->setText(reason.isEmpty() ? QString() : QStringLiteral("Cannot save: %1").arg(reason));
+  writeStatusLine_->setText(!figureRefused_.isEmpty() ? figureRefused_
+                            : reason.isEmpty()          ? QString()
+                                                        : QStringLiteral("Cannot save: %1").arg(reason));
   NoteButtons();
 }
 

@@ -5,6 +5,7 @@
 #include "common/Explain.h"
 #include "common/FigureBox.h"
 #include "common/Figures.h"
+#include "common/FiguresTyped.h"
 #include "common/HandId.h"
 #include "common/MaterialsRecord.h"
 #include "common/Style.h"
@@ -808,7 +809,20 @@ bool MaterialsSheet::SetControl(const QString& name, const QString& value, QStri
   for (int i = 0; i < static_cast<int>(kMaterialFields.size()); ++i) {
     if (name != QLatin1String(kMaterialFields[i].rowName) || !boxes_[i]) continue;
     bool number = false;
-    const double asked = value.toDouble(&number);
+    double asked = value.toDouble(&number);
+    Figures::TypedFigure typed;
+    if (auto* figure = qobject_cast<FigureBox*>(boxes_[i]);
+        !number && figure && Figures::SplitTyped(value, typed) && !typed.unit.isEmpty()) {
+      // A figure typed with its unit, as the box reads one.
+      QString refused;
+      if (!figure->ReadTypedText(value, asked, refused)) {
+        said = QStringLiteral("%1: %2").arg(name, refused);
+        return false;
+      }
+      // The box read it within its range: what it holds is the figure, to its places.
+      boxes_[i]->setValue(asked);
+      return true;
+    }
     if (!number) {
       said = QStringLiteral("%1 takes a number and %2 is not one").arg(name, value);
       return false;

@@ -102,7 +102,7 @@ class MaterialsSheet : public QWidget {
  private:
   void BuildForm(QVBoxLayout* column);
   QWidget* SpinRow(QVBoxLayout* layout, const QString& objectName, const QString& label, QDoubleSpinBox*& box,
-                   double maximum, int decimals, const QString& reason);
+                   const QString& unit, double maximum, int decimals, const QString& reason);
   void OnCurrentRow(QTreeWidgetItem* item);
   void SetInfo(const QString& text, const QColor& colour);
   void Refusal(QVBoxLayout* layout, const QString& objectName, const QString& heading, const QString& sentence);
@@ -172,6 +172,8 @@ class MaterialsSheet : public QWidget {
   bool writing_ = false;
   QString writingName_;
   QString writeStatus_;
+  // The last figure a box of the form refused, said until the person types again.
+  QString figureRefused_;
 
   // Import state.
   bool importing_ = false;

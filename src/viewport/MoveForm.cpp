@@ -1,5 +1,6 @@
 #include "viewport/MoveForm.h"
 
+#include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "common/HandId.h"
 
@@ -56,7 +57,7 @@ MoveForm::MoveForm(QWidget* parent) : QDialog(parent) {
   for (int i = 0; i < 3; ++i) {
     const QString letter = QString::fromLatin1(kMoveAxisLetters[i]);
     valueLabels[i] = new QLabel(letter, this);
-    values[i] = new QDoubleSpinBox(this);
+    values[i] = new FigureBox(QStringLiteral("mm"), this);
     values[i]->setRange(-1000000, 1000000);
     values[i]->setMinimumWidth(120);
     values[i]->setAccelerated(true);
@@ -111,10 +112,16 @@ MoveForm::MoveForm(QWidget* parent) : QDialog(parent) {
     Arrange();
     emit Edited();
   });
-  for (QDoubleSpinBox* box : values)
-    connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
+  for (int i = 0; i < 3; ++i) {
+    connect(values[i], &QDoubleSpinBox::valueChanged, this, [this] {
       if (!writing) emit Edited();
     });
+    // A figure of another kind ("2 kg" in a move, "5 mm" in a rotation) is refused: the
+    // status line says why, as the box's own tip goes with the next move of the pointer.
+    connect(values[i], &FigureBox::Refused, this, [this, i](const QString& why) {
+      says->setText(QStringLiteral("%1  %2").arg(valueLabels[i]->text(), why));
+    });
+  }
   // Every pick is said, the entry already shown included.
   connect(frame, &QComboBox::activated, this, [this](int index) { emit FrameWanted(frame->itemText(index)); });
   connect(pivot, &QComboBox::activated, this, [this](int index) { emit PivotWanted(pivot->itemText(index)); });
@@ -156,15 +163,13 @@ double MoveForm::PerMm() {
 }
 
 Vec3 MoveForm::Values() const {
-  const double per = ModeNow() == kMoveRotate ? 1 : PerMm();
-  return {float(values[0]->value() / per), float(values[1]->value() / per), float(values[2]->value() / per)};
+  return {float(values[0]->value()), float(values[1]->value()), float(values[2]->value())};
 }
 
 void MoveForm::ShowValues(const Vec3& v) {
-  const double per = ModeNow() == kMoveRotate ? 1 : PerMm();
   const float shown[3] = {v.x, v.y, v.z};
   writing = true;
-  for (int i = 0; i < 3; ++i) values[i]->setValue(double(shown[i]) * per);
+  for (int i = 0; i < 3; ++i) values[i]->setValue(double(shown[i]));
   writing = false;
 }
 
@@ -242,8 +247,16 @@ void MoveForm::Arrange() {
     const bool shown = !alongAxis || i == AxisNow();
     valueLabels[i]->setHidden(!shown);
     values[i]->setHidden(!shown);
-    values[i]->setSuffix(rotate ? QStringLiteral(" deg") : QStringLiteral(" ") + unit.unit);
-    values[i]->setDecimals(rotate ? 2 : 3 + unit.extraPlaces);
+    // The box keeps millimetres, or degrees in a rotation, and reads a figure typed with
+    // a unit of that kind; the text shows the length unit preferred.
+    values[i]->SetUnit(rotate ? QStringLiteral("deg") : QStringLiteral("mm"));
+    // A length shows three places past those of the unit preferred; the box counts its
+    // places in millimetres, so they are set back by what its conversion adds.
+    const int wanted = rotate ? 2 : 3 + unit.extraPlaces;
+    values[i]->SetPlaces(wanted);
+    values[i]->SetPlaces(2 * wanted - values[i]->ShownPlaces());
+    values[i]->SetUnitAfter(!rotate);
+    if (rotate) values[i]->setSuffix(QStringLiteral(" deg"));
     values[i]->setReadOnly(kind == kMoveFree || kind == kMovePointToPoint);
     values[i]->setToolTip(tip);
   }

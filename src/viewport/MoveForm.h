@@ -15,7 +15,7 @@
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
-class QDoubleSpinBox;
+class FigureBox;
 class QLabel;
 class QPushButton;
 
@@ -64,7 +64,7 @@ class MoveForm : public QDialog {
   QLabel* axisLabel = nullptr;
   QComboBox* axis = nullptr;
   QLabel* valueLabels[3] = {};
-  QDoubleSpinBox* values[3] = {};
+  FigureBox* values[3] = {};
   QLabel* points = nullptr;
   QPushButton* pickAgain = nullptr;
   QComboBox* frame = nullptr;

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 #include "FormsTestKit.h"
 
 namespace {
@@ -105,6 +107,50 @@ class RigEditTest : public QObject {
     QCOMPARE(RigTravelUnit("slide"), QStringLiteral("mm"));
     QCOMPARE(RigHoldUnit(""), QStringLiteral("N m"));
     QCOMPARE(RigTravelUnit("Slide"), QStringLiteral("deg"));
+  }
+
+  // The rig's figures stay in its own units, read typed with a unit of the row's kind:
+  // a hinge's travel an angle and its hold a moment, a slide's a length and a force. A
+  // unit of another kind is refused where the form's trouble stands.
+  void TypedUnitsByJoint_data() {
+    QTest::addColumn<int>("joint");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("read");
+    QTest::addColumn<QString>("trouble");  // the refusal, or empty
+    const QString length = "and this box takes a length (mm, cm, m, in, ft)";
+    QTest::newRow("hinge target in radians") << 2 << "target" << "0.5 rad" << 28.648 << "";
+    QTest::newRow("hinge target as a length")
+        << 2 << "target" << "10 mm" << 0.0 << "Target  \"10 mm\" is a length, and this box takes an angle (\u00B0, rad)";
+    QTest::newRow("hinge hold in newton millimetres") << 2 << "hold" << "500 N mm" << 0.5 << "";
+    QTest::newRow("hinge hold as a force")
+        << 2 << "hold" << "5 N" << 0.0 << "Hold  \"5 N\" is a force, and this box takes a moment (N mm, N m, lbf in)";
+    QTest::newRow("slide target in inches") << 1 << "target" << "1 in" << 25.4 << "";
+    QTest::newRow("slide hold in kilonewtons") << 1 << "hold" << "2 kN" << 2000.0 << "";
+    QTest::newRow("slide travel as a mass") << 1 << "low" << "3 kg" << 0.0 << "From  \"3 kg\" is a mass, " + length;
+    QTest::newRow("lift in centimetres") << 0 << "lift" << "1 cm" << 10.0 << "";
+  }
+  void TypedUnitsByJoint() {
+    QFETCH(int, joint);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(double, read);
+    QFETCH(QString, trouble);
+    RigEditForm form(nullptr, "arm.rig.json", Json(kArm));
+    Hand<QComboBox>(&form, "rig-edit.joint")->setCurrentIndex(joint);
+    Hand<QCheckBox>(&form, "rig-edit.drive")->setChecked(true);
+    Hand<QCheckBox>(&form, "rig-edit.limit")->setChecked(true);
+    auto* figure = Hand<QDoubleSpinBox>(&form, "rig-edit." + box);
+    figure->selectAll();
+    QTest::keyClicks(figure, typed);
+    QTest::keyClick(figure, Qt::Key_Return);
+    QVERIFY2(std::fabs(figure->value() - read) < 1e-3, qPrintable(QString::number(figure->value())));
+    auto* said = Hand<QLabel>(&form, "rig-edit.trouble");
+    if (trouble.isEmpty()) {
+      QVERIFY(!said->text().contains(typed));
+    } else {
+      QCOMPARE(said->text(), trouble);
+    }
   }
 
   void StoreAndLoadAcrossJoints() {

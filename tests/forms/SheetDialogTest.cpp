@@ -372,6 +372,64 @@ class SheetDialogTest : public QObject {
              system == 0 ? 1.0 : 25.4);
   }
 
+  // A row of figures reads a unit of its kind; a unit of another kind would reach the
+  // sheet as 0, so it is refused under the rows, caption first, and Draw greyed. A row of
+  // a view not asked for is not judged.
+  void SheetFiguresRefuseAUnitOfAnotherKind_data() {
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("read");     // the row's figures in the spec, when taken
+    QTest::addColumn<QString>("refusal");  // the sentence under the rows, when refused
+    const QString length = "and this box takes a length (mm, cm, m, in, ft)";
+    QTest::newRow("point in inches") << "section-point" << "1 in, 0, 2 cm" << true << "[25.4,0,20]" << "";
+    QTest::newRow("point in kilograms")
+        << "section-point" << "1 kg, 0, 0" << true << ""
+        << "Section plane point, mm  \"1 kg\" is a mass, " + length;
+    QTest::newRow("normal with a unit")
+        << "section-normal" << "0, 1 mm, 0" << true << ""
+        << "Section plane normal  \"1 mm\" is in mm, and this box takes a plain number";
+    QTest::newRow("sheet place in seconds")
+        << "section-page" << "70 s, 220" << true << "" << "Section view on sheet X, Y, mm  \"70 s\" is a time, " + length;
+    QTest::newRow("sheet place in centimetres") << "detail-page" << "20 cm, 220" << true << "[200,220]" << "";
+    QTest::newRow("centre in pounds force")
+        << "detail-centre" << "3, 4 lbf" << true << "" << "Detail centre X,Y, mm  \"4 lbf\" is a force, " + length;
+    QTest::newRow("centre of a detail not asked") << "detail-centre" << "3, 4 lbf" << false << "" << "";
+    QTest::newRow("unknown unit")
+        << "detail-page" << "2 zz, 3" << true << ""
+        << "Detail view on sheet X, Y, mm  \"2 zz\": zz is not a unit this box reads, and it takes a length (mm, cm, m, "
+           "in, ft)";
+  }
+  void SheetFiguresRefuseAUnitOfAnotherKind() {
+    QFETCH(QString, word);
+    QFETCH(QString, typed);
+    QFETCH(bool, asked);
+    QFETCH(QString, read);
+    QFETCH(QString, refusal);
+    SheetDialogHeld held("/p/a.step", SheetDialogEdges());
+    const SheetDialog& r = held.record;
+    const bool section = word.startsWith("section");
+    (section ? r.section : r.detail)->setChecked(asked);
+    Hand<QLineEdit>(r.dialog, "drawing-sheet." + word)->setText(typed);
+    auto* said = Hand<QLabel>(r.dialog, "drawing-sheet.figures-refused");
+    QCOMPARE(said->text(), refusal);
+    QCOMPARE(said->isHidden(), refusal.isEmpty());
+    QPushButton* draw = held.Button("ok");
+    QCOMPARE(draw->isEnabled(), refusal.isEmpty());
+    QCOMPARE(draw->toolTip(), refusal);
+    if (!refusal.isEmpty()) {
+      // Put right, the row is taken again.
+      Hand<QLineEdit>(r.dialog, "drawing-sheet." + word)->setText("1, 2, 3");
+      QVERIFY(said->isHidden());
+      QVERIFY(draw->isEnabled());
+    }
+    if (read.isEmpty()) return;
+    const QMap<QString, QString> member{{"section-point", "atMm"}, {"detail-page", "pageAtMm"}};
+    const QJsonObject view = SheetSpecFrom(r, "/p/a.step").value(section ? "section" : "detail").toObject();
+    QCOMPARE(QString::fromUtf8(QJsonDocument(view.value(member.value(word)).toArray()).toJson(QJsonDocument::Compact)),
+             read);
+  }
+
   void AddRowStopsAtEight() {
     SheetDialogHeld held("/p/a.step", {});
     QTableWidget* table = held.record.revisions;

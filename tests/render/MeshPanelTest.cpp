@@ -11,6 +11,7 @@
 #include <QDoubleSpinBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonObject>
 #include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
@@ -140,6 +141,60 @@ class MeshPanelTest : public QObject {
     std::array<double, 3> at{-1, -1, -1};
     QCOMPARE(MeshToolAt(text, at), read);
     if (read) QCOMPARE(at, (std::array<double, 3>{1, 2, 3}));
+  }
+
+  // A figure typed into a box is read as every figure box reads one: the voxel a length
+  // with its unit, the ratio and the factor plain figures; a unit of another kind is
+  // refused under Add Step and the box keeps what it held. The tool's place reads a
+  // length typed with its unit.
+  void TypedFiguresAreReadByKind_data() {
+    QTest::addColumn<QString>("op");
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("step");  // the step Add Step would put, or empty
+    QTest::addColumn<QString>("note");  // the sentence under Add Step, or empty
+    const QString length = "and this box takes a length (mm, cm, m, in, ft)";
+    QTest::newRow("voxel in inches") << "Remesh" << "MeshVoxelBox" << "0.1 in" << "remesh, voxel 2.54 mm" << "";
+    QTest::newRow("voxel in centimetres") << "Remesh" << "MeshVoxelBox" << "0.2 cm" << "remesh, voxel 2 mm" << "";
+    QTest::newRow("voxel as a mass")
+        << "Remesh" << "MeshVoxelBox" << "2 kg" << "" << "Voxel  \"2 kg\" is a mass, " + length;
+    QTest::newRow("ratio with a unit")
+        << "Decimate" << "MeshRatioBox" << "0.3 mm" << "" << "Ratio  \"0.3 mm\" is in mm, and this box takes a plain number";
+    QTest::newRow("factor with a unit")
+        << "Smooth" << "MeshFactorBox" << "0.4 s" << "" << "Factor  \"0.4 s\" is in s, and this box takes a plain number";
+    QTest::newRow("tool at in inches")
+        << "Boolean" << "MeshToolAtBox" << "1 in, 0, 2" << "boolean difference with tool.stl at 25.4, 0, 2 mm" << "";
+    QTest::newRow("tool at as a force")
+        << "Boolean" << "MeshToolAtBox" << "1, 2 N, 3" << "" << "Tool at  \"2 N\" is a force, " + length;
+  }
+  void TypedFiguresAreReadByKind() {
+    QFETCH(QString, op);
+    QFETCH(QString, control);
+    QFETCH(QString, typed);
+    QFETCH(QString, step);
+    QFETCH(QString, note);
+    MeshReady ready;
+    QString said;
+    QVERIFY(ready.panel.SetControl("MeshOpBox", op, said));
+    QVERIFY(ready.panel.SetControl("MeshToolFile", "tool.stl", said));
+    QWidget* box = ready.panel.findChild<QWidget*>(control);
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+      line->setText(typed);
+    } else {
+      auto* figures = qobject_cast<QDoubleSpinBox*>(box);
+      figures->selectAll();
+      QTest::keyClicks(figures, typed);
+      QTest::keyClick(figures, Qt::Key_Return);
+    }
+    QCOMPARE(ready.panel.addNote->text(), note);
+    QJsonObject made;
+    QString why;
+    QCOMPARE(ready.panel.StepFromControls(made, why), !step.isEmpty() || qobject_cast<QLineEdit*>(box) == nullptr);
+    if (!step.isEmpty()) QCOMPARE(MeshStepLine(made), step);
+    // The hand sets the box as a person types it.
+    if (qobject_cast<QLineEdit*>(box) || note.isEmpty()) return;
+    QVERIFY(!ready.panel.SetControl(control, typed, said));
+    QCOMPARE(said, control + ": " + note.mid(note.indexOf("  ") + 2));
   }
 
   void BooleanRefusals_data() {

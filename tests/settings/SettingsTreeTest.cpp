@@ -305,6 +305,33 @@ class SettingsTreeTest : public QObject {
     QCOMPARE(minsize->maximum(), 1000.0);
   }
 
+  // A row of a plain figure takes a bare number and refuses a unit typed after it with a
+  // sentence, where the letters were dropped without a word.
+  void PlainFiguresRefuseAUnit_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("kept");  // a refused figure keeps what the box held, 0
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("a bare fraction") << "0.25" << "0.25" << "";
+    QTest::newRow("a length") << "0.5 mm" << "0" << "\"0.5 mm\" is in mm, and this box takes a plain number";
+    QTest::newRow("a unit of no kind") << "0.5 zz" << "0" << "\"0.5 zz\" is in zz, and this box takes a plain number";
+  }
+  void PlainFiguresRefuseAUnit() {
+    QFETCH(QString, typed);
+    QFETCH(QString, kept);
+    QFETCH(QString, answer);
+    const QString key = "cad.measure/tolerance";
+    SettingsTreeStore().remove(key);
+    SettingsTree window(nullptr);
+    window.ShowSection("cad.measure");
+    auto* spin = qobject_cast<QDoubleSpinBox*>(SettingsRowEditor(window, key));
+    QVERIFY(spin);
+    spin->selectAll();
+    QTest::keyClicks(spin, typed);
+    QTest::keyClick(spin, Qt::Key_Return);
+    QCOMPARE(SettingsTreeStore().value(key).toString(), kept);
+    QTRY_COMPARE(window.answerLabel->text(), answer);
+  }
+
   // A row of lengths, forces or stresses is captioned, shown and typed in the units chosen,
   // takes a figure typed with a unit of its kind and refuses one of another kind, and
   // stores the engine's unit whatever is shown.

@@ -15,6 +15,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <cmath>
+
 namespace {
 
 // A materials list as the engine answers it, for the stand-in to print.
@@ -261,6 +263,46 @@ class MaterialsSheetTest : public QObject {
     QVERIFY(page.SetControl("MaterialAddExpansion", "0.000012", said));
     QVERIFY(page.WhatItSays().split('\n').contains("expansion: 1.2e-5"));
     QVERIFY(Settled(page));
+  }
+
+  // The form's figures stay in each field's own unit, as its reason names it; a figure
+  // typed with another unit of the field's kind is converted, one of another kind refused
+  // under the form and by the hand, the box keeping what it held.
+  void AddFormReadsTypedUnits_data() {
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("read");
+    QTest::addColumn<QString>("refusal");  // the reader's sentence, or empty
+    QTest::newRow("density in grams") << "MaterialAddDensity" << "7.85 g/cm3" << 7850.0 << "";
+    QTest::newRow("modulus in gigapascals") << "MaterialAddYoungs" << "200 GPa" << 200000.0 << "";
+    QTest::newRow("yield in ksi") << "MaterialAddYield" << "30 ksi" << 206.84 << "";
+    QTest::newRow("conductivity per millimetre") << "MaterialAddConductivity" << "0.05 W/mm/K" << 50.0 << "";
+    QTest::newRow("density as a stress")
+        << "MaterialAddDensity" << "7.85 MPa" << 0.0
+        << "\"7.85 MPa\" is a stress or pressure, and this box takes a density (kg/m\u00B3, g/cm\u00B3, lb/in\u00B3)";
+    QTest::newRow("ratio with a unit")
+        << "MaterialAddPoisson" << "0.3 mm" << 0.0 << "\"0.3 mm\" is in mm, and this box takes a plain number";
+  }
+  void AddFormReadsTypedUnits() {
+    QFETCH(QString, row);
+    QFETCH(QString, typed);
+    QFETCH(double, read);
+    QFETCH(QString, refusal);
+    MaterialsSheet page(nullptr);
+    QDoubleSpinBox* box = Box(page, row.toLatin1().constData());
+    QVERIFY(box);
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    QVERIFY2(std::fabs(box->value() - read) < 0.01, qPrintable(QString::number(box->value())));
+    const QString label = page.findChild<QWidget*>(row)->findChild<QLabel*>()->text();
+    if (!refusal.isEmpty())
+      QCOMPARE(KeskTest::WithHandId<QLabel>(&page, "materials.write-status")->text(), label + "  " + refusal);
+    box->setValue(0);
+    QString said;
+    QCOMPARE(page.SetControl(row, typed, said), refusal.isEmpty());
+    QCOMPARE(said, refusal.isEmpty() ? QString() : row + ": " + refusal);
+    QVERIFY(std::fabs(box->value() - read) < 0.01);
   }
 
   void AddArgumentsAndReadiness() {

@@ -1,6 +1,7 @@
 #include "GeometryMetaTypes.h"
 #include "KeskTest.h"
 
+#include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "viewport/MoveForm.h"
 
@@ -91,7 +92,7 @@ class MoveFormTest : public QObject {
     for (const char* letter : {"x", "y", "z"}) {
       QCOMPARE(MoveBox(form, letter)->isReadOnly(), readOnly);
       QCOMPARE(MoveBox(form, letter)->suffix(), suffix);
-      QCOMPARE(MoveBox(form, letter)->decimals(), decimals);
+      QCOMPARE(qobject_cast<FigureBox*>(MoveBox(form, letter))->ShownPlaces(), decimals);
       QCOMPARE(MoveBox(form, letter)->toolTip(), tip);
     }
     QCOMPARE(!MoveByHandId<QLabel>(form, "move.points")->isHidden(), points);
@@ -118,17 +119,56 @@ class MoveFormTest : public QObject {
     Figures::Now().system = Figures::System::Inches;
     MoveForm form;
     QCOMPARE(MoveForm::PerMm(), 1 / 25.4);
-    MoveBox(form, "x")->setValue(1);
-    QVERIFY(std::fabs(form.Values().x - 25.4f) < 1e-4f);
     form.ShowValues({25.4f, 50.8f, 0});
-    QVERIFY(std::fabs(MoveBox(form, "x")->value() - 1) < 1e-6);
-    QVERIFY(std::fabs(MoveBox(form, "y")->value() - 2) < 1e-6);
+    QCOMPARE(MoveBox(form, "x")->text(), QString("1.00000 in"));
+    QCOMPARE(MoveBox(form, "y")->text(), QString("2.00000 in"));
+    QVERIFY(std::fabs(form.Values().y - 50.8f) < 1e-4f);
     // Angles are neither converted nor rounded to lengths.
     QString why;
     QVERIFY(form.SetModeNamed("Rotate", why));
     form.ShowValues({12.5f, -90, 45});
     QCOMPARE(MoveBox(form, "x")->value(), 12.5);
     QCOMPARE(form.Values(), (Vec3{12.5f, -90, 45}));
+  }
+
+  // A figure typed with a unit of the move's kind is read, a length in a move and an
+  // angle in a rotation; a bare number is in the unit shown; a unit of another kind is
+  // refused on the status line and the box keeps what it held.
+  void typedUnitsAreReadByKind_data() {
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("read");  // the value of X, in mm or degrees
+    QTest::addColumn<QString>("says");
+    const int mm = int(Figures::System::Millimetres), in = int(Figures::System::Inches);
+    const QString length = "and this box takes a length (mm, cm, m, in, ft)";
+    const QString angle = "and this box takes an angle (\u00B0, rad)";
+    QTest::newRow("inches in a move") << "By Distance" << mm << "2 in" << 50.8 << "";
+    QTest::newRow("bare number in inches") << "To Position" << in << "2" << 50.8 << "";
+    QTest::newRow("millimetres shown in inches") << "By Distance" << in << "10 mm" << 10.0 << "";
+    QTest::newRow("radians in a rotation") << "Rotate" << mm << "0.5 rad" << 28.64788975654116 << "";
+    QTest::newRow("angle in a move") << "By Distance" << mm << "30 deg" << 7.0 << "X  \"30 deg\" is an angle, " + length;
+    QTest::newRow("length in a rotation")
+        << "Rotate" << in << "5 mm" << 7.0 << "X  \"5 mm\" is a length, " + angle;
+    QTest::newRow("mass in a move") << "To Position" << in << "2 kg" << 7.0 << "X  \"2 kg\" is a mass, " + length;
+  }
+  void typedUnitsAreReadByKind() {
+    QFETCH(QString, mode);
+    QFETCH(int, system);
+    QFETCH(QString, typed);
+    QFETCH(double, read);
+    QFETCH(QString, says);
+    Figures::Now().system = Figures::System(system);
+    MoveForm form;
+    QString why;
+    QVERIFY(form.SetModeNamed(mode, why));
+    form.ShowValues({7, 0, 0});
+    QDoubleSpinBox* x = MoveBox(form, "x");
+    x->selectAll();
+    QTest::keyClicks(x, typed);
+    QTest::keyClick(x, Qt::Key_Return);
+    QVERIFY2(std::fabs(form.Values().x - read) < 1e-4, qPrintable(QString::number(form.Values().x)));
+    QCOMPARE(form.Says(), says);
   }
 
   void signalsFollowTheUserNotTheForm() {

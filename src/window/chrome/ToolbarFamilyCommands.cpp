@@ -7,6 +7,7 @@
 #include "window/workbenches/RenderFamily.h"
 
 #include "commands/ToolRow.h"
+#include "common/FigureBox.h"
 #include "common/HandId.h"
 #include "project/History.h"
 #include "render/BlenderState.h"
@@ -283,11 +284,13 @@ void ToolbarFamily::BuildMainToolbar() {
         if (QAction* self = ActionFor(QStringLiteral("snap.angle")))
           acts.setAngleSnap(self->isChecked(), angleSnapDeg, true);
       });
+  // A step typed with a unit of its kind ("0.1 rad") is converted; one of another kind is
+  // refused with a sentence, which the status bar says too.
   const auto field = [this](const QString& key, double low, double high, const QString& prefix,
-                            const QString& suffix, int width, double value, const QString& tip) {
-    auto* box = new QDoubleSpinBox(mainToolbar);
+                            const QString& suffix, const QString& unit, int width, double value, const QString& tip) {
+    auto* box = new FigureBox(unit, mainToolbar);
     box->setRange(low, high);
-    box->setDecimals(1);
+    box->SetPlaces(1);
     box->setPrefix(prefix);
     box->setSuffix(suffix);
     box->setFixedWidth(width);
@@ -300,7 +303,7 @@ void ToolbarFamily::BuildMainToolbar() {
   };
   QDoubleSpinBox* angleStep =
       field(QStringLiteral("snap.angle-step"), 0.1, 90.0, QStringLiteral("Rotate "), QStringLiteral(" deg"),
-            112, angleSnapDeg, QStringLiteral("Rotating a part with the handle snaps to this step"));
+            QStringLiteral("deg"), 112, angleSnapDeg, QStringLiteral("Rotating a part with the handle snaps to this step"));
   connect(angleStep, &QDoubleSpinBox::valueChanged, this,
           [this](double step) { acts.setAngleSnap(angleSnapOn, step, true); });
   QAction* percent =
@@ -312,7 +315,7 @@ void ToolbarFamily::BuildMainToolbar() {
   percent->setToolTip(QStringLiteral("Rounds scaling to steps of the percentage beside it."));
   QDoubleSpinBox* percentStep =
       field(QStringLiteral("snap.percent-step"), 0.1, 100.0, QStringLiteral("Scale "), QStringLiteral(" %"),
-            96, scaleSnapPercent, QStringLiteral("Scaling a part with the handle snaps to this step"));
+            QString(), 96, scaleSnapPercent, QStringLiteral("Scaling a part with the handle snaps to this step"));
   connect(percentStep, &QDoubleSpinBox::valueChanged, this,
           [this](double step) { acts.setPercentSnap(scaleSnapOn, step, true); });
 

@@ -7,6 +7,7 @@
 #include "window/PartOnSession.h"
 #include "window/modelling/MoveContext.h"
 
+#include "common/FigureBox.h"
 #include "common/HandId.h"
 #include "project/History.h"
 #include "viewport/HandModelling.h"
@@ -93,11 +94,14 @@ void MoveFamily::ShowTypeIn() {
   mode->addItems({QStringLiteral("Absolute"), QStringLiteral("Offset")});
   HandId(mode, QStringLiteral("type-in.mode"));
   form->addRow(QStringLiteral("Values"), mode);
-  QList<QDoubleSpinBox*> fields;
+  QList<FigureBox*> fields;
   for (const QString& letter : {QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("z")}) {
-    auto* field = new QDoubleSpinBox(dialog);
+    // Its figures are millimetres, degrees or percentages whatever the units preferred;
+    // a length or an angle typed with its unit is converted, one of another kind refused.
+    auto* field = new FigureBox(QStringLiteral("mm"), dialog);
+    field->SetShowsEngineUnit(true);
     field->setRange(-1000000, 1000000);
-    field->setDecimals(3);
+    field->SetPlaces(3);
     field->setMinimumWidth(120);
     HandId(field, QStringLiteral("type-in.%1").arg(letter));
     form->addRow(letter.toUpper(), field);
@@ -106,6 +110,12 @@ void MoveFamily::ShowTypeIn() {
   const ToolWindowFoot foot = AddToolWindowFoot(form, dialog, QStringLiteral("type-in.apply"));
   QLabel* label = foot.note;
   QPushButton* apply = foot.apply;
+  // The note says why a typed figure was refused, as the box goes back to what it held.
+  for (FigureBox* field : fields)
+    connect(field, &FigureBox::Refused, label, [label, field, form](const QString& why) {
+      const auto* caption = qobject_cast<QLabel*>(form->labelForField(field));
+      label->setText(caption ? QStringLiteral("%1  %2").arg(caption->text(), why) : why);
+    });
 
   QPointer<MoveFamily> self(this);
   const auto refresh = [self, tool, mode, fields, label, apply] {
@@ -139,7 +149,11 @@ void MoveFamily::ShowTypeIn() {
     const QString suffix = chosen == QLatin1String("Move")     ? QStringLiteral(" mm")
                            : chosen == QLatin1String("Rotate") ? QStringLiteral(" deg")
                                                                : QStringLiteral(" %");
+    const QString unit = chosen == QLatin1String("Move")     ? QStringLiteral("mm")
+                         : chosen == QLatin1String("Rotate") ? QStringLiteral("deg")
+                                                             : QString();
     for (int k = 0; k < 3; ++k) {
+      fields[k]->SetUnit(unit);
       fields[k]->setSuffix(suffix);
       fields[k]->setValue(values[size_t(k)]);
     }

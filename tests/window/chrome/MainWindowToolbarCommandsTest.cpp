@@ -2,6 +2,7 @@
 #include "MenusTestKit.h"
 
 #include "commands/ToolRow.h"
+#include "common/FigureBox.h"
 #include "viewport/ViewportWidget.h"
 #include "window/menus/MenuBarFamily.h"
 #include "window/modelling/MoveFamily.h"
@@ -26,6 +27,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -245,6 +247,46 @@ class MainWindowToolbarCommandsTest : public QObject {
     QVERIFY(angle);
     QCOMPARE(angle->prefix() + QString::number(angle->value()) + angle->suffix(), QString("Rotate 5 deg"));
     QCOMPARE(KeskTest::HandIdOf(angle), QString("toolbar.snap.angle-step"));
+  }
+
+  // The snap steps read a figure typed with a unit of their kind; one of another kind is
+  // refused with a sentence and the step stays as it was.
+  void SnapStepsReadTypedUnits_data() {
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<QString>("said");  // the refusal, or empty
+    QTest::newRow("angle in radians") << "toolbar.snap.angle-step" << "0.1 rad" << 5.7296 << "";
+    QTest::newRow("angle in degrees") << "toolbar.snap.angle-step" << "15 deg" << 15.0 << "";
+    QTest::newRow("angle as a length")
+        << "toolbar.snap.angle-step" << "2 mm" << 5.0
+        << "\"2 mm\" is a length, and this box takes an angle (\u00B0, rad)";
+    QTest::newRow("percent with a unit")
+        << "toolbar.snap.percent-step" << "20 mm" << 10.0 << "\"20 mm\" is in mm, and this box takes a plain number";
+    QTest::newRow("percent bare") << "toolbar.snap.percent-step" << "25" << 25.0 << "";
+  }
+  void SnapStepsReadTypedUnits() {
+    QFETCH(QString, field);
+    QFETCH(QString, typed);
+    QFETCH(double, step);
+    QFETCH(QString, said);
+    MainWindow w;
+    QDoubleSpinBox* box = nullptr;
+    for (auto* each : w.toolbar().mainToolbar->findChildren<QDoubleSpinBox*>())
+      if (KeskTest::HandIdOf(each) == field) box = each;
+    QVERIFY(box);
+    // The snaps as a workspace that offers them has them: this window's opening one
+    // greys the group.
+    auto* snaps = w.toolbar().mainToolbar->findChild<QWidget*>("MainToolbarGroup.snaps");
+    QVERIFY(snaps);
+    snaps->setEnabled(true);
+    QVERIFY(box->isEnabled());
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    const double now = field.contains("angle") ? w.toolbar().angleSnapDeg : w.toolbar().scaleSnapPercent;
+    QVERIFY2(std::fabs(now - step) < 1e-3, qPrintable(QString::number(now)));
+    QCOMPARE(qobject_cast<FigureBox*>(box)->Refusal(), said);
   }
 
   // Region selection: the first press arms it, the second disarms it without a word.

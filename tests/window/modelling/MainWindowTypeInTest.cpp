@@ -3,6 +3,7 @@
 
 #include "GeometryMetaTypes.h"
 #include "MoveTestKit.h"
+#include "common/Figures.h"
 #include "project/History.h"
 #include "window/modelling/MoveFamily.h"
 #include "window/modelling/MoveFamilyPlace.h"
@@ -13,6 +14,8 @@
 #include <QJsonArray>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTest>
 
 using namespace MoveTestKit;
 
@@ -76,6 +79,55 @@ class MainWindowTypeInTest : public QObject {
     QVERIFY(window.placing().ArmTool("Select", why));
     window.placing().ShowTypeIn();
     QCOMPARE(KeskTest::WithHandId<QComboBox>(window.placing().typeInWindow, "type-in.tool")->currentText(), QString("Move"));
+  }
+
+  // The boxes keep millimetres, degrees or percentages whatever the units preferred: a
+  // figure typed with a unit of the tool's kind is converted and Return applies it; one
+  // of another kind is refused in the note, the box keeping what it held, and nothing
+  // is applied.
+  void TypedUnitsByTool_data() {
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("applied");  // the act done, or empty for none
+    QTest::addColumn<QString>("note");     // the refusal in the note, or empty
+    QTest::newRow("inches in a move")
+        << "Move" << "2 in" << "Move Plate, Cover by 50.8, 0.0, 0.0 mm, World frame, pivot center" << "";
+    QTest::newRow("bare millimetres in inches")
+        << "Move" << "12" << "Move Plate, Cover by 12.0, 0.0, 0.0 mm, World frame, pivot center" << "";
+    QTest::newRow("radians in a rotation")
+        << "Rotate" << "0.5 rad" << "Rotate Plate, Cover by 28.6, 0.0, 0.0 deg, World frame, pivot center" << "";
+    QTest::newRow("angle in a move")
+        << "Move" << "30 deg" << ""
+        << "X  \"30 deg\" is an angle, and this box takes a length (mm, cm, m, in, ft)";
+    QTest::newRow("length in a rotation")
+        << "Rotate" << "5 mm" << "" << "X  \"5 mm\" is a length, and this box takes an angle (\u00B0, rad)";
+    QTest::newRow("unit in a scale") << "Scale" << "50 mm" << ""
+                                     << "X  \"50 mm\" is in mm, and this box takes a plain number";
+  }
+  void TypedUnitsByTool() {
+    QFETCH(QString, tool);
+    QFETCH(QString, typed);
+    QFETCH(QString, applied);
+    QFETCH(QString, note);
+    Figures::Now().system = Figures::System::Inches;
+    const auto putBack = qScopeGuard([] { Figures::Now() = Figures::Setting(); });
+    MainWindow window;
+    TypeInParts(window);
+    window.placing().ShowTypeIn();
+    QDialog* typeIn = window.placing().typeInWindow;
+    KeskTest::WithHandId<QComboBox>(typeIn, "type-in.mode")->setCurrentText("Offset");
+    KeskTest::WithHandId<QComboBox>(typeIn, "type-in.tool")->setCurrentText(tool);
+    auto* x = KeskTest::WithHandId<QDoubleSpinBox>(typeIn, "type-in.x");
+    const double held = x->value();
+    const int acts = window.history->UndoableCount();
+    x->selectAll();
+    QTest::keyClicks(x, typed);
+    QTest::keyClick(x, Qt::Key_Return);
+    QCOMPARE(window.history->UndoableCount(), acts + (applied.isEmpty() ? 0 : 1));
+    if (!applied.isEmpty()) QCOMPARE(window.lastMessage, applied);
+    if (note.isEmpty()) return;
+    QCOMPARE(typeIn->findChildren<QLabel*>().last()->text(), note);
+    QCOMPARE(x->value(), held);
   }
 
   void TypedOnViewportParts_data() {
