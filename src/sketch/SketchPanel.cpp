@@ -1346,3 +1346,17 @@ QString SketchPanel::WhatItSays() const {
 QString SketchPanel::InfoLine() const {
   return info_->text();
 }
+
+QList<QPair<int, QString>> SketchPieceLabels(const SketchDoc& doc) {
+  QList<QPair<int, QString>> labels;
+  int lines = 0;
+  int circles = 0;
+  int arcs = 0;
+  for (const SketchEntity& e : doc.entities) {
+    const QString label = e.kind == SketchEntityKind::Line     ? QStringLiteral("Line%1").arg(++lines)
+                          : e.kind == SketchEntityKind::Circle ? QStringLiteral("Circle%1").arg(++circles)
+                                                               : QStringLiteral("Arc%1").arg(++arcs);
+    labels.append({e.id, label});
+  }
+  return labels;
+}

@@ -19,6 +19,10 @@
 #include <QString>
 #include <QWidget>
 
+// Each piece of a sketch with the name the panel gives it: its kind and its place among
+// the pieces of that kind ("Line2", "Circle1"), in the sketch's own order.
+QList<QPair<int, QString>> SketchPieceLabels(const SketchDoc& doc);
+
 class QAction;
 class QCheckBox;
 class QComboBox;

@@ -400,15 +400,7 @@ void SketchFamily::NoteSketch() {
     }
     s.snapMm = window.Viewport()->SketchSnapMm();
     s.constraints = doc.constraints;
-    int lines = 0;
-    int circles = 0;
-    int arcs = 0;
-    for (const SketchEntity& e : doc.entities) {
-      const QString label = e.kind == SketchEntityKind::Line     ? QStringLiteral("Line%1").arg(++lines)
-                            : e.kind == SketchEntityKind::Circle ? QStringLiteral("Circle%1").arg(++circles)
-                                                                 : QStringLiteral("Arc%1").arg(++arcs);
-      s.entityLabels.append({e.id, label});
-    }
+    s.entityLabels = SketchPieceLabels(doc);
     s.pickedConstraints = window.Viewport()->SketchFiguresPicked();
     s.tangentSnap = window.Viewport()->SketchSnapOn(QStringLiteral("Tangent"));
     s.circumscribed = window.Viewport()->PolygonCircumscribed();

@@ -9,6 +9,7 @@
 #include "common/Figures.h"
 #include "project/OutlinerPanel.h"
 #include "projectfiles/Project.h"
+#include "sketch/SketchPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "common/DisplayNames.h"
 #include "window/modelling/MeasureContext.h"
@@ -19,18 +20,10 @@
 
 namespace {
 
-// A piece of the sketch as the sketch panel names it: its kind and its place among the
-// pieces of that kind.
+// A piece of the sketch as the sketch panel names it.
 QString SelectionSketchPiece(const SketchDoc& doc, int id) {
-  int lines = 0;
-  int circles = 0;
-  int arcs = 0;
-  for (const SketchEntity& e : doc.entities) {
-    const QString label = e.kind == SketchEntityKind::Line     ? QStringLiteral("Line%1").arg(++lines)
-                          : e.kind == SketchEntityKind::Circle ? QStringLiteral("Circle%1").arg(++circles)
-                                                               : QStringLiteral("Arc%1").arg(++arcs);
-    if (e.id == id) return label;
-  }
+  for (const auto& [pieceId, label] : SketchPieceLabels(doc))
+    if (pieceId == id) return label;
   return QString();
 }
 
