@@ -153,10 +153,16 @@ void ProjectFamily::RememberProduced(const QString& name, const QString& kind, c
   quint64 wroteAct = 0;
   if (!wrote.isEmpty()) {
     const QString file = QFileInfo(spec.isEmpty() ? path : spec).fileName();
-    // A saved sketch goes by its name, as its drawing acts do ("Line in Sketch1"): its
-    // file's double suffix is the project's business, not the person's.
-    const QString act = producedBy == QLatin1String("cad sketch") && file.endsWith(QLatin1String(".sketch.json"))
+    // A saved sketch or part goes by its name, as its drawing acts do ("Line in Sketch1"):
+    // its file's double suffix is the project's business, not the person's, and a part's
+    // spec is written by a save, not by an export the person asked for.
+    const auto saved = [&](const char* by, QLatin1String ending) {
+      return producedBy == QLatin1String(by) && file.endsWith(ending) && file.size() > ending.size();
+    };
+    const QString act = saved("cad sketch", QLatin1String(".sketch.json"))
                             ? QStringLiteral("Save %1").arg(file.chopped(12))
+                        : saved("part export", QLatin1String(".cadspec.json"))
+                            ? QStringLiteral("Save %1").arg(file.chopped(13))
                             : QStringLiteral("%1 %2").arg(ProducedInWords(producedBy), file);
     history->DidPermanently(act, QStringLiteral("%1 %2").arg(QStringLiteral("The engine"), wrote), whyKept);
     wroteAct = history->acts.last().id;

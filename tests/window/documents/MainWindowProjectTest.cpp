@@ -118,6 +118,8 @@ class MainWindowProjectTest : public QObject {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("title");
     QTest::newRow("sketch") << "cad sketch" << "NewSketch.sketch.json" << "Save NewSketch";
+    QTest::newRow("a part's spec") << "part export" << "Part1.cadspec.json" << "Save Part1";
+    QTest::newRow("a part's STEP") << "part export" << "Part1.step" << "Export Part1.step";
     QTest::newRow("import") << "cad import" << "plate.step" << "Import plate.step";
     QTest::newRow("mill") << "cad mill" << "Part1.cadcam.json" << "Mill Part1.cadcam.json";
     QTest::newRow("another verb") << "cad loft" << "loft.json" << "Loft loft.json";
