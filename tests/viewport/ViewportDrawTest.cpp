@@ -8,6 +8,7 @@
 #include "viewport/ViewportWidget.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -16,6 +17,7 @@
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -480,6 +482,43 @@ class ViewportDrawTest : public QObject {
     QCOMPARE(firstFrameEdges, 4 * 300);
     QCOMPARE(firstFrameMeshEdges, size_t(300 * 301 * 2 + 300 * 300));
     QCOMPARE(view.Parts()[0].edges.boundaryCount, 4 * 300);
+  }
+
+  // What the window queued as the open began (a tool row fitting its faces to the room it
+  // has now) reaches the layouts before the read's first frame: laid out after it, the
+  // window's picture was put together twice while the file was read.
+  void theWorkQueuedAsALargeOpenBeginsIsLaidOutForItsFirstFrame() {
+    QTemporaryDir dir;
+    const QString stl = dir.filePath("large.stl");
+    QVERIFY(WriteStl(stl, PlaneCorners(300)));
+    QWidget host;
+    auto* row = new QHBoxLayout(&host);
+    auto* side = new QWidget(&host);
+    side->setFixedWidth(40);
+    row->addWidget(side);
+    auto* view = new ViewportWidget(&host);
+    row->addWidget(view);
+    host.resize(360, 240);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QVERIFY(QTest::qWaitFor([view] { return view->DrawingWasChecked(); }));
+    QVERIFY2(view->verdict.canDraw, qPrintable(view->verdict.Say()));
+    const int xBefore = view->x();
+    // The view is drawn anew as the read begins, as one brought forward for the part is.
+    view->update();
+    QTimer::singleShot(0, side, [side] { side->setFixedWidth(80); });
+    int xAtFirstFrame = -1;
+    const QMetaObject::Connection frames = QObject::connect(view, &ViewportWidget::FrameDrawn, view, [&] {
+      if (xAtFirstFrame < 0) xAtFirstFrame = view->x();
+    });
+    QString reason;
+    QVERIFY2(view->OpenPart(stl, reason), qPrintable(reason));
+    QTRY_VERIFY(xAtFirstFrame >= 0);
+    QObject::disconnect(frames);
+    // The view stands where the wider side leaves it from its first frame on.
+    QCOMPARE(view->x(), xBefore + 40);
+    QCOMPARE(xAtFirstFrame, xBefore + 40);
+    QCOMPARE(view->TriangleCount(), 2 * 300 * 300);
   }
 
   // The readying draws each program in the part's states with every pixel cut away: the
