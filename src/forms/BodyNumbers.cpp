@@ -30,12 +30,17 @@ BodyNumbers::BodyNumbers(const QString& kindGiven, const QJsonObject& start, QWi
     auto* line = new QHBoxLayout(field);
     line->setContentsMargins(0, 0, 0, 0);
     const auto add = [&](const QString& id, double number, int index) {
-      // Lengths are read and typed in the person's unit; counts and angles as they are.
-      auto* box = MemberSuffix(member) == QLatin1String(" mm") ? new FigureBox(QStringLiteral("mm"), field)
-                                                                : new QDoubleSpinBox(field);
+      // Lengths are read and typed in the person's unit, angles in degrees or as typed
+      // with their unit; a count takes a bare number and refuses any unit.
+      auto* box = new FigureBox(MemberSuffix(member).trimmed(), field);
       HandId(box, id);
       Dress(box, member);
       box->setValue(number);
+      // The form's line says which number was refused, as the box's own tip goes with
+      // the next move of the pointer.
+      const QString name = index < 0 ? member : QStringLiteral("%1[%2]").arg(member).arg(index);
+      connect(box, &FigureBox::Refused, this,
+              [this, name](const QString& why) { SayWhy(QStringLiteral("%1  %2").arg(name, why)); });
       line->addWidget(box);
       rows.append(Row{member, index, box});
     };
@@ -72,12 +77,13 @@ void BodyNumbers::Dress(QDoubleSpinBox* box, const QString& member) {
   double high = 0;
   MemberRange(member, low, high);
   box->setRange(low, high);
-  if (auto* figure = qobject_cast<FigureBox*>(box)) {
-    figure->SetPlaces(box->decimals());
+  auto* figure = qobject_cast<FigureBox*>(box);
+  if (figure) figure->SetPlaces(box->decimals());
+  // A length's unit follows the unit system; degrees and a count keep their own word.
+  if (figure && figure->Unit() == QLatin1String("mm"))
     figure->SetUnitAfter(true);
-  } else {
+  else
     box->setSuffix(MemberSuffix(member));
-  }
 }
 
 QJsonObject BodyNumbers::Node() const {

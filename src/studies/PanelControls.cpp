@@ -257,19 +257,13 @@ bool ReadLibraryCards(const EngineReply& reply, const std::function<bool(const M
 
 QDoubleSpinBox* NumberBox(QWidget* parent, const QString& id, double low, double high, int decimals, double value,
                           const QString& unit) {
-  QDoubleSpinBox* box = nullptr;
-  if (unit.isEmpty()) {
-    box = new QDoubleSpinBox(parent);
-    box->setRange(low, high);
-    box->setDecimals(decimals);
-  } else {
-    auto* figure = new FigureBox(unit, parent);
-    figure->setRange(low, high);
-    figure->SetPlaces(decimals);
-    // The panels write every length of the part one way; their boxes show lengths so too.
-    figure->SetLengthAsPanels(true);
-    box = figure;
-  }
+  // A box of no unit holds a count or a ratio: a unit typed after it is refused with a
+  // sentence, not dropped.
+  auto* box = new FigureBox(unit, parent);
+  box->setRange(low, high);
+  box->SetPlaces(decimals);
+  // The panels write every length of the part one way; their boxes show lengths so too.
+  if (!unit.isEmpty()) box->SetLengthAsPanels(true);
   HandId(box, id);
   box->setValue(value);
   return box;

@@ -57,7 +57,8 @@ bool ReadLibraryCards(const EngineReply& reply, const std::function<bool(const M
                       QStringList& cards, QString& refusal);
 
 // A number box of a study panel with its hand id, range, decimals and first value; one
-// with a unit holds its value in that unit and shows it in the person's unit system.
+// with a unit holds its value in that unit and shows it in the person's unit system, and
+// one without takes a bare number only.
 QDoubleSpinBox* NumberBox(QWidget* parent, const QString& id, double low, double high, int decimals, double value,
                           const QString& unit = QString());
 

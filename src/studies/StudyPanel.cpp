@@ -462,7 +462,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   Row(form, QStringLiteral("StudyYoungs"), QStringLiteral("Young's modulus, MPa"), youngs,
       QStringLiteral("how stiff the material is; the engine takes 1 to 10000000 MPa and this box offers exactly that"));
   poisson = PanelNumber(page, QStringLiteral("study.poisson"), QString(), 0, 0.49, 3, 0.3);
-  poisson->setSingleStep(0.01);
+  static_cast<FigureBox*>(poisson)->SetStep(0.01);
   Row(form, QStringLiteral("StudyPoisson"), QStringLiteral("Poisson's ratio"), poisson,
       QStringLiteral("how much the material narrows as it stretches; the engine stops at 0.49 because 0.5 is "
                      "incompressible"));
@@ -607,7 +607,9 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
             QStringLiteral("N"), {0, 0, -10}),
       QStringLiteral("the amplitude that oscillates on the load's own nodes; the same vector as case 1 makes every ratio "
                      "on the result a magnification"));
-  gravity = PanelNumber(page, QStringLiteral("study.gravity"), QStringLiteral("StudyGravity"), 0, 10000, 3, 0);
+  // No table converts an acceleration: "9.81 m/s2" reads as written, a length is refused.
+  gravity = PanelNumber(page, QStringLiteral("study.gravity"), QStringLiteral("StudyGravity"), 0, 10000, 3, 0,
+                        QStringLiteral("m/s2"));
   Row(form, QStringLiteral("StudyGravityRow"), QStringLiteral("Gravity, m/s2"), gravity,
       QStringLiteral("one acceleration over every element against the density above; zero writes none"));
   gravityDirection = PanelChoice(page, QStringLiteral("study.gravity-direction"),
@@ -707,7 +709,8 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
   Row(form, QStringLiteral("StudySeries"), QStringLiteral("Mesh series"), PanelGroup(page, 3, {meshes, finerBy}),
       QStringLiteral("two to six; an observed order of convergence needs three at a constant ratio, and the element "
                      "size above is the coarsest"));
-  settledAt = PanelNumber(page, QStringLiteral("study.settled-at"), QStringLiteral("StudySettledWithin"), 0.01, 50, 2, 1);
+  settledAt = PanelNumber(page, QStringLiteral("study.settled-at"), QStringLiteral("StudySettledWithin"), 0.01, 50, 2, 1,
+                          QStringLiteral("%"));
   PanelWidth(settledAt, 48, 80);
   stopsAt = PanelWhole(page, QStringLiteral("study.stops-at"), QStringLiteral("StudyBudgetSeconds"), 10, 7200, 900);
   PanelWidth(stopsAt, 48, 90);

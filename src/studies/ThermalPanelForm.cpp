@@ -64,7 +64,8 @@ QDoubleSpinBox* ThermalBox(QWidget* parent, const QString& objectName, const QSt
   // A converted figure reads at the four significant digits the panel's lines and the
   // glyphs give it (0.1792 for 500 W/m2/K in inches), not at the places that keep the
   // engine's precision; lengths keep the panel's own length places.
-  if (auto* figure = qobject_cast<FigureBox*>(box); figure && unit != QLatin1String("mm")) figure->SetFollowsFigures(true);
+  if (auto* figure = qobject_cast<FigureBox*>(box); figure && !unit.isEmpty() && unit != QLatin1String("mm"))
+    figure->SetFollowsFigures(true);
   return box;
 }
 
@@ -75,7 +76,8 @@ QDoubleSpinBox* ThermalBox(QWidget* parent, const QString& objectName, const QSt
 QDoubleSpinBox* ThermalFigureBox(QWidget* parent, const QString& objectName, const QString& id, double low,
                                  double high, int decimals, double value, const QString& unit = QString()) {
   QDoubleSpinBox* box = ThermalBox(parent, objectName, id, low, high, decimals, value, unit);
-  if (auto* figure = qobject_cast<FigureBox*>(box)) {
+  // A plain figure (an emissivity) keeps its fixed places.
+  if (auto* figure = qobject_cast<FigureBox*>(box); figure && !unit.isEmpty()) {
     figure->SetFollowsFiguresInEveryUnit(true);
     if (unit == QLatin1String("C")) figure->SetFewestPlaces(2);
     box->setValue(value);

@@ -74,6 +74,47 @@ class BodyNumbersTest : public QObject {
     QCOMPARE(form.Said(), (QStringList{"profileMm\t0.000 mm", "angleDeg\t0.010 deg", "atMm\t0.000 mm"}));
   }
 
+  // Each number reads a figure typed with a unit of its kind; a unit of another kind, or
+  // any unit after a count, is refused on the form's line naming the number, and the box
+  // keeps what it held.
+  void NumbersReadATypedUnit_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("read");
+    QTest::addColumn<QString>("said");  // the form's line, or empty
+    QTest::newRow("count bare") << "prism" << "new-body.sidescount" << "8" << 8.0 << "";
+    QTest::newRow("count with a unit") << "prism" << "new-body.sidescount" << "8 mm" << 6.0
+                                       << "sidesCount  \"8 mm\" is in mm, and this box takes a plain number";
+    QTest::newRow("angle in radians") << "revolve" << "new-body.angledeg" << "0.5 rad" << 28.648 << "";
+    QTest::newRow("angle as a length")
+        << "revolve" << "new-body.angledeg" << "4 mm" << 90.0
+        << "angleDeg  \"4 mm\" is a length, and this box takes an angle (\u00B0, rad)";
+    QTest::newRow("length in inches") << "box" << "new-body.sizemm-1" << "2 in" << 50.8 << "";
+    QTest::newRow("length as an angle")
+        << "box" << "new-body.sizemm-2" << "5 deg" << 30.0
+        << "sizeMm[1]  \"5 deg\" is an angle, and this box takes a length (mm, cm, m, in, ft)";
+  }
+  void NumbersReadATypedUnit() {
+    QFETCH(QString, kind);
+    QFETCH(QString, box);
+    QFETCH(QString, typed);
+    QFETCH(double, read);
+    QFETCH(QString, said);
+    const QJsonObject start{{"sizeMm", QJsonArray{40, 30, 20}}, {"sidesCount", 6}, {"angleDeg", 90}};
+    BodyNumbers form(kind, start, nullptr);
+    QDoubleSpinBox* field = nullptr;
+    for (const BodyNumbers::Row& row : form.rows)
+      if (KeskTest::HandIdOf(row.box) == box) field = row.box;
+    QVERIFY(field);
+    field->selectAll();
+    QTest::keyClicks(field, typed);
+    QTest::keyClick(field, Qt::Key_Return);
+    // The box keeps the figure at full precision; its places show it to a thousandth.
+    QCOMPARE(QString::number(field->value(), 'f', 3), QString::number(read, 'f', 3));
+    QCOMPARE(form.reasonLine->text(), said);
+  }
+
   void UnknownKindHasOnlyItsPlace() {
     BodyNumbers form("gear", QJsonObject{{"atMm", QJsonArray{1, 2, 3}}}, nullptr);
     QCOMPARE(form.Node(), (QJsonObject{{"kind", "gear"}, {"atMm", QJsonArray{1, 2, 3}}}));

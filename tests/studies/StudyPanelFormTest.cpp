@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "StudiesTestKit.h"
+#include "common/FigureBox.h"
 #include "common/Preferences.h"
 #include "records/StudyPlan.h"
 #include "studies/StudyPanel.h"
@@ -196,6 +197,48 @@ class StudyPanelFormTest : public QObject {
     // Back in millimetres the boxes show what they hold in newtons and millimetres.
     QCOMPARE(caption("StudyCase1"), QString("Case 1, N"));
     QCOMPARE(fz->text(), QString("-200.2 N"));
+  }
+
+  // A plain box of a ratio or a count takes a bare number and refuses any unit with a
+  // sentence; the gravity and the settling percentage take their own word too. A refused
+  // figure leaves the box as it was.
+  void plainBoxesReadTheirUnit_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("read");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("ratio bare") << "study.poisson" << "0.25" << 0.25 << "";
+    QTest::newRow("ratio with a length")
+        << "study.poisson" << "0.25 mm" << 0.3 << "\"0.25 mm\" is in mm, and this box takes a plain number";
+    QTest::newRow("count with a force")
+        << "study.cycles" << "2000 N" << 1000000.0 << "\"2000 N\" is in N, and this box takes a plain number";
+    QTest::newRow("ratio with a unit of no kind")
+        << "study.stress-ratio" << "0.5 zz" << 0.0 << "\"0.5 zz\" is in zz, and this box takes a plain number";
+    QTest::newRow("gravity in its unit") << "study.gravity" << "9.81 m/s2" << 9.81 << "";
+    QTest::newRow("gravity as a length")
+        << "study.gravity" << "3 mm" << 0.0 << "\"3 mm\" is in mm, and this box takes m/s2";
+    QTest::newRow("percent named") << "study.settled-at" << "2 %" << 2.0 << "";
+    QTest::newRow("percent as a time")
+        << "study.settled-at" << "2 s" << 1.0 << "\"2 s\" is in s, and this box takes %";
+  }
+  void plainBoxesReadTheirUnit() {
+    QFETCH(QString, id);
+    QFETCH(QString, typed);
+    QFETCH(double, read);
+    QFETCH(QString, refusal);
+    StudyPanel panel;
+    auto* box = StudiesKit::ByHand<QDoubleSpinBox>(panel, id);
+    QVERIFY2(box, qPrintable(id));
+    // The analysis chosen greys the rows of the others; each is typed into as its own
+    // analysis has it.
+    for (QWidget* up = box; up && up != &panel; up = up->parentWidget()) up->setEnabled(true);
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->value(), read);
+    auto* figure = qobject_cast<FigureBox*>(box);
+    QVERIFY(figure);
+    QCOMPARE(figure->Refusal(), refusal);
   }
 
   // The steps tree's root row names the study as the person named it; with no part in

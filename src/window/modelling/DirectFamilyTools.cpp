@@ -46,10 +46,13 @@ QDoubleSpinBox* DirectNumber(QWidget* parent, const QString& id, double low, dou
   if (suffix == QLatin1String(" mm")) {
     box = FigureBox::WithUnit(QStringLiteral("mm"), low, high, 4, parent);
   } else {
-    box = new QDoubleSpinBox(parent);
-    box->setDecimals(4);
-    box->setRange(low, high);
-    box->setSuffix(suffix);
+    // The turn keeps degrees and reads "0.2 rad" as the angle it is; a length or any
+    // other kind typed into it is refused with a sentence.
+    auto* angle = new FigureBox(QStringLiteral("deg"), parent);
+    angle->setRange(low, high);
+    angle->SetPlaces(4);
+    angle->setSuffix(suffix);
+    box = angle;
   }
   box->setValue(start);
   box->setMinimumHeight(kDirectRowHeight);

@@ -2,6 +2,7 @@
 #include "window/modelling/MeasureFamily.h"
 #include "StandinBoxes.h"
 
+#include "common/FigureBox.h"
 #include "viewport/ViewportWidget.h"
 #include "window/modelling/DirectFamily.h"
 
@@ -11,6 +12,8 @@
 #include <QFormLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <cmath>
 
 using DirectTestKit::Env;
 
@@ -120,6 +123,42 @@ class MainWindowDirectToolsTest : public QObject {
     auto* face = DirectWidget<QComboBox>(w, "direct.face");
     QCOMPARE(face->itemText(0), QString("Face 3, %1, 12.50 mm², picked").arg(geometry));
     QCOMPARE(DirectDialog(w)->windowTitle(), QString("Move Face"));
+  }
+
+  // Move Face's turn reads an angle typed with its unit; a figure of another kind is
+  // refused with a sentence and the turn stays as it was.
+  void TurnReadsATypedUnit_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("turn");
+    QTest::addColumn<QString>("said");  // the refusal, or empty
+    QTest::newRow("bare degrees") << "12.5" << 12.5 << "";
+    QTest::newRow("radians") << "0.2 rad" << 11.4592 << "";
+    QTest::newRow("degrees named") << "30 deg" << 30.0 << "";
+    QTest::newRow("a length") << "3 mm" << 5.0 << "\"3 mm\" is a length, and this box takes an angle (\u00B0, rad)";
+  }
+  void TurnReadsATypedUnit() {
+    QFETCH(QString, typed);
+    QFETCH(double, turn);
+    QFETCH(QString, said);
+    MainWindow w;
+    QTemporaryDir folder;
+    QVERIFY(DirectTestKit::OpenBox(w, folder));
+    w.partInHand.subshapes = {DirectShape("face", 3, "Plane", {10, 0, 2.5}, {0, -1, 0}),
+                              DirectShape("edge", 1, "Line", {10, 0, 0}, {1, 0, 0})};
+    w.viewport->LightFace(3);
+    QString why;
+    QVERIFY2(w.direct().OpenDirectTool("moveface", why), qPrintable(why));
+    DirectWidget<QComboBox>(w, "direct.method")->setCurrentIndex(1);
+    auto* angle = DirectWidget<QDoubleSpinBox>(w, "direct.angle");
+    QVERIFY(angle);
+    angle->selectAll();
+    QTest::keyClicks(angle, typed);
+    QTest::keyClick(angle, Qt::Key_Return);
+    QVERIFY2(std::fabs(angle->value() - turn) < 1e-4, qPrintable(QString::number(angle->value(), 'f', 6)));
+    QCOMPARE(angle->text(), QString("%1 deg").arg(turn, 0, 'f', 4));
+    auto* figure = qobject_cast<FigureBox*>(angle);
+    QVERIFY(figure);
+    QCOMPARE(figure->Refusal(), said);
   }
 
   // The blend's second face: facing back, in front, the nearest, the earlier on a tie.

@@ -2,6 +2,7 @@
 #include "StandinBoxes.h"
 
 #include "BodiesTestKit.h"
+#include "common/FigureBox.h"
 #include "common/Figures.h"
 #include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
@@ -256,6 +257,50 @@ class MainWindowRoundingTest : public QObject {
              (QJsonArray{RoundingToken(window, 1), RoundingToken(window, 3)}));
     QCOMPARE(edit.value("node").toObject().value("radiusMm").toDouble(), 1.0);
     QVERIFY(!edit.value("node").toObject().contains("radius2Mm"));
+  }
+
+  // The precision tool's figures read a unit typed with them; one of another kind is
+  // refused with a sentence and the box keeps what it held.
+  void PrecisionFiguresReadATypedUnit_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<double>("read");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("angle in radians") << "precision.angle" << "0.5 rad" << 28.647890 << "";
+    QTest::newRow("angle as a length")
+        << "precision.angle" << "3 mm" << 45.0 << "\"3 mm\" is a length, and this box takes an angle (\u00B0, rad)";
+    QTest::newRow("distance in inches") << "precision.distance" << "0.1 in" << 2.54 << "";
+    QTest::newRow("tolerance in inches") << "precision.tolerance" << "0.01 in" << 0.254 << "";
+    QTest::newRow("tolerance as an angle")
+        << "precision.tolerance" << "0.5 deg" << 0.0
+        << "\"0.5 deg\" is an angle, and this box takes a length (mm, cm, m, in, ft)";
+  }
+  void PrecisionFiguresReadATypedUnit() {
+    QFETCH(QString, id);
+    QFETCH(QString, typed);
+    QFETCH(double, read);
+    QFETCH(QString, refusal);
+    MainWindow window;
+    window.measure().previewToolDebounceMs = 100000;
+    BodiesKit::ChildlessSession(window);
+    window.partInHand.spec = QJsonObject{{"name", "block"},
+                                         {"solid", QJsonObject{{"kind", "fuse"},
+                                                               {"a", kRoundingSpec.value("solid")},
+                                                               {"b", kRoundingSpec.value("solid")}}}};
+    QString why;
+    QVERIFY2(window.bodies().OpenPrecisionTool("boolean", why), qPrintable(why));
+    QDoubleSpinBox* box = nullptr;
+    for (auto* dialog : window.findChildren<QDialog*>())
+      for (auto* each : dialog->findChildren<QDoubleSpinBox*>())
+        if (KeskTest::HandIdOf(each) == id) box = each;
+    QVERIFY2(box, qPrintable(id));
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(QString::number(box->value(), 'f', 6), QString::number(read, 'f', 6));
+    auto* figure = qobject_cast<FigureBox*>(box);
+    QVERIFY(figure);
+    QCOMPARE(figure->Refusal(), refusal);
   }
 
   void PrecisionRetryLadder() {
