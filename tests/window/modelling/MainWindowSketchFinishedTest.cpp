@@ -395,7 +395,7 @@ class MainWindowSketchFinishedTest : public QObject {
     const QPointer<EngineSession> stopped = w.session;
     QVERIFY(stopped->child);
     stopped->child->kill();
-    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 20000);
 
     if (act == "save") {
       QVERIFY(DocumentsTestKit::SavedWhole(w, folder.filePath("Shelf.keskproj.json")));
@@ -410,7 +410,7 @@ class MainWindowSketchFinishedTest : public QObject {
     rectangle(50);
     if (act == "finish") {
       w.sketch().FinishSketch(true);
-      QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 60000);
+      QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
       QCOMPARE(w.lastMessage, QString("Sketch2 finished"));
       QCOMPARE(w.sketch().keptProfileName, QString("Sketch2"));
     }
@@ -426,10 +426,10 @@ class MainWindowSketchFinishedTest : public QObject {
     QCOMPARE(solid.value("b").toObject().value("kind").toString(), QString("pad"));
 
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid"), first.value("solid"), 60000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid"), first.value("solid"), 20000);
     QVERIFY(DirectTestKit::Settled(w));
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.historyOf == 0, 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.historyOf == 0, 20000);
     QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
     QCOMPARE(w.docs().documents.size(), 1);
   }
