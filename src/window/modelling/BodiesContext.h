@@ -29,7 +29,6 @@ class QMainWindow;
 class QTreeWidget;
 class QWidget;
 class SketchFamily;
-class StepsFamily;
 class TasksFamily;
 class ToolRow;
 class ViewportWidget;
@@ -150,6 +149,5 @@ class BodiesContext {
   virtual MoveFamily& placing() = 0;
   virtual SketchFamily& sketch() = 0;
   virtual DocumentsFamily& docs() = 0;
-  virtual StepsFamily& steps() = 0;
   virtual ProjectFamily& project() = 0;
 };

@@ -20,7 +20,6 @@
 #include "window/PartOnSession.h"
 #include "partfacts/PropertyLabels.h"
 #include "window/part/SelectionModel.h"
-#include "window/part/StepsFamily.h"
 #include "window/part/TasksFamily.h"
 
 #include <QJsonArray>
@@ -60,14 +59,12 @@ void BodiesPushFirstBodyStep(BodiesContext& w, const QString& title, const QJson
   BodiesContext* at = &w;
   const QString folder = w.PartInHand().folder;
   const QString name = w.PartInHand().name;
-  // The session the step belongs to: each undo gives the tab a new one, and so does a
-  // part started again after its session stopped.
-  const auto owner = w.steps().SessionOfStep(w.Session());
+  // The session the step belongs to: each undo gives the tab a new one.
+  const auto owner = std::make_shared<QPointer<EngineSession>>(w.Session());
   const auto ours = [at, owner, name](QString& why) {
-    if (owner->session && at->Session() == owner->session) return true;
-    why = owner->session
-              ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(name)
-              : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(name);
+    if (*owner && at->Session() == *owner) return true;
+    why = *owner ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(name)
+                 : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(name);
     return false;
   };
   w.PushUserStep(
@@ -75,7 +72,7 @@ void BodiesPushFirstBodyStep(BodiesContext& w, const QString& title, const QJson
       [at, owner, ours, folder, name](QString& why) {
         if (!ours(why)) return false;
         BodiesBackToEmptyPart(*at, folder, name);
-        owner->session = at->Session();
+        *owner = at->Session();
         return true;
       },
       [at, ours, made, title](QString& why) {
