@@ -43,6 +43,17 @@ QJsonObject RoundingHere() {
   return QJsonObject{{"kind", "$here"}};
 }
 
+// A part of two blocks fused, held on a session with no engine behind it, so that the
+// precision tool opens on a boolean without a run.
+void HoldTwoBlocksFused(MainWindow& window) {
+  window.measure().previewToolDebounceMs = 100000;
+  BodiesKit::ChildlessSession(window);
+  window.partInHand.spec = QJsonObject{{"name", "block"},
+                                       {"solid", QJsonObject{{"kind", "fuse"},
+                                                             {"a", kRoundingSpec.value("solid")},
+                                                             {"b", kRoundingSpec.value("solid")}}}};
+}
+
 }  // namespace
 
 class MainWindowRoundingTest : public QObject {
@@ -281,12 +292,7 @@ class MainWindowRoundingTest : public QObject {
     QFETCH(double, read);
     QFETCH(QString, refusal);
     MainWindow window;
-    window.measure().previewToolDebounceMs = 100000;
-    BodiesKit::ChildlessSession(window);
-    window.partInHand.spec = QJsonObject{{"name", "block"},
-                                         {"solid", QJsonObject{{"kind", "fuse"},
-                                                               {"a", kRoundingSpec.value("solid")},
-                                                               {"b", kRoundingSpec.value("solid")}}}};
+    HoldTwoBlocksFused(window);
     QString why;
     QVERIFY2(window.bodies().OpenPrecisionTool("boolean", why), qPrintable(why));
     QDoubleSpinBox* box = nullptr;
@@ -305,12 +311,7 @@ class MainWindowRoundingTest : public QObject {
 
   void PrecisionRetryLadder() {
     MainWindow window;
-    window.measure().previewToolDebounceMs = 100000;
-    BodiesKit::ChildlessSession(window);
-    window.partInHand.spec = QJsonObject{{"name", "block"},
-                                         {"solid", QJsonObject{{"kind", "fuse"},
-                                                               {"a", kRoundingSpec.value("solid")},
-                                                               {"b", kRoundingSpec.value("solid")}}}};
+    HoldTwoBlocksFused(window);
     QString why;
     QVERIFY(window.bodies().OpenPrecisionTool("boolean", why));
     QDialog* panel = nullptr;
