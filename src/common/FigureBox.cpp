@@ -206,7 +206,13 @@ bool FigureBox::ReadTypedText(const QString& text, double& value, QString& why) 
 
 bool FigureBox::JudgeTyped() {
   const QString text = lineEdit()->displayText();
-  if (!HasTypedUnit(NumberText(text).remove(locale().groupSeparator()))) {
+  const QString number = NumberText(text).remove(locale().groupSeparator());
+  // A bare figure is judged too, as the range lets one past it through while it is typed;
+  // the box's own text of what it holds is what it holds, whatever its places show.
+  bool bare = false;
+  locale().toDouble(number, &bare);
+  if (bare && NumberText(text) == textFromValue(value())) bare = false;
+  if (!bare && !HasTypedUnit(number)) {
     refusal.clear();
     return false;
   }
@@ -353,7 +359,15 @@ QValidator::State FigureBox::validate(QString& input, int& pos) const {
     // More places than the box shows may be a figure on its way to a unit ("7.85 g/cm3"
     // in a box of one place); left bare, it is rounded to the places as the box takes it.
     if (PlacesPast(number) > 0) return QValidator::Intermediate;
-    return QDoubleSpinBox::validate(input, pos);
+    const QValidator::State plain = QDoubleSpinBox::validate(input, pos);
+    if (plain != QValidator::Invalid) return plain;
+    // A number past the range may be a figure on its way to a unit that brings it in
+    // ("10" of "10 um" in a box of at most 1 mm): it is held to the range once it is
+    // whole, on Return or as the person leaves the box. A minus sign in a box of no
+    // negatives is refused at once, as no unit makes it positive.
+    bool read = false;
+    const double typed = locale().toDouble(number, &read);
+    return read && !(typed < 0 && minimum() >= 0) ? QValidator::Intermediate : QValidator::Invalid;
   }
   const double low = Shown(minimum()), high = Shown(maximum());
   if (number.startsWith(u'-') && low >= 0) return QValidator::Invalid;

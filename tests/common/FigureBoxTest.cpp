@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <cmath>
+#include <memory>
 
 using Figures::System;
 
@@ -176,6 +177,67 @@ class FigureBoxTest : public QObject {
     QCOMPARE(box.Refusal(), refusal);
     QCOMPARE(refused.count(), refusal.isEmpty() ? 0 : 1);
     if (!refusal.isEmpty()) QCOMPARE(refused.first().first().toString(), refusal);
+  }
+
+  // A figure is held to the range only once it is whole: while it is typed, a number past
+  // the range is let through for the unit after it that brings it in ("10 um" in a box
+  // of at most 1 mm), and a bare figure still past it on Return is refused with a
+  // sentence, the box keeping what it held.
+  void judgesTheRangeOnceTheFigureIsWhole_data() {
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<System>("system");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("whileTyping");
+    QTest::addColumn<double>("taken");
+    QTest::addColumn<QString>("refusal");
+    const QString none;
+    QTest::newRow("micrometres in a tolerance of at most 1 mm")
+        << "mm" << System::Millimetres << 0.001 << 1.0 << "10 um" << "10 um" << 0.01 << none;
+    QTest::newRow("micrometres in a scan tolerance of at most 10 mm")
+        << "mm" << System::Millimetres << 0.001 << 10.0 << "250 um" << "250 um" << 0.25 << none;
+    QTest::newRow("kilopascals in a box of a few megapascals")
+        << "MPa" << System::Millimetres << 0.0 << 10.0 << "500 kPa" << "500 kPa" << 0.5 << none;
+    QTest::newRow("micrometres in a load face's reach of at most 100 mm")
+        << "mm" << System::Millimetres << 0.001 << 100.0 << "500 um" << "500 um" << 0.5 << none;
+    QTest::newRow("kelvin in a box of the cold")
+        << "C" << System::Millimetres << -273.15 << -100.0 << "100 K" << "100 K" << -173.15 << none;
+    QTest::newRow("micrometres in a box shown in inches")
+        << "mm" << System::Inches << 0.001 << 1.0 << "10 um" << "10 um" << 0.01 << none;
+    QTest::newRow("a bare figure past the top")
+        << "mm" << System::Millimetres << 0.001 << 1.0 << "10" << "10 mm" << 1.0
+        << "\"10\" is outside what this box takes, 0.001 mm to 1 mm";
+    QTest::newRow("a bare figure under the bottom")
+        << "mm" << System::Millimetres << 0.001 << 1.0 << "0" << "0 mm" << 1.0
+        << "\"0\" is outside what this box takes, 0.001 mm to 1 mm";
+  }
+  void judgesTheRangeOnceTheFigureIsWhole() {
+    QFETCH(QString, unit);
+    QFETCH(System, system);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(QString, typed);
+    QFETCH(QString, whileTyping);
+    QFETCH(double, taken);
+    QFETCH(QString, refusal);
+    FigureBoxUse(system);
+    FigureBox* box = FigureBox::WithUnit(unit, low, high, 3);
+    const std::unique_ptr<FigureBox> owned(box);
+    box->setValue(high);
+    QSignalSpy refused(box, &FigureBox::Refused);
+    box->selectAll();
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->findChild<QLineEdit*>()->text(), whileTyping);
+    QCOMPARE(refused.count(), 0);
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->value(), taken);
+    QCOMPARE(box->Refusal(), refusal);
+    QCOMPARE(refused.count(), refusal.isEmpty() ? 0 : 1);
+    // The box's own text of what it holds is never refused, typed or left as it is.
+    QTest::keyClick(box, Qt::Key_Return);
+    QCOMPARE(box->value(), taken);
+    QCOMPARE(box->Refusal(), QString());
   }
 
   // While the person types, a unit of their own takes the place of the box's, and
