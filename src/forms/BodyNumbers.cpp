@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -39,8 +40,18 @@ BodyNumbers::BodyNumbers(const QString& kindGiven, const QJsonObject& start, QWi
       // The form's line says which number was refused, as the box's own tip goes with
       // the next move of the pointer.
       const QString name = index < 0 ? member : QStringLiteral("%1[%2]").arg(member).arg(index);
-      connect(box, &FigureBox::Refused, this,
-              [this, name](const QString& why) { SayWhy(QStringLiteral("%1  %2").arg(name, why)); });
+      connect(box, &FigureBox::Refused, this, [this, name](const QString& why) {
+        Show(QStringLiteral("%1  %2").arg(name, why));
+        boxSaid = true;
+      });
+      connect(box, &QDoubleSpinBox::valueChanged, this, [this] {
+        if (judging && !boxSaid) JudgeTheNumbers();
+      });
+      if (auto* edit = box->findChild<QLineEdit*>())
+        connect(edit, &QLineEdit::textEdited, this, [this] {
+          boxSaid = false;
+          if (judging) JudgeTheNumbers();
+        });
       line->addWidget(box);
       rows.append(Row{member, index, box});
     };
@@ -116,6 +127,20 @@ QStringList BodyNumbers::Said() const {
 }
 
 void BodyNumbers::SayWhy(const QString& why) {
+  boxSaid = false;
+  placingWhy = why == WhyMembersRefused(Node()) ? QString() : why;
+  Show(why);
+}
+
+void BodyNumbers::JudgeTheNumbers() {
+  const QString numbers = WhyMembersRefused(Node());
+  Show(numbers.isEmpty() ? placingWhy : numbers);
+}
+
+void BodyNumbers::Show(const QString& why) {
+  // The line opens hidden, as the form itself refuses nothing; once it has said why,
+  // it follows the numbers.
+  judging = judging || !why.isEmpty();
   reasonLine->setText(why);
   reasonLine->setToolTip(PlainTip(why));
   reasonLine->setStyleSheet(QStringLiteral("color: %1;").arg(QStringLiteral("#8a8f98")));

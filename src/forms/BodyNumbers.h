@@ -35,4 +35,18 @@ class BodyNumbers : public QDialog {
   QString kind;
   QList<Row> rows;
   QLabel* reasonLine = nullptr;
+
+ private:
+  // The line says what is wrong with the numbers as they stand now, else the reason a
+  // placement was refused for that was not about them.
+  void JudgeTheNumbers();
+  void Show(const QString& why);
+
+  // A refused placement's reason that the numbers do not give (the part session ended).
+  QString placingWhy;
+  // Raised while the line shows a box's refusal of a typed figure, which stands until
+  // the person types again: the box going back to what it held does not take it away.
+  bool boxSaid = false;
+  // Raised once the line has said something.
+  bool judging = false;
 };

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "forms/BodyNumbers.h"
+#include "partfacts/PartSession.h"
 
 #include <QDoubleSpinBox>
 #include <QJsonArray>
@@ -113,6 +114,76 @@ class BodyNumbersTest : public QObject {
     // The box keeps the figure at full precision; its places show it to a thousandth.
     QCOMPARE(QString::number(field->value(), 'f', 3), QString::number(read, 'f', 3));
     QCOMPARE(form.reasonLine->text(), said);
+  }
+
+  // The form's line says what is wrong with the numbers while it is so: a good figure
+  // typed takes the sentence away, and a bad one brings the sentence of that figure.
+  void TheLineFollowsTheFigures_data() {
+    QTest::addColumn<QJsonObject>("start");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("refusedBy");  // typed then Return; empty: a placement failed first
+    QTest::addColumn<QString>("said");
+    const QString tooSmall =
+        "too small to build: 0.000 mm across, and a body is 0.01 mm at least; drag farther, or zoom in";
+    const QJsonObject good{{"sizeMm", QJsonArray{40, 30, 20}}, {"atMm", QJsonArray{0, 0, 0}}};
+    QTest::newRow("a placement refused for a flat box")
+        << QJsonObject{{"sizeMm", QJsonArray{40, 30, 0}}, {"atMm", QJsonArray{0, 0, 0}}} << "new-body.sizemm-3"
+        << "" << tooSmall;
+    QTest::newRow("a figure of another kind") << good << "new-body.sizemm-2" << "5 deg"
+                                              << "sizeMm[1]  \"5 deg\" is an angle, and this box takes a length "
+                                                 "(mm, cm, m, in, ft)";
+    QTest::newRow("a figure past the range") << good << "new-body.sizemm-1" << "20000"
+                                             << "sizeMm[0]  \"20000\" is outside what this box takes, 0 mm to "
+                                                "10000 mm";
+  }
+  void TheLineFollowsTheFigures() {
+    QFETCH(QJsonObject, start);
+    QFETCH(QString, box);
+    QFETCH(QString, refusedBy);
+    QFETCH(QString, said);
+    BodyNumbers form("box", start, nullptr);
+    form.show();
+    QDoubleSpinBox* field = nullptr;
+    for (const BodyNumbers::Row& row : form.rows)
+      if (KeskTest::HandIdOf(row.box) == box) field = row.box;
+    QVERIFY(field);
+    const auto type = [field](const QString& text, bool finish) {
+      field->selectAll();
+      QTest::keyClicks(field, text);
+      if (finish) QTest::keyClick(field, Qt::Key_Return);
+    };
+    if (refusedBy.isEmpty())
+      form.SayWhy(WhyMembersRefused(form.Node()));  // as the window does when Place is refused
+    else
+      type(refusedBy, true);
+    QCOMPARE(form.reasonLine->text(), said);
+    QVERIFY(form.reasonLine->isVisible());
+    // The line follows the figures as they are typed (Return would place the body).
+    type("25", false);
+    QVERIFY(form.reasonLine->isHidden());
+    QCOMPARE(form.Said().size(), 6);
+    type("0", false);
+    QCOMPARE(form.reasonLine->text(),
+             QString("too small to build: 0.000 mm across, and a body is 0.01 mm at least; drag farther, or zoom in"));
+    QVERIFY(form.reasonLine->isVisible());
+    type("12", false);
+    QVERIFY(form.reasonLine->isHidden());
+  }
+
+  // A reason that is not about the numbers (the part session ended) stays while they
+  // are typed, as typing does not mend it.
+  void AReasonPastTheNumbersStays() {
+    BodyNumbers form("box", QJsonObject{{"sizeMm", QJsonArray{40, 30, 20}}, {"atMm", QJsonArray{0, 0, 0}}}, nullptr);
+    form.show();
+    form.SayWhy("The part session ended.");
+    QDoubleSpinBox* field = form.rows.first().box;
+    field->selectAll();
+    QTest::keyClicks(field, "0");
+    QCOMPARE(form.reasonLine->text(),
+             QString("too small to build: 0.000 mm across, and a body is 0.01 mm at least; drag farther, or zoom in"));
+    QTest::keyClicks(field, "8");
+    QCOMPARE(form.reasonLine->text(), QString("The part session ended."));
+    QVERIFY(form.reasonLine->isVisible());
   }
 
   void UnknownKindHasOnlyItsPlace() {
