@@ -548,9 +548,17 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
     caseNames[k]->setMinimumWidth(120);
     caseNames[k]->setCursorPosition(0);
     column->addWidget(caseNames[k]);
-    column->addWidget(Lines(group, caseForces[k], QStringLiteral("study.case-%1.f%2").arg(k + 1),
+    QWidget* forces = Lines(group, caseForces[k], QStringLiteral("study.case-%1.f%2").arg(k + 1),
                             QStringLiteral("StudyCase%1F%2").arg(k + 1), -1e8, 1e8, 1, QStringLiteral("N"),
-                            k == 0 ? kStartingForceN : std::array<double, 3>{0, 0, 0}));
+                            k == 0 ? kStartingForceN : std::array<double, 3>{0, 0, 0});
+    column->addWidget(forces);
+    if (k == 0) {
+      forces->setObjectName(QStringLiteral("study.case-1.forces"));
+      caseOneForces = forces;
+      caseOneDirection = Note(column, group, kPanelSlate);
+      caseOneDirection->setObjectName(QStringLiteral("study.case-1.direction"));
+      caseOneDirection->hide();
+    }
     caseRows[k] = Row(form, QStringLiteral("StudyCase%1").arg(k + 1), QStringLiteral("Case %1, N").arg(k + 1), group,
                       kReasonCaseRows);
   }

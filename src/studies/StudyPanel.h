@@ -261,6 +261,9 @@ class StudyPanel : public QWidget {
   QString LoadLacks() const;
   void Reason(const char* objectName, const QString& reason);
   void NoteTheCases();
+  // Case 1 of a force whose faces give it no direction says so, in place of the zeros
+  // its boxes hold.
+  void NoteTheForceDirection();
   void NoteTheBlocks();
   // The two texts of the last readiness: why Solve cannot run, as a sentence and as a clause.
   QString CannotWhy() const { return cannotWhy; }
@@ -704,6 +707,8 @@ class StudyPanel : public QWidget {
   QWidget* caseRows[3] = {nullptr, nullptr, nullptr};
   QLineEdit* caseNames[3] = {nullptr, nullptr, nullptr};
   QDoubleSpinBox* caseForces[3][3] = {{nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr}};
+  QWidget* caseOneForces = nullptr;
+  QLabel* caseOneDirection = nullptr;
 
   QDoubleSpinBox* elementSize = nullptr;
   QComboBox* elementOrder = nullptr;

@@ -318,6 +318,23 @@ void StudyPanel::ApplyLoadValues() {
     loadChosen = false;
     loadFaceLabel.clear();
   }
+  NoteTheForceDirection();
+}
+
+void StudyPanel::NoteTheForceDirection() {
+  if (!caseOneForces || !caseOneDirection) return;
+  std::array<double, 3> direction{};
+  QString why;
+  // A force held as a vector (a study reopened at a slant) has its direction in its boxes.
+  const bool none = !forceFaces.isEmpty() && !loadChosen && !ForceVector(direction, why);
+  const QString said =
+      !none ? QString()
+      : forceValue > 0
+          ? QStringLiteral("%1 with no direction set. %2").arg(FigureSignificant(forceValue, QStringLiteral("N")), why)
+          : QStringLiteral("No direction set. %1").arg(why);
+  caseOneDirection->setText(said);
+  caseOneDirection->setVisible(none);
+  caseOneForces->setVisible(!none);
 }
 
 void StudyPanel::SetForce(const std::array<double, 3>& forceN, const QString& name) {

@@ -557,6 +557,7 @@ void StudyPanel::NoteTheCost() {
 }
 
 void StudyPanel::NoteTheCases() {
+  NoteTheForceDirection();
   const int n = PlanWhole(loadCases, 1);
   for (int k = 0; k < 3; ++k) {
     const bool used = k + 1 <= n;

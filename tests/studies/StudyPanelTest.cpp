@@ -7,6 +7,8 @@
 #include "studies/StudyPanel.h"
 
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QLabel>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -333,6 +335,54 @@ class StudyPanelTest : public QObject {
     QCOMPARE(reason, QString("The faces are not parallel. Choose an axis."));
     QVERIFY(!panel.SetForceValue(1, 7, false, reason));
     QCOMPARE(reason, QString("No such direction."));
+  }
+
+  // A force on faces that give it no direction says so in case 1, with its size and
+  // the reason, in place of the three zeros its boxes hold; an axis chosen gives the
+  // boxes their vector back.
+  void aForceWithNoDirectionSaysSo_data() {
+    QTest::addColumn<bool>("curved");
+    QTest::addColumn<double>("force");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("said");  // empty: the boxes are shown
+    QTest::addColumn<QList<double>>("boxes");
+    const QList<double> zeros{0, 0, 0};
+    QTest::newRow("faces not parallel") << false << 1000.0 << 0
+                                        << "1000 N with no direction set. The faces are not parallel. Choose an axis."
+                                        << zeros;
+    QTest::newRow("a curved face, no value yet")
+        << true << 0.0 << 0 << "No direction set. A curved face has no single normal. Choose an axis." << zeros;
+    QTest::newRow("an axis chosen") << false << 1000.0 << 5 << "" << QList<double>{0, 0, 1000};
+  }
+  void aForceWithNoDirectionSaysSo() {
+    QFETCH(bool, curved);
+    QFETCH(double, force);
+    QFETCH(int, code);
+    QFETCH(QString, said);
+    QFETCH(QList<double>, boxes);
+    StudyPanel panel;
+    panel.SetSubject("/p/a.step", QString());
+    QString reason;
+    const double tenDegrees = 10 * M_PI / 180;
+    QVERIFY(panel.AddFaces("load", {Face(1, "a"), Face(2, "b", !curved, {std::sin(tenDegrees), 0, std::cos(tenDegrees)})},
+                           reason));
+    QVERIFY(panel.SetForceValue(force, code, false, reason));
+    auto* note = panel.findChild<QLabel*>("study.case-1.direction");
+    auto* lines = panel.findChild<QWidget*>("study.case-1.forces");
+    QVERIFY(note);
+    QVERIFY(lines);
+    QCOMPARE(note->text(), said);
+    QCOMPARE(note->isHidden(), said.isEmpty());
+    QCOMPARE(lines->isHidden(), !said.isEmpty());
+    QList<double> held;
+    for (const char* axis : {"x", "y", "z"})
+      held << ByHand<QDoubleSpinBox>(panel, QStringLiteral("study.case-1.f%1").arg(QLatin1String(axis)))->value();
+    QCOMPARE(held, boxes);
+    // Taking the faces away leaves a case with no load faces: its boxes, not a sentence.
+    QVERIFY(panel.RemoveFace("load", 1, reason));
+    QVERIFY(panel.RemoveFace("load", 0, reason));
+    QVERIFY(note->isHidden());
+    QVERIFY(!lines->isHidden());
   }
 
   // What the panel draws and lists of a load follows the unit system and the one
