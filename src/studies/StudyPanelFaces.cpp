@@ -327,11 +327,10 @@ void StudyPanel::NoteTheForceDirection() {
   QString why;
   // A force held as a vector (a study reopened at a slant) has its direction in its boxes.
   const bool none = !forceFaces.isEmpty() && !loadChosen && !ForceVector(direction, why);
-  const QString said =
-      !none ? QString()
-      : forceValue > 0
-          ? QStringLiteral("%1 with no direction set. %2").arg(FigureSignificant(forceValue, QStringLiteral("N")), why)
-          : QStringLiteral("No direction set. %1").arg(why);
+  const QString said = !none            ? QString()
+                       : forceValue > 0 ? QStringLiteral("%1 with no direction set. %2")
+                                              .arg(FigureSignificant(forceValue, QStringLiteral("N")), why)
+                                        : QStringLiteral("No direction set. %1").arg(why);
   caseOneDirection->setText(said);
   caseOneDirection->setVisible(none);
   caseOneForces->setVisible(!none);
