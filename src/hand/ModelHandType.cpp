@@ -135,7 +135,11 @@ QJsonObject ModelHand::Type(const QJsonObject& request) {
     const QString holds = box->text();
     QString range;
     const auto* figures = qobject_cast<const FigureBox*>(box);
-    if (!HandTypeBoxTook(box, text, range) && figures && !figures->Refusal().isEmpty())
+    // A unit typed with the figure is refused for what the box says of it; a bare number
+    // the range does not hold is answered with the range and what the box holds now.
+    Figures::TypedFigure typedFigure;
+    const bool unitTyped = Figures::SplitTyped(text, typedFigure) && !typedFigure.unit.isEmpty();
+    if (!HandTypeBoxTook(box, text, range) && figures && unitTyped && !figures->Refusal().isEmpty())
       return Refuse(id, figures->Refusal());
     if (!HandTypeBoxTook(box, text, range))
       return Refuse(id, QStringLiteral("needs  a number from %1, and after %2 was typed the box holds %3")
