@@ -90,6 +90,8 @@ void StudyPanel::NoteChosenBy(const QString& name) {
   } else {
     return;
   }
+  // A force given by its figures has the direction they give it.
+  NoteTheForceDirection();
   NoteWhatCanBeRun();
 }
 

@@ -344,20 +344,23 @@ class StudyPanelTest : public QObject {
     QTest::addColumn<bool>("curved");
     QTest::addColumn<double>("force");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("said");  // empty: the boxes are shown
+    QTest::addColumn<QString>("givenZ");  // case 1's z as the assistant sets it; empty for none
+    QTest::addColumn<QString>("said");    // empty: the boxes are shown
     QTest::addColumn<QList<double>>("boxes");
     const QList<double> zeros{0, 0, 0};
-    QTest::newRow("faces not parallel") << false << 1000.0 << 0
+    QTest::newRow("faces not parallel") << false << 1000.0 << 0 << ""
                                         << "1000 N with no direction set. The faces are not parallel. Choose an axis."
                                         << zeros;
     QTest::newRow("a curved face, no value yet")
-        << true << 0.0 << 0 << "No direction set. A curved face has no single normal. Choose an axis." << zeros;
-    QTest::newRow("an axis chosen") << false << 1000.0 << 5 << "" << QList<double>{0, 0, 1000};
+        << true << 0.0 << 0 << "" << "No direction set. A curved face has no single normal. Choose an axis." << zeros;
+    QTest::newRow("an axis chosen") << false << 1000.0 << 5 << "" << "" << QList<double>{0, 0, 1000};
+    QTest::newRow("the vector given") << false << 1000.0 << 0 << "-500" << "" << QList<double>{0, 0, -500};
   }
   void aForceWithNoDirectionSaysSo() {
     QFETCH(bool, curved);
     QFETCH(double, force);
     QFETCH(int, code);
+    QFETCH(QString, givenZ);
     QFETCH(QString, said);
     QFETCH(QList<double>, boxes);
     StudyPanel panel;
@@ -367,6 +370,7 @@ class StudyPanelTest : public QObject {
     QVERIFY(panel.AddFaces("load", {Face(1, "a"), Face(2, "b", !curved, {std::sin(tenDegrees), 0, std::cos(tenDegrees)})},
                            reason));
     QVERIFY(panel.SetForceValue(force, code, false, reason));
+    if (!givenZ.isEmpty()) QVERIFY2(panel.SetControl("StudyCase1Fz", givenZ, reason), qPrintable(reason));
     auto* note = panel.findChild<QLabel*>("study.case-1.direction");
     auto* lines = panel.findChild<QWidget*>("study.case-1.forces");
     QVERIFY(note);
