@@ -210,6 +210,7 @@ bool SketchFamily::SolveSketch(QString& why) {
           // The next act is done on the solved drawing: its undo gives that back, placed
           // and named, not the pieces as they were before this solve moved them.
           w->sketchBaseline = w->window.Viewport()->SketchNow();
+          if (w->sketchActResult && w->sketchActEdits == sent) *w->sketchActResult = w->sketchBaseline;
         }
         QString outcome;
         if (!solution.conflicting.isEmpty() || !solution.redundant.isEmpty())
