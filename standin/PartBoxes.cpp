@@ -392,21 +392,24 @@ double VolumeMm3(const QJsonObject& spec) {
   return s.x * s.y * s.z;
 }
 
-namespace {
-
-int NodesIn(const QJsonValue& value) {
+int FeatureNodesIn(const QJsonValue& value) {
   int count = 0;
   if (value.isObject()) {
     const QJsonObject object = value.toObject();
     if (object.value("kind").isString()) ++count;
-    for (const QJsonValue& member : object) count += NodesIn(member);
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      // A sketch is one feature; the lines and arcs it draws are not features of the part.
+      if (it.key() == QLatin1String("sketch") && (it.value().isObject() || it.value().isString())) {
+        ++count;
+        continue;
+      }
+      count += FeatureNodesIn(it.value());
+    }
   } else if (value.isArray()) {
-    for (const QJsonValue& member : value.toArray()) count += NodesIn(member);
+    for (const QJsonValue& member : value.toArray()) count += FeatureNodesIn(member);
   }
   return count;
 }
-
-}  // namespace
 
 QJsonObject HandFacts(const QJsonObject& spec) {
   const bool solid = !spec.value("solid").toObject().isEmpty();
@@ -424,7 +427,7 @@ QJsonObject HandFacts(const QJsonObject& spec) {
   return QJsonObject{
       {"name", spec.value("name").toString()},
       {"measured", measured},
-      {"nodes", NodesIn(spec.value("solid"))},
+      {"nodes", FeatureNodesIn(spec.value("solid"))},
       {"faces", solid ? 6 : 0},
       {"edges", solid ? 12 : 0},
       {"specSha256", QString::fromLatin1(QCryptographicHash::hash(compact, QCryptographicHash::Sha256).toHex())}};

@@ -24,6 +24,9 @@ bool Preview(const QJsonObject& spec, QJsonObject& done, QString& why);
 QJsonObject Subshapes(const QJsonObject& spec);
 double VolumeMm3(const QJsonObject& spec);
 QJsonObject HandFacts(const QJsonObject& spec);
+// The features in a spec's tree: each node of a kind and each sketch, not the pieces a
+// sketch draws.
+int FeatureNodesIn(const QJsonValue& value);
 bool Measure(const QJsonObject& spec, const QJsonObject& request, QJsonObject& done, QString& why);
 bool Datum(QJsonArray& datums, const QJsonObject& spec, const QJsonObject& request, QString& why);
 // The subshapes a measure request names, found in listed (a subshapes answer's

@@ -251,22 +251,6 @@ double VolumeMm3(const QJsonObject& spec) {
 
 namespace {
 
-int NodesIn(const QJsonValue& value) {
-  int count = 0;
-  if (value.isObject()) {
-    const QJsonObject object = value.toObject();
-    if (object.value("kind").isString()) ++count;
-    for (const QJsonValue& member : object) count += NodesIn(member);
-  } else if (value.isArray()) {
-    for (const QJsonValue& member : value.toArray()) count += NodesIn(member);
-  }
-  return count;
-}
-
-}  // namespace
-
-namespace {
-
 // The part's mass from the density of the material its spec names, beside the facts
 // measured; nothing when it names none or no card gives its density.
 void AddHandMass(const QJsonObject& spec, QJsonObject& facts) {
@@ -301,7 +285,7 @@ QJsonObject HandFacts(const QJsonObject& spec) {
     facts = QJsonObject{
         {"name", spec.value("name").toString()},
         {"measured", measured},
-        {"nodes", NodesIn(spec.value("solid"))},
+        {"nodes", PartBoxes::FeatureNodesIn(spec.value("solid"))},
         {"faces", OcctPart::FaceCount(model)},
         {"edges", OcctPart::EdgeCount(model)},
         {"specSha256", QString::fromLatin1(QCryptographicHash::hash(compact, QCryptographicHash::Sha256).toHex())}};

@@ -117,7 +117,7 @@ class SolveSketch {
         }
       }
       if (ref.entity == 0 && place.isString()) {
-        why = QString("the constraint %1 (%2) names %3, which the stand-in solver does not know")
+        why = QString("the constraint %1 (%2) names %3, which the solver does not know")
                   .arg(name, kind, place.toString());
         return false;
       }
@@ -129,7 +129,7 @@ class SolveSketch {
     made.name = name;
     if (!Build(kind, refs, value, made)) {
       why = kind.isEmpty() || !Known(kind)
-                ? QString("the stand-in solver does not know the constraint kind \"%1\"").arg(kind)
+                ? QString("the solver does not know the constraint kind \"%1\"").arg(kind)
                 : QString("the constraint %1 (%2) names geometry a %2 cannot hold").arg(name, kind);
       return false;
     }

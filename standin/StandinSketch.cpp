@@ -72,12 +72,12 @@ bool Solved(const QJsonArray& entities, const QJsonArray& constraints, const QSt
   const int dof = outcome.dof;
   QString said;
   if (conflicting)
-    said = QString("the stand-in solver cannot hold %1 together with the other constraints, so the drawing is left "
+    said = QString("The solver cannot hold %1 together with the other constraints, so the drawing is left "
                    "as it was")
                .arg(outcome.conflicting.join(", "));
   else
-    said = dof == 0 ? QString("the stand-in solver found the sketch fully defined")
-                    : QString("the stand-in solver left %1 degrees of freedom").arg(dof);
+    said = dof == 0 ? QString("The solver found the sketch fully defined")
+                    : QString("The solver left %1 degrees of freedom").arg(dof);
   solved = QJsonObject{{"dof", dof},
                        {"said", said},
                        {"fullyConstrained", dof == 0 && !conflicting},

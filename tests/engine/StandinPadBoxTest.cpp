@@ -142,22 +142,24 @@ class StandinPadBoxTest : public QObject {
     QTest::addColumn<QJsonArray>("size");
     // The centre of mass, where it is not the middle of the box.
     QTest::addColumn<QJsonArray>("mass");
+    // The features the part counts: each node of a kind and each sketch, no sketch's lines.
+    QTest::addColumn<int>("features");
     const QJsonObject xy{{"plane", "XY"}, {"entities", PadBoxRectangle(10, 5, 50, 25)}};
     const QJsonObject pad{{"kind", "pad"}, {"sketch", xy}, {"heightMm", 8}};
-    QTest::newRow("away from the origin") << pad << PadBoxNumbers(10, 5, 0) << PadBoxNumbers(40, 20, 8) << QJsonArray();
+    QTest::newRow("away from the origin") << pad << PadBoxNumbers(10, 5, 0) << PadBoxNumbers(40, 20, 8) << QJsonArray() << 2;
     QJsonObject reversed = pad;
     reversed.insert("direction", "reverse");
-    QTest::newRow("reversed") << reversed << PadBoxNumbers(10, 5, -8) << PadBoxNumbers(40, 20, 8) << QJsonArray();
+    QTest::newRow("reversed") << reversed << PadBoxNumbers(10, 5, -8) << PadBoxNumbers(40, 20, 8) << QJsonArray() << 2;
     QJsonObject symmetric = pad;
     symmetric.insert("symmetric", true);
-    QTest::newRow("symmetric") << symmetric << PadBoxNumbers(10, 5, -4) << PadBoxNumbers(40, 20, 8) << QJsonArray();
+    QTest::newRow("symmetric") << symmetric << PadBoxNumbers(10, 5, -4) << PadBoxNumbers(40, 20, 8) << QJsonArray() << 2;
     // XZ draws u along x and v along z, looking down -y; YZ draws u along -z and v along y.
     QJsonObject xz = pad;
     xz.insert("sketch", QJsonObject{{"plane", "XZ"}, {"entities", PadBoxRectangle(10, 5, 50, 25)}});
-    QTest::newRow("XZ plane") << xz << PadBoxNumbers(10, -8, 5) << PadBoxNumbers(40, 8, 20) << QJsonArray();
+    QTest::newRow("XZ plane") << xz << PadBoxNumbers(10, -8, 5) << PadBoxNumbers(40, 8, 20) << QJsonArray() << 2;
     QJsonObject yz = pad;
     yz.insert("sketch", QJsonObject{{"plane", "YZ"}, {"entities", PadBoxRectangle(10, 5, 50, 25)}});
-    QTest::newRow("YZ plane") << yz << PadBoxNumbers(0, 5, -50) << PadBoxNumbers(8, 20, 40) << QJsonArray();
+    QTest::newRow("YZ plane") << yz << PadBoxNumbers(0, 5, -50) << PadBoxNumbers(8, 20, 40) << QJsonArray() << 2;
     const QJsonObject onFace{
         {"kind", "pad"},
         {"heightMm", 4},
@@ -168,7 +170,7 @@ class StandinPadBoxTest : public QObject {
                                                                    {"kind", "circle"},
                                                                    {"centreMm", QJsonArray{5, 5}},
                                                                    {"radiusMm", 5}}}}}}};
-    QTest::newRow("on a face's plane") << onFace << PadBoxNumbers(0, 0, 10) << PadBoxNumbers(10, 10, 4) << QJsonArray();
+    QTest::newRow("on a face's plane") << onFace << PadBoxNumbers(0, 0, 10) << PadBoxNumbers(10, 10, 4) << QJsonArray() << 2;
     // A join spans both its shapes; a feature on a shape, or a cut from it, keeps its box.
     const QJsonObject onTop{{"kind", "pad"},
                             {"heightMm", 4},
@@ -179,7 +181,7 @@ class StandinPadBoxTest : public QObject {
     // Its centre of mass is that of 6400 mm3 about z 4 and 800 mm3 about z 10.
     QTest::newRow("a join of two pads") << QJsonObject{{"kind", "fuse"}, {"a", pad}, {"b", onTop}}
                                         << PadBoxNumbers(10, 5, 0) << PadBoxNumbers(40, 20, 12)
-                                        << PadBoxNumbers(30, 15, (6400.0 * 4 + 800.0 * 10) / 7200);
+                                        << PadBoxNumbers(30, 15, (6400.0 * 4 + 800.0 * 10) / 7200) << 5;
     // A square hole cut through the middle and every upright edge rounded: the box and
     // the centre stay.
     const QJsonObject cut{{"kind", "cut"},
@@ -189,16 +191,17 @@ class StandinPadBoxTest : public QObject {
                                             {"atMm", PadBoxNumbers(28, 13, 0)}}}};
     QTest::newRow("a fillet of a cut")
         << QJsonObject{{"kind", "fillet"}, {"radiusMm", 1}, {"minEdgeMm", 7.9}, {"maxEdgeMm", 8.1}, {"of", cut}}
-        << PadBoxNumbers(10, 5, 0) << PadBoxNumbers(40, 20, 8) << QJsonArray();
+        << PadBoxNumbers(10, 5, 0) << PadBoxNumbers(40, 20, 8) << QJsonArray() << 5;
     // The sketch file the window saved beside the part: 40 mm square, extruded 8 mm.
     const QJsonObject named{{"kind", "pad"}, {"sketch", "Sketch1.sketch.json"}, {"heightMm", 8}};
-    QTest::newRow("a sketch named as a file") << named << PadBoxNumbers(0, 0, 0) << PadBoxNumbers(40, 40, 8) << QJsonArray();
+    QTest::newRow("a sketch named as a file") << named << PadBoxNumbers(0, 0, 0) << PadBoxNumbers(40, 40, 8) << QJsonArray() << 2;
   }
   void PadStandsOnItsProfile() {
     QFETCH(QJsonObject, solid);
     QFETCH(QJsonArray, low);
     QFETCH(QJsonArray, size);
     QFETCH(QJsonArray, mass);
+    QFETCH(int, features);
     QTemporaryDir top;
     QVERIFY(QDir(top.path()).mkdir("part"));
     const QString folder = top.filePath("part");
@@ -214,6 +217,7 @@ class StandinPadBoxTest : public QObject {
     const EngineSession::Answer load = AskAndWait(
         session, QJsonObject{{"op", "part.load"}, {"spec", QJsonObject{{"name", "p"}, {"solid", solid}}}});
     QVERIFY2(load.done, qPrintable(load.reason));
+    QCOMPARE(load.answer.value("nodes").toInt(), features);
     const QJsonObject measured = load.answer.value("measured").toObject();
     QCOMPARE(measured.value("sizeMm").toArray(), size);
     QJsonArray centre;

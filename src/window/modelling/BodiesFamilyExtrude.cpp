@@ -170,8 +170,13 @@ void ExtrudeLoadFirstBody(BodiesFamily* family, BodiesContext& w, const QJsonObj
           // is said once it is drawn.
           at->SayAfterPreview(QStringLiteral("Redo Extrude"));
           at->LoadPartSpec(body, true, {});
-          // The sketch goes into the body again, as it went the first time.
-          if (!sketch.profile.isEmpty() && at->sketch().keptProfile == sketch.profile) ExtrudeSpendKeptProfile(*at);
+          // The sketch goes into the body again, as it went the first time. A redo is only
+          // offered while nothing was done since the undo, so the sketch kept under the
+          // body's name is the one it took, even where redone acts placed its pieces anew.
+          const SketchFamily& kept = at->sketch();
+          if (!sketch.profile.isEmpty() && !kept.keptProfile.isEmpty() &&
+              (kept.keptProfile == sketch.profile || (!sketch.name.isEmpty() && kept.keptProfileName == sketch.name)))
+            ExtrudeSpendKeptProfile(*at);
           at->sketch().NoteSketch();
           return true;
         });

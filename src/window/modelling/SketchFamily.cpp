@@ -485,15 +485,23 @@ void SketchFamily::TookSketchEdit() {
                  QString::number(before.constraints.size()), plural(before.constraints.size()),
                  QString::number(after.entities.size()), QString::number(after.constraints.size()));
     const QPointer<SketchFamily> self(this);
+    const auto result = std::make_shared<SketchDoc>(after);
+    sketchActResult = result;
+    sketchActEdits = sketchEdits;
     if (window.TheHistory())
       window.TheHistory()->Did(
           QStringLiteral("%1 in %2").arg(word, name), detail,
-          [self, before, after, name] {
-            if (self) self->RestoreSketchDoc(after, before, name);
+          [self, before, result, name] {
+            if (!self) return true;
+            self->RestoreSketchDoc(*result, before, name);
+            self->sketchActResult.reset();
             return true;
           },
-          [self, before, after, name] {
-            if (self) self->RestoreSketchDoc(before, after, name);
+          [self, before, result, name] {
+            if (!self) return true;
+            self->RestoreSketchDoc(before, *result, name);
+            self->sketchActResult = result;
+            self->sketchActEdits = self->sketchEdits;
             return true;
           },
           window.ActsOnDocumentInFront());

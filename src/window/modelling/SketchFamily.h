@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 struct SketchSolid;
@@ -143,6 +144,11 @@ class SketchFamily : public QObject {
   bool sketchSolving = false;     // one request about the sketch waits for the engine
   bool sketchSolveAgain = false;  // a solve was asked while one was out
   quint64 sketchEdits = 0;        // changes of the sketch on screen, counted to tell a solve's sketch from it
+  // What the newest act left on screen, and the count of changes it stood at: its solve
+  // answer places the pieces there too, so that a redo, done where no solve follows (in a
+  // finished sketch), gives back the drawing solved and not as the act first left it.
+  std::shared_ptr<SketchDoc> sketchActResult;
+  quint64 sketchActEdits = 0;
   QString sketchSolverNote;
   QString sketchFilePath;
   QString sketchWrotePath;

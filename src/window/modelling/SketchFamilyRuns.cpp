@@ -26,6 +26,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -210,6 +211,7 @@ bool SketchFamily::SolveSketch(QString& why) {
           // The next act is done on the solved drawing: its undo gives that back, placed
           // and named, not the pieces as they were before this solve moved them.
           w->sketchBaseline = w->window.Viewport()->SketchNow();
+          if (w->sketchActResult && w->sketchActEdits == sent) *w->sketchActResult = w->sketchBaseline;
         }
         QString outcome;
         if (!solution.conflicting.isEmpty() || !solution.redundant.isEmpty())
@@ -555,6 +557,33 @@ QJsonObject SketchRowNodeAt(const QJsonObject& spec, const QString& address) {
   return node;
 }
 
+// Whether the sketch file at a path reads, on the same plane, with the same pieces in the
+// same places as a profile (within a micrometre); it is read into saved.
+bool SketchFileDrawsAsProfile(const QString& path, const SketchDoc& profile, SketchDoc& saved) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QJsonDocument document = QJsonDocument::fromJson(file.readAll());
+  if (!document.isObject()) return false;
+  QString name;
+  QString why;
+  SketchSolid solid;
+  if (!SketchFromJson(document.object(), saved, name, solid, why)) return false;
+  if (saved.plane != profile.plane || saved.entities.size() != profile.entities.size()) return false;
+  const auto near = [](double a, double b) { return std::fabs(a - b) < 1e-3; };
+  const auto nearPoint = [&near](const SketchPointMm& a, const SketchPointMm& b) {
+    return near(a.u, b.u) && near(a.v, b.v);
+  };
+  for (size_t i = 0; i < saved.entities.size(); ++i) {
+    const SketchEntity& a = saved.entities[i];
+    const SketchEntity& b = profile.entities[i];
+    if (a.id != b.id || a.kind != b.kind || a.construction != b.construction || !nearPoint(a.from, b.from) ||
+        !near(a.radius, b.radius) || !near(a.fromDeg, b.fromDeg) || !near(a.toDeg, b.toDeg))
+      return false;
+    if (a.kind == SketchEntityKind::Line && !nearPoint(a.to, b.to)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 bool SketchFamily::OpenSketchRow(const QString& address, const QString& name, QString& why) {
@@ -605,5 +634,14 @@ bool SketchFamily::OpenSketchRow(const QString& address, const QString& name, QS
   QString named;
   SketchSolid solid;
   if (!SketchFromJson(profile, read, named, solid, why)) return false;
+  // The part's spec keeps a profile's pieces only; the sketch saved beside it under its
+  // name keeps its constraints and dimensions too. Where that file draws the same pieces,
+  // it is the sketch the person drew, and it opens as saved.
+  if (!window.ProjectRoot().isEmpty() && !name.isEmpty() && !name.contains(u'/') && !name.contains(u'\\') &&
+      name != QLatin1String("..")) {
+    const QString path = QDir(window.ProjectRoot()).filePath(name + QStringLiteral(".sketch.json"));
+    SketchDoc saved;
+    if (SketchFileDrawsAsProfile(path, read, saved)) return OpenSketchDoc(saved, name, path, why);
+  }
   return OpenSketchDoc(read, name, QString(), why);
 }

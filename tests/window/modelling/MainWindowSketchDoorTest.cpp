@@ -82,7 +82,7 @@ class MainWindowSketchDoorTest : public QObject {
     QCOMPARE(ops.mid(ops.indexOf("sketch.open")), (QStringList{"sketch.open", "sketch.add", "sketch.constrain"}));
     QCOMPARE(DoorAsked(log, "sketch.add").first().value("entities").toArray().size(), 1);
     QCOMPARE(QString::fromStdString(w.viewport->SketchNow().constraints[0].name), QStringLiteral("c1"));
-    QCOMPARE(w.lastMessage, QStringLiteral("the stand-in solver left 3 degrees of freedom"));
+    QCOMPARE(w.lastMessage, QStringLiteral("The solver left 3 degrees of freedom"));
     QCOMPARE(w.sketch().sketchSessionIds, (QSet<int>{1}));
     QCOMPARE(w.sketch().sketchSessionEntities.size(), 1);
 

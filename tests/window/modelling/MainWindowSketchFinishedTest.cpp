@@ -199,6 +199,114 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY(FinishedSketchTreeNames(w).contains("Sketch1"));
   }
 
+  // A dimension changed before Finish moves the pieces once it is solved; its redo in the
+  // finished sketch, where no solve follows, gives back the moved pieces beside the new
+  // figure, and the extrusion redone after it takes that sketch again.
+  void aRedoneDimensionKeepsItsSolvedSketch() {
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.bodies().extrudePreviewWaitMs = 1;
+    w.partSession().OpenEmptySession(folder.path(), "Bracket");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    QVERIFY2(w.sketch().SketchDraw("rectangle", 0, 0, 40, 20, why), qPrintable(why));
+    const auto widest = [](const SketchDoc& doc) {
+      double most = 0;
+      for (const SketchEntity& e : doc.entities) most = std::max({most, e.from.u, e.to.u});
+      return std::round(most * 1000) / 1000;
+    };
+    int bottom = 0;
+    for (const SketchEntity& e : w.viewport->SketchNow().entities)
+      if (e.kind == SketchEntityKind::Line && e.from.v == 0 && e.to.v == 0) bottom = e.id;
+    QVERIFY(bottom != 0);
+    w.viewport->SetSketchPicks({bottom});
+    QVERIFY2(w.sketch().SketchConstrain("", 40, why), qPrintable(why));
+    const int figure = int(w.viewport->SketchNow().constraints.size()) - 1;
+    QVERIFY2(w.sketch().SetSketchFigure(figure, 60, why), qPrintable(why));
+    QCOMPARE(w.bar().undoAction->text(), QString("Undo Edit in Sketch1"));
+    QTRY_COMPARE_WITH_TIMEOUT(widest(w.viewport->SketchNow()), 60.0, 20000);
+    w.sketch().FinishSketch();
+    QVERIFY(!w.sketch().SketchOpen());
+    QCOMPARE(widest(w.viewport->FinishedSketch()), 60.0);
+
+    QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    auto* dialog = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
+    QVERIFY(dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"),
+                              20000);
+    dialog->ok->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
+    QTRY_COMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1", "Extrude1"}));
+
+    QTRY_COMPARE_WITH_TIMEOUT(w.bar().undoAction->text(), QString("Undo Extrude"), 20000);
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && !w.sketch().keptProfile.isEmpty(), 20000);
+    QCOMPARE(w.bar().undoAction->text(), QString("Undo Edit in Sketch1"));
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QCOMPARE(widest(w.viewport->FinishedSketch()), 40.0);
+    QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
+    QCOMPARE(widest(w.viewport->FinishedSketch()), 60.0);
+    QCOMPARE(w.bar().redoAction->text(), QString("Redo Extrude"));
+    QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1", "Extrude1"}), 20000);
+  }
+
+  // An extrusion's sketch opened again from the tree is the sketch saved beside the part
+  // under its name, constraints and dimensions with it, where that file draws the pieces
+  // the part holds; a file that draws others is not taken for it.
+  void anExtrudedSketchOpensAsItsFileSavedIt_data() {
+    QTest::addColumn<double>("savedWidth");
+    QTest::addColumn<bool>("asSaved");
+    QTest::newRow("the file draws the profile") << 60.0 << true;
+    QTest::newRow("the file draws other pieces") << 50.0 << false;
+  }
+  void anExtrudedSketchOpensAsItsFileSavedIt() {
+    QFETCH(double, savedWidth);
+    QFETCH(bool, asSaved);
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.bodies().extrudePreviewWaitMs = 1;
+    w.projectRoot = folder.path();
+    w.partSession().OpenEmptySession(folder.path(), "Bracket");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    QVERIFY2(w.sketch().SketchDraw("rectangle", 0, 0, 60, 20, why), qPrintable(why));
+    SketchDoc drawn = w.viewport->SketchNow();
+    QVERIFY(!drawn.constraints.empty());
+    w.sketch().FinishSketch();
+    QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    auto* dialog = qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget());
+    QVERIFY(dialog);
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid").toObject().value("kind").toString(), QString("pad"),
+                              20000);
+    dialog->ok->click();
+    QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty(), 20000);
+    QVERIFY(w.partInHand.spec.value("solid").toObject().value("sketch").toObject().value("constraints").toArray().isEmpty());
+
+    for (SketchEntity& e : drawn.entities) {
+      if (std::fabs(e.from.u - 60) < 1e-3) e.from.u = savedWidth;
+      if (std::fabs(e.to.u - 60) < 1e-3) e.to.u = savedWidth;
+    }
+    QFile file(folder.filePath("Sketch1.sketch.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(SketchToJson(drawn, "Sketch1", SketchSolid{})).toJson());
+    file.close();
+
+    QVERIFY2(w.sketch().OpenSketchRow("solid.sketch", "Sketch1", why), qPrintable(why));
+    QVERIFY(w.sketch().SketchOpen());
+    QCOMPARE(w.viewport->SketchNow().constraints.size(), asSaved ? drawn.constraints.size() : size_t(0));
+    QCOMPARE(w.sketch().SketchUnsaved(), !asSaved);
+  }
+
   // With the next sketch open, an act of the finished one is still taken back in the
   // finished one, and none of it is put into the sketch on screen.
   void undoReachesTheFinishedSketchPastTheOpenOne() {

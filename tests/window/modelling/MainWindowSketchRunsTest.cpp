@@ -277,7 +277,7 @@ class MainWindowSketchRunsTest : public QObject {
     const SketchSolution solution = w.viewport->SketchSolutionNow();
     QCOMPARE(solution.conflicting, (QStringList{"c2", "c3"}));
     QVERIFY(!solution.fullyConstrained);
-    QCOMPARE(solution.said, QStringLiteral("the stand-in solver cannot hold c2, c3 together with the other "
+    QCOMPARE(solution.said, QStringLiteral("The solver cannot hold c2, c3 together with the other "
                                            "constraints, so the drawing is left as it was"));
     QCOMPARE(w.viewport->SketchNow().entities, before.entities);
   }
@@ -424,7 +424,7 @@ class MainWindowSketchRunsTest : public QObject {
     QVERIFY(QFileInfo::exists(dir.filePath("Bracket.cadsketch.json")));
     QCOMPARE(w.sketch().sketchFilePath, dir.filePath("Bracket.sketch.json"));
     QCOMPARE(w.sketch().sketchWrotePath, QStringLiteral("Bracket.sketch.json"));
-    const QString said = "the stand-in solver left 16 degrees of freedom; wrote Bracket.sketch.json";
+    const QString said = "The solver left 16 degrees of freedom; wrote Bracket.sketch.json";
     if (pad) {
       QCOMPARE(w.sketch().sketchStepPath, QStringLiteral("Bracket.sketch.step"));
       QCOMPARE(w.sketch().sketchVolumeMm3, 2500.0);
