@@ -4,8 +4,9 @@
 // the size as set up. What they keep lives in the data folder's ai-setup.json, beside
 // the AI setup's providers and routes.
 //
-// KESK_STANDIN_OLLAMA chooses what Ollama is here: empty for running, "stopped" for
-// installed but not running, "absent" for not installed. KESK_STANDIN_PULL_STEP_MS is
+// KESK_STANDIN_OLLAMA chooses what Ollama is here: empty or "running" for running,
+// "stopped" for installed but not running, "absent" for not installed; unset, it is
+// what this machine has. KESK_STANDIN_PULL_STEP_MS is
 // the pause between two lines of a download (300 ms when unset). KESK_STANDIN_ROUTE_REFUSE,
 // when set, is the sentence with which the route list refuses (exit code 1).
 
@@ -21,8 +22,15 @@
 #include <QLockFile>
 #include <QSaveFile>
 
-#include <memory>
 #include <QStandardPaths>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <memory>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 // A question about a line of a file, from the Settings window (SettingsVerbs.cpp).
 bool SettingsAskAboutLine(const QStringList& operands);
@@ -114,7 +122,41 @@ void RegisterLocal(QJsonObject& kept, const QString& model, bool add) {
   kept.insert("providers", providers);
 }
 
-QString OllamaState() { return qEnvironmentVariable("KESK_STANDIN_OLLAMA"); }
+// Whether something listens at Ollama's address on this machine, asked for at most a
+// third of a second.
+bool OllamaListens() {
+  const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (socket < 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(11434);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bool listens = ::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  if (!listens && errno == EINPROGRESS) {
+    pollfd waiting{socket, POLLOUT, 0};
+    int error = 0;
+    socklen_t length = sizeof error;
+    listens = ::poll(&waiting, 1, 300) == 1 && ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+              error == 0;
+  }
+  ::close(socket);
+  return listens;
+}
+
+// What Ollama is on this machine: empty when it answers at its address, "stopped" when
+// the program is installed but nothing answers, "absent" when it is not installed. A
+// test names the state it wants in KESK_STANDIN_OLLAMA ("running", or empty, for one
+// that answers); the machine's own is never said to run when it does not.
+QString OllamaState() {
+  if (qEnvironmentVariableIsSet("KESK_STANDIN_OLLAMA")) {
+    const QString named = qEnvironmentVariable("KESK_STANDIN_OLLAMA");
+    return named == QLatin1String("running") ? QString() : named;
+  }
+  static const QString found = OllamaListens()                                        ? QString()
+                               : !QStandardPaths::findExecutable("ollama").isEmpty() ? QString("stopped")
+                                                                                       : QString("absent");
+  return found;
+}
 bool OllamaAnswering() { return OllamaState().isEmpty(); }
 bool OllamaInstalled() { return OllamaState() != "absent"; }
 

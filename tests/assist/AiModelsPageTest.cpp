@@ -85,7 +85,7 @@ class AiModelsPageTest : public QObject {
     QFile::remove(QDir(qEnvironmentVariable("KESK_HOME")).filePath(QStringLiteral("ai-setup.json")));
     AiModelsPage::SetProject(QString());
     Preferences::The()->SetAiPrivacy(QStringLiteral("local"), QString());
-    qunsetenv("KESK_STANDIN_OLLAMA");
+    qputenv("KESK_STANDIN_OLLAMA", "running");
     qunsetenv("KESK_STANDIN_ROUTE_REFUSE");
     qputenv("KESK_STANDIN_PULL_STEP_MS", "50");
   }

@@ -10,6 +10,9 @@
 #include <QSysInfo>
 #include <QtTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -44,6 +47,18 @@ QString DoctorCpuName() {
   return QSysInfo::currentCpuArchitecture();
 }
 
+// Whether the stand-in, told nothing of Ollama, says it answers on this machine.
+bool DoctorSaysOllamaAnswers() {
+  QProcess child;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.remove(QStringLiteral("KESK_STANDIN_OLLAMA"));
+  child.setProcessEnvironment(environment);
+  child.start(QDir(QStringLiteral(KESK_BIN_DIR)).filePath("Engine/kesk"), {"models", "local", "--json"});
+  if (!child.waitForFinished(120000)) return false;
+  const QJsonObject answer = QJsonDocument::fromJson(child.readAllStandardOutput()).object();
+  return answer.value("ollama").toObject().value("answering").toBool();
+}
+
 }  // namespace
 
 // What the stand-in's doctor says of the machine and of itself is so.
@@ -51,6 +66,25 @@ class StandinDoctorTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The local model server is said to answer only while something listens at its port
+  // on this machine.
+  void TheLocalModelServerIsWhatTheMachineRuns() {
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(listener >= 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(11434);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+      ::close(listener);
+      QSKIP("another program holds the local model server's port on this machine");
+    }
+    QCOMPARE(::listen(listener, 4), 0);
+    QVERIFY(DoctorSaysOllamaAnswers());
+    ::close(listener);
+    QVERIFY(!DoctorSaysOllamaAnswers());
+  }
+
   // The engine's own finding says what it renders with when it has a Blender, and that
   // it renders nothing only when it has none.
   void TheFindingSaysWhatRendersWith_data() {

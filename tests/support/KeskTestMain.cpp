@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
   qputenv("XDG_RUNTIME_DIR", QFile::encodeName(root + "/runtime"));
   qputenv("KESK_PREFERENCES", QFile::encodeName(root + "/settings/preferences.ini"));
   if (qEnvironmentVariableIsEmpty("KESK_KEYSTORE")) qputenv("KESK_KEYSTORE", "memory");
+  // The stand-in's local model server answers in every test that does not name another
+  // state, whatever this machine runs.
+  if (!qEnvironmentVariableIsSet("KESK_STANDIN_OLLAMA")) qputenv("KESK_STANDIN_OLLAMA", "running");
 
   QStringList args;
   for (int i = 0; i < argc; ++i) args << QString::fromLocal8Bit(argv[i]);
