@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 #include "SketchTestKit.h"
+#include "DirectTestKit.h"
+#include "DocumentsTestKit.h"
 
 #include "forms/ExtrudeDialog.h"
 #include "geometry/Pick.h"
@@ -342,6 +344,94 @@ class MainWindowSketchFinishedTest : public QObject {
     QString why;
     QVERIFY(!w.bodies().ExtrudeSketch(why, false, QString(), QString()));
     QCOMPARE(why, said);
+  }
+
+  // A part drawn here and built, which no file holds, whose session stopped under it
+  // goes on on its own tab: the session starts again from the spec the window holds of
+  // it. The next sketch is finished on it, extruded there and taken back in turn with the
+  // body before it; a save writes the part as it stands.
+  void aStoppedBuiltPartGoesOnOnItsTab_data() {
+    QTest::addColumn<QString>("act");
+    QTest::newRow("finished, extruded and undone") << "finish";
+    QTest::newRow("extruded from the open sketch and undone") << "extrude";
+    QTest::newRow("saved") << "save";
+  }
+
+  void aStoppedBuiltPartGoesOnOnItsTab() {
+    QFETCH(QString, act);
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.bodies().extrudePreviewWaitMs = 1;
+    w.projectRoot = folder.path();
+    w.partSession().OpenEmptySession(folder.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && !w.session->ready.isEmpty(), 20000);
+    const auto rectangle = [&w](double left) {
+      SketchDrawLine(w, left, 0, left + 40, 0);
+      SketchDrawLine(w, left + 40, 0, left + 40, 20);
+      SketchDrawLine(w, left + 40, 20, left, 20);
+      SketchDrawLine(w, left, 20, left, 0);
+    };
+    const auto extruded = [&w] {
+      QTRY_VERIFY_WITH_TIMEOUT(w.tasks().taskPanel && qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()),
+                               20000);
+      qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget())->ok->click();
+      QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
+      QVERIFY(DirectTestKit::Settled(w));
+    };
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    rectangle(0);
+    w.sketch().FinishSketch(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
+    QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    extruded();
+    if (QTest::currentTestFailed()) return;
+    const QJsonObject first = w.partInHand.spec;
+    QCOMPARE(first.value("solid").toObject().value("kind").toString(), QString("pad"));
+    QVERIFY(w.partInHand.specFile.isEmpty());
+    const QPointer<EngineSession> stopped = w.session;
+    QVERIFY(stopped->child);
+    stopped->child->kill();
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 20000);
+
+    if (act == "save") {
+      QVERIFY(DocumentsTestKit::SavedWhole(w, folder.filePath("Shelf.keskproj.json")));
+      QVERIFY(w.session && w.session != stopped && w.session->alive);
+      QCOMPARE(w.docs().documents.size(), 1);
+      QFile saved(folder.filePath("Part1.cadspec.json"));
+      QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(saved.fileName()));
+      QCOMPARE(QJsonDocument::fromJson(saved.readAll()).object().value("solid"), first.value("solid"));
+      return;
+    }
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    rectangle(50);
+    if (act == "finish") {
+      w.sketch().FinishSketch(true);
+      QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
+      QCOMPARE(w.lastMessage, QString("Sketch2 finished"));
+      QCOMPARE(w.sketch().keptProfileName, QString("Sketch2"));
+    }
+    QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(false), QString());
+    QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    QVERIFY(w.session && w.session != stopped && w.session->alive);
+    QCOMPARE(w.docs().documents.size(), 1);
+    QCOMPARE(w.partInHand.name, QString("Part1"));
+    extruded();
+    if (QTest::currentTestFailed()) return;
+    const QJsonObject solid = w.partInHand.spec.value("solid").toObject();
+    QCOMPARE(solid.value("a"), first.value("solid"));
+    QCOMPARE(solid.value("b").toObject().value("kind").toString(), QString("pad"));
+
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid"), first.value("solid"), 20000);
+    QVERIFY(DirectTestKit::Settled(w));
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.historyOf == 0, 20000);
+    QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
+    QCOMPARE(w.docs().documents.size(), 1);
   }
 
   // A sketch file of a part behind another tab, opened for editing as Content's
