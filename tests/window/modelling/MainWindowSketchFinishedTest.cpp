@@ -348,8 +348,8 @@ class MainWindowSketchFinishedTest : public QObject {
 
   // A part drawn here and built, which no file holds, whose session stopped under it
   // goes on on its own tab: the session starts again from the spec the window holds of
-  // it. The next sketch is finished on it, extruded there and taken back in turn with the
-  // body before it; a save writes the part as it stands.
+  // it. The next sketch is finished on it, extruded there and taken back in turn, with
+  // what was drawn for it and the body before it; a save writes the part as it stands.
   void aStoppedBuiltPartGoesOnOnItsTab_data() {
     QTest::addColumn<QString>("act");
     QTest::newRow("finished, extruded and undone") << "finish";
@@ -365,6 +365,12 @@ class MainWindowSketchFinishedTest : public QObject {
     w.show();
     QVERIFY(QTest::qWaitForWindowExposed(&w));
     w.bodies().extrudePreviewWaitMs = 1;
+    // An act recorded within a moment of a step goes with it. The person's acts after the
+    // first body come a minute apart on the steps' clock, as a person's do: on the real
+    // clock, how busy the machine is would decide which of them fold into which.
+    qint64 now = 0;
+    w.steps().stepClock = [&now] { return now; };
+    const auto aMinuteLater = [&now] { now += 60000; };
     w.projectRoot = folder.path();
     w.partSession().OpenEmptySession(folder.path(), "Part1");
     QTRY_VERIFY_WITH_TIMEOUT(w.session && !w.session->ready.isEmpty(), 20000);
@@ -392,6 +398,7 @@ class MainWindowSketchFinishedTest : public QObject {
     const QJsonObject first = w.partInHand.spec;
     QCOMPARE(first.value("solid").toObject().value("kind").toString(), QString("pad"));
     QVERIFY(w.partInHand.specFile.isEmpty());
+    aMinuteLater();
     const QPointer<EngineSession> stopped = w.session;
     QVERIFY(stopped->child);
     stopped->child->kill();
@@ -408,6 +415,7 @@ class MainWindowSketchFinishedTest : public QObject {
     }
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     rectangle(50);
+    aMinuteLater();
     if (act == "finish") {
       w.sketch().FinishSketch(true);
       QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
@@ -415,6 +423,7 @@ class MainWindowSketchFinishedTest : public QObject {
       QCOMPARE(w.sketch().keptProfileName, QString("Sketch2"));
     }
     QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(false), QString());
+    aMinuteLater();
     QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
     QVERIFY(w.session && w.session != stopped && w.session->alive);
     QCOMPARE(w.docs().documents.size(), 1);
@@ -428,9 +437,20 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid"), first.value("solid"), 20000);
     QVERIFY(DirectTestKit::Settled(w));
+    // Between the bodies: the sketch's entry in the project that Finish saved it to, and
+    // its lines.
+    QStringList between;
+    if (act == "finish") between << "Add Sketch2";
+    between << "Line in Sketch2" << "Line in Sketch2" << "Line in Sketch2" << "Line in Sketch2";
+    for (const QString& title : std::as_const(between)) {
+      QCOMPARE(w.steps().UndoTitleNow(), title);
+      QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    }
+    QCOMPARE(w.steps().UndoTitleNow(), QString("Extrude"));
     QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
     QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.historyOf == 0, 20000);
     QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
+    QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
     QCOMPARE(w.docs().documents.size(), 1);
   }
 
