@@ -39,6 +39,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -439,18 +440,26 @@ bool SketchFamily::ExtrudeFromSketch(bool cut, QString& why) {
     NoteKeptProfile();
     if (built) {
       // The extrusion is added to the part as it stood, so its panel opens once the
-      // session has built that part again.
+      // session has built that part again. Another load can end first (the save of the
+      // sketch just finished, on a busy machine): a panel opened then would stand on the
+      // empty part and make the new body the whole of it.
       const QPointer<SketchFamily> self(this);
-      connect(&window.Events(), &WindowEvents::ProjectLoaded, this,
-          [self, cut, drawn] {
-            if (!self) return;
-            if (!self->window.Viewport()->FinishedSketchShown()) self->window.Viewport()->KeepFinishedSketch(drawn);
-            self->NoteKeptProfile();
-            QString refused;
-            if (!self->window.ExtrudeSketch(refused, cut, QString(), QString()))
-              self->window.SayRefused(QStringLiteral("Extrude"), refused);
-          },
-          Qt::SingleShotConnection);
+      const QPointer<EngineSession> restarted(window.Session());
+      const auto waiting = std::make_shared<QMetaObject::Connection>();
+      *waiting = connect(&window.Events(), &WindowEvents::ProjectLoaded, this, [self, restarted, waiting, cut, drawn] {
+        if (!self) return;
+        const bool ours = restarted && self->window.Session() == restarted;
+        if (ours && self->window.PartInHand().loading) return;
+        disconnect(*waiting);
+        // The tab went on without it (an undo, another part in front), or the part did
+        // not come back, which its load has said.
+        if (!ours || self->window.PartInHand().spec.isEmpty()) return;
+        if (!self->window.Viewport()->FinishedSketchShown()) self->window.Viewport()->KeepFinishedSketch(drawn);
+        self->NoteKeptProfile();
+        QString refused;
+        if (!self->window.ExtrudeSketch(refused, cut, QString(), QString()))
+          self->window.SayRefused(QStringLiteral("Extrude"), refused);
+      });
       return true;
     }
   }

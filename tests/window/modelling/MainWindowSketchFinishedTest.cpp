@@ -353,6 +353,7 @@ class MainWindowSketchFinishedTest : public QObject {
   void aStoppedBuiltPartGoesOnOnItsTab_data() {
     QTest::addColumn<QString>("act");
     QTest::newRow("finished, extruded and undone") << "finish";
+    QTest::newRow("finished and extruded at once, before the sketch's save is back") << "at once";
     QTest::newRow("extruded from the open sketch and undone") << "extrude";
     QTest::newRow("saved") << "save";
   }
@@ -416,6 +417,7 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     rectangle(50);
     aMinuteLater();
+    if (act == "at once") w.sketch().FinishSketch(true);
     if (act == "finish") {
       w.sketch().FinishSketch(true);
       QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
@@ -428,6 +430,14 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY(w.session && w.session != stopped && w.session->alive);
     QCOMPARE(w.docs().documents.size(), 1);
     QCOMPARE(w.partInHand.name, QString("Part1"));
+    if (act == "at once") {
+      // The panel waits for the part itself: the sketch's save, which ends first on a
+      // quick machine, must not open it over the empty part the session starts as.
+      QTRY_VERIFY_WITH_TIMEOUT(w.tasks().taskPanel && qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()),
+                               20000);
+      QCOMPARE(w.partInHand.spec.value("solid"), first.value("solid"));
+      QTRY_COMPARE_WITH_TIMEOUT(w.steps().UndoTitleNow(), QString("Add Sketch2"), 20000);
+    }
     extruded();
     if (QTest::currentTestFailed()) return;
     const QJsonObject solid = w.partInHand.spec.value("solid").toObject();
@@ -440,7 +450,7 @@ class MainWindowSketchFinishedTest : public QObject {
     // Between the bodies: the sketch's entry in the project that Finish saved it to, and
     // its lines.
     QStringList between;
-    if (act == "finish") between << "Add Sketch2";
+    if (act != "extrude") between << "Add Sketch2";
     between << "Line in Sketch2" << "Line in Sketch2" << "Line in Sketch2" << "Line in Sketch2";
     for (const QString& title : std::as_const(between)) {
       QCOMPARE(w.steps().UndoTitleNow(), title);
