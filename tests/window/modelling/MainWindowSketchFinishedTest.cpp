@@ -464,6 +464,68 @@ class MainWindowSketchFinishedTest : public QObject {
     QCOMPARE(w.docs().documents.size(), 1);
   }
 
+  // The new session of a part started again holds the part as it stood, none of the old
+  // session's edit history: Undo goes back to the restart, and an edit made on the old
+  // session refuses with why, leaving the part as it is.
+  void aStoppedBuiltPartsEarlierEditRefusesUndo() {
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.bodies().extrudePreviewWaitMs = 1;
+    // A minute between the person's acts, so that none folds into another's step.
+    qint64 now = 0;
+    w.steps().stepClock = [&now] { return now; };
+    w.projectRoot = folder.path();
+    w.partSession().OpenEmptySession(folder.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && !w.session->ready.isEmpty(), 20000);
+    const auto body = [&w, &now](double left) {
+      QString why;
+      QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+      SketchDrawLine(w, left, 0, left + 40, 0);
+      SketchDrawLine(w, left + 40, 0, left + 40, 20);
+      SketchDrawLine(w, left + 40, 20, left, 20);
+      SketchDrawLine(w, left, 20, left, 0);
+      now += 60000;
+      QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(w.tasks().taskPanel && qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()),
+                               20000);
+      qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget())->ok->click();
+      QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
+      QVERIFY(DirectTestKit::Settled(w));
+      now += 60000;
+    };
+    body(0);
+    body(50);
+    if (QTest::currentTestFailed()) return;
+    const QJsonObject twoBodies = w.partInHand.spec;
+    const QPointer<EngineSession> stopped = w.session;
+    QVERIFY(stopped && stopped->child);
+    stopped->child->kill();
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 20000);
+    body(100);
+    if (QTest::currentTestFailed()) return;
+    const QPointer<EngineSession> restarted = w.session;
+    QVERIFY(restarted && restarted != stopped);
+
+    QString why;
+    for (const QString& title : QStringList{"Extrude", "Line in Sketch3", "Line in Sketch3", "Line in Sketch3",
+                                            "Line in Sketch3"}) {
+      QCOMPARE(w.steps().UndoTitleNow(), title);
+      QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+      QVERIFY(DirectTestKit::Settled(w));
+    }
+    QCOMPARE(w.partInHand.spec.value("solid"), twoBodies.value("solid"));
+    QCOMPARE(w.steps().UndoTitleNow(), QString("Extrude"));
+    QVERIFY(!w.steps().UndoOne(why));
+    QCOMPARE(why, QString("Extrude cannot be taken back: Part1 was started again on a new geometry session, which "
+                          "holds the part as it stood but none of the edits before it."));
+    QCOMPARE(w.session, restarted);
+    QCOMPARE(w.partInHand.spec.value("solid"), twoBodies.value("solid"));
+    QCOMPARE(w.steps().UndoTitleNow(), QString("Extrude"));
+  }
+
   // A sketch file of a part behind another tab, opened for editing as Content's
   // double-click opens it, is edited on its own part's tab.
   void aSketchOpensOnItsOwnPartsTab() {
