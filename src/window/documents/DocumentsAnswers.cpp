@@ -338,6 +338,7 @@ QString DocumentsAnswers::NextPartName() const { return shared.NextPartName(); }
 void DocumentsAnswers::OpenEmptySession(const QString& folder, const QString& name) {
   shared.OpenEmptySession(folder, name);
 }
+bool DocumentsAnswers::StartStoppedPartAgain() { return window.partSession().StartStoppedPartAgain(); }
 SamplesFamily& DocumentsAnswers::samples() { return shared.samples(); }
 OffersFamily& DocumentsAnswers::offers() { return shared.offers(); }
 void DocumentsAnswers::AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject& answer)> then) {

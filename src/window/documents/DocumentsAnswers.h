@@ -107,6 +107,7 @@ class DocumentsAnswers final : public AutosaveContext,
   bool HomeProjectOpen(const QString& what) override;
   QString NextPartName() const override;
   void OpenEmptySession(const QString& folder, const QString& name) override;
+  bool StartStoppedPartAgain() override;
   SamplesFamily& samples() override;
   OffersFamily& offers() override;
   void AskHandEdit(const QJsonObject& request, std::function<void(const QJsonObject& answer)> then) override;

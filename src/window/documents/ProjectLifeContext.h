@@ -77,6 +77,9 @@ class ProjectLifeContext {
   virtual void HandmakePart(const QString& path) = 0;
   virtual QString NextPartName() const = 0;
   virtual void OpenEmptySession(const QString& folder, const QString& name) = 0;
+  // The part in hand, held by no file, started again on its tab when its session stopped;
+  // false, with nothing done, otherwise.
+  virtual bool StartStoppedPartAgain() = 0;
   virtual void NoteWhatIsOpen(const QString& path, const QString& whyNone) = 0;
   virtual void NoteHandStatus() = 0;
 

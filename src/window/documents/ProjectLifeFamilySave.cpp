@@ -380,6 +380,9 @@ QString ProjectLifeFamily::NameTheFolderAtFirstSave(const QString& file) {
 }
 
 void ProjectLifeFamily::SaveProjectAt(const QString& target, std::function<void(bool whole)> whenSaved) {
+  // A built part that no file holds is written by its session: one that stopped starts
+  // again from the spec in hand, and the save waits for it as for any part on its way.
+  if (!window.PartInHand().spec.isEmpty()) window.StartStoppedPartAgain();
   if (PartOnItsWay() || ProjectLifeAnswerOwed(window)) {
     if (!window.project().pendingSaveTarget.isEmpty()) {
       // A second save while one waits changes nothing, and says what the first waits for.

@@ -29,6 +29,7 @@ class QMainWindow;
 class QTreeWidget;
 class QWidget;
 class SketchFamily;
+class StepsFamily;
 class TasksFamily;
 class ToolRow;
 class ViewportWidget;
@@ -149,5 +150,6 @@ class BodiesContext {
   virtual MoveFamily& placing() = 0;
   virtual SketchFamily& sketch() = 0;
   virtual DocumentsFamily& docs() = 0;
+  virtual StepsFamily& steps() = 0;
   virtual ProjectFamily& project() = 0;
 };

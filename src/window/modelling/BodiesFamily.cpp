@@ -20,6 +20,7 @@
 #include "window/PartOnSession.h"
 #include "partfacts/PropertyLabels.h"
 #include "window/part/SelectionModel.h"
+#include "window/part/StepsFamily.h"
 #include "window/part/TasksFamily.h"
 
 #include <QJsonArray>
@@ -59,12 +60,14 @@ void BodiesPushFirstBodyStep(BodiesContext& w, const QString& title, const QJson
   BodiesContext* at = &w;
   const QString folder = w.PartInHand().folder;
   const QString name = w.PartInHand().name;
-  // The session the step belongs to: each undo gives the tab a new one.
-  const auto owner = std::make_shared<QPointer<EngineSession>>(w.Session());
+  // The session the step belongs to: each undo gives the tab a new one, and so does a
+  // part started again after its session stopped.
+  const auto owner = w.steps().SessionOfStep(w.Session());
   const auto ours = [at, owner, name](QString& why) {
-    if (*owner && at->Session() == *owner) return true;
-    why = *owner ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(name)
-                 : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(name);
+    if (owner->session && at->Session() == owner->session) return true;
+    why = owner->session
+              ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(name)
+              : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(name);
     return false;
   };
   w.PushUserStep(
@@ -72,7 +75,7 @@ void BodiesPushFirstBodyStep(BodiesContext& w, const QString& title, const QJson
       [at, owner, ours, folder, name](QString& why) {
         if (!ours(why)) return false;
         BodiesBackToEmptyPart(*at, folder, name);
-        *owner = at->Session();
+        owner->session = at->Session();
         return true;
       },
       [at, ours, made, title](QString& why) {

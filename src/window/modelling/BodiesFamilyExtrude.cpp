@@ -147,12 +147,14 @@ void ExtrudeLoadFirstBody(BodiesFamily* family, BodiesContext& w, const QJsonObj
   if (!feature.isEmpty() && !part.isEmpty()) w.SayAfterPreview(QStringLiteral("%1 added to %2").arg(feature, part));
   w.LoadPartSpec(body, true, [window, at, body, folder, name, sketch] {
     if (!window) return;
-    // The session the step belongs to: each undo gives the tab a new one.
-    const auto owner = std::make_shared<QPointer<EngineSession>>(at->Session());
+    // The session the step belongs to: each undo gives the tab a new one, and so does a
+    // part started again after its session stopped.
+    const auto owner = at->steps().SessionOfStep(at->Session());
     const auto ours = [at, owner, name](QString& why) {
-      if (*owner && at->Session() == *owner) return true;
-      why = *owner ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(name)
-                   : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(name);
+      if (owner->session && at->Session() == owner->session) return true;
+      why = owner->session
+                ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(name)
+                : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(name);
       return false;
     };
     at->PushUserStep(
@@ -160,7 +162,7 @@ void ExtrudeLoadFirstBody(BodiesFamily* family, BodiesContext& w, const QJsonObj
         [at, owner, ours, folder, name, sketch](QString& why) {
           if (!ours(why)) return false;
           ExtrudeBackToEmptyPart(*at, folder, name, &sketch);
-          *owner = at->Session();
+          owner->session = at->Session();
           return true;
         },
         [at, ours, body, sketch](QString& why) {

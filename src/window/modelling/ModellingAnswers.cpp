@@ -62,7 +62,7 @@ void ModellingAnswers::OpenPaddedSketchOnKernel(const QString& sketch, double he
 void ModellingAnswers::OpenEmptyPartInProject() {
   window.partSession().OpenEmptySession(window.projectRoot, window.partSession().NextPartName());
 }
-bool ModellingAnswers::StartEmptyPartAgain() { return window.partSession().StartEmptyPartAgain(); }
+bool ModellingAnswers::StartStoppedPartAgain() { return window.partSession().StartStoppedPartAgain(); }
 QString ModellingAnswers::ActsOnDocumentInFront() const { return window.docs().ActsOnDocumentInFront(); }
 QStringList ModellingAnswers::SketchFilesOfOtherParts() {
   const PartOnSession& hand = window.partInHand;
@@ -270,6 +270,7 @@ void ModellingAnswers::PushUserStep(const QString& title, bool absorbsActs, std:
   shared.PushUserStep(title, absorbsActs, undo, redo);
 }
 void ModellingAnswers::NewestStepBeginsPart() { window.steps().NewestStepBeginsPart(); }
+StepsFamily& ModellingAnswers::steps() { return window.steps(); }
 WindowEvents& ModellingAnswers::Events() { return shared.Events(); }
 QTreeWidget* ModellingAnswers::PropertiesTree() const { return shared.PropertiesTree(); }
 QString& ModellingAnswers::LastMessage() { return shared.LastMessage(); }

@@ -69,7 +69,7 @@ class ModellingAnswers final : public BodiesContext,
   void MarkChanged() override;
   void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) override;
   void OpenEmptyPartInProject() override;
-  bool StartEmptyPartAgain() override;
+  bool StartStoppedPartAgain() override;
   QString ActsOnDocumentInFront() const override;
   int PickedVertex() const override;
   void ShowHandInPanels() override;
@@ -79,6 +79,7 @@ class ModellingAnswers final : public BodiesContext,
   std::function<bool(const QString& title, const QString& label, const QStringList& items, QString& chosen)>
   AskItem() const override;
   std::function<bool(const QString& title, const QString& label, QString& typed)> AskText() const override;
+  StepsFamily& steps() override;
   DocumentsFamily& docs() override;
   ToolbarFamily& toolbar() override;
   QLabel* InfoLine() const override;

@@ -85,9 +85,9 @@ class SketchContext {
   virtual void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm) = 0;
   // An empty part of the project opened on a new part session, under the next free name.
   virtual void OpenEmptyPartInProject() = 0;
-  // The part in hand started again on its tab when it holds no body and its session
+  // The part in hand started again on its tab when no file holds it and its session
   // stopped; false, with nothing done, otherwise.
-  virtual bool StartEmptyPartAgain() = 0;
+  virtual bool StartStoppedPartAgain() = 0;
   // The document in front that an act would change, in words; empty when it may.
   virtual QString ActsOnDocumentInFront() const = 0;
   // The part session: its vertex picked (-1 none), the part shown in the panels, and a

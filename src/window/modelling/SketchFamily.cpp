@@ -193,7 +193,7 @@ void SketchFamily::BuildSketchDock() {
                 return;
               }
               // A part whose session stopped is started again on its tab by Extrude.
-              if (SketchOpen() && !window.Viewport()->SketchNow().onFace && PartStoppedEmpty() &&
+              if (SketchOpen() && !window.Viewport()->SketchNow().onFace && PartStoppedOnItsTab() &&
                   !window.Viewport()->SketchNow().entities.empty()) {
                 refuse(QStringLiteral("Extrude"), ExtrudeFromSketch(kind == QLatin1String("pocket"), reason), reason);
                 return;

@@ -49,9 +49,9 @@ class SketchFamily : public QObject {
   // when the file does not read as a sketch; a kept profile or an open sketch is left be.
   bool KeepSavedSketch(const QString& path, QString& why);
   QString WhyNoExtrudeFromSketch(bool cut = false) const;
-  // The part in hand holds no body yet and its session stopped under it (a keep-alive
+  // The part in hand is held by no file and its session stopped under it (a keep-alive
   // missed on a loaded machine): a sketch still joins it, and Extrude starts it again.
-  bool PartStoppedEmpty() const;
+  bool PartStoppedOnItsTab() const;
   void BuildSketchDock();
   // Keeps the window at size after a dock was shown or hidden, once the event is over.
   void HoldWindowSize(const QSize& size);

@@ -39,6 +39,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -232,7 +233,7 @@ void SketchFamily::FinishSketch(bool keep) {
       connect(&window.Events(), &WindowEvents::ProjectLoaded, this,
           [self] {
             if (!self || !self->SketchOpen() || self->SketchUnsaved() || self->sketchWrotePath.isEmpty()) return;
-            if (QString reason; self->PartStoppedEmpty() && self->KeepSketchAsProfile(reason, true)) return;
+            if (QString reason; self->PartStoppedOnItsTab() && self->KeepSketchAsProfile(reason, true)) return;
             self->CloseSketch();
           },
           Qt::SingleShotConnection);
@@ -242,7 +243,7 @@ void SketchFamily::FinishSketch(bool keep) {
   }
   // The part's tab is still open: the sketch is its profile, and Extrude brings the
   // session back when it is pressed.
-  if (PartStoppedEmpty() && !window.Viewport()->SketchNow().entities.empty()) {
+  if (PartStoppedOnItsTab() && !window.Viewport()->SketchNow().entities.empty()) {
     QString reason;
     if (KeepSketchAsProfile(reason, true)) return;
   }
@@ -401,7 +402,7 @@ namespace {
 // profile of a part: Extrude opens that part empty and extrudes the sketch on it through
 // its panel, where the height is set, as on any part. Nothing is made before OK.
 bool SketchLifeWantsAPart(SketchContext& window, const SketchFamily& family) {
-  return (!window.Session() || !window.Session()->alive) && !family.PartStoppedEmpty() &&
+  return (!window.Session() || !window.Session()->alive) && !family.PartStoppedOnItsTab() &&
          !window.ProjectRoot().isEmpty() &&
          family.SketchOpen() && !window.Viewport()->SketchNow().onFace &&
          !window.Viewport()->SketchNow().entities.empty();
@@ -424,18 +425,43 @@ bool SketchFamily::ExtrudeFromSketch(bool cut, QString& why) {
     window.Viewport()->KeepFinishedSketch(drawn);
     NoteKeptProfile();
   }
-  if (PartStoppedEmpty()) {
-    // Kept first, as the tab's own profile: the part comes back empty on the same tab,
-    // and the sketch with it.
+  if (PartStoppedOnItsTab()) {
+    // Kept first, as the tab's own profile: the part comes back on the same tab, and the
+    // sketch with it.
     if (SketchOpen() && !KeepSketchAsProfile(why, true)) return false;
     const SketchDoc drawn = window.Viewport()->FinishedSketch();
-    if (!window.StartEmptyPartAgain()) {
+    const bool built = !window.PartInHand().spec.isEmpty();
+    if (!window.StartStoppedPartAgain()) {
       why = window.Session() && !window.Session()->reason.isEmpty() ? window.Session()->reason
                                                                     : QString::fromLatin1(kSketchLifeNoPart);
       return false;
     }
     window.Viewport()->KeepFinishedSketch(drawn);
     NoteKeptProfile();
+    if (built) {
+      // The extrusion is added to the part as it stood, so its panel opens once the
+      // session has built that part again. Another load can end first (the save of the
+      // sketch just finished, on a busy machine): a panel opened then would stand on the
+      // empty part and make the new body the whole of it.
+      const QPointer<SketchFamily> self(this);
+      const QPointer<EngineSession> restarted(window.Session());
+      const auto waiting = std::make_shared<QMetaObject::Connection>();
+      *waiting = connect(&window.Events(), &WindowEvents::ProjectLoaded, this, [self, restarted, waiting, cut, drawn] {
+        if (!self) return;
+        const bool ours = restarted && self->window.Session() == restarted;
+        if (ours && self->window.PartInHand().loading) return;
+        disconnect(*waiting);
+        // The tab went on without it (an undo, another part in front), or the part did
+        // not come back, which its load has said.
+        if (!ours || self->window.PartInHand().spec.isEmpty()) return;
+        if (!self->window.Viewport()->FinishedSketchShown()) self->window.Viewport()->KeepFinishedSketch(drawn);
+        self->NoteKeptProfile();
+        QString refused;
+        if (!self->window.ExtrudeSketch(refused, cut, QString(), QString()))
+          self->window.SayRefused(QStringLiteral("Extrude"), refused);
+      });
+      return true;
+    }
   }
   // Leaving the sketch brings the timeline back under the view as the task panel opens
   // beside it: the middle is laid out once for both.
@@ -444,15 +470,13 @@ bool SketchFamily::ExtrudeFromSketch(bool cut, QString& why) {
   return window.ExtrudeSketch(why, cut, QString(), QString());
 }
 
-bool SketchFamily::PartStoppedEmpty() const {
-  const EngineSession* session = window.Session();
-  const PartOnSession& hand = window.PartInHand();
-  return session && !session->alive && hand.spec.isEmpty() && hand.lastAnswer.isEmpty();
+bool SketchFamily::PartStoppedOnItsTab() const {
+  return PartStartsAgainOnItsTab(window.Session(), window.PartInHand());
 }
 
 QString SketchFamily::WhyNoExtrudeFromSketch(bool cut) const {
   if (!cut && SketchLifeWantsAPart(window, *this)) return QString();
-  if ((!window.Session() || !window.Session()->alive) && !PartStoppedEmpty()) {
+  if ((!window.Session() || !window.Session()->alive) && !PartStoppedOnItsTab()) {
     const QString stopped = PartStoppedSaid(window.Session(), window.PartInHand());
     return stopped.isEmpty() ? QString::fromLatin1(kSketchLifeNoPart) : stopped;
   }

@@ -72,6 +72,8 @@ const FacesByNode* PartAnswers::NodeFacesAnsweredFor(const QByteArray& specText)
 }
 QPointer<EngineSession>& PartAnswers::PartSessionDoor() { return window.session; }
 void PartAnswers::AskPartLoadOfFile(const QJsonObject& spec) { window.handChain().AskPartLoadOfFile(spec); }
+void PartAnswers::AskPartLoadHeld(const QJsonObject& spec) { window.handChain().AskPartLoad(spec, true, {}); }
+void PartAnswers::HandStepsOn(EngineSession* from, EngineSession* to) { window.steps().HandStepsOn(from, to); }
 void PartAnswers::AskPartLoadStep(const QString& file) {
   window.handChain().AskPartLoadStep(file);
 }

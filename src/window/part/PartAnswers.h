@@ -110,6 +110,8 @@ class PartAnswers final : public ColoursContext,
   QString StudyOutOfDateLine() override;
   QPointer<EngineSession>& PartSessionDoor() override;
   void AskPartLoadOfFile(const QJsonObject& spec) override;
+  void AskPartLoadHeld(const QJsonObject& spec) override;
+  void HandStepsOn(EngineSession* from, EngineSession* to) override;
   void AskPartLoadStep(const QString& file) override;
   void FrameOnNextPreview() override;
   void NoteKernelRow() override;

@@ -42,6 +42,11 @@ class PartSessionContext {
   virtual bool ExportBusy() const = 0;
   // The spec the part is opened from, loaded as that file holds the part.
   virtual void AskPartLoadOfFile(const QJsonObject& spec) = 0;
+  // A spec the window holds and no file does, loaded with no step of its own: the part
+  // stays as unsaved as it was.
+  virtual void AskPartLoadHeld(const QJsonObject& spec) = 0;
+  // The person's steps made on one session belong to the one that took its place on the tab.
+  virtual void HandStepsOn(EngineSession* from, EngineSession* to) = 0;
   // A STEP file by its name in the session's folder.
   virtual void AskPartLoadStep(const QString& file) = 0;
   // The next preview frames the part in the viewport.

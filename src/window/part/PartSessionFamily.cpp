@@ -63,6 +63,15 @@ QString PartStoppedSaid(const EngineSession* session, const PartOnSession& part)
       .arg(why, part.name);
 }
 
+bool PartStartsAgainOnItsTab(const EngineSession* session, const PartOnSession& part) {
+  if (!session || session->alive) return false;
+  // A part that never held more than its name starts empty again.
+  if (part.spec.isEmpty()) return part.lastAnswer.isEmpty();
+  // A built part that no file holds lives in the spec the window keeps of it; one opened
+  // from a file, or padded from a sketch, comes back from there.
+  return part.specFile.isEmpty() && part.paddedSketch.isEmpty();
+}
+
 PartOnSession* PartSessionFamily::PartHeldBy(const EngineSession* s) {
   if (!s) return nullptr;
   if (window.PartSessionDoor() == s) return &window.PartInHand();
@@ -401,16 +410,22 @@ void PartSessionFamily::RestartKernel() {
   window.AskPartLoadOfFile(before.spec);
 }
 
-bool PartSessionFamily::StartEmptyPartAgain() {
-  const EngineSession* stopped = window.PartSessionDoor();
-  // A part that was ever loaded or built lives in its session: starting it empty would
-  // lose it, so only a part that never held more than its name comes back this way.
-  if (!stopped || stopped->alive || !window.PartInHand().spec.isEmpty() || !window.PartInHand().lastAnswer.isEmpty())
-    return false;
+bool PartSessionFamily::StartStoppedPartAgain() {
+  if (!PartStartsAgainOnItsTab(window.PartSessionDoor(), window.PartInHand())) return false;
   const PartOnSession before = window.PartInHand();
+  EngineSession* stopped = window.PartSessionDoor();
   window.docs().restartingPart = true;
-  OpenEmptySessionOf(before.folder, before.name, before.specFile, before.sketches);
+  if (before.spec.isEmpty()) {
+    OpenEmptySessionOf(before.folder, before.name, before.specFile, before.sketches);
+  } else if (StartPartSessionIn(before.folder, before.name)) {
+    // The spec in hand is the part: it is loaded as no file's, so the tab stays unsaved.
+    window.PartInHand().sketches = before.sketches;
+    window.SayEngine(QStringLiteral("Opening ") + before.name, false);
+    window.NoteKernelRow();
+    window.AskPartLoadHeld(before.spec);
+  }
   window.docs().restartingPart = false;
+  if (window.PartSessionDoor() != stopped) window.HandStepsOn(stopped, window.PartSessionDoor());
   return window.PartSessionDoor() && window.PartSessionDoor()->alive;
 }
 

@@ -17,6 +17,9 @@ struct PartOnSession;
 // What to do about a part opened from its file whose session stopped under it: the
 // sentence it stopped with and the way to start it again; empty for any other part.
 QString PartStoppedSaid(const EngineSession* session, const PartOnSession& part);
+// Whether the part's stopped session can be started again on its own tab with what the
+// window holds of it: an empty part, or a built one that no file holds.
+bool PartStartsAgainOnItsTab(const EngineSession* session, const PartOnSession& part);
 
 class PartSessionFamily : public QObject {
   Q_OBJECT
@@ -55,9 +58,10 @@ class PartSessionFamily : public QObject {
   void OpenPaddedSketchOnKernel(const QString& sketch, double heightMm);
   // Opens the part in hand again on a new session: its spec, its padded sketch or its file.
   void RestartKernel();
-  // A part that holds no body yet, whose session stopped under it, starts again on its
-  // own tab as it was opened; false, with nothing done, for any other part or session.
-  bool StartEmptyPartAgain();
+  // A part no file holds, whose session stopped under it, starts again on its own tab:
+  // empty as it was opened, or built from the spec in hand; false, with nothing done,
+  // for any other part or session.
+  bool StartStoppedPartAgain();
   // Whether no engine run, part or sketch session or parked document waits on the engine.
   bool EngineIdle() const;
   // An empty part on a new session; specFile and sketchFiles are those of a part saved

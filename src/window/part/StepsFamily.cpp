@@ -366,12 +366,19 @@ void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
   handStepTitle.clear();
   // The step belongs to the part whose session made it: with another part in front, its
   // session's own history is not this step's to travel.
-  const QPointer<EngineSession> made = window.Session();
+  const std::shared_ptr<StepSession> made = SessionOfStep(window.Session());
   const QString part = window.PartName();
   const auto travel = [this, made, part, title, at, rollThen, rollNow](bool back, QString& why) {
-    if (window.Session() != made) {
-      why = made ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(part)
-                 : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(part);
+    if (window.Session() != made->session) {
+      why = made->session
+                ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(part)
+                : QStringLiteral("%1 is closed, so its edit cannot be taken back.").arg(part);
+      return false;
+    }
+    if (made->startedAgain) {
+      why = QStringLiteral("%1 cannot be %2: %3 was started again on a new geometry session, which holds the "
+                           "part as it stood but none of the edits before it.")
+                .arg(title, back ? QStringLiteral("taken back") : QStringLiteral("done again"), part);
       return false;
     }
     // The session takes back whatever it did last. When that is not this step's edit (the
@@ -395,6 +402,23 @@ void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
   PushUserStep(
       title, true, [travel](QString& why) { return travel(true, why); },
       [travel](QString& why) { return travel(false, why); });
+}
+
+std::shared_ptr<StepsFamily::StepSession> StepsFamily::SessionOfStep(EngineSession* session) {
+  auto made = std::make_shared<StepSession>();
+  made->session = session;
+  stepSessions.removeIf([](const std::weak_ptr<StepSession>& kept) { return kept.expired(); });
+  stepSessions.append(made);
+  return made;
+}
+
+void StepsFamily::HandStepsOn(EngineSession* from, EngineSession* to) {
+  if (!from || from == to) return;
+  for (const std::weak_ptr<StepSession>& kept : std::as_const(stepSessions))
+    if (const std::shared_ptr<StepSession> step = kept.lock(); step && step->session == from) {
+      step->session = to;
+      step->startedAgain = true;
+    }
 }
 
 bool StepsFamily::TravelHandHistory(const QString& op, QString& reason) {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 class EngineSession;
@@ -63,6 +64,15 @@ class StepsFamily : public QObject {
                     std::function<bool(QString&)> redo);
   // The step just pushed takes the part back to the empty state it began in.
   void NewestStepBeginsPart();
+  // The part session a step was made on. A part whose session stopped and was started
+  // again on its own tab keeps its steps: they are handed on to the new session, which
+  // holds the part as it stood but none of the old session's edit history.
+  struct StepSession {
+    QPointer<EngineSession> session;
+    bool startedAgain = false;
+  };
+  std::shared_ptr<StepSession> SessionOfStep(EngineSession* session);
+  void HandStepsOn(EngineSession* from, EngineSession* to);
   // The part in front is written with its first body: no save can write the empty part it
   // began as over that file, so the step back to it, and the steps that led to it, are no
   // longer offered.
@@ -117,6 +127,7 @@ class StepsFamily : public QObject {
     QList<UserStep> redo;
   };
   QHash<QString, ParkedSteps> parkedSteps;  // by the document they were made on
+  QList<std::weak_ptr<StepSession>> stepSessions;
   QString frontOn;                          // the document userUndo and userRedo belong to
 
   // Per part session, the position at which its first body was kept for good: what lies

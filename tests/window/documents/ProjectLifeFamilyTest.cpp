@@ -75,6 +75,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
   void HandmakePart(const QString&) override { Reached("the part session"); }
   QString NextPartName() const override { Reached("the part names"); }
   void OpenEmptySession(const QString&, const QString&) override { Reached("the part session"); }
+  bool StartStoppedPartAgain() override { return false; }
   void NoteWhatIsOpen(const QString&, const QString&) override { Reached("what is open"); }
   void NoteHandStatus() override { Reached("the hand status"); }
 

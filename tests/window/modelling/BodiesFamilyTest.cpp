@@ -33,7 +33,7 @@ class BodiesFake final : public BodiesContext {
   QString newThings;
   QStringList said;      // "refused\t<what>\t<why>" or "said\t<text>"
   QStringList asked;     // the hand's edit requests, as their op
-  QStringList steps;     // the titles of the user steps pushed
+  QStringList pushed;    // the titles of the user steps pushed
   QList<std::function<bool(QString&)>> undos;
   QStringList assembled;
   QStringList lengthsAsked;
@@ -77,7 +77,7 @@ class BodiesFake final : public BodiesContext {
   void SetRevisionNote(const QString&) override {}
   void PushUserStep(const QString& title, bool, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)>) override {
-    steps << title;
+    pushed << title;
     undos << std::move(undo);
   }
   void NewestStepBeginsPart() override {}
@@ -129,6 +129,7 @@ class BodiesFake final : public BodiesContext {
   MoveFamily& placing() override { qFatal("the bodies family asked for the move form in this test"); }
   SketchFamily& sketch() override { qFatal("the bodies family asked for the sketch in this test"); }
   DocumentsFamily& docs() override { qFatal("the bodies family asked for the documents in this test"); }
+  StepsFamily& steps() override { qFatal("the bodies family asked for the steps in this test"); }
   ProjectFamily& project() override { qFatal("the bodies family asked for the project in this test"); }
 
  private:
@@ -226,11 +227,11 @@ class BodiesFamilyTest : public QObject {
     BodiesFake window;
     BodiesFamily bodies(window);
     bodies.NoteMeshStep(FieldRecord());
-    QCOMPARE(window.steps, QStringList());
+    QCOMPARE(window.pushed, QStringList());
     FieldRecord mesh;
     mesh.read = true;
     bodies.NoteMeshStep(mesh);
-    QCOMPARE(window.steps, QStringList{"Mesh"});
+    QCOMPARE(window.pushed, QStringList{"Mesh"});
     // Undone in a window without a viewport, it still counts as done.
     QString why;
     QVERIFY(window.undos.value(0)(why));

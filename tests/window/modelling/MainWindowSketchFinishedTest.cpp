@@ -1,5 +1,7 @@
 #include "KeskTest.h"
 #include "SketchTestKit.h"
+#include "DirectTestKit.h"
+#include "DocumentsTestKit.h"
 
 #include "forms/ExtrudeDialog.h"
 #include "geometry/Pick.h"
@@ -450,6 +452,186 @@ class MainWindowSketchFinishedTest : public QObject {
     QString why;
     QVERIFY(!w.bodies().ExtrudeSketch(why, false, QString(), QString()));
     QCOMPARE(why, said);
+  }
+
+  // A part drawn here and built, which no file holds, whose session stopped under it
+  // goes on on its own tab: the session starts again from the spec the window holds of
+  // it. The next sketch is finished on it, extruded there and taken back in turn, with
+  // what was drawn for it and the body before it; a save writes the part as it stands.
+  void aStoppedBuiltPartGoesOnOnItsTab_data() {
+    QTest::addColumn<QString>("act");
+    QTest::newRow("finished, extruded and undone") << "finish";
+    QTest::newRow("finished and extruded at once, before the sketch's save is back") << "at once";
+    QTest::newRow("extruded from the open sketch and undone") << "extrude";
+    QTest::newRow("saved") << "save";
+  }
+
+  void aStoppedBuiltPartGoesOnOnItsTab() {
+    QFETCH(QString, act);
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.bodies().extrudePreviewWaitMs = 1;
+    // An act recorded within a moment of a step goes with it. The person's acts after the
+    // first body come a minute apart on the steps' clock, as a person's do: on the real
+    // clock, how busy the machine is would decide which of them fold into which.
+    qint64 now = 0;
+    w.steps().stepClock = [&now] { return now; };
+    const auto aMinuteLater = [&now] { now += 60000; };
+    w.projectRoot = folder.path();
+    w.partSession().OpenEmptySession(folder.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && !w.session->ready.isEmpty(), 20000);
+    const auto rectangle = [&w](double left) {
+      SketchDrawLine(w, left, 0, left + 40, 0);
+      SketchDrawLine(w, left + 40, 0, left + 40, 20);
+      SketchDrawLine(w, left + 40, 20, left, 20);
+      SketchDrawLine(w, left, 20, left, 0);
+    };
+    const auto extruded = [&w] {
+      QTRY_VERIFY_WITH_TIMEOUT(w.tasks().taskPanel && qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()),
+                               20000);
+      qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget())->ok->click();
+      QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
+      QVERIFY(DirectTestKit::Settled(w));
+    };
+    QString why;
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    rectangle(0);
+    w.sketch().FinishSketch(true);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
+    QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    extruded();
+    if (QTest::currentTestFailed()) return;
+    const QJsonObject first = w.partInHand.spec;
+    QCOMPARE(first.value("solid").toObject().value("kind").toString(), QString("pad"));
+    QVERIFY(w.partInHand.specFile.isEmpty());
+    aMinuteLater();
+    const QPointer<EngineSession> stopped = w.session;
+    QVERIFY(stopped->child);
+    stopped->child->kill();
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 20000);
+
+    if (act == "save") {
+      QVERIFY(DocumentsTestKit::SavedWhole(w, folder.filePath("Shelf.keskproj.json")));
+      QVERIFY(w.session && w.session != stopped && w.session->alive);
+      QCOMPARE(w.docs().documents.size(), 1);
+      QFile saved(folder.filePath("Part1.cadspec.json"));
+      QVERIFY2(saved.open(QIODevice::ReadOnly), qPrintable(saved.fileName()));
+      QCOMPARE(QJsonDocument::fromJson(saved.readAll()).object().value("solid"), first.value("solid"));
+      return;
+    }
+    QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+    rectangle(50);
+    aMinuteLater();
+    if (act == "at once") w.sketch().FinishSketch(true);
+    if (act == "finish") {
+      w.sketch().FinishSketch(true);
+      QTRY_VERIFY_WITH_TIMEOUT(!w.sketch().SketchOpen(), 20000);
+      QCOMPARE(w.lastMessage, QString("Sketch2 finished"));
+      QCOMPARE(w.sketch().keptProfileName, QString("Sketch2"));
+    }
+    QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(false), QString());
+    aMinuteLater();
+    QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+    QVERIFY(w.session && w.session != stopped && w.session->alive);
+    QCOMPARE(w.docs().documents.size(), 1);
+    QCOMPARE(w.partInHand.name, QString("Part1"));
+    if (act == "at once") {
+      // The panel waits for the part itself: the sketch's save, which ends first on a
+      // quick machine, must not open it over the empty part the session starts as.
+      QTRY_VERIFY_WITH_TIMEOUT(w.tasks().taskPanel && qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()),
+                               20000);
+      QCOMPARE(w.partInHand.spec.value("solid"), first.value("solid"));
+      QTRY_COMPARE_WITH_TIMEOUT(w.steps().UndoTitleNow(), QString("Add Sketch2"), 20000);
+    }
+    extruded();
+    if (QTest::currentTestFailed()) return;
+    const QJsonObject solid = w.partInHand.spec.value("solid").toObject();
+    QCOMPARE(solid.value("a"), first.value("solid"));
+    QCOMPARE(solid.value("b").toObject().value("kind").toString(), QString("pad"));
+
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid"), first.value("solid"), 20000);
+    QVERIFY(DirectTestKit::Settled(w));
+    // Between the bodies: the sketch's entry in the project that Finish saved it to, and
+    // its lines.
+    QStringList between;
+    if (act != "extrude") between << "Add Sketch2";
+    between << "Line in Sketch2" << "Line in Sketch2" << "Line in Sketch2" << "Line in Sketch2";
+    for (const QString& title : std::as_const(between)) {
+      QCOMPARE(w.steps().UndoTitleNow(), title);
+      QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    }
+    QCOMPARE(w.steps().UndoTitleNow(), QString("Extrude"));
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive && w.partInHand.historyOf == 0, 20000);
+    QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
+    QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
+    QCOMPARE(w.docs().documents.size(), 1);
+  }
+
+  // The new session of a part started again holds the part as it stood, none of the old
+  // session's edit history: Undo goes back to the restart, and an edit made on the old
+  // session refuses with why, leaving the part as it is.
+  void aStoppedBuiltPartsEarlierEditRefusesUndo() {
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.bodies().extrudePreviewWaitMs = 1;
+    // A minute between the person's acts, so that none folds into another's step.
+    qint64 now = 0;
+    w.steps().stepClock = [&now] { return now; };
+    w.projectRoot = folder.path();
+    w.partSession().OpenEmptySession(folder.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && !w.session->ready.isEmpty(), 20000);
+    const auto body = [&w, &now](double left) {
+      QString why;
+      QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+      SketchDrawLine(w, left, 0, left + 40, 0);
+      SketchDrawLine(w, left + 40, 0, left + 40, 20);
+      SketchDrawLine(w, left + 40, 20, left, 20);
+      SketchDrawLine(w, left, 20, left, 0);
+      now += 60000;
+      QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(w.tasks().taskPanel && qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()),
+                               20000);
+      qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget())->ok->click();
+      QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
+      QVERIFY(DirectTestKit::Settled(w));
+      now += 60000;
+    };
+    body(0);
+    body(50);
+    if (QTest::currentTestFailed()) return;
+    const QJsonObject twoBodies = w.partInHand.spec;
+    const QPointer<EngineSession> stopped = w.session;
+    QVERIFY(stopped && stopped->child);
+    stopped->child->kill();
+    QTRY_VERIFY_WITH_TIMEOUT(!stopped->alive, 20000);
+    body(100);
+    if (QTest::currentTestFailed()) return;
+    const QPointer<EngineSession> restarted = w.session;
+    QVERIFY(restarted && restarted != stopped);
+
+    QString why;
+    for (const QString& title : QStringList{"Extrude", "Line in Sketch3", "Line in Sketch3", "Line in Sketch3",
+                                            "Line in Sketch3"}) {
+      QCOMPARE(w.steps().UndoTitleNow(), title);
+      QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+      QVERIFY(DirectTestKit::Settled(w));
+    }
+    QCOMPARE(w.partInHand.spec.value("solid"), twoBodies.value("solid"));
+    QCOMPARE(w.steps().UndoTitleNow(), QString("Extrude"));
+    QVERIFY(!w.steps().UndoOne(why));
+    QCOMPARE(why, QString("Extrude cannot be taken back: Part1 was started again on a new geometry session, which "
+                          "holds the part as it stood but none of the edits before it."));
+    QCOMPARE(w.session, restarted);
+    QCOMPARE(w.partInHand.spec.value("solid"), twoBodies.value("solid"));
+    QCOMPARE(w.steps().UndoTitleNow(), QString("Extrude"));
   }
 
   // A sketch file of a part behind another tab, opened for editing as Content's

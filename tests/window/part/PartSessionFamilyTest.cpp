@@ -47,6 +47,8 @@ class FakeSessionWindow final : public PartSessionContext {
   QPointer<EngineSession>& PartSessionDoor() override { return door; }
   bool ExportBusy() const override { return false; }
   void AskPartLoadOfFile(const QJsonObject&) override { Reached("a part load"); }
+  void AskPartLoadHeld(const QJsonObject&) override { Reached("a part load"); }
+  void HandStepsOn(EngineSession*, EngineSession*) override {}
   void AskPartLoadStep(const QString&) override { Reached("a STEP load"); }
   void FrameOnNextPreview() override { Reached("the preview's framing"); }
   void NoteKernelRow() override { Reached("the geometry row"); }
