@@ -175,7 +175,6 @@ void ExtrudeLoadFirstBody(BodiesFamily* family, BodiesContext& w, const QJsonObj
           at->sketch().NoteSketch();
           return true;
         });
-    at->NewestStepBeginsPart();
   });
 }
 

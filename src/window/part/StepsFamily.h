@@ -36,8 +36,6 @@ class StepsFamily : public QObject {
     QString by = QString();   // who did it, in the history's words ("person", "model")
     int act = -1;             // the history's act a mirroring step stands for, by its place
     QList<int> foldedIndices = QList<int>();  // the places of the acts folded into it, oldest first
-    // It gives the part back the empty state its session began in, before its first body.
-    bool beginsPart = false;
   };
   // The steps in force and the steps taken back of the document in front, newest last.
   // Each document keeps its own: Undo on a part never takes back what was done on another.
@@ -61,12 +59,6 @@ class StepsFamily : public QObject {
   QString handStepTitle;       // the title the edit on its way announced; empty for none
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo);
-  // The step just pushed takes the part back to the empty state it began in.
-  void NewestStepBeginsPart();
-  // The part in front is written with its first body: no save can write the empty part it
-  // began as over that file, so the step back to it, and the steps that led to it, are no
-  // longer offered.
-  void KeepThePartsBeginning();
   bool UndoUserStep(QString& why);
   bool RedoUserStep(QString& why);
   void ForgetUserSteps();
@@ -118,10 +110,6 @@ class StepsFamily : public QObject {
   };
   QHash<QString, ParkedSteps> parkedSteps;  // by the document they were made on
   QString frontOn;                          // the document userUndo and userRedo belong to
-
-  // Per part session, the position at which its first body was kept for good: what lies
-  // below it (the extrude dialog's previews, the empty part) is no step of the person's.
-  QList<std::pair<QPointer<EngineSession>, int>> keptHandFloors;
 
   StepsContext& window;
   bool replayingStep = false;  // while a step's own undo or redo runs
