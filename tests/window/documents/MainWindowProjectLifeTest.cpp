@@ -1787,7 +1787,8 @@ class MainWindowProjectLifeTest : public QObject {
       if (act == "save") {
         window.projectLife().SaveProjectDialog();
         QTRY_VERIFY_WITH_TIMEOUT(!window.project().unsaved && !window.HandUnwritten() &&
-                                     window.sketch().SketchPiecesUnwritten() == 0,
+                                     window.sketch().SketchPiecesUnwritten() == 0 &&
+                                     window.sketch().KeptPiecesUnwritten() == 0,
                                  20000);
       } else if (act == "edit") {
         const QString name = QStringLiteral("edited%1").arg(++edits);
