@@ -289,11 +289,14 @@ StudyPanel::StudyPanel(QWidget* parent) : QWidget(parent) {
     });
     connect(setup, &StudySetup::ForceEdited, this, [this](double value, int direction, bool reverse) {
       QString reason;
-      SetForceValue(value, direction, reverse, reason);
+      const QJsonObject before = LoadValuesNow();
+      if (SetForceValue(value, direction, reverse, reason) && LoadValuesNow() != before)
+        emit LoadValuesEdited(before, LoadValuesNow());
     });
     connect(setup, &StudySetup::PressureEdited, this, [this](double value) {
       QString reason;
-      SetPressureValue(value, reason);
+      const QJsonObject before = LoadValuesNow();
+      if (SetPressureValue(value, reason) && LoadValuesNow() != before) emit LoadValuesEdited(before, LoadValuesNow());
     });
   }
 

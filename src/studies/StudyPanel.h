@@ -26,6 +26,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -210,6 +211,10 @@ class StudyPanel : public QWidget {
   bool HeldAxis() const { return heldAxis; }
   bool SetForceValue(double value, int direction, bool reversed, QString& reason);
   bool SetPressureValue(double value, QString& reason);
+  // The force (its value, direction and reversal) and the pressure as they stand, and
+  // all four put back at once, as Undo and Redo of a load edit do.
+  QJsonObject LoadValuesNow() const;
+  bool PutLoadValues(const QJsonObject& values, QString& reason);
   bool ForceVector(std::array<double, 3>& direction, QString& reason) const;
   void SetForce(const std::array<double, 3>& forceN, const QString& name);
   void SetHeldPlace(const QString& name);
@@ -376,6 +381,9 @@ class StudyPanel : public QWidget {
   void Settled();
   // The set-up (SetupNow) or the mesh (MeshNow) is no longer what it was when last said.
   void SetupChanged();
+  // The person set the force or the pressure in the set-up: the load values before the
+  // edit and after it (LoadValuesNow), for the edit to be taken back.
+  void LoadValuesEdited(const QJsonObject& before, const QJsonObject& after);
   // The faces picked on the part were found again on its revision, or could not be: the
   // set-up reads the revised part's own faces from now on.
   void Carried();

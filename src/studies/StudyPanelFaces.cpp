@@ -399,6 +399,19 @@ bool StudyPanel::SetForceValue(double value, int direction, bool reversed, QStri
   return true;
 }
 
+QJsonObject StudyPanel::LoadValuesNow() const {
+  return QJsonObject{{QStringLiteral("force"), forceValue},
+                     {QStringLiteral("direction"), forceDirection},
+                     {QStringLiteral("reversed"), forceReversed},
+                     {QStringLiteral("pressure"), pressureValue}};
+}
+
+bool StudyPanel::PutLoadValues(const QJsonObject& values, QString& reason) {
+  return SetForceValue(values.value(QLatin1String("force")).toDouble(), values.value(QLatin1String("direction")).toInt(),
+                       values.value(QLatin1String("reversed")).toBool(), reason) &&
+         SetPressureValue(values.value(QLatin1String("pressure")).toDouble(), reason);
+}
+
 bool StudyPanel::SetPressureValue(double value, QString& reason) {
   if (SolveHereUnderWay()) {
     reason = kFacesSetupRunning;

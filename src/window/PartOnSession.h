@@ -35,6 +35,9 @@ struct PartOnSession {
   QByteArray unbuiltFrom;
   // This window exported the part or built it as a revision since it was opened.
   bool exported = false;
+  // Its file holds a body the part on screen no longer has (Undo took the first body back
+  // after a save): the part is unsaved until a save writes the file as the screen shows it.
+  bool fileHoldsBody = false;
   bool committing = false;
   // A load was asked of the session and the spec it makes is not back yet: a save waits
   // only while this holds, since a refused load never brings a spec.

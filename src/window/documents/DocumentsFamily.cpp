@@ -297,8 +297,11 @@ bool DocumentsFamily::FrontPartUnwritten() const {
   const PartOnSession& hand = window.PartInHand();
   const EngineSession* session = window.Session();
   const bool changing = session && session->alive && hand.spec.isEmpty();
+  // Taken back to the empty part after a save, it is not what its file holds.
+  const bool bodyTakenBack = session && session->alive && hand.fileHoldsBody &&
+                             hand.spec.value(QLatin1String("solid")).toObject().isEmpty();
   const bool partUnwritten = front->kind == kDocumentsPartOnKernel &&
-                             (changing ? DocumentUnsaved(*front, hand) : window.HandUnwritten());
+                             (bodyTakenBack || (changing ? DocumentUnsaved(*front, hand) : window.HandUnwritten()));
   return partUnwritten || window.sketch().KeptPiecesUnwritten() > 0;
 }
 

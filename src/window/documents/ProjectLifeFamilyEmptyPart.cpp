@@ -65,7 +65,7 @@ void ProjectLifeFamily::ListSketchesOfBuiltPart(const PartOnSession& part, bool 
 
 void ProjectLifeFamily::ListEmptyPart(PartOnSession& part) {
   const QString root = window.ProjectRoot();
-  if (part.sketches.isEmpty() || part.name.isEmpty() ||
+  if ((part.sketches.isEmpty() && !part.fileHoldsBody) || part.name.isEmpty() ||
       !part.spec.value(QLatin1String("solid")).toObject().isEmpty() ||
       QDir::cleanPath(QFileInfo(part.folder).absoluteFilePath()) != QDir::cleanPath(QFileInfo(root).absoluteFilePath()))
     return;
@@ -87,9 +87,10 @@ void ProjectLifeFamily::ListEmptyPart(PartOnSession& part) {
         true);
     return;
   }
-  if (!there.exists()) {
+  if (!there.exists() || (own && part.fileHoldsBody)) {
     // The spec of a part with no solid: its name, which the engine builds nothing of
-    // until a first body or extrusion is added on its session.
+    // until a first body or extrusion is added on its session. Its own file that still
+    // holds the body Undo took back is written as the part now stands.
     QSaveFile file(path);
     const QByteArray bytes = QJsonDocument(QJsonObject{{QStringLiteral("name"), part.name}}).toJson();
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !KeptFile::Commit(file)) {
@@ -100,6 +101,7 @@ void ProjectLifeFamily::ListEmptyPart(PartOnSession& part) {
     }
   }
   part.specFile = there.absoluteFilePath();
+  part.fileHoldsBody = false;
 
   // The project lists the part as drawn from its sketches; listed so already, it is left
   // as it is, and the save takes fresh witnesses of them.
@@ -113,6 +115,8 @@ void ProjectLifeFamily::ListEmptyPart(PartOnSession& part) {
   const auto listedWithAll = [&set, &key, &path, &sketchFiles] {
     const ProjectItem* item = set.Find(key);
     if (!item || QDir::cleanPath(set.Resolve(item->spec)) != QDir::cleanPath(path)) return false;
+    // Listed with the solid of a body taken back since, it is listed anew as it stands.
+    if (!item->solid.isEmpty()) return false;
     for (const QString& file : sketchFiles) {
       bool found = false;
       for (const Used& use : item->uses) found = found || QDir::cleanPath(set.Resolve(use.path)) == QDir::cleanPath(file);

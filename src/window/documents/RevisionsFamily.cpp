@@ -304,8 +304,7 @@ void RevisionsFamily::NoteSavedNow() {
   OpenDocument* front = window.docs().DocumentInFront();
   if (front && front->kind == QLatin1String("part on the kernel")) front->savedAt = partInHand.historyAt;
   partInHand.exported = true;
-  // Its file holds the first body now, which no save can take back to the empty part.
-  if (!partInHand.spec.value(QLatin1String("solid")).toObject().isEmpty()) window.steps().KeepThePartsBeginning();
+  partInHand.fileHoldsBody = false;
   window.docs().NoteDocumentState();
 }
 

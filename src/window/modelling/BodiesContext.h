@@ -94,8 +94,6 @@ class BodiesContext {
   virtual void SetRevisionNote(const QString& note) = 0;
   virtual void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                             std::function<bool(QString&)> redo) = 0;
-  // The step just pushed gives the part back the empty state it began in.
-  virtual void NewestStepBeginsPart() = 0;
 
   // The picked edges: the first one, every one (the first first), and why a drawn edge
   // that is no edge of the part cannot be rounded (empty when none was drawn).

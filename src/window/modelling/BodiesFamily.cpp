@@ -49,6 +49,8 @@ void BodiesBackToEmptyPart(BodiesContext& w, const QString& folder, const QStrin
   // Properties spoke of the body; an empty part has nothing of its own to show.
   if (QTreeWidget* properties = w.PropertiesTree()) properties->clear();
   w.NoteDetailsHead();
+  // Its file may hold the body taken back: the tab says so.
+  w.docs().NoteDocumentState();
   w.sketch().NoteKeptProfile();
   w.sketch().NoteSketch();
 }
@@ -87,7 +89,6 @@ void BodiesPushFirstBodyStep(BodiesContext& w, const QString& title, const QJson
         at->LoadPartSpec(made, true, {});
         return true;
       });
-  w.NewestStepBeginsPart();
 }
 
 }  // namespace

@@ -182,7 +182,6 @@ void ExtrudeLoadFirstBody(BodiesFamily* family, BodiesContext& w, const QJsonObj
           at->sketch().NoteSketch();
           return true;
         });
-    at->NewestStepBeginsPart();
   });
 }
 

@@ -269,7 +269,6 @@ void ModellingAnswers::PushUserStep(const QString& title, bool absorbsActs, std:
     std::function<bool(QString&)> redo) {
   shared.PushUserStep(title, absorbsActs, undo, redo);
 }
-void ModellingAnswers::NewestStepBeginsPart() { window.steps().NewestStepBeginsPart(); }
 StepsFamily& ModellingAnswers::steps() { return window.steps(); }
 WindowEvents& ModellingAnswers::Events() { return shared.Events(); }
 QTreeWidget* ModellingAnswers::PropertiesTree() const { return shared.PropertiesTree(); }

@@ -122,7 +122,6 @@ class ModellingAnswers final : public BodiesContext,
   ProjectFamily& project() override;
   TasksFamily& tasks() override;
   ColoursFamily& colours() override;
-  void NewestStepBeginsPart() override;
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo) override;
   WindowEvents& Events() override;

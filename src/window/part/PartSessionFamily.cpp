@@ -208,6 +208,19 @@ bool PartSessionFamily::BeginHandSession(const QFileInfo& file, const QString& n
   return true;
 }
 
+namespace {
+
+// Whether a part's spec file holds a body: given back as an empty part, it no longer
+// holds what the screen shows.
+bool SpecFileHoldsBody(const QString& specFile) {
+  if (!specFile.endsWith(QLatin1String(".cadspec.json"))) return false;
+  QFile file(specFile);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  return !QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("solid")).toObject().isEmpty();
+}
+
+}  // namespace
+
 void PartSessionFamily::OpenEmptySession(const QString& folder, const QString& name) {
   OpenEmptySessionOf(folder, name, QString(), {});
 }
@@ -219,6 +232,7 @@ void PartSessionFamily::OpenEmptySessionOf(const QString& folder, const QString&
   if (!StartPartSessionIn(partFolder, partName)) return;
   window.PartInHand().specFile = specFile;
   window.PartInHand().sketches = sketchFiles;
+  window.PartInHand().fileHoldsBody = SpecFileHoldsBody(specFile);
   if (!specFile.isEmpty()) {
     // Opened from its file, the part is as it was saved until its first edit.
     if (OpenDocument* front = window.docs().DocumentInFront()) front->savedAt = 0;

@@ -63,39 +63,6 @@ void StepsFamily::PushUserStep(const QString& title, bool absorbsActs, std::func
   emit StepsChanged();
 }
 
-void StepsFamily::NewestStepBeginsPart() {
-  if (!userUndo.isEmpty()) userUndo.last().beginsPart = true;
-}
-
-void StepsFamily::KeepThePartsBeginning() {
-  FollowFront();
-  qsizetype first = -1;
-  for (qsizetype i = 0; i < userUndo.size(); ++i)
-    if (userUndo.at(i).beginsPart) first = i;
-  if (first < 0) return;
-  // What led to the first body (the sketch it was extruded from) goes with it: taken
-  // back, it would change a sketch the body has spent, and nothing on screen.
-  const QList<UserStep> kept = userUndo.mid(0, first + 1);
-  userUndo.remove(0, first + 1);
-  // The session's own history still holds the states before the saved body; without the
-  // step that stood for them, Undo must not travel down to them either.
-  if (EngineSession* session = window.Session()) {
-    keptHandFloors.removeIf([session](const std::pair<QPointer<EngineSession>, int>& kept) {
-      return !kept.first || kept.first == session;
-    });
-    keptHandFloors.append({session, window.PartInHand().historyAt});
-  }
-  if (History* history = window.TheHistory()) {
-    const QString why = QStringLiteral("the part is saved with the first body it led to");
-    for (const UserStep& step : kept) {
-      if (step.mirrorsAct && step.act >= 0) history->KeepForGood(step.act, why);
-      for (int folded : step.foldedIndices) history->KeepForGood(folded, why);
-    }
-  }
-  window.RefreshEditMenu();
-  emit StepsChanged();
-}
-
 bool StepsFamily::UndoUserStep(QString& why) {
   FollowFront();
   History* history = window.TheHistory();
@@ -465,13 +432,7 @@ bool StepsFamily::RedoHandEdit(QString& reason) {
   return TravelHandHistory(QStringLiteral("part.redo"), reason);
 }
 
-bool StepsFamily::HandTravelsBackFrom(int at) const {
-  int floor = 1;
-  const EngineSession* session = window.Session();
-  for (const auto& [on, kept] : keptHandFloors)
-    if (on && on == session) floor = std::max(floor, kept);
-  return at > floor;
-}
+bool StepsFamily::HandTravelsBackFrom(int at) const { return at > 1; }
 
 bool StepsFamily::UndoOne(QString& reason) {
   FollowFront();

@@ -37,8 +37,6 @@ class StepsFamily : public QObject {
     QString by = QString();   // who did it, in the history's words ("person", "model")
     int act = -1;             // the history's act a mirroring step stands for, by its place
     QList<int> foldedIndices = QList<int>();  // the places of the acts folded into it, oldest first
-    // It gives the part back the empty state its session began in, before its first body.
-    bool beginsPart = false;
   };
   // The steps in force and the steps taken back of the document in front, newest last.
   // Each document keeps its own: Undo on a part never takes back what was done on another.
@@ -62,8 +60,6 @@ class StepsFamily : public QObject {
   QString handStepTitle;       // the title the edit on its way announced; empty for none
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo);
-  // The step just pushed takes the part back to the empty state it began in.
-  void NewestStepBeginsPart();
   // The part session a step was made on. A part whose session stopped and was started
   // again on its own tab keeps its steps: they are handed on to the new session, which
   // holds the part as it stood but none of the old session's edit history.
@@ -73,10 +69,6 @@ class StepsFamily : public QObject {
   };
   std::shared_ptr<StepSession> SessionOfStep(EngineSession* session);
   void HandStepsOn(EngineSession* from, EngineSession* to);
-  // The part in front is written with its first body: no save can write the empty part it
-  // began as over that file, so the step back to it, and the steps that led to it, are no
-  // longer offered.
-  void KeepThePartsBeginning();
   bool UndoUserStep(QString& why);
   bool RedoUserStep(QString& why);
   void ForgetUserSteps();
@@ -129,10 +121,6 @@ class StepsFamily : public QObject {
   QHash<QString, ParkedSteps> parkedSteps;  // by the document they were made on
   QList<std::weak_ptr<StepSession>> stepSessions;
   QString frontOn;                          // the document userUndo and userRedo belong to
-
-  // Per part session, the position at which its first body was kept for good: what lies
-  // below it (the extrude dialog's previews, the empty part) is no step of the person's.
-  QList<std::pair<QPointer<EngineSession>, int>> keptHandFloors;
 
   StepsContext& window;
   bool replayingStep = false;  // while a step's own undo or redo runs

@@ -122,6 +122,9 @@ class StudyFamily : public QObject {
   // The study judged once its faces are carried onto the rebuilt part, whose rebuild has
   // said its own line by then.
   void NoteCarriedStudyOutOfDate();
+  // The force or pressure the person set becomes a step of the window's Undo: taken back,
+  // the study's load is as it was, and the result is judged against it again.
+  void NoteLoadStep(const QJsonObject& before, const QJsonObject& after);
   // The judgement alone, true when the result has just become out of date; and the word
   // on the info line that it is, said by whoever shows the result after its own line.
   bool MarkStudyOutOfDate();

@@ -16,6 +16,8 @@
 #include "window/workbenches/StudyContext.h"
 
 #include <QDockWidget>
+#include <QFileInfo>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -86,6 +88,7 @@ void StudyFamily::EnsureStudyPanels() {
     // chosen again, so that the part opened later brings back no choice nobody made.
     connect(stress, &StudyPanel::MeshMade, this, &StudyFamily::KeepStudySetupBeside);
     connect(stress, &StudyPanel::SetupChanged, this, [this] { window.DropRefusal(); });
+    connect(stress, &StudyPanel::LoadValuesEdited, this, &StudyFamily::NoteLoadStep);
     if (window.Viewport()) {
       connect(stress, &StudyPanel::LoadsChanged, this, &StudyFamily::NoteStudyGlyphs);
       connect(stress, &StudyPanel::FacesWanted, this, [this](const QString& task) {
@@ -175,4 +178,32 @@ void StudyFamily::OfferThePartsMaterial() {
   if (StudyPanel* stress = studyPanel.Made())
     stress->OfferPartMaterial(hand.spec.value(QStringLiteral("material")).toString());
   StudyMaterialOfferedToThermal(hand, studyPanel.Made(), thermalPanel.Made());
+}
+
+void StudyFamily::NoteLoadStep(const QJsonObject& before, const QJsonObject& after) {
+  StudyPanel* panel = studyPanel.Made();
+  if (!panel) return;
+  const bool pressure = before.value(QLatin1String("pressure")) != after.value(QLatin1String("pressure"));
+  const QString title =
+      pressure ? QStringLiteral("Pressure %1 MPa").arg(QString::number(after.value(QLatin1String("pressure")).toDouble()))
+               : QStringLiteral("Force %1 N").arg(QString::number(after.value(QLatin1String("force")).toDouble()));
+  // The load is the study's of the part it was set on: on another part it is no longer
+  // the person's edit to take back.
+  const QPointer<StudyPanel> held(panel);
+  const QString subject = panel->SubjectPath();
+  const auto put = [held, subject, title](const QJsonObject& values, QString& why) {
+    if (!held) {
+      why = QStringLiteral("%1 cannot be set back: the study is closed.").arg(title);
+      return false;
+    }
+    if (held->SubjectPath() != subject) {
+      why = QStringLiteral("%1 cannot be set back: the study is of %2 now, not of %3.")
+                .arg(title, QFileInfo(held->SubjectPath()).fileName(), QFileInfo(subject).fileName());
+      return false;
+    }
+    return held->PutLoadValues(values, why);
+  };
+  window.PushUserStep(
+      title, [put, before](QString& why) { return put(before, why); },
+      [put, after](QString& why) { return put(after, why); });
 }

@@ -272,6 +272,10 @@ void WorkbenchesAnswers::DropRefusal() {
   shared.LastMessage().clear();
   shared.RefreshStatus();
 }
+void WorkbenchesAnswers::PushUserStep(const QString& title, std::function<bool(QString&)> undo,
+                                      std::function<bool(QString&)> redo) {
+  shared.PushUserStep(title, false, std::move(undo), std::move(redo));
+}
 QTreeWidget* WorkbenchesAnswers::Outliner() const { return shared.Outliner(); }
 void WorkbenchesAnswers::ShowHandDetails() { shared.ShowHandDetails(); }
 bool WorkbenchesAnswers::PropertiesShowFeature() const { return shared.PropertiesShowFeature(); }

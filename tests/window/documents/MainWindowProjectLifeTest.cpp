@@ -301,17 +301,20 @@ class MainWindowProjectLifeTest : public QObject {
   Q_OBJECT
 
  private slots:
-  // The extrude dialog's previews are states of the part session too, below the first
-  // body; once the save keeps that body for good, Undo neither offers nor travels down to
-  // them: it would give back the part as it is, unmarked, and light Redo.
-  void undoAfterTheFirstSaveOffersNoPreviewOfTheBody() {
+  // Undo after the first save reaches what the person did before it: the extrusion and
+  // then the sketch it was made from, never the extrude dialog's previews below the body.
+  // Each step taken back marks the part unsaved again, and Save then writes what is on
+  // screen: the part's file no longer holds the body that was taken back.
+  void undoAfterTheFirstSaveReachesTheBodyAndItsSketch() {
     QTemporaryDir dir;
-    const QString folder = dir.filePath("Bracket");
+    const QString folder = dir.filePath("Disc");
     QVERIFY(QDir().mkpath(folder));
     MainWindow window;
     window.bodies().extrudePreviewWaitMs = 1;
+    qint64 clock = 0;
+    window.steps().stepClock = [&clock] { return clock += 3600000; };
     window.projectLife().LoadProject(folder);
-    window.partSession().OpenEmptySession(window.projectRoot, "Part2");
+    window.partSession().OpenEmptySession(window.projectRoot, "Disc");
     QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive, 20000);
     QString why;
     QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
@@ -332,18 +335,44 @@ class MainWindowProjectLifeTest : public QObject {
     extrude->ok->click();
     QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.historyOf, 3, 20000);
     QVERIFY(DirectTestKit::Settled(window));
-    QCOMPARE(window.steps().UndoTitleNow(), QStringLiteral("Extrude"));
-    const QString target = QDir(folder).filePath("Bracket.keskproj.json");
+    const QString target = QDir(folder).filePath("Disc.keskproj.json");
     window.projectLife().SaveProjectAt(target);
-    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved, 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(target) && !window.project().unsaved && !window.HandUnwritten(), 20000);
     QVERIFY(DirectTestKit::Settled(window));
-    window.bar().RefreshEditMenu();
-    QVERIFY(!window.bar().undoAction->isEnabled());
-    QVERIFY2(!window.steps().UndoOne(why), qPrintable(window.bar().undoAction->text()));
-    QCOMPARE(window.partInHand.historyAt, 3);
     QVERIFY(!window.isWindowModified());
+    const QString specFile = QDir(folder).filePath("Disc.cadspec.json");
+    const auto fileHoldsBody = [&specFile] {
+      QFile file(specFile);
+      return file.open(QIODevice::ReadOnly) &&
+             !QJsonDocument::fromJson(file.readAll()).object().value("solid").toObject().isEmpty();
+    };
+    QVERIFY(fileHoldsBody());
+
     window.bar().RefreshEditMenu();
-    QVERIFY(!window.bar().redoAction->isEnabled());
+    QVERIFY(window.bar().undoAction->isEnabled());
+    QCOMPARE(window.bar().undoAction->text(), QStringLiteral("Undo Extrude"));
+    window.bar().undoAction->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(window.session && window.session->alive && !window.project().PartBeingWritten(), 20000);
+    QVERIFY(DirectTestKit::Settled(window));
+    QVERIFY(window.partInHand.spec.value("solid").toObject().isEmpty());
+    QVERIFY(!window.sketch().keptProfile.isEmpty());
+    QVERIFY(window.isWindowModified());
+    QVERIFY(window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()));
+    window.bar().RefreshEditMenu();
+    QCOMPARE(window.bar().redoAction->text(), QStringLiteral("Redo Extrude"));
+    // On down to the sketch: the last line drawn is taken back.
+    QVERIFY(window.bar().undoAction->isEnabled());
+    QCOMPARE(window.bar().undoAction->text().section("  -  ", 0, 0), QStringLiteral("Undo Line in Sketch1"));
+
+    // Saved again, the part's file holds what the screen shows: no body.
+    window.projectLife().SaveProjectDialog();
+    QTRY_VERIFY_WITH_TIMEOUT(!window.isWindowModified(), 20000);
+    QVERIFY(!fileHoldsBody());
+    Project saved;
+    QVERIFY2(saved.Read(target, why), qPrintable(why));
+    const ProjectItem* disc = saved.Find("part:Disc");
+    QVERIFY(disc);
+    QCOMPARE(disc->solid, QString());
   }
 
   // A sketch a part is extruded from is named with that part; one no part uses is a file
@@ -1710,8 +1739,8 @@ class MainWindowProjectLifeTest : public QObject {
   // once saved, and unsaved work while any is. A part whose solid a STEP exported for a
   // drawing holds is still unsaved work until the project lists it, and one undone to
   // the history's saved count by another edit is not saved. Edit > Undo after a save
-  // takes back what was done to the part, never the listing the save wrote nor the first
-  // body the part's file holds; Save writes the sketch on screen as a sketch, which marks
+  // takes back what was done to the part, the first body among it, never the listing the
+  // save wrote; Save writes the sketch on screen as a sketch, which marks
   // the part's tab while no file holds it. The spec editor's text is the window's work
   // beside the part: the title and the way out say it, the tab does not. Undo and Redo
   // of an edit built as a revision move along what was recorded: back at the saved
@@ -1724,7 +1753,7 @@ class MainWindowProjectLifeTest : public QObject {
         << QStringList{"export:1", "save:0", "edit:1", "save:0"};
     QTest::newRow("exported for use, saved, undone, edited otherwise")
         << QStringList{"save:0", "edit:1", "export:1", "save:0", "undo:1", "edit:1", "save:0"};
-    QTest::newRow("saved with its first body") << QStringList{"save:0", "first:0"};
+    QTest::newRow("saved with its first body, taken back") << QStringList{"save:0", "back:1", "save:0"};
     QTest::newRow("edited, saved, taken back") << QStringList{"edit:1", "save:0", "back:1"};
     QTest::newRow("exported, saved, taken back") << QStringList{"edit:1", "export:1", "save:0", "back:1"};
     QTest::newRow("saved, taken back: no count of what only Redo restores")
@@ -1758,7 +1787,8 @@ class MainWindowProjectLifeTest : public QObject {
       if (act == "save") {
         window.projectLife().SaveProjectDialog();
         QTRY_VERIFY_WITH_TIMEOUT(!window.project().unsaved && !window.HandUnwritten() &&
-                                     window.sketch().SketchPiecesUnwritten() == 0,
+                                     window.sketch().SketchPiecesUnwritten() == 0 &&
+                                     window.sketch().KeptPiecesUnwritten() == 0,
                                  20000);
       } else if (act == "edit") {
         const QString name = QStringLiteral("edited%1").arg(++edits);
@@ -1793,11 +1823,6 @@ class MainWindowProjectLifeTest : public QObject {
         window.bar().redoAction->trigger();
         QCOMPARE(window.steps().UndoTitleNow(), title);
         QTRY_VERIFY_WITH_TIMEOUT(QJsonDocument(window.partInHand.spec).toJson() != before, 20000);
-      } else if (act == "first") {
-        // The part's file holds its first body, which no save can take back to the empty
-        // part it began as: Edit > Undo offers neither it nor the sketch it was made from.
-        QCOMPARE(window.steps().UndoTitleNow(), QString());
-        QVERIFY(!window.steps().UndoOne(why));
       } else if (act == "sketch") {
         QVERIFY2(window.sketch().NewSketch("XY", why), qPrintable(why));
         SketchDrawLine(window, 0, 40, 30, 40);

@@ -80,7 +80,6 @@ class BodiesFake final : public BodiesContext {
     pushed << title;
     undos << std::move(undo);
   }
-  void NewestStepBeginsPart() override {}
   int PickedEdge() const override { return edges.value(0, -1); }
   const QList<int>& PickedEdges() const override { return edges; }
   QString UnnamedEdgeSaid() const override { return QString(); }

@@ -401,8 +401,8 @@ class MeasureFamiliesTest : public QObject {
 
   // Two edits on document 1, each with the act it set off; both taken back and one
   // done again: the other's act is listed as Undone while Redo still reaches it. A third
-  // edit throws its redo away, and it is listed no more, nor counted. The first edit kept
-  // for good with the body it led to is listed as not to be undone, on document 1 alone.
+  // edit throws its redo away, and it is listed no more, nor counted. The acts are
+  // listed on document 1 alone.
   void theHistoryListsWhatUndoAndRedoStillReach() {
     StepsWindow window;
     StepsFamily* steps = &window.steps;
@@ -430,7 +430,6 @@ class MeasureFamiliesTest : public QObject {
     };
     window.front = QStringLiteral("document 1");
     edit(QStringLiteral("Rectangle"), QStringLiteral("Add Sketch1"));
-    window.steps.NewestStepBeginsPart();
     edit(QStringLiteral("Rectangle again"), QStringLiteral("Update Sketch1"));
     QString why;
     QVERIFY(window.steps.UndoOne(why));
@@ -445,9 +444,6 @@ class MeasureFamiliesTest : public QObject {
     QCOMPARE(listed(), (QStringList{"Actions this session 4 can be undone 4", "Add Sketch1: Yes", "Length: Yes",
                                     "Rectangle: Yes", "Update Sketch1 length: Yes"}));
 
-    window.steps.KeepThePartsBeginning();
-    QCOMPARE(listed(), (QStringList{"Actions this session 3 can be undone 2", "Add Sketch1: No", "Length: Yes",
-                                    "Update Sketch1 length: Yes"}));
     window.front = QStringLiteral("document 2");
     window.steps.FollowFront();
     QCOMPARE(listed(), (QStringList{"Actions this session 0 can be undone 0", "No actions yet.: "}));

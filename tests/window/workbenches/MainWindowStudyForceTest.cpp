@@ -3,14 +3,19 @@
 
 #include "common/Preferences.h"
 #include "studies/StudyPanel.h"
+#include "studies/StudyStepsView.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/PagesFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/part/StepsFamily.h"
 #include "window/documents/ExportFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QDockWidget>
@@ -103,6 +108,63 @@ class MainWindowStudyForceTest : public QObject {
     QVERIFY(section);
     QVERIFY2(section->height() >= section->minimumSizeHint().height(),
              qPrintable(QString("%1 of %2").arg(section->height()).arg(section->minimumSizeHint().height())));
+  }
+
+  // A force the person sets in the study's set-up is a step of the window's Undo: Undo
+  // right after it sets the force back, not the part's edit before it, and the result
+  // solved with the force before is current again; Redo sets it once more, out of date.
+  void undoTakesBackTheForceSet() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(ForceWrite(part, "ISO-10303-21; a box of 20 x 10 x 5 mm\n"));
+    MainWindow window;
+    QVERIFY(ForceWindowOnStrength(window));
+    StudyPanel* panel = window.study().studyPanel;
+    panel->SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 20000);
+    QString reason;
+    QVERIFY2(panel->TakeFace("restraint", kForceBottom, "Face 1 (Body 1)", {10, 5, 0}, reason), qPrintable(reason));
+    StudyPanel::PickedFace face;
+    face.token = kForceTop;
+    face.name = "Face 2 (Body 1)";
+    face.index = 2;
+    QVERIFY2(panel->AddFaces("load", {face}, reason), qPrintable(reason));
+    auto* force = qobject_cast<QDoubleSpinBox*>(ForceControl(panel, "study.force-value"));
+    auto* direction = qobject_cast<QComboBox*>(ForceControl(panel, "study.force-direction"));
+    QVERIFY(force && direction);
+    direction->setCurrentIndex(6);
+    force->setValue(1000);
+    StudyPanel::Settlement settled;
+    settled.outcome = StudyPanel::Solved;
+    settled.said = "Solved.";
+    settled.record.name = "plate";
+    settled.record.of.path = "plate.step";
+    settled.record.stress.vonMisesMaxMPa = 100;
+    settled.mesh = panel->MeshNow();
+    panel->Settle(settled);
+    QVERIFY(!panel->StepsView()->OutOfDate());
+    // The part's edit made before the force, which Undo must not reach first.
+    bool partEditUndone = false;
+    window.steps().PushUserStep(
+        "Edit plate", false, [&partEditUndone](QString&) { return partEditUndone = true; },
+        [](QString&) { return true; });
+
+    force->setValue(2000);
+    QVERIFY(panel->StepsView()->OutOfDate());
+    window.bar().RefreshEditMenu();
+    QCOMPARE(window.bar().undoAction->text(), QString("Undo Force 2000 N"));
+    window.bar().undoAction->trigger();
+    QVERIFY(!partEditUndone);
+    QCOMPARE(force->value(), 1000.0);
+    QCOMPARE(panel->LoadValuesNow().value("force").toDouble(), 1000.0);
+    QVERIFY(!panel->StepsView()->OutOfDate());
+    QCOMPARE(window.bar().undoAction->text(), QString("Undo Edit plate"));
+    QCOMPARE(window.bar().redoAction->text(), QString("Redo Force 2000 N"));
+
+    window.bar().redoAction->trigger();
+    QCOMPARE(force->value(), 2000.0);
+    QVERIFY(panel->StepsView()->OutOfDate());
+    QCOMPARE(window.bar().undoAction->text(), QString("Undo Force 2000 N"));
   }
 
   // A study kept beside its part is read back when the part is opened in a new window,
