@@ -172,7 +172,7 @@ void PreferencesFamily::FillRecentMenu() {
         recentMenu->addAction(off ? QStringLiteral("Recent List Off") : QStringLiteral("No Recent Projects"));
     none->setProperty("handId", QStringLiteral("file.recent.none"));
     none->setEnabled(false);
-    const QString why = off ? QStringLiteral("the preferences keep no recent projects (files/recentCount is 0)")
+    const QString why = off ? QStringLiteral("Preferences > General keeps no recent projects")
                             : QStringLiteral("no project has been opened or saved here yet");
     RecentWhy(none, why, why);
   }
