@@ -216,6 +216,28 @@ class StudyPanelSubjectTest : public QObject {
              QString("the +x side, 1 face at x = 20 mm"));
   }
 
+  // The load in the steps reads in the units chosen, to the setting's four figures, and
+  // its side as the side chooser now names it.
+  void theLoadInTheStepsFollowsTheUnits() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured());
+    QString why;
+    QVERIFY2(panel.SetControl("StudyLoadFace", "the +x side", why), qPrintable(why));
+    QVERIFY2(panel.SetControl("StudyCase1Fz", "-500", why), qPrintable(why));
+    QCOMPARE(panel.StepsSaid().value(3), QString("4  Load  done  0, 0, -500 N on the +x side, 1 face at x = 20 mm"));
+    const auto inMillimetresAfter = qScopeGuard([] {
+      QString ignored;
+      Preferences::The()->SetUnitSystem("mm", ignored);
+    });
+    QVERIFY(Preferences::The()->SetUnitSystem("in", why));
+    QCOMPARE(panel.StepsSaid().value(3),
+             QString("4  Load  done  0, 0, -112.4 lbf on the +x side, 1 face at x = 0.7874 in"));
+  }
+
   // An older measuring of the same path that answers last is not the part as it is now.
   void aStaleMeasuringIsIgnored() {
     QTemporaryDir folder;
