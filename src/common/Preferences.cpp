@@ -413,10 +413,10 @@ void Preferences::SetDeveloperTools(bool on) {
   emit Changed(QStringLiteral("general"));
 }
 
-// Off unless the person turns it on: a command id is the model's hand's name for a
-// control, not a word a person reading a tooltip needs.
+// On until the person turns it off: the tooltip is where one learns a command's shortcut
+// and the name macros and the model's hand know it by.
 bool Preferences::CommandInTooltips() const {
-  return Store().value(QStringLiteral("General/commandInTooltips"), false).toBool();
+  return Store().value(QStringLiteral("General/commandInTooltips"), true).toBool();
 }
 
 void Preferences::SetCommandInTooltips(bool on) {

@@ -3,8 +3,10 @@
 #include "common/Explain.h"
 #include "common/Figures.h"
 
+#include <QComboBox>
 #include <QJsonArray>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QStringList>
 
 #include <algorithm>
@@ -75,6 +77,14 @@ QString SideText(int side, bool named, const QList<QString>& faces, double atMm)
            // Rounded as the part's size is: the kernel's millionths of a millimetre are no
            // place a person means.
            name.mid(1), FigureLength(atMm));
+}
+
+void SideTextsAgain(QComboBox* chooser, bool named, const QList<QString> (&faces)[6], const double (&atMm)[6]) {
+  if (!chooser) return;
+  // Only the words change: nothing the person chose is chosen again.
+  const QSignalBlocker quiet(chooser);
+  for (int side = 0; side < 6 && side < chooser->count(); ++side)
+    chooser->setItemText(side, SideText(side, named, faces[side], atMm[side]));
 }
 
 QString SideWhy(bool named) {

@@ -11,6 +11,7 @@
 
 #include <array>
 
+class QComboBox;
 class QLabel;
 
 // The six sides in chooser order: side s lies on axis s / 2 (x, y, z), an even s at the
@@ -36,6 +37,9 @@ void ReadSides(const QJsonObject& answer, bool& named, QList<QString> (&faces)[6
 
 // The words for one side in a face chooser.
 QString SideText(int side, bool named, const QList<QString>& faces, double atMm);
+// The six sides of a face chooser written again (in the units now shown), its choice and
+// the rest of its items left as they are. Nothing without a chooser.
+void SideTextsAgain(QComboBox* chooser, bool named, const QList<QString> (&faces)[6], const double (&atMm)[6]);
 // Why a side without faces cannot be chosen.
 QString SideWhy(bool named);
 

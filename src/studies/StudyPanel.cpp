@@ -888,6 +888,8 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
     // The boxes, their captions and the lines written from them, in the units now chosen.
     if (group == QLatin1String("units")) {
       FigureBox::FollowUnitsUnder(this);
+      if (measured) ShowMeasuredBox(measuredLine, box);
+      for (QComboBox* chooser : {heldOn, pushedOn}) SideTextsAgain(chooser, sidesNamed, sideFaces, sideAtMm);
       ThreeNotes();
     }
   });

@@ -436,8 +436,10 @@ StrengthStepFacts StudyPanel::StepFactsNow(const QString& cannot, bool solving) 
                               pushedLabel.isEmpty() ? pushedName : pushedLabel);
     } else if (forceBoxes && !(force[0] == 0 && force[1] == 0 && force[2] == 0)) {
       facts.load = QStringLiteral("%1 on %2")
-                       .arg(FigureJoined3(force[0], force[1], force[2], QStringLiteral(", "), QStringLiteral("N"), 3,
-                                          Figures::Zeros::Trim),
+                       // Converted, to the four figures of the setting as the force's other
+                       // lines read (112.4 lbf, never 112.404 lbf).
+                       .arg(FigureOfRecordJoined3(force[0], force[1], force[2], QStringLiteral(", "),
+                                                  QStringLiteral("N"), 3, Figures::Zeros::Trim),
                             pushedName.isEmpty() ? pushedLabel : pushedName);
     }
   }

@@ -12,6 +12,7 @@
 #include "records/ThermalPlan.h"
 #include "records/ThermalRecord.h"
 #include "records/MeshAnswer.h"
+#include "records/PartSides.h"
 #include "studies/StudySteps.h"
 
 #include <QComboBox>
@@ -346,6 +347,7 @@ class ThermalPanel : public QWidget {
   bool measured = false;
   std::array<double, 3> boxCorner{};
   std::array<double, 3> boxSize{};
+  MeasuredBox measuredBox;  // as measured, for its line written again in other units
   int solids = 0;
   int faceCount = 0;
   QString measureWhy;

@@ -775,6 +775,9 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     if (group == QLatin1String("engines")) givesUpAt->setValue(Preferences::The()->SolverTimeLimitSeconds());
     if (group != QLatin1String("units")) return;
     FigureBox::FollowUnitsUnder(this);
+    if (measured) ShowMeasuredBox(measuredLine, measuredBox);
+    for (QComboBox* chooser : {boundaries[0].face, boundaries[1].face, powerFace, fluxFace, radiatesFace, heldFace, pushedFace})
+      SideTextsAgain(chooser, sidesNamed, sideFaces, sidePositions);
     NoteBoundary(0);
     NoteBoundary(1);
     Refresh();

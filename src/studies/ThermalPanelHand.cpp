@@ -513,6 +513,7 @@ void ThermalPanel::MeasureSubject() {
           QStringLiteral("the part was measured without a size, so there are no faces of this part to hold or cool");
       measuredLine->setText(measureWhy);
     } else {
+      measuredBox = box;
       boxCorner = box.atMm;
       boxSize = box.sizeMm;
       solids = box.solids;

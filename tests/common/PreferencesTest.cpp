@@ -151,10 +151,10 @@ class PreferencesTest : public QObject, public PreferencesFixture {
     QTest::newRow("developer default") << "DeveloperTools"
                                        << "general/developerTools" << none << QVariant(false);
     QTest::newRow("tooltips default") << "CommandInTooltips"
-                                      << "general/commandInTooltips" << none << QVariant(false);
-    QTest::newRow("tooltips true") << "CommandInTooltips"
-                                   << "general/commandInTooltips"
-                                   << "true" << QVariant(true);
+                                      << "general/commandInTooltips" << none << QVariant(true);
+    QTest::newRow("tooltips false") << "CommandInTooltips"
+                                    << "general/commandInTooltips"
+                                    << "false" << QVariant(false);
     QTest::newRow("solver default") << "SolverTimeLimitSeconds"
                                     << "engines/solverTimeLimit" << none << QVariant(900);
     QTest::newRow("solver 5") << "SolverTimeLimitSeconds"
@@ -316,7 +316,7 @@ class PreferencesTest : public QObject, public PreferencesFixture {
     prefs->SetAiPrivacy("any", "/work/projects");
     prefs->SetAiProjectConfidential("/work/projects", true);
     prefs->SetDeveloperTools(true);
-    prefs->SetCommandInTooltips(true);
+    prefs->SetCommandInTooltips(false);
     prefs->SetSolverTimeLimitSeconds(120);
     QVERIFY(prefs->SetEnginePath("KESK_TEST_RESTART", "/bin/sh", reason));
 
@@ -326,7 +326,7 @@ class PreferencesTest : public QObject, public PreferencesFixture {
     for (auto it = Getters().cbegin(); it != Getters().cend(); ++it)
       QVERIFY2(it.value()(*next) == it.value()(*prefs), qPrintable(it.key()));
     QCOMPARE(next->DeveloperTools(), true);
-    QCOMPARE(next->CommandInTooltips(), true);
+    QCOMPARE(next->CommandInTooltips(), false);
     QCOMPARE(next->Recent(), QStringList{"/work/projects/a, b.keskproj.json"});
     QCOMPARE(next->AiPrivacy("/work/projects/specs"), QString("any"));
     QCOMPARE(next->AiProjectConfidential("/work/projects/"), true);

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 
 #include "StudiesTestKit.h"
+#include "common/Preferences.h"
 #include "engine/Engine.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudyStepsView.h"
@@ -16,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -167,6 +169,73 @@ class StudyPanelSubjectTest : public QObject {
     QTRY_VERIFY(panel.Measured());
     QCOMPARE(panel.PartBox().sizeMm[0], 40.0);
     QCOMPARE(StudiesKit::RunsOf({"cad", "import"}), 2);
+  }
+
+  // A part measured while the window shows millimetres reads in inches once they are chosen,
+  // and in millimetres again after; on both study panels.
+  void theMeasuredSizeFollowsTheUnits_data() {
+    QTest::addColumn<QString>("study");
+    QTest::addColumn<QString>("line");
+    QTest::newRow("stress") << "stress" << "StudyMeasuredLine";
+    QTest::newRow("thermal") << "thermal" << "ThermalMeasuredLine";
+  }
+  void theMeasuredSizeFollowsTheUnits() {
+    QFETCH(QString, study);
+    QFETCH(QString, line);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    std::unique_ptr<QWidget> panel;
+    if (study == "stress") {
+      auto* stress = new StudyPanel;
+      panel.reset(stress);
+      stress->SetSubject(part, QString());
+      QTRY_VERIFY(stress->Measured());
+    } else {
+      auto* thermal = new ThermalPanel;
+      panel.reset(thermal);
+      thermal->SetSubject(part, QString());
+      QTRY_VERIFY(thermal->Measured());
+    }
+    auto* measured = panel->findChild<QLabel*>(line);
+    QVERIFY(measured);
+    QCOMPARE(measured->text(), QString("20 x 10 x 5 mm, 1 solid"));
+    QString reason;
+    const auto inMillimetresAfter = qScopeGuard([] {
+      QString ignored;
+      Preferences::The()->SetUnitSystem("mm", ignored);
+    });
+    QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
+    QCOMPARE(measured->text(), QString("0.7874 x 0.3937 x 0.1969 in, 1 solid"));
+    QCOMPARE(measured->toolTip(), QString("near corner at 0, 0, 0 in, measured by Kesk engine 0.1.0"));
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(*panel, study == "stress" ? "study.pushed-on" : "thermal.power-on")->currentText(),
+             QString("the +x side, 1 face at x = 0.7874 in"));
+    QVERIFY(Preferences::The()->SetUnitSystem("mm", reason));
+    QCOMPARE(measured->text(), QString("20 x 10 x 5 mm, 1 solid"));
+    QCOMPARE(StudiesKit::ByHand<QComboBox>(*panel, study == "stress" ? "study.held-on" : "thermal.boundary-1.on")->itemText(1),
+             QString("the +x side, 1 face at x = 20 mm"));
+  }
+
+  // The load in the steps reads in the units chosen, to the setting's four figures, and
+  // its side as the side chooser now names it.
+  void theLoadInTheStepsFollowsTheUnits() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(StudiesKit::WriteBoxPart(part));
+    StudyPanel panel;
+    panel.SetSubject(part, QString());
+    QTRY_VERIFY(panel.Measured());
+    QString why;
+    QVERIFY2(panel.SetControl("StudyLoadFace", "the +x side", why), qPrintable(why));
+    QVERIFY2(panel.SetControl("StudyCase1Fz", "-500", why), qPrintable(why));
+    QCOMPARE(panel.StepsSaid().value(3), QString("4  Load  done  0, 0, -500 N on the +x side, 1 face at x = 20 mm"));
+    const auto inMillimetresAfter = qScopeGuard([] {
+      QString ignored;
+      Preferences::The()->SetUnitSystem("mm", ignored);
+    });
+    QVERIFY(Preferences::The()->SetUnitSystem("in", why));
+    QCOMPARE(panel.StepsSaid().value(3),
+             QString("4  Load  done  0, 0, -112.4 lbf on the +x side, 1 face at x = 0.7874 in"));
   }
 
   // An older measuring of the same path that answers last is not the part as it is now.

@@ -172,8 +172,9 @@ void PreferencesFamily::FillRecentMenu() {
         recentMenu->addAction(off ? QStringLiteral("Recent List Off") : QStringLiteral("No Recent Projects"));
     none->setProperty("handId", QStringLiteral("file.recent.none"));
     none->setEnabled(false);
-    const QString why = off ? QStringLiteral("the preferences keep no recent projects (files/recentCount is 0)")
-                            : QStringLiteral("no project has been opened or saved here yet");
+    const QString why =
+        off ? QStringLiteral("Preferences keeps no recent projects: Recent projects on its General page is 0")
+            : QStringLiteral("no project has been opened or saved here yet");
     RecentWhy(none, why, why);
   }
   recentMenu->addSeparator();

@@ -448,7 +448,7 @@ class MainWindowPreferencesTest : public QObject {
     QCOMPARE(none->text(), QStringLiteral("Recent List Off"));
     QVERIFY(!none->isEnabled());
     QCOMPARE(none->property("handWhy").toString(),
-             QStringLiteral("the preferences keep no recent projects (files/recentCount is 0)"));
+             QStringLiteral("Preferences keeps no recent projects: Recent projects on its General page is 0"));
     QAction* clear = window.preferences().recentMenu->actions().last();
     QVERIFY(!clear->isEnabled());
     QCOMPARE(clear->statusTip(), QStringLiteral("List is empty."));
