@@ -804,10 +804,12 @@ void ToolRow::QueueFitFaces() {
   fitPending = true;
   // Once the panels have laid out what is drawn now, so that the row's wanted width is
   // read afresh.
-  QTimer::singleShot(0, this, [this] {
-    fitPending = false;
-    FitFaces();
-  });
+  QTimer::singleShot(0, this, [this] { FitFacesNow(); });
+}
+
+void ToolRow::FitFacesNow() {
+  if (!std::exchange(fitPending, false)) return;
+  FitFaces();
 }
 
 namespace {

@@ -206,6 +206,9 @@ class ToolRow : public QToolBar {
   QStringList BodyMenuSaid() const;
   // The row does not fit: its extension button shows.
   bool Overflowing() const;
+  // Fits the faces now where a change of the row or of its room has them fitted on the
+  // next turn: for a frame about to be drawn that must show them as they stay.
+  void FitFacesNow();
 
   // ---- Builders ----
   // sizeWhenDrawn: the caller draws the entry at once, and its face is sized when first

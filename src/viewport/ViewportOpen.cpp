@@ -9,7 +9,6 @@
 #include "geometry/SmoothAndEdge.h"
 #include "viewport/MeshReading.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -315,11 +314,11 @@ bool ViewportWidget::OpenPart(const QString& path, QString& reason) {
     // the wait below draws shows them as they stay, in place of one frame for each round
     // of their layouts.
     SettleLayouts();
-    // What the window queued on those changes (a tool row fitting its faces to the room
-    // it has now) would run in the wait's first turn and lay out again only after that
-    // frame, so that the window was put together a second time while the file was read,
-    // its processor taken from the read. It runs now, and its layouts are settled too.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    // What fits itself to the room those changes left (a tool row its faces) would do so
+    // in the wait's first turn and lay out again only after that frame, so that the
+    // window was put together a second time while the file was read, its processor taken
+    // from the read. It fits now, and its layouts are settled too.
+    emit LargeReadBegins();
     if (!self) {
       reason = QStringLiteral("the view was closed while %1 was read").arg(path);
       return false;

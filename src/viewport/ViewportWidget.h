@@ -390,6 +390,9 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void PickModeKeyPressed(int number);
   void DrawingChecked(bool able);
   void FrameDrawn();
+  // A large part's read is about to begin, its page, tab and panels in place: what
+  // settles around the view before the read's first frame settles now.
+  void LargeReadBegins();
   void VisibilityChanged();
   void PartMoved();
   void PartMoveEnded(int index, QString name, Vec3 fromMm, Vec3 toMm);

@@ -773,6 +773,24 @@ class ToolRowTest : public QObject {
     QCOMPARE(fault(), QString());
   }
 
+  // A row whose room shrank fits its faces on the next turn, or at once where a frame
+  // about to be drawn asks for it.
+  void aRowFitsItsFacesAtOnceWhenAsked() {
+    QWidget window;
+    Row r;
+    r.row->setParent(&window);
+    r.row->ShowFor(Of(K::Part));
+    r.row->resize(1900, r.row->height());
+    window.resize(1920, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_VERIFY(r.row->LabelledWidth() > 0 && !r.row->TightFaces());
+    r.row->resize(r.row->LabelledWidth() - 60, r.row->height());
+    QVERIFY(!r.row->TightFaces());
+    r.row->FitFacesNow();
+    QVERIFY(r.row->TightFaces());
+  }
+
   // The row's look reaches every face, panel title and view button, wherever each sits.
   void facesTitlesAndViewButtonsTakeTheRowsLook() {
     Row r;

@@ -17,7 +17,6 @@
 #include <QSurfaceFormat>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <cmath>
 
@@ -484,10 +483,10 @@ class ViewportDrawTest : public QObject {
     QCOMPARE(view.Parts()[0].edges.boundaryCount, 4 * 300);
   }
 
-  // What the window queued as the open began (a tool row fitting its faces to the room it
-  // has now) reaches the layouts before the read's first frame: laid out after it, the
+  // What settles itself as a large read begins (a tool row fitting its faces to the room
+  // it has now) reaches the layouts before the read's first frame: laid out after it, the
   // window's picture was put together twice while the file was read.
-  void theWorkQueuedAsALargeOpenBeginsIsLaidOutForItsFirstFrame() {
+  void whatSettlesAsALargeReadBeginsIsLaidOutForItsFirstFrame() {
     QTemporaryDir dir;
     const QString stl = dir.filePath("large.stl");
     QVERIFY(WriteStl(stl, PlaneCorners(300)));
@@ -506,7 +505,11 @@ class ViewportDrawTest : public QObject {
     const int xBefore = view->x();
     // The view is drawn anew as the read begins, as one brought forward for the part is.
     view->update();
-    QTimer::singleShot(0, side, [side] { side->setFixedWidth(80); });
+    int settled = 0;
+    QObject::connect(view, &ViewportWidget::LargeReadBegins, side, [side, &settled] {
+      ++settled;
+      side->setFixedWidth(80);
+    });
     int xAtFirstFrame = -1;
     const QMetaObject::Connection frames = QObject::connect(view, &ViewportWidget::FrameDrawn, view, [&] {
       if (xAtFirstFrame < 0) xAtFirstFrame = view->x();
@@ -519,6 +522,7 @@ class ViewportDrawTest : public QObject {
     QCOMPARE(view->x(), xBefore + 40);
     QCOMPARE(xAtFirstFrame, xBefore + 40);
     QCOMPARE(view->TriangleCount(), 2 * 300 * 300);
+    QCOMPARE(settled, 1);
   }
 
   // The readying draws each program in the part's states with every pixel cut away: the

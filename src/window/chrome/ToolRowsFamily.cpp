@@ -196,6 +196,10 @@ void ToolRowsFamily::BuildToolRow() {
     connect(navCube, &NavCube::Refused, this, [this](const QString& text) { window.SayEngine(text, true); });
     connect(viewport, &ViewportWidget::NormalToRefused, this,
             [this](const QString& text) { window.SayEngine(text, true); });
+    // A row not made yet has no fit waiting, and is not made for one.
+    connect(viewport, &ViewportWidget::LargeReadBegins, this, [this] {
+      if (ToolRow* row = toolRow.Made()) row->FitFacesNow();
+    });
   }
   // The scan panel (itself made when first reached) before the row: the scan panels of
   // the row mirror its buttons.
