@@ -875,8 +875,13 @@ void ToolRow::FitFaces() {
   const int labelled = wantedWith(rowsAt(widths));
   labelledWidth = labelled;
   tightFaces = labelled > width();
-  // Whoever holds the room beside the row may give it back before the labels go.
-  if (tightFaces) emit RoomWanted(labelled - width());
+  // Whoever holds the room beside the row may give it back before the labels go, or
+  // only as much as keeps every face on the row by its glyph.
+  if (tightFaces) {
+    QList<int> glyphs;
+    for (const Face& face : std::as_const(faces)) glyphs << face.bare;
+    emit RoomWanted(labelled - width(), std::max(0, wantedWith(rowsAt(glyphs)) - width()));
+  }
   QList<bool> bare(faces.size(), false);
   if (tightFaces) {
     for (qsizetype i = 0; i < faces.size(); ++i) widths[i] = faces[i].tight;

@@ -275,8 +275,9 @@ class ToolRow : public QToolBar {
   bool mirrorsPending = false;
 
  signals:
-  // The row's faces do not fit with their labels: this many more pixels would let them.
-  void RoomWanted(int pixels);
+  // The row's faces do not fit with their labels: labels more pixels would let them,
+  // and glyphs more would let every face show its glyph alone (0 when they fit already).
+  void RoomWanted(int labels, int glyphs);
   void BodyWanted(const QString& kind);
   void BodyByNumbersWanted(const QString& kind);
   void AllKindsWanted();

@@ -9,6 +9,7 @@
 #include "help/PanelHelp.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChildEvent>
 #include <QColor>
 #include <QContextMenuEvent>
@@ -25,6 +26,8 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolButton>
+
+#include <utility>
 
 namespace {
 
@@ -245,11 +248,22 @@ QSize DockTitle::minimumSizeHint() const {
 void DockTitle::mousePressEvent(QMouseEvent* event) {
   // Left to the panel, so that dragging it by its bar works as usual.
   menuShown = false;
+  railPressedAt = lying && event->button() == Qt::LeftButton ? event->globalPosition().toPoint() : QPoint(-1, -1);
   event->ignore();
 }
 
 void DockTitle::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() != Qt::RightButton) {
+    // A folded panel's strip is the whole of what shows of it: a click anywhere on it
+    // unfolds the panel, as its chevron does, where a press that went on to drag the
+    // panel away stays a drag. The panel ends its drag either way.
+    const QPoint pressed = std::exchange(railPressedAt, QPoint(-1, -1));
+    const bool click = event->button() == Qt::LeftButton && lying && pressed != QPoint(-1, -1) &&
+                       (event->globalPosition().toPoint() - pressed).manhattanLength() < QApplication::startDragDistance();
+    if (click && dock && PanelFold::Folded(dock))
+      QTimer::singleShot(0, this, [this] {
+        if (dock && lying && PanelFold::Folded(dock)) PanelFold::SetFolded(dock, false);
+      });
     event->ignore();
     return;
   }

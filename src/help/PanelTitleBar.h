@@ -62,6 +62,9 @@ class DockTitle : public QWidget {
   QPointer<QDockWidget> dock;
   bool menuShown = false;
   bool lying = false;
+  // Where a left press on the lying strip was, to tell a click from a drag; (-1, -1)
+  // when none is held.
+  QPoint railPressedAt{-1, -1};
 };
 
 // Gives dock panels added to the main window after the first install their bars.

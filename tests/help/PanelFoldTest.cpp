@@ -5,6 +5,7 @@
 #include "help/PanelHelp.h"
 #include "help/PanelTitleBar.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QColor>
 #include <QImage>
@@ -110,6 +111,40 @@ class PanelFoldTest : public QObject {
     QCOMPARE(render->minimumWidth(), 150);
     QVERIFY(!bar->Label()->isHidden());
     QTRY_COMPARE(render->width(), 340);
+  }
+
+  // The strip a folded column lies down to shows nothing but the panel's title: a click
+  // on the title unfolds the panel as the chevron does, while a press that moves on is a
+  // drag and leaves it folded.
+  void aClickOnTheStripsTitleUnfoldsThePanel_data() {
+    QTest::addColumn<int>("moved");  // pixels the pointer moves between press and release
+    QTest::addColumn<bool>("unfolds");
+    QTest::newRow("a click") << 0 << true;
+    QTest::newRow("a click that shook a pixel") << 1 << true;
+    QTest::newRow("a drag") << 3 * QApplication::startDragDistance() << false;
+  }
+  void aClickOnTheStripsTitleUnfoldsThePanel() {
+    QFETCH(int, moved);
+    QFETCH(bool, unfolds);
+    FoldWindow w;
+    QDockWidget* render = w.Add(QStringLiteral("RenderDock"), Qt::RightDockWidgetArea);
+    QVERIFY(w.Show());
+    PanelFold::SetFolded(render, true);
+    QVERIFY(FoldLies(render));
+    DockTitle* bar = DockTitleOf(render);
+    QTRY_VERIFY(bar->height() > 200);
+    // Down the strip, on the title drawn below the buttons.
+    const QPoint title(bar->width() / 2, bar->CloseButton()->geometry().bottom() + 40);
+    QTest::mousePress(bar, Qt::LeftButton, Qt::NoModifier, title);
+    QTest::mouseMove(bar, title + QPoint(0, moved));
+    QTest::mouseRelease(bar, Qt::LeftButton, Qt::NoModifier, title + QPoint(0, moved));
+    if (unfolds) {
+      QTRY_VERIFY(!PanelFold::Folded(render));
+      QVERIFY(!FoldLies(render));
+    } else {
+      QCoreApplication::processEvents();
+      QVERIFY(PanelFold::Folded(render));
+    }
   }
 
   void aColumnLiesOnlyWhenAllItsShownPanelsAreFolded() {

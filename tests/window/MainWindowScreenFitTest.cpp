@@ -298,6 +298,39 @@ class MainWindowScreenFitTest : public QObject {
     QCOMPARE(ScreenFitFault(window), QString());
   }
 
+  // The CAM job opened beside a part keeps the width it opened at, its rows whole: the
+  // part's tool row gives up its labels instead, and the groups it has no room for wait
+  // behind its overflow, every face it shows a whole word or a glyph.
+  void TheCamDockKeepsItsWidthBesideThePartsRow() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(ScreenFitShown(window));
+    QCOMPARE(window.width(), 1600);
+    QVERIFY(BodiesKit::OpenPart(window, folder,
+                                QJsonObject{{"name", "plate"},
+                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 8}}}}}));
+    // None of the panels the tests before left open, the Assistant's among them, which
+    // gives the row its room first.
+    auto* chat = window.findChild<QDockWidget*>(QStringLiteral("AssistChatDock"));
+    QVERIFY(chat);
+    for (QDockWidget* open : {chat, static_cast<QDockWidget*>(window.samples().manualDock)})
+      if (!open->isHidden()) open->toggleViewAction()->trigger();
+    if (window.cam().camJobDock) window.cam().camJobDock->hide();
+    window.workspacesSide().workspaces->SwitchTo("Model");
+    QTRY_VERIFY(window.toolRows().toolRow->isVisible());
+    window.cam().OpenCamJob();
+    QDockWidget* dock = window.cam().camJobDock;
+    QVERIFY(dock && window.cam().camWorkspace);
+    QTRY_VERIFY(dock->isVisible());
+    const int opened = std::min(window.cam().camWorkspace->WidthWanted(), window.width() / 2);
+    QVERIFY2(opened > std::max(dock->minimumSizeHint().width(), dock->minimumWidth()), qPrintable(QString::number(opened)));
+    QTRY_COMPARE(dock->width(), opened);
+    QTRY_COMPARE(ToolRowWordsFault(window), QString());
+    QCoreApplication::processEvents();
+    QCOMPARE(dock->width(), opened);
+    QCOMPARE(window.width(), 1600);
+  }
+
   // Each panel of the Window menu opened in turn, from each workspace; the menu keeps
   // every entry in its place, so that a click lands on the entry it landed on before.
   void EveryPanelOpenedInTurnFits_data() {
@@ -758,8 +791,8 @@ class MainWindowLaptopShareTest : public QObject {
 
   // A panel opened beside a part leaves the view at least as wide as the columns beside
   // it together (half the window, less the separators) and two fifths of the window
-  // high, the panels giving up width or taking tabs; the manual reads in the column at
-  // the width it has rather than pushing it wider.
+  // high, the panels giving up width or taking tabs; the manual widens the column to the
+  // width it reads at, which leaves the view as wide.
   void EachPanelLeavesTheViewItsShare_data() {
     QTest::addColumn<QString>("workspace");
     QTest::addColumn<QStringList>("panels");
@@ -847,9 +880,10 @@ class MainWindowLaptopShareTest : public QObject {
     QCOMPARE(viewShare(), QString());
     QCOMPARE(ScreenFitFault(window), QString());
     // The tool row above the narrower view still names every button, on it or in its
-    // tooltip, and hides none behind its overflow; beside the Assistant at its least width
-    // the Model row is wider than all the room there is even with glyphs alone.
-    if (!(workspace == "Model" && panels == QStringList{"Assistant"}))
+    // tooltip, and hides none behind its overflow; beside the Assistant at its least width,
+    // or the manual at the width it reads at, the Model row is wider than all the room
+    // there is even with glyphs alone.
+    if (!(workspace == "Model" && (panels == QStringList{"Assistant"} || panels.first().startsWith("Manual"))))
       QTRY_COMPARE(ToolRowFault(window, false), QString());
     else
       QTRY_COMPARE(ToolRowWordsFault(window), QString());
@@ -899,7 +933,7 @@ class MainWindowLaptopShareTest : public QObject {
     };
     if (panels.first().startsWith("Manual")) QTRY_COMPARE(manualShort(), QString());
     if (panels.first().startsWith("Manual") && columnBefore > 0)
-      QVERIFY2(window.samples().manualDock->width() <= columnBefore,
+      QVERIFY2(window.samples().manualDock->width() == 560,
                qPrintable(QString("the manual %1 wide in a column %2 wide before")
                               .arg(window.samples().manualDock->width())
                               .arg(columnBefore)));

@@ -214,13 +214,16 @@ void ToolRowsFamily::BuildToolRow() {
   window.NoteSubjectNow();
 }
 
-// The row's labels go only when no room can be had: the assistant's docks, which open
-// beside the work on request, give back what they hold above their least width first,
-// then the other columns beside the view, the right's task panels before the left's.
-// The window itself keeps the size it has: a window that widens by itself when a panel
-// opens or a workspace changes leaves the person's screen, and their other windows, as
-// it was never asked to; a face the row cannot label keeps its label in its tooltip.
-void ToolRowsFamily::GiveTheRowRoom(int pixels) {
+// The row's labels go only when no room can be had from the assistant's docks, which
+// open beside the work on request: they give back what they hold above their least
+// width first. Every other panel keeps the width it opened at while the row can still
+// show each face by its glyph, the label in its tooltip: a CAM job or a manual squeezed
+// to its least to keep a few words on the row leaves its own rows cut instead. Only
+// what the glyphs lack is taken from the columns beside the view, the right's task
+// panels before the left's. The window itself keeps the size it has: a window that
+// widens by itself when a panel opens or a workspace changes leaves the person's screen,
+// and their other windows, as it was never asked to.
+void ToolRowsFamily::GiveTheRowRoom(int labels, int glyphs) {
   QMainWindow& host = window.Host();
   const QList<QDockWidget*> docks = host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly);
   // The docks stacked in a column, and those tabbed behind them, share its width: it is
@@ -242,37 +245,61 @@ void ToolRowsFamily::GiveTheRowRoom(int pixels) {
     return least;
   };
   for (const char* name : {"AssistChatDock", "AssistDock"}) {
-    if (pixels <= 0) return;
+    if (labels <= 0) return;
     auto* dock = host.findChild<QDockWidget*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
     if (!dock || !dock->isVisible() || dock->isFloating()) continue;
     const int spare = dock->width() - columnLeast(dock);
     if (spare <= 0) continue;
-    const int given = std::min(spare, pixels);
+    const int given = std::min(spare, labels);
     host.resizeDocks({dock}, {dock->width() - given}, Qt::Horizontal);
-    pixels -= given;
+    labels -= given;
+    glyphs -= given;
   }
-  // The manual was opened to be read at the width it opened with: the column it stands in
-  // gives nothing, else a row that wants its labels back squeezes the chapter to a strip.
+  // The manual was opened to be read at the width it opened with: the column it stands
+  // in gives nothing, also while it waits behind a tab of it, else a row that wants its
+  // glyphs back squeezes the chapter to a strip.
   QDockWidget* manual = host.findChild<QDockWidget*>(QStringLiteral("ManualDock"), Qt::FindDirectChildrenOnly);
   const auto holdsTheManual = [&host, manual](QDockWidget* dock) {
-    return manual && manual->isVisible() && !manual->isFloating() &&
-           host.dockWidgetArea(manual) == host.dockWidgetArea(dock) && manual->x() == dock->x();
+    if (!manual || manual->isHidden() || manual->isFloating() ||
+        host.dockWidgetArea(manual) != host.dockWidgetArea(dock))
+      return false;
+    if (manual->isVisible() && manual->x() == dock->x()) return true;
+    for (const QDockWidget* tab : host.tabifiedDockWidgets(manual))
+      if (!tab->visibleRegion().isEmpty() && tab->x() == dock->x()) return true;
+    return false;
   };
-  // A column gives once, through the first of its docks.
+  // Where the screen holds the window at the width it is built for, a panel opened
+  // beside the work (the CAM job, a sketch), as against one a workspace laid out, keeps
+  // the width it opened at: its column gives nothing, and the row puts the groups it has
+  // no room for behind its overflow instead. On a narrower screen such a panel already
+  // opened within the view's share, and gives what the glyphs lack.
+  constexpr int kBuiltWidth = 1600;
+  const bool roomy = host.screen() && host.screen()->availableGeometry().width() >= kBuiltWidth;
+  const auto holdsAnOpenedPanel = [&host, &docks, roomy](QDockWidget* dock) {
+    if (!roomy) return false;
+    for (QDockWidget* other : docks)
+      if (other->isVisible() && !other->isFloating() && host.dockWidgetArea(other) == host.dockWidgetArea(dock) &&
+          other->x() == dock->x() && !other->visibleRegion().isEmpty() && other->property("panelOpenedBeside").toBool())
+        return true;
+    return false;
+  };
+  // A column gives once, through the first of its docks in sight: a tab behind another
+  // stands off the screen, in no column.
   QList<QPair<int, int>> given;
   for (const Qt::DockWidgetArea area : {Qt::RightDockWidgetArea, Qt::LeftDockWidgetArea}) {
     for (QDockWidget* dock : docks) {
-      if (pixels <= 0) return;
+      if (glyphs <= 0) return;
       if (!dock->isVisible() || dock->isFloating() || host.dockWidgetArea(dock) != area) continue;
+      if (dock->visibleRegion().isEmpty()) continue;
       const QPair<int, int> column{int(area), dock->x()};
       if (given.contains(column)) continue;
       given << column;
-      if (holdsTheManual(dock)) continue;
+      if (holdsTheManual(dock) || holdsAnOpenedPanel(dock)) continue;
       const int spare = dock->width() - columnLeast(dock);
       if (spare <= 0) continue;
-      const int taken = std::min(spare, pixels);
+      const int taken = std::min(spare, glyphs);
       host.resizeDocks({dock}, {dock->width() - taken}, Qt::Horizontal);
-      pixels -= taken;
+      glyphs -= taken;
     }
   }
 }

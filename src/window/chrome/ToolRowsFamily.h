@@ -86,9 +86,9 @@ class ToolRowsFamily : public QObject {
 
  private:
   // The subject worked out again as the row's mirrors or the centre page change.
-  // Finds the room the row lacks for its labels: from the assistant's docks, down to
-  // their least width, then from the screen beside the window.
-  void GiveTheRowRoom(int pixels);
+  // Finds the room the row lacks for its labels from the assistant's docks, down to
+  // their least width; the other columns give only what the row lacks for its glyphs.
+  void GiveTheRowRoom(int labels, int glyphs);
   void FollowSubject();
 
   ToolRowsContext& window;

@@ -80,6 +80,9 @@ class DocksFamily : public QObject {
   void WatchDockFit(QDockWidget* dock);
   // Tabs shown side docks together until the window's least height fits its screen.
   void KeepDocksOnScreen();
+  // A panel opened into the column where the manual reads stacked with it takes the
+  // manual's place: the manual waits behind it as a tab.
+  void ManualGivesWayTo(QDockWidget* opened);
   // On a screen narrower than the window's built width, the view stays at least as wide
   // as the side columns together and two fifths of the window high: the side columns,
   // then the docks below it, give up room down to their least whenever the centre or the

@@ -1,21 +1,30 @@
 // The docks kept inside the screen: a panel opened into a column that has no height
-// left for it joins the tabs of the tallest panel of that column.
+// left for it joins the tabs of the tallest panel of that column, and the manual
+// stacked in the column a panel opens into goes behind that panel as a tab.
 #include "window/docks/DocksFamily.h"
 
 #include "window/docks/DocksContext.h"
 #include "window/Workspaces.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QLayout>
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
 constexpr int kDockFitTitleRoom = 40;
+// Set on a panel opened beside the work, as against one a workspace laid out: the tool
+// row takes no width from its column (ToolRowsFamily).
+const char* const kOpenedBeside = "panelOpenedBeside";
 
 // Docked in a side column and shown (in front or behind a tab).
 bool DockFitSideShown(const QMainWindow* window, const QDockWidget* dock) {
@@ -39,11 +48,60 @@ int DockFitGroupHeight(const QList<QDockWidget*>& group) {
   return most;
 }
 
+// A dock the window or a person shows from hidden, as against one that shows with the
+// window or comes to the front of its tabs: only the first is a panel opened.
+class DockOpenWatch final : public QObject {
+ public:
+  DockOpenWatch(QDockWidget* dock, std::function<void(QDockWidget*)> opened) : QObject(dock), opened(std::move(opened)) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    auto* dock = qobject_cast<QDockWidget*>(watched);
+    if (dock && event->type() == QEvent::ShowToParent) opened(dock);
+    if (dock && event->type() == QEvent::HideToParent) dock->setProperty(kOpenedBeside, false);
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void(QDockWidget*)> opened;
+};
+
 }  // namespace
+
+void DocksFamily::ManualGivesWayTo(QDockWidget* opened) {
+  QMainWindow& main = window.Host();
+  auto* manual = main.findChild<QDockWidget*>(QStringLiteral("ManualDock"), Qt::FindDirectChildrenOnly);
+  if (!manual || !opened || opened == manual || opened->parentWidget() != &main) return;
+  if (!opened->isVisible() || opened->isFloating() || !manual->isVisible() || manual->isFloating()) return;
+  const Qt::DockWidgetArea area = main.dockWidgetArea(opened);
+  if ((area != Qt::LeftDockWidgetArea && area != Qt::RightDockWidgetArea) || main.dockWidgetArea(manual) != area)
+    return;
+  if (main.tabifiedDockWidgets(opened).contains(manual)) return;
+  // Where both stand once the window has placed the panel: a manual in a column of its
+  // own, or in a tab behind another, stands off the opened panel's span.
+  main.layout()->activate();
+  const bool stacked = opened->x() < manual->x() + manual->width() && manual->x() < opened->x() + opened->width() &&
+                       !manual->visibleRegion().isEmpty();
+  if (!stacked) return;
+  // A panel the column has the height for keeps the manual beside it; one whose rows
+  // are cut below their least (a scrolled panel's rows, not the scroll area's) is short.
+  QWidget* rows = opened->widget();
+  if (auto* scroll = qobject_cast<QScrollArea*>(rows); scroll && scroll->widget()) rows = scroll->widget();
+  if (!rows || !opened->widget() || opened->widget()->height() >= rows->minimumSizeHint().height()) return;
+  main.tabifyDockWidget(opened, manual);
+  opened->raise();
+}
 
 void DocksFamily::WatchDockFit(QDockWidget* dock) {
   if (!dock || dock->property("keskFitWatched").toBool()) return;
   dock->setProperty("keskFitWatched", true);
+  // The manual makes way for a panel opened once the window has laid the panel out,
+  // unless a workspace is putting its own layout in place.
+  dock->installEventFilter(new DockOpenWatch(dock, [this](QDockWidget* opened) {
+    if (const Workspaces* workspaces = window.TheWorkspaces(); workspaces && workspaces->applying) return;
+    opened->setProperty(kOpenedBeside, true);
+    QTimer::singleShot(0, this, [this, opened = QPointer<QDockWidget>(opened)] {
+      if (opened) ManualGivesWayTo(opened);
+    });
+  }));
   connect(dock, &QDockWidget::visibilityChanged, this,
           [this, guarded = QPointer<QDockWidget>(dock)](bool visible) {
             if (!visible || !guarded) return;

@@ -80,8 +80,9 @@ class SamplesFamily : public QObject {
   // The left column's first dock, passing over the Manual dock (and the Sample dock too
   // when overSample); null when there is none.
   QDockWidget* LeftColumnDock(bool overSample) const;
-  // Gives the manual most of its column's height, now and once it is laid out.
-  void TallenManual();
+  // Gives the manual the width it reads at and most of its column's height, now and
+  // once it is laid out.
+  void SizeManual(int width);
 
   SamplesContext& window;
 };

@@ -42,15 +42,21 @@ QSettings ReadingStore() {
 QString ReadingKey(const QString& name) { return QStringLiteral("ReadingPanels/%1/shown").arg(name); }
 
 // The manual reads with its contents beside its chapter at its own width, and widens the
-// column to it only where the view keeps three fifths of the window beside it. On a
-// narrower window (a laptop's 1366) it reads in the column at the width the column has,
-// its halves one above the other, and the view keeps its share. column: the width of the
-// column it stands in, 0 when it stands alone.
-constexpr int kManualViewFifths = 3;
+// column it stands in to it wherever the view stays as wide as the columns beside it
+// then (a laptop's 1366 window too: the panels' column of 560 leaves the view 800); a
+// column at a panel's least width leaves a chapter a few words a line. Only a window
+// narrower still has it read in the column at the width the column has, its halves
+// one above the other. column: the width of the column it stands in, 0 when it stands
+// alone.
 int ManualWidthBeside(const QMainWindow& host, int column) {
   const QWidget* centre = host.centralWidget();
-  const int view = centre ? centre->width() - std::max(0, kManualWidth - column) : 0;
-  if (centre && 5 * view >= kManualViewFifths * host.width()) return kManualWidth;
+  if (!centre) return column > 0 ? column : kColumnFallbackWidth;
+  const int separator = host.style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, &host);
+  const int widened = std::max(0, kManualWidth - column);
+  const int view = centre->width() - widened;
+  const int left = std::max(0, centre->geometry().left() - separator) + widened;
+  const int right = std::max(0, host.width() - centre->geometry().right() - 1 - separator);
+  if (view >= left + right) return kManualWidth;
   return column > 0 ? column : kColumnFallbackWidth;
 }
 
@@ -113,10 +119,10 @@ bool ManualStandsBeside(const QMainWindow& host, QDockWidget* manual) {
   return ManualFitsBesideColumn(host, manual) && host.tabifiedDockWidgets(manual).isEmpty();
 }
 
-// Where the manual reads in the column at the column's width, stacked over or under a
-// study panel it leaves both a few lines high: it takes a tab beside the column's
-// tallest dock instead, with that dock's height, and the panel keeps its rows whole
-// in its own tab. A manual already in a tab stays where it is.
+// Where the manual reads in the panels' column, stacked over or under a study panel it
+// leaves both a few lines high: it takes a tab beside the column's tallest dock
+// instead, with that dock's height, and the panel keeps its rows whole in its own tab.
+// A manual already in a tab stays where it is.
 void ManualTabbedInTheColumn(QMainWindow& host, QDockWidget* manual) {
   QDockWidget* tallest = nullptr;
   for (QDockWidget* dock : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
@@ -228,7 +234,7 @@ void SamplesFamily::ToggleReadingPanel(const QString& name, bool checked) {
       if (kept > 0 && kept != kManualWidth) columnWidth = kept;
     }
     ManualBesideColumn(window.Host(), column, columnWidth, manualDock);
-  } else if (ManualWidthBeside(window.Host(), column ? column->width() : 0) != kManualWidth) {
+  } else {
     ManualTabbedInTheColumn(window.Host(), manualDock);
     manualDock->raise();
   }
@@ -255,21 +261,22 @@ void SamplesFamily::ToggleReadingPanel(const QString& name, bool checked) {
   const int width = ManualStandsBeside(window.Host(), manualDock)
                         ? kManualWidth
                         : ManualWidthBeside(window.Host(), column ? column->width() : 0);
-  window.Host().resizeDocks({manualDock}, {width}, Qt::Horizontal);
-  TallenManual();
+  SizeManual(width);
 }
 
-void SamplesFamily::TallenManual() {
+void SamplesFamily::SizeManual(int width) {
   // A manual in a column of its own is as tall as the column already.
-  const auto tallen = [this] {
-    if (manualDock && manualDock->isVisible() && !manualDock->isFloating() &&
-        ManualSharesItsColumn(window.Host(), manualDock))
+  const auto size = [this, width] {
+    if (!manualDock || !manualDock->isVisible() || manualDock->isFloating()) return;
+    window.Host().resizeDocks({manualDock}, {width}, Qt::Horizontal);
+    if (ManualSharesItsColumn(window.Host(), manualDock))
       window.Host().resizeDocks({manualDock}, {3 * window.Host().height() / 5}, Qt::Vertical);
   };
-  tallen();
-  // A dock just shown has no place in its column until the window has laid it out, and
-  // a height asked before then is lost: it is asked again once it has one.
-  QTimer::singleShot(0, manualDock, tallen);
+  size();
+  // A dock just shown, or just moved into a tab, has no place in its column until the
+  // window has laid it out, and a size asked before then is lost: it is asked again
+  // once it has one.
+  QTimer::singleShot(0, manualDock, size);
 }
 
 QDockWidget* SamplesFamily::LeftColumnDock(bool overSample) const {
@@ -300,14 +307,13 @@ bool SamplesFamily::ShowManualAt(const QString& file, const QString& heading, QS
   } else if (manualDock->isHidden() && column && ManualFitsBesideColumn(window.Host(), manualDock)) {
     ManualBesideColumn(window.Host(), column, column->width(), manualDock);
     width = kManualWidth;
-  } else if (manualDock->isHidden() && width != kManualWidth) {
+  } else if (manualDock->isHidden()) {
     ManualTabbedInTheColumn(window.Host(), manualDock);
   }
   if (ManualStandsBeside(window.Host(), manualDock)) width = kManualWidth;
   manualDock->show();
   manualDock->raise();
-  window.Host().resizeDocks({manualDock}, {width}, Qt::Horizontal);
-  TallenManual();
+  SizeManual(width);
   return manualDock->Open(file, heading, why);
 }
 

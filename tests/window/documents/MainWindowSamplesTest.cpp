@@ -26,6 +26,7 @@
 #include "window/docks/PagesFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/SamplesFamily.h"
+#include "window/modelling/SketchFamily.h"
 #include "window/documents/ProjectFamily.h"
 #include "window/Workspaces.h"
 #include "window/chrome/ReadoutsFamily.h"
@@ -51,6 +52,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTabBar>
+#include <QScrollArea>
 #include <QAbstractButton>
 #include <QMessageBox>
 #include <QTimer>
@@ -1010,7 +1012,65 @@ class MainWindowShippedSamplesTest : public QObject {
   }
 };
 
+
+// On a laptop's 1366 x 768 screen, the window fitted to it as at start.
+class MainWindowLaptopReadingTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
+  }
+  void cleanup() { SamplesWinLayout().clear(); }
+
+  // The manual's key beside a new part reads the manual at its own width in the panels'
+  // column, the view keeping at least as much; a sketch started then gets the column's
+  // whole height and at least its own least size, the manual waiting behind it as a tab.
+  void theManualReadsAtItsWidthAndMakesWayForASketch() {
+    MainWindow w;
+    w.NobodyIsHere();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.FitToScreen();
+    QTRY_COMPARE(w.size(), QSize(1366, 768));
+    w.NewEmptyPart();
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->alive, 20000);
+    QTRY_VERIFY(w.toolRows().toolRow && w.toolRows().toolRow->isVisible());
+    ManualDock* manual = w.samples().manualDock;
+    manual->toggleViewAction()->trigger();
+    QTRY_COMPARE(manual->width(), 560);
+    QCoreApplication::processEvents();
+    QCOMPARE(manual->width(), 560);
+    QVERIFY(!manual->visibleRegion().isEmpty());
+    QVERIFY2(w.viewport->width() >= manual->width(), qPrintable(QString::number(w.viewport->width())));
+
+    emit w.toolRows().toolRow->SketchWanted(QStringLiteral("XY"));
+    QDockWidget* sketch = w.sketch().sketchDock;
+    QTRY_VERIFY(w.sketch().SketchOpen() && sketch->isVisible());
+    auto* scroll = qobject_cast<QScrollArea*>(sketch->widget());
+    QVERIFY(scroll && scroll->widget());
+    const QSize least = scroll->widget()->minimumSizeHint();
+    const auto squeezed = [&] {
+      const QSize room = scroll->viewport()->size();
+      if (!sketch->visibleRegion().isEmpty() && room.width() >= least.width() && room.height() >= least.height())
+        return QString();
+      return QStringLiteral("the sketch panel has %1 by %2 of its least %3 by %4")
+          .arg(room.width())
+          .arg(room.height())
+          .arg(least.width())
+          .arg(least.height());
+    };
+    QTRY_COMPARE(squeezed(), QString());
+    QVERIFY(w.tabifiedDockWidgets(sketch).contains(manual));
+    QVERIFY(manual->toggleViewAction()->isChecked());
+    QCoreApplication::processEvents();
+    QCOMPARE(squeezed(), QString());
+  }
+};
+
 KESK_TEST(MainWindowSamplesTest)
 KESK_GL_TEST(MainWindowReadingPanelsTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopReadingTest)
 KESK_GL_TEST(MainWindowShippedSamplesTest)
 #include "MainWindowSamplesTest.moc"
