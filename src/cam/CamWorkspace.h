@@ -137,8 +137,6 @@ class CamWorkspace : public QWidget {
   QDoubleSpinBox* jobMargin = nullptr;
   QComboBox* jobOrigin = nullptr;
   QComboBox* jobUnits = nullptr;
-  // Set once the person picks the program's units, which from then on stay as picked.
-  bool jobUnitsPicked = false;
   QComboBox* jobPost = nullptr;
   QDoubleSpinBox* jobRapid = nullptr;
 

@@ -264,6 +264,9 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
   }
   program = std::move(fresh);
   if (!partPath.isEmpty()) programOfPart.insert(partPath, recordPath);
+  // The job's units are those the program shown was posted in.
+  if (const qsizetype posted = Cam::Units().indexOf(program.record.units); posted >= 0)
+    jobUnits->setCurrentIndex(int(posted));
   FillProgram();
 
   const QString said = PostedSaid();
