@@ -102,6 +102,8 @@ class CamWorkspace : public QWidget {
   QWidget* BuildProgram();
   bool ShowProgram(const QString& recordPath);
   void FillProgram();
+  // The line beside Export G-code: the program ready, or out of date against the part.
+  void SayWhetherReady();
   // The status line's sentence on the program posted, in the unit system now preferred.
   QString PostedSaid() const;
   void ScrubTo(int move);

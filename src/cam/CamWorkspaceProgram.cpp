@@ -278,6 +278,19 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
   return true;
 }
 
+void CamWorkspace::SayWhetherReady() {
+  if (!program.read) return;
+  // The line names what is ready; the program's digest is the record's business. A path
+  // cut round another shape of the part than the one beside it now is not.
+  const CadCamRecord& record = program.record;
+  const QString gcode = QFileInfo(program.gcodePath).fileName();
+  exportSaid->setText(
+      Sidecar::ChangedSince(QFileInfo(program.recordPath).absolutePath(), record.ofPath, record.ofSha256)
+          ? QStringLiteral("%1 is out of date: %2 has changed since it was posted; run the operation again")
+                .arg(gcode, QFileInfo(record.ofPath).completeBaseName())
+          : QStringLiteral("%1 is ready to export").arg(gcode));
+}
+
 QString CamWorkspace::PostedSaid() const {
   const CadCamRecord& record = program.record;
   QString said = QStringLiteral("Posted %1: %2 %3, %4 passes, %5 cut")
@@ -398,8 +411,7 @@ void CamWorkspace::FillProgram() {
 
   exportButton->setEnabled(true);
   exportButton->setToolTip(QString());
-  // The line names what is ready; the program's digest is the record's business.
-  exportSaid->setText(QStringLiteral("%1 is ready to export").arg(QFileInfo(program.gcodePath).fileName()));
+  SayWhetherReady();
 
   if (viewport) {
     // The path is drawn from the first place the program puts the tool on all three

@@ -223,6 +223,8 @@ void CamFamily::OpenCamJob() {
   if (const QString kept = workspace->programOfPart.value(workspace->partPath);
       !workspace->program.read && !kept.isEmpty())
     workspace->ShowProgram(kept);
+  // The part may have been built again since the program was posted.
+  workspace->SayWhetherReady();
   if (workspace->program.read)
     workspace->ScrubTo(workspace->Scrubbed());
   else
