@@ -171,9 +171,8 @@ CamWorkspace::~CamWorkspace() = default;
 
 void CamWorkspace::FollowUnits() {
   FigureBox::FollowUnitsUnder(this);
-  // The program is written in the units the dock shows its figures in, until the person
-  // picks others for it.
-  if (!jobUnitsPicked) jobUnits->setCurrentIndex(Figures::Now().system == Figures::System::Inches ? 1 : 0);
+  // Only what is shown changes: the units a program is written in are the job's, and a
+  // machine's program posted in millimetres stays in millimetres.
   FillToolTable();
   FillToolEditor();
   FillToolChoice();
@@ -316,7 +315,6 @@ QWidget* CamWorkspace::BuildJob() {
   HandId(jobUnits, QStringLiteral("cam.job.units"));
   jobUnits->addItems({QStringLiteral("mm"), QStringLiteral("inch")});
   form->addRow(QStringLiteral("Units"), jobUnits);
-  connect(jobUnits, &QComboBox::activated, this, [this] { jobUnitsPicked = true; });
 
   jobPost = new QComboBox(page);
   HandId(jobPost, QStringLiteral("cam.job.post"));

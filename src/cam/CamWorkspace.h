@@ -102,6 +102,8 @@ class CamWorkspace : public QWidget {
   QWidget* BuildProgram();
   bool ShowProgram(const QString& recordPath);
   void FillProgram();
+  // The line beside Export G-code: the program ready, or out of date against the part.
+  void SayWhetherReady();
   // The status line's sentence on the program posted, in the unit system now preferred.
   QString PostedSaid() const;
   void ScrubTo(int move);
@@ -137,8 +139,6 @@ class CamWorkspace : public QWidget {
   QDoubleSpinBox* jobMargin = nullptr;
   QComboBox* jobOrigin = nullptr;
   QComboBox* jobUnits = nullptr;
-  // Set once the person picks the program's units, which from then on stay as picked.
-  bool jobUnitsPicked = false;
   QComboBox* jobPost = nullptr;
   QDoubleSpinBox* jobRapid = nullptr;
 

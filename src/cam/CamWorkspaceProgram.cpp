@@ -264,6 +264,9 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
   }
   program = std::move(fresh);
   if (!partPath.isEmpty()) programOfPart.insert(partPath, recordPath);
+  // The job's units are those the program shown was posted in.
+  if (const qsizetype posted = Cam::Units().indexOf(program.record.units); posted >= 0)
+    jobUnits->setCurrentIndex(int(posted));
   FillProgram();
 
   const QString said = PostedSaid();
@@ -273,6 +276,19 @@ bool CamWorkspace::ShowProgram(const QString& recordPath) {
   NoteCanRun();
   ShowPage(QStringLiteral("program"));
   return true;
+}
+
+void CamWorkspace::SayWhetherReady() {
+  if (!program.read) return;
+  // The line names what is ready; the program's digest is the record's business. A path
+  // cut round another shape of the part than the one beside it now is not.
+  const CadCamRecord& record = program.record;
+  const QString gcode = QFileInfo(program.gcodePath).fileName();
+  exportSaid->setText(
+      Sidecar::ChangedSince(QFileInfo(program.recordPath).absolutePath(), record.ofPath, record.ofSha256)
+          ? QStringLiteral("%1 is out of date: %2 has changed since it was posted; run the operation again")
+                .arg(gcode, QFileInfo(record.ofPath).completeBaseName())
+          : QStringLiteral("%1 is ready to export").arg(gcode));
 }
 
 QString CamWorkspace::PostedSaid() const {
@@ -395,8 +411,7 @@ void CamWorkspace::FillProgram() {
 
   exportButton->setEnabled(true);
   exportButton->setToolTip(QString());
-  // The line names what is ready; the program's digest is the record's business.
-  exportSaid->setText(QStringLiteral("%1 is ready to export").arg(QFileInfo(program.gcodePath).fileName()));
+  SayWhetherReady();
 
   if (viewport) {
     // The path is drawn from the first place the program puts the tool on all three

@@ -2,6 +2,7 @@
 
 #include "common/RecordFields.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -188,6 +189,16 @@ bool Inside(const QString& folder, const QString& named, QString& path, QString&
   }
   path = full;
   return true;
+}
+
+bool ChangedSince(const QString& folder, const QString& named, const QString& sha256) {
+  const QString name = QFileInfo(named).fileName();
+  if (name.isEmpty() || sha256.isEmpty()) return false;
+  QByteArray bytes;
+  QString error;
+  if (!ReadCapped(QDir(folder).filePath(name), bytes, error)) return false;
+  return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex()) !=
+         sha256.toLower();
 }
 
 }  // namespace Sidecar

@@ -43,4 +43,9 @@ QString Disagree(const QString& what, const QString& holds, const QString& relat
 // and so is an empty name.
 bool Inside(const QString& folder, const QString& named, QString& path, QString& why);
 
+// Whether the file a record was made of, looked for by its file name in folder, is now
+// another file than the one the record hashed: false while it is that file, and when
+// there is no file there or no hash to judge it by.
+bool ChangedSince(const QString& folder, const QString& named, const QString& sha256);
+
 }  // namespace Sidecar

@@ -6,6 +6,7 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/RecordFields.h"
+#include "common/Sidecar.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -129,6 +130,14 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
               loaded ? QStringLiteral("The projected geometry, dimensions and title block in the SVG export.")
                      : QStringLiteral("The drawing SVG is unavailable; only record placements can be shown."),
               loaded ? kInkSoft : kInkDim);
+  // A sheet drawn of another shape of the part than the one beside it now says so.
+  if (!recordPath.isEmpty() &&
+      Sidecar::ChangedSince(QFileInfo(recordPath).absolutePath(), r.ofPath, r.ofSha256))
+    ReasonedRow(QStringLiteral("DrawingSheetOutOfDate"), QStringLiteral("Out of date"),
+                QStringLiteral("%1 has changed since this sheet was drawn").arg(QFileInfo(r.ofPath).completeBaseName()),
+                QStringLiteral("the part beside the drawing is not the file it was drawn of: draw it again to show "
+                               "the part as it is now"),
+                kInkBright);
   // The exports stand above the sheet, in view beside the drawing's own rows: below a
   // sheet taller than the page they were found only by scrolling.
   auto [exportRow, exportLine] = SheetRows::OpenLine(frame_.Body());

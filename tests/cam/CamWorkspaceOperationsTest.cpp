@@ -323,37 +323,41 @@ class CamWorkspaceOperationsTest : public QObject {
     if (setup.contains("by diameter")) QCOMPARE(w.Picked(), QStringList({"Face3", "face:9"}));
   }
 
-  // The program's units start as the figures the dock shows and follow a change of system,
-  // until the person picks units for the program.
-  void ProgramUnitsFollowTheShownUnits_data() {
-    QTest::addColumn<bool>("picked");
-    QTest::addColumn<QString>("opened");
-    QTest::addColumn<QString>("after");
-    QTest::newRow("followed") << false << "inch" << "mm";
-    QTest::newRow("picked") << true << "mm" << "mm";
+  // The program's units start as the figures the dock shows; a change of the system shown
+  // changes only what is shown, never the units a program is written in, and a program
+  // read is in the units it was posted in.
+  void ProgramUnitsAreTheProgramsNotTheShownOnes_data() {
+    QTest::addColumn<QString>("setup");
+    QTest::addColumn<QString>("opened");    // under inches, once set up
+    QTest::addColumn<QStringList>("after");  // once millimetres are shown, then inches again
+    QTest::newRow("as first shown") << "" << "inch" << QStringList{"inch", "inch"};
+    QTest::newRow("picked") << "picked" << "mm" << QStringList{"mm", "mm"};
+    QTest::newRow("a program posted in millimetres") << "read" << "mm" << QStringList{"mm", "mm"};
   }
-  void ProgramUnitsFollowTheShownUnits() {
-    QFETCH(bool, picked);
+  void ProgramUnitsAreTheProgramsNotTheShownOnes() {
+    QFETCH(QString, setup);
     QFETCH(QString, opened);
-    QFETCH(QString, after);
+    QFETCH(QStringList, after);
     struct CamUnitsBack {
       ~CamUnitsBack() { Figures::Now() = Figures::Setting(); }
     } back;
     Figures::Now().system = Figures::System::Inches;
     CamWorkspace w;
     QCOMPARE(w.jobUnits->currentText(), QString("inch"));
-    if (picked) {
+    if (setup == "picked") {
       w.jobUnits->setCurrentIndex(0);
       emit w.jobUnits->activated(0);
     }
-    Figures::Now().system = Figures::System::Millimetres;
-    w.FollowUnits();
-    Figures::Now().system = Figures::System::Inches;
-    w.FollowUnits();
+    QTemporaryDir dir;
+    if (setup == "read") QVERIFY(w.ShowProgram(WritePair(dir.path(), "p", ProfileText())));
     QCOMPARE(w.jobUnits->currentText(), opened);
-    Figures::Now().system = Figures::System::Millimetres;
-    w.FollowUnits();
-    QCOMPARE(w.jobUnits->currentText(), after);
+    QStringList seen;
+    for (const Figures::System system : {Figures::System::Millimetres, Figures::System::Inches}) {
+      Figures::Now().system = system;
+      w.FollowUnits();
+      seen << w.jobUnits->currentText();
+    }
+    QCOMPARE(seen, after);
   }
 
   void RunSaysWhyNot_data() {

@@ -8,6 +8,7 @@
 #include "project/SpecText.h"
 #include "viewport/ViewportWidget.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -74,6 +75,40 @@ class CamWorkspaceProgramTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // A program cut round the part beside it is ready to export; one cut round another
+  // shape of the part, built again since, says it is out of date, as soon as it is shown
+  // and each time it is shown again.
+  void AProgramOfAnotherShapeOfThePartIsOutOfDate_data() {
+    QTest::addColumn<QByteArray>("part");   // the part beside the record; empty for none
+    QTest::addColumn<QByteArray>("later");  // the part written over it after showing; empty to leave it
+    QTest::addColumn<QStringList>("said");  // on showing, then judged again
+    const QString ready = "p.nc is ready to export";
+    const QString stale = "p.nc is out of date: plate has changed since it was posted; run the operation again";
+    QTest::newRow("the part as posted") << QByteArray("posted") << QByteArray() << QStringList{ready, ready};
+    QTest::newRow("built again since") << QByteArray("built again") << QByteArray() << QStringList{stale, stale};
+    QTest::newRow("built again while shown")
+        << QByteArray("posted") << QByteArray("built again") << QStringList{ready, stale};
+    QTest::newRow("no part beside it") << QByteArray() << QByteArray() << QStringList{ready, ready};
+  }
+  void AProgramOfAnotherShapeOfThePartIsOutOfDate() {
+    QFETCH(QByteArray, part);
+    QFETCH(QByteArray, later);
+    QFETCH(QStringList, said);
+    QTemporaryDir dir;
+    const QString posted =
+        QString::fromLatin1(QCryptographicHash::hash("posted", QCryptographicHash::Sha256).toHex());
+    const QString record = WritePair(dir.path(), "p", ProfileText(),
+                                     QJsonObject{{"of.path", "parts/plate.step"}, {"of.sha256", posted}});
+    if (!part.isEmpty()) QVERIFY(WriteFile(dir.filePath("plate.step"), part));
+    CamWorkspace w;
+    QVERIFY(w.ShowProgram(record));
+    QStringList seen{w.exportSaid->text()};
+    if (!later.isEmpty()) QVERIFY(WriteFile(dir.filePath("plate.step"), later));
+    QVERIFY(w.ShowProgram(record));
+    seen << w.exportSaid->text();
+    QCOMPARE(seen, said);
+  }
+
   void FiguresOfTheRecord_data() {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<QJsonObject>("changes");

@@ -8,6 +8,7 @@
 #include "sheets/DrawingSheetPage.h"
 #include "sheets/SheetRows.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QJsonArray>
@@ -199,6 +200,29 @@ class DrawingSheetPageTest : public QObject {
     QCOMPARE(KeskTest::HandIdOf(view), QStringLiteral("drawing.canvas"));
     QVERIFY(!view->DrawingLoaded());
     QCOMPARE(view->toolTip(), DrawingSheetPage::WHY_PLAN);
+  }
+
+  // A sheet drawn of the part beside it says nothing of its date; one drawn of another
+  // shape of the part, built again since, says it is out of date.
+  void ASheetOfAnotherShapeOfThePartIsOutOfDate_data() {
+    QTest::addColumn<QByteArray>("part");  // the part beside the record; empty for none
+    QTest::addColumn<QString>("said");     // the out-of-date row; empty for none
+    QTest::newRow("the part as drawn") << QByteArray("drawn") << QString();
+    QTest::newRow("built again since") << QByteArray("built again")
+                                       << "bracket has changed since this sheet was drawn";
+    QTest::newRow("no part beside it") << QByteArray() << QString();
+  }
+  void ASheetOfAnotherShapeOfThePartIsOutOfDate() {
+    QFETCH(QByteArray, part);
+    QFETCH(QString, said);
+    DrawingBracketBeside beside;
+    beside.record.ofSha256 =
+        QString::fromLatin1(QCryptographicHash::hash("drawn", QCryptographicHash::Sha256).toHex());
+    if (!part.isEmpty()) WriteFile(beside.dir.filePath("bracket.step"), part);
+    DrawingSheetPage page(nullptr);
+    page.Show(beside.record, beside.recordPath);
+    QLabel* row = ValueOf(page, QStringLiteral("DrawingSheetOutOfDate"));
+    QCOMPARE(row ? row->text() : QString(), said);
   }
 
   void TheSvgIsReadBesideTheRecordUnderItsOwnName() {

@@ -220,6 +220,8 @@ bool DocumentsAnswers::OpenScanFile(const QString& path, QString& why) {
 bool DocumentsAnswers::ShowCamJob(const QString& record, QString& why) {
   return ::ShowCamJob(window, record, why);
 }
+
+void DocumentsAnswers::KeepCamProgram(const QString& record) { window.cam().KeepSavedProgram(record); }
 void DocumentsAnswers::ShowFirstRunPage(bool show) { window.pages().ShowFirstRunPage(show); }
 QDockWidget* DocumentsAnswers::ResultDock() const { return window.resultPanels().resultDock; }
 LayersFamily& DocumentsAnswers::layers() { return window.layers(); }

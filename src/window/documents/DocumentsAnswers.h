@@ -145,6 +145,7 @@ class DocumentsAnswers final : public AutosaveContext,
   void ShowPatternInPanels(const QJsonObject& record, const QString& folder) override;
   bool OpenScanFile(const QString& path, QString& why) override;
   bool ShowCamJob(const QString& record, QString& why) override;
+  void KeepCamProgram(const QString& record) override;
   void ShowFirstRunPage(bool show) override;
   bool StudySheetShowing() const override;
   bool ThermalSheetShowing() const override;

@@ -94,6 +94,9 @@ class ProjectLifeContext {
   virtual void ShowPatternInPanels(const QJsonObject& record, const QString& folder) = 0;
   // Shows the milling job of that record in its tab; false with why.
   virtual bool ShowCamJob(const QString& record, QString& why) = 0;
+  // A milling job the project keeps but does not show: its program waits for the job to
+  // be opened on its part.
+  virtual void KeepCamProgram(const QString& record) = 0;
   // A scan the project keeps, opened again in a tab of its own; false with why.
   virtual bool OpenScanFile(const QString& path, QString& why) = 0;
   // A record the project keeps (a drawing sheet), opened by its kind in its own tab; false with why.

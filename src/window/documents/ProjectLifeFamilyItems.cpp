@@ -197,7 +197,8 @@ void ProjectLifeFamily::OpenPartItemsOf(const QString& shownKey) {
   const QList<ProjectItem> items = window.project().workingSet.items;
   for (const ProjectItem& item : items) {
     if (item.key() == shownKey || item.path.isEmpty()) continue;
-    if (item.kind != QLatin1String("scan") && item.kind != QLatin1String("part") && item.kind != kProjectLifeDrawingKind)
+    if (item.kind != QLatin1String("scan") && item.kind != QLatin1String("part") &&
+        item.kind != kProjectLifeDrawingKind && item.kind != QLatin1String("cadcam"))
       continue;
     QString file;
     QString why;
@@ -214,6 +215,11 @@ void ProjectLifeFamily::OpenPartItemsOf(const QString& shownKey) {
     // So do its drawings, each in the tab it was saved with.
     if (item.kind == kProjectLifeDrawingKind) {
       if (!window.OpenRecordFileByKind(file, why)) window.SayEngine(why, true);
+      continue;
+    }
+    // Its milling programs wait in the job for their part, which has no tab of their own.
+    if (item.kind == QLatin1String("cadcam")) {
+      window.KeepCamProgram(file);
       continue;
     }
     if (item.kind != QLatin1String("part")) continue;

@@ -50,6 +50,7 @@
 #include "sheets/VideoCutSheet.h"
 #include "sheets/VideoStillSheet.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QMainWindow>
 #include <QRegularExpression>
@@ -192,11 +193,16 @@ void RecordOpenersFamily::OpenDrawingSheetRecordFile(const QString& path) {
     if (!ReadDrawingSheetRecord(object, record, why)) return false;
     page->Show(record, path);
     const OpenDocument* front = window.docs().DocumentInFront();
-    if (auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree());
-        tree && front && front->kind == QLatin1String("drawing")) {
+    if (!front || front->kind != QLatin1String("drawing")) return true;
+    if (auto* tree = qobject_cast<OutlinerPanel*>(window.ModelTree())) {
       tree->Draw(DrawingTreeRows(record));
       tree->expandAll();
     }
+    // However the tab came forward, it works on the part it was drawn of while that part
+    // is beside it, so that Draw Again draws it as it is now.
+    const QString name = QFileInfo(record.ofPath).fileName();
+    const QString drawnOf = name.isEmpty() ? QString() : QDir(QFileInfo(path).absolutePath()).filePath(name);
+    if (!drawnOf.isEmpty() && QFileInfo(drawnOf).isFile()) window.NoteWhatIsOpen(drawnOf, QString());
     return true;
   };
   OpenOnPage(page, path, QStringLiteral("Opening drawing"), reads, OpenerRefuses(page),

@@ -13,6 +13,7 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/KeptFile.h"
+#include "common/RecordFields.h"
 #include "engine/Engine.h"
 #include "engine/RunReplies.h"
 #include "sheets/CadCamSheet.h"
@@ -22,6 +23,7 @@
 #include "window/Workspaces.h"
 
 #include <QAction>
+#include <QDir>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -217,6 +219,12 @@ void CamFamily::OpenCamJob() {
   const QString openPath = window.OpenPath();
   NoteCamPart(openPath, openPath.isEmpty() ? CamNoPartOpen() : QString());
   if (!workspace) return;
+  // A program the project kept for this part comes back with its job.
+  if (const QString kept = workspace->programOfPart.value(workspace->partPath);
+      !workspace->program.read && !kept.isEmpty())
+    workspace->ShowProgram(kept);
+  // The part may have been built again since the program was posted.
+  workspace->SayWhetherReady();
   if (workspace->program.read)
     workspace->ScrubTo(workspace->Scrubbed());
   else
@@ -294,6 +302,15 @@ void CamFamily::FollowTabInFront() {
   // Under another workspace the job waits for its own, which brings it back.
   if (workspaces && !camArrangement.isEmpty() && workspaces->current != camArrangement) return;
   OpenCamJob();
+}
+
+void CamFamily::KeepSavedProgram(const QString& record) {
+  // The part is the file the record milled, looked for beside the record as its program is.
+  const QString of = RecordFields::Text(ReadJsonObject(record).value(QLatin1String("of")).toObject(), "path");
+  CamWorkspace* workspace = of.isEmpty() ? nullptr : EnsureCamWorkspace();
+  if (!workspace) return;
+  const QString part = QDir(QFileInfo(record).absolutePath()).filePath(QFileInfo(of).fileName());
+  workspace->programOfPart.insert(QDir::cleanPath(part), record);
 }
 
 bool CamFamily::OpenCamProgram(const QString& record) {

@@ -31,6 +31,8 @@ class CamFamily : public QObject {
   bool OpenCamProgram(const QString& record);
   // The record loaded into the job where it stands, its dock left as it is.
   bool LoadCamProgram(const QString& record);
+  // A program the project keeps, shown when the job is next opened on the part it mills.
+  void KeepSavedProgram(const QString& record);
   void RunCamSpec(const QString& part, const QJsonObject& spec);
   void FollowCamArrangement();
   // A tab without a part in front puts the job away; the job's part's tab brings it back.

@@ -22,6 +22,7 @@
 #include "window/part/HandChainFamily.h"
 #include "window/MainWindow.h"
 #include "window/CentreStack.h"
+#include "window/documents/RecordOpenersFamily.h"
 #include "window/documents/RevisionsFamily.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "window/documents/OpenNowFamily.h"
@@ -621,6 +622,32 @@ class MainWindowDocumentsTest : public QObject {
     window.project().MarkChanged();
     QCOMPARE(window.docs().documentTabs->Unsaved(1), false);
     QCOMPARE(window.isWindowModified(), titled);
+  }
+
+  // A drawing's tab works on the part it was drawn of while that part is beside it:
+  // brought forward again from another tab, Draw Again (the Drawing Sheet entry) draws
+  // that part, not "No solid part is open".
+  void aDrawingTabComingBackDrawsItsPartAgain() {
+    QTemporaryDir dir;
+    WriteDocumentsFile(dir.filePath("plate.stl"), DocumentsBoxStl(80, 40, 12));
+    WriteDocumentsFile(dir.filePath("plate.step"), "ISO-10303-21;\n/* the plate */\n");
+    QFile fixture(QStringLiteral(KESK_FIXTURES "/records/bracket.caddrawsheet.json"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    QJsonObject drawn = QJsonDocument::fromJson(fixture.readAll()).object();
+    drawn.insert("of", QJsonObject{{"path", "plate.step"}, {"sha256", "01"}});
+    const QString record = dir.filePath("plate drawing.caddrawsheet.json");
+    WriteDocumentsFile(record, QJsonDocument(drawn).toJson());
+    MainWindow window;
+    window.nobodyHere = true;
+    QString why;
+    QVERIFY2(window.projectLife().OpenPart(dir.filePath("plate.stl"), why), qPrintable(why));
+    window.openers().OpenDrawingSheetRecordFile(record);
+    QCOMPARE(window.docs().documents.size(), 2);
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QVERIFY2(window.docs().SwitchToDocument(2, why), qPrintable(why));
+    QVERIFY(window.pages().DrawingSheetPageShowing());
+    QCOMPARE(window.openNow().WhyNoDrawingSheet(), QString());
+    QCOMPARE(window.openPath, dir.filePath("plate.step"));
   }
 
   // Open Part of a file already open in its tab reads nothing again: that tab comes to

@@ -90,6 +90,7 @@ class FakeLifeWindow final : public ProjectLifeContext {
   void ShowSectionInPanels(const QJsonObject&, const QString&) override { Reached("the panels"); }
   void ShowPatternInPanels(const QJsonObject&, const QString&) override { Reached("the panels"); }
   bool ShowCamJob(const QString&, QString&) override { Reached("the milling job"); }
+  void KeepCamProgram(const QString&) override { Reached("the milling job"); }
   bool OpenScanFile(const QString&, QString&) override { Reached("a scan"); }
   bool OpenRecordFileByKind(const QString&, QString&) override { Reached("a record"); }
   void ShowStartPage(bool) override { Reached("the start page"); }

@@ -181,6 +181,42 @@ void OpenCamWindow(MainWindow& w, const CamProject& p) {
   w.menus().NoteCommands();
 }
 
+// The 80 x 40 x 12 plate made in a project folder, its profile b1 posted, and the project
+// saved naming the item shown (empty: as the window left it, the job).
+void SavePlateWithItsProgram(const QString& project, const QString& file, const QString& shown) {
+  QDir().mkpath(project);
+  const QString spec = QDir(project).filePath("plate.cadspec.json");
+  WriteFileForRun(spec, QJsonDocument(QJsonObject{{"name", "plate"},
+                                                  {"solid", QJsonObject{{"kind", "box"},
+                                                                        {"sizeMm", QJsonArray{80, 40, 12}}}}})
+                            .toJson());
+  QString why;
+  MainWindow first;
+  first.nobodyHere = true;
+  Engine::SetProjectRoot(project);
+  first.projectRoot = project;
+  QSignalSpy loaded(&first, &MainWindow::ProjectLoaded);
+  first.partSession().HandmakePart(spec);
+  QVERIFY(loaded.wait(20000));
+  QTRY_VERIFY_WITH_TIMEOUT(first.session && first.session->waiting.isEmpty(), 20000);
+  QString step;
+  first.exporter().ExportHandPart([&step](const QString& path) { step = path; });
+  QTRY_VERIFY_WITH_TIMEOUT(!step.isEmpty(), 20000);
+  first.cam().OpenCamJob();
+  Cam::MillAsk ask;
+  ask.name = "b1";
+  ask.of = "plate.step";
+  loaded.clear();
+  first.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
+  QVERIFY(loaded.wait(30000));
+  QCOMPARE(first.project().shownItemKey, QStringLiteral("cadcam:b1"));
+  if (!shown.isEmpty()) {
+    QVERIFY(first.project().workingSet.Find(shown));
+    first.project().shownItemKey = shown;
+  }
+  QVERIFY2(first.projectLife().SaveProjectAs(file, why), qPrintable(why));
+}
+
 }  // namespace
 
 class MainWindowCamTest : public QObject {
@@ -1585,36 +1621,10 @@ class MainWindowCamTest : public QObject {
   void AJobReopenedWithItsProjectIsTheJobOverItsLivePart() {
     QTemporaryDir dir;
     const QString project = dir.filePath("proj");
-    QDir().mkpath(project);
-    const QString spec = QDir(project).filePath("plate.cadspec.json");
-    WriteFileForRun(spec, QJsonDocument(QJsonObject{{"name", "plate"},
-                                                    {"solid", QJsonObject{{"kind", "box"},
-                                                                          {"sizeMm", QJsonArray{80, 40, 12}}}}})
-                              .toJson());
     const QString file = QDir(project).filePath("proj.keskproj.json");
+    SavePlateWithItsProgram(project, file, QString());
+    if (QTest::currentTestFailed()) return;
     QString why;
-    {
-      MainWindow first;
-      first.nobodyHere = true;
-      Engine::SetProjectRoot(project);
-      first.projectRoot = project;
-      QSignalSpy loaded(&first, &MainWindow::ProjectLoaded);
-      first.partSession().HandmakePart(spec);
-      QVERIFY(loaded.wait(20000));
-      QTRY_VERIFY_WITH_TIMEOUT(first.session && first.session->waiting.isEmpty(), 20000);
-      QString step;
-      first.exporter().ExportHandPart([&step](const QString& path) { step = path; });
-      QTRY_VERIFY_WITH_TIMEOUT(!step.isEmpty(), 20000);
-      first.cam().OpenCamJob();
-      Cam::MillAsk ask;
-      ask.name = "b1";
-      ask.of = "plate.step";
-      loaded.clear();
-      first.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
-      QVERIFY(loaded.wait(30000));
-      QCOMPARE(first.project().shownItemKey, QStringLiteral("cadcam:b1"));
-      QVERIFY2(first.projectLife().SaveProjectAs(file, why), qPrintable(why));
-    }
     // Started again and shown, as a person opens the project from Recent Projects.
     MainWindow w;
     w.nobodyHere = true;
@@ -1667,6 +1677,33 @@ class MainWindowCamTest : public QObject {
     workspaces.SwitchTo(jobs);
     QCoreApplication::processEvents();
     QVERIFY(!w.cam().camJobDock->isHidden());
+  }
+
+  // A program the project keeps beside a part it names as shown, the part having been
+  // left in front after the job, comes back all the same: the job opened on that part
+  // once the project is open again shows the program posted.
+  void AProgramKeptBesideItsPartComesBackWithTheJob() {
+    QTemporaryDir dir;
+    const QString project = dir.filePath("proj");
+    const QString file = QDir(project).filePath("proj.keskproj.json");
+    SavePlateWithItsProgram(project, file, QStringLiteral("part:plate"));
+    if (QTest::currentTestFailed()) return;
+    MainWindow w;
+    w.nobodyHere = true;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QString why;
+    QVERIFY2(w.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(w.toolbar().LivePartInHand() && w.session && w.session->waiting.isEmpty(), 20000);
+    QCOMPARE(w.docs().DocumentInFront()->title, QStringLiteral("plate"));
+    w.cam().OpenCamJob();
+    CamWorkspace* job = w.cam().camWorkspace;
+    QVERIFY(job);
+    QVERIFY2(job->program.read, qPrintable(job->StatusSaid()));
+    QCOMPARE(job->program.recordPath, QDir(project).filePath("b1.cadcam.json"));
+    QCOMPARE(job->PageShown(), QStringLiteral("program"));
+    QVERIFY(!w.viewport->ToolpathVertices().empty());
   }
 
   // Profile Toolpath... asks for the spec and runs it beside the open part.
