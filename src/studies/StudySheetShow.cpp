@@ -212,6 +212,11 @@ void StudySheet::DetailsRows(const StudyRecord& record, const QStringList& unset
           .arg(record.name, QFileInfo(record.of.path).completeBaseName()),
       SheetRows::kWhite);
   Row(QStringLiteral("Solver"), record.engine, SheetRows::kPale);
+  // The tools the engine ran, named as the report names them.
+  QStringList tools;
+  if (!record.ranOn.ccx.isEmpty()) tools << QStringLiteral("CalculiX %1").arg(record.ranOn.ccx);
+  if (!record.ranOn.gmsh.isEmpty()) tools << QStringLiteral("gmsh %1").arg(record.ranOn.gmsh);
+  if (!tools.isEmpty()) Row(QStringLiteral("Tools"), tools.join(QStringLiteral(", ")), SheetRows::kPale);
   // The time is the engine's to write and a record may lack it: the row says so rather
   // than standing empty.
   Row(QStringLiteral("Solved"),

@@ -436,6 +436,26 @@ class StudySheetTest : public QObject {
         << "Solved"
         << "Not Shown"
         << "Solved  2027-01-02T12:55:01Z" << QStringList{} << QStringList{};
+    // The versions the engine ran are read, not named as a member the page leaves out.
+    QTest::newRow("the tools the engine ran")
+        << QJsonObject{{"ranOn", QJsonObject{{"versions", QJsonObject{{"ccx", "2.20"}, {"gmsh", "4.8.4"}}}}}}
+        << none << ""
+        << "Solver  "
+        << "Requested"
+        << "Solver  kesk stress 0.9\n"
+           "Tools  CalculiX 2.20, gmsh 4.8.4\n"
+           "Solved  not in the record\n"
+           "Not Shown  None"
+        << QStringList{} << QStringList{};
+    QTest::newRow("a tool the page does not know")
+        << QJsonObject{{"ranOn", QJsonObject{{"host", "far"}, {"versions", QJsonObject{{"ccx", "2.20"}, {"python", "3"}}}}}}
+        << none << ""
+        << "Tools"
+        << "Requested"
+        << "Tools  CalculiX 2.20\n"
+           "Solved  not in the record\n"
+           "Not Shown  ranOn.host, ranOn.versions.python"
+        << QStringList{} << QStringList{};
     QTest::newRow("a series that was not read")
         << QJsonObject{{"convergence", convergence}} << none
         << "bracket.cadconverge.json could not be opened: No such file or directory"
