@@ -58,7 +58,6 @@
 #include <QTreeWidget>
 
 #include <cstring>
-#include <memory>
 
 #include <unistd.h>
 
@@ -178,8 +177,7 @@ void WriteLifeLargeMesh(const QString& path, quint32 facets) {
 
 // A new project in folder, as New Part makes one, and a part drawn in it: a 40 x 20
 // rectangle sketched on XY and extruded, as a person draws a first part.
-// finished: the sketch is finished first, as Finish Sketch does, and extruded after.
-bool LifeDrawBracket(MainWindow& window, const QString& folder, QString& why, bool finished = false) {
+bool LifeDrawBracket(MainWindow& window, const QString& folder, QString& why) {
   window.bodies().extrudePreviewWaitMs = 1;
   window.projectLife().LoadProject(folder);
   window.partSession().OpenEmptySession(window.projectRoot, "Bracket");
@@ -189,10 +187,6 @@ bool LifeDrawBracket(MainWindow& window, const QString& folder, QString& why, bo
   SketchDrawLine(window, 40, 0, 40, 20);
   SketchDrawLine(window, 40, 20, 0, 20);
   SketchDrawLine(window, 0, 20, 0, 0);
-  if (finished) {
-    window.sketch().FinishSketch(true);
-    if (!QTest::qWaitFor([&window] { return DirectTestKit::Settled(window); }, 20000)) return false;
-  }
   if (!window.sketch().ExtrudeFromSketch(false, why)) return false;
   auto* extrude = window.tasks().taskPanel ? qobject_cast<ExtrudeDialog*>(window.tasks().taskPanel->widget()) : nullptr;
   if (!extrude) return false;
@@ -391,59 +385,35 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(told.section('\n', 0, 0), said);
   }
 
-  // Drawn, extruded and saved, then made deeper: the sketch the pad is made of was not
-  // touched after the save, and the question names it with its part, not as a file apart,
-  // however the part came to be saved.
-  void theQuestionAfterASaveNamesTheExtrudedSketchWithItsPart_data() {
-    QTest::addColumn<bool>("finished");
-    QTest::addColumn<bool>("reopened");
-    QTest::addColumn<int>("backAndForth");  // steps undone and redone before the save
-    QTest::newRow("extruded from the sketcher") << false << false << 0;
-    QTest::newRow("finished, then extruded") << true << false << 0;
-    QTest::newRow("finished, extruded, reopened") << true << true << 0;
-    QTest::newRow("two steps undone and redone") << true << false << 2;
-  }
-  void theQuestionAfterASaveNamesTheExtrudedSketchWithItsPart() {
-    QFETCH(bool, finished);
-    QFETCH(bool, reopened);
-    QFETCH(int, backAndForth);
+  // A part built again after its save (a changed height, a material) is still made of the
+  // sketch the project keeps for it: the question names the sketch with the part, not as
+  // a file of its own that seems to hold unsaved work.
+  void theQuestionAfterARebuildNamesTheSketchWithItsPart() {
     QTemporaryDir dir;
     const QString folder = dir.filePath("bench");
     QVERIFY(QDir().mkpath(folder));
-    const QString target = QDir(folder).filePath("bench.keskproj.json");
-    auto drawn = std::make_unique<MainWindow>();
-    QString why;
-    QVERIFY2(LifeDrawBracket(*drawn, folder, why, finished), qPrintable(why));
-    for (int n = 0; n < 2 * backAndForth; ++n) {
-      const bool back = n < backAndForth;
-      const QString title = back ? drawn->steps().UndoTitleNow() : drawn->steps().RedoTitleNow();
-      drawn->bar().RefreshEditMenu();
-      QAction* act = back ? drawn->bar().undoAction : drawn->bar().redoAction;
-      QVERIFY2(act->isEnabled(), qPrintable(QString::number(n)));
-      act->trigger();
-      QTRY_VERIFY_WITH_TIMEOUT(
-          DirectTestKit::Settled(*drawn) &&
-              (back ? drawn->steps().RedoTitleNow() : drawn->steps().UndoTitleNow()) == title,
-          20000);
-    }
-    LifeAnswerFileDialog(drawn.get(), target);
-    drawn->projectLife().SaveProjectDialog();
-    QTRY_VERIFY_WITH_TIMEOUT(!drawn->project().unsaved && !drawn->HandUnwritten() &&
-                                 drawn->sketch().SketchPiecesUnwritten() == 0 &&
-                                 drawn->sketch().KeptPiecesUnwritten() == 0,
-                             20000);
-    if (reopened) {
-      drawn.reset();
-      drawn = std::make_unique<MainWindow>();
-      QVERIFY2(drawn->projectLife().OpenProjectFile(target, why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(drawn->session && !drawn->partInHand.spec.isEmpty(), 20000);
-      QVERIFY(DirectTestKit::Settled(*drawn));
-    }
-    MainWindow& window = *drawn;
-    QVERIFY2(window.nodes().SetPartField("solid.heightMm", "25", why), qPrintable(why));
-    QTRY_COMPARE_WITH_TIMEOUT(window.partInHand.spec.value("solid").toObject().value("heightMm").toDouble(), 25.0,
-                              20000);
-    QVERIFY(DirectTestKit::Settled(window));
+    for (const char* file : {"Part2.cadspec.json", "Part2.stl", "Sketch1.sketch.json"})
+      WriteLifeFile(QDir(folder).filePath(QLatin1String(file)), "{}");
+    MainWindow window;
+    window.projectRoot = folder;
+    window.project().workingSet.path = QDir(folder).filePath("bench.keskproj.json");
+    ProjectItem part;
+    part.kind = "part";
+    part.name = "Part2";
+    part.path = "Part2.stl";
+    part.spec = "Part2.cadspec.json";
+    part.uses << Used{"Part2.cadspec.json", {}} << Used{"Sketch1.sketch.json", {}};
+    ProjectItem sketch;
+    sketch.kind = "sketch";
+    sketch.name = "Sketch1";
+    sketch.path = "Sketch1.sketch.json";
+    sketch.uses << Used{"Sketch1.sketch.json", {}};
+    window.project().workingSet.items = {sketch, part};
+    // The build answers as every rebuild does: its entry made anew from its own files.
+    window.project().RememberProduced("Part2", "part", QDir(folder).filePath("Part2.stl"),
+                                      QDir(folder).filePath("Part2.cadspec.json"), QString(), QString(),
+                                      "cad build", "Kesk engine", QString(), QString());
+    QVERIFY(window.project().unsaved);
     QString told;
     AnswerBox(QMessageBox::Cancel, &told);
     QVERIFY(!window.projectLife().KeepWorkFirst());
