@@ -452,6 +452,12 @@ const QList<InnerKeys>& InnerKeySets() {
 
 void ListUnread(const QJsonObject& object, StudyRecord& record) {
   record.unreadMembers = RecordFields::Extra(object, StudyTopKeys());
+  // The tools are read out of an object; a ranOn of any other shape says nothing the page
+  // shows, and is named with the rest rather than dropped.
+  if (object.contains(QLatin1String("ranOn")) && !object.value(QLatin1String("ranOn")).isObject()) {
+    record.unreadMembers << QStringLiteral("ranOn");
+    std::sort(record.unreadMembers.begin(), record.unreadMembers.end());
+  }
   QStringList inner;
   for (const InnerKeys& set : InnerKeySets()) {
     QJsonValue at = object;
