@@ -403,7 +403,8 @@ const RecordFields::Keys& StudyTopKeys() {
                                        "mismatches",
                                        "harmonic",
                                        "reactionMomentNmm",
-                                       "momentEquilibriumOffNmm"};
+                                       "momentEquilibriumOffNmm",
+                                       "ranOn"};
   return keys;
 }
 
@@ -421,6 +422,8 @@ const QList<InnerKeys>& InnerKeySets() {
        {"nodes", "elements", "elementType", "sizeMm", "order", "minSizeMm", "algorithm", "curvatureElements",
         "bodies", "fragmented"}},
       {{"restraint"}, "restraint.", {"nodeCount", "regions"}},
+      {{"ranOn"}, "ranOn.", {"versions"}},
+      {{"ranOn", "versions"}, "ranOn.versions.", {"ccx", "gmsh"}},
       {{"load"}, "load.", {"nodeCount", "askedForceN", "named", "pressure", "coupling"}},
       {{"load", "pressure"}, "load.pressure.", {"pressureMPa", "faces", "areaMm2", "named"}},
       {{"load", "coupling"},
@@ -449,6 +452,12 @@ const QList<InnerKeys>& InnerKeySets() {
 
 void ListUnread(const QJsonObject& object, StudyRecord& record) {
   record.unreadMembers = RecordFields::Extra(object, StudyTopKeys());
+  // The tools are read out of an object; a ranOn of any other shape says nothing the page
+  // shows, and is named with the rest rather than dropped.
+  if (object.contains(QLatin1String("ranOn")) && !object.value(QLatin1String("ranOn")).isObject()) {
+    record.unreadMembers << QStringLiteral("ranOn");
+    std::sort(record.unreadMembers.begin(), record.unreadMembers.end());
+  }
   QStringList inner;
   for (const InnerKeys& set : InnerKeySets()) {
     QJsonValue at = object;
@@ -626,6 +635,9 @@ bool ReadStudyRecord(const QJsonObject& object, StudyRecord& record, QString& wh
   const QJsonObject of = ObjectIn(object, "of");
   record.of.path = RecordFields::Text(of, "path");
   record.of.sha256 = RecordFields::Text(of, "sha256");
+  const QJsonObject versions = ObjectIn(ObjectIn(object, "ranOn"), "versions");
+  record.ranOn.ccx = RecordFields::Text(versions, "ccx");
+  record.ranOn.gmsh = RecordFields::Text(versions, "gmsh");
   if (record.of.path.isEmpty()) return Refuse(why, QStringLiteral("part it was a study of"));
 
   if (IsObject(object, "material")) {

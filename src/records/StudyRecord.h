@@ -155,6 +155,11 @@ struct StudyRecord {
     QString path;
     QString sha256;
   } of;
+  // The versions of the tools the engine ran, as it wrote them; empty when it did not say.
+  struct RanOn {
+    QString ccx;
+    QString gmsh;
+  } ranOn;
 
   struct Material {
     bool hasModulus = false;

@@ -79,8 +79,13 @@ void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& ser
         singular ? SheetRows::kRed : SheetRows::kWhite);
     if (record.stress.hasFactorOfSafety) {
       const double factor = record.stress.factorOfSafety;
-      Row(QStringLiteral("Factor of Safety"), StudyFactorSaid(factor),
-          factor < 1 ? SheetRows::kMuted : SheetRows::kPlain);
+      // The field of the same name below is taken node by node off the nodal average, so
+      // its smallest value is higher: the row says which of the two it is.
+      ReasonedRow(QStringLiteral("StudySummaryFactorOfSafety"), QStringLiteral("Factor of Safety"),
+                  StudyFactorSaid(factor),
+                  QStringLiteral("Yield strength over the element peak stress on this mesh, not the nodal average "
+                                 "shown on the legend."),
+                  factor < 1 ? SheetRows::kMuted : SheetRows::kPlain);
     } else {
       Row(QStringLiteral("Factor of Safety"), QStringLiteral("None"), SheetRows::kPlain);
     }
@@ -207,7 +212,15 @@ void StudySheet::DetailsRows(const StudyRecord& record, const QStringList& unset
           .arg(record.name, QFileInfo(record.of.path).completeBaseName()),
       SheetRows::kWhite);
   Row(QStringLiteral("Solver"), record.engine, SheetRows::kPale);
-  Row(QStringLiteral("Solved"), record.recordedAt, SheetRows::kMuted);
+  // The tools the engine ran, named as the report names them.
+  QStringList tools;
+  if (!record.ranOn.ccx.isEmpty()) tools << QStringLiteral("CalculiX %1").arg(record.ranOn.ccx);
+  if (!record.ranOn.gmsh.isEmpty()) tools << QStringLiteral("gmsh %1").arg(record.ranOn.gmsh);
+  if (!tools.isEmpty()) Row(QStringLiteral("Tools"), tools.join(QStringLiteral(", ")), SheetRows::kPale);
+  // The time is the engine's to write and a record may lack it: the row says so rather
+  // than standing empty.
+  Row(QStringLiteral("Solved"),
+      record.recordedAt.isEmpty() ? QStringLiteral("not in the record") : record.recordedAt, SheetRows::kMuted);
   QStringList unshown = record.unreadMembers + record.unreadInnerMembers;
   std::sort(unshown.begin(), unshown.end());
   if (!unshown.isEmpty()) {

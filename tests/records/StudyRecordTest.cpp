@@ -140,8 +140,10 @@ class StudyRecordTest : public QObject {
     QCOMPARE(r.field, QStringLiteral("bracket.stress.field.json"));
     QCOMPARE(r.askedFor, (QStringList{"a static solve", "six modes"}));
     QCOMPARE(r.mismatches.size(), 1);
-    // Upper case sorts before lower case; "ranOn" is read elsewhere but is not known here.
+    // Upper case sorts before lower case; a "ranOn" that is no object of tool versions
+    // is named, not read.
     QCOMPARE(r.unreadMembers, (QStringList{"Zeta", "ranOn"}));
+    QCOMPARE(r.ranOn.ccx, QString());
     // Nothing inside materials rows, envelope or the analysis blocks other than modal
     // and harmonic; "meanMm", "minSizeMm", "sigma11" count as known.
     QCOMPARE(r.unreadInnerMembers,
@@ -179,6 +181,20 @@ class StudyRecordTest : public QObject {
     QCOMPARE(r.mesh.elements, 0);
     QVERIFY(!r.stress.hasFactorOfSafety && !r.hasConvergence && !r.hasField && !r.hasBuckling &&
             !r.hasPlastic);
+  }
+
+  // The versions of the tools the engine ran are read; what else it says of the run is
+  // named as members the reader leaves, not dropped.
+  void ReadsTheToolsTheEngineRan() {
+    StudyRecord r;
+    QString why;
+    const QJsonObject ranOn{{"host", "far"},
+                            {"versions", QJsonObject{{"ccx", "2.20"}, {"gmsh", "4.8.4"}, {"python", "3"}}}};
+    QVERIFY2(ReadStudyRecord(Edited(MinimalStudyRecord(), {{"ranOn", ranOn}}), r, why), qPrintable(why));
+    QCOMPARE(r.ranOn.ccx, QStringLiteral("2.20"));
+    QCOMPARE(r.ranOn.gmsh, QStringLiteral("4.8.4"));
+    QCOMPARE(r.unreadMembers, QStringList{});
+    QCOMPARE(r.unreadInnerMembers, (QStringList{"ranOn.host", "ranOn.versions.python"}));
   }
 
   void WhatPushesThePart_data() {

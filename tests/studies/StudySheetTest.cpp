@@ -348,7 +348,7 @@ class StudySheetTest : public QObject {
            "Details\n"
            "Study  bracket, structural study of bracket\n"
            "Solver  kesk stress 0.9\n"
-           "Solved  \n"
+           "Solved  not in the record\n"
            "Not Shown  None"
         << QStringList{"StudyPeak=#c0c0c0",           "StudySummaryLimits=#8a8f98",
                        "StudyEngineCaveats=#c0c0c0",  "Kesk Notes=#8a8f98",
@@ -417,7 +417,7 @@ class StudySheetTest : public QObject {
            "Load Case  0, 0, -100 N on 0 nodes\n"
            "Model  Linear elastic, small deflections\n"
            "Limits  mesh convergence over 3 meshes: the peak grows with every refinement; 2 Kesk notes below"
-        << QStringList{"StudySummaryPeak=#ef3535", "Factor of Safety=#c0c0c0", "StudySummaryLimits=#8a8f98",
+        << QStringList{"StudySummaryPeak=#ef3535", "StudySummaryFactorOfSafety=#c0c0c0", "StudySummaryLimits=#8a8f98",
                        "StudyPeak=#ef3535", "StudyFactorOfSafety=#ef3535"}
         << QStringList{
                "StudySummaryLimits=Results are valid for this mesh. Notes below list further limits.",
@@ -427,8 +427,35 @@ class StudySheetTest : public QObject {
         << QJsonObject{{"stress.factorOfSafety", 0.99}} << none << ""
         << "Factor of Safety"
         << "Load Case"
-        << "Factor of Safety  0.99" << QStringList{"Factor of Safety=#8a8f98", "StudyFactorOfSafety=#c0c0c0"}
-        << QStringList{};
+        << "Factor of Safety  0.99" << QStringList{"StudySummaryFactorOfSafety=#8a8f98", "StudyFactorOfSafety=#c0c0c0"}
+        // The nodal field of the same name shows a higher smallest value; the row says it is not that one.
+        << QStringList{"StudySummaryFactorOfSafety=Yield strength over the element peak stress on this mesh, not "
+                       "the nodal average shown on the legend."};
+    QTest::newRow("the time the engine wrote")
+        << QJsonObject{{"recordedAt", "2027-01-02T12:55:01Z"}} << none << ""
+        << "Solved"
+        << "Not Shown"
+        << "Solved  2027-01-02T12:55:01Z" << QStringList{} << QStringList{};
+    // The versions the engine ran are read, not named as a member the page leaves out.
+    QTest::newRow("the tools the engine ran")
+        << QJsonObject{{"ranOn", QJsonObject{{"versions", QJsonObject{{"ccx", "2.20"}, {"gmsh", "4.8.4"}}}}}}
+        << none << ""
+        << "Solver  "
+        << "Requested"
+        << "Solver  kesk stress 0.9\n"
+           "Tools  CalculiX 2.20, gmsh 4.8.4\n"
+           "Solved  not in the record\n"
+           "Not Shown  None"
+        << QStringList{} << QStringList{};
+    QTest::newRow("a tool the page does not know")
+        << QJsonObject{{"ranOn", QJsonObject{{"host", "far"}, {"versions", QJsonObject{{"ccx", "2.20"}, {"python", "3"}}}}}}
+        << none << ""
+        << "Tools"
+        << "Requested"
+        << "Tools  CalculiX 2.20\n"
+           "Solved  not in the record\n"
+           "Not Shown  ranOn.host, ranOn.versions.python"
+        << QStringList{} << QStringList{};
     QTest::newRow("a series that was not read")
         << QJsonObject{{"convergence", convergence}} << none
         << "bracket.cadconverge.json could not be opened: No such file or directory"
@@ -942,7 +969,7 @@ class StudySheetTest : public QObject {
            "Details\n"
            "Study  bracket, structural study of bracket\n"
            "Solver  kesk stress 0.9\n"
-           "Solved  \n"
+           "Solved  not in the record\n"
            "Not Shown  Zeta, mesh.seed\n"
            "Requested  1\n"
            "a static solve\n"

@@ -6,6 +6,7 @@
 #include "window/part/SelectionFamily.h"
 #include "window/chrome/ToolbarFamily.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QDialog>
 #include <QLineEdit>
@@ -59,16 +60,24 @@ class MainWindowShortcutsTest : public QObject {
     QCOMPARE(ShortcutLinesFor(w, "No Key"), QStringList{});
   }
 
+  // Each key the viewport answers is one row: a key an action carries too is listed under
+  // the action's name with the viewport among its places, never twice under two names.
   void ViewportRowsAndOrder() {
     MainWindow w;
     const QStringList lines = w.selection().ShortcutsSaid();
     QStringList viewport;
-    for (const QString& line : lines)
-      if (line.endsWith("\tViewport")) viewport << line;
+    QStringList keys;
+    for (const QString& line : lines) {
+      keys << line.section('\t', 0, 0);
+      if (line.section('\t', 2).split(", ").contains("Viewport")) viewport << line;
+    }
     QCOMPARE(viewport.size(), 20);
+    for (const char* key : {"0", "1", "2", "3", "4", "5", "6", "Alt+1", "Alt+4", "Esc", "Num+5"})
+      QCOMPARE(keys.count(QLatin1String(key)), 1);
     QVERIFY(viewport.contains("Esc\tClear Selection\tViewport"));
     QVERIFY(viewport.contains("Ctrl+Alt+7\tBottom View\tViewport"));
-    QCOMPARE(viewport.first(), QStringLiteral("0\tIso View\tViewport"));
+    QCOMPARE(viewport.first(), QStringLiteral("0\tIsometric\tStandard Views, Viewport"));
+    QVERIFY(viewport.contains("6\tLeft\tStandard Views, Viewport"));
     QCOMPARE(viewport.last(), QStringLiteral("Num+7\tTop View\tViewport"));
     QStringList sorted = lines;
     std::sort(sorted.begin(), sorted.end());
@@ -112,7 +121,13 @@ class MainWindowShortcutsTest : public QObject {
     search->setText("   ");
     QCOMPARE(rows->topLevelItemCount(), int(w.selection().ShortcutsSaid().size()));
 
-    first->close();
+    // The window closes from its own button as well as from its frame.
+    QAbstractButton* close = nullptr;
+    for (QAbstractButton* button : first->findChildren<QAbstractButton*>())
+      if (button->property("handId").toString() == "shortcuts.close") close = button;
+    QVERIFY(close);
+    QCOMPARE(close->text(), QStringLiteral("Close"));
+    close->click();
     QTRY_VERIFY(first.isNull());
     QVERIFY(w.selection().shortcutsWindow.isNull());
     w.selection().ShowKeyboardShortcuts();

@@ -77,8 +77,10 @@ QString DocumentTabs::ShownText(const QString& title, const QString& kind) {
     const int after = apart.captured(2).isEmpty() ? 1 : apart.captured(2).toInt();
     return QStringLiteral("%1 scan %2").arg(DisplayNames::Own(apart.captured(1))).arg(after + 1);
   }
+  // A result opened from its record is most often the part's own, whose tab stands
+  // beside it: the study word tells the two apart.
   for (const QLatin1String study : {QLatin1String(" stress"), QLatin1String(" heat")}) {
-    if (title.endsWith(study)) return DisplayNames::Own(title.chopped(study.size()));
+    if (title.endsWith(study)) return DisplayNames::Own(title.chopped(study.size())) + study;
   }
   const QLatin1String editable(" (editable)");
   if (title.endsWith(editable)) return DisplayNames::Own(title.chopped(editable.size())) + editable;

@@ -190,6 +190,18 @@ void ProjectFamily::RememberProduced(const QString& name, const QString& kind, c
   const int at = workingSet.IndexOf(key);
   const bool existed = at >= 0;
   const ProjectItem before = existed ? workingSet.items.at(at) : ProjectItem();
+  // A part built again is still made of the sketches the project keeps for it: its entry
+  // goes on naming them, or they would stand in the project as files of no part.
+  if (kind == QLatin1String("part"))
+    for (const Used& use : before.uses) {
+      bool known = false;
+      for (const Used& now : std::as_const(item.uses)) known = known || now.path == use.path;
+      bool sketch = false;
+      for (const ProjectItem& each : std::as_const(workingSet.items))
+        sketch = sketch || (each.kind == QLatin1String("sketch") && each.path == use.path);
+      if (!known && sketch && QFileInfo::exists(workingSet.Resolve(use.path)))
+        item.uses.append({use.path, Witness::Of(workingSet.Resolve(use.path))});
+    }
   workingSet.Add(item);
   shownItemKey = key;
   workingSet.open = key;

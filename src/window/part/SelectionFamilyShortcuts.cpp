@@ -9,6 +9,8 @@
 
 #include <QAction>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -88,8 +90,18 @@ QStringList SelectionFamily::ShortcutsSaid() const {
     if (title.isValid()) command = title.toString();
     lines << QStringLiteral("%1\t%2\t%3").arg(key.toString(QKeySequence::PortableText), command, context);
   }
-  for (const ShortcutsViewportKey& row : kShortcutsViewportKeys)
-    lines << QStringLiteral("%1\t%2\tViewport").arg(QLatin1String(row.key), QLatin1String(row.command));
+  // A key the viewport answers that an action carries too is one key doing one thing:
+  // it is listed once, under the action's name, with the viewport among its places.
+  for (const ShortcutsViewportKey& row : kShortcutsViewportKeys) {
+    const QString key = QLatin1String(row.key);
+    const auto same = std::find_if(lines.begin(), lines.end(), [&key](const QString& line) {
+      return line.section(QLatin1Char('\t'), 0, 0) == key;
+    });
+    if (same != lines.end())
+      *same += QStringLiteral(", Viewport");
+    else
+      lines << QStringLiteral("%1\t%2\tViewport").arg(key, QLatin1String(row.command));
+  }
   // By code point of the whole line, as plain text.
   std::sort(lines.begin(), lines.end(), [](const QString& a, const QString& b) { return a.compare(b) < 0; });
   return lines;
@@ -117,8 +129,12 @@ void SelectionFamily::ShowKeyboardShortcuts() {
   list->setRootIsDecorated(false);
   list->setMinimumSize(520, 460);
   HandId(list, QStringLiteral("shortcuts.rows"));
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+  HandId(buttons->button(QDialogButtonBox::Close), QStringLiteral("shortcuts.close"));
+  connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
   layout->addWidget(search);
   layout->addWidget(list);
+  layout->addWidget(buttons);
 
   connect(search, &QLineEdit::textChanged, this,
           [this, list](const QString& typed) { FillShortcutsList(list, ShortcutsSaid(), typed); });

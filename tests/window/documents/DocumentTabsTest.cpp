@@ -76,8 +76,9 @@ class DocumentTabsTest : public QObject {
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("stress study") << "bracket_arm stress" << "study" << "bracket_arm";
-    QTest::newRow("heat study") << "fin heat" << "study" << "fin";
+    // A result is not a second "bracket_arm" beside the part it was solved on.
+    QTest::newRow("stress study") << "bracket_arm stress" << "study" << "bracket_arm stress";
+    QTest::newRow("heat study") << "fin heat" << "study" << "fin heat";
     QTest::newRow("editable") << "gear (editable)" << "part on the kernel" << "gear (editable)";
     QTest::newRow("numbered editable") << "gear (editable) 2" << "part on the kernel" << "gear (editable) 2";
     QTest::newRow("study word inside") << "stress test" << "part" << "stress test";

@@ -414,6 +414,41 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(told.section('\n', 0, 0), said);
   }
 
+  // A part built again after its save (a changed height, a material) is still made of the
+  // sketch the project keeps for it: the question names the sketch with the part, not as
+  // a file of its own that seems to hold unsaved work.
+  void theQuestionAfterARebuildNamesTheSketchWithItsPart() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("bench");
+    QVERIFY(QDir().mkpath(folder));
+    for (const char* file : {"Part2.cadspec.json", "Part2.stl", "Sketch1.sketch.json"})
+      WriteLifeFile(QDir(folder).filePath(QLatin1String(file)), "{}");
+    MainWindow window;
+    window.projectRoot = folder;
+    window.project().workingSet.path = QDir(folder).filePath("bench.keskproj.json");
+    ProjectItem part;
+    part.kind = "part";
+    part.name = "Part2";
+    part.path = "Part2.stl";
+    part.spec = "Part2.cadspec.json";
+    part.uses << Used{"Part2.cadspec.json", {}} << Used{"Sketch1.sketch.json", {}};
+    ProjectItem sketch;
+    sketch.kind = "sketch";
+    sketch.name = "Sketch1";
+    sketch.path = "Sketch1.sketch.json";
+    sketch.uses << Used{"Sketch1.sketch.json", {}};
+    window.project().workingSet.items = {sketch, part};
+    // The build answers as every rebuild does: its entry made anew from its own files.
+    window.project().RememberProduced("Part2", "part", QDir(folder).filePath("Part2.stl"),
+                                      QDir(folder).filePath("Part2.cadspec.json"), QString(), QString(),
+                                      "cad build", "Kesk engine", QString(), QString());
+    QVERIFY(window.project().unsaved);
+    QString told;
+    AnswerBox(QMessageBox::Cancel, &told);
+    QVERIFY(!window.projectLife().KeepWorkFirst());
+    QCOMPARE(told.section('\n', 0, 0), QStringLiteral("1 part in this project."));
+  }
+
   // Another project opened from Home with parts' edits in no file asks one question,
   // counting the project's parts once and naming no tab apart; its Save writes each part
   // as an item of the project left, before the other is opened, and no tab asks again.
