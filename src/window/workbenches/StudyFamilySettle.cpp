@@ -732,6 +732,8 @@ void StudyFamily::NoteResultContext() {
   const bool stale = studyPanel && studyPanel->StepsView() && studyPanel->StepsView()->OutOfDate();
   ResultPanel* resultPanel = window.TheResultPanel();
   if (resultPanel) resultPanel->SetOutOfDate(stale);
+  // Nor the Results dock's page, which lists the same result line by line.
+  if (studySheet) studySheet->SetOutOfDate(stale);
   // Nor is the status bar: its word that the result is out of date goes with the mark,
   // whichever way the mark went (a set-up set back by hand or by Undo, a part read back),
   // and the line the frame below draws is what holds now.
