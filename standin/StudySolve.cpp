@@ -3,6 +3,7 @@
 #include "FeMesh.h"
 #include "FeSolve.h"
 #include "RigidMotions.h"
+#include "StudyOf.h"
 #include "Verbs.h"
 
 #include <QJsonArray>
@@ -876,7 +877,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
   record = QJsonObject{
       {"name", name},
       {"engine", "Kesk engine"},
-      {"of", QJsonObject{{"path", of}}},
+      {"of", StudyOfBlock(of)},
       {"material", shownMaterial},
       {"materials", rows},
       {"mesh", StudySolveMeshBlock(mesh)},
@@ -1297,7 +1298,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   temperatureOut.insert("peakIsHeld", peakIsHeld);
   record = QJsonObject{{"name", name},
                        {"engine", "Kesk engine"},
-                       {"of", QJsonObject{{"path", of}}},
+                       {"of", StudyOfBlock(of)},
                        {"bodies", bodiesOut},
                        {"mesh", StudySolveMeshBlock(mesh)},
                        {"holds", holdsOut},
