@@ -3,7 +3,6 @@
 #include "FeMesh.h"
 #include "FeSolve.h"
 #include "RigidMotions.h"
-#include "StudyOf.h"
 #include "Verbs.h"
 
 #include <QJsonArray>
@@ -877,7 +876,7 @@ bool Stress(const QJsonObject& spec, QJsonObject& record, QJsonObject& ownEntry,
   record = QJsonObject{
       {"name", name},
       {"engine", "Kesk engine"},
-      {"of", StudyOfBlock(of)},
+      {"of", QJsonObject{{"path", of}}},
       {"material", shownMaterial},
       {"materials", rows},
       {"mesh", StudySolveMeshBlock(mesh)},
@@ -1298,7 +1297,7 @@ bool Thermal(const QJsonObject& spec, QJsonObject& record, QString& why) {
   temperatureOut.insert("peakIsHeld", peakIsHeld);
   record = QJsonObject{{"name", name},
                        {"engine", "Kesk engine"},
-                       {"of", StudyOfBlock(of)},
+                       {"of", QJsonObject{{"path", of}}},
                        {"bodies", bodiesOut},
                        {"mesh", StudySolveMeshBlock(mesh)},
                        {"holds", holdsOut},

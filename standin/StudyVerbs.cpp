@@ -37,7 +37,6 @@
 // exit 1.
 
 #include "FeMesh.h"
-#include "StudyOf.h"
 #include "StudySolve.h"
 #include "Verbs.h"
 
@@ -368,7 +367,7 @@ int CadStress(const QStringList& args) {
   QJsonObject record{
       {"name", spec.value(QLatin1String("name")).toString()},
       {"engine", "Kesk engine"},
-      {"of", StudyOfBlock(spec.value(QLatin1String("of")).toString())},
+      {"of", QJsonObject{{"path", spec.value(QLatin1String("of")).toString()}}},
       {"materials", QJsonArray{QJsonObject{{"material", material}, {"vonMisesMaxMPa", peak}, {"vonMisesMeanMPa", peak / 6}}}},
       {"mesh", QJsonObject{{"sizeMm", sizeMm}}},
       {"load", QJsonObject{{"askedForceN", QJsonArray{force[0], force[1], force[2]}}}},
@@ -435,7 +434,7 @@ int CadThermal(const QStringList& args) {
   Verbs::Say(QStringLiteral("Solver finished"));
   QJsonObject record{{"name", spec.value(QLatin1String("name")).toString()},
                      {"engine", "Kesk engine"},
-                     {"of", StudyOfBlock(spec.value(QLatin1String("of")).toString())},
+                     {"of", QJsonObject{{"path", spec.value(QLatin1String("of")).toString()}}},
                      {"bodies", QJsonArray()},
                      {"mesh", QJsonObject{{"nodes", 125}, {"elements", 384}, {"elementType", "C3D4"},
                                           {"sizeMm", spec.value(QLatin1String("meshSizeMm")).toDouble(4)},

@@ -2,9 +2,7 @@
 
 #include "common/Sidecar.h"
 
-#include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -72,13 +70,4 @@ QString StudyJustRunSaid(bool solved) {
   // A result the window has just been handed is not in the project until it is saved.
   return solved ? QStringLiteral("Results of the solve just run.")
                 : QStringLiteral("The solve just run did not stand; the results page lists why.");
-}
-
-bool StudyPartChangedSince(const QString& solvedOnSha256, const QString& partPath) {
-  if (solvedOnSha256.isEmpty() || partPath.isEmpty()) return false;
-  QFile part(partPath);
-  if (!part.open(QIODevice::ReadOnly)) return false;
-  QCryptographicHash hash(QCryptographicHash::Sha256);
-  if (!hash.addData(&part)) return false;
-  return QString::fromLatin1(hash.result().toHex()).compare(solvedOnSha256, Qt::CaseInsensitive) != 0;
 }

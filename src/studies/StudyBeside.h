@@ -31,11 +31,6 @@ StudyBeside ReadStudyFiles(const QString& partPath, const QString& specName, con
 // Whether a record that says it was made of `of` (a path or a file name) is of the part.
 bool StudyRecordIsOf(const QString& of, const QString& partPath);
 
-// True only when a record names the checksum of the part it was solved on and the part
-// file at partPath reads now with another: the part was built again since, and the
-// record's result is not of the part as it is.
-bool StudyPartChangedSince(const QString& solvedOnSha256, const QString& partPath);
-
 // The face tokens a block of a spec names under "faces", in order.
 QStringList StudyFacesNamed(const QJsonObject& block);
 

@@ -136,9 +136,6 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
   settlement.runFolder = QFileInfo(path).absolutePath();
   settlement.outcome = record.solved ? Solved : Failed;
   settlement.said = StudyReadBackSaid(record.solved);
-  // Solved on the part as it was before it was built again: not the part's result now.
-  if (record.solved && StudyPartChangedSince(record.ofSha256, path))
-    settlement.said = QStringLiteral("Out of date - Solve again. %1").arg(settlement.said);
   unshownNow = true;
   const QString shown = WindowWords(settlement.said);
   outcomeLine->setText(shown);

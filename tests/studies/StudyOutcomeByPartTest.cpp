@@ -173,40 +173,6 @@ class StudyOutcomeByPartTest : public QObject {
              qPrintable(OutcomeByPartLine(panel, "thermal.outcome")));
   }
 
-  // A heat result saved beside its part comes back with the project as the last solve's;
-  // when the part was built again after the solve, with other figures, it comes back
-  // out of date.
-  void aHeatResultOfAnEarlierBuildIsOutOfDate_data() {
-    QTest::addColumn<QString>("builtAgain");
-    QTest::addColumn<QString>("said");
-    QTest::newRow("the part as solved") << QString() << "Results of the last solve, saved with the project.";
-    QTest::newRow("the part built again")
-        << "80 x 40 x 10" << "Out of date - Solve again. Results of the last solve, saved with the project.";
-  }
-  void aHeatResultOfAnEarlierBuildIsOutOfDate() {
-    QFETCH(QString, builtAgain);
-    QFETCH(QString, said);
-    const KeskTest::Env placeholder("KESK_STANDIN_STUDY_SOLVER", "placeholder");
-    const OutcomeByPartParts parts;
-    QVERIFY(parts.Written());
-    {
-      ThermalPanel solved;
-      QVERIFY(OutcomeByPartOnPlate(solved, parts));
-      StudiesKit::ByHand<QComboBox>(solved, "thermal.material")->setCurrentIndex(0);
-      StudiesKit::ByHand<QDoubleSpinBox>(solved, "thermal.conductivity")->setValue(50);
-      StudiesKit::ByHand<QComboBox>(solved, "thermal.boundary-2.kind")->setCurrentIndex(2);
-      QString why;
-      QVERIFY2(solved.Start(why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(!solved.SolveUnderWay() && solved.OutcomeNow() == ThermalPanel::Solved, 30000);
-    }
-    if (!builtAgain.isEmpty()) QVERIFY(StudiesKit::WriteBoxPart(parts.plate, builtAgain));
-    ThermalPanel reopened;
-    reopened.SetSubject(parts.plate, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(reopened.Measured(), 20000);
-    QCOMPARE(reopened.OutcomeNow(), int(ThermalPanel::Solved));
-    QCOMPARE(OutcomeByPartLine(reopened, "thermal.outcome"), said);
-  }
-
   // The material chosen belongs to the part's study: the next part starts with none,
   // and each part gets its own back, a card or typed figures.
   void aMaterialStaysWithItsPart() {

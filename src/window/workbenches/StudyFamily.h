@@ -162,8 +162,6 @@ class StudyFamily : public QObject {
   QJsonObject shownResultMesh;     // its element size and order, as far as they are known
   QJsonObject shownResultLoad;     // of one read back from beside the part: the load and materials its record says it took
   QString shownResultPart;         // the part in hand it was made on: its folder and name
-  bool shownResultOfAnotherPart = false;  // read back beside a part built again since
-  bool thermalOfAnotherPart = false;      // the same of the heat result shown
   // A new unit system: the result lines of both studies' steps, the result panel, the
   // legend's line under it and a solve's sentence still on the info line written again
   // from the records they were drawn from.

@@ -172,8 +172,6 @@ void StudyFamily::ForgetTheResult(const QString& reason) {
   fieldMeshPath.clear();
   fieldPath.clear();
   if (!shownStudyKind.isEmpty()) shownStudyKind.clear();
-  shownResultOfAnotherPart = false;
-  thermalOfAnotherPart = false;
   if (!stressRecordPath.isEmpty()) stressRecordPath.clear();
   if (!thermalRecordPath.isEmpty()) thermalRecordPath.clear();
   if (StudyPanel* panel = studyPanel.Made()) panel->NameTheStudyShown(QString());

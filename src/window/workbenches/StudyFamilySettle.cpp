@@ -401,10 +401,6 @@ void StudyFamily::ThermalStudySettled() {
     }
     NoteResultContext();
     window.ShowResultPanel();
-    // A result read back from beside a part built again since is of the part as it was.
-    thermalOfAnotherPart = record.solved && StudyRecordIsOf(record.ofPath, thermalPanel->SubjectPath()) &&
-                           StudyPartChangedSince(record.ofSha256, thermalPanel->SubjectPath());
-    thermalSheet->SetOutOfDate(thermalOfAnotherPart);
     thermalSheet->Show(record, window.ShownField(), fieldReason);
     sheetAgain = [this, record] {
       if (thermalSheet) thermalSheet->Show(record, window.ShownField(), fieldReason);
@@ -414,8 +410,6 @@ void StudyFamily::ThermalStudySettled() {
     KeepANewResultToItsWorkspace();
   } else {
     sheetAgain = nullptr;
-    thermalOfAnotherPart = false;
-    thermalSheet->SetOutOfDate(false);
     if (outcome == ThermalPanel::Refused) {
       thermalSheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
     } else if (outcome == ThermalPanel::Stopped) {
@@ -428,7 +422,6 @@ void StudyFamily::ThermalStudySettled() {
     ShowThermalSheet(true);
   }
   NoteThermalAnswerInTree(thermalPanel, outcome == ThermalPanel::Solved ? &record : nullptr);
-  if (thermalPanel->StepsView()) thermalPanel->StepsView()->SetOutOfDate(thermalOfAnotherPart);
   treeThermal = outcome == ThermalPanel::Solved ? std::make_shared<const ThermalRecord>(record) : nullptr;
   window.SayEngine(settled.said, outcome != ThermalPanel::Solved);
   // The solve's sentence writes its peak once; a new unit system rewrites that figure.
@@ -666,12 +659,11 @@ bool StudyFamily::MarkStudyOutOfDate() {
   // figures it filled the form with are one material.
   const bool partKnown = !shownResultSpec.isEmpty() && !window.PartSpec().isEmpty();
   const bool setupKnown = !shownResultSetup.isEmpty();
-  if (!partKnown && !setupKnown && !shownResultOfAnotherPart) return false;
+  if (!partKnown && !setupKnown) return false;
   const QJsonObject solvedWith = SettledSetUpOf(shownResultSetup, shownResultLoad, *studyPanel);
   // A result of a 9 mm mesh does not answer a study now set to 2 mm, even when the solve
   // at 2 mm was stopped before it answered.
-  const bool stale = shownResultOfAnotherPart ||
-                     (partKnown && SettledShapeOf(shownResultSpec) != SettledShapeOf(window.PartSpec())) ||
+  const bool stale = (partKnown && SettledShapeOf(shownResultSpec) != SettledShapeOf(window.PartSpec())) ||
                      (setupKnown && studyPanel->SetUpByCard(studyPanel->SetupNow()) !=
                                         studyPanel->SetUpByCard(solvedWith)) ||
                      SettledMeshDiffers(studyPanel->MeshNow(), shownResultMesh);
@@ -732,15 +724,12 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   shownResultMesh = studyPanel->LastSettlement().mesh;
   if (shownResultMesh.isEmpty()) shownResultMesh = SettledMeshOf(record);
   shownResultPart = ShownResultPartNow();
-  // A result read back from beside a part built again since is of the part as it was.
-  shownResultOfAnotherPart = record.solved && StudyRecordIsOf(record.of.path, studyPanel->SubjectPath()) &&
-                             StudyPartChangedSince(record.of.sha256, studyPanel->SubjectPath());
   if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(StudyContextSaid(record));
   NoteResultContext();
   // A result read back beside a set-up edited after its solve is out of date as it is
   // shown, before anything is changed again. Who shows it says so after its own line on
   // the result, so that the last word read is not that the result is current.
-  if ((!shownResultLoad.isEmpty() || shownResultOfAnotherPart) && !studyPanel->RestoringSetup()) MarkStudyOutOfDate();
+  if (!shownResultLoad.isEmpty() && !studyPanel->RestoringSetup()) MarkStudyOutOfDate();
 }
 
 void StudyFamily::NoteResultContext() {

@@ -1,6 +1,5 @@
 #include "KeskTest.h"
 #include "ResultsTestKit.h"
-#include "../studies/StudiesTestKit.h"
 #include "../records/RecordTestKit.h"
 #include "commands/ToolRow.h"
 #include "window/chrome/ToolRowsFamily.h"
@@ -34,7 +33,6 @@
 #include "window/chrome/WorkspacesFamily.h"
 
 #include <QComboBox>
-#include <QCryptographicHash>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -321,39 +319,6 @@ class MainWindowStudySettleTest : public QObject {
                                        : QString("Results of the last solve, saved with the project."));
     QVERIFY2(panel->SetControl("StudyCase1Fz", "-1000", reason), qPrintable(reason));
     QVERIFY(!panel->StepsView()->OutOfDate());
-  }
-
-  // A result read back from beside a part that was built again after its solve is of the
-  // part as it was: every place that shows it says it is out of date, the Results dock's
-  // page too. The part as it was solved keeps its result current.
-  void aResultOfAnEarlierBuild_data() {
-    QTest::addColumn<bool>("builtAgain");
-    QTest::newRow("the part as solved") << false;
-    QTest::newRow("the part built again") << true;
-  }
-  void aResultOfAnEarlierBuild() {
-    QFETCH(bool, builtAgain);
-    QTemporaryDir folder;
-    const QString part = folder.filePath("plate.step");
-    QVERIFY(StudiesKit::WriteBoxPart(part));
-    QFile read(part);
-    QVERIFY(read.open(QIODevice::ReadOnly));
-    const QString solvedOn = QString::fromLatin1(QCryptographicHash::hash(read.readAll(), QCryptographicHash::Sha256).toHex());
-    read.close();
-    if (builtAgain) QVERIFY(StudiesKit::WriteBoxPart(part, "20 x 10 x 2.5"));
-    MainWindow window;
-    StudyPanel* panel = window.study().studyPanel;
-    panel->SetSubject(part, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->RestoringSetup(), 20000);
-    StudyPanel::Settlement settled = SolvedOf("plate", "Results of the last solve, saved with the project.");
-    settled.record.of.sha256 = solvedOn;
-    settled.record.stress.vonMisesMaxMPa = 100;
-    panel->Settle(settled);
-    QCOMPARE(panel->StepsView()->OutOfDate(), builtAgain);
-    QCOMPARE(window.viewport->legendMark, builtAgain ? QString("Out of date - Solve again") : QString());
-    QCOMPARE(window.resultPanels().resultPanel.Made()->OutOfDateSaid(), builtAgain);
-    QCOMPARE(window.study().studySheet->OutOfDateSaid(), builtAgain);
-    QCOMPARE(panel->WhatItSays().contains("outcome: Out of date - Solve again. Results of the last solve"), builtAgain);
   }
 
   // The word that a result is out of date stands on the info line only while it holds of
