@@ -43,17 +43,9 @@ ThermalSheet::ThermalSheet(QWidget* parent) : QWidget(parent) {
   page = parts.body;
   rows = parts.rows;
   info = parts.info;
-  staleMark = SheetRows::OutOfDateMark(this, QStringLiteral("thermal-sheet.out-of-date"));
   connect(fieldPick, &SheetRows::FieldPick::Picked, this, &ThermalSheet::FieldPicked);
   SayNoRecordYet();
 }
-
-void ThermalSheet::SetOutOfDate(bool outOfDate) {
-  stale = outOfDate;
-  staleMark->setVisible(stale && recordShown);
-}
-
-bool ThermalSheet::OutOfDateSaid() const { return !staleMark->isHidden(); }
 
 ThermalSheet::~ThermalSheet() = default;
 
@@ -91,7 +83,6 @@ void ThermalSheet::ReasonedRow(const QString& rowName, const QString& name, cons
 void ThermalSheet::Clear() {
   said.clear();
   recordShown = false;
-  if (staleMark) staleMark->hide();
   SheetRows::ClearRows(rows, info);
 }
 
@@ -129,7 +120,6 @@ void ThermalSheet::SayStopped(const QString& title, const QString& why) {
 void ThermalSheet::Show(const ThermalRecord& record, const FieldRecord& fieldShown, const QString& whyNoField) {
   Clear();
   recordShown = true;
-  staleMark->setVisible(stale);
   field = fieldShown;
   fieldWhy = whyNoField;
   DrawSummary(record);

@@ -50,19 +50,11 @@ class ThermalSheet : public QWidget {
   // True from Show until the next clearing: the page holds a record, not a refusal
   // or the empty state.
   bool recordShown = false;
-  // Marks the record shown as one of another set-up or another part than the one in
-  // hand; the mark stands over each record shown until it is taken off.
-  void SetOutOfDate(bool outOfDate);
-  // True while the mark is on the page.
-  bool OutOfDateSaid() const;
 
  signals:
   void FieldPicked(int column);
 
  private:
-  QLabel* staleMark = nullptr;
-  bool stale = false;
-
   QLabel* Heading(const QString& text);
   QWidget* Row(const QString& name, const QString& value, const QColor& colour);
   void ReasonedRow(const QString& rowName, const QString& name, const QString& value, const QString& reason,
