@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kCarryListingMs = 120000;
 
+// The answer for a listed face found again: its token, its name as a pick of it is named,
+// its centre and its normal when it is a plane.
+FaceCarried CarriedOnto(int state, const QJsonObject& chosen, const PartSubshape& chosenShape, double best);
+
 }  // namespace
 
 QString FileStamp(const QString& path) {
@@ -97,6 +101,40 @@ FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed) {
     best = distance;
   }
   if (!found) return FaceCarried();
+  return CarriedOnto(carried.state, chosen, chosenShape, best);
+}
+
+FaceCarried FollowFace(const QString& oldToken, const QJsonArray& listed) {
+  const FaceCarried same = CarryFace(oldToken, listed);
+  if (same.state == FaceCarried::Kept) return same;
+  PartSubshape old;
+  if (oldToken.contains(QLatin1Char('\n')) || !SubshapeOfToken(oldToken, old) || old.kind != QLatin1String("face") ||
+      old.index <= 0)
+    return FaceCarried();
+  for (const QJsonValue& value : listed) {
+    const QJsonObject each = value.toObject();
+    if (each.value(QLatin1String("kind")).toString() != QLatin1String("face")) continue;
+    PartSubshape shape;
+    if (!SubshapeOfToken(each.value(QLatin1String("token")).toString(), shape)) continue;
+    if (shape.index != old.index || shape.kind != old.kind || shape.geometry != old.geometry ||
+        shape.hasAxis != old.hasAxis)
+      continue;
+    if (shape.hasAxis) {
+      double d = shape.axis[0] * old.axis[0] + shape.axis[1] * old.axis[1] + shape.axis[2] * old.axis[2];
+      // A plane turned round faces another way; any other axis and its reverse are one line.
+      if (shape.geometry != QLatin1String("Plane")) d = std::fabs(d);
+      if (!(std::fabs(1 - d) <= 1e-6)) return FaceCarried();
+    }
+    return CarriedOnto(FaceCarried::Kept, each, shape, 0);
+  }
+  return FaceCarried();
+}
+
+namespace {
+
+FaceCarried CarriedOnto(int state, const QJsonObject& chosen, const PartSubshape& chosenShape, double best) {
+  FaceCarried carried;
+  carried.state = state;
   carried.token = chosenShape.token;
   // Named as a pick of the face is named; a face the token numbers not goes by its ref.
   const QString ref =
@@ -112,6 +150,8 @@ FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed) {
   carried.distance = carried.state == FaceCarried::Moved ? best : 0;
   return carried;
 }
+
+}  // namespace
 
 QString FaceTokenOfName(const QString& named, const QJsonArray& listed) {
   PartSubshape shape;

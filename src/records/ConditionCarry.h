@@ -50,6 +50,13 @@ struct FaceCarried {
 // else not kept. A token that does not read as one face is never kept.
 FaceCarried CarryFace(const QString& oldToken, const QJsonArray& listed);
 
+// The face the old token names followed onto a part built again: the same face kept;
+// else the listed face the part numbers as it numbered the old one, of the same kind and
+// geometry and with its axis, when it has one, pointing the same way, kept with its new
+// figures (a face that grew or moved with the part is still the face it was); else not
+// kept. Never another face of the part.
+FaceCarried FollowFace(const QString& oldToken, const QJsonArray& listed);
+
 // The token of a face named either way a study spec may name it: a token stays as it is;
 // a label ("Face5") is the token of the listed face with that ref; empty when the label
 // names no listed face.

@@ -4,6 +4,7 @@
 #include "common/FieldRecord.h"
 #include "common/Figures.h"
 #include "common/FileNames.h"
+#include "common/HandId.h"
 
 #include <QAction>
 #include <QApplication>
@@ -127,6 +128,20 @@ bool HoldsOnlyPlainText(const QWidget* row) {
 QString Ink(const QColor& colour, bool bold) {
   return QStringLiteral("background: transparent; color: %1;%2")
       .arg(colour.name(), bold ? QStringLiteral(" font-weight: bold;") : QString());
+}
+
+QLabel* OutOfDateMark(QWidget* page, const QString& handId) {
+  auto* mark = new QLabel(QStringLiteral("Out of date - Solve again"), page);
+  mark->setObjectName(QStringLiteral("SheetOutOfDate"));
+  HandId(mark, handId);
+  mark->setTextFormat(Qt::PlainText);
+  mark->setWordWrap(true);
+  FillBackground(mark, kPage);
+  mark->setStyleSheet(QStringLiteral("font-weight: 600; color: #c0c0c0; border-left: 3px solid #ef3535; "
+                                     "padding: 6px 12px; margin: 8px 18px 0 18px;"));
+  mark->hide();
+  if (auto* outer = qobject_cast<QVBoxLayout*>(page->layout())) outer->insertWidget(0, mark, 0);
+  return mark;
 }
 
 Page BuildPage(QWidget* page, const char* infoName) {

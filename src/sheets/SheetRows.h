@@ -71,6 +71,11 @@ struct NothingRow {
 // "background: transparent; color: %1;%2" with the colour and, when bold, the weight.
 QString Ink(const QColor& colour, bool bold = false);
 
+// The line at the head of a results page that says its result is of another set-up or
+// another part than the one in hand: above the rows, which a refill clears, and hidden
+// until the page's host marks it.
+QLabel* OutOfDateMark(QWidget* page, const QString& handId);
+
 Page BuildPage(QWidget* page, const char* infoName);
 TextTop BuildTextTop(QWidget* page, const char* titleName, const char* infoName);
 QLabel* InfoStripOf(QWidget* page);

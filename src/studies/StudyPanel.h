@@ -295,6 +295,9 @@ class StudyPanel : public QWidget {
   bool Meshing() const { return meshRun.Alive(); }
   // The mesh no longer matches the element size, the element order or the part file.
   bool MeshStale() const;
+  // True while the mesh the panel holds was made of the part studied now, as it is or as
+  // it was before it was built again; a mesh of another part is none of this part's.
+  bool MeshOfThePart() const;
   // The mesh to draw: empty (not read) while stale.
   FieldRecord MeshDrawn() const;
   QString MeshSaid() const { return meshRecord.said; }

@@ -166,11 +166,12 @@ void StudyPanel::TakeTheStoodFaces(const QJsonArray& listed, bool unchanged) {
     const QString label = QString::fromLatin1(StudyRoles()[list].label);
     for (PickedFace face : stoodFaces[list]) {
       if (!unchanged) {
-        // Only the same face still there is taken: a support or a load moved to another
+        // Only the same face is taken, followed by the number the part gives it when the
+        // part was built again with other figures: a support or a load moved to another
         // face is not the one the person chose.
         // A spec may name a face by its label, as the engine does, rather than by token.
         const QString named = face.token;
-        const FaceCarried carried = CarryFace(FaceTokenOfName(named, listed), listed);
+        const FaceCarried carried = FollowFace(FaceTokenOfName(named, listed), listed);
         if (carried.state != FaceCarried::Kept) {
           lost[list == 0 ? 0 : 1] = true;
           PartSubshape shape;
@@ -181,6 +182,15 @@ void StudyPanel::TakeTheStoodFaces(const QJsonArray& listed, bool unchanged) {
                                              "again")
                                   .arg(label, said);
           continue;
+        }
+        if (face.token != carried.token) {
+          // The face as the part built again has it: where the arrows and the coupling
+          // point stand, and its size in the rows.
+          PartSubshape shape;
+          face.centre = carried.centre;
+          face.planar = carried.plane;
+          face.normal = carried.normal;
+          if (SubshapeOfToken(carried.token, shape)) face.size = shape.sizeMm;
         }
         face.token = carried.token;
         if (face.name.isEmpty()) {

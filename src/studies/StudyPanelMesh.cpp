@@ -110,6 +110,10 @@ bool StudyPanel::MeshStale() const {
   return subjectPath + QLatin1Char('|') + FileStamp(subjectPath) != meshKey;
 }
 
+bool StudyPanel::MeshOfThePart() const {
+  return !meshRecord.said.isEmpty() && !subjectPath.isEmpty() && meshKey.startsWith(subjectPath + QLatin1Char('|'));
+}
+
 FieldRecord StudyPanel::MeshDrawn() const {
   return MeshStale() ? FieldRecord() : meshRecord.field;
 }

@@ -253,7 +253,18 @@ void StudyPanel::RestoreTheLoad() {
   const bool unrun = std::exchange(restoringUnrun, false);
   const QJsonObject restraint = restoringSpec.value(QLatin1String("restraint")).toObject();
   const QJsonObject load = ReopenLoadOf(restoringSpec);
-  if (load.contains(QLatin1String("pressureMPa"))) {
+  // A load whose faces the part no longer has stays off the part, said on the row after
+  // the edit: put on the side the chooser stands on it would push a face nobody chose.
+  const QStringList loadTokens = ReopenTokensOf(load);
+  const bool onASide = [this, &loadTokens] {
+    const int side = pushedOn ? pushedOn->currentIndex() : -1;
+    return sidesNamed && side >= 0 && side <= 5 && QStringList(sideFaces[side]) == loadTokens;
+  }();
+  const bool facesLost = !loadTokens.isEmpty() && forceFaces.isEmpty() && pressureFaces.isEmpty() && !onASide;
+  if (facesLost) {
+    // With no faces to push, no load stands.
+    ApplyLoadValues();
+  } else if (load.contains(QLatin1String("pressureMPa"))) {
     pressureValue = std::max(0.0, load.value(QLatin1String("pressureMPa")).toDouble());
     ApplyLoadValues();
   } else if (std::array<double, 3> force{}; StudyTripleOf(load.value(QLatin1String("forceN")), force)) {

@@ -66,15 +66,24 @@ StudySheet::StudySheet(QWidget* parent) : QWidget(parent), fieldPick(this) {
   strip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   outer->addWidget(strip, 0);
 
+  staleMark = SheetRows::OutOfDateMark(this, QStringLiteral("study-sheet.out-of-date"));
   connect(&fieldPick, &SheetRows::FieldPick::Picked, this, &StudySheet::FieldPicked);
   SayNoRecordYet();
 }
+
+void StudySheet::SetOutOfDate(bool outOfDate) {
+  stale = outOfDate;
+  staleMark->setVisible(stale && showing);
+}
+
+bool StudySheet::OutOfDateSaid() const { return !staleMark->isHidden(); }
 
 void StudySheet::Clear() {
   said.clear();
   notes.clear();
   rowNames.clear();
   showing = false;
+  if (staleMark) staleMark->hide();
   SheetRows::ClearRows(bodyLayout, info);
 }
 

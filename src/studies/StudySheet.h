@@ -60,6 +60,11 @@ class StudySheet : public QWidget {
   QWidget* TakeStrip();
   // True while a stress record is shown.
   bool HoldsResult() const { return showing; }
+  // Marks the record shown as one of another set-up or another part than the one in
+  // hand; the mark stands over each record shown until it is taken off.
+  void SetOutOfDate(bool outOfDate);
+  // True while the mark is on the page.
+  bool OutOfDateSaid() const;
 
   // FigureSheet with a unit of the page's own.
   static QString In(double value, const char* unit);
@@ -81,6 +86,8 @@ class StudySheet : public QWidget {
   QSet<QString> rowNames;
   bool showing = false;
   SheetRows::FieldPick fieldPick;
+  QLabel* staleMark = nullptr;
+  bool stale = false;
 
  signals:
   void FieldPicked(int column);

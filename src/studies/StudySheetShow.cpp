@@ -16,6 +16,7 @@ void StudySheet::Show(const StudyRecord& record, const StudyConverge& series, bo
                       const QString& whyNoSeries, const FieldRecord& field, const QString& whyNoField) {
   Clear();
   showing = true;
+  staleMark->setVisible(stale);
   SummaryRows(record, series, haveSeries);
   QStringList unsettled;
   const bool matched = DiagnosticsRows(record, series, haveSeries, unsettled);

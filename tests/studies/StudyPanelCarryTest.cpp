@@ -315,13 +315,26 @@ class StudyPanelCarryTest : public QObject {
     QVERIFY(panel.FixedChosen() && panel.LoadChosen());
     QVERIFY(panel.CarryNote().isEmpty());
     QCOMPARE(CarryChooser(panel, "study.pushed-on")->currentData().toString(), kCarryTop);
-    // A taller box has no top face where the load was.
+    // A taller box still has its top face, numbered as before, higher up: the load
+    // follows it.
     QVERIFY(revise(panel, part, "20 x 10 x 7.5"));
-    const QString lost = "Force: could not be kept, the revised part no longer has Face2 Plane 200 mm2; pick its face "
-                         "again";
-    QCOMPARE(panel.CarriedSentences(), (QStringList{"Fixed Support: kept on Face1 Plane 200 mm2", lost}));
-    QVERIFY(panel.FacesOf("load").isEmpty());
-    QCOMPARE(panel.FacesOf("restraint").size(), 1);
+    QCOMPARE(panel.CarriedSentences(),
+             (QStringList{"Fixed Support: kept on Face1 Plane 200 mm2", "Force: kept on Face2 Plane 200 mm2"}));
+    QCOMPARE(panel.FacesOf("load").size(), 1);
+    QCOMPARE(panel.FacesOf("load").first().token, QString("face:Plane:200:10,5,7.5:0,0,1:-:2"));
+    QCOMPARE(panel.FacesOf("load").first().centre, (std::array<double, 3>{10, 5, 7.5}));
+    QVERIFY(panel.CarryNote().isEmpty());
+    // A part that has only its top face, which it numbers as it numbered the bottom: the
+    // support is put on no face that faces the other way.
+    qputenv("KESK_STANDIN_FACES_LONE", "1");
+    const bool revised = revise(panel, part, "20 x 10 x 7.50");
+    qunsetenv("KESK_STANDIN_FACES_LONE");
+    QVERIFY(revised);
+    const QString lost = "Fixed Support: could not be kept, the revised part no longer has Face1 Plane 200 mm2; pick "
+                         "its face again";
+    QCOMPARE(panel.CarriedSentences(), (QStringList{lost, "Force: kept on Face2 Plane 200 mm2"}));
+    QVERIFY(panel.FacesOf("restraint").isEmpty());
+    QCOMPARE(panel.FacesOf("load").size(), 1);
     QCOMPARE(panel.CarryNote(), lost);
     QString why;
     QVERIFY(!panel.Begin(why));
@@ -348,7 +361,7 @@ class StudyPanelCarryTest : public QObject {
         << QStringList{"Fixed Support: could not be kept, the revised part no longer has Face99; pick its face again",
                        "Force: kept on Face 2 (Body 1)"};
     QTest::newRow("a token that reads as no face")
-        << "face:Plane:200:10,5,-3:0,0,-1:-:1" << QString()
+        << "face:Plane:200:10,5,-3:0,0,1:-:1" << QString()
         << QStringList{"Fixed Support: could not be kept, the revised part no longer has a face; pick its face again",
                        "Force: kept on Face 2 (Body 1)"};
   }
@@ -384,6 +397,63 @@ class StudyPanelCarryTest : public QObject {
       QVERIFY(panel.FixedChosen());
       QVERIFY2(!panel.CannotWhy().contains("Fixed Support"), qPrintable(panel.CannotWhy()));
     }
+  }
+
+  // A study saved beside a part that was then built again with another height, opened
+  // again: the support on the end face and the force on the top follow their faces, which
+  // the part numbers as before though their figures changed; a face the part no longer
+  // numbers is said on the row and its load is put on no other face.
+  void aSpecOnARebuiltPart_data() {
+    QTest::addColumn<QString>("pushed");
+    QTest::addColumn<QString>("pushedAfter");
+    QTest::addColumn<QStringList>("said");
+    QTest::newRow("faces followed") << kCarryTop << "face:Plane:200:10,5,7.5:0,0,1:-:2" << QStringList();
+    QTest::newRow("a face the part no longer numbers")
+        << "face:Plane:200:10,5,5:0,0,1:-:9" << QString()
+        << QStringList{"Fixed Support: kept on Face 5 (Body 1)",
+                       "Force: could not be kept, the revised part no longer has a face; pick its face again"};
+  }
+
+  void aSpecOnARebuiltPart() {
+    QFETCH(QString, pushed);
+    QFETCH(QString, pushedAfter);
+    QFETCH(QStringList, said);
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QFile spec(folder.filePath("plate.study.json"));
+    QVERIFY(spec.open(QIODevice::WriteOnly));
+    spec.write(QStringLiteral(R"({"name":"plate","of":"plate.step",)"
+                              R"("restraint":{"kind":"face","faces":["face:Plane:50:0,5,2.5:-1,0,0:-:5"]},)"
+                              R"("load":{"kind":"face","faces":["%1"],"forceN":[0,0,-100]}})")
+                   .arg(pushed)
+                   .toUtf8());
+    spec.close();
+    QVERIFY(CarryPart(part, "20 x 10 x 7.5"));
+    StudyPanel panel;
+    QVERIFY(CarryMeasured(panel, part));
+    QVERIFY(QTest::qWaitFor([&panel] { return !panel.Carrying() && !panel.RestoringSetup(); }, 20000));
+    QCOMPARE(panel.CarriedSentences(), said);
+    const QList<StudyPanel::PickedFace> fixed = panel.FacesOf("restraint");
+    QCOMPARE(fixed.size(), 1);
+    QCOMPARE(fixed.first().token, QString("face:Plane:75:0,5,3.75:-1,0,0:-:5"));
+    QCOMPARE(fixed.first().name, QString("Face 5 (Body 1)"));
+    QVERIFY(panel.FixedChosen());
+    const QList<StudyPanel::PickedFace> load = panel.FacesOf("load");
+    if (pushedAfter.isEmpty()) {
+      QVERIFY(load.isEmpty());
+      QVERIFY(!panel.LoadChosen());
+      QCOMPARE(panel.CarryNote(), said.last());
+      QString why;
+      QVERIFY(!panel.Begin(why));
+      QCOMPARE(why, said.last());
+      return;
+    }
+    QCOMPARE(load.size(), 1);
+    QCOMPARE(load.first().token, pushedAfter);
+    QCOMPARE(load.first().centre, (std::array<double, 3>{10, 5, 7.5}));
+    QVERIFY(panel.LoadChosen());
+    QVERIFY(panel.CarryNote().isEmpty());
+    QCOMPARE(panel.SetupNow().value("load").toObject().value("forceN").toArray(), (QJsonArray{0, 0, -100}));
   }
 
   void aRefusedListing() {

@@ -103,7 +103,7 @@ void StudyFamily::DrawStudyMesh() {
     window.SayRefused(QStringLiteral("Meshing the part"), studyPanel->MeshWhy());
   else if (mesh.read)
     SayMeshLine(kind, said);
-  else if (studyPanel->MeshStale())
+  else if (studyPanel->MeshStale() && studyPanel->MeshOfThePart())
     SayMeshLine(kind, QStringLiteral("Mesh out of date."));
 }
 

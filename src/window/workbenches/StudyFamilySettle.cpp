@@ -632,7 +632,14 @@ bool StudyFamily::MarkStudyOutOfDate() {
   if (!studyPanel || !studyPanel->StepsView()) return false;
   // A result is out of date only beside the part it was made on: another part in hand
   // has results of its own, or none, and never the word that this one is stale.
-  if (ShownResultPartNow() != shownResultPart) return false;
+  if (ShownResultPartNow() != shownResultPart) {
+    // A result noted while no part was in hand (its record's own tab in front, as a
+    // sample opens) is of the part now in hand when its record names that part's file.
+    const bool ofThisPart = shownResultPart.isEmpty() && treeStress && !studyPanel->SubjectPath().isEmpty() &&
+                            StudyRecordIsOf(treeStress->of.path, studyPanel->SubjectPath());
+    if (!ofThisPart) return false;
+    shownResultPart = ShownResultPartNow();
+  }
   // While another tab is in front the part stays in hand, but the panel has put its
   // set-up away with it and reads the form's bare side: that is nobody's set-up to hold
   // a result against. The mark the part had is kept with it, and its own set-up is
@@ -732,6 +739,8 @@ void StudyFamily::NoteResultContext() {
   const bool stale = studyPanel && studyPanel->StepsView() && studyPanel->StepsView()->OutOfDate();
   ResultPanel* resultPanel = window.TheResultPanel();
   if (resultPanel) resultPanel->SetOutOfDate(stale);
+  // Nor the Results dock's page, which lists the same result line by line.
+  if (studySheet) studySheet->SetOutOfDate(stale);
   // Nor is the status bar: its word that the result is out of date goes with the mark,
   // whichever way the mark went (a set-up set back by hand or by Undo, a part read back),
   // and the line the frame below draws is what holds now.

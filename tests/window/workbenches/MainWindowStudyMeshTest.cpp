@@ -101,6 +101,31 @@ class MainWindowStudyMeshTest : public QObject {
     QCOMPARE(window.steps().userUndo.size(), 2);
   }
 
+  // A mesh of one part says nothing of another part taken up after it, nor of that
+  // part's element size fitted as it is measured: that part has no mesh to be out of
+  // date. Its own part back, the mesh is drawn again.
+  void aMeshOfAnotherPartIsNotOutOfDate() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    const QString other = folder.filePath("con-rod.step");
+    QVERIFY(StudyMeshPart(part) && StudyMeshPart(other));
+    MainWindow window;
+    QCoreApplication::processEvents();
+    StudyPanel* panel = window.study().studyPanel;
+    panel->SetSubject(part, QString());
+    QSignalSpy made(panel, &StudyPanel::MeshMade);
+    QString why;
+    QVERIFY(window.study().ShowStudyMesh(false, why));
+    QVERIFY(made.wait(20000));
+    QVERIFY2(window.lastMessage.startsWith("Mesh: "), qPrintable(window.lastMessage));
+    window.SayEngine("Solved in 3.2 s.", false);
+    panel->SetSubject(other, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured(), 20000);
+    StudyMeshControl<QDoubleSpinBox>(*panel, "study.element-size")->setValue(4);
+    QCOMPARE(window.lastMessage, QString("Solved in 3.2 s."));
+    QCOMPARE(window.viewport->SolverMeshTriangles(), 0);
+  }
+
   // Without the placeholder the mesh is gmsh's: the info line gives its counts and the
   // viewport draws its closed skin, every edge shared by two triangles.
   void theMeshDrawnIsGmshsOwn() {

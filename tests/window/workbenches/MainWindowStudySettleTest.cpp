@@ -245,16 +245,17 @@ class MainWindowStudySettleTest : public QObject {
       return QString("no Results row");
     };
     // Every place that shows the result says so, not the tree alone: the panel's outcome
-    // line, the result summary and the field's legend.
+    // line, the result summary, the field's legend and the Results dock's page.
     const auto marks = [&window, panel] {
       const ResultPanel* summary = window.resultPanels().resultPanel.Made();
       return QStringList{panel->WhatItSays().split(u'\n').filter("outcome: ").value(0),
                          summary && summary->OutOfDateSaid() ? "summary marked" : "summary not marked",
-                         window.viewport->legendMark};
+                         window.viewport->legendMark,
+                         window.study().studySheet->OutOfDateSaid() ? "sheet marked" : "sheet not marked"};
     };
-    const QStringList current{"outcome: " + settled.said, "summary not marked", QString()};
+    const QStringList current{"outcome: " + settled.said, "summary not marked", QString(), "sheet not marked"};
     const QStringList stale{"outcome: Out of date - Solve again. " + settled.said, "summary marked",
-                            "Out of date - Solve again"};
+                            "Out of date - Solve again", "sheet marked"};
     QVERIFY(!panel->StepsView()->OutOfDate());
     QCOMPARE(resultsRow(), QString());
     QCOMPARE(marks().mid(1), current.mid(1));
