@@ -307,6 +307,7 @@ QString StepsFamily::RedoTitleNow() const {
 }
 
 void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
+  std::function<void(bool)> also = std::exchange(handStepAlso, {});
   if (replayingHand) {
     replayingHand = false;
     handStepTitle.clear();
@@ -335,7 +336,7 @@ void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
   // session's own history is not this step's to travel.
   const std::shared_ptr<StepSession> made = SessionOfStep(window.Session());
   const QString part = window.PartName();
-  const auto travel = [this, made, part, title, at, rollThen, rollNow](bool back, QString& why) {
+  const auto travel = [this, made, part, title, at, rollThen, rollNow, also](bool back, QString& why) {
     if (window.Session() != made->session) {
       why = made->session
                 ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(part)
@@ -361,6 +362,7 @@ void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
     replayingHand = true;
     if (back ? UndoHandEdit(why) : RedoHandEdit(why)) {
       window.timeline().PutRoll(back ? rollThen : rollNow);
+      if (also) also(back);
       return true;
     }
     replayingHand = false;

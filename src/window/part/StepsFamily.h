@@ -58,6 +58,10 @@ class StepsFamily : public QObject {
   bool ShowsAct(int index) const;
   bool replayingHand = false;  // the next history answer is a step's replay, not a new edit
   QString handStepTitle;       // the title the edit on its way announced; empty for none
+  // What the edit on its way changes in the window besides the part (the sketch an
+  // extrusion takes): given back with the step's undo and taken again with its redo, as
+  // each travel is asked. Goes with handStepTitle.
+  std::function<void(bool back)> handStepAlso;
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo);
   // The part session a step was made on. A part whose session stopped and was started
