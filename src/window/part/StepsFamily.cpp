@@ -63,6 +63,27 @@ void StepsFamily::PushUserStep(const QString& title, bool absorbsActs, std::func
   emit StepsChanged();
 }
 
+void StepsFamily::PushFoldingStep(const QString& foldsWith, const QString& title, std::function<bool(QString&)> undo,
+                                  std::function<bool(QString&)> redo) {
+  FollowFront();
+  const qint64 now = StepClockMs();
+  if (!foldsWith.isEmpty() && !userUndo.isEmpty()) {
+    UserStep& newest = userUndo.last();
+    if (newest.foldsWith == foldsWith && now - newest.madeAtMs <= kFoldActsMs) {
+      // Its undo still sets the value back to where the first edit found it.
+      newest.title = title;
+      newest.redo = std::move(redo);
+      newest.madeAtMs = now;
+      userRedo.clear();
+      window.RefreshEditMenu();
+      emit StepsChanged();
+      return;
+    }
+  }
+  PushUserStep(title, false, std::move(undo), std::move(redo));
+  userUndo.last().foldsWith = foldsWith;
+}
+
 bool StepsFamily::UndoUserStep(QString& why) {
   FollowFront();
   History* history = window.TheHistory();
