@@ -653,6 +653,9 @@ class MainWindowEmptyPartTest : public QObject {
     QCOMPARE(saved.toObject().value("kind").toString(), QStringLiteral("pad"));
     // What the tab, the title and the way out say, the way out's question answered Cancel.
     const auto marks = [&again] {
+      // Read before the way out asks, which notes the tab's state anew.
+      const QString tab = again.docs().documentTabs->Unsaved(again.docs().CurrentDocument()) ? "tab unsaved" : "tab saved";
+      const QString title = again.isWindowModified() ? "title unsaved" : "title saved";
       bool asked = false;
       QTimer poll;
       QObject::connect(&poll, &QTimer::timeout, &poll, [&asked] {
@@ -663,9 +666,7 @@ class MainWindowEmptyPartTest : public QObject {
       });
       poll.start(10);
       const bool left = again.projectLife().KeepWorkFirst([](bool) {});
-      return QStringList{again.docs().documentTabs->Unsaved(again.docs().CurrentDocument()) ? "tab unsaved" : "tab saved",
-                         again.isWindowModified() ? "title unsaved" : "title saved",
-                         left && !asked ? "left" : "asked"};
+      return QStringList{tab, title, left && !asked ? "left" : "asked"};
     };
     QCOMPARE(marks(), (QStringList{"tab saved", "title saved", "left"}));
 

@@ -308,11 +308,14 @@ class MainWindowProjectLifeTest : public QObject {
   // back the body the file holds, which is saved work again.
   void undoAfterTheFirstSaveReachesTheBodyAndItsSketch_data() {
     QTest::addColumn<bool>("redo");
-    QTest::newRow("saved without the body") << false;
-    QTest::newRow("the body done again") << true;
+    QTest::addColumn<bool>("throughALine");  // its sketch's last line taken back and done again first
+    QTest::newRow("saved without the body") << false << false;
+    QTest::newRow("the body done again") << true << false;
+    QTest::newRow("the body done again after its sketch's line") << true << true;
   }
   void undoAfterTheFirstSaveReachesTheBodyAndItsSketch() {
     QFETCH(bool, redo);
+    QFETCH(bool, throughALine);
     QTemporaryDir dir;
     const QString folder = dir.filePath("Disc");
     QVERIFY(QDir().mkpath(folder));
@@ -368,6 +371,12 @@ class MainWindowProjectLifeTest : public QObject {
     window.bar().RefreshEditMenu();
     QCOMPARE(window.bar().redoAction->text(), QStringLiteral("Redo Extrude"));
     if (redo) {
+      if (throughALine) {
+        QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+        QVERIFY2(window.steps().RedoOne(why), qPrintable(why));
+        window.bar().RefreshEditMenu();
+        QCOMPARE(window.bar().redoAction->text(), QStringLiteral("Redo Extrude"));
+      }
       const QJsonObject held = window.partInHand.spec;
       window.bar().redoAction->trigger();
       QTRY_VERIFY_WITH_TIMEOUT(window.partInHand.spec != held && !window.partInHand.spec.isEmpty(), 20000);
@@ -376,6 +385,9 @@ class MainWindowProjectLifeTest : public QObject {
       QFile file(specFile);
       QVERIFY(file.open(QIODevice::ReadOnly));
       QCOMPARE(window.partInHand.spec.value("solid"), QJsonDocument::fromJson(file.readAll()).object().value("solid"));
+      // The marks as the redo left them, before the way out notes them anew.
+      QVERIFY(!window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()));
+      QVERIFY(!window.isWindowModified());
       QCOMPARE(LifeMarksDisagree(window, false, false), QString());
       return;
     }
