@@ -91,6 +91,7 @@ struct ExtrudeKeptSketch {
   QString name;
   QString place;
   bool onFace = false;
+  QString file;
   SketchDoc drawn;
 };
 
@@ -100,8 +101,27 @@ ExtrudeKeptSketch ExtrudeKeptNow(BodiesContext& w) {
   kept.name = w.sketch().keptProfileName;
   kept.place = w.sketch().keptProfilePlace;
   kept.onFace = w.sketch().keptProfileOnFace;
+  kept.file = w.sketch().keptProfileFile;
   if (w.Viewport()) kept.drawn = w.Viewport()->FinishedSketch();
   return kept;
+}
+
+// The sketch an extrusion took, kept as the profile once more, in the tree, the view and
+// the timeline, where its own steps act on it again.
+void ExtrudeGiveSketchBack(BodiesContext& w, const ExtrudeKeptSketch* sketch) {
+  if (sketch && !sketch->profile.isEmpty()) {
+    SketchFamily& family = w.sketch();
+    family.keptProfile = sketch->profile;
+    family.keptProfileName = sketch->name;
+    family.keptProfilePlace = sketch->place;
+    family.keptProfileOnFace = sketch->onFace;
+    family.keptProfileFile = sketch->file;
+    if (w.Viewport()) w.Viewport()->KeepFinishedSketch(sketch->drawn);
+  }
+  w.sketch().NoteKeptProfile();
+  w.sketch().NoteSketch();
+  // A sketch given back that no file holds is the tab's unsaved work: the tab says so.
+  w.docs().NoteDocumentState();
 }
 
 // The tab's empty part back, as it was before the first body: the part session started
@@ -116,21 +136,21 @@ void ExtrudeBackToEmptyPart(BodiesContext& w, const QString& folder, const QStri
   w.OpenEmptySessionOf(folder, name, specFile, sketches);
   w.docs().restartingPart = false;
   if (w.Viewport()) w.Viewport()->ClearParts();
-  if (sketch && !sketch->profile.isEmpty()) {
-    SketchFamily& family = w.sketch();
-    family.keptProfile = sketch->profile;
-    family.keptProfileName = sketch->name;
-    family.keptProfilePlace = sketch->place;
-    family.keptProfileOnFace = sketch->onFace;
-    if (w.Viewport()) w.Viewport()->KeepFinishedSketch(sketch->drawn);
-  }
   // Properties spoke of the body; an empty part has nothing of its own to show.
   if (QTreeWidget* properties = w.PropertiesTree()) properties->clear();
   w.NoteDetailsHead();
-  w.sketch().NoteKeptProfile();
+  ExtrudeGiveSketchBack(w, sketch);
+}
+
+// The sketch an extrusion took goes into the body again, as it went the first time. A
+// redo is only offered while nothing was done since the undo, so the sketch kept under
+// the body's name is the one it took, even where redone acts placed its pieces anew.
+void ExtrudeTakeSketchAgain(BodiesContext& w, const ExtrudeKeptSketch& sketch) {
+  const SketchFamily& kept = w.sketch();
+  if (!sketch.profile.isEmpty() && !kept.keptProfile.isEmpty() &&
+      (kept.keptProfile == sketch.profile || (!sketch.name.isEmpty() && kept.keptProfileName == sketch.name)))
+    ExtrudeSpendKeptProfile(w);
   w.sketch().NoteSketch();
-  // The sketch given back is in no file: the tab says so.
-  w.docs().NoteDocumentState();
 }
 
 // Loads a first body. It is the first state of the part on its session, so no travel of
@@ -172,14 +192,7 @@ void ExtrudeLoadFirstBody(BodiesFamily* family, BodiesContext& w, const QJsonObj
           // is said once it is drawn.
           at->SayAfterPreview(QStringLiteral("Redo Extrude"));
           at->LoadPartSpec(body, true, {});
-          // The sketch goes into the body again, as it went the first time. A redo is only
-          // offered while nothing was done since the undo, so the sketch kept under the
-          // body's name is the one it took, even where redone acts placed its pieces anew.
-          const SketchFamily& kept = at->sketch();
-          if (!sketch.profile.isEmpty() && !kept.keptProfile.isEmpty() &&
-              (kept.keptProfile == sketch.profile || (!sketch.name.isEmpty() && kept.keptProfileName == sketch.name)))
-            ExtrudeSpendKeptProfile(*at);
-          at->sketch().NoteSketch();
+          ExtrudeTakeSketchAgain(*at, sketch);
           return true;
         });
   });
@@ -288,6 +301,17 @@ bool BodiesFamily::ExtrudeSketch(QString& reason, bool cut, const QString& addre
     window.SetFrameOnPreview(true);
     if (hasSolid) {
       window.HandStepTitle() = editing ? QStringLiteral("Edit Extrude") : QStringLiteral("Extrude");
+      // The session's travel takes the body back; the sketch it took is the window's to
+      // give back, as a first body's undo gives its own.
+      if (!editing) {
+        BodiesContext* at = &window;
+        window.steps().handStepAlso = [at, sketch = ExtrudeKeptNow(window)](bool back) {
+          if (back)
+            ExtrudeGiveSketchBack(*at, &sketch);
+          else
+            ExtrudeTakeSketchAgain(*at, sketch);
+        };
+      }
       window.LoadPartSpec(candidate, false, {});
     } else {
       ExtrudeLoadFirstBody(self, window, candidate, folder, name,

@@ -353,6 +353,7 @@ void HandChainFamily::TookHandRefusal(const QString& reason) {
   handRefusal = reason;
   // The refused edit made no step: its title must not name the next edit's.
   window.steps().handStepTitle.clear();
+  window.steps().handStepAlso = {};
   window.SayEngine(reason, true);
   NoteKernelRow();
   QPointer<HandChainFamily> self(this);

@@ -63,6 +63,27 @@ void StepsFamily::PushUserStep(const QString& title, bool absorbsActs, std::func
   emit StepsChanged();
 }
 
+void StepsFamily::PushFoldingStep(const QString& foldsWith, const QString& title, std::function<bool(QString&)> undo,
+                                  std::function<bool(QString&)> redo) {
+  FollowFront();
+  const qint64 now = StepClockMs();
+  if (!foldsWith.isEmpty() && !userUndo.isEmpty()) {
+    UserStep& newest = userUndo.last();
+    if (newest.foldsWith == foldsWith && now - newest.madeAtMs <= kFoldActsMs) {
+      // Its undo still sets the value back to where the first edit found it.
+      newest.title = title;
+      newest.redo = std::move(redo);
+      newest.madeAtMs = now;
+      userRedo.clear();
+      window.RefreshEditMenu();
+      emit StepsChanged();
+      return;
+    }
+  }
+  PushUserStep(title, false, std::move(undo), std::move(redo));
+  userUndo.last().foldsWith = foldsWith;
+}
+
 bool StepsFamily::UndoUserStep(QString& why) {
   FollowFront();
   History* history = window.TheHistory();
@@ -307,6 +328,7 @@ QString StepsFamily::RedoTitleNow() const {
 }
 
 void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
+  std::function<void(bool)> also = std::exchange(handStepAlso, {});
   if (replayingHand) {
     replayingHand = false;
     handStepTitle.clear();
@@ -335,7 +357,7 @@ void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
   // session's own history is not this step's to travel.
   const std::shared_ptr<StepSession> made = SessionOfStep(window.Session());
   const QString part = window.PartName();
-  const auto travel = [this, made, part, title, at, rollThen, rollNow](bool back, QString& why) {
+  const auto travel = [this, made, part, title, at, rollThen, rollNow, also](bool back, QString& why) {
     if (window.Session() != made->session) {
       why = made->session
                 ? QStringLiteral("%1 is not the part in front; bring its tab to the front first.").arg(part)
@@ -361,6 +383,7 @@ void StepsFamily::NoteHandStep(int oldAt, int oldOf, int at, int of) {
     replayingHand = true;
     if (back ? UndoHandEdit(why) : RedoHandEdit(why)) {
       window.timeline().PutRoll(back ? rollThen : rollNow);
+      if (also) also(back);
       return true;
     }
     replayingHand = false;

@@ -37,6 +37,7 @@ class StepsFamily : public QObject {
     QString by = QString();   // who did it, in the history's words ("person", "model")
     int act = -1;             // the history's act a mirroring step stands for, by its place
     QList<int> foldedIndices = QList<int>();  // the places of the acts folded into it, oldest first
+    QString foldsWith = QString();  // the value its edits set; a new edit of it soon after joins it
   };
   // The steps in force and the steps taken back of the document in front, newest last.
   // Each document keeps its own: Undo on a part never takes back what was done on another.
@@ -58,8 +59,17 @@ class StepsFamily : public QObject {
   bool ShowsAct(int index) const;
   bool replayingHand = false;  // the next history answer is a step's replay, not a new edit
   QString handStepTitle;       // the title the edit on its way announced; empty for none
+  // What the edit on its way changes in the window besides the part (the sketch an
+  // extrusion takes): given back with the step's undo and taken again with its redo, as
+  // each travel is asked. Goes with handStepTitle.
+  std::function<void(bool back)> handStepAlso;
   void PushUserStep(const QString& title, bool absorbsActs, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo);
+  // An edit of one value (foldsWith) as a step: one made within kFoldActsMs of the step
+  // of the last edit of that same value joins it, so that a spin box's arrow clicked in a
+  // row is one step from the value before the first click to the value after the last.
+  void PushFoldingStep(const QString& foldsWith, const QString& title, std::function<bool(QString&)> undo,
+                       std::function<bool(QString&)> redo);
   // The part session a step was made on. A part whose session stopped and was started
   // again on its own tab keeps its steps: they are handed on to the new session, which
   // holds the part as it stood but none of the old session's edit history.

@@ -43,8 +43,9 @@ class StudyContext {
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
   // A refusal still on the info line goes: the act after it was done.
   virtual void DropRefusal() = 0;
-  // A set-up edit the person made, as a step of the window's Undo and Redo.
-  virtual void PushUserStep(const QString& title, std::function<bool(QString&)> undo,
+  // A set-up edit the person made of one value (foldsWith), as a step of the window's
+  // Undo and Redo: edits of that value in a row, moments apart, are one step.
+  virtual void PushUserStep(const QString& foldsWith, const QString& title, std::function<bool(QString&)> undo,
                             std::function<bool(QString&)> redo) = 0;
   virtual void ShowOnInfoLine(const QString& text) = 0;
   virtual ViewportWidget* Viewport() const = 0;

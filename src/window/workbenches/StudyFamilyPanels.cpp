@@ -203,7 +203,10 @@ void StudyFamily::NoteLoadStep(const QJsonObject& before, const QJsonObject& aft
     }
     return held->PutLoadValues(values, why);
   };
+  // A spin box's arrow clicked in a row sets the load again and again: one step.
+  const QString foldsWith =
+      QStringLiteral("%1 on %2").arg(pressure ? QStringLiteral("pressure") : QStringLiteral("force"), subject);
   window.PushUserStep(
-      title, [put, before](QString& why) { return put(before, why); },
+      foldsWith, title, [put, before](QString& why) { return put(before, why); },
       [put, after](QString& why) { return put(after, why); });
 }

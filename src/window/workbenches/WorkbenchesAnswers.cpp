@@ -31,6 +31,7 @@
 #include "window/docks/PanelHelpFamily.h"
 #include "window/docks/PanelsFamily.h"
 #include "window/docks/SpecPageFamily.h"
+#include "window/part/StepsFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/FirstRunFamily.h"
 #include "window/documents/ProjectLifeFamily.h"
@@ -272,9 +273,9 @@ void WorkbenchesAnswers::DropRefusal() {
   shared.LastMessage().clear();
   shared.RefreshStatus();
 }
-void WorkbenchesAnswers::PushUserStep(const QString& title, std::function<bool(QString&)> undo,
-                                      std::function<bool(QString&)> redo) {
-  shared.PushUserStep(title, false, std::move(undo), std::move(redo));
+void WorkbenchesAnswers::PushUserStep(const QString& foldsWith, const QString& title,
+                                      std::function<bool(QString&)> undo, std::function<bool(QString&)> redo) {
+  window.steps().PushFoldingStep(foldsWith, title, std::move(undo), std::move(redo));
 }
 QTreeWidget* WorkbenchesAnswers::Outliner() const { return shared.Outliner(); }
 void WorkbenchesAnswers::ShowHandDetails() { shared.ShowHandDetails(); }

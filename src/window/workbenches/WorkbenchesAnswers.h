@@ -77,7 +77,7 @@ class WorkbenchesAnswers final : public AnswersContext,
   void NoteResultStrip() override;
   void KeepOnInfoLine(const QString& text) override;
   void DropRefusal() override;
-  void PushUserStep(const QString& title, std::function<bool(QString&)> undo,
+  void PushUserStep(const QString& foldsWith, const QString& title, std::function<bool(QString&)> undo,
                     std::function<bool(QString&)> redo) override;
   void ShowViewportPage() override;
   void PutTheFieldAway(int column) override;

@@ -630,6 +630,59 @@ class MainWindowEmptyPartTest : public QObject {
     QVERIFY(last.partInHand.spec.value("solid").toObject().isEmpty());
     QCOMPARE(last.sketch().keptProfileName, QStringLiteral("Sketch1"));
   }
+  // The first body of a reopened empty part, saved, taken back and done again, is what
+  // its file holds: the tab, the title and the way out say it is saved.
+  void aSavedFirstBodyDoneAgainIsSaved() {
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Untitled");
+    QVERIFY(QDir().mkpath(folder));
+    const QString projectFile = folder + "/Untitled.keskproj.json";
+    EmptyPartSavedWithASketch(folder, projectFile);
+    MainWindow again;
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    again.projectLife().LoadProject(folder);
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive, 20000);
+    EmptyPartExtrudeTheSketch(again);
+    if (QTest::currentTestFailed()) return;
+    bool done = false;
+    again.projectLife().SaveProjectAt(projectFile, [&done](bool) { done = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(done, 60000);
+    QVERIFY(DirectTestKit::Settled(again));
+    const QJsonValue saved = EmptyPartRead(folder + "/Part1.cadspec.json").value("solid");
+    QCOMPARE(saved.toObject().value("kind").toString(), QStringLiteral("pad"));
+    // What the tab, the title and the way out say, the way out's question answered Cancel.
+    const auto marks = [&again] {
+      // Read before the way out asks, which notes the tab's state anew.
+      const QString tab = again.docs().documentTabs->Unsaved(again.docs().CurrentDocument()) ? "tab unsaved" : "tab saved";
+      const QString title = again.isWindowModified() ? "title unsaved" : "title saved";
+      bool asked = false;
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, &poll, [&asked] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible()) return;
+        asked = true;
+        box->reject();
+      });
+      poll.start(10);
+      const bool left = again.projectLife().KeepWorkFirst([](bool) {});
+      return QStringList{tab, title, left && !asked ? "left" : "asked"};
+    };
+    QCOMPARE(marks(), (QStringList{"tab saved", "title saved", "left"}));
+
+    QString why;
+    QVERIFY2(again.steps().UndoOne(why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(again.session && again.session->alive && again.partInHand.historyOf == 0, 20000);
+    QVERIFY(DirectTestKit::Settled(again));
+    QVERIFY(again.partInHand.spec.value("solid").toObject().isEmpty());
+    QCOMPARE(marks(), (QStringList{"tab unsaved", "title unsaved", "asked"}));
+
+    QVERIFY2(again.steps().RedoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(again.partInHand.spec.value("solid"), saved, 20000);
+    QVERIFY(DirectTestKit::Settled(again));
+    QCOMPARE(marks(), (QStringList{"tab saved", "title saved", "left"}));
+  }
+
   void aSketchOfTheExtrudedPartOpensOnItsTab_data() {
     QTest::addColumn<QString>("way");
     QTest::newRow("Content browser") << "content";

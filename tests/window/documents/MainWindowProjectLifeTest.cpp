@@ -304,8 +304,18 @@ class MainWindowProjectLifeTest : public QObject {
   // Undo after the first save reaches what the person did before it: the extrusion and
   // then the sketch it was made from, never the extrude dialog's previews below the body.
   // Each step taken back marks the part unsaved again, and Save then writes what is on
-  // screen: the part's file no longer holds the body that was taken back.
+  // screen: the part's file no longer holds the body that was taken back. Redo brings
+  // back the body the file holds, which is saved work again.
+  void undoAfterTheFirstSaveReachesTheBodyAndItsSketch_data() {
+    QTest::addColumn<bool>("redo");
+    QTest::addColumn<bool>("throughALine");  // its sketch's last line taken back and done again first
+    QTest::newRow("saved without the body") << false << false;
+    QTest::newRow("the body done again") << true << false;
+    QTest::newRow("the body done again after its sketch's line") << true << true;
+  }
   void undoAfterTheFirstSaveReachesTheBodyAndItsSketch() {
+    QFETCH(bool, redo);
+    QFETCH(bool, throughALine);
     QTemporaryDir dir;
     const QString folder = dir.filePath("Disc");
     QVERIFY(QDir().mkpath(folder));
@@ -360,6 +370,27 @@ class MainWindowProjectLifeTest : public QObject {
     QVERIFY(window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()));
     window.bar().RefreshEditMenu();
     QCOMPARE(window.bar().redoAction->text(), QStringLiteral("Redo Extrude"));
+    if (redo) {
+      if (throughALine) {
+        QVERIFY2(window.steps().UndoOne(why), qPrintable(why));
+        QVERIFY2(window.steps().RedoOne(why), qPrintable(why));
+        window.bar().RefreshEditMenu();
+        QCOMPARE(window.bar().redoAction->text(), QStringLiteral("Redo Extrude"));
+      }
+      const QJsonObject held = window.partInHand.spec;
+      window.bar().redoAction->trigger();
+      QTRY_VERIFY_WITH_TIMEOUT(window.partInHand.spec != held && !window.partInHand.spec.isEmpty(), 20000);
+      QVERIFY(DirectTestKit::Settled(window));
+      QVERIFY(window.sketch().keptProfile.isEmpty());
+      QFile file(specFile);
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      QCOMPARE(window.partInHand.spec.value("solid"), QJsonDocument::fromJson(file.readAll()).object().value("solid"));
+      // The marks as the redo left them, before the way out notes them anew.
+      QVERIFY(!window.docs().documentTabs->Unsaved(window.docs().CurrentDocument()));
+      QVERIFY(!window.isWindowModified());
+      QCOMPARE(LifeMarksDisagree(window, false, false), QString());
+      return;
+    }
     // On down to the sketch: the last line drawn is taken back.
     QVERIFY(window.bar().undoAction->isEnabled());
     QCOMPARE(window.bar().undoAction->text().section("  -  ", 0, 0), QStringLiteral("Undo Line in Sketch1"));

@@ -21,6 +21,8 @@
 #include "window/part/PartSessionFamily.h"
 #include "window/modelling/SketchFamily.h"
 #include "window/part/TasksFamily.h"
+#include "window/part/TimelineFamily.h"
+#include "forms/TimelineStrip.h"
 
 #include <QDir>
 #include <QDockWidget>
@@ -570,6 +572,87 @@ class MainWindowSketchFinishedTest : public QObject {
     QVERIFY(w.partInHand.spec.value("solid").toObject().isEmpty());
     QCOMPARE(w.sketch().keptProfileName, QString("Sketch1"));
     QCOMPARE(w.docs().documents.size(), 1);
+  }
+
+  // An extrusion onto a body takes its sketch as the first body's does: its undo gives the
+  // sketch back as the one kept, in the tree, the view and the timeline, where the
+  // sketch's own steps then act, and its redo takes it again.
+  void undoingALaterExtrusionGivesItsSketchBack() {
+    QTemporaryDir folder;
+    MainWindow w;
+    w.resize(1200, 800);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.bodies().extrudePreviewWaitMs = 1;
+    qint64 now = 0;
+    w.steps().stepClock = [&now] { return now; };
+    w.projectRoot = folder.path();
+    w.partSession().OpenEmptySession(folder.path(), "Part1");
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && !w.session->ready.isEmpty(), 20000);
+    const auto body = [&w, &now](double left) {
+      QString why;
+      QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
+      SketchDrawLine(w, left, 0, left + 40, 0);
+      SketchDrawLine(w, left + 40, 0, left + 40, 20);
+      SketchDrawLine(w, left + 40, 20, left, 20);
+      SketchDrawLine(w, left, 20, left, 0);
+      w.sketch().FinishSketch();
+      QVERIFY(!w.sketch().SketchOpen());
+      now += 60000;
+      QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
+      QTRY_VERIFY_WITH_TIMEOUT(w.tasks().taskPanel && qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()),
+                               20000);
+      qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget())->ok->click();
+      QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
+      QVERIFY(DirectTestKit::Settled(w));
+      now += 60000;
+    };
+    body(0);
+    if (QTest::currentTestFailed()) return;
+    const QJsonObject oneBody = w.partInHand.spec;
+    body(50);
+    if (QTest::currentTestFailed()) return;
+    const QJsonObject twoBodies = w.partInHand.spec;
+    QCOMPARE(twoBodies.value("solid").toObject().value("b").toObject().value("kind").toString(), QString("pad"));
+    const QStringList withBoth = FinishedSketchTreeNames(w);
+    const auto timelineLast = [&w] {
+      const TimelineStrip* strip = w.timeline().strip;
+      return strip && strip->StepCount() > 0 ? strip->Step(strip->StepCount() - 1).label : QString();
+    };
+    const auto shownPieces = [&w] {
+      return w.viewport->FinishedSketchShown() ? int(w.viewport->FinishedSketch().entities.size()) : 0;
+    };
+    const auto keptPieces = [&w] { return int(w.sketch().keptProfile.value("entities").toArray().size()); };
+
+    QString why;
+    QCOMPARE(w.steps().UndoTitleNow(), QString("Extrude"));
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid"), oneBody.value("solid"), 20000);
+    QVERIFY(DirectTestKit::Settled(w));
+    QCOMPARE(w.sketch().keptProfileName, QString("Sketch2"));
+    QCOMPARE(keptPieces(), 4);
+    QCOMPARE(shownPieces(), 4);
+    QCOMPARE(FinishedSketchTreeNames(w), (QStringList{"Origin", "Sketch1", "Extrude1", "Sketch2"}));
+    QCOMPARE(timelineLast(), QString("Sketch2"));
+    QCOMPARE(w.sketch().WhyNoExtrudeFromSketch(false), QString());
+
+    // The sketch's own steps act on the sketch given back.
+    QCOMPARE(w.steps().UndoTitleNow(), QString("Line in Sketch2"));
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QCOMPARE(shownPieces(), 3);
+    QCOMPARE(keptPieces(), 3);
+    QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
+    QCOMPARE(shownPieces(), 4);
+    QCOMPARE(keptPieces(), 4);
+
+    QCOMPARE(w.steps().RedoTitleNow(), QString("Extrude"));
+    QVERIFY2(w.steps().RedoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(w.partInHand.spec.value("solid"), twoBodies.value("solid"), 20000);
+    QVERIFY(DirectTestKit::Settled(w));
+    QVERIFY(w.sketch().keptProfile.isEmpty());
+    QVERIFY(!w.viewport->FinishedSketchShown());
+    QCOMPARE(FinishedSketchTreeNames(w), withBoth);
+    QCOMPARE(timelineLast(), withBoth.last());
   }
 
   // The new session of a part started again holds the part as it stood, none of the old

@@ -167,6 +167,59 @@ class MainWindowStudyForceTest : public QObject {
     QCOMPARE(window.bar().undoAction->text(), QString("Undo Force 2000 N"));
   }
 
+  // The force's arrow clicked in a row, each click moments after the last, is one step
+  // from the force before the first click to the force after the last; a click after a
+  // pause is a step of its own.
+  void forceClicksInARowAreOneStep() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(ForceWrite(part, "ISO-10303-21; a box of 20 x 10 x 5 mm\n"));
+    MainWindow window;
+    qint64 now = 0;
+    window.steps().stepClock = [&now] { return now; };
+    QVERIFY(ForceWindowOnStrength(window));
+    StudyPanel* panel = window.study().studyPanel;
+    panel->SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 20000);
+    QString reason;
+    StudyPanel::PickedFace face;
+    face.token = kForceTop;
+    face.name = "Face 2 (Body 1)";
+    face.index = 2;
+    QVERIFY2(panel->AddFaces("load", {face}, reason), qPrintable(reason));
+    auto* force = qobject_cast<QDoubleSpinBox*>(ForceControl(panel, "study.force-value"));
+    QVERIFY(force);
+    force->setValue(1000);
+    const double step = force->singleStep();
+    const auto named = [](double value) { return QString("Force %1 N").arg(QString::number(value)); };
+    now += 60000;
+    const int before = window.steps().userUndo.size();
+
+    force->stepUp();
+    now += StepsFamily::kFoldActsMs;
+    force->stepUp();
+    now += 1000;
+    force->stepUp();
+    QCOMPARE(force->value(), 1000 + 3 * step);
+    QCOMPARE(window.steps().userUndo.size(), before + 1);
+    QCOMPARE(window.steps().UndoTitleNow(), named(1000 + 3 * step));
+    // Moments after a pause, the next click is a step of its own.
+    now += StepsFamily::kFoldActsMs + 1;
+    force->stepUp();
+    QCOMPARE(window.steps().userUndo.size(), before + 2);
+    QCOMPARE(window.steps().UndoTitleNow(), named(1000 + 4 * step));
+
+    QVERIFY2(window.steps().UndoOne(reason), qPrintable(reason));
+    QCOMPARE(force->value(), 1000 + 3 * step);
+    QVERIFY2(window.steps().UndoOne(reason), qPrintable(reason));
+    QCOMPARE(force->value(), 1000.0);
+    QCOMPARE(panel->LoadValuesNow().value("force").toDouble(), 1000.0);
+    QCOMPARE(window.steps().RedoTitleNow(), named(1000 + 3 * step));
+    QVERIFY2(window.steps().RedoOne(reason), qPrintable(reason));
+    QCOMPARE(force->value(), 1000 + 3 * step);
+    QCOMPARE(window.steps().RedoTitleNow(), named(1000 + 4 * step));
+  }
+
   // A study kept beside its part is read back when the part is opened in a new window,
   // as after the project is opened again: a force typed comes back with its value, and
   // the face the load starts on with nothing entered comes back as no load at all, not
