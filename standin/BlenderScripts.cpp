@@ -213,8 +213,10 @@ if hdri:
     links.new(shade.outputs[0], out.inputs["Surface"])
 else:
     # The camera sees the background as asked; the part is lit by a dimmer world, so a
-    # white background does not wash it out, and a metal mirrors a brighter one, as a
-    # studio's walls are, so that it does not come out black.
+    # white background does not wash it out. A metal shows nothing of its own but what it
+    # mirrors, so an even world would give every face one grey: it mirrors a studio
+    # instead, a bright ceiling over a dark floor with a softbox on the key light's side,
+    # so that faces turned up, towards the key and away from it each take their own tone.
     seen = nodes.new("ShaderNodeBackground")
     lit = nodes.new("ShaderNodeBackground")
     mirrored = nodes.new("ShaderNodeBackground")
@@ -225,7 +227,33 @@ else:
     lit.inputs["Color"].default_value = (*ambient_colour, 1.0)
     lit.inputs["Strength"].default_value = ambient
     mirrored.inputs["Color"].default_value = (*ambient_colour, 1.0)
-    mirrored.inputs["Strength"].default_value = min(1.0, ambient * 3)
+    bright = min(1.0, ambient * 3)
+    direction = nodes.new("ShaderNodeTexCoord")
+    unit = nodes.new("ShaderNodeVectorMath")
+    unit.operation = "NORMALIZE"
+    links.new(direction.outputs["Generated"], unit.inputs[0])
+
+    def band(toward, low, high, least, most):
+        facing = nodes.new("ShaderNodeVectorMath")
+        facing.operation = "DOT_PRODUCT"
+        links.new(unit.outputs["Vector"], facing.inputs[0])
+        facing.inputs[1].default_value = tuple(toward)
+        ramp = nodes.new("ShaderNodeMapRange")
+        ramp.clamp = True
+        links.new(facing.outputs["Value"], ramp.inputs["Value"])
+        ramp.inputs["From Min"].default_value = low
+        ramp.inputs["From Max"].default_value = high
+        ramp.inputs["To Min"].default_value = least
+        ramp.inputs["To Max"].default_value = most
+        return ramp.outputs["Result"]
+
+    ceiling = band((0.0, 0.0, 1.0), -0.4, 0.9, 0.08 * bright, 1.0 * bright)
+    softbox = band((-right + up * 0.5 + back * 0.5).normalized(), 0.3, 0.95, 0.0, 1.2 * bright)
+    studio = nodes.new("ShaderNodeMath")
+    studio.operation = "ADD"
+    links.new(ceiling, studio.inputs[0])
+    links.new(softbox, studio.inputs[1])
+    links.new(studio.outputs["Value"], mirrored.inputs["Strength"])
     links.new(ray.outputs["Is Glossy Ray"], glossy.inputs[0])
     links.new(lit.outputs[0], glossy.inputs[1])
     links.new(mirrored.outputs[0], glossy.inputs[2])

@@ -10,7 +10,7 @@ namespace {
 
 const QList<QStringList>& SettingsShownVerbs() {
   static const QList<QStringList> verbs{
-      {"cad", "draw"},  {"cad", "measure"},    {"cad", "compare"}, {"cad", "edit"},  {"cad", "route"},
+      {"cad", "measure"},    {"cad", "compare"}, {"cad", "edit"},  {"cad", "route"},
       {"film"},         {"stack"},             {"sweep"},          {"video", "probe"}, {"video", "still"},
       {"video", "cut"}, {"speech", "voices"},  {"speech", "transcribe"}, {"speech", "speak"}};
   return verbs;

@@ -246,6 +246,22 @@ QWidget* SettingsTree::OpenWindow(QWidget* parent, const QString& sectionId, con
   return window;
 }
 
+QWidget* SettingsTree::OpenWindowOn(QWidget* parent, const QString& sectionId, const QString& subject) {
+  QWidget* window = OpenWindow(parent, sectionId, QString());
+  if (auto* settings = window ? window->findChild<SettingsTree*>() : nullptr) settings->StartOn(subject);
+  return window;
+}
+
+void SettingsTree::StartOn(const QString& subject) {
+  const Section* section = Current();
+  if (!section || section->argument.isEmpty()) return;
+  {
+    const QSignalBlocker quiet(subjectBox);
+    subjectBox->setText(subject);
+  }
+  Refresh();
+}
+
 QDockWidget* SettingsTree::Dock(QWidget* parent) {
   auto* dock = new QDockWidget(QStringLiteral("Settings"), parent);
   dock->setObjectName(QStringLiteral("SettingsDock"));

@@ -92,10 +92,16 @@ class SettingsTree : public QWidget {
   // The one Settings window, made on the first call, shown at a section (when given)
   // with a text in its search box (when given).
   static QWidget* OpenWindow(QWidget* parent, const QString& sectionId, const QString& findText);
+  // The same window at a section whose argument starts on subject, what the person has in
+  // front, rather than on the one last typed there or the example; an empty subject
+  // leaves the argument empty, so that nothing runs on a file the person never chose.
+  static QWidget* OpenWindowOn(QWidget* parent, const QString& sectionId, const QString& subject);
   // A dock titled "Settings" holding a new window of its own.
   static QDockWidget* Dock(QWidget* parent);
 
   void OpenAt(const QString& id);
+  // Puts subject in the page's argument box, storing nothing.
+  void StartOn(const QString& subject);
   void FindOnPage(const QString& text);
   void ShowSection(const QString& id);
   const Section* Current() const;

@@ -259,18 +259,26 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
   // the eye. The centre of a curved face, a bore's on its axis, is not on the face, and
   // the one spot nearest it could face away (the near side of a bore), which drew no
   // wedge and no label at all on a face the shaded pass tints.
-  const auto supportSpot = [this, &eye](const StudyGlyph& glyph) {
+  // A face turned away from the eye on every spot (the far end of a block seen from its
+  // near corner) would have no mark at all, and a study held there would look held
+  // nowhere: its support is drawn dashed at the spot nearest the face's centre, seen
+  // through the part, as a drawing shows a hidden edge.
+  bool seenThrough = false;
+  const auto supportSpot = [this, &eye, &seenThrough](const StudyGlyph& glyph) {
     StudyGlyph spread = glyph;
     spread.kind = 2;
     const Vec3 centre = V(glyph.centreMm);
     std::vector<Sample> facing;
+    std::vector<Sample> behind;
     for (const Sample& s : SpreadOver(spread)) {
-      if ((eye - s.at).dot(s.normal) <= 0) continue;
-      if (facing.empty() || (s.at - centre).length() < (facing.front().at - centre).length()) facing = {s};
+      std::vector<Sample>& nearest = (eye - s.at).dot(s.normal) <= 0 ? behind : facing;
+      if (nearest.empty() || (s.at - centre).length() < (nearest.front().at - centre).length()) nearest = {s};
     }
-    return facing;
+    seenThrough = facing.empty() && !behind.empty();
+    return seenThrough ? behind : facing;
   };
   for (const StudyGlyph& glyph : studyGlyphs) {
+    seenThrough = false;
     const std::vector<Sample> picks = StandsOnTheFace(glyph.kind) ? supportSpot(glyph) : SpreadOver(glyph);
     if (picks.empty()) continue;
     const QColor ink = InkOf(glyph.kind);
@@ -282,7 +290,7 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
     QRectF standing;
     const size_t arrowsBefore = studyArrowsDrawn.size();
     for (const Sample& s : picks) {
-      if ((eye - s.at).dot(s.normal) <= 0) continue;
+      if ((eye - s.at).dot(s.normal) <= 0 && !seenThrough) continue;
       QPointF p0;
       if (!PixelForGround(s.at, p0)) continue;
       const bool support = StandsOnTheFace(glyph.kind);
@@ -309,10 +317,11 @@ void ViewportWidget::DrawStudyLoads(QPainter& painter) {
         const QPointF w(-u.y(), u.x());
         const QPointF B = p0 + 18 * u;
         const QPolygonF wedge{p0, B + 10 * w, B - 10 * w};
+        const Qt::PenStyle stroke = seenThrough ? Qt::DashLine : Qt::SolidLine;
         painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(kOutline, 4, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.setPen(QPen(kOutline, 4, stroke, Qt::SquareCap, Qt::BevelJoin));
         painter.drawPolygon(wedge);
-        painter.setPen(QPen(ink, 2, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.setPen(QPen(ink, 2, stroke, Qt::SquareCap, Qt::BevelJoin));
         painter.drawPolygon(wedge);
         painter.drawLine(B + 15 * w, B - 15 * w);
         for (int k = -2; k <= 2; ++k) {

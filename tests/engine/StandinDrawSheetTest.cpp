@@ -8,6 +8,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLineF>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QVector3D>
 #include <QXmlStreamReader>
@@ -416,6 +417,49 @@ class StandinDrawSheetTest : public QObject {
 
   // A reader of the paper finds which part it shows by the part's name and the unit its
   // figures are in on the block itself, since the window may show another unit.
+  // "cad draw" draws the solid's projected views from its flags as a sheet spec would
+  // ask them, written where the verb runs; what it cannot draw is refused, nothing written.
+  void DrawProjectsTheSolidFromItsFlags_data() {
+    QTest::addColumn<QStringList>("flags");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("two views at 2:1, named")
+        << QStringList{"--views", "front,top", "--scale", "2:1", "--name", "flat"} << 0
+        << "Drew %1/flat-sheet.svg: 2 views of plate.json on A3 at 2:1";
+    QTest::newRow("the defaults") << QStringList{} << 0 << "Drew %1/plate-sheet.svg: 4 views of plate.json on A3 at 1:1";
+    QTest::newRow("a scale that is no ratio") << QStringList{"--scale", "big"} << 2
+                                              << "cad draw: the scale big is not one like 1:2, 2:1 or fit";
+    QTest::newRow("a view there is none of") << QStringList{"--views", "front,under"} << 1
+                                             << "cad draw: there is no view named \"under\"; a sheet draws front, "
+                                                "back, top, bottom, left, right and iso";
+  }
+  void DrawProjectsTheSolidFromItsFlags() {
+    QFETCH(QStringList, flags);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    QTemporaryDir folder;
+    QVERIFY(SheetRunWrite(folder.filePath("plate.json"), SheetRunPlate()));
+    QProcess engine;
+    engine.setWorkingDirectory(folder.path());
+    engine.start(Engine::Locate(), QStringList{"cad", "draw", "plate.json"} + flags);
+    QVERIFY(engine.waitForFinished(60000));
+    QCOMPARE(engine.exitCode(), exitCode);
+    const QString out = QString::fromUtf8(engine.readAllStandardOutput()).trimmed();
+    const QString err = QString::fromUtf8(engine.readAllStandardError()).trimmed();
+    const QStringList written = QDir(folder.path()).entryList({"*.svg"}, QDir::Files);
+    if (exitCode != 0) {
+      QCOMPARE(err, said);
+      QVERIFY(written.isEmpty());
+      return;
+    }
+    QCOMPARE(out.split('\n').first(), said.arg(QDir(folder.path()).canonicalPath()));
+    QCOMPARE(written.size(), 1);
+    QFile svg(folder.filePath(written.first()));
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    const SheetRunSvg read = SheetRunRead(svg.readAll());
+    QCOMPARE(read.labels.size(), flags.isEmpty() ? 4 : 2);
+  }
+
   void TitleBlockNamesThePartAndItsUnit() {
     QTemporaryDir folder;
     DrawingSheetRecord record;

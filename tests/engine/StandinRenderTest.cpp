@@ -264,6 +264,51 @@ class StandinRenderTest : public QObject {
     QVERIFY2(across > 0.8 && across < 0.95, qPrintable(QString::number(across)));
   }
 
+  // A metal shows only what it mirrors: seen from a corner, the plate's top and its two
+  // sides facing the camera each take a tone of their own, as a metal part does in a
+  // studio, where an even world gives all three one grey.
+  void AMetalPlateShowsItsFacesApart() {
+    QTemporaryDir folder;
+    QVERIFY(RenderTestPlate(folder.path()));
+    const std::array<double, 3> target{35, 14, 7.5};
+    const std::array<double, 3> eye{target[0] + 150, target[1] - 150, target[2] + 150};
+    const QJsonObject camera{{"atMm", QJsonArray{eye[0], eye[1], eye[2]}},
+                             {"lookAtMm", QJsonArray{target[0], target[1], target[2]}},
+                             {"lensMm", kRenderLensMm}};
+    QJsonObject spec = RenderTestSpec("plate.stl", camera, "#ffffff");
+    spec.insert("materials", QJsonObject{{"*", "metal"}});
+    spec.insert("resolution", QJsonArray{320, 240});
+    spec.insert("samples", 16);
+    QVERIFY(RenderTestWrite(folder.filePath("plate.renderspec.json"), QJsonDocument(spec).toJson()));
+    const EngineReply reply =
+        RenderTestRun(folder.path(), {"render", "plate.renderspec.json", "--json", "--host", "local"});
+    QVERIFY2(reply.exitCode == 0, qPrintable(reply.err));
+    const QImage picture(folder.filePath("plate.render.png"));
+    QCOMPARE(picture.size(), QSize(320, 240));
+    // The render script's pinhole: right is the line of sight across +Z, up is right
+    // across the line of sight, the 36 mm sensor across the width.
+    const std::array<double, 3> look{-1 / std::sqrt(3.0), 1 / std::sqrt(3.0), -1 / std::sqrt(3.0)};
+    const std::array<double, 3> right{1 / std::sqrt(2.0), 1 / std::sqrt(2.0), 0};
+    const std::array<double, 3> up{-1 / std::sqrt(6.0), 1 / std::sqrt(6.0), 2 / std::sqrt(6.0)};
+    const double pixelsPerUnit = kRenderLensMm / 36.0 * 320;
+    const auto grey = [&](const std::array<double, 3>& p) {
+      const std::array<double, 3> r{p[0] - eye[0], p[1] - eye[1], p[2] - eye[2]};
+      const auto dot = [&](const std::array<double, 3>& a) { return a[0] * r[0] + a[1] * r[1] + a[2] * r[2]; };
+      const int u = int(160 + pixelsPerUnit * dot(right) / dot(look));
+      const int v = int(120 - pixelsPerUnit * dot(up) / dot(look));
+      double sum = 0;
+      for (int dv = -2; dv <= 2; ++dv)
+        for (int du = -2; du <= 2; ++du) sum += qGray(picture.pixel(u + du, v + dv));
+      return sum / 25;
+    };
+    const double top = grey({12, 6, 15});
+    const double front = grey({20, 0, 7.5});
+    const double side = grey({70, 14, 7.5});
+    const QString tones = QString("top %1, front %2, side %3").arg(top).arg(front).arg(side);
+    for (const double tone : {top, front, side}) QVERIFY2(tone < 250, qPrintable(tones));
+    QVERIFY2(std::abs(top - front) > 20 && std::abs(top - side) > 20 && std::abs(front - side) > 20, qPrintable(tones));
+  }
+
   // Without Blender, or when Blender cannot render, the engine refuses in words that
   // say why, and leaves no picture and no record.
   void ARenderBlenderCannotDoIsRefused_data() {

@@ -434,7 +434,7 @@ class RenderPanelTest : public QObject {
     ortho = true;
     panel.widthBox->setValue(1280);  // a change the panel notes again
     panel.Note();
-    QCOMPARE(panel.lensFact->text(), QString("50 mm, framed as the flat (orthographic) view shows it"));
+    QCOMPARE(panel.lensFact->text(), QString("50 mm, in perspective where the viewport is flat"));
     QVERIFY2(RenderPanelReason(panel, "RenderLens").contains("through a 50 mm lens from 246.9 mm away"),
              qPrintable(RenderPanelReason(panel, "RenderLens")));
     panel.viewBox->setCurrentIndex(2);

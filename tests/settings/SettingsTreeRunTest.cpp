@@ -57,9 +57,9 @@ class SettingsTreeRunTest : public QObject {
   void RunPassesTheArguments() {
     const KeskTest::Env log("KESK_STANDIN_RUN_LOG", "settings.log");
     SettingsTree window(nullptr);
-    window.ShowSection(QStringLiteral("cad.draw"));
+    window.ShowSection(QStringLiteral("cad.measure"));
     window.subjectBox->setText(QStringLiteral("-arm.json"));
-    SettingsTreeStore().setValue(QStringLiteral("cad.draw/name"), QStringLiteral("my drawings"));
+    SettingsTreeStore().setValue(QStringLiteral("cad.measure/a"), QStringLiteral("my drawings"));
     window.Refresh();
     QVERIFY(window.commandArguments.contains(QStringLiteral("./-arm.json")));
     QVERIFY(window.commandArguments.contains(QStringLiteral("my drawings")));
@@ -70,13 +70,38 @@ class SettingsTreeRunTest : public QObject {
     QTRY_VERIFY(window.runButton->isEnabled());
     QCOMPARE(SettingsRunsLogged(QStringLiteral("settings.log")).last(), window.commandArguments);
     QCOMPARE(window.answerLabel->text(),
-             QStringLiteral("stand-in cad draw: nothing done; the stand-in engine only shows what it was asked"));
+             QStringLiteral("stand-in cad measure: nothing done; the stand-in engine only shows what it was asked"));
     QVERIFY(SettingsRunInk(window.answerLabel, "#c0c0c0"));
     const int lines = int(window.commandArguments.size()) - 2 + 1;
     QCOMPARE(window.printedBox->toPlainText().count(u'\n') + 1, lines);
     QCOMPARE(window.printedCount->text(),
              QStringLiteral("%1 lines printed, all of them in the box above").arg(lines));
     QVERIFY(!window.printedBox->isHidden() && !window.printedCount->isHidden());
+  }
+
+  // Opened on what is in front, the page's argument is that file, not the one last typed
+  // there nor the example; with nothing in front it is empty and Run says why it waits.
+  void APageOpenedOnTheSolidInFrontStartsOnIt_data() {
+    QTest::addColumn<QString>("front");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("a part in front") << "/p/Plate80/Part1.step" << "kesk cad draw /p/Plate80/Part1.step" << "";
+    QTest::newRow("nothing in front") << "" << "kesk cad draw" << "No solid: choose one";
+  }
+  void APageOpenedOnTheSolidInFrontStartsOnIt() {
+    QFETCH(QString, front);
+    QFETCH(QString, command);
+    QFETCH(QString, answer);
+    SettingsTreeStore().setValue(QStringLiteral("cad.draw/#subject"), QStringLiteral("old/arm.step"));
+    QWidget parent;
+    QWidget* window = SettingsTree::OpenWindowOn(&parent, QStringLiteral("cad.draw"), front);
+    auto* settings = window->findChild<SettingsTree*>();
+    QVERIFY(settings);
+    QCOMPARE(settings->subjectBox->text(), front);
+    QCOMPARE(settings->commandLabel->text(), command);
+    QCOMPARE(settings->runButton->isEnabled(), answer.isEmpty());
+    QCOMPARE(settings->answerLabel->text(), answer);
+    window->close();
   }
 
   // Each argument as a POSIX shell reads it: sh gives back exactly the arguments.

@@ -600,6 +600,43 @@ class ViewportOverlayTest : public QObject {
     QVERIFY(!view.studyGlyphsDrawn.front().intersects(label));
   }
 
+  // A held face or a support on a face turned away from the eye is still marked, with
+  // its label, dashed as seen through the part; a load there stays undrawn, its arrows
+  // having no side of the face to stand on.
+  void aSupportOnAFaceTurnedAwayIsStillMarked_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("marks");
+    QTest::newRow("a face held at a temperature") << 10 << QString("20 \u00B0C") << 1;
+    QTest::newRow("a fixed support") << 0 << QString("Fixed") << 1;
+    QTest::newRow("heat into the face") << 11 << QString("10 W") << 0;
+  }
+  void aSupportOnAFaceTurnedAwayIsStillMarked() {
+    QFETCH(int, kind);
+    QFETCH(QString, label);
+    QFETCH(int, marks);
+    // Face 1 stands in the x = 0 plane facing -x, and the eye looks from +x.
+    const Vec3 normal{-1, 0, 0};
+    Mesh mesh;
+    for (const Vec3& p : {Vec3{0, -2, -2}, Vec3{0, 2, -2}, Vec3{0, 0, 2}}) mesh.vertices.push_back({p, normal});
+    mesh.boxMin = {0, -2, -2};
+    mesh.boxMax = {0, 2, 2};
+    ViewportWidget view;
+    OneFaceView(view, MeshPart(mesh), 1, {1.0f, -0.5f, 0.3f});
+    StudyGlyph held;
+    held.kind = kind;
+    held.face = 1;
+    held.label = label;
+    view.SetStudyGlyphs({held});
+    QImage image(400, 400, QImage::Format_ARGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    view.DrawStudyLoads(painter);
+    painter.end();
+    QCOMPARE(int(view.studyGlyphsDrawn.size()), marks);
+    QCOMPARE(int(view.studyLabelsDrawn.size()), marks);
+  }
+
   // Overlays painted into a picture.
   void legendRectangle_data() {
     QTest::addColumn<int>("height");

@@ -22,4 +22,7 @@ class DrawingMenuContext {
   // "section" or "detail") ticked; none when empty.
   virtual void OpenDrawingSheet(const QString& tick) = 0;
   virtual void NewDraftLayoutDialog() = 0;
+  // The settings window at the projected views of the solid in front (a STEP file or a
+  // part spec); with none in front, on no solid at all.
+  virtual void OpenProjectedViews() = 0;
 };

@@ -28,7 +28,7 @@ void DrawingMenuFamily::BuildDrawingMenu() {
   window.menus().whyNots.insert(sheet, sheetWhy);
   connect(sheet, &QObject::destroyed, this, [this, sheet] { window.menus().whyNots.remove(sheet); });
   window.menus().MenuAct(menu, QStringLiteral("Projected Views..."), QStringLiteral("drawing.projected-views"),
-          [this] { window.OpenSettingsWindow(QStringLiteral("cad.draw"), QString()); }, {});
+          [this] { window.OpenProjectedViews(); }, {});
   window.menus().MenuAct(menu, QStringLiteral("New Draft Layout..."), QStringLiteral("file.new-draft-layout"),
           [this] { window.NewDraftLayoutDialog(); }, {});
   // Each opens the part's sheet with what it names ticked.

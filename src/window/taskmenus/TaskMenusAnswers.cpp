@@ -8,6 +8,7 @@
 #include "engine/EngineSession.h"
 #include "media/MediaPanel.h"
 #include "render/RenderPanel.h"
+#include "settings/SettingsTree.h"
 #include "studies/StudyPanel.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
@@ -42,6 +43,8 @@
 #include "window/workbenches/ScanFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QFileInfo>
+
 TaskMenusAnswers::TaskMenusAnswers(MainWindow& window, WindowAnswers& shared) : window(window), shared(shared) {}
 
 QAction* TaskMenusAnswers::MenuPanel(QMenu* menu, const QString& label, const QString& id, const QString& control) {
@@ -60,6 +63,14 @@ void TaskMenusAnswers::EditRigDialog() { window.bodies().EditRigDialog(); }
 QString TaskMenusAnswers::WhyNoDrawingSheet() const { return window.openNow().WhyNoDrawingSheet(); }
 void TaskMenusAnswers::OpenDrawingSheet(const QString& tick) { window.exporter().OpenDrawingSheet(tick); }
 void TaskMenusAnswers::NewDraftLayoutDialog() { window.answers().NewDraftLayoutDialog(); }
+void TaskMenusAnswers::OpenProjectedViews() {
+  // The views are projected from a solid: the STEP file of the part in front, never a mesh
+  // or an assembly record, and never a file of some other project the page last held.
+  const QString front = FileOfThePartInFront(window);
+  const QString suffix = QFileInfo(front).suffix().toLower();
+  const bool solid = suffix == QLatin1String("step") || suffix == QLatin1String("stp");
+  SettingsTree::OpenWindowOn(&window, QStringLiteral("cad.draw"), solid ? front : QString());
+}
 MediaPanel* TaskMenusAnswers::MediaPanelMade() const { return window.docks().mediaPanel.Made(); }
 void TaskMenusAnswers::EnsureAssistPage() { window.projectLife().EnsureAssistPage(); }
 ScanFamily& TaskMenusAnswers::scan() { return window.scan(); }

@@ -100,6 +100,7 @@ class TaskMenusAnswers final : public AiMenuContext,
   QString WhyNoDrawingSheet() const override;
   void OpenDrawingSheet(const QString& tick) override;
   void NewDraftLayoutDialog() override;
+  void OpenProjectedViews() override;
   MediaPanel* MediaPanelMade() const override;
   void EnsureAssistPage() override;
   AnalysisMenuFamily& analysisMenu() override;

@@ -90,8 +90,14 @@ void StudyFamily::ReadFieldBeside(const QString& folder, const QString& partPath
     } else {
       window.SayEngine(refused, true);
     }
-    if (viewport->Parts().empty() && !fieldMeshPath.isEmpty() && !viewport->OpenPart(fieldMeshPath, refused))
-      window.SayEngine(refused, true);
+    if (viewport->Parts().empty() && !fieldMeshPath.isEmpty()) {
+      if (!viewport->OpenPart(fieldMeshPath, refused))
+        window.SayEngine(refused, true);
+      else
+        // The part under a saved result is not one a person picked: the view opens a mesh
+        // file selected, which would box it in the selection's outline around the field.
+        viewport->SelectPart(-1);
+    }
   }
   window.NoteResultStrip();
 }

@@ -1,5 +1,6 @@
 #include "KeskTest.h"
 #include "ResultsTestKit.h"
+#include "RenderTestKit.h"
 
 #include "records/StudyRecord.h"
 #include "records/StudySentences.h"
@@ -115,6 +116,28 @@ class MainWindowThermalSheetTest : public QObject {
     QVERIFY(window.voice().lastWarning);
     QVERIFY(!window.lastMessage.isEmpty());
     QCOMPARE(window.fieldColumnShown, 1);
+  }
+
+  // A saved result opened into an empty view draws its part's mesh under the field, not
+  // picked: no selection's box stands round the part.
+  void ASavedResultsPartIsDrawnUnpicked() {
+    QTemporaryDir folder;
+    const QString path = ThermalWindowWritePlate(folder);
+    QVERIFY(!path.isEmpty());
+    QVERIFY(QDir(folder.path()).mkpath("parts"));
+    QVERIFY(RenderTestKit::WriteCubeStl(folder.filePath("parts/plate.stl")));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.pages().ShowViewportPage();
+    window.workspacesSide().workspaces->Start(QString());
+    const auto back = qScopeGuard([&window] { window.workspacesSide().SetWorkspace(QStringLiteral("Model")); });
+    window.workspacesSide().SetWorkspace(QStringLiteral("Thermal"));
+    QVERIFY(window.viewport->Parts().empty());
+    window.openers().OpenThermalRecordFile(path);
+    QVERIFY(window.viewport->FieldShown());
+    QCOMPARE(int(window.viewport->Parts().size()), 1);
+    QCOMPARE(window.viewport->SelectedPart(), -1);
   }
 
   // A record opened while the stress study's workspace is in front is drawn on its own
