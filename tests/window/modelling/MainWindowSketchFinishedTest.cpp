@@ -63,6 +63,23 @@ bool FinishedSketchBlueAt(const ViewportWidget& view, const QImage& image, const
   return false;
 }
 
+// Draws a 40 x 20 rectangle into the sketch on screen, its left edge at left.
+void FinishedSketchRectangle(MainWindow& w, double left) {
+  SketchDrawLine(w, left, 0, left + 40, 0);
+  SketchDrawLine(w, left + 40, 0, left + 40, 20);
+  SketchDrawLine(w, left + 40, 20, left, 20);
+  SketchDrawLine(w, left, 20, left, 0);
+}
+
+// Takes the Extrude panel once it is open with OK, and waits for the body to settle.
+void FinishedSketchExtrudeTaken(MainWindow& w) {
+  QTRY_VERIFY_WITH_TIMEOUT(w.tasks().taskPanel && qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()),
+                           20000);
+  qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget())->ok->click();
+  QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
+  QVERIFY(DirectTestKit::Settled(w));
+}
+
 }  // namespace
 
 // A sketch finished on a part stays in sight until an extrusion takes it: listed in the
@@ -485,19 +502,8 @@ class MainWindowSketchFinishedTest : public QObject {
     w.projectRoot = folder.path();
     w.partSession().OpenEmptySession(folder.path(), "Part1");
     QTRY_VERIFY_WITH_TIMEOUT(w.session && !w.session->ready.isEmpty(), 20000);
-    const auto rectangle = [&w](double left) {
-      SketchDrawLine(w, left, 0, left + 40, 0);
-      SketchDrawLine(w, left + 40, 0, left + 40, 20);
-      SketchDrawLine(w, left + 40, 20, left, 20);
-      SketchDrawLine(w, left, 20, left, 0);
-    };
-    const auto extruded = [&w] {
-      QTRY_VERIFY_WITH_TIMEOUT(w.tasks().taskPanel && qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()),
-                               20000);
-      qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget())->ok->click();
-      QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
-      QVERIFY(DirectTestKit::Settled(w));
-    };
+    const auto rectangle = [&w](double left) { FinishedSketchRectangle(w, left); };
+    const auto extruded = [&w] { FinishedSketchExtrudeTaken(w); };
     QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     rectangle(0);
@@ -592,19 +598,13 @@ class MainWindowSketchFinishedTest : public QObject {
     const auto body = [&w, &now](double left) {
       QString why;
       QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
-      SketchDrawLine(w, left, 0, left + 40, 0);
-      SketchDrawLine(w, left + 40, 0, left + 40, 20);
-      SketchDrawLine(w, left + 40, 20, left, 20);
-      SketchDrawLine(w, left, 20, left, 0);
+      FinishedSketchRectangle(w, left);
       w.sketch().FinishSketch();
       QVERIFY(!w.sketch().SketchOpen());
       now += 60000;
       QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(w.tasks().taskPanel && qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()),
-                               20000);
-      qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget())->ok->click();
-      QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
-      QVERIFY(DirectTestKit::Settled(w));
+      FinishedSketchExtrudeTaken(w);
+      if (QTest::currentTestFailed()) return;
       now += 60000;
     };
     body(0);
@@ -674,17 +674,11 @@ class MainWindowSketchFinishedTest : public QObject {
     const auto body = [&w, &now](double left) {
       QString why;
       QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
-      SketchDrawLine(w, left, 0, left + 40, 0);
-      SketchDrawLine(w, left + 40, 0, left + 40, 20);
-      SketchDrawLine(w, left + 40, 20, left, 20);
-      SketchDrawLine(w, left, 20, left, 0);
+      FinishedSketchRectangle(w, left);
       now += 60000;
       QVERIFY2(w.sketch().ExtrudeFromSketch(false, why), qPrintable(why));
-      QTRY_VERIFY_WITH_TIMEOUT(w.tasks().taskPanel && qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget()),
-                               20000);
-      qobject_cast<ExtrudeDialog*>(w.tasks().taskPanel->widget())->ok->click();
-      QTRY_VERIFY_WITH_TIMEOUT(w.sketch().keptProfile.isEmpty() && !w.viewport->FinishedSketchShown(), 20000);
-      QVERIFY(DirectTestKit::Settled(w));
+      FinishedSketchExtrudeTaken(w);
+      if (QTest::currentTestFailed()) return;
       now += 60000;
     };
     body(0);
