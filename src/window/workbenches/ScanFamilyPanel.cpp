@@ -432,6 +432,11 @@ bool ScanFamily::ImportScanFile(const QString& path, QString& why, bool remember
     unkept();
     return false;
   }
+  // A scan is drawn in the Part workspace's view, with its own row over it: a study's
+  // workspace left in front would offer that study's set-up for a scan it cannot study.
+  if (Workspaces* spaces = window.TheWorkspaces(); spaces && spaces->started &&
+      (spaces->current == QLatin1String("Strength") || spaces->current == QLatin1String("Thermal")))
+    spaces->SwitchTo(QStringLiteral("Model"));
   window.Viewport()->TakeScan(std::move(read), file);
   window.ShowStartPage(false);
   window.NoteHomeChrome();
