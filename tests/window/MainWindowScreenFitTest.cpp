@@ -1191,49 +1191,81 @@ class MainWindowFramedFitTest : public QObject {
   }
 };
 
-// The Result Summary over the Simulation panel on a laptop's screen, in a program of its
-// own: the solve it reads needs the material library as a fresh window finds it.
+namespace {
+
+// The summary opened over the Simulation panel after a solve leaves the panel's set-up
+// the room for its rows under its Solve bar: the summary scrolls what it cannot show.
+// Behind: the Simulation panel tabbed behind another dock, as behind the Sample panel
+// when a sample opens.
+void ScreenFitSummaryLeavesTheSetUpItsRows(bool behind) {
+  QTemporaryDir folder;
+  MainWindow window;
+  window.NobodyIsHere();
+  QVERIFY(ScreenFitShown(window));
+  QVERIFY(BodiesKit::OpenPart(window, folder,
+                              QJsonObject{{"name", "bracket"},
+                                          {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 20}}}}}));
+  QDockWidget* reading = nullptr;
+  if (behind) {
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QTRY_VERIFY(window.studyDock->isVisible());
+    // As the Sample panel stands over it when a sample opens.
+    reading = new QDockWidget(QStringLiteral("Reading"), &window);
+    reading->setObjectName(QStringLiteral("ReadingForTheTest"));
+    reading->setWidget(new QLabel(QStringLiteral("a few lines to read"), reading));
+    window.tabifyDockWidget(window.studyDock, reading);
+    reading->show();
+    reading->raise();
+  }
+  ScreenFitSolve(window);
+  if (QTest::currentTestFailed()) return;
+  auto* setup = window.study().studyPanel->findChild<QScrollArea*>("StudySetupArea");
+  QVERIFY(setup);
+  QDockWidget* summary = window.resultPanels().resultDock;
+  QTRY_VERIFY(summary->isVisible() && !summary->visibleRegion().isEmpty());
+  ResultPanel* panel = window.resultPanels().resultPanel.Made();
+  QVERIFY(panel);
+  auto* scroll = summary->findChild<QScrollArea*>(QStringLiteral("ResultScroll"));
+  QVERIFY(scroll);
+  // The summary has taken its room once it shows more than its first figures.
+  QTRY_VERIFY2(scroll->viewport()->height() > 150, qPrintable(QStringLiteral("summary %1 study %2 setup %3").arg(scroll->viewport()->height()).arg(window.studyDock->height()).arg(setup->viewport()->height())));
+  if (reading) {
+    QTRY_VERIFY(!reading->visibleRegion().isEmpty());
+    window.studyDock->raise();
+    QTRY_VERIFY(setup->isVisible());
+  }
+  const int lines = setup->fontMetrics().lineSpacing();
+  QTRY_VERIFY2(setup->viewport()->height() >= 7 * lines,
+           qPrintable(QStringLiteral("the set-up shows %1 px, %2 px a line").arg(setup->viewport()->height()).arg(lines)));
+  // What the summary cannot show waits whole under its foot.
+  const QWidget* close = panel->findChild<QWidget*>(QStringLiteral("ResultClose"));
+  QVERIFY(close);
+  for (const QLabel* label : panel->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->y() >= close->y()) continue;
+    const QRect placed(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
+    QVERIFY2(placed.top() >= scroll->viewport()->height() || scroll->viewport()->rect().contains(placed),
+             qPrintable(QStringLiteral("%1 cut at %2").arg(label->text()).arg(scroll->viewport()->height())));
+  }
+}
+
+}  // namespace
+
+// The Result Summary over the Simulation panel on a laptop's screen, each case in a
+// program of its own: the solve it reads needs the window's first part of the run.
 class MainWindowLaptopSummaryTest : public QObject {
   Q_OBJECT
 
  private slots:
   void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void TheSummaryLeavesTheSetUpItsRows() { ScreenFitSummaryLeavesTheSetUpItsRows(false); }
+};
 
-  // The summary opened over the Simulation panel after a solve leaves the panel's set-up
-  // the room for its rows under its Solve bar: the summary scrolls what it cannot show.
-  void TheSummaryLeavesTheSetUpItsRows() {
-    QTemporaryDir folder;
-    MainWindow window;
-    window.NobodyIsHere();
-    QVERIFY(ScreenFitShown(window));
-    QVERIFY(BodiesKit::OpenPart(window, folder,
-                                QJsonObject{{"name", "bracket"},
-                                            {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 20}}}}}));
-    ScreenFitSolve(window);
-    if (QTest::currentTestFailed()) return;
-    auto* setup = window.study().studyPanel->findChild<QScrollArea*>("StudySetupArea");
-    QVERIFY(setup);
-    QDockWidget* summary = window.resultPanels().resultDock;
-    QTRY_VERIFY(summary->isVisible() && !summary->visibleRegion().isEmpty());
-    ResultPanel* panel = window.resultPanels().resultPanel.Made();
-    QVERIFY(panel);
-    auto* scroll = summary->findChild<QScrollArea*>(QStringLiteral("ResultScroll"));
-    QVERIFY(scroll);
-    // The summary has taken its room once it shows more than its first figures.
-    QTRY_VERIFY2(scroll->viewport()->height() > 150, qPrintable(QStringLiteral("summary %1 study %2 setup %3").arg(scroll->viewport()->height()).arg(window.studyDock->height()).arg(setup->viewport()->height())));
-    const int lines = setup->fontMetrics().lineSpacing();
-    QVERIFY2(setup->viewport()->height() >= 7 * lines,
-             qPrintable(QStringLiteral("the set-up shows %1 px, %2 px a line").arg(setup->viewport()->height()).arg(lines)));
-    // What the summary cannot show waits whole under its foot.
-    const QWidget* close = panel->findChild<QWidget*>(QStringLiteral("ResultClose"));
-    QVERIFY(close);
-    for (const QLabel* label : panel->findChildren<QLabel*>()) {
-      if (!label->isVisible() || label->y() >= close->y()) continue;
-      const QRect placed(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
-      QVERIFY2(placed.top() >= scroll->viewport()->height() || scroll->viewport()->rect().contains(placed),
-               qPrintable(QStringLiteral("%1 cut at %2").arg(label->text()).arg(scroll->viewport()->height())));
-    }
-  }
+class MainWindowLaptopSummaryBehindTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void TheSummaryLeavesTheSetUpBehindATabItsRows() { ScreenFitSummaryLeavesTheSetUpItsRows(true); }
 };
 
 KESK_GL_TEST(MainWindowScreenFitTest)
@@ -1243,5 +1275,6 @@ KESK_GL_LAPTOP_TEST(MainWindowLaptopResultTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopShareTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopStudyTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryBehindTest)
 KESK_GL_FRAMED_TEST(MainWindowFramedFitTest)
 #include "MainWindowScreenFitTest.moc"

@@ -619,15 +619,20 @@ namespace {
 // for a panel whose rows scroll (the Simulation and Thermal panels' set-ups) all that
 // does not scroll, its Solve bar among it, and room for eight lines of its rows. A
 // study panel left with two rows under its bar could not reach its force.
-int KeptBesideTheSummary(const QDockWidget* other) {
+int KeptBesideTheSummary(QMainWindow& host, QDockWidget* other) {
   int kept = std::max({other->minimumSizeHint().height(), other->minimumHeight(), other->height() / 2});
-  const QScrollArea* rows = nullptr;
-  for (const QScrollArea* scroll : other->findChildren<QScrollArea*>()) {
-    if (!scroll->isVisible() || !scroll->widget()) continue;
-    if (!rows || scroll->viewport()->height() > rows->viewport()->height()) rows = scroll;
-  }
-  if (rows) {
-    const int still = other->height() - rows->viewport()->height();
+  // Docks tabbed together share one height: a study panel behind the Sample's tab has
+  // its set-up crushed as much as one in front.
+  QList<QDockWidget*> sharing{other};
+  sharing << host.tabifiedDockWidgets(other);
+  for (const QDockWidget* each : std::as_const(sharing)) {
+    const QScrollArea* rows = nullptr;
+    for (const QScrollArea* scroll : each->findChildren<QScrollArea*>()) {
+      if (!scroll->isVisibleTo(each) || !scroll->widget()) continue;
+      if (!rows || scroll->viewport()->height() > rows->viewport()->height()) rows = scroll;
+    }
+    if (!rows) continue;
+    const int still = each->height() - rows->viewport()->height();
     const int room = std::min(rows->widget()->height(), 8 * rows->fontMetrics().lineSpacing());
     kept = std::max(kept, still + room);
   }
@@ -668,7 +673,7 @@ void ResultDockTakesItsHeight(QMainWindow& host, QDockWidget* dock) {
         host.dockWidgetArea(other) != area || other->x() != dock->x())
       continue;
     column << other;
-    spare << std::max(0, other->height() - KeptBesideTheSummary(other));
+    spare << std::max(0, other->height() - KeptBesideTheSummary(host, other));
   }
   int room = 0;
   for (const int each : std::as_const(spare)) room += each;
