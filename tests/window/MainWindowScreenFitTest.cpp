@@ -640,8 +640,9 @@ class MainWindowLaptopResultTest : public QObject {
   }
 
   // The road a person takes: a new part, a rectangle sketched and extruded, then on
-  // Simulation one face held, 200 N down on another, steel and Solve. The dock then stands
-  // tall enough for every row of the summary, and each figure reads once.
+  // Simulation one face held, 200 N down on another, steel and Solve. The dock then shows
+  // its rows whole, those it has no room for waiting whole under its foot, and each
+  // figure reads once.
   void TheSummaryStandsWholeAfterTheSolveOfANewPart() {
     QTemporaryDir folder;
     MainWindow window;
@@ -699,7 +700,7 @@ class MainWindowLaptopResultTest : public QObject {
     QVERIFY(panel);
     auto* scroll = dock->findChild<QScrollArea*>(QStringLiteral("ResultScroll"));
     QVERIFY(scroll);
-    // From its title down to its notes, each row stands whole in the dock as it opens.
+    // From its title down to its notes, no row is cut by the dock's foot as it opens.
     auto* close = panel->findChild<QPushButton*>(QStringLiteral("ResultClose"));
     QVERIFY(close);
     const auto cut = [dock, scroll, panel, close] {
@@ -719,7 +720,9 @@ class MainWindowLaptopResultTest : public QObject {
       }
       for (const QWidget* row : rows) {
         const QRect placed(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
-        if (!scroll->viewport()->rect().contains(placed))
+        // The Simulation panel under it keeps the room for its set-up rows: a row the
+        // summary has no room for waits whole under its foot.
+        if (placed.top() < scroll->viewport()->height() && !scroll->viewport()->rect().contains(placed))
           return QStringLiteral("%1 from %2 to %3 in a dock that shows %4")
               .arg(row->objectName())
               .arg(placed.top())
@@ -1222,11 +1225,90 @@ class MainWindowFramedFitTest : public QObject {
   }
 };
 
+namespace {
+
+// The summary opened over the Simulation panel after a solve leaves the panel's set-up
+// the room for its rows under its Solve bar: the summary scrolls what it cannot show.
+// Behind: the Simulation panel tabbed behind another dock, as behind the Sample panel
+// when a sample opens.
+void ScreenFitSummaryLeavesTheSetUpItsRows(bool behind) {
+  QTemporaryDir folder;
+  MainWindow window;
+  window.NobodyIsHere();
+  QVERIFY(ScreenFitShown(window));
+  QVERIFY(BodiesKit::OpenPart(window, folder,
+                              QJsonObject{{"name", "bracket"},
+                                          {"solid", QJsonObject{{"kind", "box"}, {"sizeMm", QJsonArray{60, 40, 20}}}}}));
+  QDockWidget* reading = nullptr;
+  if (behind) {
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QTRY_VERIFY(window.studyDock->isVisible());
+    // As the Sample panel stands over it when a sample opens.
+    reading = new QDockWidget(QStringLiteral("Reading"), &window);
+    reading->setObjectName(QStringLiteral("ReadingForTheTest"));
+    reading->setWidget(new QLabel(QStringLiteral("a few lines to read"), reading));
+    window.tabifyDockWidget(window.studyDock, reading);
+    reading->show();
+    reading->raise();
+  }
+  ScreenFitSolve(window);
+  if (QTest::currentTestFailed()) return;
+  auto* setup = window.study().studyPanel->findChild<QScrollArea*>("StudySetupArea");
+  QVERIFY(setup);
+  QDockWidget* summary = window.resultPanels().resultDock;
+  QTRY_VERIFY(summary->isVisible() && !summary->visibleRegion().isEmpty());
+  ResultPanel* panel = window.resultPanels().resultPanel.Made();
+  QVERIFY(panel);
+  auto* scroll = summary->findChild<QScrollArea*>(QStringLiteral("ResultScroll"));
+  QVERIFY(scroll);
+  // The summary has taken its room once it shows more than its first figures.
+  QTRY_VERIFY2(scroll->viewport()->height() > 150, qPrintable(QStringLiteral("summary %1 study %2 setup %3").arg(scroll->viewport()->height()).arg(window.studyDock->height()).arg(setup->viewport()->height())));
+  if (reading) {
+    QTRY_VERIFY(!reading->visibleRegion().isEmpty());
+    window.studyDock->raise();
+    QTRY_VERIFY(setup->isVisible());
+  }
+  const int lines = setup->fontMetrics().lineSpacing();
+  QTRY_VERIFY2(setup->viewport()->height() >= 7 * lines,
+           qPrintable(QStringLiteral("the set-up shows %1 px, %2 px a line").arg(setup->viewport()->height()).arg(lines)));
+  // What the summary cannot show waits whole under its foot.
+  const QWidget* close = panel->findChild<QWidget*>(QStringLiteral("ResultClose"));
+  QVERIFY(close);
+  for (const QLabel* label : panel->findChildren<QLabel*>()) {
+    if (!label->isVisible() || label->y() >= close->y()) continue;
+    const QRect placed(label->mapTo(scroll->viewport(), QPoint(0, 0)), label->size());
+    QVERIFY2(placed.top() >= scroll->viewport()->height() || scroll->viewport()->rect().contains(placed),
+             qPrintable(QStringLiteral("%1 cut at %2").arg(label->text()).arg(scroll->viewport()->height())));
+  }
+}
+
+}  // namespace
+
+// The Result Summary over the Simulation panel on a laptop's screen, each case in a
+// program of its own: the solve it reads needs the window's first part of the run.
+class MainWindowLaptopSummaryTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void TheSummaryLeavesTheSetUpItsRows() { ScreenFitSummaryLeavesTheSetUpItsRows(false); }
+};
+
+class MainWindowLaptopSummaryBehindTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR)); }
+  void TheSummaryLeavesTheSetUpBehindATabItsRows() { ScreenFitSummaryLeavesTheSetUpItsRows(true); }
+};
+
 KESK_GL_TEST(MainWindowScreenFitTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopFitTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopHomeTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopResultTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopShareTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopStudyTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryBehindTest)
 KESK_GL_FRAMED_TEST(MainWindowFramedFitTest)
 #include "MainWindowScreenFitTest.moc"

@@ -615,12 +615,37 @@ bool PagesFamily::ReviewPageShowing() const { return PageShowing(reviewPage); }
 
 namespace {
 
+// What a dock under or over the summary keeps of its height: its least, half of it, and
+// for a panel whose rows scroll (the Simulation and Thermal panels' set-ups) all that
+// does not scroll, its Solve bar among it, and room for eight lines of its rows. A
+// study panel left with two rows under its bar could not reach its force.
+int KeptBesideTheSummary(QMainWindow& host, QDockWidget* other) {
+  int kept = std::max({other->minimumSizeHint().height(), other->minimumHeight(), other->height() / 2});
+  // Docks tabbed together share one height: a study panel behind the Sample's tab has
+  // its set-up crushed as much as one in front.
+  QList<QDockWidget*> sharing{other};
+  sharing << host.tabifiedDockWidgets(other);
+  for (const QDockWidget* each : std::as_const(sharing)) {
+    const QScrollArea* rows = nullptr;
+    for (const QScrollArea* scroll : each->findChildren<QScrollArea*>()) {
+      if (!scroll->isVisibleTo(each) || !scroll->widget()) continue;
+      if (!rows || scroll->viewport()->height() > rows->viewport()->height()) rows = scroll;
+    }
+    if (!rows) continue;
+    const int still = each->height() - rows->viewport()->height();
+    const int room = std::min(rows->widget()->height(), 8 * rows->fontMetrics().lineSpacing());
+    kept = std::max(kept, still + room);
+  }
+  return std::min(kept, other->height());
+}
+
 // The summary is opened to be read, and it stands where the model tree stood, in a strip
 // that on a laptop's screen is a few lines high: the column gives it the height its
 // rows ask for, from its title down to its notes, taken from the docks under and over it
-// down to their least; its buttons and the probe under its rows scroll. Every
-// dock of the column is given its height at once, since the column shares a change
-// asked of one dock alone among all of them.
+// down to what they keep (KeptBesideTheSummary); where that is not enough it ends under
+// its last whole row and scrolls the rest, as do its buttons and the probe under its
+// rows. Every dock of the column is given its height at once, since the column shares a
+// change asked of one dock alone among all of them.
 void ResultDockTakesItsHeight(QMainWindow& host, QDockWidget* dock) {
   if (!dock || !dock->isVisible() || dock->isFloating()) return;
   auto* scroll = qobject_cast<QScrollArea*>(dock->widget());
@@ -630,27 +655,44 @@ void ResultDockTakesItsHeight(QMainWindow& host, QDockWidget* dock) {
   const QWidget* close = panel->findChild<QWidget*>(QStringLiteral("ResultClose"), Qt::FindDirectChildrenOnly);
   if (!close) return;
   int rowsEnd = 0;
-  for (const QWidget* row : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-    if (row->isVisible() && row->y() < close->y()) rowsEnd = std::max(rowsEnd, row->geometry().bottom() + 1);
-  const int wanted = rowsEnd + panel->layout()->contentsMargins().bottom();
-  int missing = wanted + dock->height() - scroll->viewport()->height() - dock->height();
+  QList<int> rowEnds;
+  for (const QWidget* row : panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!row->isVisible() || row->y() >= close->y()) continue;
+    rowsEnd = std::max(rowsEnd, row->geometry().bottom() + 1);
+    rowEnds << row->geometry().bottom() + 1;
+  }
+  const int shown = scroll->viewport()->height();
+  int missing = rowsEnd + panel->layout()->contentsMargins().bottom() - shown;
   if (missing <= 0) return;
   const Qt::DockWidgetArea area = host.dockWidgetArea(dock);
   const QList<QDockWidget*> tabbed = host.tabifiedDockWidgets(dock);
-  QList<QDockWidget*> column{dock};
-  QList<int> heights{dock->height()};
+  QList<QDockWidget*> column;
+  QList<int> spare;
   for (QDockWidget* other : host.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
     if (other == dock || tabbed.contains(other) || !other->isVisible() || other->isFloating() ||
         host.dockWidgetArea(other) != area || other->x() != dock->x())
       continue;
-    // A study panel under it keeps half its height, so that its own Solve stays in view.
-    const int least = std::max({other->minimumSizeHint().height(), other->minimumHeight(), other->height() / 2});
-    const int given = std::clamp(other->height() - least, 0, missing);
+    column << other;
+    spare << std::max(0, other->height() - KeptBesideTheSummary(host, other));
+  }
+  int room = 0;
+  for (const int each : std::as_const(spare)) room += each;
+  if (room < missing) {
+    // Short of room, the view ends under the last row that fits whole.
+    int end = 0;
+    for (const int rowEnd : std::as_const(rowEnds))
+      if (rowEnd <= shown + room) end = std::max(end, rowEnd);
+    missing = end - shown;
+    if (missing <= 0) return;
+  }
+  QList<int> heights{dock->height()};
+  for (int i = 0; i < column.size(); ++i) {
+    const int given = std::clamp(spare[i], 0, missing);
     missing -= given;
     heights[0] += given;
-    column << other;
-    heights << other->height() - given;
+    heights << column[i]->height() - given;
   }
+  column.prepend(dock);
   if (heights[0] > dock->height()) host.resizeDocks(column, heights, Qt::Vertical);
 }
 

@@ -37,7 +37,7 @@ void CamMenuFamily::BuildCamMenu() {
     QAction* page = window.menus().MenuAct(
         menu, label, QStringLiteral("cam.page.") + ModelHand::Slug(label),
         [this, label] {
-          window.cam().OpenCamJob();
+          window.cam().AskCamJob();
           if (CamWorkspace* workspace = window.cam().EnsureCamWorkspace()) workspace->ShowPage(label.toLower());
         },
         jobWhy);
@@ -63,7 +63,7 @@ void CamMenuFamily::BuildCamMenu() {
         operation, name, QStringLiteral("cam.operation.") + ModelHand::Slug(name),
         QStringLiteral("Choosing %1").arg(name),
         [this, kind, name](QString& why) {
-          window.cam().OpenCamJob();
+          window.cam().AskCamJob();
           why.clear();
           CamWorkspace* workspace = window.cam().EnsureCamWorkspace();
           if (!workspace) return false;
@@ -88,7 +88,7 @@ void CamMenuFamily::BuildCamMenu() {
       menu, QStringLiteral("Export G-code..."), QStringLiteral("cam.export-g-code"),
       QStringLiteral("Exporting the program"),
       [this](QString& why) {
-        window.cam().OpenCamJob();
+        window.cam().AskCamJob();
         why.clear();
         CamWorkspace* workspace = window.cam().EnsureCamWorkspace();
         if (!workspace) return false;

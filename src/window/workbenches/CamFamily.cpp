@@ -146,7 +146,7 @@ void CamFamily::BuildCamDock(QMenu* menu) {
   QAction* open = menu->addAction(QStringLiteral("Open CAM Job"));
   HandId(open, QStringLiteral("part.cam-job"));
   openCamJobAction = open;
-  connect(open, &QAction::triggered, this, &CamFamily::OpenCamJob);
+  connect(open, &QAction::triggered, this, &CamFamily::AskCamJob);
   AfterFirstPaint(&host, [self = QPointer<CamFamily>(this)] {
     if (self) self->EnsureCamWorkspace();
   });
@@ -191,6 +191,17 @@ CamWorkspace* CamFamily::EnsureCamWorkspace() {
     CamPartBoxTold(*workspace, window.Viewport());
   }
   return workspace;
+}
+
+void CamFamily::AskCamJob() {
+  // The job mills the part: asked for under a study's workspace, it opens under the
+  // part's own, not beside that study's set-up, and comes back there. A program that
+  // comes back on its own (a run's answer, a project reopened) leaves the person where
+  // they are.
+  if (Workspaces* spaces = window.TheWorkspaces(); spaces && spaces->started &&
+      (spaces->current == QLatin1String("Strength") || spaces->current == QLatin1String("Thermal")))
+    spaces->SwitchTo(QStringLiteral("Model"));
+  OpenCamJob();
 }
 
 void CamFamily::OpenCamJob() {

@@ -26,6 +26,9 @@ class CamFamily : public QObject {
   // the workspace in the dock, built with all its wiring when first wanted.
   void BuildCamDock(QMenu* menu);
   CamWorkspace* EnsureCamWorkspace();
+  // The person's asking, from the menus: under a study's workspace the job opens under
+  // the part's own.
+  void AskCamJob();
   void OpenCamJob();
   void NoteCamPart(const QString& part, const QString& why);
   bool OpenCamProgram(const QString& record);

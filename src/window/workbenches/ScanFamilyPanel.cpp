@@ -418,6 +418,9 @@ bool ScanFamily::ImportScanFile(const QString& path, QString& why, bool remember
   // it comes back, so that the same scan asked for again, by any road, finds its tab.
   QString said;
   bool copied = false;
+  // A scan the person asks for, not one a project brings back with the workspace it was
+  // left in.
+  const bool asked = remember;
   if (remember && !window.ProjectRoot().isEmpty()) {
     const QString kept = window.project().KeepInsideFolder(file, said, &copied);
     if (!kept.isEmpty()) file = kept;
@@ -432,6 +435,11 @@ bool ScanFamily::ImportScanFile(const QString& path, QString& why, bool remember
     unkept();
     return false;
   }
+  // A scan is drawn in the Part workspace's view, with its own row over it: a study's
+  // workspace left in front would offer that study's set-up for a scan it cannot study.
+  if (Workspaces* spaces = window.TheWorkspaces(); asked && spaces && spaces->started &&
+      (spaces->current == QLatin1String("Strength") || spaces->current == QLatin1String("Thermal")))
+    spaces->SwitchTo(QStringLiteral("Model"));
   window.Viewport()->TakeScan(std::move(read), file);
   window.ShowStartPage(false);
   window.NoteHomeChrome();

@@ -81,9 +81,13 @@ void StudyFamily::FocusStudyRow(const QString& name) {
     dock->raise();
   }
   // The stress panel keeps its rows folded under More Settings; a row asked for is
-  // brought out of the fold.
-  if (auto* stress = qobject_cast<StudyPanel*>(panel); stress && !found->isVisibleTo(panel))
+  // brought out of the fold. The tool row's Mesh meshes: its answer is the mesh drawn
+  // and the Mesh step's line over the set-up, and a folded size row stays folded, so
+  // that the material, support and force rows stay where the person left them.
+  if (auto* stress = qobject_cast<StudyPanel*>(panel); stress && !found->isVisibleTo(panel)) {
+    if (row == QLatin1String("Mesh")) return;
     stress->ShowMoreSettings(true);
+  }
   for (QWidget* up = found->parentWidget(); up; up = up->parentWidget()) {
     if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
       scroll->ensureWidgetVisible(found, 50, 50);

@@ -1251,6 +1251,44 @@ class MainWindowCamTest : public QObject {
     QVERIFY(w.cam().camJobDock->isHidden());
   }
 
+  // Asked for from the menus under a study's workspace, the job opens under the part's
+  // own workspace and comes back there; under any other it opens where the person is.
+  void TheJobAskedUnderAStudyOpensUnderThePart_data() {
+    QTest::addColumn<QString>("asked");  // the workspace in front when the job is asked for
+    QTest::addColumn<QString>("under");  // the workspace it opens under
+    QTest::newRow("Simulation") << "Strength" << "Model";
+    QTest::newRow("Thermal") << "Thermal" << "Model";
+    QTest::newRow("Render") << "Media" << "Media";
+    QTest::newRow("Part") << "Model" << "Model";
+  }
+  void TheJobAskedUnderAStudyOpensUnderThePart() {
+    QFETCH(QString, asked);
+    QFETCH(QString, under);
+    CamProject p;
+    MainWindow w;
+    w.nobodyHere = true;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Engine::SetProjectRoot(p.project);
+    w.projectRoot = p.project;
+    w.openNow().NoteWhatIsOpen(p.part, QString());
+    Workspaces& arrangements = *w.workspacesSide().workspaces;
+    arrangements.SwitchTo(asked);
+    QVERIFY(w.cam().openCamJobAction->isEnabled());
+    w.cam().openCamJobAction->trigger();
+    QCOMPARE(arrangements.current, under);
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    QCOMPARE(w.cam().camArrangement, under);
+    // The study left behind shows no job over its set-up; the part's workspace brings it back.
+    arrangements.SwitchTo(asked == QLatin1String("Thermal") ? QStringLiteral("Strength") : QStringLiteral("Thermal"));
+    QVERIFY(w.cam().camJobDock->isHidden());
+    arrangements.SwitchTo(under);
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    w.cam().camJobDock->close();
+    arrangements.SwitchTo(QStringLiteral("Model"));
+  }
+
   // Put away by another arrangement, the job keeps its program and draws it again over the
   // part when its own arrangement comes back; closed by hand, the dock takes it along.
   void AProgramStaysDrawnUnderAnotherArrangement() {

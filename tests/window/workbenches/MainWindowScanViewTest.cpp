@@ -10,7 +10,11 @@
 #include "window/menus/MenuBarFamily.h"
 #include "window/MainWindow.h"
 #include "window/workbenches/ScanFamily.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
+#include "window/documents/DocumentsFamily.h"
 
+#include <QDockWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -105,6 +109,29 @@ class MainWindowScanViewTest : public QObject {
     w = nullptr;
     qunsetenv("KESK_STANDIN_SCAN_LOG");
     qunsetenv("KESK_STANDIN_RUN_LOG");
+  }
+
+  // A scan imported under a study's workspace opens its tab under the Part workspace,
+  // with the scan's own row: the study's set-up and its Mesh do not stand over a scan.
+  void AScanOpensUnderThePartWorkspace_data() {
+    QTest::addColumn<QString>("before");
+    QTest::newRow("from Thermal") << "Thermal";
+    QTest::newRow("from Simulation") << "Strength";
+    QTest::newRow("from Part") << "Model";
+  }
+  void AScanOpensUnderThePartWorkspace() {
+    QFETCH(QString, before);
+    Workspaces& spaces = *w->workspacesSide().workspaces;
+    spaces.SwitchTo(before);
+    QString why;
+    QVERIFY2(w->scan().ImportScanFile(QStringLiteral(KESK_FIXTURES "/scan/dome.obj"), why), qPrintable(why));
+    QVERIFY(w->docs().DocumentInFront());
+    QCOMPARE(w->docs().DocumentInFront()->kind, QStringLiteral("scan"));
+    QCOMPARE(spaces.current, QStringLiteral("Model"));
+    for (const char* study : {"StudyDock", "ThermalDock"}) {
+      const auto* dock = w->findChild<QDockWidget*>(QLatin1String(study));
+      QVERIFY2(!dock || !dock->isVisible(), study);
+    }
   }
 
   void AScanWorkedOnByPointer() {

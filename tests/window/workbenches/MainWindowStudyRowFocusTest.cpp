@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -75,6 +78,43 @@ class MainWindowStudyRowFocusTest : public QObject {
     auto* panel = workspace == QLatin1String("Thermal") ? static_cast<QWidget*>(w.study().thermalPanel)
                                                         : static_cast<QWidget*>(w.study().studyPanel);
     QVERIFY(panel->isAncestorOf(found));
+  }
+
+  // The tool row's Mesh meshes; it leaves a folded Simulation panel folded, its
+  // material, support and force rows in view. A size row already out of the fold is
+  // still brought before the person.
+  void theMeshCommandLeavesTheFoldAlone_data() {
+    QTest::addColumn<bool>("unfolded");
+    QTest::newRow("folded") << false;
+    QTest::newRow("More Settings open") << true;
+  }
+  void theMeshCommandLeavesTheFoldAlone() {
+    QFETCH(bool, unfolded);
+    MainWindow w;
+    w.nobodyHere = true;
+    w.resize(1366, 768);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.workspacesSide().SetWorkspace(QStringLiteral("Strength"));
+    QWidget* size = StudyRowNamed(w, "StudyMeshSize");
+    QVERIFY(size);
+    QPushButton* more = nullptr;
+    for (QPushButton* button : w.study().studyPanel->findChildren<QPushButton*>())
+      if (button->property("handId").toString() == QLatin1String("study.more-settings")) more = button;
+    QVERIFY(more);
+    if (unfolded) more->click();
+    QCOMPARE(more->text(), unfolded ? QStringLiteral("Fewer Settings") : QStringLiteral("More Settings"));
+    QScrollArea* setup = nullptr;
+    for (QWidget* up = StudyRowNamed(w, "study-setup-force"); up && !setup; up = up->parentWidget())
+      setup = qobject_cast<QScrollArea*>(up);
+    QVERIFY(setup);
+    const int scrolled = setup->verticalScrollBar()->value();
+    w.study().FocusStudyRow(QStringLiteral("Strength/Mesh"));
+    QCOMPARE(w.workspacesSide().CurrentWorkspace(), QStringLiteral("Strength"));
+    if (!unfolded) QCOMPARE(setup->verticalScrollBar()->value(), scrolled);
+    QCOMPARE(more->text(), unfolded ? QStringLiteral("Fewer Settings") : QStringLiteral("More Settings"));
+    QCOMPARE(size->isVisibleTo(w.study().studyPanel), unfolded);
+    QCOMPARE(w.study().highlightedRow, unfolded ? QStringLiteral("StudyMeshSize") : QString());
   }
 
   // A row the panel does not hold is refused, and nothing moves.
