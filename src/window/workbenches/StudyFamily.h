@@ -75,9 +75,15 @@ class StudyFamily : public QObject {
   // Takes every trace of a shown result away but the field drawn on the viewport.
   void ForgetTheResult(const QString& reason);
   QString shownStudyKind;     // "Strength", "Thermal" or empty: the kind of the result shown
-  // Fills the Results dock's sheet again with the record of the result shown, for the
-  // result brought back with its tab: another tab in front emptied the sheet.
-  std::function<void()> sheetAgain;
+  // Fill the Results dock's sheets again, each with its own study's record, for the
+  // result brought back with its tab: another tab in front emptied both sheets, and a
+  // part may hold a stress and a thermal answer at once.
+  std::function<void()> stressSheetAgain;
+  std::function<void()> thermalSheetAgain;
+  void SheetsAgain() {
+    if (stressSheetAgain) stressSheetAgain();
+    if (thermalSheetAgain) thermalSheetAgain();
+  }
   QString fieldReason;        // why the window's field did not read
   QString fieldPath;          // the field sidecar read last, absolute
   QString fieldMeshPath;      // the part's mesh beside it, kept only when it exists

@@ -355,7 +355,7 @@ void StudyFamily::StudySettled() {
     window.ShowResultPanel();
     studySheet->Show(record, settled.converge, settled.convergenceRun, settled.convergenceWhy, window.ShownField(),
                      fieldReason);
-    sheetAgain = [this, record, series = settled.converge, haveSeries = settled.convergenceRun,
+    stressSheetAgain = [this, record, series = settled.converge, haveSeries = settled.convergenceRun,
                   whyNoSeries = settled.convergenceWhy] {
       if (studySheet) studySheet->Show(record, series, haveSeries, whyNoSeries, window.ShownField(), fieldReason);
     };
@@ -364,7 +364,7 @@ void StudyFamily::StudySettled() {
     KeepANewResultToItsWorkspace();
     window.NoteStudyAnswer(recordPath, answered, record.mismatches, settled.said);
   } else {
-    sheetAgain = nullptr;
+    stressSheetAgain = nullptr;
     if (outcome == StudyPanel::Refused) {
       studySheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
     } else if (outcome == StudyPanel::Stopped || outcome == StudyPanel::RanOut) {
@@ -402,14 +402,14 @@ void StudyFamily::ThermalStudySettled() {
     NoteResultContext();
     window.ShowResultPanel();
     thermalSheet->Show(record, window.ShownField(), fieldReason);
-    sheetAgain = [this, record] {
+    thermalSheetAgain = [this, record] {
       if (thermalSheet) thermalSheet->Show(record, window.ShownField(), fieldReason);
     };
     if (outcome == ThermalPanel::Failed) ShowThermalSheet(true);
     // Settled while the stress study's workspace is in front: the answer waits on its own.
     KeepANewResultToItsWorkspace();
   } else {
-    sheetAgain = nullptr;
+    thermalSheetAgain = nullptr;
     if (outcome == ThermalPanel::Refused) {
       thermalSheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
     } else if (outcome == ThermalPanel::Stopped) {
@@ -448,7 +448,7 @@ void StudyFamily::RedrawStudyFigures() {
     if (kind == 0 || kind == 1) resultPanel->ShowAgain(kind == 0 ? QStringLiteral("Strength") : QStringLiteral("Thermal"));
   }
   // The Results dock's sheet writes its figures as it is filled.
-  if (sheetAgain) sheetAgain();
+  SheetsAgain();
   NoteResultContext();
   // The load's label on its glyph is written when the glyphs are handed over, so they are
   // handed over again in the new units.

@@ -880,6 +880,44 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY2(sheet.contains(sheetPeak), qPrintable(sheet.join('\n')));
   }
 
+  // A part solved for stress and then for heat gets both its sheets back with its tab:
+  // the tab remembers each study's record, not only the last one solved on it.
+  void bothSheetsComeBackWithTheirTab() {
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.docs().BeginDocument("part", "bracket", folder.filePath("bracket.step"), why), qPrintable(why));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel::Settlement stress = BracketSolvedIn(folder);
+    stress.record.solved = true;
+    stress.record.stress.vonMisesMaxMPa = 100;
+    window.study().studyPanel->Settle(stress);
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    ThermalPanel::Settlement heat;
+    heat.outcome = ThermalPanel::Solved;
+    heat.said = "Solved.";
+    heat.runFolder = folder.path();
+    heat.record.name = "bracket";
+    heat.record.ofPath = "bracket.step";
+    heat.record.solved = true;
+    heat.record.hasField = true;
+    heat.record.field = "bracket.stress.field.json";
+    window.study().thermalPanel->Settle(heat);
+    QVERIFY(window.viewport->FieldShown());
+    const QString stressSaid = window.study().studySheet->WhatItSays();
+    const QString heatSaid = window.study().thermalSheet->WhatItSays();
+    QCOMPARE(stressSaid.section('\n', 0, 0), QString("Summary"));
+    QVERIFY2(heatSaid.split('\n').contains("Name  bracket"), qPrintable(heatSaid));
+
+    QVERIFY2(window.docs().BeginDocument("part", "scan", folder.filePath("scan.stl"), why), qPrintable(why));
+    QCOMPARE(window.study().studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(window.study().studySheet->WhatItSays(), stressSaid);
+    QCOMPARE(window.study().thermalSheet->WhatItSays(), heatSaid);
+  }
+
   // Opening a sample over unsaved work asks first: the result stays on show while the
   // question is open, and after Cancel, which keeps the project.
   void aResultStaysWhileASampleAsksAboutUnsavedWork() {
