@@ -10,6 +10,7 @@
 #include "common/FieldRecord.h"
 #include "common/LazyPanel.h"
 #include "records/PosesRecord.h"
+#include "studies/StudyBeside.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -170,6 +171,7 @@ class StudyFamily : public QObject {
   QJsonObject shownResultSetup;    // the study's set-up the shown stress result was solved with
   QJsonObject shownResultMesh;     // its element size and order, as far as they are known
   QJsonObject shownResultLoad;     // of one read back from beside the part: the load and materials its record says it took
+  SolvedShape shownResultShape;    // of one read back from beside the part: the shape its record and field give
   QString shownResultPart;         // the part in hand it was made on: its folder and name
   // A new unit system: the result lines of both studies' steps, the result panel, the
   // legend's line under it and a solve's sentence still on the info line written again

@@ -321,6 +321,39 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(!panel->StepsView()->OutOfDate());
   }
 
+  // A project reopened after its part was rebuilt and saved reads back the result of the
+  // part's old shape: the part's file is new either way, so the part's measured figures
+  // tell, and a part measuring as the record's bodies did keeps its result current.
+  void aResultReadBackOnAnotherShape_data() {
+    QTest::addColumn<double>("heightNow");
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("the shape solved on") << 10.0 << false;
+    QTest::newRow("a mesh a little inside the part") << 10.3 << false;
+    QTest::newRow("rebuilt taller") << 20.0 << true;
+    QTest::newRow("rebuilt thinner") << 5.0 << true;
+  }
+  void aResultReadBackOnAnotherShape() {
+    QFETCH(double, heightNow);
+    QFETCH(bool, stale);
+    MainWindow window;
+    window.partInHand.lastAnswer = QJsonObject{
+        {"measured", QJsonObject{{"sizeMm", QJsonArray{80, 40, heightNow}}, {"volumeMm3", 80 * 40 * heightNow}}}};
+    StudyPanel* panel = window.study().studyPanel;
+    StudyPanel::Settlement settled = SolvedOf("plate", "Results of the last solve, saved with the project.");
+    settled.record.stress.vonMisesMaxMPa = 100;
+    StudyMaterialRow body;
+    body.volumeMm3 = 80 * 40 * 10;
+    settled.record.materials << body;
+    settled.record.mesh.sizeMm = panel->MeshNow().value("meshSizeMm").toDouble();
+    settled.record.mesh.order = panel->MeshNow().value("elementOrder").toInt();
+    panel->Settle(settled);
+    QCOMPARE(panel->StepsView()->OutOfDate(), stale);
+    QCOMPARE(window.viewport->legendMark, stale ? QString("Out of date - Solve again") : QString());
+    QCOMPARE(window.resultPanels().resultPanel.Made()->OutOfDateSaid(), stale);
+    QCOMPARE(window.study().studySheet->OutOfDateSaid(), stale);
+    QCOMPARE(panel->WhatItSays().contains("outcome: Out of date - Solve again. Results of the last solve"), stale);
+  }
+
   // The word that a result is out of date stands on the info line only while it holds of
   // the result beside the part in front: set back to what was solved, or a tab come in
   // front whose last word was another part's mark, the line says what is so.
