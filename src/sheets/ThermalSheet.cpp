@@ -440,7 +440,8 @@ void ThermalSheet::DrawDetails(const ThermalRecord& record) {
   ReasonedRow(QStringLiteral("ThermalOf"), QStringLiteral("Part"), part.isEmpty() ? RecordFields::kNone : part,
               QStringLiteral("Part this study was solved on."), kThermalNormal);
   Row(QStringLiteral("Solver"), record.engine, kThermalQualification);
-  ReasonedRow(QStringLiteral("ThermalSpec"), QStringLiteral("Solved"), record.recordedAt,
+  ReasonedRow(QStringLiteral("ThermalSpec"), QStringLiteral("Solved"),
+              record.recordedAt.isEmpty() ? QStringLiteral("not in the record") : record.recordedAt,
               QStringLiteral("Date and time of the solve."), kThermalMuted);
   ReasonedRow(QStringLiteral("ThermalSolved"), QStringLiteral("Solved"),
               record.solved ? QStringLiteral("yes") : QStringLiteral("no"),

@@ -1,11 +1,15 @@
 #include "studies/StudyBeside.h"
 
+#include "common/FieldRecord.h"
 #include "common/Sidecar.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -70,4 +74,46 @@ QString StudyJustRunSaid(bool solved) {
   // A result the window has just been handed is not in the project until it is saved.
   return solved ? QStringLiteral("Results of the solve just run.")
                 : QStringLiteral("The solve just run did not stand; the results page lists why.");
+}
+
+SolvedShape SolvedShapeOf(const QList<double>& bodyVolumes, const FieldRecord& field) {
+  SolvedShape shape;
+  double volume = 0;
+  for (double each : bodyVolumes) {
+    if (!(each > 0)) {
+      volume = 0;
+      break;
+    }
+    volume += each;
+  }
+  shape.volumeMm3 = volume;
+  if (field.read && field.vertices.size() >= 3) {
+    std::array<double, 3> low{}, high{};
+    for (qsizetype i = 0; i + 2 < field.vertices.size(); i += 3)
+      for (size_t axis = 0; axis < 3; ++axis) {
+        const double at = field.vertices[i + qsizetype(axis)];
+        low[axis] = i == 0 ? at : std::min(low[axis], at);
+        high[axis] = i == 0 ? at : std::max(high[axis], at);
+      }
+    for (size_t axis = 0; axis < 3; ++axis) shape.sizeMm[axis] = high[axis] - low[axis];
+    shape.hasSize = true;
+  }
+  return shape;
+}
+
+bool SolvedOnAnotherShape(const SolvedShape& solved, const QJsonObject& measured) {
+  // A mesh's volume of a curved part falls a few parts in a hundred short of the part's;
+  // a rebuilt part the person can tell apart differs by more.
+  constexpr double kVolumeShare = 0.05;
+  constexpr double kSizeShare = 0.02;
+  const QJsonValue volume = measured.value(QLatin1String("volumeMm3"));
+  if (solved.volumeMm3 > 0 && volume.isDouble() && volume.toDouble() > 0 &&
+      std::abs(solved.volumeMm3 - volume.toDouble()) > kVolumeShare * volume.toDouble())
+    return true;
+  std::array<double, 3> size{};
+  if (!solved.hasSize || !StudyTripleOf(measured.value(QLatin1String("sizeMm")), size)) return false;
+  const double largest = std::max({size[0], size[1], size[2]});
+  for (size_t axis = 0; axis < 3; ++axis)
+    if (std::abs(solved.sizeMm[axis] - size[axis]) > kSizeShare * largest) return true;
+  return false;
 }

@@ -12,6 +12,10 @@
 
 #include <array>
 
+struct FieldRecord;
+template <typename T>
+class QList;
+
 struct StudyBeside {
   QJsonObject spec;    // empty unless the spec beside the part names that part
   QJsonObject record;  // the record as the engine wrote it; empty when there is none
@@ -42,3 +46,18 @@ bool StudyTripleOf(const QJsonValue& value, std::array<double, 3>& xyz);
 QString StudyReadBackSaid(bool solved);
 // What the outcome line says of a result handed over by a run just made (a sample's solve).
 QString StudyJustRunSaid(bool solved);
+
+// What a result's record and field give of the shape it was solved on: the volume of its
+// bodies (0 unless the record gives each one) and the size of the box around its field.
+struct SolvedShape {
+  double volumeMm3 = 0;
+  bool hasSize = false;
+  std::array<double, 3> sizeMm{};
+};
+SolvedShape SolvedShapeOf(const QList<double>& bodyVolumes, const FieldRecord& field);
+
+// Whether the part measured now (its facts' "measured": "sizeMm", "volumeMm3") is another
+// shape than a result was solved on. The part's file is written again by every save, so
+// its bytes cannot tell; its measured figures can. A mesh lies a little inside a curved
+// part, so a small difference is the same shape; with nothing to hold against, none.
+bool SolvedOnAnotherShape(const SolvedShape& solved, const QJsonObject& measured);

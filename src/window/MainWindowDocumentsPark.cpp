@@ -100,7 +100,8 @@ void MainWindow::ParkWindowInto(OpenDocument& record) {
     front->resultSlot = slot;
     front->resultReshow = resultPanels().resultPanel->SlotAgain(slot);
     front->resultRevision = resultPanels().resultPanel->SlotRevision(slot);
-    front->resultSheet = study().sheetAgain;
+    front->stressSheet = study().stressSheetAgain;
+    front->thermalSheet = study().thermalSheetAgain;
     front->stressRecord = study().stressRecordPath;
     front->thermalRecord = study().thermalRecordPath;
     front->recordOpenedLast = study().studyRecordOpenedLast;
@@ -225,8 +226,9 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
     study().NoteStudyReport();
     study().NoteResultContext();
     // Its sheet too: the tab in front before it emptied the Results dock.
-    study().sheetAgain = std::exchange(record.resultSheet, nullptr);
-    if (study().sheetAgain) study().sheetAgain();
+    study().stressSheetAgain = std::exchange(record.stressSheet, nullptr);
+    study().thermalSheetAgain = std::exchange(record.thermalSheet, nullptr);
+    study().SheetsAgain();
     if (putAway) {
       workspacesSide().parkedFieldColumn = record.resultPutAwayColumn;
       // Brought back on its own workspace, it is drawn at once.
@@ -243,7 +245,8 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
   record.resultShown = false;
   record.resultPutAwayColumn = -1;
   record.resultReshow = nullptr;
-  record.resultSheet = nullptr;
+  record.stressSheet = nullptr;
+  record.thermalSheet = nullptr;
 
   // 10. A study reopens its record file in its own tab. The opener may change the list
   // of documents: the record is not used after it.

@@ -337,6 +337,8 @@ class ThermalSheetTest : public QObject {
         << "Part this study was solved on.";
     QTest::newRow("saved time") << plate << "ThermalSpec" << "2026-12-17T11:00:00Z" << kThermalTestMuted
                                 << "Date and time of the solve.";
+    QTest::newRow("no solve time") << Without(plate, "recordedAt") << "ThermalSpec" << "not in the record"
+                                   << kThermalTestMuted << "Date and time of the solve.";
     QTest::newRow("not solved") << With(plate, "solved", false) << "ThermalSolved" << "no" << kThermalTestMuted
                                 << "Lists the mismatches that prevented a solution.";
     QTest::newRow("not shown by character code")

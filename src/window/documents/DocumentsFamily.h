@@ -70,7 +70,9 @@ struct OpenDocument {
   int resultSlot = -1;
   std::function<void()> resultReshow;
   QString resultRevision;
-  std::function<void()> resultSheet;  // fills the Results dock's sheet with that result again
+  // Fill the Results dock's stress and thermal sheets with that tab's results again.
+  std::function<void()> stressSheet;
+  std::function<void()> thermalSheet;
   // The study records the report commands name while that result is on screen.
   QString stressRecord;
   QString thermalRecord;

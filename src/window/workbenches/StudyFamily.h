@@ -10,6 +10,7 @@
 #include "common/FieldRecord.h"
 #include "common/LazyPanel.h"
 #include "records/PosesRecord.h"
+#include "studies/StudyBeside.h"
 
 #include <QByteArray>
 #include <QJsonObject>
@@ -75,9 +76,15 @@ class StudyFamily : public QObject {
   // Takes every trace of a shown result away but the field drawn on the viewport.
   void ForgetTheResult(const QString& reason);
   QString shownStudyKind;     // "Strength", "Thermal" or empty: the kind of the result shown
-  // Fills the Results dock's sheet again with the record of the result shown, for the
-  // result brought back with its tab: another tab in front emptied the sheet.
-  std::function<void()> sheetAgain;
+  // Fill the Results dock's sheets again, each with its own study's record, for the
+  // result brought back with its tab: another tab in front emptied both sheets, and a
+  // part may hold a stress and a thermal answer at once.
+  std::function<void()> stressSheetAgain;
+  std::function<void()> thermalSheetAgain;
+  void SheetsAgain() {
+    if (stressSheetAgain) stressSheetAgain();
+    if (thermalSheetAgain) thermalSheetAgain();
+  }
   QString fieldReason;        // why the window's field did not read
   QString fieldPath;          // the field sidecar read last, absolute
   QString fieldMeshPath;      // the part's mesh beside it, kept only when it exists
@@ -164,6 +171,7 @@ class StudyFamily : public QObject {
   QJsonObject shownResultSetup;    // the study's set-up the shown stress result was solved with
   QJsonObject shownResultMesh;     // its element size and order, as far as they are known
   QJsonObject shownResultLoad;     // of one read back from beside the part: the load and materials its record says it took
+  SolvedShape shownResultShape;    // of one read back from beside the part: the shape its record and field give
   QString shownResultPart;         // the part in hand it was made on: its folder and name
   // A new unit system: the result lines of both studies' steps, the result panel, the
   // legend's line under it and a solve's sentence still on the info line written again

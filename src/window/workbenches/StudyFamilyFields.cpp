@@ -172,7 +172,8 @@ QByteArray StudyFamily::FieldStampOf(const QJsonObject& spec, const QString& kin
 void StudyFamily::ForgetTheResult(const QString& reason) {
   if (studySheet) studySheet->SayNoRecordYet();
   if (thermalSheet) thermalSheet->SayNoRecordYet();
-  sheetAgain = nullptr;
+  stressSheetAgain = nullptr;
+  thermalSheetAgain = nullptr;
   window.ShownField() = FieldRecord();
   fieldReason.clear();
   fieldMeshPath.clear();

@@ -57,6 +57,11 @@ QString SettledFailureText(const QStringList& engineLines, const QString& said) 
 // What of a part's spec a stress result was solved from: its shape. The part's material
 // is the card the study panel gave it, which the study carries in its own set-up, so a
 // material written into the part after the solve leaves the result as it was.
+// What the part in hand measures now, as its session last said.
+QJsonObject PartMeasuredNow(StudyContext& window) {
+  return window.PartInHand().lastAnswer.value(QLatin1String("measured")).toObject();
+}
+
 QJsonObject SettledShapeOf(QJsonObject spec) {
   spec.remove(QStringLiteral("material"));
   return spec;
@@ -355,7 +360,7 @@ void StudyFamily::StudySettled() {
     window.ShowResultPanel();
     studySheet->Show(record, settled.converge, settled.convergenceRun, settled.convergenceWhy, window.ShownField(),
                      fieldReason);
-    sheetAgain = [this, record, series = settled.converge, haveSeries = settled.convergenceRun,
+    stressSheetAgain = [this, record, series = settled.converge, haveSeries = settled.convergenceRun,
                   whyNoSeries = settled.convergenceWhy] {
       if (studySheet) studySheet->Show(record, series, haveSeries, whyNoSeries, window.ShownField(), fieldReason);
     };
@@ -364,7 +369,7 @@ void StudyFamily::StudySettled() {
     KeepANewResultToItsWorkspace();
     window.NoteStudyAnswer(recordPath, answered, record.mismatches, settled.said);
   } else {
-    sheetAgain = nullptr;
+    stressSheetAgain = nullptr;
     if (outcome == StudyPanel::Refused) {
       studySheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
     } else if (outcome == StudyPanel::Stopped || outcome == StudyPanel::RanOut) {
@@ -402,14 +407,14 @@ void StudyFamily::ThermalStudySettled() {
     NoteResultContext();
     window.ShowResultPanel();
     thermalSheet->Show(record, window.ShownField(), fieldReason);
-    sheetAgain = [this, record] {
+    thermalSheetAgain = [this, record] {
       if (thermalSheet) thermalSheet->Show(record, window.ShownField(), fieldReason);
     };
     if (outcome == ThermalPanel::Failed) ShowThermalSheet(true);
     // Settled while the stress study's workspace is in front: the answer waits on its own.
     KeepANewResultToItsWorkspace();
   } else {
-    sheetAgain = nullptr;
+    thermalSheetAgain = nullptr;
     if (outcome == ThermalPanel::Refused) {
       thermalSheet->SayRefused(QStringLiteral("Solve failed"), SettledFailureText(settled.engineLines, settled.said));
     } else if (outcome == ThermalPanel::Stopped) {
@@ -448,7 +453,7 @@ void StudyFamily::RedrawStudyFigures() {
     if (kind == 0 || kind == 1) resultPanel->ShowAgain(kind == 0 ? QStringLiteral("Strength") : QStringLiteral("Thermal"));
   }
   // The Results dock's sheet writes its figures as it is filled.
-  if (sheetAgain) sheetAgain();
+  SheetsAgain();
   NoteResultContext();
   // The load's label on its glyph is written when the glyphs are handed over, so they are
   // handed over again in the new units.
@@ -659,14 +664,15 @@ bool StudyFamily::MarkStudyOutOfDate() {
   // figures it filled the form with are one material.
   const bool partKnown = !shownResultSpec.isEmpty() && !window.PartSpec().isEmpty();
   const bool setupKnown = !shownResultSetup.isEmpty();
-  if (!partKnown && !setupKnown) return false;
+  if (!partKnown && !setupKnown && !SolvedOnAnotherShape(shownResultShape, PartMeasuredNow(window))) return false;
   const QJsonObject solvedWith = SettledSetUpOf(shownResultSetup, shownResultLoad, *studyPanel);
   // A result of a 9 mm mesh does not answer a study now set to 2 mm, even when the solve
   // at 2 mm was stopped before it answered.
   const bool stale = (partKnown && SettledShapeOf(shownResultSpec) != SettledShapeOf(window.PartSpec())) ||
                      (setupKnown && studyPanel->SetUpByCard(studyPanel->SetupNow()) !=
                                         studyPanel->SetUpByCard(solvedWith)) ||
-                     SettledMeshDiffers(studyPanel->MeshNow(), shownResultMesh);
+                     SettledMeshDiffers(studyPanel->MeshNow(), shownResultMesh) ||
+                     SolvedOnAnotherShape(shownResultShape, PartMeasuredNow(window));
   const bool was = studyPanel->StepsView()->OutOfDate();
   studyPanel->StepsView()->SetOutOfDate(stale);
   return stale && !was;
@@ -723,13 +729,20 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   // record says what it was meshed at.
   shownResultMesh = studyPanel->LastSettlement().mesh;
   if (shownResultMesh.isEmpty()) shownResultMesh = SettledMeshOf(record);
+  // Nor was it solved on the part as it is now, only on one of the part's name: a part
+  // rebuilt after the solve and saved comes back with the result of its old shape.
+  QList<double> volumes;
+  for (const StudyMaterialRow& row : record.materials) volumes << row.volumeMm3;
+  shownResultShape = solvedWith.isEmpty() ? SolvedShapeOf(volumes, fieldRecord) : SolvedShape();
   shownResultPart = ShownResultPartNow();
   if (ResultPanel* resultPanel = window.TheResultPanel()) resultPanel->SetContext(StudyContextSaid(record));
   NoteResultContext();
   // A result read back beside a set-up edited after its solve is out of date as it is
   // shown, before anything is changed again. Who shows it says so after its own line on
   // the result, so that the last word read is not that the result is current.
-  if (!shownResultLoad.isEmpty() && !studyPanel->RestoringSetup()) MarkStudyOutOfDate();
+  if ((!shownResultLoad.isEmpty() || SolvedOnAnotherShape(shownResultShape, PartMeasuredNow(window))) &&
+      !studyPanel->RestoringSetup())
+    MarkStudyOutOfDate();
 }
 
 void StudyFamily::NoteResultContext() {

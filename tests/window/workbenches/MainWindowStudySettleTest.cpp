@@ -321,6 +321,39 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(!panel->StepsView()->OutOfDate());
   }
 
+  // A project reopened after its part was rebuilt and saved reads back the result of the
+  // part's old shape: the part's file is new either way, so the part's measured figures
+  // tell, and a part measuring as the record's bodies did keeps its result current.
+  void aResultReadBackOnAnotherShape_data() {
+    QTest::addColumn<double>("heightNow");
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("the shape solved on") << 10.0 << false;
+    QTest::newRow("a mesh a little inside the part") << 10.3 << false;
+    QTest::newRow("rebuilt taller") << 20.0 << true;
+    QTest::newRow("rebuilt thinner") << 5.0 << true;
+  }
+  void aResultReadBackOnAnotherShape() {
+    QFETCH(double, heightNow);
+    QFETCH(bool, stale);
+    MainWindow window;
+    window.partInHand.lastAnswer = QJsonObject{
+        {"measured", QJsonObject{{"sizeMm", QJsonArray{80, 40, heightNow}}, {"volumeMm3", 80 * 40 * heightNow}}}};
+    StudyPanel* panel = window.study().studyPanel;
+    StudyPanel::Settlement settled = SolvedOf("plate", "Results of the last solve, saved with the project.");
+    settled.record.stress.vonMisesMaxMPa = 100;
+    StudyMaterialRow body;
+    body.volumeMm3 = 80 * 40 * 10;
+    settled.record.materials << body;
+    settled.record.mesh.sizeMm = panel->MeshNow().value("meshSizeMm").toDouble();
+    settled.record.mesh.order = panel->MeshNow().value("elementOrder").toInt();
+    panel->Settle(settled);
+    QCOMPARE(panel->StepsView()->OutOfDate(), stale);
+    QCOMPARE(window.viewport->legendMark, stale ? QString("Out of date - Solve again") : QString());
+    QCOMPARE(window.resultPanels().resultPanel.Made()->OutOfDateSaid(), stale);
+    QCOMPARE(window.study().studySheet->OutOfDateSaid(), stale);
+    QCOMPARE(panel->WhatItSays().contains("outcome: Out of date - Solve again. Results of the last solve"), stale);
+  }
+
   // The word that a result is out of date stands on the info line only while it holds of
   // the result beside the part in front: set back to what was solved, or a tab come in
   // front whose last word was another part's mark, the line says what is so.
@@ -878,6 +911,44 @@ class MainWindowStudySettleTest : public QObject {
     // The Results dock's sheet comes back with it, where the other tab emptied it.
     const QStringList sheet = window.study().studySheet->WhatItSays().split('\n');
     QVERIFY2(sheet.contains(sheetPeak), qPrintable(sheet.join('\n')));
+  }
+
+  // A part solved for stress and then for heat gets both its sheets back with its tab:
+  // the tab remembers each study's record, not only the last one solved on it.
+  void bothSheetsComeBackWithTheirTab() {
+    QTemporaryDir folder;
+    QVERIFY(ResultsWriteTetraStl(folder.filePath("bracket.stl")));
+    QVERIFY(ResultsCopyField(folder.filePath("bracket.stress.field.json")));
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.docs().BeginDocument("part", "bracket", folder.filePath("bracket.step"), why), qPrintable(why));
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel::Settlement stress = BracketSolvedIn(folder);
+    stress.record.solved = true;
+    stress.record.stress.vonMisesMaxMPa = 100;
+    window.study().studyPanel->Settle(stress);
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    ThermalPanel::Settlement heat;
+    heat.outcome = ThermalPanel::Solved;
+    heat.said = "Solved.";
+    heat.runFolder = folder.path();
+    heat.record.name = "bracket";
+    heat.record.ofPath = "bracket.step";
+    heat.record.solved = true;
+    heat.record.hasField = true;
+    heat.record.field = "bracket.stress.field.json";
+    window.study().thermalPanel->Settle(heat);
+    QVERIFY(window.viewport->FieldShown());
+    const QString stressSaid = window.study().studySheet->WhatItSays();
+    const QString heatSaid = window.study().thermalSheet->WhatItSays();
+    QCOMPARE(stressSaid.section('\n', 0, 0), QString("Summary"));
+    QVERIFY2(heatSaid.split('\n').contains("Name  bracket"), qPrintable(heatSaid));
+
+    QVERIFY2(window.docs().BeginDocument("part", "scan", folder.filePath("scan.stl"), why), qPrintable(why));
+    QCOMPARE(window.study().studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
+    QVERIFY2(window.docs().SwitchToDocument(1, why), qPrintable(why));
+    QCOMPARE(window.study().studySheet->WhatItSays(), stressSaid);
+    QCOMPARE(window.study().thermalSheet->WhatItSays(), heatSaid);
   }
 
   // Opening a sample over unsaved work asks first: the result stays on show while the
