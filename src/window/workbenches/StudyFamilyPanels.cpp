@@ -4,6 +4,7 @@
 #include "window/workbenches/StudyFamily.h"
 
 #include "commands/ToolRow.h"
+#include "common/Figures.h"
 #include "engine/EngineSession.h"
 #include "project/OutlinerPanel.h"
 #include "studies/StudyPanel.h"
@@ -184,9 +185,16 @@ void StudyFamily::NoteLoadStep(const QJsonObject& before, const QJsonObject& aft
   StudyPanel* panel = studyPanel.Made();
   if (!panel) return;
   const bool pressure = before.value(QLatin1String("pressure")) != after.value(QLatin1String("pressure"));
+  // The load as the box shows it: in newtons or megapascals as typed, or in the unit
+  // system's own unit ("Force 500.0 lbf", not "Force 2224.11 N" under inches).
+  const auto shown = [](double value, const QString& unit) {
+    if (Figures::InSystem(value, unit, Figures::Now().system).unit == unit)
+      return QStringLiteral("%1 %2").arg(QString::number(value), unit);
+    return Figure(value, unit, 4);
+  };
   const QString title =
-      pressure ? QStringLiteral("Pressure %1 MPa").arg(QString::number(after.value(QLatin1String("pressure")).toDouble()))
-               : QStringLiteral("Force %1 N").arg(QString::number(after.value(QLatin1String("force")).toDouble()));
+      pressure ? QStringLiteral("Pressure %1").arg(shown(after.value(QLatin1String("pressure")).toDouble(), "MPa"))
+               : QStringLiteral("Force %1").arg(shown(after.value(QLatin1String("force")).toDouble(), "N"));
   // The load is the study's of the part it was set on: on another part it is no longer
   // the person's edit to take back.
   const QPointer<StudyPanel> held(panel);

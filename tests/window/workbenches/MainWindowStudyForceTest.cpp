@@ -220,6 +220,39 @@ class MainWindowStudyForceTest : public QObject {
     QCOMPARE(window.steps().RedoTitleNow(), named(1000 + 4 * step));
   }
 
+  // A force's step is named in the units the box shows it in.
+  void aForceStepIsNamedInTheUnitsShown() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(ForceWrite(part, "ISO-10303-21; a box of 20 x 10 x 5 mm\n"));
+    MainWindow window;
+    qint64 now = 0;
+    window.steps().stepClock = [&now] { return now; };
+    QVERIFY(ForceWindowOnStrength(window));
+    QString reason;
+    QVERIFY(Preferences::The()->SetUnitSystem("in", reason));
+    const auto millimetresAgain = qScopeGuard([] {
+      QString back;
+      Preferences::The()->SetUnitSystem("mm", back);
+    });
+    StudyPanel* panel = window.study().studyPanel;
+    panel->SetSubject(part, QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->ReadingSubject() && panel->Measured() && !panel->Carrying(), 20000);
+    StudyPanel::PickedFace face;
+    face.token = kForceTop;
+    face.name = "Face 2 (Body 1)";
+    face.index = 2;
+    QVERIFY2(panel->AddFaces("load", {face}, reason), qPrintable(reason));
+    now += 60000;
+    auto* force = qobject_cast<QDoubleSpinBox*>(ForceControl(panel, "study.force-value"));
+    QVERIFY(force);
+    force->selectAll();
+    QTest::keyClicks(force, "2224.11 N");
+    QTest::keyClick(force, Qt::Key_Return);
+    QCOMPARE(panel->LoadValuesNow().value("force").toDouble(), 2224.11);
+    QCOMPARE(window.steps().UndoTitleNow(), QString("Force 500.0 lbf"));
+  }
+
   // A study kept beside its part is read back when the part is opened in a new window,
   // as after the project is opened again: a force typed comes back with its value, and
   // the face the load starts on with nothing entered comes back as no load at all, not
