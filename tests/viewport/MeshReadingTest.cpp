@@ -16,6 +16,11 @@
 #include <QWidget>
 
 #include <optional>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace ViewportFixtures;
 
@@ -251,7 +256,17 @@ class MeshReadingTest : public QObject {
 
   void stopLeavesTheFilesNotTaken() {
     QTemporaryDir dir;
+    // Each worker first takes a pipe that no one writes to yet, and waits there: no file
+    // is read before Stop, however fast the workers run beside the window's loop. The
+    // pipes are opened for writing only once Stop has been taken, one turn later.
+    const unsigned workers = MeshReaderThreads(std::thread::hardware_concurrency(), 60 + 64);
     std::vector<QString> paths;
+    std::vector<QByteArray> pipes;
+    for (unsigned i = 0; i < workers; ++i) {
+      pipes.push_back(QFile::encodeName(dir.filePath(QString("held%1.stl").arg(i))));
+      QCOMPARE(::mkfifo(pipes.back().constData(), 0600), 0);
+      paths.push_back(QFile::decodeName(pipes.back()));
+    }
     for (int i = 0; i < 60; ++i) {
       paths.push_back(dir.filePath(QString("plane%1.stl").arg(i)));
       QVERIFY(WriteStl(paths.back(), PlaneCorners(100, float(i))));
@@ -260,18 +275,31 @@ class MeshReadingTest : public QObject {
     QWidget parent;
     parent.show();
     QString refused;
+    QString title;
+    QString label;
+    bool innerRead = true;
     bool stopped = false;
+    std::vector<bool> released(pipes.size(), false);
     QTimer press;
     press.setInterval(1);
     connect(&press, &QTimer::timeout, this, [&] {
+      if (stopped) {
+        for (size_t i = 0; i < pipes.size(); ++i) {
+          if (released[i]) continue;
+          const int fd = ::open(pipes[i].constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+          if (fd < 0) continue;  // its worker has not reached it yet
+          ::close(fd);
+          released[i] = true;
+        }
+        return;
+      }
       QProgressDialog* dialog = parent.findChild<QProgressDialog*>();
-      if (!dialog || stopped) return;
-      QCOMPARE(dialog->windowTitle(), QString("Opening assembly"));
-      QVERIFY(dialog->labelText().startsWith("Reading mesh files: "));
+      if (!dialog) return;
+      title = dialog->windowTitle();
+      label = dialog->labelText();
       // A second read while the first waits is refused, not run inside it.
       std::vector<ReadMesh> inner;
-      QCOMPARE(ReadMeshFiles(&parent, {paths[0]}, inner, &refused), 0);
-      QVERIFY(!inner[0].read);
+      if (ReadMeshFiles(&parent, {paths.back()}, inner, &refused) == 0) innerRead = inner[0].read;
       dialog->cancel();
       stopped = true;
     });
@@ -279,18 +307,17 @@ class MeshReadingTest : public QObject {
     std::vector<ReadMesh> results;
     const int done = ReadMeshFiles(&parent, paths, results);
     QVERIFY(stopped);
+    QCOMPARE(title, QString("Opening assembly"));
+    QVERIFY2(label.startsWith("Reading mesh files: "), qPrintable(label));
+    QVERIFY(!innerRead);
     QCOMPARE(refused, QString("mesh files are already being read for this window; wait until that reading ends"));
-    QVERIFY2(done < 60, qPrintable(QString::number(done)));
-    int read = 0;
-    for (const ReadMesh& entry : results) {
-      if (entry.read) {
-        ++read;
-        QCOMPARE(entry.mesh.vertices.size(), size_t(60000));
-      } else {
-        QCOMPARE(entry.reason, std::string(kReadingStopped));
-      }
+    // A worker finished at most its pipe, which holds no bytes (one that began after Stop
+    // took nothing); every file was left.
+    QVERIFY2(done <= int(workers), qPrintable(QString::number(done)));
+    for (size_t i = 0; i < results.size(); ++i) {
+      QVERIFY(!results[i].read);
+      if (i >= workers) QCOMPARE(results[i].reason, std::string(kReadingStopped));
     }
-    QCOMPARE(read, done);
     QVERIFY(!parent.findChild<QProgressDialog*>());
   }
 };
