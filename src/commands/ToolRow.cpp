@@ -645,14 +645,28 @@ bool ToolRow::InSpace(const ToolRowButton& entry, const Subject& subject, const 
   return Applies(entry, subject);
 }
 
-bool ToolRow::FaceDrawnIn(const ToolRowButton& entry, const Subject& subject, const QString& space) {
+namespace {
+
+// Would the face be drawn, were it not kept off the row for every subject.
+bool DrawnUnlessListOnly(const ToolRowButton& entry, const Subject& subject, const QString& space) {
   if (!space.isEmpty() && !IsNoWorkspaceKind(subject.kind)) {
-    if (!InSpace(entry, subject, space) || entry.listOnly) return false;
+    if (!ToolRow::InSpace(entry, subject, space)) return false;
     // Inside a workspace the row is drawn as for a part, whatever the subject.
     return !entry.listOnlyKinds.contains(SubjectKind::Part);
   }
-  if (!Applies(entry, subject) || entry.listOnly) return false;
+  if (!ToolRow::Applies(entry, subject)) return false;
   return !entry.listOnlyKinds.contains(subject.kind);
+}
+
+}  // namespace
+
+bool ToolRow::FaceDrawnIn(const ToolRowButton& entry, const Subject& subject, const QString& space) {
+  return !entry.listOnly && DrawnUnlessListOnly(entry, subject, space);
+}
+
+bool ToolRow::Listed(const ToolRowButton& entry, const Subject& subject) const {
+  if (entry.onList) return DrawnUnlessListOnly(entry, subject, space);
+  return FaceDrawn(entry, subject);
 }
 
 bool ToolRow::FaceDrawn(const ToolRowButton& entry, const Subject& subject) const {
@@ -787,6 +801,9 @@ void ToolRow::ShowFor(const Subject& next) {
     if (drawn) {
       NoteApplies(entry);
       anyDrawn = true;
+    } else if (entry.onList && Listed(entry, subject)) {
+      // Its list entry is greyed as a drawn face would be.
+      NoteApplies(entry);
     }
   }
   NotePanels();
@@ -976,7 +993,18 @@ void ToolRow::ListOnly(const QString& id, const QList<SubjectKind>& kinds) {
   if (!entry) return;
   entry->listOnly = kinds.isEmpty();
   entry->listOnlyKinds = kinds;
+  entry->onList = false;
   Draw(*entry, FaceDrawn(*entry, subject));
+}
+
+void ToolRow::OnPanelListOnly(const QString& id) {
+  ToolRowButton* entry = Find(id);
+  if (!entry) return;
+  entry->listOnly = true;
+  entry->listOnlyKinds.clear();
+  entry->onList = true;
+  Draw(*entry, false);
+  if (Listed(*entry, subject)) NoteApplies(*entry);
 }
 
 void ToolRow::NotePanels() {
@@ -1619,7 +1647,7 @@ void ToolRow::ListPanel(QMenu* menu, int index, const QString& hand) {
   bool listed = false;
   bool lastWasGroup = false;
   for (const ToolRowButton& entry : std::as_const(buttons)) {
-    if (entry.panel != index || !entry.button || !FaceDrawn(entry, subject)) continue;
+    if (entry.panel != index || !entry.button || !Listed(entry, subject)) continue;
     if (QMenu* groupMenu = entry.button->menu()) {
       if (groupMenu->actions().isEmpty()) continue;
       if (listed) menu->addSeparator();

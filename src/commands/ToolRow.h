@@ -45,6 +45,8 @@ struct ToolRowButton {
   int panel = -1;
   bool listOnly = false;
   QList<SubjectKind> listOnlyKinds;
+  // Never drawn on the row, yet offered in its panel's list wherever it would be drawn.
+  bool onList = false;
   QPointer<QAction> sourceAction;
   QPointer<QAbstractButton> sourceButton;
   QPointer<QWidget> sourceHolder;
@@ -139,6 +141,11 @@ class ToolRow : public QToolBar {
   void SetPageInMiddle(bool on);
   void Draw(const ToolRowButton& entry, bool show);
   void ListOnly(const QString& id, const QList<SubjectKind>& kinds);
+  // Keeps the entry's face off the row for every subject, yet lists it in its panel's
+  // list wherever the face would have been drawn.
+  void OnPanelListOnly(const QString& id);
+  // In its panel's list for the subject: drawn, or kept to the list alone.
+  bool Listed(const ToolRowButton& entry, const Subject& subject) const;
   void NotePanels();
   void TidyRules();
   void NoteApplies(const ToolRowButton& entry);

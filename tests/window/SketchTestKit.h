@@ -8,6 +8,9 @@
 #include "engine/EngineSession.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/part/StepsFamily.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -73,6 +76,30 @@ inline void AnswerSketchBox(const QString& handId, SketchBoxSeen* seen) {
     }
     box->reject();
   });
+}
+
+// The window shown at 1200 x 800 with an empty part named name on the stand-in's session
+// in folder, the project's root, and its extrude preview a millisecond away. The steps'
+// clock reads now, which moves only as the test moves it: which acts fold into one step
+// is then the test's to say, where on the real clock how busy the machine is would say
+// it. False, with why, when the window is not shown or the session does not get ready.
+inline bool ShowEmptyPartOnHeldClock(MainWindow& window, const QString& folder, const QString& name,
+                                     const qint64& now, QString& why) {
+  window.resize(1200, 800);
+  window.show();
+  if (!QTest::qWaitForWindowExposed(&window)) {
+    why = QStringLiteral("the window was not shown");
+    return false;
+  }
+  window.bodies().extrudePreviewWaitMs = 1;
+  window.steps().stepClock = [&now] { return now; };
+  window.projectRoot = folder;
+  window.partSession().OpenEmptySession(folder, name);
+  if (!QTest::qWaitFor([&window] { return window.session && !window.session->ready.isEmpty(); }, 20000)) {
+    why = QStringLiteral("the session of %1 did not get ready").arg(name);
+    return false;
+  }
+  return true;
 }
 
 // A part session that counts as alive without a child behind it.

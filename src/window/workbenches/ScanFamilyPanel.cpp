@@ -592,7 +592,9 @@ void ScanFamily::BuildScanToolRow() {
   row->BeginPanel(QStringLiteral("SCAN"));
   mirror(QStringLiteral("Import Scan"));
   mirror(QStringLiteral("Close Scan"));
-  row->ListOnly(QStringLiteral("Scan/Close Scan"), {});
+  // Close Scan and Import Scan under INSERT stand on no row, and are reached from their
+  // panels' lists.
+  row->OnPanelListOnly(QStringLiteral("Scan/Close Scan"));
   row->BeginPanel(QStringLiteral("CURVE"));
   for (const char* name : {"Curve on Scan", "Section Curve"}) mirror(QString::fromLatin1(name));
   row->BeginPanel(QStringLiteral("SURFACE"));
@@ -610,7 +612,7 @@ void ScanFamily::BuildScanToolRow() {
   row->BeginPanel(QStringLiteral("INSERT"));
   const QString import = QStringLiteral("Import Scan");
   row->MirrorButtonLater(QStringLiteral("Scan/Import Into"), import, {K::Nothing, K::Part, K::Body}, QString(), reach);
-  row->ListOnly(QStringLiteral("Scan/Import Into"), {});
+  row->OnPanelListOnly(QStringLiteral("Scan/Import Into"));
   if (ScanPanel* panel = scanPanel.Made())
     BindScanMirrors(*row, *panel);
   else

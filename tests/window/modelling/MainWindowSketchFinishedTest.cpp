@@ -489,22 +489,14 @@ class MainWindowSketchFinishedTest : public QObject {
     QFETCH(QString, act);
     QTemporaryDir folder;
     MainWindow w;
-    w.resize(1200, 800);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.bodies().extrudePreviewWaitMs = 1;
     // An act recorded within a moment of a step goes with it. The person's acts after the
-    // first body come a minute apart on the steps' clock, as a person's do: on the real
-    // clock, how busy the machine is would decide which of them fold into which.
+    // first body come a minute apart on the steps' clock, as a person's do.
     qint64 now = 0;
-    w.steps().stepClock = [&now] { return now; };
+    QString why;
+    QVERIFY2(ShowEmptyPartOnHeldClock(w, folder.path(), "Part1", now, why), qPrintable(why));
     const auto aMinuteLater = [&now] { now += 60000; };
-    w.projectRoot = folder.path();
-    w.partSession().OpenEmptySession(folder.path(), "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && !w.session->ready.isEmpty(), 20000);
     const auto rectangle = [&w](double left) { FinishedSketchRectangle(w, left); };
     const auto extruded = [&w] { FinishedSketchExtrudeTaken(w); };
-    QString why;
     QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
     rectangle(0);
     w.sketch().FinishSketch(true);
@@ -586,15 +578,9 @@ class MainWindowSketchFinishedTest : public QObject {
   void undoingALaterExtrusionGivesItsSketchBack() {
     QTemporaryDir folder;
     MainWindow w;
-    w.resize(1200, 800);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.bodies().extrudePreviewWaitMs = 1;
     qint64 now = 0;
-    w.steps().stepClock = [&now] { return now; };
-    w.projectRoot = folder.path();
-    w.partSession().OpenEmptySession(folder.path(), "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && !w.session->ready.isEmpty(), 20000);
+    QString notReady;
+    QVERIFY2(ShowEmptyPartOnHeldClock(w, folder.path(), "Part1", now, notReady), qPrintable(notReady));
     const auto body = [&w, &now](double left) {
       QString why;
       QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));
@@ -661,16 +647,10 @@ class MainWindowSketchFinishedTest : public QObject {
   void aStoppedBuiltPartsEarlierEditRefusesUndo() {
     QTemporaryDir folder;
     MainWindow w;
-    w.resize(1200, 800);
-    w.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&w));
-    w.bodies().extrudePreviewWaitMs = 1;
     // A minute between the person's acts, so that none folds into another's step.
     qint64 now = 0;
-    w.steps().stepClock = [&now] { return now; };
-    w.projectRoot = folder.path();
-    w.partSession().OpenEmptySession(folder.path(), "Part1");
-    QTRY_VERIFY_WITH_TIMEOUT(w.session && !w.session->ready.isEmpty(), 20000);
+    QString notReady;
+    QVERIFY2(ShowEmptyPartOnHeldClock(w, folder.path(), "Part1", now, notReady), qPrintable(notReady));
     const auto body = [&w, &now](double left) {
       QString why;
       QVERIFY2(w.sketch().NewSketch("XY", why), qPrintable(why));

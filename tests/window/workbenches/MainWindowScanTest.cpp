@@ -1254,6 +1254,60 @@ class MainWindowScanTest : public QObject {
   }
 
 
+  // Import Scan never stands on the row beside Import, yet the INSERT panel's list offers
+  // it wherever Import stands, greyed as Import is by the selection; chosen there, it asks
+  // for the scan and opens it as the scan panel's own button does.
+  void TheInsertListOffersImportScan_data() {
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("list");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("nothing open") << int(SubjectKind::Nothing) << QStringList{"Import", "Import Scan"} << "";
+    QTest::newRow("a part") << int(SubjectKind::Part) << QStringList{"Import", "Import Scan"} << "";
+    QTest::newRow("a face picked") << int(SubjectKind::Face) << QStringList{"Import", "Import Scan"}
+                                   << "Clear the face or edge selection first.";
+  }
+  void TheInsertListOffersImportScan() {
+    QFETCH(int, kind);
+    QFETCH(QStringList, list);
+    QFETCH(QString, why);
+    MainWindow w;
+    w.nobodyHere = true;
+    ToolRow* row = w.toolRows().toolRow;
+    QVERIFY(row);
+    Subject subject;
+    subject.kind = SubjectKind(kind);
+    row->Follow(false, QStringLiteral("Model"), subject);
+    QCOMPARE(row->PanelListSaid("INSERT"), list);
+    const ToolRowButton* into = row->Find("Scan/Import Into");
+    QVERIFY(into && into->box && into->box->isHidden());
+    QAction* listed = nullptr;
+    for (const ToolRow::Panel& panel : std::as_const(row->panels))
+      if (panel.name == QLatin1String("INSERT"))
+        for (QAction* action : panel.title->menu()->actions())
+          if (action->text() == QLatin1String("Import Scan")) listed = action;
+    QVERIFY(listed);
+    QCOMPARE(listed->isEnabled(), why.isEmpty());
+    QCOMPARE(listed->statusTip(), why);
+    QCOMPARE(listed->property("handId").toString(), QStringLiteral("tool-row.panel.insert.scan-import-into"));
+    if (!why.isEmpty()) return;
+    const QString fixture = QStringLiteral(KESK_FIXTURES "/scan/dome.obj");
+    QStringList asked;
+    w.bar().menuAsk.open = [fixture, &asked](const QString& title, const QString&, const QString& filter) {
+      asked << title << filter;
+      return fixture;
+    };
+    listed->trigger();
+    QCOMPARE(asked, (QStringList{"Import Scan", "Scans (*.stl *.obj *.ply)"}));
+    QCOMPARE(w.scan().ScanSaid(), QStringLiteral("dome.obj  128 triangles"));
+    // With the scan the subject, Close Scan is offered by the SCAN list alone as well.
+    Subject scan;
+    scan.kind = SubjectKind::Scan;
+    row->Follow(false, QStringLiteral("Model"), scan);
+    QCOMPARE(row->PanelListSaid("SCAN"), (QStringList{"Import Scan", "Close Scan"}));
+    QVERIFY(row->Find("Scan/Close Scan")->box->isHidden());
+    QVERIFY(!row->Find("Scan/Import Scan")->box->isHidden());
+  }
+
   void ACurveTheKernelSamplesOffItShowsTheGap() {
     qputenv("KESK_STANDIN_SCAN_SAMPLES_OFF", "1");
     ScanVerbWindow s;
