@@ -647,14 +647,17 @@ bool ToolRow::InSpace(const ToolRowButton& entry, const Subject& subject, const 
 
 namespace {
 
+// Does the entry serve the subject in the row's workspace, drawn or not.
+bool ServesHere(const ToolRowButton& entry, const Subject& subject, const QString& space) {
+  if (!space.isEmpty() && !IsNoWorkspaceKind(subject.kind)) return ToolRow::InSpace(entry, subject, space);
+  return ToolRow::Applies(entry, subject);
+}
+
 // Would the face be drawn, were it not kept off the row for every subject.
 bool DrawnUnlessListOnly(const ToolRowButton& entry, const Subject& subject, const QString& space) {
-  if (!space.isEmpty() && !IsNoWorkspaceKind(subject.kind)) {
-    if (!ToolRow::InSpace(entry, subject, space)) return false;
-    // Inside a workspace the row is drawn as for a part, whatever the subject.
-    return !entry.listOnlyKinds.contains(SubjectKind::Part);
-  }
-  if (!ToolRow::Applies(entry, subject)) return false;
+  if (!ServesHere(entry, subject, space)) return false;
+  // Inside a workspace the row is drawn as for a part, whatever the subject.
+  if (!space.isEmpty() && !IsNoWorkspaceKind(subject.kind)) return !entry.listOnlyKinds.contains(SubjectKind::Part);
   return !entry.listOnlyKinds.contains(subject.kind);
 }
 
@@ -665,7 +668,7 @@ bool ToolRow::FaceDrawnIn(const ToolRowButton& entry, const Subject& subject, co
 }
 
 bool ToolRow::Listed(const ToolRowButton& entry, const Subject& subject) const {
-  if (entry.onList) return DrawnUnlessListOnly(entry, subject, space);
+  if (entry.onList) return ServesHere(entry, subject, space);
   return FaceDrawn(entry, subject);
 }
 
@@ -997,14 +1000,15 @@ void ToolRow::ListOnly(const QString& id, const QList<SubjectKind>& kinds) {
   Draw(*entry, FaceDrawn(*entry, subject));
 }
 
-void ToolRow::OnPanelListOnly(const QString& id) {
+void ToolRow::OnPanelListOnly(const QString& id, const QList<SubjectKind>& kinds) {
   ToolRowButton* entry = Find(id);
   if (!entry) return;
-  entry->listOnly = true;
-  entry->listOnlyKinds.clear();
+  entry->listOnly = kinds.isEmpty();
+  entry->listOnlyKinds = kinds;
   entry->onList = true;
-  Draw(*entry, false);
-  if (Listed(*entry, subject)) NoteApplies(*entry);
+  const bool drawn = FaceDrawn(*entry, subject);
+  Draw(*entry, drawn);
+  if (!drawn && Listed(*entry, subject)) NoteApplies(*entry);
 }
 
 void ToolRow::NotePanels() {

@@ -45,7 +45,8 @@ struct ToolRowButton {
   int panel = -1;
   bool listOnly = false;
   QList<SubjectKind> listOnlyKinds;
-  // Never drawn on the row, yet offered in its panel's list wherever it would be drawn.
+  // Kept off the row (for its list-only kinds or every subject), yet offered in its
+  // panel's list wherever it serves the subject.
   bool onList = false;
   QPointer<QAction> sourceAction;
   QPointer<QAbstractButton> sourceButton;
@@ -141,9 +142,9 @@ class ToolRow : public QToolBar {
   void SetPageInMiddle(bool on);
   void Draw(const ToolRowButton& entry, bool show);
   void ListOnly(const QString& id, const QList<SubjectKind>& kinds);
-  // Keeps the entry's face off the row for every subject, yet lists it in its panel's
-  // list wherever the face would have been drawn.
-  void OnPanelListOnly(const QString& id);
+  // Keeps the entry's face off the row for those subject kinds (every subject when there
+  // are none), yet lists it in its panel's list wherever it serves the subject.
+  void OnPanelListOnly(const QString& id, const QList<SubjectKind>& kinds = {});
   // In its panel's list for the subject: drawn, or kept to the list alone.
   bool Listed(const ToolRowButton& entry, const Subject& subject) const;
   void NotePanels();

@@ -619,7 +619,9 @@ void ToolRowsFamily::BuildWorkspaceToolRows() {
   row->AddToggle(QStringLiteral("Probe"), result, true);
   row->AddToggle(QStringLiteral("Min/Max"), result, true);
 
-  row->ListOnly(QStringLiteral("Open Part"), {K::Part, K::Body, K::Face, K::Edge});
+  // With a part in hand Open Part leaves the row to the part's own tools; its panel's
+  // list still offers it.
+  row->OnPanelListOnly(QStringLiteral("Open Part"), {K::Part, K::Body, K::Face, K::Edge});
 
   // A drawing's own tools, drawn only while its sheet is in front: drawn again with
   // other views. Its exports stand once, on the sheet's page above the drawing, with
@@ -839,8 +841,9 @@ void ToolRowsFamily::BuildWorkspacePanels() {
   menuMirror(QStringLiteral("Media/Still Record"), QStringLiteral("Open Still"),
              QStringLiteral("Open Still Record..."), media, QString());
 
-  row->ListOnly(QStringLiteral("Strength/Restraint"), {});
-  row->ListOnly(QStringLiteral("Strength/Load"), {});
+  // Never on the row: reached through the SUPPORTS and LOADS panels' lists.
+  row->OnPanelListOnly(QStringLiteral("Strength/Restraint"));
+  row->OnPanelListOnly(QStringLiteral("Strength/Load"));
   row->currentPanel = -1;
 }
 

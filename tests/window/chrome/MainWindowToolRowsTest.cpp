@@ -371,6 +371,28 @@ class MainWindowToolRowsTest : public QObject {
     QVERIFY(ToolRow::InSpace(*entry, solved, space));
   }
 
+  // The support and force settings never stand on the Simulation row, and Open Part
+  // leaves the row while a part is in hand: each is still offered by its panel's list,
+  // the one way to it from the row.
+  void theEntriesOffTheRowAreInTheirPanelsLists() {
+    MainWindow w;
+    w.nobodyHere = true;
+    ToolRow* row = w.toolRows().toolRow;
+    QVERIFY(row);
+    Subject setup;
+    setup.kind = SubjectKind::StudySetup;
+    setup.space = QStringLiteral("Strength");
+    row->Follow(false, QStringLiteral("Strength"), setup);
+    QVERIFY(row->PanelListSaid("SUPPORTS").contains("Fixed Support Settings"));
+    QVERIFY(row->PanelListSaid("LOADS").contains("Force Settings"));
+    for (const char* id : {"Strength/Restraint", "Strength/Load"}) QVERIFY2(row->Find(id)->box->isHidden(), id);
+    Subject part;
+    part.kind = SubjectKind::Part;
+    row->Follow(false, QStringLiteral("Model"), part);
+    QVERIFY(row->PanelListSaid("INSERT").contains("Open Part"));
+    QVERIFY(row->Find("Open Part")->box->isHidden());
+  }
+
   // The workspaces' panels are made when their workspace or subject is first shown, or
   // one of their entries is first looked up.
   void theWorkspacePanelsAreMadeWhenWanted() {

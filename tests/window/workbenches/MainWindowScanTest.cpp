@@ -1254,16 +1254,17 @@ class MainWindowScanTest : public QObject {
   }
 
 
-  // Import Scan never stands on the row beside Import, yet the INSERT panel's list offers
+  // Import Scan never stands on the row beside Import (nor Open Part with a part in
+  // hand, nor inside a workspace), yet the INSERT panel's list offers
   // it wherever Import stands, greyed as Import is by the selection; chosen there, it asks
   // for the scan and opens it as the scan panel's own button does.
   void TheInsertListOffersImportScan_data() {
     QTest::addColumn<int>("kind");
     QTest::addColumn<QStringList>("list");
     QTest::addColumn<QString>("why");
-    QTest::newRow("nothing open") << int(SubjectKind::Nothing) << QStringList{"Import", "Import Scan"} << "";
-    QTest::newRow("a part") << int(SubjectKind::Part) << QStringList{"Import", "Import Scan"} << "";
-    QTest::newRow("a face picked") << int(SubjectKind::Face) << QStringList{"Import", "Import Scan"}
+    QTest::newRow("nothing open") << int(SubjectKind::Nothing) << QStringList{"Import", "Open Part", "Import Scan"} << "";
+    QTest::newRow("a part") << int(SubjectKind::Part) << QStringList{"Import", "Open Part", "Import Scan"} << "";
+    QTest::newRow("a face picked") << int(SubjectKind::Face) << QStringList{"Import", "Open Part", "Import Scan"}
                                    << "Clear the face or edge selection first.";
   }
   void TheInsertListOffersImportScan() {
