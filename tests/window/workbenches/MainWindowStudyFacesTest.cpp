@@ -1,16 +1,22 @@
 #include "KeskTest.h"
 #include "BodiesTestKit.h"
 
+#include "common/Preferences.h"
 #include "studies/StudyPanel.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/Workspaces.h"
 #include "window/chrome/WorkspacesFamily.h"
 #include "window/docks/PagesFamily.h"
+#include "window/documents/ExportFamily.h"
+#include "window/part/NodesFamily.h"
 #include "window/workbenches/StudyFamily.h"
 
+#include <QComboBox>
 #include <QDockWidget>
 #include <QJsonArray>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -49,7 +55,8 @@ QStringList FacesNames(const QList<StudyPanel::PickedFace>& faces) {
 }  // namespace
 
 // A stress study's faces picked in the view and taken with the ribbon's tools, and what
-// the panel, the study's steps and the view's markers then say of them.
+// the panel, the study's steps and the view's markers then say of them; and what an
+// edit of the part says it kept.
 class MainWindowStudyFacesTest : public QObject {
   Q_OBJECT
 
@@ -107,6 +114,48 @@ class MainWindowStudyFacesTest : public QObject {
     QCOMPARE(panel->StepsSaid().value(3), step);
     QCOMPARE(panel->SetupSaid().value(3), force);
     QCOMPARE(FacesMarkers(window), markers);
+  }
+
+  // An edit of the part (a material for it) says under "After the edit" what it kept of
+  // the conditions the study had: the side the support was put on, as the revised part
+  // has it and in the units shown, and nothing of the load's side, where its chooser only
+  // started and no load was set.
+  void anEditSaysWhatItKept() {
+    QTemporaryDir folder;
+    MainWindow window;
+    QVERIFY(FacesBlockOnStrength(window, folder));
+    StudyPanel* panel = window.study().studyPanel.Get();
+    bool exported = false;
+    window.exporter().ExportHandPart([&exported](const QString&) { exported = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(exported && panel->Measured() && !panel->Carrying(), 20000);
+    QComboBox* held = nullptr;
+    for (QComboBox* each : panel->findChildren<QComboBox*>())
+      if (KeskTest::HandIdOf(each) == "study.held-on") held = each;
+    QVERIFY(held);
+    // The +y side, where Face 4 is.
+    held->setCurrentIndex(3);
+    emit held->activated(3);
+    QVERIFY(panel->FixedChosen());
+    QString why;
+    QVERIFY2(window.nodes().SetPartField("material", "Steel-S235", why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->CarriedSentences().isEmpty(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying(), 20000);
+    auto* line = panel->findChild<QLabel*>("StudyCarriedLine");
+    QVERIFY(line);
+    const QString kept = "Fixed: kept on the +y side, 1 face at y = 10 mm";
+    QCOMPARE(panel->CarriedSentences(), QStringList{kept});
+    QCOMPARE(line->text(), kept);
+    QCOMPARE(panel->CarryNote(), QString());
+    QCOMPARE(panel->StepsSaid().value(3), QString("4  Load  needed  Not set"));
+
+    QString ignored;
+    QVERIFY(Preferences::The()->SetUnitSystem("in", ignored));
+    const auto millimetresAgain = qScopeGuard([] {
+      QString back;
+      Preferences::The()->SetUnitSystem("mm", back);
+    });
+    QCOMPARE(panel->CarriedSentences(), QStringList{"Fixed: kept on the +y side, 1 face at y = 0.3937 in"});
+    QCOMPARE(line->text(), panel->CarriedSentences().join('\n'));
   }
 };
 
