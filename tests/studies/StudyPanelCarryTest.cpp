@@ -364,6 +364,36 @@ class StudyPanelCarryTest : public QObject {
     QVERIFY(panel.CarriedSentences().isEmpty());
   }
 
+  // Faces picked while no file holds the part (between an edit and its rebuild) wait for
+  // the rebuilt part as a pick on a standing part is taken: one of them held by another
+  // role refuses them all, and none of them comes back on the rebuilt part.
+  void aPickWhileRebuiltIsRefusedWhole() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(CarryPart(part, "20 x 10 x 5"));
+    StudyPanel panel;
+    QVERIFY(CarryMeasured(panel, part));
+    const auto face = [](const QString& token, const QString& name) {
+      StudyPanel::PickedFace picked;
+      picked.token = token;
+      picked.name = name;
+      picked.geometry = "Plane";
+      picked.planar = true;
+      return picked;
+    };
+    const StudyPanel::PickedFace bottom = face(kCarryBottom, "Face 1 (Body 1)");
+    const StudyPanel::PickedFace top = face(kCarryTop, "Face 2 (Body 1)");
+    QString reason;
+    QVERIFY(panel.AddFaces("restraint", {bottom}, reason));
+    panel.SetSubject(QString(), "export the part first: File > Export > Export STEP");
+    QVERIFY(!panel.AddFacesAcrossTheRebuild("load", {top, bottom}, reason));
+    QCOMPARE(reason, QString("Face 1 (Body 1) is already a Fixed face. Select a different face."));
+    QVERIFY(CarryRevised(panel, part, "20 x 10 x 5.0"));
+    QCOMPARE(panel.CarriedSentences(), QStringList{"Fixed Support: kept on Face 1 (Body 1)"});
+    QCOMPARE(panel.FacesOf("restraint").size(), 1);
+    QVERIFY(panel.FacesOf("load").isEmpty());
+  }
+
   // A spec beside the part may name its faces by label, as the engine's listing refs
   // them: a label the part has is that face, named with its body as a pick of it is on a
   // part of one body; one it lacks is said by the label.
