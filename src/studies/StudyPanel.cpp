@@ -890,6 +890,7 @@ void StudyPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* bar) {
       FigureBox::FollowUnitsUnder(this);
       if (measured) ShowMeasuredBox(measuredLine, box);
       for (QComboBox* chooser : {heldOn, pushedOn}) SideTextsAgain(chooser, sidesNamed, sideFaces, sideAtMm);
+      SayCarriedSidesAgain();
       ThreeNotes();
     }
   });

@@ -116,6 +116,9 @@ class StudyPanel : public QWidget {
     int index = -1;
     QString tokens;
     QString text;
+    // The side held the condition: a chooser left where it starts holds nothing, and an
+    // edit has nothing of it to keep.
+    bool held = false;
   };
 
   // A study role: its word, its label and the kind of condition it sets.
@@ -451,6 +454,8 @@ class StudyPanel : public QWidget {
   void CarryAcrossTheRevision(const QString& path);
   void FacesListed(int asked, const QString& path, bool ok, const QJsonArray& listed, const QString& sentence);
   void SayWhatWasCarried();
+  void SayCarriedSidesAgain();
+  void ForgetWhatWasCarried();
   // The faces of the roles' lists taken again on the revised part: those the listing
   // still has, or all when the file did not change; a face not found holds Solve.
   void TakeTheStoodFaces(const QJsonArray& listed, bool unchanged);
@@ -600,6 +605,10 @@ class StudyPanel : public QWidget {
   QString stoodPath;
   QString stoodStamp;
   QStringList carriedSentences;
+  // Per condition, the side its sentence says it was kept on and where that sentence
+  // stands among the carried ones (-1: none), so that it is said again in other units.
+  int carriedSide[2] = {-1, -1};
+  int carriedSideAt[2] = {-1, -1};
   bool notKept[2] = {false, false};
   QString carryNote;
   bool carrying = false;

@@ -53,7 +53,7 @@ void StudyPanel::CarryAcrossTheRevision(const QString& path) {
     return;
   }
 
-  carriedSentences.clear();
+  ForgetWhatWasCarried();
   notKept[0] = notKept[1] = false;
   bool picked = !stoodFaces[0].isEmpty() || !stoodFaces[1].isEmpty() || !stoodFaces[2].isEmpty();
   for (int role = 0; role < 2; ++role) {
@@ -63,13 +63,21 @@ void StudyPanel::CarryAcrossTheRevision(const QString& path) {
       picked = picked || !stood[role]->tokens.isEmpty();
       continue;
     }
+    // A chooser that only stood where it starts held no condition: nothing was kept or lost.
+    if (!stood[role]->held) continue;
     const bool kept = sidesNamed && !sideFaces[index].isEmpty();
     if (kept && choosers[role]) {
       const QSignalBlocker quiet(choosers[role]);
       choosers[role]->setCurrentIndex(index);
     }
     if (!kept) notKept[role] = true;
-    carriedSentences << SideCarriedSentence(kCarryLabels[role], stood[role]->text, kept);
+    if (kept) {
+      carriedSide[role] = index;
+      carriedSideAt[role] = int(carriedSentences.size());
+    }
+    // The side as the revised part has it, in the units shown.
+    carriedSentences << SideCarriedSentence(kCarryLabels[role],
+                                            SideText(index, sidesNamed, sideFaces[index], sideAtMm[index]), kept);
   }
   if (!picked) {
     carryNote = notKept[0] || notKept[1] ? CarryNoteOf(carriedSentences, QStringLiteral("could not be kept")) : QString();
@@ -146,7 +154,7 @@ void StudyPanel::FacesListed(int asked, const QString& path, bool ok, const QJso
   }
   carryNote = notKept[0] || notKept[1] ? CarryNoteOf(carriedSentences, QStringLiteral("could not be")) : QString();
   // The spec's faces found again on a reopened part are no edit's to tell of.
-  if (reopening && !notKept[0] && !notKept[1]) carriedSentences.clear();
+  if (reopening && !notKept[0] && !notKept[1]) ForgetWhatWasCarried();
   reopening = false;
   SayWhatWasCarried();
   NoteTheFaces();
@@ -231,4 +239,24 @@ void StudyPanel::SayWhatWasCarried() {
   carriedRow->setVisible(!carriedSentences.isEmpty());
   QScrollArea* rows = setupScroll ? setupScroll : formScroll;
   if (!carriedSentences.isEmpty() && rows) rows->ensureWidgetVisible(carriedRow, 0, 40);
+}
+
+void StudyPanel::ForgetWhatWasCarried() {
+  carriedSentences.clear();
+  carriedSide[0] = carriedSide[1] = -1;
+  carriedSideAt[0] = carriedSideAt[1] = -1;
+}
+
+void StudyPanel::SayCarriedSidesAgain() {
+  bool again = false;
+  for (int role = 0; role < 2; ++role) {
+    const int side = carriedSide[role];
+    const int at = carriedSideAt[role];
+    if (side < 0 || side > 5 || at < 0 || at >= carriedSentences.size()) continue;
+    carriedSentences[at] =
+        SideCarriedSentence(kCarryLabels[role], SideText(side, sidesNamed, sideFaces[side], sideAtMm[side]), true);
+    again = true;
+  }
+  // Only the words change: the row is not brought into view for it.
+  if (again && carriedLine) carriedLine->setText(carriedSentences.join(QLatin1Char('\n')));
 }

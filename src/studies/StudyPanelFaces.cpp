@@ -173,15 +173,25 @@ bool StudyPanel::AddFacesAcrossTheRebuild(const QString& role, const QList<Picke
     reason = QStringLiteral("No face is picked.");
     return false;
   }
-  // No file holds the part until it is rebuilt: the faces wait with those taken before
-  // the edit, and are found again on the rebuilt part with them.
+  const auto holds = [](const QList<PickedFace>& held, const PickedFace& face) {
+    return std::any_of(held.cbegin(), held.cend(),
+                       [&face](const PickedFace& each) { return each.token == face.token; });
+  };
+  // As on a part that stands: a face another role holds refuses the whole pick.
   for (const PickedFace& face : faces) {
     if (face.token.isEmpty()) continue;
-    const bool there = std::any_of(std::begin(stoodFaces), std::end(stoodFaces), [&face](const QList<PickedFace>& held) {
-      return std::any_of(held.cbegin(), held.cend(), [&face](const PickedFace& each) { return each.token == face.token; });
-    });
-    if (!there) stoodFaces[list].append(face);
+    for (int other = 0; other < 3; ++other) {
+      if (other == list || !holds(stoodFaces[other], face)) continue;
+      reason = QStringLiteral("%1 is already a %2 face. Select a different face.")
+                   .arg(face.name, other == 0 ? QStringLiteral("Fixed")
+                                              : QString::fromLatin1(StudyRoles()[other].label));
+      return false;
+    }
   }
+  // No file holds the part until it is rebuilt: the faces wait with those taken before
+  // the edit, and are found again on the rebuilt part with them.
+  for (const PickedFace& face : faces)
+    if (!face.token.isEmpty() && !holds(stoodFaces[list], face)) stoodFaces[list].append(face);
   return true;
 }
 
@@ -207,28 +217,30 @@ bool StudyPanel::AddFaces(const QString& role, const QList<PickedFace>& faces, Q
     reason = QStringLiteral("The study has a force. Remove its faces to add a pressure.");
     return false;
   }
+  // A face another role holds refuses the whole pick, before any face is taken: several
+  // faces picked at once are one act, and the load, its markers and its step then all
+  // stand as they were, rather than on the faces that happened to come before it.
+  for (const PickedFace& face : faces) {
+    if (face.token.isEmpty()) continue;
+    for (const Role& each : StudyRoles()) {
+      const QString word = QString::fromLatin1(each.word);
+      if (word == role) continue;
+      const QList<PickedFace>& holding = *ListOf(word);
+      const auto same = [&face](const PickedFace& held) { return SameFacePicked(held, face); };
+      if (std::none_of(holding.cbegin(), holding.cend(), same)) continue;
+      reason = QStringLiteral("%1 is already a %2 face. Select a different face.")
+                   .arg(face.name, word == QLatin1String("restraint") ? QStringLiteral("Fixed")
+                                                                      : QString::fromLatin1(each.label));
+      return false;
+    }
+  }
   const int side = role == QLatin1String("restraint") ? 0 : 1;
   bool appended = false;
   QStringList already;
   for (const PickedFace& face : faces) {
     if (face.token.isEmpty()) continue;
-    bool there = false;
-    for (const Role& each : StudyRoles()) {
-      const QString word = QString::fromLatin1(each.word);
-      for (const PickedFace& held : *ListOf(word)) {
-        if (!SameFacePicked(held, face)) continue;
-        if (word != role) {
-          // The faces before this one stay added, with their side brought up to date.
-          if (appended) SyncRole(side);
-          reason = QStringLiteral("%1 is already a %2 face. Select a different face.")
-                       .arg(face.name, word == QLatin1String("restraint") ? QStringLiteral("Fixed")
-                                                                          : QString::fromLatin1(each.label));
-          return false;
-        }
-        there = true;
-      }
-    }
-    if (there) {
+    const auto same = [&face](const PickedFace& held) { return SameFacePicked(held, face); };
+    if (std::any_of(target->cbegin(), target->cend(), same)) {
       if (!already.contains(face.name)) already.append(face.name);
       continue;
     }
@@ -645,12 +657,13 @@ QList<StudyGlyph> StudyPanel::Glyphs() const {
           glyph.label = FigureSignificant(size, QStringLiteral("N"));
         }
       } else if (kind == 1) {
+        // A force with no direction is not applied (its case is zero and Solve waits for
+        // an axis): its arrows mark the faces it is to act on and claim no size.
         if (known) {
           glyph.hasDirection = true;
           for (size_t i = 0; i < 3; ++i) glyph.direction[i] = direction[i];
+          if (forceValue > 0) glyph.label = FigureSignificant(forceValue, QStringLiteral("N"));
         }
-        if (forceValue > 0)
-          glyph.label = FigureSignificant(forceValue, QStringLiteral("N"));
       } else if (pressureValue > 0) {
         glyph.label = FigureAt(pressureValue, QStringLiteral("MPa"), 3, Figures::Zeros::Trim);
       }

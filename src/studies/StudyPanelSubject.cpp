@@ -127,7 +127,7 @@ void StudyPanel::SetSubject(const QString& path, const QString& note, bool noteI
     for (QList<PickedFace>& faces : stoodFaces) faces.clear();
     notKept[0] = notKept[1] = false;
     stoodPath.clear();
-    carriedSentences.clear();
+    ForgetWhatWasCarried();
     carryNote.clear();
     SayWhatWasCarried();
   }
@@ -342,6 +342,8 @@ void StudyPanel::RememberWhereTheyStood() {
   };
   remember(heldOn, fixedTokens, fixedPickedName, stoodFixed);
   remember(pushedOn, loadTokens, loadPickedName, stoodLoad);
+  stoodFixed.held = SideHeld(0) >= 0;
+  stoodLoad.held = SideHeld(1) >= 0;
   stoodPath = subjectPath;
   stoodStamp = subjectStamp;
 }

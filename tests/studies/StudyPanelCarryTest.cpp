@@ -177,24 +177,30 @@ class StudyPanelCarryTest : public QObject {
     QCOMPARE(StudiesKit::RunsOf({"cad", "faces"}), 0);
   }
 
+  // The sides a person chose, kept or lost with the revision, each said as the revised
+  // part has it (the +x side has moved); a chooser left where it starts holds nothing,
+  // and nothing is said of it or held for it.
   void sidesKeptOrLost_data() {
     QTest::addColumn<QString>("revised");  // the box's sizes; empty: points alone, no sides named
+    QTest::addColumn<bool>("chosen");
     QTest::addColumn<QStringList>("said");
     QTest::addColumn<bool>("held");
-    QTest::newRow("kept") << "20 x 10 x 7.5"
+    QTest::newRow("kept") << "25 x 10 x 7.5" << true
                           << QStringList{"Fixed: kept on the -z side, 1 face at z = 0 mm",
-                                         "Force face: kept on the +x side, 1 face at x = 20 mm"}
+                                         "Force face: kept on the +x side, 1 face at x = 25 mm"}
                           << false;
-    QTest::newRow("lost") << QString()
+    QTest::newRow("lost") << QString() << true
                           << QStringList{"Fixed: could not be kept, the revised part has no face on that side; choose "
                                          "one again",
                                          "Force face: could not be kept, the revised part has no face on that side; "
                                          "choose one again"}
                           << true;
+    QTest::newRow("not chosen, then lost") << QString() << false << QStringList{} << false;
   }
 
   void sidesKeptOrLost() {
     QFETCH(QString, revised);
+    QFETCH(bool, chosen);
     QFETCH(QStringList, said);
     QFETCH(bool, held);
     QTemporaryDir folder;
@@ -203,9 +209,19 @@ class StudyPanelCarryTest : public QObject {
     StudyPanel panel;
     QVERIFY(CarryMeasured(panel, part));
     CarryChooser(panel, "study.held-on")->setCurrentIndex(4);
+    if (chosen) {
+      // The support on the -z side and the load on the +x side, where its chooser starts.
+      emit CarryChooser(panel, "study.held-on")->activated(4);
+      emit CarryChooser(panel, "study.pushed-on")->activated(1);
+    }
     QVERIFY(CarryRevised(panel, part, revised));
     QCOMPARE(panel.CarriedSentences(), said);
     QCOMPARE(StudiesKit::ByHand<QLabel>(panel, "study.after-the-edit")->text(), said.join('\n'));
+    if (said.isEmpty()) {
+      QVERIFY(panel.findChild<QWidget*>("StudyCarried")->isHidden());
+      QVERIFY(panel.CarryNote().isEmpty());
+      return;
+    }
     QVERIFY(!panel.findChild<QWidget*>("StudyCarried")->isHidden());
     QVERIFY(CarryBar(panel).contains(held ? "#ef3535" : "#8a8f98"));
     QCOMPARE(panel.CarryNote(), held ? said.join("; ") : QString());
@@ -348,6 +364,36 @@ class StudyPanelCarryTest : public QObject {
     QVERIFY(panel.CarriedSentences().isEmpty());
   }
 
+  // Faces picked while no file holds the part (between an edit and its rebuild) wait for
+  // the rebuilt part as a pick on a standing part is taken: one of them held by another
+  // role refuses them all, and none of them comes back on the rebuilt part.
+  void aPickWhileRebuiltIsRefusedWhole() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    QVERIFY(CarryPart(part, "20 x 10 x 5"));
+    StudyPanel panel;
+    QVERIFY(CarryMeasured(panel, part));
+    const auto face = [](const QString& token, const QString& name) {
+      StudyPanel::PickedFace picked;
+      picked.token = token;
+      picked.name = name;
+      picked.geometry = "Plane";
+      picked.planar = true;
+      return picked;
+    };
+    const StudyPanel::PickedFace bottom = face(kCarryBottom, "Face 1 (Body 1)");
+    const StudyPanel::PickedFace top = face(kCarryTop, "Face 2 (Body 1)");
+    QString reason;
+    QVERIFY(panel.AddFaces("restraint", {bottom}, reason));
+    panel.SetSubject(QString(), "export the part first: File > Export > Export STEP");
+    QVERIFY(!panel.AddFacesAcrossTheRebuild("load", {top, bottom}, reason));
+    QCOMPARE(reason, QString("Face 1 (Body 1) is already a Fixed face. Select a different face."));
+    QVERIFY(CarryRevised(panel, part, "20 x 10 x 5.0"));
+    QCOMPARE(panel.CarriedSentences(), QStringList{"Fixed Support: kept on Face 1 (Body 1)"});
+    QCOMPARE(panel.FacesOf("restraint").size(), 1);
+    QVERIFY(panel.FacesOf("load").isEmpty());
+  }
+
   // A spec beside the part may name its faces by label, as the engine's listing refs
   // them: a label the part has is that face, named with its body as a pick of it is on a
   // part of one body; one it lacks is said by the label.
@@ -484,7 +530,7 @@ class StudyPanelCarryTest : public QObject {
   }
 
   // A listing asked for an older revision that answers after the newer one's is not
-  // carried: one sentence per condition, from the latest listing alone.
+  // carried: one sentence for the study's one condition, from the latest listing alone.
   void anOlderListingIsDropped() {
     QTemporaryDir folder;
     const QString part = folder.filePath("plate.step");
@@ -506,10 +552,9 @@ class StudyPanelCarryTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 20000);
     QVERIFY(gate.Release());
     QTRY_COMPARE_WITH_TIMEOUT(Engine::VerbsRunning(), 0, 20000);
-    QCOMPARE(panel.CarriedSentences().size(), 2);
-    QCOMPARE(panel.CarriedSentences().last(),
-             QString("Force face: moved from Face2 Plane 200 mm2 to Face 2, Plane, 200.0 mm², the nearest face of that "
-                     "geometry and direction, its centre 2.250 mm from the old one"));
+    QCOMPARE(panel.CarriedSentences(),
+             QStringList{"Force face: moved from Face2 Plane 200 mm2 to Face 2, Plane, 200.0 mm², the nearest face of "
+                         "that geometry and direction, its centre 2.250 mm from the old one"});
     QCOMPARE(CarryChooser(panel, "study.pushed-on")->currentData().toString(),
              QString("face:Plane:200:10,5,7.25:0,0,1:-:2"));
   }

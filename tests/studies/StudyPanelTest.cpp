@@ -211,8 +211,8 @@ class StudyPanelTest : public QObject {
     QCOMPARE(reason, QString("No face is picked."));
   }
 
-  // Tokenless faces are skipped, faces already in the role stay once, and the faces
-  // before one held elsewhere stay added.
+  // Tokenless faces are skipped, faces already in the role stay once, and a face held
+  // elsewhere refuses the whole pick: the faces before it are not taken either.
   void facesAreTakenOnceInOrder() {
     StudyPanel panel;
     panel.SetSubject("/p/a.step", QString());
@@ -223,8 +223,9 @@ class StudyPanelTest : public QObject {
     QCOMPARE(changed.size(), 1);
     QVERIFY(!panel.AddFaces("load", {Face(3, "t3"), Face(1, "t1")}, reason));
     QCOMPARE(reason, QString("Face 1 is already a Fixed face. Select a different face."));
-    QCOMPARE(panel.FacesOf("load").size(), 1);
-    QCOMPARE(panel.LoadFaceLabel(), QString("Face 3"));
+    QVERIFY(panel.FacesOf("load").isEmpty());
+    QCOMPARE(panel.LoadFaceLabel(), QString());
+    QCOMPARE(changed.size(), 1);
     // Another part empties the lists.
     panel.SetSubject("/p/b.step", QString());
     QVERIFY(panel.FacesOf("restraint").isEmpty());
