@@ -68,6 +68,9 @@ class ThermalPanel : public QWidget {
     QStringList engineLines;
     ThermalRecord record;
     QString runFolder;
+    // Read back from beside the part, as a project opened again: solved on the part as it
+    // was saved then, which may not be the part as it is now.
+    bool readBack = false;
   };
 
   // One face taken for a role by token: the engine finds it again on the mesh.
@@ -464,6 +467,7 @@ class ThermalPanel : public QWidget {
     // Settled while another part was in front, and never shown: shown, with Settled,
     // when its part comes back.
     bool unshown = false;
+    bool outOfDate = false;
   };
   QHash<QString, KeptOutcome> keptOutcomes;
   void TradeOutcomeFor(const QString& path);
@@ -483,6 +487,9 @@ class ThermalPanel : public QWidget {
   // The peak as a solved run's sentence wrote it, so that a new unit system rewrites it.
   QString solvedPeakShown;
   void SolvedSentenceFollowsUnits();
+  // The outcome line: a solved result the steps call out of date says so first.
+  QString OutcomeWords() const;
+  void ShowOutcomeWords();
 
   // The form's widgets.
   QLabel* info = nullptr;

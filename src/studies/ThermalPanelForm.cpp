@@ -610,6 +610,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   // The runner.
   stepsView = new StudyStepsView(QStringLiteral("thermal"), runnerPage);
   runner->addWidget(stepsView);
+  connect(stepsView, &StudyStepsView::OutOfDateChanged, this, &ThermalPanel::ShowOutcomeWords);
   givesUpAt = new QSpinBox(runnerPage);
   givesUpAt->setRange(10, 7200);
   givesUpAt->setSuffix(QStringLiteral(" s"));

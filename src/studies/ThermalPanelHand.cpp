@@ -1109,9 +1109,24 @@ void ThermalPanel::SolvedSentenceFollowsUnits() {
   const QString peak = Figure(settlement.record.temperature.peakC, QStringLiteral("C"), 4);
   settlement.said.replace(solvedPeakShown, peak);
   solvedPeakShown = peak;
+  ShowOutcomeWords();
+}
+
+QString ThermalPanel::OutcomeWords() const {
   const QString words = WindowWords(settlement.said);
-  outcomeLine->setText(words);
-  outcomeLine->setToolTip(PlainTip(words));
+  const QString shown =
+      settlement.said.contains(QLatin1String("on a held node"))
+          ? QStringLiteral("%1 / fix: heat a face that shares no edge with a temperature boundary face").arg(words)
+          : words;
+  if (settlement.outcome != Solved || !stepsView || !stepsView->OutOfDate()) return shown;
+  return QStringLiteral("Out of date - Solve again. %1").arg(shown);
+}
+
+void ThermalPanel::ShowOutcomeWords() {
+  if (settlingAway || !outcomeLine || settlement.outcome == NotRun) return;
+  const QString shown = OutcomeWords();
+  outcomeLine->setText(shown);
+  outcomeLine->setToolTip(PlainTip(shown));
 }
 
 void ThermalPanel::TradeOutcomeFor(const QString& path) {
@@ -1121,7 +1136,7 @@ void ThermalPanel::TradeOutcomeFor(const QString& path) {
     keptOutcomes.insert(outcomeOf, KeptOutcome{settlement, progressLines,
                                                stepsView ? stepsView->Results() : QStringList(),
                                                stepsView ? stepsView->ResultsMaker() : nullptr, solvedPeakShown,
-                                               unshownNow});
+                                               unshownNow, stepsView && stepsView->OutOfDate()});
   outcomeOf = path;
   const KeptOutcome back = keptOutcomes.value(path);
   settlement = back.settlement;
@@ -1133,7 +1148,8 @@ void ThermalPanel::TradeOutcomeFor(const QString& path) {
     stepsView->SetResultsMadeBy(back.resultsMaker);
   else if (stepsView)
     stepsView->SetResults(back.results);
-  const QString shown = settlement.outcome == NotRun ? QString() : WindowWords(settlement.said);
+  if (stepsView) stepsView->SetOutOfDate(back.outOfDate);
+  const QString shown = settlement.outcome == NotRun ? QString() : OutcomeWords();
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
   outcomeLine->setStyleSheet(Style::Ink(settlement.outcome == Solved || settlement.outcome == Solving
@@ -1180,6 +1196,7 @@ void ThermalPanel::ReadWhatCameBackAway(const EngineReply& reply) {
   kept.results.clear();
   kept.resultsMaker = nullptr;
   kept.unshown = true;
+  kept.outOfDate = false;
   keptOutcomes.insert(runPath, kept);
   progressLines = frontLines;
   solvedPeakShown = frontPeak;
@@ -1190,6 +1207,7 @@ void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
   if (outcome != Solved) solvedPeakShown.clear();
   settlement.outcome = outcome;
   settlement.said = sentence;
+  settlement.readBack = false;
   settlement.engineLines = progressLines;
   if (outcome != Solving) tick->stop();
   if (outcome == Refused) LearnTheNodeLimit(sentence);
@@ -1197,11 +1215,7 @@ void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
   if (settlingAway) return;
   unshownNow = false;
   runHereButton->setVisible(outcome == Refused && RunHere::FromTheServer(sentence));
-  const QString words = WindowWords(sentence);
-  const QString shown =
-      sentence.contains(QLatin1String("on a held node"))
-          ? QStringLiteral("%1 / fix: heat a face that shares no edge with a temperature boundary face").arg(words)
-          : words;
+  const QString shown = OutcomeWords();
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
   const QColor colour = outcome == Solving || outcome == Solved ? QColor(192, 192, 192)
