@@ -290,8 +290,10 @@ class ThermalPanel : public QWidget {
   // A condition that starts acting on a face another one holds, or on a side with no
   // face, and whose face nobody chose, moves to the picked face if that is free, else to
   // the next free side, else to none (the steps then say what to pick). As the part is
-  // measured, a side with no face stays, to be refused for that.
-  void DefaultOntoAFreeFace(int role, bool facelessStays = false);
+  // measured, the face picked then was not picked for the study: a side with no face
+  // gives way to the next free side first, and to the picked face only when no side has
+  // one.
+  void DefaultOntoAFreeFace(int role, bool asMeasured = false);
   // The picked face offered in a chooser becomes the role's own once chosen there.
   void TakeOfferedFace(int role, int index);
   // Why the boundaries cannot stand where they are: one with no face, or both on one.

@@ -237,7 +237,7 @@ void ThermalPanel::TakeOfferedFace(int role, int index) {
   picked[size_t(role)].part = subjectPath;
 }
 
-void ThermalPanel::DefaultOntoAFreeFace(int role, bool facelessStays) {
+void ThermalPanel::DefaultOntoAFreeFace(int role, bool asMeasured) {
   QComboBox* chooser = ChooserFor(role);
   if (!chooser || !measured || RestoringSetup() || faceChosen[size_t(role)] || !RoleActs(role)) return;
   QSet<QString> held;
@@ -250,11 +250,12 @@ void ThermalPanel::DefaultOntoAFreeFace(int role, bool facelessStays) {
   const auto free = [&clear](const QStringList& keys) { return !keys.isEmpty() && clear(keys); };
   const QStringList now = FaceKeysOf(role);
   const bool standsClear = chooser->currentIndex() >= 0 && clear(now);
-  if (standsClear && (!now.isEmpty() || facelessStays)) return;
+  if (standsClear && !now.isEmpty()) return;
   QStringList selected;
   for (const QString& token : selectedNow.token.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     selected << ThermalFaceKey(token);
-  if (picked[size_t(role)].token.isEmpty() && free(selected) && chooser->count() > 6) {
+  const bool pickFree = picked[size_t(role)].token.isEmpty() && free(selected) && chooser->count() > 6;
+  if (pickFree && !asMeasured) {
     chooser->setCurrentIndex(6);
     return;
   }
@@ -269,6 +270,10 @@ void ThermalPanel::DefaultOntoAFreeFace(int role, bool facelessStays) {
       chooser->setCurrentIndex(side);
       return;
     }
+  }
+  if (pickFree) {
+    chooser->setCurrentIndex(6);
+    return;
   }
   // A side with no face, and no face free elsewhere, is refused for that.
   if (!standsClear) chooser->setCurrentIndex(-1);
