@@ -645,6 +645,11 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   runner->addWidget(bar);
   cannotLine = RunnerLine(runner, kThermalSlate);
   HandId(cannotLine, QStringLiteral("thermal.cannot"));
+  // The engine's lines stand above what the run came to, so that the runner reads in the
+  // order things happened: meshing, solving, then the outcome and how long it took.
+  progress = RunnerLine(runner, kThermalFact);
+  progress->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  HandId(progress, QStringLiteral("thermal.progress"));
   outcomeLine = RunnerLine(runner, kThermalLight);
   outcomeLine->setMaximumHeight(4 * outcomeLine->fontMetrics().lineSpacing() + 4);
   outcomeLine->setText(QStringLiteral("Last run  None"));
@@ -655,9 +660,6 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   runner->addWidget(runHereButton);
   elapsedLine = RunnerLine(runner, kThermalSlate);
   HandId(elapsedLine, QStringLiteral("thermal.elapsed"));
-  progress = RunnerLine(runner, kThermalFact);
-  progress->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  HandId(progress, QStringLiteral("thermal.progress"));
 
   // The name.
   named = new QLineEdit(QStringLiteral("thermalstudy"), page);
