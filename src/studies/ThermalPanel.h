@@ -275,6 +275,10 @@ class ThermalPanel : public QWidget {
   void ReadTheMesh(const EngineReply& reply, const QString& folder);
   // Faces and roles (ThermalPanelHand.cpp).
   QComboBox* ChooserFor(int role) const;
+  // A side as its chooser lists it; short, as the closed box names it. A side's faces the
+  // part's session numbers are named by their numbers ("the -z side, Face 3 at z = 0 mm"),
+  // as the viewport, the results and the report name them.
+  QString SideSaid(int side, bool shortly = false) const;
   void FillFaceChoosers();
   // The first boundary on the face a sample's own study holds, when the side it starts on
   // has no face.

@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -779,8 +780,12 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     if (group != QLatin1String("units")) return;
     FigureBox::FollowUnitsUnder(this);
     if (measured) ShowMeasuredBox(measuredLine, measuredBox);
-    for (QComboBox* chooser : {boundaries[0].face, boundaries[1].face, powerFace, fluxFace, radiatesFace, heldFace, pushedFace})
-      SideTextsAgain(chooser, sidesNamed, sideFaces, sidePositions);
+    // Only the words change: nothing the person chose is chosen again.
+    for (QComboBox* chooser : {boundaries[0].face, boundaries[1].face, powerFace, fluxFace, radiatesFace, heldFace, pushedFace}) {
+      if (!chooser) continue;
+      const QSignalBlocker quiet(chooser);
+      for (int side = 0; side < 6 && side < chooser->count(); ++side) chooser->setItemText(side, SideSaid(side));
+    }
     NoteBoundary(0);
     NoteBoundary(1);
     Refresh();

@@ -17,6 +17,7 @@
 #include "common/Samples.h"
 #include "common/Sidecar.h"
 #include "common/Style.h"
+#include "partfacts/FaceWords.h"
 #include "partfacts/PartSession.h"
 #include "studies/BodyMaterials.h"
 #include "records/MaterialShelf.h"
@@ -158,10 +159,10 @@ void ThermalPanel::FillFaceChooser(QComboBox* chooser, PickedFace* face) {
   chooser->clear();
   auto* model = qobject_cast<QStandardItemModel*>(chooser->model());
   for (int side = 0; side < 6; ++side) {
-    chooser->addItem(SideText(side, sidesNamed, sideFaces[side], sidePositions[side]));
+    chooser->addItem(SideSaid(side));
     chooser->setItemData(side, QStringList(sideFaces[side]), Qt::UserRole + 2);
-    // The closed box in a narrow column names the side alone rather than half the place.
-    chooser->setItemData(side, SideText(side, false, sideFaces[side], sidePositions[side]), ElidedCombo::kShortRole);
+    // The closed box in a narrow column names the side and its face rather than half the place.
+    chooser->setItemData(side, SideSaid(side, true), ElidedCombo::kShortRole);
     if (!sidesNamed || sideFaces[side].isEmpty()) {
       chooser->setItemData(side, SideWhy(sidesNamed), Qt::ToolTipRole);
       if (model) model->item(side)->setEnabled(false);
@@ -183,6 +184,27 @@ void ThermalPanel::FillFaceChooser(QComboBox* chooser, PickedFace* face) {
   } else {
     chooser->setCurrentIndex(before >= 0 && before < chooser->count() ? before : 0);
   }
+}
+
+QString ThermalPanel::SideSaid(int side, bool shortly) const {
+  if (side < 0 || side > 5) return QString();
+  const QString said = SideText(side, shortly ? false : sidesNamed, sideFaces[side], sidePositions[side]);
+  if (!sidesNamed || sideFaces[side].isEmpty()) return said;
+  QList<int> numbers;
+  for (const QString& token : sideFaces[side]) {
+    PartSubshape shape;
+    if (SubshapeOfToken(token, shape) && shape.index > 0)
+      numbers.append(shape.index);
+    else if (FaceRefNumber(token) > 0)
+      numbers.append(FaceRefNumber(token));
+    else
+      return said;
+  }
+  // "the -z side" and, unless short, " at z = 0 mm" after the faces' count.
+  const QString place = SideText(side, false, sideFaces[side], sidePositions[side]);
+  if (shortly) return QStringLiteral("%1, %2").arg(place, FacesWords(numbers));
+  const qsizetype at = said.lastIndexOf(QLatin1String(" at "));
+  return QStringLiteral("%1, %2%3").arg(place, FacesWords(numbers), at < 0 ? QString() : said.mid(at));
 }
 
 void ThermalPanel::OfferSelectedFace(const PickedFace& face) {

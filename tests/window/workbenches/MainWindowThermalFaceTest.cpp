@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 #include "BodiesTestKit.h"
 
+#include "common/ElidedCombo.h"
 #include "common/Preferences.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -96,9 +97,11 @@ class MainWindowThermalFaceTest : public QObject {
     QVERIFY(BodiesKit::OpenPart(window, folder, spec, "puck"));
     QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
     int top = 0;
+    int bottom = 0;
     for (const PartSubshape& each : window.subshapes)
-      if (each.kind == "face" && each.hasAxis && std::abs(each.centreMm[2] - 20) < 1e-6) top = each.index;
-    QVERIFY(top > 0);
+      for (const auto& [z, number] : {std::pair<double, int*>{20, &top}, {0, &bottom}})
+        if (each.kind == "face" && std::abs(each.centreMm[2] - z) < 1e-6) *number = each.index;
+    QVERIFY(top > 0 && bottom > 0);
     window.viewport->SelectFaces({top});
     emit window.viewport->FacePicked(top, 0);
     window.workspacesSide().workspaces->SwitchTo("Thermal");
@@ -109,7 +112,9 @@ class MainWindowThermalFaceTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(exported && !panel->SubjectPath().isEmpty() && panel->Measured(), 20000);
     auto* first = KeskTest::WithHandId<QComboBox>(panel, "thermal.boundary-1.on");
     QVERIFY(first);
-    QCOMPARE(first->currentText(), QString("the -z side, 1 face at z = 0 mm"));
+    // The side's face is named by its number, as the viewport and the report name it.
+    QCOMPARE(first->currentText(), QString("the -z side, Face %1 at z = 0 mm").arg(bottom));
+    QCOMPARE(first->itemData(4, ElidedCombo::kShortRole).toString(), QString("the -z side, Face %1").arg(bottom));
     QCOMPARE(first->itemText(0), QString("the -x side, no face"));
     QCOMPARE(first->itemText(6), QString("Selected face, Face %1").arg(top));
     QVERIFY2(panel->SideNotNamed().isEmpty(), qPrintable(panel->SideNotNamed()));
