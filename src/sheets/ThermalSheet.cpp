@@ -44,8 +44,16 @@ ThermalSheet::ThermalSheet(QWidget* parent) : QWidget(parent) {
   rows = parts.rows;
   info = parts.info;
   connect(fieldPick, &SheetRows::FieldPick::Picked, this, &ThermalSheet::FieldPicked);
+  staleMark = SheetRows::OutOfDateMark(this, QStringLiteral("thermal-sheet.out-of-date"));
   SayNoRecordYet();
 }
+
+void ThermalSheet::SetOutOfDate(bool outOfDate) {
+  stale = outOfDate;
+  staleMark->setVisible(stale && recordShown);
+}
+
+bool ThermalSheet::OutOfDateSaid() const { return !staleMark->isHidden(); }
 
 ThermalSheet::~ThermalSheet() = default;
 
@@ -83,6 +91,7 @@ void ThermalSheet::ReasonedRow(const QString& rowName, const QString& name, cons
 void ThermalSheet::Clear() {
   said.clear();
   recordShown = false;
+  if (staleMark) staleMark->hide();
   SheetRows::ClearRows(rows, info);
 }
 
@@ -120,6 +129,7 @@ void ThermalSheet::SayStopped(const QString& title, const QString& why) {
 void ThermalSheet::Show(const ThermalRecord& record, const FieldRecord& fieldShown, const QString& whyNoField) {
   Clear();
   recordShown = true;
+  staleMark->setVisible(stale && record.solved);
   field = fieldShown;
   fieldWhy = whyNoField;
   DrawSummary(record);

@@ -46,6 +46,10 @@ class ThermalSheet : public QWidget {
   QString InfoLine() const;
   QString WhatItSays() const;
   bool FocusControl(const QString& name, QString& said);
+  // A record shown beside a part it was not solved on says so above its rows, in the
+  // words of the study's steps.
+  void SetOutOfDate(bool outOfDate);
+  bool OutOfDateSaid() const;
 
   // True from Show until the next clearing: the page holds a record, not a refusal
   // or the empty state.
@@ -86,4 +90,6 @@ class ThermalSheet : public QWidget {
   FieldRecord field;  // the last Show's field, alive for its field rows
   QString fieldWhy;
   SheetRows::FieldPick* fieldPick = nullptr;
+  QLabel* staleMark = nullptr;
+  bool stale = false;
 };

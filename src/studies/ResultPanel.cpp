@@ -616,12 +616,21 @@ void ResultPanel::SetContext(const QString& text) {
   context->setVisible(!text.isEmpty());
   // Every show sets its context: a thermal result or none is not the stress result the
   // mark was about.
-  staleLine->setVisible(strengthStale && strengthSolved && shownKind == 0);
+  staleLine->setVisible(StaleShown());
+}
+
+bool ResultPanel::StaleShown() const {
+  return (strengthStale && strengthSolved && shownKind == 0) || (thermalStale && shownKind == 1);
 }
 
 void ResultPanel::SetOutOfDate(bool outOfDate) {
   strengthStale = outOfDate;
-  staleLine->setVisible(strengthStale && strengthSolved && shownKind == 0);
+  staleLine->setVisible(StaleShown());
+}
+
+void ResultPanel::SetThermalOutOfDate(bool outOfDate) {
+  thermalStale = outOfDate;
+  staleLine->setVisible(StaleShown());
 }
 
 bool ResultPanel::OutOfDateSaid() const { return !staleLine->isHidden(); }

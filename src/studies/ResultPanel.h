@@ -59,6 +59,8 @@ class ResultPanel : public QWidget {
   // A stress result beside a set-up it was not solved with says so under its context,
   // in the words of the study's steps.
   void SetOutOfDate(bool outOfDate);
+  // A thermal result read back beside a part rebuilt since it was solved, the same way.
+  void SetThermalOutOfDate(bool outOfDate);
   bool OutOfDateSaid() const;
   void SetPlaying(bool playing);
   // Each text shows in its probe row, "-" when empty.
@@ -94,6 +96,8 @@ class ResultPanel : public QWidget {
   QLabel* staleLine = nullptr;
   bool strengthStale = false;
   bool strengthSolved = false;  // a record whose solve did not stand has no figures to be out of date
+  bool thermalStale = false;
+  bool StaleShown() const;
   QLabel* emptyState = nullptr;
   QVBoxLayout* figures = nullptr;
   QPushButton* notesButton = nullptr;

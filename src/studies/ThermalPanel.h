@@ -68,6 +68,9 @@ class ThermalPanel : public QWidget {
     QStringList engineLines;
     ThermalRecord record;
     QString runFolder;
+    // Read back from beside the part, as a project opened again: solved on the part as it
+    // was saved then, which may not be the part as it is now.
+    bool readBack = false;
   };
 
   // One face taken for a role by token: the engine finds it again on the mesh.
@@ -272,6 +275,10 @@ class ThermalPanel : public QWidget {
   void ReadTheMesh(const EngineReply& reply, const QString& folder);
   // Faces and roles (ThermalPanelHand.cpp).
   QComboBox* ChooserFor(int role) const;
+  // A side as its chooser lists it; short, as the closed box names it. A side's faces the
+  // part's session numbers are named by their numbers ("the -z side, Face 3 at z = 0 mm"),
+  // as the viewport, the results and the report name them.
+  QString SideSaid(int side, bool shortly = false) const;
   void FillFaceChoosers();
   // The first boundary on the face a sample's own study holds, when the side it starts on
   // has no face.
@@ -287,8 +294,10 @@ class ThermalPanel : public QWidget {
   // A condition that starts acting on a face another one holds, or on a side with no
   // face, and whose face nobody chose, moves to the picked face if that is free, else to
   // the next free side, else to none (the steps then say what to pick). As the part is
-  // measured, a side with no face stays, to be refused for that.
-  void DefaultOntoAFreeFace(int role, bool facelessStays = false);
+  // measured, the face picked then was not picked for the study: a side with no face
+  // gives way to the next free side first, and to the picked face only when no side has
+  // one.
+  void DefaultOntoAFreeFace(int role, bool asMeasured = false);
   // The picked face offered in a chooser becomes the role's own once chosen there.
   void TakeOfferedFace(int role, int index);
   // Why the boundaries cannot stand where they are: one with no face, or both on one.
@@ -464,6 +473,7 @@ class ThermalPanel : public QWidget {
     // Settled while another part was in front, and never shown: shown, with Settled,
     // when its part comes back.
     bool unshown = false;
+    bool outOfDate = false;
   };
   QHash<QString, KeptOutcome> keptOutcomes;
   void TradeOutcomeFor(const QString& path);
@@ -483,6 +493,9 @@ class ThermalPanel : public QWidget {
   // The peak as a solved run's sentence wrote it, so that a new unit system rewrites it.
   QString solvedPeakShown;
   void SolvedSentenceFollowsUnits();
+  // The outcome line: a solved result the steps call out of date says so first.
+  QString OutcomeWords() const;
+  void ShowOutcomeWords();
 
   // The form's widgets.
   QLabel* info = nullptr;

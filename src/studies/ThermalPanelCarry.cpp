@@ -103,7 +103,7 @@ void ThermalPanel::CarryAcrossTheRevision(const QString& part) {
     // A side kept is said where the revised part has it: the stood text names where the
     // side was, which a resized part no longer holds.
     const QString side =
-        kept ? SideText(record.index, sidesNamed, sideFaces[record.index], sidePositions[record.index]) : record.text;
+        kept ? SideSaid(record.index) : record.text;
     if (record.enabled) carryNotes << SideCarriedSentence(RoleSaid(role), side, kept);
   }
   if (!waits) {

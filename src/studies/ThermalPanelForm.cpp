@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTimer>
@@ -610,6 +611,7 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   // The runner.
   stepsView = new StudyStepsView(QStringLiteral("thermal"), runnerPage);
   runner->addWidget(stepsView);
+  connect(stepsView, &StudyStepsView::OutOfDateChanged, this, &ThermalPanel::ShowOutcomeWords);
   givesUpAt = new QSpinBox(runnerPage);
   givesUpAt->setRange(10, 7200);
   givesUpAt->setSuffix(QStringLiteral(" s"));
@@ -644,6 +646,11 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   runner->addWidget(bar);
   cannotLine = RunnerLine(runner, kThermalSlate);
   HandId(cannotLine, QStringLiteral("thermal.cannot"));
+  // The engine's lines stand above what the run came to, so that the runner reads in the
+  // order things happened: meshing, solving, then the outcome and how long it took.
+  progress = RunnerLine(runner, kThermalFact);
+  progress->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  HandId(progress, QStringLiteral("thermal.progress"));
   outcomeLine = RunnerLine(runner, kThermalLight);
   outcomeLine->setMaximumHeight(4 * outcomeLine->fontMetrics().lineSpacing() + 4);
   outcomeLine->setText(QStringLiteral("Last run  None"));
@@ -654,9 +661,6 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
   runner->addWidget(runHereButton);
   elapsedLine = RunnerLine(runner, kThermalSlate);
   HandId(elapsedLine, QStringLiteral("thermal.elapsed"));
-  progress = RunnerLine(runner, kThermalFact);
-  progress->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  HandId(progress, QStringLiteral("thermal.progress"));
 
   // The name.
   named = new QLineEdit(QStringLiteral("thermalstudy"), page);
@@ -776,8 +780,12 @@ void ThermalPanel::BuildForm(QVBoxLayout* form, QVBoxLayout* runner) {
     if (group != QLatin1String("units")) return;
     FigureBox::FollowUnitsUnder(this);
     if (measured) ShowMeasuredBox(measuredLine, measuredBox);
-    for (QComboBox* chooser : {boundaries[0].face, boundaries[1].face, powerFace, fluxFace, radiatesFace, heldFace, pushedFace})
-      SideTextsAgain(chooser, sidesNamed, sideFaces, sidePositions);
+    // Only the words change: nothing the person chose is chosen again.
+    for (QComboBox* chooser : {boundaries[0].face, boundaries[1].face, powerFace, fluxFace, radiatesFace, heldFace, pushedFace}) {
+      if (!chooser) continue;
+      const QSignalBlocker quiet(chooser);
+      for (int side = 0; side < 6 && side < chooser->count(); ++side) chooser->setItemText(side, SideSaid(side));
+    }
     NoteBoundary(0);
     NoteBoundary(1);
     Refresh();

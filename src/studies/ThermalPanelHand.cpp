@@ -17,6 +17,7 @@
 #include "common/Samples.h"
 #include "common/Sidecar.h"
 #include "common/Style.h"
+#include "partfacts/FaceWords.h"
 #include "partfacts/PartSession.h"
 #include "studies/BodyMaterials.h"
 #include "records/MaterialShelf.h"
@@ -158,10 +159,10 @@ void ThermalPanel::FillFaceChooser(QComboBox* chooser, PickedFace* face) {
   chooser->clear();
   auto* model = qobject_cast<QStandardItemModel*>(chooser->model());
   for (int side = 0; side < 6; ++side) {
-    chooser->addItem(SideText(side, sidesNamed, sideFaces[side], sidePositions[side]));
+    chooser->addItem(SideSaid(side));
     chooser->setItemData(side, QStringList(sideFaces[side]), Qt::UserRole + 2);
-    // The closed box in a narrow column names the side alone rather than half the place.
-    chooser->setItemData(side, SideText(side, false, sideFaces[side], sidePositions[side]), ElidedCombo::kShortRole);
+    // The closed box in a narrow column names the side and its face rather than half the place.
+    chooser->setItemData(side, SideSaid(side, true), ElidedCombo::kShortRole);
     if (!sidesNamed || sideFaces[side].isEmpty()) {
       chooser->setItemData(side, SideWhy(sidesNamed), Qt::ToolTipRole);
       if (model) model->item(side)->setEnabled(false);
@@ -183,6 +184,27 @@ void ThermalPanel::FillFaceChooser(QComboBox* chooser, PickedFace* face) {
   } else {
     chooser->setCurrentIndex(before >= 0 && before < chooser->count() ? before : 0);
   }
+}
+
+QString ThermalPanel::SideSaid(int side, bool shortly) const {
+  if (side < 0 || side > 5) return QString();
+  const QString said = SideText(side, shortly ? false : sidesNamed, sideFaces[side], sidePositions[side]);
+  if (!sidesNamed || sideFaces[side].isEmpty()) return said;
+  QList<int> numbers;
+  for (const QString& token : sideFaces[side]) {
+    PartSubshape shape;
+    if (SubshapeOfToken(token, shape) && shape.index > 0)
+      numbers.append(shape.index);
+    else if (FaceRefNumber(token) > 0)
+      numbers.append(FaceRefNumber(token));
+    else
+      return said;
+  }
+  // "the -z side" and, unless short, " at z = 0 mm" after the faces' count.
+  const QString place = SideText(side, false, sideFaces[side], sidePositions[side]);
+  if (shortly) return QStringLiteral("%1, %2").arg(place, FacesWords(numbers));
+  const qsizetype at = said.lastIndexOf(QLatin1String(" at "));
+  return QStringLiteral("%1, %2%3").arg(place, FacesWords(numbers), at < 0 ? QString() : said.mid(at));
 }
 
 void ThermalPanel::OfferSelectedFace(const PickedFace& face) {
@@ -237,7 +259,7 @@ void ThermalPanel::TakeOfferedFace(int role, int index) {
   picked[size_t(role)].part = subjectPath;
 }
 
-void ThermalPanel::DefaultOntoAFreeFace(int role, bool facelessStays) {
+void ThermalPanel::DefaultOntoAFreeFace(int role, bool asMeasured) {
   QComboBox* chooser = ChooserFor(role);
   if (!chooser || !measured || RestoringSetup() || faceChosen[size_t(role)] || !RoleActs(role)) return;
   QSet<QString> held;
@@ -250,11 +272,12 @@ void ThermalPanel::DefaultOntoAFreeFace(int role, bool facelessStays) {
   const auto free = [&clear](const QStringList& keys) { return !keys.isEmpty() && clear(keys); };
   const QStringList now = FaceKeysOf(role);
   const bool standsClear = chooser->currentIndex() >= 0 && clear(now);
-  if (standsClear && (!now.isEmpty() || facelessStays)) return;
+  if (standsClear && !now.isEmpty()) return;
   QStringList selected;
   for (const QString& token : selectedNow.token.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
     selected << ThermalFaceKey(token);
-  if (picked[size_t(role)].token.isEmpty() && free(selected) && chooser->count() > 6) {
+  const bool pickFree = picked[size_t(role)].token.isEmpty() && free(selected) && chooser->count() > 6;
+  if (pickFree && !asMeasured) {
     chooser->setCurrentIndex(6);
     return;
   }
@@ -269,6 +292,10 @@ void ThermalPanel::DefaultOntoAFreeFace(int role, bool facelessStays) {
       chooser->setCurrentIndex(side);
       return;
     }
+  }
+  if (pickFree) {
+    chooser->setCurrentIndex(6);
+    return;
   }
   // A side with no face, and no face free elsewhere, is refused for that.
   if (!standsClear) chooser->setCurrentIndex(-1);
@@ -1109,9 +1136,24 @@ void ThermalPanel::SolvedSentenceFollowsUnits() {
   const QString peak = Figure(settlement.record.temperature.peakC, QStringLiteral("C"), 4);
   settlement.said.replace(solvedPeakShown, peak);
   solvedPeakShown = peak;
+  ShowOutcomeWords();
+}
+
+QString ThermalPanel::OutcomeWords() const {
   const QString words = WindowWords(settlement.said);
-  outcomeLine->setText(words);
-  outcomeLine->setToolTip(PlainTip(words));
+  const QString shown =
+      settlement.said.contains(QLatin1String("on a held node"))
+          ? QStringLiteral("%1 / fix: heat a face that shares no edge with a temperature boundary face").arg(words)
+          : words;
+  if (settlement.outcome != Solved || !stepsView || !stepsView->OutOfDate()) return shown;
+  return QStringLiteral("Out of date - Solve again. %1").arg(shown);
+}
+
+void ThermalPanel::ShowOutcomeWords() {
+  if (settlingAway || !outcomeLine || settlement.outcome == NotRun) return;
+  const QString shown = OutcomeWords();
+  outcomeLine->setText(shown);
+  outcomeLine->setToolTip(PlainTip(shown));
 }
 
 void ThermalPanel::TradeOutcomeFor(const QString& path) {
@@ -1121,7 +1163,7 @@ void ThermalPanel::TradeOutcomeFor(const QString& path) {
     keptOutcomes.insert(outcomeOf, KeptOutcome{settlement, progressLines,
                                                stepsView ? stepsView->Results() : QStringList(),
                                                stepsView ? stepsView->ResultsMaker() : nullptr, solvedPeakShown,
-                                               unshownNow});
+                                               unshownNow, stepsView && stepsView->OutOfDate()});
   outcomeOf = path;
   const KeptOutcome back = keptOutcomes.value(path);
   settlement = back.settlement;
@@ -1133,7 +1175,8 @@ void ThermalPanel::TradeOutcomeFor(const QString& path) {
     stepsView->SetResultsMadeBy(back.resultsMaker);
   else if (stepsView)
     stepsView->SetResults(back.results);
-  const QString shown = settlement.outcome == NotRun ? QString() : WindowWords(settlement.said);
+  if (stepsView) stepsView->SetOutOfDate(back.outOfDate);
+  const QString shown = settlement.outcome == NotRun ? QString() : OutcomeWords();
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
   outcomeLine->setStyleSheet(Style::Ink(settlement.outcome == Solved || settlement.outcome == Solving
@@ -1180,6 +1223,7 @@ void ThermalPanel::ReadWhatCameBackAway(const EngineReply& reply) {
   kept.results.clear();
   kept.resultsMaker = nullptr;
   kept.unshown = true;
+  kept.outOfDate = false;
   keptOutcomes.insert(runPath, kept);
   progressLines = frontLines;
   solvedPeakShown = frontPeak;
@@ -1190,6 +1234,7 @@ void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
   if (outcome != Solved) solvedPeakShown.clear();
   settlement.outcome = outcome;
   settlement.said = sentence;
+  settlement.readBack = false;
   settlement.engineLines = progressLines;
   if (outcome != Solving) tick->stop();
   if (outcome == Refused) LearnTheNodeLimit(sentence);
@@ -1197,11 +1242,7 @@ void ThermalPanel::Settle(Outcome outcome, const QString& sentence) {
   if (settlingAway) return;
   unshownNow = false;
   runHereButton->setVisible(outcome == Refused && RunHere::FromTheServer(sentence));
-  const QString words = WindowWords(sentence);
-  const QString shown =
-      sentence.contains(QLatin1String("on a held node"))
-          ? QStringLiteral("%1 / fix: heat a face that shares no edge with a temperature boundary face").arg(words)
-          : words;
+  const QString shown = OutcomeWords();
   outcomeLine->setText(shown);
   outcomeLine->setToolTip(PlainTip(shown));
   const QColor colour = outcome == Solving || outcome == Solved ? QColor(192, 192, 192)

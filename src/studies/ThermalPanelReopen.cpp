@@ -136,6 +136,7 @@ void ThermalPanel::ReadWhatStandsBeside(const QString& path) {
   settlement.runFolder = QFileInfo(path).absolutePath();
   settlement.outcome = record.solved ? Solved : Failed;
   settlement.said = StudyReadBackSaid(record.solved);
+  settlement.readBack = true;
   unshownNow = true;
   const QString shown = WindowWords(settlement.said);
   outcomeLine->setText(shown);

@@ -893,30 +893,33 @@ class ThermalPanelFormTest : public QObject {
   }
 
   // The face choosers filled from the sides the engine named: a side without faces is
-  // greyed with why, and a boundary standing on it keeps the study from running.
+  // greyed with why; the first boundary starts on the first side that has a face, and
+  // with none named it stands on a side it cannot hold, which keeps the study from running.
   void choosersFilledFromTheSides_data() {
     QTest::addColumn<QString>("file");
     QTest::addColumn<QString>("first");  // the first boundary's item 0 and its tooltip
     QTest::addColumn<bool>("enabled");
+    QTest::addColumn<int>("held");  // the side the first boundary starts on
     QTest::addColumn<QString>("cannot");
-    QTest::newRow("named sides") << "plate.step" << "the -x side, 1 face at x = 0 mm" << true
+    QTest::newRow("named sides") << "plate.step" << "the -x side, 1 face at x = 0 mm" << true << 0
                                  << "Cannot solve: no material is chosen";
-    QTest::newRow("an empty -x side")
-        << "plate-empty-x.step" << "the -x side, no face" << false << "Cannot solve: a side with no face";
-    QTest::newRow("no sides named") << "plate-no-sides.step" << "the -x side" << false
+    QTest::newRow("an empty -x side") << "plate-empty-x.step" << "the -x side, no face" << false << 1
+                                      << "Cannot solve: no material is chosen";
+    QTest::newRow("no sides named") << "plate-no-sides.step" << "the -x side" << false << 0
                                     << "Cannot solve: a side with no face";
   }
   void choosersFilledFromTheSides() {
     QFETCH(QString, file);
     QFETCH(QString, first);
     QFETCH(bool, enabled);
+    QFETCH(int, held);
     QFETCH(QString, cannot);
     QTemporaryDir folder;
     ThermalPanel panel;
     QVERIFY(ThermalMeasured(panel, folder.filePath(file)));
     auto* chooser = StudiesKit::ByHand<QComboBox>(panel, "thermal.boundary-1.on");
     QCOMPARE(chooser->count(), 6);
-    QCOMPARE(chooser->currentIndex(), 0);
+    QCOMPARE(chooser->currentIndex(), held);
     QCOMPARE(chooser->itemText(0), first);
     auto* model = qobject_cast<QStandardItemModel*>(chooser->model());
     QCOMPARE(model->item(0)->isEnabled(), enabled);
@@ -938,8 +941,10 @@ class ThermalPanelFormTest : public QObject {
     QCOMPARE(panel.findChild<QLabel*>("ThermalMeasuredLine")->text(), QString("20 x 10 x 5 mm, 1 solid"));
     QCOMPARE(panel.findChild<QLabel*>("ThermalMeasuredLine")->toolTip(),
              QString("near corner at 0, 0, 0 mm, measured by Kesk engine 0.1.0"));
-    if (!enabled)
+    if (cannot.endsWith("a side with no face"))
       QVERIFY2(panel.SideNotNamed().startsWith("First boundary: "), qPrintable(panel.SideNotNamed()));
+    else
+      QCOMPARE(panel.SideNotNamed(), QString());
   }
 
   // A condition that starts acting never stands on a face another one holds: it takes
@@ -1058,7 +1063,8 @@ class ThermalPanelFormTest : public QObject {
   }
 
   // A sample's part whose first side has no face is held on the face the sample's own
-  // study holds; a side that has a face, or a part that is no sample's, keeps the side.
+  // study holds; a side that has a face keeps the side, and a part that is no sample's
+  // is held on the next side that has one.
   void aSamplesPartIsHeldOnItsOwnFace_data() {
     QTest::addColumn<bool>("inTheCopy");
     QTest::addColumn<QString>("file");
@@ -1068,8 +1074,8 @@ class ThermalPanelFormTest : public QObject {
         << true << "con-rod-empty-x.step" << "Selected face, Face 5" << "Cannot solve: no material is chosen";
     QTest::newRow("a side with a face") << true << "con-rod.step" << "the -x side, 1 face at x = 0 mm"
                                         << "Cannot solve: no material is chosen";
-    QTest::newRow("no sample's part") << false << "con-rod-empty-x.step" << "the -x side, no face"
-                                      << "Cannot solve: a side with no face";
+    QTest::newRow("no sample's part") << false << "con-rod-empty-x.step" << "the +x side, 1 face at x = 20 mm"
+                                      << "Cannot solve: no material is chosen";
   }
   void aSamplesPartIsHeldOnItsOwnFace() {
     QFETCH(bool, inTheCopy);

@@ -207,6 +207,18 @@ class ThermalPanelSolveTest : public QObject {
     // The engine's lines are said in a designer's words.
     QVERIFY2(ThermalLine(panel, "thermal.progress").contains("Mesh made: 125 nodes"),
              qPrintable(ThermalLine(panel, "thermal.progress")));
+    // Read from the top, the runner says what happened in the order it happened: the
+    // engine's meshing and solving, then the outcome, then how long it took.
+    panel.resize(420, 1400);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    const auto top = [&panel](const char* id) {
+      const QLabel* line = StudiesKit::ByHand<QLabel>(panel, QString::fromLatin1(id));
+      return line->mapTo(&panel, QPoint(0, 0)).y();
+    };
+    QVERIFY2(top("thermal.progress") < top("thermal.outcome"),
+             qPrintable(QString("%1 %2").arg(top("thermal.progress")).arg(top("thermal.outcome"))));
+    QVERIFY(top("thermal.outcome") < top("thermal.elapsed"));
   }
 
   // Faces picked for a role and written in the study come back named by their numbers,

@@ -76,6 +76,9 @@ void OpenNowFamily::NoteWhatIsOpen(const QString& path, const QString& given) {
   if (thermalDock && thermalDock->isVisible() && window.study().thermalPanel) {
     window.study().thermalPanel->FollowDocument(front);
     window.study().thermalPanel->SetSubject(path, subjectWhy, !whyNone.isEmpty());
+    // A new subject forgets the face picked on the last one: what the viewport has
+    // picked now, on this part, is offered again.
+    window.study().OfferPickToThermal();
   }
   // What is open can change with no change of the subject the window announces, as when
   // the part in hand turns out to be the STEP it was opened from.

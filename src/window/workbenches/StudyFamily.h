@@ -136,6 +136,9 @@ class StudyFamily : public QObject {
   // on the info line that it is, said by whoever shows the result after its own line.
   bool MarkStudyOutOfDate();
   void SayStudyOutOfDate();
+  // The thermal result's judgement: read back from beside its part, it is out of date once
+  // the part measures as another shape than its record's bodies and field give.
+  bool MarkThermalOutOfDate();
   // That word as it holds now, of the study whose result is beside the part in hand;
   // empty when the result is current or of another part. A word on the info line that no
   // longer holds (the mark lifted, another tab in front) gives way to this one.
@@ -183,6 +186,8 @@ class StudyFamily : public QObject {
   std::shared_ptr<const ThermalRecord> treeThermal;  // the solved record behind the thermal lines
   QString thermalSolvedSaid;  // a thermal solve's sentence as said, and its peak as written in it
   QString thermalSolvedPeak;
+  SolvedShape thermalShownShape;  // of a thermal result read back from beside its part: the shape it was solved on
+  QString thermalShownPart;       // the part that result is of
 
   // ---- The pose track beside a motion record, played in the viewport and the player
   //      under it (StudyFamilyPoses.cpp) ----

@@ -125,6 +125,8 @@ void StudyFamily::EnsureStudyPanels() {
   }
   if (heat) {
     connect(heat, &ThermalPanel::Settled, this, &StudyFamily::ThermalStudySettled);
+    if (heat->StepsView())
+      connect(heat->StepsView(), &StudyStepsView::OutOfDateChanged, this, &StudyFamily::NoteResultContext);
     connect(heat, &ThermalPanel::SetupChanged, this, &StudyFamily::KeepThermalSetupBeside);
     // The thermal Mesh hands the engine its whole spec too; once read, what was set.
     connect(heat, &ThermalPanel::MeshMade, this, &StudyFamily::KeepThermalSetupBeside);

@@ -428,7 +428,21 @@ void StudyFamily::ThermalStudySettled() {
   }
   NoteThermalAnswerInTree(thermalPanel, outcome == ThermalPanel::Solved ? &record : nullptr);
   treeThermal = outcome == ThermalPanel::Solved ? std::make_shared<const ThermalRecord>(record) : nullptr;
+  // A result read back from beside its part was solved on the part as it was saved then:
+  // its record's bodies and its field tell that shape. One solved here is of the part now.
+  thermalShownShape = SolvedShape();
+  if (outcome == ThermalPanel::Solved && settled.readBack) {
+    QList<double> volumes;
+    for (const ThermalBody& body : record.bodies) volumes << body.volumeMm3;
+    thermalShownShape = SolvedShapeOf(volumes, window.ShownField());
+  }
+  thermalShownPart = thermalPanel->SubjectPath();
+  MarkThermalOutOfDate();
+  NoteResultContext();
   window.SayEngine(settled.said, outcome != ThermalPanel::Solved);
+  // Said after the result's own line, so that the last word read is not that it is current.
+  if (outcome == ThermalPanel::Solved && thermalPanel->StepsView() && thermalPanel->StepsView()->OutOfDate())
+    SayStudyOutOfDate();
   // The solve's sentence writes its peak once; a new unit system rewrites that figure.
   thermalSolvedSaid = outcome == ThermalPanel::Solved ? window.LastMessage() : QString();
   thermalSolvedPeak =
@@ -600,10 +614,26 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
 }
 
 void StudyFamily::NoteStudyOutOfDate() {
-  if (MarkStudyOutOfDate())
+  const bool heat = MarkThermalOutOfDate();
+  if (MarkStudyOutOfDate() || heat)
     SayStudyOutOfDate();
   else
     NoteOutOfDateLine();
+}
+
+bool StudyFamily::MarkThermalOutOfDate() {
+  ThermalPanel* panel = thermalPanel.Made();
+  if (!panel || !panel->StepsView()) return false;
+  // Judged only beside the part the result is of: another part's result keeps its mark
+  // with that part.
+  if (panel->SubjectPath() != thermalShownPart) return false;
+  // A save writes the part's file anew, so its bytes cannot tell a rebuilt part; its
+  // measured size and volume against the record's bodies and field can.
+  const bool stale = panel->LastSettlement().outcome == ThermalPanel::Solved &&
+                     SolvedOnAnotherShape(thermalShownShape, PartMeasuredNow(window));
+  const bool was = panel->StepsView()->OutOfDate();
+  panel->StepsView()->SetOutOfDate(stale);
+  return stale && !was;
 }
 
 void StudyFamily::NoteCarriedStudyOutOfDate() {
@@ -618,6 +648,11 @@ void StudyFamily::NoteCarriedStudyOutOfDate() {
 }
 
 QString StudyFamily::OutOfDateLineNow() {
+  if (shownStudyKind == QLatin1String("Thermal")) {
+    const ThermalPanel* heat = thermalPanel.Made();
+    if (heat && heat->StepsView() && heat->StepsView()->OutOfDate() && heat->SubjectPath() == thermalShownPart)
+      return QStringLiteral("%1: Out of date - Solve again").arg(heat->StepsView()->StudyNameShown());
+  }
   if (!studyPanel || !studyPanel->StepsView() || !studyPanel->StepsView()->OutOfDate()) return QString();
   if (ShownResultPartNow() != shownResultPart || studyPanel->PartLeftBehind()) return QString();
   return QStringLiteral("%1: Out of date - Solve again").arg(studyPanel->StepsView()->StudyNameShown());
@@ -750,10 +785,14 @@ void StudyFamily::NoteResultContext() {
   // legend say it is of an earlier set-up while the steps do. The glyphs on the part
   // keep marking the set-up being made, which the legend's context does not name.
   const bool stale = studyPanel && studyPanel->StepsView() && studyPanel->StepsView()->OutOfDate();
+  const ThermalPanel* heat = thermalPanel.Made();
+  const bool heatStale = heat && heat->StepsView() && heat->StepsView()->OutOfDate();
   ResultPanel* resultPanel = window.TheResultPanel();
   if (resultPanel) resultPanel->SetOutOfDate(stale);
+  if (resultPanel) resultPanel->SetThermalOutOfDate(heatStale);
   // Nor the Results dock's page, which lists the same result line by line.
   if (studySheet) studySheet->SetOutOfDate(stale);
+  if (thermalSheet) thermalSheet->SetOutOfDate(heatStale);
   // Nor is the status bar: its word that the result is out of date goes with the mark,
   // whichever way the mark went (a set-up set back by hand or by Undo, a part read back),
   // and the line the frame below draws is what holds now.
@@ -761,7 +800,8 @@ void StudyFamily::NoteResultContext() {
   ViewportWidget* viewport = window.Viewport();
   if (!viewport) return;
   viewport->legendContext = resultPanel ? resultPanel->ContextSaid() : QString();
-  viewport->legendMark = stale && shownStudyKind == QLatin1String("Strength")
+  viewport->legendMark = (stale && shownStudyKind == QLatin1String("Strength")) ||
+                                 (heatStale && shownStudyKind == QLatin1String("Thermal"))
                              ? QStringLiteral("Out of date - Solve again")
                              : QString();
   viewport->update();

@@ -354,6 +354,55 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(panel->WhatItSays().contains("outcome: Out of date - Solve again. Results of the last solve"), stale);
   }
 
+  // The thermal result the same way: read back beside a part rebuilt since its solve, it
+  // is marked wherever it is shown; one solved here is of the part as it is.
+  void aHeatResultReadBackOnAnotherShape_data() {
+    QTest::addColumn<double>("heightNow");
+    QTest::addColumn<bool>("readBack");
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("the shape solved on") << 10.0 << true << false;
+    QTest::newRow("a mesh a little inside the part") << 10.3 << true << false;
+    QTest::newRow("rebuilt taller") << 20.0 << true << true;
+    QTest::newRow("rebuilt thinner") << 5.0 << true << true;
+    QTest::newRow("solved here") << 20.0 << false << false;
+  }
+  void aHeatResultReadBackOnAnotherShape() {
+    QFETCH(double, heightNow);
+    QFETCH(bool, readBack);
+    QFETCH(bool, stale);
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    window.partInHand.lastAnswer = QJsonObject{
+        {"measured", QJsonObject{{"sizeMm", QJsonArray{80, 40, heightNow}}, {"volumeMm3", 80 * 40 * heightNow}}}};
+    ThermalPanel* panel = window.study().thermalPanel;
+    ThermalPanel::Settlement settled;
+    settled.outcome = ThermalPanel::Solved;
+    settled.said = "Results of the last solve, saved with the project.";
+    settled.readBack = readBack;
+    settled.runFolder = "/runs/7";
+    settled.record.name = "plate";
+    settled.record.solved = true;
+    settled.record.temperature.peakC = 61.25;
+    settled.record.temperature.minC = 20;
+    ThermalBody body;
+    body.volumeMm3 = 80 * 40 * 10;
+    settled.record.bodies << body;
+    panel->Settle(settled);
+    QCOMPARE(panel->StepsView()->OutOfDate(), stale);
+    QCOMPARE(window.viewport->legendMark, stale ? QString("Out of date - Solve again") : QString());
+    QCOMPARE(window.resultPanels().resultPanel.Made()->OutOfDateSaid(), stale);
+    QCOMPARE(window.study().thermalSheet->OutOfDateSaid(), stale);
+    QCOMPARE(panel->WhatItSays().contains("outcome: Out of date - Solve again. Results of the last solve"), stale);
+    QCOMPARE(window.lastMessage.endsWith(": Out of date - Solve again"), stale);
+    // Solved again on the part as it is, the mark goes everywhere.
+    settled.readBack = false;
+    panel->Settle(settled);
+    QVERIFY(!panel->StepsView()->OutOfDate());
+    QCOMPARE(window.viewport->legendMark, QString());
+    QVERIFY(!window.study().thermalSheet->OutOfDateSaid());
+    QVERIFY(!window.resultPanels().resultPanel.Made()->OutOfDateSaid());
+  }
+
   // The word that a result is out of date stands on the info line only while it holds of
   // the result beside the part in front: set back to what was solved, or a tab come in
   // front whose last word was another part's mark, the line says what is so.

@@ -1,6 +1,7 @@
 #include "KeskTest.h"
 #include "BodiesTestKit.h"
 
+#include "common/ElidedCombo.h"
 #include "common/Preferences.h"
 #include "studies/StudyPanel.h"
 #include "studies/ThermalPanel.h"
@@ -14,6 +15,7 @@
 #include "window/chrome/WorkspacesFamily.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QComboBox>
 #include <QDockWidget>
@@ -80,6 +82,46 @@ class MainWindowThermalFaceTest : public QObject {
     window.viewport->SelectFaces({});
     emit window.viewport->SelectionCleared();
     QCOMPARE(second->count(), 6);
+  }
+
+  // A round part has no face on its -x side: its first boundary starts on the first side
+  // that has one, saying where, and a face picked before the study was first shown is
+  // offered in its list.
+  void aRoundPartIsHeldWhereItHasAFace() {
+    QTemporaryDir folder;
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QJsonObject spec{
+        {"name", "puck"}, {"solid", QJsonObject{{"kind", "cylinder"}, {"radiusMm", 20}, {"heightMm", 20}}}};
+    QVERIFY(BodiesKit::OpenPart(window, folder, spec, "puck"));
+    QTRY_VERIFY_WITH_TIMEOUT(!window.subshapes.isEmpty(), 20000);
+    int top = 0;
+    int bottom = 0;
+    for (const PartSubshape& each : window.subshapes)
+      for (const auto& [z, number] : {std::pair<double, int*>{20, &top}, {0, &bottom}})
+        if (each.kind == "face" && std::abs(each.centreMm[2] - z) < 1e-6) *number = each.index;
+    QVERIFY(top > 0 && bottom > 0);
+    window.viewport->SelectFaces({top});
+    emit window.viewport->FacePicked(top, 0);
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    ThermalPanel* panel = window.study().thermalPanel.Get();
+    // The part is studied once it stands as a STEP file of its own.
+    bool exported = false;
+    window.exporter().ExportHandPart([&exported](const QString&) { exported = true; });
+    QTRY_VERIFY_WITH_TIMEOUT(exported && !panel->SubjectPath().isEmpty() && panel->Measured(), 20000);
+    auto* first = KeskTest::WithHandId<QComboBox>(panel, "thermal.boundary-1.on");
+    QVERIFY(first);
+    // The side's face is named by its number, as the viewport and the report name it.
+    QCOMPARE(first->currentText(), QString("the -z side, Face %1 at z = 0 mm").arg(bottom));
+    QCOMPARE(first->itemData(4, ElidedCombo::kShortRole).toString(), QString("the -z side, Face %1").arg(bottom));
+    QCOMPARE(first->itemText(0), QString("the -x side, no face"));
+    QCOMPARE(first->itemText(6), QString("Selected face, Face %1").arg(top));
+    QVERIFY2(panel->SideNotNamed().isEmpty(), qPrintable(panel->SideNotNamed()));
+    // The picked face is the person's to choose, and the study then holds it.
+    first->setCurrentIndex(6);
+    QCOMPARE(panel->FaceHeldFor("hold"), first->itemData(6).toString());
+    QVERIFY(!panel->FaceHeldFor("hold").isEmpty());
   }
 
   // A role's row names the faces picked for it, by their numbers, and names them anew
