@@ -2,7 +2,8 @@
 
 // What a drawing sheet draws over its views: the centre marks of the round edges a view
 // shows square on, the dimensions the sheet spec asks for on the part's edges (lengths,
-// radii and diameters), the overall width and height of every view square to the part,
+// radii and diameters), the overall width and height of every view square to the part
+// (or, on the first view that sees the part round, its one diameter),
 // each measured twice: on the kernel's edge or box and on the view's own lines; and the
 // name of each view under it. A dimension the views cannot carry is said with its reason
 // and never drawn as something else.

@@ -271,6 +271,44 @@ class StandinDrawSheetTest : public QObject {
     QCOMPARE(located, (QStringList{"hole centre from left edge 10", "hole centre from bottom edge 10"}));
   }
 
+  // A part the top view sees round is sized there by one diameter, with its sign, in
+  // place of a width and a height that both print the same figure; a hole on its axis
+  // gets its diameter and no location; a square plate with a round hole keeps its sizes.
+  void ARoundPartReadsItsDiameterOnce_data() {
+    QTest::addColumn<QJsonArray>("entities");
+    QTest::addColumn<QStringList>("top");  // the top view's figures: what each measures and its text
+    const QJsonObject rim{{"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{0, 0}}, {"radiusMm", 20}};
+    const QJsonObject bore{{"id", 2}, {"kind", "circle"}, {"centreMm", QJsonArray{0, 0}}, {"radiusMm", 10}};
+    QTest::newRow("a puck 40 mm across")
+        << QJsonArray{rim} << QStringList{QString::fromUtf8("overall diameter \u230040")};
+    QTest::newRow("a ring with a 20 mm bore")
+        << QJsonArray{rim, bore}
+        << QStringList{QString::fromUtf8("hole diameter \u230020"), QString::fromUtf8("overall diameter \u230040")};
+    QTest::newRow("a plate with a 40 mm hole")
+        << EngineTestSupport::PlateWithHoleEntities(100, 80, {50, 40}, 20)
+        << QStringList{"overall width 100", "overall height 80", "hole centre from left edge 50",
+                       "hole centre from bottom edge 40", QString::fromUtf8("hole diameter \u230040")};
+  }
+  void ARoundPartReadsItsDiameterOnce() {
+    QFETCH(QJsonArray, entities);
+    QFETCH(QStringList, top);
+    const QJsonObject part{
+        {"name", "round"},
+        {"solid", QJsonObject{{"kind", "pad"}, {"heightMm", 20}, {"sketch", QJsonObject{{"entities", entities}}}}}};
+    QTemporaryDir folder;
+    DrawingSheetRecord record;
+    QByteArray svg;
+    QString why;
+    QVERIFY2(SheetRunDraw(folder, QJsonArray{"front", "top", "right"}, "first-angle", record, svg, why, part),
+             qPrintable(why));
+    const SheetRunSvg read = SheetRunRead(svg);
+    QStringList shown;
+    for (const DrawingSheetDimension& d : record.dimensions)
+      if (d.view == "top") shown << QStringLiteral("%1 %2").arg(d.of, read.figures.value(d.svgId));
+    QCOMPARE(shown, top);
+    QVERIFY(record.absent.isEmpty());
+  }
+
   // Every figure reads whole: no line of the sheet's dimensions, its own or another's, nor
   // a line from a hole's centre, runs through it. The plate of a designer's day has its
   // hole in the middle, so the hole's location lines run across the overall sizes'
