@@ -512,9 +512,7 @@ QJsonObject NotDrawn() {
     return QStringLiteral("the Kesk engine draws lengths, radii and diameters of single edges, and no %1")
         .arg(QLatin1String(what));
   };
-  return QJsonObject{{"section", only("section view")},
-                     {"detail", only("detail view")},
-                     {"revisions", only("revision table")},
+  return QJsonObject{{"revisions", only("revision table")},
                      {"partsList", only("parts list")},
                      {"balloons", only("balloons")},
                      {"dimensions", QJsonObject{{"angle", kind("angle between two edges")},

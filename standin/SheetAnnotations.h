@@ -20,7 +20,7 @@
 namespace SheetAnnotations {
 
 // What the sheet spec may ask that the stand-in's sheet does not draw, by the spec's key
-// ("section", "detail", "revisions", "partsList", "balloons") with the reason, under
+// ("revisions", "partsList", "balloons") with the reason, under
 // "dimensions" the kinds of dimension it does not draw ("angle", "position"), and under
 // "fitShownAs" the ways of showing a fit it does not ("limits", "both"). The
 // template answer hands it to the Drawing Sheet dialog, which greys what would ask for
