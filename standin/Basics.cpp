@@ -183,7 +183,7 @@ int Doctor(const QStringList&) {
   Verbs::HoldAnswer("doctor");
   const bool noPrograms = qEnvironmentVariable("KESK_STANDIN_DOCTOR") == "noprograms";
   // Each tool the stand-in drives, where it is and the version it says, and no other:
-  // the kernel it models on (the module it loads, linked to Open CASCADE), gmsh and
+  // the kernel it models on (Open CASCADE's own library, which its module links), gmsh and
   // CalculiX for the studies, Blender for renders and mesh edits, ffmpeg for videos.
   const QString blender = StandinBlender();
   const bool blenderPlayed = blender == QCoreApplication::applicationFilePath();
@@ -201,7 +201,7 @@ int Doctor(const QStringList&) {
   const QString blenderSaid = blenderPlayed ? QStringLiteral("4.2.0 (stand-in)") : blenderAsk.Said();
   engines.append(StandinToolRow("Blender", "kesk render and kesk mesh", blender, blenderSaid, "KESK_BLENDER"));
   if (!OcctPart::KernelVersion().isEmpty())
-    engines.append(StandinToolRow("Open CASCADE", "kesk build and the part verbs", OcctPart::ModulePath(),
+    engines.append(StandinToolRow("Open CASCADE", "kesk build and the part verbs", OcctPart::KernelLibraryPath(),
                                   OcctPart::KernelVersion()));
   engines.append(gmsh);
   engines.append(ccx);

@@ -8,6 +8,7 @@
 
 #include "OcctPart.h"
 #include "SheetAnnotations.h"
+#include "SheetCuts.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -555,6 +556,14 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
 
   mismatches << placed.mismatches;
 
+  // The section and the detail the spec asks, where it places them.
+  SheetCuts::Drawn cuts;
+  if (spec.value(QLatin1String("section")).isObject())
+    SheetCuts::Section(model, spec.value(QLatin1String("section")).toObject(), annotated, scale, cuts);
+  if (spec.value(QLatin1String("detail")).isObject())
+    SheetCuts::Detail(spec.value(QLatin1String("detail")).toObject(), annotated, scale, cuts);
+  mismatches << cuts.mismatches;
+
   // The page.
   QString svg = QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>)") + QLatin1Char('\n');
   svg += QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="%1mm" height="%2mm" viewBox="0 0 %1 %2">)")
@@ -569,6 +578,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
          QLatin1Char('\n');
   for (qsizetype i = 0; i < views.size(); ++i)
     svg += SheetViewSvg(views[i], scale, hiddenLines && !views[i].kind->pictorial, marks[i]);
+  svg += cuts.svg;
   svg += placed.svg;
   svg += placed.labelsSvg;
   svg += SheetTitleSvg(title, asTyped, arrangement, third, pageWidth, pageHeight);
@@ -604,11 +614,11 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
                         .arg(QLatin1String(view.kind->name), SheetMm(width, 2), SheetMm(height, 2),
                              SheetMm(mostWidth, 2), SheetMm(mostHeight, 2));
   }
+  for (const QJsonValue& view : cuts.views) viewsDrawn.append(view);
   // What the spec asks that this sheet does not draw is said, never drawn as something else.
   const QJsonObject notDrawn = SheetAnnotations::NotDrawn();
   for (const auto& [key, what] :
-       {std::pair{"section", "a section view"}, std::pair{"detail", "a detail view"},
-        std::pair{"partsList", "a parts list"}, std::pair{"balloons", "balloons"},
+       {std::pair{"partsList", "a parts list"}, std::pair{"balloons", "balloons"},
         std::pair{"revisions", "a revision table"}}) {
     const QJsonValue value = spec.value(QLatin1String(key));
     const bool wanted = value.isBool() ? value.toBool()
@@ -629,6 +639,7 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
   askedFor << QStringLiteral(
       "the overall width and height of each view square to the part, measured on the "
       "part's bounding box and on the view's own lines");
+  askedFor << cuts.askedFor;
   const bool holesLocated = std::any_of(placed.dimensions.begin(), placed.dimensions.end(), [](const QJsonValue& d) {
     return d.toObject().value(QLatin1String("of")).toString().startsWith(QLatin1String("hole centre from"));
   });

@@ -135,6 +135,14 @@ QString KernelVersion() {
 
 QString ModulePath() { return OcctModulePath(); }
 
+QString KernelLibraryPath() {
+#ifdef KESK_OCCT_LIBRARY
+  if (!KernelVersion().isEmpty() && QFileInfo(QStringLiteral(KESK_OCCT_LIBRARY)).isFile())
+    return QFileInfo(QStringLiteral(KESK_OCCT_LIBRARY)).canonicalFilePath();
+#endif
+  return KernelVersion().isEmpty() ? QString() : OcctModulePath();
+}
+
 QString MissingSentence() {
   return KernelVersion().isEmpty() ? OcctInstallSentence() : QString();
 }

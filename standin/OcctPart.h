@@ -24,6 +24,10 @@ namespace OcctPart {
 QString KernelVersion();
 // The modelling module the stand-in loads, beside the program.
 QString ModulePath();
+// Where Open CASCADE itself is on this machine: its kernel library, which the module
+// links; the module when the library the build linked is not there now; empty when the
+// stand-in was built without the kernel.
+QString KernelLibraryPath();
 // Why nothing can be modelled here and what to install; empty when the kernel is here.
 QString MissingSentence();
 

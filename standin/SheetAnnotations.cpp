@@ -412,6 +412,36 @@ double AnnFurthest(const SheetAnnotations::View& view, int k, double sign) {
   return sign * best;
 }
 
+// The circle a view's outline is, when the part seen along the view is round: the seen
+// arcs about one centre with one radius close the circle, every seen line lies on or
+// inside it, and it spans the view both ways. Its centre is in the view's plane; false
+// for an outline of any other shape.
+bool AnnRoundOutline(const SheetAnnotations::View& view, AnnPoint& centre, double& radiusMm) {
+  if (view.pictorial) return false;
+  const OcctPart::Projection& projection = *view.projection;
+  const double cx = projection.lowMm[0] + projection.sizeMm[0] / 2;
+  const double cy = projection.lowMm[1] + projection.sizeMm[1] / 2;
+  const double across = std::max(projection.sizeMm[0], projection.sizeMm[1]);
+  if (across < 1e-6 || std::fabs(projection.sizeMm[0] - projection.sizeMm[1]) > kAnnAgreeMm * across) return false;
+  double swept = 0, radius = 0;
+  for (const OcctPart::Projection::Line& line : projection.lines) {
+    if (line.hidden || !line.round) continue;
+    if (std::hypot(line.centreMm[0] - cx, line.centreMm[1] - cy) > kAnnOnLineMm) continue;
+    if (std::fabs(2 * line.radiusMm - across) > kAnnOnLineMm) continue;
+    swept += line.toRad - line.fromRad;
+    radius = line.radiusMm;
+  }
+  if (swept < 2 * M_PI - 1e-6) return false;
+  for (const OcctPart::Projection::Line& line : projection.lines) {
+    if (line.hidden) continue;
+    for (const AnnPoint& p : line.points)
+      if (std::hypot(p[0] - cx, p[1] - cy) > radius + kAnnOnLineMm) return false;
+  }
+  centre = {cx, cy};
+  radiusMm = radius;
+  return true;
+}
+
 // "Front view", "Isometric view": the name a view goes by on the sheet.
 QString AnnViewTitle(const QString& view) {
   if (view == QLatin1String("iso")) return QStringLiteral("Isometric view");
@@ -482,9 +512,7 @@ QJsonObject NotDrawn() {
     return QStringLiteral("the Kesk engine draws lengths, radii and diameters of single edges, and no %1")
         .arg(QLatin1String(what));
   };
-  return QJsonObject{{"section", only("section view")},
-                     {"detail", only("detail view")},
-                     {"revisions", only("revision table")},
+  return QJsonObject{{"revisions", only("revision table")},
                      {"partsList", only("parts list")},
                      {"balloons", only("balloons")},
                      {"dimensions", QJsonObject{{"angle", kind("angle between two edges")},
@@ -765,7 +793,16 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
   // own dimensions took on its side: the kernel's box seen along the view printed, the
   // extent of the view's seen lines the second figure, and the line drawn between the
   // view's own outermost points.
+  // A view that sees the part round is sized by its diameter, once, in place of a width
+  // and a height that would both print the same figure without saying it is a diameter.
+  QList<const View*> roundViews;
   for (const View& view : views) {
+    AnnPoint centre{};
+    double radius = 0;
+    if (AnnRoundOutline(view, centre, radius)) roundViews << &view;
+  }
+  for (const View& view : views) {
+    if (roundViews.contains(&view)) continue;
     const OcctPart::Projection& projection = *view.projection;
     const double boxRight = view.atMm[0] + projection.sizeMm[0] * scale / 2;
     const double boxBottom = view.atMm[1] + projection.sizeMm[1] * scale / 2;
@@ -840,6 +877,13 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
     for (const View& view : views) {
       AnnPoint centre{};
       if (rimSeen(view, hole, centre) == 0) continue;
+      // A hole on the axis of a round part stands where its centre marks cross: a
+      // figure from the rim would locate nothing.
+      AnnPoint roundCentre{};
+      double roundRadius = 0;
+      if (roundViews.contains(&view) && AnnRoundOutline(view, roundCentre, roundRadius) &&
+          std::hypot(centre[0] - roundCentre[0], centre[1] - roundCentre[1]) < kAnnOnLineMm)
+        break;
       if (!locateHoles) {
         placed.absent.append(QJsonObject{
             {"view", view.name},
@@ -950,6 +994,29 @@ Placed Dimensions(const QJsonArray& asked, const QList<View>& views, const QJson
       taken << AnnBoxOf({leader.to, leader.shoulderEnd}) << AnnTextBox(leader.textAt, leader.anchor, leader.label);
       break;
     }
+  }
+  // The diameter of a round part, on the first view that sees it round, led out as a
+  // hole's is; a later view that sees it round again carries no figure of it.
+  if (!roundViews.isEmpty()) {
+    const View& view = *roundViews.first();
+    AnnPoint centre{};
+    double radius = 0;
+    AnnRoundOutline(view, centre, radius);
+    const double valueMm = view.boxSeenMm[0];
+    const QString label = QStringLiteral("\u2300") + AnnFigure(valueMm);
+    const AnnHoleLeader leader =
+        AnnHoleLeaderOf(view, scale, OnPage(view, scale, centre), radius * scale, label, taken);
+    const QJsonObject measuredBox{{"kind", "solid"}, {"geometry", "measured box"}, {"sizeMm", AnnRound(valueMm)}};
+    int viewEdge = 0;
+    for (qsizetype i = 0; i < view.projection->lines.size() && viewEdge == 0; ++i)
+      if (!view.projection->lines[i].hidden && view.projection->lines[i].round) viewEdge = int(i) + 1;
+    AnnAppend(placed, view.name, QStringLiteral("overall diameter"), QStringLiteral("diameter"), valueMm,
+              2 * radius, measuredBox, viewEdge, leader.from, leader.to, leader.textAt, leader.anchor, leader.label,
+              leader.lines);
+    AnnReach(placed, leader.from);
+    AnnReach(placed, leader.to);
+    AnnReachText(placed, leader.textAt, leader.anchor, leader.label);
+    taken << AnnBoxOf({leader.to, leader.shoulderEnd}) << AnnTextBox(leader.textAt, leader.anchor, leader.label);
   }
   if (!placed.labelsSvg.isEmpty())
     placed.labelsSvg =

@@ -2,7 +2,8 @@
 
 // What a drawing sheet draws over its views: the centre marks of the round edges a view
 // shows square on, the dimensions the sheet spec asks for on the part's edges (lengths,
-// radii and diameters), the overall width and height of every view square to the part,
+// radii and diameters), the overall width and height of every view square to the part
+// (or, on the first view that sees the part round, its one diameter),
 // each measured twice: on the kernel's edge or box and on the view's own lines; and the
 // name of each view under it. A dimension the views cannot carry is said with its reason
 // and never drawn as something else.
@@ -19,7 +20,7 @@
 namespace SheetAnnotations {
 
 // What the sheet spec may ask that the stand-in's sheet does not draw, by the spec's key
-// ("section", "detail", "revisions", "partsList", "balloons") with the reason, under
+// ("revisions", "partsList", "balloons") with the reason, under
 // "dimensions" the kinds of dimension it does not draw ("angle", "position"), and under
 // "fitShownAs" the ways of showing a fit it does not ("limits", "both"). The
 // template answer hands it to the Drawing Sheet dialog, which greys what would ask for

@@ -7,6 +7,7 @@
 #include "help/Kernel.h"
 
 #include <QColor>
+#include <QMap>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHBoxLayout>
@@ -30,6 +31,25 @@ const QColor kSeamMuted(0x8a, 0x8f, 0x98);
 const QColor kSeamAlarm(0xef, 0x35, 0x35);
 const QColor kSeamLight(0xc0, 0xc0, 0xc0);
 const QColor kHeadingGrey(0xc8, 0xc8, 0xc8);
+
+// What the engine did when it wrote a record, as a person says it ("built the part"),
+// rather than the command's own words ("cad build").
+QString SeamsVerbDone(const QString& verb) {
+  static const QMap<QString, QString> done{
+      {QStringLiteral("cad build"), QStringLiteral("built the part")},
+      {QStringLiteral("parts build"), QStringLiteral("built the standard part")},
+      {QStringLiteral("cad import"), QStringLiteral("imported the file")},
+      {QStringLiteral("cad mill"), QStringLiteral("made the tool path")},
+      {QStringLiteral("cad assemble"), QStringLiteral("assembled the parts")},
+      {QStringLiteral("cad section"), QStringLiteral("cut the section")},
+      {QStringLiteral("cad pattern"), QStringLiteral("made the pattern")},
+      {QStringLiteral("cad sheet"), QStringLiteral("drew the drawing sheet")},
+      {QStringLiteral("cad sensitivity"), QStringLiteral("ran the sensitivity study")},
+      {QStringLiteral("cad sheetmetal"), QStringLiteral("made the sheet metal part")},
+      {QStringLiteral("cad draft"), QStringLiteral("drew the draft layout")},
+  };
+  return done.value(verb, QStringLiteral("last worked on the part"));
+}
 constexpr int kNoticesDefaultMs = 30000;
 
 int& NoticesWaitMs() {
@@ -192,8 +212,8 @@ QWidget* ShowSeamsWindow(QWidget* parent, bool forEvidence) {
         QStringLiteral("no CAD command has run here, so no kernel has said what it is"), kSeamMuted);
   else if (!note.fromRecord.isEmpty())
     Row(tree, ranSeam, note.engineSaid,
-        QStringLiteral("the engine's own words, out of the record %1 that %2 wrote")
-            .arg(QFileInfo(note.fromRecord).fileName(), note.byVerb),
+        QStringLiteral("the engine's own words, kept in %1 when it %2")
+            .arg(QFileInfo(note.fromRecord).fileName(), SeamsVerbDone(note.byVerb)),
         kSeamLight);
   else
     Row(tree, ranSeam, note.engineSaid,

@@ -115,12 +115,14 @@ QWidget* PreferencesWindow::BuildFiles() {
   dataLayout->addWidget(dataPath, 1);
   auto* open = new QPushButton(QStringLiteral("Open Folder"), dataRow);
   HandId(open, QStringLiteral("preferences.files.data-folder.open"));
-  open->setToolTip(QStringLiteral("Shows the folder that keeps your AI models and the history of your work."));
+  open->setToolTip(QStringLiteral("Shows the folder that keeps your AI models and Kesk's own settings."));
   dataLayout->addWidget(open);
   Row(made.form, QStringLiteral("Data folder"), dataRow, QString());
   UnderRow(made.form,
-           QStringLiteral("Kesk's own data: the history of your work, the Assist conversations and the downloaded "
-                          "models. To keep it on another disk, see Where Kesk keeps its data in Help > Manual."),
+           QStringLiteral("Kesk's own data: its settings, the AI models you downloaded, your own "
+                          "materials and the company drawing template. Your work and its Assist conversations "
+                          "stay in each project's folder. To keep it on another disk, see Where Kesk keeps its "
+                          "data in Help > Manual."),
            false);
 
   QPushButton* reset = ResetButton(made, QStringLiteral("files"), QString());

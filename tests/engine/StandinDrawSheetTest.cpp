@@ -271,6 +271,144 @@ class StandinDrawSheetTest : public QObject {
     QCOMPARE(located, (QStringList{"hole centre from left edge 10", "hole centre from bottom edge 10"}));
   }
 
+  // A part the top view sees round is sized there by one diameter, with its sign, in
+  // place of a width and a height that both print the same figure; a hole on its axis
+  // gets its diameter and no location; a square plate with a round hole keeps its sizes.
+  void ARoundPartReadsItsDiameterOnce_data() {
+    QTest::addColumn<QJsonArray>("entities");
+    QTest::addColumn<QStringList>("top");  // the top view's figures: what each measures and its text
+    const QJsonObject rim{{"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{0, 0}}, {"radiusMm", 20}};
+    const QJsonObject bore{{"id", 2}, {"kind", "circle"}, {"centreMm", QJsonArray{0, 0}}, {"radiusMm", 10}};
+    QTest::newRow("a puck 40 mm across")
+        << QJsonArray{rim} << QStringList{QString::fromUtf8("overall diameter \u230040")};
+    QTest::newRow("a ring with a 20 mm bore")
+        << QJsonArray{rim, bore}
+        << QStringList{QString::fromUtf8("hole diameter \u230020"), QString::fromUtf8("overall diameter \u230040")};
+    QTest::newRow("a plate with a 40 mm hole")
+        << EngineTestSupport::PlateWithHoleEntities(100, 80, {50, 40}, 20)
+        << QStringList{"overall width 100", "overall height 80", "hole centre from left edge 50",
+                       "hole centre from bottom edge 40", QString::fromUtf8("hole diameter \u230040")};
+  }
+  void ARoundPartReadsItsDiameterOnce() {
+    QFETCH(QJsonArray, entities);
+    QFETCH(QStringList, top);
+    const QJsonObject part{
+        {"name", "round"},
+        {"solid", QJsonObject{{"kind", "pad"}, {"heightMm", 20}, {"sketch", QJsonObject{{"entities", entities}}}}}};
+    QTemporaryDir folder;
+    DrawingSheetRecord record;
+    QByteArray svg;
+    QString why;
+    QVERIFY2(SheetRunDraw(folder, QJsonArray{"front", "top", "right"}, "first-angle", record, svg, why, part),
+             qPrintable(why));
+    const SheetRunSvg read = SheetRunRead(svg);
+    QStringList shown;
+    for (const DrawingSheetDimension& d : record.dimensions)
+      if (d.view == "top") shown << QStringLiteral("%1 %2").arg(d.of, read.figures.value(d.svgId));
+    QCOMPARE(shown, top);
+    QVERIFY(record.absent.isEmpty());
+  }
+
+  // The section A-A and the detail B stand where the spec places them: the section is the
+  // kernel's cut seen square on, hatched on the cut walls only, with its cutting plane
+  // marked A on the view that sees it edge on; the detail is the circle of its view drawn
+  // larger, with its circle and letter on that view. The template offers both.
+  void ASectionAndADetailAreDrawnWhereTheSpecPlacesThem() {
+    const QJsonArray entities{
+        QJsonObject{{"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{0, 0}}, {"radiusMm", 20}},
+        QJsonObject{{"id", 2}, {"kind", "circle"}, {"centreMm", QJsonArray{0, 0}}, {"radiusMm", 10}}};
+    QTemporaryDir folder;
+    QVERIFY(SheetRunWrite(folder.filePath("ring.json"),
+                          QJsonObject{{"name", "ring"},
+                                      {"solid", QJsonObject{{"kind", "pad"},
+                                                            {"heightMm", 20},
+                                                            {"sketch", QJsonObject{{"entities", entities}}}}}}));
+    QVERIFY(SheetRunWrite(
+        folder.filePath("ring.sheet.json"),
+        QJsonObject{{"name", "ring"},
+                    {"of", "ring.json"},
+                    {"sheet", "A3"},
+                    {"scale", 1},
+                    {"views", QJsonArray{"front", "top", "right"}},
+                    {"projection", "first-angle"},
+                    {"section", QJsonObject{{"atMm", QJsonArray{0, 0, 10}},
+                                            {"normal", QJsonArray{0, 1, 0}},
+                                            {"pageAtMm", QJsonArray{340, 70}}}},
+                    {"detail", QJsonObject{{"view", "top"},
+                                           {"centreMm", QJsonArray{10, 0}},
+                                           {"radiusMm", 6},
+                                           {"magnification", 2},
+                                           {"pageAtMm", QJsonArray{340, 180}}}}}));
+    QObject owner;
+    Replies replies;
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "sheet", "ring.sheet.json"}, replies.Catch(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!replies.got.isEmpty(), 30000);
+    QCOMPARE(replies.got.first().exitCode, 0);
+    QFile file(folder.filePath("ring.caddrawsheet.json"));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    DrawingSheetRecord record;
+    QString why;
+    QVERIFY2(ReadDrawingSheetRecord(QJsonDocument::fromJson(file.readAll()).object(), record, why), qPrintable(why));
+    QCOMPARE(record.mismatches, QStringList());
+    QStringList views;
+    for (const DrawingSheetView& view : record.views)
+      views << QStringLiteral("%1 at %2, %3: %4 x %5")
+                   .arg(view.name)
+                   .arg(view.atMm[0])
+                   .arg(view.atMm[1])
+                   .arg(view.widthMm)
+                   .arg(view.heightMm);
+    QCOMPARE(views.mid(3), (QStringList{"section A-A at 340, 70: 40 x 20", "detail B at 340, 180: 24 x 24"}));
+    QVERIFY(record.askedFor.contains("the section A-A, its cut face hatched and its cutting plane marked on the top "
+                                     "view"));
+
+    QFile drawn(folder.filePath(record.svgPath));
+    QVERIFY(drawn.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(drawn.readAll());
+    QStringList groups, texts;
+    int hatches = 0, detailLines = 0, planeLines = 0;
+    while (!xml.atEnd()) {
+      xml.readNext();
+      if (xml.isEndElement() && xml.name() == QLatin1String("g")) groups.removeLast();
+      if (!xml.isStartElement()) continue;
+      const QXmlStreamAttributes a = xml.attributes();
+      if (xml.name() == QLatin1String("g")) groups << (a.hasAttribute("id") ? a.value("id") : a.value("class")).toString();
+      if (xml.name() == QLatin1String("text") && (groups.contains("view-section-A") || groups.contains("view-detail-B") ||
+                                                  groups.contains("section-plane-A") || groups.contains("detail-circle-B")))
+        texts << xml.readElementText();
+      if (xml.name() != QLatin1String("path")) continue;
+      const QStringList words = a.value("d").toString().remove('M').remove('L').split(' ', Qt::SkipEmptyParts);
+      if (groups.contains("view-section-A") && groups.contains("hatch")) {
+        ++hatches;
+        // The walls of the cut run 10 to 20 mm either side of the axis, page x 340: the
+        // bore between them is left clear.
+        for (qsizetype i = 0; i + 1 < words.size(); i += 2) {
+          const double x = std::fabs(words[i].toDouble() - 340);
+          QVERIFY2(x > 10 - 0.01 && x < 20 + 0.01, qPrintable(a.value("d").toString()));
+        }
+      }
+      if (groups.contains("view-detail-B")) {
+        ++detailLines;
+        for (qsizetype i = 0; i + 1 < words.size(); i += 2)
+          QVERIFY(std::hypot(words[i].toDouble() - 340, words[i + 1].toDouble() - 180) < 12 + 0.01);
+      }
+      if (groups.contains("section-plane-A")) ++planeLines;
+    }
+    QVERIFY2(hatches > 8, qPrintable(QString::number(hatches)));
+    QVERIFY(detailLines > 0);
+    QVERIFY(planeLines > 0);
+    QCOMPARE(texts, (QStringList{"Section A-A", "A", "A", "Detail B (2:1)", "B"}));
+
+    // The dialog is offered both: the template names neither as not drawn.
+    Replies asked;
+    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "sheet", "--template"}, asked.Catch(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!asked.got.isEmpty(), 30000);
+    const QJsonObject notDrawn = asked.got.first().json.object().value("notDrawn").toObject();
+    QVERIFY(!notDrawn.isEmpty());
+    QVERIFY(!notDrawn.contains("section"));
+    QVERIFY(!notDrawn.contains("detail"));
+  }
+
   // Every figure reads whole: no line of the sheet's dimensions, its own or another's, nor
   // a line from a hole's centre, runs through it. The plate of a designer's day has its
   // hole in the middle, so the hole's location lines run across the overall sizes'

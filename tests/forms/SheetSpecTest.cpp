@@ -333,15 +333,30 @@ class SheetSpecTest : public QObject {
   // person ticked first unticked; what it draws stays offered. An answer that names
   // nothing greys nothing.
   void WhatTheSheetCannotDrawIsGreyed_data() {
-    QTest::addColumn<QByteArray>("answer");  // empty: the stand-in's own
+    QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("greyed");
-    QTest::newRow("the stand-in's sheet") << QByteArray() << true;
+    const QString side = "the Kesk engine draws no %1 on its sheets";
+    const QString kind = "the Kesk engine draws lengths, radii and diameters of single edges, and no %1";
+    const QString fitOnly = "the Kesk engine holds no table of ISO fits, so it writes a fit as its designation only";
+    const QJsonObject notDrawn{
+        {"section", side.arg("section view")},
+        {"detail", side.arg("detail view")},
+        {"revisions", side.arg("revision table")},
+        {"partsList", side.arg("parts list")},
+        {"balloons", side.arg("balloons")},
+        {"dimensions", QJsonObject{{"angle", kind.arg("angle between two edges")},
+                                   {"position", kind.arg("position of one edge from another")}}},
+        {"fitShownAs", QJsonObject{{"limits", fitOnly}, {"both", fitOnly}}}};
+    QTest::newRow("a sheet that draws few") << QJsonDocument(QJsonObject{{"template", QJsonObject()},
+                                                                         {"notDrawn", notDrawn}})
+                                                   .toJson(QJsonDocument::Compact)
+                                            << true;
     QTest::newRow("an engine that draws all") << QByteArray(R"({"template": {}})") << false;
   }
   void WhatTheSheetCannotDrawIsGreyed() {
     QFETCH(QByteArray, answer);
     QFETCH(bool, greyed);
-    if (!answer.isEmpty()) qputenv("KESK_STANDIN_RUN_STDOUT", answer);
+    qputenv("KESK_STANDIN_RUN_STDOUT", answer);
     SheetEdge rim;
     rim.token = "edge:rim";
     rim.ref = "Edge12";

@@ -139,6 +139,23 @@ class InstallVerbsTest : public QObject {
     }
   }
 
+  // Open CASCADE is named where it is on this machine, by its own kernel library, not by
+  // the module of the engine's folder that links it.
+  void theDoctorNamesOpenCascadeByItsOwnLibrary() {
+    const EngineReply doctor = Engine::RunJson({"doctor"}, 30000);
+    DoctorReport report;
+    QString why;
+    QVERIFY2(ReadDoctorReport(doctor.json.object(), report, why), qPrintable(why));
+    const DoctorEngine* kernel = nullptr;
+    for (const DoctorEngine& engine : report.engines)
+      if (engine.name == QLatin1String("Open CASCADE")) kernel = &engine;
+    if (!kernel) QSKIP("this engine was built without Open CASCADE");
+    const QFileInfo library(kernel->path);
+    QVERIFY2(library.isFile(), qPrintable(kernel->path));
+    QVERIFY2(library.fileName().startsWith(QLatin1String("libTKernel.so")), qPrintable(kernel->path));
+    QVERIFY2(!kernel->path.startsWith(QFileInfo(Engine::Locate()).absolutePath()), qPrintable(kernel->path));
+  }
+
   // The local models' judge of this computer tells the machine the doctor tells: its
   // memory as the system counts it and the free disk where the models are kept, and no
   // graphics card it never looked for.

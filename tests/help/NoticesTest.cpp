@@ -156,8 +156,8 @@ class NoticesTest : public QObject {
                                         "order | " + kSeamsLight
                                       : "not on this machine | " + kSeamsMuted));
     }
-    QCOMPARE(rows[8], "Kernel that ran | FreeCAD 1.0.2 | the engine's own words, out of the record "
-                      "bracket.cadpart.json that cad build wrote | " + kSeamsLight);
+    QCOMPARE(rows[8], "Kernel that ran | FreeCAD 1.0.2 | the engine's own words, kept in "
+                      "bracket.cadpart.json when it built the part | " + kSeamsLight);
     QCOMPARE(rows[9], "Graphics driver | OpenGL asked for 3.3 core, granted 2.1 | " + refusal + " | " + kSeamsAlarm);
     // A long reason is read in full from its tooltip, as is the value beside it.
     auto* tree = window->findChild<QTreeWidget*>(QStringLiteral("SeamsList"));
@@ -291,8 +291,8 @@ class NoticesTest : public QObject {
     const QStringList rows = SeamsRows(window);
     QCOMPARE(rows.size(), 4);
     for (const QString& row : rows) QVERIFY2(!row.contains("FreeCAD"), qPrintable(row));
-    QCOMPARE(rows[2], "Kernel that ran | Kesk engine | the engine's own words, out of the record Side "
-                      "bracket.cadpart.json that cad build wrote | " + kSeamsLight);
+    QCOMPARE(rows[2], "Kernel that ran | Kesk engine | the engine's own words, kept in Side "
+                      "bracket.cadpart.json when it built the part | " + kSeamsLight);
   }
 
   // Both windows are opened to be read, and close on Escape as a dialog does.

@@ -277,10 +277,24 @@ class PreferencesWindowGeneralTest : public QObject {
       if (label->text().startsWith(QLatin1String("Kesk's own data"))) note = label;
     QVERIFY(note);
     QVERIFY2(!note->text().contains(QLatin1String("KESK_HOME")), qPrintable(note->text()));
-    QVERIFY(note->text().contains(QLatin1String("Where Kesk keeps its data")));
+    // What the engine and the window keep there, and nothing they keep elsewhere: the
+    // work is the projects', and so are its Assist conversations.
+    const QString kept = "the AI models you downloaded, your own materials and the company drawing template";
+    QCOMPARE(note->text(), "Kesk's own data: its settings, " + kept + ". Your work and its Assist conversations stay in each "
+                           "project's folder. To keep it on another disk, see Where Kesk keeps its data in Help > "
+                           "Manual.");
+    QCOMPARE(GeneralControl<QPushButton>(window, "preferences.files.data-folder.open")->toolTip(),
+             QString("Shows the folder that keeps your AI models and Kesk's own settings."));
     Manual::Internal::SetProgramFolder(QStringLiteral(KESK_SOURCE_DIR "/bin"));
     QVERIFY(Manual::HasHeading(QStringLiteral("README.md"), QStringLiteral("Where Kesk keeps its data")));
     Manual::Internal::SetProgramFolder(QString());
+    // The manual's section says the same of the folder.
+    QFile manual(QStringLiteral(KESK_SOURCE_DIR "/docs/manual/README.md"));
+    QVERIFY(manual.open(QIODevice::ReadOnly));
+    const QString section = QString::fromUtf8(manual.readAll()).section("## Where Kesk keeps its data", 1).simplified();
+    QVERIFY2(section.contains("Kesk's data folder: its settings, " + kept + ". Your work and its Assist conversations stay in "
+                              "each project's folder."),
+             qPrintable(section));
   }
 
   void theFilesResetKeepsTheGeneralSwitches() {

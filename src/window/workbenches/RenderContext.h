@@ -4,6 +4,7 @@
 // it from the window; a test of the family may answer it with a small fake of its own.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -20,6 +21,8 @@ class RenderContext {
 
   virtual QMainWindow& Host() = 0;
   virtual void ShowOnInfoLine(const QString& text) = 0;
+  // The sentence's names (a file, a folder) are kept whole however narrow the info line.
+  virtual void NameOnInfoLine(const QString& sentence, const QStringList& names) = 0;
   virtual ViewportWidget* Viewport() const = 0;
   virtual CentreStack* Centre() const = 0;
   // A record page: the sheet over a Back row, with the doors when asked; the Back

@@ -10,6 +10,7 @@
 #include "window/assistant/SlmHubFamily.h"
 
 #include "studies/PanelControls.h"
+#include "common/FileNames.h"
 #include "common/HandId.h"
 #include "geometry/Camera.h"
 #include "records/RenderRecord.h"
@@ -118,7 +119,20 @@ RenderPanel* RenderFamily::MadeRenderPanel() {
     if (!renderPanel) return;
     // A refusal said before this render, such as Blender not yet answered, gives way.
     if (renderPanel->lastOutcome == 2) {
-      window.ShowOnInfoLine(renderPanel->outcomeLine->text());
+      // The picture is the person's to keep: the line says which file holds it, and where.
+      const QString outcome = renderPanel->outcomeLine->text();
+      const RenderShown& shown = renderPanel->shown;
+      const QFileInfo picture(shown.facts.imagePath.isEmpty()
+                                  ? QString()
+                                  : QDir(shown.folder).absoluteFilePath(shown.facts.imagePath));
+      if (picture.isFile()) {
+        const QString folder = FolderForPerson(picture.absolutePath());
+        const QString said = QStringLiteral("%1; the picture is %2, in %3").arg(outcome, picture.fileName(), folder);
+        window.NameOnInfoLine(said, {picture.fileName(), folder});
+        window.ShowOnInfoLine(said);
+      } else {
+        window.ShowOnInfoLine(outcome);
+      }
     } else if (renderRunSaid && !renderPanel->running.Alive()) {
       // A run that ended without a picture is not left reading as still going.
       const RenderShown& shown = renderPanel->shown;

@@ -278,12 +278,16 @@ void StudyFamily::WriteStudyReport(const QString& path) {
           said += QStringLiteral("; drawing template not read: %1").arg(templateNote);
         bool viewed = true;
         if (!window.NobodyHere()) viewed = window.ViewFile(run.pdf);
-        // The person is told where the report is when no viewer shows it to them; the
-        // file and its folder are theirs, and the info line keeps them whole.
+        // When no viewer shows the report, the person is told the whole path to it and
+        // how it comes up once this desktop has a viewer for PDF files; the info line
+        // keeps the path whole.
         const QFileInfo pdf(run.pdf);
-        const QString folder = FolderForPerson(pdf.absolutePath());
-        if (!viewed) said += QStringLiteral("; it could not be opened, and is in %1").arg(folder);
-        window.NameOnInfoLine(said, {pdf.fileName(), folder});
+        const QString path = QDir(FolderForPerson(pdf.absolutePath())).filePath(pdf.fileName());
+        if (!viewed)
+          said += QStringLiteral("; no PDF viewer on this desktop opened it: the report is %1, and Study Report "
+                                 "opens it once one is set up")
+                      .arg(path);
+        window.NameOnInfoLine(said, {path, pdf.fileName()});
         window.SayEngine(said, !templateNote.isEmpty() || !viewed);
       },
       kStudyReportTemplateMs);

@@ -517,7 +517,12 @@ class MainWindowRenderTest : public QObject {
     w.ShowOnInfoLine("The engine has not answered whether Blender is on this machine yet.");
     w.render().renderPanel->renderButton->click();
     QVERIFY(settled.wait(KESK_TRY_TIMEOUT_MS));
-    QCOMPARE(w.voice().infoLine->text(), RenderPanel::RenderedSaid(w.render().renderPanel->shown.facts));
+    // The line says which file keeps the picture, and in which folder.
+    QCOMPARE(w.render().renderPanel->shown.facts.imagePath, QString("p.render.png"));
+    QVERIFY(QFileInfo(dir.filePath("p.render.png")).isFile());
+    QCOMPARE(w.voice().infoLine->text(), QStringLiteral("%1; the picture is p.render.png, in %2")
+                                             .arg(RenderPanel::RenderedSaid(w.render().renderPanel->shown.facts),
+                                                  QDir::cleanPath(dir.path())));
     QVERIFY(w.render().RenderSheetShowing());
     QCOMPARE(w.render().renderSheet->said[2], QString("picture drawn: 40 x 30 px"));
     QVERIFY(w.render().PictureKnown());

@@ -357,7 +357,10 @@ class MainWindowStudyReportTest : public QObject {
     const QRegularExpressionMatch said =
         QRegularExpression("^Report saved: plate\\.report\\.pdf, \\d+ pages?(.*)$").match(window.lastMessage);
     QVERIFY2(said.hasMatch(), qPrintable(window.lastMessage));
-    QCOMPARE(said.captured(1), opens ? QString() : QString("; it could not be opened, and is in %1").arg(reports));
+    QCOMPARE(said.captured(1), opens ? QString()
+                                     : QString("; no PDF viewer on this desktop opened it: the report is %1, and "
+                                               "Study Report opens it once one is set up")
+                                           .arg(pdf));
     QCOMPARE(window.voice().lastWarning, !opens);
     // The line as the person reads it says where the report is.
     QCOMPARE(window.voice().personText, window.lastMessage);
