@@ -1,0 +1,63 @@
+// The status line says what is so now: a line that has been replaced never comes back,
+// and what a person did is said there.
+
+#include "KeskTest.h"
+
+#include "common/Explain.h"
+#include "window/MainWindow.h"
+#include "window/chrome/VoiceFamily.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QStringList>
+#include <QtTest>
+
+class MainWindowStatusLineTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The pointer passing over a ribbon button and leaving it gives back the line shown
+  // last: not a wait that its outcome replaced, nor a message that a later one replaced
+  // (the line refreshed in between, as it is after every frame drawn).
+  void aRibbonButtonLeftGivesBackTheLineShownLast_data() {
+    QTest::addColumn<QStringList>("steps");  // "say:", "show:" or "refresh"
+    QTest::addColumn<QString>("last");
+    QTest::newRow("a wait, then its outcome")
+        << QStringList{"say:Saved desk in Projects", "show:Looking for Blender before the render starts",
+                       "show:Rendered 40 x 30 in 0.4 s"}
+        << "Rendered 40 x 30 in 0.4 s";
+    QTest::newRow("a message, then another")
+        << QStringList{"say:Posted desk profile.nc; its tool path is drawn over the part in the Part workspace",
+                       "refresh", "say:Saved desk in Projects"}
+        << "Saved desk in Projects";
+  }
+  void aRibbonButtonLeftGivesBackTheLineShownLast() {
+    QFETCH(QStringList, steps);
+    QFETCH(QString, last);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QLabel* line = window.voice().infoLine;
+    QVERIFY(line);
+    QWidget* control = nullptr;
+    // Explain has no meta-object of its own: it is known by its name.
+    for (QObject* object : window.findChildren<QObject*>(QStringLiteral("Explain")))
+      if (static_cast<Explain*>(object)->label == line) control = qobject_cast<QWidget*>(object->parent());
+    QVERIFY(control);
+    for (const QString& step : steps) {
+      if (step.startsWith("say:")) window.SayEngine(step.mid(4), false);
+      if (step.startsWith("show:")) window.ShowOnInfoLine(step.mid(5));
+      if (step == "refresh") window.RefreshStatus();
+    }
+    QCOMPARE(line->text(), last);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(control, &enter);
+    QVERIFY(line->text() != last);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(control, &leave);
+    QCOMPARE(line->text(), last);
+  }
+};
+
+KESK_GL_TEST(MainWindowStatusLineTest)
+#include "MainWindowStatusLineTest.moc"
