@@ -6,6 +6,9 @@
 #include "common/Explain.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
+#include "project/OutlinerPanel.h"
+
+#include <QJsonObject>
 
 #include <QEvent>
 #include <QLabel>
@@ -56,6 +59,27 @@ class MainWindowStatusLineTest : public QObject {
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(control, &leave);
     QCOMPARE(line->text(), last);
+  }
+
+  // A feature chosen in the Model Tree is named as selected, by its row's name.
+  void aFeatureChosenInTheTreeIsNamedAsSelected() {
+    const QJsonObject pad{{"kind", "pad"}, {"sketch", "base"}, {"heightMm", 10}};
+    const QJsonObject spec{
+        {"name", "plate"},
+        {"solid", QJsonObject{{"kind", "hole"}, {"face", "top"}, {"depthMm", 4}, {"diameterMm", 3}, {"of", pad}}}};
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.partInHand.spec = spec;
+    window.partSpec = spec;
+    auto* tree = qobject_cast<OutlinerPanel*>(window.outliner);
+    QVERIFY(tree);
+    emit tree->NodeChosen("solid.of");
+    window.RefreshStatus();
+    QCOMPARE(window.voice().selectionLabel->text(), QStringLiteral("Selected  Extrude1"));
+    emit tree->NodeChosen("solid");
+    window.RefreshStatus();
+    QCOMPARE(window.voice().selectionLabel->text(), QStringLiteral("Selected  Hole1"));
   }
 };
 
