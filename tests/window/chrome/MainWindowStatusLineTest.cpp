@@ -4,10 +4,14 @@
 #include "KeskTest.h"
 
 #include "common/Explain.h"
+#include "common/Figures.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
+#include "window/modelling/BodiesFamily.h"
+#include "window/part/HandChainFamily.h"
 #include "project/OutlinerPanel.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 
 #include <QEvent>
@@ -80,6 +84,36 @@ class MainWindowStatusLineTest : public QObject {
     emit tree->NodeChosen("solid");
     window.RefreshStatus();
     QCOMPARE(window.voice().selectionLabel->text(), QStringLiteral("Selected  Hole1"));
+  }
+
+  // Under inches a body placed is said in the setting's four significant figures, as
+  // Properties gives its sizes, never at the five of four fixed places.
+  void aBodyPlacedIsSaidInTheFiguresOfTheSetting_data() {
+    QTest::addColumn<QJsonObject>("node");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a box") << QJsonObject{{"kind", "box"},
+                                          {"sizeMm", QJsonArray{40, 40, 40}},
+                                          {"atMm", QJsonArray{40, -20, 0}}}
+                           << "box 1.575 x 1.575 x 1.575 in placed at 1.575, -0.7874, 0 in; its sizes are in "
+                              "Properties";
+    QTest::newRow("a cylinder") << QJsonObject{{"kind", "cylinder"},
+                                               {"radiusMm", 10},
+                                               {"heightMm", 20},
+                                               {"atMm", QJsonArray{0, 0, 12.7}}}
+                                << "cylinder height 0.7874 in, radius 0.3937 in placed at 0, 0, 0.5 in; its sizes "
+                                   "are in Properties";
+  }
+  void aBodyPlacedIsSaidInTheFiguresOfTheSetting() {
+    QFETCH(QJsonObject, node);
+    QFETCH(QString, said);
+    const Figures::Setting before = Figures::Now();
+    Figures::Now().system = Figures::System::Inches;
+    Figures::Now().decimals = -1;
+    MainWindow window;
+    window.bodies().SayWherePlaced(node);
+    const QString got = window.handChain().sayAfterPreview;
+    Figures::Now() = before;
+    QCOMPARE(got, said);
   }
 };
 
