@@ -17,7 +17,10 @@
 #include <QEvent>
 #include <QLabel>
 #include <QStringList>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
+#include "window/workbenches/ScanFamily.h"
 
 class MainWindowStatusLineTest : public QObject {
   Q_OBJECT
@@ -114,6 +117,33 @@ class MainWindowStatusLineTest : public QObject {
     const QString got = window.handChain().sayAfterPreview;
     Figures::Now() = before;
     QCOMPARE(got, said);
+  }
+
+  // A binary STL far shorter than its count, its one facet garbage, is refused for what
+  // is wrong with it, and the whole sentence stands on the status line of a laptop's
+  // window, as it does in Messages.
+  void aCorruptScanIsRefusedInOneWholeSentence() {
+    QTemporaryDir dir;
+    QByteArray bytes(80, ' ');
+    const quint32 count = 5000;
+    for (int shift = 0; shift < 32; shift += 8) bytes.append(char((count >> shift) & 0xff));
+    while (bytes.size() < 147) bytes.append(QByteArray("\x01\x02garbage"));
+    bytes.truncate(147);
+    QFile file(dir.filePath("corrupt.stl"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    MainWindow window;
+    window.resize(1366, 768);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QString why;
+    QVERIFY(!window.scan().ImportScanFile(file.fileName(), why));
+    window.SayRefused(QStringLiteral("Import Scan"), why);
+    const QString said =
+        QStringLiteral("corrupt.stl could not be read as a scan: binary STL truncated at facet 1 of 5000");
+    QCOMPARE(why, said);
+    QCOMPARE(window.voice().infoLine->text(), said);
   }
 };
 
