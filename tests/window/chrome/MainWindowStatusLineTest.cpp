@@ -20,6 +20,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <QDir>
+#include "engine/EngineInternal.h"
+#include "RenderTestKit.h"
+#include "window/documents/ProjectLifeFamily.h"
 #include "window/workbenches/ScanFamily.h"
 
 class MainWindowStatusLineTest : public QObject {
@@ -144,6 +148,35 @@ class MainWindowStatusLineTest : public QObject {
         QStringLiteral("corrupt.stl could not be read as a scan: binary STL truncated at facet 1 of 5000");
     QCOMPARE(why, said);
     QCOMPARE(window.voice().infoLine->text(), said);
+  }
+
+  // An STL opened or imported as a scan from inside the project folder says what became
+  // of it, as one from outside says it was copied in.
+  void anStlFromInsideTheProjectFolderSaysWhatWasDone_data() {
+    QTest::addColumn<bool>("scan");
+    QTest::newRow("opened as a part") << false;
+    QTest::newRow("imported as a scan") << true;
+  }
+  void anStlFromInsideTheProjectFolderSaysWhatWasDone() {
+    QFETCH(bool, scan);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("desk");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(RenderTestKit::WriteCubeStl(folder + "/cube20.stl"));
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.projectLife().LoadProject(folder);
+    QCOMPARE(window.projectRoot, folder);
+    QString why;
+    if (scan)
+      QVERIFY2(window.scan().ImportScanFile(folder + "/cube20.stl", why), qPrintable(why));
+    else
+      QVERIFY2(window.projectLife().OpenPart(folder + "/cube20.stl", why), qPrintable(why));
+    const QString said = QStringLiteral("cube20.stl is in the project folder desk, so the project keeps it where it is");
+    QTRY_COMPARE(window.lastMessage, said);
+    QVERIFY(window.project().workingSet.items.size() == 1);
   }
 };
 
