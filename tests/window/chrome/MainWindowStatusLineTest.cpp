@@ -2,29 +2,29 @@
 // and what a person did is said there.
 
 #include "KeskTest.h"
+#include "RenderTestKit.h"
 
 #include "common/Explain.h"
 #include "common/Figures.h"
+#include "engine/EngineInternal.h"
+#include "project/OutlinerPanel.h"
 #include "window/MainWindow.h"
 #include "window/chrome/VoiceFamily.h"
+#include "window/documents/ProjectLifeFamily.h"
 #include "window/modelling/BodiesFamily.h"
 #include "window/part/HandChainFamily.h"
-#include "project/OutlinerPanel.h"
+#include "window/part/PartSessionFamily.h"
+#include "window/workbenches/ScanFamily.h"
 
+#include <QDir>
+#include <QEvent>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
-
-#include <QEvent>
 #include <QLabel>
 #include <QStringList>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <QDir>
-#include "engine/EngineInternal.h"
-#include "RenderTestKit.h"
-#include "window/documents/ProjectLifeFamily.h"
-#include "window/workbenches/ScanFamily.h"
 
 class MainWindowStatusLineTest : public QObject {
   Q_OBJECT
@@ -176,7 +176,10 @@ class MainWindowStatusLineTest : public QObject {
       QVERIFY2(window.projectLife().OpenPart(folder + "/cube20.stl", why), qPrintable(why));
     const QString said = QStringLiteral("cube20.stl is in the project folder desk, so the project keeps it where it is");
     QTRY_COMPARE(window.lastMessage, said);
-    QVERIFY(window.project().workingSet.items.size() == 1);
+    // Still so once the window has read the folder and drawn the file.
+    QTRY_VERIFY_WITH_TIMEOUT(window.partSession().EngineIdle(), 30000);
+    QCOMPARE(window.lastMessage, said);
+    QCOMPARE(window.project().workingSet.items.size(), 1);
   }
 };
 
