@@ -563,7 +563,12 @@ bool ReadBinary(const StlFile& file, uint32_t count, uint64_t fileFacets, Mesh& 
     if (c.outOfReach) {
       vertices.resize(was + 3 * done);
       box.Store(mesh);
-      SayOutOfReach(c.refused, done, count, reason);
+      // A file far shorter than its count is cut short whatever its bytes read as: that
+      // is its fault, not the stray floats of a facet that was never written whole.
+      if (facets < count)
+        reason = "binary STL truncated at facet " + std::to_string(facets) + " of " + std::to_string(count);
+      else
+        SayOutOfReach(c.refused, done, count, reason);
       return false;
     }
     if (c.sound != queue.Asked(k)) {

@@ -60,6 +60,8 @@ void MainWindow::NewEmptyPart() {
       return;
     }
   }
-  partSession().OpenEmptySession(projectRoot, partSession().NextPartName());
+  const QString name = partSession().NextPartName();
+  partSession().OpenEmptySession(projectRoot, name);
+  if (session && partInHand.name == name && partInHand.specFile.isEmpty()) partInHand.begunNew = true;
   workspacesSide().SetWorkspace(QStringLiteral("Model"));
 }

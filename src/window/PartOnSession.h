@@ -38,6 +38,9 @@ struct PartOnSession {
   // Its file holds a body the part on screen no longer has (Undo took the first body back
   // after a save): the part is unsaved until a save writes the file as the screen shows it.
   bool fileHoldsBody = false;
+  // Begun empty by New Part in this window: the person asked for a part, so it is work to
+  // keep (asked about on the way out, written by Save) though no body is in it yet.
+  bool begunNew = false;
   bool committing = false;
   // A load was asked of the session and the spec it makes is not back yet: a save waits
   // only while this holds, since a refused load never brings a spec.

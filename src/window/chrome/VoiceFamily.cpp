@@ -105,6 +105,10 @@ void VoiceFamily::SayEngine(const QString& text, bool warning) {
 
 void VoiceFamily::ShowOnInfoLine(const QString& text) {
   if (!infoLine) return;
+  // The line a control's reason gives way to when the pointer leaves it is the one shown
+  // now, however it came: else a line long replaced, a wait or another workspace's
+  // message, comes back.
+  if (infoLine->property("idle").toString() != text) infoLine->setProperty("idle", text);
   // The status refresh puts the same sentence back after every frame: when nothing it
   // depends on changed and the label still shows it, there is nothing to work out.
   const int width = infoLine->width();
@@ -126,10 +130,7 @@ void VoiceFamily::ShowOnInfoLine(const QString& text) {
 
 void VoiceFamily::ShowInPlaceOfLast(const QString& text) {
   QString& last = window.LastMessage();
-  if (!last.isEmpty() && text != last && WindowWords(text) != last) {
-    last.clear();
-    if (infoLine) infoLine->setProperty("idle", text);
-  }
+  if (!last.isEmpty() && text != last && WindowWords(text) != last) last.clear();
   ShowOnInfoLine(text);
 }
 
@@ -247,7 +248,6 @@ void VoiceFamily::RefreshStatus() {
   }
   const QString line = window.LastMessage().isEmpty() ? summary : window.LastMessage();
   ShowOnInfoLine(line);
-  if (infoLine && infoLine->property("idle").toString() != line) infoLine->setProperty("idle", line);
   const qint64 triangles = viewport ? viewport->TriangleCount() : 0;
   SetTextIfNew(sceneLabel, triangles != 0 ? QStringLiteral("%1 triangles").arg(quint64(triangles)) : QString());
   // A viewport that draws again (a new context) leaves no trace of the refusal.

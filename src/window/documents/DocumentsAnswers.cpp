@@ -195,6 +195,9 @@ QLabel* DocumentsAnswers::ProjectLabel() const { return window.voice().projectLa
 void DocumentsAnswers::RefreshSubject() { window.subject().RefreshSubject(); }
 void DocumentsAnswers::NoteWatched() { window.projectLife().NoteWatched(); }
 bool DocumentsAnswers::RemembersLast() const { return window.remembersLast; }
+bool DocumentsAnswers::FolderMadeForNewProject(const QString& folder) const {
+  return window.partSession().MadeForNewProject(folder);
+}
 QString DocumentsAnswers::ShellSays() const { return window.voice().ShellSays(); }
 void DocumentsAnswers::SetProjectRoot(const QString& folder) { window.projectRoot = folder; }
 void DocumentsAnswers::ForgetUserSteps() { window.steps().ForgetUserSteps(); }

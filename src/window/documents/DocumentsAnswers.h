@@ -130,6 +130,7 @@ class DocumentsAnswers final : public AutosaveContext,
   void RefreshSubject() override;
   void NoteWatched() override;
   bool RemembersLast() const override;
+  bool FolderMadeForNewProject(const QString& folder) const override;
   QString ShellSays() const override;
   void SetProjectRoot(const QString& folder) override;
   void ForgetUserSteps() override;

@@ -37,9 +37,15 @@ QString ProjectFamily::KeepInsideFolder(const QString& file, QString& said, bool
   there.path = QDir(folder).filePath(QStringLiteral("here.keskproj.json"));
   QString resolved;
   QString why;
-  if (there.ResolveInside(there.Stow(file), resolved, why)) return file;
   const QFileInfo info(file);
   const QString name = QDir(folder).dirName();
+  // Kept where it is, the file is still said: the person hears what became of it as when
+  // it is copied in.
+  if (there.ResolveInside(there.Stow(file), resolved, why)) {
+    said = QStringLiteral("%1 is in the project folder %2, so the project keeps it where it is")
+               .arg(info.fileName(), name);
+    return file;
+  }
   // A file of that name already in the folder is used when it holds the same bytes, and
   // is never written over when it does not.
   QString target = QDir(folder).filePath(info.fileName());

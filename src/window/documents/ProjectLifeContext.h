@@ -49,6 +49,8 @@ class ProjectLifeContext {
   virtual bool NobodyHere() const = 0;
   // Start-up made this window the main one: it may remember the project open last.
   virtual bool RemembersLast() const = 0;
+  // The window made folder for a new project in this run (the "Untitled" folders).
+  virtual bool FolderMadeForNewProject(const QString& folder) const = 0;
   // The program's name and version as a project file records its writer.
   virtual QString ShellSays() const = 0;
 

@@ -142,7 +142,9 @@ void ProjectLifeFamily::LoadProject(const QString& folder) {
         QStringLiteral("%1 contains %2 project files: %3. Open one from the Content Browser.")
             .arg(QDir(folder).dirName(), QString::number(files.size()), files.join(QStringLiteral(", "))));
   } else {
-    if (window.RemembersLast())
+    // A folder the window made for a new project is no project until it is saved: the
+    // next start would look for it and find it gone, taken away as this window closed.
+    if (window.RemembersLast() && !window.FolderMadeForNewProject(folder))
       LayoutStore().setValue(QStringLiteral("Projects/last"), QFileInfo(folder).absoluteFilePath());
     const QString asked = window.project().pendingAssembly;
     window.project().pendingAssembly.clear();

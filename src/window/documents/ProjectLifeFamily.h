@@ -145,6 +145,9 @@ class ProjectLifeFamily : public QObject {
   // Why a project with nothing listed is not saved: emptyProject, or, while the empty
   // part open in it is all it holds, that this part has nothing to write yet.
   QString NothingToSaveYet(const QString& emptyProject);
+  // The names of the parts New Part began in the project's folder, in front or parked,
+  // that no file holds yet.
+  QStringList NewPartsUnwritten() const;
   // The part in hand is on its way to a file, or its spec is not in hand yet: a project
   // saved now would point at an older part, so saves wait for it.
   bool PartOnItsWay() const;

@@ -65,7 +65,8 @@ void ProjectLifeFamily::ListSketchesOfBuiltPart(const PartOnSession& part, bool 
 
 void ProjectLifeFamily::ListEmptyPart(PartOnSession& part) {
   const QString root = window.ProjectRoot();
-  if ((part.sketches.isEmpty() && !part.fileHoldsBody) || part.name.isEmpty() ||
+  const bool newUnwritten = part.begunNew && part.specFile.isEmpty();
+  if ((part.sketches.isEmpty() && !part.fileHoldsBody && !newUnwritten) || part.name.isEmpty() ||
       !part.spec.value(QLatin1String("solid")).toObject().isEmpty() ||
       QDir::cleanPath(QFileInfo(part.folder).absoluteFilePath()) != QDir::cleanPath(QFileInfo(root).absoluteFilePath()))
     return;

@@ -223,7 +223,7 @@ QString ProjectLifeFamily::NothingToSaveYet(const QString& emptyProject) {
 }
 
 bool ProjectLifeFamily::SaveProject(QString& reason) {
-  if (!ProjectLifeHasContent(window.project().workingSet, TheAssistPage())) {
+  if (!ProjectLifeHasContent(window.project().workingSet, TheAssistPage()) && NewPartsUnwritten().isEmpty()) {
     reason = NothingToSaveYet(QStringLiteral("Project is empty. Create or open a part first."));
     return false;
   }
@@ -242,6 +242,23 @@ bool ProjectLifeFamily::SaveProjectAs(const QString& file, QString& reason) {
   return SaveProjectTo(file, false, reason);
 }
 
+QStringList ProjectLifeFamily::NewPartsUnwritten() const {
+  const QString root = window.ProjectRoot();
+  QStringList names;
+  if (root.isEmpty()) return names;
+  const auto counts = [&root](const PartOnSession& part) {
+    return part.begunNew && part.specFile.isEmpty() && !part.name.isEmpty() &&
+           QDir::cleanPath(part.folder) == QDir::cleanPath(root);
+  };
+  const EngineSession* session = window.Session();
+  if (session && session->alive && counts(window.PartInHand())) names << window.PartInHand().name;
+  const DocumentsFamily& docs = window.docs();
+  for (int i = 0; i < docs.documents.size(); ++i)
+    if (i + 1 != docs.CurrentDocument() && counts(docs.documents[i].partSession))
+      names << docs.documents[i].partSession.name;
+  return names;
+}
+
 bool ProjectLifeFamily::PartOnItsWay() const {
   if (!window.Session() || !window.Session()->alive) return false;
   const PartOnSession& hand = window.PartInHand();
@@ -256,7 +273,7 @@ bool ProjectLifeFamily::SaveProjectTo(const QString& chosen, bool evenWhileWriti
     reason = QStringLiteral("Writing the latest part; wait for it to finish before saving the project.");
     return false;
   }
-  if (!ProjectLifeHasContent(window.project().workingSet, TheAssistPage())) {
+  if (!ProjectLifeHasContent(window.project().workingSet, TheAssistPage()) && NewPartsUnwritten().isEmpty()) {
     reason = NothingToSaveYet(
         QStringLiteral("there is nothing in this project to save: open or build something first"));
     return false;
@@ -685,8 +702,10 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   const int keptPieces = window.sketch().KeptPiecesUnwritten();
   // The part in front is asked what its tab's mark is asked, so that the question comes
   // exactly when the mark says unsaved work.
+  // A part New Part began is one the person asked for, empty or not.
+  const QStringList newParts = NewPartsUnwritten();
   if (!window.project().unsaved && !editorDirty && !window.docs().FrontPartUnwritten() && sketchPieces == 0 &&
-      !tabsBehind) {
+      !tabsBehind && newParts.isEmpty()) {
     if (onceSaved && !openTheWayOutBeganOn.isEmpty())
       NameOpenInTheFile(std::exchange(openTheWayOutBeganOn, QString()));
     return true;
@@ -754,6 +773,13 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
           ? QStringLiteral("\n%1 has edits that %2 does not hold yet; Save writes them.")
                 .arg(window.PartInHand().name, QFileInfo(window.PartInHand().specFile).fileName())
           : QString();
+  const QString newLine =
+      newParts.isEmpty() || !handLine.isEmpty() ? QString()
+      : newParts.size() == 1
+          ? QStringLiteral("\n%1 is a new part that no file holds yet; Save writes it into the project.")
+                .arg(newParts.first())
+          : QStringLiteral("\n%1 are new parts that no file holds yet; Save writes them into the project.")
+                .arg(newParts.join(QStringLiteral(", ")));
   const QString behindLine =
       behind.isEmpty() ? QString()
       : onceSaved
@@ -792,7 +818,7 @@ bool ProjectLifeFamily::KeepWorkFirst(std::function<void(bool whole)> onceSaved,
   box.setInformativeText(
       QStringLiteral("%1 in this project.\n%2")
           .arg(ProjectLifeItemsSaid(kinds, named),
-               where + sketchLine + keptLine + editorLine + handLine + behindLine + assistLine));
+               where + sketchLine + keptLine + editorLine + handLine + newLine + behindLine + assistLine));
   HoldToReadableLines(box);
   box.setDefaultButton(QMessageBox::Save);
   box.setEscapeButton(QMessageBox::Cancel);
@@ -858,7 +884,7 @@ bool ProjectLifeFamily::SaveWorkBeforeLeaving(std::function<void(bool whole)> on
     if (!target.isEmpty()) SaveProjectAt(target, std::move(onceSaved));
     return false;
   }
-  if (!window.project().unsaved) return true;
+  if (!window.project().unsaved && NewPartsUnwritten().isEmpty()) return true;
   if (!window.project().workingSet.path.isEmpty()) {
     QString reason;
     if (SaveProject(reason)) return true;
@@ -866,7 +892,7 @@ bool ProjectLifeFamily::SaveWorkBeforeLeaving(std::function<void(bool whole)> on
     return false;
   }
   SaveProjectAsDialog();
-  return !window.project().unsaved;
+  return !window.project().unsaved && NewPartsUnwritten().isEmpty();
 }
 
 qsizetype ProjectLifeFamily::ItemsHeld() { return ItemKindsHeld().size(); }

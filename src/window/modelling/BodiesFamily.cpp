@@ -148,11 +148,30 @@ ViewportWidget* DrawingViewport(ViewportWidget* viewport, QString& reason) {
   return viewport;
 }
 
+// Converted out of millimetres, a length carries the four significant figures of the
+// setting, as Properties shows it (1.575 in, never 1.5748 in); in millimetres, or with
+// fixed places chosen, the places of every other figure.
+bool BodiesConverted() {
+  const Figures::Setting& now = Figures::Now();
+  return now.decimals < 0 && Figures::InSystem(0, QStringLiteral("mm"), now.system).unit != QLatin1String("mm");
+}
+
+QString BodiesNumber(double mm) {
+  return Figures::TrimZeros(Figures::Number(Figures::InSystem(mm, QStringLiteral("mm"), Figures::Now().system).value, 4));
+}
+
 QString BodiesLength(double mm, Figures::Zeros zeros) {
+  if (BodiesConverted()) return FigureSignificant(mm, QStringLiteral("mm"));
   return FigureAt(mm, QStringLiteral("mm"), 2, zeros);
 }
 
 QString BodiesThree(const QJsonArray& three, const QString& separator, Figures::Zeros zeros) {
+  if (BodiesConverted())
+    return Figures::Internal::Joined(QStringList{BodiesNumber(three.at(0).toDouble()),
+                                                 BodiesNumber(three.at(1).toDouble()),
+                                                 BodiesNumber(three.at(2).toDouble())}
+                                         .join(separator),
+                                     Figures::UnitWord(QStringLiteral("mm")));
   return FigureJoined3(three.at(0).toDouble(), three.at(1).toDouble(), three.at(2).toDouble(), separator,
                        QStringLiteral("mm"), 2, zeros);
 }

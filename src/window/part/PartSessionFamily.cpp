@@ -304,8 +304,26 @@ QString PartSessionFamily::NewUntitledProject(QString& why) const {
 }
 
 void PartSessionFamily::RemoveEmptyFoldersMade() {
-  // rmdir takes away only an empty folder: whatever was written into one keeps it.
-  for (const QString& folder : std::exchange(untitledFoldersMade, {})) QDir().rmdir(folder);
+  for (const QString& folder : std::exchange(untitledFoldersMade, {})) {
+    QDir made(folder);
+    // A project saved into it is the person's; so is a folder made inside it.
+    if (!made.exists() || !made.entryList({QStringLiteral("*.keskproj.json")}, QDir::Files).isEmpty()) continue;
+    if (!made.entryList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden).isEmpty()) continue;
+    for (const QString& name : made.entryList(QDir::Files | QDir::Hidden)) {
+      const bool own = name.endsWith(QLatin1String(".preview.stl")) ||
+                       name.endsWith(QLatin1String(".keskproj.autosave.json"));
+      if (own) made.remove(name);
+    }
+    // rmdir takes away only an empty folder: whatever else was written into one keeps it.
+    QDir().rmdir(folder);
+  }
+}
+
+bool PartSessionFamily::MadeForNewProject(const QString& folder) const {
+  const QString clean = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+  for (const QString& made : untitledFoldersMade)
+    if (QDir::cleanPath(QFileInfo(made).absoluteFilePath()) == clean) return true;
+  return false;
 }
 
 void PartSessionFamily::HandmakePart(const QString& path) {

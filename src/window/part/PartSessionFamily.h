@@ -45,10 +45,13 @@ class PartSessionFamily : public QObject {
   QString NextPartName() const;
   // Makes the folder of a new untitled project; an empty path and why when it cannot.
   QString NewUntitledProject(QString& why) const;
-  // The folders NewUntitledProject made that still hold nothing are taken away again,
-  // as the window closes: a person who made nothing finds nothing left behind. A folder
-  // that holds anything, or that the window did not make, stays.
+  // The folders NewUntitledProject made that no project was saved into are taken away
+  // again as the window closes, with what the window and its engine wrote there for
+  // themselves (previews, autosaves): a person who saved nothing finds nothing left
+  // behind. A folder that holds anything else, or that the window did not make, stays.
   void RemoveEmptyFoldersMade();
+  // Whether folder is one NewUntitledProject made in this run.
+  bool MadeForNewProject(const QString& folder) const;
   // The part of whichever document holds session s: the one in front, else the last
   // parked one; null when none.
   PartOnSession* PartHeldBy(const EngineSession* s);

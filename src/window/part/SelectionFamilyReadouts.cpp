@@ -14,6 +14,9 @@
 #include "common/DisplayNames.h"
 #include "window/modelling/MeasureContext.h"
 #include "window/modelling/MeasureFamily.h"
+#include "window/part/FeatureWords.h"
+#include "window/part/SelectionModel.h"
+#include "window/PartOnSession.h"
 
 #include <QFileInfo>
 #include <QSize>
@@ -54,6 +57,13 @@ QString SelectionFamily::SelectionNamed() const {
   // the readout said "-" beside the edge lit and described in Properties.
   if (pickedEdge > 0 && pickedEdges.size() <= 1 && viewport->SelectedPart() < 0)
     return QStringLiteral("Edge %1").arg(pickedEdge);
+  // A feature chosen in the Model Tree is what is selected, by the name its row gives it;
+  // its faces lit for it are not picks of their own.
+  const QList<SelectionRef> chosen = SelectionModel::For(&window.Host())->Selection();
+  if (chosen.size() == 1 && chosen.first().kind == SelectionKind::TreeItem && !window.PartInHand().spec.isEmpty()) {
+    const QString feature = FeatureNameAt(window.PartInHand().spec, chosen.first().name);
+    if (!feature.isEmpty()) return feature;
+  }
   if (viewport->SelectedPart() < 0) return QString();
   const QString group = viewport->SelectedGroup();
   // The name as the tab and the tree give it, not one dressed up with capitals.

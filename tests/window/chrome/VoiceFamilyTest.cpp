@@ -127,7 +127,7 @@ class VoiceFamilyTest : public QObject {
     const QString posted = QStringLiteral("Posted Part1 profile.nc: 6 mm end mill, 5 passes, 710.2 mm cut");
     QTest::newRow("another sentence") << QStringLiteral("Rendered 1280 x 720 in 2.9 s") << QString()
                                       << QStringLiteral("Rendered 1280 x 720 in 2.9 s");
-    QTest::newRow("the same sentence") << posted << posted << QString();
+    QTest::newRow("the same sentence") << posted << posted << posted;
   }
   void ASentenceInPlaceOfTheLastMessageTakesItsPlace() {
     QFETCH(QString, shown);
