@@ -16,10 +16,12 @@
 // it, so a test never reads or writes the home folder of the person running it.
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTest>
 #include <QWidget>
 
@@ -71,6 +73,32 @@ inline bool ShownWhole(const QWidget* control, const QWidget* top) {
     if (up == top) break;
   }
   return true;
+}
+
+// Turns the event loop until the layout of window's direct widgets (its docks, its
+// centre) has stood still for two whole turns: a layout settles over several turns (a
+// panel sizes itself again once its first layout has run, a keeper of shares answers each
+// resize), and a size read after the first good look can be one of the way. Turns are
+// counted, not timed, so a busy machine settles the same way.
+inline void SettleLayout(QWidget& window) {
+  const auto layoutNow = [&window] {
+    QStringList at;
+    for (const QWidget* child : window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (child->isVisible())
+        at << QStringLiteral("%1 %2,%3 %4x%5")
+                  .arg(child->objectName())
+                  .arg(child->x())
+                  .arg(child->y())
+                  .arg(child->width())
+                  .arg(child->height());
+    return at.join(QLatin1Char(';'));
+  };
+  for (int still = 0, turn = 0; still < 2 && turn < 100; ++turn) {
+    const QString before = layoutNow();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    still = layoutNow() == before ? still + 1 : 0;
+  }
 }
 
 // Sets an environment switch (a stand-in switch, say) for the sessions a test opens,

@@ -878,26 +878,8 @@ class MainWindowLaptopShareTest : public QObject {
           .arg(right);
     };
     QTRY_COMPARE(viewShare(), QString());
-    // Once the layout has settled it stays so. It settles over a few turns of the event
-    // loop (a panel sizes itself again once its first layout has run, and the share is
-    // kept after each resize of the view), and a turn can begin before the last of them:
-    // settled is when two whole turns move nothing.
-    const auto layoutNow = [&window] {
-      QStringList at{QStringLiteral("%1,%2 %3x%4")
-                         .arg(window.viewport->mapTo(&window, QPoint(0, 0)).x())
-                         .arg(window.viewport->mapTo(&window, QPoint(0, 0)).y())
-                         .arg(window.viewport->width())
-                         .arg(window.viewport->height())};
-      for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly))
-        if (dock->isVisible()) at << QStringLiteral("%1 %2x%3").arg(dock->objectName()).arg(dock->width()).arg(dock->height());
-      return at.join(QLatin1Char(';'));
-    };
-    for (int still = 0, turn = 0; still < 2 && turn < 100; ++turn) {
-      const QString before = layoutNow();
-      QCoreApplication::sendPostedEvents();
-      QCoreApplication::processEvents();
-      still = layoutNow() == before ? still + 1 : 0;
-    }
+    // Once the layout has settled it stays so.
+    KeskTest::SettleLayout(window);
     QCOMPARE(viewShare(), QString());
     QCOMPARE(ScreenFitFault(window), QString());
     // The tool row above the narrower view still names every button, on it or in its

@@ -864,6 +864,8 @@ class MainWindowShippedSamplesTest : public QObject {
     w.samples().RunSample("con-rod");
     QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
     QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    // The height the panel settles at beside the result, once the summary has taken its own.
+    KeskTest::SettleLayout(w);
     const int panelHigh = w.studyDock->height();
     w.samples().ReadSampleAnswer("con-rod");
     QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
