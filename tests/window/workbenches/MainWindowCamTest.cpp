@@ -1245,6 +1245,9 @@ class MainWindowCamTest : public QObject {
                               20000);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), cutFrom);
+    // Run would cut the part as its file still holds it.
+    QVERIFY(!job.runButton->isEnabled());
+    QCOMPARE(job.runReason->text(), QStringLiteral("export the part first: File > Export > Export STEP"));
   }
 
   // Closed by an arrangement, the dock comes back with that arrangement over its own
