@@ -26,6 +26,7 @@
 #include "window/docks/PagesFamily.h"
 #include "window/part/SelectionFamily.h"
 #include "window/part/NodesFamily.h"
+#include "window/part/StepsFamily.h"
 #include "window/chrome/ReadoutsFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/DocumentTabs.h"
@@ -1248,6 +1249,10 @@ class MainWindowCamTest : public QObject {
     // Run would cut the part as its file still holds it.
     QVERIFY(!job.runButton->isEnabled());
     QCOMPARE(job.runReason->text(), QStringLiteral("export the part first: File > Export > Export STEP"));
+    // Taken back, the part is its file's again, and so is the program.
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"), 20000);
+    QVERIFY(job.runButton->isEnabled());
   }
 
   // Closed by an arrangement, the dock comes back with that arrangement over its own
