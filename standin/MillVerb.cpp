@@ -65,7 +65,14 @@ struct MillPoster {
   // path is laid out in millimetres and each figure is written in the program's unit;
   // what a move measures is taken back from the written figure, as a reader does.
   static inline double unitMm = 1;
-  static QString Fig(double v) { return QString::number(v / unitMm, 'f', 4); }
+  // A figure that rounds to zero is written 0.0000 whichever side of zero it came from:
+  // a section's point a hair below the axis would read -0.0000, a zero with a sign no
+  // one drew.
+  static QString Fig(double v) {
+    QString text = QString::number(v / unitMm, 'f', 4);
+    if (text.startsWith(QLatin1Char('-')) && text.toDouble() == 0) text.remove(0, 1);
+    return text;
+  }
   static double Printed(double v) { return Fig(v).toDouble() * unitMm; }
 
   void Line(const QString& text) { lines << text; }

@@ -84,8 +84,8 @@ class CamWorkspace : public QWidget {
   // ---- the Tools page ----
   QWidget* BuildTools();
   void SetPart(const QString& partPath, const QString& noPartNote);
-  // The open part's box as the window drew it (near corner x, y, z, then far corner), or
-  // none known; the Job page's part and stock sizes follow it until a program tells its own.
+  // The part's box as measured (near corner x, y, z, then far corner), or none known; the
+  // Job page's part and stock sizes follow it until a program tells its own.
   void SetPartBox(bool known, const double (&box)[6]);
   void ShowJobSizes();
   void LoadTools();
@@ -114,6 +114,9 @@ class CamWorkspace : public QWidget {
   void ExportAsked();
 
   ViewportWidget* viewport = nullptr;
+  // Whether the part the window holds in this file has changed since the file was
+  // written; unset, only the file itself is compared.
+  std::function<bool(const QString& file)> partChangedSince;
   QString partPath;
   QString noPartNote;
   bool partBoxKnown = false;

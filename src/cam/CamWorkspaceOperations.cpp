@@ -431,6 +431,10 @@ void CamWorkspace::NoteCanRun() {
     reason = engineNote;
   } else if (partPath.isEmpty()) {
     reason = noPartNote.isEmpty() ? QStringLiteral("No part open") : noPartNote;
+  } else if (partChangedSince && partChangedSince(partPath)) {
+    // The file no longer holds the part as it stands in the window: a run would cut the
+    // part as it was.
+    reason = noPartNote.isEmpty() ? QStringLiteral("the part has changed since its file was written") : noPartNote;
   } else if (opTool->currentIndex() < 0) {
     reason = opKind == Cam::OpKind::Drilling
                  ? QStringLiteral("no tool in the table is a drill or an end mill")

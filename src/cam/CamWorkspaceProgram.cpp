@@ -17,6 +17,7 @@
 #include "sheets/SheetRows.h"
 #include "viewport/ViewportWidget.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -284,11 +285,17 @@ void CamWorkspace::SayWhetherReady() {
   // cut round another shape of the part than the one beside it now is not.
   const CadCamRecord& record = program.record;
   const QString gcode = QFileInfo(program.gcodePath).fileName();
-  exportSaid->setText(
-      Sidecar::ChangedSince(QFileInfo(program.recordPath).absolutePath(), record.ofPath, record.ofSha256)
-          ? QStringLiteral("%1 is out of date: %2 has changed since it was posted; run the operation again")
-                .arg(gcode, QFileInfo(record.ofPath).completeBaseName())
-          : QStringLiteral("%1 is ready to export").arg(gcode));
+  const QDir folder(QFileInfo(program.recordPath).absolutePath());
+  // The part as it stands in the window counts, not only its file: an edit not yet
+  // written leaves the file as the program was cut from it.
+  const QString named = QFileInfo(record.ofPath).fileName();
+  const bool changed =
+      Sidecar::ChangedSince(folder.absolutePath(), record.ofPath, record.ofSha256) ||
+      (!named.isEmpty() && partChangedSince && partChangedSince(folder.absoluteFilePath(named)));
+  exportSaid->setText(changed
+                          ? QStringLiteral("%1 is out of date: %2 has changed since it was posted; run the operation again")
+                                .arg(gcode, QFileInfo(record.ofPath).completeBaseName())
+                          : QStringLiteral("%1 is ready to export").arg(gcode));
 }
 
 QString CamWorkspace::PostedSaid() const {

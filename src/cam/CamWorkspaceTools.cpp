@@ -329,10 +329,10 @@ void CamWorkspace::ShowJobSizes() {
   // A program read tells the sizes it was cut from.
   if (program.read) return;
   if (partPath.isEmpty() || !partBoxKnown) {
-    // The sizes are measured on the part as the view draws it; a part not drawn there has
-    // none yet, and the line says so rather than promising them for later.
+    // The sizes are the part's as measured, never the box of the facets a view draws; a
+    // part nothing has measured says so rather than promising them for later.
     const QString size =
-        partPath.isEmpty() ? RecordFields::kNone : QStringLiteral("Not measured: the part is not drawn in the view");
+        partPath.isEmpty() ? RecordFields::kNone : QStringLiteral("Not measured: open or build the part to measure it");
     jobPartSize->setText(size);
     jobStockSize->setText(size);
     return;

@@ -130,9 +130,12 @@ void DrawingSheetPage::DrawDrawing(const DrawingSheetRecord& r, const QString& r
               loaded ? QStringLiteral("The projected geometry, dimensions and title block in the SVG export.")
                      : QStringLiteral("The drawing SVG is unavailable; only record placements can be shown."),
               loaded ? kInkSoft : kInkDim);
-  // A sheet drawn of another shape of the part than the one beside it now says so.
+  // A sheet drawn of another shape of the part than the one beside it now says so, and so
+  // does one whose part the window holds changed, its edit written or not.
+  const QString drawnOf = QFileInfo(r.ofPath).fileName();
   if (!recordPath.isEmpty() &&
-      Sidecar::ChangedSince(QFileInfo(recordPath).absolutePath(), r.ofPath, r.ofSha256))
+      (Sidecar::ChangedSince(QFileInfo(recordPath).absolutePath(), r.ofPath, r.ofSha256) ||
+       (!drawnOf.isEmpty() && partChanged_ && partChanged_(QFileInfo(recordPath).dir().filePath(drawnOf)))))
     ReasonedRow(QStringLiteral("DrawingSheetOutOfDate"), QStringLiteral("Out of date"),
                 QStringLiteral("%1 has changed since this sheet was drawn").arg(QFileInfo(r.ofPath).completeBaseName()),
                 QStringLiteral("the part beside the drawing is not the file it was drawn of: draw it again to show "

@@ -107,6 +107,9 @@ class DrawingSheetPage : public RecordPage {
   void SetExportFolder(std::function<QString()> folder) { exportFolder_ = std::move(folder); }
   // Told the sentence of each export done, for the window's own line.
   void SetExported(std::function<void(const QString&)> said) { exported_ = std::move(said); }
+  // Whether the part the window holds in a file has changed since the file was written;
+  // without it, only the file itself is compared with the one the sheet was drawn of.
+  void SetPartChangedSince(std::function<bool(const QString& file)> changed) { partChanged_ = std::move(changed); }
 
   // The zoom steps on the view's minimum size.
   void FitPage();
@@ -157,6 +160,7 @@ class DrawingSheetPage : public RecordPage {
   AskPath askPath_;
   std::function<QString()> exportFolder_;
   std::function<void(const QString&)> exported_;
+  std::function<bool(const QString&)> partChanged_;
   int viewNameWidth_ = 0;
   int viewFigureWidth_ = 0;
   int dimensionNameWidth_ = 0;

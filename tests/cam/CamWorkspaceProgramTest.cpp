@@ -622,7 +622,7 @@ class CamWorkspaceProgramTest : public QObject {
     QCOMPARE(w.jobStockSize->text(), QString("-"));
 
     w.SetPart(QDir(dir.path()).filePath("part.step"), QString());
-    QCOMPARE(w.jobPartSize->text(), QString("Not measured: the part is not drawn in the view"));
+    QCOMPARE(w.jobPartSize->text(), QString("Not measured: open or build the part to measure it"));
     QVERIFY(w.ShowProgram(WritePair(dir.path(), "part", ProfileText())));
     QCOMPARE(w.jobPartSize->text(), QString("100 x 50 x 10 mm"));
     QVERIFY(!w.scrubber->isHidden());
@@ -651,7 +651,7 @@ class CamWorkspaceProgramTest : public QObject {
     w.SetPart(QDir(dir.path()).filePath("lid.step"), QString());
     QVERIFY(!w.program.read);
     QVERIFY(view.ToolpathVertices().empty());
-    QCOMPARE(w.jobPartSize->text(), QString("Not measured: the part is not drawn in the view"));
+    QCOMPARE(w.jobPartSize->text(), QString("Not measured: open or build the part to measure it"));
     // What was posted is said of its own part only, and comes back with it.
     QCOMPARE(w.StatusSaid(), QString());
     w.SetPart(QString(), QStringLiteral("No solid part is open"));

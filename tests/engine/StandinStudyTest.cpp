@@ -1340,6 +1340,41 @@ class StandinStudyTest : public QObject {
     QCOMPARE(lines.at(2), QByteArray("G21 G90 G94 G17"));
   }
 
+  // A round part padded from its sketch is cut into points a hair off its axis: the
+  // figures that round to zero are written without a sign, in either unit.
+  void AFigureAtZeroIsWrittenWithoutASign_data() {
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<QByteArray>("halfway");  // the first pass's first arc
+    QTest::newRow("mm") << "mm" << QByteArray("G2 X-23.0000 Y0.0000 I-23.0000 J0.0000 F600.0000");
+    QTest::newRow("inch") << "inch" << QByteArray("G2 X-0.9055 Y0.0000 I-0.9055 J0.0000 F23.6220");
+  }
+  void AFigureAtZeroIsWrittenWithoutASign() {
+    QFETCH(QString, units);
+    QFETCH(QByteArray, halfway);
+    QTemporaryDir folder;
+    // The radius as a sketch solved to a 40 mm diameter hands it on.
+    const QJsonObject circle{{"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{0, 0}}, {"radiusMm", 20.00000000001688}};
+    const QJsonObject part{
+        {"name", "puck"},
+        {"solid", QJsonObject{{"kind", "pad"},
+                              {"heightMm", 20},
+                              {"sketch", QJsonObject{{"plane", "XY"}, {"entities", QJsonArray{circle}}}}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("puck.cadspec.json"), QJsonDocument(part).toJson()));
+    const QJsonObject spec{{"name", "cut"},
+                           {"of", "puck.cadspec.json"},
+                           {"tool", QJsonObject{{"diameterMm", 6}}},
+                           {"job", QJsonObject{{"units", units}}}};
+    QVERIFY(StudyTestWrite(folder.filePath("given.json"), QJsonDocument(spec).toJson()));
+    QVERIFY(!StudyTestRun(folder.path(), {"cad", "mill", "given.json", "--json"}).isEmpty());
+    QFile written(folder.filePath("cut.nc"));
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().split('\n');
+    QVERIFY(lines.size() > 8);
+    QCOMPARE(lines.at(7), halfway);
+    static const QRegularExpression signedZero(QStringLiteral("[A-Z]-0\\.0+(?![0-9])"));
+    for (const QByteArray& line : lines) QVERIFY2(!signedZero.match(QString::fromLatin1(line)).hasMatch(), line.constData());
+  }
+
   // The stock is the part's box with the job's margin added on every side, top and
   // bottom too, as the Job page says.
   void TheStockHasItsMarginOnEverySide() {

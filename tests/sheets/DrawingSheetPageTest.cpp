@@ -203,26 +203,37 @@ class DrawingSheetPageTest : public QObject {
   }
 
   // A sheet drawn of the part beside it says nothing of its date; one drawn of another
-  // shape of the part, built again since, says it is out of date.
+  // shape of the part, built again since or edited in the window and not yet written,
+  // says it is out of date.
   void ASheetOfAnotherShapeOfThePartIsOutOfDate_data() {
     QTest::addColumn<QByteArray>("part");  // the part beside the record; empty for none
+    QTest::addColumn<bool>("edited");      // the window holds the part changed since its file
     QTest::addColumn<QString>("said");     // the out-of-date row; empty for none
-    QTest::newRow("the part as drawn") << QByteArray("drawn") << QString();
-    QTest::newRow("built again since") << QByteArray("built again")
-                                       << "bracket has changed since this sheet was drawn";
-    QTest::newRow("no part beside it") << QByteArray() << QString();
+    const QString changed = QStringLiteral("bracket has changed since this sheet was drawn");
+    QTest::newRow("the part as drawn") << QByteArray("drawn") << false << QString();
+    QTest::newRow("built again since") << QByteArray("built again") << false << changed;
+    QTest::newRow("no part beside it") << QByteArray() << false << QString();
+    QTest::newRow("edited in the window, its file as drawn") << QByteArray("drawn") << true << changed;
   }
   void ASheetOfAnotherShapeOfThePartIsOutOfDate() {
     QFETCH(QByteArray, part);
+    QFETCH(bool, edited);
     QFETCH(QString, said);
     DrawingBracketBeside beside;
     beside.record.ofSha256 =
         QString::fromLatin1(QCryptographicHash::hash("drawn", QCryptographicHash::Sha256).toHex());
     if (!part.isEmpty()) WriteFile(beside.dir.filePath("bracket.step"), part);
     DrawingSheetPage page(nullptr);
+    QStringList asked;
+    page.SetPartChangedSince([&asked, edited](const QString& file) {
+      asked << file;
+      return edited;
+    });
     page.Show(beside.record, beside.recordPath);
     QLabel* row = ValueOf(page, QStringLiteral("DrawingSheetOutOfDate"));
     QCOMPARE(row ? row->text() : QString(), said);
+    // The part is asked after by the file beside the record that the sheet was drawn of.
+    if (edited) QCOMPARE(asked, QStringList{beside.dir.filePath("bracket.step")});
   }
 
   void TheSvgIsReadBesideTheRecordUnderItsOwnName() {

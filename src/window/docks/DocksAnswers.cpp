@@ -15,6 +15,7 @@
 #include "sheets/SectionView.h"
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
+#include "window/HeldPartFacts.h"
 #include "window/MainWindowTabFront.h"
 #include "window/assistant/AssistFamily.h"
 #include "window/assistant/GuideFamily.h"
@@ -125,6 +126,7 @@ void DocksAnswers::EditedSpecSaved(const QString& path, const QString& text) {
 // Asked by other rooms too; answered once in WindowAnswers.
 QMainWindow& DocksAnswers::Host() { return shared.Host(); }
 void DocksAnswers::SayEngine(const QString& text, bool warning) { shared.SayEngine(text, warning); }
+bool DocksAnswers::PartChangedSince(const QString& file) const { return HeldPartChanged(window, file); }
 void DocksAnswers::SayRefused(const QString& what, const QString& reason) { shared.SayRefused(what, reason); }
 void DocksAnswers::ShowOnInfoLine(const QString& text) { shared.ShowOnInfoLine(text); }
 void DocksAnswers::RefreshStatus() { shared.RefreshStatus(); }

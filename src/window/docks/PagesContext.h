@@ -32,6 +32,8 @@ class PagesContext {
   virtual QMainWindow& Host() = 0;
   virtual void SayEngine(const QString& text, bool warning) = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
+  // Whether the part the window holds in this file has changed since the file was written.
+  virtual bool PartChangedSince(const QString& file) const = 0;
 
   // ---- Where the pages stand; each null until built ----
   virtual ViewportWidget* Viewport() const = 0;

@@ -137,6 +137,8 @@ QWidget* PagesFamily::OwnRecordSheet(CentrePage PagesFamily::*page, QWidget* hol
     sheet->SetExportFolder([this] { return window.project().FileDialogFolder(); });
     // The status line says the export done, not the opening before it.
     sheet->SetExported([this](const QString& said) { window.SayEngine(said, false); });
+    // Out of date as soon as its part changes in the window, before the edit is saved.
+    sheet->SetPartChangedSince([this](const QString& file) { return window.PartChangedSince(file); });
     return KeepSheet(window.openers().drawingSheet, sheet);
   }
   if (page == &PagesFamily::measurePage) return KeepSheet(window.openers().measureSheet, new MeasureSheet(holder));

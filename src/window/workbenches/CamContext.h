@@ -26,6 +26,15 @@ class CamContext {
   virtual ViewportWidget* Viewport() const = 0;
   virtual Workspaces* TheWorkspaces() const = 0;
   virtual QString OpenPath() const = 0;
+  // The part in this file as the window holds it, in hand or in its tab behind another:
+  // its overall size as Properties gives it (false when nothing has measured it), and
+  // whether it has changed since the file was written.
+  virtual bool PartSizeOf(const QString& part, double (&sizeMm)[3]) const = 0;
+  virtual bool PartChangedSince(const QString& part) const = 0;
+  // Brings forward the tab behind the one in front that holds this part; true when it is
+  // in front now or no tab behind holds it, false with why when the tab in front could
+  // not be left.
+  virtual bool BringPartTabForward(const QString& part, QString& why) = 0;
   virtual const QList<PartSubshape>& Subshapes() const = 0;
   // The part session's edge number picked; -1 when none.
   virtual int PickedEdge() const = 0;

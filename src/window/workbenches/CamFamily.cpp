@@ -83,23 +83,13 @@ QString CamSentenceNamed(QString sentence, const QList<PartSubshape>& subshapes)
   return sentence;
 }
 
-// The part's box as the viewport holds it: the box around what the view in front draws
-// of it, its one mesh or the several pieces a part may be drawn in, so that the job's
-// sizes are known before any operation is run. A piece with no box leaves them unknown.
-void CamPartBoxTold(CamWorkspace& workspace, const ViewportWidget* viewport) {
-  double box[6] = {0, 0, 0, 0, 0, 0};
-  bool known = viewport && !viewport->Parts().empty();
-  for (int i = 0; known && i < int(viewport->Parts().size()); ++i) {
-    Vec3 low, high;
-    known = viewport->PartBounds(i, low, high);
-    if (!known) break;
-    const double least[3] = {low.x, low.y, low.z};
-    const double most[3] = {high.x, high.y, high.z};
-    for (int axis = 0; axis < 3; ++axis) {
-      box[axis] = i == 0 ? least[axis] : std::min(box[axis], least[axis]);
-      box[axis + 3] = i == 0 ? most[axis] : std::max(box[axis + 3], most[axis]);
-    }
-  }
+// The part's size as measured, by its session or by the build that wrote its file, so
+// that the job's sizes are known before any operation is run: never the box of the
+// facets a view draws of it, which falls short of a round part's diameter.
+void CamPartSizeTold(CamWorkspace& workspace, const CamContext& window) {
+  double size[3] = {0, 0, 0};
+  const bool known = window.PartSizeOf(workspace.partPath, size);
+  const double box[6] = {0, 0, 0, size[0], size[1], size[2]};
   workspace.SetPartBox(known, box);
 }
 
@@ -159,6 +149,7 @@ CamWorkspace* CamFamily::EnsureCamWorkspace() {
   auto* workspace = new CamWorkspace(camJobDock);
   camWorkspace = workspace;
   workspace->viewport = window.Viewport();
+  workspace->partChangedSince = [this](const QString& file) { return window.PartChangedSince(file); };
   // Scrolling the job's form past a number box never changes a depth or a feed.
   PanelControls::HoldWheelUntilFocused(workspace);
   camJobDock->setWidget(workspace);
@@ -188,12 +179,21 @@ CamWorkspace* CamFamily::EnsureCamWorkspace() {
     workspace->SetEngineAvailable(!Engine::Locate().isEmpty(),
                                   QStringLiteral("the Kesk command line is not beside this window"));
     workspace->SetPart(window.OpenPath(), why);
-    CamPartBoxTold(*workspace, window.Viewport());
+    CamPartSizeTold(*workspace, window);
   }
   return workspace;
 }
 
 void CamFamily::AskCamJob() {
+  // The job is its part's: asked for over a drawing of the part, it opens over the part's
+  // own tab, which comes forward, and stays with that tab as the person moves between them.
+  if (window.DocumentInFrontKind() == QLatin1String("drawing")) {
+    QString why;
+    if (!window.BringPartTabForward(window.OpenPath(), why)) {
+      SayCam(why, true);
+      return;
+    }
+  }
   // The job mills the part: asked for under a study's workspace, it opens under the
   // part's own, not beside that study's set-up, and comes back there. A program that
   // comes back on its own (a run's answer, a project reopened) leaves the person where
@@ -232,8 +232,16 @@ void CamFamily::OpenCamJob() {
   if (!workspace) return;
   // A program the project kept for this part comes back with its job.
   if (const QString kept = workspace->programOfPart.value(workspace->partPath);
-      !workspace->program.read && !kept.isEmpty())
+      !workspace->program.read && !kept.isEmpty()) {
     workspace->ShowProgram(kept);
+  } else if (const ViewportWidget* viewport = window.Viewport();
+             workspace->program.read && viewport && viewport->ToolpathVertices().empty()) {
+    // The path was let go while the job was closed over another tab: it comes back with
+    // the job, the tool where the scrubber left it.
+    const int at = workspace->Scrubbed();
+    workspace->FillProgram();
+    workspace->ScrubTo(at);
+  }
   // The part may have been built again since the program was posted.
   workspace->SayWhetherReady();
   if (workspace->program.read)
@@ -252,8 +260,14 @@ void CamFamily::NoteCamPart(const QString& part, const QString& why) {
   }
   if (!camWorkspace) return;
   camWorkspace->SetEngineAvailable(found, QStringLiteral("the Kesk command line is not beside this window"));
-  camWorkspace->SetPart(part, why);
-  CamPartBoxTold(*camWorkspace, window.Viewport());
+  // An edit that no file holds yet leaves the job on its part's file, with its program
+  // kept and said to be out of date, rather than on no part at all.
+  const QString jobPart =
+      part.isEmpty() && window.PartChangedSince(camWorkspace->partPath) ? camWorkspace->partPath : part;
+  camWorkspace->SetPart(jobPart, why);
+  CamPartSizeTold(*camWorkspace, window);
+  // The part may have changed since its program was posted.
+  camWorkspace->SayWhetherReady();
 }
 
 void CamFamily::FollowCamArrangement() {

@@ -15,6 +15,7 @@
 #include "viewport/ViewportWidget.h"
 #include "window/MainWindow.h"
 #include "window/MainWindowTabFront.h"
+#include "window/HeldPartFacts.h"
 #include "window/SheetEdgeLight.h"
 #include "window/assistant/AssistChatWindowAnswer.h"
 #include "window/assistant/AssistFamily.h"
@@ -78,6 +79,17 @@ int WorkbenchesAnswers::RightColumnWithinShare() const { return window.docks().R
 QString WorkbenchesAnswers::DocumentInFrontKind() const {
   const OpenDocument* front = window.docs().DocumentInFront();
   return front ? front->kind : QString();
+}
+bool WorkbenchesAnswers::PartSizeOf(const QString& part, double (&sizeMm)[3]) const {
+  return HeldPartSize(window, part, sizeMm);
+}
+bool WorkbenchesAnswers::PartChangedSince(const QString& part) const { return HeldPartChanged(window, part); }
+bool WorkbenchesAnswers::BringPartTabForward(const QString& part, QString& why) {
+  DocumentsFamily& docs = window.docs();
+  const int front = docs.CurrentDocument();
+  for (int i = 0; !part.isEmpty() && i < docs.documents.size(); ++i)
+    if (i + 1 != front && docs.documents.at(i).whatIsOpen == part) return docs.SwitchToDocument(i + 1, why);
+  return true;
 }
 int WorkbenchesAnswers::DocumentInFrontId() const {
   const OpenDocument* front = window.docs().DocumentInFront();

@@ -55,6 +55,9 @@ class WorkbenchesAnswers final : public AnswersContext,
   CadCamSheet* TheCadCamSheet() override;
   int DocumentInFrontId() const override;
   QString DocumentInFrontKind() const override;
+  bool PartSizeOf(const QString& part, double (&sizeMm)[3]) const override;
+  bool PartChangedSince(const QString& part) const override;
+  bool BringPartTabForward(const QString& part, QString& why) override;
   void DocumentBusy(int id, bool busy, const QString& what) override;
   bool ReopeningItems() const override;
   void RememberProduced(const QString& name, const QString& kind, const QString& path, const QString& spec,

@@ -51,6 +51,7 @@ class FakePagesWindow final : public PagesContext {
 
   QMainWindow& Host() override { return host; }
   void SayEngine(const QString& text, bool) override { said << text; }
+  bool PartChangedSince(const QString&) const override { return false; }
   void SayRefused(const QString& what, const QString& reason) override { refused << what + ": " + reason; }
   ViewportWidget* Viewport() const override { return nullptr; }
   CentreStack* Centre() const override { return withStack ? stack : nullptr; }

@@ -25,6 +25,8 @@
 #include "window/docks/DocksFamily.h"
 #include "window/docks/PagesFamily.h"
 #include "window/part/SelectionFamily.h"
+#include "window/part/NodesFamily.h"
+#include "window/part/StepsFamily.h"
 #include "window/chrome/ReadoutsFamily.h"
 #include "window/documents/DocumentsFamily.h"
 #include "window/documents/DocumentTabs.h"
@@ -40,6 +42,7 @@
 #include "window/chrome/WorkspacesFamily.h"
 
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDockWidget>
 #include <QDoubleSpinBox>
 #include <QWheelEvent>
@@ -179,6 +182,28 @@ void OpenCamWindow(MainWindow& w, const CamProject& p) {
   w.cam().OpenCamJob();
   // The menus follow the job as they would when opened.
   w.menus().NoteCommands();
+}
+
+// A Ø40 x 20 mm puck padded from a sketched circle, its radius as a solved sketch hands
+// it on, opened on its session in the folder and exported: the STEP that holds it.
+QString OpenPuckExported(MainWindow& w, const QString& folder) {
+  const QJsonObject circle{{"id", 1}, {"kind", "circle"}, {"centreMm", QJsonArray{0, 0}}, {"radiusMm", 20.00000000001688}};
+  const QString spec = QDir(folder).filePath("Puck.cadspec.json");
+  WriteFileForRun(spec, QJsonDocument(QJsonObject{{"name", "Puck"},
+                                                  {"solid", QJsonObject{{"kind", "pad"},
+                                                                        {"heightMm", 20},
+                                                                        {"sketch", QJsonObject{{"plane", "XY"},
+                                                                                               {"entities", QJsonArray{circle}}}}}}})
+                            .toJson());
+  Engine::SetProjectRoot(folder);
+  w.projectRoot = folder;
+  w.partSession().HandmakePart(spec);
+  if (!QTest::qWaitFor([&w] { return w.session && w.session->waiting.isEmpty() && !w.partInHand.spec.isEmpty(); }, 20000))
+    return QString();
+  QString step;
+  w.exporter().ExportHandPart([&step](const QString& path) { step = path; });
+  if (!QTest::qWaitFor([&step] { return !step.isEmpty(); }, 20000)) return QString();
+  return step;
 }
 
 // The 80 x 40 x 12 plate made in a project folder, its profile b1 posted, and the project
@@ -1084,48 +1109,150 @@ class MainWindowCamTest : public QObject {
     QCOMPARE(w.cam().WhyNoCamJob(), QStringLiteral("No solid part is open"));
   }
 
-  // The part drawn in front tells the job its size, and the stock follows the margin on
-  // every side, top and bottom too, before any operation is run; a part not drawn leaves both to the first operation.
-  void TheJobSaysTheSizesOfAPartItDraws() {
-    CamProject p;
-    const QString mesh = QDir(p.folder).filePath("box.stl");
-    WriteFileForRun(mesh, "solid box\n"
-                          "facet normal 0 0 -1\n outer loop\n  vertex 0 0 0\n  vertex 80 0 0\n  vertex 0 40 0\n"
-                          " endloop\nendfacet\n"
-                          "facet normal 0 0 1\n outer loop\n  vertex 80 40 12\n  vertex 80 0 12\n  vertex 0 40 12\n"
-                          " endloop\nendfacet\nendsolid box\n");
+  // The job's sizes are the part's as measured, by its session as Properties gives them,
+  // never the box of the facets the view draws: a 40 mm round part reads 40, not 39.97.
+  void TheJobSaysTheMeasuredSizeOfARoundPart() {
+    QTemporaryDir dir;
     MainWindow w;
-    QString why;
-    OpenCamWindow(w, p);
-    const CamWorkspace& job = *w.cam().camWorkspace;
-    QCOMPARE(job.jobPartSize->text(), QStringLiteral("Not measured: the part is not drawn in the view"));
-    QCOMPARE(job.jobStockSize->text(), QStringLiteral("Not measured: the part is not drawn in the view"));
-    QVERIFY2(w.viewport->OpenPart(mesh, why), qPrintable(why));
-    QTRY_COMPARE(w.viewport->Parts().size(), size_t(1));
+    w.nobodyHere = true;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    const QString step = OpenPuckExported(w, dir.path());
+    QVERIFY(!step.isEmpty());
     w.cam().OpenCamJob();
-    QCOMPARE(job.jobPartSize->text(), QStringLiteral("80 x 40 x 12 mm"));
+    const CamWorkspace& job = *w.cam().camWorkspace;
+    QCOMPARE(job.jobPartSize->text(), QStringLiteral("40 x 40 x 20 mm"));
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("42 x 42 x 22 mm"));
     job.jobMargin->setValue(3);
-    QCOMPARE(job.jobStockSize->text(), QStringLiteral("86 x 46 x 18 mm"));
+    QCOMPARE(job.jobStockSize->text(), QStringLiteral("46 x 46 x 26 mm"));
   }
 
-  // A part drawn in several pieces tells the job the box around them all.
-  void TheJobSaysTheSizeOfAPartDrawnInPieces() {
+  // A part no tab holds is measured by the build that wrote its file, while the file is
+  // the one that build wrote; nothing else measured says so.
+  void TheJobSaysTheSizeItsBuildMeasured_data() {
+    QTest::addColumn<QString>("digest");  // of the STEP, as its build record names it
+    QTest::addColumn<QString>("part");
+    QTest::addColumn<QString>("stock");
+    const QString step = QString::fromLatin1(
+        QCryptographicHash::hash("ISO-10303-21;\n/* a box of 80 x 40 x 12 mm */\n", QCryptographicHash::Sha256).toHex());
+    const QString unmeasured = QStringLiteral("Not measured: open or build the part to measure it");
+    QTest::newRow("its own build") << step << "80 x 40 x 12 mm" << "82 x 42 x 14 mm";
+    QTest::newRow("a build of another file") << QString(64, QLatin1Char('0')) << unmeasured << unmeasured;
+    QTest::newRow("no build") << QString() << unmeasured << unmeasured;
+  }
+  void TheJobSaysTheSizeItsBuildMeasured() {
+    QFETCH(QString, digest);
+    QFETCH(QString, part);
+    QFETCH(QString, stock);
     CamProject p;
+    if (!digest.isEmpty())
+      WriteFileForRun(QDir(p.folder).filePath("box.cadbuild.json"),
+                      QJsonDocument(QJsonObject{{"name", "box"},
+                                                {"step", QJsonObject{{"path", "box.step"}, {"sha256", digest}}},
+                                                {"measured", QJsonObject{{"sizeMm", QJsonArray{80, 40, 12}}}}})
+                          .toJson());
     MainWindow w;
     OpenCamWindow(w, p);
-    std::vector<ViewportPart> pieces(2);
-    pieces[0].hasBox = true;
-    pieces[0].boxMin = {0, 0, 0};
-    pieces[0].boxMax = {50, 40, 12};
-    pieces[1].hasBox = true;
-    pieces[1].atMm = {60, 0, 0};
-    pieces[1].boxMin = {0, 10, 0};
-    pieces[1].boxMax = {20, 30, 5};
-    w.viewport->TakeParts(std::move(pieces));
-    w.cam().OpenCamJob();
     const CamWorkspace& job = *w.cam().camWorkspace;
-    QCOMPARE(job.jobPartSize->text(), QStringLiteral("80 x 40 x 12 mm"));
-    QCOMPARE(job.jobStockSize->text(), QStringLiteral("82 x 42 x 14 mm"));
+    QCOMPARE(job.jobPartSize->text(), part);
+    QCOMPARE(job.jobStockSize->text(), stock);
+  }
+
+  // Asked for over a drawing of its part, the job opens over the part's own tab, which
+  // comes forward, in the part's own workspace: it stays there, with its menu, and comes
+  // back with that tab after a look at the drawing.
+  void TheJobAskedOverADrawingOpensOverItsPart() {
+    CamProject p;
+    MainWindow w;
+    w.nobodyHere = true;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Workspaces& workspaces = *w.workspacesSide().workspaces;
+    workspaces.SwitchTo(QStringLiteral("Model"));
+    Engine::SetProjectRoot(p.project);
+    w.projectRoot = p.project;
+    QVERIFY(w.docs().BeginDocument(QStringLiteral("part"), QStringLiteral("box"), p.part));
+    const int partTab = w.docs().CurrentDocument();
+    w.openNow().NoteWhatIsOpen(p.part, QString());
+    // Left under a study, as a part is while its result is looked at.
+    workspaces.SwitchTo(QStringLiteral("Thermal"));
+    const QString sheet = QDir(p.folder).filePath("box drawing.caddrawsheet.json");
+    WriteFileForRun(sheet, "{}");
+    QVERIFY(w.docs().BeginDocument(QStringLiteral("drawing"), QStringLiteral("box drawing"), sheet));
+    const int drawingTab = w.docs().CurrentDocument();
+    // The drawing's tab works on the part it was drawn of, in the design workspace.
+    w.openNow().NoteWhatIsOpen(p.part, QString());
+    workspaces.SwitchTo(QStringLiteral("Model"));
+    w.cam().AskCamJob();
+    QCoreApplication::processEvents();
+    QCOMPARE(w.docs().CurrentDocument(), partTab);
+    QCOMPARE(workspaces.current, QStringLiteral("Model"));
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    QCOMPARE(w.cam().camWorkspace->partPath, p.part);
+    QVERIFY(w.menus().MenuBarShown().contains(QStringLiteral("CAM")));
+    w.docs().documentTabs->tabs[drawingTab].button->click();
+    QCoreApplication::processEvents();
+    QVERIFY(w.cam().camJobDock->isHidden());
+    w.docs().documentTabs->tabs[partTab].button->click();
+    QCoreApplication::processEvents();
+    QCOMPARE(workspaces.current, QStringLiteral("Model"));
+    QVERIFY(!w.cam().camJobDock->isHidden());
+    QVERIFY(w.menus().MenuBarShown().contains(QStringLiteral("CAM")));
+  }
+
+  // A program is out of date as soon as its part is edited in the window, before any
+  // file holds the edit: a part opened from a STEP is never written back, and its file
+  // stays the one the program was cut from.
+  void AProgramIsOutOfDateOnceItsPartIsEdited() {
+    QTemporaryDir dir;
+    QString step;
+    {
+      MainWindow maker;
+      maker.nobodyHere = true;
+      step = OpenPuckExported(maker, dir.path());
+    }
+    QVERIFY(!step.isEmpty());
+    MainWindow w;
+    w.nobodyHere = true;
+    w.resize(1600, 1000);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    Engine::SetProjectRoot(dir.path());
+    w.projectRoot = dir.path();
+    w.partSession().HandmakePart(step);
+    QTRY_VERIFY_WITH_TIMEOUT(w.session && w.session->waiting.isEmpty() && !w.partInHand.spec.isEmpty() &&
+                                 w.openPath == step,
+                             20000);
+    w.cam().OpenCamJob();
+    Cam::MillAsk ask;
+    ask.name = "p1";
+    ask.of = QFileInfo(step).fileName();
+    QString why;
+    QSignalSpy loaded(&w, &MainWindow::ProjectLoaded);
+    w.cam().RunCamSpec(step, Cam::MillSpec(ask, why));
+    QVERIFY(loaded.wait(30000));
+    const CamWorkspace& job = *w.cam().camWorkspace;
+    QCOMPARE(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"));
+    QFile file(step);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray cutFrom = file.readAll();
+    file.close();
+    QVERIFY2(w.nodes().SetPartField(QStringLiteral("solid.atMm"), QStringLiteral("0, 0, 5"), why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(job.exportSaid->text(),
+                              QStringLiteral("p1.nc is out of date: Puck has changed since it was posted; run the "
+                                             "operation again"),
+                              20000);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), cutFrom);
+    // Run would cut the part as its file still holds it.
+    QVERIFY(!job.runButton->isEnabled());
+    QCOMPARE(job.runReason->text(), QStringLiteral("export the part first: File > Export > Export STEP"));
+    // Taken back, the part is its file's again, and so is the program.
+    QVERIFY2(w.steps().UndoOne(why), qPrintable(why));
+    QTRY_COMPARE_WITH_TIMEOUT(job.exportSaid->text(), QStringLiteral("p1.nc is ready to export"), 20000);
+    QVERIFY(job.runButton->isEnabled());
   }
 
   // Closed by an arrangement, the dock comes back with that arrangement over its own
