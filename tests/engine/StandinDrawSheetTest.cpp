@@ -37,6 +37,28 @@ bool SheetRunWrite(const QString& path, const QJsonObject& object) {
 
 // cad sheet on the plate with the spec's views and projection: the record read as the
 // window reads it, and the SVG it names.
+// Runs cad sheet on the sheet spec in folder and reads the record it wrote.
+bool SheetRunRecord(const QTemporaryDir& folder, const QString& spec, const QString& recordFile,
+                    DrawingSheetRecord& record, QString& why) {
+  QObject owner;
+  Replies replies;
+  Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "sheet", spec}, replies.Catch(), 30000);
+  if (!QTest::qWaitFor([&replies] { return !replies.got.isEmpty(); }, 30000)) {
+    why = "cad sheet gave no answer";
+    return false;
+  }
+  if (replies.got.first().exitCode != 0) {
+    why = replies.got.first().sentence();
+    return false;
+  }
+  QFile file(folder.filePath(recordFile));
+  if (!file.open(QIODevice::ReadOnly)) {
+    why = "no record was written";
+    return false;
+  }
+  return ReadDrawingSheetRecord(QJsonDocument::fromJson(file.readAll()).object(), record, why);
+}
+
 bool SheetRunDraw(const QTemporaryDir& folder, const QJsonArray& views, const QString& projection,
                   DrawingSheetRecord& record, QByteArray& svg, QString& why,
                   const QJsonObject& part = SheetRunPlate()) {
@@ -51,23 +73,7 @@ bool SheetRunDraw(const QTemporaryDir& folder, const QJsonArray& views, const QS
     why = "the part and its sheet spec could not be written";
     return false;
   }
-  QObject owner;
-  Replies replies;
-  Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "sheet", "plate.sheet.json"}, replies.Catch(), 30000);
-  if (!QTest::qWaitFor([&replies] { return !replies.got.isEmpty(); }, 30000)) {
-    why = "cad sheet gave no answer";
-    return false;
-  }
-  if (replies.got.first().exitCode != 0) {
-    why = replies.got.first().sentence();
-    return false;
-  }
-  QFile file(folder.filePath("plate.caddrawsheet.json"));
-  if (!file.open(QIODevice::ReadOnly)) {
-    why = "no record was written";
-    return false;
-  }
-  if (!ReadDrawingSheetRecord(QJsonDocument::fromJson(file.readAll()).object(), record, why)) return false;
+  if (!SheetRunRecord(folder, "plate.sheet.json", "plate.caddrawsheet.json", record, why)) return false;
   QFile drawn(folder.filePath(record.svgPath));
   if (!drawn.open(QIODevice::ReadOnly)) {
     why = "the record's SVG is not there";
@@ -339,16 +345,9 @@ class StandinDrawSheetTest : public QObject {
                                            {"radiusMm", 6},
                                            {"magnification", 2},
                                            {"pageAtMm", QJsonArray{340, 180}}}}}));
-    QObject owner;
-    Replies replies;
-    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "sheet", "ring.sheet.json"}, replies.Catch(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!replies.got.isEmpty(), 30000);
-    QCOMPARE(replies.got.first().exitCode, 0);
-    QFile file(folder.filePath("ring.caddrawsheet.json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
     DrawingSheetRecord record;
     QString why;
-    QVERIFY2(ReadDrawingSheetRecord(QJsonDocument::fromJson(file.readAll()).object(), record, why), qPrintable(why));
+    QVERIFY2(SheetRunRecord(folder, "ring.sheet.json", "ring.caddrawsheet.json", record, why), qPrintable(why));
     QCOMPARE(record.mismatches, QStringList());
     QStringList views;
     for (const DrawingSheetView& view : record.views)
@@ -400,6 +399,7 @@ class StandinDrawSheetTest : public QObject {
     QCOMPARE(texts, (QStringList{"Section A-A", "A", "A", "Detail B (2:1)", "B"}));
 
     // The dialog is offered both: the template names neither as not drawn.
+    QObject owner;
     Replies asked;
     Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "sheet", "--template"}, asked.Catch(), 30000);
     QTRY_VERIFY_WITH_TIMEOUT(!asked.got.isEmpty(), 30000);
@@ -738,16 +738,9 @@ class StandinDrawSheetTest : public QObject {
                                                                            {"views", QJsonArray{"front", "top", "right"}},
                                                                            {"projection", projection},
                                                                            {"hiddenLines", false}}));
-    QObject owner;
-    Replies replies;
-    Engine::RunJsonAsyncIn(&owner, folder.path(), {"cad", "sheet", "holed.sheet.json"}, replies.Catch(), 30000);
-    QTRY_VERIFY_WITH_TIMEOUT(!replies.got.isEmpty(), 30000);
-    QCOMPARE(replies.got.first().exitCode, 0);
-    QFile file(folder.filePath("holed.caddrawsheet.json"));
-    QVERIFY(file.open(QIODevice::ReadOnly));
     DrawingSheetRecord record;
     QString why;
-    QVERIFY2(ReadDrawingSheetRecord(QJsonDocument::fromJson(file.readAll()).object(), record, why), qPrintable(why));
+    QVERIFY2(SheetRunRecord(folder, "holed.sheet.json", "holed.caddrawsheet.json", record, why), qPrintable(why));
     QCOMPARE(record.scaleLabel, QString("1:2"));
     QFile drawn(folder.filePath(record.svgPath));
     QVERIFY(drawn.open(QIODevice::ReadOnly));

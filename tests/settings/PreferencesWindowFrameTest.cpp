@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "FileDialogKit.h"
 
 #include "common/Preferences.h"
 #include "settings/PreferencesWindow.h"
@@ -49,13 +50,7 @@ struct FrameDialogs {
     QObject::connect(&timer, &QTimer::timeout, [this] {
       QWidget* modal = QApplication::activeModalWidget();
       if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-        // The dialog's own selectFile leaves its name box alone while the box has the
-        // keyboard focus, which it has once the dialog is active: the name is typed in.
-        if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-          name->setText(path);
-        else
-          files->selectFile(path);
-        QMetaObject::invokeMethod(files, "accept");
+        KeskTest::AnswerFileDialog(*files, path);
       } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
         boxTitle = box->windowTitle();
         boxText = box->text();

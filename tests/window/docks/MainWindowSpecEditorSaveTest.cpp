@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "FileDialogKit.h"
 
 #include "engine/EngineInternal.h"
 #include "engine/EngineSession.h"
@@ -48,11 +49,7 @@ void SpecEditorSaveAnswerFile(QObject* owner, const QString& file) {
     if (!dialog) return;
     poll->stop();
     poll->deleteLater();
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-      name->setText(file);
-    else
-      dialog->selectFile(file);
-    static_cast<QDialog*>(dialog)->accept();
+    KeskTest::AnswerFileDialog(*dialog, file);
   });
   poll->start(10);
 }

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "FileDialogKit.h"
 
 #include "DirectTestKit.h"
 #include "SketchTestKit.h"
@@ -58,11 +59,7 @@ void EmptyPartSaveOnTheWayOut(QObject* owner, const QString& file, QString* said
     } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       poll->stop();
       poll->deleteLater();
-      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        name->setText(file);
-      else
-        dialog->selectFile(file);
-      static_cast<QDialog*>(dialog)->accept();
+      KeskTest::AnswerFileDialog(*dialog, file);
     }
   });
   poll->start(10);

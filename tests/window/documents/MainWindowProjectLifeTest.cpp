@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "FileDialogKit.h"
 #include "window/documents/AutosaveFamily.h"
 #include "window/part/HandChainFamily.h"
 #include "window/part/StepsFamily.h"
@@ -222,11 +223,7 @@ void LifeAnswerFileDialog(QObject* owner, const QString& file) {
     if (!dialog) return;
     poll->stop();
     poll->deleteLater();
-    if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-      name->setText(file);
-    else
-      dialog->selectFile(file);
-    static_cast<QDialog*>(dialog)->accept();
+    KeskTest::AnswerFileDialog(*dialog, file);
   });
   poll->start(10);
 }

@@ -3,6 +3,7 @@
 // start to look for.
 
 #include "KeskTest.h"
+#include "FileDialogKit.h"
 
 #include "common/LayoutStore.h"
 #include "common/Preferences.h"
@@ -37,11 +38,7 @@ void UntitledAnswer(QObject* owner, QMessageBox::StandardButton answer, const QS
       box->button(box->button(answer) ? answer : QMessageBox::Ok)->click();
     } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
       poll->stop();
-      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        name->setText(file);
-      else
-        dialog->selectFile(file);
-      static_cast<QDialog*>(dialog)->accept();
+      KeskTest::AnswerFileDialog(*dialog, file);
     }
   });
   poll->start(10);

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "FileDialogKit.h"
 
 #include "records/RecordsOnDisk.h"
 #include "render/MeshSheet.h"
@@ -212,12 +213,7 @@ class RecordOpenersTest : public QObject {
         dialog->reject();
         return;
       }
-      // selectFile leaves the name box alone while it has the keyboard focus.
-      if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-        name->setText(choose);
-      else
-        dialog->selectFile(choose);
-      static_cast<QDialog*>(dialog)->accept();
+      KeskTest::AnswerFileDialog(*dialog, choose);
     });
     poll.start(10);
     w.openers().OpenAnyRecordDialog();
