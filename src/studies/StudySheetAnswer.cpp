@@ -60,10 +60,13 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
                       : QStringLiteral("Displacement is linear elastic."),
               SheetRows::kPale);
   const StudyRecord::Displacement& displacement = record.displacement;
+  // The mean row's range and the Max row both end in a largest displacement, and the two
+  // differ: along the load over the loaded nodes against the magnitude over the whole
+  // mesh. Said in the rows, not only in their reasons, a reader sees why without a hover.
   if (displacement.hasAlongLoadMeanMm) {
     ReasonedRow(
         QStringLiteral("StudyDisplacementMean"), QStringLiteral("Mean"),
-        QStringLiteral("%1, %2 to %3 at the loaded nodes")
+        QStringLiteral("%1 along the load at the loaded nodes, from %2 to %3")
             .arg(In(displacement.alongLoadMeanMm, "mm"), In(displacement.alongLoadMinMm, "mm"),
                  In(displacement.alongLoadMaxMm, "mm")),
         QStringLiteral("Mean displacement of the loaded nodes along the load direction, with minimum and "
@@ -88,7 +91,8 @@ void StudySheet::AnswerRows(const StudyRecord& record) {
                                                                 : QStringLiteral("not on a loaded face"))
                                : QString();
     ReasonedRow(QStringLiteral("StudyDisplacementPeak"), QStringLiteral("Max"),
-                QStringLiteral("%1   %2%3").arg(In(displacement.peakMagnitudeMm, "mm"), where, onLoad),
+                QStringLiteral("%1 magnitude at any node of the mesh   %2%3")
+                    .arg(In(displacement.peakMagnitudeMm, "mm"), where, onLoad),
                 QStringLiteral("Largest displacement magnitude at any node of the mesh."), SheetRows::kPlain);
     if (displacement.hasAlongLoadAtCentroidMm) {
       ReasonedRow(QStringLiteral("StudyDisplacementAtCentroid"), QStringLiteral("At Load Centroid"),

@@ -335,7 +335,7 @@ class StudySheetTest : public QObject {
            "Factor of Safety, Element Peak  None   No yield strength defined\n"
            "Displacement  an elastic, small-strain deflection: the part springs back when the load comes "
            "off, and nothing here says it yields or stays bent\n"
-           "Mean  0.012 mm, 0 mm to 0 mm at the loaded nodes\n"
+           "Mean  0.012 mm along the load at the loaded nodes, from 0 mm to 0 mm\n"
            "Equilibrium  Reaction - against Applied 0, 0, -100 N, error 0 N\n"
            "Mesh\n"
            "Mesh  0 nodes, 0 elements, , 2.5 mm target, order 0\n"
@@ -732,7 +732,7 @@ class StudySheetTest : public QObject {
            "Displacement  an elastic-plastic deflection at the end of the load: the part does not spring "
            "fully back; the plastic strain in this record stays. The path was one monotonic ramp with no "
            "unloading\n"
-           "Mean  0.012 mm, 0 mm to 0 mm at the loaded nodes\n"
+           "Mean  0.012 mm along the load at the loaded nodes, from 0 mm to 0 mm\n"
            "Equilibrium  Reaction - against Applied 0, 0, -100 N, error 0 N\n"
            "Plasticity  an incremental elastic-plastic solve on a von Mises yield surface with isotropic "
            "hardening, over one monotonic ramp of the load: no unloading or reversal, so no Bauschinger "
@@ -763,7 +763,7 @@ class StudySheetTest : public QObject {
         << none << ""
         << "Max  "
         << "Mesh"
-        << "Max  0.035 mm   Location not available\n"
+        << "Max  0.035 mm magnitude at any node of the mesh   Location not available\n"
            "Equilibrium  Reaction 0, 0, 100 N against Applied 0, 0, -100 N, error 1 N\n"
            "Pressure  1.5 MPa on 12 element faces, 66.5 mm\u00B2   Face3 Plane 66.5 mm\u00B2, 25 nodes\n"
            "Remote Force  Force 0, 0, -100 N and moment 0, 500, 0 N mm at 10, 0, 0 mm, distributed over 8 "
@@ -783,8 +783,8 @@ class StudySheetTest : public QObject {
         << QJsonObject{{"displacement", rodPeak}} << none << ""
         << "Mean  "
         << "Equilibrium"
-        << "Mean  0.00201 mm, 0.001698 mm to 0.00238 mm at the loaded nodes\n"
-           "Max  0.00238 mm   At the node at 157, 0, 0 mm"
+        << "Mean  0.00201 mm along the load at the loaded nodes, from 0.001698 mm to 0.00238 mm\n"
+           "Max  0.00238 mm magnitude at any node of the mesh   At the node at 157, 0, 0 mm"
         << QStringList{} << QStringList{};
     QJsonObject rodPeakLoaded = rodPeak;
     rodPeakLoaded["peakOnLoadPlane"] = true;
@@ -792,7 +792,7 @@ class StudySheetTest : public QObject {
         << QJsonObject{{"displacement", rodPeakLoaded}} << none << ""
         << "Max  "
         << "Equilibrium"
-        << "Max  0.00238 mm   At the node at 157, 0, 0 mm, on a loaded face"
+        << "Max  0.00238 mm magnitude at any node of the mesh   At the node at 157, 0, 0 mm, on a loaded face"
         << QStringList{} << QStringList{};
     QTest::newRow("body loads alone")
         << QJsonObject{{"load", QJsonValue()},

@@ -1302,6 +1302,78 @@ class MainWindowLaptopSummaryBehindTest : public QObject {
   void TheSummaryLeavesTheSetUpBehindATabItsRows() { ScreenFitSummaryLeavesTheSetUpItsRows(true); }
 };
 
+namespace {
+
+// The docks of the left column as they stand, for a failure's message.
+QString ScreenFitColumnSaid(MainWindow& window) {
+  QStringList said;
+  for (QDockWidget* dock : window.findChildren<QDockWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (!dock->isVisible() || dock->isFloating() || window.dockWidgetArea(dock) != Qt::LeftDockWidgetArea) continue;
+    said << QStringLiteral("%1 %2 high at %3").arg(dock->objectName()).arg(dock->height()).arg(dock->y());
+  }
+  return said.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+// The shipped sample opened from Home on a laptop's screen and solved on its part's tab:
+// the Sample panel, the Result Summary and the Simulation panel stand in one column, and
+// the Simulation panel's set-up keeps its rows under its Solve bar, the others scrolling
+// or going behind a tab, all of them inside the screen.
+class MainWindowLaptopSampleTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    Engine::Internal::SetProgramFolder(QStringLiteral(KESK_BIN_DIR));
+    QDir(Samples::CopyParent()).removeRecursively();
+  }
+  void cleanup() { QDir(Samples::CopyParent()).removeRecursively(); }
+
+  void TheSetUpKeepsItsRowsBesideTheSample() {
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    window.centreStack->setCurrentIndex(0);
+    auto* home = qobject_cast<QScrollArea*>(window.centreStack->widget(0));
+    QVERIFY(home);
+    auto* tile = KeskTest::WithHandId<QToolButton>(home, "start.sample-con-rod");
+    QVERIFY(tile);
+    const QRect framed = window.frameGeometry();
+    tile->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel && window.study().studyPanel->Measured() &&
+                                 window.study().studyPanel->FacesOf("load").size() == 1,
+                             60000);
+    StudyPanel* panel = window.study().studyPanel.Get();
+    QPushButton* solve = nullptr;
+    for (QPushButton* each : window.findChildren<QPushButton*>())
+      if (KeskTest::HandIdOf(each) == "study.run") solve = each;
+    QVERIFY(solve);
+    QTRY_VERIFY2_WITH_TIMEOUT(solve->isEnabled(), qPrintable(solve->parentWidget()->toolTip()), 60000);
+    solve->click();
+    QTRY_VERIFY_WITH_TIMEOUT(panel->SolveRunning(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!panel->SolveRunning(), 120000);
+    QCOMPARE(panel->OutcomeNow(), int(StudyPanel::Solved));
+    QDockWidget* summary = window.resultPanels().resultDock;
+    QTRY_VERIFY(summary->isVisible() && !summary->visibleRegion().isEmpty());
+    auto* setup = panel->findChild<QScrollArea*>("StudySetupArea");
+    QVERIFY(setup);
+    const int lines = setup->fontMetrics().lineSpacing();
+    QTRY_VERIFY2(setup->viewport()->height() >= 7 * lines,
+                 qPrintable(QStringLiteral("the set-up shows %1 px, %2 px a line; %3")
+                                .arg(setup->viewport()->height())
+                                .arg(lines)
+                                .arg(ScreenFitColumnSaid(window))));
+    // The Sample panel stays open, in the column or behind a tab there.
+    auto* sample = window.findChild<QDockWidget*>("SampleDock");
+    QVERIFY(sample && sample->toggleViewAction()->isChecked() && !sample->isFloating());
+    QCOMPARE(window.dockWidgetArea(sample), Qt::LeftDockWidgetArea);
+    // Nor does the window grow wider or taller for them.
+    QTRY_COMPARE(ScreenFitFault(window), QString());
+    QCOMPARE(window.frameGeometry(), framed);
+  }
+};
+
 KESK_GL_TEST(MainWindowScreenFitTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopFitTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopHomeTest)
@@ -1310,5 +1382,6 @@ KESK_GL_LAPTOP_TEST(MainWindowLaptopShareTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopStudyTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryTest)
 KESK_GL_LAPTOP_TEST(MainWindowLaptopSummaryBehindTest)
+KESK_GL_LAPTOP_TEST(MainWindowLaptopSampleTest)
 KESK_GL_FRAMED_TEST(MainWindowFramedFitTest)
 #include "MainWindowScreenFitTest.moc"

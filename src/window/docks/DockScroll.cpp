@@ -25,3 +25,18 @@ void PanelInDockScroll(QDockWidget* dock, QScrollArea* scroll, QWidget* panel) {
   const int least = std::max(panel->minimumSizeHint().width(), panel->minimumWidth());
   dock->setMinimumWidth(least + scroll->style()->pixelMetric(QStyle::PM_ScrollBarExtent));
 }
+
+int DockReadableHeight(const QDockWidget* dock) {
+  const int least = std::max(dock->minimumSizeHint().height(), dock->minimumHeight());
+  // Not the area with the tallest view: a set-up squeezed under the few lines of the
+  // panel's info strip would be taken for the strip.
+  const QScrollArea* rows = nullptr;
+  for (const QScrollArea* scroll : dock->findChildren<QScrollArea*>()) {
+    if (!scroll->isVisibleTo(dock) || !scroll->widget()) continue;
+    if (!rows || scroll->widget()->height() > rows->widget()->height()) rows = scroll;
+  }
+  if (!rows) return least;
+  const int still = dock->height() - rows->viewport()->height();
+  const int room = std::min(rows->widget()->height(), 8 * rows->fontMetrics().lineSpacing());
+  return std::max(least, still + room);
+}

@@ -18,6 +18,12 @@ QScrollArea* DockScroll(QDockWidget* dock, const QString& name, bool wholeRows =
 // The panel, made in the scroll's viewport, taken by the scroll area of its dock.
 void PanelInDockScroll(QDockWidget* dock, QScrollArea* scroll, QWidget* panel);
 
+// The height at which a dock's rows read: its least, and for a panel whose rows scroll
+// (the Simulation and Thermal panels' set-ups) all that does not scroll, its Solve bar
+// among it, and room for eight lines of those rows, or all of them where they are fewer.
+// The rows are the scroll area that holds most; a hidden tab is measured as it last stood.
+int DockReadableHeight(const QDockWidget* dock);
+
 template <typename Panel>
 Panel* ScrollingDock(QDockWidget* dock, const QString& name) {
   QScrollArea* scroll = DockScroll(dock, name);

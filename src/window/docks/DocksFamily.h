@@ -94,6 +94,13 @@ class DocksFamily : public QObject {
   // The most a panel opened alone in the right column may take and leave the view that
   // share; -1 where the screen holds the window at the width it is built for.
   int RightColumnWithinShare() const;
+  // A Simulation or Thermal panel in front keeps its set-up readable (DockReadableHeight)
+  // whenever it lays out, resizes or comes to the front: the docks stacked with it give
+  // that room down to their least, and two of them share one place as tabs where they
+  // have not so much; watched as the panel's dock is made.
+  void WatchSetUpReadable(QDockWidget* dock);
+  void KeepSetUpReadableSoon();
+  void KeepSetUpReadable();
 
   // ---- The media panel of the Media dock and the media page ----
   LazyPanel<MediaPanel> mediaPanel;
@@ -138,6 +145,8 @@ class DocksFamily : public QObject {
   // The side dock shown last, whose column gives up width first; whether a share waits.
   QPointer<QDockWidget> shareLatest;
   bool centreSharePending = false;
+  // Whether a keeping of the set-up's rows waits for the next turn.
+  bool setUpReadablePending = false;
   // The face the last pick told of, and the sentence it was told in; -1 and empty when
   // the pick told of no face the part's facts name.
   int faceSaid = -1;

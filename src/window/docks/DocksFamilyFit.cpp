@@ -93,6 +93,7 @@ void DocksFamily::ManualGivesWayTo(QDockWidget* opened) {
 void DocksFamily::WatchDockFit(QDockWidget* dock) {
   if (!dock || dock->property("keskFitWatched").toBool()) return;
   dock->setProperty("keskFitWatched", true);
+  WatchSetUpReadable(dock);
   // The manual makes way for a panel opened once the window has laid the panel out,
   // unless a workspace is putting its own layout in place.
   dock->installEventFilter(new DockOpenWatch(dock, [this](QDockWidget* opened) {

@@ -43,6 +43,7 @@
 #include "project/RecordDoors.h"
 #include "project/SourceView.h"
 #include "window/OneLayoutPass.h"
+#include "window/docks/DockScroll.h"
 #include "window/docks/RecordDigests.h"
 
 #include <QColor>
@@ -617,9 +618,8 @@ bool PagesFamily::ReviewPageShowing() const { return PageShowing(reviewPage); }
 
 namespace {
 
-// What a dock under or over the summary keeps of its height: its least, half of it, and
-// for a panel whose rows scroll (the Simulation and Thermal panels' set-ups) all that
-// does not scroll, its Solve bar among it, and room for eight lines of its rows. A
+// What a dock under or over the summary keeps of its height: half of it, and the height
+// its rows read at (DockReadableHeight), the same the docks keep for a set-up after. A
 // study panel left with two rows under its bar could not reach its force.
 int KeptBesideTheSummary(QMainWindow& host, QDockWidget* other) {
   int kept = std::max({other->minimumSizeHint().height(), other->minimumHeight(), other->height() / 2});
@@ -627,17 +627,7 @@ int KeptBesideTheSummary(QMainWindow& host, QDockWidget* other) {
   // its set-up crushed as much as one in front.
   QList<QDockWidget*> sharing{other};
   sharing << host.tabifiedDockWidgets(other);
-  for (const QDockWidget* each : std::as_const(sharing)) {
-    const QScrollArea* rows = nullptr;
-    for (const QScrollArea* scroll : each->findChildren<QScrollArea*>()) {
-      if (!scroll->isVisibleTo(each) || !scroll->widget()) continue;
-      if (!rows || scroll->viewport()->height() > rows->viewport()->height()) rows = scroll;
-    }
-    if (!rows) continue;
-    const int still = each->height() - rows->viewport()->height();
-    const int room = std::min(rows->widget()->height(), 8 * rows->fontMetrics().lineSpacing());
-    kept = std::max(kept, still + room);
-  }
+  for (const QDockWidget* each : std::as_const(sharing)) kept = std::max(kept, DockReadableHeight(each));
   return std::min(kept, other->height());
 }
 

@@ -41,6 +41,7 @@
 #include <QJsonObject>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -618,6 +619,29 @@ class MainWindowStudySettleTest : public QObject {
     window.study().ForgetTheResult("gone");
     QCOMPARE(window.study().studySheet->WhatItSays(), QString("No results\nSolve the study to see results."));
     QCOMPARE(window.study().shownStudyKind, QString());
+  }
+
+  // The Results dock gives two largest displacements that differ, as a puck's solve gave
+  // them: the loaded nodes' along the load and the magnitude anywhere in the mesh. Each
+  // row says which its figure is.
+  void theDisplacementRowsSayWhatTheirFiguresAreOf() {
+    MainWindow window;
+    QVERIFY(window.resultsDock->isAncestorOf(window.study().studySheet));
+    StudyPanel::Settlement settled = SolvedOf("Part1", "Solved in 0.5 s.");
+    StudyRecord::Displacement& moved = settled.record.displacement;
+    moved.hasAlongLoadMeanMm = true;
+    moved.alongLoadMeanMm = 4.049e-5;
+    moved.alongLoadMinMm = 0;
+    moved.alongLoadMaxMm = 8.533e-5;
+    moved.hasPeak = true;
+    moved.peakMagnitudeMm = 8.535e-5;
+    moved.hasPeakAtMm = true;
+    moved.peakAtMm = {-1.094, 0.495, 20};
+    window.study().studyPanel->Settle(settled);
+    const QStringList rows = window.study().studySheet->WhatItSays().split(u'\n');
+    QCOMPARE(rows.filter(QRegularExpression("^(Mean|Max)  ")),
+             (QStringList{"Mean  4.049e-5 mm along the load at the loaded nodes, from 0 mm to 8.533e-5 mm",
+                          "Max  8.535e-5 mm magnitude at any node of the mesh   At the node at -1.094, 0.495, 20 mm"}));
   }
 
   void thermalOutcomesAndTheOtherPage() {
