@@ -315,8 +315,8 @@ QString ThermalTransientPointQualifier(const ThermalTransientPoint& point) {
 }
 
 QString ThermalPeakValueText(const ThermalField& field) {
-  return QStringLiteral("%1   %2").arg(ThermalPeakQualifier(field),
-                                       FigureAt(field.peakC, QStringLiteral("C"), 4, Figures::Zeros::Keep));
+  // The setting's four significant figures, as the summary says the same peak (42.46 °C).
+  return QStringLiteral("%1   %2").arg(ThermalPeakQualifier(field), Figure(field.peakC, QStringLiteral("C"), 4));
 }
 
 QString ThermalConductivityByCValueText(const QList<ThermalConductivityPoint>& points) {
@@ -393,7 +393,7 @@ QString ThermalLoadCaseSaid(const ThermalRecord& record) {
   QStringList parts;
   if (record.hasPower)
     parts << QStringLiteral("%1 in on %2 nodes")
-                 .arg(FigureAt(record.askedW, QStringLiteral("W"), 4, Figures::Zeros::Keep),
+                 .arg(FigureSignificant(record.askedW, QStringLiteral("W")),
                       QString::number(record.powerNodeCount));
   if (!record.fluxes.isEmpty()) parts << ThermalLoadCounted(record.fluxes.size(), "flux", "fluxes");
   if (!record.holds.isEmpty())

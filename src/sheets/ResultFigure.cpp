@@ -3,20 +3,23 @@
 #include "common/Figures.h"
 
 #include <algorithm>
+#include <cmath>
 
 QString FigureSheet(double value, const QString& unit) {
   const Figures::Setting& now = Figures::Now();
   const Figures::Converted c = Figures::InSystem(value, unit, now.system);
-  int places = 0;
-  if (now.decimals >= 0) {
-    places = now.decimals;
-  } else {
-    // Four significant digits, then what the shown unit needs.
-    int automatic = 3;
-    if (c.value != 0 && !Figures::Internal::NotFinite(c.value))
-      automatic = 3 - Figures::Internal::MagnitudeExponent(c.value);
-    places = std::max(automatic, 0) + c.extraPlaces;
-  }
-  return Figures::Internal::Joined(Figures::Places(c.value, places, Figures::Zeros::Trim),
-                                   Figures::InPrint(Figures::DisplayUnit(c.unit)));
+  const QString shownUnit = Figures::InPrint(Figures::DisplayUnit(c.unit));
+  if (now.decimals >= 0)
+    return Figures::Internal::Joined(Figures::Places(c.value, now.decimals, Figures::Zeros::Trim), shownUnit);
+  // Four significant digits in whatever unit the figure is shown in: a conversion carries
+  // no more precision than the record had (30,460,000 psi, 7.704 in³, never 30457925 psi
+  // or 7.70420246 in³), and a small one reads plainly, as the summary above it writes the
+  // same peak (0.00009371 in, never 9.37127e-5 in).
+  const double a = std::fabs(c.value);
+  if (Figures::Internal::NotFinite(c.value) || a == 0 || a < 0.0001)
+    return Figures::Internal::Joined(Figures::TrimZeros(Figures::Internal::RecordNumber(c.value)), shownUnit);
+  const int e = Figures::Internal::MagnitudeExponent(c.value);
+  const double step = e > 3 ? Figures::Internal::PowerOfTen(e - 3) : 1;
+  const double rounded = e > 3 ? std::round(c.value / step) * step : c.value;
+  return Figures::Internal::Joined(Figures::Places(rounded, std::max(3 - e, 0), Figures::Zeros::Trim), shownUnit);
 }

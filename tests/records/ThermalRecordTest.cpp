@@ -211,13 +211,13 @@ class ThermalRecordTest : public QObject {
     QTest::addColumn<QString>("conductivity");
     QTest::addColumn<QString>("table");
     QTest::newRow("millimetres")
-        << false << QStringLiteral("on a film face   95.5000 \u00B0C")
+        << false << QStringLiteral("on a film face   95.50 \u00B0C")
         << QStringLiteral("20.00 \u00B0C: 167.000 W/m/K; 100.50 \u00B0C: 1234567.89 W/m/K; 200.00 \u00B0C: - W/m/K"
                           "   source typed")
         << QStringLiteral("20 \u00B0C: 2.5 MPa; 100.25 \u00B0C: 0.1 MPa; 300 \u00B0C: 210000 MPa; "
                           "400 \u00B0C: 0.300000000 MPa   source not stated in the record");
     QTest::newRow("inches")
-        << true << QStringLiteral("on a film face   203.9000 \u00B0F")
+        << true << QStringLiteral("on a film face   203.9 \u00B0F")
         << QStringLiteral("68.00 \u00B0F: 167.000 W/m/K; 212.90 \u00B0F: 1234567.89 W/m/K; 392.00 \u00B0F: - W/m/K"
                           "   source typed")
         << QStringLiteral("68 \u00B0F: 362.6 psi; 212.45 \u00B0F: 14.5 psi; 572 \u00B0F: 30457925 psi; "
@@ -353,7 +353,7 @@ class ThermalRecordTest : public QObject {
     r.films = {ThermalFilm(), ThermalFilm()};
     r.radiations = {ThermalRadiation()};
     QCOMPARE(ThermalLoadCaseSaid(r),
-             QStringLiteral("-12.5000 W in on 40 nodes, 1 flux, 2 held temperatures, 2 films, 1 radiation"));
+             QStringLiteral("-12.5 W in on 40 nodes, 1 flux, 2 held temperatures, 2 films, 1 radiation"));
     QCOMPARE(ThermalBalanceToleranceW(r), 12.5e-4);
     r.holds[1].heatOutW = -300;
     r.films[1].heatInW = 900;  // not stated: ignored

@@ -95,13 +95,13 @@ class ThermalSheetTest : public QObject {
     sheet.Show(ThermalRead(ThermalPlate()), FieldRecord(), QString());
     const QStringList expected{
         "Summary",
-        "Max Temperature  on the heat source face   95.5000 \u00B0C",
+        "Max Temperature  on the heat source face   95.50 \u00B0C",
         "Mean Temperature  51.25 \u00B0C",
-        "Load Case  10.0000 W in on 1 nodes, 1 flux, 1 held temperature, 1 film, 1 radiation",
+        "Load Case  10 W in on 1 nodes, 1 flux, 1 held temperature, 1 film, 1 radiation",
         "Model  kesk thermal 0.9; steady conduction",
         "Limits  single mesh, not checked for convergence: 800 elements at 1.5 mm",
         "Temperature",
-        "Max  on the heat source face   95.5000 \u00B0C",
+        "Max  on the heat source face   95.50 \u00B0C",
         "Min  20 \u00B0C",
         "Mean  51.25 \u00B0C",
         "Heat Source  10 W over 1 node, 10 W each",
@@ -153,7 +153,7 @@ class ThermalSheetTest : public QObject {
     ThermalSheet sheet;
     sheet.Show(ThermalRead(ThermalSteadyBlock()), FieldRecord(), QString());
     QCOMPARE(ThermalBlockOf(sheet, "Temperature", "Mesh and Bodies"),
-             QStringList({"Max  interior, solved for   95.5000 \u00B0C", "Min  20 \u00B0C", "Mean  51.25 \u00B0C",
+             QStringList({"Max  interior, solved for   95.50 \u00B0C", "Min  20 \u00B0C", "Mean  51.25 \u00B0C",
                           "Heat Source  None", "Heat Balance Error  0.00012 W   0.0001200 W"}));
     QCOMPARE(ThermalBlockOf(sheet, "Mesh and Bodies", "Fixed Temperatures").mid(4),
              QStringList({"Body 1  Al 6061, 167 W/m/K   500 elements, 900 nodes   1000 mm\u00B3   20 \u00B0C to 80 "
@@ -200,15 +200,15 @@ class ThermalSheetTest : public QObject {
     const QString peakWhy =
         "Hottest node in the mesh. A peak on a fixed face is the temperature it is held at, not a solved value.";
     QTest::newRow("interior peak in white") << interior << "ThermalSummaryPeak"
-                                            << "interior, solved for   95.5000 \u00B0C" << kThermalTestWhite << hottest;
+                                            << "interior, solved for   95.50 \u00B0C" << kThermalTestWhite << hottest;
     QTest::newRow("held peak muted") << With(interior, "temperature.peakIsHeld", true) << "ThermalSummaryPeak"
-                                     << "held, not solved for   95.5000 \u00B0C" << kThermalTestMuted << hottest;
+                                     << "held, not solved for   95.50 \u00B0C" << kThermalTestMuted << hottest;
     QTest::newRow("powered peak as a headline") << plate << "ThermalSummaryPeak"
-                                        << "on the heat source face   95.5000 \u00B0C" << kThermalTestWhite
+                                        << "on the heat source face   95.50 \u00B0C" << kThermalTestWhite
                                         << hottest;
     QTest::newRow("interior Max in normal grey")
-        << interior << "ThermalPeak" << "interior, solved for   95.5000 \u00B0C" << kThermalTestNormal << peakWhy;
-    QTest::newRow("powered Max in normal grey") << plate << "ThermalPeak" << "on the heat source face   95.5000 \u00B0C"
+        << interior << "ThermalPeak" << "interior, solved for   95.50 \u00B0C" << kThermalTestNormal << peakWhy;
+    QTest::newRow("powered Max in normal grey") << plate << "ThermalPeak" << "on the heat source face   95.50 \u00B0C"
                                        << kThermalTestNormal << peakWhy;
     QTest::newRow("no node mean") << Without(plate, "temperature.meanC") << "ThermalMean" << "-"
                                   << kThermalTestMuted << "No node temperatures were returned.";
@@ -423,15 +423,15 @@ class ThermalSheetTest : public QObject {
                            "balance limit.";
     const QString stores = "Heat in through all loads plus heat out through fixed temperatures. A transient study "
                            "stores heat, so this is not a balance.";
-    QTest::newRow("within the limit") << mm << false << 2e-6 << "2e-6 W   0 W within tolerance" << kThermalTestNormal
+    QTest::newRow("within the limit") << mm << false << 2e-6 << "0.000002 W   0 W within tolerance" << kThermalTestNormal
                                       << steady;
     QTest::newRow("within the limit, inches")
-        << in << false << -2e-6 << "-2e-6 W   0 W within tolerance" << kThermalTestNormal << steady;
+        << in << false << -2e-6 << "-0.000002 W   0 W within tolerance" << kThermalTestNormal << steady;
     QTest::newRow("at the limit") << mm << false << 1e-4 << "0.0001 W   0.0001000 W" << kThermalTestMuted << steady;
     QTest::newRow("beyond the limit") << in << false << -0.5 << "-0.5 W   -0.5000 W" << kThermalTestMuted << steady;
-    QTest::newRow("transient, under 1e-9") << mm << true << 5e-10 << "5e-10 W   5.000e-10 W" << kThermalTestNormal
+    QTest::newRow("transient, under 1e-9") << mm << true << 5e-10 << "0.0000000005 W   5.000e-10 W" << kThermalTestNormal
                                            << stores;
-    QTest::newRow("transient, at 1e-9") << in << true << 1e-9 << "1e-9 W   1.000e-9 W" << kThermalTestMuted << stores;
+    QTest::newRow("transient, at 1e-9") << in << true << 1e-9 << "0.000000001 W   1.000e-9 W" << kThermalTestMuted << stores;
     QTest::newRow("transient, stored heat") << mm << true << 3.5 << "3.5 W   3.500 W" << kThermalTestMuted << stores;
   }
   void BalanceRow() {
