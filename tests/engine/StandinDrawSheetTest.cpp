@@ -802,6 +802,7 @@ class StandinDrawSheetTest : public QObject {
     QTest::newRow("third angle on A4") << day << four << "third-angle" << "A4" << 0.5;
     QTest::newRow("a long plate on A3") << QSizeF(900, 120) << three << "first-angle" << "A3" << 0.2;
     QTest::newRow("a small plate at 2:1 on A3") << QSizeF(55, 45) << three << "first-angle" << "A3" << 2.0;
+    QTest::newRow("the small plate with its isometric view") << QSizeF(55, 45) << four << "first-angle" << "A3" << 1.0;
     QTest::newRow("a small plate on A4") << QSizeF(50, 42) << QJsonArray{"front", "top"} << "first-angle" << "A4" << 1.0;
   }
   void TheOfferedScaleIsTheOneTheSheetFits() {

@@ -285,6 +285,50 @@ class DrawSheetAskTest : public QObject {
     QVERIFY(!spec.contains("partSizeMm"));
   }
 
+  // The line beside the scale says the scale the sheet is drawn at whatever order the
+  // views are ticked in: a part that fits A3 at 2:1 in three views fits it only at 1:1
+  // with the isometric view beside them, and the scale follows the last tick.
+  void TheScaleSaidFollowsTheTicksInAnyOrder_data() {
+    QTest::addColumn<QStringList>("ticks");  // each view's hand id toggled, in turn
+    QTest::addColumn<double>("drawnAt");
+    QTest::addColumn<QString>("said");
+    const QString why = "%1, the largest standard scale at which the %2 views fit the A3 sheet";
+    const QString four = why.arg("1:1", "front, top, right and isometric");
+    const QString three = why.arg("2:1", "front, top and right");
+    QTest::newRow("isometric ticked") << QStringList{"iso"} << 1.0 << four;
+    QTest::newRow("ticked, unticked") << QStringList{"iso", "iso"} << 2.0 << three;
+    QTest::newRow("ticked, unticked, ticked again") << QStringList{"iso", "iso", "iso"} << 1.0 << four;
+    QTest::newRow("top off, isometric on, top on") << QStringList{"top", "iso", "top"} << 1.0 << four;
+    QTest::newRow("isometric on, top off and on") << QStringList{"iso", "top", "top"} << 1.0 << four;
+    QTest::newRow("isometric on, then off with top off and on")
+        << QStringList{"iso", "top", "iso", "top"} << 2.0 << three;
+  }
+  void TheScaleSaidFollowsTheTicksInAnyOrder() {
+    QFETCH(QStringList, ticks);
+    QFETCH(double, drawnAt);
+    QFETCH(QString, said);
+    QTemporaryDir root;
+    double factorSeen = 0;
+    QString saidSeen;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      for (const QString& view : ticks) {
+        auto* box = KeskTest::WithHandId<QCheckBox>(dialog, qPrintable("drawing-sheet.view-" + view));
+        box->setChecked(!box->isChecked());
+      }
+      auto* beside = KeskTest::WithHandId<QLabel>(dialog, "drawing-sheet.scale-said");
+      saidSeen = beside->isVisible() ? beside->text() : QString("nothing said");
+      factorSeen = KeskTest::WithHandId<QDoubleSpinBox>(dialog, "drawing-sheet.drawn-at")->value();
+      dialog->accept();
+    });
+    QJsonObject spec{{"name", "asheet"}, {"partSizeMm", QJsonArray{60, 40, 20}}};
+    QVERIFY(AskForDrawingSheet(nullptr, root.filePath("a.step"), spec, {}, QString()));
+    QCOMPARE(saidSeen, said);
+    QCOMPARE(factorSeen, drawnAt);
+    QCOMPARE(spec.value("scale"), QJsonValue("fit"));
+  }
+
   // Accepted, the spec is drawn beside the part and its record opened.
   void AcceptedSpecIsDrawn() {
     QTemporaryDir root;
