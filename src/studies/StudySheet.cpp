@@ -207,9 +207,11 @@ QString StudySheet::In(double value, const char* unit) {
   return FigureSheet(value, QLatin1String(unit));
 }
 
+// Converted, each of the three keeps the setting's four significant figures (-449.6 lbf,
+// 5.885 in), not the record's places shifted along by the conversion.
 QString StudySheet::In3(const StudyTriple& v, const char* unit, int places) {
-  return FigureJoined3(v[0], v[1], v[2], QStringLiteral(", "), QLatin1String(unit), places,
-                       Figures::Zeros::Trim);
+  return FigureOfRecordJoined3(v[0], v[1], v[2], QStringLiteral(", "), QLatin1String(unit), places,
+                               Figures::Zeros::Trim);
 }
 
 QString StudySheet::Vector(const StudyTriple& v, int places) {

@@ -188,6 +188,10 @@ class StudySheetTest : public QObject {
     QTest::newRow("in mm in inches") << "In" << in << 0.0125 << 0.0 << 0.0 << "mm" << 0 << "0.0004921 in";
     QTest::newRow("in\u00B3 mm") << "In3" << mm << 1.5 << 0.0 << -2.25 << "mm" << 3 << "1.5, 0, -2.25 mm";
     QTest::newRow("in\u00B3 mm in inches") << "In3" << in << 25.4 << 0.0 << -50.8 << "mm" << 3 << "1, 0, -2 in";
+    QTest::newRow("in\u00B3 a reaction in lbf") << "In3" << in << -2000.0 << 0.0 << 0.0 << "N" << 4
+                                              << "-449.6, 0, 0 lbf";
+    QTest::newRow("in\u00B3 a place in inches") << "In3" << in << 149.4859 << 6.9812 << 14.8134 << "mm" << 3
+                                              << "5.885, 0.2749, 0.5832 in";
     QTest::newRow("in\u00B3 N in inches") << "In3" << in << 4.4482216152605 << 0.0 << nan << "N" << 4
                                      << "1, 0, - lbf";
     QTest::newRow("vector") << "Vector" << mm << 1.5 << 0.0 << -2.25 << "" << 3 << "1.5, 0, -2.25";
