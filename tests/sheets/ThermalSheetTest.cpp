@@ -423,15 +423,15 @@ class ThermalSheetTest : public QObject {
                            "balance limit.";
     const QString stores = "Heat in through all loads plus heat out through fixed temperatures. A transient study "
                            "stores heat, so this is not a balance.";
-    QTest::newRow("within the limit") << mm << false << 2e-6 << "0.000002 W   0 W within tolerance" << kThermalTestNormal
+    QTest::newRow("within the limit") << mm << false << 2e-6 << "2e-6 W   0 W within tolerance" << kThermalTestNormal
                                       << steady;
     QTest::newRow("within the limit, inches")
-        << in << false << -2e-6 << "-0.000002 W   0 W within tolerance" << kThermalTestNormal << steady;
+        << in << false << -2e-6 << "-2e-6 W   0 W within tolerance" << kThermalTestNormal << steady;
     QTest::newRow("at the limit") << mm << false << 1e-4 << "0.0001 W   0.0001000 W" << kThermalTestMuted << steady;
     QTest::newRow("beyond the limit") << in << false << -0.5 << "-0.5 W   -0.5000 W" << kThermalTestMuted << steady;
-    QTest::newRow("transient, under 1e-9") << mm << true << 5e-10 << "0.0000000005 W   5.000e-10 W" << kThermalTestNormal
+    QTest::newRow("transient, under 1e-9") << mm << true << 5e-10 << "5e-10 W   5.000e-10 W" << kThermalTestNormal
                                            << stores;
-    QTest::newRow("transient, at 1e-9") << in << true << 1e-9 << "0.000000001 W   1.000e-9 W" << kThermalTestMuted << stores;
+    QTest::newRow("transient, at 1e-9") << in << true << 1e-9 << "1e-9 W   1.000e-9 W" << kThermalTestMuted << stores;
     QTest::newRow("transient, stored heat") << mm << true << 3.5 << "3.5 W   3.500 W" << kThermalTestMuted << stores;
   }
   void BalanceRow() {
