@@ -172,6 +172,7 @@ class StudyFamily : public QObject {
   int studyRecordOpenedLast = -1;  // the kind noted last; -1 none
   QJsonObject shownResultSpec;     // the part's spec the shown stress result was made on
   QJsonObject shownResultSetup;    // the study's set-up the shown stress result was solved with
+  bool shownResultSetupBare = false;  // noted while the panel had put its part away: no one's set-up yet
   QJsonObject shownResultMesh;     // its element size and order, as far as they are known
   QJsonObject shownResultLoad;     // of one read back from beside the part: the load and materials its record says it took
   SolvedShape shownResultShape;    // of one read back from beside the part: the shape its record and field give

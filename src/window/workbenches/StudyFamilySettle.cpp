@@ -685,6 +685,16 @@ bool StudyFamily::MarkStudyOutOfDate() {
   // a result against. The mark the part had is kept with it, and its own set-up is
   // judged again once its tab is back.
   if (studyPanel->PartLeftBehind()) return false;
+  // A result noted while the panel read the form's bare side (its record's tab in front)
+  // was held against no one's set-up: with the part back, the set-up it comes back with
+  // is the one to hold the record's load and materials against, or the settlement of its
+  // solve when the panel kept one with the part.
+  if (shownResultSetupBare) {
+    if (studyPanel->Carrying() || !studyPanel->Measured()) return false;
+    const QJsonObject settled = studyPanel->LastSettlement().setup;
+    shownResultSetup = settled.isEmpty() ? studyPanel->SetupNow() : settled;
+    shownResultSetupBare = false;
+  }
   // Faces still being carried onto the part just opened, or not measured on it yet (the
   // set-up then reads a bare place where the result names faces), are not the person's
   // set-up: judging it then would call a result that came back whole out of date.
@@ -751,6 +761,7 @@ void StudyFamily::NoteStudyAnswerInTree(const StudyRecord& record, bool answered
   // kept, and answers the set-up read with it.
   const QJsonObject solvedWith = studyPanel->LastSettlement().setup;
   shownResultSetup = solvedWith.isEmpty() ? studyPanel->SetupNow() : solvedWith;
+  shownResultSetupBare = solvedWith.isEmpty() && studyPanel->PartLeftBehind();
   // The set-up beside the part is kept as it is edited, so one read back with such a
   // result may be newer than it: the record's own load and materials tell what it was
   // solved with, held against the set-up at each judgement (a card's figures are in the

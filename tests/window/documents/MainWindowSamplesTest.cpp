@@ -885,6 +885,33 @@ class MainWindowShippedSamplesTest : public QObject {
     QCOMPARE(w.study().shownStudyKind, QStringLiteral("Strength"));
   }
 
+  // The rod solved from its dock, its answer opened in a tab of its own and the part's
+  // tab brought forward again: nothing was changed, so the result is the part's as it
+  // stands, and is not called out of date.
+  void theRodsFreshAnswerIsNotOutOfDateOnItsPart() {
+    MainWindow w;
+    StudyPanel* panel = SamplesWinRodOnALaptop(w);
+    QVERIFY(panel);
+    w.samples().RunSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!w.samples().sampleRunning, 120000);
+    QCOMPARE(w.samples().sampleSaid, QStringLiteral("Answered"));
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    w.samples().ReadSampleAnswer("con-rod");
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().documents.size(), 2, 20000);
+    QTRY_COMPARE_WITH_TIMEOUT(w.docs().CurrentDocument(), 2, 20000);
+    QString why;
+    QVERIFY2(w.docs().SwitchToDocument(1, why), qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(panel->Measured() && !panel->Carrying() && !panel->PartLeftBehind(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(w.viewport->FieldShown(), 20000);
+    KeskTest::SettleLayout(w);
+    QVERIFY2(!panel->StepsView()->OutOfDate(), qPrintable(panel->StepsView()->TreeSaid().join('\n')));
+    // Another load is another set-up: its result is out of date until the load is back.
+    QVERIFY2(panel->SetForceValue(2500, 1, false, why), qPrintable(why));
+    QVERIFY(panel->StepsView()->OutOfDate());
+    QVERIFY2(panel->SetForceValue(2000, 1, false, why), qPrintable(why));
+    QVERIFY(!panel->StepsView()->OutOfDate());
+  }
+
   // Tabbed with the study panel under Strength, the Sample dock stands alone under
   // Thermal: the tabs of the group it left go with it, and no strip of tabs is left
   // over its title or any other panel's.
