@@ -126,6 +126,9 @@ class StudyFamily : public QObject {
   void NoteStudyPick();
   void NoteStudyMarks();
   void NoteStudyOutOfDate();
+  // A thermal record opened on a tab of its own: the panel's steps tell what it was
+  // solved with and its results, as the record says.
+  void NoteThermalRecordOpened(const ThermalRecord& record);
   // The study judged once its faces are carried onto the rebuilt part, whose rebuild has
   // said its own line by then.
   void NoteCarriedStudyOutOfDate();

@@ -613,6 +613,13 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
   if (!write(why)) window.SayRefused(QStringLiteral("Keeping the study set-up"), why);
 }
 
+void StudyFamily::NoteThermalRecordOpened(const ThermalRecord& record) {
+  ThermalPanel* panel = thermalPanel;
+  if (!panel) return;
+  panel->ShowOpenedRecord(record);
+  NoteThermalAnswerInTree(panel, record.solved ? &record : nullptr);
+}
+
 void StudyFamily::NoteStudyOutOfDate() {
   const bool heat = MarkThermalOutOfDate();
   if (MarkStudyOutOfDate() || heat)
