@@ -82,7 +82,7 @@ ThermalBody BodyOf(const QJsonObject& entry) {
   body.hasInside = RecordFields::Vec3(entry, "insideMm", body.insideMm);
   body.elements = Int(entry, "elements");
   body.nodes = Int(entry, "nodes");
-  body.volumeMm3 = Num(entry, "volumeMm3");
+  body.hasVolume = MaybeNumber(entry, "volumeMm3", body.volumeMm3);
   body.minC = Num(entry, "minC");
   body.maxC = Num(entry, "maxC");
   body.hasMeanC = MaybeNumber(entry, "meanC", body.meanC);

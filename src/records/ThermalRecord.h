@@ -48,6 +48,7 @@ struct ThermalBody {
   ThermalTriple insideMm{};
   int elements = 0;
   int nodes = 0;
+  bool hasVolume = false;  // a single body's record may leave its volume out
   double volumeMm3 = 0;
   double minC = 0;
   double maxC = 0;

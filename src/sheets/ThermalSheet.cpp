@@ -306,15 +306,19 @@ void ThermalSheet::DrawBodies(const ThermalRecord& record) {
   for (qsizetype i = 0; i < record.bodies.size(); ++i) {
     const ThermalBody& body = record.bodies[i];
     const QString k = QString::number(i + 1);
-    const QString density = body.hasDensity ? In(body.densityKgM3, "kg/m3") : RecordFields::kNone;
-    const QString heat = body.hasSpecificHeat ? In(body.specificHeatJkgK, "J/kg/K") : RecordFields::kNone;
+    // A figure the record leaves out is not a zero of this body's: it is said to be left out.
+    const QString notInRecord = QStringLiteral("not in the record");
+    const QString density = body.hasDensity ? In(body.densityKgM3, "kg/m3") : notInRecord;
+    const QString heat = body.hasSpecificHeat ? In(body.specificHeatJkgK, "J/kg/K") : notInRecord;
+    const QString volume = body.hasVolume ? FigureSheet(body.volumeMm3, QStringLiteral("mm3"))
+                                          : QStringLiteral("volume %1").arg(notInRecord);
     const QString value =
         QStringLiteral("%1, %2   %3, %4   %5   %6 to %7, mean %8")
             .arg(body.materialName.isEmpty() ? QStringLiteral("(typed, no card)") : MaterialCardShown(body.materialName),
                  In(body.conductivityWmK, "W/m/K"),
                  Plural(body.elements, QStringLiteral("element"), QStringLiteral("elements")),
                  Plural(body.nodes, QStringLiteral("node"), QStringLiteral("nodes")),
-                 FigureSheet(body.volumeMm3, QStringLiteral("mm3")), In(body.minC, "C"), In(body.maxC, "C"),
+                 volume, In(body.minC, "C"), In(body.maxC, "C"),
                  body.hasMeanC ? In(body.meanC, "C") : RecordFields::kNone) +
         QStringLiteral("   density %1, specific heat %2").arg(density, heat);
     ReasonedRow(QStringLiteral("ThermalBody%1").arg(k), QStringLiteral("Body %1").arg(k), value,

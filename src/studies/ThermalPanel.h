@@ -198,6 +198,10 @@ class ThermalPanel : public QWidget {
   // them when no other condition holds them.
   void OfferSelectedFace(const PickedFace& face);
 
+  // A thermal record opened on a tab of its own: with no part in hand the steps are the
+  // record's, what it was solved with, not a set-up waiting to be filled in.
+  void ShowOpenedRecord(const ThermalRecord& record);
+
   // Readiness, rows out of use and cost (ThermalPanelReady.cpp).
   void NoteWhatCanBeRun();
   // What holds a solve back now, in a few words and in one sentence; both empty when
@@ -348,6 +352,11 @@ class ThermalPanel : public QWidget {
   std::array<bool, 2> boundarySet{};
   QLabel* carriedLine = nullptr;
   QWidget* carriedRow = nullptr;
+
+  // The facts of the thermal record opened last: its material, boundaries and loads.
+  bool recordOpened = false;
+  QString openedMaterial;
+  QStringList openedBoundaries, openedLoads;
 
   // The subject and its measured box.
   QString subjectPath;

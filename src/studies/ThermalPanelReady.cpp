@@ -313,6 +313,14 @@ ThermalStepFacts ThermalPanel::StepFactsNow(const QString& blocked, bool solving
     facts.loadsNone = plan.boundaries[1].kind != 0 ? QStringLiteral("the two boundaries set the field")
                       : plan.emissivity > 0        ? QStringLiteral("the radiating face gives off the heat")
                                                    : QStringLiteral("the field moves from its start temperature");
+  if (recordOpened && subjectPath.isEmpty()) {
+    facts.material = openedMaterial;
+    facts.boundaries = openedBoundaries;
+    facts.loads = openedLoads;
+    facts.loadsNeeded = false;
+    facts.loadsLack.clear();
+    facts.loadsNone = openedLoads.isEmpty() ? QStringLiteral("the boundaries set the field") : QString();
+  }
   facts.elementSizeMm = elementSize ? elementSize->value() : 0;
   facts.order = elementOrder ? elementOrder->currentText() : QString();
   facts.meshSaid = meshSaid;
@@ -346,4 +354,38 @@ void ThermalPanel::UpdateStage() {
   stage = now;
   if (stageBox) stageBox->Set(stage);
   emit StageChanged(stage);
+}
+
+void ThermalPanel::ShowOpenedRecord(const ThermalRecord& record) {
+  recordOpened = true;
+  QStringList names;
+  for (const ThermalBody& body : record.bodies)
+    if (!body.materialName.isEmpty() && !names.contains(MaterialCardShown(body.materialName)))
+      names.append(MaterialCardShown(body.materialName));
+  openedMaterial = names.join(QStringLiteral(", "));
+  if (openedMaterial.isEmpty() && !record.bodies.isEmpty() && record.bodies.first().conductivityWmK > 0)
+    openedMaterial = QStringLiteral("typed, conductivity %1")
+                         .arg(FigureTyped(record.bodies.first().conductivityWmK, QStringLiteral("W/m/K")));
+  // The record names nodes and faces counted, not the faces chosen: each condition is
+  // told by its figure and what it sat on.
+  openedBoundaries.clear();
+  for (const ThermalHold& hold : record.holds)
+    openedBoundaries.append(QStringLiteral("Temperature %1 on %2")
+                                .arg(FigureTyped(hold.temperatureC, QStringLiteral("C")),
+                                     Count(hold.nodeCount, QStringLiteral("node"), QString())));
+  for (const ThermalFilm& film : record.films)
+    openedBoundaries.append(QStringLiteral("Convection: ambient temperature %1, heat transfer coefficient %2, on %3")
+                                .arg(FigureTyped(film.ambientC, QStringLiteral("C")),
+                                     FigureTyped(film.filmWm2K, QStringLiteral("W/m2/K")),
+                                     Count(film.faces, QStringLiteral("face"), QString())));
+  openedLoads.clear();
+  if (record.hasPower)
+    openedLoads.append(QStringLiteral("%1 into %2")
+                           .arg(FigureTyped(record.askedW, QStringLiteral("W")),
+                                Count(record.powerNodeCount, QStringLiteral("node"), QString())));
+  for (const ThermalFlux& flux : record.fluxes)
+    openedLoads.append(QStringLiteral("%1 through %2")
+                           .arg(FigureTyped(flux.fluxWm2, QStringLiteral("W/m2")),
+                                Count(flux.faces, QStringLiteral("face"), QString())));
+  NoteWhatCanBeRun();
 }

@@ -139,6 +139,7 @@ void RecordOpenersFamily::OpenThermalRecordFile(const QString& path) {
     return;
   }
   if (!window.docs().BeginDocument(QStringLiteral("study"), QFileInfo(path).fileName(), path)) return;
+  window.study().NoteThermalRecordOpened(record);
   window.study().shownStudyKind = QStringLiteral("Thermal");
   const QFileInfo file(path);
   window.study().ReadFieldBeside(file.absolutePath(), record.ofPath, record.hasField, record.field,

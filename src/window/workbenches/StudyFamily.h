@@ -126,6 +126,9 @@ class StudyFamily : public QObject {
   void NoteStudyPick();
   void NoteStudyMarks();
   void NoteStudyOutOfDate();
+  // A thermal record opened on a tab of its own: the panel's steps tell what it was
+  // solved with and its results, as the record says.
+  void NoteThermalRecordOpened(const ThermalRecord& record);
   // The study judged once its faces are carried onto the rebuilt part, whose rebuild has
   // said its own line by then.
   void NoteCarriedStudyOutOfDate();
@@ -189,6 +192,7 @@ class StudyFamily : public QObject {
   QString thermalSolvedPeak;
   SolvedShape thermalShownShape;  // of a thermal result read back from beside its part: the shape it was solved on
   QString thermalShownPart;       // the part that result is of
+  QJsonObject thermalShownSpec;   // the part's spec in hand as that result was noted
 
   // ---- The pose track beside a motion record, played in the viewport and the player
   //      under it (StudyFamilyPoses.cpp) ----
@@ -257,6 +261,10 @@ class StudyFamily : public QObject {
   // The info line a study's mesh last put there, and whose study it is.
   QString meshLineSaid;
   QString meshLineKind;
+  // The last line each study's solve left on the info line: it stands under its own
+  // workspace only, and comes back there.
+  QString stressLineSaid;
+  QString thermalLineSaid;
   // The study workspace last arrived at; a mesh made while the other study's workspace
   // is in front waits for its own.
   QString studyArrivedAt;

@@ -383,6 +383,7 @@ void StudyFamily::StudySettled() {
   }
   window.SayEngine(SolveSaidOnTheInfoLine(settled), outcome != StudyPanel::Solved);
   if (outcome == StudyPanel::Solved) SayStudyOutOfDate();
+  stressLineSaid = window.LastMessage();
 }
 
 void StudyFamily::ThermalStudySettled() {
@@ -392,6 +393,7 @@ void StudyFamily::ThermalStudySettled() {
   if (outcome < ThermalPanel::Solving || outcome > ThermalPanel::Unreadable) return;
   if (outcome == ThermalPanel::Solving) {
     window.SayEngine(settled.said, false);
+    thermalLineSaid = window.LastMessage();
     return;
   }
   const ThermalRecord& record = settled.record;
@@ -437,12 +439,14 @@ void StudyFamily::ThermalStudySettled() {
     thermalShownShape = SolvedShapeOf(volumes, window.ShownField());
   }
   thermalShownPart = thermalPanel->SubjectPath();
+  thermalShownSpec = window.PartSpec();
   MarkThermalOutOfDate();
   NoteResultContext();
   window.SayEngine(settled.said, outcome != ThermalPanel::Solved);
   // Said after the result's own line, so that the last word read is not that it is current.
   if (outcome == ThermalPanel::Solved && thermalPanel->StepsView() && thermalPanel->StepsView()->OutOfDate())
     SayStudyOutOfDate();
+  thermalLineSaid = window.LastMessage();
   // The solve's sentence writes its peak once; a new unit system rewrites that figure.
   thermalSolvedSaid = outcome == ThermalPanel::Solved ? window.LastMessage() : QString();
   thermalSolvedPeak =
@@ -456,7 +460,10 @@ void StudyFamily::RedrawStudyFigures() {
     const QString before = SolveSaidOnTheInfoLine(panel->LastSettlement());
     panel->SayAgainInUnits();
     const QString again = SolveSaidOnTheInfoLine(panel->LastSettlement());
-    if (again != before && window.LastMessage() == before) window.SayEngine(again, false);
+    if (again != before && window.LastMessage() == before) {
+      window.SayEngine(again, false);
+      if (stressLineSaid == before) stressLineSaid = window.LastMessage();
+    }
   }
   // The rows of the part in front, made again from its own record: the last record noted
   // may be another part's.
@@ -478,6 +485,7 @@ void StudyFamily::RedrawStudyFigures() {
     QString said = thermalSolvedSaid;
     said.replace(thermalSolvedPeak, peak);
     window.SayEngine(said, false);
+    if (thermalLineSaid == thermalSolvedSaid) thermalLineSaid = window.LastMessage();
     thermalSolvedSaid = window.LastMessage();
     thermalSolvedPeak = peak;
   }
@@ -613,6 +621,13 @@ void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QStri
   if (!write(why)) window.SayRefused(QStringLiteral("Keeping the study set-up"), why);
 }
 
+void StudyFamily::NoteThermalRecordOpened(const ThermalRecord& record) {
+  ThermalPanel* panel = thermalPanel;
+  if (!panel) return;
+  panel->ShowOpenedRecord(record);
+  NoteThermalAnswerInTree(panel, record.solved ? &record : nullptr);
+}
+
 void StudyFamily::NoteStudyOutOfDate() {
   const bool heat = MarkThermalOutOfDate();
   if (MarkStudyOutOfDate() || heat)
@@ -627,10 +642,14 @@ bool StudyFamily::MarkThermalOutOfDate() {
   // Judged only beside the part the result is of: another part's result keeps its mark
   // with that part.
   if (panel->SubjectPath() != thermalShownPart) return false;
-  // A save writes the part's file anew, so its bytes cannot tell a rebuilt part; its
-  // measured size and volume against the record's bodies and field can.
+  // A part edited in this session since the result was noted is another shape than it
+  // was solved on, as the stress result judges it. A save writes the part's file anew,
+  // so its bytes cannot tell a rebuilt part read back; its measured size and volume
+  // against the record's bodies and field can.
+  const bool partKnown = !thermalShownSpec.isEmpty() && !window.PartSpec().isEmpty();
   const bool stale = panel->LastSettlement().outcome == ThermalPanel::Solved &&
-                     SolvedOnAnotherShape(thermalShownShape, PartMeasuredNow(window));
+                     ((partKnown && SettledShapeOf(thermalShownSpec) != SettledShapeOf(window.PartSpec())) ||
+                      SolvedOnAnotherShape(thermalShownShape, PartMeasuredNow(window)));
   const bool was = panel->StepsView()->OutOfDate();
   panel->StepsView()->SetOutOfDate(stale);
   return stale && !was;

@@ -81,6 +81,12 @@ void StudyFamily::KeepEachStudyToItsWorkspace() {
     meshLineSaid.clear();
     meshLineKind.clear();
   }
+  // And the line its solve left there: this study's own last line takes its place.
+  const QString& otherLine = onStrength ? thermalLineSaid : stressLineSaid;
+  if (!otherLine.isEmpty() && window.LastMessage() == otherLine) {
+    window.LastMessage() = onStrength ? stressLineSaid : thermalLineSaid;
+    window.ShowOnInfoLine(window.LastMessage());
+  }
   const bool ownMesh = ownKept.meshShown;
   const bool ownMeshOfResult = ownKept.meshOfResult;
   const QString ownMeshSaid = ownKept.meshSaid;

@@ -404,6 +404,86 @@ class MainWindowStudySettleTest : public QObject {
     QVERIFY(!window.resultPanels().resultPanel.Made()->OutOfDateSaid());
   }
 
+  // A heat result solved in this window is of the part as it was then: an edit to the
+  // part's shape in the same session marks it wherever it is shown, as the stress result
+  // is marked; a material written into the part, or the edit taken back, leaves it current.
+  void aHeatResultSolvedHereAndThePartEdited_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+    QTest::addColumn<bool>("stale");
+    QTest::newRow("the height changed") << "sizeMm" << QJsonValue(QJsonArray{60, 40, 10}) << true;
+    QTest::newRow("a material written in") << "material" << QJsonValue("Aluminium-6061-T6") << false;
+    QTest::newRow("nothing changed") << "sizeMm" << QJsonValue(QJsonArray{60, 40, 20}) << false;
+  }
+  void aHeatResultSolvedHereAndThePartEdited() {
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+    QFETCH(bool, stale);
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    window.partSpec = QJsonObject{{"kind", "part"}, {"sizeMm", QJsonArray{60, 40, 20}}};
+    ThermalPanel* panel = window.study().thermalPanel;
+    ThermalPanel::Settlement settled;
+    settled.outcome = ThermalPanel::Solved;
+    settled.said = "Solved: max 42.46 °C, 1840 nodes, under a second";
+    settled.runFolder = "/runs/7";
+    settled.record.name = "plate";
+    settled.record.solved = true;
+    settled.record.temperature.peakC = 42.46;
+    settled.record.temperature.minC = 20;
+    panel->Settle(settled);
+    QVERIFY(!panel->StepsView()->OutOfDate());
+    window.partSpec.insert(key, value);
+    window.study().NoteStudyOutOfDate();
+    QCOMPARE(panel->StepsView()->OutOfDate(), stale);
+    QCOMPARE(window.viewport->legendMark, stale ? QString("Out of date - Solve again") : QString());
+    QCOMPARE(window.resultPanels().resultPanel.Made()->OutOfDateSaid(), stale);
+    QCOMPARE(window.study().thermalSheet->OutOfDateSaid(), stale);
+    QCOMPARE(panel->WhatItSays().contains("outcome: Out of date - Solve again. Solved: max 42.46"), stale);
+    QCOMPARE(window.lastMessage, stale ? QString("Study1: Out of date - Solve again") : settled.said);
+    // The edit taken back, the result is current again everywhere.
+    window.partSpec.insert("sizeMm", QJsonArray{60, 40, 20});
+    window.partSpec.remove("material");
+    window.study().NoteStudyOutOfDate();
+    QVERIFY(!panel->StepsView()->OutOfDate());
+    QCOMPARE(window.viewport->legendMark, QString());
+    QVERIFY(!window.resultPanels().resultPanel.Made()->OutOfDateSaid());
+    QVERIFY(!window.study().thermalSheet->OutOfDateSaid());
+  }
+
+  // The info line under each study's workspace is that study's: the other study's solve
+  // line gives way to this one's last line (or to none) and comes back with its own
+  // workspace, while a line said since by anything else is left as it is.
+  void eachStudyWorkspaceShowsItsOwnSolveLine() {
+    MainWindow window;
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    StudyPanel::Settlement stress = SolvedOf("plate", "Solved in 0.5 s.");
+    stress.runFolder = "/runs/6";
+    stress.record.stress.vonMisesMaxMPa = 100;
+    window.study().studyPanel->Settle(stress);
+    const QString stressLine = window.lastMessage;
+    QVERIFY2(stressLine.startsWith("Solved in 0.5 s."), qPrintable(stressLine));
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    QCOMPARE(window.lastMessage, QString());
+    ThermalPanel::Settlement thermal;
+    thermal.outcome = ThermalPanel::Solved;
+    thermal.said = "Solved: max 42.46 \u00B0C, 1840 nodes, under a second";
+    thermal.runFolder = "/runs/7";
+    thermal.record.name = "plate";
+    thermal.record.solved = true;
+    thermal.record.temperature.peakC = 42.46;
+    thermal.record.temperature.minC = 20;
+    window.study().thermalPanel->Settle(thermal);
+    QCOMPARE(window.lastMessage, thermal.said);
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QCOMPARE(window.lastMessage, stressLine);
+    window.workspacesSide().workspaces->SwitchTo("Thermal");
+    QCOMPARE(window.lastMessage, thermal.said);
+    window.SayEngine("Opened fin.", false);
+    window.workspacesSide().workspaces->SwitchTo("Strength");
+    QCOMPARE(window.lastMessage, QString("Opened fin."));
+  }
+
   // The word that a result is out of date stands on the info line only while it holds of
   // the result beside the part in front: set back to what was solved, or a tab come in
   // front whose last word was another part's mark, the line says what is so.

@@ -102,6 +102,16 @@ class MainWindowThermalSheetTest : public QObject {
     QVERIFY(said.contains("field  " + FieldRowText(window.fieldRecord.columns[0])));
     QCOMPARE(window.lastMessage, QString("Opened plate: Thermal"));
     QVERIFY(!window.voice().lastWarning);
+    // The panel's steps beside it tell what the record was solved with and its result,
+    // not a set-up left to fill in on no part.
+    QCOMPARE(window.study().thermalPanel->StepsView()->TreeSaid(),
+             (QStringList{"Study1 (Thermal)\t", "Materials\tAl 6061, Copper", "Constraints\t2 boundaries",
+                          "Temperature 20 \u00B0C on 1234 nodes\t",
+                          "Convection: ambient temperature 22.5 \u00B0C, heat transfer coefficient 25 W/m\u00B2/K, on 3 "
+                          "faces\t",
+                          "Loads\t2 loads", "10 W into 1 node\t", "100000 W/m\u00B2 through 1 face\t",
+                          "Mesh\tDefault, 4 mm elements", "Results\t", "Max Temperature\t95.50 \u00B0C",
+                          "Min Temperature\t20.00 \u00B0C"}));
 
     // A clicked field row colours the part by its column.
     auto* second = window.study().thermalSheet->findChild<QWidget*>("ThermalField2");
