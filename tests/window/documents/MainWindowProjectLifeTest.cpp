@@ -982,6 +982,30 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(window.windowTitle(), QStringLiteral("Kesk  -  Bracket[*]"));
   }
 
+  // A project file chosen in Open Part is no part: it is refused in its own sentence and
+  // begins no tab and no part session.
+  void aProjectFileChosenAsAPartIsRefused() {
+    QTemporaryDir dir;
+    WriteLifeMesh(dir.filePath("plate.stl"));
+    const QString file =
+        WriteLifeProject(dir.path(), "Bracket.keskproj.json", {LifeItem("plate", "mesh", "plate.stl")}, "mesh:plate");
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
+    QStringList boxes;
+    LifeKeepBoxesSaid(&window, &boxes);
+    window.bar().menuAsk.open = [file](const QString&, const QString&, const QString&) { return file; };
+    window.projectLife().OpenPartDialog();
+    const QString said =
+        QStringLiteral("Bracket.keskproj.json is a project file, not a part: open its folder with File > Open Project");
+    QCOMPARE(boxes, QStringList{said});
+    QCOMPARE(window.voice().personText, said);
+    QCOMPARE(LifeTabTitles(window), QStringList());
+    QVERIFY(!window.session);
+    QCOMPARE(window.project().workingSet.items.size(), 1);
+  }
+
   void aRefusedItemNamesItsReason_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("path");
