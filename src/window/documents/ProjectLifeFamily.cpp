@@ -202,10 +202,11 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
     }
     if (window.docs().documents.isEmpty() && !window.project().workingSet.items.isEmpty()) {
       const QList<StaleNote> notes = window.project().workingSet.CheckAgainstDisk();
-      const QString because =
-          !notes.isEmpty()      ? notes.first().sentence
-          : !shownWhy.isEmpty() ? shownWhy
-                                : QStringLiteral("it names no item as the one that was open, so nothing was drawn");
+      QString because = QStringLiteral("it names no item as the one that was open, so nothing was drawn");
+      if (!notes.isEmpty())
+        because = notes.first().sentence;
+      else if (!shownWhy.isEmpty())
+        because = shownWhy;
       const QString name = window.project().workingSet.name.isEmpty()
                                ? QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0)
                                : window.project().workingSet.name;

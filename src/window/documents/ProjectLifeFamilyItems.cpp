@@ -317,7 +317,7 @@ bool ProjectLifeFamily::OpenPart(const QString& file, QString& reason) {
   // A project file is JSON too, but no part: on the part session it would begin a tab
   // named after the project that draws nothing.
   if (info.fileName().endsWith(QLatin1String(".keskproj.json"))) {
-    reason = QStringLiteral("%1 is a project file, not a part: open its folder with File > Open Project")
+    reason = QStringLiteral("%1 is a project file, not a part: open its folder with File > Open Project.")
                  .arg(info.fileName());
     window.NameOnInfoLine(reason, {info.fileName()});
     return false;

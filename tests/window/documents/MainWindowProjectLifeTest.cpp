@@ -987,8 +987,8 @@ class MainWindowProjectLifeTest : public QObject {
   void aProjectFileChosenAsAPartIsRefused() {
     QTemporaryDir dir;
     WriteLifeMesh(dir.filePath("plate.stl"));
-    const QString file =
-        WriteLifeProject(dir.path(), "Bracket.keskproj.json", {LifeItem("plate", "mesh", "plate.stl")}, "mesh:plate");
+    const QString file = WriteLifeProject(dir.path(), "Bracket.keskproj.json",
+                                          {LifeItem("plate", "mesh", "plate.stl")}, "mesh:plate");
     MainWindow window;
     QString why;
     QVERIFY2(window.projectLife().OpenProjectFile(file, why), qPrintable(why));
@@ -997,8 +997,8 @@ class MainWindowProjectLifeTest : public QObject {
     LifeKeepBoxesSaid(&window, &boxes);
     window.bar().menuAsk.open = [file](const QString&, const QString&, const QString&) { return file; };
     window.projectLife().OpenPartDialog();
-    const QString said =
-        QStringLiteral("Bracket.keskproj.json is a project file, not a part: open its folder with File > Open Project");
+    const QString said = QStringLiteral(
+        "Bracket.keskproj.json is a project file, not a part: open its folder with File > Open Project.");
     QCOMPARE(boxes, QStringList{said});
     QCOMPARE(window.voice().personText, said);
     QCOMPARE(LifeTabTitles(window), QStringList());
