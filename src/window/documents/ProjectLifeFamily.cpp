@@ -188,14 +188,25 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
   // would open a second tab for every part it has open already.
   if (!window.project().workingSet.path.isEmpty() &&
       ProjectLifeSameFolder(window.project().workingSet.path) == ProjectLifeSameFolder(file)) {
-    // Open already with nothing of it on screen, the project would be brought forward to
-    // show nothing: the person who asked for it hears why instead.
-    if (window.docs().documents.isEmpty() && window.project().shownItemKey.isEmpty() &&
-        !window.project().workingSet.items.isEmpty()) {
+    // Open still with every tab of it closed, the project puts its tabs up again from the
+    // working set as the window holds it, edits and all. When none of them comes up the
+    // person who asked for it hears why instead of seeing nothing happen.
+    QString shownWhy;
+    if (window.docs().documents.isEmpty() && !window.project().workingSet.items.isEmpty()) {
+      PutUpTheProjectTabs(shownWhy);
+      if (!window.docs().documents.isEmpty()) {
+        // The part it names open goes back on the part session, as on opening.
+        kernelOpenedFor.clear();
+        OpenShownPartOnKernelSoon();
+      }
+    }
+    if (window.docs().documents.isEmpty() && !window.project().workingSet.items.isEmpty()) {
       const QList<StaleNote> notes = window.project().workingSet.CheckAgainstDisk();
-      const QString because =
-          notes.isEmpty() ? QStringLiteral("it names no item as the one that was open, so nothing was drawn")
-                          : notes.first().sentence;
+      QString because = QStringLiteral("it names no item as the one that was open, so nothing was drawn");
+      if (!notes.isEmpty())
+        because = notes.first().sentence;
+      else if (!shownWhy.isEmpty())
+        because = shownWhy;
       const QString name = window.project().workingSet.name.isEmpty()
                                ? QFileInfo(file).fileName().section(QLatin1Char('.'), 0, 0)
                                : window.project().workingSet.name;
@@ -256,20 +267,8 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
   for (const ProjectItem& item : std::as_const(window.project().workingSet.items))
     Kernel::NoteAnswer(item.engine, window.project().workingSet.Resolve(item.record), item.producedBy);
 
-  window.project().shownItemKey.clear();
   QString why;
-  {
-    const QScopedValueRollback<bool> back(reopeningProject, true);
-    const ProjectItem* open = window.project().workingSet.Find(window.project().workingSet.open);
-    OpenPartItemsOf(open ? open->key() : QString());
-    open = window.project().workingSet.Find(window.project().workingSet.open);
-    if (open) {
-      const ProjectItem shown = *open;
-      if (ShowItem(shown, why)) window.project().shownItemKey = shown.key();
-    } else if (!window.project().workingSet.items.isEmpty()) {
-      why = QStringLiteral("this project names no item as the one that was open, so nothing was drawn");
-    }
-  }
+  PutUpTheProjectTabs(why);
 
   int restored = 0;
   QStringList lost;
@@ -308,6 +307,20 @@ bool ProjectLifeFamily::OpenProjectFile(const QString& file, QString& reason) {
   window.NoteProjectLoaded();
   OfferUnlistedParts();
   return true;
+}
+
+void ProjectLifeFamily::PutUpTheProjectTabs(QString& why) {
+  window.project().shownItemKey.clear();
+  const QScopedValueRollback<bool> back(reopeningProject, true);
+  const ProjectItem* open = window.project().workingSet.Find(window.project().workingSet.open);
+  OpenPartItemsOf(open ? open->key() : QString());
+  open = window.project().workingSet.Find(window.project().workingSet.open);
+  if (open) {
+    const ProjectItem shown = *open;
+    if (ShowItem(shown, why)) window.project().shownItemKey = shown.key();
+  } else if (!window.project().workingSet.items.isEmpty()) {
+    why = QStringLiteral("this project names no item as the one that was open, so nothing was drawn");
+  }
 }
 
 void ProjectLifeFamily::BringTheOpenProjectForward() {

@@ -36,6 +36,9 @@ class ProjectLifeFamily : public QObject {
   // The project already open, opened again: its tabs as they are, the shown item's in
   // front.
   void BringTheOpenProjectForward();
+  // The tabs of the working set's items, the open item's in front and shown; why holds
+  // the reason when that item could not be shown.
+  void PutUpTheProjectTabs(QString& why);
   // "Projects/last" when the window may remember it, and first in the recent list.
   void RememberLastProject(const QString& file);
   // Appends a row to the Properties: grey or light grey value, the tip on both columns.

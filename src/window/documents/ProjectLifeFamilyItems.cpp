@@ -314,6 +314,14 @@ void ProjectLifeFamily::OpenTabInFrontOnKernel(int id) {
 
 bool ProjectLifeFamily::OpenPart(const QString& file, QString& reason) {
   const QFileInfo info(file);
+  // A project file is JSON too, but no part: on the part session it would begin a tab
+  // named after the project that draws nothing.
+  if (info.fileName().endsWith(QLatin1String(".keskproj.json"))) {
+    reason = QStringLiteral("%1 is a project file, not a part: open its folder with File > Open Project.")
+                 .arg(info.fileName());
+    window.NameOnInfoLine(reason, {info.fileName()});
+    return false;
+  }
   const OpenPartReader reader = ReaderForOpenPart(file);
   if (reader == OpenPartReader::Step || reader == OpenPartReader::Spec) {
     if (!info.isFile()) {

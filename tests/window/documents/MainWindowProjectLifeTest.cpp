@@ -939,6 +939,73 @@ class MainWindowProjectLifeTest : public QObject {
     QCOMPARE(window.project().savedMark, 0);
   }
 
+  // Every tab of the open project closed, the project is still the window's: its title
+  // and Save stay. Asked for again, from the recent list or as its folder, it puts its
+  // tabs back up, the one it names open in front and drawn.
+  void theProjectWithEveryTabClosedOpensAgain_data() {
+    QTest::addColumn<bool>("asFolder");
+    QTest::newRow("the recent list") << false;
+    QTest::newRow("Open Project on its folder") << true;
+  }
+  void theProjectWithEveryTabClosedOpensAgain() {
+    QFETCH(bool, asFolder);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Bracket");
+    WriteLifeMesh(QDir(folder).filePath("plate.stl"));
+    WriteLifeMesh(QDir(folder).filePath("Part1.stl"));
+    const QString file = WriteLifeProject(
+        folder, "Bracket.keskproj.json",
+        {LifeItem("Part1", "part", "Part1.stl"), LifeItem("plate", "mesh", "plate.stl")}, "mesh:plate");
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    const QStringList tabs{"Part1", "plate"};
+    QCOMPARE(LifeTabTitles(window), tabs);
+    for (int tab = window.docs().DocumentCount() - 1; tab >= 1; --tab)
+      QVERIFY2(window.docs().CloseDocument(tab, why, false), qPrintable(why));
+    QCOMPARE(LifeTabTitles(window), QStringList());
+    QCOMPARE(window.windowTitle(), QStringLiteral("Kesk  -  Bracket[*]"));
+    QVERIFY(window.Command("file.save-project")->isEnabled());
+
+    if (asFolder) {
+      window.projectLife().LoadProject(folder);
+    } else {
+      QVERIFY2(window.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    }
+    QCOMPARE(LifeTabTitles(window), tabs);
+    QCOMPARE(window.docs().CurrentDocument(), 2);
+    QCOMPARE(window.project().shownItemKey, QStringLiteral("mesh:plate"));
+    QVERIFY(window.viewport->IndexOfPart(QDir(folder).filePath("plate.stl")) >= 0);
+    // Nothing was added to the project by putting its tabs back.
+    QCOMPARE(window.project().workingSet.items.size(), 2);
+    QVERIFY(!window.project().unsaved);
+    QCOMPARE(window.windowTitle(), QStringLiteral("Kesk  -  Bracket[*]"));
+  }
+
+  // A project file chosen in Open Part is no part: it is refused in its own sentence and
+  // begins no tab and no part session.
+  void aProjectFileChosenAsAPartIsRefused() {
+    QTemporaryDir dir;
+    WriteLifeMesh(dir.filePath("plate.stl"));
+    const QString file = WriteLifeProject(dir.path(), "Bracket.keskproj.json",
+                                          {LifeItem("plate", "mesh", "plate.stl")}, "mesh:plate");
+    MainWindow window;
+    QString why;
+    QVERIFY2(window.projectLife().OpenProjectFile(file, why), qPrintable(why));
+    QVERIFY2(window.docs().CloseDocument(1, why, false), qPrintable(why));
+    QStringList boxes;
+    LifeKeepBoxesSaid(&window, &boxes);
+    window.bar().menuAsk.open = [file](const QString&, const QString&, const QString&) { return file; };
+    window.projectLife().OpenPartDialog();
+    const QString said = QStringLiteral(
+        "Bracket.keskproj.json is a project file, not a part: open its folder with File > Open Project.");
+    QCOMPARE(boxes, QStringList{said});
+    QCOMPARE(window.voice().personText, said);
+    QCOMPARE(LifeTabTitles(window), QStringList());
+    QVERIFY(!window.session);
+    QCOMPARE(window.project().workingSet.items.size(), 1);
+  }
+
   void aRefusedItemNamesItsReason_data() {
     QTest::addColumn<QString>("kind");
     QTest::addColumn<QString>("path");
