@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
@@ -133,6 +135,21 @@ int FilesAsSaved::RemoveLeftovers(const QString& tempFolder) {
 
 FilesAsSaved::Kept FilesAsSaved::HowKept(const QString& path) const {
   return kept.value(FilesAsSavedKey(path)).how;
+}
+
+bool FilesAsSaved::Holds(const QString& path) const {
+  const auto it = kept.constFind(FilesAsSavedKey(path));
+  if (it == kept.cend()) return true;
+  if (it->how == Kept::NotThere) return !QFileInfo::exists(it.key());
+  if (it->how != Kept::Bytes) return true;
+  QFile now(it.key());
+  if (!now.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = now.read(kBytesUpTo + 1);
+  if (bytes == it->bytes) return true;
+  // Written again from the same values, a spec may come out in another layout.
+  const QJsonDocument was = QJsonDocument::fromJson(it->bytes);
+  const QJsonDocument is = QJsonDocument::fromJson(bytes);
+  return was.isObject() && is.isObject() && was.object() == is.object();
 }
 
 QString FilesAsSaved::PutBack() {

@@ -50,6 +50,10 @@ class FilesAsSaved {
   QString PutBack();
 
   Kept HowKept(const QString& path) const;
+  // Whether the file holds now what it held when it was kept: the same bytes, or, for a
+  // JSON object, the same members; gone, when it was kept as not there. A file not kept,
+  // or kept as a file of its own, is taken to hold it.
+  bool Holds(const QString& path) const;
 
   // Removes from tempFolder the folders of files kept as saved by a window that has
   // ended: only those of this user, named as this class names them, whose pid is no

@@ -92,6 +92,41 @@ class FilesAsSavedTest : public QObject {
 
   // Each file is kept once, as the last save left it: the edits after the first do not
   // replace it, and a file the person saved themselves is let go.
+  // A study's set-up counts as changed while its file holds other than it held when kept:
+  // written again from the same values in another layout it holds the same.
+  void tellsWhetherAFileStillHoldsWhatWasKept_data() {
+    QTest::addColumn<QByteArray>("kept");  // empty: not there when kept
+    QTest::addColumn<QByteArray>("now");   // empty: not there now
+    QTest::addColumn<bool>("holds");
+    const QByteArray spec = R"({"name": "rod", "load": {"forceN": [2000, 0, 0]}})";
+    QTest::newRow("the same bytes") << spec << spec << true;
+    QTest::newRow("the same members laid out anew")
+        << spec << QByteArray(R"({"load":{"forceN":[2000,0,0]},"name":"rod"})") << true;
+    QTest::newRow("another force") << spec << QByteArray(R"({"name": "rod", "load": {"forceN": [3000, 0, 0]}})")
+                                   << false;
+    QTest::newRow("removed") << spec << QByteArray() << false;
+    QTest::newRow("written where none was") << QByteArray() << spec << false;
+    QTest::newRow("still none") << QByteArray() << QByteArray() << true;
+    QTest::newRow("text, not a spec, changed") << QByteArray("a") << QByteArray("b") << false;
+  }
+  void tellsWhetherAFileStillHoldsWhatWasKept() {
+    QFETCH(QByteArray, kept);
+    QFETCH(QByteArray, now);
+    QFETCH(bool, holds);
+    QTemporaryDir dir;
+    const QString path = dir.filePath("rod.study.json");
+    if (!kept.isEmpty()) AsSavedReplace(path, kept);
+    FilesAsSaved files;
+    files.Keep({path});
+    if (now.isEmpty())
+      QFile::remove(path);
+    else
+      AsSavedReplace(path, now);
+    QCOMPARE(files.Holds(path), holds);
+    // A file never kept is no one's change.
+    QVERIFY(files.Holds(dir.filePath("other.study.json")));
+  }
+
   void keepsTheFirstAndLetsGoWhatIsForgotten() {
     QTemporaryDir dir;
     const QString step = dir.filePath("rod.step");

@@ -254,10 +254,17 @@ void ProjectFamily::NoteSavedPoint() {
   savedSet = workingSet;
   unsaved = false;
   filesAsSaved.Clear();
+  setUpFiles.clear();
   NoteProjectState();
 }
 
 void ProjectFamily::KeepAsSaved(const QStringList& paths) { filesAsSaved.Keep(paths); }
+
+void ProjectFamily::KeepSetUpAsSaved(const QStringList& paths) {
+  filesAsSaved.Keep(paths);
+  for (const QString& path : paths)
+    if (!path.isEmpty() && !setUpFiles.contains(path)) setUpFiles << path;
+}
 
 void ProjectFamily::ForgetAsSaved(const QStringList& paths) { filesAsSaved.Forget(paths); }
 
@@ -290,9 +297,10 @@ void ProjectFamily::WitnessAgain(const QString& key) {
 }
 
 void ProjectFamily::MarkChanged() {
-  // Saved only when the same acts are in force as at the last open or save and the
-  // working set keeps what it kept then: a count of acts alone would take a new act
-  // after an undo for the saved one, and would miss changes that record no act.
+  // Saved only when the same acts are in force as at the last open or save, the working
+  // set keeps what it kept then and each study set-up written since holds what it held:
+  // a count of acts alone would take a new act after an undo for the saved one, and
+  // would miss changes that record no act.
   const QList<quint64> inForce = ActsInForce();
   // Compared element by element: QList's own == hands memcmp a null pointer when one of
   // two empty lists has storage and the other none.
@@ -300,7 +308,9 @@ void ProjectFamily::MarkChanged() {
                         std::equal(inForce.cbegin(), inForce.cend(), savedActs.cbegin());
   const bool same = sameActs && ProjectSameListings(workingSet.items, savedSet.items) &&
                     workingSet.placements == savedSet.placements && workingSet.arrangement == savedSet.arrangement &&
-                    workingSet.colours == savedSet.colours && workingSet.assist == savedSet.assist;
+                    workingSet.colours == savedSet.colours && workingSet.assist == savedSet.assist &&
+                    std::all_of(setUpFiles.cbegin(), setUpFiles.cend(),
+                                [this](const QString& path) { return filesAsSaved.Holds(path); });
   unsaved = !same;
   NoteProjectState();
 }

@@ -59,6 +59,10 @@ class ProjectFamily : public QObject {
   // paths is kept as the last open or save left it (or as not there), once, so that an
   // answer that the work is not kept can put it back.
   void KeepAsSaved(const QStringList& paths);
+  // A study's set-up is written beside its part as the person edits it, before any save:
+  // each of paths is kept as above, and counts as a change of the project for as long as
+  // it holds other than it held then.
+  void KeepSetUpAsSaved(const QStringList& paths);
   // The person saved these files themselves (an export of the part): they stay as written.
   void ForgetAsSaved(const QStringList& paths);
   // Discard: every file written through since the last open or save goes back as it
@@ -104,6 +108,8 @@ class ProjectFamily : public QObject {
   // set's kept members.
   QList<quint64> savedActs;
   Project savedSet;
+  // The set-up files KeepSetUpAsSaved kept since the last open or save.
+  QStringList setUpFiles;
   // The act that recorded what a build or an export wrote, and the act that listed what
   // it wrote, by their ids.
   QHash<quint64, quint64> wroteFor;

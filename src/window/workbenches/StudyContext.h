@@ -41,6 +41,11 @@ class StudyContext {
   // What the info line says now, as the window worded it.
   virtual QString& LastMessage() = 0;
   virtual void SayRefused(const QString& what, const QString& reason) = 0;
+  // A study set-up file about to be written as the person edits it: kept as the last
+  // open or save left it, so that the edit marks the project and Discard puts it back.
+  virtual void KeepSetUpAsSaved(const QString& path) = 0;
+  // The project's unsaved mark worked out again, after such a file was written.
+  virtual void MarkChanged() = 0;
   // A refusal still on the info line goes: the act after it was done.
   virtual void DropRefusal() = 0;
   // A set-up edit the person made of one value (foldsWith), as a step of the window's

@@ -1,6 +1,7 @@
 #include "window/workbenches/StudyFamily.h"
 
 #include "common/Figures.h"
+#include "common/Samples.h"
 #include "common/HandId.h"
 #include "records/MeshAnswer.h"
 #include "records/StudyPlan.h"
@@ -38,6 +39,32 @@
 // window shows when a solve settles.
 
 namespace {
+
+// Whether the set-up is the study a sample's copy ships, as the panel read it back: its
+// faces by the names the part's session gives them, its load, material and mesh as the
+// shipped spec has them. Kept nowhere else yet, it is no one's edit, and the shipped spec
+// holds it already.
+bool SampleStudyAsShipped(const QString& subject, const QJsonObject& kept) {
+  const QFileInfo part(subject);
+  const Sample* sample = Samples::CopiedAt(part.absolutePath(), Samples::CopyParent());
+  const QString specName = sample ? Samples::StudySpecOf(*sample, QStringLiteral("stress")) : QString();
+  if (specName.isEmpty()) return false;
+  const QJsonObject shipped = ReadStudyFiles(subject, specName, QString()).spec;
+  if (shipped.isEmpty()) return false;
+  const auto same = [&](const QJsonObject& a, const QJsonObject& b, std::initializer_list<const char*> keys) {
+    return std::all_of(keys.begin(), keys.end(), [&](const char* key) {
+      return a.value(QLatin1String(key)) == b.value(QLatin1String(key));
+    });
+  };
+  const auto facesAlike = [&](const char* block) {
+    const QJsonObject a = kept.value(QLatin1String(block)).toObject();
+    const QJsonObject b = shipped.value(QLatin1String(block)).toObject();
+    return same(a, b, {"kind", "forceN", "pressureMPa", "holds"}) &&
+           a.value(QLatin1String("faces")).toArray().size() == b.value(QLatin1String("faces")).toArray().size();
+  };
+  return same(kept, shipped, {"name", "of", "material", "meshSizeMm", "loadCases", "materials"}) &&
+         facesAlike("restraint") && facesAlike("load");
+}
 
 // The folder a settled record lies in: the run folder, else the folder of its part.
 QString SettledRecordFolder(const QString& runFolder, const QString& partPath) {
@@ -549,8 +576,10 @@ void StudyFamily::KeepStressSetupBeside(bool meshGoing) {
       : nothingChosen && !QFileInfo(QFileInfo(subject).absoluteDir().filePath(fileName)).isFile()
           ? QStringLiteral("nothing is chosen")
           : QString();
+  const bool fileThere = QFileInfo(QFileInfo(subject).absoluteDir().filePath(fileName)).isFile();
   KeepSetupBeside(subject,
-                  studyPanel->RestoringSetup() || studyPanel->SolveRunning() ||
+                  (!fileThere && SampleStudyAsShipped(subject, kept)) || studyPanel->RestoringSetup() ||
+                      studyPanel->SolveRunning() ||
                       (studyPanel->Meshing() && !meshGoing) || studyPanel->LeavingThePart(),
                   whyNot, fileName, kept, [this](QString& why) { return studyPanel->WriteSetUpKept(why); });
 }
@@ -606,19 +635,21 @@ void StudyFamily::KeepHeatSetupBeside(bool meshGoing) {
 void StudyFamily::KeepSetupBeside(const QString& subject, bool busy, const QString& whyNot, const QString& fileName,
                                   const QJsonObject& written, const std::function<bool(QString& why)>& write) {
   // A study's set-up is kept in its spec beside the part, which a reopened part reads
-  // back. Written only at a solve, a load changed and not solved again would be lost
-  // on the way out with no word and no mark; so an edit is written as it is made, and
-  // the window has nothing unsaved to show for it. A set-up with a reason not to keep
-  // it, or one still being read back, or a run under way (which wrote its own), writes
-  // nothing.
+  // back and the engine's mesh and solve read. An edit is written as it is made, as the
+  // part's edits are: the file is kept first as the last open or save left it, so that
+  // the project is marked unsaved while the file differs from that, Save keeps it, and
+  // Discard puts it back. A set-up with a reason not to keep it, or one still being read
+  // back, or a run under way (which wrote its own), writes nothing.
   if (subject.isEmpty() || busy || !whyNot.isEmpty()) return;
   QFile kept(QFileInfo(subject).absoluteDir().filePath(fileName));
   if (QFileInfo(kept).isFile() && kept.size() < (1 << 22) && kept.open(QIODevice::ReadOnly) &&
       QJsonDocument::fromJson(kept.readAll()).object() == written)
     return;
   kept.close();
+  window.KeepSetUpAsSaved(kept.fileName());
   QString why;
   if (!write(why)) window.SayRefused(QStringLiteral("Keeping the study set-up"), why);
+  window.MarkChanged();
 }
 
 void StudyFamily::NoteThermalRecordOpened(const ThermalRecord& record) {
