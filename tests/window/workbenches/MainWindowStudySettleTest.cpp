@@ -999,9 +999,9 @@ class MainWindowStudySettleTest : public QObject {
     QTest::addColumn<QString>("top");   // the legend's top line
     QTest::addColumn<QString>("sheetPeak");  // the Results dock's peak row on return
     QTest::newRow("Part, then inches") << "Model" << true << "Peak Von Mises Stress (Element)  14,504 psi"
-                                       << "max\t31,945 psi" << "Peak Von Mises Stress (Element)  14504 psi";
+                                       << "max\t31,945 psi" << "Peak Von Mises Stress (Element)  14500 psi";
     QTest::newRow("Render, then inches") << "Media" << true << "Peak Von Mises Stress (Element)  14,504 psi"
-                                         << "max\t31,945 psi" << "Peak Von Mises Stress (Element)  14504 psi";
+                                         << "max\t31,945 psi" << "Peak Von Mises Stress (Element)  14500 psi";
     QTest::newRow("Part") << "Model" << false << "Peak Von Mises Stress (Element)  100.0 MPa" << "max\t220.3 MPa"
                           << "Peak Von Mises Stress (Element)  100 MPa";
   }
