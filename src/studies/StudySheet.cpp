@@ -3,6 +3,7 @@
 #include "common/Figures.h"
 #include "common/HandId.h"
 #include "common/Style.h"
+#include "render/WholeRowsScroll.h"
 
 #include <QPalette>
 #include <QPointer>
@@ -35,7 +36,9 @@ StudySheet::StudySheet(QWidget* parent) : QWidget(parent), fieldPick(this) {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->setSpacing(0);
 
-  scroll = new QScrollArea(this);
+  // Its view ends under a whole row: in the short dock under the view a row stood cut
+  // across its text at the foot, reading as the last.
+  scroll = new WholeRowsScroll(this);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   body = new QWidget(scroll);
@@ -93,6 +96,8 @@ QLabel* StudySheet::Line(QVBoxLayout* layout, const QString& text, const QColor&
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   label->setStyleSheet(Style::Ink(colour, bold));
+  // A heading never ends the view on its own: it goes below with its first row.
+  if (bold) label->setProperty(WholeRowsScroll::kKeptWithNext, true);
   // The first bold line of a page is its cue.
   if (bold && !body->findChild<QLabel*>(QStringLiteral("SheetCue"))) {
     label->setObjectName(QStringLiteral("SheetCue"));

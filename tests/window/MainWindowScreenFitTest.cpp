@@ -11,6 +11,7 @@
 #include "engine/EngineInternal.h"
 #include "studies/StudyPanel.h"
 #include "studies/StudySetup.h"
+#include "studies/StudySheet.h"
 #include "window/workbenches/ResultPanelFamily.h"
 #include "studies/ResultPanel.h"
 #include "studies/ThermalPanel.h"
@@ -1371,6 +1372,61 @@ class MainWindowLaptopSampleTest : public QObject {
     // Nor does the window grow wider or taller for them.
     QTRY_COMPARE(ScreenFitFault(window), QString());
     QCOMPARE(window.frameGeometry(), framed);
+  }
+
+  // The rod's answer read in the Results dock under the view: the view ends under a
+  // whole row, with a scroll bar to the rest, and scrolled to its end shows the last row.
+  void TheAnswersRowsReadWholeUnderTheView() {
+    MainWindow window;
+    window.NobodyIsHere();
+    QVERIFY(ScreenFitShown(window));
+    window.centreStack->setCurrentIndex(0);
+    auto* home = qobject_cast<QScrollArea*>(window.centreStack->widget(0));
+    QVERIFY(home);
+    auto* tile = KeskTest::WithHandId<QToolButton>(home, "start.sample-con-rod");
+    QVERIFY(tile);
+    tile->click();
+    QTRY_VERIFY_WITH_TIMEOUT(window.study().studyPanel && window.study().studyPanel->Measured() &&
+                                 window.study().studyPanel->FacesOf("load").size() == 1,
+                             60000);
+    window.samples().RunSample("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(!window.samples().sampleRunning, 120000);
+    window.samples().ReadSampleAnswer("con-rod");
+    QTRY_VERIFY_WITH_TIMEOUT(window.resultsDock->isVisible(), 20000);
+    StudySheet* sheet = window.study().studySheet;
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->HoldsResult() && sheet->findChild<QWidget*>("StudyEquilibrium"));
+    KeskTest::SettleLayout(window);
+    QScrollArea* scroll = sheet->scroll;
+    QScrollBar* bar = scroll->verticalScrollBar();
+    // On this screen the answer is longer than the dock: the rest is scrolled to.
+    QVERIFY2(bar->maximum() > 0 && bar->isVisible(), qPrintable(QString::number(bar->maximum())));
+    const auto cut = [sheet, scroll] {
+      QStringList rows;
+      for (const QWidget* row : sheet->body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (row->isHidden()) continue;
+        const QRect placed(row->mapTo(scroll->viewport(), QPoint(0, 0)), row->size());
+        // Rows scrolled past above are the reader's own doing; one begun at the foot reads as the last.
+        if (placed.top() >= 0 && placed.top() < scroll->viewport()->height() &&
+            placed.bottom() >= scroll->viewport()->height())
+          rows << QStringLiteral("%1 at %2 to %3 in %4")
+                      .arg(qobject_cast<const QLabel*>(row) ? qobject_cast<const QLabel*>(row)->text()
+                                                            : row->findChild<QLabel*>()->text(),
+                           QString::number(placed.top()),
+                           QString::number(placed.bottom()), QString::number(scroll->viewport()->height()));
+      }
+      return rows.join(QStringLiteral("; "));
+    };
+    QCOMPARE(cut(), QString());
+    // Scrolled to its end, the last row is in view whole.
+    bar->setValue(bar->maximum());
+    KeskTest::SettleLayout(window);
+    const QWidget* last = nullptr;
+    for (const QWidget* row : sheet->body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+      if (!row->isHidden() && (!last || row->y() > last->y())) last = row;
+    QVERIFY(last);
+    QCOMPARE(cut(), QString());
+    QVERIFY(scroll->viewport()->rect().contains(QRect(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size())));
   }
 };
 
