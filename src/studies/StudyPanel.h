@@ -487,6 +487,7 @@ class StudyPanel : public QWidget {
   // The facts of the stress record opened last: part file name, material, fixed, load, mesh.
   bool recordOpened = false;
   QString openedPart, openedMaterial, openedFixed, openedLoad, openedMesh;
+  bool openedPressure = false;  // the opened record's load is a pressure, not a force
 
   // The material of each part's study, kept while another part is studied: a part
   // brought to the front gets its own material back, or none, never the last part's.

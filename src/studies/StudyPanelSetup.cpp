@@ -142,5 +142,15 @@ void StudyPanel::RefreshSetup() {
   snapshot.forceDirection = forceDirection;
   snapshot.forceReversed = forceReversed;
   snapshot.pressureValue = pressureValue;
+  // With no part in hand the record opened is the study on show, as its steps say: the
+  // summary is what it was solved with, not a set-up waiting for faces no solve here takes.
+  if (recordOpened && subjectPath.isEmpty()) {
+    snapshot.result = true;
+    snapshot.materialSolved = openedMaterial;
+    snapshot.fixed.solved = openedFixed;
+    (openedPressure ? snapshot.pressure : snapshot.force).solved = openedLoad;
+    (openedPressure ? snapshot.force : snapshot.pressure).unused =
+        openedPressure ? QStringLiteral("The study has a pressure") : QStringLiteral("The study has a force");
+  }
   setup->Show(snapshot);
 }

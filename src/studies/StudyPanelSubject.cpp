@@ -709,7 +709,8 @@ void StudyPanel::ShowOpenedRecord(const StudyRecord& record) {
     openedFixed = QStringLiteral("Fixed: %1 nodes").arg(QString::number(record.restraint.nodeCount));
   }
   openedLoad.clear();
-  if (record.hasLoad && record.load.hasPressure) {
+  openedPressure = record.hasLoad && record.load.hasPressure;
+  if (openedPressure) {
     openedLoad = FigureAt(record.load.pressure.pressureMPa, QStringLiteral("MPa"), 3, Figures::Zeros::Trim);
   } else if (record.hasLoad) {
     const StudyTriple& f = record.load.askedForceN;

@@ -44,6 +44,21 @@ QString SetupFlag(bool on) {
   return on ? QStringLiteral("1") : QStringLiteral("0");
 }
 
+// A saved result's set-up is changed on its part's tab, where it can be solved again.
+const QString& SetupOfAResult() {
+  static const QString sentence =
+      QStringLiteral("this tab shows a saved result; switch to its part's tab to change the set-up");
+  return sentence;
+}
+
+QLabel* SetupLine(QWidget* parent, const QString& text) {
+  auto* line = new QLabel(text, parent);
+  line->setTextFormat(Qt::PlainText);
+  line->setWordWrap(true);
+  line->setStyleSheet(Style::Ink(kSetupLight, false));
+  return line;
+}
+
 }  // namespace
 
 StudySetup::StudySetup(QWidget* parent) : QWidget(parent) {
@@ -160,10 +175,11 @@ void StudySetup::Show(const Snapshot& snapshot) {
   // What the Material header shows is in the key too: a material chosen by a person
   // turns it ready without changing any text of the rows.
   key << snapshot.materialNames << snapshot.materialIds << QString::number(snapshot.currentBody)
-      << SetupFlag(snapshot.materialReady) << snapshot.materialMissing;
+      << SetupFlag(snapshot.materialReady) << snapshot.materialMissing << SetupFlag(snapshot.result)
+      << snapshot.materialSolved;
   for (const Group* group : {&snapshot.fixed, &snapshot.force, &snapshot.pressure}) {
     key << group->rows << SetupFlag(group->removable) << SetupFlag(group->ready) << group->missing
-        << SetupFlag(group->canAdd) << group->note << group->unused << QStringLiteral("|");
+        << SetupFlag(group->canAdd) << group->note << group->unused << group->solved << QStringLiteral("|");
   }
   key << SetupNumber(snapshot.forceValue) << QString::number(snapshot.forceDirection)
       << SetupFlag(snapshot.forceReversed) << SetupFlag(snapshot.directionKnown) << snapshot.directionNote
@@ -182,11 +198,14 @@ void StudySetup::Show(const Snapshot& snapshot) {
     input->setParent(this);
   }
 
-  // Material: a row per body with its chooser.
+  // Material: a row per body with its chooser; a result's, the material it was solved with.
   Clear(groups[0]);
+  filterBox->setVisible(!snapshot.result);
   const QString filter = filterBox->text().trimmed();
   QWidget* materialBody = groups[0]->parentWidget();
-  for (qsizetype i = 0; i < snapshot.bodies.size(); ++i) {
+  if (snapshot.result && !snapshot.materialSolved.isEmpty())
+    groups[0]->addWidget(SetupLine(materialBody, snapshot.materialSolved));
+  for (qsizetype i = 0; i < snapshot.bodies.size() && !snapshot.result; ++i) {
     const BodyRow& body = snapshot.bodies[i];
     auto* row = new QWidget(materialBody);
     auto* line = new QHBoxLayout(row);
@@ -231,40 +250,49 @@ void StudySetup::Show(const Snapshot& snapshot) {
     said << QStringLiteral("Body\t%1\t%2").arg(body.name,
                                                body.material.isEmpty() ? QStringLiteral("not set") : body.material);
   }
-  HeaderState(states[0], snapshot.materialReady, snapshot.materialMissing, QStringLiteral("Material"));
+  if (snapshot.result)
+    HeaderSolved(states[0], snapshot.materialSolved, QString(), QStringLiteral("Material"));
+  else
+    HeaderState(states[0], snapshot.materialReady, snapshot.materialMissing, QStringLiteral("Material"));
 
   Clear(groups[1]);
-  Fill(groups[1], 0, snapshot.fixed);
+  Fill(groups[1], 0, snapshot.fixed, snapshot.result);
   HeaderState(states[1], snapshot.fixed, QStringLiteral("Fixed Support"));
 
   Clear(groups[2]);
-  Fill(groups[2], 1, snapshot.force);
-  if (forceBox->value() != snapshot.forceValue) {
-    const QSignalBlocker quiet(forceBox);
-    forceBox->setValue(snapshot.forceValue);
+  Fill(groups[2], 1, snapshot.force, snapshot.result);
+  // A result's load is the one it was solved with: there is nothing to type.
+  if (!snapshot.result) {
+    if (forceBox->value() != snapshot.forceValue) {
+      const QSignalBlocker quiet(forceBox);
+      forceBox->setValue(snapshot.forceValue);
+    }
+    ValueRow(groups[2], QStringLiteral("Value"), forceBox);
+    {
+      const QSignalBlocker quiet(directionBox);
+      directionBox->setCurrentIndex(snapshot.forceDirection);
+    }
+    ValueRow(groups[2], QStringLiteral("Direction"), directionBox);
+    {
+      const QSignalBlocker quiet(reverseBox);
+      reverseBox->setChecked(snapshot.forceReversed);
+    }
+    groups[2]->addWidget(reverseBox);
+    reverseBox->show();
+    directionBox->setItemData(0, snapshot.directionKnown ? QString() : PlainTip(snapshot.directionNote),
+                              Qt::ToolTipRole);
   }
-  ValueRow(groups[2], QStringLiteral("Value"), forceBox);
-  {
-    const QSignalBlocker quiet(directionBox);
-    directionBox->setCurrentIndex(snapshot.forceDirection);
-  }
-  ValueRow(groups[2], QStringLiteral("Direction"), directionBox);
-  {
-    const QSignalBlocker quiet(reverseBox);
-    reverseBox->setChecked(snapshot.forceReversed);
-  }
-  groups[2]->addWidget(reverseBox);
-  reverseBox->show();
-  directionBox->setItemData(0, snapshot.directionKnown ? QString() : PlainTip(snapshot.directionNote), Qt::ToolTipRole);
   HeaderState(states[2], snapshot.force, QStringLiteral("Force"));
 
   Clear(groups[3]);
-  Fill(groups[3], 2, snapshot.pressure);
-  if (pressureBox->value() != snapshot.pressureValue) {
-    const QSignalBlocker quiet(pressureBox);
-    pressureBox->setValue(snapshot.pressureValue);
+  Fill(groups[3], 2, snapshot.pressure, snapshot.result);
+  if (!snapshot.result) {
+    if (pressureBox->value() != snapshot.pressureValue) {
+      const QSignalBlocker quiet(pressureBox);
+      pressureBox->setValue(snapshot.pressureValue);
+    }
+    ValueRow(groups[3], QStringLiteral("Value"), pressureBox);
   }
-  ValueRow(groups[3], QStringLiteral("Value"), pressureBox);
   HeaderState(states[3], snapshot.pressure, QStringLiteral("Pressure"));
   // The rows made here are shown now, not when the event loop next comes round: until
   // then the groups measure without them, and the area round the summary takes its
@@ -303,11 +331,15 @@ QWidget* StudySetup::ValueRow(QVBoxLayout* layout, const QString& label, QWidget
   return row;
 }
 
-void StudySetup::Fill(QVBoxLayout* layout, int role, const Group& group) {
+void StudySetup::Fill(QVBoxLayout* layout, int role, const Group& group, bool result) {
   const StudyPanel::Role each = StudyPanel::StudyRoles().at(role);
   const QString engineName = QString::fromLatin1(each.word);
   const QString handWord = QString::fromLatin1(each.kind);
   QWidget* body = layout->parentWidget();
+  if (result) {
+    if (!group.solved.isEmpty()) layout->addWidget(SetupLine(body, group.solved));
+    return;
+  }
   for (qsizetype k = 0; k < group.rows.size(); ++k) {
     auto* row = new QWidget(body);
     auto* line = new QHBoxLayout(row);
@@ -349,6 +381,10 @@ void StudySetup::Fill(QVBoxLayout* layout, int role, const Group& group) {
 }
 
 void StudySetup::HeaderState(QLabel* state, const Group& group, const QString& title) {
+  if (last.result) {
+    HeaderSolved(state, group.solved, group.unused, title);
+    return;
+  }
   if (group.unused.isEmpty()) {
     HeaderState(state, group.ready, group.missing, title);
     return;
@@ -365,4 +401,19 @@ void StudySetup::HeaderState(QLabel* state, bool ready, const QString& missing, 
   state->setToolTip(ready ? QString() : PlainTip(missing));
   said << QStringLiteral("%1\t%2%3").arg(title, ready ? QStringLiteral("ready") : QStringLiteral("needs input"),
                                          !ready && !missing.isEmpty() ? QStringLiteral(": ") + missing : QString());
+}
+
+void StudySetup::HeaderSolved(QLabel* state, const QString& solved, const QString& unused, const QString& title) {
+  if (solved.isEmpty()) {
+    state->setText(QStringLiteral("Not used"));
+    state->setStyleSheet(Style::Ink(kSetupSlate, false));
+    const QString why = unused.isEmpty() ? QStringLiteral("The result was solved without one") : unused;
+    state->setToolTip(PlainTip(why));
+    said << QStringLiteral("%1\tnot used: %2").arg(title, why);
+    return;
+  }
+  state->setText(QStringLiteral("As solved"));
+  state->setStyleSheet(Style::Ink(kSetupLight, false));
+  state->setToolTip(PlainTip(SetupOfAResult()));
+  said << QStringLiteral("%1\tas solved: %2").arg(title, solved);
 }

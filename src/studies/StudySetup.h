@@ -47,6 +47,9 @@ class StudySetup : public QWidget {
     // Why the group asks for nothing: the study's load is of the other kind. Its header
     // then says so, with this as its tooltip; empty while the group is in use.
     QString unused;
+    // What the result on show was solved with for the role; the header then says it is
+    // the result's, and the row reads it in place of faces to add.
+    QString solved;
   };
 
   struct Snapshot {
@@ -65,6 +68,10 @@ class StudySetup : public QWidget {
     bool directionKnown = true;
     QString directionNote;
     double pressureValue = 0;
+    // The summary is of a saved result, not of a set-up to fill in: each group says what
+    // the result was solved with, and nothing offers to choose, add or type.
+    bool result = false;
+    QString materialSolved;
   };
 
   explicit StudySetup(QWidget* parent = nullptr);
@@ -94,9 +101,10 @@ class StudySetup : public QWidget {
 
  private:
   static void Clear(QVBoxLayout* layout);
-  void Fill(QVBoxLayout* layout, int role, const Group& group);
+  void Fill(QVBoxLayout* layout, int role, const Group& group, bool result);
   void HeaderState(QLabel* state, bool ready, const QString& missing, const QString& title);
   void HeaderState(QLabel* state, const Group& group, const QString& title);
+  void HeaderSolved(QLabel* state, const QString& solved, const QString& unused, const QString& title);
   QWidget* ValueRow(QVBoxLayout* layout, const QString& label, QWidget* input);
 
   QLabel* states[4] = {nullptr, nullptr, nullptr, nullptr};

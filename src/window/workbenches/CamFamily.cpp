@@ -218,6 +218,17 @@ void CamFamily::OpenCamJob() {
   camJobDock->raise();
   if (!wasVisible) {
     QMainWindow& host = window.Host();
+    // A layout kept from an earlier run can name the dock in a column that it then has no
+    // place in: shown there it draws nowhere, and its column stands empty. It is put
+    // back in the right column, where it opens whole.
+    if (!camJobDock->isFloating() && host.layout()) {
+      host.layout()->activate();
+      if (!host.rect().intersects(camJobDock->geometry())) {
+        host.removeDockWidget(camJobDock);
+        host.addDockWidget(Qt::RightDockWidgetArea, camJobDock);
+        camJobDock->show();
+      }
+    }
     QDockWidget* planDock = window.PlanDockWidget();
     if (planDock && !planDock->isFloating()) host.splitDockWidget(camJobDock, planDock, Qt::Horizontal);
     int wanted = std::min(workspace ? workspace->WidthWanted() : host.width() / 2, host.width() / 2);

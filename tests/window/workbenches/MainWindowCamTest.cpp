@@ -1871,6 +1871,40 @@ class MainWindowCamTest : public QObject {
     QVERIFY(!w.viewport->ToolpathVertices().empty());
   }
 
+  // The arrangement a window kept on a laptop's screen, brought back at the next start,
+  // names the CAM dock in the right column with no place to draw it: the job asked for
+  // opens whole all the same, its title and pages drawn in the window, not an empty column.
+  void AJobOpensWholeUnderAKeptArrangement() {
+    const QString settings = qEnvironmentVariable("KESK_SETTINGS_DIR") + QStringLiteral("/Kesk");
+    QVERIFY(QDir().mkpath(settings));
+    QFile::remove(settings + QStringLiteral("/KeskLayout.ini"));
+    QVERIFY(QFile::copy(QStringLiteral(KESK_FIXTURES "/layouts/cam-column-kept.ini"),
+                        settings + QStringLiteral("/KeskLayout.ini")));
+    CamProject p;
+    {
+      MainWindow w;
+      w.nobodyHere = true;
+      w.resize(1366, 768);
+      w.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&w));
+      Engine::SetProjectRoot(p.project);
+      w.projectRoot = p.project;
+      w.openNow().NoteWhatIsOpen(p.part, QString());
+      w.Command(QStringLiteral("part.cam-job"))->trigger();
+      QDockWidget* dock = w.cam().camJobDock;
+      QVERIFY(dock->isVisible());
+      QTRY_VERIFY2(w.rect().contains(dock->geometry()),
+                   qPrintable(QStringLiteral("the dock stands at %1, %2").arg(dock->x()).arg(dock->y())));
+      QVERIFY(dock->titleBarWidget() && dock->titleBarWidget()->isVisible());
+      CamWorkspace* job = w.cam().camWorkspace;
+      QVERIFY(job && job->isVisible());
+      QCOMPARE(dock->widget(), static_cast<QWidget*>(job));
+      QCOMPARE(job->PageShown(), QStringLiteral("job"));
+    }
+    // The next case starts from the arrangements every other case keeps.
+    QFile::remove(settings + QStringLiteral("/KeskLayout.ini"));
+  }
+
   // Profile Toolpath... asks for the spec and runs it beside the open part.
   void ProfileToolpathPostsThroughTheMillingVerb() {
     CamProject p;
