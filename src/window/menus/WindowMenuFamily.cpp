@@ -110,7 +110,10 @@ void WindowMenuFamily::BuildWindowMenu(QMenu* menu) {
   const QString current = window.CurrentWorkspace();
   for (int i = 0; i < names.size(); ++i) {
     const QString name = names[i];
-    QAction* action = WindowEntry(chosen, name, QStringLiteral("window.workspace.%1").arg(ModelHand::Slug(name)));
+    // Labelled as the workspace bar's tab is (Part, not Model), under a hand id of the
+    // workspace's own name, which saved layouts and macros name.
+    QAction* action = WindowEntry(chosen, Workspaces::ShownName(name),
+                                  QStringLiteral("window.workspace.%1").arg(ModelHand::Slug(name)));
     action->setCheckable(true);
     action->setChecked(name == current);
     if (i < 9) action->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(i + 1)));

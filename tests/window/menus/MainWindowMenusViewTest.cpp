@@ -143,6 +143,12 @@ class MainWindowMenusViewTest : public QObject {
     for (int i = 0; i < rows.size(); ++i)
       QCOMPARE(rows[i]->shortcut().toString(), i < 9 ? QStringLiteral("Ctrl+%1").arg(i + 1) : QString());
     QVERIFY(EntryById(&w, "window.workspace.my-layout-2"));
+    // Each entry reads as its tab on the workspace bar does; a layout of one's own by its name.
+    QStringList labels;
+    for (QAction* row : rows.mid(0, 6)) labels << row->text();
+    QCOMPARE(labels, (QStringList{"Part", "Assembly", "Motion", "Simulation", "Thermal", "Render"}));
+    QCOMPARE(rows.at(7)->text(), QStringLiteral("My Layout 1"));
+    QCOMPARE(KeskTest::HandIdOf(rows.at(0)), QStringLiteral("window.workspace.model"));
     int messages = 0;
     for (const QString& id : CommandRegistry::For(&w)->order) messages += id == QLatin1String("window.messages");
     QCOMPARE(messages, 1);
