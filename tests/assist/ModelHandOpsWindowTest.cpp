@@ -87,7 +87,7 @@ class ModelHandOpsWindowTest : public QObject {
     reply = w->hand->Answer(QJsonObject{
         {"op", "key"}, {"id", "viewport"}, {"keys", QStringLiteral("Ctrl+%1").arg(strength + 1)}});
     QVERIFY2(reply.value("ok").toBool(), qPrintable(HandWindowOpsCompact(reply)));
-    QCOMPARE(reply.value("via").toString(), QStringLiteral("shortcut Strength"));
+    QCOMPARE(reply.value("via").toString(), QStringLiteral("shortcut Simulation"));
     QCOMPARE(w->workspacesSide().CurrentWorkspace(), QStringLiteral("Strength"));
     QVERIFY(w->viewport->hasFocus());
     // With nothing picked Frame Selection is greyed, so its F goes to the view itself.
