@@ -127,8 +127,9 @@ double ViewportWidget::FieldValueAt(int node) const {
   return shown ? ValueOf(*shown, node) : 0;
 }
 
-void ViewportWidget::SetLegendTop(int top) {
+void ViewportWidget::SetLegendTop(int top, int clear) {
   legendTop = std::max(top, 40);
+  legendClear = std::max(clear, 0);
   update();
 }
 

@@ -160,7 +160,6 @@ void ViewportWidget::SetElementPeak(const QString& name, double value) {
 void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   const FieldColumn* shown = FieldShown();
   if (!shown) return;
-  const int W = width();
   const int H = height();
   QFont font = painter.font();
   font.setPixelSize(11);
@@ -175,6 +174,9 @@ void ViewportWidget::DrawFieldLegend(QPainter& painter) {
   const int top = std::max(std::min(legendTop, H - 16 - reserved - barLength), 40);
   const int barTop = top + (2 + marked) * h + 8;
   const int barBottom = barTop + barLength;
+  // Risen into the band of what stands over the right edge (the cube and its home
+  // button), the legend moves left of it instead of being drawn under it.
+  const int W = width() - (top < legendTop ? legendClear : 0);
   const QStringList lines = FieldLegendLines(*shown);
   const QString unit = lines.size() > 1 ? AfterTab(lines[1]) : QString();
   QString title = FieldDisplayName(shown->name);

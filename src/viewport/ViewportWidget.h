@@ -749,7 +749,10 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   void HideField();
   const FieldColumn* FieldShown() const;
   double FieldValueAt(int node) const;
-  void SetLegendTop(int top);
+  // top: where the legend starts below what stands over the view's right edge; clear:
+  // how far that thing reaches in from the edge, which a legend too long to start at top
+  // keeps beside it rather than drawn over it.
+  void SetLegendTop(int top, int clear = 0);
   int LegendTop() const { return legendTop; }
   QRect LegendRect() const { return legendRect; }
   QString legendContext;
@@ -991,6 +994,7 @@ class ViewportWidget : public QOpenGLWidget, protected QOpenGLFunctions_3_3_Core
   bool fieldProbe = true;
   QRect legendRect;
   int legendTop = 40;
+  int legendClear = 0;
   // The legend's colour bar, one pixel row per colour, kept while its colours stay: the
   // painter then draws it as one picture it has already uploaded.
   QImage legendBar;

@@ -34,7 +34,7 @@ void MainWindow::PlaceViewButtons() {
     navCube->move(viewport->width() - navCube->width() - 16, 16);
     navCube->raise();
     // The field legend starts below the cube, so the two never overlap.
-    viewport->SetLegendTop(navCube->y() + navCube->height() + 14);
+    viewport->SetLegendTop(navCube->y() + navCube->height() + 14, navCube->width() + 16 + 8);
   }
 }
 

@@ -643,8 +643,12 @@ class ViewportOverlayTest : public QObject {
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("barLength");
     QTest::addColumn<int>("legendTop");
-    QTest::newRow("tall: the longest bar below the asked top") << 800 << 60 << 200 << 60;
-    QTest::newRow("short: the shortest bar, moved up") << 300 << 200 << 100 << -1;
+    QTest::addColumn<int>("clear");  // how far in from the right edge the cube's band reaches
+    QTest::addColumn<int>("right");
+    QTest::newRow("tall: the longest bar below the asked top") << 800 << 60 << 200 << 60 << 0 << 500 - 17;
+    QTest::newRow("tall, below the cube: at the edge") << 800 << 60 << 200 << 60 << 96 << 500 - 17;
+    QTest::newRow("short: the shortest bar, moved up") << 300 << 200 << 100 << -1 << 0 << 500 - 17;
+    QTest::newRow("short, risen beside the cube") << 300 << 200 << 100 << -1 << 96 << 500 - 96 - 17;
   }
 
   void legendRectangle() {
@@ -652,11 +656,13 @@ class ViewportOverlayTest : public QObject {
     QFETCH(int, top);
     QFETCH(int, barLength);
     QFETCH(int, legendTop);
+    QFETCH(int, clear);
+    QFETCH(int, right);
     ViewportWidget view;
     view.resize(500, height);
     QString why;
     QVERIFY(view.ShowField(SmallField(), 0, why));
-    view.SetLegendTop(top);
+    view.SetLegendTop(top, clear);
     QImage image(500, height, QImage::Format_ARGB32);
     image.fill(Qt::black);
     QPainter painter(&image);
@@ -670,14 +676,14 @@ class ViewportOverlayTest : public QObject {
     const int reserved = 5 * h + 8;
     const int expectedTop = legendTop >= 0 ? legendTop : std::max(height - 16 - reserved - barLength, 40);
     QCOMPARE(legend.top(), expectedTop);
-    QCOMPARE(legend.right(), 500 - 17);
+    QCOMPARE(legend.right(), right);
     const int barTop = expectedTop + 2 * h + 8;
     QCOMPARE(legend.bottom(), barTop + barLength + 3 * h - 1);
     // The top row of the bar is the largest value's colour, the bottom row the smallest's.
     const Style::FieldScale scale = FieldScaleOf(SmallField().columns[0]);
     for (int row : {1, barLength / 2, barLength - 2}) {
       const QColor expected = Style::FieldColourAt(1.0 - double(row) / (barLength - 1), scale);
-      QCOMPARE(image.pixelColor(500 - 24, barTop + row).rgb(), expected.rgb());
+      QCOMPARE(image.pixelColor(right + 17 - 24, barTop + row).rgb(), expected.rgb());
     }
     QVERIFY(Style::FieldColourAt(1.0 - 1.0 / (barLength - 1), scale) != Style::FieldColourAt(0.002, scale));
   }
