@@ -347,9 +347,30 @@ QString FieldProbeText(const FieldColumn& column, int vertex) {
            QString::number(vertex));
 }
 
+namespace {
+
+// A field's figure at the setting's four significant figures however large, its whole
+// digits past them written as zeros: the legend's and the sheet's 14,500 psi beside the
+// Result Summary's, not 14,504 psi.
+QString FieldFigure(double value, const QString& unit) {
+  const Figures::Setting& now = Figures::Now();
+  if (now.decimals >= 0) return Figure(value, unit, 4);
+  const Figures::Converted c = Figures::InSystem(value, unit, now.system);
+  return Figures::Internal::Joined(Figures::Significant(c.value, 4), Figures::InPrint(Figures::DisplayUnit(c.unit)));
+}
+
+}  // namespace
+
 QString FieldRowText(const FieldColumn& column) {
+  if (column.name == QLatin1String("factorOfSafety") && !column.hasCase) {
+    // Taken node by node off the nodal stress, its least value is not the study's factor
+    // of safety off the element peak (51.3 beside 47.8): the row says which it is, and
+    // writes its figures as a factor of safety reads everywhere, to three figures.
+    const auto factor = [](double value) { return Figures::TrimZeros(Figures::Significant(value, 3)); };
+    return QStringLiteral("Factor of Safety (Nodal)  min %1  max %2").arg(factor(column.min), factor(column.max));
+  }
   return QStringLiteral("%1  min %2  max %3")
-      .arg(FieldDisplayTitle(column), Figure(column.min, column.unit, 4), Figure(column.max, column.unit, 4));
+      .arg(FieldDisplayTitle(column), FieldFigure(column.min, column.unit), FieldFigure(column.max, column.unit));
 }
 
 QStringList FieldLegendLines(const FieldColumn& column) {
@@ -362,9 +383,9 @@ QStringList FieldLegendLines(const FieldColumn& column) {
     const QString label = n == 5   ? QStringLiteral("max")
                           : n == 0 ? QStringLiteral("min")
                                    : QStringLiteral("%1 per cent").arg(n * 20);
-    lines << QStringLiteral("%1\t%2").arg(label, Figure(value, column.unit, 4));
+    lines << QStringLiteral("%1\t%2").arg(label, FieldFigure(value, column.unit));
   }
-  lines << QStringLiteral("mean\t%1").arg(Figure(column.mean, column.unit, 4));
+  lines << QStringLiteral("mean\t%1").arg(FieldFigure(column.mean, column.unit));
   return lines;
 }
 

@@ -75,12 +75,16 @@ QString Four(double value) {
 
 // A solved figure to four digits, in the person's units; one below a ten-thousandth is
 // written out in places as the window writes it (0.00002799 in), never in exponent form.
+// Five whole digits and more keep the four: the report's peak reads 17,480 psi as the
+// window's does, and as its own material rows do, not 17,477 psi.
 QString Four(double value, const QString& unit) {
-  return WithUnit(Figures::Internal::RecordNumber(InReport(value, unit).value), unit);
+  const double shown = InReport(value, unit).value;
+  return WithUnit(std::fabs(shown) >= 10000 ? Figures::Significant(shown, 4) : Figures::Internal::RecordNumber(shown),
+                  unit);
 }
 
 QString FourTrimmed(double value, const QString& unit) {
-  return WithUnit(Figures::TrimZeros(Figures::Number(InReport(value, unit).value, 4)), unit);
+  return WithUnit(Figures::TrimZeros(Figures::Significant(InReport(value, unit).value, 4)), unit);
 }
 
 QString Title(const QString& pattern, const QString& name) {

@@ -23,5 +23,16 @@ QString FigureSheet(double value, const QString& unit) {
   const int e = Figures::Internal::MagnitudeExponent(c.value);
   const double step = e > 3 ? Figures::Internal::PowerOfTen(e - 3) : 1;
   const double rounded = e > 3 ? std::round(c.value / step) * step : c.value;
-  return Figures::Internal::Joined(Figures::Places(rounded, std::max(3 - e, 0), Figures::Zeros::Trim), shownUnit);
+  // Grouped in threes from five whole digits, as every other figure of the window is
+  // written: the Result Summary's 14,500 psi beside this sheet's, not 14500 psi.
+  return Figures::Internal::Joined(
+      Figures::Grouped(Figures::Places(rounded, std::max(3 - e, 0), Figures::Zeros::Trim)), shownUnit);
+}
+
+QString FigureRounded(double value, const QString& unit, int digits) {
+  const Figures::Setting& now = Figures::Now();
+  if (now.decimals >= 0) return Figure(value, unit, digits);
+  const Figures::Converted c = Figures::InSystem(value, unit, now.system);
+  return Figures::Internal::Joined(Figures::Significant(c.value, digits),
+                                   Figures::InPrint(Figures::DisplayUnit(c.unit)));
 }

@@ -6,6 +6,7 @@
 #include "records/StudyRecord.h"
 #include "records/StudySentences.h"
 #include "records/ThermalRecord.h"
+#include "sheets/ResultFigure.h"
 #include "common/DisplayNames.h"
 
 #include <QComboBox>
@@ -321,9 +322,11 @@ void ResultPanel::ShowStudy(const StudyRecord& record, int notesCount) {
   if (record.hasLoad || record.hasBodyLoads || record.load.hasPressure || record.load.hasCoupling) {
     const QString mpa = QStringLiteral("MPa");
     if (nodalTopKnown)
-      Figure(::Figure(nodalTop, mpa, 4), QStringLiteral("Max Von Mises Stress (Nodal)"),
+      Figure(FigureRounded(nodalTop, mpa, 4), QStringLiteral("Max Von Mises Stress (Nodal)"),
              FigureWhole(nodalTop, mpa) + QStringLiteral("\nAveraged at the nodes; the colours and the legend show it"));
-    Figure(::Figure(record.stress.vonMisesMaxMPa, mpa, 4),
+    // Rounded as the Results dock's sheet rounds it: in psi a peak of five whole digits
+    // reads 14,500 in both, not 14,504 here and 14,500 there.
+    Figure(FigureRounded(record.stress.vonMisesMaxMPa, mpa, 4),
            record.hasEnvelope
                ? QStringLiteral("Peak Von Mises Stress (Element), worst of %1 load cases").arg(record.envelope.cases)
                : QStringLiteral("Peak Von Mises Stress (Element)"),

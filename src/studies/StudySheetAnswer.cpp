@@ -271,7 +271,11 @@ void StudySheet::MaterialRows(const StudyRecord& record) {
     const auto& material = row.material;
     ReasonedRow(QStringLiteral("StudyMaterial%1").arg(i + 1),
                 material.name.isEmpty() ? QStringLiteral("Unnamed") : MaterialCardShown(material.name),
-                QStringLiteral("E %1, Poisson %2, yield %3   |   %4 elements, %5, peak %6, mean %7, FOS %8")
+                // The body's mean is over every node of its mesh, inside and out: the report's
+                // mean is of the surface drawn, and higher (4.106 MPa beside 3.49 MPa), so
+                // each says what it is of.
+                QStringLiteral(
+                    "E %1, Poisson %2, yield %3   |   %4 elements, %5, peak %6, mean %7 over the body's nodes, FOS %8")
                     .arg(In(material.youngsModulusMPa, "MPa"), SheetRows::Trimmed(material.poissonsRatio, 3),
                          material.hasYield ? In(material.yieldMPa, "MPa") : QStringLiteral("none given"),
                          QString::number(row.elements), In(row.volumeMm3, "mm3"),

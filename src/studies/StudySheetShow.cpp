@@ -72,7 +72,8 @@ void StudySheet::SummaryRows(const StudyRecord& record, const StudyConverge& ser
   } else if (pushed) {
     ReasonedRow(
         QStringLiteral("StudySummaryPeak"), QStringLiteral("Peak Von Mises Stress (Element)"),
-        QStringLiteral("%1%2%3").arg(In(record.stress.vonMisesMaxMPa, "MPa"),
+        // Written as the Result Summary beside the dock writes it (100.0 MPa, 14,500 psi).
+        QStringLiteral("%1%2%3").arg(FigureRounded(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4),
                                      record.hasEnvelope ? QStringLiteral(", worst load case") : QString(),
                                      singular ? QStringLiteral(", singular: not converged") : QString()),
         QStringLiteral("Highest value at an element integration point; the factor of safety uses it. The "

@@ -189,6 +189,14 @@ class FieldLegendTest : public QObject {
     QCOMPARE(FieldProbeText(column, -1), QString());
     QCOMPARE(FieldRowText(column),
              QStringLiteral("Von Mises Stress (Nodal)  Load case 2  min 1.500 MPa  max 220.3 MPa"));
+    // The field's factor of safety is taken node by node off the nodal stress: its row
+    // says so beside the study's own, and writes a factor to three figures as the study does.
+    QCOMPARE(FieldRowText(Column("factorOfSafety", "", {51.2987, 20124.4})),
+             QStringLiteral("Factor of Safety (Nodal)  min 51.3  max 20,100"));
+    Figures::Now().system = Figures::System::Inches;
+    const QString converted = FieldRowText(Column("vonMisesMPa", "MPa", {0.05622, 100}));
+    Figures::Now() = Figures::Setting();
+    QCOMPARE(converted, QStringLiteral("Von Mises Stress (Nodal)  min 8.154 psi  max 14,500 psi"));
   }
 
   void Legend() {
@@ -211,7 +219,7 @@ class FieldLegendTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("top");
     const int in = int(Figures::System::Inches);
-    QTest::newRow("stress in psi") << in << "vonMisesMPa" << "MPa" << "psi" << "29,008 psi";
+    QTest::newRow("stress in psi") << in << "vonMisesMPa" << "MPa" << "psi" << "29,010 psi";
     QTest::newRow("displacement in inches") << in << "displacementMm" << "mm" << "in" << "7.874 in";
     QTest::newRow("temperature in Fahrenheit") << in << "temperatureC" << "C" << "\u00B0F" << "392.0 \u00B0F";
     QTest::newRow("stress in metres") << int(Figures::System::Metres) << "vonMisesMPa" << "MPa" << "MPa"

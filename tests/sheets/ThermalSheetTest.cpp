@@ -130,7 +130,7 @@ class ThermalSheetTest : public QObject {
         "Convection",
         "Convection 1  25 W/m\u00B2/K at 22.5 \u00B0C, 3 faces, 300 mm\u00B2, heat in -2.5 W, mean -",
         "Heat Flux",
-        "Heat Flux 1  100000 W/m\u00B2, 1 face, 40 mm\u00B2, heat in 4 W against 4 W asked, mean -",
+        "Heat Flux 1  100,000 W/m\u00B2, 1 face, 40 mm\u00B2, heat in 4 W against 4 W asked, mean -",
         "Radiation",
         "Radiation 1  Emissivity 0.85 (typed)   ambient 20 \u00B0C, 2 faces, 20 mm\u00B2, heat in -0.125 W, mean -",
         "Details",
@@ -326,7 +326,7 @@ class ThermalSheetTest : public QObject {
                              << "No convection in this study.";
     QTest::newRow("flux never names its sharers")
         << With(Without(plate, "fluxes[0].heatInW"), "fluxes[0].sharedWith", QJsonArray{"film 1"}) << "ThermalFlux1"
-        << "100000 W/m\u00B2, 1 face, 40 mm\u00B2, heat in - against 4 W asked, mean -" << kThermalTestNormal
+        << "100,000 W/m\u00B2, 1 face, 40 mm\u00B2, heat in - against 4 W asked, mean -" << kThermalTestNormal
         << "Heat flux per unit area, positive into the part.";
     QTest::newRow("no flux") << Without(plate, "fluxes") << "ThermalFluxes" << "None" << kThermalTestMuted
                              << "No heat flux in this study.";

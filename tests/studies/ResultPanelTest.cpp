@@ -134,8 +134,8 @@ class ResultPanelTest : public QObject {
         << QStringList{"Max Von Mises Stress (Nodal)  150.3 MPa", element, safety, moved, "Load  500.0 N (-Y)", solver,
                        single};
     QTest::newRow("inches") << ResultBracket() << in << 150.26 << 0 << "bracket: bracket-study"
-                            << QStringList{"Max Von Mises Stress (Nodal)  21,793 psi",
-                                           "Peak Von Mises Stress (Element)  17,906 psi", safety,
+                            << QStringList{"Max Von Mises Stress (Nodal)  21,790 psi",
+                                           "Peak Von Mises Stress (Element)  17,910 psi", safety,
                                            "Max Displacement  0.004921 in", "Load  112.4 lbf (-Y)", solver, single};
 
     StudyRecord envelope = ResultBracket();
@@ -164,7 +164,7 @@ class ResultPanelTest : public QObject {
         QStringList said{element, safety, moved, QStringLiteral("Reaction Force  %1").arg(system == mm ? shown : shownInches),
                          "Load  500.0 N (-Y)", solver, single};
         if (system == in) {
-          said[0] = QStringLiteral("Peak Von Mises Stress (Element)  17,906 psi");
+          said[0] = QStringLiteral("Peak Von Mises Stress (Element)  17,910 psi");
           said[2] = QStringLiteral("Max Displacement  0.004921 in");
           said[4] = QStringLiteral("Load  112.4 lbf (-Y)");
         }
@@ -219,7 +219,7 @@ class ResultPanelTest : public QObject {
     converged.convergence.peak = QStringLiteral("settled");
     QStringList settledSaid{element, safety, moved, "Load  500.0 N (-Y)", solver, "Convergence  Settled at 2.5 mm"};
     QTest::newRow("settled") << converged << mm << -1.0 << 0 << "bracket: bracket-study" << settledSaid;
-    settledSaid = QStringList{"Peak Von Mises Stress (Element)  17,906 psi", safety, "Max Displacement  0.004921 in",
+    settledSaid = QStringList{"Peak Von Mises Stress (Element)  17,910 psi", safety, "Max Displacement  0.004921 in",
                               "Load  112.4 lbf (-Y)", solver, "Convergence  Settled at 0.0984 in"};
     QTest::newRow("settled, inches") << converged << in << -1.0 << 0 << "bracket: bracket-study" << settledSaid;
     converged.convergence.singular = true;

@@ -791,7 +791,7 @@ class StudyReportContentTest : public QObject {
     QCOMPARE(Value(stress, "Part and material", "Body 1 Yield strength"), QStringLiteral("34,080 psi"));
     QCOMPARE(Value(stress, "Load case", "Force"), QStringLiteral("22.48 lbf -Z on 12,345 nodes"));
     QCOMPARE(Value(stress, "Results", "Peak von Mises stress (element)"),
-             QStringLiteral("17,477 psi at 0.0000, 0.0000, 0.0492 in, highest value at an element integration point"));
+             QStringLiteral("17,480 psi at 0.0000, 0.0000, 0.0492 in, highest value at an element integration point"));
   }
 
   // Under inches a report says each figure with the digits the window gives it: a converted

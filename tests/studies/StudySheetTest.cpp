@@ -141,6 +141,82 @@ class StudySheetTest : public QObject {
     QVERIFY2(panel.WhatItSays().contains(said), qPrintable(panel.WhatItSays().join(" | ")));
   }
 
+  // A bracket whose figures stand side by side in the Results dock and the Result
+  // Summary: each figure of one thing reads the same in both, in either unit system, and
+  // two figures of different things (the factor of safety off the element peak and the
+  // least one off the nodal field, the body's mean and the surface's) say which each is.
+  void figuresSideBySideAgree_data() {
+    QTest::addColumn<int>("system");
+    QTest::addColumn<QString>("peak");
+    QTest::addColumn<QString>("nodal");
+    QTest::addColumn<QString>("material");
+    const int mm = int(Figures::System::Millimetres);
+    const int in = int(Figures::System::Inches);
+    QTest::newRow("millimetres") << mm << "Peak Von Mises Stress (Element)  100.0 MPa"
+                                 << "Von Mises Stress (Nodal)  min 0.05622 MPa  max 93.09 MPa"
+                                 << "Aluminium 6061-T6  E 68,900 MPa, Poisson 0.33, yield 276 MPa   |   738 elements, "
+                                    "64,000 mm\u00B3, peak 100 MPa, mean 3.49 MPa over the body's nodes, FOS 2.76";
+    QTest::newRow("inches") << in << "Peak Von Mises Stress (Element)  14,500 psi"
+                            << "Von Mises Stress (Nodal)  min 8.155 psi  max 13,500 psi"
+                            << "Aluminium 6061-T6  E 9,993,000 psi, Poisson 0.33, yield 40,030 psi   |   738 "
+                               "elements, 3.906 in\u00B3, peak 14,500 psi, mean 506.2 psi over the body's nodes, FOS "
+                               "2.76";
+  }
+  void figuresSideBySideAgree() {
+    QFETCH(int, system);
+    const StudySheetUnits units{Figures::System(system)};
+    const QJsonObject card{{"name", "Aluminium-6061-T6"},
+                               {"youngsModulusMPa", 68900},
+                               {"poissonsRatio", 0.33},
+                               {"yieldMPa", 276}};
+    const StudyRecord record = StudySheetRead(StudySheetMinimalWith(
+        {{"material", card},
+         {"materials", QJsonArray{QJsonObject{{"material", card},
+                                              {"elements", 738},
+                                              {"volumeMm3", 63999.999999999985},
+                                              {"vonMisesMaxMPa", 100.0},
+                                              {"vonMisesMeanMPa", 3.4898636352923535},
+                                              {"factorOfSafety", 2.76}}}},
+         {"stress", QJsonObject{{"vonMisesMaxMPa", 100.0}, {"factorOfSafety", 2.76}}},
+         {"field", "bracket.stress.field.json"}}));
+    FieldRecord field;
+    field.read = true;
+    FieldColumn stress;
+    stress.name = "vonMisesMPa";
+    stress.unit = "MPa";
+    stress.min = 0.056224974065045154;
+    stress.max = 93.0871;
+    stress.mean = 4.106256820827203;
+    FieldColumn safety;
+    safety.name = "factorOfSafety";
+    safety.min = 2.9712;
+    safety.max = 20124.4;
+    field.columns = {stress, safety};
+
+    StudySheet sheet;
+    sheet.Show(record, StudyConverge(), false, QString(), field, QString());
+    const QStringList said = sheet.WhatItSays().split(u'\n');
+    QFETCH(QString, peak);
+    QFETCH(QString, nodal);
+    QFETCH(QString, material);
+    QVERIFY2(said.contains(peak), qPrintable(said.join(" | ")));
+    QVERIFY2(said.contains("field  " + nodal), qPrintable(said.join(" | ")));
+    QVERIFY2(said.contains("Factor of Safety  2.76"), qPrintable(said.join(" | ")));
+    QVERIFY2(said.contains("Factor of Safety (Nodal)  min 2.97  max 20,100"), qPrintable(said.join(" | ")));
+    QVERIFY2(said.contains(material), qPrintable(said.join(" | ")));
+
+    // The Result Summary beside it writes the element peak and the nodal top as the
+    // sheet's rows do.
+    ResultPanel panel(nullptr);
+    panel.SetNodalTop(true, stress.max);
+    panel.ShowStudy(record, 0);
+    const QStringList summary = panel.WhatItSays();
+    QVERIFY2(summary.contains(peak), qPrintable(summary.join(" | ")));
+    QVERIFY2(summary.contains("Max Von Mises Stress (Nodal)  " + nodal.section("max ", 1)),
+             qPrintable(summary.join(" | ")));
+    QVERIFY2(summary.contains("Factor of Safety  2.76"), qPrintable(summary.join(" | ")));
+  }
+
   void figures_data() {
     QTest::addColumn<QString>("call");
     QTest::addColumn<int>("system");
@@ -157,7 +233,7 @@ class StudySheetTest : public QObject {
     QTest::newRow("sheet 123.456 MPa")
         << "FigureSheet" << mm << 123.456 << 0.0 << 0.0 << "MPa" << 0 << "123.5 MPa";
     QTest::newRow("sheet 12345.6 MPa")
-        << "FigureSheet" << mm << 12345.6 << 0.0 << 0.0 << "MPa" << 0 << "12350 MPa";
+        << "FigureSheet" << mm << 12345.6 << 0.0 << 0.0 << "MPa" << 0 << "12,350 MPa";
     QTest::newRow("sheet 0.0125 mm") << "FigureSheet" << mm << 0.0125 << 0.0 << 0.0 << "mm" << 0
                                      << "0.0125 mm";
     QTest::newRow("sheet tiny") << "FigureSheet" << mm << -0.000042 << 0.0 << 0.0 << "mm" << 0
@@ -172,7 +248,7 @@ class StudySheetTest : public QObject {
     // or small: a steel's modulus, a rod's volume, its peak displacement and a round-off
     // equilibrium error as the sample's sheet showed them in inches.
     QTest::newRow("sheet modulus in psi")
-        << "FigureSheet" << in << 210000.0 << 0.0 << 0.0 << "MPa" << 0 << "30460000 psi";
+        << "FigureSheet" << in << 210000.0 << 0.0 << 0.0 << "MPa" << 0 << "30,460,000 psi";
     QTest::newRow("sheet volume in in\u00B3")
         << "FigureSheet" << in << 126250.0 << 0.0 << 0.0 << "mm3" << 0 << "7.704 in\u00B3";
     QTest::newRow("sheet small displacement in inches")
@@ -359,8 +435,8 @@ class StudySheetTest : public QObject {
            "Bodies  0, Separate: no shared nodes\n"
            "Nodes  0 fixed in X, Y, Z, 0 loaded\n"
            "Materials:  1\n"
-           "<b>%1</b>  E 210000 MPa, Poisson 0.3, yield none given   |   0 elements, 0 mm\u00B3, peak 120.5 MPa, "
-           "mean 20.25 MPa, FOS None: no yield strength\n"
+           "<b>%1</b>  E 210,000 MPa, Poisson 0.3, yield none given   |   0 elements, 0 mm\u00B3, peak 120.5 MPa, "
+           "mean 20.25 MPa over the body's nodes, FOS None: no yield strength\n"
            "Details\n"
            "Study  bracket, structural study of bracket\n"
            "Solver  kesk stress 0.9\n"
@@ -608,12 +684,12 @@ class StudySheetTest : public QObject {
            "Friction -\n"
            "30 dependent, 28 paired, 0 closed, 8 open\n"
            "Max contact pressure 0 MPa\n"
-           "Contact stiffness 1000000 MPa/mm\n"
+           "Contact stiffness 1,000,000 MPa/mm\n"
            "Pair 2  Between 0, 0, 0 mm and 0, 0, 5 mm\n"
            "Friction 0.2\n"
            "30 dependent, 28 paired, 20 closed, 0 open\n"
            "Max contact pressure 0 MPa\n"
-           "Contact stiffness 1000000 MPa/mm"
+           "Contact stiffness 1,000,000 MPa/mm"
         << QStringList{"StudyContactNodes1=#8a8f98", "StudyContactNodes2=#c0c0c0"}
         << QStringList{"StudyContactFriction1=No friction coefficient defined.",
                        "StudyContactFriction2=Friction coefficient of the pair."};
@@ -885,10 +961,10 @@ class StudySheetTest : public QObject {
         << "Materials"
         << "Details"
         << "Materials:  2\n"
-           "Unnamed  E 210000 MPa, Poisson 0.3, yield none given   |   0 elements, 0 mm\u00B3, peak 120.5 MPa, "
-           "mean 20.25 MPa, FOS None: no yield strength\n"
-           "Steel S235  E 210000 MPa, Poisson 0.3, yield 235 MPa   |   1200 elements, 5000 mm\u00B3, peak 120.5 "
-           "MPa, mean 20.25 MPa, FOS 1.95\n"
+           "Unnamed  E 210,000 MPa, Poisson 0.3, yield none given   |   0 elements, 0 mm\u00B3, peak 120.5 MPa, "
+           "mean 20.25 MPa over the body's nodes, FOS None: no yield strength\n"
+           "Steel S235  E 210,000 MPa, Poisson 0.3, yield 235 MPa   |   1200 elements, 5000 mm\u00B3, peak 120.5 "
+           "MPa, mean 20.25 MPa over the body's nodes, FOS 1.95\n"
            "Load Cases:  3\n"
            "down  Force 0, 0, -100 N on 25 nodes   |   peak 120.5 MPa, displacement 0.012 mm, equilibrium "
            "error 0.001 N\n"

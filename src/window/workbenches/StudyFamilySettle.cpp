@@ -7,6 +7,7 @@
 #include "records/StudyPlan.h"
 #include "records/ThermalPlan.h"
 #include "records/StudySentences.h"
+#include "sheets/ResultFigure.h"
 #include "sheets/ThermalSheet.h"
 #include "studies/RecordDock.h"
 #include "studies/StudyBeside.h"
@@ -269,14 +270,15 @@ QStringList StressResultLines(const StudyRecord& record, bool answered, std::opt
   // "Peak" goes with the figure, as "max" does on the nodal row, so that the title is
   // no longer than the dock has room for at 1366 x 768.
   lines.append(QStringLiteral("Von Mises Stress (Element)\tpeak %1")
-                   .arg(Figure(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4)));
+                   .arg(FigureRounded(record.stress.vonMisesMaxMPa, QStringLiteral("MPa"), 4)));
   if (record.displacement.hasPeak)
     lines.append(QStringLiteral("Displacement\tmax %1")
                      .arg(FigurePlain(record.displacement.peakMagnitudeMm, QStringLiteral("mm"), 4)));
   if (record.stress.hasFactorOfSafety)
     lines.append(QStringLiteral("Factor of Safety\tmin %1").arg(StudyFactorSaid(record.stress.factorOfSafety)));
   if (nodalMPa)
-    lines.prepend(QStringLiteral("Von Mises Stress (Nodal)\tmax %1").arg(Figure(*nodalMPa, QStringLiteral("MPa"), 4)));
+    lines.prepend(
+        QStringLiteral("Von Mises Stress (Nodal)\tmax %1").arg(FigureRounded(*nodalMPa, QStringLiteral("MPa"), 4)));
   return lines;
 }
 

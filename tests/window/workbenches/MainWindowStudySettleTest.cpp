@@ -810,7 +810,7 @@ class MainWindowStudySettleTest : public QObject {
     QTest::addColumn<QString>("panelPeak");
     QTest::addColumn<QString>("context");
     QTest::addColumn<QString>("said");
-    QTest::newRow("inch, pound") << int(Figures::System::Inches) << "Von Mises Stress (Element)\tpeak 14,504 psi"
+    QTest::newRow("inch, pound") << int(Figures::System::Inches) << "Von Mises Stress (Element)\tpeak 14,500 psi"
                                  << "Max Temperature\t212.0 \u00B0F\nMin Temperature\t68.00 \u00B0F"
                                  << "Max Temperature  212.0 \u00B0F" << "held at 68 \u00B0F"
                                  << "Solved: max 212.0 \u00B0F, 12 nodes, 0.5 s";
@@ -908,7 +908,7 @@ class MainWindowStudySettleTest : public QObject {
       window.preferences().PreferencesGroupChanged("units");
     }
     QCOMPARE(window.study().studyPanel->StepsView()->Results(),
-             (QStringList{"Von Mises Stress (Nodal)\tmax 31,945 psi", "Von Mises Stress (Element)\tpeak 14,504 psi"}));
+             (QStringList{"Von Mises Stress (Nodal)\tmax 31,940 psi", "Von Mises Stress (Element)\tpeak 14,500 psi"}));
     QVERIFY(window.study().studyReportAction->isEnabled());
   }
 
@@ -998,12 +998,14 @@ class MainWindowStudySettleTest : public QObject {
     QTest::addColumn<QString>("peak");  // the result panel's peak row on return
     QTest::addColumn<QString>("top");   // the legend's top line
     QTest::addColumn<QString>("sheetPeak");  // the Results dock's peak row on return
-    QTest::newRow("Part, then inches") << "Model" << true << "Peak Von Mises Stress (Element)  14,504 psi"
-                                       << "max\t31,945 psi" << "Peak Von Mises Stress (Element)  14500 psi";
-    QTest::newRow("Render, then inches") << "Media" << true << "Peak Von Mises Stress (Element)  14,504 psi"
-                                         << "max\t31,945 psi" << "Peak Von Mises Stress (Element)  14500 psi";
+    // The one peak reads the same in the panel and the dock: at four significant figures
+    // in psi, not 14,504 psi in one and 14500 psi in the other.
+    QTest::newRow("Part, then inches") << "Model" << true << "Peak Von Mises Stress (Element)  14,500 psi"
+                                       << "max\t31,940 psi" << "Peak Von Mises Stress (Element)  14,500 psi";
+    QTest::newRow("Render, then inches") << "Media" << true << "Peak Von Mises Stress (Element)  14,500 psi"
+                                         << "max\t31,940 psi" << "Peak Von Mises Stress (Element)  14,500 psi";
     QTest::newRow("Part") << "Model" << false << "Peak Von Mises Stress (Element)  100.0 MPa" << "max\t220.3 MPa"
-                          << "Peak Von Mises Stress (Element)  100 MPa";
+                          << "Peak Von Mises Stress (Element)  100.0 MPa";
   }
   void aResultPutAwayComesBackWithItsTab() {
     QFETCH(QString, away);
