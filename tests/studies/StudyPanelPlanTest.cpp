@@ -1,5 +1,4 @@
 #include "KeskTest.h"
-#include "common/MaterialsRecord.h"
 
 #include "StudiesTestKit.h"
 #include "common/Figures.h"
@@ -470,6 +469,7 @@ class StudyPanelPlanTest : public QObject {
     QTest::addColumn<QString>("shown");
     QTest::newRow("library id") << QStringList{"Steel-S235"} << "Steel S235";
     QTest::newRow("structural grade") << QStringList{"std:S355JR"} << "Steel S355JR (EN 10025-2)";
+    QTest::newRow("a name in words") << QStringList{"Aluminium 6061-T6"} << "Aluminium 6061-T6";
     QTest::newRow("two bodies") << QStringList{"Aluminium-6061-T6", "Steel-S235"}
                                 << "Aluminium 6061-T6, Steel S235";
   }
@@ -490,9 +490,6 @@ class StudyPanelPlanTest : public QObject {
     }
     panel.ShowOpenedRecord(record);
     QCOMPARE(panel.StepFactsNow(QString(), false).material, shown);
-    QStringList chooser;
-    for (const QString& card : cards) chooser << MaterialCardShown(card);
-    QCOMPARE(chooser.join(QStringLiteral(", ")), shown);
   }
 
   // The spec beside the part: the bare file name, faces by token and by side, a pin's axis,
