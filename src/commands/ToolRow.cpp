@@ -119,13 +119,14 @@ QString CleanId(const QString& id) {
 // The glyph a face shows: the one named like its label, else like its id. The words of
 // the later rows (a drawing's, a scan's, a render's) have no drawing of their own; such a
 // face borrows the drawing of its nearest kin, so that it does not stand as a bare word
-// under an empty band beside faces that carry their glyph.
+// under an empty band beside faces that carry their glyph. A drawing drawn again runs
+// again as a rebuild does; the report page is the Assist's, which Describe a Part wears.
 QString GlyphNameFor(const QString& label, const QString& id) {
   static const QHash<QString, QString> kin{{"Shell", "Pocket"},
                                            {"Offset Plane", "Face"},
                                            {"Result", "Field"},
                                            {"Sensitivity", "Min/Max"},
-                                           {"Draw Again", "Report"},
+                                           {"Draw Again", "Run"},
                                            {"Projected Views", "Front"},
                                            {"Import Scan", "Import"},
                                            {"Curve on Scan", "Arc"},

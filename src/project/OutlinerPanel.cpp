@@ -573,6 +573,8 @@ void OutlinerPanel::CurrentChanged(QTreeWidgetItem* current) {
   emit ChoseInViewport(row.visibilityKey);
   if (!current || quiet) return;
   if (row.kind == QLatin1String("solid")) emit NodeChosen(row.address);
+  if (row.kind == QLatin1String("view")) emit DrawingViewChosen(row.address);
+  if (row.kind == QLatin1String("drawing")) emit DrawingViewChosen(QString());
   if (row.kind == QLatin1String("body")) {
     const int at = row.address.indexOf(QLatin1String("Solid"));
     bool ok = false;

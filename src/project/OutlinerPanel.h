@@ -150,6 +150,8 @@ class OutlinerPanel : public QTreeWidget {
   void OpenRefused(const QString& why);
   void NodeChosen(const QString& address);
   void BodyChosen(int solid);
+  // A drawing's view row is chosen (its address, "sheet/view"), or its sheet's row (empty).
+  void DrawingViewChosen(const QString& address);
   void EditNodeWanted(const QString& address, const QString& kind);
   // A sketch row is double-clicked: its address and its name.
   void OpenSketchWanted(const QString& address, const QString& name);

@@ -56,6 +56,14 @@ class SheetPlanView : public QWidget {
   int ViewsDrawn() const { return viewsDrawn_; }
   int LinesDrawn() const { return linesDrawn_; }
 
+  // The view chosen in the Model Tree, by its name in the record, outlined on the sheet.
+  // An empty name, or one the record does not hold, chooses none and returns false.
+  bool ChooseView(const QString& name);
+  int ChosenView() const { return chosen_; }
+  // Where the record's view at index stands on the paper last painted, in widget
+  // pixels; empty before the first paper or for an index the record does not hold.
+  QRectF ViewRect(int index) const;
+
   // The dimension's group id in the SVG: its svgId, else "dim<index>".
   static QString GroupIdOf(const DrawingSheetDimension& dimension, int index);
 
@@ -79,6 +87,7 @@ class SheetPlanView : public QWidget {
   QRectF paper_;
   QPointF pressAt_;
   int picked_ = -1;
+  int chosen_ = -1;
   DrawingSheetRecord record_;
   bool paperKnown_ = false;
   int viewsDrawn_ = 0;

@@ -75,6 +75,7 @@ SheetPlanView::~SheetPlanView() = default;
 
 void SheetPlanView::Show(const DrawingSheetRecord& record) {
   record_ = record;
+  chosen_ = -1;
   paperKnown_ = record.hasPageMm && record.pageMm[0] > 0 && record.pageMm[1] > 0;
   viewsDrawn_ = 0;
   linesDrawn_ = 0;
@@ -103,6 +104,7 @@ void SheetPlanView::Clear() {
   svg_.clear();
   renderer_->load(QByteArray());
   record_ = DrawingSheetRecord();
+  chosen_ = -1;
   paperKnown_ = false;
   viewsDrawn_ = 0;
   linesDrawn_ = 0;
@@ -138,9 +140,32 @@ void SheetPlanView::paintEvent(QPaintEvent*) {
     renderer_->render(&painter, paper_);
     viewsDrawn_ = static_cast<int>(record_.views.size());
     linesDrawn_ = static_cast<int>(record_.dimensions.size());
-    return;
+  } else {
+    PaintPreview(painter, s);
   }
-  PaintPreview(painter, s);
+  // The chosen view stands out from its neighbours by a frame clear of its own lines.
+  const QRectF chosen = ViewRect(chosen_);
+  if (!chosen.isEmpty()) {
+    painter.setPen(QPen(QColor(0x0e, 0x86, 0xff), 2.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(chosen.adjusted(-4, -4, 4, 4));
+  }
+}
+
+bool SheetPlanView::ChooseView(const QString& name) {
+  chosen_ = -1;
+  for (qsizetype i = 0; i < record_.views.size() && !name.isEmpty(); ++i)
+    if (record_.views.at(i).name == name) chosen_ = int(i);
+  update();
+  return chosen_ >= 0;
+}
+
+QRectF SheetPlanView::ViewRect(int index) const {
+  if (index < 0 || index >= record_.views.size() || paper_.isEmpty() || !paperKnown_) return QRectF();
+  const DrawingSheetView& view = record_.views.at(index);
+  const double s = paper_.width() / record_.pageMm[0];
+  return QRectF(paper_.left() + (view.atMm[0] - view.widthMm / 2) * s,
+                paper_.top() + (view.atMm[1] - view.heightMm / 2) * s, view.widthMm * s, view.heightMm * s);
 }
 
 void SheetPlanView::PaintPreview(QPainter& painter, double s) {

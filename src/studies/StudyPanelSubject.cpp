@@ -7,6 +7,7 @@
 
 #include "common/Explain.h"
 #include "common/Figures.h"
+#include "common/MaterialsRecord.h"
 #include "common/RecordFields.h"
 #include "common/Style.h"
 #include "studies/BodyMaterials.h"
@@ -685,9 +686,13 @@ void StudyPanel::ShowOpenedRecord(const StudyRecord& record) {
   recordOpened = true;
   openedPart = QFileInfo(record.of.path).fileName();
   QStringList names;
-  for (const StudyMaterialRow& row : record.materials) names.append(row.material.name);
+  // A card's key that the record keeps ("Steel-S235") is named as the chooser on the
+  // part's tab names it ("Steel S235"); a name already in words ("Aluminium 6061-T6")
+  // stays as it is.
+  const auto shown = [](const QString& name) { return name.contains(u' ') ? name : MaterialCardShown(name); };
+  for (const StudyMaterialRow& row : record.materials) names.append(shown(row.material.name));
   QString materialText = names.join(QStringLiteral(", "));
-  if (record.materials.isEmpty() && record.material.hasModulus) materialText = record.material.name;
+  if (record.materials.isEmpty() && record.material.hasModulus) materialText = shown(record.material.name);
   if (materialText.trimmed().isEmpty() && record.material.hasModulus && record.material.youngsModulusMPa > 0) {
     materialText =
         QStringLiteral("E %1%2")

@@ -121,6 +121,7 @@ void MainWindow::BuildDocks() {
     if (!sketch().OpenSketchRow(address, name, reason)) SayRefused(QStringLiteral("Opening %1").arg(name), reason);
   });
   connect(tree, &OutlinerPanel::NodeChosen, &nodes(), &NodesFamily::ShowNodeAt);
+  connect(tree, &OutlinerPanel::DrawingViewChosen, &openers(), &RecordOpenersFamily::ChooseDrawingView);
   connect(tree, &OutlinerPanel::EditNodeWanted, this, [this](const QString& address, const QString& kind) {
     QString reason;
     if (!nodes().EditNodeAt(address, kind, reason)) SayEngine(reason, true);

@@ -1,4 +1,5 @@
 #include "KeskTest.h"
+#include "commands/ToolGlyphs.h"
 
 #include "commands/ToolRow.h"
 #include "partfacts/PartSession.h"
@@ -567,6 +568,29 @@ class ToolRowTest : public QObject {
     QCOMPARE(why, QString());
     r.row->MirrorAction("Sketch/Finish", "Other", &source, {K::Part}, QString());
     QCOMPARE(r.row->Find("Sketch/Finish")->label, QStringLiteral("Finish"));
+  }
+
+  // A face that borrows its kin's glyph does not wear the picture of another command
+  // it is not kin to: Draw Again is not the Assist's report page that Describe a Part
+  // wears on the Home page.
+  void aBorrowedGlyphIsNotAnotherCommands_data() {
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QString>("notLike");
+    QTest::newRow("Draw Again") << "Drawing/Redraw" << "Draw Again" << "Report";
+    QTest::newRow("Projected Views") << "Drawing/Projected Views" << "Projected Views" << "Report";
+  }
+  void aBorrowedGlyphIsNotAnotherCommands() {
+    QFETCH(QString, id);
+    QFETCH(QString, label);
+    QFETCH(QString, notLike);
+    Row r;
+    QAction source(label);
+    r.row->MirrorAction(id, label, &source, {K::Nothing}, QStringLiteral("Drawing"));
+    const QImage face = r.row->Find(id)->button->icon().pixmap(20, 20).toImage();
+    QVERIFY(!face.isNull());
+    QVERIFY(face != ToolGlyphs::Icon(notLike, 20).pixmap(20, 20).toImage());
+    QVERIFY(face != ToolGlyphs::Blank(20).pixmap(20, 20).toImage());
   }
 
   void togglesAndFiltersSetQuietly() {

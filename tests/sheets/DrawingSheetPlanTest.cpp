@@ -101,6 +101,52 @@ class DrawingSheetPlanTest : public QObject {
     QCOMPARE(image.pixelColor(10, 200), kPlanBackground);
   }
 
+  // A view chosen in the Model Tree stands framed on the sheet; a name the record does
+  // not hold frames none, and takes the frame off the view framed before.
+  void AChosenViewIsFramed_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("chosen");
+    QTest::newRow("the front view") << "front" << 0;
+    QTest::newRow("the right view") << "right" << 1;
+    QTest::newRow("another case") << "Front" << -1;
+    QTest::newRow("no such view") << "top" << -1;
+    QTest::newRow("the sheet itself") << "" << -1;
+  }
+  void AChosenViewIsFramed() {
+    QFETCH(QString, name);
+    QFETCH(int, chosen);
+    QTemporaryDir dir;
+    SheetPlanView view(nullptr);
+    view.setMinimumSize(0, 0);
+    view.resize(216, 216);
+    DrawingSheetRecord record = PageOf(100, 100);
+    DrawingSheetView front;
+    front.name = QStringLiteral("front");
+    front.atMm = {50, 50};
+    front.widthMm = 40;
+    front.heightMm = 20;
+    DrawingSheetView right = front;
+    right.name = QStringLiteral("right");
+    right.atMm = {20, 80};
+    right.widthMm = 10;
+    record.views = {front, right};
+    view.Show(record);
+    const QString path = dir.filePath(QStringLiteral("sheet.svg"));
+    WriteFile(path, SvgPage(100, 100, QStringLiteral("<rect x=\"0\" y=\"0\" width=\"1\" height=\"1\"/>")));
+    QVERIFY(view.LoadDrawing(path));
+    view.ChooseView(QStringLiteral("front"));
+    QCOMPARE(view.ChooseView(name), chosen >= 0);
+    QCOMPARE(view.ChosenView(), chosen);
+    // Two pixels to the millimetre from (8, 8): the front view spans 68..148 by 88..128
+    // and the right view 38..58 by 148..188; each frame stands 4 px outside its view.
+    const QImage image = view.grab().toImage();
+    QCOMPARE(view.ViewRect(0), QRectF(68, 88, 80, 40));
+    const QColor frame(0x0e, 0x86, 0xff);
+    QCOMPARE(image.pixelColor(64, 108) == frame, chosen == 0);
+    QCOMPARE(image.pixelColor(34, 168) == frame, chosen == 1);
+    QCOMPARE(image.pixelColor(108, 108), QColor(Qt::white));
+  }
+
   void TooSmallAViewShowsOnlyTheBackground_data() {
     QTest::addColumn<QSize>("size");
     QTest::addColumn<bool>("paper");

@@ -415,7 +415,7 @@ class StudyPanelPlanTest : public QObject {
     record.mesh.elements = 50;
     panel.ShowOpenedRecord(record);
     StrengthStepFacts facts = panel.StepFactsNow(QString(), false);
-    QCOMPARE(facts.material, QString("Steel-S235"));
+    QCOMPARE(facts.material, QString("Steel S235"));
     QCOMPARE(facts.fixed, QString("Fixed: 40 nodes, holds x, y"));
     QCOMPARE(facts.load, QString("1.5 MPa"));
     QCOMPARE(facts.meshSaid, QString("100 nodes, 50 elements"));
@@ -459,7 +459,37 @@ class StudyPanelPlanTest : public QObject {
     panel.ShowOpenedRecord(record);
     const StrengthStepFacts facts = panel.StepFactsNow(QString(), false);
     QCOMPARE((QStringList{facts.material, facts.fixed, facts.load}),
-             (QStringList{"Steel-S235", "Fixed: 502 nodes", "Force: 2000 N"}));
+             (QStringList{"Steel S235", "Fixed: 502 nodes", "Force: 2000 N"}));
+  }
+
+  // A saved result names its material as the part's tab names the card: the chooser's
+  // name, not the library's id the record keeps.
+  void aSavedResultNamesItsCardAsTheChooserDoes_data() {
+    QTest::addColumn<QStringList>("cards");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("library id") << QStringList{"Steel-S235"} << "Steel S235";
+    QTest::newRow("structural grade") << QStringList{"std:S355JR"} << "Steel S355JR (EN 10025-2)";
+    QTest::newRow("a name in words") << QStringList{"Aluminium 6061-T6"} << "Aluminium 6061-T6";
+    QTest::newRow("two bodies") << QStringList{"Aluminium-6061-T6", "Steel-S235"}
+                                << "Aluminium 6061-T6, Steel S235";
+  }
+
+  void aSavedResultNamesItsCardAsTheChooserDoes() {
+    QFETCH(QStringList, cards);
+    QFETCH(QString, shown);
+    QTemporaryDir folder;
+    StudyPanel panel;
+    QVERIFY(PlanPanelAt(panel, folder.path(), PlanReady));
+    panel.SetSubject(QString(), "this tab shows a saved result", true);
+    StudyRecord record;
+    record.of.path = "plate.step";
+    for (const QString& card : cards) {
+      StudyMaterialRow row;
+      row.material.name = card;
+      record.materials << row;
+    }
+    panel.ShowOpenedRecord(record);
+    QCOMPARE(panel.StepFactsNow(QString(), false).material, shown);
   }
 
   // The spec beside the part: the bare file name, faces by token and by side, a pin's axis,

@@ -3,6 +3,10 @@
 
 #include "settings/SettingsTreeSections.h"
 #include "window/MainWindow.h"
+#include "window/Workspaces.h"
+#include "window/chrome/WorkspacesFamily.h"
+#include "window/docks/PagesFamily.h"
+#include "window/menus/MenuBarFamily.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -168,7 +172,7 @@ PathsTree PathsMenuTree(MainWindow& w) {
 // the words the window's sentences use after a path.
 bool PathsEnds(const QString& after) {
   static const QRegularExpression ends(QStringLiteral(
-      "^($|[.,;:!?)\"'\n]|  | \\(| (first|to|names|brings|builds|hides|lists|opens|with|then|and|or|is)\\b)"));
+      "^($|[.,;:!?)\"'\n]|  | \\(| (first|to|names|brings|builds|draws|hides|lists|opens|with|then|and|or|is)\\b)"));
   return ends.match(after).hasMatch();
 }
 
@@ -250,6 +254,42 @@ bool PathsInOtherWindow(const QString& where, const QString& gone, const QString
   return gone == QStringLiteral("Preferences > General") || PathsMissing(settings, text, from).isEmpty();
 }
 
+// A path the manual names, with the tab (its workspace) that its chapter has in front.
+struct ManualPath {
+  QString path;
+  QString workspace;
+};
+
+const QList<ManualPath>& ManualPaths() {
+  static const QList<ManualPath> paths{
+      {"File > Save", "Model"},
+      {"File > New Part", "Model"},
+      {"File > Build Part...", "Model"},
+      {"File > Drawing Sheet...", "Model"},
+      {"File > Export > Drawing as PDF...", "Model"},
+      {"Motion > Run Rig...", "Test"},
+      {"Motion > Film...", "Test"},
+      {"Assembly > Assemble...", "Assemble"},
+      {"File > Open Results...", "Model"},
+      {"Edit > Command Settings...", "Model"},
+      {"File > Open CAM Job", "Model"},
+      {"Tools > AI Models...", "Model"},
+      {"Render > Render Setup...", "Media"},
+      {"Edit > Preferences...", "Model"},
+      {"Tools > Installation...", "Model"},
+      {"File > Samples", "Model"},
+  };
+  return paths;
+}
+
+// The manual's paragraphs, one a line.
+QString ManualText() {
+  QString manual;
+  for (const PathsSentence& sentence : PathsSentences())
+    if (sentence.where.startsWith(QStringLiteral("docs/manual/"))) manual += sentence.text + QLatin1Char('\n');
+  return manual;
+}
+
 }  // namespace
 
 class MainWindowPathsTest : public QObject {
@@ -281,6 +321,52 @@ class MainWindowPathsTest : public QObject {
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QLatin1Char('\n'))));
     // The scan found the sentences it is meant to read.
     QVERIFY2(named > 20, qPrintable(QString::number(named)));
+  }
+
+  // Each of the manual's paths shows in the menu bar of the tab its chapter has in front.
+  void ManualPathShowsOnItsTab_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("workspace");
+    for (const ManualPath& row : ManualPaths()) QTest::newRow(qPrintable(row.path)) << row.path << row.workspace;
+  }
+
+  void ManualPathShowsOnItsTab() {
+    QFETCH(QString, path);
+    QFETCH(QString, workspace);
+    QVERIFY2(ManualText().contains(path), qPrintable(path));
+    MainWindow w;
+    w.NobodyIsHere();
+    QVERIFY(w.workspacesSide().workspaces);
+    w.workspacesSide().workspaces->SwitchTo(workspace);
+    w.pages().ShowViewportPage();
+    w.bar().NoteMenusForWorkspace();
+    const QString top = path.section(QStringLiteral(" > "), 0, 0);
+    QVERIFY2(w.menus().MenuBarShown().contains(top),
+             qPrintable(QStringLiteral("%1 is not in the menu bar of %2: %3")
+                            .arg(top, workspace, w.menus().MenuBarShown().join(QLatin1Char(' ')))));
+    // A submenu is named by the entries under it.
+    QStringList under;
+    bool found = false;
+    for (const MenuBook::MenuRow& row : w.menus().MenuRows()) {
+      const QString at = QString(row.path).remove(QLatin1Char('&'));
+      if (at.startsWith(top + QStringLiteral(" > "))) under << at;
+      found = found || at == path || at.startsWith(path + QStringLiteral(" > "));
+    }
+    QVERIFY2(found, qPrintable(under.join(QLatin1Char('\n'))));
+  }
+
+  // The table holds every path the manual names, so a path written into the manual is
+  // looked for on its tab as well.
+  void ManualPathsAreAllInTheTable() {
+    const QString manual = ManualText();
+    QStringList untabled;
+    for (const QRegularExpressionMatch& match : PathsStart().globalMatch(manual)) {
+      const QString rest = manual.mid(match.capturedStart());
+      const auto known = std::any_of(ManualPaths().cbegin(), ManualPaths().cend(),
+                                     [&rest](const ManualPath& row) { return rest.startsWith(row.path); });
+      if (!known) untabled << rest.section(QLatin1Char('\n'), 0, 0).left(60);
+    }
+    QVERIFY2(untabled.isEmpty(), qPrintable(untabled.join(QLatin1Char('\n'))));
   }
 
   // The walk itself: a path that exists passes with the sentence running on after it,

@@ -34,6 +34,7 @@ class RecordOpenersContext {
   // What a study, an assembly or a media file is shown in; each null until built.
   virtual ViewportWidget* Viewport() const = 0;
   virtual QTreeWidget* ModelTree() const = 0;
+  virtual QTreeWidget* PropertiesTree() const = 0;
   virtual ResultPanel* TheResultPanel() = 0;
   virtual void ShowResultPanel() = 0;
   virtual FieldRecord& ShownField() = 0;

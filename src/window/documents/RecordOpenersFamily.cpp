@@ -52,6 +52,7 @@
 
 #include <QDir>
 #include <QFileDialog>
+#include <QTreeWidget>
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QFileInfo>  // physics family
@@ -207,6 +208,40 @@ void RecordOpenersFamily::OpenDrawingSheetRecordFile(const QString& path) {
   };
   OpenOnPage(page, path, QStringLiteral("Opening drawing"), reads, OpenerRefuses(page),
              &RecordOpenersContext::ShowDrawingSheetPage);
+}
+
+void RecordOpenersFamily::ChooseDrawingView(const QString& address) {
+  DrawingSheetPage* page = drawingSheet.Get();
+  SheetPlanView* sheet = page ? page->DrawingView() : nullptr;
+  const OpenDocument* front = window.docs().DocumentInFront();
+  if (!sheet || !front || front->kind != QLatin1String("drawing")) return;
+  const QString name = address.section(QLatin1Char('/'), 1);
+  QTreeWidget* properties = window.PropertiesTree();
+  if (!sheet->ChooseView(name)) {
+    if (properties) properties->clear();
+    return;
+  }
+  if (!properties) return;
+  const DrawingSheetView& view = sheet->Record().views.at(sheet->ChosenView());
+  QString shown = view.name;
+  if (!shown.isEmpty()) shown[0] = shown[0].toUpper();
+  // The same figures as the sheet's page lists for the view, read where the view is.
+  const QStringList rows[] = {
+      {QStringLiteral("View"), QStringLiteral("%1 view").arg(shown)},
+      {QStringLiteral("Size on the sheet"), SheetViewSizeText(view)},
+      {QStringLiteral("At most"), SheetViewExpectedText(view)},
+      {QStringLiteral("Centre on the sheet"), SheetViewAtText(view)},
+      {QStringLiteral("Looking along"), SheetViewLookText(view)},
+  };
+  QList<QTreeWidgetItem*> items;
+  for (const QStringList& row : rows) {
+    auto* item = new QTreeWidgetItem(row);
+    item->setToolTip(1, row.at(1));
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    items << item;
+  }
+  properties->clear();
+  properties->addTopLevelItems(items);
 }
 
 void RecordOpenersFamily::OpenSheetMetalRecordFile(const QString& path) {

@@ -52,6 +52,10 @@ class RecordOpenersFamily : public QObject {
   void OpenCadSurfaceRecordFile(const QString& path);
   void OpenCadDraftRecordFile(const QString& path);
   void OpenDrawingSheetRecordFile(const QString& path);
+  // A view row of the drawing in front, chosen in the Model Tree ("sheet/view"): the view
+  // is outlined on its sheet and its figures fill the Properties. An empty address, or
+  // one the sheet does not hold, chooses no view.
+  void ChooseDrawingView(const QString& address);
   void OpenSheetMetalRecordFile(const QString& path);
   void OpenCadBuildRecordFile(const QString& path);
   void OpenSensitivityRecordFile(const QString& path);

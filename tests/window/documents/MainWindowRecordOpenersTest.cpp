@@ -432,6 +432,33 @@ class MainWindowRecordOpenersTest : public QObject {
     QCOMPARE(OpenerTreeRows(w), (QStringList{"bracket-sheet", "  Front view", "  Top view"}));
   }
 
+  // A view's row in the drawing's Model Tree chooses that view on its sheet and shows its
+  // figures in the Properties; the sheet's own row chooses none.
+  void aViewsRowChoosesTheViewOnItsSheet() {
+    QTemporaryDir dir;
+    MainWindow w;
+    const QString record = dir.filePath(QStringLiteral("bracket.caddrawsheet.json"));
+    QVERIFY(OpenerBracketAndItsDrawing(w, dir, record));
+    w.openers().OpenDrawingSheetRecordFile(record);
+    SheetPlanView* sheet = w.openers().drawingSheet->DrawingView();
+    QVERIFY(sheet);
+    QTreeWidget* tree = w.ModelTree();
+    const QList<QTreeWidgetItem*> top = tree->findItems(QStringLiteral("Top view"), Qt::MatchExactly | Qt::MatchRecursive);
+    QCOMPARE(top.size(), 1);
+    tree->setCurrentItem(top.first());
+    QCOMPARE(sheet->ChosenView(), 1);
+    QCOMPARE(sheet->Record().views.at(1).name, QStringLiteral("top"));
+    QStringList shown;
+    for (int i = 0; i < w.PropertiesTree()->topLevelItemCount(); ++i)
+      shown << w.PropertiesTree()->topLevelItem(i)->text(0) + QStringLiteral(": ") +
+                   w.PropertiesTree()->topLevelItem(i)->text(1);
+    QCOMPARE(shown.mid(0, 2), (QStringList{"View: Top view",
+                                           "Size on the sheet: " + SheetViewSizeText(sheet->Record().views.at(1))}));
+    tree->setCurrentItem(tree->topLevelItem(0));
+    QCOMPARE(sheet->ChosenView(), -1);
+    QVERIFY(w.PropertiesTree()->findItems(QStringLiteral("View"), Qt::MatchExactly).isEmpty());
+  }
+
   // The stress record's convergence series is read only from a regular file inside the
   // record's own folder; otherwise the reason says why nothing was read.
   void ConvergenceIsReadOnlyBesideTheRecord_data() {

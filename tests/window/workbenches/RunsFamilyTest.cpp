@@ -94,6 +94,7 @@ class FakeOpenersWindow final : public RecordOpenersContext {
   QString ProjectRoot() const override { return root; }
   ViewportWidget* Viewport() const override { return nullptr; }
   QTreeWidget* ModelTree() const override { return nullptr; }
+  QTreeWidget* PropertiesTree() const override { return nullptr; }
   ResultPanel* TheResultPanel() override { return nullptr; }
   void ShowResultPanel() override {}
   FieldRecord& ShownField() override { NotAskedOfFake("the shown field"); }
