@@ -449,23 +449,59 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
     return reach[0] >= roomLeft + kSheetClearMm && reach[1] >= roomTop + kSheetClearMm &&
            reach[2] <= roomLeft + roomWidth - kSheetClearMm && reach[3] <= roomTop + roomHeight - kSheetClearMm;
   };
+  // The section and the detail stand where the spec places them; the standard views keep
+  // clear of them.
+  const QList<SheetCuts::Place> cutPlaces = SheetCuts::Places(model, spec);
+  bool clearOfCuts = true;
   const auto place = [&](double scale) {
-    // The views' block stands in the middle of the room, each view in the middle of its cell.
+    // The views' block stands in the middle of the room, each view in the middle of its
+    // cell; where a section or a detail would then stand over a view, the block moves to a
+    // side or a corner of the room clear of them, the middle of the room's width or height
+    // kept where it can be.
     QList<double> widths, heights;
     SheetGrid(views, scale, widths, heights);
     const double blockWidth = std::accumulate(widths.begin(), widths.end(), 0.0) + gapMm * double(widths.size() - 1);
     const double blockHeight =
         std::accumulate(heights.begin(), heights.end(), 0.0) + gapMm * double(heights.size() - 1);
-    // On whole millimetres, so that the places read as a person would set them.
-    const double blockLeft = std::floor(roomLeft + (roomWidth - blockWidth) / 2);
-    const double blockTop = std::floor(roomTop + (roomHeight - blockHeight) / 2);
-    for (SheetDrawn& view : views) {
-      double x = blockLeft, y = blockTop;
-      for (int c = 0; c < view.col; ++c) x += widths[c] + gapMm;
-      for (int r = 0; r < view.row; ++r) y += heights[r] + gapMm;
-      view.atMm = {x + widths[view.col] / 2, y + heights[view.row] / 2};
-      view.cellMm = {widths[view.col], heights[view.row]};
+    const double spareX = roomWidth - blockWidth, spareY = roomHeight - blockHeight;
+    const double edgeX = std::min(spareX / 2, gapMm), edgeY = std::min(spareY / 2, gapMm);
+    const auto setOut = [&](double leftOffset, double topOffset) {
+      // On whole millimetres, so that the places read as a person would set them.
+      const double blockLeft = std::floor(roomLeft + leftOffset);
+      const double blockTop = std::floor(roomTop + topOffset);
+      for (SheetDrawn& view : views) {
+        double x = blockLeft, y = blockTop;
+        for (int c = 0; c < view.col; ++c) x += widths[c] + gapMm;
+        for (int r = 0; r < view.row; ++r) y += heights[r] + gapMm;
+        view.atMm = {x + widths[view.col] / 2, y + heights[view.row] / 2};
+        view.cellMm = {widths[view.col], heights[view.row]};
+      }
+    };
+    const auto clear = [&] {
+      for (const SheetCuts::Place& cut : cutPlaces) {
+        const std::array<double, 4> box = SheetCuts::BoxAt(cut, scale);
+        for (const SheetDrawn& view : views) {
+          // A view's cell and half the gap about it, where its name and dimensions stand.
+          const double halfW = view.cellMm[0] / 2 + gapMm / 2, halfH = view.cellMm[1] / 2 + gapMm / 2;
+          if (box[0] < view.atMm[0] + halfW && box[2] > view.atMm[0] - halfW && box[1] < view.atMm[1] + halfH &&
+              box[3] > view.atMm[1] - halfH)
+            return false;
+        }
+      }
+      return true;
+    };
+    clearOfCuts = false;
+    for (const double fy : {0.5, 0.0, 1.0}) {
+      for (const double fx : {0.5, 0.0, 1.0}) {
+        const double left = fx == 0.5 ? spareX / 2 : fx == 0 ? edgeX : spareX - edgeX;
+        const double top = fy == 0.5 ? spareY / 2 : fy == 0 ? edgeY : spareY - edgeY;
+        setOut(left, top);
+        clearOfCuts = clear();
+        if (clearOfCuts) break;
+      }
+      if (clearOfCuts) break;
     }
+    if (!clearOfCuts) setOut(spareX / 2, spareY / 2);
     annotated.clear();
     for (const SheetDrawn& view : views)
       annotated.append(SheetAnnotations::View{
@@ -492,12 +528,17 @@ bool Draw(const QString& specPath, const QByteArray& specBytes, const QJsonObjec
     const std::array<double, 2> needs = SheetNeeds(views, scale, gapMm);
     if (needs[0] > roomWidth + 1e-9 || needs[1] > roomHeight + 1e-9) return false;
     place(scale);
-    return inRoom(placed.reachMm);
+    return clearOfCuts && inRoom(placed.reachMm);
   };
   // What the views take at a scale the sheet does not hold.
   const auto doesNotHold = [&](double scale) {
     const std::array<double, 2> needs = SheetNeeds(views, scale, gapMm);
     const bool viewsFit = needs[0] <= roomWidth + 1e-9 && needs[1] <= roomHeight + 1e-9;
+    if (viewsFit) place(scale);
+    if (viewsFit && !clearOfCuts)
+      return QStringLiteral("at %1 the views find no place on the %2 sheet clear of the section and the detail where "
+                            "the spec places them")
+          .arg(SheetScaleLabel(scale), sheet);
     return viewsFit ? QStringLiteral("at %1 the dimensions and names about the views run past the room the %2 sheet "
                                      "leaves inside its frame and above its title block, %3 by %4 mm")
                           .arg(SheetScaleLabel(scale), sheet, SheetMm(roomWidth), SheetMm(roomHeight))

@@ -126,9 +126,57 @@ QJsonObject CutViewEntry(const QString& name, const CutVec& direction, const Cut
                      {"expectedMm", QJsonArray{CutRound(widthMm), CutRound(heightMm)}}};
 }
 
+// The cut's outline seen square on, at 1:1: its width and height in the plane.
+bool CutSize(const OcctPart::Model& model, const QJsonObject& asked, double& width, double& height) {
+  double at[3], normal[3], pageAt[2];
+  if (!CutNumbers(asked.value(QLatin1String("atMm")), 3, at) ||
+      !CutNumbers(asked.value(QLatin1String("normal")), 3, normal) ||
+      !CutNumbers(asked.value(QLatin1String("pageAtMm")), 2, pageAt))
+    return false;
+  OcctPart::Section cut;
+  QString why;
+  if (!OcctPart::Cut(model, {at[0], at[1], at[2]}, {normal[0], normal[1], normal[2]}, cut, why)) return false;
+  const CutVec d = CutUnit(cut.normal);
+  const CutVec x = std::fabs(d[2]) > 0.9 ? CutUnit(CutVec{1 - d[0] * d[0], -d[0] * d[1], -d[0] * d[2]})
+                                         : CutUnit(CutCross(CutVec{0, 0, 1}, d));
+  const CutVec y = CutCross(d, x);
+  double lowX = 1e300, lowY = 1e300, highX = -1e300, highY = -1e300;
+  for (const OcctPart::Section::Loop& loop : cut.loops)
+    for (const std::array<double, 2>& uv : loop.outline) {
+      const CutVec p{cut.u[0] * uv[0] + cut.v[0] * uv[1] + d[0] * cut.offsetMm,
+                     cut.u[1] * uv[0] + cut.v[1] * uv[1] + d[1] * cut.offsetMm,
+                     cut.u[2] * uv[0] + cut.v[2] * uv[1] + d[2] * cut.offsetMm};
+      lowX = std::min(lowX, CutDot(p, x)), highX = std::max(highX, CutDot(p, x));
+      lowY = std::min(lowY, CutDot(p, y)), highY = std::max(highY, CutDot(p, y));
+    }
+  if (highX < lowX || highY < lowY) return false;
+  width = highX - lowX;
+  height = highY - lowY;
+  return true;
+}
+
 }  // namespace
 
 namespace SheetCuts {
+
+QList<Place> Places(const OcctPart::Model& model, const QJsonObject& spec) {
+  QList<Place> places;
+  const QJsonObject section = spec.value(QLatin1String("section")).toObject();
+  double width = 0, height = 0, pageAt[2];
+  if (CutNumbers(section.value(QLatin1String("pageAtMm")), 2, pageAt) && CutSize(model, section, width, height))
+    places << Place{pageAt[0], pageAt[1], width, height};
+  const QJsonObject detail = spec.value(QLatin1String("detail")).toObject();
+  const double across =
+      2 * detail.value(QLatin1String("radiusMm")).toDouble() * detail.value(QLatin1String("magnification")).toDouble();
+  if (CutNumbers(detail.value(QLatin1String("pageAtMm")), 2, pageAt) && across > 0)
+    places << Place{pageAt[0], pageAt[1], across, across};
+  return places;
+}
+
+std::array<double, 4> BoxAt(const Place& place, double scale) {
+  const double w = place.width * scale, h = place.height * scale;
+  return {place.x - w / 2, place.y - h / 2, place.x + w / 2, place.y + h / 2 + kCutLabelBelowMm + kCutTextMm / 2};
+}
 
 void Section(const OcctPart::Model& model, const QJsonObject& asked, const QList<SheetAnnotations::View>& views,
              double scale, Drawn& drawn) {

@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 namespace SheetCuts {
 
 struct Drawn {
@@ -32,5 +34,19 @@ void Section(const OcctPart::Model& model, const QJsonObject& asked, const QList
 // The detail the spec's "detail" object asks ("view", "centreMm" in that view's plane,
 // "radiusMm", "magnification" over the sheet's scale, "pageAtMm").
 void Detail(const QJsonObject& asked, const QList<SheetAnnotations::View>& views, double scale, Drawn& drawn);
+
+// Where the section and the detail the spec asks stand on the page: the place the spec
+// gives each and its size at 1:1. The standard views are set out clear of them, since the
+// spec fixes the cuts' places. A cut the spec or the part cannot give takes no room;
+// drawing it says why.
+struct Place {
+  double x = 0, y = 0;           // the page place, mm
+  double width = 0, height = 0;  // at 1:1, mm
+};
+QList<Place> Places(const OcctPart::Model& model, const QJsonObject& spec);
+
+// The box (left, top, right, bottom, mm) a cut takes on the page at a scale, its name
+// under it included.
+std::array<double, 4> BoxAt(const Place& place, double scale);
 
 }  // namespace SheetCuts

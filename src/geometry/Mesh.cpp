@@ -147,13 +147,13 @@ bool FarOut(const Vec3& p) {
   return std::fabs(p.x) > kFarthestCorner || std::fabs(p.y) > kFarthestCorner || std::fabs(p.z) > kFarthestCorner;
 }
 
+// One short clause after the file's name: which facet gave the bytes away is all a person
+// can use; the corner's figures would only be more garbage.
 void SayFarOut(const Vec3* corners, size_t facet, uint32_t count, std::string& reason) {
   for (int k = 0; k < 3; ++k) {
-    const Vec3& p = corners[k];
-    if (!FarOut(p)) continue;
+    if (!FarOut(corners[k])) continue;
     reason = "the file does not read as a mesh: binary STL facet " + std::to_string(facet + 1) + " of " +
-             std::to_string(count) + " has corner " + std::to_string(k + 1) + " at (" + Figure(p.x) + ", " +
-             Figure(p.y) + ", " + Figure(p.z) + "), more than 1e+12 units from the origin, far beyond any part's size";
+             std::to_string(count) + " has a corner more than 1e+12 units out";
     return;
   }
 }
@@ -584,7 +584,7 @@ bool ReadBinary(const StlFile& file, uint32_t count, uint64_t fileFacets, Mesh& 
   }
   if (oddNormals * 2 > done) {
     reason = "the file does not read as a mesh: " + std::to_string(oddNormals) + " of " + std::to_string(done) +
-             " binary STL facets store a normal that is neither zero nor of unit length, as no STL writer does";
+             " binary STL facets store a normal neither zero nor of unit length";
     return false;
   }
   return true;

@@ -360,9 +360,11 @@ void SettingsTree::ShowSection(const QString& id) {
   subjectRow->setVisible(!section->argument.isEmpty());
   if (!section->argument.isEmpty()) {
     subjectLabel->setText(section->argument);
-    // Showing a page stores nothing.
+    // Showing a page stores nothing. The example is a hint of what the argument looks
+    // like, not a file of this project: taken as the argument, Run refused a file the
+    // person never chose.
     const QSignalBlocker quiet(subjectBox);
-    subjectBox->setText(Store().value(SettingsSubjectKey(id), section->example).toString());
+    subjectBox->setText(Store().value(SettingsSubjectKey(id)).toString());
     subjectBox->setPlaceholderText(section->example);
   }
   answerLabel->clear();

@@ -373,8 +373,20 @@ void ViewportWidget::mouseReleaseEvent(QMouseEvent* e) {
   if (!ScopeTakesParts()) return;
   const int partUnder = PartUnderPixel(float(at.x()), float(at.y()));
   // While measuring, a click beside the part picks nothing and takes nothing away: the
-  // first pick stays lit as the measure rows still name it.
-  if (measureArmed && partUnder < 0) return;
+  // first pick stays lit as the measure rows still name it. An edge of the part's outline
+  // lit under the pointer is the exception: its reach lies half off the part, and a click
+  // there takes the edge the light promised.
+  if (measureArmed && partUnder < 0) {
+    const PickFilter filter = ClickFilterNow();
+    if (faceRuns.empty() || (filter != PickFilter::Any && filter != PickFilter::Edge)) return;
+    bool onEdge = false;
+    QString kind;
+    const int edge = EdgeUnderPixel(float(at.x()), float(at.y()), onEdge, kind);
+    if (edge < 1) return;
+    pickModifiers = int(e->modifiers());
+    emit EdgePicked(edge, onEdge, kind);
+    return;
+  }
   SelectPart(partUnder);
   if (faceRuns.empty()) return;
   const PickFilter filter = ClickFilterNow();

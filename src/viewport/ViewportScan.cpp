@@ -37,8 +37,12 @@ std::unique_ptr<ScanDoc> ViewportWidget::ReadScan(const QString& path, QString& 
   auto doc = std::make_unique<ScanDoc>();
   std::string why;
   if (!LoadScanMesh(path.toStdString(), doc->mesh, why)) {
-    reason = QStringLiteral("%1 could not be read as a scan: %2")
-                 .arg(QFileInfo(path).fileName(), QString::fromStdString(why));
+    // A reason about "the file" is said of the file by its name, as opening a part says
+    // it: one sentence, not a refusal inside another.
+    const QString said = QString::fromStdString(why);
+    const QString name = QFileInfo(path).fileName();
+    reason = said.startsWith(QLatin1String("the file ")) ? QStringLiteral("%1 %2").arg(name, said.mid(9))
+                                                         : QStringLiteral("%1 could not be read as a scan: %2").arg(name, said);
     return nullptr;
   }
   return doc;

@@ -234,9 +234,9 @@ void MainWindow::PutBackFrom(OpenDocument& record) {
       // Brought back on its own workspace, it is drawn at once.
       if (workspacesSide().CurrentWorkspace() == study().shownStudyKind) workspacesSide().NoteStudyView();
     } else {
-      // Left drawn on its own workspace, it comes back under the Part or Render one put
-      // away, and under the other study's workspace put aside, as arriving there would
-      // have put it.
+      // Left drawn on its own workspace, it comes back put away under a workspace that
+      // shows the part itself, and put aside under the other study's workspace, as
+      // arriving there would have put it.
       workspacesSide().PutAwayWhatThePartItselfHides();
       study().KeepEachStudyToItsWorkspace();
     }

@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QLineF>
 #include <QProcess>
+#include <QRectF>
 #include <QTemporaryDir>
 #include <QVector3D>
 #include <QXmlStreamReader>
@@ -407,6 +408,65 @@ class StandinDrawSheetTest : public QObject {
     QVERIFY(!notDrawn.isEmpty());
     QVERIFY(!notDrawn.contains("section"));
     QVERIFY(!notDrawn.contains("detail"));
+  }
+
+  // The section and the detail at the places the Drawing Sheet dialog offers stand there,
+  // and the standard views are set out clear of both, at whatever scale the sheet fits.
+  void TheViewsStandClearOfTheSectionAndTheDetail_data() {
+    QTest::addColumn<QJsonValue>("scale");
+    QTest::addColumn<QJsonArray>("views");
+    QTest::newRow("four views, fit") << QJsonValue("fit") << QJsonArray{"front", "top", "right", "iso"};
+    QTest::newRow("three views, 2:1") << QJsonValue(2) << QJsonArray{"front", "top", "right"};
+  }
+  void TheViewsStandClearOfTheSectionAndTheDetail() {
+    QFETCH(QJsonValue, scale);
+    QFETCH(QJsonArray, views);
+    QTemporaryDir folder;
+    // A block 80 x 40 x 20 mm with a hole through it: at 2:1 its views, set in the
+    // middle of an A3 sheet, reach down past the places the dialog offers.
+    const QJsonArray entities = EngineTestSupport::PlateWithHoleEntities(80, 40, {40, 20}, 5);
+    QVERIFY(SheetRunWrite(folder.filePath("plate.json"),
+                          QJsonObject{{"name", "plate"},
+                                      {"solid", QJsonObject{{"kind", "pad"},
+                                                            {"heightMm", 20},
+                                                            {"sketch", QJsonObject{{"entities", entities}}}}}}));
+    QVERIFY(SheetRunWrite(
+        folder.filePath("plate.sheet.json"),
+        QJsonObject{{"name", "plate"},
+                    {"of", "plate.json"},
+                    {"sheet", "A3"},
+                    {"scale", scale},
+                    {"views", views},
+                    {"projection", "first-angle"},
+                    {"section", QJsonObject{{"atMm", QJsonArray{40, 20, 10}},
+                                            {"normal", QJsonArray{0, 1, 0}},
+                                            {"pageAtMm", QJsonArray{70, 220}}}},
+                    {"detail", QJsonObject{{"view", "top"},
+                                           {"centreMm", QJsonArray{40, 20}},
+                                           {"radiusMm", 10},
+                                           {"magnification", 2},
+                                           {"pageAtMm", QJsonArray{200, 220}}}}}));
+    DrawingSheetRecord record;
+    QString why;
+    QVERIFY2(SheetRunRecord(folder, "plate.sheet.json", "plate.caddrawsheet.json", record, why), qPrintable(why));
+    QCOMPARE(record.mismatches, QStringList());
+    const int standard = int(views.size());
+    QCOMPARE(record.views.size(), standard + 2);
+    QCOMPARE(record.views[standard].name, QString("section A-A"));
+    QCOMPARE(record.views[standard].atMm, (std::array<double, 2>{70, 220}));
+    QCOMPARE(record.views[standard + 1].name, QString("detail B"));
+    QCOMPARE(record.views[standard + 1].atMm, (std::array<double, 2>{200, 220}));
+    const auto box = [](const DrawingSheetView& view, double w, double h) {
+      return QRectF(view.atMm[0] - w / 2, view.atMm[1] - h / 2, w, h);
+    };
+    for (int cut = standard; cut < standard + 2; ++cut) {
+      const QRectF drawn = box(record.views[cut], record.views[cut].widthMm, record.views[cut].heightMm);
+      for (int view = 0; view < standard; ++view) {
+        const QRectF cell = box(record.views[view], record.views[view].cellMm[0], record.views[view].cellMm[1]);
+        QVERIFY2(!drawn.intersects(cell), qPrintable(QStringLiteral("%1 over the %2 view").arg(
+                                               record.views[cut].name, record.views[view].name)));
+      }
+    }
   }
 
   // Every figure reads whole: no line of the sheet's dimensions, its own or another's, nor

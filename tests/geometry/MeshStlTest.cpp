@@ -111,8 +111,7 @@ class MeshStlTest : public QObject {
         << "binary STL facet 2 of 2 has corner 3 at (0, 1, nan), which is not a point" << 3;
     QTest::newRow("binary far in a corner's last number alone")
         << BinaryOf({Facet(up, {0, 0, -3e12f}, {1, 0, 0}, {0, 1, 0})})
-        << "the file does not read as a mesh: binary STL facet 1 of 1 has corner 1 at (0, 0, -3e+12), more than "
-           "1e+12 units from the origin, far beyond any part's size"
+        << "the file does not read as a mesh: binary STL facet 1 of 1 has a corner more than 1e+12 units out"
         << 0;
     QTest::newRow("binary infinite corner") << BinaryOf({Facet(up, {0, 0, 0}, {1, 0, 0}, {0, -inf, 2})})
                                             << "binary STL facet 1 of 1 has corner 3 at (0, -inf, 2), which is "
@@ -124,19 +123,17 @@ class MeshStlTest : public QObject {
                                      {3e21f, 6e24f, 2.2e25f});
     QTest::newRow("binary of random floats")
         << BinaryOf({garbage, garbage})
-        << "the file does not read as a mesh: binary STL facet 1 of 2 has corner 1 at (1.5e+25, -3e+24, 4e+22), "
-           "more than 1e+12 units from the origin, far beyond any part's size"
+        << "the file does not read as a mesh: binary STL facet 1 of 2 has a corner more than 1e+12 units out"
         << 0;
     QTest::newRow("binary far corner after sound facets")
         << BinaryOf({sound, Facet(up, {0, 0, 0}, {1, 0, 0}, {0, 2e12f, 0})})
-        << "the file does not read as a mesh: binary STL facet 2 of 2 has corner 3 at (0, 2e+12, 0), more than "
-           "1e+12 units from the origin, far beyond any part's size"
+        << "the file does not read as a mesh: binary STL facet 2 of 2 has a corner more than 1e+12 units out"
         << 3;
     QTest::newRow("binary normals mostly neither zero nor unit")
         << BinaryOf({sound, Facet({0.3f, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}),
                      Facet({40, 2, 1}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0})})
-        << "the file does not read as a mesh: 2 of 3 binary STL facets store a normal that is neither zero nor "
-           "of unit length, as no STL writer does"
+        << "the file does not read as a mesh: 2 of 3 binary STL facets store a normal neither zero nor of unit "
+           "length"
         << 9;
     QTest::newRow("ASCII nan corner")
         << QByteArray(kOneFacet) + "facet normal 0 0 1\nvertex 0 0 0\nvertex NaN 1 0\n"
@@ -194,7 +191,9 @@ class MeshStlTest : public QObject {
     Mesh mesh;
     std::string why;
     QVERIFY(!LoadMeshFromSTL(Put(BinaryOf(list)).toStdString(), mesh, why));
-    const QString corner = QStringLiteral("corner %1 at").arg(number / 3 + 1);
+    // A corner that is not a point is named; one that is only far out is not.
+    const QString corner = std::isfinite(value) ? QStringLiteral("a corner more than")
+                                                : QStringLiteral("corner %1 at").arg(number / 3 + 1);
     QVERIFY2(QString::fromStdString(why).contains(QStringLiteral("facet %1 of %2 has ").arg(refused + 1).arg(facets) + corner),
              why.c_str());
     QCOMPARE(int(mesh.vertices.size()), 3 * refused);
@@ -359,9 +358,7 @@ class MeshStlTest : public QObject {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     QTest::newRow("far, in the second chunk")
         << 2200 << 2100 << -1 << 5e12f
-        << "the file does not read as a mesh: binary STL facet 2101 of 2200 has corner 2 at (5e+12, 0, 0), "
-           "more "
-           "than 1e+12 units from the origin, far beyond any part's size";
+        << "the file does not read as a mesh: binary STL facet 2101 of 2200 has a corner more than 1e+12 units out";
     QTest::newRow("not a point, first of a chunk")
         << 2200 << 2048 << -1 << nan << "binary STL facet 2049 of 2200 has corner 2 at (nan, 0, 0), which is not a point";
     QTest::newRow("in the second half")
@@ -407,8 +404,8 @@ class MeshStlTest : public QObject {
     std::string why;
     QVERIFY(!LoadMeshFromSTL(Put(BinaryOf(facets)).toStdString(), mesh, why));
     QCOMPARE(QString::fromStdString(why),
-             QString("the file does not read as a mesh: 40000 of 70000 binary STL facets store a normal that is "
-                     "neither zero nor of unit length, as no STL writer does"));
+             QString("the file does not read as a mesh: 40000 of 70000 binary STL facets store a normal neither "
+                     "zero nor of unit length"));
   }
 
   // The box takes every number of every corner: each corner in turn holds a facet's

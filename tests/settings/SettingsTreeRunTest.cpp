@@ -196,6 +196,7 @@ class SettingsTreeRunTest : public QObject {
     QVERIFY(!window.runTicker->isActive());
     window.ShowSection(QStringLiteral("rec.line"));
     QCOMPARE(window.currentId, QStringLiteral("rec.line"));
+    window.subjectBox->setText(QStringLiteral("src/app/main:37"));
     window.RunSection();
     QCOMPARE(window.answerLabel->text(), QStringLiteral("Waiting on kesk ask, 0 s"));
     QTRY_VERIFY(window.runButton->isEnabled());

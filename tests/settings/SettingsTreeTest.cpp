@@ -83,18 +83,20 @@ class SettingsTreeTest : public QObject {
     Preferences::The()->SetDeveloperTools(false);
   }
 
-  // A first start shows the Build page; showing stores no argument, typing does.
+  // A first start shows the Build page; showing stores no argument, typing does. The
+  // example is only the box's hint: no file of the project, it is never the argument.
   void FirstStart() {
     SettingsTree window(nullptr);
     QCOMPARE(window.currentId, QStringLiteral("cad.build"));
     QCOMPARE(window.titleLabel->text(), QStringLiteral("Project > Part > Build"));
     QCOMPARE(window.tree->currentItem()->text(0), QStringLiteral("Build"));
-    QCOMPARE(window.subjectBox->text(), QStringLiteral("Content/Assembly/arm.json"));
+    QCOMPARE(window.subjectBox->text(), QString());
     QCOMPARE(window.subjectBox->placeholderText(), QStringLiteral("Content/Assembly/arm.json"));
     QVERIFY(!SettingsTreeStore().contains(QStringLiteral("cad.build/#subject")));
     QCOMPARE(SettingsTreeStore().value(QStringLiteral("shell/settingsSection")).toString(), QStringLiteral("cad.build"));
-    QCOMPARE(window.commandLabel->text(), QStringLiteral("kesk cad build Content/Assembly/arm.json"));
-    QVERIFY(window.runButton->isEnabled());
+    QCOMPARE(window.commandLabel->text(), QStringLiteral("kesk cad build"));
+    QVERIFY(!window.runButton->isEnabled());
+    QCOMPARE(window.answerLabel->text(), QStringLiteral("No part spec: choose one"));
     QCOMPARE(window.rowWidgets.size(), 4);
     QVERIFY(!SettingsTreeStore().contains(QStringLiteral("cad.build/out")));
     window.subjectBox->setText(QStringLiteral("plate.json"));
@@ -323,6 +325,7 @@ class SettingsTreeTest : public QObject {
     SettingsTreeStore().remove(key);
     SettingsTree window(nullptr);
     window.ShowSection("cad.measure");
+    window.subjectBox->setText(QStringLiteral("plate.step"));
     auto* spin = qobject_cast<QDoubleSpinBox*>(SettingsRowEditor(window, key));
     QVERIFY(spin);
     spin->selectAll();
@@ -388,6 +391,8 @@ class SettingsTreeTest : public QObject {
     if (!stored.isEmpty()) SettingsTreeStore().setValue(key, stored);
     SettingsTree window(nullptr);
     window.ShowSection(section);
+    // A page that runs, so that the answer line holds only what the row says.
+    window.subjectBox->setText(QStringLiteral("plate.step"));
     QStringList captions = SettingsShownLines(window);
     QVERIFY2(captions.contains(caption), qPrintable(captions.join(u'|')));
     QWidget* editor = SettingsRowEditor(window, key);
@@ -458,24 +463,27 @@ class SettingsTreeTest : public QObject {
 
   void Printed_data() {
     QTest::addColumn<QString>("section");
-    QTest::addColumn<QString>("subject");  // "*" keeps the stored or example text
+    QTest::addColumn<QString>("subject");  // "*" keeps the stored text
     QTest::addColumn<QStringList>("stored");  // key=value
     QTest::addColumn<bool>("engine");
     QTest::addColumn<QString>("printed");
     QTest::addColumn<QString>("reason");  // empty: Run enabled
     const QString nothing = QStringLiteral("nothing to run: nothing in this window reaches this");
-    QTest::newRow("build, empty store") << "cad.build" << "*" << QStringList{} << true
-                                        << "kesk cad build Content/Assembly/arm.json" << "";
+    QTest::newRow("build, empty store: the example is no argument")
+        << "cad.build" << "*" << QStringList{} << true << "kesk cad build" << "No part spec: choose one";
+    QTest::newRow("build, a stored argument") << "cad.build" << "*" << QStringList{"cad.build/#subject=arm.json"}
+                                              << true << "kesk cad build arm.json" << "";
     QTest::newRow("build, out and force")
-        << "cad.build" << "*" << QStringList{"cad.build/out=exports", "cad.build/force=true"} << true
-        << "kesk cad build Content/Assembly/arm.json --out exports --force" << "";
-    QTest::newRow("build, force unchecked") << "cad.build" << "*" << QStringList{"cad.build/force=false"} << true
-                                            << "kesk cad build Content/Assembly/arm.json" << "";
-    QTest::newRow("assemble, not recorded") << "cad.assemble" << "*" << QStringList{"cad.assemble/register=false"}
-                                            << true << "kesk cad assemble Content/Assembly/gantry-asm.json --no-register"
-                                            << "";
-    QTest::newRow("assemble, recorded") << "cad.assemble" << "*" << QStringList{"cad.assemble/register=true"} << true
-                                        << "kesk cad assemble Content/Assembly/gantry-asm.json" << "";
+        << "cad.build" << "arm.json" << QStringList{"cad.build/out=exports", "cad.build/force=true"} << true
+        << "kesk cad build arm.json --out exports --force" << "";
+    QTest::newRow("build, force unchecked") << "cad.build" << "arm.json" << QStringList{"cad.build/force=false"}
+                                            << true << "kesk cad build arm.json" << "";
+    QTest::newRow("assemble, not recorded") << "cad.assemble" << "gantry-asm.json"
+                                            << QStringList{"cad.assemble/register=false"} << true
+                                            << "kesk cad assemble gantry-asm.json --no-register" << "";
+    QTest::newRow("assemble, recorded") << "cad.assemble" << "gantry-asm.json"
+                                        << QStringList{"cad.assemble/register=true"} << true
+                                        << "kesk cad assemble gantry-asm.json" << "";
     QTest::newRow("measure: the argument's flag, a default always sent")
         << "cad.measure" << "plate.step" << QStringList{} << true << "kesk cad measure --of plate.step --what distance"
         << "";
@@ -504,7 +512,7 @@ class SettingsTreeTest : public QObject {
         << "kesk cad compare plate.step"
         << "--force was not handed to the engine: it begins with \"-\", so the engine would read it as an option";
     QTest::newRow("no command line")
-        << "cad.build" << "*" << QStringList{} << false << "kesk cad build Content/Assembly/arm.json"
+        << "cad.build" << "arm.json" << QStringList{} << false << "kesk cad build arm.json"
         << "the Kesk command line is not beside this window. This cannot run from here";
   }
 

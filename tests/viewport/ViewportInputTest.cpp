@@ -144,6 +144,35 @@ class ViewportInputTest : public QObject {
     QCOMPARE(faces.count(), measuring ? 0 : 1);
   }
 
+  // An edge of the outline lights under the pointer from just beside the part; a click
+  // there takes it, measuring or not, and measuring keeps the part and its lit face.
+  void aClickBesideAnOutlineEdgeTakesTheEdge_data() {
+    QTest::addColumn<bool>("measuring");
+    QTest::newRow("measuring") << true;
+    QTest::newRow("selecting") << false;
+  }
+  void aClickBesideAnOutlineEdgeTakesTheEdge() {
+    QFETCH(bool, measuring);
+    ViewportWidget view;
+    ShowCube(view);
+    view.PutEyeOn({0.2f, -1, 0.4f});
+    view.SetPartEdges(InputBoxEdges(40));
+    view.measureArmed = measuring;
+    QTest::mouseClick(&view, Qt::LeftButton, {}, PixelIntOf(view, {20, 20, 40}));
+    QCOMPARE(view.LitFace(), 2);
+    // Two pixels below the front face's bottom edge, off the part.
+    const QPoint at = PixelIntOf(view, {20, 0, 0}) + QPoint(0, 2);
+    QCOMPARE(view.PartUnderPixel(float(at.x()), float(at.y())), -1);
+    view.Preselect(float(at.x()), float(at.y()));
+    QCOMPARE(view.PreselectedEdge(), 1);
+    QSignalSpy edges(&view, &ViewportWidget::EdgePicked);
+    QSignalSpy cleared(&view, &ViewportWidget::SelectionCleared);
+    QTest::mouseClick(&view, Qt::LeftButton, {}, at);
+    QCOMPARE(edges.count(), 1);
+    QCOMPARE(edges.last().at(0).toInt(), 1);
+    QCOMPARE(cleared.count(), measuring ? 0 : 1);
+  }
+
   // A change of what clicks pick (Escape after a measurement puts it back to Any) puts
   // out what the pointer lit, the part as well as its face, so that no body is drawn
   // tinted as if selected while nothing is.

@@ -45,9 +45,72 @@ const QList<QPair<QString, QString>>& HelpMenuFamily::HelpChapters() {
   return kChapters;
 }
 
-QString HelpMenuFamily::MouseControlsText(const NavPreset& preset) {
-  // The preset's note names the convention it follows: its style.
-  return QStringLiteral("%1\n\nStyle: %2").arg(Describe(preset, QString()), preset.note);
+QList<QPair<QString, QString>> HelpMenuFamily::MouseControlsRows(const NavPreset& preset) {
+  // The description's lines are cells two blanks apart: the control, what does it and,
+  // on a trackpad line, where that was learnt, which a person choosing how to move the
+  // view does not need.
+  QList<QPair<QString, QString>> rows;
+  for (const QString& line : Describe(preset, QString()).split(u'\n', Qt::SkipEmptyParts)) {
+    const QStringList cells = line.split(QStringLiteral("  "));
+    if (cells.size() < 2) continue;
+    const QString control = cells.first().left(1).toUpper() + cells.first().mid(1);
+    rows.append({control, cells.at(1)});
+  }
+  return rows;
+}
+
+void HelpMenuFamily::ShowMouseControls() {
+  if (mouseControlsWindow) {
+    mouseControlsWindow->raise();
+    mouseControlsWindow->activateWindow();
+    return;
+  }
+  auto* dialog = new QDialog(&window.Host());
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  mouseControlsWindow = dialog;
+  dialog->setWindowTitle(QStringLiteral("Mouse Controls"));
+  dialog->setObjectName(QStringLiteral("mouse-controls"));
+  HandId(dialog, QStringLiteral("mouse-controls"));
+  auto* layout = new QVBoxLayout(dialog);
+  auto* heading = new QLabel(dialog);
+  QFont font = heading->font();
+  font.setWeight(QFont::Bold);
+  heading->setFont(font);
+  heading->setObjectName(QStringLiteral("mouse-controls.preset"));
+  HandId(heading, QStringLiteral("mouse-controls.preset"));
+  layout->addWidget(heading);
+  auto* list = new QWidget(dialog);
+  list->setObjectName(QStringLiteral("mouse-controls.list"));
+  HandId(list, QStringLiteral("mouse-controls.list"));
+  auto* form = new QFormLayout(list);
+  form->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(list);
+  auto* style = new QLabel(dialog);
+  style->setWordWrap(true);
+  style->setObjectName(QStringLiteral("mouse-controls.style"));
+  HandId(style, QStringLiteral("mouse-controls.style"));
+  layout->addWidget(style);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, dialog);
+  HandIdButtons(buttons, QStringLiteral("mouse-controls"));
+  connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::close);
+  layout->addWidget(buttons);
+  // The list follows the preset: one chosen while the window is open is the one in use.
+  const auto fill = [heading, form, style] {
+    const NavPreset& preset = Navigation::The()->Now();
+    heading->setText(QStringLiteral("Navigation: %1").arg(preset.label));
+    while (form->rowCount() > 0) form->removeRow(0);
+    for (const auto& [control, what] : MouseControlsRows(preset)) {
+      auto* value = new QLabel(what);
+      value->setTextFormat(Qt::PlainText);
+      form->addRow(control, value);
+    }
+    style->setText(QStringLiteral("Style: %1").arg(preset.note));
+    style->setVisible(!preset.note.isEmpty());
+  };
+  fill();
+  connect(Navigation::The(), &Navigation::Changed, dialog, fill);
+  dialog->setMinimumWidth(360);
+  dialog->show();
 }
 
 void HelpMenuFamily::BuildHelpMenu() {
@@ -68,12 +131,8 @@ void HelpMenuFamily::BuildHelpMenu() {
   }
   QAction* mouse = menu->addAction(QStringLiteral("Mouse Controls"));
   HandId(mouse, QStringLiteral("help.mouse-controls"));
-  connect(mouse, &QAction::triggered, this, [this] {
-    const NavPreset& preset = Navigation::The()->Now();
-    // Said through the refusal voice on purpose: the section view, the Properties
-    // tree's refused row and the info line all show it.
-    window.SayRefused(QStringLiteral("Navigation: %1").arg(preset.label), MouseControlsText(preset));
-  });
+  // A list to read beside the view, not a line in the refusal voice: nothing was refused.
+  connect(mouse, &QAction::triggered, this, [this] { ShowMouseControls(); });
   menu->addSeparator();
   // Each press makes a new window; the ones already open stay as they were.
   window.menus().MenuAct(menu, QStringLiteral("Engines..."), QStringLiteral("help.what-this-window-is-talking-to"),

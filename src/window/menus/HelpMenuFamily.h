@@ -23,8 +23,11 @@ class HelpMenuFamily : public QObject {
   void BuildHelpMenu();
   // The manual's chapters: label (two blanks after the number) and file name.
   static const QList<QPair<QString, QString>>& HelpChapters();
-  // What Mouse Controls says about a preset.
-  static QString MouseControlsText(const NavPreset& preset);
+  // What Mouse Controls lists of a preset: each control (Orbit, Pan, Wheel, ...) with
+  // what does it, in the order the preset describes them.
+  static QList<QPair<QString, QString>> MouseControlsRows(const NavPreset& preset);
+  // The Mouse Controls window: one at a time, listing the preset in use as it changes.
+  void ShowMouseControls();
   // The About window: one at a time; it names this window's own version and asks the
   // engine for the engine's.
   void ShowAbout();
@@ -37,6 +40,7 @@ class HelpMenuFamily : public QObject {
   void StopEverythingForUninstall();
 
   QPointer<QDialog> aboutWindow;
+  QPointer<QDialog> mouseControlsWindow;
   int aboutVersionWaitMs = 30000;  // how long the version run may take; a test shortens it
 
  private:

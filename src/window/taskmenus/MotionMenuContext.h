@@ -22,5 +22,7 @@ class MotionMenuContext {
   virtual StudyFamily& study() = 0;
   // A sentence on the info line and in Messages; the folder a new file goes in.
   virtual void SayEngine(const QString& text, bool warning) = 0;
+  // An act refused, with its reason, in the window's one voice.
+  virtual void SayRefused(const QString& what, const QString& reason) = 0;
   virtual QString WhereNewThingsGo() const = 0;
 };

@@ -21,14 +21,21 @@ QString MotionMenuFamily::WhyNoPosesOpen() const {
   return QStringLiteral("no run with poses beside it is open");
 }
 
-void MotionMenuFamily::Film() {
+QString MotionMenuFamily::WhyNoRigToFilm() const {
   // A film is of a rig's run: with no rig in the project its page could only say "choose
-  // one", so the window says where a rig comes from instead.
+  // one", so the entry is greyed with where a rig comes from. A sentence said only when
+  // pressed was lost under a page that keeps its own line on the info line.
   const QString folder = window.WhereNewThingsGo();
-  if (folder.isEmpty() || QDir(folder).entryList({QStringLiteral("*.rig.json")}, QDir::Files).isEmpty()) {
-    window.SayEngine(QStringLiteral("Film: there is no rig in this project to film. Assembly > Assemble with "
-                                    "Rig... writes one from an assembly; Film... then films its motion."),
-                     true);
+  if (!folder.isEmpty() && !QDir(folder).entryList({QStringLiteral("*.rig.json")}, QDir::Files).isEmpty())
+    return QString();
+  return QStringLiteral("There is no rig in this project to film. Assembly > Assemble with Rig... writes one "
+                        "from an assembly; Film... then films its motion.");
+}
+
+void MotionMenuFamily::Film() {
+  const QString why = WhyNoRigToFilm();
+  if (!why.isEmpty()) {
+    window.SayRefused(QStringLiteral("Filming"), why);
     return;
   }
   window.OpenSettingsWindow(QStringLiteral("phys.film"), QString());
@@ -45,7 +52,7 @@ void MotionMenuFamily::BuildMotionMenu() {
   window.menus().MenuAct(menu, QStringLiteral("Sweep..."), QStringLiteral("motion.sweep"),
           [this] { window.OpenSettingsWindow(QStringLiteral("phys.sweep"), QString()); }, {});
   window.menus().MenuAct(menu, QStringLiteral("Film..."), QStringLiteral("motion.film"),
-          [this] { Film(); }, {});
+          [this] { Film(); }, [this] { return WhyNoRigToFilm(); });
   menu->addSeparator();
 
   QMenu* playback = menu->addMenu(QStringLiteral("Playback"));

@@ -16,9 +16,11 @@ class MotionMenuFamily : public QObject {
   ~MotionMenuFamily() override;
 
   void BuildMotionMenu();
-  // Film...: the film settings when the project holds a rig to film; otherwise a
-  // sentence saying where a rig comes from.
+  // Film...: the film settings when the project holds a rig to film; otherwise the
+  // reason, said under "Filming".
   void Film();
+  // Why Film... is greyed; empty when the project holds a rig to film.
+  QString WhyNoRigToFilm() const;
   // Why the playback entries are greyed; empty when a run with poses beside it is open.
   QString WhyNoPosesOpen() const;
 

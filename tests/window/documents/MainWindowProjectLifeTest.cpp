@@ -1525,8 +1525,8 @@ class MainWindowProjectLifeTest : public QObject {
       window.projectLife().OpenPartDialog();
     }
     const QString said = Warnings(window).value(Warnings(window).size() - 1);
-    QVERIFY2(said.startsWith("bracket.stl does not read as a mesh: binary STL facet 1 of 20 has corner 1 at ("),
-             qPrintable(said));
+    QCOMPARE(said, QString("bracket.stl does not read as a mesh: binary STL facet 1 of 20 has a corner more than "
+                           "1e+12 units out"));
     QCOMPARE(window.voice().personText, said);
     if (!import) QCOMPARE(boxes, QStringList{said});
     QCOMPARE(window.project().workingSet.items.size(), 0);

@@ -37,6 +37,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFormLayout>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -412,14 +413,50 @@ class MainWindowMenusLaterTest : public QObject {
     QCOMPARE(w.lastMessage, QStringLiteral("the Assist page has no Attach button"));
   }
 
-  void MouseControlsSaysThePresetInUse() {
+  // Mouse Controls opens one window listing the controls of the preset in use, in
+  // words, and follows a preset chosen while it is open; nothing is said as refused.
+  void MouseControlsListsThePresetInUse() {
+    struct Back {
+      ~Back() {
+        QString reason;
+        Navigation::The()->Use(QStringLiteral("kesk"), reason);
+      }
+    } back;
+    QString reason;
+    QVERIFY2(Navigation::The()->Use(QStringLiteral("kesk"), reason), qPrintable(reason));
     MainWindow w;
     w.NobodyIsHere();
-    const NavPreset& preset = Navigation::The()->Now();
+    w.lastMessage.clear();
     EntryById(&w, "help.mouse-controls")->trigger();
-    QCOMPARE(HelpMenuFamily::MouseControlsText(preset),
-             Describe(preset, QString()) + QStringLiteral("\n\nStyle: ") + preset.note);
-    QVERIFY2(w.lastMessage.contains(QStringLiteral("Style: ") + preset.note), qPrintable(w.lastMessage));
+    EntryById(&w, "help.mouse-controls")->trigger();
+    QCOMPARE(w.findChildren<QDialog*>(QStringLiteral("mouse-controls")).size(), 1);
+    QDialog* shown = w.helpMenu().mouseControlsWindow;
+    QVERIFY(shown && shown->isVisible());
+    QCOMPARE(w.lastMessage, QString());
+    QVERIFY(!w.voice().lastWarning);
+    const auto listed = [shown] {
+      QStringList rows;
+      auto* form = qobject_cast<QFormLayout*>(shown->findChild<QWidget*>(QStringLiteral("mouse-controls.list"))->layout());
+      for (int i = 0; form && i < form->rowCount(); ++i)
+        rows << QStringLiteral("%1 = %2").arg(
+                    qobject_cast<QLabel*>(form->itemAt(i, QFormLayout::LabelRole)->widget())->text(),
+                    qobject_cast<QLabel*>(form->itemAt(i, QFormLayout::FieldRole)->widget())->text());
+      return rows;
+    };
+    const auto labelled = [shown](const char* id) {
+      return shown->findChild<QLabel*>(QString::fromLatin1(id))->text();
+    };
+    QCOMPARE(labelled("mouse-controls.preset"), QStringLiteral("Navigation: Kesk"));
+    QCOMPARE(listed(), (QStringList{"Orbit = left", "Pan = middle", "Drag zoom = nothing", "Wheel = zoom",
+                                    "Zoom at cursor = on", "Pinch = toward pointer", "Two fingers = orbit",
+                                    "Shift+two fingers = pan", "Rotate = ignored", "Frame = F"}));
+    QCOMPARE(labelled("mouse-controls.style"), QStringLiteral("Style: Kesk's own"));
+
+    QVERIFY2(Navigation::The()->Use(QStringLiteral("freecad"), reason), qPrintable(reason));
+    QCOMPARE(labelled("mouse-controls.preset"), QStringLiteral("Navigation: Middle and Left Orbit"));
+    QCOMPARE(listed().first(), QStringLiteral("Orbit = middle+(left or right)"));
+    QCOMPARE(listed().last(), QStringLiteral("Frame = V, S"));
+    QCOMPARE(labelled("mouse-controls.style"), QStringLiteral("Style: as in FreeCAD 1.1"));
   }
 
   void AboutShowsTheVersionOrWhyNot_data() {

@@ -5,7 +5,10 @@
 #include "engine/EngineInternal.h"
 #include "settings/SettingsTree.h"
 #include "window/MainWindow.h"
+#include "window/chrome/ReadoutsFamily.h"
 #include "window/chrome/VoiceFamily.h"
+#include "window/menus/MenuBarFamily.h"
+#include "window/menus/MenuBook.h"
 
 #include <QAction>
 #include <QFile>
@@ -46,9 +49,10 @@ class MainWindowSettingsTest : public QObject {
     tree->window()->close();
   }
 
-  // Film... films a rig's run: with no rig in the project it says where one comes from
-  // rather than opening a page that can only ask for one; with a rig it opens the film
-  // settings, whose blurb says what to do there.
+  // Film... films a rig's run: with no rig in the project it is greyed with where one
+  // comes from, in the Motion menu and in the Media menu it is lent to, and pressed all
+  // the same it says so; with a rig it opens the film settings, whose blurb says what to
+  // do there.
   void FilmWaitsForARig_data() {
     QTest::addColumn<bool>("rig");
     QTest::newRow("no rig") << false;
@@ -65,12 +69,23 @@ class MainWindowSettingsTest : public QObject {
     MainWindow w;
     w.NobodyIsHere();
     w.projectRoot = dir.path();
-    w.Command(QStringLiteral("motion.film"))->trigger();
+    QAction* film = w.Command(QStringLiteral("motion.film"));
+    QVERIFY(film);
+    w.bar().LendFilmToMedia();
+    const QString why = QStringLiteral(
+        "There is no rig in this project to film. Assembly > Assemble with Rig... writes one from an assembly; "
+        "Film... then films its motion.");
+    for (const char* menu : {"Motion", "Media"}) {
+      w.menus().NoteMenu(w.readouts().MenuNamed(QString::fromLatin1(menu)));
+      QCOMPARE(film->isEnabled(), rig);
+      QCOMPARE(film->statusTip(), rig ? QString() : why);
+    }
+    film->setEnabled(true);
+    film->trigger();
     QPointer<SettingsTree> tree = w.findChild<SettingsTree*>();
     if (!rig) {
       QVERIFY(!tree);
-      QCOMPARE(w.lastMessage, QStringLiteral("Film: there is no rig in this project to film. Assembly > Assemble with "
-                                             "Rig... writes one from an assembly; Film... then films its motion."));
+      QCOMPARE(w.lastMessage, why);
       QVERIFY(w.voice().lastWarning);
       return;
     }

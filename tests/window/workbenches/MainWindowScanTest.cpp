@@ -899,26 +899,43 @@ class MainWindowScanTest : public QObject {
 
   // A file that does not read as a scan, asked for from the Surface menu, opens no tab:
   // the part in front stays in front with its rows, nothing is copied into the project's
-  // folder, and the reason, naming the person's file, is on the info line and in Messages.
+  // folder, and the reason, one sentence naming the person's file, is on the info line
+  // and in Messages.
   void AScanThatDoesNotReadOpensNoTab_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
-    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("said");
     QFile fixture(QStringLiteral(KESK_FIXTURES "/geometry/face-past-the-end.obj"));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
-    QTest::newRow("a face past the end") << "face-past-the-end.obj" << fixture.readAll()
-                                         << "a face names a vertex the file does not have";
+    QTest::newRow("a face past the end")
+        << "face-past-the-end.obj" << fixture.readAll()
+        << "face-past-the-end.obj could not be read as a scan: a face names a vertex the file does not have";
     // A binary STL that promises 12 facets and holds 3.
     QByteArray torn(80, ' ');
     const quint32 count = 12;
     torn.append(reinterpret_cast<const char*>(&count), 4);
     torn.append(QByteArray(3 * 50, '\0'));
-    QTest::newRow("a truncated STL") << "broken scan.stl" << torn << "binary STL truncated at facet 3 of 12";
+    QTest::newRow("a truncated STL") << "broken scan.stl" << torn
+                                     << "broken scan.stl could not be read as a scan: binary STL truncated at facet 3 "
+                                        "of 12";
+    // The right facet count, and floats no part holds.
+    QByteArray garbage(80, ' ');
+    garbage.append(reinterpret_cast<const char*>(&count), 4);
+    for (quint32 f = 0; f < count; ++f) {
+      for (int k = 0; k < 12; ++k) {
+        const float value = (k % 2 ? -3.5e24f : 7.25e22f) * float(k + 1);
+        garbage.append(reinterpret_cast<const char*>(&value), 4);
+      }
+      garbage.append(2, '\0');
+    }
+    QTest::newRow("garbage floats") << "garbage.stl" << garbage
+                                    << "garbage.stl does not read as a mesh: binary STL facet 1 of 12 has a corner "
+                                       "more than 1e+12 units out";
   }
   void AScanThatDoesNotReadOpensNoTab() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
-    QFETCH(QString, reason);
+    QFETCH(QString, said);
     QTemporaryDir dir;
     const QString folder = dir.filePath("bench");
     QVERIFY(QDir().mkpath(folder));
@@ -943,7 +960,6 @@ class MainWindowScanTest : public QObject {
     QAction* entry = MenusTestKit::EntryById(&w, QStringLiteral("surface.import-scan"));
     QVERIFY(entry);
     entry->trigger();
-    const QString said = QStringLiteral("%1 could not be read as a scan: %2").arg(name, reason);
     QCOMPARE(w.lastMessage, said);
     QCOMPARE(DocumentTitles(w), tabs);
     QCOMPARE(w.docs().CurrentDocument(), front);

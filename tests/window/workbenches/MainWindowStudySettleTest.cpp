@@ -989,9 +989,10 @@ class MainWindowStudySettleTest : public QObject {
     QCOMPARE(drawn(), tools);
   }
 
-  // A part's result put away by the Part or Render workspace is still that part's: it
-  // comes back with its tab after another tab was in front, through a new unit system
-  // too, and is drawn again on its own workspace, its panel and legend in the new units.
+  // A part's result put away by a workspace that is not its study's (Part, Render,
+  // Motion, Assembly) is still that part's: it comes back with its tab after another tab
+  // was in front, through a new unit system too, and is drawn again on its own
+  // workspace, its panel and legend in the new units.
   void aResultPutAwayComesBackWithItsTab_data() {
     QTest::addColumn<QString>("away");
     QTest::addColumn<bool>("inches");
@@ -1006,6 +1007,10 @@ class MainWindowStudySettleTest : public QObject {
                                          << "max\t31,940 psi" << "Peak Von Mises Stress (Element)  14,500 psi";
     QTest::newRow("Part") << "Model" << false << "Peak Von Mises Stress (Element)  100.0 MPa" << "max\t220.3 MPa"
                           << "Peak Von Mises Stress (Element)  100.0 MPa";
+    QTest::newRow("Motion") << "Test" << false << "Peak Von Mises Stress (Element)  100.0 MPa" << "max\t220.3 MPa"
+                            << "Peak Von Mises Stress (Element)  100.0 MPa";
+    QTest::newRow("Assembly") << "Assemble" << false << "Peak Von Mises Stress (Element)  100.0 MPa"
+                              << "max\t220.3 MPa" << "Peak Von Mises Stress (Element)  100.0 MPa";
   }
   void aResultPutAwayComesBackWithItsTab() {
     QFETCH(QString, away);

@@ -130,16 +130,19 @@ class MainWindowStudyWorkspacesTest : public QObject {
     QCOMPARE(kept.specBytes, QByteArray());
   }
 
-  // Only the two study workspaces move results; on its own workspace a drawn result and
-  // an earlier kept one both stay as they are.
+  // Only the two study workspaces move results between them; on its own workspace a
+  // drawn result and an earlier kept one both stay as they are. A workspace that shows the
+  // part itself takes the field off the part and keeps the result as it was.
   void resultStaysPut_data() {
     QTest::addColumn<QString>("workspace");
-    QTest::newRow("Assemble") << "Assemble";
-    QTest::newRow("no workspace name") << "";
-    QTest::newRow("own workspace") << "Strength";
+    QTest::addColumn<bool>("drawn");
+    QTest::newRow("Assemble") << "Assemble" << false;
+    QTest::newRow("no workspace name") << "" << true;
+    QTest::newRow("own workspace") << "Strength" << true;
   }
   void resultStaysPut() {
     QFETCH(QString, workspace);
+    QFETCH(bool, drawn);
     QTemporaryDir folder;
     MainWindow window;
     window.show();
@@ -151,8 +154,8 @@ class MainWindowStudyWorkspacesTest : public QObject {
     const QStringList said = window.resultPanels().resultPanel->WhatItSays();
 
     StudyWorkspacesArriveAt(window, workspace);
-    QVERIFY(window.viewport->FieldShown());
-    QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
+    QCOMPARE(window.viewport->FieldShown() != nullptr, drawn);
+    if (drawn) QCOMPARE(window.viewport->FieldShown()->name, QString("vonMisesMPa"));
     QCOMPARE(window.study().shownStudyKind, QString("Strength"));
     QVERIFY(window.fieldRecord.read);
     QVERIFY(window.pages().StudySheetShowing());
