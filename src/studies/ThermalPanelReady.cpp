@@ -30,6 +30,11 @@ QString ThermalNothingSelectedReason(const QString& note) {
                         : QStringLiteral("%1; a study is set up on the selection, never on a typed file name").arg(note);
 }
 
+// What holds Solve while the window itself is at work on the study, not a refusal.
+const QString kThermalFindingFaces = QStringLiteral("finding the picked faces again");
+const QString kThermalListingBodies = QStringLiteral("listing the bodies");
+const QString kThermalReadingLibrary = QStringLiteral("the material library is still being read");
+
 QString ThermalCannotSolve(const QString& reason) { return QStringLiteral("Cannot solve: %1.").arg(reason); }
 
 // A steady study with nothing on the part but its first boundary: no heat in or out
@@ -87,13 +92,13 @@ void ThermalPanel::WhatBlocks(QString& shortReason, QString& longReason) const {
   } else if (!carriedSentence.isEmpty()) {
     shortReason = std::any_of(lost.begin(), lost.end(), [](bool gone) { return gone; })
                       ? QStringLiteral("a condition was not kept in the edit")
-                      : QStringLiteral("finding the picked faces again");
+                      : kThermalFindingFaces;
     longReason = carriedSentence;
   } else if (solids > 1 && bodies->RowCount() == 0) {
-    shortReason = bodies->Listing() ? QStringLiteral("listing the bodies") : QStringLiteral("the bodies were not listed");
+    shortReason = bodies->Listing() ? kThermalListingBodies : QStringLiteral("the bodies were not listed");
     longReason = bodies->Blocking(partName);
   } else if (!libraryAnswered) {
-    shortReason = QStringLiteral("the material library is still being read");
+    shortReason = kThermalReadingLibrary;
     longReason = QStringLiteral("the material shelf is still running; the chooser above has only the typed option until "
                                 "it answers");
   } else if (reading) {
@@ -154,7 +159,11 @@ void ThermalPanel::NoteWhatCanBeRun() {
                                            ? QStringLiteral("writes the study beside the part and solves it")
                                            : ThermalCannotSolve(longReason));
   solveButton->setText(QStringLiteral("Solve"));
-  ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading, longReason, shortReason,
+  // The window's own work under way holds Solve for a moment; the line under it refuses
+  // nothing for that, as it does not while the part is measured or its card read.
+  const bool atWork = shortReason == kThermalFindingFaces || shortReason == kThermalListingBodies ||
+                      (libraryAsked && shortReason == kThermalReadingLibrary);
+  ShowStudyProgress(cannotLine, partLine, running, meshAlive, measuring || reading || atWork, longReason, shortReason,
                     settlement.outcome == Solved);
   // With no part in hand the form's "thermalstudy" is only the file name a study would
   // fall back on, not a name of anything shown: the steps then name no study.

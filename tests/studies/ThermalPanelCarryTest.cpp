@@ -75,6 +75,33 @@ class ThermalPanelCarryTest : public QObject {
   void init() { qputenv("KESK_STANDIN_FACES_TOKENS", "figures"); }
   void cleanup() { qunsetenv("KESK_STANDIN_FACES_TOKENS"); }
 
+  // While the picked faces are found again on a revised part the study waits on the
+  // window, not on the person: Solve is held, and the line under it refuses nothing.
+  void noRefusalWhileTheFacesAreFoundAgain() {
+    QTemporaryDir folder;
+    const QString part = folder.filePath("plate.step");
+    ThermalPanel panel;
+    QVERIFY(ThermalCarryTopPowered(panel, part));
+    auto* line = StudiesKit::ByHand<QLabel>(panel, "thermal.cannot");
+    const QString before = line->text();
+    QVERIFY(!before.isEmpty());
+    const KeskTest::RunGate gate("thermal-faces-gate");
+    {
+      KeskTest::Env only("KESK_STANDIN_RUN_ONLY", "cad faces");
+      KeskTest::Env hold("KESK_STANDIN_RUN_HOLD", gate.Name());
+      QVERIFY(ThermalCarryPart(part, "20 x 10 x 7.5"));
+      QVERIFY(ThermalCarryMeasured(panel, part));
+      QVERIFY(panel.Carrying());
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(gate.Held(), 30000);
+    QString why;
+    QVERIFY(!panel.Start(why));
+    QCOMPARE(line->text(), QString());
+    QVERIFY(gate.Release());
+    QTRY_VERIFY_WITH_TIMEOUT(!panel.Carrying(), 30000);
+    QCOMPARE(line->text(), before);
+  }
+
   // No part and then the same unchanged file again: every face and chooser as it was,
   // without a listing.
   void theSameFileTakenAgain() {
