@@ -355,6 +355,7 @@ class ThermalPanel : public QWidget {
 
   // The facts of the thermal record opened last: its material, boundaries and loads.
   bool recordOpened = false;
+  QString openedName;
   QString openedMaterial;
   QStringList openedBoundaries, openedLoads;
 

@@ -167,8 +167,10 @@ void ThermalPanel::NoteWhatCanBeRun() {
                     settlement.outcome == Solved);
   // With no part in hand the form's "thermalstudy" is only the file name a study would
   // fall back on, not a name of anything shown: the steps then name no study.
+  // A record on its tab with no part in hand names the study as the record does.
   if (stepsView && named)
-    stepsView->SetStudyName(subjectPath.isEmpty() && named->text().trimmed() == QLatin1String("thermalstudy")
+    stepsView->SetStudyName(recordOpened && subjectPath.isEmpty() ? openedName
+                            : subjectPath.isEmpty() && named->text().trimmed() == QLatin1String("thermalstudy")
                                 ? QString()
                                 : named->text());
   if (stepsView) stepsView->Show(ThermalSteps(StepFactsNow(running ? QString() : shortReason, running)));
@@ -367,6 +369,7 @@ void ThermalPanel::UpdateStage() {
 
 void ThermalPanel::ShowOpenedRecord(const ThermalRecord& record) {
   recordOpened = true;
+  openedName = record.name;
   QStringList names;
   for (const ThermalBody& body : record.bodies)
     if (!body.materialName.isEmpty() && !names.contains(MaterialCardShown(body.materialName)))
@@ -375,26 +378,35 @@ void ThermalPanel::ShowOpenedRecord(const ThermalRecord& record) {
   if (openedMaterial.isEmpty() && !record.bodies.isEmpty() && record.bodies.first().conductivityWmK > 0)
     openedMaterial = QStringLiteral("typed, conductivity %1")
                          .arg(FigureTyped(record.bodies.first().conductivityWmK, QStringLiteral("W/m/K")));
-  // The record names nodes and faces counted, not the faces chosen: each condition is
-  // told by its figure and what it sat on.
+  // Each condition is told by its figure and the faces the engine names under it, or,
+  // where it names none, by what it counted them as.
+  const auto on = [](const QStringList& refs, int count, const QString& one) {
+    return refs.isEmpty() ? Count(count, one, QString()) : refs.join(QStringLiteral(", "));
+  };
   openedBoundaries.clear();
   for (const ThermalHold& hold : record.holds)
     openedBoundaries.append(QStringLiteral("Temperature %1 on %2")
                                 .arg(FigureTyped(hold.temperatureC, QStringLiteral("C")),
-                                     Count(hold.nodeCount, QStringLiteral("node"), QString())));
+                                     on(hold.faceRefs, hold.nodeCount, QStringLiteral("node"))));
   for (const ThermalFilm& film : record.films)
     openedBoundaries.append(QStringLiteral("Convection: ambient temperature %1, heat transfer coefficient %2, on %3")
                                 .arg(FigureTyped(film.ambientC, QStringLiteral("C")),
                                      FigureTyped(film.filmWm2K, QStringLiteral("W/m2/K")),
-                                     Count(film.faces, QStringLiteral("face"), QString())));
+                                     on(film.faceRefs, film.faces, QStringLiteral("face"))));
   openedLoads.clear();
   if (record.hasPower)
     openedLoads.append(QStringLiteral("%1 into %2")
                            .arg(FigureTyped(record.askedW, QStringLiteral("W")),
-                                Count(record.powerNodeCount, QStringLiteral("node"), QString())));
+                                on(record.powerFaceRefs, record.powerNodeCount, QStringLiteral("node"))));
   for (const ThermalFlux& flux : record.fluxes)
     openedLoads.append(QStringLiteral("%1 through %2")
                            .arg(FigureTyped(flux.fluxWm2, QStringLiteral("W/m2")),
-                                Count(flux.faces, QStringLiteral("face"), QString())));
+                                on(flux.faceRefs, flux.faces, QStringLiteral("face"))));
+  // A radiating face is a heat load of the study as the form lists it.
+  for (const ThermalRadiation& radiation : record.radiations)
+    openedLoads.append(QStringLiteral("Radiation: emissivity %1, ambient temperature %2, on %3")
+                           .arg(Figures::Places(radiation.emissivity, 2, Figures::Zeros::Keep),
+                                FigureTyped(radiation.surroundC, QStringLiteral("C")),
+                                on(radiation.faceRefs, radiation.faces, QStringLiteral("face"))));
   NoteWhatCanBeRun();
 }
