@@ -408,5 +408,126 @@ void ThermalPanel::ShowOpenedRecord(const ThermalRecord& record) {
                            .arg(Figures::Places(radiation.emissivity, 2, Figures::Zeros::Keep),
                                 FigureTyped(radiation.surroundC, QStringLiteral("C")),
                                 on(radiation.faceRefs, radiation.faces, QStringLiteral("face"))));
+  if (subjectPath.isEmpty()) FillTheFormFrom(record);
   NoteWhatCanBeRun();
+}
+
+void ThermalPanel::FillTheFormFrom(const ThermalRecord& record) {
+  // The form shows what the record was solved with, as the steps above it do: its
+  // material, its conditions on the faces it names and its last run. Quietly: nothing of
+  // it is a person's choice, and no part is there to set a study up on. The form as it
+  // stood is what comes back after.
+  if (!formFromRecord) {
+    if (materialOf.isEmpty() && keptMaterials.isEmpty()) fresh = MaterialNow();
+    if (!freshLoadTaken) {
+      freshLoad = LoadNow();
+      freshLoadTaken = true;
+    }
+  }
+  formFromRecord = true;
+  const auto quietly = [](QWidget* control, const std::function<void()>& set) {
+    if (!control) return;
+    const QSignalBlocker quiet(control);
+    set();
+  };
+  const auto onFaces = [](const QStringList& refs, int count, const QString& one) {
+    return refs.isEmpty() ? Count(count, one, QString()) : refs.join(QStringLiteral(", "));
+  };
+  const auto faceIn = [&quietly](QComboBox* chooser, const QString& faces) {
+    quietly(chooser, [chooser, &faces] {
+      chooser->clear();
+      if (faces.isEmpty()) return;
+      chooser->addItem(faces);
+      chooser->setCurrentIndex(0);
+    });
+  };
+  const ThermalBody body = record.bodies.isEmpty() ? ThermalBody() : record.bodies.first();
+  const QString card = MaterialCardShown(body.materialName);
+  quietly(material, [this, &body, &card] {
+    const int at = body.materialName.isEmpty()
+                       ? -1
+                       : material->findData(body.materialName, Qt::UserRole, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    material->setCurrentIndex(at);
+    if (at < 0) material->setPlaceholderText(card.isEmpty() ? QStringLiteral("Select material...") : card);
+  });
+  quietly(materialName, [this, &card] { materialName->setText(card); });
+  quietly(conductivity, [this, &body] { conductivity->setValue(body.conductivityWmK); });
+  quietly(density, [this, &body] { density->setValue(body.hasDensity ? body.densityKgM3 : 0); });
+  quietly(specificHeat, [this, &body] { specificHeat->setValue(body.hasSpecificHeat ? body.specificHeatJkgK : 0); });
+
+  // Held temperatures first, then convection, as the record lists them: the first two
+  // are the form's two boundaries.
+  struct Held {
+    bool film = false;
+    double at = 0, coefficient = 0, ambient = 0;
+    QString faces;
+  };
+  QList<Held> held;
+  for (const ThermalHold& hold : record.holds)
+    held.append({false, hold.temperatureC, 0, 0, onFaces(hold.faceRefs, hold.nodeCount, QStringLiteral("node"))});
+  for (const ThermalFilm& film : record.films)
+    held.append({true, 0, film.filmWm2K, film.ambientC, onFaces(film.faceRefs, film.faces, QStringLiteral("face"))});
+  for (int b = 0; b < 2; ++b) {
+    BoundaryRow& row = boundaries[size_t(b)];
+    const bool given = b < held.size();
+    // The second boundary's list begins with None.
+    const int first = b == 0 ? 0 : 1;
+    quietly(row.kind, [&row, given, first, &held, b] {
+      row.kind->setCurrentIndex(given ? first + (held[b].film ? 1 : 0) : 0);
+    });
+    faceIn(row.face, given ? held[b].faces : QString());
+    if (!given) continue;
+    quietly(row.at, [&row, &held, b] { row.at->setValue(held[b].at); });
+    quietly(row.film, [&row, &held, b] { row.film->setValue(held[b].coefficient); });
+    quietly(row.ambient, [&row, &held, b] { row.ambient->setValue(held[b].ambient); });
+  }
+  NoteBoundary(0);
+  NoteBoundary(1);
+
+  quietly(power, [this, &record] { power->setValue(record.hasPower ? record.askedW : 0); });
+  faceIn(powerFace, record.hasPower ? onFaces(record.powerFaceRefs, record.powerNodeCount, QStringLiteral("node"))
+                                    : QString());
+  const ThermalFlux flux0 = record.fluxes.isEmpty() ? ThermalFlux() : record.fluxes.first();
+  quietly(flux, [this, &flux0] { flux->setValue(flux0.fluxWm2); });
+  faceIn(fluxFace, record.fluxes.isEmpty() ? QString() : onFaces(flux0.faceRefs, flux0.faces, QStringLiteral("face")));
+  const ThermalRadiation radiation = record.radiations.isEmpty() ? ThermalRadiation() : record.radiations.first();
+  quietly(emissivity, [this, &radiation] { emissivity->setValue(radiation.emissivity); });
+  if (!record.radiations.isEmpty()) quietly(surround, [this, &radiation] { surround->setValue(radiation.surroundC); });
+  faceIn(radiatesFace, record.radiations.isEmpty()
+                           ? QString()
+                           : onFaces(radiation.faceRefs, radiation.faces, QStringLiteral("face")));
+
+  if (outcomeLine) {
+    const QString said =
+        record.solved ? QStringLiteral("Last run  Solved: max %1, %2")
+                            .arg(Figure(record.temperature.peakC, QStringLiteral("C"), 4),
+                                 Count(record.meshNodes, QStringLiteral("node"), QString()))
+                      : QStringLiteral("Last run  Not solved");
+    outcomeLine->setText(said);
+    outcomeLine->setToolTip(PlainTip(said));
+  }
+  NoteTheBlocks();
+}
+
+void ThermalPanel::PutTheRecordsFormAway() {
+  // What the record filled in is no set-up of any part or tab that comes next: the form
+  // is as the panel was made, and a part's own study is then taken up as ever.
+  if (!formFromRecord) return;
+  formFromRecord = false;
+  if (material) {
+    const QSignalBlocker quiet(material);
+    material->setPlaceholderText(QStringLiteral("Select material..."));
+  }
+  if (materialName) materialName->clear();
+  TakeMaterial(fresh);
+  TakeLoad(freshLoad);
+  for (QComboBox* chooser : {boundaries[0].face, boundaries[1].face, powerFace, fluxFace, radiatesFace}) {
+    if (!chooser) continue;
+    const QSignalBlocker quiet(chooser);
+    chooser->clear();
+  }
+  if (outcomeLine && settlement.outcome == NotRun) {
+    outcomeLine->setText(QStringLiteral("Last run  None"));
+    outcomeLine->setToolTip(QString());
+  }
 }
